@@ -1,0 +1,406 @@
+#include "platform/db/catalogue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace hd::db {
+
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+std::string upper(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+bool iequal(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+[[noreturn]] void fail(std::string_view where, std::string_view what) {
+    throw std::invalid_argument(std::string(where) + ": " + std::string(what));
+}
+
+// A small tokenizer for tag expressions and view SQL: identifiers (with '.' and '!' inside),
+// numbers, quoted texts, '?'-parameters and operator symbols.
+struct Tok {
+    enum Kind { Ident, Number, Text, Param, Sym, End } kind = End;
+    std::string text;
+};
+
+std::vector<Tok> tokenize(std::string_view s, std::string_view where) {
+    std::vector<Tok> out;
+    size_t i = 0;
+    auto isIdent = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    while (i < s.size()) {
+        char c = s[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == '\'' || c == '"') {
+            size_t j = s.find(c, i + 1);
+            if (j == std::string_view::npos) fail(where, "unterminated text");
+            out.push_back({Tok::Text, std::string(s.substr(i + 1, j - i - 1))});
+            i = j + 1;
+        } else if (c == '?') {
+            size_t j = i + 1;
+            while (j < s.size() && (isIdent(s[j]) || s[j] == '.')) ++j;
+            if (j == i + 1) fail(where, "empty parameter");
+            out.push_back({Tok::Param, lower(s.substr(i + 1, j - i - 1))});
+            i = j;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) ||
+                   (c == '-' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
+                    (out.empty() || out.back().kind == Tok::Sym))) {
+            size_t j = i + 1;
+            while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '.')) ++j;
+            out.push_back({Tok::Number, std::string(s.substr(i, j - i))});
+            i = j;
+        } else if (isIdent(c)) {
+            size_t j = i;
+            while (j < s.size() && (isIdent(s[j]) || s[j] == '.' || s[j] == '!' || s[j] == '*')) ++j;
+            out.push_back({Tok::Ident, std::string(s.substr(i, j - i))});
+            i = j;
+        } else {
+            static const char* two[] = {"<>", "!=", ">=", "<=", "=="};
+            bool matched = false;
+            for (const char* t : two) {
+                if (s.substr(i, 2) == t) {
+                    out.push_back({Tok::Sym, t});
+                    i += 2;
+                    matched = true;
+                    break;
+                }
+            }
+            if (!matched) {
+                out.push_back({Tok::Sym, std::string(1, c)});
+                ++i;
+            }
+        }
+    }
+    out.push_back({Tok::End, ""});
+    return out;
+}
+
+// "Cash.tradeno" -> "tradeno"; the qualifier must name the base table when present.
+std::string unqualify(const std::string& ident, const std::string& table, std::string_view where) {
+    auto dot = ident.find('.');
+    if (dot == std::string::npos) return lower(ident);
+    if (!iequal(ident.substr(0, dot), table)) fail(where, "field " + ident + " is not of " + table);
+    return lower(ident.substr(dot + 1));
+}
+
+}  // namespace
+
+std::string_view dbcName(Dbc d) {
+    switch (d) {
+        case Dbc::LQ: return "LQ";
+        case Dbc::YF: return "YF";
+        case Dbc::HK: return "HK";
+        case Dbc::OI: return "OI";
+        case Dbc::Free: return "";
+    }
+    return "";
+}
+
+std::optional<Dbc> dbcFromName(std::string_view name) {
+    for (Dbc d : {Dbc::LQ, Dbc::YF, Dbc::HK, Dbc::OI})
+        if (iequal(name, dbcName(d))) return d;
+    return std::nullopt;
+}
+
+std::string FieldDef::typeText() const {
+    switch (kind.type) {
+        case FieldType::C: return "C(" + std::to_string(kind.width) + ")";
+        case FieldType::N:
+            return kind.decimals ? "N(" + std::to_string(kind.width) + "," + std::to_string(kind.decimals) + ")"
+                                 : "N(" + std::to_string(kind.width) + ")";
+        case FieldType::I: return "I";
+        case FieldType::D: return "D";
+        case FieldType::M: return "M";
+    }
+    return "?";
+}
+
+TagDef Tag(std::string name, std::string expression) {
+    TagDef t;
+    t.name = lower(name);
+    t.expression = std::move(expression);
+    return t;
+}
+TagDef CandidateTag(std::string name, std::string expression) {
+    TagDef t = Tag(std::move(name), std::move(expression));
+    t.candidate = t.forNotDeleted = true;
+    return t;
+}
+TagDef FilteredTag(std::string name, std::string expression) {
+    TagDef t = Tag(std::move(name), std::move(expression));
+    t.forNotDeleted = true;
+    return t;
+}
+
+ViewDef View(std::string name, std::string sql, bool sendUpdates, std::vector<std::string> keyFields,
+             bool updatable) {
+    ViewDef v;
+    v.name = upper(name);
+    v.sql = std::move(sql);
+    v.sendUpdates = sendUpdates;
+    for (auto& k : keyFields) v.keyFields.push_back(lower(k));
+    v.updatable = updatable;
+    return v;
+}
+
+const FieldDef* TableDef::field(std::string_view n) const {
+    int i = fieldIndex(n);
+    return i < 0 ? nullptr : &fields[static_cast<size_t>(i)];
+}
+int TableDef::fieldIndex(std::string_view n) const {
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (iequal(fields[i].name, n)) return static_cast<int>(i);
+    return -1;
+}
+const TagDef* TableDef::tag(std::string_view n) const {
+    for (const auto& t : tags)
+        if (iequal(t.name, n)) return &t;
+    return nullptr;
+}
+
+namespace {
+
+std::vector<TagPart> parseTag(const TableDef& t, const TagDef& tag) {
+    const std::string where = t.name + " tag " + tag.name;
+    auto toks = tokenize(tag.expression, where);
+    std::vector<TagPart> parts;
+    size_t i = 0;
+    auto need = [&](Tok::Kind k, std::string_view text = {}) {
+        if (toks[i].kind != k || (!text.empty() && toks[i].text != text))
+            fail(where, "unexpected '" + toks[i].text + "' in " + tag.expression);
+        return toks[i++].text;
+    };
+    auto fieldOf = [&](const std::string& name) -> const FieldDef& {
+        const FieldDef* f = t.field(name);
+        if (!f) fail(where, "no field " + name);
+        return *f;
+    };
+    for (;;) {
+        std::string id = need(Tok::Ident);
+        TagPart p;
+        if (iequal(id, "STR") && toks[i].text == "(") {
+            ++i;
+            p.form = TagPart::Form::Str;
+            p.field = lower(need(Tok::Ident));
+            need(Tok::Sym, ",");
+            p.strWidth = std::stoi(need(Tok::Number));
+            if (toks[i].text == ",") {
+                ++i;
+                p.strDecimals = std::stoi(need(Tok::Number));
+            }
+            need(Tok::Sym, ")");
+            auto ft = fieldOf(p.field).type();
+            if (ft != FieldType::N && ft != FieldType::I) fail(where, "STR of a non-number field");
+        } else if (iequal(id, "DTOS") && toks[i].text == "(") {
+            ++i;
+            p.form = TagPart::Form::Dtos;
+            p.field = lower(need(Tok::Ident));
+            need(Tok::Sym, ")");
+            if (fieldOf(p.field).type() != FieldType::D) fail(where, "DTOS of a non-date field");
+        } else {
+            p.field = lower(id);
+            fieldOf(p.field);
+        }
+        parts.push_back(p);
+        if (toks[i].kind == Tok::End) break;
+        need(Tok::Sym, "+");
+    }
+    if (parts.size() > 1) {
+        for (const auto& p : parts)
+            if (p.form == TagPart::Form::Field && fieldOf(p.field).type() != FieldType::C)
+                fail(where, "only text fields join without STR or DTOS");
+    }
+    return parts;
+}
+
+void parseView(const Catalogue& cat, ViewDef& v) {
+    const std::string& where = v.name;
+    auto toks = tokenize(v.sql, where);
+    size_t i = 0;
+    auto kw = [&](std::string_view w) {
+        if (toks[i].kind != Tok::Ident || !iequal(toks[i].text, w)) return false;
+        ++i;
+        return true;
+    };
+    if (!kw("SELECT")) fail(where, "view SQL must start with SELECT");
+    // Field list: '*', 'Table.*', or every field named one by one.
+    std::vector<std::string> listed;
+    bool star = false;
+    for (;;) {
+        if (toks[i].kind == Tok::Sym && toks[i].text == "*") {
+            star = true;
+            ++i;
+        } else if (toks[i].kind == Tok::Ident && !iequal(toks[i].text, "FROM")) {
+            const std::string& id = toks[i++].text;
+            if (id.size() > 2 && id.substr(id.size() - 2) == ".*")
+                star = true;
+            else
+                listed.push_back(id);
+        } else {
+            fail(where, "bad field list");
+        }
+        if (toks[i].text != ",") break;
+        ++i;
+    }
+    if (!kw("FROM")) fail(where, "FROM expected");
+    if (toks[i].kind != Tok::Ident) fail(where, "table expected");
+    std::string from = toks[i++].text;
+    auto bang = from.find('!');
+    if (bang == std::string::npos) fail(where, "table must be written as db!table");
+    auto dbc = dbcFromName(from.substr(0, bang));
+    if (!dbc) fail(where, "unknown database in " + from);
+    v.dbc = *dbc;
+    v.baseTable = upper(from.substr(bang + 1));
+    const TableDef* base = cat.table(v.baseTable);
+    if (!base) fail(where, "no table " + v.baseTable);
+    if (base->dbc != v.dbc) fail(where, v.baseTable + " is not in " + std::string(dbcName(v.dbc)));
+    const std::string tname = base->name;
+    if (!star) {
+        if (listed.size() != base->fields.size()) fail(where, "the field list must name every field");
+        for (size_t k = 0; k < listed.size(); ++k)
+            if (unqualify(listed[k], tname, where) != base->fields[k].name)
+                fail(where, "field list out of stored order at " + listed[k]);
+    }
+    auto checkField = [&](const std::string& f) {
+        if (!base->field(f)) fail(where, "no field " + f + " in " + tname);
+    };
+    if (kw("WHERE")) {
+        for (;;) {
+            ViewCond c;
+            if (toks[i].kind != Tok::Ident) fail(where, "condition expected");
+            std::string lhs = toks[i++].text;
+            bool recno = false;
+            if (iequal(lhs, "recno") && toks[i].text == "(") {
+                i += 2;  // "(" ")"
+                if (toks[i - 1].text != ")") fail(where, "recno() expected");
+                recno = true;
+            } else {
+                c.field = unqualify(lhs, tname, where);
+                checkField(c.field);
+            }
+            const std::string op = toks[i++].text;
+            if (op == "=" || op == "==") c.op = ViewCond::Op::Eq;
+            else if (op == "<>" || op == "!=" || op == "#") c.op = ViewCond::Op::Ne;
+            else if (op == ">=") c.op = ViewCond::Op::Ge;
+            else if (op == ">") c.op = ViewCond::Op::Gt;
+            else if (op == "<=") c.op = ViewCond::Op::Le;
+            else if (op == "<") c.op = ViewCond::Op::Lt;
+            else fail(where, "operator expected, found " + op);
+            // A value may stand in brackets: "field >= ( ?thisformset.pkeyvalue )".
+            bool bracket = toks[i].kind == Tok::Sym && toks[i].text == "(";
+            if (bracket) ++i;
+            const Tok& r = toks[i++];
+            if (bracket) {
+                if (toks[i].text != ")") fail(where, "')' expected");
+                ++i;
+            }
+            if (r.kind == Tok::Param) {
+                c.rhs = ViewCond::Rhs::Param;
+                c.param = r.text;
+            } else if (r.kind == Tok::Number) {
+                c.rhs = ViewCond::Rhs::Number;
+                c.text = r.text;
+            } else if (r.kind == Tok::Text) {
+                c.rhs = ViewCond::Rhs::Text;
+                c.text = r.text;
+            } else {
+                fail(where, "value expected after " + op);
+            }
+            if (recno) {
+                // Record numbers start at 1: a comparison with a number below 1 never holds.
+                if (c.rhs != ViewCond::Rhs::Number || c.op != ViewCond::Op::Eq || std::stol(c.text) >= 1)
+                    fail(where, "only recno() = <number below 1> is understood");
+                c.rhs = ViewCond::Rhs::Never;
+            }
+            v.conditions.push_back(c);
+            if (!kw("AND")) break;
+        }
+    }
+    if (kw("ORDER")) {
+        if (!kw("BY")) fail(where, "BY expected");
+        for (;;) {
+            if (toks[i].kind != Tok::Ident) fail(where, "order field expected");
+            std::string f = unqualify(toks[i++].text, tname, where);
+            checkField(f);
+            v.order.push_back(f);
+            if (toks[i].text != ",") break;
+            ++i;
+        }
+    }
+    if (toks[i].kind != Tok::End) fail(where, "unexpected '" + toks[i].text + "'");
+    for (const auto& k : v.keyFields) checkField(k);
+    if (v.sendUpdates && v.keyFields.empty()) fail(where, "a view that writes back needs a key field");
+    if (!v.sendUpdates && !v.keyFields.empty()) fail(where, "a read-only view has no key field");
+    if (v.sendUpdates) v.updatable = true;
+}
+
+}  // namespace
+
+void Catalogue::addTable(TableDef t) {
+    t.name = upper(t.name);
+    if (table(t.name) || view(t.name)) fail(t.name, "declared twice");
+    if (t.fields.empty()) fail(t.name, "no fields");
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        auto& f = t.fields[i];
+        f.name = lower(f.name);
+        if (f.name.empty() || f.name[0] == '_') fail(t.name, "field names may not be empty or start with '_'");
+        for (size_t j = 0; j < i; ++j)
+            if (t.fields[j].name == f.name) fail(t.name, "field " + f.name + " declared twice");
+        if (f.type() == FieldType::C && (f.width() < 1 || f.width() > 254)) fail(t.name, "bad width of " + f.name);
+        if (f.type() == FieldType::N && (f.width() < 1 || f.width() > 20 || f.decimals() < 0 ||
+                                         (f.decimals() > 0 && f.decimals() > f.width() - 2)))
+            fail(t.name, "bad size of " + f.name);
+    }
+    for (auto& tag : t.tags) {
+        if (t.tag(tag.name) != &tag) fail(t.name, "tag " + tag.name + " declared twice");
+        tag.parts = parseTag(t, tag);
+    }
+    tables_.push_back(std::move(t));
+}
+
+void Catalogue::addView(ViewDef v) {
+    v.name = upper(v.name);
+    if (table(v.name) || view(v.name)) fail(v.name, "declared twice");
+    parseView(*this, v);
+    views_.push_back(std::move(v));
+}
+
+const TableDef* Catalogue::table(std::string_view name) const {
+    for (const auto& t : tables_)
+        if (iequal(t.name, name)) return &t;
+    return nullptr;
+}
+
+const ViewDef* Catalogue::view(std::string_view name) const {
+    for (const auto& v : views_)
+        if (iequal(v.name, name)) return &v;
+    return nullptr;
+}
+
+std::vector<const TableDef*> Catalogue::tables(Dbc d) const {
+    std::vector<const TableDef*> r;
+    for (const auto& t : tables_)
+        if (t.dbc == d) r.push_back(&t);
+    return r;
+}
+
+std::vector<const ViewDef*> Catalogue::views(Dbc d) const {
+    std::vector<const ViewDef*> r;
+    for (const auto& v : views_)
+        if (v.dbc == d) r.push_back(&v);
+    return r;
+}
+
+}  // namespace hd::db

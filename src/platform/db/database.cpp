@@ -1,0 +1,380 @@
+#include "platform/db/database.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+namespace hd::db {
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+const char* sqlType(FieldType t) {
+    switch (t) {
+        case FieldType::C: return "TEXT NOT NULL DEFAULT '' COLLATE CP950";
+        case FieldType::M: return "TEXT NOT NULL DEFAULT ''";
+        case FieldType::N: return "REAL NOT NULL DEFAULT 0";
+        case FieldType::I: return "INTEGER NOT NULL DEFAULT 0";
+        case FieldType::D: return "TEXT NOT NULL DEFAULT ''";
+    }
+    return "TEXT";
+}
+
+// The layer's own bookkeeping: what each database holds, written as the catalogue declares it, so
+// the structure comparison can see widths that SQLite does not keep.
+constexpr const char* kSchemaTable = "_hd_schema";
+
+}  // namespace
+
+std::string Database::quote(const std::string& ident) {
+    std::string r = "\"";
+    for (char c : ident) {
+        if (c == '"') r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+SqlValue Database::toSql(const Value& v, FieldType t) {
+    switch (t) {
+        case FieldType::C:
+        case FieldType::M: return v.text();
+        case FieldType::N: return v.number().toDouble();
+        case FieldType::I: return v.integer();
+        case FieldType::D: return v.date().toIso();
+    }
+    return v.text();
+}
+
+Value Database::fromSql(const SqlValue& v, const FieldDef& f) {
+    switch (f.type()) {
+        case FieldType::C:
+        case FieldType::M:
+            if (auto s = std::get_if<std::string>(&v)) return Value(*s);
+            if (auto i = std::get_if<int64_t>(&v)) return Value(std::to_string(*i));
+            if (auto d = std::get_if<double>(&v)) return Value(Decimal::fromDouble(*d).toString());
+            return Value(std::string());
+        case FieldType::N:
+            if (auto d = std::get_if<double>(&v)) return Value(Decimal::fromDouble(*d, f.decimals()));
+            if (auto i = std::get_if<int64_t>(&v)) return Value(Decimal(static_cast<long long>(*i)));
+            if (auto s = std::get_if<std::string>(&v)) {
+                auto p = Decimal::parse(*s);
+                return Value(p ? p->round(f.decimals()) : Decimal());
+            }
+            return Value(Decimal());
+        case FieldType::I:
+            if (auto i = std::get_if<int64_t>(&v)) return Value(*i);
+            if (auto d = std::get_if<double>(&v)) return Value(static_cast<int64_t>(std::llround(*d)));
+            return Value(int64_t{0});
+        case FieldType::D:
+            if (auto s = std::get_if<std::string>(&v)) {
+                auto d = Date::fromIso(*s);
+                return Value(d ? *d : Date());
+            }
+            return Value(Date());
+    }
+    return Value();
+}
+
+Database::Database(std::string path, const Catalogue& c) : path_(std::move(path)), catalogue_(c) {}
+
+Database::~Database() {
+    try {
+        while (depth_ > 0) rollback();
+    } catch (...) {
+    }
+}
+
+std::unique_ptr<Database> Database::open(const std::string& path, const Catalogue& catalogue) {
+    std::unique_ptr<Database> db(new Database(path, catalogue));
+    db->engine_ = openSqlite(path);
+    db->uses_ = std::make_unique<TableUse>(path);
+    db->engine_->exec(std::string("CREATE TABLE IF NOT EXISTS ") + kSchemaTable +
+                      " (kind TEXT NOT NULL, name TEXT NOT NULL, dbc TEXT NOT NULL, seq INTEGER NOT NULL,"
+                      " definition TEXT NOT NULL, PRIMARY KEY (kind, name))");
+    return db;
+}
+
+void Database::setLockAttemptMs(int ms) { engine_->setBusyTimeoutMs(ms); }
+
+bool Database::begin() {
+    if (depth_ == 0) {
+        for (;;) {
+            try {
+                engine_->beginWrite();
+                break;
+            } catch (const DbError& e) {
+                if (e.kind != DbError::Kind::Busy) throw;
+                if (!lockWait_ || !lockWait_("file")) return false;
+            }
+        }
+    } else {
+        engine_->savepoint("hd_sp" + std::to_string(depth_));
+    }
+    ++depth_;
+    return true;
+}
+
+void Database::commit() {
+    if (depth_ == 0) throw DbError(DbError::Kind::Generic, "commit without a transaction");
+    if (depth_ == 1) {
+        engine_->commit();
+        undo_.clear();
+    } else {
+        engine_->release("hd_sp" + std::to_string(depth_ - 1));
+        for (auto& u : undo_)
+            if (u.depth == depth_) u.depth = depth_ - 1;
+    }
+    --depth_;
+}
+
+void Database::rollback() {
+    if (depth_ == 0) return;
+    if (depth_ == 1) engine_->rollback();
+    else engine_->rollbackTo("hd_sp" + std::to_string(depth_ - 1));
+    // Undo what the cursors recorded at this depth, newest first.
+    std::vector<std::function<void()>> run;
+    while (!undo_.empty() && undo_.back().depth >= depth_) {
+        run.push_back(std::move(undo_.back().fn));
+        undo_.pop_back();
+    }
+    --depth_;
+    for (auto& fn : run) fn();
+}
+
+void Database::onRollback(std::function<void()> undo) {
+    if (depth_ > 0) undo_.push_back({depth_, std::move(undo)});
+}
+
+std::string Database::tableSchemaText(const TableDef& t) const {
+    std::string s;
+    for (const auto& f : t.fields) s += f.name + " " + f.typeText() + ";";
+    for (const auto& g : t.tags)
+        s += std::string(g.candidate ? "candidate " : g.forNotDeleted ? "filtered " : "tag ") + g.name + "=" +
+             g.expression + ";";
+    return s;
+}
+
+std::string Database::viewSchemaText(const ViewDef& v) const {
+    std::string s = v.sql + ";send=" + (v.sendUpdates ? "1" : "0") + ";keys=";
+    for (const auto& k : v.keyFields) s += k + ",";
+    return s + ";updatable=" + (v.updatable ? "1" : "0");
+}
+
+void Database::createTable(const TableDef& t) {
+    const std::string q = quote(t.name);
+    engine_->exec("DROP TABLE IF EXISTS " + q);
+    std::string sql = "CREATE TABLE " + q + " (\"_recno\" INTEGER PRIMARY KEY, \"_del\" INTEGER NOT NULL DEFAULT 0";
+    for (const auto& f : t.fields) sql += ", " + quote(f.name) + " " + sqlType(f.type());
+    engine_->exec(sql + ")");
+    for (const auto& g : t.tags) {
+        std::string cols;
+        for (const auto& p : g.parts) cols += (cols.empty() ? "" : ", ") + quote(p.field);
+        std::string idx = "CREATE " + std::string(g.candidate ? "UNIQUE " : "") + "INDEX " +
+                          quote(t.name + "__" + g.name) + " ON " + q + " (" + cols + ")";
+        if (g.forNotDeleted) idx += " WHERE \"_del\" = 0";
+        engine_->exec(idx);
+    }
+}
+
+void Database::createDatabase(Dbc d, const std::function<void(const std::string&)>& progress) {
+    auto say = [&](const std::string& s) {
+        if (progress) progress(s);
+    };
+    say("Creating database...");
+    if (!begin()) throw DbError(DbError::Kind::Busy, "the data file is locked");
+    try {
+        const std::string dbc(dbcName(d));
+        // Replace what the database held: its tables (rows and all) and its views.
+        std::vector<std::string> old;
+        engine_->query(std::string("SELECT name FROM ") + kSchemaTable + " WHERE kind='table' AND dbc=?", {dbc},
+                       [&](const RowReader& r) {
+                           old.push_back(r.text(0));
+                           return true;
+                       });
+        for (const auto& n : old) engine_->exec("DROP TABLE IF EXISTS " + quote(n));
+        engine_->exec(std::string("DELETE FROM ") + kSchemaTable + " WHERE dbc=?", {dbc});
+        int seq = 0;
+        for (const TableDef* t : catalogue_.tables(d)) {
+            say("Creating table " + t->name + "...");
+            createTable(*t);
+            engine_->exec(std::string("INSERT INTO ") + kSchemaTable + " VALUES ('table', ?, ?, ?, ?)",
+                          {t->name, dbc, int64_t{++seq}, tableSchemaText(*t)});
+        }
+        for (const ViewDef* v : catalogue_.views(d)) {
+            say("Creating view " + v->name + "...");
+            engine_->exec(std::string("INSERT INTO ") + kSchemaTable + " VALUES ('view', ?, ?, ?, ?)",
+                          {v->name, dbc, int64_t{++seq}, viewSchemaText(*v)});
+        }
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    say("Finished.");
+}
+
+std::vector<Dbc> Database::createMissing(const std::function<void(const std::string&)>& progress) {
+    std::vector<Dbc> made;
+    for (Dbc d : {Dbc::YF, Dbc::LQ, Dbc::HK, Dbc::OI}) {
+        auto tables = catalogue_.tables(d);
+        if (tables.empty()) continue;
+        bool missing = false;
+        for (const TableDef* t : tables)
+            if (!engine_->hasTable(t->name)) missing = true;
+        if (missing) {
+            createDatabase(d, progress);
+            made.push_back(d);
+        }
+    }
+    return made;
+}
+
+std::vector<std::string> Database::compareStructure(std::optional<Dbc> only) {
+    std::vector<std::string> diffs;
+    std::map<std::string, std::string> stored;
+    engine_->query(std::string("SELECT kind, name, definition FROM ") + kSchemaTable, {}, [&](const RowReader& r) {
+        stored[r.text(0) + ":" + r.text(1)] = r.text(2);
+        return true;
+    });
+    for (const auto& t : catalogue_.tables()) {
+        if (only && t.dbc != *only) continue;
+        if (!engine_->hasTable(t.name)) {
+            diffs.push_back("table " + t.name + " is missing");
+            continue;
+        }
+        std::vector<std::string> want{"_recno", "_del"};
+        for (const auto& f : t.fields) want.push_back(f.name);
+        if (engine_->tableColumns(t.name) != want) diffs.push_back("table " + t.name + ": fields differ");
+        auto it = stored.find("table:" + t.name);
+        if (it == stored.end() || it->second != tableSchemaText(t))
+            diffs.push_back("table " + t.name + ": definition differs");
+        std::vector<std::string> idx;
+        for (const auto& g : t.tags) idx.push_back(t.name + "__" + g.name);
+        std::sort(idx.begin(), idx.end());
+        if (engine_->indexNames(t.name) != idx) diffs.push_back("table " + t.name + ": index tags differ");
+    }
+    for (const auto& v : catalogue_.views()) {
+        if (only && v.dbc != *only) continue;
+        auto it = stored.find("view:" + v.name);
+        if (it == stored.end()) diffs.push_back("view " + v.name + " is missing");
+        else if (it->second != viewSchemaText(v)) diffs.push_back("view " + v.name + ": definition differs");
+    }
+    return diffs;
+}
+
+int64_t Database::appendFrom(const std::string& otherFile, const std::string& table) {
+    const TableDef* t = catalogue_.table(table);
+    if (!t) throw DbError(DbError::Kind::Generic, "no table " + table);
+    auto other = openSqlite(otherFile);
+    if (!other->hasTable(t->name)) return 0;
+    auto cols = other->tableColumns(t->name);
+    bool hasDel = std::find(cols.begin(), cols.end(), "_del") != cols.end();
+    std::vector<const FieldDef*> common;
+    std::string select;
+    for (const auto& c : cols) {
+        const FieldDef* f = t->field(c);
+        if (!f || c.empty() || c[0] == '_') continue;
+        common.push_back(f);
+        select += (select.empty() ? "" : ", ") + quote(c);
+    }
+    if (common.empty()) return 0;
+    std::string insert = "INSERT INTO " + quote(t->name) + " (";
+    std::string marks;
+    for (size_t i = 0; i < common.size(); ++i) {
+        insert += (i ? ", " : "") + quote(common[i]->name);
+        marks += i ? ", ?" : "?";
+    }
+    insert += ") VALUES (" + marks + ")";
+    int64_t n = 0;
+    if (!begin()) throw DbError(DbError::Kind::Busy, "the data file is locked");
+    try {
+        other->query("SELECT " + select + " FROM " + quote(t->name) + (hasDel ? " WHERE \"_del\" = 0" : "") +
+                         (hasDel ? " ORDER BY \"_recno\"" : ""),
+                     {}, [&](const RowReader& r) {
+                         SqlParams p;
+                         for (size_t i = 0; i < common.size(); ++i) {
+                             Value v = fromSql(r.value(static_cast<int>(i)), *common[i]);
+                             Value fit;
+                             try {
+                                 fit = v.fitted(*common[i]);
+                             } catch (const DecimalOverflow&) {
+                                 fit = Value::empty(common[i]->type());  // a number too wide for the new field
+                             }
+                             p.push_back(toSql(fit, common[i]->type()));
+                         }
+                         engine_->exec(insert, p);
+                         ++n;
+                         return true;
+                     });
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    return n;
+}
+
+const TableDef* Database::tableDef(const std::string& name) const {
+    if (const TableDef* t = catalogue_.table(name)) return t;
+    auto it = work_.find(upper(name));
+    return it == work_.end() ? nullptr : &it->second;
+}
+
+const TableDef& Database::createWorkTable(const std::string& name, std::vector<FieldDef> fields) {
+    TableDef t;
+    t.name = upper(name);
+    t.dbc = Dbc::Free;
+    t.fields = std::move(fields);
+    for (auto& f : t.fields) {
+        std::string l;
+        for (char c : f.name) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        f.name = l;
+    }
+    if (catalogue_.table(t.name)) throw DbError(DbError::Kind::Generic, t.name + " is a table of the databases");
+    const std::string q = quote(t.name);
+    engine_->exec("DROP TABLE IF EXISTS temp." + q);
+    std::string sql = "CREATE TEMP TABLE " + q + " (\"_recno\" INTEGER PRIMARY KEY, \"_del\" INTEGER NOT NULL DEFAULT 0";
+    std::set<std::string> seen;
+    for (const auto& f : t.fields) {
+        if (f.name.empty() || !seen.insert(f.name).second)
+            throw DbError(DbError::Kind::Generic, "bad or repeated column name in work table " + t.name);
+        sql += ", " + quote(f.name) + " " + sqlType(f.type());
+    }
+    engine_->exec(sql + ")");
+    auto& slot = work_[t.name];
+    slot = std::move(t);
+    return slot;
+}
+
+bool Database::dropWorkTable(const std::string& name) {
+    auto it = work_.find(upper(name));
+    if (it == work_.end()) return false;
+    engine_->exec("DROP TABLE IF EXISTS temp." + quote(it->first));
+    work_.erase(it);
+    return true;
+}
+
+bool Database::isWorkTable(const std::string& name) const { return work_.count(upper(name)) > 0; }
+
+int64_t Database::pack(const std::string& table) {
+    const TableDef* t = tableDef(table);
+    if (!t) throw DbError(DbError::Kind::Generic, "no table " + table);
+    if (!begin()) throw DbError(DbError::Kind::Busy, "the data file is locked");
+    int64_t n = 0;
+    try {
+        n = engine_->exec("DELETE FROM " + quote(t->name) + " WHERE \"_del\" <> 0");
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    return n;
+}
+
+}  // namespace hd::db

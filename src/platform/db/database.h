@@ -1,0 +1,93 @@
+#pragma once
+// One data file holding the four databases, with the catalogue that describes it.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/catalogue.h"
+#include "platform/db/engine.h"
+#include "platform/db/table_use.h"
+#include "platform/db/value.h"
+
+namespace hd::db {
+
+class Database {
+public:
+    // Opens (creating when missing) the data file. The catalogue must outlive the database.
+    static std::unique_ptr<Database> open(const std::string& path, const Catalogue& catalogue);
+    ~Database();
+
+    Engine& engine() { return *engine_; }
+    const Catalogue& catalogue() const { return catalogue_; }
+    const std::string& path() const { return path_; }
+    TableUse& uses() { return *uses_; }
+
+    // --- Transactions. Nested calls become savepoints. begin() waits for the write lock; while
+    // another process keeps it, the lock-wait handler is asked whether to keep trying. begin()
+    // returns false when it answers no (nothing was started).
+    using LockWait = std::function<bool(const std::string& what)>;
+    void setLockWait(LockWait w) { lockWait_ = std::move(w); }
+    // How long one attempt waits for the lock before the handler is asked.
+    void setLockAttemptMs(int ms);
+    bool begin();
+    void commit();
+    void rollback();
+    int depth() const { return depth_; }
+    // Runs `undo` when the transaction it was registered in is rolled back, at any depth.
+    void onRollback(std::function<void()> undo);
+
+    // --- Schema. Objects are physical SQLite tables named as the catalogue names them, with two
+    // columns of the layer's own: _recno (record number) and _del (marked deleted).
+    // Creates a database from nothing, replacing what it had (rows too), in one transaction.
+    void createDatabase(Dbc d, const std::function<void(const std::string&)>& progress = {});
+    // Creates every database whose tables are missing; returns the databases it created.
+    std::vector<Dbc> createMissing(const std::function<void(const std::string&)>& progress = {});
+    // Differences between the file and the catalogue, one line each; empty when they agree.
+    std::vector<std::string> compareStructure(std::optional<Dbc> only = std::nullopt);
+    // Appends the live rows of `table` from another data file, matching fields by name and fitting
+    // each value to the new field. Returns the rows appended.
+    int64_t appendFrom(const std::string& otherFile, const std::string& table);
+
+    // Definition of a table: a catalogue table, or a work table made in this connection.
+    const TableDef* tableDef(const std::string& name) const;
+    // Work tables live in this connection only (SQLite TEMP) and go when dropped or closed.
+    const TableDef& createWorkTable(const std::string& name, std::vector<FieldDef> fields);
+    bool dropWorkTable(const std::string& name);
+    bool isWorkTable(const std::string& name) const;
+
+    // --- Maintenance.
+    int64_t pack(const std::string& table);  // removes marked rows; returns how many
+    void vacuum() { engine_->vacuum(); }
+    void reindex() { engine_->reindex(); }
+    std::string integrityCheck() { return engine_->integrityCheck(); }
+    void backupTo(const std::string& target) { engine_->backupTo(target); }
+
+    // Value conversions between the engine and field values.
+    static SqlValue toSql(const Value& v, FieldType t);
+    static Value fromSql(const SqlValue& v, const FieldDef& f);
+    static std::string quote(const std::string& ident);  // "ident", for names from the catalogue
+
+private:
+    Database(std::string path, const Catalogue& c);
+    void createTable(const TableDef& t);
+    std::string tableSchemaText(const TableDef& t) const;
+    std::string viewSchemaText(const ViewDef& v) const;
+
+    std::string path_;
+    const Catalogue& catalogue_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<TableUse> uses_;
+    LockWait lockWait_;
+    int depth_ = 0;
+    struct Undo {
+        int depth;
+        std::function<void()> fn;
+    };
+    std::vector<Undo> undo_;
+    std::map<std::string, TableDef> work_;  // upper-case name -> definition
+};
+
+}  // namespace hd::db

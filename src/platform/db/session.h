@@ -1,0 +1,92 @@
+#pragma once
+// A data session: the cursors a window works with, by alias, and the selected alias. Windows that
+// work in their caller's session share its object.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/sql.h"
+
+namespace hd::db {
+
+class DataSession : public ParamSource {
+public:
+    explicit DataSession(Database& db);
+    ~DataSession() override;
+    DataSession(const DataSession&) = delete;
+    DataSession& operator=(const DataSession&) = delete;
+
+    Database& db() { return db_; }
+
+    // "?thisformset.<name>" parameters read the opening window's properties through this.
+    using PropertyReader = std::function<std::optional<Value>(const std::string& name)>;
+    void setProperties(PropertyReader r) { props_ = std::move(r); }
+    // Named values a caller makes visible to the views it opens ("?cMachno").
+    void setVariable(const std::string& name, const Value& v);
+    void clearVariable(const std::string& name);
+    std::optional<Value> param(const std::string& name) override;
+
+    // Opens a table, work table or view by name under `alias` (default: the name) and selects it.
+    // An alias already open is closed first. Throws DbError when the table is missing or another
+    // process holds it exclusively (the message names the holder).
+    Cursor& use(const std::string& name, const std::string& alias = "");
+    // The same, exclusively: refused while another process has the table open.
+    Cursor& useExclusive(const std::string& table, const std::string& alias = "");
+    // Runs a query into a cursor (a work table named after the alias) and selects it. Column types
+    // come from the fields they read; computed columns take their type from `hints` by column name,
+    // else from their values.
+    Cursor& query(const Sql& sql, const SqlParams& params, const std::string& alias,
+                  const std::vector<FieldDef>& hints = {});
+    Cursor& query(SqlLiteral sql, const SqlParams& params, const std::string& alias,
+                  const std::vector<FieldDef>& hints = {}) {
+        return query(Sql(sql), params, alias, hints);
+    }
+    // Runs a statement that changes rows; returns how many.
+    int64_t execute(const Sql& sql, const SqlParams& params = {});
+    int64_t execute(SqlLiteral sql, const SqlParams& params = {}) { return execute(Sql(sql), params); }
+
+    bool used(const std::string& alias) const;
+    Cursor* cursor(const std::string& alias);
+    Cursor& at(const std::string& alias);  // throws when not open
+    void close(const std::string& alias);
+    void closeAll();
+    void select(const std::string& alias);
+    const std::string& selected() const { return selected_; }
+    Cursor* current() { return cursor(selected_); }
+    std::vector<std::string> aliases() const;
+
+    // Commits several cursors in one transaction, each all rows (or its current row where `allRows`
+    // says false). Either every commit stands or none does; a refused save leaves every buffer as
+    // it was. Returns one result per cursor.
+    std::vector<CommitResult> saveTogether(const std::vector<Cursor*>& cursors, bool force,
+                                           const std::vector<bool>& allRows = {});
+
+    // A table or work table name, quoted, for SQL text; throws std::invalid_argument otherwise.
+    Sql ident(const std::string& table) const;
+
+    // Writes the rows of a cursor to a comma-separated file with a heading line of field names,
+    // in code page 950 when `cp950Bytes`, else UTF-8. Returns the rows written.
+    long long copyToCsv(const std::string& alias, const std::string& path, bool cp950Bytes = true);
+
+private:
+    struct Entry {
+        std::shared_ptr<Cursor> cursor;
+        std::string exclusive;  // table claimed exclusively for this alias
+        bool ownsTable = false;  // a query's cursor: its work table goes with it
+    };
+    static std::string key(const std::string& alias);
+    Cursor& put(const std::string& alias, std::shared_ptr<Cursor> c, std::string exclusive = {}, bool owns = false);
+
+    Database& db_;
+    PropertyReader props_;
+    std::map<std::string, Value> vars_;
+    std::map<std::string, Entry> open_;
+    std::string selected_;
+};
+
+}  // namespace hd::db

@@ -1,0 +1,45 @@
+#pragma once
+// SQL text that callers hand to the data layer. It can only be made from string literals and from
+// names the catalogue knows, so no value typed by a user or read from a file can become SQL text:
+// values travel as bound parameters ('?').
+#include <string>
+#include <string_view>
+
+namespace hd::db {
+
+class Catalogue;
+
+struct SqlLiteral {
+    consteval SqlLiteral(const char* s) : text(s) {}  // NOLINT: only literals convert
+    const char* text;
+};
+
+class Sql {
+public:
+    Sql(SqlLiteral s) : text_(s.text) {}  // NOLINT
+    Sql& operator+=(SqlLiteral s) {
+        text_ += s.text;
+        return *this;
+    }
+    Sql& operator+=(const Sql& s) {
+        text_ += s.text_;
+        return *this;
+    }
+    friend Sql operator+(Sql a, const Sql& b) { return a += b; }
+    friend Sql operator+(Sql a, SqlLiteral b) { return a += b; }
+    // A quoted table or field name, which must be one of the catalogue's (or a work table's, see
+    // DataSession::ident). Throws std::invalid_argument otherwise.
+    static Sql tableName(const Catalogue& c, std::string_view table);
+    const std::string& text() const { return text_; }
+
+private:
+    friend class DataSession;
+    static Sql trusted(std::string s) {
+        Sql q("");
+        q.text_ = std::move(s);
+        return q;
+    }
+    std::string text_;
+};
+
+}  // namespace hd::db

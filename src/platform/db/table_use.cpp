@@ -1,0 +1,121 @@
+#include "platform/db/table_use.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <fstream>
+#include <stdexcept>
+
+namespace hd::db {
+
+std::string Holder::describe() const {
+    std::string s = "pid " + std::to_string(pid);
+    if (!program.empty()) s = program + " (" + s + ")";
+    return s;
+}
+
+namespace {
+std::string key(const std::string& t) {
+    std::string r(t);
+    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+}  // namespace
+
+TableUse::TableUse(const std::string& dataFile) : path_(dataFile + "-use") {
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+    if (fd_ < 0) throw std::runtime_error("cannot open " + path_);
+}
+
+TableUse::~TableUse() {
+    // Closing the descriptor drops every claim of this process on the file.
+    if (fd_ >= 0) ::close(fd_);
+}
+
+long long TableUse::offsetOf(const std::string& table) const {
+    if (table.empty()) return 0;
+    // FNV-1a over the upper-case name, kept inside a range that every file system takes.
+    unsigned long long h = 1469598103934665603ull;
+    for (unsigned char c : key(table)) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return 1 + static_cast<long long>(h % (1ull << 40));
+}
+
+bool TableUse::lock(long long off, short type, Holder* holder) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off;
+    fl.l_len = 1;
+    if (::fcntl(fd_, F_SETLK, &fl) == 0) return true;
+    if (holder) {
+        struct flock probe {};
+        probe.l_type = type == F_UNLCK ? F_WRLCK : type;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = off;
+        probe.l_len = 1;
+        if (::fcntl(fd_, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
+            holder->pid = probe.l_pid;
+            std::ifstream comm("/proc/" + std::to_string(probe.l_pid) + "/comm");
+            std::getline(comm, holder->program);
+        }
+    }
+    return false;
+}
+
+std::optional<Holder> TableUse::acquireShared(const std::string& table) {
+    std::string k = key(table);
+    int& n = shared_[k];
+    if (n == 0 && !exclusive_[k]) {
+        Holder h;
+        if (!lock(offsetOf(k), F_RDLCK, &h)) {
+            shared_.erase(k);
+            return h;
+        }
+    }
+    ++n;
+    return std::nullopt;
+}
+
+void TableUse::releaseShared(const std::string& table) {
+    std::string k = key(table);
+    auto it = shared_.find(k);
+    if (it == shared_.end() || it->second == 0) return;
+    if (--it->second == 0) {
+        shared_.erase(it);
+        if (!exclusive_[k]) lock(offsetOf(k), F_UNLCK, nullptr);
+    }
+}
+
+std::optional<Holder> TableUse::acquireExclusive(const std::string& table) {
+    std::string k = key(table);
+    if (exclusive_[k]) return Holder{static_cast<int>(::getpid()), "this program"};
+    Holder h;
+    // Within this process a write lock replaces our own read lock; another process's read lock
+    // refuses it.
+    if (!lock(offsetOf(k), F_WRLCK, &h)) return h;
+    exclusive_[k] = true;
+    return std::nullopt;
+}
+
+void TableUse::releaseExclusive(const std::string& table) {
+    std::string k = key(table);
+    if (!exclusive_[k]) return;
+    exclusive_[k] = false;
+    lock(offsetOf(k), sharedCount(k) > 0 ? F_RDLCK : F_UNLCK, nullptr);
+}
+
+bool TableUse::heldExclusive(const std::string& table) const {
+    auto it = exclusive_.find(key(table));
+    return it != exclusive_.end() && it->second;
+}
+
+int TableUse::sharedCount(const std::string& table) const {
+    auto it = shared_.find(key(table));
+    return it == shared_.end() ? 0 : it->second;
+}
+
+}  // namespace hd::db

@@ -1,0 +1,51 @@
+#pragma once
+// Code page 950 (Big5) text rules. The system stores and measures text in CP950 bytes: an ASCII
+// character takes one place, a Chinese character two. All strings here are UTF-8 in memory; the
+// functions measure, cut and order them as their CP950 bytes would be.
+//
+// A character that CP950 cannot hold, and every byte of invalid UTF-8, becomes '?' (one place) in
+// conversion and counts as one place in measuring. Nothing after it is lost.
+#include <string>
+#include <string_view>
+
+namespace hd::cp950 {
+
+// Places the text takes in CP950.
+int width(std::string_view utf8);
+
+// The longest prefix that fits in `width` places, never splitting a character.
+std::string cut(std::string_view utf8, int width);
+
+// Cut to `width`, then fill with blanks on the right (pad) or left (padLeft) to exactly `width`
+// places. A two-place character that would overflow by one leaves a blank in its place.
+std::string pad(std::string_view utf8, int width);
+std::string padLeft(std::string_view utf8, int width);
+
+// Positions count CP950 places, 1-based as the system writes them. A position that falls inside a
+// two-place character starts after it (substr) or excludes it (left/right).
+std::string left(std::string_view utf8, int n);
+std::string right(std::string_view utf8, int n);
+std::string substr(std::string_view utf8, int start, int length = -1);
+
+// Blanks (ASCII space) trimmed.
+std::string_view rtrim(std::string_view s);
+std::string_view ltrim(std::string_view s);
+std::string_view trim(std::string_view s);
+
+// UTF-8 <-> CP950 bytes.
+std::string toCp950(std::string_view utf8);
+std::string fromCp950(std::string_view bytes);
+
+// Order of the CP950 bytes: <0, 0, >0. This is the order every key of the system sorts in.
+int compare(std::string_view a, std::string_view b);
+
+// The system's exact comparison: equal when equal after trailing blanks are dropped.
+bool equalExact(std::string_view a, std::string_view b);
+// The comparison "over the length of the shorter side": `a` and `b` agree on the places of the
+// shorter one (trailing blanks of each side dropped first; an empty side agrees with anything).
+bool equalPrefix(std::string_view a, std::string_view b);
+
+// True when the UTF-8 is well formed.
+bool isValidUtf8(std::string_view s);
+
+}  // namespace hd::cp950

@@ -1,0 +1,7 @@
+#include "schema/schema.h"
+
+namespace hd::schema {
+
+void addViewsHK(db::Catalogue&) {}
+
+}  // namespace hd::schema

@@ -1,0 +1,182 @@
+// Declaring tables and views, creating them in a data file and comparing the file with them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fixture.h"
+
+using namespace hd::db;
+
+namespace {
+
+TEST(Catalogue, RefusesBadDeclarations) {
+    struct Case {
+        const char* what;
+        std::function<void(Catalogue&)> declare;
+    };
+    auto base = [](Catalogue& c) {
+        c.addTable({"T", Dbc::LQ, {{"a", C(10)}, {"n", N(5, 1)}, {"d", D()}}, {}});
+    };
+    const Case cases[] = {
+        {"tag on a missing field", [](Catalogue& c) { c.addTable({"X", Dbc::LQ, {{"a", C(1)}}, {Tag("t", "b")}}); }},
+        {"STR of text", [](Catalogue& c) { c.addTable({"X", Dbc::LQ, {{"a", C(1)}}, {Tag("t", "STR(a, 5, 0)")}}); }},
+        {"number joined without STR",
+         [](Catalogue& c) { c.addTable({"X", Dbc::LQ, {{"a", C(1)}, {"n", I()}}, {Tag("t", "a + n")}}); }},
+        {"field twice", [](Catalogue& c) { c.addTable({"X", Dbc::LQ, {{"a", C(1)}, {"A", C(2)}}, {}}); }},
+        {"view on a missing table", [](Catalogue& c) { c.addView(View("V", "SELECT * FROM lq!nothere", false)); }},
+        {"view in the wrong database",
+         [&](Catalogue& c) {
+             base(c);
+             c.addView(View("V", "SELECT * FROM hk!t", false));
+         }},
+        {"view on a missing field",
+         [&](Catalogue& c) {
+             base(c);
+             c.addView(View("V", "SELECT T.* FROM lq!t WHERE T.zz = ?x", false));
+         }},
+        {"writing view without key",
+         [&](Catalogue& c) {
+             base(c);
+             c.addView(View("V", "SELECT * FROM lq!t", true));
+         }},
+        {"field list out of order",
+         [&](Catalogue& c) {
+             base(c);
+             c.addView(View("V", "SELECT T.n, T.a, T.d FROM lq!t", false));
+         }},
+    };
+    for (const auto& k : cases) {
+        Catalogue c;
+        EXPECT_THROW(k.declare(c), std::invalid_argument) << k.what;
+    }
+}
+
+TEST(Catalogue, ParsesViewsAsWritten) {
+    const Catalogue& c = hdtest::docCatalogue();
+    const ViewDef* v = c.view("docl_v");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->baseTable, "DOCL");
+    ASSERT_EQ(v->conditions.size(), 1u);
+    EXPECT_EQ(v->conditions[0].param, "doch_v.tradeno");
+    EXPECT_EQ(v->order, (std::vector<std::string>{"tradeno", "line_no"}));
+    EXPECT_TRUE(v->updatable);
+
+    Catalogue k;
+    k.addTable({"COMPANY", Dbc::YF, {{"titleno", C(10)}, {"a", C(2)}}, {}});
+    k.addView(View("COMPANY_SV",
+                   "SELECT * FROM yf!company WHERE  Company.titleno >= ( ?Thisformset.pkeyvalue ) ORDER BY Company.titleno",
+                   false));
+    k.addView(View("COMPANY_TV", "SELECT Company.titleno, Company.a FROM  yf!company", false));
+    EXPECT_EQ(k.view("company_sv")->conditions[0].param, "thisformset.pkeyvalue");
+    EXPECT_EQ(k.view("company_sv")->dbc, Dbc::YF);
+}
+
+TEST(Database, CreatesWithProgressAndComparesClean) {
+    hdtest::TempDir dir;
+    auto db = Database::open((dir / "d.db").string(), hdtest::docCatalogue());
+    std::vector<std::string> said;
+    db->createDatabase(Dbc::LQ, [&](const std::string& s) { said.push_back(s); });
+    EXPECT_EQ(said, (std::vector<std::string>{"Creating database...", "Creating table DOCH...", "Creating table DOCL...",
+                                             "Creating view DOCH_V...", "Creating view DOCL_V...",
+                                             "Creating view DOCH_SV...", "Creating view DOCH_TV...",
+                                             "Creating view DOCH_NV...", "Finished."}));
+    EXPECT_TRUE(db->compareStructure(Dbc::LQ).empty());
+    // HK is not made yet: the comparison says so.
+    auto diffs = db->compareStructure();
+    ASSERT_EQ(diffs.size(), 2u);
+    EXPECT_EQ(diffs[0], "table STK is missing");
+    EXPECT_EQ(db->createMissing(), std::vector<Dbc>{Dbc::HK});
+    EXPECT_TRUE(db->compareStructure().empty());
+
+    // Rebuilding a database empties its tables.
+    DataSession s(*db);
+    s.use("DOCH").appendBlank();
+    s.closeAll();
+    db->createDatabase(Dbc::LQ);
+    EXPECT_EQ(s.use("DOCH").recCount(), 0);
+}
+
+TEST(Database, ComparisonSeesAlteredFile) {
+    hdtest::DocDb d;
+    d.db->engine().exec("DROP INDEX \"DOCL__docln\"");
+    d.db->engine().exec("ALTER TABLE \"STK\" ADD COLUMN \"extra\" TEXT NOT NULL DEFAULT ''");
+    auto diffs = d.db->compareStructure();
+    EXPECT_NE(std::find(diffs.begin(), diffs.end(), "table DOCL: index tags differ"), diffs.end());
+    EXPECT_NE(std::find(diffs.begin(), diffs.end(), "table STK: fields differ"), diffs.end());
+}
+
+TEST(Database, AppendFromOlderLayoutMatchesByName) {
+    hdtest::TempDir dir;
+    // The older layout: DOCL without line_no, with a field that is gone now, and a narrower width.
+    Catalogue old;
+    old.addTable({"DOCL", Dbc::LQ, {{"tradeno", C(10)}, {"pkno", I()}, {"dropped", C(5)}, {"goodname", C(30)}}, {}});
+    std::string oldFile = (dir / "old.db").string();
+    {
+        auto o = Database::open(oldFile, old);
+        o->createMissing();
+        DataSession s(*o);
+        Cursor& c = s.use("DOCL");
+        for (int i = 1; i <= 3; ++i) {
+            c.appendBlank();
+            c.replace("tradeno", Value("T" + std::to_string(i)));
+            c.replace("pkno", Value(i));
+            c.replace("dropped", Value("x"));
+            c.replace("goodname", Value("中文品名中文品名中文品名中文品名"));  // 32 places, fits C(30)? cut
+        }
+        c.goRecord(2);
+        c.deleteRow();  // marked deleted: not restored
+    }
+    hdtest::DocDb d;
+    EXPECT_EQ(d.db->appendFrom(oldFile, "DOCL"), 2);
+    DataSession s(*d.db);
+    Cursor& c = s.use("DOCL");
+    c.goTop();
+    EXPECT_EQ(c.str("tradeno"), "T1");
+    EXPECT_EQ(c.integer("pkno"), 1);
+    EXPECT_EQ(c.str("goodname"), "中文品名中文品名中文");  // cut to 20 places
+    EXPECT_EQ(c.num("line_no"), hd::Decimal());           // added field: empty
+    c.skip();
+    EXPECT_EQ(c.str("tradeno"), "T3");
+}
+
+TEST(Database, WorkTablesAndCsv) {
+    hdtest::DocDb d;
+    DataSession s(*d.db);
+    d.db->createWorkTable("_wk1", {{"名稱", C(10)}, {"amt", N(10, 2)}, {"day", D()}});
+    Cursor& w = s.use("_wk1");
+    w.appendBlank();
+    w.replace("名稱", Value("甲,乙"));
+    w.replace("amt", Value(hd::Decimal::parse("12.345").value()));
+    w.replace("day", Value(hd::Date::fromYmd(2026, 12, 21).value()));
+    std::string csv = (d.dir / "out.csv").string();
+    EXPECT_EQ(s.copyToCsv("_wk1", csv, false), 1);
+    std::ifstream in(csv);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "名稱,amt,day\r\n\"甲,乙\",12.35,2026-12-21\r\n");
+    s.close("_wk1");
+    EXPECT_TRUE(d.db->dropWorkTable("_wk1"));
+    EXPECT_THROW(s.use("_wk1"), DbError);
+}
+
+TEST(Database, PackRemovesMarkedRowsAndFreesCandidateKey) {
+    hdtest::DocDb d;
+    DataSession s(*d.db);
+    Cursor& h = s.use("DOCH");
+    h.appendBlank();
+    h.replace("tradeno", Value("A1"));
+    h.deleteRow();
+    // The marked row no longer holds its key.
+    h.appendBlank();
+    EXPECT_NO_THROW(h.replace("tradeno", Value("A1")));
+    h.appendBlank();
+    EXPECT_THROW(h.replace("tradeno", Value("A1")), DbError);
+    EXPECT_EQ(d.db->pack("DOCH"), 1);
+    EXPECT_EQ(d.db->integrityCheck(), "ok");
+    std::string copy = (d.dir / "copy.db").string();
+    d.db->backupTo(copy);
+    auto c = Database::open(copy, hdtest::docCatalogue());
+    EXPECT_TRUE(c->compareStructure().empty());
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// Cursors over tables and views: order, seeks, start keys, detail views and lazy fetching.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+using namespace hd::db;
+
+namespace {
+
+void addHeaders(Database& db, const std::vector<std::string>& nos) {
+    DataSession s(db);
+    Cursor& h = s.use("DOCH");
+    for (const auto& n : nos) {
+        h.appendBlank();
+        h.replace("tradeno", Value(n));
+    }
+}
+
+std::vector<std::string> column(Cursor& c, const char* field) {
+    std::vector<std::string> out;
+    c.goTop();
+    while (!c.eof()) {
+        out.push_back(c.str(field));
+        c.skip();
+    }
+    return out;
+}
+
+struct Props {
+    std::string pkeyvalue;
+};
+
+TEST(Cursor, StartKeyViewsListFromTheStartValueInByteOrder) {
+    hdtest::DocDb d;
+    // Code page 950 orders "中" (A4A4) before "文" (A4E5); digits and letters come before both.
+    addHeaders(*d.db, {"文1", "B2", "中", "A10", "A1", "A2", "B1"});
+    DataSession s(*d.db);
+    Props props;
+    s.setProperties([&](const std::string& n) -> std::optional<Value> {
+        if (n == "pkeyvalue") return Value(props.pkeyvalue);
+        return std::nullopt;
+    });
+    struct Case {
+        std::string start;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"", {"A1", "A10", "A2", "B1", "B2", "中", "文1"}},
+        {"A1", {"A1", "A10", "A2", "B1", "B2", "中", "文1"}},
+        {"A10", {"A10", "A2", "B1", "B2", "中", "文1"}},
+        {"B", {"B1", "B2", "中", "文1"}},
+        {"中", {"中", "文1"}},
+        {"文9", {}},
+    };
+    Cursor& v = s.use("DOCH_SV");
+    EXPECT_EQ(column(v, "tradeno").size(), 7u);  // opened with an empty start value: every row
+    for (const auto& k : cases) {
+        props.pkeyvalue = k.start;
+        v.requery();
+        EXPECT_EQ(column(v, "tradeno"), k.rows) << "start '" << k.start << "'";
+    }
+    // A seek view sends nothing: edits are scratch.
+    v.goTop();
+    v.replace("tradeno", Value("ZZ"));
+    EXPECT_TRUE(v.commit(true, true).ok);
+    Cursor& t = s.use("DOCH");
+    EXPECT_FALSE(t.locate([](Cursor& c) { return c.str("tradeno") == "ZZ"; }));
+}
+
+TEST(Cursor, LiteralAndNeverConditions) {
+    hdtest::DocDb d;
+    DataSession s(*d.db);
+    Cursor& h = s.use("DOCH");
+    for (auto [no, ctm] : {std::pair{"1", "!!!"}, {"2", "!!!X"}, {"3", "A!!!"}}) {
+        h.appendBlank();
+        h.replace("tradeno", Value(no));
+        h.replace("ctmno", Value(ctm));
+    }
+    // '!!!' is narrower than the field: it compares over its own length.
+    EXPECT_EQ(column(s.use("DOCH_TV"), "tradeno"), (std::vector<std::string>{"1", "2"}));
+    Cursor& never = s.use("DOCH_NV");
+    EXPECT_TRUE(never.eof());
+    EXPECT_EQ(never.recCount(), 0);
+}
+
+TEST(Cursor, DetailFollowsMasterOnlyAtOpenAndRequery) {
+    hdtest::DocDb d;
+    DataSession s(*d.db);
+    {
+        Cursor& l = s.use("DOCL");
+        auto add = [&](const char* no, int pk, double line) {
+            l.appendBlank();
+            l.replace("tradeno", Value(no));
+            l.replace("pkno", Value(pk));
+            l.replace("line_no", Value(hd::Decimal::fromDouble(line, 1)));
+            l.replace("goodno", Value(std::string(no) + "-" + std::to_string(pk)));
+        };
+        add("T1", 1, 2);
+        add("T1", 2, 1);
+        add("T2", 1, 1);
+        add("", 1, 1);  // a line with a blank parent key
+        s.close("DOCL");
+    }
+    addHeaders(*d.db, {"T1", "T2"});
+    Cursor& m = s.use("DOCH_V");
+    Cursor& l = s.use("DOCL_V");
+    EXPECT_EQ(column(l, "goodno"), (std::vector<std::string>{"T1-2", "T1-1"}));  // by line number
+    m.skip();
+    EXPECT_EQ(column(l, "goodno").size(), 2u);  // not requeried yet
+    l.requery();
+    EXPECT_EQ(column(l, "goodno"), (std::vector<std::string>{"T2-1"}));
+    m.skip();  // past the end
+    ASSERT_TRUE(m.eof());
+    l.requery();
+    EXPECT_EQ(column(l, "goodno"), (std::vector<std::string>{"-1"}));
+    m.setBuffering(Buffering::Row);
+    m.appendBlank();  // a new master row has a blank key
+    l.requery();
+    EXPECT_EQ(column(l, "goodno"), (std::vector<std::string>{"-1"}));
+}
+
+TEST(Cursor, SeekOnTagsOfEachForm) {
+    hdtest::DocDb d;
+    DataSession s(*d.db);
+    Cursor& l = s.use("DOCL");
+    for (auto [no, pk, good] : {std::tuple{"T1", 10, "B"}, {"T1", 2, "A"}, {"T2", 1, "中"}, {"T10", 3, "C"}}) {
+        l.appendBlank();
+        l.replace("tradeno", Value(no));
+        l.replace("pkno", Value(pk));
+        l.replace("goodno", Value(good));
+    }
+    l.setOrder("doclpk");  // tradeno + STR(pkno, 5, 0)
+    EXPECT_EQ(column(l, "goodno"), (std::vector<std::string>{"A", "B", "C", "中"}));
+    struct Case {
+        std::string tag, key;
+        bool exact, found;
+        std::string good;
+    };
+    const Case cases[] = {
+        {"doclpk", "T1        " "   10", false, true, "B"},
+        {"doclpk", "T1        " "    2", true, true, "A"},
+        {"doclpk", "T1", false, true, "A"},        // a partial key: the first row it begins
+        {"doclpk", "T1        " "    5", false, false, ""},
+        {"doclpk", "T1 ", false, true, "A"},
+        {"docln", "T2        " "中", true, true, "中"},
+        {"docln", "T2        " "中文", false, false, ""},
+        {"docln", "T3", false, false, ""},
+    };
+    for (const auto& k : cases) {
+        l.setOrder(k.tag);
+        EXPECT_EQ(l.seek(k.key, k.exact), k.found) << k.tag << " '" << k.key << "'";
+        if (k.found) EXPECT_EQ(l.str("goodno"), k.good) << k.key;
+        else EXPECT_TRUE(l.eof()) << k.key;
+    }
+
+    Cursor& h = s.use("DOCH");
+    for (auto [no, day, t] : {std::tuple{"1", 21, "10:00"}, {"2", 20, "23:00"}, {"3", 21, "09:30"}}) {
+        h.appendBlank();
+        h.replace("tradeno", Value(no));
+        h.replace("tradedate", Value(hd::Date::fromYmd(2026, 12, day).value()));
+        h.replace("ttime", Value(t));
+    }
+    h.setOrder("dochd");  // DTOS(tradedate) + ttime
+    EXPECT_EQ(column(h, "tradeno"), (std::vector<std::string>{"2", "3", "1"}));
+    EXPECT_TRUE(h.seek("20261221"));
+    EXPECT_EQ(h.str("tradeno"), "3");
+}
+
+TEST(Cursor, LargeTableFetchesOnDemandAndNavigatesWhole) {
+    hdtest::DocDb d;
+    const int n = 1234;
+    {
+        ASSERT_TRUE(d.db->begin());
+        for (int i = 0; i < n; ++i)
+            d.db->engine().exec("INSERT INTO \"DOCL\" (\"tradeno\", \"pkno\", \"goodno\") VALUES (?, ?, ?)",
+                                {std::string("T") + std::to_string(10000 + i), int64_t{i}, std::string("G")});
+        d.db->commit();
+    }
+    DataSession s(*d.db);
+    Cursor& l = s.use("DOCL");
+    EXPECT_EQ(l.str("tradeno"), "T10000");
+    EXPECT_EQ(l.recCount(), n);
+    l.goBottom();
+    EXPECT_EQ(l.str("tradeno"), "T11233");
+    EXPECT_EQ(l.recno(), n);
+    l.skip(-600);
+    EXPECT_EQ(l.str("tradeno"), "T10633");
+    ASSERT_TRUE(l.goRecord(5));
+    EXPECT_EQ(l.str("tradeno"), "T10004");
+    l.skip(2000);
+    EXPECT_TRUE(l.eof());
+    EXPECT_EQ(l.recno(), n + 1);
+    l.goTop();
+    l.skip(-1);
+    EXPECT_TRUE(l.bof());
+    EXPECT_EQ(l.str("tradeno"), "T10000");
+    l.skip(1);
+    EXPECT_EQ(l.str("tradeno"), "T10000");
+
+    // A row deleted by another station after the keys were read, before the row was fetched, is
+    // skipped; rows already fetched are the cursor's snapshot.
+    ASSERT_TRUE(l.goRecord(1001));
+    EXPECT_EQ(l.str("tradeno"), "T11000");  // fetched: now in this cursor's snapshot
+    Cursor& fresh = s.use("DOCL", "fresh");
+    EXPECT_EQ(fresh.recCount(), n);
+    auto other = d.open();
+    other->engine().exec("UPDATE \"DOCL\" SET \"_del\" = 1 WHERE \"tradeno\" = 'T11000'");
+    Cursor& l2 = fresh;
+    l2.setFilter([](Cursor& c) { return c.integer("pkno") % 100 == 0; });
+    std::vector<std::string> hits = column(l2, "tradeno");
+    EXPECT_EQ(hits.size(), 12u);  // 0, 100, ..., 1200 less the deleted 1000
+    EXPECT_EQ(hits.back(), "T11200");
+    l2.setFilter({});
+    EXPECT_TRUE(l2.locate([](Cursor& c) { return c.str("tradeno") == "T11001"; }));
+    EXPECT_FALSE(l2.locate([](Cursor& c) { return c.str("tradeno") == "T11000"; }));
+    EXPECT_TRUE(l2.eof());
+    EXPECT_TRUE(l.locate([](Cursor& c) { return c.str("tradeno") == "T11000"; }));  // fetched before
+}
+
+TEST(Cursor, ValuesAreFittedToTheirFields) {
+    hdtest::DocDb d;
+    DataSession s(*d.db);
+    Cursor& h = s.use("DOCH");
+    h.appendBlank();
+    h.replace("tradeno", Value("中文中文中文X"));  // 13 places into C(10): cut without splitting
+    h.replace("amount", Value(hd::Decimal::parse("2.67455").value()));
+    h.replace("qty", Value(hd::Decimal::parse("-2.0005").value()));
+    EXPECT_THROW(h.replace("amount", Value(hd::Decimal::parse("1234567890").value())), hd::DecimalOverflow);
+    h.replace("note", Value("a memo  "));
+    s.close("DOCH");
+    Cursor& r = s.use("DOCH");
+    EXPECT_EQ(r.str("tradeno"), "中文中文中");
+    EXPECT_EQ(r.padded("tradeno"), "中文中文中");
+    EXPECT_EQ(r.num("amount").toString(4), "2.6746");
+    EXPECT_EQ(r.num("qty").toString(3), "-2.001");
+    EXPECT_EQ(r.str("note"), "a memo  ");
+    EXPECT_EQ(r.date("tradedate"), hd::Date());
+}
+
+TEST(Session, QueryIntoCursorKeepsFieldTypes) {
+    hdtest::DocDb d;
+    DataSession s(*d.db);
+    Cursor& l = s.use("DOCL");
+    int pk = 0;
+    for (auto [no, qty] : {std::pair{"T1", "1.5"}, {"T1", "2.25"}, {"T2", "4"}}) {
+        l.appendBlank();
+        l.replace("pkno", Value(++pk));
+        l.replace("tradeno", Value(no));
+        l.replace("qty", Value(hd::Decimal::parse(qty).value()));
+    }
+    Cursor& q = s.query("SELECT tradeno, SUM(qty) AS total, COUNT(*) AS n FROM DOCL WHERE tradeno >= ? GROUP BY tradeno",
+                        {std::string("T1")}, "_q1", {{"total", N(14, 3)}});
+    EXPECT_EQ(q.def().field("tradeno")->typeText(), "C(10)");
+    EXPECT_EQ(q.def().field("total")->typeText(), "N(14,3)");
+    EXPECT_EQ(q.recCount(), 2);
+    EXPECT_EQ(q.num("total").toString(3), "3.750");
+    EXPECT_EQ(q.integer("n"), 2);
+    EXPECT_EQ(s.selected(), "_q1");
+    s.close("_q1");
+    EXPECT_FALSE(d.db->isWorkTable("_q1"));
+}
+
+}  // namespace
