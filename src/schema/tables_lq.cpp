@@ -984,7 +984,9 @@ void addTablesLQ(db::Catalogue& c) {
         {"payrem", C(100)},        // payment note "付款說明"
         {"paydate", D()},          // payment date "付款日期"
         {"imaxno", I()},           // last line serial handed out; a new line takes imaxno + 1 as pkno
-    }, {Tag("inpd", "tradedate"), Tag("inpn", "tradeno")}});
+    }, {Tag("inpd", "tradedate"), Tag("inpn", "tradeno")},
+    // Two live purchases with one number would share their lines: the file refuses the second.
+    {{"tradeno"}}});
 
     // Purchase lines. Key tradeno + line_no.
     c.addTable({"IPITEM", Dbc::LQ, {

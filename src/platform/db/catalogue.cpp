@@ -367,6 +367,13 @@ void Catalogue::addTable(TableDef t) {
         if (t.tag(tag.name) != &tag) fail(t.name, "tag " + tag.name + " declared twice");
         tag.parts = parseTag(t, tag);
     }
+    for (auto& key : t.uniqueKeys) {
+        if (key.empty()) fail(t.name, "empty unique key");
+        for (auto& f : key) {
+            f = lower(f);
+            if (!t.field(f)) fail(t.name, "unique key on missing field " + f);
+        }
+    }
     tables_.push_back(std::move(t));
 }
 

@@ -63,6 +63,9 @@ struct TableDef {
     Dbc dbc = Dbc::LQ;
     std::vector<FieldDef> fields;  // stored order
     std::vector<TagDef> tags;      // creation order
+    // Keys the data file keeps unique among live rows beyond the candidate tags: document numbers
+    // whose repetition would mix two documents' lines. Not index tags of the system.
+    std::vector<std::vector<std::string>> uniqueKeys = {};
 
     const FieldDef* field(std::string_view name) const;
     int fieldIndex(std::string_view name) const;  // -1 when absent

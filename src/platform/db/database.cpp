@@ -157,6 +157,11 @@ std::string Database::tableSchemaText(const TableDef& t) const {
     for (const auto& g : t.tags)
         s += std::string(g.candidate ? "candidate " : g.forNotDeleted ? "filtered " : "tag ") + g.name + "=" +
              g.expression + ";";
+    for (const auto& key : t.uniqueKeys) {
+        s += "unique";
+        for (const auto& f : key) s += " " + f;
+        s += ";";
+    }
     return s;
 }
 
@@ -179,6 +184,12 @@ void Database::createTable(const TableDef& t) {
                           quote(t.name + "__" + g.name) + " ON " + q + " (" + cols + ")";
         if (g.forNotDeleted) idx += " WHERE \"_del\" = 0";
         engine_->exec(idx);
+    }
+    for (size_t k = 0; k < t.uniqueKeys.size(); ++k) {
+        std::string cols;
+        for (const auto& f : t.uniqueKeys[k]) cols += (cols.empty() ? "" : ", ") + quote(f);
+        engine_->exec("CREATE UNIQUE INDEX " + quote(t.name + "__uk" + std::to_string(k + 1)) + " ON " + q + " (" +
+                      cols + ") WHERE \"_del\" = 0");
     }
 }
 
@@ -256,6 +267,7 @@ std::vector<std::string> Database::compareStructure(std::optional<Dbc> only) {
             diffs.push_back("table " + t.name + ": definition differs");
         std::vector<std::string> idx;
         for (const auto& g : t.tags) idx.push_back(t.name + "__" + g.name);
+        for (size_t k = 0; k < t.uniqueKeys.size(); ++k) idx.push_back(t.name + "__uk" + std::to_string(k + 1));
         std::sort(idx.begin(), idx.end());
         if (engine_->indexNames(t.name) != idx) diffs.push_back("table " + t.name + ": index tags differ");
     }
