@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <filesystem>
+
 #include "support/tempdir.h"
 
 namespace {
@@ -21,18 +23,29 @@ TEST(Programs, VersionPrintsAndExits) {
     }
 }
 
-TEST(Programs, ReachEventLoopAndQuitCleanly) {
-    for (const char* name : {"hourdesk", "guestview"}) {
-        QProcess p;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HD_QUIT_AFTER_MS", "300");
-        p.setProcessEnvironment(env);
-        p.start(program(name), {});
-        ASSERT_TRUE(p.waitForFinished(30000)) << name;
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << name;
-        EXPECT_EQ(p.exitCode(), 0) << name << p.readAllStandardError().toStdString();
-    }
+// Runs a program in `dir` until it has reached its event loop and left it again.
+void runIn(const char* name, const std::filesystem::path& dir) {
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HD_QUIT_AFTER_MS", "300");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QString::fromStdString(dir.string()));
+    p.start(program(name), {});
+    ASSERT_TRUE(p.waitForFinished(30000)) << name;
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << name;
+    EXPECT_EQ(p.exitCode(), 0) << name << p.readAllStandardError().toStdString();
+}
+
+TEST(Programs, StartOnAnEmptyFolderAndAgain) {
+    hdtest::TempDir site;
+    runIn("hourdesk", site.path());
+    for (const char* f : {"sysinit.ovl", "data/hourdesk.db", "hdfree.db", "upd", "bak", "jpg", "prg", "rpt"})
+        EXPECT_TRUE(std::filesystem::exists(site / f)) << f;
+    auto stamp = std::filesystem::last_write_time(site / "sysinit.ovl");
+    runIn("hourdesk", site.path());  // reads its settings back; nothing is asked
+    EXPECT_EQ(std::filesystem::last_write_time(site / "sysinit.ovl"), stamp);
+    runIn("guestview", site.path());
 }
 
 }  // namespace

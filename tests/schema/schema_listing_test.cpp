@@ -1,6 +1,7 @@
 // Compares the schema catalogue with tables.listing, a hand-kept record of every table (fields in
-// stored order, index tags in creation order) and of the views of YF and OI. Every difference is
-// reported on its own, naming the table, field, tag or view.
+// stored order, index tags in creation order) and of every view (its properties, the conditions and
+// order it runs with, and its stored SQL). Every difference is reported on its own, naming the
+// table, field, tag or view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +48,10 @@ struct View {
     std::string name, base, sql;
     bool sendUpdates = false, updatable = false;
     std::vector<std::string> keys;
+    int propertyFields = -1;  // -1: every field carries the properties
+    bool hasWhere = false, hasOrder = false;
+    std::vector<std::string> where;  // "goodno >= ?thisformset.pkeyvalue", "gmark = 1", "never"
+    std::vector<std::string> order;
 };
 
 struct Listing {
@@ -88,6 +94,37 @@ std::vector<std::string> split(const std::string& s, char sep) {
     for (std::string part; std::getline(in, part, sep);)
         if (!trim(part).empty()) parts.push_back(trim(part));
     return parts;
+}
+
+// A condition as the listing writes it, with single blanks: "goodno >= ?thisformset.pkeyvalue".
+std::string normalisedCond(const std::string& c) {
+    std::stringstream in(c);
+    std::string out;
+    for (std::string w; in >> w;) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+// A parsed condition of the catalogue in the same form.
+std::string condText(const hd::db::ViewCond& c) {
+    using hd::db::ViewCond;
+    if (c.rhs == ViewCond::Rhs::Never) return "never";
+    static const std::map<ViewCond::Op, std::string> ops = {
+        {ViewCond::Op::Eq, "="}, {ViewCond::Op::Ne, "<>"}, {ViewCond::Op::Ge, ">="},
+        {ViewCond::Op::Gt, ">"}, {ViewCond::Op::Le, "<="}, {ViewCond::Op::Lt, "<"}};
+    std::string rhs;
+    switch (c.rhs) {
+        case ViewCond::Rhs::Param: rhs = "?" + c.param; break;
+        case ViewCond::Rhs::Number: rhs = c.text; break;
+        case ViewCond::Rhs::Text: rhs = "'" + c.text + "'"; break;
+        case ViewCond::Rhs::Never: break;
+    }
+    return c.field + " " + ops.at(c.op) + " " + rhs;
+}
+
+std::string joined(const std::vector<std::string>& items, const char* sep = ", ") {
+    std::string out;
+    for (const std::string& i : items) out += (out.empty() ? "" : sep) + i;
+    return out.empty() ? "-" : out;
 }
 
 std::string typeText(FieldType t, int width, int decimals) {
@@ -134,7 +171,8 @@ Listing readListing(const std::string& path) {
     static const std::regex tableHead(R"((LQ|YF|HK|OI)\s+([A-Z0-9_]+))");
     static const std::regex viewHead(R"((LQ|YF|HK|OI)\s+view\s+([A-Z0-9_]+)\s+on\s+([A-Z0-9_]+))");
     static const std::regex tagLine(R"((tag|candidate|filtered)\s+([a-z0-9_]+)\s*=\s*(.+))");
-    static const std::regex viewProps(R"(sendupdates\s+(yes|no);\s*updatable\s+(yes|no);\s*keys\s+(.+))");
+    static const std::regex viewProps(
+        R"(sendupdates\s+(yes|no);\s*updatable\s+(yes|no);\s*keys\s+([^;]+?)(?:;\s*propertyfields\s+(\d+))?)");
     auto dbcOf = [](const std::string& code) {
         for (const auto& [dbc, text] : kDatabases)
             if (text == code) return dbc;
@@ -151,7 +189,7 @@ Listing readListing(const std::string& path) {
         std::smatch m;
         if (raw[0] != ' ') {
             if (std::regex_match(line, m, viewHead)) {
-                out.views.push_back({dbcOf(m[1]), m[2], m[3], {}, false, false, {}});
+                out.views.push_back({dbcOf(m[1]), m[2], m[3], {}, false, false, {}, -1, false, false, {}, {}});
                 block = InView;
             } else if (std::regex_match(line, m, tableHead)) {
                 out.tables.push_back({dbcOf(m[1]), m[2], {}, {}});
@@ -171,6 +209,14 @@ Listing readListing(const std::string& path) {
                 v.sendUpdates = m[1] == "yes";
                 v.updatable = m[2] == "yes";
                 if (trim(m[3]) != "-") v.keys = split(m[3], ',');
+                if (m[4].matched) v.propertyFields = std::stoi(m[4]);
+            } else if (line.rfind("where ", 0) == 0 || line == "where") {
+                v.hasWhere = true;
+                if (trim(line.substr(5)) != "-")
+                    for (const std::string& c : split(line.substr(5), ';')) v.where.push_back(normalisedCond(c));
+            } else if (line.rfind("order ", 0) == 0 || line == "order") {
+                v.hasOrder = true;
+                if (trim(line.substr(5)) != "-") v.order = split(line.substr(5), ',');
             } else {
                 error("not a view property line");
             }
@@ -273,8 +319,9 @@ void compareTags(const Table& want, const hd::db::TableDef& have) {
                           << ": tag not in the listing";
 }
 
-// Checks that `name` has the same place among the objects of its database on both sides, judged over
-// the names both sides have, so that one missing object does not displace all that follow it.
+// Checks the creation order of each database over the names both sides have. The longest run of
+// names that both sides keep in the same relative order is taken as agreed; only the names outside
+// it are reported, so one object out of place is reported once and does not displace the others.
 class CreationOrder {
 public:
     void list(Dbc d, const std::string& name) { listed_[d].push_back(lower(name)); }
@@ -283,9 +330,9 @@ public:
         const auto& l = listed_[d];
         const auto& c = declared_[d];
         const std::string n = lower(name);
-        const auto lr = commonRanks(l, c), cr = commonRanks(c, l);
-        if (!lr.count(n) || !cr.count(n)) return;  // reported as missing elsewhere
-        if (lr.at(n) != cr.at(n))
+        if (std::find(l.begin(), l.end(), n) == l.end() || std::find(c.begin(), c.end(), n) == c.end())
+            return;  // reported as missing elsewhere
+        if (!inOrder(d).count(n))
             ADD_FAILURE() << name << ": out of the creation order of " << dbText(d) << " (declared "
                           << place(c, n) << ", listed " << place(l, n) << ")";
     }
@@ -294,7 +341,34 @@ private:
     static int place(const std::vector<std::string>& v, const std::string& n) {
         return int(std::find(v.begin(), v.end(), n) - v.begin()) + 1;
     }
+    // The names of a longest common subsequence of the two orders (common names only).
+    const std::set<std::string>& inOrder(Dbc d) {
+        auto it = agreed_.find(d);
+        if (it != agreed_.end()) return it->second;
+        std::vector<std::string> a, b;
+        for (const auto& n : listed_[d])
+            if (std::find(declared_[d].begin(), declared_[d].end(), n) != declared_[d].end()) a.push_back(n);
+        for (const auto& n : declared_[d])
+            if (std::find(a.begin(), a.end(), n) != a.end()) b.push_back(n);
+        std::vector<std::vector<int>> len(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+        for (size_t i = a.size(); i-- > 0;)
+            for (size_t j = b.size(); j-- > 0;)
+                len[i][j] = a[i] == b[j] ? len[i + 1][j + 1] + 1 : std::max(len[i + 1][j], len[i][j + 1]);
+        std::set<std::string> keep;
+        for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+            if (a[i] == b[j]) {
+                keep.insert(a[i]);
+                ++i, ++j;
+            } else if (len[i + 1][j] >= len[i][j + 1]) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+        return agreed_[d] = std::move(keep);
+    }
     std::map<Dbc, std::vector<std::string>> listed_, declared_;
+    std::map<Dbc, std::set<std::string>> agreed_;
 };
 
 // Database, place in its database's creation order, fields and tags of every table.
@@ -318,7 +392,9 @@ TEST(SchemaListing, TablesMatchListing) {
     }
 }
 
-TEST(SchemaListing, ViewsOfYfAndOiMatchListing) {
+// Database, place in its database's creation order, base table, properties, the conditions and order
+// the view runs with, and the stored SQL of every view; no catalogue view that the listing lacks.
+TEST(SchemaListing, ViewsMatchListing) {
     const hd::db::Catalogue& cat = hd::schema::catalogue();
     CreationOrder order;
     for (const View& v : listing().views) order.list(v.dbc, v.name);
@@ -330,19 +406,120 @@ TEST(SchemaListing, ViewsOfYfAndOiMatchListing) {
             continue;
         }
         const std::string& v = want.name;
+        EXPECT_EQ(have->name, want.name) << v << ": view name spelled differently";
         EXPECT_EQ(dbText(have->dbc), dbText(want.dbc)) << v << ": database";
         order.check(want.dbc, v);
         EXPECT_EQ(have->baseTable, want.base) << v << ": base table";
         EXPECT_EQ(have->sendUpdates, want.sendUpdates) << v << ": SendUpdates";
         EXPECT_EQ(have->updatable, want.updatable) << v << ": Updatable flag of the fields";
-        EXPECT_EQ(have->keyFields, want.keys) << v << ": key fields";
+        EXPECT_EQ(joined(have->keyFields), joined(want.keys)) << v << ": key fields";
+        EXPECT_EQ(have->propertyFields, want.propertyFields)
+            << v << ": fields that carry the view's field properties (-1: all)";
+        if (want.hasWhere) {
+            std::vector<std::string> conds;
+            for (const hd::db::ViewCond& c : have->conditions) conds.push_back(condText(c));
+            EXPECT_EQ(joined(conds, "; "), joined(want.where, "; ")) << v << ": conditions";
+        }
+        if (want.hasOrder) {
+            EXPECT_EQ(joined(have->order), joined(want.order)) << v << ": order fields";
+        }
         EXPECT_EQ(have->sql, want.sql)
             << v << ": stored SQL"
             << (normalised(have->sql) == normalised(want.sql) ? " (differs only in blanks or letter case)"
                                                               : "");
     }
-    EXPECT_EQ(cat.views(Dbc::YF).size(), 1u) << "views of YF";
-    EXPECT_EQ(cat.views(Dbc::OI).size(), 7u) << "views of OI";
+    for (const hd::db::ViewDef& v : cat.views()) {
+        const bool listed = std::any_of(listing().views.begin(), listing().views.end(),
+                                        [&](const View& l) { return lower(l.name) == lower(v.name); });
+        EXPECT_TRUE(listed) << v.name << " (" << dbText(v.dbc) << "): view not in the listing";
+    }
+}
+
+// 70 views (LQ 43, YF 1, HK 19, OI 7), 22 of them writing back and 14 read-only ones that still flag
+// their fields updatable, on both sides. A view that writes back flags its fields updatable and has
+// a key field; a read-only view has none. Key, condition and order fields are fields of the base
+// table, which lies in the view's own database: checked against the catalogue's tables and against
+// the listing's, so that a slip in either side's view is caught even where the two views agree.
+TEST(SchemaListing, ViewTotalsAndRules) {
+    const hd::db::Catalogue& cat = hd::schema::catalogue();
+    const std::map<Dbc, size_t> perDb = {{Dbc::LQ, 43}, {Dbc::YF, 1}, {Dbc::HK, 19}, {Dbc::OI, 7}};
+    for (const auto& [dbc, n] : perDb) {
+        EXPECT_EQ(cat.views(dbc).size(), n) << "views of " << dbText(dbc) << " in the catalogue";
+        EXPECT_EQ(std::count_if(listing().views.begin(), listing().views.end(),
+                                [&](const View& v) { return v.dbc == dbc; }),
+                  long(n))
+            << "views of " << dbText(dbc) << " in the listing";
+    }
+    EXPECT_EQ(cat.views().size(), 70u) << "views in the catalogue";
+    EXPECT_EQ(listing().views.size(), 70u) << "views in the listing";
+    auto count = [](const auto& views, auto pred) { return std::count_if(views.begin(), views.end(), pred); };
+    EXPECT_EQ(count(cat.views(), [](const hd::db::ViewDef& v) { return v.sendUpdates; }), 22)
+        << "views of the catalogue that write back";
+    EXPECT_EQ(count(listing().views, [](const View& v) { return v.sendUpdates; }), 22)
+        << "views of the listing that write back";
+    EXPECT_EQ(count(cat.views(), [](const hd::db::ViewDef& v) { return !v.sendUpdates && v.updatable; }), 14)
+        << "read-only views of the catalogue that flag their fields updatable";
+    EXPECT_EQ(count(listing().views, [](const View& v) { return !v.sendUpdates && v.updatable; }), 14)
+        << "read-only views of the listing that flag their fields updatable";
+
+    auto listedTable = [](const std::string& name) -> const Table* {
+        for (const Table& t : listing().tables)
+            if (lower(t.name) == lower(name)) return &t;
+        return nullptr;
+    };
+    auto listedField = [](const Table& t, const std::string& f) {
+        return std::any_of(t.fields.begin(), t.fields.end(), [&](const Field& x) { return lower(x.name) == lower(f); });
+    };
+    for (const hd::db::ViewDef& v : cat.views()) {
+        if (v.sendUpdates) {
+            EXPECT_FALSE(v.keyFields.empty()) << v.name << ": writes back without a key field";
+            EXPECT_TRUE(v.updatable) << v.name << ": writes back but its fields are not updatable";
+        } else {
+            EXPECT_TRUE(v.keyFields.empty()) << v.name << ": read-only but has key fields";
+        }
+        const hd::db::TableDef* base = cat.table(v.baseTable);
+        if (!base) {
+            ADD_FAILURE() << v.name << ": base table " << v.baseTable << " is not in the catalogue";
+            continue;
+        }
+        EXPECT_EQ(dbText(base->dbc), dbText(v.dbc)) << v.name << ": base table in another database";
+        std::vector<std::pair<std::string, std::string>> used;  // (what, field)
+        for (const std::string& k : v.keyFields) used.emplace_back("key field", k);
+        for (const std::string& o : v.order) used.emplace_back("order field", o);
+        for (const hd::db::ViewCond& c : v.conditions)
+            if (c.rhs != hd::db::ViewCond::Rhs::Never) used.emplace_back("condition field", c.field);
+        if (v.propertyFields > int(base->fields.size()))
+            ADD_FAILURE() << v.name << ": properties on " << v.propertyFields << " fields of a table of "
+                          << base->fields.size();
+        const Table* lt = listedTable(v.baseTable);
+        for (const auto& [what, f] : used) {
+            EXPECT_NE(base->field(f), nullptr) << v.name << ": " << what << " " << f << " is not a field of "
+                                               << base->name << " in the catalogue";
+            if (lt) {
+                EXPECT_TRUE(listedField(*lt, f))
+                    << v.name << ": " << what << " " << f << " is not a field of " << lt->name << " in the listing";
+            }
+        }
+    }
+    for (const View& v : listing().views) {
+        const Table* lt = listedTable(v.base);
+        if (!lt) {
+            ADD_FAILURE() << v.name << ": listed over " << v.base << ", which the listing does not hold";
+            continue;
+        }
+        EXPECT_EQ(dbText(lt->dbc), dbText(v.dbc)) << v.name << ": listed over a table of another database";
+        if (v.sendUpdates) {
+            EXPECT_FALSE(v.keys.empty()) << v.name << ": listed as writing back without a key";
+        } else {
+            EXPECT_TRUE(v.keys.empty()) << v.name << ": listed read-only with key fields";
+        }
+        std::vector<std::string> used = v.keys;
+        used.insert(used.end(), v.order.begin(), v.order.end());
+        for (const std::string& c : v.where)
+            if (c != "never") used.push_back(c.substr(0, c.find(' ')));
+        for (const std::string& f : used)
+            EXPECT_TRUE(listedField(*lt, f)) << v.name << ": listed field " << f << " is not a field of " << lt->name;
+    }
 }
 
 // 56 tables (LQ 34, YF 1, HK 17, OI 4) and 65 tags (LQ 45, YF 2, HK 15, OI 3), both in the

@@ -1,12 +1,19 @@
-// hourdesk: the cashier and back office.
+// hourdesk: the cashier and back office. It works in the folder that is current when it starts.
 #include <QApplication>
 #include <QIcon>
-#include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/startup.h"
 #include "hd_version.h"
+#include "schema/schema.h"
+#include "ui/main_frame.h"
+#include "ui/message_drawer.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -19,12 +26,32 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("hourdesk");
     QApplication::setApplicationVersion(HD_VERSION);
     QApplication::setWindowIcon(QIcon(":/icons/hourdesk.svg"));
-    QLabel first(QStringLiteral("hourdesk %1").arg(HD_VERSION));
-    first.setAlignment(Qt::AlignCenter);
-    first.resize(640, 400);
-    first.show();
+    hd::ui::QtMessageDrawer drawer;
+    hd::core::setMessageDrawer(&drawer);
+
+    hd::core::setDataCatalogue(&hd::schema::catalogue());
+    auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk);
+    if (!init.ok) return 1;
+    if (!hd::core::startupSteps(HD_VERSION)) return 1;
+
+    hd::ui::MainFrame frame;
+    frame.setUp();
+    auto& g = hd::core::globals();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    auto [mode, help] = hd::core::layoutMode(frame.width(), screen ? screen->size().width() : frame.width());
+    g._checkmode = mode;
+    g._helpwidth = help;
+    g._xtouchset = mode;
+
+    // The login window comes with the accounts; until then a plain window says so and can leave.
+    hd::ui::NotBuiltWindow login("登入視窗", {"登入 (getpass)", "主選單 (funhk)", "前台收銀 (output4)"},
+                                 [&] { app.quit(); }, &frame);
+    login.show();
+
     // HD_QUIT_AFTER_MS lets scripted runs prove that the event loop is reached and left cleanly.
     if (int ms = qEnvironmentVariableIntValue("HD_QUIT_AFTER_MS"); ms > 0)
         QTimer::singleShot(ms, &app, &QApplication::quit);
-    return app.exec();
+    int rc = app.exec();
+    hd::core::Init0();
+    return rc;
 }

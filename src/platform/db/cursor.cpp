@@ -101,8 +101,13 @@ void Cursor::buildWhere() {
         Value v;
         if (c.rhs == ViewCond::Rhs::Param) {
             std::optional<Value> p = params_ ? params_->param(c.param) : std::nullopt;
-            if (!p) lastError_ = "parameter ?" + c.param + " of " + view_->name + " is not available";
-            v = p ? *p : Value::empty(f.type());
+            if (!p) {
+                // Without its parameter a view lists nothing rather than everything.
+                lastError_ = "parameter ?" + c.param + " of " + view_->name + " is not available";
+                never_ = true;
+                continue;
+            }
+            v = *p;
         } else if (c.rhs == ViewCond::Rhs::Number) {
             v = Value(Decimal::parse(c.text).value_or(Decimal()));
         } else {
@@ -112,10 +117,14 @@ void Cursor::buildWhere() {
         const std::string col = Database::quote(f.name);
         if (f.type() == FieldType::C || f.type() == FieldType::M) {
             std::string raw = v.text();
+            // Compared over the shorter side: a value wider than the field counts to its width.
+            if (f.type() == FieldType::C) raw = cp950::cut(raw, f.width());
             std::string t(cp950::rtrim(raw));
-            // A value narrower than the field compares over its own length only.
+            // A literal narrower than the field compares over its own length only. Parameters come
+            // from fields (a master's key, a station number) and compare exactly, so a blank one
+            // finds the blank rows and "M1" does not find "M10".
             if (c.op == ViewCond::Op::Eq || c.op == ViewCond::Op::Ne) {
-                if (cp950::width(raw) >= f.width()) {
+                if (c.rhs == ViewCond::Rhs::Param || cp950::width(raw) >= f.width()) {
                     where_ += col + opSql(c.op) + "?";
                     whereParams_.push_back(t);
                 } else {
@@ -487,6 +496,50 @@ bool Cursor::locate(const std::function<bool(Cursor&)>& pred, bool fromCurrent) 
     pos_ = static_cast<long long>(ids_.size());
     found_ = false;
     return false;
+}
+
+bool Cursor::locateEqual(const std::vector<std::pair<std::string, Value>>& keys) {
+    std::vector<std::pair<int, Value>> k;
+    for (const auto& [f, v] : keys) {
+        int i = fieldIndex(f);
+        if (i < 0) throw DbError(DbError::Kind::Generic, alias_ + " has no field " + f);
+        k.emplace_back(i, v.fitted(def_->fields[static_cast<size_t>(i)]));
+    }
+    auto matches = [&](Cursor& c) {
+        for (const auto& [i, v] : k)
+            if (!(c.value(i) == v)) return false;
+        return true;
+    };
+    // Edits in the buffer or a filter are seen only by reading the rows; otherwise the table is asked.
+    if (filter_ || !pending_.empty() || never_) return locate(matches);
+    if (!leaveRow()) return false;
+    std::string s = "SELECT \"_recno\" FROM " + Database::quote(def_->name) + " WHERE \"_del\" = 0";
+    if (!where_.empty()) s += " AND " + where_;
+    SqlParams p = whereParams_;
+    for (const auto& [i, v] : k) {
+        const FieldDef& f = def_->fields[static_cast<size_t>(i)];
+        s += " AND " + Database::quote(f.name) + " = ?";
+        p.push_back(Database::toSql(v, f.type()));
+    }
+    s += " ORDER BY " + orderBy() + " LIMIT 1";
+    int64_t hit = 0;
+    db_.engine().query(s, p, [&](const RowReader& r) {
+        hit = r.int64(0);
+        return false;
+    });
+    ensureAll();
+    auto it = hit ? std::find(ids_.begin(), ids_.end(), hit) : ids_.end();
+    // A row the snapshot holds with other values than the table now has: fall back to reading.
+    if (it == ids_.end() && hit) return locate(matches);
+    if (it == ids_.end()) {
+        pos_ = static_cast<long long>(ids_.size());
+        found_ = false;
+        return false;
+    }
+    pos_ = it - ids_.begin();
+    found_ = matches(*this);
+    if (!found_) return locate(matches);
+    return true;
 }
 
 void Cursor::setFilter(std::function<bool(Cursor&)> pred) { filter_ = std::move(pred); }

@@ -35,6 +35,7 @@ public:
 struct CommitResult {
     bool ok = true;
     std::string error;  // what refused the commit: "conflict", "duplicate key", a database error
+    bool attempted = true;  // false: an earlier cursor of the same save was refused first
 };
 
 class Cursor : public std::enable_shared_from_this<Cursor> {
@@ -81,6 +82,9 @@ public:
     // Searches from the top (or, with `fromCurrent`, from the next row) for a row that satisfies
     // `pred`; found() tells; not found leaves the cursor at its end.
     bool locate(const std::function<bool(Cursor&)>& pred, bool fromCurrent = false);
+    // The first row, in the current order, whose fields equal the values (texts exactly, trailing
+    // blanks aside); found() tells, and not found leaves the cursor at its end.
+    bool locateEqual(const std::vector<std::pair<std::string, Value>>& keys);
     // Rows that fail the filter are skipped by every move. Empty clears it.
     void setFilter(std::function<bool(Cursor&)> pred);
 

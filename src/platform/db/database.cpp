@@ -214,8 +214,7 @@ void Database::createDatabase(Dbc d, const std::function<void(const std::string&
         for (const TableDef* t : catalogue_.tables(d)) {
             say("Creating table " + t->name + "...");
             createTable(*t);
-            engine_->exec(std::string("INSERT INTO ") + kSchemaTable + " VALUES ('table', ?, ?, ?, ?)",
-                          {t->name, dbc, int64_t{++seq}, tableSchemaText(*t)});
+            recordTable(*t, ++seq);
         }
         for (const ViewDef* v : catalogue_.views(d)) {
             say("Creating view " + v->name + "...");
@@ -228,6 +227,62 @@ void Database::createDatabase(Dbc d, const std::function<void(const std::string&
         throw;
     }
     say("Finished.");
+}
+
+void Database::inWrite(const std::function<void()>& work) {
+    if (!begin()) throw DbError(DbError::Kind::Busy, "the data file is locked");
+    try {
+        work();
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
+void Database::recordTable(const TableDef& t, int64_t seq) {
+    engine_->exec(std::string("DELETE FROM ") + kSchemaTable + " WHERE kind='table' AND name=?", {t.name});
+    engine_->exec(std::string("INSERT INTO ") + kSchemaTable + " VALUES ('table', ?, ?, ?, ?)",
+                  {t.name, std::string(dbcName(t.dbc)), seq, tableSchemaText(t)});
+}
+
+void Database::createFreeTable(const std::string& name) {
+    const TableDef* t = catalogue_.table(name);
+    if (!t) throw DbError(DbError::Kind::Generic, "no table " + name);
+    inWrite([&] {
+        createTable(*t);
+        recordTable(*t, 0);
+    });
+}
+
+bool Database::tableMatches(const std::string& name) {
+    const TableDef* t = catalogue_.table(name);
+    if (!t) return false;
+    std::vector<std::string> want{"_recno", "_del"};
+    for (const auto& f : t->fields) want.push_back(f.name);
+    return engine_->tableColumns(t->name) == want;
+}
+
+void Database::rebuildTable(const std::string& name) {
+    const TableDef* t = catalogue_.table(name);
+    if (!t) throw DbError(DbError::Kind::Generic, "no table " + name);
+    const std::string old = t->name + "__old";
+    inWrite([&] {
+        engine_->exec("DROP TABLE IF EXISTS " + quote(old));
+        engine_->exec("ALTER TABLE " + quote(t->name) + " RENAME TO " + quote(old));
+        // The old table's indexes keep their names: drop them so the new ones can be made.
+        for (const auto& idx : engine_->indexNames(old)) engine_->exec("DROP INDEX IF EXISTS " + quote(idx));
+        createTable(*t);
+        auto cols = engine_->tableColumns(old);
+        std::string common;
+        for (const auto& c : cols)
+            if (c == "_del" || t->field(c)) common += (common.empty() ? "" : ", ") + quote(c);
+        if (!common.empty())
+            engine_->exec("INSERT INTO " + quote(t->name) + " (" + common + ") SELECT " + common + " FROM " +
+                          quote(old) + " ORDER BY \"_recno\"");
+        engine_->exec("DROP TABLE " + quote(old));
+        recordTable(*t, 0);
+    });
 }
 
 std::vector<Dbc> Database::createMissing(const std::function<void(const std::string&)>& progress) {
@@ -377,15 +432,8 @@ bool Database::isWorkTable(const std::string& name) const { return work_.count(u
 int64_t Database::pack(const std::string& table) {
     const TableDef* t = tableDef(table);
     if (!t) throw DbError(DbError::Kind::Generic, "no table " + table);
-    if (!begin()) throw DbError(DbError::Kind::Busy, "the data file is locked");
     int64_t n = 0;
-    try {
-        n = engine_->exec("DELETE FROM " + quote(t->name) + " WHERE \"_del\" <> 0");
-        commit();
-    } catch (...) {
-        rollback();
-        throw;
-    }
+    inWrite([&] { n = engine_->exec("DELETE FROM " + quote(t->name) + " WHERE \"_del\" <> 0"); });
     return n;
 }
 

@@ -51,6 +51,13 @@ public:
     // each value to the new field. Returns the rows appended.
     int64_t appendFrom(const std::string& otherFile, const std::string& table);
 
+    // Creates one catalogue table on its own (free tables, made when first needed), replacing it.
+    void createFreeTable(const std::string& name);
+    // Whether the file's table has the catalogue's fields in their order.
+    bool tableMatches(const std::string& name);
+    // Brings a table of an earlier layout to the catalogue's, keeping its rows (fields by name).
+    void rebuildTable(const std::string& name);
+
     // Definition of a table: a catalogue table, or a work table made in this connection.
     const TableDef* tableDef(const std::string& name) const;
     // Work tables live in this connection only (SQLite TEMP) and go when dropped or closed.
@@ -73,6 +80,8 @@ public:
 private:
     Database(std::string path, const Catalogue& c);
     void createTable(const TableDef& t);
+    void recordTable(const TableDef& t, int64_t seq);  // what the file holds, as declared
+    void inWrite(const std::function<void()>& work);   // one write transaction, rolled back on throw
     std::string tableSchemaText(const TableDef& t) const;
     std::string viewSchemaText(const ViewDef& v) const;
 

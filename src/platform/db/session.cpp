@@ -220,6 +220,7 @@ std::vector<CommitResult> DataSession::saveTogether(const std::vector<Cursor*>& 
         results[i] = cursors[i]->commit(all, force);
         if (!results[i].ok) {
             ok = false;
+            for (size_t j = i + 1; j < cursors.size(); ++j) results[j].attempted = false;
             break;
         }
     }

@@ -159,6 +159,10 @@ TEST(Buffering, RepeatedCandidateKeyFailsTheWholeSaveAndKeepsTheBuffers) {
     EXPECT_TRUE(results[1].ok);
     EXPECT_FALSE(results[2].ok);
     EXPECT_EQ(results[2].error, "duplicate key");
+    // Refused first, the header leaves the cursors after it untried.
+    auto first = s1.saveTogether({&m, &l}, true, {false, true});
+    EXPECT_FALSE(first[0].ok);
+    EXPECT_FALSE(first[1].attempted);
     long long lines = -1;
     s2.query("SELECT COUNT(*) AS n FROM DOCL", {}, "_n");
     lines = s2.at("_n").integer("n");

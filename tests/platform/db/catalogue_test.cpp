@@ -80,7 +80,7 @@ TEST(Database, CreatesWithProgressAndComparesClean) {
     EXPECT_EQ(said, (std::vector<std::string>{"Creating database...", "Creating table DOCH...", "Creating table DOCL...",
                                              "Creating view DOCH_V...", "Creating view DOCL_V...",
                                              "Creating view DOCH_SV...", "Creating view DOCH_TV...",
-                                             "Creating view DOCH_NV...", "Finished."}));
+                                             "Creating view DOCH_NV...", "Creating view DOCL_GV...", "Finished."}));
     EXPECT_TRUE(db->compareStructure(Dbc::LQ).empty());
     // HK is not made yet: the comparison says so.
     auto diffs = db->compareStructure();

@@ -81,6 +81,34 @@ TEST(Cursor, LiteralAndNeverConditions) {
     Cursor& never = s.use("DOCH_NV");
     EXPECT_TRUE(never.eof());
     EXPECT_EQ(never.recCount(), 0);
+
+    // A parameter compares exactly: "G1" does not find "G10", a blank one finds the blank rows.
+    Cursor& l = s.use("DOCL");
+    int pk = 0;
+    for (const char* g : {"G1", "G10", "", "G1"}) {
+        l.appendBlank();
+        l.replace("pkno", Value(++pk));
+        l.replace("goodno", Value(g));
+    }
+    struct Case {
+        std::optional<std::string> good;
+        long long rows;
+    };
+    for (const Case& c : {Case{"G1", 2}, Case{"", 1}, Case{"G10", 1}, Case{std::nullopt, 0}}) {
+        if (c.good) s.setVariable("cGood", Value(*c.good));
+        else s.clearVariable("cgood");  // missing: nothing is listed, and the cursor says why
+        Cursor& v = s.use("DOCL_GV");
+        EXPECT_EQ(v.recCount(), c.rows) << c.good.value_or("<missing>");
+        EXPECT_EQ(v.lastError().empty(), c.good.has_value());
+    }
+}
+
+TEST(Cursor, StartKeyWiderThanTheFieldComparesOverTheField) {
+    hdtest::DocDb d;
+    addHeaders(*d.db, {"ABCDEFGHIJ", "ABCDEFGHIZ"});
+    DataSession s(*d.db);
+    s.setProperties([](const std::string&) -> std::optional<Value> { return Value("ABCDEFGHIJK"); });
+    EXPECT_EQ(s.use("DOCH_SV").recCount(), 2);
 }
 
 TEST(Cursor, DetailFollowsMasterOnlyAtOpenAndRequery) {

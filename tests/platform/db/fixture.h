@@ -33,6 +33,7 @@ inline const hd::db::Catalogue& docCatalogue() {
                          false));
         cat.addView(View("DOCH_TV", "SELECT * FROM lq!doch WHERE Doch.ctmno = '!!!'", false));
         cat.addView(View("DOCH_NV", "SELECT * FROM lq!doch WHERE recno() = -1", false));
+        cat.addView(View("DOCL_GV", "SELECT * FROM lq!docl WHERE Docl.goodno = ?cgood", false));
         return cat;
     }();
     return c;

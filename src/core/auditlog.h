@@ -1,0 +1,28 @@
+#pragma once
+// The audit log `syszdlog`, a free table of the working folder that every station appends to.
+#include <filesystem>
+#include <string>
+
+namespace hd::core {
+
+// Creates the audit table when it is missing.
+void Crtzdlog();
+bool auditTableExists();
+
+// Writes one row unless string 1 position 104 is '0'. `kind` 'SQL' belongs to a server back end
+// this system never enables and is written like 'DBF'. A missing table is made first.
+void insertlog(const std::string& caption, const std::string& document, const std::string& command,
+               const std::string& mark, const std::string& note, const std::string& table = "",
+               const std::string& kind = "DBF", const std::string& remark = "");
+
+// The command word as stored: NEWBTN "新增", SAVEBTN "存檔", … (English with the switch); others unchanged.
+std::string auditCommand(const std::string& word, bool english);
+
+// The archive step of start-up: with more than 10,000 rows (marked ones counted) the live rows go
+// to upd/zdlog<YYYYMMDD>_<HH>.csv and the table is emptied — only once the file is written whole.
+// An archive of the same date and hour keeps the earlier file: the new one takes a suffix "_2", "_3"….
+// While another station has the table open the user may postpone (the table stays as it is).
+// Returns the file written, or an empty path.
+std::filesystem::path archiveAuditLog();
+
+}  // namespace hd::core

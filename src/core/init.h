@@ -1,0 +1,42 @@
+#pragma once
+// The environment procedure: prepares the process (load type 1, once at start), a window's data
+// session (load type 2) and the shutdown (load type 0).
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/db/catalogue.h"
+
+namespace hd::core {
+
+enum class Program { Hourdesk, Guestview };
+
+struct InitResult {
+    bool ok = true;          // false: the program must end (see message)
+    bool firstStart = false;  // no settings file and no data file were there: both were made
+    std::string message;
+};
+
+// Load type 1. `workDir` is the working folder (created with its subfolders when missing). It
+// restores sysinit.ovl (a missing or broken file: defaults, said once), opens the data file of the
+// four databases (hourdesk only; a missing database is created) and the free-table file, and runs
+// the console marker and audit-table steps.
+InitResult Init1(const std::filesystem::path& workDir, Program program);
+// The catalogue of the four databases (the program hands it over before load type 1).
+void setDataCatalogue(const db::Catalogue* c);
+
+// Load type 2: the business date afresh.
+void Init2();
+// Load type 0: closes the data and releases the session values.
+void Init0();
+
+// Where start-up reaches windows that later parts of the program provide. Each may be empty; start-up
+// then says plainly that the window is not there yet.
+struct StartupHooks {
+    // The maintenance console; returns when it closes.
+    std::function<void()> maintenanceConsole;
+};
+void setStartupHooks(StartupHooks h);
+const StartupHooks& startupHooks();
+
+}  // namespace hd::core

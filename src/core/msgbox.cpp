@@ -1,0 +1,63 @@
+#include "core/msgbox.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "core/globals.h"
+#include "platform/text/cp950.h"
+
+namespace hd::core {
+
+namespace {
+MessageDrawer* g_drawer = nullptr;
+}
+
+void setMessageDrawer(MessageDrawer* d) { g_drawer = d; }
+MessageDrawer* messageDrawer() { return g_drawer; }
+
+MsgRequest describeMessage(const std::string& text, bool english) {
+    MsgRequest r;
+    if (text.empty()) return r;
+    char k = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    // Trim blanks (and tabs) around the text but keep its line breaks inside.
+    std::string rest = text.substr(1);
+    size_t b = rest.find_first_not_of(" \t\r\n"), e = rest.find_last_not_of(" \t\r\n");
+    r.text = b == std::string::npos ? std::string() : rest.substr(b, e - b + 1);
+    const char* info = english ? "Message window" : "訊息視窗";
+    const char* warn = english ? "Message window" : "警示視窗";
+    const char* choose = english ? "Message window" : "選擇視窗";
+    using I = MsgRequest::Icon;
+    switch (k) {
+        case 'S': r.title = info; r.icon = I::Information; r.buttons = {kOk}; break;
+        case 'W': r.title = warn; r.icon = I::Stop; r.buttons = {kOk}; break;
+        case 'X': r.title = warn; r.icon = I::Stop; r.buttons = {kOk, kCancel}; break;
+        case 'Y': r.title = choose; r.icon = I::Question; r.buttons = {kYes, kNo}; break;
+        case 'Z': r.title = choose; r.icon = I::Question; r.buttons = {kYes, kNo, kCancel}; break;
+        case 'R': r.title = info; r.icon = I::Question; r.buttons = {kRetry, kCancel}; break;
+        case 'I': r.title = info; r.icon = I::Question; r.buttons = {kAbort, kRetry, kIgnore}; break;
+        case 'D':
+        case 'C': break;
+        default: return MsgRequest{};
+    }
+    r.kind = k;
+    return r;
+}
+
+int msgbox(const std::string& text, int* nchoice) {
+    MsgRequest r = describeMessage(text, globals().english());
+    int code = 0;
+    if (r.kind == 'D' || r.kind == 'C') {
+        if (g_drawer) g_drawer->textWindow(r.text, r.kind == 'D');
+        else std::fprintf(stderr, "%s\n", r.text.c_str());
+    } else if (r.kind != 0) {
+        if (g_drawer) code = g_drawer->ask(r);
+        else {
+            std::fprintf(stderr, "[%s] %s\n", r.title.c_str(), r.text.c_str());
+            code = r.buttons.front();
+        }
+    }
+    if (nchoice) *nchoice = code;
+    return code;
+}
+
+}  // namespace hd::core

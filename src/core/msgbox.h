@@ -1,0 +1,43 @@
+#pragma once
+// The message box every check, question and progress note goes through. The first letter of the
+// text gives the kind; the rest is what the user sees. Drawing is a seam: the windows layer draws
+// real boxes, tests answer with scripted buttons.
+#include <string>
+#include <vector>
+
+namespace hd::core {
+
+// Button codes, as the system numbers them.
+enum MsgButton { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
+
+struct MsgRequest {
+    char kind = 0;             // upper case: S W X Y Z R I D C
+    std::string text;          // trimmed, line breaks kept
+    std::string title;         // "" for the text window kinds D and C
+    enum class Icon { None, Information, Stop, Question } icon = Icon::None;
+    std::vector<int> buttons;  // in order; the first is the default
+};
+
+class MessageDrawer {
+public:
+    virtual ~MessageDrawer() = default;
+    // A box of kinds S to I: returns the code of the button pressed.
+    virtual int ask(const MsgRequest& r) = 0;
+    // The text window of kinds D (waits for a key or a click) and C (returns at once).
+    virtual void textWindow(const std::string& text, bool wait) = 0;
+};
+
+// The drawer in force; without one, boxes answer their default button and text windows print to
+// standard error, so a program without windows never blocks.
+void setMessageDrawer(MessageDrawer* d);
+MessageDrawer* messageDrawer();
+
+// Describes the box for a text, or kind 0 when its first letter is none of the kinds.
+// `english`: string 0 position 97 is '!', so titles read "Message window".
+MsgRequest describeMessage(const std::string& text, bool english);
+
+// Shows the box and returns the button code (0 for D, C and unknown kinds); the code is also put
+// into `*nchoice` when given, as callers that test the answer that way expect.
+int msgbox(const std::string& text, int* nchoice = nullptr);
+
+}  // namespace hd::core

@@ -1,0 +1,507 @@
+#include "core/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <system_error>
+
+#include "platform/text/cp950.h"
+
+namespace hd::core {
+
+namespace {
+
+constexpr std::string_view kMagic = "hourdesk-settings";
+constexpr int kVersion = 1;
+constexpr long long kMaxFileSize = 16ll << 20;  // far above any real settings file
+constexpr const char* kDefaultSyspath = "rpt;prg;udf;jpg;form;lib";
+const hd::Decimal kDefaultFormRgb(14215660);  // red 236, green 233, blue 216
+
+// The first problem met and how many followed. Problems name lines and declared names only, never
+// a stored value: a broken line may well be the tail of a secret.
+struct Problems {
+    std::string first;
+    int more = 0;
+
+    void add(std::string p) {
+        if (first.empty()) {
+            first = std::move(p);
+        } else {
+            ++more;
+        }
+    }
+    std::string text() const {
+        if (first.empty() || more == 0) return first;
+        return first + " (and " + std::to_string(more) + (more == 1 ? " more problem)" : " more problems)");
+    }
+};
+
+// The declared values other than the flag strings, in file order.
+template <class V, class F>
+void forEachValue(V& v, F&& f) {
+#define HD_VALUE(m) f(#m, v.m)
+    HD_VALUE(_ysysmark);
+    HD_VALUE(_ysysmark2);
+    HD_VALUE(_ysysmark3);
+    HD_VALUE(_ysysmark4);
+    HD_VALUE(_ysysmark5);
+    HD_VALUE(_ysysmark6);
+    HD_VALUE(_ysysmark7);
+    HD_VALUE(_ysysmark8);
+    HD_VALUE(_ysysmark9);
+    HD_VALUE(_ysysmark0);
+    HD_VALUE(_xtitle);
+    HD_VALUE(_xaddress);
+    HD_VALUE(_xtel);
+    HD_VALUE(_xfax);
+    HD_VALUE(_xmail);
+    HD_VALUE(_xip);
+    HD_VALUE(_xetitle);
+    HD_VALUE(_xeaddress1);
+    HD_VALUE(_xeaddress2);
+    HD_VALUE(_xtemppath);
+    HD_VALUE(_xsyspath);
+    HD_VALUE(_xbkdisk);
+    HD_VALUE(_xbkdir);
+    HD_VALUE(_xprogram);
+    HD_VALUE(_xoldverno);
+    HD_VALUE(_xformrgb);
+    HD_VALUE(_xtop1);
+    HD_VALUE(_xleft1);
+    HD_VALUE(_xtop2);
+    HD_VALUE(_xleft2);
+    HD_VALUE(_xtop3);
+    HD_VALUE(_xleft3);
+    HD_VALUE(_xtop4);
+    HD_VALUE(_xleft4);
+    HD_VALUE(_xtop5);
+    HD_VALUE(_xleft5);
+    HD_VALUE(_xprgver);
+    HD_VALUE(_xlog_head);
+    HD_VALUE(_xcpymk);
+    HD_VALUE(_xcpyaeskey);
+#undef HD_VALUE
+}
+
+std::string lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+    return r;
+}
+
+bool isName(std::string_view s) {
+    if (s.empty()) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        if (!alpha && !(i > 0 && c >= '0' && c <= '9')) return false;
+    }
+    return true;
+}
+
+// Length of the well-formed UTF-8 sequence at s[i], 0 when there is none.
+size_t utf8Length(std::string_view s, size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    size_t n;
+    uint32_t cp, min;
+    if ((c & 0xE0) == 0xC0) {
+        n = 2, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        n = 3, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        n = 4, cp = c & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        const auto d = static_cast<unsigned char>(s[i + k]);
+        if ((d & 0xC0) != 0x80) return 0;
+        cp = cp << 6 | (d & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+void appendQuoted(std::string& out, std::string_view s) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += '"';
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const char* esc = c == '\\'   ? "\\\\"
+                          : c == '"'  ? "\\\""
+                          : c == '\n' ? "\\n"
+                          : c == '\r' ? "\\r"
+                          : c == '\t' ? "\\t"
+                                      : nullptr;
+        const size_t n = esc || c < 0x20 || c == 0x7F ? 0 : utf8Length(s, i);
+        if (esc) {
+            out += esc;
+            ++i;
+        } else if (n == 0) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    out += '"';
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The text between the quotes of `v` (blanks around already trimmed), nullopt when malformed.
+std::optional<std::string> parseQuoted(std::string_view v) {
+    if (v.size() < 2 || v.front() != '"' || v.back() != '"') return std::nullopt;
+    const size_t close = v.size() - 1;
+    std::string out;
+    for (size_t i = 1; i < close; ++i) {
+        const char c = v[i];
+        if (c == '"') return std::nullopt;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= close) return std::nullopt;  // the closing quote was escaped
+        switch (v[i]) {
+            case '\\':
+                out += '\\';
+                break;
+            case '"':
+                out += '"';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'x': {
+                if (i + 2 >= close) return std::nullopt;
+                const int hi = hexDigit(v[i + 1]), lo = hexDigit(v[i + 2]);
+                if (hi < 0 || lo < 0) return std::nullopt;
+                out += char(hi << 4 | lo);
+                i += 2;
+                break;
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::string_view nextToken(std::string_view& rest) {
+    rest = cp950::ltrim(rest);
+    const size_t end = rest.find(' ');
+    const std::string_view token = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
+    return token;
+}
+
+std::optional<std::vector<SettingEntry>> decodeInto(std::string_view text, Problems& problems) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark from an editor
+    std::vector<SettingEntry> entries;
+    int lineNo = 0;
+    while (!text.empty() || lineNo == 0) {
+        const size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string where = "line " + std::to_string(++lineNo);
+
+        if (lineNo == 1) {
+            std::string_view rest = line;
+            const std::string_view magic = nextToken(rest);
+            const std::string_view version = cp950::trim(rest);
+            if (magic != kMagic || version.empty() ||
+                version.find_first_not_of("0123456789") != std::string_view::npos) {
+                problems.add("not a settings file of this program (first line)");
+                return std::nullopt;
+            }
+            if (version != std::to_string(kVersion)) {
+                problems.add("settings file version " + std::string(version) + " is not supported");
+                return std::nullopt;
+            }
+            continue;
+        }
+        const std::string_view trimmed = cp950::trim(line);
+        if (trimmed.empty() || trimmed.front() == '#') continue;
+        if (!cp950::isValidUtf8(line)) {
+            problems.add(where + ": not UTF-8");
+            continue;
+        }
+        std::string_view rest = line;
+        const std::string_view name = nextToken(rest);
+        const std::string_view type = nextToken(rest);
+        const std::string_view value = cp950::trim(rest);
+        if (!isName(name) || type.empty()) {
+            problems.add(where + ": not an entry");
+            continue;
+        }
+        if (type == "text") {
+            if (auto s = parseQuoted(value)) {
+                entries.push_back({std::string(name), std::move(*s)});
+                continue;
+            }
+        } else if (type == "number") {
+            if (auto d = value.empty() ? std::nullopt : hd::Decimal::parse(value)) {
+                entries.push_back({std::string(name), *d});
+                continue;
+            }
+        } else if (type == "logical") {
+            if (value == "true" || value == "false") {
+                entries.push_back({std::string(name), value == "true"});
+                continue;
+            }
+        } else {
+            problems.add(where + ": unknown type");
+            continue;
+        }
+        problems.add(where + ": bad " + std::string(type) + " value");
+    }
+    return entries;
+}
+
+const char* typeName(const SettingValue& v) {
+    return std::holds_alternative<std::string>(v)   ? "text"
+           : std::holds_alternative<hd::Decimal>(v) ? "number"
+                                                    : "logical";
+}
+
+// Defaults that replace an empty restored value.
+void applyAfterRestore(SettingsValues& v) {
+    v.flags.applyDefaults();
+    if (cp950::trim(v._xcpyaeskey).empty()) v._xcpyaeskey.clear();
+    if (cp950::trim(v._xprgver).empty()) v._xprgver = "DBF";
+    if (cp950::trim(v._xsyspath).empty()) v._xsyspath = kDefaultSyspath;
+    if (cp950::trim(v._xlog_head).empty()) v._xlog_head.clear();
+    if (v._xformrgb.isZero()) v._xformrgb = kDefaultFormRgb;
+}
+
+std::string errorText(int err) {
+    return std::strerror(err);
+}
+
+bool readFile(const std::filesystem::path& path, std::string& text, Problems& problems) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        problems.add(path.string() +
+                     (err == ENOENT ? ": no settings file" : ": cannot be read: " + errorText(err)));
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFileSize;
+    if (!ok) {
+        problems.add(path.string() + ": not a settings file (not a file, or too large)");
+    } else {
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n > 0) {
+                text.append(buf, size_t(n));
+                if (text.size() > size_t(kMaxFileSize)) {
+                    problems.add(path.string() + ": not a settings file (too large)");
+                    ok = false;
+                    break;
+                }
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                problems.add(path.string() + ": cannot be read: " + errorText(errno));
+                ok = false;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+// Writes `text` to path.new and renames it over `path`. Savers of other processes serialise on a lock
+// of path.new, so each renames only a file that it wrote in full.
+bool writeAtomically(const std::filesystem::path& path, std::string_view text, std::string* error) {
+    const std::filesystem::path tmp = path.string() + ".new";
+    const auto fail = [&](const std::string& what, int err) {
+        if (error) *error = what + ": " + errorText(err);
+        return false;
+    };
+    int fd = -1;
+    for (int attempt = 0;; ++attempt) {
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) return fail("cannot create " + tmp.string(), errno);
+        int rc;
+        while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (rc != 0) {
+            const int err = errno;
+            ::close(fd);
+            return fail("cannot lock " + tmp.string(), err);
+        }
+        // Another saver may have renamed the file into place while this one waited for the lock.
+        struct stat mine {};
+        struct stat named {};
+        if (::fstat(fd, &mine) == 0 && ::stat(tmp.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+            mine.st_ino == named.st_ino) {
+            break;
+        }
+        ::close(fd);
+        if (attempt == 100) return fail("cannot create " + tmp.string(), EBUSY);
+    }
+    const auto failOpen = [&](const std::string& what) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        ::close(fd);
+        return fail(what, err);
+    };
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    if (::ftruncate(fd, 0) != 0 || !writeAll(fd, text) || ::fsync(fd) != 0) {
+        return failOpen("cannot write " + tmp.string());
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return failOpen("cannot replace " + path.string());
+    ::close(fd);
+
+    // The rename itself is durable only once the folder is synced.
+    const std::filesystem::path dir =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return fail("saved, but cannot open folder " + dir.string() + " to sync it", errno);
+    const bool synced = ::fsync(dfd) == 0 || errno == EINVAL;
+    const int err = errno;
+    ::close(dfd);
+    if (!synced) return fail("saved, but cannot sync folder " + dir.string(), err);
+    return true;
+}
+
+}  // namespace
+
+SettingsValues::SettingsValues()
+    : _ysysmark(500, '0'),
+      _ysysmark2(500, '0'),
+      _ysysmark3(500, '0'),
+      _ysysmark4(500, '0'),
+      _ysysmark5(500, '0'),
+      _ysysmark6(500, '0'),
+      _ysysmark7(500, '0'),
+      _ysysmark8(500, '0'),
+      _ysysmark9(500, '0'),
+      _ysysmark0(500, '0'),
+      _xsyspath(kDefaultSyspath),
+      _xbkdir("ZD_BACK"),
+      _xprogram("HDQW_HKV80"),
+      _xformrgb(kDefaultFormRgb),
+      _xprgver("DBF") {
+    std::error_code ec;
+    std::string tmp = std::filesystem::temp_directory_path(ec).string();
+    if (ec || tmp.empty()) tmp = "/tmp";
+    if (tmp.back() != '/') tmp += '/';
+    _xtemppath = tmp;
+}
+
+std::string SettingsValues::programCode() const {
+    return std::string(cp950::trim(cp950::substr(_xprogram, 3)));
+}
+
+SettingsFile::LoadResult SettingsFile::load(const std::filesystem::path& path, SettingsValues& values) {
+    LoadResult result;
+    Problems problems;
+    std::string text;
+    std::optional<std::vector<SettingEntry>> entries;
+    if (readFile(path, text, problems)) entries = decodeInto(text, problems);
+    if (entries) {
+        result.fromFile = true;
+        std::map<std::string, const SettingValue*> stored;  // names compare without case; the last wins
+        for (const SettingEntry& e : *entries) stored[lower(e.name)] = &e.value;
+
+        const auto take = [&](const std::string& name, auto& target) {
+            const auto it = stored.find(name);
+            if (it == stored.end()) return;
+            using T = std::decay_t<decltype(target)>;
+            if (const T* v = std::get_if<T>(it->second)) {
+                target = *v;
+            } else {
+                problems.add(name + ": stored as " + typeName(*it->second) + ", not taken");
+            }
+        };
+        for (int i = 0; i < Flags::kCount; ++i) {
+            std::string s = values.flags.text(Flags::suffixOf(i));
+            take(Flags::nameOf(i), s);
+            values.flags.setText(Flags::suffixOf(i), std::move(s));
+        }
+        forEachValue(values, [&](const char* name, auto& target) { take(name, target); });
+    }
+    applyAfterRestore(values);
+    result.problem = problems.text();
+    return result;
+}
+
+bool SettingsFile::save(const std::filesystem::path& path, const SettingsValues& values, std::string* error) {
+    std::vector<SettingEntry> entries;
+    for (int i = 0; i < Flags::kCount; ++i) {
+        entries.push_back({Flags::nameOf(i), values.flags.text(Flags::suffixOf(i))});
+    }
+    forEachValue(values, [&](const char* name, const auto& v) { entries.push_back({name, v}); });
+    return writeAtomically(path, encode(entries), error);
+}
+
+std::string SettingsFile::encode(const std::vector<SettingEntry>& entries) {
+    std::string out = std::string(kMagic) + " " + std::to_string(kVersion) + "\n";
+    for (const SettingEntry& e : entries) {
+        out += e.name;
+        out += ' ';
+        out += typeName(e.value);
+        out += ' ';
+        if (const auto* s = std::get_if<std::string>(&e.value)) {
+            appendQuoted(out, *s);
+        } else if (const auto* d = std::get_if<hd::Decimal>(&e.value)) {
+            out += d->toString();
+        } else {
+            out += std::get<bool>(e.value) ? "true" : "false";
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::optional<std::vector<SettingEntry>> SettingsFile::decode(std::string_view text, std::string* problem) {
+    Problems problems;
+    auto entries = decodeInto(text, problems);
+    if (problem) *problem = problems.text();
+    return entries;
+}
+
+}  // namespace hd::core

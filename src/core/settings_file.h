@@ -1,0 +1,104 @@
+#pragma once
+// The settings file `sysinit.ovl` of the working folder: the flag strings and the other configuration
+// values, written whole by every saver and read once at start.
+//
+// Layout (UTF-8 text):
+//     hourdesk-settings 1
+//     _xtitle text "示範遊樂館"
+//     _xformrgb number 14215660
+//     <name> logical true
+// One entry per line: a name, its type and its value. Texts are quoted; inside the quotes \\, \",
+// \n, \r, \t and \xHH stand for a backslash, a quote, control characters and bytes that are not
+// UTF-8. Numbers are plain decimals. Blank lines and lines starting with '#' are skipped.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/flags.h"
+#include "platform/text/decimal.h"
+
+namespace hd::core {
+
+// The configuration values that the file holds, under the system's names. The signed-in session's
+// values (login, password, rights, shift, station, printer) and what start-up sets at every start
+// are not here, so they are never written. A new object holds the values a start without a settings
+// file ends with.
+struct SettingsValues {
+    SettingsValues();
+
+    Flags flags;  // _xsysmark, _xsysmark2 … _xsysmark0, _xsysmarka … _xsysmarkj
+
+    // Shadows of strings 1 to 9 and 0 for the change report.
+    std::string _ysysmark, _ysysmark2, _ysysmark3, _ysysmark4, _ysysmark5, _ysysmark6, _ysysmark7, _ysysmark8,
+        _ysysmark9, _ysysmark0;
+
+    // Company data.
+    std::string _xtitle, _xaddress, _xtel, _xfax, _xmail, _xip, _xetitle, _xeaddress1, _xeaddress2;
+
+    std::string _xtemppath;  // temporary folder, ending in '/'
+    std::string _xsyspath;   // data part of the search path, folders separated by ';'
+    std::string _xbkdisk;    // backup drive; empty: the file system of the program
+    std::string _xbkdir;     // backup folder
+    std::string _xprogram;   // program code from the third character on (programCode())
+    std::string _xoldverno;  // version that last ran the version upgrade
+
+    hd::Decimal _xformrgb;  // form colour, red + 256 × green + 65536 × blue
+    hd::Decimal _xtop1, _xleft1, _xtop2, _xleft2, _xtop3, _xleft3, _xtop4, _xleft4, _xtop5, _xleft5;
+
+    // Server mode, which nothing enables.
+    std::string _xprgver;
+    std::string _xlog_head;
+    hd::Decimal _xcpymk;
+
+    std::string _xcpyaeskey;  // secret: never printed, logged or put in a message
+
+    // `_xprogram` from its third character, blanks trimmed ("QW_HKV80").
+    std::string programCode() const;
+
+    friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
+};
+
+// One stored value of the file: text, number or logical.
+using SettingValue = std::variant<std::string, hd::Decimal, bool>;
+
+struct SettingEntry {
+    std::string name;
+    SettingValue value;
+    friend bool operator==(const SettingEntry&, const SettingEntry&) = default;
+};
+
+class SettingsFile {
+public:
+    static constexpr const char* kFileName = "sysinit.ovl";
+
+    struct LoadResult {
+        bool fromFile = false;  // the file was read and its first line is ours
+        std::string problem;    // empty when everything was read; never holds a stored value
+        bool ok() const { return problem.empty(); }
+    };
+
+    // Restores the file on top of `values`: each value the file holds for a declared name replaces
+    // it, names the file lacks keep their value, names nobody declares are dropped. Then the flag
+    // strings are padded and defaulted and the other after-restore defaults applied. A missing,
+    // unreadable or foreign file, or a bad entry, leaves the values it could not give as they were;
+    // the first such problem (with a count of further ones) comes back in `problem`. Never throws
+    // for bad content.
+    static LoadResult load(const std::filesystem::path& path, SettingsValues& values);
+
+    // Writes the whole set, replacing the file atomically (written to `<path>.new`, synced, renamed
+    // over the file, folder synced): a crash or failure at any point leaves either the old file or
+    // the new one. Savers of other processes take turns; the last one wins. On failure returns false
+    // with the reason in `error`.
+    static bool save(const std::filesystem::path& path, const SettingsValues& values,
+                     std::string* error = nullptr);
+
+    // The file's text for a list of entries, and back. decode() gives nullopt when the first line is
+    // not ours; bad entries are skipped and described in `problem` (first one, count of others).
+    static std::string encode(const std::vector<SettingEntry>& entries);
+    static std::optional<std::vector<SettingEntry>> decode(std::string_view text, std::string* problem);
+};
+
+}  // namespace hd::core

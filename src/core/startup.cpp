@@ -1,0 +1,102 @@
+#include "core/startup.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/auditlog.h"
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/msgbox.h"
+#include "platform/text/cp950.h"
+
+namespace hd::core {
+
+std::pair<int, int> layoutMode(int width, int displayWidth) {
+    if (width >= 1366) return {1, 1366};
+    if (displayWidth == 1280 || width == 1280) return {4, 1280};
+    if (width == 1288) return {2, 1288};
+    if (width <= 1100) return {3, 1024};
+    return {1, 1366};
+}
+
+std::pair<int, int> screenSize() {
+    std::string s = globals().getNmark("5", 321, 1);
+    if (s == "1") return {1366, 768};
+    if (s == "2") return {1280, 800};
+    if (s == "3") return {1024, 768};
+    return {0, 0};
+}
+
+std::string mainCaption() {
+    Globals& g = globals();
+    std::string title;
+    for (char c : g._xtitle)
+        if (c != ' ') title += c;
+    return "hourdesk 計時收銀系統 公司名稱:" + title + "   軟體版本:V" + g._xverno;
+}
+
+bool startupSteps(const std::string& version) {
+    Globals& g = globals();
+    g._xverno = version;
+    g._checkmode = 3;
+    g._helpwidth = 1366;
+    g._xfunchklist = std::string(33, '0');
+    g._xschno.clear();
+    g._xprtno = 0;
+    g._xmachno.clear();
+    g._xcost = 1;
+    g._xloginsmark = 0;
+
+    // A short search-path list is replaced by the standard one.
+    if (cp950::trim(g._xsyspath).size() <= 11) g._xsyspath = "data;jpg;prg;rpt;form;upt;lib";
+
+    // The web-service address, when the file is there.
+    for (const auto& dir : {g.workDir, g.dataDir(), g.workDir / "prg"}) {
+        std::ifstream in(dir / "Webapi.dat", std::ios::binary);
+        if (in) {
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            g._xwebapi = ss.str();
+            g._xwebapiSet = true;
+            break;
+        }
+    }
+
+    // The version upgrade, when string 1 position 105 asks for the check.
+    if (g.getmark(105, 1) == "0" && g._xoldverno != g._xverno) {
+        if (msgbox("Y請確認已先作備份及所有使用者已離線,是否繼續") != kYes) {
+            msgbox("S請重新確認後再執行本系統!");
+            return false;
+        }
+        if (!startupHooks().maintenanceConsole) {
+            msgbox("W維護主控台尚未提供,無法進行版本更新;版本記錄未變更");
+            return false;
+        }
+        startupHooks().maintenanceConsole();
+        g._xoldverno = g._xverno;
+        std::string err;
+        if (!SettingsFile::save(g.settingsPath(), g, &err)) msgbox("W設定檔無法寫入:" + err);
+        msgbox("S版本已更新為" + g._xverno);
+    }
+
+    if (g.auditOn()) archiveAuditLog();
+
+    // Set at every start, in memory.
+    g._xformrgb = Decimal(208 + 256 * 222 + 65536 * 253);
+    g._xtouchmode = "!";
+    g.flags.setNmark("", 113, 1, "1");
+    g.flags.setNmark("", 61, 1, "1");
+    g._xhintmark = g.getNmark("5", 174, 1) == "1" ? 1 : 0;
+
+    // Files of an old display hand-over that nothing makes any more.
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(g.workDir, ec)) {
+        std::string stem = e.path().stem().string();
+        for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if ((stem == "scr_data" || stem == "scr_datai") && e.is_regular_file()) std::filesystem::remove(e.path(), ec);
+    }
+    return true;
+}
+
+}  // namespace hd::core

@@ -1,0 +1,21 @@
+#pragma once
+// The start-up and shutdown steps of the cashier program that need no window.
+#include <string>
+#include <utility>
+
+namespace hd::core {
+
+// After load type 1: the session values before login, the search path list, the web-service
+// address, the version upgrade, the audit-log archive, the in-memory settings of every start, the
+// reminder mark and the stale display files. Returns false when the program must end (a declined
+// or impossible version upgrade).
+bool startupSteps(const std::string& version);
+
+// The layout mode and width class for a main window of `width` on a display of `displayWidth`.
+std::pair<int, int> layoutMode(int width, int displayWidth);
+// Main window size by string 5 position 321 (0 0: maximised).
+std::pair<int, int> screenSize();
+// The main window's caption.
+std::string mainCaption();
+
+}  // namespace hd::core

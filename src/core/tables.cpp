@@ -1,0 +1,220 @@
+#include "core/tables.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTime>
+#include <cctype>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <set>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "platform/text/cp950.h"
+
+namespace hd::core {
+
+namespace {
+
+std::string bareName(const std::string& pathOrName) {
+    std::string s(cp950::trim(pathOrName));
+    auto slash = s.find_last_of("/\\");
+    if (slash != std::string::npos) s = s.substr(slash + 1);
+    auto dot = s.find('.');
+    if (dot != std::string::npos && dot > 0) s = s.substr(0, dot);
+    return s;
+}
+
+bool isPath(const std::string& s) { return s.find_first_of("/\\") != std::string::npos; }
+
+}  // namespace
+
+std::string tempfile(char kind) {
+    static std::set<std::string> given;
+    static std::mt19937_64 rng{std::random_device{}()};
+    static const char alnum[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    Globals& g = globals();
+    std::string name;
+    do {
+        name = "_";
+        for (int i = 0; i < 9; ++i) name += alnum[rng() % 36];
+    } while (!given.insert(name).second);
+    if (g.getNmark("0", 195, 1) == "!") name += QTime::currentTime().toString("HHmmss").toStdString();
+    g._xalias = name;
+    if (kind == 'F' || kind == 'f') return (g.tempDir() / name).string();
+    return name;
+}
+
+db::Cursor* createdbf(db::DataSession& s, const std::string& path, const std::vector<std::string>& cFld) {
+    // name TYPE[(w[,d])], e.g. "名稱 C(10)", "amt N(13,3)", "day D(8)".
+    static const std::regex clause(R"(^\s*(\S+)\s+([CNIDMcnidm])\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)");
+    std::vector<db::FieldDef> fields;
+    for (const auto& c : cFld) {
+        std::smatch m;
+        if (!std::regex_match(c, m, clause)) {
+            msgbox("W工作檔欄位定義錯誤:" + c);
+            return nullptr;
+        }
+        int w = m[3].matched ? std::stoi(m[3]) : 0, d = m[4].matched ? std::stoi(m[4]) : 0;
+        db::FieldType2 k;
+        switch (std::toupper(static_cast<unsigned char>(m[2].str()[0]))) {
+            case 'C': k = db::C(w > 0 ? w : 1); break;
+            case 'N': k = db::N(w > 0 ? w : 10, d); break;
+            case 'I': k = db::I(); break;
+            case 'D': k = db::D(); break;
+            default: k = db::M(); break;
+        }
+        fields.push_back({m[1].str(), k});
+    }
+    std::string alias = bareName(path);
+    std::string before = s.selected();
+    s.close(alias);
+    s.db().createWorkTable(alias, fields);
+    db::Cursor& c = s.use(alias);
+    if (!before.empty() && s.used(before)) s.select(before);
+    return &c;
+}
+
+void erasetemp(db::DataSession& s, const std::string& name) {
+    if (!isPath(name)) s.close(name);
+    std::string bare = bareName(name);
+    if (!s.used(bare)) s.db().dropWorkTable(bare);
+    // Files of the name with any extension (exports written beside a work table).
+    std::filesystem::path p(name);
+    std::error_code ec;
+    if (p.has_parent_path() && std::filesystem::is_directory(p.parent_path(), ec)) {
+        for (const auto& e : std::filesystem::directory_iterator(p.parent_path(), ec)) {
+            std::string fn = e.path().filename().string();
+            std::string stem = p.filename().string();
+            if (fn.size() > stem.size() && fn.compare(0, stem.size(), stem) == 0 && fn[stem.size()] == '.')
+                std::filesystem::remove(e.path(), ec);
+        }
+    }
+}
+
+namespace {
+
+db::Cursor* openAs(db::DataSession& s, const std::string& ctablename, bool exclusive) {
+    Globals& g = globals();
+    std::string name = isPath(ctablename) ? bareName(ctablename) : std::string(cp950::trim(ctablename));
+    const bool en = g.english();
+    if (!s.db().tableDef(name) && !s.db().catalogue().view(name)) {
+        msgbox((en ? "WFile not found(" : "W找不到檔案(") + name + ")");
+        return nullptr;
+    }
+    for (;;) {
+        try {
+            return exclusive ? &s.useExclusive(name) : &s.use(name);
+        } catch (const db::DbError& e) {
+            if (e.kind != db::DbError::Kind::Busy) {
+                msgbox((en ? "WFile can not be opened(" : "W檔案無法開啟(") + name + "):" + e.what());
+                return nullptr;
+            }
+            // Another station holds the table: say who, and let the user wait or stop.
+            int a = msgbox((en ? "RFile in use(" : "R檔案使用中(") + name + "):" + e.what());
+            if (a != kRetry) return nullptr;
+        }
+    }
+}
+
+}  // namespace
+
+db::Cursor* openfile(db::DataSession& s, const std::string& ctablename) { return openAs(s, ctablename, false); }
+
+db::Cursor* openonly(db::DataSession& s, const std::string& ctablename) {
+    std::string trimmed(cp950::trim(ctablename));
+    if (!isPath(trimmed) && s.used(trimmed)) {
+        msgbox(std::string(globals().english() ? "WFile in use(" : "W檔案使用中(") + trimmed + ")");
+        return nullptr;
+    }
+    return openAs(s, ctablename, true);
+}
+
+namespace {
+
+bool takeLock(db::Database& db, bool canGiveUp, bool record) {
+    const bool en = globals().english();
+    std::string text = record ? (en ? "The current record is locked, please try again" : "目前記錄被鎖定,請重試")
+                              : (en ? "The current file is locked, please try again" : "目前檔案被鎖定,請重試");
+    db.setLockWait([&](const std::string&) {
+        int a = msgbox((canGiveUp ? "R" : "S") + text);
+        return !canGiveUp || a == kRetry;
+    });
+    bool ok = db.begin();
+    db.setLockWait({});
+    return ok;
+}
+
+}  // namespace
+
+bool lockfdb(db::Database& db, bool canGiveUp) { return takeLock(db, canGiveUp, false); }
+
+bool lockrdb(db::Cursor& c, db::Database& db, bool canGiveUp) {
+    if (!takeLock(db, canGiveUp, true)) return false;
+    c.refreshRow();
+    return true;
+}
+
+bool appenddb(db::Cursor& c, db::Database& db, bool canGiveUp) {
+    if (!takeLock(db, canGiveUp, true)) return false;
+    c.appendBlank();
+    return true;
+}
+
+void unlockdb(db::Database& db) {
+    while (db.depth() > 0) db.commit();
+}
+
+void bellbox(const std::string& soundFile) {
+    for (const char* player : {"paplay", "aplay"}) {
+        QString exe = QStandardPaths::findExecutable(player);
+        if (!exe.isEmpty()) {
+            QProcess::startDetached(exe, {QString::fromStdString(soundFile)});
+            return;
+        }
+    }
+}
+
+std::string graphData(db::Cursor& data, const std::string& xCaption, const std::string& xField,
+                      const std::vector<std::string>& yFields) {
+    std::string out = " \t" + xCaption + "\r\n";
+    for (data.goTop(); !data.eof(); data.skip()) {
+        out += std::string(cp950::trim(data.str(xField)));
+        for (const auto& y : yFields) out += "\t" + data.num(std::string(cp950::trim(y))).toString();
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace hd::core
+
+namespace hd::core {
+
+bool Gengraph(db::DataSession& s, const std::string& dataAlias, int, const std::string& xCaption,
+              const std::string& xField, const std::string& yFields, const std::string&, const std::string&, int) {
+    const bool en = globals().english();
+    if (!s.db().tableDef("graphxy")) {
+        msgbox(en ? "WChart template graphxy is not installed" : "W圖表範本 graphxy 不存在,無法產生圖表");
+        return false;
+    }
+    db::Cursor* data = s.cursor(dataAlias);
+    if (!data) return false;
+    std::vector<std::string> ys;
+    for (size_t p = 0, q; p <= yFields.size(); p = q + 1) {
+        q = yFields.find(',', p);
+        if (q == std::string::npos) q = yFields.size();
+        ys.push_back(yFields.substr(p, q - p));
+    }
+    msgbox(en ? "CChart finishing, please wait.." : "C圖表整理中,請稍後");
+    graphData(*data, xCaption, xField, ys);
+    msgbox(en ? "CChart finishing is completed     " : "C圖表整理完成         ");
+    return true;
+}
+
+bool isgetright(int, int) {
+    // The rights arrays are declared empty and nothing fills them.
+    return false;
+}
+
+}  // namespace hd::core

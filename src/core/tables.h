@@ -1,0 +1,70 @@
+#pragma once
+// Temporary names, work tables, opening tables by name and the lock procedures.
+#include <string>
+#include <vector>
+
+#include "platform/db/session.h"
+
+namespace hd::core {
+
+// A new name on every call: '_' and nine letters or digits, followed by the time as HHMMSS when
+// string 0 position 195 is '!'. Kind 'F' prefixes the temporary folder and names a work table;
+// any other kind gives the bare name of a work cursor. The bare name is left in `_xalias`.
+std::string tempfile(char kind);
+
+// Makes a work table at `path` (normally from tempfile('F')) from column clauses such as
+// "name C(10)", "amt N(13,3)", "day D(8)", "n I", "note M"; column names may be Chinese. The
+// table opens under its bare file name as alias; the alias selected before is selected again
+// (when none was, the new table stays selected). Returns nullptr after a message when a clause
+// cannot be read.
+db::Cursor* createdbf(db::DataSession& s, const std::string& path, const std::vector<std::string>& cFld);
+
+// Closes the table open under `name` as alias, then removes the work table and every file whose
+// name is `name` followed by an extension.
+void erasetemp(db::DataSession& s, const std::string& name);
+
+// Opens the table named in `ctablename` (a table name, or a path whose bare name is a work or free
+// table) shared, under its table name or bare file name as alias, and selects it. A table that is
+// missing or held exclusively elsewhere gives a message saying so and nullptr.
+db::Cursor* openfile(db::DataSession& s, const std::string& ctablename);
+// The same, exclusively. While the name is open in this session the message "W檔案使用中(name)"
+// is shown and nothing is opened; while another station has it open, the user may retry or give up.
+db::Cursor* openonly(db::DataSession& s, const std::string& ctablename);
+
+// The file lock of the counters: a write transaction on the data file, tried until it is granted,
+// with "S目前檔案被鎖定,請重試" after each refused attempt. Where the caller can stop safely
+// (`canGiveUp`), the box offers Cancel, and false comes back when the user takes it.
+bool lockfdb(db::Database& db, bool canGiveUp = false);
+// The same for one record ("S目前記錄被鎖定,請重試"); refreshes the cursor's current row once held.
+bool lockrdb(db::Cursor& c, db::Database& db, bool canGiveUp = false);
+// Appends a blank record and holds the record lock.
+bool appenddb(db::Cursor& c, db::Database& db, bool canGiveUp = false);
+// Releases the locks: commits what was written under them.
+void unlockdb(db::Database& db);
+
+// Does nothing; an event handler made only of it switches off what the class would do.
+inline void nothing() {}
+
+// Plays a sound file without waiting for it to end (quietly nothing when no player is present).
+void bellbox(const std::string& soundFile);
+
+// Chart data of `Gengraph`: a first line of a blank, a tab and the x caption; then per row the x
+// value and, per series, a tab and the value as trimmed number text; lines end with CR LF.
+std::string graphData(db::Cursor& data, const std::string& xCaption, const std::string& xField,
+                      const std::vector<std::string>& yFields);
+
+}  // namespace hd::core
+
+namespace hd::core {
+
+// Chart data into the chart template `graphxy`. The installation has no such template table, so
+// this reports that and returns false; with the template it would fill `graphData` into its rows.
+bool Gengraph(db::DataSession& s, const std::string& dataAlias, int seriesCount, const std::string& xCaption,
+              const std::string& xField, const std::string& yFields, const std::string& outPath,
+              const std::string& outAlias, int chartKind);
+
+// The rights check of a window position: on only with string 1 position 40 '1', and the per-window
+// rights are never filled, so every command stays allowed.
+bool isgetright(int column, int row);
+
+}  // namespace hd::core

@@ -1,0 +1,65 @@
+#include "ui/main_frame.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/startup.h"
+
+namespace hd::ui {
+
+MainFrame::MainFrame() {
+    setObjectName("zdmain");
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+}
+
+void MainFrame::setUp() {
+    core::Globals& g = core::globals();
+    setWindowTitle(QString::fromStdString(core::mainCaption()));
+    long rgb = static_cast<long>(g._xformrgb.toInt());
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(static_cast<int>(rgb & 0xff), static_cast<int>((rgb >> 8) & 0xff),
+                                        static_cast<int>((rgb >> 16) & 0xff)));
+    setPalette(p);
+    setAutoFillBackground(true);
+    if (g.getNmark("5", 322, 1) != "1") setWindowFlag(Qt::FramelessWindowHint, true);
+    auto [w, h] = core::screenSize();
+    if (w > 0) {
+        resize(w, h);
+        show();
+    } else {
+        // Fill the screen also where no window manager maximises.
+        if (QScreen* sc = QGuiApplication::primaryScreen()) setGeometry(sc->geometry());
+        showMaximized();
+    }
+}
+
+NotBuiltWindow::NotBuiltWindow(const QString& what, const QStringList& missing, std::function<void()> onExit,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Window) {
+    setObjectName("notbuilt");
+    setWindowTitle(what);
+    auto* lay = new QVBoxLayout(this);
+    auto* head = new QLabel(what + " 尚未建置。", this);
+    head->setStyleSheet("font-size:22px;font-weight:bold;");
+    lay->addWidget(head);
+    auto* list = new QLabel("尚未建置的視窗：\n" + missing.join("\n"), this);
+    list->setObjectName("missing");
+    list->setStyleSheet("font-size:18px;");
+    lay->addWidget(list);
+    auto* exit = new QPushButton("離開系統", this);
+    exit->setObjectName("cmdexit");
+    exit->setMinimumSize(160, 64);
+    exit->setStyleSheet("font-size:20px;");
+    lay->addWidget(exit, 0, Qt::AlignRight);
+    connect(exit, &QPushButton::clicked, this, [onExit] {
+        if (onExit) onExit();
+    });
+    resize(640, 360);
+    if (parent) move(parent->geometry().center() - rect().center());
+}
+
+}  // namespace hd::ui

@@ -1,0 +1,26 @@
+#pragma once
+// The main window: the frame under every other window of the cashier program.
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+
+namespace hd::ui {
+
+class MainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    MainFrame();
+    // Sized by the screen-size setting, else maximised; caption and colour from the settings.
+    void setUp();
+};
+
+// Stands where a window of a later part of the program will be: says plainly what is not built
+// yet and offers to leave. Modeless; its exit button runs `onExit`.
+class NotBuiltWindow : public QWidget {
+    Q_OBJECT
+public:
+    NotBuiltWindow(const QString& what, const QStringList& missing, std::function<void()> onExit,
+                   QWidget* parent = nullptr);
+};
+
+}  // namespace hd::ui

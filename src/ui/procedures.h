@@ -1,0 +1,19 @@
+#pragma once
+// Small procedures of the library that act on windows.
+#include <QString>
+
+namespace hd::ui {
+
+// After Enter (key code 13) in adding or editing mode (1, 3), a Down-arrow press follows, so the
+// focus moves on to the next field.
+void appendkey(int keyCode, int mode);
+// Printer choice: with string 1 position 60 '0' the page set-up dialog, otherwise the printer
+// dialog; the choice becomes the current printer. False when cancelled.
+bool getPrn();
+// True when the part of `name` before its first dot names an open window or object.
+bool isnullobj(const QString& name);
+// The value of a member (such as "enabled") named by a dotted path below the active window; false
+// when there is no active window or a step of the path does not exist.
+bool isSenabled(const QString& path);
+
+}  // namespace hd::ui

@@ -1,0 +1,364 @@
+// Start-up on a working folder, the message box, temporary names, table access and lookups.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/auditlog.h"
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/lookup.h"
+#include "core/startup.h"
+#include "core/tables.h"
+#include "platform/text/cp950.h"
+#include "schema/schema.h"
+#include "scripted_drawer.h"
+#include "support/tempdir.h"
+
+using namespace hd;
+using namespace hd::core;
+
+namespace {
+
+struct Site {
+    hdtest::TempDir dir;
+    hdtest::ScriptedDrawer drawer;
+    InitResult start(Program p = Program::Hourdesk) {
+        setDataCatalogue(&schema::catalogue());
+        return Init1(dir.path() / "site", p);
+    }
+    ~Site() { Init0(); }
+};
+
+TEST(MessageBox, KindsTitlesAndCodes) {
+    hdtest::ScriptedDrawer d;
+    struct Case {
+        const char* text;
+        char kind;
+        const char* title;
+        std::vector<int> buttons;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"S存檔完畢!", 'S', "訊息視窗", {kOk}, "存檔完畢!"},
+        {"s lower case  ", 'S', "訊息視窗", {kOk}, "lower case"},
+        {"W無此帳號", 'W', "警示視窗", {kOk}, "無此帳號"},
+        {"X", 'X', "警示視窗", {kOk, kCancel}, ""},
+        {"Y是否確定刪除?", 'Y', "選擇視窗", {kYes, kNo}, "是否確定刪除?"},
+        {"Z三選一", 'Z', "選擇視窗", {kYes, kNo, kCancel}, "三選一"},
+        {"R重試", 'R', "訊息視窗", {kRetry, kCancel}, "重試"},
+        {"I中止", 'I', "訊息視窗", {kAbort, kRetry, kIgnore}, "中止"},
+        {"S兩行\n文字", 'S', "訊息視窗", {kOk}, "兩行\n文字"},
+    };
+    for (const auto& k : cases) {
+        MsgRequest r = describeMessage(k.text, false);
+        EXPECT_EQ(r.kind, k.kind) << k.text;
+        EXPECT_EQ(r.title, k.title) << k.text;
+        EXPECT_EQ(r.buttons, k.buttons) << k.text;
+        EXPECT_EQ(r.text, k.shown) << k.text;
+    }
+    EXPECT_EQ(describeMessage("W警告", true).title, "Message window");
+
+    int nchoice = 99;
+    d.answers = {kNo};
+    EXPECT_EQ(msgbox("Y要嗎?", &nchoice), kNo);
+    EXPECT_EQ(nchoice, kNo);
+    nchoice = 99;
+    EXPECT_EQ(msgbox("C處理中", &nchoice), 0);
+    EXPECT_EQ(nchoice, 0);
+    EXPECT_EQ(msgbox("D一步一步", &nchoice), 0);
+    EXPECT_EQ(d.texts, (std::vector<std::string>{"處理中", "一步一步"}));
+    EXPECT_EQ(msgbox("Q unknown kind", &nchoice), 0);
+    EXPECT_EQ(msgbox("", &nchoice), 0);
+    EXPECT_EQ(d.asked.size(), 1u);  // only the Y box was drawn
+}
+
+TEST(Startup, EmptyFolderThenSecondStart) {
+    Site s;
+    InitResult r = s.start();
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(r.firstStart);
+    Globals& g = globals();
+    for (const char* d : {"data", "upd", "bak", "jpg", "prg", "rpt"}) EXPECT_TRUE(std::filesystem::is_directory(g.workDir / d)) << d;
+    EXPECT_TRUE(std::filesystem::exists(g.settingsPath()));
+    EXPECT_TRUE(g.data->compareStructure().empty());
+    EXPECT_TRUE(s.drawer.asked.empty());  // a first start asks nothing
+    EXPECT_EQ(g._xsysrunid.size(), 10u);
+    EXPECT_EQ(g._xtoday, Date::today());
+    // A setting saved now is read back by the next start.
+    g._xtitle = "示範館";
+    g.flags.setNmark("5", 321, 1, "3");
+    ASSERT_TRUE(SettingsFile::save(g.settingsPath(), g));
+    Init0();
+    r = s.start();
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(r.firstStart);
+    EXPECT_EQ(globals()._xtitle, "示範館");
+    EXPECT_EQ(screenSize(), (std::pair<int, int>{1024, 768}));
+    EXPECT_TRUE(s.drawer.asked.empty());
+}
+
+TEST(Startup, BrokenOrLostSettingsAreSaidOnce) {
+    Site s;
+    ASSERT_TRUE(s.start().ok);
+    Init0();
+    {
+        std::ofstream(globals().settingsPath()) << "not a settings file\n";
+    }
+    ASSERT_TRUE(s.start().ok);
+    ASSERT_EQ(s.drawer.asked.size(), 1u);
+    EXPECT_EQ(s.drawer.asked[0].kind, 'W');
+    Init0();
+    std::filesystem::remove(globals().settingsPath());
+    ASSERT_TRUE(s.start().ok);  // data but no settings: said, and the file is made again
+    EXPECT_EQ(s.drawer.asked.size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(globals().settingsPath()));
+}
+
+TEST(Startup, ConsoleMarkerEndsTheProgramWithoutAConsole) {
+    Site s;
+    std::filesystem::create_directories(s.dir.path() / "site");
+    std::ofstream(s.dir.path() / "site" / "sysinit.exe") << "";
+    InitResult r = s.start();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(std::filesystem::exists(s.dir.path() / "site" / "sysinit.exe"));  // nothing pretended
+    ASSERT_EQ(s.drawer.asked.size(), 1u);
+    // With a console the marker is taken away after it ran.
+    bool ran = false;
+    setStartupHooks({[&] { ran = true; }});
+    r = s.start();
+    setStartupHooks({});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(std::filesystem::exists(s.dir.path() / "site" / "sysinit.exe"));
+}
+
+TEST(Startup, StepsBeforeLogin) {
+    Site s;
+    ASSERT_TRUE(s.start().ok);
+    Globals& g = globals();
+    struct Path {
+        std::string stored, after;
+    };
+    for (const Path& p : {Path{"data;jpg", "data;jpg;prg;rpt;form;upt;lib"},
+                          Path{"data;jpg;prg", "data;jpg;prg"}}) {
+        g._xsyspath = p.stored;
+        ASSERT_TRUE(startupSteps("1.0"));
+        EXPECT_EQ(g._xsyspath, p.after) << p.stored;
+    }
+    EXPECT_EQ(g.getmark(113, 1), "1");
+    EXPECT_EQ(g.getmark(61, 1), "1");
+    EXPECT_EQ(g._xformrgb, Decimal(208 + 256 * 222 + 65536 * 253));
+
+    std::ofstream(g.workDir / "Webapi.dat") << "https://api.example/ws\n";
+    std::ofstream(g.workDir / "Scr_data.dbf") << "x";
+    ASSERT_TRUE(startupSteps("1.0"));
+    EXPECT_EQ(g._xwebapi, "https://api.example/ws\n");
+    EXPECT_FALSE(std::filesystem::exists(g.workDir / "Scr_data.dbf"));
+
+    // The version upgrade: asked only with string 1 position 105 '0' and a new version.
+    g.flags.setNmark("", 105, 1, "0");
+    g._xoldverno = "1.0";
+    size_t before = s.drawer.asked.size();
+    EXPECT_TRUE(startupSteps("1.0"));
+    EXPECT_EQ(s.drawer.asked.size(), before);
+    s.drawer.answers = {kNo};
+    EXPECT_FALSE(startupSteps("1.1"));
+    EXPECT_EQ(s.drawer.asked.back().text, "請重新確認後再執行本系統!");
+    bool ran = false;
+    setStartupHooks({[&] { ran = true; }});
+    s.drawer.answers = {kYes};
+    EXPECT_TRUE(startupSteps("1.1"));
+    setStartupHooks({});
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(g._xoldverno, "1.1");
+    EXPECT_EQ(s.drawer.asked.back().text, "版本已更新為1.1");
+}
+
+TEST(Startup, LayoutModes) {
+    struct Case {
+        int width, display, mode, help;
+    };
+    const Case cases[] = {{1366, 1366, 1, 1366}, {1920, 1280, 1, 1366}, {1280, 1920, 4, 1280}, {1288, 1280, 4, 1280},
+                          {1288, 1920, 2, 1288}, {1100, 1920, 3, 1024}, {1101, 1920, 1, 1366}, {1287, 1920, 1, 1366},
+                          {1024, 1024, 3, 1024}};
+    for (const auto& c : cases)
+        EXPECT_EQ(layoutMode(c.width, c.display), (std::pair<int, int>{c.mode, c.help})) << c.width << "/" << c.display;
+}
+
+TEST(Tables, TempNamesWorkTablesAndOpening) {
+    Site s;
+    ASSERT_TRUE(s.start().ok);
+    Globals& g = globals();
+    std::string a = tempfile('C'), b = tempfile('C');
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b.size(), 10u);
+    EXPECT_EQ(b[0], '_');
+    EXPECT_EQ(g._xalias, b);
+    std::string f = tempfile('F');
+    EXPECT_EQ(f, (g.tempDir() / g._xalias).string());
+    g.flags.setNmark("0", 195, 1, "!");
+    std::string t = tempfile('C');
+    EXPECT_EQ(t.size(), 16u);
+    g.flags.setNmark("0", 195, 1, "0");
+
+    db::DataSession& ss = *g.session;
+    openfile(ss, "SALES");
+    db::Cursor* w = createdbf(ss, f, {"會員 C(10)", "amt N(13,3)", "day D(8)", "n I", "note M"});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ss.selected(), "sales");  // the alias selected before
+    EXPECT_EQ(w->def().field("amt")->typeText(), "N(13,3)");
+    EXPECT_EQ(createdbf(ss, tempfile('F'), {"bad clause here"}), nullptr);
+    std::ofstream(f + ".csv") << "x";
+    std::ofstream(g.tempDir() / "other.csv") << "x";
+    erasetemp(ss, g._xalias.empty() ? f : f);  // a path: the caller closed the table itself
+    ss.close(std::filesystem::path(f).filename().string());
+    erasetemp(ss, f);
+    EXPECT_FALSE(std::filesystem::exists(f + ".csv"));
+    EXPECT_TRUE(std::filesystem::exists(g.tempDir() / "other.csv"));
+    std::filesystem::remove(g.tempDir() / "other.csv");
+
+    // openonly refuses a name this session has open; openfile reports a missing table.
+    size_t asked = s.drawer.asked.size();
+    EXPECT_EQ(openonly(ss, "SALES"), nullptr);
+    EXPECT_EQ(s.drawer.asked.back().text, "檔案使用中(SALES)");
+    EXPECT_EQ(openfile(ss, "NOSUCH"), nullptr);
+    EXPECT_EQ(s.drawer.asked.size(), asked + 2);
+    ss.close("SALES");
+    EXPECT_NE(openonly(ss, "SALES"), nullptr);
+}
+
+TEST(Tables, CounterLockTakesAndReleases) {
+    Site s;
+    ASSERT_TRUE(s.start().ok);
+    Globals& g = globals();
+    db::Cursor* seq = openfile(*g.session, "SEQNO");
+    ASSERT_NE(seq, nullptr);
+    ASSERT_TRUE(appenddb(*seq, *g.data));
+    seq->replace("outseqno", db::Value("A0000001"));
+    unlockdb(*g.data);
+    EXPECT_EQ(g.data->depth(), 0);
+    // Another station holds the file lock: the user is told, may retry, and may give up.
+    auto other = db::Database::open((g.dataDir() / "hourdesk.db").string(), schema::catalogue());
+    ASSERT_TRUE(other->begin());
+    g.data->setLockAttemptMs(20);
+    s.drawer.answers = {kRetry, kCancel};
+    EXPECT_FALSE(lockfdb(*g.data, true));
+    ASSERT_EQ(s.drawer.asked.size(), 2u);
+    EXPECT_EQ(s.drawer.asked[0].text, "目前檔案被鎖定,請重試");
+    other->commit();
+    EXPECT_TRUE(lockrdb(*seq, *g.data));
+    EXPECT_EQ(seq->str("outseqno"), "A0000001");
+    unlockdb(*g.data);
+}
+
+TEST(Lookup, FieldByKeyLeavesTheCallerSelected) {
+    Site s;
+    ASSERT_TRUE(s.start().ok);
+    db::DataSession& ss = *globals().session;
+    db::Cursor& ctm = ss.use("CTM");
+    for (auto [no, name] : {std::pair{"M001", "王小明"}, {"M002", "李大華"}}) {
+        ctm.appendBlank();
+        ctm.replace("ctmno", db::Value(no));
+        ctm.replace("ctmname", db::Value(name));
+    }
+    ctm.goTop();
+    ctm.deleteRow();  // a marked row is never found
+    ss.use("SALES");
+    EXPECT_EQ(getfldname(ss, db::Value("M002  "), "CTM", "ctmno", "ctmname").text(), "李大華");
+    EXPECT_EQ(ss.selected(), "sales");
+    EXPECT_EQ(ss.at("CTM").str("ctmno"), "M002");  // left on the row found
+    EXPECT_EQ(getfldname(ss, db::Value("M001"), "CTM", "ctmno", "ctmname").text(), "");
+    EXPECT_TRUE(ss.at("CTM").eof());
+    EXPECT_EQ(getfldname(ss, db::Value("M009"), "CTM", "ctmno", "birthdate").date(), Date());
+    EXPECT_TRUE(getfldname(ss, db::Value("M009"), "CTM", "ctmno", "point").number().isZero());
+    EXPECT_EQ(getname(ss, db::Value("M002"), "CTM", "ctmno", "ctmname").text(), "李大華");
+    EXPECT_EQ(ss.selected(), "sales");
+    EXPECT_EQ(getname(ss, db::Value("M002"), "CTM", "ctmno", "ctmname", "CTM").text(), "李大華");
+    EXPECT_EQ(ss.selected(), "ctm");
+
+    ss.select("");
+    getfldname(ss, db::Value("M002"), "CTM", "ctmno", "ctmname");
+    EXPECT_EQ(ss.selected(), "ctm");  // none was selected: the looked-up alias stays
+
+    for (auto [no, name] : {std::pair{"M003", "A"}, {"M0031", "B"}, {"M004", "C"}}) {
+        ctm.appendBlank();
+        ctm.replace("ctmno", db::Value(no));
+        ctm.replace("ctmname", db::Value(name));
+    }
+    const int nameWidth = ctm.def().field("ctmname")->width();
+    EXPECT_EQ(getbfldname(ss, "M003", "CTM", "ctmno", "ctmname", 'C', 1).text(), cp950::pad("A", nameWidth));
+    EXPECT_EQ(getbfldname(ss, "M003", "CTM", "ctmno", "ctmname", 'C', 3).text(),
+              cp950::pad("A", nameWidth) + "," + cp950::pad("B", nameWidth) + ",");
+    EXPECT_EQ(getbfldname(ss, " ", "CTM", "ctmno", "ctmname", 'C', 3).text(), "");
+    EXPECT_EQ(getmemotrim(" a\r\nb\nc "), "abc");
+}
+
+TEST(AuditLog, RowsCommandsAndSwitch) {
+    Site s;
+    ASSERT_TRUE(s.start().ok);
+    Globals& g = globals();
+    g.flags.setNmark("", 104, 1, "0");
+    insertlog("會員資料", "", "NEWBTN", "", "");
+    EXPECT_FALSE(auditTableExists());  // off: the table is not touched
+    g.flags.setNmark("", 104, 1, "1");
+    g._xnowuser = "A01";
+    insertlog("會員資料", "M001", "  savebtn ", "mark", "", "", "DBF", "long remark");
+    insertlog("會員資料", "M001", "ctm", "", "note");
+    g.flags.setNmark("0", 97, 1, "!");
+    insertlog("Members", "", "SAVEBTN", "", "");
+    db::DataSession& fs = *g.freeSession;
+    db::Cursor& c = fs.use("SYSZDLOG");
+    ASSERT_EQ(c.recCount(), 3);
+    c.goTop();
+    EXPECT_EQ(c.str("cmdname"), "存檔");
+    EXPECT_EQ(c.str("dbuser"), "A01");
+    EXPECT_EQ(c.str("rem"), "long remark");
+    EXPECT_EQ(c.str("transnote"), g._xtoday.dtos() + "/" + g._xsysrunid);  // 19 places with an empty note
+    c.skip();
+    EXPECT_EQ(c.str("cmdname"), "ctm");
+    EXPECT_EQ(c.str("transnote"), (g._xtoday.dtos() + "/note" + g._xsysrunid).substr(0, 20));
+    c.skip();
+    EXPECT_EQ(c.str("cmdname"), "Save");
+}
+
+TEST(AuditLog, ArchiveOnlyPastTenThousandAndKeepsEarlierFiles) {
+    Site s;
+    ASSERT_TRUE(s.start().ok);
+    Globals& g = globals();
+    g.flags.setNmark("", 104, 1, "1");
+    Crtzdlog();
+    auto fill = [&](int n) {
+        g.free->begin();
+        for (int i = 0; i < n; ++i)
+            g.free->engine().exec("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"_del\") VALUES (?, ?)",
+                                  {std::string("w") + std::to_string(i), int64_t{i < 5 ? 1 : 0}});
+        g.free->commit();
+    };
+    fill(10000);
+    EXPECT_TRUE(archiveAuditLog().empty());
+    fill(1);  // 10,001 rows, six of them marked deleted
+    std::filesystem::path f = archiveAuditLog();
+    ASSERT_FALSE(f.empty());
+    std::ifstream in(f);
+    int lines = 0;
+    std::string line, head;
+    std::getline(in, head);
+    while (std::getline(in, line)) ++lines;
+    EXPECT_EQ(lines, 10001 - 6);
+    EXPECT_EQ(head.substr(0, 17), "datadate,sysname,");
+    EXPECT_EQ(head.find("rem,"), std::string::npos);
+    long long left = -1;
+    g.free->engine().query("SELECT COUNT(*) FROM \"SYSZDLOG\"", {}, [&](const db::RowReader& r) {
+        left = r.int64(0);
+        return false;
+    });
+    EXPECT_EQ(left, 0);
+    // A second archive in the same hour keeps the first file.
+    fill(10001);
+    std::filesystem::path f2 = archiveAuditLog();
+    ASSERT_FALSE(f2.empty());
+    EXPECT_NE(f2, f);
+    EXPECT_TRUE(std::filesystem::exists(f));
+}
+
+}  // namespace

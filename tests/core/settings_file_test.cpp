@@ -1,0 +1,373 @@
+#include "core/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "platform/text/cp950.h"
+#include "support/tempdir.h"
+
+namespace hd::core {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kSecret = "K3yOfTheSeller9Q";
+
+void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A set in which every value differs from its default; texts carry what the file must escape.
+SettingsValues sample() {
+    SettingsValues v;
+    v.flags.setNmark("", 104, 1, "1");
+    v.flags.setNmark("", 200, 10, "中文設定");
+    v.flags.setNmark("0", 97, 1, "!");
+    v.flags.setNmark("5", 178, 2, "10");
+    v.flags.setText("c", std::string(300, '1'));
+    v.flags.setText("j", "0\\1\"2");  // a string a..j keeps its length, whatever it holds
+    v._ysysmark5 = std::string(499, '0') + "1";
+    v._xtitle = "示範遊樂館 \"總店\"";
+    v._xaddress = "台北市\n中山區\r\n1號\\2樓\t";       // newlines, a backslash, a tab
+    v._xtel = "02-1234-5678   ";                        // trailing blanks are kept
+    v._xfax = std::string("\x01\x7f", 2) + "\xff\xfe";  // control characters and bytes that are not UTF-8
+    v._xmail = "a@b.tw";
+    v._xip = "www.example.tw";
+    v._xetitle = "Demo Hall";
+    v._xeaddress1 = "No. 1";
+    v._xeaddress2 = "Taipei";
+    v._xtemppath = "/var/tmp/暫存/";
+    v._xsyspath = "data;jpg;prg;rpt;form;upt;lib";
+    v._xbkdisk = "/mnt/usb";
+    v._xbkdir = "BACK";
+    v._xprogram = "HDQW_HKV80";
+    v._xoldverno = "1.0.7";
+    v._xformrgb = Decimal(255);
+    v._xtop1 = *Decimal::parse("-12.25");
+    v._xleft1 = Decimal(348);
+    v._xtop3 = *Decimal::parse("8.13");
+    v._xleft5 = *Decimal::parse("0.00000001");
+    v._xprgver = "SQL";
+    v._xlog_head = "HK";
+    v._xcpymk = Decimal(3);
+    v._xcpyaeskey = kSecret;
+    return v;
+}
+
+TEST(SettingsFile, SaveAndLoadGiveBackEveryValue) {
+    hdtest::TempDir dir;
+    const fs::path file = dir / SettingsFile::kFileName;
+    const SettingsValues saved = sample();
+    std::string error;
+    ASSERT_TRUE(SettingsFile::save(file, saved, &error)) << error;
+    EXPECT_FALSE(fs::exists(dir / "sysinit.ovl.new"));
+
+    SettingsValues loaded;
+    const auto result = SettingsFile::load(file, loaded);
+    EXPECT_TRUE(result.fromFile);
+    EXPECT_TRUE(result.ok()) << result.problem;
+    EXPECT_EQ(loaded, saved);
+    EXPECT_EQ(loaded.flags.getNmark("c", 350, 1), "");
+    EXPECT_EQ(loaded.flags.getmark(200, 8), "中文設定");
+
+    // The file reads as text: our first line, Chinese as it is, one line per value.
+    const std::string text = readText(file);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "hourdesk-settings 1");
+    EXPECT_NE(text.find("\n_xtitle text \"示範遊樂館 \\\"總店\\\"\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n_xtop1 number -12.25\n"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 20 + 40);
+}
+
+TEST(SettingsFile, EncodeAndDecodeKeepEveryType) {
+    const std::vector<SettingEntry> entries = {
+        {"t1", std::string("中文\n第二行\\ \"引號\" \t")},
+        {"t2", std::string()},
+        {"t3", std::string("  ")},
+        {"t4", std::string("\xa4\xa4\x00\x1f", 4)},  // CP950 bytes and NUL: not UTF-8
+        {"n1", *Decimal::parse("-12345678901.12345678")},
+        {"n2", Decimal(0)},
+        {"l1", true},
+        {"l2", false},
+    };
+    std::string problem = "unset";
+    const auto back = SettingsFile::decode(SettingsFile::encode(entries), &problem);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, entries);
+    EXPECT_EQ(problem, "");
+}
+
+TEST(SettingsFile, RestoreTakesDeclaredValuesOnly) {
+    hdtest::TempDir dir;
+    const fs::path file = dir / SettingsFile::kFileName;
+    const std::string c300(300, '1');
+    writeText(file,
+              "hourdesk-settings 1\r\n"  // lines may end in CR LF
+              "_xtitle text \"新公司\"\n"
+              "_xnowpwd text \"secret typed at login\"\n"  // not declared: dropped
+              "_xsysmark2 text \"\"\n"
+              "\n"
+              "# a note\n"
+              "_XTEL   text   \"02\"  \n"  // names ignore case; blanks between the parts
+              "_xleft2 number 1.5\n"
+              "_xleft2 number 2.5\n"  // the last one wins
+              "_xsysmarkc text \"" +
+                  c300 + "\"\n");
+    SettingsValues v;
+    v._xaddress = "before";  // the file lacks it
+    const auto result = SettingsFile::load(file, v);
+    EXPECT_TRUE(result.fromFile);
+    EXPECT_TRUE(result.ok()) << result.problem;
+
+    SettingsValues expected;
+    expected._xaddress = "before";
+    expected._xtitle = "新公司";
+    expected._xtel = "02";
+    expected._xleft2 = *Decimal::parse("2.5");
+    expected.flags.setText("c", c300);
+    EXPECT_EQ(v, expected);
+    EXPECT_EQ(v.flags.text("2"), std::string(400, '0') + std::string(100, ' '));
+    EXPECT_EQ(v.flags.get2mark(401, 1), " ");
+    EXPECT_EQ(v.flags.getmark(105, 1), " ");  // string 1 absent: blanks
+}
+
+TEST(SettingsFile, EmptyStoredValuesTakeTheirDefaultsAfterTheRestore) {
+    struct Case {
+        std::string line;
+        std::function<bool(const SettingsValues&)> holds;
+    } cases[] = {
+        {"_xprgver text \"   \"", [](const SettingsValues& v) { return v._xprgver == "DBF"; }},
+        {"_xprgver text \"SQL\"", [](const SettingsValues& v) { return v._xprgver == "SQL"; }},
+        {"_xsyspath text \"\"",
+         [](const SettingsValues& v) { return v._xsyspath == "rpt;prg;udf;jpg;form;lib"; }},
+        {"_xsyspath text \"data\"", [](const SettingsValues& v) { return v._xsyspath == "data"; }},
+        {"_xformrgb number 0", [](const SettingsValues& v) { return v._xformrgb == Decimal(14215660); }},
+        {"_xformrgb number 255", [](const SettingsValues& v) { return v._xformrgb == Decimal(255); }},
+        {"_xcpyaeskey text \"  \"", [](const SettingsValues& v) { return v._xcpyaeskey.empty(); }},
+        {"_xlog_head text \" \"", [](const SettingsValues& v) { return v._xlog_head.empty(); }},
+        {"_xsysmark text \"  \"",
+         [](const SettingsValues& v) { return v.flags.text("") == std::string(500, ' '); }},
+        {"_xsysmarka text \"\"",
+         [](const SettingsValues& v) { return v.flags.text("a") == std::string(500, '0'); }},
+        {"_xsysmark7 text \"1\"", [](const SettingsValues& v) { return v.flags.getNmark("7", 2, 1) == " "; }},
+    };
+    hdtest::TempDir dir;
+    const fs::path file = dir / SettingsFile::kFileName;
+    for (const Case& c : cases) {
+        writeText(file, "hourdesk-settings 1\n" + c.line + "\n");
+        SettingsValues v;
+        const auto result = SettingsFile::load(file, v);
+        EXPECT_TRUE(result.ok()) << c.line << ": " << result.problem;
+        EXPECT_TRUE(c.holds(v)) << c.line;
+    }
+}
+
+TEST(SettingsFile, UnreadableOrForeignFilesGiveTheDefaultsAndOneProblem) {
+    hdtest::TempDir dir;
+    struct Case {
+        const char* what;
+        std::function<fs::path(const fs::path&)> make;  // makes the file in a folder, returns its path
+    } cases[] = {
+        {"missing", [](const fs::path& d) { return d / "sysinit.ovl"; }},
+        {"a folder",
+         [](const fs::path& d) {
+             fs::create_directory(d / "sysinit.ovl");
+             return d / "sysinit.ovl";
+         }},
+        {"empty",
+         [](const fs::path& d) {
+             writeText(d / "sysinit.ovl", "");
+             return d / "sysinit.ovl";
+         }},
+        {"no first line of ours",
+         [](const fs::path& d) {
+             writeText(d / "sysinit.ovl", "_xtitle text \"x\"\n");
+             return d / "sysinit.ovl";
+         }},
+        {"a later version",
+         [](const fs::path& d) {
+             writeText(d / "sysinit.ovl", "hourdesk-settings 2\n_xtitle text \"x\"\n");
+             return d / "sysinit.ovl";
+         }},
+        {"binary",
+         [](const fs::path& d) {
+             writeText(d / "sysinit.ovl", std::string("\x00\xff\x01hourdesk-settings 1\n", 23));
+             return d / "sysinit.ovl";
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const fs::path sub = dir / std::to_string(n++);
+        fs::create_directory(sub);
+        const fs::path file = c.make(sub);
+        SettingsValues v;
+        v._xaddress = "before";
+        const auto result = SettingsFile::load(file, v);
+        EXPECT_FALSE(result.fromFile) << c.what;
+        EXPECT_FALSE(result.problem.empty()) << c.what;
+        EXPECT_EQ(result.problem.find("more problem"), std::string::npos) << c.what << ": " << result.problem;
+        SettingsValues expected;
+        expected._xaddress = "before";
+        EXPECT_EQ(v, expected) << c.what;
+    }
+}
+
+TEST(SettingsFile, BadEntriesKeepTheirDefaultsAndTheRestIsTaken) {
+    hdtest::TempDir dir;
+    const fs::path file = dir / SettingsFile::kFileName;
+    writeText(file,
+              "hourdesk-settings 1\n"
+              "_xtitle text \"好\"\n"
+              "!!garbage!!\n"
+              "_xtel number twelve\n"
+              "_xfax text \"unterminated\n"
+              "_xformrgb text \"red\"\n"  // a text where a number is declared
+              "_xmail logical maybe\n"
+              "_xip blob 1\n"
+              "_xetitle text \"\\q\"\n"
+              "_xeaddress1 text \"\xa4\xa4\"\n"  // CP950 bytes, not UTF-8
+              "_xmail text \"ok\"");             // no newline at the end
+    SettingsValues v;
+    const auto result = SettingsFile::load(file, v);
+    EXPECT_TRUE(result.fromFile);
+    SettingsValues expected;
+    expected._xtitle = "好";
+    expected._xmail = "ok";
+    EXPECT_EQ(v, expected);
+    EXPECT_EQ(result.problem, "line 3: not an entry (and 7 more problems)");
+}
+
+TEST(SettingsFile, ProblemsNeverQuoteWhatTheFileHolds) {
+    hdtest::TempDir dir;
+    const fs::path file = dir / SettingsFile::kFileName;
+    const std::string key = kSecret;
+    const std::string lines[] = {
+        "_xcpyaeskey text \"" + key + "\\\"",      // closing quote escaped
+        "_xcpyaeskey text \"" + key.substr(0, 5),  // the key broken over two lines ...
+        key.substr(5) + "\"",                      // ... and its tail
+        "_xcpyaeskey number " + key,
+        key + " text \"x",
+        "_xcpyaeskey text " + key,
+    };
+    for (const std::string& line : lines) {
+        writeText(file, "hourdesk-settings 1\n" + line + "\n");
+        SettingsValues v;
+        const auto result = SettingsFile::load(file, v);
+        ASSERT_FALSE(result.ok()) << line;
+        EXPECT_EQ(v._xcpyaeskey, "");
+        for (size_t i = 0; i + 4 <= key.size(); ++i) {
+            ASSERT_EQ(result.problem.find(key.substr(i, 4)), std::string::npos) << result.problem;
+        }
+    }
+}
+
+TEST(SettingsFile, FailedSaveLeavesTheOldFileAsItWas) {
+    hdtest::TempDir dir;
+    const fs::path file = dir / SettingsFile::kFileName;
+    SettingsValues old;
+    old._xtitle = "舊的";
+    ASSERT_TRUE(SettingsFile::save(file, old));
+    const std::string before = readText(file);
+
+    // The new file cannot be made: its name is taken by a folder.
+    fs::create_directory(dir / "sysinit.ovl.new");
+    writeText(dir / "sysinit.ovl.new" / "x", "x");
+    std::string error;
+    EXPECT_FALSE(SettingsFile::save(file, sample(), &error));
+    EXPECT_NE(error.find("sysinit.ovl.new"), std::string::npos) << error;
+    EXPECT_EQ(error.find(kSecret), std::string::npos);
+    EXPECT_EQ(readText(file), before);
+
+    // A folder that cannot exist (its parent is a file).
+    writeText(dir / "plain", "x");
+    error.clear();
+    EXPECT_FALSE(SettingsFile::save(dir / "plain" / "sysinit.ovl", sample(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find(kSecret), std::string::npos);
+    EXPECT_FALSE(SettingsFile::save(dir / "plain" / "sysinit.ovl", sample()));  // no error text wanted
+}
+
+TEST(SettingsFile, SaveOverALeftoverNewFileAndKeepsTheFileMode) {
+    hdtest::TempDir dir;
+    const fs::path file = dir / SettingsFile::kFileName;
+    ASSERT_TRUE(SettingsFile::save(file, SettingsValues()));
+    ::chmod(file.c_str(), 0600);
+    // A save that died before its rename left a longer, half-written file behind.
+    writeText(dir / "sysinit.ovl.new", std::string(200000, '#') + "\n_xtitle text \"stale");
+
+    const SettingsValues v = sample();
+    ASSERT_TRUE(SettingsFile::save(file, v));
+    EXPECT_FALSE(fs::exists(dir / "sysinit.ovl.new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    SettingsValues loaded;
+    EXPECT_TRUE(SettingsFile::load(file, loaded).ok());
+    EXPECT_EQ(loaded, v);
+}
+
+TEST(SettingsFile, ConcurrentSaversNeverLeaveABrokenFile) {
+    hdtest::TempDir dir;
+    const fs::path file = dir / SettingsFile::kFileName;
+    SettingsValues a = sample();
+    SettingsValues b;
+    b._xtitle = std::string(3000, 'b');  // files of different lengths
+    ASSERT_TRUE(SettingsFile::save(file, a));
+
+    std::atomic<int> failedSaves = 0, badLoads = 0;
+    std::atomic<bool> done = false;
+    const auto saver = [&](const SettingsValues& v) {
+        for (int i = 0; i < 30; ++i) {
+            if (!SettingsFile::save(file, v)) ++failedSaves;
+        }
+    };
+    std::thread reader([&] {
+        while (!done) {
+            SettingsValues got;
+            const auto r = SettingsFile::load(file, got);
+            if (!r.ok() || !(got == a || got == b)) ++badLoads;
+        }
+    });
+    std::thread s1(saver, std::cref(a)), s2(saver, std::cref(b));
+    s1.join();
+    s2.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(failedSaves, 0);
+    EXPECT_EQ(badLoads, 0);
+    EXPECT_FALSE(fs::exists(dir / "sysinit.ovl.new"));
+}
+
+TEST(SettingsFile, NoFileGivesTheStartingValues) {
+    hdtest::TempDir dir;
+    SettingsValues v;
+    const auto result = SettingsFile::load(dir / SettingsFile::kFileName, v);
+    EXPECT_FALSE(result.fromFile);
+    EXPECT_NE(result.problem.find("sysinit.ovl"), std::string::npos) << result.problem;
+    EXPECT_EQ(v.programCode(), "QW_HKV80");
+    EXPECT_EQ(v._xbkdir, "ZD_BACK");
+    EXPECT_EQ(v._xformrgb, Decimal(14215660));
+    EXPECT_EQ(v._xprgver, "DBF");
+    EXPECT_EQ(v._xoldverno, "");
+    EXPECT_EQ(v._ysysmark0, std::string(500, '0'));
+    ASSERT_FALSE(v._xtemppath.empty());
+    EXPECT_EQ(v._xtemppath.back(), '/');
+    EXPECT_EQ(v.flags, Flags());
+}
+
+}  // namespace
+}  // namespace hd::core
