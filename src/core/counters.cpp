@@ -1,0 +1,202 @@
+#include "core/counters.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "platform/text/cp950.h"
+
+namespace hd::core {
+
+namespace {
+
+long long digitsOf(const std::string& stored, int from, int count) {
+    std::string s(cp950::trim(cp950::substr(stored, from, count)));
+    if (s.empty()) return 0;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
+    return std::stoll(s);
+}
+
+std::string zeroPad(long long n, int width) {
+    std::string s = std::to_string(n);
+    return s.size() >= static_cast<size_t>(width) ? s : std::string(static_cast<size_t>(width) - s.size(), '0') + s;
+}
+
+void sayFull(const std::string& field, long long limit) {
+    msgbox("W單據編號(" + field + ")已達上限" + std::to_string(limit) + ",無法再取號,請調整編號設定");
+}
+
+// A counter call works in a data session of its own, so the caller's selection stays as it was.
+struct CounterTable {
+    db::DataSession s{*globals().data};
+    db::Cursor* c = nullptr;
+    explicit CounterTable(const std::string& table) { c = openfile(s, table); }
+};
+
+// One-row counters: `from`/`count` are the digit positions of the stored value.
+std::string oneRow(const std::string& table, const std::string& field, const std::string& head, char type,
+                   const std::string& previous, int from, int count) {
+    Globals& g = globals();
+    CounterTable t(table);
+    if (!t.c) return {};
+    db::Cursor& c = *t.c;
+    if (c.fieldIndex(field) < 0) {
+        msgbox("W計數檔 " + table + " 無欄位 " + field);
+        return {};
+    }
+    const long long limit = count == 5 ? 99999LL : 9999999LL;
+    c.goTop();
+    if (c.eof()) {
+        if (!appenddb(c, *g.data)) return {};
+        unlockdb(*g.data);
+    }
+    if (type == '0') {
+        long long d = digitsOf(c.str(field), from, count);
+        if (d >= limit) {
+            sayFull(field, limit);
+            return {};
+        }
+        return head + zeroPad(d + 1, count);
+    }
+    if (!lockfdb(*g.data)) return {};
+    c.requery();
+    long long d = digitsOf(c.str(field), from, count);
+    std::string result;
+    if (type == '1') {
+        if (d >= limit) {
+            unlockdb(*g.data);
+            sayFull(field, limit);
+            return {};
+        }
+        result = head + zeroPad(d + 1, count);
+        c.replace(field, db::Value(result));
+    } else {
+        // Give back: only the last number issued steps the counter back.
+        if (std::string(cp950::rtrim(previous)) == head + zeroPad(d, count) && d > 0) {
+            result = head + zeroPad(d - 1, count);
+            c.replace(field, db::Value(result));
+        } else {
+            result = head + zeroPad(d + 1, count);
+        }
+    }
+    unlockdb(*g.data);
+    return result;
+}
+
+}  // namespace
+
+std::string getbotno(const std::string& table, const std::string& field, const std::string& head, char type,
+                     const std::string& previous) {
+    return oneRow(table, field, head, type, previous, 2, 5);
+}
+
+std::string getbotno2(const std::string& table, const std::string& field, const std::string& head, char type,
+                      const std::string& previous) {
+    return oneRow(table, field, head, type, previous, 2, 5);
+}
+
+std::string getbotnom(const std::string& table, const std::string& field, const std::string& head, char type,
+                      const std::string& previous) {
+    return oneRow(table, field, head, type, previous, 3, 7);
+}
+
+std::string getbotnom2(const std::string& table, const std::string& field, const std::string& head, char type,
+                       const std::string&, const std::string& docTable, const std::string& docField) {
+    Globals& g = globals();
+    CounterTable t(table);
+    if (!t.c) return {};
+    db::Cursor& c = *t.c;
+    if (c.fieldIndex(field) < 0) return {};
+    c.goTop();
+    if (c.eof()) {
+        if (!appenddb(c, *g.data)) return {};
+        unlockdb(*g.data);
+    }
+    const bool take = type == '1';
+    if (take) {
+        if (!lockfdb(*g.data)) return {};
+        c.requery();
+    }
+    db::Cursor* doc = openfile(t.s, docTable);
+    if (!doc || doc->fieldIndex(docField) < 0) {
+        if (take) unlockdb(*g.data);
+        return {};
+    }
+    long long n = (digitsOf(c.str(field), 3, 7) + 1) % 10000000LL;
+    std::string candidate;
+    for (long long k = 0;; ++k) {
+        n = (n + k) % 10000000LL;
+        candidate = head + zeroPad(n, 7);
+        if (!doc->locateEqual({{docField, db::Value(candidate)}})) break;
+        if (k > 10000000LL) break;  // every number in use: cannot happen with a real table
+    }
+    if (take) {
+        c.replace(field, db::Value(candidate));
+        unlockdb(*g.data);
+    }
+    return candidate;
+}
+
+std::string getbotn(const std::string& table, const std::string& field, const std::string& head, char type,
+                    const std::string& previous, const std::string& period, int digits, char) {
+    Globals& g = globals();
+    CounterTable t(table);
+    if (!t.c) return {};
+    db::Cursor& c = *t.c;
+    if (c.fieldIndex(field) < 0) return {};
+    if (type != '0') {
+        if (!lockfdb(*g.data)) return {};
+        c.requery();
+    }
+    const std::string per(cp950::rtrim(period));
+    std::string best;
+    long long bestRec = 0;
+    for (c.goTop(); !c.eof(); c.skip()) {
+        std::string v(cp950::rtrim(c.str(field)));
+        if (v.compare(0, per.size(), per) == 0 && v.size() >= per.size() && v > best) {
+            best = v;
+            bestRec = c.recno();
+        }
+    }
+    const std::string base = best.empty() ? per + std::string(static_cast<size_t>(digits), '0') : best;
+    long long serial = digitsOf(base, static_cast<int>(per.size()) + 1, digits);
+    long long limit = 1;
+    for (int i = 0; i < digits; ++i) limit *= 10;
+    if (serial + 1 >= limit && type != '2') {
+        if (type != '0') unlockdb(*g.data);
+        sayFull(field, limit - 1);
+        return {};
+    }
+    const std::string next = per + zeroPad(serial + 1, digits);
+    if (type == '0') return head + next;
+    std::string result = head + next;
+    if (type == '1') {
+        if (bestRec) c.goRecord(bestRec);
+        else c.appendBlank();  // the first take of a period makes its row
+        c.replace(field, db::Value(next));
+    } else {
+        std::string given(cp950::rtrim(previous));
+        if (given.compare(0, head.size(), head) == 0) given = given.substr(head.size());
+        if (bestRec && given == base && serial > 0) {
+            std::string back = per + zeroPad(serial - 1, digits);
+            c.goRecord(bestRec);
+            c.replace(field, db::Value(back));
+            result = head + back;
+        }
+    }
+    unlockdb(*g.data);
+    return result;
+}
+
+std::string periodPrefix(const Date& d, char mode, bool rocYears) {
+    int y = rocYears ? d.year() - 1911 : d.year();
+    char buf[16];
+    if (mode == '2') std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, d.month(), d.day());
+    else std::snprintf(buf, sizeof buf, "%02d%02d", y % 100, d.month());
+    return buf;
+}
+
+}  // namespace hd::core

@@ -1,0 +1,169 @@
+// Document-number counters on a real data file, and several stations taking at once.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <set>
+
+#include "core/counters.h"
+#include "core/globals.h"
+#include "core/init.h"
+#include "schema/schema.h"
+#include "scripted_drawer.h"
+#include "support/tempdir.h"
+
+using namespace hd;
+using namespace hd::core;
+
+namespace {
+
+struct Site {
+    hdtest::TempDir dir;
+    hdtest::ScriptedDrawer drawer;
+    Site() {
+        setDataCatalogue(&schema::catalogue());
+        EXPECT_TRUE(Init1(dir.path(), Program::Hourdesk).ok);
+    }
+    ~Site() { Init0(); }
+    std::string stored(const char* table, const char* field) {
+        db::DataSession s(*globals().data);
+        db::Cursor& c = s.use(table);
+        return c.eof() ? "<no row>" : c.str(field);
+    }
+    void store(const char* table, const char* field, const std::string& v) {
+        db::DataSession s(*globals().data);
+        db::Cursor& c = s.use(table);
+        if (c.eof()) c.appendBlank();
+        c.replace(field, db::Value(v));
+    }
+    void addSale(const std::string& no) {
+        db::DataSession s(*globals().data);
+        db::Cursor& c = s.use("OUTP");
+        c.appendBlank();
+        c.replace("tradeno", db::Value(no));
+    }
+};
+
+TEST(Counters, OneRowPeekTakeAndGiveBack) {
+    Site s;
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '0'), "A00001");
+    EXPECT_EQ(s.stored("SEQNO", "ctmseqno"), "");  // a peek leaves one blank row
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A00001");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A00002");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '0'), "A00003");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '2', "A00001"), "A00003");  // not the last: nothing
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '2', "A00002"), "A00001");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A00002");
+    // A changed head goes on with the same digits.
+    s.store("SEQNO", "supseqno", "A00041");
+    EXPECT_EQ(getbotno("SEQNO", "supseqno", "B", '1'), "B00042");
+    // Unreadable digits count as 0.
+    s.store("SEQNO", "inpseqno", "Xabc");
+    EXPECT_EQ(getbotno("SEQNO", "inpseqno", "P", '1'), "P00001");
+    EXPECT_EQ(getbotnom("SEQNO", "preoseqno", "PR", '1'), "PR0000001");
+    EXPECT_EQ(getbotno("HKSEQNO", "tickseqno", "T", '1'), "T00001");
+}
+
+TEST(Counters, FullCounterSaysSoInsteadOfWrapping) {
+    Site s;
+    s.store("SEQNO", "ctmseqno", "A99998");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A99999");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "");
+    EXPECT_EQ(s.stored("SEQNO", "ctmseqno"), "A99999");
+    ASSERT_FALSE(s.drawer.asked.empty());
+    EXPECT_EQ(s.drawer.asked.back().kind, 'W');
+    // A daily counter at 99 does not run into the next day.
+    s.store("OSEQNO", "seqno", "2024050799");
+    EXPECT_EQ(getbotn("OSEQNO", "seqno", "", '1', "", "20240507", 2, '0'), "");
+    EXPECT_EQ(getbotn("OSEQNO", "seqno", "", '1', "", "20240508", 2, '0'), "2024050801");
+}
+
+TEST(Counters, ShortCodeSkipsNumbersInUse) {
+    Site s;
+    s.store("SEQNO", "outseqno", "ZX0000099");
+    for (const char* no : {"ZX0000100", "ZX0000101"}) s.addSale(no);
+    EXPECT_EQ(getbotnom2("SEQNO", "outseqno", "ZX", '0', "", "OUTP", "tradeno"), "ZX0000103");
+    EXPECT_EQ(s.stored("SEQNO", "outseqno"), "ZX0000099");
+    s.addSale("ZX0000103");
+    EXPECT_EQ(getbotnom2("SEQNO", "outseqno", "ZX", '1', "", "OUTP", "tradeno"), "ZX0000106");
+    EXPECT_EQ(s.stored("SEQNO", "outseqno"), "ZX0000106");
+}
+
+TEST(Counters, PeriodCounters) {
+    Site s;
+    Date d = *Date::fromYmd(2024, 5, 7);
+    struct Case {
+        char mode;
+        bool roc;
+        std::string prefix;
+    };
+    for (const Case& c : {Case{'2', false, "20240507"}, Case{'2', true, "01130507"}, Case{'3', false, "2405"},
+                          Case{'3', true, "1305"}})
+        EXPECT_EQ(periodPrefix(d, c.mode, c.roc), c.prefix);
+    EXPECT_EQ(getbotn("OSEQNO", "seqno", "", '0', "", "20240507", 2, '0'), "2024050701");
+    EXPECT_EQ(s.stored("OSEQNO", "seqno"), "<no row>");  // a peek appends nothing
+    EXPECT_EQ(getbotn("OSEQNO", "seqno", "", '1', "", "20240507", 2, '0'), "2024050701");
+    EXPECT_EQ(getbotn("OSEQNO", "seqno", "", '1', "", "20240507", 2, '0'), "2024050702");
+    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '1', "", "2405", 4, '1'), "B24050001");
+    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '1', "", "2405", 4, '1'), "B24050002");
+    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '2', "B24050002", "2405", 4, '1'), "B24050001");
+    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '2', "B24050007", "2405", 4, '1'), "B24050002");
+    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '1', "", "2406", 4, '1'), "B24060001");  // a new period row
+}
+
+TEST(Counters, FourStationsTakeDistinctNumbers) {
+    hdtest::TempDir dir;
+    {
+        hdtest::ScriptedDrawer d;
+        setDataCatalogue(&schema::catalogue());
+        ASSERT_TRUE(Init1(dir.path(), Program::Hourdesk).ok);  // the folder and its data file
+        Init0();
+    }
+    const QString child = QString::fromStdString((hdtest::binDir() / "counter_child").string());
+    std::vector<std::unique_ptr<QProcess>> ps;
+    for (int i = 0; i < 4; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(child, {QString::fromStdString(dir.path().string()), "250"});
+        ps.push_back(std::move(p));
+    }
+    std::set<std::string> seen;
+    size_t total = 0;
+    for (auto& p : ps) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const auto& l : QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+            seen.insert(l.toStdString());
+            ++total;
+        }
+    }
+    EXPECT_EQ(total, 1000u);
+    EXPECT_EQ(seen.size(), 1000u);
+    EXPECT_EQ(*seen.rbegin(), "A01000");
+}
+
+}  // namespace
+
+#include "core/flagreport.h"
+
+namespace {
+
+TEST(FlagReport, ListsChangedPositions) {
+    hdtest::ScriptedDrawer d;
+    resetGlobals();
+    Globals& g = globals();
+    EXPECT_EQ(chksysMark("INIT"), "INIT");
+    g.flags.setNmark("", 104, 1, "1");
+    g.flags.setNmark("5", 178, 1, "1");
+    EXPECT_EQ(chksysMark("COMP"), "<參 > 104: /1,<參5> 178:0/1,");
+    // A string that grew notes its lengths and reads '^' past the old end.
+    chksysMark("INIT");
+    g.flags.setText("", g.flags.text("") + "X");
+    EXPECT_EQ(chksysMark("COMP"), "<參 >原長:500新長:501, 501:^/X,");
+    // Shown in a box with string 1 position 107 '!', "no change" when nothing differs.
+    g.flags.setNmark("", 107, 1, "!");
+    chksysMark("INIT");
+    EXPECT_EQ(chksysMark("COMP"), "參數無異動");
+    EXPECT_EQ(d.asked.back().text, "參數無異動");
+    EXPECT_EQ(chksysMark("other"), "INIT");
+}
+
+}  // namespace
