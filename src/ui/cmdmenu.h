@@ -1,0 +1,74 @@
+#pragma once
+// The record command bar: new, search, edit, delete, close, save, undo, print and adjust over the
+// buffers of one master and up to ten detail views, one transaction for each save or delete.
+#include <QPushButton>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+namespace hd::db {
+class Cursor;
+}
+
+namespace hd::ui {
+
+class StdForms;
+
+// "存檔\<S" and the like: the caption shows the letter and Alt+letter presses the button.
+QString accessCaption(const QString& caption, QChar key);
+
+class CmdMenu : public QWidget {
+    Q_OBJECT
+public:
+    explicit CmdMenu(QWidget* parent, const QString& name = "cmdmenu1");
+
+    QString ptablename = "outp_v";
+    std::array<QString, 10> pitemtables = {"opitem_v"};  // pitemtable, pitemtable2 … pitemtable9, pitemtablea
+    QString pmainfield = "tradeno";
+    bool pdelask = true;
+    bool pkillmark = true;
+    bool potom = false;
+    bool pviewdbf = false;
+
+    // What a window adds to the bar's actions.
+    std::function<void()> seekprg, printprg;  // the search and print steps
+    std::function<bool()> beforeSave;         // false stops the save (the window has said why)
+    std::function<void(bool ok)> afterSave;
+    std::function<void()> afterNew, afterEdit, afterUndo, afterDelete;
+    std::function<void()> adjust;             // opens the layout-adjust window; empty: not built yet
+
+    QPushButton* button(const QString& name) const;
+    // Eight two-character codes: N/1 new, S/2 search, E/3 edit, D/4 delete, I/5 save, A/6 undo,
+    // P/7 print and adjust, C/8 close; '0' disables. "ALL" first: the browse state.
+    void onoffcmd(const QStringList& codes);
+    // Four codes for the navigator: T/1 first, B/2 previous, N/3 next, E/4 last. "ALL": all on.
+    void onoffpor(const QStringList& codes);
+    void browseState();
+    void editingState();
+
+    // The actions of the nine buttons.
+    void newAction();
+    void searchAction();
+    void editAction();
+    void deleteAction();
+    void closeAction();
+    bool saveAction();
+    void undoAction();
+    void printAction();
+    void adjustAction();
+
+    // The save error code of the last save: master, then the ten detail slots; '0' failed.
+    const QString& lastSaveCode() const { return saveCode_; }
+
+private:
+    StdForms* form() const;
+    db::Cursor* master() const;
+    std::vector<db::Cursor*> details() const;
+    bool masterTableBuffered() const;
+    void navigatorEnabled(bool on);
+    void focusKey();
+    QString logDocument() const;
+    QString saveCode_ = QString(11, '1');
+};
+
+}  // namespace hd::ui

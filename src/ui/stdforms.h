@@ -1,0 +1,111 @@
+#pragma once
+// The base form set under every window: one QDialog holding one form, the child widget "Form1",
+// whose controls carry the system's object names, so object paths such as "Form1.cmdmenu1.savebtn"
+// resolve by name. It carries the window mode, the result slot and the rest of the window's shared
+// state, and runs the opening order: controls, Form1 (colour, site script, entry log, placement),
+// the form set (rights), activation (rights pass over the command and print buttons).
+#include <QDialog>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/db/session.h"
+
+namespace hd::ui {
+
+class FrameworkControl;
+
+class StdForms : public QDialog {
+    Q_OBJECT
+public:
+    // `name` is the form set's name (it names the site script "Scr_<name>"). A window with its own
+    // data session passes no `callerSession`; windows that work in their caller's pass it.
+    explicit StdForms(const QString& name, QWidget* parent = nullptr, db::DataSession* callerSession = nullptr);
+    ~StdForms() override;
+
+    QWidget* Form1() const { return form1_; }
+    db::DataSession& session() { return *session_; }
+    bool ownSession() const { return ownSession_ != nullptr; }
+
+    // ---- the form set's properties, under the system's names
+    int pcondflag = 2;            // 1 adding, 2 browsing, 3 editing, 4 deleting, 7 abandoning
+    QVariant pkeyvalue = QString();  // the result slot
+    QString puserright = QString(10, ' ');
+    QString pgetkey = "Form1.fgetkey1.text1";
+    QString ppointer = "Form1.fpointer1";
+    QString pcmdmenu = "Form1.cmdmenu1";
+    std::array<QString, 8> pfocus = {"Form1.fgetkey1", "Form1.xbrowse1.grid1", "Form1.getkey1", "", "", "", "", ""};
+    std::array<QString, 5> pshortcut;  // "caption@command" entries of the right-click menu
+    QVariant pfuture1, pfuture2;
+    QString pdispkey;
+    bool pnewflag = false;
+    QString pscrprg;
+    int psetbackcolor = 1;
+    int pxytype = 0;
+    QString peoffile = "@";
+
+    // Runs the opening order (once) and the window modally; returns pkeyvalue.
+    QVariant run();
+    // Resolves an object path from the form set: "Form1", "Form1.cmdmenu1.savebtn"; nullptr when a
+    // step names nothing.
+    QObject* resolve(const QString& path) const;
+    QWidget* widgetAt(const QString& path) const;
+    // Input is accepted in modes 1 and 3 only.
+    bool acceptsInput() const { return pcondflag == 1 || pcondflag == 3; }
+    void setMode(int mode);
+
+    // Redraws every framework control from its data; writes pending typed text first.
+    void refreshForm();
+    // Writes what controls hold but have not written yet (before any button acts).
+    void commitPendingInput();
+
+    // The rights step of the form set's initialisation: with (column, row) the per-window rights,
+    // otherwise all allowed. Called by the opening order; windows with their own arguments call it.
+    void initRights(std::optional<int> column = std::nullopt, std::optional<int> row = std::nullopt);
+    // The position's right (1..10): false only with the rights switch on and a '0' there.
+    bool allowed(int position) const;
+
+    // Site scripts come with the layout-adjust windows; until then this seam runs nothing.
+    static void setSiteScriptRunner(std::function<bool(StdForms&, const QString& path)> run);
+
+    // The right-click edit menu (cut, copy, paste, select all, then the shortcuts).
+    void showEditMenu(const QPoint& globalPos);
+
+signals:
+    void modeChanged(int mode);
+
+protected:
+    // The window's own initialisation, run after Form1's (third step of the opening order).
+    virtual void initFormSet() {}
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;  // no close box: Escape and the title bar do not close a window
+
+private:
+    void openingOrder();
+    void initForm1();
+    void rightsPass();
+    bool functionKey(int key);
+
+    QString name_;
+    QWidget* form1_ = nullptr;
+    std::unique_ptr<db::DataSession> ownSession_;
+    db::DataSession* session_ = nullptr;
+    bool opened_ = false;
+};
+
+// Every framework control can find its form set and redraw or write itself.
+class FrameworkControl {
+public:
+    virtual ~FrameworkControl() = default;
+    virtual void refreshFromData() {}
+    virtual void commitToData() {}
+    static StdForms* formSetOf(const QObject* o);
+};
+
+}  // namespace hd::ui

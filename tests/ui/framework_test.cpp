@@ -1,0 +1,252 @@
+// A master-with-lines window built on the framework, driven by its buttons offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "../core/scripted_drawer.h"
+#include "../platform/db/fixture.h"
+#include "core/globals.h"
+#include "ui/cmdmenu.h"
+#include "ui/fpointer.h"
+#include "ui/stdforms.h"
+
+using namespace hd;
+using namespace hd::ui;
+
+namespace {
+
+// A text box bound to a field of a cursor of the window's session (test stand-in for the input
+// controls): shows the current row, writes on commit, takes input in modes 1 and 3 only.
+class BoundEdit : public QLineEdit, public FrameworkControl {
+public:
+    BoundEdit(QWidget* parent, const QString& name, std::string alias, std::string field)
+        : QLineEdit(parent), alias_(std::move(alias)), field_(std::move(field)) {
+        setObjectName(name);
+    }
+    void refreshFromData() override {
+        StdForms* f = formSetOf(this);
+        db::Cursor* c = f ? f->session().cursor(alias_) : nullptr;
+        setText(c ? QString::fromStdString(c->str(field_)) : QString());
+        setReadOnly(!(f && f->acceptsInput()));
+        setModified(false);
+    }
+    void commitToData() override {
+        StdForms* f = formSetOf(this);
+        db::Cursor* c = f ? f->session().cursor(alias_) : nullptr;
+        if (c && isModified() && f->acceptsInput()) c->replace(field_, db::Value(text().toStdString()));
+        setModified(false);
+    }
+
+private:
+    std::string alias_, field_;
+};
+
+class DocWindow : public StdForms {
+public:
+    CmdMenu* bar;
+    FPointer* nav;
+    BoundEdit* key;
+    BoundEdit* ctm;
+    explicit DocWindow(bool oneToMany) : StdForms("testdoc") {
+        setWindowTitle("測試單據");
+        session().use("DOCH_V").setBuffering(db::Buffering::Row);
+        session().use("DOCL_V").setBuffering(db::Buffering::Table);
+        session().select("doch_v");
+        auto* lay = new QVBoxLayout(Form1());
+        auto* fg = new QWidget(Form1());
+        fg->setObjectName("fgetkey1");
+        key = new BoundEdit(fg, "text1", "doch_v", "tradeno");
+        ctm = new BoundEdit(Form1(), "ctmno", "doch_v", "ctmno");
+        bar = new CmdMenu(Form1());
+        nav = new FPointer(Form1());
+        for (CmdMenu* b : {bar}) {
+            b->ptablename = "doch_v";
+            b->pitemtables = {"docl_v"};
+            b->pmainfield = "tradeno";
+            b->potom = b->pviewdbf = oneToMany;
+            if (!oneToMany) b->pitemtables = {};
+        }
+        nav->ptablename = "doch_v";
+        nav->pmainkey = "tradeno";
+        nav->pviewdbf = nav->potom = oneToMany;
+        nav->pitemtables = {"docl_v"};
+        lay->addWidget(fg);
+        lay->addWidget(ctm);
+        lay->addWidget(bar);
+        lay->addWidget(nav);
+        resize(1024, 300);
+    }
+    void type(BoundEdit* e, const QString& t) {
+        e->setText(t);
+        e->setModified(true);
+    }
+    void press(const char* name) { bar->button(name)->click(); }
+};
+
+struct Env {
+    hdtest::DocDb d;
+    hdtest::ScriptedDrawer drawer;
+    Env() {
+        core::resetGlobals();
+        core::globals().flags.setNmark("", 113, 1, "1");  // no question after a save
+        core::globals().data = std::move(d.db);
+    }
+    ~Env() { core::globals().data.reset(); }
+    db::Database& db() { return *core::globals().data; }
+    long long count(const char* sql) {
+        long long n = -1;
+        db().engine().query(sql, {}, [&](const db::RowReader& r) {
+            n = r.int64(0);
+            return false;
+        });
+        return n;
+    }
+};
+
+TEST(Framework, AddSaveEditUndoDeleteThroughTheBar) {
+    Env env;
+    DocWindow w(true);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.pcondflag, 2);
+    EXPECT_TRUE(w.key->isReadOnly());  // browsing: no input
+    EXPECT_FALSE(w.bar->button("savebtn")->isEnabled());
+
+    w.press("newbtn");
+    EXPECT_EQ(w.pcondflag, 1);
+    EXPECT_TRUE(w.pnewflag);
+    EXPECT_FALSE(w.key->isReadOnly());
+    EXPECT_TRUE(w.bar->button("savebtn")->isEnabled());
+    EXPECT_FALSE(w.bar->button("closebtn")->isEnabled());
+    EXPECT_FALSE(w.nav->button("nextbtn")->isEnabled());
+    w.type(w.key, "A001");
+    w.type(w.ctm, "M1");
+    // F3 presses save from any control.
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QApplication::sendEvent(&w, &f3);
+    EXPECT_EQ(w.pcondflag, 2);
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOCH WHERE tradeno = 'A001' AND ctmno = 'M1'"), 1);
+    EXPECT_TRUE(w.nav->button("nextbtn")->isEnabled());
+
+    // Undo after edit keeps the stored values; undo after new drops the row.
+    w.press("editbtn");
+    EXPECT_EQ(w.pcondflag, 3);
+    w.type(w.ctm, "changed");
+    w.press("abortbtn");
+    EXPECT_EQ(w.pcondflag, 2);
+    EXPECT_EQ(w.ctm->text(), "M1");
+    w.press("newbtn");
+    w.press("abortbtn");
+    EXPECT_EQ(w.key->text(), "A001");
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOCH"), 1);
+
+    // Delete asks; No keeps the row, Yes removes it and the navigator shows it was the last.
+    env.drawer.answers = {core::kNo};
+    w.press("delbtn");
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOCH WHERE \"_del\" = 0"), 1);
+    EXPECT_EQ(w.pcondflag, 2);
+    env.drawer.answers = {core::kYes};
+    w.press("delbtn");
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOCH WHERE \"_del\" = 0"), 0);
+    EXPECT_TRUE(w.nav->button("topbtn")->isEnabled());
+    EXPECT_FALSE(w.nav->button("endbtn")->isEnabled());
+    EXPECT_TRUE(w.bar->button("newbtn")->isEnabled());
+}
+
+TEST(Framework, RefusedSaveKeepsWhatWasTypedAndTheMode) {
+    Env env;
+    DocWindow w(true);
+    w.show();
+    // Another station saves the number first.
+    env.db().engine().exec("INSERT INTO DOCH (tradeno) VALUES ('A001')");
+    w.press("newbtn");
+    w.type(w.key, "A001");
+    w.type(w.ctm, "typed");
+    db::Cursor& lines = w.session().at("docl_v");
+    lines.appendBlank();
+    lines.replace("tradeno", db::Value("A001"));
+    lines.replace("pkno", db::Value(1));
+    w.press("savebtn");
+    EXPECT_EQ(w.bar->lastSaveCode(), "01111111111");
+    ASSERT_FALSE(env.drawer.asked.empty());
+    EXPECT_EQ(env.drawer.asked.back().text, "存檔不成功!請檢查及重新輸入!(01111111111)");
+    EXPECT_EQ(w.pcondflag, 1);  // still adding
+    EXPECT_EQ(w.ctm->text(), "typed");
+    EXPECT_TRUE(lines.hasChanges());
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOCL"), 0);
+    // Put the number right and save again: nothing was lost.
+    w.type(w.key, "A002");
+    lines.goTop();
+    lines.replace("tradeno", db::Value("A002"));
+    w.press("savebtn");
+    EXPECT_EQ(w.pcondflag, 2);
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOCH WHERE tradeno = 'A002' AND ctmno = 'typed'"), 1);
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOCL WHERE tradeno = 'A002'"), 1);
+    // Undo still drops edits: nothing is written.
+    w.press("editbtn");
+    w.type(w.ctm, "dropped");
+    w.press("abortbtn");
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOCH WHERE ctmno = 'dropped'"), 0);
+}
+
+TEST(Framework, SingleTableSaveRefusesAConflictingStation) {
+    Env env;
+    env.db().engine().exec("INSERT INTO DOCH (tradeno, ctmno) VALUES ('A001', 'old')");
+    DocWindow w(false);
+    w.show();
+    w.press("editbtn");
+    w.type(w.ctm, "mine");
+    env.db().engine().exec("UPDATE DOCH SET ctmno = 'theirs'");
+    w.press("savebtn");
+    EXPECT_EQ(w.bar->lastSaveCode(), "01111111111");
+    EXPECT_EQ(w.pcondflag, 3);
+}
+
+TEST(Framework, NavigatorMovesAndDetailsFollow) {
+    Env env;
+    for (const char* no : {"A1", "A2", "A3"}) {
+        env.db().engine().exec("INSERT INTO DOCH (tradeno) VALUES (?)", {std::string(no)});
+        env.db().engine().exec("INSERT INTO DOCL (tradeno, pkno, goodno) VALUES (?, 1, ?)",
+                               {std::string(no), std::string("G-") + no});
+    }
+    DocWindow w(true);
+    w.show();
+    db::Cursor& lines = w.session().at("docl_v");
+    w.nav->endClick();
+    EXPECT_EQ(w.key->text(), "A3");
+    EXPECT_EQ(lines.str("goodno"), "G-A3");
+    EXPECT_FALSE(w.nav->button("nextbtn")->isEnabled());
+    w.nav->backClick();
+    EXPECT_EQ(w.key->text(), "A2");
+    EXPECT_EQ(lines.str("goodno"), "G-A2");
+    EXPECT_TRUE(w.nav->button("nextbtn")->isEnabled());
+    w.nav->topClick();
+    size_t asked = env.drawer.asked.size();
+    w.nav->backClick();  // at the first row: told, stays
+    EXPECT_EQ(env.drawer.asked.size(), asked + 1);
+    EXPECT_EQ(env.drawer.asked.back().text, "已最上一筆");
+    EXPECT_EQ(w.key->text(), "A1");
+    EXPECT_FALSE(w.nav->button("topbtn")->isEnabled());
+    // A row deleted elsewhere: next goes on from the first key not below it.
+    w.nav->nextClick();
+    env.db().engine().exec("UPDATE DOCH SET \"_del\" = 1 WHERE tradeno = 'A2'");
+    w.nav->nextClick();
+    EXPECT_EQ(w.key->text(), "A3");
+}
+
+TEST(Framework, ScreenshotOfTheTestWindow) {
+    Env env;
+    env.db().engine().exec("INSERT INTO DOCH (tradeno, ctmno) VALUES ('A000000001', 'M0001')");
+    DocWindow w(true);
+    w.resize(1024, 768);
+    w.show();
+    QApplication::processEvents();
+    QImage shot = w.grab().toImage();
+    EXPECT_EQ(shot.width(), 1024);
+    shot.save(QString::fromStdString((hdtest::binDir().parent_path() / "framework-window.png").string()));
+}
+
+}  // namespace
