@@ -68,6 +68,11 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
             if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
             g.data = db::Database::open((g.dataDir() / "hourdesk.db").string(), *g_dataCatalogue);
             auto made = g.data->createMissing();
+            // A save that finds the data file locked by another station asks whether to wait on.
+            g.data->setLockWait([](const std::string&) {
+                return msgbox(globals().english() ? "RThe current file is locked, please try again"
+                                                  : "R目前檔案被鎖定,請重試") == kRetry;
+            });
             g.session = std::make_unique<db::DataSession>(*g.data);
             (void)made;
         }

@@ -137,12 +137,13 @@ bool takeLock(db::Database& db, bool canGiveUp, bool record) {
     const bool en = globals().english();
     std::string text = record ? (en ? "The current record is locked, please try again" : "目前記錄被鎖定,請重試")
                               : (en ? "The current file is locked, please try again" : "目前檔案被鎖定,請重試");
+    db::Database::LockWait keep = db.lockWait();
     db.setLockWait([&](const std::string&) {
         int a = msgbox((canGiveUp ? "R" : "S") + text);
         return !canGiveUp || a == kRetry;
     });
     bool ok = db.begin();
-    db.setLockWait({});
+    db.setLockWait(keep);
     return ok;
 }
 

@@ -30,6 +30,7 @@ public:
     // returns false when it answers no (nothing was started).
     using LockWait = std::function<bool(const std::string& what)>;
     void setLockWait(LockWait w) { lockWait_ = std::move(w); }
+    const LockWait& lockWait() const { return lockWait_; }
     // How long one attempt waits for the lock before the handler is asked.
     void setLockAttemptMs(int ms);
     bool begin();
