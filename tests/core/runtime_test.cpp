@@ -362,3 +362,29 @@ TEST(AuditLog, ArchiveOnlyPastTenThousandAndKeepsEarlierFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AuditLog, OlderLayoutIsBroughtUpToDateKeepingItsRows) {
+    Site s;
+    ASSERT_TRUE(s.start().ok);
+    Globals& g = globals();
+    // An audit table of an earlier layout: no remark column.
+    g.free->engine().exec("DROP TABLE IF EXISTS \"SYSZDLOG\"");
+    g.free->engine().exec(
+        "CREATE TABLE \"SYSZDLOG\" (\"_recno\" INTEGER PRIMARY KEY, \"_del\" INTEGER NOT NULL DEFAULT 0, "
+        "\"datadate\" TEXT NOT NULL DEFAULT '', \"sysname\" TEXT NOT NULL DEFAULT '', \"transnote\" TEXT NOT NULL DEFAULT '')");
+    g.free->engine().exec("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"transnote\") VALUES ('old row', '20240101/x')");
+    g.flags.setNmark("", 104, 1, "1");
+    ASSERT_TRUE(SettingsFile::save(g.settingsPath(), g));
+    Init0();
+    ASSERT_TRUE(s.start().ok);
+    EXPECT_TRUE(globals().free->tableMatches("SYSZDLOG"));
+    db::Cursor& c = globals().freeSession->use("SYSZDLOG");
+    ASSERT_EQ(c.recCount(), 1);
+    EXPECT_EQ(c.str("sysname"), "old row");
+    EXPECT_EQ(c.str("transnote"), "20240101/x");
+    EXPECT_EQ(c.str("rem"), "");
+}
+
+}  // namespace
