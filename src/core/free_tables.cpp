@@ -21,6 +21,23 @@ const Catalogue& freeCatalogue() {
             {"rem", M()},            // the caller's remark
             {"transnote", C(20)},    // business date YYYYMMDD, '/', note, run id
         }, {}});
+        // The customer display's hand-over: one row of totals and the member block, with the run flag.
+        cat.addTable({"SCR2_DATA", Dbc::Free, {
+            {"datadate", D()},
+            {"scr_line1", C(100)}, {"scr_line2", C(100)}, {"scr_line3", C(100)},  // three text lines
+            {"itemcount", I()},
+            {"tamount", N(14, 4)}, {"cashpay", N(14, 4)}, {"retcash", N(14, 4)},  // total, paid, change
+            {"ctmno", C(10)}, {"vipno", C(40)}, {"mobtel", C(20)}, {"enddate", D()},
+            {"ctmname", C(50)}, {"attention", C(30)}, {"prepay", N(14, 4)}, {"photopath", C(50)},
+            {"isticket", I()}, {"ticktime", I()},
+            {"autoexit", I()},  // run flag: -1 not running or must stop, 1 running
+        }, {}});
+        // The lines the customer display shows.
+        cat.addTable({"SCR2_DATAI", Dbc::Free, {
+            {"goodname2", C(100)}, {"gnote2", C(40)}, {"rem", C(40)},
+            {"tradeqty", N(13, 3)}, {"saleprice", N(14, 4)},
+            {"pkno", I()}, {"bpkno", I()}, {"delmark", I()}, {"tunitqty", N(10)}, {"autoexit", I()},
+        }, {}});
         return cat;
     }();
     return c;

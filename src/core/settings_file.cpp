@@ -86,6 +86,7 @@ void forEachValue(V& v, F&& f) {
     HD_VALUE(_xlog_head);
     HD_VALUE(_xcpymk);
     HD_VALUE(_xcpyaeskey);
+    HD_VALUE(_xbootcode);
 #undef HD_VALUE
 }
 

@@ -41,7 +41,7 @@ void addTablesHK(db::Catalogue& c) {
     // Login accounts with their rights, one per staff number. Key logno.
     c.addTable({"USERMARK", Dbc::HK, {
         {"logno", C(10)},   // account "員工帳號": a staff number (SALES.salesno)
-        {"logid", C(20)},   // password "員工密碼", compared padded to 20 characters
+        {"logid", C(100)},  // password "員工密碼": a salted hash (core/accounts.h), never the password
         {"smark", I()},     // 1 = manager "管理人員" (opens the main menu), 0 = counter user
         {"prtno", I()},     // receipt printer "出單機編號": 0 = all, 1-4 = only that one
         {"machno", C(10)},  // the account's cashier station "機台編號" (MACH.machno)

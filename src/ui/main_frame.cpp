@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QDialog>
 #include <QVBoxLayout>
 
 #include "core/globals.h"
@@ -60,6 +61,28 @@ NotBuiltWindow::NotBuiltWindow(const QString& what, const QStringList& missing, 
     });
     resize(640, 360);
     if (parent) move(parent->geometry().center() - rect().center());
+}
+
+void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& missing) {
+    QDialog d(parent);
+    d.setObjectName("notbuiltdialog");
+    d.setWindowTitle(what);
+    auto* lay = new QVBoxLayout(&d);
+    auto* head = new QLabel(what + " 尚未建置。", &d);
+    head->setStyleSheet("font-size:22px;font-weight:bold;");
+    lay->addWidget(head);
+    auto* list = new QLabel("尚未建置的視窗：\n" + missing.join("\n"), &d);
+    list->setStyleSheet("font-size:18px;");
+    lay->addWidget(list);
+    auto* back = new QPushButton("返回", &d);
+    back->setObjectName("cmdback");
+    back->setMinimumSize(160, 64);
+    back->setStyleSheet("font-size:20px;");
+    lay->addWidget(back, 0, Qt::AlignRight);
+    QObject::connect(back, &QPushButton::clicked, &d, &QDialog::accept);
+    d.resize(640, 360);
+    if (qEnvironmentVariableIsSet("HD_QUIT_AFTER_MS")) return;  // scripted runs never wait here
+    d.exec();
 }
 
 }  // namespace hd::ui

@@ -23,4 +23,7 @@ public:
                    QWidget* parent = nullptr);
 };
 
+// The same as a modal window with a button back to where it was opened from.
+void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& missing);
+
 }  // namespace hd::ui

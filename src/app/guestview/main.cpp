@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     display.resize(800, 480);
     display.show();
     if (int ms = qEnvironmentVariableIntValue("HD_QUIT_AFTER_MS"); ms > 0)
-        QTimer::singleShot(ms, &app, &QApplication::quit);
+        QTimer::singleShot(ms, &app, [] { QApplication::exit(0); });
     int rc = app.exec();
     hd::core::Init0();
     return rc;

@@ -12,6 +12,8 @@
 #include "core/startup.h"
 #include "hd_version.h"
 #include "schema/schema.h"
+#include "settings/first_account.h"
+#include "settings/getpass.h"
 #include "ui/main_frame.h"
 #include "ui/message_drawer.h"
 
@@ -43,14 +45,28 @@ int main(int argc, char** argv) {
     g._helpwidth = help;
     g._xtouchset = mode;
 
-    // The login window comes with the accounts; until then a plain window says so and can leave.
-    hd::ui::NotBuiltWindow login("登入視窗", {"登入 (getpass)", "主選單 (funhk)", "前台收銀 (output4)"},
-                                 [&] { app.quit(); }, &frame);
+    // The login window; the main menu and the cashier come later and are said to be missing.
+    hd::settings::LoginHooks hooks;
+    hooks.firstAccount = [&frame] {
+        hd::settings::FirstAccount w(&frame);
+        w.run();
+        return true;
+    };
+    hooks.funhk = [&frame](int, int) {
+        hd::ui::notBuiltDialog(&frame, "主選單", {"主選單 (funhk)", "會員、商品、報表等後台視窗"});
+    };
+    hooks.output4 = [&frame](int, int) { hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"}); };
+    auto [lw, lh] = hd::core::screenSize();
+    if (lw == 0) lw = frame.width(), lh = frame.height();
+    hd::settings::Getpass login(lw, lh, hooks, &frame);
+    // exit(), not quit(): windows that close only through their own buttons must not veto the end.
+    QObject::connect(&login, &hd::settings::Getpass::exitRequested, &app, [] { QApplication::exit(0); });
+    login.move(frame.geometry().topLeft());
     login.show();
 
     // HD_QUIT_AFTER_MS lets scripted runs prove that the event loop is reached and left cleanly.
     if (int ms = qEnvironmentVariableIntValue("HD_QUIT_AFTER_MS"); ms > 0)
-        QTimer::singleShot(ms, &app, &QApplication::quit);
+        QTimer::singleShot(ms, &app, [] { QApplication::exit(0); });
     int rc = app.exec();
     hd::core::Init0();
     return rc;

@@ -1,0 +1,35 @@
+#pragma once
+// Login accounts: password hashes, the login check and the rules an account must meet to be saved.
+#include <string>
+
+#include <QString>
+
+#include "platform/db/database.h"
+
+namespace hd::core {
+
+// A salted, slow hash of a password (PBKDF2-HMAC-SHA256), as stored in USERMARK.logid:
+// "pbkdf2-sha256$<iterations>$<salt>$<hash>" (base64). The password counts as typed, cut to 20
+// places, trailing blanks aside.
+std::string hashPassword(const std::string& password);
+// The one check every password of the system goes through. Constant time in the hash compare.
+bool verifyPassword(const std::string& password, const std::string& stored);
+// Overwrites a text that held a password.
+void wipe(std::string& s);
+void wipe(QString& s);
+
+enum class LoginOutcome { Ok, Bootstrap, NoAccount, WrongPassword, Unreadable };
+
+// Checks an account and password against USERMARK. On Ok and Bootstrap the signed-in user's values
+// are set (`_xnowuser`, `_xfunchklist`, `_xprtno`, `_xmachno`, `_xloginsmark`, `_xcost`, `_xschno`
+// from `shift`); otherwise nothing changes. The bootstrap code (setting `_xbootcode`) logs in only
+// while the account table has no row. `password` is wiped before returning.
+LoginOutcome login(db::Database& data, const std::string& account, std::string& password, const std::string& shift);
+// Whether USERMARK has any live row.
+bool anyAccount(db::Database& data);
+
+// The message that refuses an account at save, or "" when it may be saved: a blank code, a code that
+// is not a staff number, or a blank password.
+std::string accountProblem(db::Database& data, const std::string& code, bool passwordBlank);
+
+}  // namespace hd::core

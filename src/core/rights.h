@@ -1,0 +1,33 @@
+#pragma once
+// The 33 front-desk rights: one table of names and positions. Callers name a right by the enum,
+// so a misspelt right fails to build; the text form (for site scripts) refuses names it does not
+// know.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace hd::core {
+
+enum class FunRight {
+    Checkout = 1, CheckIn, CheckOut, VisitsInside, AdjustQuantity, AdjustPrice, LookupSales, TicketNumbers,
+    Returns, PunchClock, ShiftChange, Goods, DailySales, DailyGoods, RentalCounter, BuyerTaxNumber, Discount,
+    OpenDrawer, SendSlips, InvoiceChange, CancelLine, CancelSale, PointsAdjust, Prepayment, Members, Staff,
+    MemberPrint, Catalogue, SalesDetail, InvoiceVoid, Accounts, GeneralSettings, AdvancedSettings
+};
+constexpr int kFunRights = 33;
+
+struct FunRightDef {
+    const char* name;     // as asked for: "結帳"
+    const char* caption;  // as the rights window shows it: "[01]結　　帳"
+};
+// Position n (1..33) is entry n-1.
+const std::array<FunRightDef, kFunRights>& funRights();
+
+// '1' refused, '0' allowed, from the signed-in user's rights string.
+char getfunchk(FunRight r);
+// By name: an unknown name (or one past the rights string) is refused with '1'.
+char getfunchk(std::string_view name);
+// Asks the right; when it is refused says "S 目前帳號無使用此功能的權限,請洽系統管理員" and returns false.
+bool checkRight(FunRight r);
+
+}  // namespace hd::core

@@ -1,0 +1,229 @@
+#include "settings/getpass.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/handover.h"
+#include "core/msgbox.h"
+#include "platform/text/cp950.h"
+
+namespace hd::settings {
+
+namespace {
+QPushButton* touchButton(QWidget* parent, const QString& name, const QString& text, int w = 88, int h = 64) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setMinimumSize(w, h);
+    b->setFocusPolicy(Qt::NoFocus);  // the keypad keeps the focus in the box it types into
+    b->setStyleSheet("font-size:22px;");
+    return b;
+}
+}  // namespace
+
+Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
+    : StdForms("password", parent), hooks_(std::move(hooks)) {
+    setWindowTitle("系統登入處理");
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setModal(false);
+    pcondflag = 3;
+    resize(width, height);
+
+    auto* outer = new QGridLayout(Form1());
+    auto* panel = new QWidget(Form1());
+    panel->setObjectName("panel");
+    panel->setStyleSheet("#panel{background:#ffffff;border:2px solid #1f6f8b;border-radius:12px;}"
+                         "QLabel{font-size:20px;} QLineEdit{font-size:22px;min-height:48px;}");
+    outer->addWidget(panel, 0, 0, Qt::AlignCenter);
+
+    auto* lay = new QGridLayout(panel);
+    lay->setContentsMargins(24, 24, 24, 24);
+    lay->setSpacing(10);
+    auto* title = new QLabel("系統登入", panel);
+    title->setStyleSheet("font-size:28px;font-weight:bold;color:#1f6f8b;");
+    lay->addWidget(title, 0, 0, 1, 3);
+    // A site's own picture in place of the heading.
+    QString udf = QString::fromStdString((core::globals().workDir / "udflogin.png").string());
+    if (QFileInfo::exists(udf)) title->setPixmap(QPixmap(udf));
+
+    lay->addWidget(new QLabel("帳號", panel), 1, 0);
+    account_ = new QLineEdit(panel);
+    account_->setObjectName("Stextbox1");
+    account_->setMaxLength(10);
+    lay->addWidget(account_, 1, 1, 1, 2);
+    lay->addWidget(new QLabel("密碼", panel), 2, 0);
+    password_ = new QLineEdit(panel);
+    password_->setObjectName("Stextbox2");
+    password_->setEchoMode(QLineEdit::Password);
+    password_->setMaxLength(20);
+    lay->addWidget(password_, 2, 1, 1, 2);
+    lay->addWidget(new QLabel("班別", panel), 3, 0);
+    shift_ = new QLineEdit(panel);
+    shift_->setObjectName("Getkey3");
+    shift_->setEnabled(false);
+    shift_->setMaxLength(20);
+    lay->addWidget(shift_, 3, 1);
+    auto* pick = touchButton(panel, "Image5", "選班", 88, 48);
+    lay->addWidget(pick, 3, 2);
+
+    auto* keys = new QWidget(panel);
+    keys->setObjectName("keypad");
+    auto* kl = new QGridLayout(keys);
+    kl->setSpacing(6);
+    const char* grid[4][4] = {{"7", "8", "9", "BACK"}, {"4", "5", "6", "CLEAR"}, {"1", "2", "3", "A"}, {"0", "A1", "A2", ""}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            QString k = grid[r][c];
+            if (k.isEmpty()) continue;
+            QString name = k == "BACK" ? "KBACKSPACE" : k == "CLEAR" ? "KCLEAR" : "KBTN" + k;
+            QString text = k == "BACK" ? "←" : k == "CLEAR" ? "清除" : k == "A1" ? "▼" : k == "A2" ? "▲" : k;
+            auto* b = touchButton(keys, name, text);
+            connect(b, &QPushButton::clicked, this, [this, k] { keypad(k); });
+            kl->addWidget(b, r, c);
+        }
+    lay->addWidget(keys, 4, 0, 1, 3);
+
+    auto* kb = touchButton(panel, "Image2", "鍵盤", 120, 64);
+    auto* ok = touchButton(panel, "Shape2", "登入", 160, 64);
+    auto* quit = touchButton(panel, "Shape1", "離開", 160, 64);
+    ok->setStyleSheet("font-size:22px;background:#1f6f8b;color:white;");
+    auto* row = new QHBoxLayout;
+    row->addWidget(kb);
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(quit);
+    lay->addLayout(row, 5, 0, 1, 3);
+
+    connect(pick, &QPushButton::clicked, this, &Getpass::shiftClick);
+    connect(kb, &QPushButton::clicked, this, &Getpass::keyboardClick);
+    connect(ok, &QPushButton::clicked, this, &Getpass::loginClick);
+    connect(quit, &QPushButton::clicked, this, &Getpass::exitClick);
+    connect(account_, &QLineEdit::returnPressed, this, [this] { password_->setFocus(); });
+    connect(password_, &QLineEdit::returnPressed, this, &Getpass::loginClick);
+    account_->installEventFilter(this);
+    password_->installEventFilter(this);
+
+    if (!cp950::trim(core::globals()._xschno).empty()) shift_->setText(QString::fromStdString(core::globals()._xschno));
+    pobjname = "Form1.panel.Stextbox1";
+    account_->setFocus();
+}
+
+bool Getpass::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        if (o == account_) pobjname = "Form1.panel.Stextbox1";
+        if (o == password_) pobjname = "Form1.panel.Stextbox2";
+    }
+    return StdForms::eventFilter(o, e);
+}
+
+QLineEdit* Getpass::target() const { return pobjname.endsWith("Stextbox2") ? password_ : account_; }
+
+void Getpass::notBuilt(const char* what) { core::msgbox(std::string("S") + what + "尚未建置"); }
+
+void Getpass::keypad(const QString& key) {
+    QLineEdit* t = target();
+    QString s = t->text().trimmed();
+    if (key.size() == 1) {
+        s += key;
+    } else if (key == "BACK") {
+        s.chop(1);
+    } else if (key == "CLEAR") {
+        s.clear();
+    } else if (key == "A2") {
+        if (!s.isEmpty() && s.back().unicode() < 90) s.back() = QChar(s.back().unicode() + 1);
+    } else if (key == "A1") {
+        if (s.size() >= 2 && s.back().unicode() >= 66) s.back() = QChar(s.back().unicode() - 1);
+    }
+    t->setText(s);
+    t->setFocus();
+    t->setCursorPosition(static_cast<int>(s.size()));
+}
+
+void Getpass::keyboardClick() {
+    QLineEdit* t = target();
+    if (!hooks_.zdkeyboard) {
+        notBuilt("螢幕鍵盤");
+        return;
+    }
+    // lcRetvalue starts empty: a cancelled keyboard leaves the box empty.
+    std::optional<QString> lcRetvalue = hooks_.zdkeyboard(t->text(), t == password_);
+    t->setText(lcRetvalue.value_or(QString()));
+    t->setFocus();
+}
+
+void Getpass::shiftClick() {
+    if (!hooks_.seekpossch) {
+        notBuilt("班別選擇視窗");
+        return;
+    }
+    QString name = hooks_.seekpossch();
+    if (!name.trimmed().isEmpty()) {
+        shift_->setText(name.trimmed());
+        account_->setFocus();
+    }
+}
+
+void Getpass::loginClick() {
+    core::Globals& g = core::globals();
+    if (!g.data) return;
+    std::string code = account_->text().toStdString();
+    QString typed = password_->text();
+    std::string pw = typed.toStdString();
+    core::wipe(typed);
+    core::LoginOutcome out = core::login(*g.data, code, pw, shift_->text().toStdString());
+    switch (out) {
+        case core::LoginOutcome::NoAccount:
+            core::msgbox("W無此帳號,請重新輸入");
+            account_->clear();
+            account_->setFocus();
+            return;
+        case core::LoginOutcome::WrongPassword:
+            core::msgbox("W密碼不符;請重新輸入");
+            password_->clear();
+            password_->setFocus();
+            return;
+        case core::LoginOutcome::Unreadable:
+            core::msgbox("W帳號資料目前無法讀取(資料庫維護中?),請稍後再試");
+            return;
+        default: break;
+    }
+    account_->clear();
+    password_->clear();  // the typed password does not stay behind in the box
+    account_->setFocus();
+    pfuture1 = true;
+    if (out == core::LoginOutcome::Bootstrap) {
+        // The bootstrap code exists to make the first account; it leads straight there.
+        if (hooks_.firstAccount) hooks_.firstAccount();
+        else notBuilt("帳號建立視窗");
+        return;
+    }
+    if (g._xhintmark == 1) {
+        if (hooks_.hintform) hooks_.hintform();
+    }
+    const int w = width(), h = height();
+    if (g._xloginsmark == 1) {
+        if (hooks_.funhk) hooks_.funhk(w, h);
+        else notBuilt("主選單");
+    } else {
+        if (hooks_.output4) hooks_.output4(w, h);
+        else notBuilt("前台收銀");
+    }
+}
+
+void Getpass::exitClick() {
+    core::Globals& g = core::globals();
+    if (core::dualScreenOn()) core::stopCustomerDisplay();
+    if (g.getNmark("7", 1, 1) == "1" && g.getNmark("7", 227, 1) == "1" && hooks_.updsys) hooks_.updsys(1);
+    if (g.getNmark("2", 303, 1) == "1" && core::msgbox("Y 離開系統是否進行備份(Y/N)?") == core::kYes && hooks_.backup7) {
+        if (hooks_.backup7()) return;  // the backup ended the program
+    }
+    pfuture1 = false;
+    done(QDialog::Accepted);
+    emit exitRequested();
+}
+
+}  // namespace hd::settings

@@ -1,0 +1,57 @@
+#pragma once
+// The login window: account and password (with its own keypad), the shift, and the exit that ends
+// the program. The only modeless window: everything after it opens modally from it.
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <optional>
+
+#include "ui/stdforms.h"
+
+namespace hd::settings {
+
+// The windows the login opens, which later parts of the program provide. An empty one is said to
+// be not there yet.
+struct LoginHooks {
+    std::function<void()> hintform;                         // the reminder after each login
+    std::function<void(int w, int h)> funhk;                // the main menu of a back-office user
+    std::function<void(int w, int h)> output4;              // the front cashier
+    std::function<QString()> seekpossch;                    // the shift picker: a shift name or ""
+    std::function<std::optional<QString>(const QString&, bool masked)> zdkeyboard;  // nullopt: cancelled
+    std::function<void(int mode)> updsys;                   // the cloud upload
+    std::function<bool()> backup7;                          // true when the backup ended the program
+    std::function<bool()> firstAccount;                     // makes the first account after a bootstrap login
+};
+
+class Getpass : public ui::StdForms {
+    Q_OBJECT
+public:
+    Getpass(int width, int height, LoginHooks hooks, QWidget* parent = nullptr);
+
+    QLineEdit* account() const { return account_; }
+    QLineEdit* password() const { return password_; }
+    QLineEdit* shift() const { return shift_; }
+    QString pobjname;  // the box the keypad and the keyboard work on
+
+    void loginClick();
+    void exitClick();
+    void keypad(const QString& key);  // "0".."9", "A", "A1" (previous letter), "A2" (next), "BACK", "CLEAR"
+    void keyboardClick();
+    void shiftClick();
+
+signals:
+    void exitRequested();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QLineEdit* target() const;
+    void notBuilt(const char* what);
+    LoginHooks hooks_;
+    QLineEdit* account_;
+    QLineEdit* password_;
+    QLineEdit* shift_;
+};
+
+}  // namespace hd::settings

@@ -1,0 +1,77 @@
+#include "settings/settitle.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "platform/text/cp950.h"
+
+namespace hd::settings {
+
+const std::array<Settitle::Field, 9>& Settitle::fieldDefs() {
+    using V = core::SettingsValues;
+    static const std::array<Field, 9> f = {{
+        {"_xtitle", "公司名稱", 60, &V::_xtitle},
+        {"_xaddress", "公司地址", 70, &V::_xaddress},
+        {"_xtel", "電話", 30, &V::_xtel},
+        {"_xfax", "傳真", 30, &V::_xfax},
+        {"_xmail", "電子郵件", 70, &V::_xmail},
+        {"_xip", "網址", 70, &V::_xip},
+        {"_xetitle", "英文名稱", 70, &V::_xetitle},
+        {"_xeaddress1", "英文地址一", 70, &V::_xeaddress1},
+        {"_xeaddress2", "英文地址二", 70, &V::_xeaddress2},
+    }};
+    return f;
+}
+
+Settitle::Settitle(QWidget* parent) : StdForms("settitle", parent) {
+    setWindowTitle("啟動作業設定");
+    pcondflag = 3;
+    core::Globals& g = core::globals();
+    pxytype = g._checkmode == 1 ? 4 : 5;
+    auto* lay = new QGridLayout(Form1());
+    Form1()->setStyleSheet("QLabel{font-size:18px;} QLineEdit{font-size:18px;min-height:44px;}"
+                           "QPushButton{font-size:22px;min-height:64px;min-width:140px;}");
+    const auto& defs = fieldDefs();
+    for (size_t i = 0; i < defs.size(); ++i) {
+        lay->addWidget(new QLabel(defs[i].caption, Form1()), static_cast<int>(i), 0);
+        auto* e = new QLineEdit(Form1());
+        e->setObjectName(QString("getkey%1").arg(i + 1));
+        e->setMaxLength(defs[i].width);  // characters, as the box counts them
+        e->setText(QString::fromStdString(std::string(cp950::rtrim(g.*(defs[i].value)))));
+        lay->addWidget(e, static_cast<int>(i), 1);
+        fields[i] = e;
+    }
+    auto* ok = new QPushButton("確定", Form1());
+    ok->setObjectName("okbtn");
+    auto* cancel = new QPushButton("取消", Form1());
+    cancel->setObjectName("cancelbtn");
+    lay->addWidget(ok, 9, 0);
+    lay->addWidget(cancel, 9, 1, Qt::AlignRight);
+    connect(ok, &QPushButton::clicked, this, &Settitle::okClick);
+    connect(cancel, &QPushButton::clicked, this, &Settitle::cancelClick);
+    resize(900, 700);
+}
+
+void Settitle::okClick() {
+    core::Globals& g = core::globals();
+    const auto& defs = fieldDefs();
+    for (size_t i = 0; i < defs.size(); ++i) {
+        // Each text keeps its whole width, blanks included, as the public always has.
+        QString t = fields[i]->text().left(defs[i].width);
+        g.*(defs[i].value) = (t + QString(defs[i].width - t.size(), ' ')).toStdString();
+    }
+    std::string err;
+    if (!core::SettingsFile::save(g.settingsPath(), g, &err)) {
+        core::msgbox("W設定檔無法寫入:" + err);
+        return;
+    }
+    core::msgbox("S更新完成");
+    done(QDialog::Accepted);
+}
+
+void Settitle::cancelClick() { done(QDialog::Rejected); }
+
+}  // namespace hd::settings

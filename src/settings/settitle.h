@@ -1,0 +1,30 @@
+#pragma once
+// The company data window: the nine company texts of the settings file.
+#include <QLineEdit>
+#include <array>
+
+#include "core/settings_file.h"
+
+#include "ui/stdforms.h"
+
+namespace hd::settings {
+
+class Settitle : public ui::StdForms {
+    Q_OBJECT
+public:
+    explicit Settitle(QWidget* parent = nullptr);
+    std::array<QLineEdit*, 9> fields{};
+    // Takes the texts over, rewrites the settings file, says "S更新完成" and closes.
+    void okClick();
+    void cancelClick();
+
+    struct Field {
+        const char* name;     // the public's name
+        const char* caption;
+        int width;
+        std::string core::SettingsValues::*value;
+    };
+    static const std::array<Field, 9>& fieldDefs();
+};
+
+}  // namespace hd::settings

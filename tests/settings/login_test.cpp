@@ -1,0 +1,181 @@
+// The login window, the first account and the company data window, offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "../core/scripted_drawer.h"
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/handover.h"
+#include "core/init.h"
+#include "schema/schema.h"
+#include "settings/first_account.h"
+#include "settings/getpass.h"
+#include "settings/settitle.h"
+#include "platform/text/cp950.h"
+#include "support/tempdir.h"
+
+using namespace hd;
+using namespace hd::settings;
+
+namespace {
+
+struct Site {
+    hdtest::TempDir dir;
+    hdtest::ScriptedDrawer drawer;
+    Site() {
+        core::setDataCatalogue(&schema::catalogue());
+        EXPECT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk).ok);
+    }
+    ~Site() { core::Init0(); }
+    std::string lastText() const { return drawer.asked.empty() ? "" : drawer.asked.back().text; }
+};
+
+void press(Getpass& w, const char* name) { w.findChild<QPushButton*>(name)->click(); }
+
+TEST(Login, BootstrapMakesTheFirstAccountWhichThenSignsIn) {
+    Site s;
+    int menus = 0, cashiers = 0;
+    LoginHooks hooks;
+    hooks.firstAccount = [] {
+        FirstAccount w;
+        w.salesno->setText("S01");
+        w.salesname->setText("店長");
+        w.pw1->setText("abc123");
+        w.pw2->setText("abc123");
+        return w.okClick();
+    };
+    hooks.funhk = [&](int, int) { ++menus; };
+    hooks.output4 = [&](int, int) { ++cashiers; };
+    Getpass w(1024, 768, hooks);
+    w.show();
+    // The bootstrap code, typed on the window's own keypad into the account and password boxes.
+    w.account()->setFocus();
+    for (const char* k : {"KBTN7", "KBTN3", "KBTN1", "KBTN9"}) press(w, k);
+    w.password()->setFocus();
+    QApplication::processEvents();
+    w.pobjname = "Form1.panel.Stextbox2";
+    for (const char* k : {"KBTN7", "KBTN3", "KBTN1", "KBTN9"}) press(w, k);
+    EXPECT_EQ(w.account()->text(), "7319");
+    EXPECT_EQ(w.password()->text(), "7319");
+    press(w, "Shape2");
+    EXPECT_EQ(s.lastText(), "帳號建立完成,請以新帳號登入");
+    EXPECT_TRUE(core::anyAccount(*core::globals().data));
+    EXPECT_EQ(menus, 0);
+
+    // The bootstrap code is gone now; the new account signs in with its password.
+    w.account()->setText("7319");
+    w.password()->setText("7319");
+    press(w, "Shape2");
+    EXPECT_EQ(s.lastText(), "無此帳號,請重新輸入");
+    EXPECT_TRUE(w.account()->text().isEmpty());
+    w.account()->setText("S01");
+    w.password()->setText("wrong");
+    press(w, "Shape2");
+    EXPECT_EQ(s.lastText(), "密碼不符;請重新輸入");
+    EXPECT_EQ(w.account()->text(), "S01");  // kept: only the password is typed again
+    EXPECT_TRUE(w.password()->text().isEmpty());
+    w.password()->setText("abc123");
+    press(w, "Shape2");
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(cashiers, 0);
+    EXPECT_EQ(core::globals()._xnowuser, "S01       ");
+    EXPECT_EQ(core::globals()._xfunchklist, std::string(33, '0'));
+    EXPECT_TRUE(w.password()->text().isEmpty());
+    EXPECT_TRUE(w.account()->text().isEmpty());
+}
+
+TEST(Login, FirstAccountRefusesBlankCodeBlankOrMismatchedPassword) {
+    Site s;
+    struct Case {
+        const char *code, *p1, *p2;
+    };
+    for (const Case& c : {Case{"", "x", "x"}, Case{"S01", "", ""}, Case{"S01", "x", "y"}}) {
+        FirstAccount w;
+        w.salesno->setText(c.code);
+        w.pw1->setText(c.p1);
+        w.pw2->setText(c.p2);
+        EXPECT_FALSE(w.okClick()) << c.code << "/" << c.p1 << "/" << c.p2;
+    }
+    EXPECT_FALSE(core::anyAccount(*core::globals().data));
+}
+
+TEST(Login, KeypadRules) {
+    Site s;
+    Getpass w(1024, 768, {});
+    w.pobjname = "Form1.panel.Stextbox1";
+    struct Case {
+        QString before;
+        const char* key;
+        QString after;
+    };
+    for (const Case& c : {Case{" AB ", "KBTN5", "AB5"}, Case{"", "KBACKSPACE", ""}, Case{"A1", "KBACKSPACE", "A"},
+                          Case{"AZ", "KBTNA2", "AZ"}, Case{"A5", "KBTNA2", "A6"}, Case{"B", "KBTNA1", "B"},
+                          Case{"AB", "KBTNA1", "AA"}, Case{"XA", "KBTNA1", "XA"}, Case{"AB", "KCLEAR", ""},
+                          Case{"7", "KBTNA", "7A"}}) {
+        w.account()->setText(c.before);
+        press(w, c.key);
+        EXPECT_EQ(w.account()->text(), c.after) << c.before.toStdString() << " " << c.key;
+    }
+    // Without the keyboard and the shift picker the window says so.
+    press(w, "Image2");
+    EXPECT_EQ(s.lastText(), "螢幕鍵盤尚未建置");
+    press(w, "Image5");
+    EXPECT_EQ(s.lastText(), "班別選擇視窗尚未建置");
+}
+
+TEST(Login, ExitStopsTheCustomerDisplayAndAsksForTheBackup) {
+    Site s;
+    core::Globals& g = core::globals();
+    g.flags.setNmark("5", 178, 1, "1");
+    g.flags.setNmark("5", 179, 1, "0");
+    g.flags.setNmark("2", 303, 1, "1");
+    int backups = 0;
+    LoginHooks hooks;
+    hooks.backup7 = [&] {
+        ++backups;
+        return false;  // the backup drive is missing: the exit goes on
+    };
+    Getpass w(1024, 768, hooks);
+    bool exited = false;
+    QObject::connect(&w, &Getpass::exitRequested, [&] { exited = true; });
+    s.drawer.answers = {core::kYes};
+    press(w, "Shape1");
+    EXPECT_TRUE(exited);
+    EXPECT_EQ(backups, 1);
+    long long flag = 0, lines = -1;
+    g.free->engine().query("SELECT autoexit FROM SCR2_DATA", {}, [&](const db::RowReader& r) {
+        flag = r.int64(0);
+        return false;
+    });
+    g.free->engine().query("SELECT COUNT(*) FROM SCR2_DATAI", {}, [&](const db::RowReader& r) {
+        lines = r.int64(0);
+        return false;
+    });
+    EXPECT_EQ(flag, -1);
+    EXPECT_EQ(lines, 0);
+}
+
+TEST(CompanyData, SavedToTheSettingsFileAndReadBack) {
+    Site s;
+    {
+        Settitle w;
+        EXPECT_EQ(w.pcondflag, 3);
+        w.fields[0]->setText("示範遊樂館");
+        w.fields[2]->setText("02-1234-5678");
+        w.okClick();
+    }
+    EXPECT_EQ(s.lastText(), "更新完成");
+    EXPECT_EQ(QString::fromStdString(core::globals()._xtitle).size(), 60);  // kept at its whole width
+    core::Init0();
+    ASSERT_TRUE(core::Init1(s.dir.path(), core::Program::Hourdesk).ok);
+    EXPECT_EQ(std::string(hd::cp950::rtrim(core::globals()._xtitle)), "示範遊樂館");
+    EXPECT_EQ(std::string(hd::cp950::rtrim(core::globals()._xtel)), "02-1234-5678");
+    // Cancel changes nothing.
+    Settitle w;
+    w.fields[0]->setText("changed");
+    w.cancelClick();
+    EXPECT_EQ(std::string(hd::cp950::rtrim(core::globals()._xtitle)), "示範遊樂館");
+}
+
+}  // namespace
