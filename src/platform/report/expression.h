@@ -1,0 +1,54 @@
+#pragma once
+// Report expressions on QJSEngine. Each expression is compiled once into a function whose
+// parameters are the names visible to layouts (columns, totals, named values, page numbers), and
+// called with the current values; so a million rows compile nothing again.
+//
+// Values go in as JavaScript values: texts as strings, numbers as numbers, dates as "yyyy/MM/dd"
+// strings, empty values as "" (so that text joins never show "undefined"). Besides the standard
+// library the functions fmt(value, pattern) and roc(date) are there.
+#include <QJSEngine>
+#include <QJSValue>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace hd::report {
+
+class Evaluator {
+public:
+    // `names` are the parameters of every expression, in order; names JavaScript cannot take as a
+    // parameter (reserved words, non-identifiers) are left out and their values are skipped.
+    explicit Evaluator(const QStringList& names);
+    ~Evaluator();
+    Evaluator(const Evaluator&) = delete;
+    Evaluator& operator=(const Evaluator&) = delete;
+
+    // An index for run(), or -1 with `error` set ("SyntaxError: …").
+    int compile(const QString& expression, QString* error);
+    // Runs with the arguments last given to setArgs(); on a thrown error returns an invalid
+    // QVariant and sets `error`.
+    QVariant run(int index, QString* error);
+
+    // One argument per name given to the constructor (values of left-out names are ignored).
+    void setArgs(const std::vector<QVariant>& values);
+    bool takesName(int i) const { return used_[static_cast<size_t>(i)]; }
+
+    static QJSValue toJs(const QVariant& v);
+    static QVariant fromJs(const QJSValue& v);
+    static bool isReservedWord(const QString& name);
+
+private:
+    QJSEngine engine_;
+    std::unique_ptr<QObject> helpers_;
+    QStringList params_;
+    std::vector<bool> used_;
+    std::vector<QJSValue> functions_;
+    QJSValueList args_;
+};
+
+// True for a plain name: letters, digits, '_' and '$', not starting with a digit.
+bool isPlainName(const QString& s);
+
+}  // namespace hd::report

@@ -1,0 +1,68 @@
+#pragma once
+// The rows a report runs over: column names and types, then one row at a time. The report layer
+// reads rows forward only and keeps at most the current and the previous row, so a source can
+// stream any number of rows (a cursor, a query, a file, generated rows).
+//
+// Values are QVariants: QString for text, hd::Decimal for fixed-point numbers, qlonglong for whole
+// numbers, double for other numbers, QDate for dates, bool; a null QVariant is an empty value.
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+#include "platform/text/decimal.h"
+
+Q_DECLARE_METATYPE(hd::Decimal)
+
+namespace hd::report {
+
+enum class ColumnType { Text, Number, Integer, Date, Bool };
+
+struct Column {
+    QString name;  // as expressions and layouts name it (lower case for table fields)
+    ColumnType type = ColumnType::Text;
+    int width = 0;     // text: places in code page 950; numbers: places in all (0: unknown)
+    int decimals = 0;  // numbers
+};
+
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual std::vector<Column> columns() const = 0;
+    // Moves to the next row, the first one after construction or rewind(); false past the last.
+    virtual bool next() = 0;
+    // The current row's value of column i (valid after next() returned true).
+    virtual QVariant value(int i) const = 0;
+    // Back to before the first row, for a second pass (the page count); false when the source
+    // cannot be read again.
+    virtual bool rewind() { return false; }
+};
+
+// Rows held in memory: small reports, tests.
+class MemoryRowSource : public RowSource {
+public:
+    MemoryRowSource(std::vector<Column> columns, std::vector<std::vector<QVariant>> rows)
+        : columns_(std::move(columns)), rows_(std::move(rows)) {}
+    std::vector<Column> columns() const override { return columns_; }
+    bool next() override { return ++pos_ < static_cast<long long>(rows_.size()); }
+    QVariant value(int i) const override {
+        const auto& r = rows_[static_cast<size_t>(pos_)];
+        return i >= 0 && i < static_cast<int>(r.size()) ? r[static_cast<size_t>(i)] : QVariant();
+    }
+    bool rewind() override {
+        pos_ = -1;
+        return true;
+    }
+
+private:
+    std::vector<Column> columns_;
+    std::vector<std::vector<QVariant>> rows_;
+    long long pos_ = -1;
+};
+
+// A number value for report use: Decimal, whole numbers and doubles read as Decimal; texts are
+// parsed; anything else is nullopt.
+std::optional<Decimal> toDecimal(const QVariant& v);
+QVariant decimalValue(Decimal d);
+
+}  // namespace hd::report
