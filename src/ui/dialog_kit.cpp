@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -56,26 +55,6 @@ QStringList cursorColumn(db::Cursor& c, const std::string& field, int* current) 
 
 // ---------------------------------------------------------------- PickList
 
-namespace {
-
-// Enter on a row chooses it, as a tap does.
-class PickGrid : public QTableWidget {
-public:
-    using QTableWidget::QTableWidget;
-    std::function<void()> onEnter;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && onEnter) {
-            onEnter();
-            return;
-        }
-        QTableWidget::keyPressEvent(e);
-    }
-};
-
-}  // namespace
-
 PickList::PickList(const QString& name, const QString& caption, const QString& title, const QString& header,
                    const QStringList& values, int current, std::function<void(const QString&)> handOver,
                    QWidget* parent, db::DataSession* callerSession)
@@ -97,8 +76,7 @@ PickList::PickList(const QString& name, const QString& caption, const QString& t
     box->setObjectName("showgrid1");
     auto* boxLay = new QVBoxLayout(box);
     boxLay->setContentsMargins(0, 0, 0, 0);
-    auto* grid = new PickGrid(box);
-    grid_ = grid;
+    grid_ = new QTableWidget(box);
     grid_->setObjectName("grid1");
     grid_->setColumnCount(2);
     grid_->setColumnHidden(1, true);
@@ -109,7 +87,7 @@ PickList::PickList(const QString& name, const QString& caption, const QString& t
     grid_->verticalHeader()->setDefaultSectionSize(kTouchRow);
     grid_->verticalHeader()->setFixedWidth(36);
     grid_->setCornerButtonEnabled(false);
-    grid_->setStyleSheet("QTableView::item:focus{background:transparent;border:none;}");
+    grid_->setFocusPolicy(Qt::NoFocus);  // no focus, so nothing but the marker shows the current row
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -126,7 +104,6 @@ PickList::PickList(const QString& name, const QString& caption, const QString& t
         grid_->setItem(r, 0, item);
         grid_->setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
     }
-    grid->onEnter = [this] { chooseCurrent(); };
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { choose(row); });
     boxLay->addWidget(grid_);
     body->addWidget(box, 1);
@@ -201,11 +178,9 @@ void PickList::cancel() {
 void PickList::first() { setCurrent(0); }
 void PickList::last() { setCurrent(grid_->rowCount() - 1); }
 void PickList::pageUp() {
-    grid_->setFocus();
     setCurrent(std::max(0, grid_->currentRow()) - rowsPerPage());
 }
 void PickList::pageDown() {
-    grid_->setFocus();
     setCurrent(std::max(0, grid_->currentRow()) + rowsPerPage());
 }
 

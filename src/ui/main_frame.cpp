@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/globals.h"
@@ -63,7 +64,8 @@ NotBuiltWindow::NotBuiltWindow(const QString& what, const QStringList& missing, 
     if (parent) move(parent->geometry().center() - rect().center());
 }
 
-void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& missing) {
+void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& missing,
+                    const std::vector<std::pair<QString, std::function<void()>>>& actions) {
     QDialog d(parent);
     d.setObjectName("notbuiltdialog");
     d.setWindowTitle(what);
@@ -74,6 +76,18 @@ void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& mis
     auto* list = new QLabel("尚未建置的視窗：\n" + missing.join("\n"), &d);
     list->setStyleSheet("font-size:18px;");
     lay->addWidget(list);
+    if (!actions.empty()) {
+        auto* row = new QHBoxLayout;
+        for (const auto& [caption, run] : actions) {
+            auto* b = new QPushButton(caption, &d);
+            b->setMinimumSize(160, 64);
+            b->setStyleSheet("font-size:20px;");
+            QObject::connect(b, &QPushButton::clicked, &d, [run = run] { run(); });
+            row->addWidget(b);
+        }
+        row->addStretch();
+        lay->addLayout(row);
+    }
     auto* back = new QPushButton("返回", &d);
     back->setObjectName("cmdback");
     back->setMinimumSize(160, 64);

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace hd::ui {
 
@@ -24,6 +26,8 @@ public:
 };
 
 // The same as a modal window with a button back to where it was opened from.
-void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& missing);
+// `actions` are buttons for the windows that are there already.
+void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& missing,
+                    const std::vector<std::pair<QString, std::function<void()>>>& actions = {});
 
 }  // namespace hd::ui

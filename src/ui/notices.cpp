@@ -85,6 +85,7 @@ HintForm1::HintForm1(const QString& txResult, QWidget* parent, db::DataSession* 
     setWindowTitle(QString::fromUtf8("找零金額顯示"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pcondflag = 3;
+    psetbackcolor = 0;  // it shows only the text: no form colour
     pxytype = 5;
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(20, 16, 20, 20);

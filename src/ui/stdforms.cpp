@@ -42,6 +42,7 @@ StdForms::StdForms(const QString& name, QWidget* parent, db::DataSession* caller
         }
     }
     if (session_) {
+        callerProps_ = session_->properties();
         session_->setProperties([this](const std::string& n) -> std::optional<db::Value> {
             if (n == "pkeyvalue") return db::Value(pkeyvalue.toString().toStdString());
             if (n == "pdispkey") return db::Value(pdispkey.toStdString());
@@ -57,7 +58,8 @@ StdForms::StdForms(const QString& name, QWidget* parent, db::DataSession* caller
 }
 
 StdForms::~StdForms() {
-    if (session_) session_->setProperties({});
+    // A window in its caller's session hands the caller its own properties back.
+    if (session_) session_->setProperties(callerProps_);
     if (ownSession_) ownSession_->closeAll();
 }
 

@@ -96,6 +96,7 @@ private:
     QWidget* form1_ = nullptr;
     std::unique_ptr<db::DataSession> ownSession_;
     db::DataSession* session_ = nullptr;
+    db::DataSession::PropertyReader callerProps_;  // the caller's, given back when this window goes
     bool opened_ = false;
 };
 

@@ -179,3 +179,76 @@ TEST(CompanyData, SavedToTheSettingsFileAndReadBack) {
 }
 
 }  // namespace
+
+#include "core/rights.h"
+#include "settings/usermark.h"
+#include "ui/cmdmenu.h"
+#include "ui/controls.h"
+
+namespace {
+
+void addStaff(const char* no, const char* name) {
+    db::DataSession s(*core::globals().data);
+    db::Cursor& c = s.use("SALES");
+    c.appendBlank();
+    c.replace("salesno", db::Value(no));
+    c.replace("salesname", db::Value(name));
+}
+
+TEST(Accounts, WindowNeedsStaff) {
+    Site s;
+    Usermark w;
+    EXPECT_FALSE(w.canOpen());
+    EXPECT_EQ(s.lastText(), "無建立任何員工資料故無法建立密碼");
+}
+
+TEST(Accounts, AddAnAccountWithRightsThatThenSignsIn) {
+    Site s;
+    addStaff("S01", "王小明");
+    addStaff("S02", "李大華");
+    core::globals().flags.setNmark("", 113, 1, "1");  // no question after a save
+    {
+        Usermark w;
+        ASSERT_TRUE(w.canOpen());
+        QString next = "S01";
+        w.pickStaff = [&] { return next; };
+        w.pickStation = [] { return QString("M01"); };
+        w.show();
+        w.bar->button("newbtn")->click();  // the staff picker opens at once
+        EXPECT_EQ(w.logno->text(), "S01");
+        EXPECT_EQ(w.salesname->text(), "王小明");
+        w.machPick->click();
+        EXPECT_EQ(w.machno->text(), "M01");
+        w.bar->button("savebtn")->click();  // no password: refused, nothing lost
+        EXPECT_EQ(s.lastText(), "員工密碼不可空白,請輸入密碼後再存檔");
+        EXPECT_EQ(w.pcondflag, 1);
+        w.password->setText("pw-01");
+        w.smark->click();
+        // Refuse the discount right in the rights window, which works on the same row.
+        {
+            Funlistchk r(w.session(), w.pcondflag, &w);
+            auto* box = r.findChild<ui::ChkBox*>("funchk17");
+            ASSERT_NE(box, nullptr);
+            box->click();
+            r.commitPendingInput();
+        }
+        w.bar->button("savebtn")->click();
+        EXPECT_EQ(w.pcondflag, 2);
+        // A second account for the same staff member is refused at the pick.
+        w.bar->button("newbtn")->click();
+        EXPECT_EQ(s.lastText(), "此帳號已建立過,請選則其它員工編號,或採修改方式操作");
+        w.bar->button("abortbtn")->click();
+    }
+    db::DataSession ss(*core::globals().data);
+    db::Cursor& u = ss.use("USERMARK");
+    ASSERT_EQ(u.recCount(), 1);
+    EXPECT_EQ(u.str("logid").find("pw-01"), std::string::npos);  // only its hash is stored
+    EXPECT_EQ(u.integer("funchk17"), 1);
+    EXPECT_EQ(u.str("machno"), "M01");
+    std::string pw = "pw-01";
+    EXPECT_EQ(core::login(*core::globals().data, "S01", pw, ""), core::LoginOutcome::Ok);
+    EXPECT_EQ(core::getfunchk(core::FunRight::Discount), '1');
+    EXPECT_EQ(core::globals()._xloginsmark, 1);
+}
+
+}  // namespace

@@ -14,6 +14,10 @@
 #include "schema/schema.h"
 #include "settings/first_account.h"
 #include "settings/getpass.h"
+#include "settings/settitle.h"
+#include "settings/usermark.h"
+#include "core/rights.h"
+#include "staff/pickers.h"
 #include "ui/main_frame.h"
 #include "ui/message_drawer.h"
 
@@ -53,9 +57,19 @@ int main(int argc, char** argv) {
         return true;
     };
     hooks.funhk = [&frame](int, int) {
-        hd::ui::notBuiltDialog(&frame, "主選單", {"主選單 (funhk)", "會員、商品、報表等後台視窗"});
+        hd::ui::notBuiltDialog(&frame, "主選單", {"主選單 (funhk)", "會員、商品、報表等後台視窗"},
+                               {{"密碼建立", [&frame] {
+                                     if (!hd::core::checkRight(hd::core::FunRight::Accounts)) return;
+                                     hd::settings::Usermark w(&frame);
+                                     if (w.canOpen()) w.run();
+                                 }},
+                                {"公司資料", [&frame] {
+                                     hd::settings::Settitle w(&frame);
+                                     w.run();
+                                 }}});
     };
     hooks.output4 = [&frame](int, int) { hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"}); };
+    hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
     auto [lw, lh] = hd::core::screenSize();
     if (lw == 0) lw = frame.width(), lh = frame.height();
     hd::settings::Getpass login(lw, lh, hooks, &frame);

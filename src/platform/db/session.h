@@ -26,6 +26,7 @@ public:
     // "?thisformset.<name>" parameters read the opening window's properties through this.
     using PropertyReader = std::function<std::optional<Value>(const std::string& name)>;
     void setProperties(PropertyReader r) { props_ = std::move(r); }
+    const PropertyReader& properties() const { return props_; }
     // Named values a caller makes visible to the views it opens ("?cMachno").
     void setVariable(const std::string& name, const Value& v);
     void clearVariable(const std::string& name);

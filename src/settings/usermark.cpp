@@ -1,0 +1,257 @@
+#include "settings/usermark.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "core/msgbox.h"
+#include "core/rights.h"
+#include "inventory/pickers.h"
+#include "members/pickers.h"
+#include "platform/text/cp950.h"
+#include "ui/cmdmenu.h"
+#include "ui/controls.h"
+#include "ui/fpointer.h"
+#include "ui/showgrid.h"
+
+namespace hd::settings {
+
+namespace {
+QPushButton* touchButton(QWidget* parent, const QString& name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setMinimumSize(88, 48);
+    b->setStyleSheet("font-size:18px;");
+    return b;
+}
+QLabel* shown(QWidget* parent, const QString& name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setMinimumHeight(40);
+    l->setStyleSheet("font-size:18px;background:#ffffff;border:1px solid #9aa;padding:4px;");
+    return l;
+}
+}  // namespace
+
+Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
+    setWindowTitle("密碼資料建立系統");
+    core::Globals& g = core::globals();
+    pxytype = g._checkmode == 1 ? 4 : 5;
+    peoffile = "usermark";
+    db::Cursor& u = session().use("USERMARK", "usermark");
+    u.setOrder("usern");
+    u.setBuffering(db::Buffering::Row);
+    session().use("SALES", "sales").setOrder("salesn");
+    session().use("USERMARK_BV", "usermark_bv");
+    session().select("usermark");
+
+    auto* lay = new QGridLayout(Form1());
+    auto* title = new QLabel("密碼資料建立", Form1());
+    title->setStyleSheet("font-size:24px;font-weight:bold;");
+    lay->addWidget(title, 0, 0, 1, 4);
+    auto caption = [&](int row, int col, const char* text) {
+        auto* l = new QLabel(text, Form1());
+        l->setStyleSheet("font-size:18px;");
+        lay->addWidget(l, row, col);
+    };
+    caption(1, 0, "員工帳號");
+    logno = shown(Form1(), "logno");
+    lay->addWidget(logno, 1, 1);
+    staffPick = touchButton(Form1(), "staffpick", "選擇員工");
+    lay->addWidget(staffPick, 1, 2);
+    caption(2, 0, "員工名稱");
+    salesname = shown(Form1(), "salesname");
+    lay->addWidget(salesname, 2, 1);
+    caption(2, 2, "員工電話");
+    tel = shown(Form1(), "tel");
+    lay->addWidget(tel, 2, 3);
+    caption(3, 0, "員工密碼");
+    password = new ui::STextBox(Form1(), "password");
+    password->setPasswordChar('*');
+    password->setMaxLength(20);
+    lay->addWidget(password, 3, 1);
+    smark = new ui::ChkBox(Form1(), "smark", "管理人員");
+    smark->bind("usermark.smark");
+    lay->addWidget(smark, 3, 2);
+    costmk = new ui::ChkBox(Form1(), "costmk", "查看成本");
+    costmk->bind("usermark.costmk");
+    lay->addWidget(costmk, 3, 3);
+    caption(4, 0, "出單機編號");
+    prtno = new ui::Spin(Form1(), "prtno");
+    prtno->setRange(0, 4);
+    prtno->bind("usermark.prtno");
+    lay->addWidget(prtno, 4, 1);
+    caption(4, 2, "(0表全部輸出)");
+    caption(5, 0, "機台編號");
+    machno = shown(Form1(), "machno");
+    lay->addWidget(machno, 5, 1);
+    machPick = touchButton(Form1(), "machpick", "選擇機台");
+    lay->addWidget(machPick, 5, 2);
+    rightsBtn = touchButton(Form1(), "rightsbtn", "權限設定");
+    rightsBtn->setToolTip("滑鼠左鍵可設定功能權限");
+    rightsBtn->setVisible(g.getNmark("5", 316, 1) != "0");
+    lay->addWidget(rightsBtn, 5, 3);
+
+    list = new ui::ShowGrid(Form1(), "grid1");
+    list->bind(session(), "usermark_bv",
+               {{"員工帳號", "logno", 140},
+                {"員工姓名", "", 160,
+                 [this](db::Cursor& c) {
+                     return QString::fromStdString(
+                         core::getfldname(session(), c.value("logno"), "sales", "salesno", "salesname").text());
+                 }},
+                {"員工電話", "", 180,
+                 [this](db::Cursor& c) {
+                     return QString::fromStdString(
+                         core::getfldname(session(), c.value("logno"), "sales", "salesno", "tel").text());
+                 }},
+                {"管理人員", "smark", 100}});
+    lay->addWidget(list, 6, 0, 1, 4);
+
+    bar = new ui::CmdMenu(Form1());
+    bar->ptablename = "usermark";
+    bar->pitemtables = {};
+    bar->pmainfield = "logno";
+    bar->button("prnbtn")->hide();
+    lay->addWidget(bar, 7, 0, 1, 4);
+    nav = new ui::FPointer(Form1());
+    nav->ptablename = "usermark";
+    nav->pmainkey = "logno";
+    nav->button("browbtn")->hide();
+    lay->addWidget(nav, 8, 0, 1, 4);
+
+    pickStaff = [this] { return members::seeksales(session(), QString(20, ' '), this); };
+    pickStation = [this] { return inventory::seekmach(session(), QString(10, ' '), this); };
+    connect(staffPick, &QPushButton::clicked, this, &Usermark::pickStaffClick);
+    connect(machPick, &QPushButton::clicked, this, &Usermark::pickStationClick);
+    connect(rightsBtn, &QPushButton::clicked, this, &Usermark::rightsClick);
+    bar->afterNew = [this] { pickStaffClick(); };
+    bar->afterEdit = [this] { password->setFocus(); };
+    bar->beforeSave = [this] { return prepareSave(); };
+    bar->afterSave = [this](bool) { reloadList(); };
+    bar->afterDelete = [this] { reloadList(); };
+    bar->afterUndo = [this] { password->clear(); };
+    connect(this, &StdForms::modeChanged, this, [this](int) { showNames(); });
+    resize(1024, 740);
+}
+
+void Usermark::initFormSet() {
+    puserright = "1111111111";  // rights hide nothing on this window's bar
+    showNames();
+}
+
+bool Usermark::canOpen() {
+    db::DataSession probe(session().db());
+    if (probe.use("SALES").recCount() == 0) {
+        core::msgbox("S 無建立任何員工資料故無法建立密碼");
+        return false;
+    }
+    return true;
+}
+
+void Usermark::showNames() {
+    db::Cursor& u = session().at("usermark");
+    logno->setText(QString::fromStdString(u.str("logno")));
+    machno->setText(QString::fromStdString(u.str("machno")));
+    salesname->setText(QString::fromStdString(core::getfldname(session(), u.value("logno"), "sales", "salesno", "salesname").text()));
+    tel->setText(QString::fromStdString(core::getfldname(session(), u.value("logno"), "sales", "salesno", "tel").text()));
+    session().select("usermark");
+    // A stored password is never shown, not even masked: the box is for a new one.
+    if (!acceptsInput()) password->clear();
+    staffPick->setEnabled(pcondflag == 1);
+    machPick->setEnabled(acceptsInput());
+}
+
+void Usermark::pickStaffClick() {
+    if (pcondflag != 1 || !pickStaff) return;
+    QString no = pickStaff().trimmed();
+    if (!no.isEmpty()) {
+        std::string code = cp950::pad(no.toStdString(), 10);
+        bool taken = false;
+        db::Cursor& bv = session().at("usermark_bv");
+        for (bv.goTop(); !bv.eof(); bv.skip())
+            if (bv.padded("logno") == code) taken = true;
+        if (taken) {
+            core::msgbox("S 此帳號已建立過,請選則其它員工編號,或採修改方式操作");
+        } else {
+            session().at("usermark").replace("logno", db::Value(no.toStdString()));
+        }
+    }
+    showNames();
+    password->setFocus();
+}
+
+void Usermark::pickStationClick() {
+    if (!acceptsInput() || !pickStation) return;
+    QString m = pickStation().trimmed();
+    if (!m.isEmpty()) session().at("usermark").replace("machno", db::Value(m.toStdString()));
+    showNames();
+}
+
+bool Usermark::prepareSave() {
+    db::Cursor& u = session().at("usermark");
+    QString typed = password->text();
+    const bool hasStored = !cp950::trim(u.str("logid")).empty();
+    std::string problem = core::accountProblem(session().db(), u.str("logno"), typed.trimmed().isEmpty() && !hasStored);
+    if (!problem.empty()) {
+        core::msgbox(problem);
+        return false;
+    }
+    if (!typed.trimmed().isEmpty()) {
+        std::string pw = typed.toStdString();
+        u.replace("logid", db::Value(core::hashPassword(pw)));
+        core::wipe(pw);
+    }
+    core::wipe(typed);
+    password->clear();
+    return true;
+}
+
+void Usermark::rightsClick() {
+    Funlistchk w(session(), pcondflag, this);
+    w.run();
+    session().select("usermark");
+}
+
+void Usermark::reloadList() {
+    std::string keep = session().at("usermark").str("logno");
+    session().at("usermark_bv").requery();
+    list->model()->reload();
+    session().select("usermark");
+    showNames();
+    (void)keep;
+}
+
+Funlistchk::Funlistchk(db::DataSession& accountsSession, int mode, QWidget* parent)
+    : StdForms("funlistchk", parent, &accountsSession) {
+    setWindowTitle("前檯權限設定視窗");
+    pcondflag = mode;
+    pxytype = 5;
+    auto* lay = new QGridLayout(Form1());
+    auto* title = new QLabel("權限設定視窗", Form1());
+    title->setStyleSheet("font-size:22px;font-weight:bold;");
+    lay->addWidget(title, 0, 0, 1, 3);
+    const auto& rights = core::funRights();
+    for (size_t i = 0; i < rights.size(); ++i) {
+        char field[16];
+        std::snprintf(field, sizeof field, "funchk%02zu", i + 1);
+        auto* box = new ui::ChkBox(Form1(), field, QString::fromUtf8(rights[i].caption));
+        box->bind(QString("usermark.") + field);
+        lay->addWidget(box, 1 + static_cast<int>(i) / 3, static_cast<int>(i) % 3);
+    }
+    auto* note = new QLabel("選取的功能表示無法使用,", Form1());
+    lay->addWidget(note, 13, 0, 1, 3);
+    auto* ok = touchButton(Form1(), "okbtn", "確定");
+    lay->addWidget(ok, 14, 2);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        commitPendingInput();
+        done(QDialog::Accepted);
+    });
+    resize(900, 700);
+}
+
+}  // namespace hd::settings

@@ -1,0 +1,60 @@
+#pragma once
+// The accounts window: login accounts of the staff with their flags and front-desk rights.
+#include "ui/stdforms.h"
+
+class QLabel;
+class QPushButton;
+
+namespace hd::ui {
+class CmdMenu;
+class FPointer;
+class STextBox;
+class ChkBox;
+class Spin;
+class ShowGrid;
+}  // namespace hd::ui
+
+namespace hd::settings {
+
+class Usermark : public ui::StdForms {
+    Q_OBJECT
+public:
+    explicit Usermark(QWidget* parent = nullptr);
+    // False (after its message) when the window cannot open: there is no staff member yet.
+    bool canOpen();
+
+    ui::CmdMenu* bar = nullptr;
+    ui::FPointer* nav = nullptr;
+    ui::STextBox* password = nullptr;  // typed only; what is stored is its hash
+    ui::ChkBox* smark = nullptr;
+    ui::ChkBox* costmk = nullptr;
+    ui::Spin* prtno = nullptr;
+    QLabel *logno = nullptr, *salesname = nullptr, *tel = nullptr, *machno = nullptr;
+    QPushButton *staffPick = nullptr, *machPick = nullptr, *rightsBtn = nullptr;
+    ui::ShowGrid* list = nullptr;
+
+    // Seams for the pickers (the real ones by default), so tests can answer them.
+    std::function<QString()> pickStaff, pickStation;
+
+    void pickStaffClick();
+    void pickStationClick();
+    void rightsClick();
+    void reloadList();
+
+protected:
+    void initFormSet() override;
+
+private:
+    void showNames();
+    bool prepareSave();
+};
+
+// The rights window: 33 check boxes over the accounts window's current row, taking changes only in
+// modes 1 and 3; save and undo of the accounts window keep or drop them.
+class Funlistchk : public ui::StdForms {
+    Q_OBJECT
+public:
+    Funlistchk(db::DataSession& accountsSession, int mode, QWidget* parent = nullptr);
+};
+
+}  // namespace hd::settings
