@@ -18,6 +18,7 @@
 #include "settings/usermark.h"
 #include "core/rights.h"
 #include "staff/pickers.h"
+#include "ui/zdkeyboard.h"
 #include "ui/main_frame.h"
 #include "ui/message_drawer.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk);
     if (!init.ok) return 1;
     if (!hd::core::startupSteps(HD_VERSION)) return 1;
+    hd::ui::loadDefaultWords(*hd::core::globals().data);  // the phonetic words of a new data file
 
     hd::ui::MainFrame frame;
     frame.setUp();
@@ -70,6 +72,13 @@ int main(int argc, char** argv) {
     };
     hooks.output4 = [&frame](int, int) { hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"}); };
     hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
+    hooks.zdkeyboard = [&frame](const QString& text, bool masked) -> std::optional<QString> {
+        hd::ui::ZdKeyboard k(hd::db::Value(text.toStdString()), &frame, hd::core::globals().session.get());
+        k.lcRetvalue = hd::db::Value(std::string());  // a cancelled keyboard leaves it empty
+        k.setMasked(masked);
+        k.run();
+        return QString::fromStdString(k.lcRetvalue.text());
+    };
     auto [lw, lh] = hd::core::screenSize();
     if (lw == 0) lw = frame.width(), lh = frame.height();
     hd::settings::Getpass login(lw, lh, hooks, &frame);
