@@ -87,6 +87,7 @@ void forEachValue(V& v, F&& f) {
     HD_VALUE(_xcpymk);
     HD_VALUE(_xcpyaeskey);
     HD_VALUE(_xbootcode);
+    HD_VALUE(_xtouchkbd);
 #undef HD_VALUE
 }
 

@@ -54,6 +54,7 @@ struct SettingsValues {
     hd::Decimal _xcpymk;
 
     std::string _xcpyaeskey;  // secret: never printed, logged or put in a message
+    std::string _xtouchkbd;  // the desktop's touch keyboard: a program and its arguments; none by default
     std::string _xbootcode = "7319";  // signs in only while there is no account, to make the first
 
     // `_xprogram` from its third character, blanks trimmed ("QW_HKV80").

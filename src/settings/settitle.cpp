@@ -7,6 +7,10 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "ui/ebook.h"
+#include "ui/zdkeyboard.h"
+
+#include <QProcess>
 
 namespace hd::settings {
 
@@ -50,6 +54,19 @@ Settitle::Settitle(QWidget* parent) : StdForms("settitle", parent) {
     cancel->setObjectName("cancelbtn");
     lay->addWidget(ok, 9, 0);
     lay->addWidget(cancel, 9, 1, Qt::AlignRight);
+    auto* kb = new QPushButton("鍵盤", Form1());
+    kb->setObjectName("keyboardbtn");
+    auto* help = new QPushButton("說明", Form1());
+    help->setObjectName("helpbtn");
+    lay->addWidget(kb, 10, 0);
+    lay->addWidget(help, 10, 1, Qt::AlignRight);
+    connect(kb, &QPushButton::clicked, this, [] {
+        // The desktop's own touch keyboard, as the settings name it; nothing is run through a shell.
+        const auto& cmd = ui::ZdKeyboard::systemKeyboard();
+        if (cmd.program.isEmpty() || !QProcess::startDetached(cmd.program, cmd.arguments))
+            core::msgbox("S系統觸控鍵盤未設定或無法啟動");
+    });
+    connect(help, &QPushButton::clicked, this, [this] { ui::Ebook::help(windowTitle(), this); });
     connect(ok, &QPushButton::clicked, this, &Settitle::okClick);
     connect(cancel, &QPushButton::clicked, this, &Settitle::cancelClick);
     resize(900, 700);

@@ -16,7 +16,9 @@
 #include "ui/cmdmenu.h"
 #include "ui/controls.h"
 #include "ui/fpointer.h"
+#include "ui/ebook.h"
 #include "ui/showgrid.h"
+#include "ui/zdkeyboard.h"
 
 namespace hd::settings {
 
@@ -112,6 +114,21 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
                 {"管理人員", "smark", 100}});
     lay->addWidget(list, 6, 0, 1, 4);
 
+    auto* tools = new QHBoxLayout;
+    pgUp = touchButton(Form1(), "pgupbtn", "上頁(&B)");
+    pgDown = touchButton(Form1(), "pgdnbtn", "下頁(&N)");
+    keyboardBtn = touchButton(Form1(), "keyboardbtn", "鍵盤");
+    helpBtn = touchButton(Form1(), "helpbtn", "說明");
+    for (QPushButton* b : {pgUp, pgDown, keyboardBtn, helpBtn}) tools->addWidget(b);
+    tools->addStretch();
+    lay->addLayout(tools, 9, 0, 1, 4);
+    connect(pgUp, &QPushButton::clicked, this, [this] { list->pageUp(); });
+    connect(pgDown, &QPushButton::clicked, this, [this] { list->pageDown(); });
+    connect(keyboardBtn, &QPushButton::clicked, this, &Usermark::keyboardClick);
+    connect(helpBtn, &QPushButton::clicked, this, [this] { ui::Ebook::help(windowTitle(), this); });
+    password->installEventFilter(this);
+    prtno->installEventFilter(this);
+
     bar = new ui::CmdMenu(Form1());
     bar->ptablename = "usermark";
     bar->pitemtables = {};
@@ -135,6 +152,13 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
     bar->afterSave = [this](bool) { reloadList(); };
     bar->afterDelete = [this] { reloadList(); };
     bar->afterUndo = [this] { password->clear(); };
+    bar->seekprg = [this] { searchAction(); };
+    searchDialog = [this] {
+        QString cLogno(10, ' ');
+        Usermarksfmt d(session(), cLogno, this);
+        d.run();
+        return cLogno.trimmed();
+    };
     connect(this, &StdForms::modeChanged, this, [this](int) { showNames(); });
     resize(1024, 740);
 }
@@ -164,6 +188,39 @@ void Usermark::showNames() {
     if (!acceptsInput()) password->clear();
     staffPick->setEnabled(pcondflag == 1);
     machPick->setEnabled(acceptsInput());
+    pgUp->setEnabled(!acceptsInput());
+    pgDown->setEnabled(!acceptsInput());
+    keyboardBtn->setEnabled(acceptsInput());
+}
+
+void Usermark::searchAction() {
+    if (!searchDialog) return;
+    QString code = searchDialog();
+    if (code.isEmpty()) return;
+    db::Cursor& u = session().at("usermark");
+    // The first account, in account order, whose code begins with the one chosen; else the first.
+    std::string want = code.toStdString();
+    if (!u.locate([&](db::Cursor& c) { return c.str("logno").rfind(want, 0) == 0; })) u.goTop();
+    reloadList();
+}
+
+void Usermark::keyboardClick() {
+    if (!acceptsInput()) return;
+    if (pobjname.endsWith("password")) {
+        db::Value v = ui::ZdKeyboard::edit(db::Value(password->text().toStdString()), this, &session(), true);
+        password->setText(QString::fromStdString(v.text()));
+    } else if (pobjname.endsWith("prtno")) {
+        db::Value v = ui::ZdKeyboard::edit(db::Value(hd::Decimal(prtno->value())), this, &session());
+        prtno->setValue(static_cast<int>(v.integer()));
+    }
+}
+
+bool Usermark::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        if (o == password) pobjname = "Form1.password";
+        if (o == prtno) pobjname = "Form1.prtno";
+    }
+    return StdForms::eventFilter(o, e);
 }
 
 void Usermark::pickStaffClick() {
@@ -224,6 +281,54 @@ void Usermark::reloadList() {
     session().select("usermark");
     showNames();
     (void)keep;
+}
+
+QString seekusermark(db::DataSession& callerSession, QWidget* parent) {
+    auto name = [&callerSession](db::Cursor& c, const char* f) {
+        return QString::fromStdString(core::getfldname(callerSession, c.value("logno"), "sales", "salesno", f).text());
+    };
+    ui::SeekPicker p("seekusermark", callerSession, "USERMARK_SV",
+                     {{"員工帳號", "logno", 160},
+                      {"員工名稱", "", 200, [name](db::Cursor& c) { return name(c, "salesname"); }},
+                      {"員工電話", "", 200, [name](db::Cursor& c) { return name(c, "tel"); }}},
+                     parent);
+    p.setWindowTitle("員工帳號選擇視窗");
+    p.setTouchLayout(true);
+    p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
+    p.useValue = false;
+    return p.open(QString(10, ' ')).toString();
+}
+
+Usermarksfmt::Usermarksfmt(db::DataSession& callerSession, QString& cLogno, QWidget* parent)
+    : StdForms("usermarksfmt", parent, &callerSession), cLogno_(cLogno) {
+    setWindowTitle("員工帳號查詢視窗");
+    pcondflag = 3;
+    pxytype = 5;
+    auto* lay = new QGridLayout(Form1());
+    auto* l = new QLabel("員工帳號", Form1());
+    l->setStyleSheet("font-size:18px;");
+    lay->addWidget(l, 0, 0);
+    code = shown(Form1(), "logno");
+    lay->addWidget(code, 0, 1);
+    auto* pickBtn = touchButton(Form1(), "pickbtn", "選擇");
+    lay->addWidget(pickBtn, 0, 2);
+    auto* ok = touchButton(Form1(), "okbtn", "確定");
+    auto* cancel = touchButton(Form1(), "cancelbtn", "取消");
+    lay->addWidget(ok, 1, 1);
+    lay->addWidget(cancel, 1, 2);
+    pick = [this, &callerSession] { return seekusermark(callerSession, this); };
+    connect(pickBtn, &QPushButton::clicked, this, [this] {
+        QString c = pick ? pick() : QString();
+        if (!c.trimmed().isEmpty()) code->setText(c.trimmed());
+    });
+    connect(ok, &QPushButton::clicked, this, &Usermarksfmt::okClick);
+    connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    resize(560, 200);
+}
+
+void Usermarksfmt::okClick() {
+    if (!code->text().trimmed().isEmpty()) cLogno_ = code->text().trimmed();
+    done(QDialog::Accepted);
 }
 
 Funlistchk::Funlistchk(db::DataSession& accountsSession, int mode, QWidget* parent)

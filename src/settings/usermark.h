@@ -31,10 +31,16 @@ public:
     ui::Spin* prtno = nullptr;
     QLabel *logno = nullptr, *salesname = nullptr, *tel = nullptr, *machno = nullptr;
     QPushButton *staffPick = nullptr, *machPick = nullptr, *rightsBtn = nullptr;
+    QPushButton *pgUp = nullptr, *pgDown = nullptr, *keyboardBtn = nullptr, *helpBtn = nullptr;
+    QString pobjname;  // the field the keyboard works on: the password or the printer
     ui::ShowGrid* list = nullptr;
 
     // Seams for the pickers (the real ones by default), so tests can answer them.
     std::function<QString()> pickStaff, pickStation;
+    // The search dialog: answers the code the user chose, or "" (seam for tests).
+    std::function<QString()> searchDialog;
+    void searchAction();
+    void keyboardClick();
 
     void pickStaffClick();
     void pickStationClick();
@@ -43,10 +49,27 @@ public:
 
 protected:
     void initFormSet() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void showNames();
     bool prepareSave();
+};
+
+// The account picker over USERMARK_SV: answers an account code (10 places), "" when cancelled.
+QString seekusermark(db::DataSession& callerSession, QWidget* parent = nullptr);
+
+// The account search dialog: one field filled only by the account picker; OK sets `cLogno`.
+class Usermarksfmt : public ui::StdForms {
+    Q_OBJECT
+public:
+    Usermarksfmt(db::DataSession& callerSession, QString& cLogno, QWidget* parent = nullptr);
+    QLabel* code = nullptr;
+    std::function<QString()> pick;
+    void okClick();
+
+private:
+    QString& cLogno_;
 };
 
 // The rights window: 33 check boxes over the accounts window's current row, taking changes only in

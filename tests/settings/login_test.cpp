@@ -252,3 +252,35 @@ TEST(Accounts, AddAnAccountWithRightsThatThenSignsIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Accounts, SearchGoesToTheFirstAccountBeginningWithTheCode) {
+    Site s;
+    addStaff("S01", "甲");
+    addStaff("S02", "乙");
+    addStaff("T01", "丙");
+    {
+        db::DataSession ss(*core::globals().data);
+        db::Cursor& u = ss.use("USERMARK");
+        for (const char* no : {"S01", "S02", "T01"}) {
+            u.appendBlank();
+            u.replace("logno", db::Value(no));
+            u.replace("logid", db::Value(core::hashPassword("x")));
+        }
+    }
+    Usermark w;
+    w.show();
+    struct Case {
+        QString chosen, lands;
+    };
+    for (const Case& c : {Case{"S02", "S02"}, Case{"T", "T01"}, Case{"X9", "S01"}, Case{"", "S01"}}) {
+        w.session().at("usermark").goTop();
+        w.searchDialog = [&] { return c.chosen; };
+        w.bar->button("seabtn")->click();
+        EXPECT_EQ(w.logno->text(), c.lands) << c.chosen.toStdString();
+        EXPECT_EQ(w.pcondflag, 2);
+    }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // hourdesk: the cashier and back office. It works in the folder that is current when it starts.
 #include <QApplication>
+#include <QProcess>
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     if (!init.ok) return 1;
     if (!hd::core::startupSteps(HD_VERSION)) return 1;
     hd::ui::loadDefaultWords(*hd::core::globals().data);  // the phonetic words of a new data file
+    if (QStringList kb = QProcess::splitCommand(QString::fromStdString(hd::core::globals()._xtouchkbd)); !kb.isEmpty())
+        hd::ui::ZdKeyboard::setSystemKeyboard({kb.takeFirst(), kb});
 
     hd::ui::MainFrame frame;
     frame.setUp();
