@@ -8,6 +8,7 @@
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
 #include "ui/ebook.h"
+#include "ui/tutorial.h"
 #include "ui/zdkeyboard.h"
 
 #include <QProcess>
@@ -58,6 +59,10 @@ Settitle::Settitle(QWidget* parent) : StdForms("settitle", parent) {
     kb->setObjectName("keyboardbtn");
     auto* help = new QPushButton("說明", Form1());
     help->setObjectName("helpbtn");
+    auto* teach = new QPushButton("教學", Form1());
+    teach->setObjectName("teachbtn");
+    connect(teach, &QPushButton::clicked, this, [] { ui::openTutorial("settitle"); });
+    lay->addWidget(teach, 11, 0);
     lay->addWidget(kb, 10, 0);
     lay->addWidget(help, 10, 1, Qt::AlignRight);
     connect(kb, &QPushButton::clicked, this, [] {

@@ -18,6 +18,7 @@
 #include "ui/fpointer.h"
 #include "ui/ebook.h"
 #include "ui/showgrid.h"
+#include "ui/tutorial.h"
 #include "ui/zdkeyboard.h"
 
 namespace hd::settings {
@@ -119,7 +120,9 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
     pgDown = touchButton(Form1(), "pgdnbtn", "下頁(&N)");
     keyboardBtn = touchButton(Form1(), "keyboardbtn", "鍵盤");
     helpBtn = touchButton(Form1(), "helpbtn", "說明");
-    for (QPushButton* b : {pgUp, pgDown, keyboardBtn, helpBtn}) tools->addWidget(b);
+    auto* teach = touchButton(Form1(), "teachbtn", "教學");
+    for (QPushButton* b : {pgUp, pgDown, keyboardBtn, helpBtn, teach}) tools->addWidget(b);
+    connect(teach, &QPushButton::clicked, this, [] { ui::openTutorial("usermark"); });
     tools->addStretch();
     lay->addLayout(tools, 9, 0, 1, 4);
     connect(pgUp, &QPushButton::clicked, this, [this] { list->pageUp(); });

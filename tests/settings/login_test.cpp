@@ -284,3 +284,27 @@ TEST(Accounts, SearchGoesToTheFirstAccountBeginningWithTheCode) {
 }
 
 }  // namespace
+
+#include <fstream>
+
+#include "ui/tutorial.h"
+
+namespace {
+
+TEST(Tutorial, OpensThePageOfTheWindowOrSaysItIsMissing) {
+    Site s;
+    QString opened;
+    ui::setUrlOpener([&](const QString& p) {
+        opened = p;
+        return true;
+    });
+    EXPECT_FALSE(ui::openTutorial("usermark"));
+    EXPECT_EQ(s.drawer.asked.back().kind, 'S');
+    std::filesystem::create_directories(core::globals().workDir / "swf");
+    std::ofstream(core::globals().workDir / "swf" / "usermark.htm") << "<html></html>";
+    EXPECT_TRUE(ui::openTutorial("usermark"));
+    EXPECT_TRUE(opened.endsWith("swf/usermark.htm"));
+    ui::setUrlOpener({});
+}
+
+}  // namespace
