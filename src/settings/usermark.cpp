@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 
 #include "core/accounts.h"
@@ -156,6 +158,10 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
     bar->afterDelete = [this] { reloadList(); };
     bar->afterUndo = [this] { password->clear(); };
     bar->seekprg = [this] { searchAction(); };
+    bar->adjust = [this] {
+        ScrUsermark w(this);
+        w.run();
+    };
     searchDialog = [this] {
         QString cLogno(10, ' ');
         Usermarksfmt d(session(), cLogno, this);
@@ -331,6 +337,45 @@ Usermarksfmt::Usermarksfmt(db::DataSession& callerSession, QString& cLogno, QWid
 
 void Usermarksfmt::okClick() {
     if (!code->text().trimmed().isEmpty()) cLogno_ = code->text().trimmed();
+    done(QDialog::Accepted);
+}
+
+ScrUsermark::ScrUsermark(QWidget* parent) : StdForms("scr_usermark", parent) {
+    setWindowTitle("密碼資料建立系統調整劃面");
+    pcondflag = 3;
+    pxytype = 5;
+    auto* lay = new QGridLayout(Form1());
+    auto* title = new QLabel("調整處理視窗", Form1());
+    title->setStyleSheet("font-size:22px;font-weight:bold;");
+    lay->addWidget(title, 0, 0, 1, 2);
+    lay->addWidget(new QLabel("調整項目", Form1()), 1, 0);
+    auto* choice = new QLabel("欄位名稱調整(Screen)", Form1());
+    choice->setObjectName("option1");
+    choice->setStyleSheet("font-size:18px;");
+    lay->addWidget(choice, 1, 1);
+    auto* ok = touchButton(Form1(), "okbtn", "確定");
+    auto* cancel = touchButton(Form1(), "cancelbtn", "取消");
+    lay->addWidget(ok, 2, 0);
+    lay->addWidget(cancel, 2, 1);
+    // The desktop's editor for the site script: a text file opened and waited for.
+    editor = [](const QString& path) {
+        QString program = qEnvironmentVariable("VISUAL", qEnvironmentVariable("EDITOR", "xdg-open"));
+        return QProcess::execute(program, {path}) == 0;
+    };
+    connect(ok, &QPushButton::clicked, this, &ScrUsermark::okClick);
+    connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    resize(560, 220);
+}
+
+void ScrUsermark::okClick() {
+    QString path = QString::fromStdString((core::globals().workDir / "prg").string()) + "/scr_usermark";
+    if (!QFileInfo::exists(path)) {
+        core::msgbox(("S欄位名稱調整檔(" + path + "),不存在").toStdString());
+        return;
+    }
+    if (editor) editor(path);
+    core::msgbox("S請按確定鈕開始編譯程式!");
+    // Site scripts are read afresh each time their window opens: nothing to compile ahead.
     done(QDialog::Accepted);
 }
 

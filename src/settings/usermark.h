@@ -72,6 +72,16 @@ private:
     QString& cLogno_;
 };
 
+// The layout-adjust window of the accounts window: edits the site script that relabels its fields.
+class ScrUsermark : public ui::StdForms {
+    Q_OBJECT
+public:
+    explicit ScrUsermark(QWidget* parent = nullptr);
+    // Opens the script for editing and waits; tests replace it. Then the script is prepared.
+    std::function<bool(const QString& path)> editor;
+    void okClick();
+};
+
 // The rights window: 33 check boxes over the accounts window's current row, taking changes only in
 // modes 1 and 3; save and undo of the accounts window keep or drop them.
 class Funlistchk : public ui::StdForms {

@@ -308,3 +308,24 @@ TEST(Tutorial, OpensThePageOfTheWindowOrSaysItIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Accounts, AdjustWindowEditsTheSiteScriptOrSaysItIsMissing) {
+    Site s;
+    ScrUsermark w;
+    QString edited;
+    w.editor = [&](const QString& p) {
+        edited = p;
+        return true;
+    };
+    w.okClick();
+    EXPECT_EQ(s.lastText().rfind("欄位名稱調整檔(", 0), 0u);
+    EXPECT_TRUE(edited.isEmpty());
+    std::ofstream(core::globals().workDir / "prg" / "scr_usermark") << "// labels\n";
+    w.okClick();
+    EXPECT_TRUE(edited.endsWith("prg/scr_usermark"));
+    EXPECT_EQ(s.lastText(), "請按確定鈕開始編譯程式!");
+}
+
+}  // namespace
