@@ -2,7 +2,11 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QPushButton>
+
+#include "ui/zdkeyboard.h"
 
 #include "core/accounts.h"
 #include "core/globals.h"
@@ -66,8 +70,26 @@ FirstAccount::FirstAccount(QWidget* parent) : StdForms("firstacct", parent) {
     ok->setObjectName("okbtn");
     auto* cancel = new QPushButton("取消", Form1());
     cancel->setObjectName("cancelbtn");
-    lay->addWidget(ok, 5, 0);
-    lay->addWidget(cancel, 5, 1);
+    auto* kb = new QPushButton("鍵盤", Form1());
+    kb->setObjectName("keyboardbtn");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(kb);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    lay->addLayout(buttons, 5, 0, 1, 2);
+    lay->setRowStretch(6, 1);
+    // Touch only: the on-screen keyboard types into the box that last had the focus.
+    connect(kb, &QPushButton::clicked, this, [this] {
+        QLineEdit* target = last_ ? last_ : salesno;
+        db::Value v = ui::ZdKeyboard::edit(db::Value(target->text().toStdString()), this, &session(),
+                                           target->echoMode() == QLineEdit::Password);
+        target->setText(QString::fromStdString(v.text()));
+    });
+    for (QLineEdit* e : {salesno, salesname, pw1, pw2})
+        connect(qApp, &QApplication::focusChanged, this, [this, e](QWidget*, QWidget* now) {
+            if (now == e) last_ = e;
+        });
     connect(ok, &QPushButton::clicked, this, [this] { okClick(); });
     connect(cancel, &QPushButton::clicked, this, [this] {
         pw1->clear();

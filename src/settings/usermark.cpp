@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -74,6 +75,7 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
     caption(2, 2, "員工電話");
     tel = shown(Form1(), "tel");
     lay->addWidget(tel, 2, 3);
+    tel->setMinimumWidth(200);
     caption(3, 0, "員工密碼");
     password = new ui::STextBox(Form1(), "password");
     password->setPasswordChar('*');
@@ -116,6 +118,23 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
                  }},
                 {"管理人員", "smark", 100}});
     lay->addWidget(list, 6, 0, 1, 4);
+    // A read-only list: touching a row in browse mode shows that account; it answers nothing.
+    list->command1()->hide();
+    list->command2()->hide();
+    list->grid()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto goToRow = [this] {
+        if (pcondflag != 2) return;
+        std::string code = cp950::pad(list->currentKey().toStdString(), 10);
+        db::Cursor& u = session().at("usermark");
+        if (u.locate([&](db::Cursor& c) { return c.padded("logno") == code; })) {
+            refreshForm();
+            showNames();
+        }
+        session().select("usermark");
+    };
+    connect(list->grid(), &QAbstractItemView::clicked, this, goToRow);
+    list->column1DblClick = goToRow;
+    list->column2DblClick = goToRow;
 
     auto* tools = new QHBoxLayout;
     pgUp = touchButton(Form1(), "pgupbtn", "上頁(&B)");

@@ -329,3 +329,27 @@ TEST(Accounts, AdjustWindowEditsTheSiteScriptOrSaysItIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Screens, LoginFirstAccountAndAccountsAt1024x768) {
+    Site s;
+    addStaff("S01", "王小明");
+    const auto out = hdtest::binDir().parent_path();
+    Getpass login(1024, 768, {});
+    login.show();
+    login.grab().save(QString::fromStdString((out / "login-window.png").string()));
+    FirstAccount first;
+    first.resize(1024, 768);
+    first.show();
+    first.grab().save(QString::fromStdString((out / "first-account.png").string()));
+    Usermark accounts;
+    accounts.resize(1024, 768);
+    accounts.show();
+    QApplication::processEvents();
+    QImage shot = accounts.grab().toImage();
+    EXPECT_EQ(shot.width(), 1024);
+    shot.save(QString::fromStdString((out / "accounts-window.png").string()));
+}
+
+}  // namespace
