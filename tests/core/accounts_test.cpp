@@ -6,7 +6,7 @@
 #include "core/init.h"
 #include "core/rights.h"
 #include "schema/schema.h"
-#include "scripted_drawer.h"
+#include "site.h"
 #include "support/tempdir.h"
 
 using namespace hd;
@@ -14,15 +14,7 @@ using namespace hd::core;
 
 namespace {
 
-struct Site {
-    hdtest::TempDir dir;
-    hdtest::ScriptedDrawer drawer;
-    Site() {
-        setDataCatalogue(&schema::catalogue());
-        EXPECT_TRUE(Init1(dir.path(), Program::Hourdesk).ok);
-    }
-    ~Site() { Init0(); }
-    db::Database& data() { return *globals().data; }
+struct Site : hdtest::StartedSite {
     void addAccount(const std::string& code, const std::string& password, int smark, const std::string& refused = "") {
         db::DataSession s(data());
         db::Cursor& u = s.use("USERMARK");

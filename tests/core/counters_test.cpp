@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "schema/schema.h"
-#include "scripted_drawer.h"
+#include "site.h"
 #include "support/tempdir.h"
 
 using namespace hd;
@@ -16,14 +16,7 @@ using namespace hd::core;
 
 namespace {
 
-struct Site {
-    hdtest::TempDir dir;
-    hdtest::ScriptedDrawer drawer;
-    Site() {
-        setDataCatalogue(&schema::catalogue());
-        EXPECT_TRUE(Init1(dir.path(), Program::Hourdesk).ok);
-    }
-    ~Site() { Init0(); }
+struct Site : hdtest::StartedSite {
     std::string stored(const char* table, const char* field) {
         db::DataSession s(*globals().data);
         db::Cursor& c = s.use(table);

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "../core/scripted_drawer.h"
+#include "../core/site.h"
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/handover.h"
@@ -20,16 +20,7 @@ using namespace hd::settings;
 
 namespace {
 
-struct Site {
-    hdtest::TempDir dir;
-    hdtest::ScriptedDrawer drawer;
-    Site() {
-        core::setDataCatalogue(&schema::catalogue());
-        EXPECT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk).ok);
-    }
-    ~Site() { core::Init0(); }
-    std::string lastText() const { return drawer.asked.empty() ? "" : drawer.asked.back().text; }
-};
+using Site = hdtest::StartedSite;
 
 void press(Getpass& w, const char* name) { w.findChild<QPushButton*>(name)->click(); }
 

@@ -1,0 +1,26 @@
+#pragma once
+// A started working folder for tests: a temporary folder, load type 1 of the cashier program on it,
+// message boxes answered by script, load type 0 at the end.
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "core/init.h"
+#include "schema/schema.h"
+#include "scripted_drawer.h"
+#include "support/tempdir.h"
+
+namespace hdtest {
+
+struct StartedSite {
+    TempDir dir;
+    ScriptedDrawer drawer;
+    StartedSite() {
+        hd::core::setDataCatalogue(&hd::schema::catalogue());
+        EXPECT_TRUE(hd::core::Init1(dir.path(), hd::core::Program::Hourdesk).ok);
+    }
+    ~StartedSite() { hd::core::Init0(); }
+    hd::db::Database& data() { return *hd::core::globals().data; }
+    std::string lastText() const { return drawer.asked.empty() ? "" : drawer.asked.back().text; }
+};
+
+}  // namespace hdtest
