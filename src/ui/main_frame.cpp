@@ -39,31 +39,6 @@ void MainFrame::setUp() {
     }
 }
 
-NotBuiltWindow::NotBuiltWindow(const QString& what, const QStringList& missing, std::function<void()> onExit,
-                               QWidget* parent)
-    : QWidget(parent, Qt::Window) {
-    setObjectName("notbuilt");
-    setWindowTitle(what);
-    auto* lay = new QVBoxLayout(this);
-    auto* head = new QLabel(what + " 尚未建置。", this);
-    head->setStyleSheet("font-size:22px;font-weight:bold;");
-    lay->addWidget(head);
-    auto* list = new QLabel("尚未建置的視窗：\n" + missing.join("\n"), this);
-    list->setObjectName("missing");
-    list->setStyleSheet("font-size:18px;");
-    lay->addWidget(list);
-    auto* exit = new QPushButton("離開系統", this);
-    exit->setObjectName("cmdexit");
-    exit->setMinimumSize(160, 64);
-    exit->setStyleSheet("font-size:20px;");
-    lay->addWidget(exit, 0, Qt::AlignRight);
-    connect(exit, &QPushButton::clicked, this, [onExit] {
-        if (onExit) onExit();
-    });
-    resize(640, 360);
-    if (parent) move(parent->geometry().center() - rect().center());
-}
-
 void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& missing,
                     const std::vector<std::pair<QString, std::function<void()>>>& actions) {
     QDialog d(parent);

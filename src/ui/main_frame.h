@@ -17,16 +17,7 @@ public:
 };
 
 // Stands where a window of a later part of the program will be: says plainly what is not built
-// yet and offers to leave. Modeless; its exit button runs `onExit`.
-class NotBuiltWindow : public QWidget {
-    Q_OBJECT
-public:
-    NotBuiltWindow(const QString& what, const QStringList& missing, std::function<void()> onExit,
-                   QWidget* parent = nullptr);
-};
-
-// The same as a modal window with a button back to where it was opened from.
-// `actions` are buttons for the windows that are there already.
+// yet; `actions` are buttons for the windows that are there already.
 void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& missing,
                     const std::vector<std::pair<QString, std::function<void()>>>& actions = {});
 
