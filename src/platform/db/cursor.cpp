@@ -1,6 +1,7 @@
 #include "platform/db/cursor.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <stdexcept>
 
 #include "platform/db/database.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr size_t kFirstPage = 100;  // rows fetched when a cursor opens
 constexpr size_t kBatch = 200;      // rows fetched at a time afterwards
+constexpr size_t kKeepRows = 20000; // rows held before unchanged ones far from the current row go
 
 const char* opSql(ViewCond::Op op) {
     switch (op) {
@@ -227,6 +229,19 @@ void Cursor::fetchBatch(size_t pos) {
     // Rows deleted by another station since the keys were read are gone from this cursor.
     for (int64_t id : want)
         if (!rows_.count(id)) rows_.emplace(id, Row{empty_, {}, RowState::Deleted});
+    // A long walk (a report over a big table) must not hold every row: unchanged rows away from
+    // this batch are let go and read again if they are visited again.
+    if (rows_.size() > kKeepRows) {
+        std::unordered_set<int64_t> near(want.begin(), want.end());
+        for (size_t i = start; i < ids_.size() && i < start + 2 * kBatch; ++i) near.insert(ids_[i]);
+        if (pos_ >= 0 && static_cast<size_t>(pos_) < ids_.size()) near.insert(ids_[static_cast<size_t>(pos_)]);
+        for (auto it = rows_.begin(); it != rows_.end();) {
+            if (it->second.state == RowState::Clean && !pending_.count(it->first) && !near.count(it->first))
+                it = rows_.erase(it);
+            else
+                ++it;
+        }
+    }
 }
 
 Cursor::Row* Cursor::rowAt(size_t pos) {

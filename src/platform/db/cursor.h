@@ -3,7 +3,8 @@
 //
 // Rows come in on demand: opening fetches the first rows only, the record keys of the rest when a
 // move needs them, and other rows in batches as they are visited, so a table of a million rows opens
-// as fast as a small one. What was fetched is the cursor's snapshot until requery().
+// as fast as a small one. What was fetched is the cursor's snapshot until requery(); on a long walk
+// unchanged rows far behind are let go and read again when visited again, so memory stays bounded.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -126,6 +127,7 @@ public:
     void refreshRow();
 
     const std::string& lastError() const { return lastError_; }
+    size_t cachedRows() const { return rows_.size(); }  // rows held in memory now
 
 private:
     struct Row {

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <chrono>
+
 #include "platform/report/row_source.h"
 #include "platform/report/value_format.h"
 
@@ -63,7 +65,32 @@ Evaluator::Evaluator(const QStringList& names) : helpers_(std::make_unique<Helpe
                      "var roc = function(v) { return __hd.roc(v); };");
 }
 
-Evaluator::~Evaluator() = default;
+Evaluator::~Evaluator() {
+    if (watcher_.joinable()) {
+        {
+            std::lock_guard lock(watchMutex_);
+            stopWatch_ = true;
+        }
+        watchWake_.notify_all();
+        watcher_.join();
+    }
+}
+
+namespace {
+long long nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+void Evaluator::watch() {
+    std::unique_lock lock(watchMutex_);
+    while (!stopWatch_) {
+        watchWake_.wait_for(lock, std::chrono::milliseconds(100));
+        const long long start = runStart_.load();
+        if (start != 0 && nowMs() - start > limitMs_) engine_.setInterrupted(true);
+    }
+}
 
 int Evaluator::compile(const QString& expression, QString* error) {
     // The newline keeps a trailing // comment of the expression from swallowing the closing.
@@ -89,7 +116,16 @@ void Evaluator::setArgs(const std::vector<QVariant>& values) {
 
 QVariant Evaluator::run(int index, QString* error) {
     if (index < 0 || index >= static_cast<int>(functions_.size())) return {};
+    if (!watcher_.joinable()) watcher_ = std::thread([this] { watch(); });
+    if (engine_.isInterrupted()) engine_.setInterrupted(false);
+    runStart_.store(nowMs());
     QJSValue r = functions_[static_cast<size_t>(index)].call(args_);
+    runStart_.store(0);
+    if (engine_.isInterrupted()) {
+        engine_.setInterrupted(false);
+        if (error) *error = QString("the expression ran longer than %1 seconds and was stopped").arg(limitMs_ / 1000.0);
+        return {};
+    }
     if (r.isError()) {
         if (error) *error = r.toString();
         return {};

@@ -11,7 +11,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace hd::report {
@@ -28,8 +32,9 @@ public:
     // An index for run(), or -1 with `error` set ("SyntaxError: …").
     int compile(const QString& expression, QString* error);
     // Runs with the arguments last given to setArgs(); on a thrown error returns an invalid
-    // QVariant and sets `error`.
+    // QVariant and sets `error`. A run that takes longer than the time limit is interrupted.
     QVariant run(int index, QString* error);
+    void setTimeLimitMs(int ms) { limitMs_ = ms; }
 
     // One argument per name given to the constructor (values of left-out names are ignored).
     void setArgs(const std::vector<QVariant>& values);
@@ -40,7 +45,17 @@ public:
     static bool isReservedWord(const QString& name);
 
 private:
+    void watch();
+
     QJSEngine engine_;
+    // A loop in a hand-written expression must not hang the program: a watcher thread interrupts
+    // a run that goes on too long.
+    int limitMs_ = 5000;
+    std::atomic<long long> runStart_{0};  // steady clock in ms; 0 while no expression runs
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    bool stopWatch_ = false;
+    std::thread watcher_;
     std::unique_ptr<QObject> helpers_;
     QStringList params_;
     std::vector<bool> used_;

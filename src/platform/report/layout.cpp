@@ -580,33 +580,36 @@ void Parser::item(int ln, const QString& kind, const std::vector<Token>& tokens)
     const bool textual = it.kind == ItemKind::Text || it.kind == ItemKind::Field || it.kind == ItemKind::Barcode;
 
     // Which keys and flags each kind takes, beyond the position and `when`.
+    auto add = [](QSet<QString>& set, std::initializer_list<const char*> names) {
+        for (const char* n : names) set.insert(QString::fromLatin1(n));
+    };
     QSet<QString> keys = {"x", "y", "w", "h", "when"};
     QSet<QString> flags;
     if (textual) {
-        keys += {"font", "size", "align", "valign", "color"};
-        flags += {"bold", "italic", "underline"};
+        add(keys, {"font", "size", "align", "valign", "color"});
+        add(flags, {"bold", "italic", "underline"});
     }
     switch (it.kind) {
         case ItemKind::Text:
-            keys += {"text"};
-            flags += {"wrap", "border"};
+            add(keys, {"text"});
+            add(flags, {"wrap", "border"});
             break;
         case ItemKind::Field:
-            keys += {"value", "format", "caption", "sheet"};
-            flags += {"wrap", "border", "blankzero"};
+            add(keys, {"value", "format", "caption", "sheet"});
+            add(flags, {"wrap", "border", "blankzero"});
             break;
-        case ItemKind::Line: keys += {"pen", "color"}; break;
-        case ItemKind::Box: keys += {"pen", "color", "fill"}; break;
+        case ItemKind::Line: add(keys, {"pen", "color"}); break;
+        case ItemKind::Box: add(keys, {"pen", "color", "fill"}); break;
         case ItemKind::Image:
-            keys += {"file", "value", "fit"};
-            flags += {"border"};
+            add(keys, {"file", "value", "fit"});
+            add(flags, {"border"});
             break;
         case ItemKind::QrCode:
-            keys += {"value", "level", "codepage", "color"};
+            add(keys, {"value", "level", "codepage", "color", "align"});
             break;
         case ItemKind::Barcode:
-            keys += {"value", "type"};
-            flags += {"text"};
+            add(keys, {"value", "type"});
+            add(flags, {"text"});
             break;
     }
 

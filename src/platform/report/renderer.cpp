@@ -58,6 +58,7 @@ struct CItem {
     Ref when;
     std::vector<TextPart> parts;  // text items
     FontSpec font;                // resolved
+    bool sheetAsText = false;     // a pattern the spreadsheet cannot show (the ROC year): the printed text
     QImage image;                 // a picture from file=
     // The last code drawn by this item: labels and page bands often repeat it.
     QString codeData;
@@ -347,6 +348,7 @@ void Run::compileBand(const Band& b, CBand& out) {
         ci.item = &it;
         ci.when = resolve(it.when, it.line, "when");
         ci.font = it.font;
+        ci.sheetAsText = !it.format.isEmpty() && sheetFormat(it.format).isEmpty();
         if (ci.font.family.isEmpty()) ci.font.family = L_.font.family;
         if (ci.font.size <= 0) ci.font.size = L_.font.size;
         switch (it.kind) {
@@ -427,6 +429,7 @@ bool Run::prepare() {
         params << (words.contains(names_[i]) ? names_[i] : QString());  // "" is left out by the evaluator
     }
     js_ = std::make_unique<Evaluator>(params);
+    js_->setTimeLimitMs(opt_.expressionLimitMs);
 
     // Detect a name given twice (a total named like a column): the first one wins, say so.
     QSet<QString> seen;
@@ -436,6 +439,21 @@ bool Run::prepare() {
         seen.insert(n.toLower());
     }
 
+    for (const auto& t : L_.totals) {
+        CTotal ct;
+        ct.total = &t;
+        if (t.calc != TotalCalc::Count) ct.value = resolve(t.value, t.line, "value");
+        ct.when = resolve(t.when, t.line, "when");
+        if (t.reset.compare("page", Qt::CaseInsensitive) == 0) ct.resetPage = true;
+        for (size_t i = 0; i < L_.groups.size(); ++i)
+            if (L_.groups[i].name.compare(t.reset, Qt::CaseInsensitive) == 0) ct.resetGroup = static_cast<int>(i);
+        // A sum, least or greatest of a number column prints with the column's decimals.
+        if (t.calc != TotalCalc::Count && ct.value.k == Ref::K::Column) {
+            const size_t ti = static_cast<size_t>(cols_.size() + totals_.size());
+            if (ti < nameRefs_.size()) nameRefs_[ti].decimals = ct.value.decimals;
+        }
+        totals_.push_back(std::move(ct));
+    }
     compileBand(L_.titleBand, title_);
     compileBand(L_.pageHeader, pageHeader_);
     compileBand(L_.detail, detail_);
@@ -449,16 +467,6 @@ bool Run::prepare() {
         compileBand(g.header, cg.header);
         compileBand(g.footer, cg.footer);
         groups_.push_back(std::move(cg));
-    }
-    for (const auto& t : L_.totals) {
-        CTotal ct;
-        ct.total = &t;
-        if (t.calc != TotalCalc::Count) ct.value = resolve(t.value, t.line, "value");
-        ct.when = resolve(t.when, t.line, "when");
-        if (t.reset.compare("page", Qt::CaseInsensitive) == 0) ct.resetPage = true;
-        for (size_t i = 0; i < L_.groups.size(); ++i)
-            if (L_.groups[i].name.compare(t.reset, Qt::CaseInsensitive) == 0) ct.resetGroup = static_cast<int>(i);
-        totals_.push_back(std::move(ct));
     }
     // Spreadsheet columns: the detail band's fields, left to right.
     for (const auto& ci : detail_.items)
@@ -634,8 +642,7 @@ void Run::sheetRow() {
             auto d = toDecimal(v);
             if (d && d->isZero() && v.userType() != QMetaType::QString) v = QVariant();
         }
-        // A pattern the spreadsheet cannot show (the ROC year) goes over as the printed text.
-        if (!it.format.isEmpty() && sheetFormat(it.format).isEmpty() && v.isValid())
+        if (ci->sheetAsText && v.isValid())
             v = formatValue(v, it.format, it.blankZero, ci->value.decimals);
         values.push_back(std::move(v));
     }

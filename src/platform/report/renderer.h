@@ -33,6 +33,7 @@ using Values = QVariantMap;
 struct RenderOptions {
     Values values;
     PageRange range;
+    int expressionLimitMs = 5000;  // an expression running longer is stopped (a loop in a layout)
 };
 
 struct RenderResult {

@@ -131,7 +131,8 @@ QString sheetFormat(const QString& format) {
     if (!p) return {};
     auto quote = [](const QString& s) { return s.isEmpty() ? s : "\"" + QString(s).remove('"') + "\""; };
     QString core;
-    const qsizetype s = f.indexOf(QRegularExpression("[#0]"));
+    static const QRegularExpression digit("[#0]");
+    const qsizetype s = f.indexOf(digit);
     qsizetype e = s;
     while (e < f.size() && QString("#0,.").contains(f[e])) ++e;
     core = f.mid(s, e - s);

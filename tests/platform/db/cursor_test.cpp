@@ -245,6 +245,31 @@ TEST(Cursor, LargeTableFetchesOnDemandAndNavigatesWhole) {
     EXPECT_TRUE(l.locate([](Cursor& c) { return c.str("tradeno") == "T11000"; }));  // fetched before
 }
 
+TEST(Cursor, LongWalkKeepsMemoryBoundedAndEditsKept) {
+    hdtest::DocDb d;
+    ASSERT_TRUE(d.db->begin());
+    for (int i = 0; i < 45000; ++i)
+        d.db->engine().exec("INSERT INTO \"STK\" (\"goodno\", \"qty\") VALUES (?, ?)",
+                            {std::string("G") + std::to_string(100000 + i), double(i)});
+    d.db->commit();
+    DataSession s(*d.db);
+    Cursor& k = s.use("STK");
+    k.setBuffering(Buffering::Table);
+    k.replace("qty", Value(hd::Decimal(-1)));  // an edit on the first row
+    long long n = 0;
+    hd::Decimal sum;
+    for (k.goTop(); !k.eof(); k.skip()) {
+        sum += k.num("qty");
+        ++n;
+    }
+    EXPECT_EQ(n, 45000);
+    EXPECT_LT(k.cachedRows(), 25000u);
+    k.goTop();
+    EXPECT_EQ(k.num("qty"), hd::Decimal(-1));  // the edited row was kept
+    EXPECT_TRUE(k.hasChanges());
+    EXPECT_EQ(sum, hd::Decimal(45000LL * 44999 / 2 - 0 - 1));
+}
+
 TEST(Cursor, ValuesAreFittedToTheirFields) {
     hdtest::DocDb d;
     DataSession s(*d.db);
