@@ -94,6 +94,9 @@ std::unique_ptr<Database> Database::open(const std::string& path, const Catalogu
     std::unique_ptr<Database> db(new Database(path, catalogue));
     db->engine_ = openSqlite(path);
     db->uses_ = std::make_unique<TableUse>(path);
+    // Every open of the file is a shared claim on the whole of it, so maintenance can know it is alone.
+    if (auto h = db->uses_->acquireShared(""))
+        throw DbError(DbError::Kind::Busy, "the data file is in exclusive use by " + h->describe());
     db->engine_->exec(std::string("CREATE TABLE IF NOT EXISTS ") + kSchemaTable +
                       " (kind TEXT NOT NULL, name TEXT NOT NULL, dbc TEXT NOT NULL, seq INTEGER NOT NULL,"
                       " definition TEXT NOT NULL, PRIMARY KEY (kind, name))");
@@ -428,6 +431,9 @@ bool Database::dropWorkTable(const std::string& name) {
 }
 
 bool Database::isWorkTable(const std::string& name) const { return work_.count(upper(name)) > 0; }
+
+std::optional<Holder> Database::takeFile() { return uses_->acquireExclusive(""); }
+void Database::releaseFile() { uses_->releaseExclusive(""); }
 
 int64_t Database::pack(const std::string& table) {
     const TableDef* t = tableDef(table);

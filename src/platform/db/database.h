@@ -67,6 +67,10 @@ public:
     bool isWorkTable(const std::string& name) const;
 
     // --- Maintenance.
+    // The whole file for this process alone (pack of everything, rebuild, restore): refused while
+    // another process has the file open; the refusal names it. Released with releaseFile().
+    std::optional<Holder> takeFile();
+    void releaseFile();
     int64_t pack(const std::string& table);  // removes marked rows; returns how many
     void vacuum() { engine_->vacuum(); }
     void reindex() { engine_->reindex(); }

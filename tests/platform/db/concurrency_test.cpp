@@ -72,9 +72,15 @@ TEST(Concurrency, ExclusiveUseIsRefusedWhileAnotherProcessHasTheTable) {
         EXPECT_NE(std::string(e.what()).find("pid " + std::to_string(p.processId())), std::string::npos) << e.what();
     }
     EXPECT_NO_THROW(s.useExclusive("DOCL"));  // other tables are free
+    // Nor can the whole file be had while the other process has it open.
+    auto holder = d.db->takeFile();
+    ASSERT_TRUE(holder.has_value());
+    EXPECT_EQ(holder->pid, static_cast<int>(p.processId()));
     p.kill();
     p.waitForFinished(10000);
     EXPECT_NO_THROW(s.useExclusive("DOCH"));
+    EXPECT_FALSE(d.db->takeFile().has_value());
+    d.db->releaseFile();
 }
 
 TEST(Concurrency, WriterWaitsAndAsksWhileTheFileIsLocked) {
