@@ -221,7 +221,8 @@ void XBrowse::afterRowOperation(int goToRow) {
     focusColumn(firstColumn());
 }
 
-void XBrowse::insertLine() {
+void XBrowse::lineOperation(const std::function<void(db::Cursor&)>& op) {
+    // Pending typing first; the lines' cursor selected while the operation runs, then the caller's again.
     if (!takesInput()) return;
     commitToData();
     db::DataSession* s = session();
@@ -229,65 +230,59 @@ void XBrowse::insertLine() {
     if (!s || !c) return;
     const std::string before = s->selected();
     s->select(model()->alias());
-    if (!c->eof()) {
-        const int p = linePosition();
-        Rows rows = allRows();
-        std::vector<db::Value> blank;
-        for (const auto& f : c->def().fields) blank.push_back(db::Value::empty(f.type()));
-        rows.insert(rows.begin() + p, std::move(blank));
-        renumber(rows);
-        rebuild(rows);
-        afterRowOperation(p);  // the new line, at position p + 1
-    }
+    op(*c);
     if (!before.empty() && s->used(before)) s->select(before);
+}
+
+void XBrowse::insertLine() {
+    lineOperation([this](db::Cursor& c) {
+        if (!c.eof()) {
+            const int p = linePosition();
+            Rows rows = allRows();
+            std::vector<db::Value> blank;
+            for (const auto& f : c.def().fields) blank.push_back(db::Value::empty(f.type()));
+            rows.insert(rows.begin() + p, std::move(blank));
+            renumber(rows);
+            rebuild(rows);
+            afterRowOperation(p);  // the new line, at position p + 1
+        }
+    });
 }
 
 void XBrowse::deleteLine() {
-    if (!takesInput()) return;
-    commitToData();
-    db::DataSession* s = session();
-    db::Cursor* c = cursor();
-    if (!s || !c) return;
-    const std::string before = s->selected();
-    s->select(model()->alias());
-    const int p = c->eof() ? static_cast<int>(c->recCount()) : linePosition();
-    if (!c->eof()) c->deleteRow();
-    Rows rows = allRows();
-    if (core::globals().getmark(26, 1) == "0") renumber(rows);
-    rebuild(rows);
-    afterRowOperation(p <= 2 ? 0 : p - 2);  // the line before the deleted one
-    if (!before.empty() && s->used(before)) s->select(before);
+    lineOperation([this](db::Cursor& c) {
+        const int p = c.eof() ? static_cast<int>(c.recCount()) : linePosition();
+        if (!c.eof()) c.deleteRow();
+        Rows rows = allRows();
+        if (core::globals().getmark(26, 1) == "0") renumber(rows);
+        rebuild(rows);
+        afterRowOperation(p <= 2 ? 0 : p - 2);  // the line before the deleted one
+    });
 }
 
 void XBrowse::copyLine() {
-    if (!takesInput()) return;
-    commitToData();
-    db::DataSession* s = session();
-    db::Cursor* c = cursor();
-    if (!s || !c) return;
-    const std::string before = s->selected();
-    s->select(model()->alias());
-    std::vector<db::Value> src;
-    for (int i = 0; i < c->fieldCount(); ++i) {
-        const db::FieldDef& f = c->def().fields[static_cast<size_t>(i)];
-        // Memo texts stay behind; key fields are copied as they are.
-        src.push_back(c->eof() || f.type() == db::FieldType::M ? db::Value::empty(f.type()) : c->value(i));
-    }
-    c->appendBlank();
-    for (int i = 0; i < c->fieldCount(); ++i)
-        if (!src[static_cast<size_t>(i)].isEmptyValue()) c->replace(i, src[static_cast<size_t>(i)]);
-    model()->reload();
-    focusColumn(firstColumn());
-    if (const int li = lineField(); li >= 0) {
-        int64_t n = 1;
-        for (c->goTop(); !c->eof(); c->skip(1), ++n)
-            if (c->value(li).number() != Decimal(static_cast<long long>(n))) c->replace(li, db::Value(n));
-    }
-    c->goBottom();
-    c->skip(1);
-    model()->reload();
-    grid_->followCursor();
-    if (!before.empty() && s->used(before)) s->select(before);
+    lineOperation([this](db::Cursor& c) {
+        std::vector<db::Value> src;
+        for (int i = 0; i < c.fieldCount(); ++i) {
+            const db::FieldDef& f = c.def().fields[static_cast<size_t>(i)];
+            // Memo texts stay behind; key fields are copied as they are.
+            src.push_back(c.eof() || f.type() == db::FieldType::M ? db::Value::empty(f.type()) : c.value(i));
+        }
+        c.appendBlank();
+        for (int i = 0; i < c.fieldCount(); ++i)
+            if (!src[static_cast<size_t>(i)].isEmptyValue()) c.replace(i, src[static_cast<size_t>(i)]);
+        model()->reload();
+        focusColumn(firstColumn());
+        if (const int li = lineField(); li >= 0) {
+            int64_t n = 1;
+            for (c.goTop(); !c.eof(); c.skip(1), ++n)
+                if (c.value(li).number() != Decimal(static_cast<long long>(n))) c.replace(li, db::Value(n));
+        }
+        c.goBottom();
+        c.skip(1);
+        model()->reload();
+        grid_->followCursor();
+    });
 }
 
 void XBrowse::refreshFromData() {

@@ -55,6 +55,7 @@ public:
     void commitToData() override;
 
 private:
+    void lineOperation(const std::function<void(db::Cursor&)>& op);
     using Rows = std::vector<std::vector<db::Value>>;
     StdForms* form() const { return formSetOf(this); }
     db::DataSession* session() const;
