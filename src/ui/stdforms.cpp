@@ -133,10 +133,10 @@ void StdForms::rightsPass() {
     static const Btn btns[] = {
         {"Form1.cmdmenu1.newbtn", 2},      {"Form1.cmdmenu1.seabtn", 3},      {"Form1.cmdmenu1.editbtn", 4},
         {"Form1.cmdmenu1.delbtn", 5},      {"Form1.cmdmenu1.prnbtn", 6},      {"Form1.cmdmenu1.showbtn", 7},
-        {"Form1.prtseter1.prnbtn", 2},     {"Form1.prtseter1.prebtn", 3},     {"Form1.prtseter1.cvtbtn", 4},
-        {"Form1.prtseter1.setbtn", 5},     {"Form1.prtseter1.expbtn", 6},     {"Form1.prtseter1.adjbtn", 7},
-        {"Form1.prtseter2.prnbtn", 2},     {"Form1.prtseter2.prebtn", 3},     {"Form1.prtseter2.cvtbtn", 4},
-        {"Form1.prtseter2.setbtn", 5},     {"Form1.prtseter2.expbtn", 6},     {"Form1.prtseter2.adjbtn", 7},
+        {"Form1.prtseter1.prtbtn", 2},     {"Form1.prtseter1.prvbtn", 3},     {"Form1.prtseter1.trsbtn", 4},
+        {"Form1.prtseter1.prtsetbtn", 5},  {"Form1.prtseter1.exportbtn", 6},  {"Form1.prtseter1.prgsetbtn", 7},
+        {"Form1.prtseter2.prtbtn", 2},     {"Form1.prtseter2.prvbtn", 3},     {"Form1.prtseter2.trsbtn", 4},
+        {"Form1.prtseter2.prtsetbtn", 5},  {"Form1.prtseter2.exportbtn", 6},  {"Form1.prtseter2.prgsetbtn", 7},
     };
     for (const auto& b : btns)
         if (QWidget* w = widgetAt(b.path); w && !allowed(b.pos)) {

@@ -250,3 +250,46 @@ TEST(Framework, ScreenshotOfTheTestWindow) {
 }
 
 }  // namespace
+
+#include "ui/prtseter.h"
+
+namespace {
+
+// A window whose rights string withholds positions; initRights would make it all allowed.
+class RightsWindow : public StdForms {
+public:
+    CmdMenu* bar;
+    PrtSeter* print;
+    RightsWindow() : StdForms("rightswin") {
+        bar = new CmdMenu(Form1());
+        print = new PrtSeter(Form1());
+        auto* lay = new QVBoxLayout(Form1());
+        lay->addWidget(bar);
+        lay->addWidget(print);
+    }
+
+protected:
+    void initFormSet() override { puserright = "1011110111"; }  // 2 and 7 withheld (positions from 1)
+};
+
+TEST(Framework, RightsPassHidesWithheldButtonsOnlyWithTheSwitchOn) {
+    Env env;
+    for (bool on : {false, true}) {
+        core::globals().flags.setNmark("", 40, 1, on ? "1" : "0");
+        RightsWindow w;
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.bar->button("newbtn")->isHidden(), on) << on;     // position 2
+        EXPECT_EQ(w.bar->button("showbtn")->isHidden(), on) << on;    // position 7
+        EXPECT_FALSE(w.bar->button("seabtn")->isHidden());             // position 3 allowed
+        auto* prt = w.findChild<QAbstractButton*>("prtbtn");
+        auto* adj = w.findChild<QAbstractButton*>("prgsetbtn");
+        ASSERT_NE(prt, nullptr);
+        ASSERT_NE(adj, nullptr);
+        EXPECT_EQ(prt->isHidden(), on) << on;
+        EXPECT_EQ(adj->isHidden(), on) << on;
+        EXPECT_FALSE(w.findChild<QAbstractButton*>("prvbtn")->isHidden());
+    }
+}
+
+}  // namespace
