@@ -116,7 +116,7 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
                      return QString::fromStdString(
                          core::getfldname(session(), c.value("logno"), "sales", "salesno", "tel").text());
                  }},
-                {"管理人員", "smark", 100}});
+                {"管理人員", "", 100, [](db::Cursor& c) { return QString(c.integer("smark") == 1 ? "✔" : ""); }}});
     lay->addWidget(list, 6, 0, 1, 4);
     // A read-only list: touching a row in browse mode shows that account; it answers nothing.
     list->command1()->hide();

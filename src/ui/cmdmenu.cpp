@@ -66,6 +66,7 @@ CmdMenu::CmdMenu(QWidget* parent, const QString& name) : QWidget(parent) {
         b->setText(accessCaption(en ? QString(d.en) : QString::fromUtf8(d.zh), QChar(d.key)));
         b->setToolTip(en ? d.enTip : QString::fromUtf8(d.zhTip));
         b->setMinimumSize(88, 56);  // a finger's width on 1024 x 768
+        b->setStyleSheet("font-size:18px;");
         lay->addWidget(b);
     }
     auto on = [this](const char* n, void (CmdMenu::*act)()) {

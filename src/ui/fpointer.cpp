@@ -45,6 +45,7 @@ FPointer::FPointer(QWidget* parent, const QString& name) : QWidget(parent) {
         b->setText(accessCaption(en ? QString(d.en) : QString::fromUtf8(d.zh), QChar(d.key)));
         b->setToolTip(en ? d.enTip : QString::fromUtf8(d.zhTip));
         b->setMinimumSize(72, 56);
+        b->setStyleSheet("font-size:18px;");
         lay->addWidget(b);
     }
     if (core::globals().getmark(29, 1) == "!") button("browbtn")->hide();

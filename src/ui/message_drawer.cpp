@@ -57,6 +57,7 @@ int QtMessageDrawer::ask(const core::MsgRequest& r) {
     const bool en = core::globals().english();
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(r.title));
+    box.setStyleSheet("QLabel{font-size:20px;} QPushButton{font-size:20px;}");
     box.setText(QString::fromStdString(r.text));
     switch (r.icon) {
         case core::MsgRequest::Icon::Information: box.setIcon(QMessageBox::Information); break;
