@@ -50,6 +50,7 @@ std::shared_ptr<Cursor> Cursor::openTable(Database& db, const std::string& table
     if (!def) throw DbError(DbError::Kind::Generic, "no table " + table);
     Kind k = db.isWorkTable(table) ? Kind::Work : Kind::Table;
     std::shared_ptr<Cursor> c(new Cursor(db, k, def, nullptr, alias.empty() ? def->name : alias, nullptr));
+    if (k == Kind::Work) c->defHold_ = db.workTableDef(table);
     if (k == Kind::Table) {
         if (auto h = db.uses().acquireShared(def->name))
             throw DbError(DbError::Kind::Busy, def->name + " is in exclusive use by " + h->describe());
@@ -185,7 +186,10 @@ void Cursor::load() {
 }
 
 void Cursor::ensureAll() {
-    if (complete_) return;
+    if (complete_ || never_) {
+        complete_ = true;
+        return;
+    }
     int64_t current = (pos_ >= 0 && static_cast<size_t>(pos_) < ids_.size()) ? ids_[static_cast<size_t>(pos_)] : 0;
     std::vector<int64_t> all;
     all.reserve(ids_.size() * 4);
@@ -333,11 +337,12 @@ bool Cursor::skip(long long n) {
         p = static_cast<long long>(ids_.size());
     }
     // Without a filter or rows deleted in the buffer, every key in between is a row: jump.
-    bool deletedInBuffer = false;
-    for (int64_t id : pending_) {
-        auto st = rows_.at(id).state;
-        if (st == RowState::Deleted || st == RowState::AddedDeleted) deletedInBuffer = true;
-    }
+    bool deletedInBuffer = false;  // any hidden row (deleted here, written or not, or elsewhere)
+    for (const auto& [id, r] : rows_)
+        if (r.state == RowState::Deleted || r.state == RowState::AddedDeleted) {
+            deletedInBuffer = true;
+            break;
+        }
     if (!filter_ && !deletedInBuffer && steps > 1) {
         long long target = p + dir * steps;
         if (target < 0) {
@@ -409,10 +414,11 @@ void Cursor::setOrder(const std::string& tag) {
     for (int64_t id : ids_)
         if (id < 0) news.push_back(id);
     std::vector<int64_t> all;
-    db_.engine().query(baseSql("\"_recno\""), whereParams_, [&](const RowReader& r) {
-        all.push_back(r.int64(0));
-        return true;
-    });
+    if (!never_)
+        db_.engine().query(baseSql("\"_recno\""), whereParams_, [&](const RowReader& r) {
+            all.push_back(r.int64(0));
+            return true;
+        });
     all.insert(all.end(), news.begin(), news.end());
     ids_ = std::move(all);
     complete_ = true;
@@ -477,6 +483,11 @@ bool Cursor::seek(const std::string& key, bool exact) {
         return false;
     }
     pos_ = it - ids_.begin();
+    // A row deleted in this cursor (or hidden by its filter) is not found: the next visible one is.
+    if (!passes(static_cast<size_t>(pos_)) && !moveTo(pos_, 1)) {
+        found_ = false;
+        return false;
+    }
     // Compare the row's key as the tag writes it with the sought key.
     std::string rowKey;
     for (const auto& part : tag.parts) {
@@ -608,7 +619,7 @@ bool Cursor::replace(int i, const Value& v) {
     int64_t id = ids_[static_cast<size_t>(pos_)];
     if (buffering_ == Buffering::None && kind_ != Kind::View) {
         db_.engine().exec("UPDATE " + Database::quote(def_->name) + " SET " + Database::quote(f.name) +
-                              " = ? WHERE \"_recno\" = ?",
+                              " = ? WHERE \"_recno\" = ? AND \"_del\" = 0",
                           {Database::toSql(fit, f.type()), id});
         r->cur[static_cast<size_t>(i)] = fit;
         return true;
@@ -646,7 +657,8 @@ bool Cursor::deleteRow() {
     if (!r) return false;
     int64_t id = ids_[static_cast<size_t>(pos_)];
     if (buffering_ == Buffering::None && kind_ != Kind::View) {
-        db_.engine().exec("UPDATE " + Database::quote(def_->name) + " SET \"_del\" = 1 WHERE \"_recno\" = ?", {id});
+        db_.engine().exec("UPDATE " + Database::quote(def_->name) + " SET \"_del\" = 1 WHERE \"_recno\" = ? AND \"_del\" = 0",
+                          {id});
         r->state = RowState::Deleted;
         return true;
     }
@@ -794,6 +806,10 @@ CommitResult Cursor::commitIds(const std::vector<int64_t>& ids, bool force) {
             db_.rollback();
             lastError_ = e.kind == DbError::Kind::Constraint ? "duplicate key" : e.what();
             return {false, lastError_};
+        } catch (const std::exception& e) {
+            db_.rollback();  // never leave a transaction open behind a failed commit
+            lastError_ = e.what();
+            return {false, lastError_};
         }
         // Inside a caller's transaction the buffer must come back if that transaction rolls back.
         if (db_.depth() > 1) {
@@ -808,18 +824,33 @@ CommitResult Cursor::commitIds(const std::vector<int64_t>& ids, bool force) {
             db_.onRollback([self, saved] {
                 auto c = self.lock();
                 if (!c) return;
+                // What was typed after this commit stays: only the states go back.
+                std::unordered_map<int64_t, std::vector<Value>> latest;
                 for (auto& [from, to] : saved->renames) {
                     auto it = std::find(c->ids_.begin(), c->ids_.end(), to);
                     if (it != c->ids_.end()) *it = from;
-                    c->rows_.erase(to);
+                    if (auto r = c->rows_.find(to); r != c->rows_.end()) {
+                        latest[from] = r->second.cur;
+                        c->rows_.erase(r);
+                    }
+                    c->pending_.erase(to);
                 }
                 for (auto& [id, row] : saved->rows) {
-                    c->rows_[id] = row;
+                    Row restored = row;
+                    if (auto l = latest.find(id); l != latest.end()) restored.cur = l->second;
+                    else if (auto r = c->rows_.find(id); r != c->rows_.end()) restored.cur = r->second.cur;
+                    c->rows_[id] = std::move(restored);
                     c->pending_.insert(id);
                 }
             });
         }
-        db_.commit();
+        try {
+            db_.commit();
+        } catch (const std::exception& e) {
+            db_.rollback();
+            lastError_ = e.what();
+            return {false, lastError_};
+        }
     }
     // The buffer now matches the table.
     for (int64_t id : ids) {

@@ -156,6 +156,7 @@ private:
     Database& db_;
     Kind kind_;
     const TableDef* def_;
+    std::shared_ptr<const TableDef> defHold_;  // a work table's definition, kept while this cursor is open
     const ViewDef* view_;
     std::string alias_;
     ParamSource* params_;

@@ -393,7 +393,7 @@ int64_t Database::appendFrom(const std::string& otherFile, const std::string& ta
 const TableDef* Database::tableDef(const std::string& name) const {
     if (const TableDef* t = catalogue_.table(name)) return t;
     auto it = work_.find(upper(name));
-    return it == work_.end() ? nullptr : &it->second;
+    return it == work_.end() ? nullptr : it->second.get();
 }
 
 const TableDef& Database::createWorkTable(const std::string& name, std::vector<FieldDef> fields) {
@@ -417,9 +417,15 @@ const TableDef& Database::createWorkTable(const std::string& name, std::vector<F
         sql += ", " + quote(f.name) + " " + sqlType(f.type());
     }
     engine_->exec(sql + ")");
-    auto& slot = work_[t.name];
-    slot = std::move(t);
-    return slot;
+    // A new definition: cursors still open on the old table keep theirs.
+    auto def = std::make_shared<const TableDef>(std::move(t));
+    work_[def->name] = def;
+    if (depth_ > 0) {
+        // Made inside a caller's transaction: a rollback takes the table away again.
+        std::string n = def->name;
+        onRollback([this, n] { work_.erase(n); });
+    }
+    return *def;
 }
 
 bool Database::dropWorkTable(const std::string& name) {
@@ -431,6 +437,17 @@ bool Database::dropWorkTable(const std::string& name) {
 }
 
 bool Database::isWorkTable(const std::string& name) const { return work_.count(upper(name)) > 0; }
+
+std::shared_ptr<const TableDef> Database::workTableDef(const std::string& name) const {
+    auto it = work_.find(upper(name));
+    return it == work_.end() ? nullptr : it->second;
+}
+
+std::vector<Database::ColumnInfo> Database::columnsOf(const std::string& sql) {
+    std::vector<ColumnInfo> out;
+    for (const auto& c : engine_->columns(sql)) out.push_back({c.name, c.originTable, c.originColumn});
+    return out;
+}
 
 std::optional<Holder> Database::takeFile() { return uses_->acquireExclusive(""); }
 void Database::releaseFile() { uses_->releaseExclusive(""); }

@@ -65,6 +65,8 @@ public:
     const TableDef& createWorkTable(const std::string& name, std::vector<FieldDef> fields);
     bool dropWorkTable(const std::string& name);
     bool isWorkTable(const std::string& name) const;
+    // The definition of a work table, shared: a cursor on it keeps it while the table is made anew.
+    std::shared_ptr<const TableDef> workTableDef(const std::string& name) const;
 
     // --- Maintenance.
     // The whole file for this process alone (pack of everything, rebuild, restore): refused while
@@ -76,6 +78,12 @@ public:
     void reindex() { engine_->reindex(); }
     std::string integrityCheck() { return engine_->integrityCheck(); }
     void backupTo(const std::string& target) { engine_->backupTo(target); }
+
+    // The columns a query would give, without running it: names and where each comes from.
+    struct ColumnInfo {
+        std::string name, originTable, originColumn;
+    };
+    std::vector<ColumnInfo> columnsOf(const std::string& sql);
 
     // Value conversions between the engine and field values.
     static SqlValue toSql(const Value& v, FieldType t);
@@ -101,7 +109,7 @@ private:
         std::function<void()> fn;
     };
     std::vector<Undo> undo_;
-    std::map<std::string, TableDef> work_;  // upper-case name -> definition
+    std::map<std::string, std::shared_ptr<const TableDef>> work_;  // upper-case name -> definition
 };
 
 }  // namespace hd::db

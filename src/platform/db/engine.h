@@ -47,6 +47,11 @@ public:
     virtual void query(const std::string& sql, const SqlParams& params,
                        const std::function<bool(const RowReader&)>& onRow) = 0;
     virtual int64_t lastInsertId() = 0;
+    struct Column {
+        std::string name, originTable, originColumn;
+    };
+    // The result columns of a statement, prepared but not run.
+    virtual std::vector<Column> columns(const std::string& sql) = 0;
 
     // Transactions. beginWrite takes the write lock at once, waiting up to the busy timeout; it
     // throws DbError::Busy when another process keeps it longer.

@@ -42,7 +42,11 @@ std::optional<Value> DataSession::param(const std::string& name) {
         // A field of a master cursor's current row; a master at its end or on a new row gives
         // the field's empty value, which selects the lines with a blank parent key.
         if (Cursor* m = cursor(head)) {
-            if (m->fieldIndex(field) < 0) return std::nullopt;
+            const FieldDef* f = m->def().field(field);
+            if (!f) return std::nullopt;
+            RowState st = m->rowState();
+            if (m->eof() || st == RowState::Added || st == RowState::AddedDeleted)
+                return f->type() == FieldType::C ? Value(cp950::pad("", f->width())) : Value::empty(f->type());
             return Value(m->padded(field));
         }
         return std::nullopt;
@@ -123,7 +127,23 @@ Cursor& DataSession::query(const Sql& sql, const SqlParams& params, const std::s
     });
     if (fields.empty()) {
         // No rows: the columns still come from the statement.
-        db_.engine().query("SELECT * FROM (" + sql.text() + ") WHERE 1 = 0", params, [](const RowReader&) { return false; });
+        int i = 0;
+        for (const auto& col : db_.columnsOf(sql.text())) {
+            std::string name = lower(col.name);
+            auto dot = name.rfind('.');
+            if (dot != std::string::npos) name = name.substr(dot + 1);
+            if (name.empty() || name[0] == '_') name = "exp_" + std::to_string(i + 1);
+            FieldDef f{name, C(1)};
+            bool known = false;
+            for (const auto& h : hints)
+                if (lower(h.name) == name) f.kind = h.kind, known = true;
+            if (!known)
+                if (const TableDef* t = db_.tableDef(col.originTable))
+                    if (const FieldDef* of = t->field(col.originColumn)) f.kind = of->kind, known = true;
+            fields.push_back(f);
+            typed.push_back(known);
+            ++i;
+        }
     }
     // Computed columns: type from the values seen.
     for (size_t i = 0; i < fields.size(); ++i) {

@@ -129,6 +129,20 @@ public:
 
     int64_t lastInsertId() override { return sqlite3_last_insert_rowid(db_); }
 
+    std::vector<Column> columns(const std::string& sql) override {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+        if (rc != SQLITE_OK) fail(rc, sql);
+        std::vector<Column> out;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            auto txt = [](const char* p) { return p ? std::string(p) : std::string(); };
+            out.push_back({txt(sqlite3_column_name(st, i)), txt(sqlite3_column_table_name(st, i)),
+                           txt(sqlite3_column_origin_name(st, i))});
+        }
+        sqlite3_finalize(st);
+        return out;
+    }
+
     void beginWrite() override { exec("BEGIN IMMEDIATE"); }
     void commit() override { exec("COMMIT"); }
     void rollback() override {
