@@ -897,10 +897,15 @@ void Cursor::revert(bool allRows) {
     if (pos_ > static_cast<long long>(ids_.size())) pos_ = static_cast<long long>(ids_.size());
 }
 
-void Cursor::requery() {
+bool Cursor::requery() {
+    if (!readOnly() && hasChanges()) {
+        lastError_ = "pending changes";
+        return false;
+    }
     lastError_.clear();
     load();
     moveTo(0, 1);
+    return true;
 }
 
 void Cursor::refreshRow() {

@@ -121,8 +121,10 @@ public:
     // nothing and leaves the edits in the buffer.
     CommitResult commit(bool allRows, bool force);
     void revert(bool allRows);
-    // Runs the query again with the current parameters; the current row becomes the first.
-    void requery();
+    // Runs the query again with the current parameters; the current row becomes the first. A cursor
+    // that writes back refuses while it holds uncommitted changes (false, lastError()), so nothing
+    // typed is dropped by it; a read-only view's scratch edits go, as they always do.
+    bool requery();
     // Reads the current row again from its table (used after a lock is taken).
     void refreshRow();
 

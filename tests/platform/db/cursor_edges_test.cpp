@@ -84,6 +84,28 @@ TEST(CursorEdges, RollingBackACallersTransactionKeepsTheLatestTyping) {
     EXPECT_TRUE(r.hasChanges());
 }
 
+TEST(CursorEdges, RequeryNeverDropsWhatWasTyped) {
+    hdtest::DocDb d;
+    DataSession s(*d.db);
+    fill(s, 2);
+    Cursor& t = s.use("DOCH_V");
+    t.setBuffering(Buffering::Table);
+    t.appendBlank();
+    t.replace("tradeno", Value("NEW"));
+    EXPECT_FALSE(t.requery());
+    EXPECT_EQ(t.lastError(), "pending changes");
+    EXPECT_TRUE(t.hasChanges());
+    t.revert(true);
+    EXPECT_TRUE(t.requery());
+    // A read-only list's scratch edits go at the next query.
+    s.setProperties([](const std::string&) -> std::optional<Value> { return Value(""); });
+    Cursor& sv = s.use("DOCH_SV");
+    ASSERT_TRUE(sv.replace("ctmno", Value("scratch")));
+    EXPECT_EQ(sv.str("ctmno"), "scratch");
+    EXPECT_TRUE(sv.requery());
+    EXPECT_EQ(sv.str("ctmno"), "");
+}
+
 TEST(CursorEdges, DetailOfANewMasterRowListsTheBlankParent) {
     hdtest::DocDb d;
     DataSession s(*d.db);
