@@ -109,6 +109,20 @@ public:
     void query(const std::string& sql, const SqlParams& params,
                const std::function<bool(const RowReader&)>& onRow) override {
         sqlite3_stmt* st = prepare(sql);
+        // The same statement already stepping (a query run again from inside its own callback)
+        // gets a statement of its own, so the outer walk is not reset under it.
+        sqlite3_stmt* own = nullptr;
+        if (sqlite3_stmt_busy(st)) {
+            int rc0 = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &own, nullptr);
+            if (rc0 != SQLITE_OK) fail(rc0, sql);
+            st = own;
+        }
+        struct Finalize {
+            sqlite3_stmt* s;
+            ~Finalize() {
+                if (s) sqlite3_finalize(s);
+            }
+        } finalizeOwn{own};
         bind(st, params, sql);
         Reader r(st);
         int rc;
@@ -238,10 +252,13 @@ private:
         lru_[sql] = cache_.begin();
         if (cache_.size() > kCacheSize) {
             const std::string& old = cache_.back();
-            sqlite3_finalize(stmts_[old]);
-            stmts_.erase(old);
-            lru_.erase(old);
-            cache_.pop_back();
+            // A statement still stepping (an outer query) stays until it is done.
+            if (!sqlite3_stmt_busy(stmts_[old])) {
+                sqlite3_finalize(stmts_[old]);
+                stmts_.erase(old);
+                lru_.erase(old);
+                cache_.pop_back();
+            }
         }
         return st;
     }

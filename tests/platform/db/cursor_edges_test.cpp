@@ -142,4 +142,22 @@ TEST(CursorEdges, WorkTablesOutliveTheAliasThatMadeThem) {
     EXPECT_THROW(q2.requery(), DbError);
 }
 
+TEST(CursorEdges, AQueryRunAgainFromItsOwnCallbackDoesNotResetTheOuterWalk) {
+    hdtest::DocDb d;
+    DataSession s(*d.db);
+    fill(s, 3);
+    int outer = 0, inner = 0;
+    const std::string sql = "SELECT tradeno FROM DOCH WHERE \"_del\" = 0 ORDER BY tradeno";
+    d.db->engine().query(sql, {}, [&](const RowReader&) {
+        ++outer;
+        d.db->engine().query(sql, {}, [&](const RowReader&) {
+            ++inner;
+            return true;
+        });
+        return true;
+    });
+    EXPECT_EQ(outer, 3);
+    EXPECT_EQ(inner, 9);
+}
+
 }  // namespace
