@@ -276,13 +276,35 @@ void Database::rebuildTable(const std::string& name) {
         // The old table's indexes keep their names: drop them so the new ones can be made.
         for (const auto& idx : engine_->indexNames(old)) engine_->exec("DROP INDEX IF EXISTS " + quote(idx));
         createTable(*t);
+        // Rows keep their record numbers and marks; each value is fitted to its field as it now is.
         auto cols = engine_->tableColumns(old);
-        std::string common;
-        for (const auto& c : cols)
-            if (c == "_del" || t->field(c)) common += (common.empty() ? "" : ", ") + quote(c);
-        if (!common.empty())
-            engine_->exec("INSERT INTO " + quote(t->name) + " (" + common + ") SELECT " + common + " FROM " +
-                          quote(old) + " ORDER BY \"_recno\"");
+        std::vector<const FieldDef*> common;
+        std::string select = "\"_recno\", " + std::string(std::find(cols.begin(), cols.end(), "_del") != cols.end() ? "\"_del\"" : "0");
+        std::string insert = "INSERT INTO " + quote(t->name) + " (\"_recno\", \"_del\"";
+        std::string marks = "?, ?";
+        for (const auto& c : cols) {
+            const FieldDef* f = t->field(c);
+            if (!f || c.empty() || c[0] == '_') continue;
+            common.push_back(f);
+            select += ", " + quote(c);
+            insert += ", " + quote(f->name);
+            marks += ", ?";
+        }
+        insert += ") VALUES (" + marks + ")";
+        engine_->query("SELECT " + select + " FROM " + quote(old) + " ORDER BY \"_recno\"", {}, [&](const RowReader& r) {
+            SqlParams p{r.int64(0), r.int64(1)};
+            for (size_t i = 0; i < common.size(); ++i) {
+                Value fit;
+                try {
+                    fit = fromSql(r.value(static_cast<int>(i + 2)), *common[i]).fitted(*common[i]);
+                } catch (const DecimalOverflow&) {
+                    fit = Value::empty(common[i]->type());  // a number too wide for the field as it now is
+                }
+                p.push_back(toSql(fit, common[i]->type()));
+            }
+            engine_->exec(insert, p);
+            return true;
+        });
         engine_->exec("DROP TABLE " + quote(old));
         recordTable(*t, 0);
     });
