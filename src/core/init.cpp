@@ -70,6 +70,7 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
             auto made = g.data->createMissing();
             // A save that finds the data file locked by another station asks whether to wait on.
             g.data->setLockWait([](const std::string&) {
+                if (!messageDrawer()) return false;  // nobody to ask: the save is refused, not hung
                 return msgbox(globals().english() ? "RThe current file is locked, please try again"
                                                   : "R目前檔案被鎖定,請重試") == kRetry;
             });

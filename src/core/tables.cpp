@@ -137,14 +137,19 @@ bool takeLock(db::Database& db, bool canGiveUp, bool record) {
     const bool en = globals().english();
     std::string text = record ? (en ? "The current record is locked, please try again" : "目前記錄被鎖定,請重試")
                               : (en ? "The current file is locked, please try again" : "目前檔案被鎖定,請重試");
-    db::Database::LockWait keep = db.lockWait();
-    db.setLockWait([&](const std::string&) {
+    // The handler in force before is put back however begin() ends.
+    struct Restore {
+        db::Database& db;
+        db::Database::LockWait keep;
+        ~Restore() { db.setLockWait(std::move(keep)); }
+    } restore{db, db.lockWait()};
+    db.setLockWait([text, canGiveUp](const std::string&) {
+        // Where the caller may stop and nobody can answer the box (no windows), stop.
+        if (canGiveUp && !messageDrawer()) return false;
         int a = msgbox((canGiveUp ? "R" : "S") + text);
         return !canGiveUp || a == kRetry;
     });
-    bool ok = db.begin();
-    db.setLockWait(keep);
-    return ok;
+    return db.begin();
 }
 
 }  // namespace
@@ -164,7 +169,8 @@ bool appenddb(db::Cursor& c, db::Database& db, bool canGiveUp) {
 }
 
 void unlockdb(db::Database& db) {
-    while (db.depth() > 0) db.commit();
+    // Only the level the lock opened: a caller's own transaction stays the caller's.
+    if (db.depth() > 0) db.commit();
 }
 
 void bellbox(const std::string& soundFile) {

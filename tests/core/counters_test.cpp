@@ -56,6 +56,17 @@ TEST(Counters, OneRowPeekTakeAndGiveBack) {
     EXPECT_EQ(getbotno("HKSEQNO", "tickseqno", "T", '1'), "T00001");
 }
 
+TEST(Counters, ATakeInsideACallersTransactionLeavesItOpen) {
+    Site s;
+    db::Database& data = *globals().data;
+    ASSERT_TRUE(data.begin());
+    s.addSale("A000000001");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A00001");
+    EXPECT_EQ(data.depth(), 1);  // still the caller's
+    data.rollback();
+    EXPECT_EQ(s.stored("OUTP", "tradeno"), "<no row>");
+}
+
 TEST(Counters, FullCounterSaysSoInsteadOfWrapping) {
     Site s;
     s.store("SEQNO", "ctmseqno", "A99998");

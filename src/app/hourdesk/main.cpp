@@ -1,7 +1,7 @@
 // hourdesk: the cashier and back office. It works in the folder that is current when it starts.
 #include <QApplication>
-#include <QProcess>
 #include <QIcon>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -10,6 +10,7 @@
 
 #include "core/globals.h"
 #include "core/init.h"
+#include "core/rights.h"
 #include "core/startup.h"
 #include "hd_version.h"
 #include "schema/schema.h"
@@ -17,11 +18,10 @@
 #include "settings/getpass.h"
 #include "settings/settitle.h"
 #include "settings/usermark.h"
-#include "core/rights.h"
 #include "staff/pickers.h"
-#include "ui/zdkeyboard.h"
 #include "ui/main_frame.h"
 #include "ui/message_drawer.h"
+#include "ui/zdkeyboard.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -42,58 +42,67 @@ int main(int argc, char** argv) {
     if (!init.ok) return 1;
     if (!hd::core::startupSteps(HD_VERSION)) return 1;
     hd::ui::loadDefaultWords(*hd::core::globals().data);  // the phonetic words of a new data file
-    if (QStringList kb = QProcess::splitCommand(QString::fromStdString(hd::core::globals()._xtouchkbd)); !kb.isEmpty())
+    if (QStringList kb = QProcess::splitCommand(QString::fromStdString(hd::core::globals()._xtouchkbd));
+        !kb.isEmpty())
         hd::ui::ZdKeyboard::setSystemKeyboard({kb.takeFirst(), kb});
 
-    hd::ui::MainFrame frame;
-    frame.setUp();
-    auto& g = hd::core::globals();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    auto [mode, help] = hd::core::layoutMode(frame.width(), screen ? screen->size().width() : frame.width());
-    g._checkmode = mode;
-    g._helpwidth = help;
-    g._xtouchset = mode;
+    int rc = 0;
+    {  // the windows go before the data they use
+        hd::ui::MainFrame frame;
+        frame.setUp();
+        auto& g = hd::core::globals();
+        QScreen* screen = QGuiApplication::primaryScreen();
+        auto [mode, help] =
+            hd::core::layoutMode(frame.width(), screen ? screen->size().width() : frame.width());
+        g._checkmode = mode;
+        g._helpwidth = help;
+        g._xtouchset = mode;
 
-    // The login window; the main menu and the cashier come later and are said to be missing.
-    hd::settings::LoginHooks hooks;
-    hooks.firstAccount = [&frame] {
-        hd::settings::FirstAccount w(&frame);
-        w.run();
-        return true;
-    };
-    hooks.funhk = [&frame](int, int) {
-        hd::ui::notBuiltDialog(&frame, "主選單", {"主選單 (funhk)", "會員、商品、報表等後台視窗"},
-                               {{"密碼建立", [&frame] {
-                                     if (!hd::core::checkRight(hd::core::FunRight::Accounts)) return;
-                                     hd::settings::Usermark w(&frame);
-                                     if (w.canOpen()) w.run();
-                                 }},
-                                {"公司資料", [&frame] {
-                                     hd::settings::Settitle w(&frame);
-                                     w.run();
-                                 }}});
-    };
-    hooks.output4 = [&frame](int, int) { hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"}); };
-    hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
-    hooks.zdkeyboard = [&frame](const QString& text, bool masked) -> std::optional<QString> {
-        hd::ui::ZdKeyboard k(hd::db::Value(text.toStdString()), &frame, hd::core::globals().session.get());
-        k.lcRetvalue = hd::db::Value(std::string());  // a cancelled keyboard leaves it empty
-        k.setMasked(masked);
-        k.run();
-        return QString::fromStdString(k.lcRetvalue.text());
-    };
-    auto [lw, lh] = hd::core::screenSize();
-    if (lw == 0) lw = frame.width(), lh = frame.height();
-    hd::settings::Getpass login(lw, lh, hooks, &frame);
-    // exit(), not quit(): windows that close only through their own buttons must not veto the end.
-    QObject::connect(&login, &hd::settings::Getpass::exitRequested, &app, [] { QApplication::exit(0); });
-    login.move(frame.geometry().topLeft());
-    login.show();
+        // The login window; the main menu and the cashier come later and are said to be missing.
+        hd::settings::LoginHooks hooks;
+        hooks.firstAccount = [&frame] {
+            hd::settings::FirstAccount w(&frame);
+            w.run();
+            return true;
+        };
+        hooks.funhk = [&frame](int, int) {
+            hd::ui::notBuiltDialog(&frame, "主選單", {"主選單 (funhk)", "會員、商品、報表等後台視窗"},
+                                   {{"密碼建立",
+                                     [&frame] {
+                                         if (!hd::core::checkRight(hd::core::FunRight::Accounts)) return;
+                                         hd::settings::Usermark w(&frame);
+                                         if (w.canOpen()) w.run();
+                                     }},
+                                    {"公司資料", [&frame] {
+                                         hd::settings::Settitle w(&frame);
+                                         w.run();
+                                     }}});
+        };
+        hooks.output4 = [&frame](int, int) {
+            hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"});
+        };
+        hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
+        hooks.zdkeyboard = [&frame](const QString& text, bool masked) -> std::optional<QString> {
+            hd::ui::ZdKeyboard k(hd::db::Value(text.toStdString()), &frame,
+                                 hd::core::globals().session.get());
+            k.lcRetvalue = hd::db::Value(std::string());  // a cancelled keyboard leaves it empty
+            k.setMasked(masked);
+            k.run();
+            return QString::fromStdString(k.lcRetvalue.text());
+        };
+        auto [lw, lh] = hd::core::screenSize();
+        if (lw == 0) lw = frame.width(), lh = frame.height();
+        hd::settings::Getpass login(lw, lh, hooks, &frame);
+        // exit(), not quit(): windows that close only through their own buttons must not veto the end.
+        QObject::connect(&login, &hd::settings::Getpass::exitRequested, &app, [] { QApplication::exit(0); });
+        login.move(frame.geometry().topLeft());
+        login.show();
 
-    // HD_QUIT_AFTER_MS lets scripted runs prove that the event loop is reached and left cleanly.
-    if (int ms = qEnvironmentVariableIntValue("HD_QUIT_AFTER_MS"); ms > 0)
-        QTimer::singleShot(ms, &app, [] { QApplication::exit(0); });
-    int rc = app.exec();
+        // HD_QUIT_AFTER_MS lets scripted runs prove that the event loop is reached and left cleanly.
+        if (int ms = qEnvironmentVariableIntValue("HD_QUIT_AFTER_MS"); ms > 0)
+            QTimer::singleShot(ms, &app, [] { QApplication::exit(0); });
+        rc = app.exec();
+    }
     hd::core::Init0();
     return rc;
 }
