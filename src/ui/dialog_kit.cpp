@@ -34,6 +34,16 @@ QLabel* touchLabel(QWidget* parent, const QString& name, const QString& text, in
     return l;
 }
 
+QString tr2(const char* zh, const char* en) {
+    return core::globals().english() ? QString::fromUtf8(en) : QString::fromUtf8(zh);
+}
+
+void setPixelFont(QWidget* w, int px) {
+    QFont f = w->font();
+    f.setPixelSize(px);
+    w->setFont(f);
+}
+
 bool sessionAvailable(db::DataSession* callerSession) {
     const core::Globals& g = core::globals();
     return callerSession || g.data || g.session;

@@ -29,6 +29,11 @@ QLabel* touchLabel(QWidget* parent, const QString& name, const QString& text, in
 // (a data file is open) or the program's default one.
 bool sessionAvailable(db::DataSession* callerSession);
 
+// The Chinese text, or the English one with the English switch (string 0 position 97 '!').
+QString tr2(const char* zh, const char* en);
+// A widget's font at a size in pixels.
+void setPixelFont(QWidget* w, int px);
+
 // The values of one field of a cursor in its order, and the index of its current row (-1 when the
 // cursor stands at its end). The cursor is put back on that row.
 QStringList cursorColumn(db::Cursor& c, const std::string& field, int* current);

@@ -18,20 +18,11 @@
 #include "ui/procedures.h"
 #include "ui/printer.h"
 #include "ui/report_dispatch.h"
+#include "ui/dialog_kit.h"
 
 namespace hd::ui {
 
 namespace {
-
-QString tr2(const char* zh, const char* en) {
-    return core::globals().english() ? QString::fromUtf8(en) : QString::fromUtf8(zh);
-}
-
-void setPixelFont(QWidget* w, int px) {
-    QFont f = w->font();
-    f.setPixelSize(px);
-    w->setFont(f);
-}
 
 // Paper sources as the printer structures number them.
 int sourceCode(QPrinter::PaperSource s) {

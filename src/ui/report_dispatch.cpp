@@ -19,16 +19,13 @@
 #include "ui/pagesetup.h"
 #include "ui/printer.h"
 #include "ui/zdpreview.h"
+#include "ui/dialog_kit.h"
 
 namespace hd::ui {
 
 namespace {
 
 int say(const QString& text, int* nchoice = nullptr) { return core::msgbox(text.toStdString(), nchoice); }
-
-QString tr2(const char* zh, const char* en) {
-    return core::globals().english() ? QString::fromUtf8(en) : QString::fromUtf8(zh);
-}
 
 void toTop(db::DataSession& s) {
     if (db::Cursor* c = s.current()) c->goTop();

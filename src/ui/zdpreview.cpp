@@ -28,20 +28,11 @@
 #include "ui/printer.h"
 #include "ui/prtseter.h"
 #include "ui/report_dispatch.h"
+#include "ui/dialog_kit.h"
 
 namespace hd::ui {
 
 namespace {
-
-QString tr2(const char* zh, const char* en) {
-    return core::globals().english() ? QString::fromUtf8(en) : QString::fromUtf8(zh);
-}
-
-void setPixelFont(QWidget* w, int px) {
-    QFont f = w->font();
-    f.setPixelSize(px);
-    w->setFont(f);
-}
 
 constexpr double kScreenPxPerMm = 96.0 / 25.4;
 constexpr int kToolButton = 60;
