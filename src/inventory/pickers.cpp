@@ -1,6 +1,6 @@
 #include "inventory/pickers.h"
 
-#include "ui/showgrid.h"
+#include "ui/grids/showgrid.h"
 
 namespace hd::inventory {
 

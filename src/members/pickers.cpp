@@ -1,6 +1,6 @@
 #include "members/pickers.h"
 
-#include "ui/showgrid.h"
+#include "ui/grids/showgrid.h"
 
 namespace hd::members {
 

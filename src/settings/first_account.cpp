@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "ui/zdkeyboard.h"
+#include "ui/dialogs/zdkeyboard.h"
 
 #include "core/accounts.h"
 #include "core/globals.h"

@@ -3,7 +3,7 @@
 // back-office account, with every right allowed, in one save.
 #include <QLineEdit>
 
-#include "ui/stdforms.h"
+#include "ui/forms/stdforms.h"
 
 namespace hd::settings {
 

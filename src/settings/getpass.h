@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/stdforms.h"
+#include "ui/forms/stdforms.h"
 
 namespace hd::settings {
 

@@ -7,9 +7,9 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
-#include "ui/ebook.h"
-#include "ui/tutorial.h"
-#include "ui/zdkeyboard.h"
+#include "ui/dialogs/ebook.h"
+#include "ui/forms/tutorial.h"
+#include "ui/dialogs/zdkeyboard.h"
 
 #include <QProcess>
 

@@ -5,7 +5,7 @@
 
 #include "core/settings_file.h"
 
-#include "ui/stdforms.h"
+#include "ui/forms/stdforms.h"
 
 namespace hd::settings {
 

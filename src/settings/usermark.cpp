@@ -16,13 +16,13 @@
 #include "inventory/pickers.h"
 #include "members/pickers.h"
 #include "platform/text/cp950.h"
-#include "ui/cmdmenu.h"
-#include "ui/controls.h"
-#include "ui/fpointer.h"
-#include "ui/ebook.h"
-#include "ui/showgrid.h"
-#include "ui/tutorial.h"
-#include "ui/zdkeyboard.h"
+#include "ui/forms/cmdmenu.h"
+#include "ui/controls/controls.h"
+#include "ui/forms/fpointer.h"
+#include "ui/dialogs/ebook.h"
+#include "ui/grids/showgrid.h"
+#include "ui/forms/tutorial.h"
+#include "ui/dialogs/zdkeyboard.h"
 
 namespace hd::settings {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The accounts window: login accounts of the staff with their flags and front-desk rights.
-#include "ui/stdforms.h"
+#include "ui/forms/stdforms.h"
 
 class QLabel;
 class QPushButton;

@@ -173,8 +173,8 @@ TEST(CompanyData, SavedToTheSettingsFileAndReadBack) {
 
 #include "core/rights.h"
 #include "settings/usermark.h"
-#include "ui/cmdmenu.h"
-#include "ui/controls.h"
+#include "ui/forms/cmdmenu.h"
+#include "ui/controls/controls.h"
 
 namespace {
 
@@ -278,7 +278,7 @@ TEST(Accounts, SearchGoesToTheFirstAccountBeginningWithTheCode) {
 
 #include <fstream>
 
-#include "ui/tutorial.h"
+#include "ui/forms/tutorial.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "core/globals.h"
 #include "platform/db/database.h"
 #include "support/tempdir.h"
-#include "ui/cmdmenu.h"
-#include "ui/controls.h"
-#include "ui/fpointer.h"
-#include "ui/keyfields.h"
-#include "ui/stdforms.h"
+#include "ui/forms/cmdmenu.h"
+#include "ui/controls/controls.h"
+#include "ui/forms/fpointer.h"
+#include "ui/controls/keyfields.h"
+#include "ui/forms/stdforms.h"
 
 using namespace hd;
 using namespace hd::ui;

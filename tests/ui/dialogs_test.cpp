@@ -27,11 +27,11 @@
 #include "platform/text/cp950.h"
 #include "schema/schema.h"
 #include "support/tempdir.h"
-#include "ui/calendar.h"
-#include "ui/dialog_kit.h"
-#include "ui/ebook.h"
-#include "ui/notices.h"
-#include "ui/zdkeyboard.h"
+#include "ui/dialogs/calendar.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/ebook.h"
+#include "ui/dialogs/notices.h"
+#include "ui/dialogs/zdkeyboard.h"
 
 using namespace hd;
 using namespace hd::ui;

@@ -9,9 +9,9 @@
 #include "../core/scripted_drawer.h"
 #include "../platform/db/fixture.h"
 #include "core/globals.h"
-#include "ui/cmdmenu.h"
-#include "ui/fpointer.h"
-#include "ui/stdforms.h"
+#include "ui/forms/cmdmenu.h"
+#include "ui/forms/fpointer.h"
+#include "ui/forms/stdforms.h"
 
 using namespace hd;
 using namespace hd::ui;
@@ -251,7 +251,7 @@ TEST(Framework, ScreenshotOfTheTestWindow) {
 
 }  // namespace
 
-#include "ui/prtseter.h"
+#include "ui/reports/prtseter.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "core/globals.h"
 #include "platform/db/database.h"
 #include "support/tempdir.h"
-#include "ui/cmdmenu.h"
-#include "ui/showgrid.h"
-#include "ui/xbrowse.h"
+#include "ui/forms/cmdmenu.h"
+#include "ui/grids/showgrid.h"
+#include "ui/grids/xbrowse.h"
 
 using namespace hd;
 using namespace hd::ui;

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/procedures.h"
+#include "ui/forms/procedures.h"
 
 namespace {
 

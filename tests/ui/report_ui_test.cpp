@@ -28,12 +28,12 @@
 #include "platform/report/desktop.h"
 #include "platform/report/pdf_protect.h"
 #include "platform/report/report_fixture.h"
-#include "ui/pagesetup.h"
-#include "ui/printer.h"
-#include "ui/prtseter.h"
-#include "ui/report_dispatch.h"
-#include "ui/stdforms.h"
-#include "ui/zdpreview.h"
+#include "ui/reports/pagesetup.h"
+#include "ui/reports/printer.h"
+#include "ui/reports/prtseter.h"
+#include "ui/reports/report_dispatch.h"
+#include "ui/forms/stdforms.h"
+#include "ui/reports/zdpreview.h"
 
 using namespace hd;
 using namespace hd::ui;

@@ -9,7 +9,7 @@
 
 #include "core/init.h"
 #include "hd_version.h"
-#include "ui/message_drawer.h"
+#include "ui/dialogs/message_drawer.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {

@@ -19,9 +19,9 @@
 #include "settings/settitle.h"
 #include "settings/usermark.h"
 #include "staff/pickers.h"
-#include "ui/main_frame.h"
-#include "ui/message_drawer.h"
-#include "ui/zdkeyboard.h"
+#include "ui/forms/main_frame.h"
+#include "ui/dialogs/message_drawer.h"
+#include "ui/dialogs/zdkeyboard.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {

@@ -1,0 +1,1023 @@
+#include "ui/controls/controls.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMap>
+#include <QPainter>
+#include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "platform/text/cp950.h"
+#include "ui/forms/cmdmenu.h"
+
+namespace hd::ui {
+
+namespace {
+
+QMap<QString, Picker>& windows() {
+    static QMap<QString, Picker> w;
+    return w;
+}
+
+std::function<void(bool)> g_layoutSwitch;
+
+core::Globals& G() { return core::globals(); }
+
+// F3 … F12 belong to the form set: the control leaves them to its parents.
+bool formSetKey(QKeyEvent* e) {
+    if (e->modifiers() != Qt::NoModifier) return false;
+    if (e->key() < Qt::Key_F3 || e->key() > Qt::Key_F12) return false;
+    e->ignore();
+    return true;
+}
+
+bool enterKey(QKeyEvent* e) {
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+           (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier);
+}
+
+// Blanks around a value, as the system trims (spaces only; line breaks stay).
+QString trimBlanks(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    return s.mid(b, e - b);
+}
+
+void paintFormColour(QWidget* w) {
+    long rgb = static_cast<long>(G()._xformrgb.toInt());
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window,
+               QColor(static_cast<int>(rgb & 0xff), static_cast<int>((rgb >> 8) & 0xff), static_cast<int>((rgb >> 16) & 0xff)));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void editMenu(QWidget* w, const QPoint& globalPos) {
+    if (StdForms* f = FrameworkControl::formSetOf(w)) f->showEditMenu(globalPos);
+}
+
+bool inputMode(const QObject* o) {
+    int m = windowMode(o);
+    return m == 1 || m == 3;
+}
+
+// The one control whose refused leave is taking the focus back: other controls do not test
+// their own leave meanwhile.
+QPointer<QWidget> g_holding;
+
+// Drops the mouse press that took the focus from a refused control.
+class PressEater : public QObject {
+public:
+    explicit PressEater(QWidget* target) : QObject(target) {
+        target->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { deleteLater(); });
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+            deleteLater();
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// ---- pick windows
+
+void registerPickWindow(const QString& name, Picker open) { windows()[name.trimmed().toLower()] = std::move(open); }
+void unregisterPickWindow(const QString& name) { windows().remove(name.trimmed().toLower()); }
+Picker pickWindow(const QString& name) { return windows().value(name.trimmed().toLower()); }
+
+QString openPickWindow(const QString& name, const Picker& own, const PickCall& call) {
+    Picker p = own ? own : pickWindow(name);
+    if (!p) {
+        core::msgbox(G().english() ? ("SThe window " + name.trimmed() + " is not built yet").toStdString()
+                                   : ("S視窗 " + name.trimmed() + " 尚未建置").toStdString());
+        return kNoShow;
+    }
+    return p(call);
+}
+
+// ---- shared helpers
+
+QString captionText(const QString& caption) {
+    qsizetype at = caption.indexOf("\\<");
+    if (at < 0 || at + 2 >= caption.size()) {
+        QString plain = caption;
+        plain.remove("\\<");
+        return plain.replace("&", "&&");
+    }
+    QString before = caption.left(at), rest = caption.mid(at + 3);
+    QChar key = caption[at + 2];
+    before.replace("&", "&&");
+    rest.replace("&", "&&");
+    if (rest.isEmpty()) return accessCaption(before, key);
+    return before + "&" + key + rest;
+}
+
+QString objectPath(const QObject* o) {
+    QStringList parts;
+    for (const QObject* p = o; p && !qobject_cast<const StdForms*>(p); p = p->parent())
+        if (!p->objectName().isEmpty() && !qobject_cast<const QLayout*>(p)) parts.prepend(p->objectName());
+    return parts.join('.');
+}
+
+int windowMode(const QObject* o) {
+    if (StdForms* f = FrameworkControl::formSetOf(o)) return f->pcondflag;
+    for (const QObject* p = o; p; p = p->parent()) {
+        QVariant v = p->property("pcondflag");
+        if (v.isValid()) return v.toInt();
+    }
+    return 3;
+}
+
+void stopBox(const QString& text, bool english) {
+    core::MsgRequest r;
+    r.kind = 'W';
+    r.text = text.toStdString();
+    r.title = english ? "Message window" : "訊息視窗";
+    r.icon = core::MsgRequest::Icon::Stop;
+    r.buttons = {core::kOk};
+    if (core::MessageDrawer* d = core::messageDrawer()) d->ask(r);
+    else std::fprintf(stderr, "[%s] %s\n", r.title.c_str(), r.text.c_str());
+}
+
+void touchSize(QWidget* w) {
+    QFont f = w->font();
+    f.setPixelSize(16);
+    w->setFont(f);
+    w->setMinimumHeight(40);
+}
+
+void setInputLayoutSwitch(std::function<void(bool phonetic)> sw) { g_layoutSwitch = std::move(sw); }
+
+// ---- binding
+
+void Binding::set(const QString& source) {
+    QString s = source.trimmed().toLower();
+    qsizetype dot = s.lastIndexOf('.');
+    alias_ = dot < 0 ? std::string() : s.left(dot).toStdString();
+    field_ = (dot < 0 ? s : s.mid(dot + 1)).toStdString();
+}
+
+QString Binding::source() const {
+    return bound() ? QString::fromStdString(alias_.empty() ? field_ : alias_ + "." + field_) : QString();
+}
+
+db::Cursor* Binding::cursor(const QObject* control) const {
+    if (!bound()) return nullptr;
+    StdForms* f = FrameworkControl::formSetOf(control);
+    if (!f) return nullptr;
+    db::DataSession& s = f->session();
+    db::Cursor* c = alias_.empty() ? s.current() : s.cursor(alias_);
+    return c && c->fieldIndex(field_) >= 0 ? c : nullptr;
+}
+
+const db::FieldDef* Binding::field(const QObject* control) const {
+    db::Cursor* c = cursor(control);
+    return c ? c->def().field(field_) : nullptr;
+}
+
+std::optional<db::Value> Binding::value(const QObject* control) const {
+    db::Cursor* c = cursor(control);
+    if (!c) return std::nullopt;
+    return c->value(field_);
+}
+
+QString Binding::shown(const QObject* control) const {
+    db::Cursor* c = cursor(control);
+    if (!c) return {};
+    const db::FieldDef& f = *c->def().field(field_);
+    const db::Value& v = c->value(field_);
+    switch (f.type()) {
+        case db::FieldType::N: return QString::fromStdString(v.number().toString(f.decimals()));
+        case db::FieldType::I: return QString::number(v.integer());
+        case db::FieldType::D: return QString::fromStdString(G().showDate(v.date()));
+        default: return QString::fromStdString(std::string(cp950::rtrim(v.text())));
+    }
+}
+
+bool Binding::write(const QObject* control, const db::Value& v) const {
+    db::Cursor* c = cursor(control);
+    if (!c) return false;
+    try {
+        return c->replace(field_, v);
+    } catch (const std::exception& e) {
+        core::msgbox(std::string("W") + e.what());
+        return false;
+    }
+}
+
+bool Binding::write(const QObject* control, const QString& text) const {
+    const db::FieldDef* f = field(control);
+    if (!f) return false;
+    const std::string t = text.toStdString();
+    switch (f->type()) {
+        case db::FieldType::N: {
+            if (cp950::trim(t).empty()) return write(control, db::Value(Decimal()));
+            auto d = Decimal::parse(t);
+            return d && write(control, db::Value(*d));
+        }
+        case db::FieldType::I: {
+            if (cp950::trim(t).empty()) return write(control, db::Value(0));
+            bool ok = false;
+            long long n = text.trimmed().toLongLong(&ok);
+            return ok && write(control, db::Value(static_cast<int64_t>(n)));
+        }
+        case db::FieldType::D: {
+            if (cp950::trim(t).empty()) return write(control, db::Value(Date()));
+            auto d = G().parseDate(t);
+            if (!d) d = Date::fromIso(cp950::trim(t));
+            return d && write(control, db::Value(*d));
+        }
+        default: return write(control, db::Value(t));
+    }
+}
+
+// ---- simple controls
+
+SLabel::SLabel(QWidget* parent, const QString& name, const QString& caption) : QLabel(parent) {
+    setObjectName(name);
+    QFont f = font();
+    f.setPixelSize(16);
+    setFont(f);
+    setMinimumHeight(40);
+    setCaption(caption);
+}
+
+void SLabel::setCaption(const QString& c) {
+    caption_ = c;
+    setText(captionText(c));
+}
+
+SCmdBtn::SCmdBtn(QWidget* parent, const QString& name, const QString& caption) : QPushButton(parent) {
+    setObjectName(name);
+    touchSize(this);
+    setMinimumWidth(88);
+    setAutoDefault(false);
+    setCaption(caption);
+}
+
+void SCmdBtn::setCaption(const QString& c) {
+    caption_ = c;
+    setText(captionText(c));
+}
+
+// Combo
+
+Combo::Combo(QWidget* parent, const QString& name) : QComboBox(parent) {
+    setObjectName(name);
+    touchSize(this);
+    setMinimumWidth(120);
+    setStyleSheet("QComboBox { border: 1px solid #a0a0a0; border-radius: 3px; padding: 1px 44px 1px 6px; background: white; }"
+                  "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right; width: 40px;"
+                  " border-left: 1px solid #a0a0a0; background: #eeeeee; }"
+                  "QComboBox::down-arrow { image: none; }"
+                  "QComboBox QAbstractItemView::item { min-height: 40px; }");
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (refreshing_ || !binding.bound()) return;
+        const db::FieldDef* f = binding.field(this);
+        if (!f) return;
+        if (f->type() == db::FieldType::N || f->type() == db::FieldType::I) binding.write(this, QString::number(index + 1));
+        else binding.write(this, db::Value(itemText(index).toStdString()));
+    });
+}
+
+void Combo::setRowSource(const QString& valueList) {
+    clear();
+    addItems(valueList.split(','));
+}
+
+bool Combo::accepts() const { return when ? when() : inputMode(this); }
+
+void Combo::sync() { setFocusPolicy(accepts() ? Qt::StrongFocus : Qt::NoFocus); }
+
+void Combo::refreshFromData() {
+    sync();
+    if (!binding.bound()) return;
+    refreshing_ = true;
+    const db::FieldDef* f = binding.field(this);
+    auto v = binding.value(this);
+    if (f && v) {
+        if (f->type() == db::FieldType::N || f->type() == db::FieldType::I) {
+            long long n = v->number().toInt();
+            setCurrentIndex(n >= 1 && n <= count() ? static_cast<int>(n - 1) : -1);
+        } else {
+            setCurrentIndex(findText(QString::fromStdString(std::string(cp950::rtrim(v->text())))));
+        }
+    }
+    refreshing_ = false;
+}
+
+void Combo::paintEvent(QPaintEvent* e) {
+    QComboBox::paintEvent(e);
+    // The arrow of the finger-wide drop-down button.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(64, 64, 64));
+    const QPointF c(width() - 20.0, height() / 2.0);
+    p.drawPolygon(QPolygonF({c + QPointF(-8, -4), c + QPointF(8, -4), c + QPointF(0, 6)}));
+}
+
+void Combo::showPopup() {
+    if (!accepts()) return;
+    pdropdown = true;
+    QComboBox::showPopup();
+}
+
+void Combo::keyPressEvent(QKeyEvent* e) {
+    if (formSetKey(e)) return;
+    if (enterKey(e)) {
+        focusNextChild();
+        return;
+    }
+    if (!accepts()) return;
+    QComboBox::keyPressEvent(e);
+}
+
+void Combo::mousePressEvent(QMouseEvent* e) {
+    if (!accepts()) return;
+    QComboBox::mousePressEvent(e);
+}
+
+void Combo::wheelEvent(QWheelEvent* e) {
+    if (!accepts()) return;
+    QComboBox::wheelEvent(e);
+}
+
+// ChkBox
+
+ChkBox::ChkBox(QWidget* parent, const QString& name, const QString& caption) : QCheckBox(parent) {
+    setObjectName(name);
+    touchSize(this);
+    setStyleSheet("QCheckBox::indicator { width: 28px; height: 28px; }");
+    setCaption(caption);
+    connect(this, &QCheckBox::clicked, this, [this](bool on) {
+        if (!binding.bound()) return;
+        const db::FieldDef* f = binding.field(this);
+        if (!f) return;
+        if (f->type() == db::FieldType::C) binding.write(this, db::Value(on ? "1" : "0"));
+        else binding.write(this, QString(on ? "1" : "0"));
+    });
+}
+
+void ChkBox::setCaption(const QString& c) { setText(captionText(c)); }
+
+bool ChkBox::accepts() const { return when ? when() : inputMode(this); }
+
+void ChkBox::sync() { setFocusPolicy(accepts() ? Qt::StrongFocus : Qt::NoFocus); }
+
+void ChkBox::refreshFromData() {
+    sync();
+    if (auto v = binding.value(this)) {
+        QSignalBlocker b(this);
+        setChecked(v->isText() ? cp950::trim(v->text()) == "1" : !v->number().isZero());
+    }
+}
+
+void ChkBox::keyPressEvent(QKeyEvent* e) {
+    if (formSetKey(e)) return;
+    if (enterKey(e)) {
+        focusNextChild();
+        return;
+    }
+    if (!accepts()) return;
+    QCheckBox::keyPressEvent(e);
+}
+
+void ChkBox::mousePressEvent(QMouseEvent* e) {
+    if (!accepts()) return;
+    QCheckBox::mousePressEvent(e);
+}
+
+void ChkBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (!accepts()) return;
+    QCheckBox::mouseReleaseEvent(e);
+}
+
+// OpKey
+
+OpKey::OpKey(QWidget* parent, const QString& name, int buttons, Qt::Orientation o)
+    : QWidget(parent), group_(new QButtonGroup(this)), orientation_(o) {
+    setObjectName(name);
+    setMinimumHeight(40);
+    if (o == Qt::Horizontal) new QHBoxLayout(this);
+    else new QVBoxLayout(this);
+    layout()->setContentsMargins(4, 0, 4, 0);
+    group_->setExclusive(true);
+    setButtonCount(buttons);
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (binding.bound()) binding.write(this, QString::number(id));
+        emit valueChanged(id);
+    });
+}
+
+void OpKey::setButtonCount(int n) {
+    while (group_->buttons().size() > n) {
+        QAbstractButton* b = group_->button(static_cast<int>(group_->buttons().size()));
+        group_->removeButton(b);
+        delete b;
+    }
+    for (int i = static_cast<int>(group_->buttons().size()) + 1; i <= n; ++i) {
+        auto* b = new QRadioButton(this);
+        b->setObjectName(QString("option%1").arg(i));
+        b->setText(QString("Option%1").arg(i));
+        touchSize(b);
+        b->setStyleSheet("QRadioButton::indicator { width: 26px; height: 26px; }");
+        b->installEventFilter(this);
+        group_->addButton(b, i);
+        layout()->addWidget(b);
+    }
+    if (group_->checkedId() < 0 && group_->button(1)) {
+        QSignalBlocker bl(group_);
+        group_->button(1)->setChecked(true);
+    }
+    sync();
+}
+
+void OpKey::setCaptions(const QStringList& captions) {
+    for (int i = 0; i < captions.size(); ++i)
+        if (QAbstractButton* b = group_->button(i + 1)) b->setText(captionText(captions[i]));
+}
+
+QRadioButton* OpKey::button(int number) const { return qobject_cast<QRadioButton*>(group_->button(number)); }
+
+int OpKey::value() const { return std::max(0, group_->checkedId()); }
+
+void OpKey::setValue(int v) {
+    if (QAbstractButton* b = group_->button(v)) {
+        b->setChecked(true);
+    } else if (QAbstractButton* c = group_->checkedButton()) {
+        group_->setExclusive(false);
+        c->setChecked(false);
+        group_->setExclusive(true);
+    }
+}
+
+bool OpKey::accepts() const { return when ? when() : inputMode(this); }
+
+void OpKey::sync() {
+    const bool on = accepts();
+    for (QAbstractButton* b : group_->buttons()) b->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void OpKey::refreshFromData() {
+    sync();
+    if (auto v = binding.value(this)) setValue(static_cast<int>(v->number().toInt()));
+}
+
+bool OpKey::eventFilter(QObject* o, QEvent* e) {
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return !accepts();
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (formSetKey(k)) return false;  // passes on to the form set
+            if (enterKey(k)) {
+                focusNextChild();
+                return true;
+            }
+            return !accepts();
+        }
+        default: return QWidget::eventFilter(o, e);
+    }
+}
+
+// Spin
+
+Spin::Spin(QWidget* parent, const QString& name) : QSpinBox(parent) {
+    setObjectName(name);
+    touchSize(this);
+    setMinimumWidth(110);
+    // Minus on the left, plus on the right, each a finger wide.
+    setButtonSymbols(QAbstractSpinBox::PlusMinus);
+    setAlignment(Qt::AlignCenter);
+    setStyleSheet("QSpinBox { padding-left: 44px; padding-right: 44px; }"
+                  "QSpinBox::up-button { subcontrol-origin: border; subcontrol-position: center right; width: 40px; height: 36px; }"
+                  "QSpinBox::down-button { subcontrol-origin: border; subcontrol-position: center left; width: 40px; height: 36px; }");
+}
+
+bool Spin::accepts() const { return when ? when() : inputMode(this); }
+
+void Spin::sync() {
+    const bool on = accepts();
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    setReadOnly(!on);
+}
+
+void Spin::refreshFromData() {
+    sync();
+    if (auto v = binding.value(this)) {
+        QSignalBlocker b(this);
+        setValue(static_cast<int>(v->number().toInt()));
+    }
+}
+
+void Spin::commitToData() {
+    if (binding.bound() && accepts() && binding.value(this) && binding.value(this)->number().toInt() != value())
+        binding.write(this, QString::number(value()));
+}
+
+void Spin::keyPressEvent(QKeyEvent* e) {
+    if (formSetKey(e)) return;
+    if (enterKey(e)) {
+        commitToData();
+        focusNextChild();
+        return;
+    }
+    QSpinBox::keyPressEvent(e);
+}
+
+void Spin::focusOutEvent(QFocusEvent* e) {
+    QSpinBox::focusOutEvent(e);
+    commitToData();
+}
+
+void Spin::wheelEvent(QWheelEvent* e) {
+    if (!accepts()) return;
+    QSpinBox::wheelEvent(e);
+}
+
+// LBox
+
+LBox::LBox(QWidget* parent, const QString& name) : QListWidget(parent) {
+    setObjectName(name);
+    QFont f = font();
+    f.setPixelSize(16);
+    setFont(f);
+    setStyleSheet("QListWidget::item { min-height: 40px; }");
+}
+
+void LBox::contextMenuEvent(QContextMenuEvent* e) {
+    editMenu(this, e->globalPos());
+    e->accept();
+}
+
+// StdPage
+
+StdPage::StdPage(QWidget* parent, const QString& name, int pages) : QTabWidget(parent) {
+    setObjectName(name);
+    QFont f = font();
+    f.setPixelSize(16);
+    setFont(f);
+    setStyleSheet("QTabBar::tab { min-height: 40px; min-width: 96px; }");
+    setPageCount(pages);
+    connect(this, &QTabWidget::currentChanged, this, &StdPage::refreshPage);
+}
+
+void StdPage::setPageCount(int n) {
+    while (count() > n) {
+        QWidget* w = widget(count() - 1);
+        removeTab(count() - 1);
+        delete w;
+    }
+    for (int i = count() + 1; i <= n; ++i) {
+        auto* p = new QWidget(this);
+        p->setObjectName(QString("page%1").arg(i));
+        paintFormColour(p);
+        addTab(p, QString("Page%1").arg(i));
+    }
+}
+
+QWidget* StdPage::page(int number) const { return widget(number - 1); }
+
+void StdPage::refreshPage(int index) {
+    QWidget* p = widget(index);
+    if (!p) return;
+    for (QWidget* w : p->findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<FrameworkControl*>(w)) c->refreshFromData();
+}
+
+// ---- InputBox
+
+InputBox::InputBox(QWidget* parent, const QString& name) : QLineEdit(parent) {
+    setObjectName(name);
+    touchSize(this);
+    setMinimumWidth(80);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+        // Text fields hold what their field holds: the width counts a Chinese character as two.
+        const db::FieldDef* f = binding.field(this);
+        if (fitting_ || !f || f->type() != db::FieldType::C) return;
+        std::string s = t.toStdString();
+        if (cp950::width(s) <= f->width()) return;
+        int pos = cursorPosition();
+        fitting_ = true;
+        setText(QString::fromStdString(cp950::cut(s, f->width())));
+        setCursorPosition(std::min(pos, static_cast<int>(text().size())));
+        setModified(true);
+        fitting_ = false;
+    });
+}
+
+void InputBox::bind(const QString& source) { binding.set(source); }
+
+bool InputBox::accepts() const { return when ? when() : inputMode(this); }
+
+void InputBox::sync() {
+    const bool on = accepts();
+    setReadOnly(!on);
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+QSize InputBox::sizeHint() const {
+    QSize s = QLineEdit::sizeHint();
+    if (const db::FieldDef* f = binding.field(this)) {
+        int places = f->type() == db::FieldType::D ? 10 : std::clamp(f->width(), 4, 60);
+        s.setWidth(fontMetrics().averageCharWidth() * (places + 3) + 16);
+    }
+    s.setHeight(std::max(s.height(), 40));
+    return s;
+}
+
+void InputBox::refreshFromData() {
+    sync();
+    if (!binding.bound()) return;
+    if (const db::FieldDef* f = binding.field(this)) {
+        const bool number = f->type() == db::FieldType::N || f->type() == db::FieldType::I;
+        if (number && !validator())
+            setValidator(new QRegularExpressionValidator(
+                QRegularExpression(f->type() == db::FieldType::I ? "\\s*-?\\d*\\s*" : "\\s*-?\\d*(\\.\\d*)?\\s*"), this));
+        setAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        updateGeometry();
+    }
+    setText(binding.shown(this));
+    setModified(false);
+}
+
+void InputBox::commitToData() {
+    if (!isModified()) return;
+    if (binding.bound() && accepts()) {
+        if (!binding.write(this, text())) {
+            setText(binding.shown(this));  // a text that does not read as the field's type
+        }
+    }
+    if (binding.bound()) setModified(false);
+}
+
+void InputBox::typeText(const QString& t) {
+    setText(t);
+    setModified(true);
+}
+
+bool InputBox::leaving() {
+    commitToData();
+    return true;
+}
+
+void InputBox::entered() {
+    if (onFocus) {
+        onFocus();
+        return;
+    }
+    QString t = text().trimmed();
+    auto n = Decimal::parse(t.toStdString());
+    if (t.isEmpty() || (n && n->isZero())) QTimer::singleShot(0, this, [this] { selectAll(); });
+    if (auto* opt = dynamic_cast<PhraseOptions*>(this); opt && opt->pimemode7 && G().getNmark("0", 129, 1) == "!") {
+        if (g_layoutSwitch) g_layoutSwitch(true);
+        imeOn_ = true;
+    }
+}
+
+void InputBox::focusInEvent(QFocusEvent* e) {
+    sync();
+    QLineEdit::focusInEvent(e);
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) entered();
+}
+
+bool InputBox::leaveGate(Qt::FocusReason reason) {
+    switch (reason) {
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason:
+            return true;  // another window or a menu: the field is not left
+        default: break;
+    }
+    if (!accepts()) return true;
+    if (g_holding && g_holding != this) return true;
+    // Undo drops what was typed: it is not held up by it.
+    if (StdForms* f = formSetOf(this); f && QApplication::focusWidget() &&
+                                       QApplication::focusWidget() == f->resolve(f->pcmdmenu + ".abortbtn"))
+        return true;
+    return leaving();
+}
+
+void InputBox::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (imeOn_ && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) {
+        if (g_layoutSwitch) g_layoutSwitch(false);
+        imeOn_ = false;
+    }
+    if (!leaveGate(e->reason())) {
+        if (e->reason() == Qt::MouseFocusReason)
+            if (QWidget* taker = QApplication::focusWidget(); taker && taker != this) new PressEater(taker);
+        holdFocus();
+    }
+}
+
+void InputBox::holdFocus() {
+    g_holding = this;
+    QPointer<InputBox> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->setFocus(Qt::OtherFocusReason);
+        g_holding = nullptr;
+    });
+}
+
+bool InputBox::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) {
+        // An access key of a button leaves the field as a click would: a refused leave keeps the key.
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & Qt::AltModifier) && accepts()) {
+            QKeySequence seq(k->keyCombination());
+            StdForms* f = formSetOf(this);
+            QAbstractButton* target = nullptr;
+            if (f)
+                for (QAbstractButton* b : f->findChildren<QAbstractButton*>())
+                    if (b->isVisible() && b->isEnabled() && b->shortcut() == seq) target = b;
+            QObject* undo = f ? f->resolve(f->pcmdmenu + ".abortbtn") : nullptr;
+            if (target && target != undo && !leaving()) {
+                swallowKey_ = true;
+                e->accept();
+                return true;
+            }
+        }
+    }
+    return QLineEdit::event(e);
+}
+
+void InputBox::keyPressEvent(QKeyEvent* e) {
+    if (swallowKey_) {
+        swallowKey_ = false;
+        e->accept();
+        return;
+    }
+    if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F3 && accepts() && !leaving()) {
+        e->accept();  // save waits until the field is right
+        return;
+    }
+    if (formSetKey(e)) return;
+    if (enterKey(e)) {
+        e->accept();
+        focusNextChild();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void InputBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (accepts()) {
+        doubleClicked();
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseDoubleClickEvent(e);
+}
+
+void InputBox::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+    if (onRightClick) onRightClick(e->globalPos());
+    else editMenu(this, e->globalPos());
+}
+
+// ---- phrase and date picks
+
+std::optional<QString> pickPhrase(const PhrasePickSpec& spec, const QString& current) {
+    StdForms* f = FrameworkControl::formSetOf(spec.control);
+    if (!f) return std::nullopt;
+    const PhraseOptions& o = *spec.options;
+    db::DataSession& s = f->session();
+    const std::string before = s.selected();
+    auto reselect = [&] {
+        if (!before.empty() && s.used(before)) s.select(before);
+    };
+    PickCall call{f, spec.control, current, o.pshowrow, o.pshowcol, {}};
+    const std::string p106 = G().getmark(106, 1);
+    QString answer;
+    if (p106 == "0") {
+        answer = openPickWindow(o.pshowform, o.seekphra, call);
+    } else if (o.psqlquery || p106 == "2") {
+        stopBox(spec.englishServerText ? "The connection can not be established, please re-enter"
+                                       : "無法連接資料通道,請重新執行",
+                spec.englishServerText);
+        return std::nullopt;
+    } else {
+        const std::string alias = core::tempfile('C');
+        const std::string group = spec.group.toStdString();
+        const std::string common = spec.englishCommon ? "Common" : "共用片語";
+        try {
+            s.query("SELECT phraseno, phrasename, phmstno FROM PHRASE WHERE \"_del\" = 0 AND ("
+                    "substr(phmstno, 1, length(?)) = ? OR substr(phmstno, 1, length(?)) = ? OR "
+                    "substr(phmstno, 1, length(?)) = ?) ORDER BY phrasename",
+                    {group, group, common, common, std::string("COMMDATA"), std::string("COMMDATA")}, alias);
+        } catch (const std::exception& e) {
+            reselect();
+            core::msgbox(std::string("W") + e.what());
+            return std::nullopt;
+        }
+        call.listAlias = QString::fromStdString(s.selected());
+        answer = openPickWindow(o.plookform, o.lookphrase, call);
+        s.close(alias);
+    }
+    reselect();
+    if (answer == kNoShow) return std::nullopt;
+    return answer;
+}
+
+namespace {
+
+// The date window answers an ISO date; a blank one changes nothing.
+std::optional<QString> pickDate(QWidget* control, const CalendarOption& o, const QString& shown) {
+    StdForms* f = FrameworkControl::formSetOf(control);
+    if (!f) return std::nullopt;
+    db::DataSession& s = f->session();
+    const std::string before = s.selected();
+    auto d = G().parseDate(shown.trimmed().toStdString());
+    PickCall call{f, control, d ? QString::fromStdString(d->toIso()) : QString(), 0, 0, {}};
+    QString answer = openPickWindow(o.pcalenform, o.calendar, call);
+    if (!before.empty() && s.used(before)) s.select(before);
+    auto picked = Date::fromIso(answer.trimmed().toStdString());
+    if (!picked || picked->isEmpty()) return std::nullopt;
+    return QString::fromStdString(G().showDate(*picked));
+}
+
+class GetKeyBox : public InputBox {
+public:
+    GetKeyBox(GetKey* owner) : InputBox(owner, "text1"), owner_(owner) {}
+
+protected:
+    void doubleClicked() override {
+        if (owner_->penablephrase) owner_->phrasePick();
+        else if (owner_->penablecalendar) owner_->datePick();
+    }
+    void entered() override {
+        InputBox::entered();
+        if (!onFocus && owner_->pimemode7 && G().getNmark("0", 129, 1) == "!") {
+            if (g_layoutSwitch) g_layoutSwitch(true);
+            imeOn_ = true;
+        }
+    }
+
+private:
+    GetKey* owner_;
+};
+
+}  // namespace
+
+// ---- STextBox
+
+STextBox::STextBox(QWidget* parent, const QString& name) : InputBox(parent, name) {}
+
+void STextBox::setPasswordChar(QChar c) {
+    setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+    if (!c.isNull()) setStyleSheet(QString("QLineEdit { lineedit-password-character: %1; }").arg(c.unicode()));
+}
+
+void STextBox::doubleClicked() {
+    if (penablephrase) phrasePick();
+    else if (penablecalendar) datePick();
+}
+
+void STextBox::phrasePick() {
+    const bool en = G().english();
+    const QString cur = trimBlanks(text());
+    if (auto r = pickPhrase({this, this, pselectcap, en, en}, cur)) typeText(cur + trimBlanks(*r));
+    setFocus();
+}
+
+void STextBox::datePick() {
+    if (auto d = pickDate(this, *this, text())) typeText(*d);
+    setFocus();
+}
+
+// ---- GetKey
+
+GetKey::GetKey(QWidget* parent, const QString& name, const QString& caption) : QWidget(parent) {
+    setObjectName(name);
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(8);
+    label1 = new SLabel(this, "label1", caption);
+    text1 = new GetKeyBox(this);
+    label1->setBuddy(text1);
+    lay->addWidget(label1);
+    lay->addWidget(text1, 1);
+    setMinimumHeight(40);
+}
+
+void GetKey::phrasePick() {
+    QString group = label1->caption();
+    group.remove("\\<");
+    const QString cur = trimBlanks(text1->text());
+    if (auto r = pickPhrase({text1, this, group, false, false}, cur)) text1->typeText(cur + trimBlanks(*r));
+    text1->setFocus();
+}
+
+void GetKey::datePick() {
+    if (auto d = pickDate(text1, *this, text1->text())) text1->typeText(*d);
+    text1->setFocus();
+}
+
+// ---- TextGet
+
+TextGet::TextGet(QWidget* parent, const QString& name) : QPlainTextEdit(parent) {
+    setObjectName(name);
+    QFont f = font();
+    f.setPixelSize(16);
+    setFont(f);
+    setMinimumHeight(80);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(true);
+}
+
+bool TextGet::accepts() const { return when ? when() : inputMode(this); }
+
+void TextGet::sync() {
+    const bool on = accepts();
+    setReadOnly(!on);
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void TextGet::refreshFromData() {
+    sync();
+    if (!binding.bound()) return;
+    setPlainText(binding.shown(this));
+    document()->setModified(false);
+}
+
+void TextGet::commitToData() {
+    if (!document()->isModified()) return;
+    if (binding.bound() && accepts()) binding.write(this, db::Value(toPlainText().toStdString()));
+    if (binding.bound()) document()->setModified(false);
+}
+
+void TextGet::phrasePick() {
+    const bool en = G().english();
+    const QString cur = trimBlanks(toPlainText());
+    if (auto r = pickPhrase({this, this, pphrasefilter, en, en}, cur)) {
+        setPlainText(cur + *r);
+        document()->setModified(true);
+    }
+    setFocus();
+}
+
+void TextGet::focusInEvent(QFocusEvent* e) {
+    sync();
+    QPlainTextEdit::focusInEvent(e);
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (onFocus) {
+        onFocus();
+        return;
+    }
+    if (pimemode7 && accepts() && G().getNmark("0", 129, 1) == "!") {
+        if (g_layoutSwitch) g_layoutSwitch(true);
+        imeOn_ = true;
+    }
+}
+
+void TextGet::focusOutEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusOutEvent(e);
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (imeOn_) {
+        if (g_layoutSwitch) g_layoutSwitch(false);
+        imeOn_ = false;
+    }
+    commitToData();
+}
+
+void TextGet::keyPressEvent(QKeyEvent* e) {
+    if (formSetKey(e)) return;
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TextGet::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (penablephrase && accepts()) {
+        phrasePick();
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::mouseDoubleClickEvent(e);
+}
+
+void TextGet::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+    editMenu(this, e->globalPos());
+}
+
+}  // namespace hd::ui

@@ -1,0 +1,99 @@
+#include "ui/dialogs/message_drawer.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+
+namespace hd::ui {
+
+namespace {
+
+QString buttonText(int code, bool en) {
+    switch (code) {
+        case core::kOk: return en ? "OK" : "確定";
+        case core::kCancel: return en ? "Cancel" : "取消";
+        case core::kAbort: return en ? "Abort" : "中止";
+        case core::kRetry: return en ? "Retry" : "重試";
+        case core::kIgnore: return en ? "Ignore" : "略過";
+        case core::kYes: return en ? "Yes" : "是";
+        case core::kNo: return en ? "No" : "否";
+    }
+    return {};
+}
+
+// The text window closes on a key or a click; kind D waits for it.
+class TextWindow : public QLabel {
+public:
+    explicit TextWindow(QWidget* parent) : QLabel(parent, Qt::Tool | Qt::FramelessWindowHint) {
+        setObjectName("msgtextwindow");
+        setMargin(16);
+        setStyleSheet("QLabel{background:#fffbe6;border:1px solid #8a7b3a;font-size:18px;}");
+        qApp->installEventFilter(this);
+    }
+    QEventLoop* waiting = nullptr;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) {
+            if (waiting) {
+                waiting->quit();
+                return true;  // the key that ends the wait is discarded
+            }
+            hide();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int QtMessageDrawer::ask(const core::MsgRequest& r) {
+    const bool en = core::globals().english();
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QString::fromStdString(r.title));
+    box.setStyleSheet("QLabel{font-size:20px;} QPushButton{font-size:20px;}");
+    box.setText(QString::fromStdString(r.text));
+    switch (r.icon) {
+        case core::MsgRequest::Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case core::MsgRequest::Icon::Stop: box.setIcon(QMessageBox::Critical); break;
+        case core::MsgRequest::Icon::Question: box.setIcon(QMessageBox::Question); break;
+        default: break;
+    }
+    std::vector<std::pair<QPushButton*, int>> buttons;
+    for (int code : r.buttons) {
+        auto* b = box.addButton(buttonText(code, en), QMessageBox::ActionRole);
+        b->setMinimumSize(96, 48);  // large enough for a finger
+        buttons.emplace_back(b, code);
+    }
+    if (!buttons.empty()) box.setDefaultButton(buttons.front().first);
+    box.exec();
+    for (auto& [b, code] : buttons)
+        if (box.clickedButton() == b) return code;
+    // Closed from the title bar: the last button (Cancel, No) where there is a choice.
+    return r.buttons.size() > 1 ? r.buttons.back() : r.buttons.front();
+}
+
+void QtMessageDrawer::textWindow(const std::string& text, bool wait) {
+    if (!text_) text_ = new TextWindow(QApplication::activeWindow());
+    auto* w = static_cast<TextWindow*>(text_.data());
+    w->setText(QString::fromStdString(text));
+    w->adjustSize();
+    if (QWidget* top = QApplication::activeWindow()) w->move(top->mapToGlobal(QPoint(top->width() / 4, top->height() / 2)));
+    w->show();
+    w->raise();
+    QApplication::processEvents();
+    if (wait) {
+        QEventLoop loop;
+        w->waiting = &loop;
+        loop.exec();
+        w->waiting = nullptr;
+    }
+}
+
+}  // namespace hd::ui

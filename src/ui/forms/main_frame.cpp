@@ -1,0 +1,77 @@
+#include "ui/forms/main_frame.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/startup.h"
+
+namespace hd::ui {
+
+MainFrame::MainFrame() {
+    setObjectName("zdmain");
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+}
+
+void MainFrame::setUp() {
+    core::Globals& g = core::globals();
+    setWindowTitle(QString::fromStdString(core::mainCaption()));
+    long rgb = static_cast<long>(g._xformrgb.toInt());
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(static_cast<int>(rgb & 0xff), static_cast<int>((rgb >> 8) & 0xff),
+                                        static_cast<int>((rgb >> 16) & 0xff)));
+    setPalette(p);
+    setAutoFillBackground(true);
+    if (g.getNmark("5", 322, 1) != "1") setWindowFlag(Qt::FramelessWindowHint, true);
+    auto [w, h] = core::screenSize();
+    if (w > 0) {
+        resize(w, h);
+        show();
+    } else {
+        // Fill the screen also where no window manager maximises.
+        if (QScreen* sc = QGuiApplication::primaryScreen()) setGeometry(sc->geometry());
+        showMaximized();
+    }
+}
+
+void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& missing,
+                    const std::vector<std::pair<QString, std::function<void()>>>& actions) {
+    QDialog d(parent);
+    d.setObjectName("notbuiltdialog");
+    d.setWindowTitle(what);
+    auto* lay = new QVBoxLayout(&d);
+    auto* head = new QLabel(what + " 尚未建置。", &d);
+    head->setStyleSheet("font-size:22px;font-weight:bold;");
+    lay->addWidget(head);
+    auto* list = new QLabel("尚未建置的視窗：\n" + missing.join("\n"), &d);
+    list->setStyleSheet("font-size:18px;");
+    lay->addWidget(list);
+    if (!actions.empty()) {
+        auto* row = new QHBoxLayout;
+        for (const auto& [caption, run] : actions) {
+            auto* b = new QPushButton(caption, &d);
+            b->setMinimumSize(160, 64);
+            b->setStyleSheet("font-size:20px;");
+            QObject::connect(b, &QPushButton::clicked, &d, [run = run] { run(); });
+            row->addWidget(b);
+        }
+        row->addStretch();
+        lay->addLayout(row);
+    }
+    auto* back = new QPushButton("返回", &d);
+    back->setObjectName("cmdback");
+    back->setMinimumSize(160, 64);
+    back->setStyleSheet("font-size:20px;");
+    lay->addWidget(back, 0, Qt::AlignRight);
+    QObject::connect(back, &QPushButton::clicked, &d, &QDialog::accept);
+    d.resize(640, 360);
+    if (qEnvironmentVariableIsSet("HD_QUIT_AFTER_MS")) return;  // scripted runs never wait here
+    d.exec();
+}
+
+}  // namespace hd::ui

@@ -1,0 +1,911 @@
+#include "ui/grids/showgrid.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <climits>
+
+#include "core/globals.h"
+#include "platform/text/cp950.h"
+
+namespace hd::ui {
+
+namespace {
+
+bool rocDates() { return core::globals().getmark(31, 1) == "0"; }
+
+QFont touchFont(const QFont& base, int px = 16) {
+    QFont f = base;
+    f.setPixelSize(px);
+    return f;
+}
+
+// The two pictures of the pick grid's buttons: a tick for OK, a cross for quit.
+QIcon pictureIcon(bool ok) {
+    QPixmap pm(48, 48);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ok ? QColor(0, 140, 60) : QColor(200, 40, 40), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (ok) {
+        p.drawPolyline(QPolygonF({QPointF(9, 25), QPointF(20, 36), QPointF(39, 12)}));
+    } else {
+        p.drawLine(12, 12, 36, 36);
+        p.drawLine(36, 12, 12, 36);
+    }
+    return QIcon(pm);
+}
+
+QPushButton* touchButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {}) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setToolTip(tip.isEmpty() ? caption : tip);
+    b->setMinimumSize(96, 56);
+    b->setFont(touchFont(b->font(), 18));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+bool isNumeric(const db::FieldDef& f) {
+    return f.type() == db::FieldType::N || f.type() == db::FieldType::I;
+}
+
+}  // namespace
+
+QString shownText(const db::FieldDef& f, const db::Value& v) {
+    switch (f.type()) {
+        case db::FieldType::C:
+        case db::FieldType::M: return QString::fromStdString(v.text());
+        case db::FieldType::N: return QString::fromStdString(v.number().toString(f.decimals()));
+        case db::FieldType::I: return QString::number(v.integer());
+        case db::FieldType::D: {
+            Date d = v.date();
+            if (d.isEmpty()) return {};
+            return QString::fromStdString(rocDates() ? d.toRoc() : d.toWestern());
+        }
+    }
+    return {};
+}
+
+std::optional<db::Value> typedValue(const db::FieldDef& f, const QString& text) {
+    const std::string t = text.trimmed().toStdString();
+    switch (f.type()) {
+        case db::FieldType::C:
+        case db::FieldType::M: return db::Value(text.toStdString());
+        case db::FieldType::N: {
+            if (t.empty()) return db::Value(Decimal());
+            auto d = Decimal::parse(t);
+            if (!d) return std::nullopt;
+            return db::Value(*d);
+        }
+        case db::FieldType::I: {
+            if (t.empty()) return db::Value(0);
+            bool ok = false;
+            qlonglong n = text.trimmed().toLongLong(&ok);
+            if (!ok) return std::nullopt;
+            return db::Value(static_cast<int64_t>(n));
+        }
+        case db::FieldType::D: {
+            if (t.empty()) return db::Value(Date());
+            auto d = Date::parseShown(t, rocDates());
+            if (!d) return std::nullopt;
+            return db::Value(*d);
+        }
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- CursorModel
+
+CursorModel::CursorModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+db::Cursor* CursorModel::cursor() const {
+    if (!session_ || alias_.empty()) return nullptr;
+    return session_->cursor(alias_);
+}
+
+void CursorModel::setSource(db::DataSession* session, const std::string& alias) {
+    beginResetModel();
+    session_ = session;
+    alias_ = alias;
+    cache_.clear();
+    rowsRead_ = 0;
+    current_ = -1;
+    db::Cursor* c = cursor();
+    count_ = c ? static_cast<int>(std::min<long long>(c->recCount(), INT_MAX)) : 0;
+    endResetModel();
+}
+
+void CursorModel::setColumns(std::vector<GridColumn> columns) {
+    beginResetModel();
+    columns_ = std::move(columns);
+    cache_.clear();
+    endResetModel();
+}
+
+int CursorModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
+int CursorModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+CursorModel::Mark CursorModel::mark(db::Cursor& c) const {
+    if (c.eof()) return {true, 0};
+    return {false, c.recno()};
+}
+
+void CursorModel::restore(db::Cursor& c, const Mark& m) const {
+    if (m.eof) {
+        c.goBottom();
+        c.skip(1);
+    } else {
+        c.goRecord(m.recno);
+    }
+}
+
+QString CursorModel::cellOf(db::Cursor& c, int column) const {
+    const GridColumn& col = columns_[static_cast<size_t>(column)];
+    if (!col.button.isEmpty()) return col.button;
+    if (col.expr) return col.expr(c);
+    if (col.field.empty() || c.fieldIndex(col.field) < 0) return {};
+    return shownText(*c.def().field(col.field), c.value(col.field));
+}
+
+void CursorModel::readBlock(int first) const {
+    db::Cursor* c = cursor();
+    if (!c) return;
+    if (cache_.size() > 40 * static_cast<size_t>(kBlock)) cache_.clear();  // keep what is kept small
+    auto readRow = [&](int r) {
+        CachedRow row;
+        for (int i = 0; i < static_cast<int>(columns_.size()); ++i) row.cells.push_back(cellOf(*c, i));
+        cache_[r] = std::move(row);
+        ++rowsRead_;
+    };
+    if (c->buffering() == db::Buffering::Row && c->hasChanges()) {
+        // Moving would save the row being typed into: only that row is read, where it stands.
+        if (current_ >= first && current_ < first + kBlock && !c->eof()) readRow(current_);
+        return;
+    }
+    const Mark m = mark(*c);
+    if (!c->goTop()) return;
+    if (first > 0) c->skip(first);
+    int r = first;
+    const int end = std::min(first + kBlock, count_);
+    for (; r < end && !c->eof(); ++r) {
+        readRow(r);
+        if (r + 1 < end) c->skip(1);
+    }
+    restore(*c, m);
+    if (r < end) {
+        // Fewer rows than counted: a filter hides some. The count shrinks once painting is over.
+        QMetaObject::invokeMethod(const_cast<CursorModel*>(this), [self = const_cast<CursorModel*>(this), r] {
+            self->trimTo(r);
+        }, Qt::QueuedConnection);
+    }
+}
+
+void CursorModel::trimTo(int rows) {
+    if (rows >= count_) return;
+    beginRemoveRows({}, rows, count_ - 1);
+    count_ = rows;
+    for (auto it = cache_.begin(); it != cache_.end();) it = it->first >= rows ? cache_.erase(it) : std::next(it);
+    if (current_ >= rows) current_ = rows - 1;
+    endRemoveRows();
+}
+
+const CursorModel::CachedRow* CursorModel::rowAt(int row) const {
+    if (row < 0 || row >= count_) return nullptr;
+    auto it = cache_.find(row);
+    if (it == cache_.end()) {
+        readBlock(row - row % kBlock);
+        it = cache_.find(row);
+        if (it == cache_.end()) return nullptr;
+    }
+    return &it->second;
+}
+
+QVariant CursorModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= static_cast<int>(columns_.size())) return {};
+    const GridColumn& col = columns_[static_cast<size_t>(index.column())];
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: {
+            const CachedRow* r = rowAt(index.row());
+            return r ? QVariant(r->cells[static_cast<size_t>(index.column())]) : QVariant(QString());
+        }
+        case Qt::TextAlignmentRole: {
+            db::Cursor* c = cursor();
+            const db::FieldDef* f = c && !col.field.empty() ? c->def().field(col.field) : nullptr;
+            if (!col.button.isEmpty()) return int(Qt::AlignCenter);
+            return int((f && isNumeric(*f) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+        case Qt::BackgroundRole:
+            if (!highlight.isValid()) return {};
+            return index.row() == current_ ? highlight : others;
+        case Qt::ForegroundRole:
+            if (!highlight.isValid()) return {};
+            return QColor(Qt::black);
+    }
+    return {};
+}
+
+QVariant CursorModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
+    if (o == Qt::Horizontal) {
+        if (section < 0 || section >= static_cast<int>(columns_.size())) return {};
+        return columns_[static_cast<size_t>(section)].header;
+    }
+    return section == current_ ? QStringLiteral("▶") : QString();  // the record mark
+}
+
+Qt::ItemFlags CursorModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const GridColumn& col = columns_[static_cast<size_t>(index.column())];
+    if (col.field.empty() || col.expr || col.readOnly || !col.button.isEmpty()) return f;
+    if (editable && editable(index.column())) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    const GridColumn& col = columns_[static_cast<size_t>(index.column())];
+    db::Cursor* c = cursor();
+    if (!c || c->fieldIndex(col.field) < 0) return false;
+    const db::FieldDef& f = *c->def().field(col.field);
+    auto v = typedValue(f, value.toString());
+    if (!v) return false;
+    if (!goRow(index.row())) return false;
+    try {
+        // Untouched cells are not written: a row stays unchanged when only looked at.
+        if (shownText(f, c->value(col.field)) == shownText(f, v->fitted(f))) return true;
+        if (!c->replace(col.field, *v)) return false;
+    } catch (const DecimalOverflow&) {
+        return false;  // too wide for the field: the cell keeps its value
+    }
+    reloadRow(index.row());
+    return true;
+}
+
+void CursorModel::reload() {
+    db::Cursor* c = cursor();
+    const int n = c ? static_cast<int>(std::min<long long>(c->recCount(), INT_MAX)) : 0;
+    cache_.clear();
+    if (n != count_) {
+        beginResetModel();
+        count_ = n;
+        if (current_ >= n) current_ = n - 1;
+        endResetModel();
+    } else if (n > 0 && !columns_.empty()) {
+        emit dataChanged(index(0, 0), index(n - 1, static_cast<int>(columns_.size()) - 1));
+        emit headerDataChanged(Qt::Vertical, 0, n - 1);
+    }
+}
+
+void CursorModel::reloadRow(int row) {
+    cache_.erase(row);
+    if (row >= 0 && row < count_ && !columns_.empty())
+        emit dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
+}
+
+bool CursorModel::goRow(int row) {
+    db::Cursor* c = cursor();
+    if (!c || row < 0) return false;
+    if (!c->goTop()) return false;
+    if (row > 0 && !c->skip(row)) return false;
+    return !c->eof();
+}
+
+int CursorModel::cursorRow() {
+    db::Cursor* c = cursor();
+    if (!c || c->eof()) return -1;
+    if (c->buffering() == db::Buffering::Row && c->hasChanges()) return current_;  // cannot move
+    const long long rn = c->recno();
+    const Mark m = mark(*c);
+    int found = -1;
+    auto at = [&](long long row) { return row >= 0 && row < count_ && goRow(static_cast<int>(row)) && c->recno() == rn; };
+    // Cheap guesses first: the row shown as current, the first row, a view's position.
+    if (at(current_)) found = current_;
+    else if (at(0)) found = 0;
+    else if (c->kind() == db::Cursor::Kind::View && rn > 0 && at(rn - 1)) found = static_cast<int>(rn - 1);
+    if (found < 0) {
+        c->goTop();
+        for (int i = 0; !c->eof(); ++i, c->skip(1))
+            if (c->recno() == rn) {
+                found = i;
+                break;
+            }
+    }
+    restore(*c, m);
+    return found;
+}
+
+void CursorModel::setCurrentRow(int row) {
+    if (row == current_) return;
+    const int old = current_;
+    current_ = row;
+    const int last = static_cast<int>(columns_.size()) - 1;
+    for (int r : {old, row}) {
+        if (r < 0 || r >= count_) continue;
+        if (last >= 0) emit dataChanged(index(r, 0), index(r, last), {Qt::BackgroundRole, Qt::ForegroundRole});
+        emit headerDataChanged(Qt::Vertical, r, r);
+    }
+}
+
+// ---------------------------------------------------------------- CellDelegate
+
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const {
+    QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
+    if (w) {
+        w->setFont(touchFont(w->font()));
+        // The cell being typed into stands out, aligned as the column is.
+        w->setStyleSheet("background: rgb(255, 255, 210); border: 2px solid rgb(0, 120, 215);");
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setAlignment(Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()));
+        editor_ = w;
+    }
+    return w;
+}
+
+void CellDelegate::destroyEditor(QWidget* editor, const QModelIndex& i) const {
+    if (editor == editor_) editor_ = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, i);
+}
+
+void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
+    auto* m = qobject_cast<const CursorModel*>(i.model());
+    if (m && i.column() < static_cast<int>(m->columns().size()) &&
+        !m->columns()[static_cast<size_t>(i.column())].button.isEmpty()) {
+        QStyleOptionButton b;
+        b.rect = o.rect.adjusted(4, 3, -4, -3);
+        b.text = m->columns()[static_cast<size_t>(i.column())].button;
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        b.fontMetrics = o.fontMetrics;
+        const QWidget* w = o.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &b, p, w);
+        return;
+    }
+    QStyledItemDelegate::paint(p, o, i);
+}
+
+// ---------------------------------------------------------------- GridView
+
+GridView::GridView(QWidget* parent, const QString& name) : QTableView(parent) {
+    setObjectName(name);
+    model_ = new CursorModel(this);
+    delegate_ = new CellDelegate(this);
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setFont(touchFont(font()));
+    QHeaderView* v = verticalHeader();
+    v->setSectionResizeMode(QHeaderView::Fixed);
+    v->setMinimumSectionSize(GridView::kRowHeight);
+    v->setDefaultSectionSize(kRowHeight);
+    v->setFixedWidth(28);
+    v->setDefaultAlignment(Qt::AlignCenter);
+    v->setSectionsClickable(false);
+    QHeaderView* h = horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setFixedHeight(40);
+    h->setHighlightSections(false);
+    h->setSectionsClickable(false);
+    h->setFont(touchFont(h->font()));
+    h->setStretchLastSection(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Scroll bars wide enough for a finger.
+    setStyleSheet("QScrollBar:vertical { width: 32px; } QScrollBar:horizontal { height: 32px; }");
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex&) { onCurrentChanged(now); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (!i.isValid() || i.column() >= static_cast<int>(model_->columns().size())) return;
+        const GridColumn& col = model_->columns()[static_cast<size_t>(i.column())];
+        if (!col.button.isEmpty() && col.onButton) col.onButton(i.row());
+    });
+}
+
+void GridView::setColumns(std::vector<GridColumn> columns) {
+    model_->setColumns(std::move(columns));
+    for (int i = 0; i < static_cast<int>(model_->columns().size()); ++i)
+        setColumnWidth(i, model_->columns()[static_cast<size_t>(i)].width);
+}
+
+void GridView::onCurrentChanged(const QModelIndex& now) {
+    if (following_) return;
+    if (now.isValid()) model_->goRow(now.row());
+    model_->setCurrentRow(now.isValid() ? now.row() : -1);
+}
+
+void GridView::commitOpenEditor() {
+    if (QWidget* e = delegate_->openEditor()) {
+        commitData(e);
+        closeEditor(e, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void GridView::discardOpenEditor() {
+    if (QWidget* e = delegate_->openEditor()) closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+}
+
+void GridView::followCursor() {
+    const int row = model_->cursorRow();
+    following_ = true;
+    const int col = std::max(0, currentIndex().column());
+    if (row >= 0) {
+        QModelIndex i = model_->index(row, std::min(col, std::max(0, model_->columnCount() - 1)));
+        setCurrentIndex(i);
+        scrollTo(i);
+    } else {
+        selectionModel()->clearCurrentIndex();
+        selectionModel()->clearSelection();
+    }
+    following_ = false;
+    model_->setCurrentRow(row);
+}
+
+int GridView::topRow() const {
+    int r = rowAt(0);
+    return r < 0 ? 0 : r;
+}
+
+void GridView::keyPressEvent(QKeyEvent* e) {
+    if (keyHook && keyHook(e)) {
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void GridView::focusInEvent(QFocusEvent* e) {
+    lastReason_ = e->reason();
+    QTableView::focusInEvent(e);
+}
+
+// ---------------------------------------------------------------- ShowGrid
+
+ShowGrid::ShowGrid(QWidget* parent, const QString& name) : QFrame(parent) {
+    setObjectName(name);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    grid_ = new GridView(this, "Grid1");
+    grid_->cursorModel()->highlight = QColor(128, 255, 255);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->setColumns({{.header = "", .field = ""}, {.header = "", .field = ""}});
+    const bool en = core::globals().english();
+    ok_ = new QPushButton(this);
+    ok_->setObjectName("Command1");
+    ok_->setIcon(pictureIcon(true));
+    quit_ = new QPushButton(this);
+    quit_->setObjectName("Command2");
+    quit_->setIcon(pictureIcon(false));
+    ok_->setToolTip(en ? "OK" : "確定");
+    quit_->setToolTip(en ? "Quit" : "離開");
+    for (QPushButton* b : {ok_, quit_}) {
+        b->setIconSize(QSize(36, 36));
+        b->setMinimumSize(88, 56);
+        b->setAutoDefault(false);
+    }
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->addWidget(grid_, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok_);
+    row->addWidget(quit_);
+    lay->addLayout(row);
+
+    connect(grid_, &QAbstractItemView::doubleClicked, this, &ShowGrid::onDoubleClicked);
+    connect(grid_, &QAbstractItemView::clicked, this, &ShowGrid::onClicked);
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        if (command1Click) command1Click();
+        else runColumn1();
+    });
+    connect(quit_, &QPushButton::clicked, this, [this] {
+        if (command2Click) command2Click();
+        else quit();
+    });
+    grid_->keyHook = [this](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+        // Enter on column 1 is its double click; elsewhere it does nothing (and never reaches a
+        // default button of the window).
+        if (grid_->currentIndex().isValid() && grid_->currentIndex().column() == 0) runColumn1();
+        return true;
+    };
+}
+
+void ShowGrid::bind(const std::string& alias, std::vector<GridColumn> columns) {
+    StdForms* f = formSetOf(this);
+    if (!f) return;
+    bind(f->session(), alias, std::move(columns));
+}
+
+void ShowGrid::bind(db::DataSession& session, const std::string& alias, std::vector<GridColumn> columns) {
+    grid_->setColumns(std::move(columns));
+    model()->setSource(&session, alias);
+    grid_->followCursor();
+}
+
+void ShowGrid::bindSelected(std::vector<GridColumn> columns) {
+    StdForms* f = formSetOf(this);
+    if (!f) return;
+    bind(f->session(), f->session().selected(), std::move(columns));
+}
+
+int ShowGrid::currentRow() const {
+    QModelIndex i = grid_->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void ShowGrid::setCurrentRow(int row) {
+    if (row < 0 || row >= model()->rowCount()) return;
+    int col = std::max(0, grid_->currentIndex().column());
+    grid_->setCurrentIndex(model()->index(row, col));
+}
+
+QString ShowGrid::cellValue(int row, int column) {
+    db::Cursor* c = cursor();
+    if (!c || column < 0 || column >= model()->columnCount()) return {};
+    if (row >= 0) {
+        model()->goRow(row);
+    } else {
+        c->goBottom();
+        c->skip(1);
+    }
+    const GridColumn& col = model()->columns()[static_cast<size_t>(column)];
+    if (col.expr) return col.expr(*c);
+    if (col.field.empty() || c->fieldIndex(col.field) < 0) return {};
+    const db::FieldDef& f = *c->def().field(col.field);
+    if (f.type() == db::FieldType::C) return QString::fromStdString(c->padded(col.field));
+    return shownText(f, c->value(col.field));
+}
+
+void ShowGrid::setShowMark(bool on) {
+    StdForms* f = formSetOf(this);
+    if (auto* p = qobject_cast<PickerForm*>(f)) p->pshowmark = on;
+    else if (f) f->setProperty("pshowmark", on);
+}
+
+void ShowGrid::release(int result) {
+    StdForms* f = formSetOf(this);
+    if (!f) return;
+    emit answered(f->pkeyvalue);
+    f->done(result);
+}
+
+void ShowGrid::pick() {
+    StdForms* f = formSetOf(this);
+    if (!f) return;
+    f->pkeyvalue = currentKey();
+    setShowMark(true);
+    release(QDialog::Accepted);
+}
+
+void ShowGrid::quit() {
+    StdForms* f = formSetOf(this);
+    if (!f) return;
+    f->pkeyvalue = QStringLiteral("NOSHOW");
+    setShowMark(false);
+    release(QDialog::Rejected);
+}
+
+void ShowGrid::runColumn1() {
+    if (column1DblClick) column1DblClick();
+    else pick();
+}
+
+void ShowGrid::onDoubleClicked(const QModelIndex& i) {
+    if (!i.isValid() || tapToPick) return;  // the tap has answered already
+    if (i.column() == 0) {
+        runColumn1();
+    } else if (i.column() == 1) {
+        if (column2DblClick) {
+            column2DblClick();
+            return;
+        }
+        grid_->setCurrentIndex(model()->index(i.row(), 0));
+        runColumn1();
+        release(QDialog::Accepted);
+    }
+}
+
+void ShowGrid::onClicked(const QModelIndex& i) {
+    if (!tapToPick || !i.isValid()) return;
+    if (!model()->columns()[static_cast<size_t>(i.column())].button.isEmpty()) return;
+    grid_->setCurrentIndex(model()->index(i.row(), 0));
+    runColumn1();
+}
+
+void ShowGrid::pageUp() {
+    grid_->setFocus();
+    if (!grid_->currentIndex().isValid() && model()->rowCount() > 0) setCurrentRow(0);
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+    QApplication::sendEvent(grid_, &e);
+}
+
+void ShowGrid::pageDown() {
+    grid_->setFocus();
+    if (!grid_->currentIndex().isValid() && model()->rowCount() > 0) setCurrentRow(0);
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(grid_, &e);
+}
+
+void ShowGrid::syncToCursor() { grid_->followCursor(); }
+
+void ShowGrid::refreshFromData() {
+    model()->reload();
+    grid_->followCursor();
+}
+
+// ---------------------------------------------------------------- PickerForm
+
+PickerForm::PickerForm(const QString& name, db::DataSession& callerSession, QWidget* parent)
+    : StdForms(name, parent, &callerSession) {
+    pcondflag = 3;
+    pxytype = 5;
+    auto* lay = new QHBoxLayout(Form1());
+    lay->setContentsMargins(8, 8, 8, 8);
+    grid_ = new ShowGrid(Form1(), "showgrid1");
+    lay->addWidget(grid_, 1);
+    sidePanel_ = new QWidget(Form1());
+    sidePanel_->setObjectName("touchbar");
+    side_ = new QVBoxLayout(sidePanel_);
+    side_->setContentsMargins(0, 0, 0, 0);
+    const bool en = core::globals().english();
+    struct B {
+        const char* name;
+        const char* zh;
+        const char* en;
+    };
+    const B buttons[] = {{"okbtn", "確定", "OK"},       {"quitbtn", "離開", "Quit"},
+                         {"pgupbtn", "上頁", "PgUp"},   {"pgdnbtn", "下頁", "PgDn"},
+                         {"topbtn", "首筆", "First"},   {"endbtn", "末筆", "Last"}};
+    for (const B& b : buttons) {
+        QPushButton* btn = touchButton(sidePanel_, b.name, en ? QString(b.en) : QString::fromUtf8(b.zh));
+        btn->setMinimumSize(120, 72);
+        side_->addWidget(btn);
+        if (QString(b.name) == "quitbtn") side_->addSpacing(24);
+    }
+    side_->addStretch(1);
+    sideButton("okbtn")->setIcon(pictureIcon(true));
+    sideButton("quitbtn")->setIcon(pictureIcon(false));
+    sideButton("pgupbtn")->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    sideButton("pgdnbtn")->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    sideButton("topbtn")->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    sideButton("endbtn")->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    for (QPushButton* b : sidePanel_->findChildren<QPushButton*>()) b->setIconSize(QSize(32, 32));
+    connect(sideButton("okbtn"), &QPushButton::clicked, this, [this] { choose(); });
+    connect(sideButton("quitbtn"), &QPushButton::clicked, this, [this] { cancel(); });
+    connect(sideButton("pgupbtn"), &QPushButton::clicked, this, [this] { grid_->pageUp(); });
+    connect(sideButton("pgdnbtn"), &QPushButton::clicked, this, [this] { grid_->pageDown(); });
+    connect(sideButton("topbtn"), &QPushButton::clicked, this, [this] { goFirst(); });
+    connect(sideButton("endbtn"), &QPushButton::clicked, this, [this] { goLast(); });
+    lay->addWidget(sidePanel_);
+    sidePanel_->hide();
+    grid_->column1DblClick = [this] { choose(); };
+    grid_->command2Click = [this] { cancel(); };
+    resize(800, 600);
+}
+
+QPushButton* PickerForm::sideButton(const QString& name) const { return sidePanel_->findChild<QPushButton*>(name); }
+
+void PickerForm::setTouchLayout(bool on) {
+    touch_ = on;
+    sidePanel_->setVisible(on);
+    grid_->tapToPick = on;
+    grid_->command1()->setVisible(!on);
+    grid_->command2()->setVisible(!on);
+    if (on && quitAnswer == QuitAnswer::NoShow) quitAnswer = QuitAnswer::Empty;
+    if (!on && quitAnswer == QuitAnswer::Empty) quitAnswer = QuitAnswer::NoShow;
+}
+
+void PickerForm::setArguments(const QVariant& value, int row, int column) {
+    argValue_ = value;
+    argRow_ = row;
+    argCol_ = column;
+}
+
+QVariant PickerForm::open(const QVariant& value, int row, int column) {
+    setArguments(value, row, column);
+    return run();
+}
+
+void PickerForm::initFormSet() { initPicker(argValue_, argRow_, argCol_); }
+
+void PickerForm::initPicker(const QVariant& value, int, int) {
+    pkeyvalue = value;
+    grid_->refreshFromData();
+}
+
+int PickerForm::keyWidth() {
+    db::Cursor* c = grid_->cursor();
+    if (!c || grid_->model()->columns().empty()) return 0;
+    const std::string& field = grid_->model()->columns().front().field;
+    const db::FieldDef* f = field.empty() ? nullptr : c->def().field(field);
+    return f && f->type() == db::FieldType::C ? f->width() : 0;
+}
+
+void PickerForm::choose() {
+    QVariant v;
+    const int row = grid_->currentRow();
+    if (resultOf) {
+        db::Cursor* c = grid_->cursor();
+        if (c && row >= 0) grid_->model()->goRow(row);
+        v = c ? resultOf(*c) : QVariant(QString());
+    } else {
+        v = grid_->cellValue(row, 0);
+    }
+    pkeyvalue = v;
+    pshowmark = true;
+    if (callerVar) callerVar->value = v;
+    grid_->release(QDialog::Accepted);
+}
+
+void PickerForm::cancel() {
+    switch (quitAnswer) {
+        case QuitAnswer::NoShow: pkeyvalue = QStringLiteral("NOSHOW"); break;
+        case QuitAnswer::Empty: pkeyvalue = QString(); break;
+        case QuitAnswer::Blanks: pkeyvalue = QString(keyWidth(), ' '); break;
+    }
+    pshowmark = false;
+    if (callerVar && clearVarOnQuit) callerVar->value = QString();
+    grid_->release(QDialog::Rejected);
+}
+
+void PickerForm::goFirst() {
+    if (db::Cursor* c = grid_->cursor()) c->goTop();
+    grid_->refreshFromData();
+}
+
+void PickerForm::goLast() {
+    if (db::Cursor* c = grid_->cursor()) c->goBottom();
+    grid_->refreshFromData();
+}
+
+// ---------------------------------------------------------------- SeekPicker
+
+SeekPicker::SeekPicker(const QString& name, db::DataSession& callerSession, const std::string& view,
+                       std::vector<GridColumn> columns, QWidget* parent)
+    : PickerForm(name, callerSession, parent), callerSelected_(callerSession.selected()) {
+    // The picker's own view: under its name, or beside a cursor of that name the caller has open.
+    alias_ = view;
+    for (int n = 2; session().used(alias_); ++n) alias_ = view + "_" + std::to_string(n);
+    // Opened as the window is made, with the empty start value: every row from the first key on.
+    session().use(view, alias_);
+    showGrid()->bind(session(), alias_, std::move(columns));
+}
+
+SeekPicker::~SeekPicker() {
+    if (session().used(alias_)) session().close(alias_);
+    if (!callerSelected_.empty() && session().used(callerSelected_)) session().select(callerSelected_);
+}
+
+db::Cursor& SeekPicker::view() { return session().at(alias_); }
+
+void SeekPicker::initPicker(const QVariant& value, int, int) {
+    if (useValue) pkeyvalue = value.isNull() ? QVariant(QString()) : value;
+    view().requery();
+    showGrid()->refreshFromData();
+}
+
+void SeekPicker::goFirst() {
+    view().goTop();
+    showGrid()->refreshFromData();
+}
+
+void SeekPicker::goLast() {
+    view().goBottom();
+    showGrid()->refreshFromData();
+}
+
+// ---------------------------------------------------------------- LookPicker
+
+LookPicker::LookPicker(const QString& name, db::DataSession& callerSession, std::vector<GridColumn> columns,
+                       CallerVar* var, QWidget* parent)
+    : PickerForm(name, callerSession, parent), columns_(std::move(columns)) {
+    callerVar = var;
+    clearVarOnQuit = true;
+    quitAnswer = QuitAnswer::Blanks;
+}
+
+void LookPicker::initPicker(const QVariant& value, int, int) {
+    pkeyvalue = value.isNull() ? QVariant(QString()) : value;
+    showGrid()->bindSelected(columns_);
+}
+
+// ---------------------------------------------------------------- SearchDialog
+
+SearchDialog::SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var, QWidget* parent)
+    : StdForms(name, parent, &callerSession), var_(var) {
+    pcondflag = 3;
+    pxytype = 5;
+    const bool en = core::globals().english();
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(16, 16, 16, 16);
+    criteria_ = new QFormLayout;
+    criteria_->setVerticalSpacing(12);
+    key_ = new QLineEdit(Form1());
+    key_->setObjectName("keybox");
+    key_->setMinimumHeight(44);
+    key_->setFont(touchFont(key_->font(), 18));
+    auto* keyLabel = new QLabel(en ? "Key" : QString::fromUtf8("代號"), Form1());
+    keyLabel->setFont(touchFont(keyLabel->font(), 18));
+    criteria_->addRow(keyLabel, key_);
+    lay->addLayout(criteria_);
+    lay->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton* okb = touchButton(Form1(), "okbtn", en ? "OK" : QString::fromUtf8("確定"));
+    QPushButton* quitb = touchButton(Form1(), "quitbtn", en ? "Quit" : QString::fromUtf8("離開"));
+    okb->setIcon(pictureIcon(true));
+    quitb->setIcon(pictureIcon(false));
+    row->addWidget(okb);
+    row->addWidget(quitb);
+    lay->addLayout(row);
+    connect(okb, &QPushButton::clicked, this, [this] { ok(); });
+    connect(quitb, &QPushButton::clicked, this, [this] { quit(); });
+    showHits = [](SearchDialog& d, CallerVar& v) {
+        LookPicker list(d.objectName() + "_list", d.session(), d.listColumns, &v, &d);
+        list.setWindowTitle(d.windowTitle());
+        list.open(v.value);
+    };
+    resize(640, 420);
+}
+
+QLineEdit* SearchDialog::addCriterion(const QString& name, const QString& caption) {
+    auto* box = new QLineEdit(Form1());
+    box->setObjectName(name);
+    box->setMinimumHeight(44);
+    box->setFont(touchFont(box->font(), 18));
+    auto* label = new QLabel(caption, Form1());
+    label->setFont(touchFont(label->font(), 18));
+    criteria_->addRow(label, box);
+    return box;
+}
+
+QString SearchDialog::criterion(const QString& name) const {
+    auto* box = Form1()->findChild<QLineEdit*>(name);
+    return box ? box->text().trimmed() : QString();
+}
+
+void SearchDialog::ok() {
+    commitPendingInput();
+    if (!key_->text().trimmed().isEmpty()) {
+        var_.value = key_->text();
+        done(QDialog::Accepted);
+        return;
+    }
+    if (selectHits) {
+        const std::string before = session().selected();
+        const std::string alias = selectHits(*this);
+        if (db::Cursor* c = alias.empty() ? nullptr : session().cursor(alias)) {
+            const long long n = c->recCount();
+            if (n == 1) {
+                c->goTop();
+                var_.value = QString::fromStdString(c->padded(keyField));
+            } else if (n > 1) {
+                session().select(alias);
+                c->goTop();
+                if (showHits) showHits(*this, var_);
+            }
+            session().close(alias);
+        }
+        if (!before.empty() && session().used(before)) session().select(before);
+    }
+    done(QDialog::Accepted);
+}
+
+void SearchDialog::quit() { done(QDialog::Rejected); }
+
+}  // namespace hd::ui

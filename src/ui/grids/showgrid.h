@@ -1,0 +1,365 @@
+#pragma once
+// Grids over cursors, the pick grid and the picker windows.
+//
+// CursorModel shows the rows of one cursor of a data session, by alias, and reads them only as the
+// view asks for them: a grid over a hundred thousand rows reads the rows it paints and no more.
+// GridView is the touch-sized table view both grids use. ShowGrid is the pick grid: a grid with OK
+// and quit buttons that turns a gesture on a row into the window's answer. PickerForm and its kinds
+// (SeekPicker over a search view, LookPicker over the caller's selected cursor) and SearchDialog
+// carry the answers back to the caller.
+#include <QAbstractTableModel>
+#include <QFrame>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/forms/stdforms.h"
+
+class QLineEdit;
+class QFormLayout;
+class QVBoxLayout;
+
+namespace hd::ui {
+
+// One column of a grid: a field of the record source, or a computed text.
+struct GridColumn {
+    QString header;
+    std::string field;                              // field of the record source
+    int width = 140;                                // pixels
+    std::function<QString(db::Cursor&)> expr = {};  // computed from the current row instead
+    bool readOnly = false;                          // never takes input (computed columns neither)
+    QString button = {};                            // a button in every row with this caption
+    std::function<void(int row)> onButton = {};     // pressed: the row is current first
+};
+
+// The caller's private variable that a list or a search dialog writes, under the name the caller
+// gave it ("cCtmno", "cGoodno" …). The caller declares it, with its starting value, before it opens
+// the window, and reads it afterwards.
+struct CallerVar {
+    QString name;
+    QVariant value;
+};
+
+// The grid's text of a value of field `f`: texts as stored, numbers with the field's decimals,
+// dates in the shown form (Republic of China years when string 1 position 31 is '0').
+QString shownText(const db::FieldDef& f, const db::Value& v);
+// The value typed as `text` for field `f`; nullopt when it is no value of that type.
+std::optional<db::Value> typedValue(const db::FieldDef& f, const QString& text);
+
+class CursorModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit CursorModel(QObject* parent = nullptr);
+
+    // The record source: a cursor of `session` by alias, looked up each time it is used, so a
+    // cursor opened again under the same alias is followed.
+    void setSource(db::DataSession* session, const std::string& alias);
+    const std::string& alias() const { return alias_; }
+    db::DataSession* session() const { return session_; }
+    db::Cursor* cursor() const;
+
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const { return columns_; }
+    // Asked per column whether a cell takes input now (no function: none does).
+    std::function<bool(int column)> editable;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // Counts the rows again and forgets what was read (after a requery or changes of the cursor).
+    void reload();
+    // Forgets what was read of one row (after the cursor's current row changed).
+    void reloadRow(int row);
+    // Moves the cursor to row `row` (from 0); false when the cursor refused to move or has no such row.
+    bool goRow(int row);
+    // The row of the cursor's current row, -1 when it stands past its last row.
+    int cursorRow();
+    // The row drawn as current: highlighted (when a highlight colour is set) and marked in the
+    // row header.
+    void setCurrentRow(int row);
+    int currentRow() const { return current_; }
+    QColor highlight;           // invalid: no highlight
+    QColor others = Qt::white;  // the other rows, with a highlight set
+
+    // Rows read from the cursor since the source was set.
+    long long rowsRead() const { return rowsRead_; }
+
+private:
+    struct CachedRow {
+        std::vector<QString> cells;
+    };
+    struct Mark {
+        bool eof = true;
+        long long recno = 0;
+    };
+    static constexpr int kBlock = 50;  // rows read at a time
+    const CachedRow* rowAt(int row) const;
+    void readBlock(int first) const;
+    QString cellOf(db::Cursor& c, int column) const;
+    Mark mark(db::Cursor& c) const;
+    void restore(db::Cursor& c, const Mark& m) const;
+    void trimTo(int rows);
+
+    db::DataSession* session_ = nullptr;
+    std::string alias_;
+    std::vector<GridColumn> columns_;
+    int count_ = 0;
+    int current_ = -1;
+    mutable std::unordered_map<int, CachedRow> cache_;
+    mutable long long rowsRead_ = 0;
+};
+
+// Draws button columns and remembers the editor it has open, so that the view can write it.
+class CellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& i) const override;
+    QWidget* openEditor() const { return editor_; }
+
+private:
+    mutable QPointer<QWidget> editor_;
+};
+
+// The table view of both grids, sized for fingers: rows 44 px, 16 px text, fixed row and header
+// sizes, a row header that marks the current row, wide scroll bars. The cursor follows the current
+// row; pressing a button column calls its function.
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent, const QString& name = "Grid1");
+    CursorModel* cursorModel() const { return model_; }
+    void setColumns(std::vector<GridColumn> columns);
+    // Writes what the open cell editor holds into the cursor and closes it.
+    void commitOpenEditor();
+    // Closes the open cell editor without writing it.
+    void discardOpenEditor();
+    // The editor of the cell being typed into; nullptr when none is open.
+    QWidget* cellEditor() const { return delegate_->openEditor(); }
+    // The current row becomes the cursor's current row (none when it stands past its end); the
+    // cursor is not moved meanwhile.
+    void followCursor();
+    // The row shown at the top.
+    int topRow() const;
+    // Keys first offered to the owner; true when it took the key.
+    std::function<bool(QKeyEvent*)> keyHook;
+    Qt::FocusReason lastFocusReason() const { return lastReason_; }
+    static constexpr int kRowHeight = 44;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    void onCurrentChanged(const QModelIndex& now);
+    CursorModel* model_;
+    CellDelegate* delegate_;
+    bool following_ = false;
+    Qt::FocusReason lastReason_ = Qt::OtherFocusReason;
+};
+
+// The pick grid: Grid1 over a cursor, Command1 (OK) and Command2 (quit). Its class behaviour, each
+// step replaceable by the window through the handler of the same name:
+//   column1DblClick — the window's answer pkeyvalue := column 1 of the row, pshowmark := true,
+//                     the window closes; Enter on column 1 runs it too;
+//   column2DblClick — column 1 of the same row becomes current, column1DblClick runs and the
+//                     window closes whatever that handler did;
+//   command1Click   — runs column1DblClick on the current row;
+//   command2Click   — pkeyvalue := "NOSHOW", pshowmark := false, the window closes.
+// With tapToPick a single tap on any cell of a row runs column1DblClick on that row (touch layout).
+// The current row is drawn rgb(128,255,255), the others white; the cursor follows the current row.
+class ShowGrid : public QFrame, public FrameworkControl {
+    Q_OBJECT
+public:
+    explicit ShowGrid(QWidget* parent, const QString& name = "showgrid1");
+
+    // Binds the grid to a cursor of the window's session (or of `session`) and its columns.
+    void bind(const std::string& alias, std::vector<GridColumn> columns);
+    void bind(db::DataSession& session, const std::string& alias, std::vector<GridColumn> columns);
+    // Binds to the alias selected in the window's session at this moment.
+    void bindSelected(std::vector<GridColumn> columns);
+
+    GridView* grid() const { return grid_; }
+    CursorModel* model() const { return grid_->cursorModel(); }
+    db::Cursor* cursor() const { return model()->cursor(); }
+    QPushButton* command1() const { return ok_; }
+    QPushButton* command2() const { return quit_; }
+
+    std::function<void()> column1DblClick, column2DblClick, command1Click, command2Click;
+    bool tapToPick = false;
+
+    // The class steps, for handlers that run them.
+    void pick();  // column 1 of the current row becomes the answer; the window closes
+    void quit();  // "NOSHOW"; the window closes
+    void release(int result = QDialog::Accepted);
+
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // The value of a cell as the pick answers it: texts with their trailing blanks to the field's width.
+    // Moves the cursor to the row (its end when `row` is -1).
+    QString cellValue(int row, int column);
+    QString currentKey() { return cellValue(currentRow(), 0); }
+
+    // Scrolling of the touch buttons.
+    void pageUp();
+    void pageDown();
+    // The current row follows the cursor after it was moved elsewhere.
+    void syncToCursor();
+
+    void refreshFromData() override;
+
+signals:
+    void answered(const QVariant& key);
+
+private:
+    void onDoubleClicked(const QModelIndex& i);
+    void onClicked(const QModelIndex& i);
+    void runColumn1();
+    void setShowMark(bool on);
+
+    GridView* grid_;
+    QPushButton* ok_;
+    QPushButton* quit_;
+};
+
+// A picker window: a form set in its caller's data session whose list is a pick grid. Opened with
+// (value, row, column) through open(), it answers pkeyvalue. A choice answers the current row's key
+// (or what `resultOf` makes of the row) and writes it also into the caller's variable when one is
+// given; quit answers according to `quitAnswer`.
+class PickerForm : public StdForms {
+    Q_OBJECT
+public:
+    enum class QuitAnswer {
+        NoShow,  // "NOSHOW": the field keeps its value (the pick grid's own quit)
+        Empty,   // "": the field is emptied (pickers of the touch layout)
+        Blanks,  // blanks of the key's width (result lists)
+    };
+
+    PickerForm(const QString& name, db::DataSession& callerSession, QWidget* parent = nullptr);
+
+    ShowGrid* showGrid() const { return grid_; }
+    bool pshowmark = false;
+    QuitAnswer quitAnswer = QuitAnswer::NoShow;
+    // The caller's variable written by a choice (and emptied by quit when clearVarOnQuit).
+    CallerVar* callerVar = nullptr;
+    bool clearVarOnQuit = false;
+    // The answer of a choice taken from the current row instead of column 1.
+    std::function<QVariant(db::Cursor&)> resultOf;
+
+    // The touch layout: a tap on a row chooses it; big buttons OK, quit, page up, page down, first
+    // and last at the side (okbtn, quitbtn, pgupbtn, pgdnbtn, topbtn, endbtn).
+    void setTouchLayout(bool on);
+    bool touchLayout() const { return touch_; }
+    QPushButton* sideButton(const QString& name) const;
+
+    // The call: the arguments as the caller passes them, then the window modally; returns pkeyvalue.
+    QVariant open(const QVariant& value = QString(), int row = 0, int column = 0);
+    // Only the arguments, for a caller that shows the window itself.
+    void setArguments(const QVariant& value, int row = 0, int column = 0);
+
+    void choose();  // the current row is the answer
+    void cancel();  // the quit answer
+
+    virtual void goFirst();
+    virtual void goLast();
+
+protected:
+    // The window's own initialisation with its arguments (row and column are accepted and unused).
+    virtual void initPicker(const QVariant& value, int row, int column);
+    void initFormSet() override;
+    QVBoxLayout* sideLayout() const { return side_; }
+    // The width of the key for blank answers.
+    int keyWidth();
+
+private:
+    ShowGrid* grid_;
+    QWidget* sidePanel_;
+    QVBoxLayout* side_;
+    bool touch_ = false;
+    QVariant argValue_ = QString();
+    int argRow_ = 0, argCol_ = 0;
+};
+
+// A search-view picker (seek…): opens its search view in the caller's session when it is made,
+// sets pkeyvalue to the value passed and requeries, so the list starts at that value; answers the
+// chosen key. The view is closed again, and the caller's selected alias restored, on release.
+class SeekPicker : public PickerForm {
+    Q_OBJECT
+public:
+    SeekPicker(const QString& name, db::DataSession& callerSession, const std::string& view,
+               std::vector<GridColumn> columns, QWidget* parent = nullptr);
+    ~SeekPicker() override;
+
+    db::Cursor& view();
+    // Pickers over small tables list every row whatever they are given.
+    bool useValue = true;
+
+    void goFirst() override;
+    void goLast() override;
+
+protected:
+    void initPicker(const QVariant& value, int row, int column) override;
+
+private:
+    std::string alias_;
+    std::string callerSelected_;
+};
+
+// A result list (look…): lists the cursor selected in the session when it initialises; a choice
+// answers the key and sets the caller's variable; quit answers blanks of the key's width and
+// empties the variable.
+class LookPicker : public PickerForm {
+    Q_OBJECT
+public:
+    LookPicker(const QString& name, db::DataSession& callerSession, std::vector<GridColumn> columns,
+               CallerVar* var = nullptr, QWidget* parent = nullptr);
+
+protected:
+    void initPicker(const QVariant& value, int row, int column) override;
+
+private:
+    std::vector<GridColumn> columns_;
+};
+
+// A search dialog (…sfmt): answers only through the caller's variable. OK with a typed key puts
+// that key there; otherwise `selectHits` selects the rows meeting the criteria into a cursor of the
+// session: one hit puts its key (`keyField`) there, several open the result list over them (which
+// sets it), none leave it as it was. Quit leaves the variable as the caller set it.
+class SearchDialog : public StdForms {
+    Q_OBJECT
+public:
+    SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var, QWidget* parent = nullptr);
+
+    QLineEdit* keyBox() const { return key_; }
+    // A labelled criterion box named `name`.
+    QLineEdit* addCriterion(const QString& name, const QString& caption);
+    QString criterion(const QString& name) const;  // its text, trimmed
+
+    std::function<std::string(SearchDialog&)> selectHits;  // returns the alias of the hits
+    std::string keyField;
+    std::vector<GridColumn> listColumns;  // columns of the result list
+    // Opens the result list over the selected hits; by default a LookPicker with listColumns.
+    std::function<void(SearchDialog&, CallerVar&)> showHits;
+
+    void ok();
+    void quit();
+    CallerVar& var() { return var_; }
+
+private:
+    CallerVar& var_;
+    QLineEdit* key_;
+    QFormLayout* criteria_;
+};
+
+}  // namespace hd::ui

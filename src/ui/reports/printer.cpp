@@ -1,0 +1,10 @@
+#include "ui/reports/printer.h"
+
+namespace hd::ui {
+
+QPrinter& currentPrinter() {
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+}  // namespace hd::ui

@@ -1,0 +1,385 @@
+#include "ui/reports/report_dispatch.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "platform/report/cursor_source.h"
+#include "platform/report/default_layouts.h"
+#include "platform/report/desktop.h"
+#include "platform/report/outputs.h"
+#include "ui/reports/pagesetup.h"
+#include "ui/reports/printer.h"
+#include "ui/reports/zdpreview.h"
+#include "ui/controls/dialog_kit.h"
+
+namespace hd::ui {
+
+namespace {
+
+int say(const QString& text, int* nchoice = nullptr) { return core::msgbox(text.toStdString(), nchoice); }
+
+void toTop(db::DataSession& s) {
+    if (db::Cursor* c = s.current()) c->goTop();
+}
+
+// The selected cursor's rows from its first row; no cursor selected: no rows.
+std::unique_ptr<report::RowSource> rowsOf(db::DataSession& s) {
+    if (db::Cursor* c = s.current()) return std::make_unique<report::CursorRowSource>(*c);
+    return std::make_unique<report::MemoryRowSource>(std::vector<report::Column>{},
+                                                     std::vector<std::vector<QVariant>>{});
+}
+
+// The rows of a cursor from its current row on (the list export starts where the caller stands).
+class CursorFromCurrent : public report::RowSource {
+public:
+    explicit CursorFromCurrent(db::Cursor& c) : c_(c), cols_(report::CursorRowSource(c).columns()) {}
+    std::vector<report::Column> columns() const override { return cols_; }
+    bool next() override {
+        if (started_) c_.skip();
+        started_ = true;
+        return !c_.eof();
+    }
+    QVariant value(int i) const override { return report::CursorRowSource::toVariant(c_.value(i)); }
+
+private:
+    db::Cursor& c_;
+    std::vector<report::Column> cols_;
+    bool started_ = false;
+};
+
+QString workFolder(const char* sub) {
+    return QString::fromStdString((core::globals().workDir / sub).string());
+}
+
+// Files of the folder named `stem`, with or without an extension, in any case.
+QStringList filesNamed(const QString& folder, const QString& stem) {
+    QStringList out;
+    if (stem.isEmpty()) return out;
+    const QDir dir(folder);
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files)) {
+        const QString n = fi.fileName();
+        if (n.compare(stem, Qt::CaseInsensitive) == 0 ||
+            (n.size() > stem.size() && n.at(stem.size()) == '.' && n.left(stem.size()).compare(stem, Qt::CaseInsensitive) == 0))
+            out << fi.absoluteFilePath();
+    }
+    return out;
+}
+
+void removeNamed(const QString& basePath) {
+    const QFileInfo fi(basePath);
+    for (const QString& f : filesNamed(fi.absolutePath(), fi.fileName())) QFile::remove(f);
+}
+
+ReportResult failed(const QString& message) {
+    say(message);
+    ReportResult r;
+    r.ok = false;
+    r.error = message.mid(1);
+    return r;
+}
+
+ReportResult fromRender(const report::RenderResult& r) {
+    if (!r.ok) return failed(tr2("W報表輸出失敗:", "WReport output failed:") + r.error);
+    ReportResult out;
+    out.pages = r.pages;
+    out.files = r.files;
+    return out;
+}
+
+report::PageRange printRange(int first, int last) {
+    if (first == 0 || last == 0) return {};
+    return {std::min(first, last), std::max(first, last)};
+}
+
+ReportResult toPrinter(const report::Layout& layout, db::DataSession& s, const report::Values& values,
+                       const report::PageRange& range) {
+    QPrinter& p = currentPrinter();
+    p.setPrintRange(QPrinter::AllPages);  // the range is ours, not the last dialog's
+    auto rows = rowsOf(s);
+    ReportResult r = fromRender(report::printReport(layout, *rows, p, {values, range}));
+    toTop(s);
+    return r;
+}
+
+void showPreview(const QString& layout, db::DataSession& s, const report::Values& values, bool exportTools) {
+    ZdPreview w(layout, s, values, exportTools, QApplication::activeWindow());
+    if (reportUi().showPreview)
+        reportUi().showPreview(w);
+    else
+        w.run();
+    toTop(s);
+}
+
+// Kind 6: the window's export program, or the raw data, or a new program from the template.
+ReportResult exportProgram(db::DataSession& s, const QString& layout, int first, int last, const QString& prg) {
+    ReportResult res;
+    const QString name = prg.trimmed();
+    const QString folder = workFolder("prg");
+    const QStringList files = filesNamed(folder, name);
+    if (!files.isEmpty()) {
+        if (!reportUi().runExportProgram)
+            return failed(tr2("S匯出程式 %1 已存在,但執行網站腳本的功能尚未建置,目前無法執行",
+                              "SThe export program %1 is there, but site scripts cannot be run yet")
+                              .arg(name));
+        toTop(s);
+        ExportProgram call{name, files, layout, first, last, &s, s.selected()};
+        res.ok = reportUi().runExportProgram(call);
+        return res;
+    }
+    int nchoice = 0;
+    say(tr2("Y匯出格式檔未製作,檔名:", "YExport format file is not produced,filename:") + prg +
+            tr2("  !以原始資料匯出EXCEL", "  !Export raw excel data"),
+        &nchoice);
+    if (nchoice == core::kYes) {
+        // Every visible row, every field, with the field names first.
+        const QString path = tempPath(".csv");
+        toTop(s);
+        auto rows = rowsOf(s);
+        const report::RenderResult r = report::writeRowsCsv(*rows, path);
+        toTop(s);
+        if (!r.ok) return failed(tr2("W匯出失敗:", "WExport failed:") + r.error);
+        report::excelopen(path, 1);
+        res.files << path;
+        return res;
+    }
+    nchoice = 0;
+    say(tr2("Y自動產生匯出格式檔:", "YAutomatically generate the export format file:") + name, &nchoice);
+    if (nchoice != core::kYes) return res;
+    const QString stem = "stdrptexport";
+    const QStringList templ = filesNamed(folder, stem);
+    if (templ.isEmpty())
+        return failed(tr2("W匯出格式範本 prg/stdrptexport 不存在,無法自動產生", 
+                          "WThe export template prg/stdrptexport is missing: nothing was generated"));
+    for (const QString& t : templ) {
+        const QString rest = QFileInfo(t).fileName().mid(stem.size());  // "" or ".prg" …
+        const QString target = folder + "/" + name + rest;
+        QFile::remove(target);
+        if (!QFile::copy(t, target)) return failed(tr2("W檔案無法寫入:", "WThe file cannot be written:") + target);
+        res.files << target;
+    }
+    say(tr2("S自生匯出格式檔:", "SAutomatically generate the export format file:") + "prg/" + name + ".*" +
+        tr2(" 已完成,修改格式請至調整功能修改", " Completed, modify the format to adjust the function to modify"));
+    return res;
+}
+
+}  // namespace
+
+ReportUi& reportUi() {
+    static ReportUi ui;
+    return ui;
+}
+
+QString tempPath(const QString& suffix) {
+    std::error_code ec;
+    std::filesystem::create_directories(core::globals().tempDir(), ec);
+    return QString::fromStdString(core::tempfile('F')) + suffix;
+}
+
+QString reportFolder() {
+    const QString folder = workFolder("rpt");
+    report::installDefaultLayouts(folder);
+    return folder;
+}
+
+std::optional<report::Layout> loadReportLayout(const QString& name, QString* error) {
+    const QString path = report::findLayout(reportFolder(), name.trimmed());
+    if (path.isEmpty()) {
+        if (error) *error = tr2("W報表格式檔不存在:", "WReport layout not found:") + name.trimmed();
+        return std::nullopt;
+    }
+    report::ParseResult p = report::loadLayout(path);
+    if (!p.ok()) {
+        if (error) *error = tr2("W報表格式檔有誤:", "WReport layout error:") + p.errorText();
+        return std::nullopt;
+    }
+    return std::move(p.layout);
+}
+
+report::Values reportValues(const report::Values& vars, int nTotpage) {
+    const core::Globals& g = core::globals();
+    report::Values v = vars;
+    v.insert("nTotpage", nTotpage);
+    auto put = [&](const char* key, const QVariant& value) {
+        if (!v.contains(key)) v.insert(key, value);
+    };
+    put("_xtitle", QString::fromStdString(g._xtitle));
+    put("_xaddress", QString::fromStdString(g._xaddress));
+    put("_xtel", QString::fromStdString(g._xtel));
+    put("_xfax", QString::fromStdString(g._xfax));
+    put("_xtoday", g._xtoday.isEmpty() ? QVariant() : QVariant(QDate(g._xtoday.year(), g._xtoday.month(), g._xtoday.day())));
+    return v;
+}
+
+int pageCountMethod(int nTotpage) {
+    const std::string m = core::globals().getmark(112, 1);
+    if (m == "1") return 1;
+    if (m == "2") return 2;
+    if (nTotpage == 0 || nTotpage == -2) return 1;
+    if (nTotpage == -1) return 2;
+    return 0;
+}
+
+ReportResult xReport2(db::DataSession& s, int lnPrint, const QString& layoutName, int lnBpageno, int lnEpageno,
+                      const QString& lcXr2exp_prg, int& nTotpage, const report::Values& vars) {
+    if (lnPrint == kOutExport) return exportProgram(s, layoutName, lnBpageno, lnEpageno, lcXr2exp_prg);
+    if (lnPrint != kOutPrinter && lnPrint != kOutEnginePreview && lnPrint != kOutPreviewWindow) return {};
+
+    QString err;
+    const auto layout = loadReportLayout(layoutName, &err);
+    if (!layout) return failed(err);
+
+    say(tr2("C報表資料整理中,請稍後!....", "CReport data compilation, please wait!...."));
+    if (const int method = pageCountMethod(nTotpage)) {
+        nTotpage = 0;
+        toTop(s);
+        auto rows = rowsOf(s);
+        report::RenderResult r;
+        if (method == 1) {
+            r = report::countPages(*layout, *rows, reportValues(vars, 0));
+        } else {
+            // A run into a print file of a temporary name, every file of which goes at once.
+            const QString base = tempPath(QString());
+            r = report::writeText(*layout, *rows, base + ".prn", {}, {reportValues(vars, 0), {}});
+            removeNamed(base);
+        }
+        if (!r.ok) {
+            toTop(s);
+            return fromRender(r);
+        }
+        nTotpage = r.pages;
+    }
+    toTop(s);
+    const report::Values values = reportValues(vars, nTotpage);
+    switch (lnPrint) {
+        case kOutPrinter: return toPrinter(*layout, s, values, printRange(lnBpageno, lnEpageno));
+        case kOutEnginePreview:
+        case kOutPreviewWindow: showPreview(layoutName, s, values, lnPrint == kOutPreviewWindow); return {};
+    }
+    return {};
+}
+
+ReportResult xReport2(db::DataSession& s, int lnPrint, const QString& layout, int lnBpageno, int lnEpageno,
+                      const QString& lcXr2exp_prg, const report::Values& vars) {
+    int nTotpage = 0;
+    return xReport2(s, lnPrint, layout, lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, vars);
+}
+
+ReportResult xReport(db::DataSession& s, int kind, const QString& layoutName, int conversion, const int* nTotpage,
+                     const report::Values& vars, const report::ListSpec* list) {
+    if (kind != kOutPrinter && kind != kOutEnginePreview && kind != 3) return {};
+    const report::Values values = reportValues(vars, nTotpage ? *nTotpage : 0);
+    int type = conversion;
+    if (kind == 3) {
+        if (type == 0) type = QString::fromStdString(core::globals().getmark(58, 1)).toInt();
+        if (type == 0) type = 3;
+        if (type == 2) return {};
+        if (type == 1) {
+            if (!list) return failed(tr2("W清單格式未設定,無法轉出", "WThe list is not set up: nothing to convert"));
+            toTop(s);
+            report::ListResult l = eprint(s, *list);
+            ReportResult r;
+            r.ok = l.ok;
+            r.error = l.error;
+            if (l.ok) r.files << l.path;
+            return r;
+        }
+        if (type != 3) return {};
+    }
+    QString err;
+    const auto layout = loadReportLayout(layoutName, &err);
+    if (!layout) return failed(err);
+    toTop(s);
+    if (kind == kOutPrinter) {
+        report::PageRange range;
+        if (core::globals().getmark(78, 1) == "1") {
+            int lnbegpageno = 1, lnendpageno = 1;
+            getpageno(nTotpage, lnbegpageno, lnendpageno);
+            range = {lnbegpageno, lnendpageno};
+        }
+        return toPrinter(*layout, s, values, range);
+    }
+    if (kind == kOutEnginePreview) {
+        showPreview(layoutName, s, values, false);
+        return {};
+    }
+    // The text file.
+    const QString name = tempPath(".txt");
+    say(tr2("C檔案名稱:", "CFilename:") + name);
+    auto rows = rowsOf(s);
+    const report::RenderResult r = report::writeText(*layout, *rows, name, {}, {values, {}});
+    toTop(s);
+    if (!r.ok) return fromRender(r);
+    say(tr2("S檔案名稱:", "SFilename:") + name + tr2("  轉檔完成", "  Conversion to complete"));
+    ReportResult out;
+    out.pages = r.pages;
+    out.files << name;
+    return out;
+}
+
+ReportResult bz_rpt2pdf(db::DataSession& s, const QString& pdfPrinter, const QString& layoutName,
+                        const QString& outputFile, const QString& userPassword, const QString& ownerPassword,
+                        bool, bool, bool, bool, bool, bool, const report::Values& vars) {
+    (void)pdfPrinter;  // every PDF printer name writes through the built-in PDF writer
+    const std::string before = s.selected();
+    QString err;
+    const auto layout = loadReportLayout(layoutName, &err);
+    if (!layout) return failed(err);
+    toTop(s);
+    auto rows = rowsOf(s);
+    const QString path = ZdPreview::outputPath(outputFile);
+    const report::RenderResult r =
+        report::writePdf(*layout, *rows, path, {reportValues(vars, 0), {}}, {userPassword, ownerPassword});
+    toTop(s);
+    if (!before.empty() && s.used(before)) s.select(before);
+    if (!r.ok) return failed(tr2("WPDF 檔案無法產生:", "WThe PDF cannot be made:") + r.error);
+    ReportResult out;
+    out.pages = r.pages;
+    out.files = r.files;
+    return out;
+}
+
+report::ListSpec listSpec() {
+    const core::Globals& g = core::globals();
+    report::ListSpec spec;
+    spec.company = QString::fromStdString(g._xtitle);
+    spec.address = QString::fromStdString(g._xaddress);
+    spec.tel = QString::fromStdString(g._xtel);
+    spec.fax = QString::fromStdString(g._xfax);
+    spec.dateText = QString::fromStdString(g.showDate(g._xtoday));
+    spec.english = g.english();
+    return spec;
+}
+
+report::ListResult eprint(db::DataSession& s, const report::ListSpec& spec, const QString& pathIn) {
+    report::ListResult res;
+    for (const QString& d : spec.columns)
+        if (!report::parseListColumn(d)) {
+            res.ok = false;
+            res.message = (spec.english ? "WField is set to the malformed!" : "W欄位設定格式錯誤!") + d;
+            say(res.message);
+            return res;
+        }
+    say(spec.english ? "C MS.Excel please wait for data conversion...." : "C MS.Excel資料轉檔中,請稍待...........");
+    const QString path = pathIn.isEmpty() ? tempPath(".xlsx") : pathIn;
+    db::Cursor* c = s.current();
+    std::unique_ptr<report::RowSource> rows;
+    if (c)
+        rows = std::make_unique<CursorFromCurrent>(*c);
+    else
+        rows = rowsOf(s);
+    res = report::eprint(*rows, spec, path, true);
+    if (!res.message.isEmpty()) say(res.message);
+    if (!res.error.isEmpty()) say(tr2("W清單轉出失敗:", "WThe list cannot be written:") + res.error);
+    return res;
+}
+
+}  // namespace hd::ui
