@@ -57,6 +57,7 @@ QFont monoFont(int px) {
 
 PictureFrame::PictureFrame(QWidget* parent, const QString& name, int fit) : QWidget(parent), fit_(fit) {
     setObjectName(name);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 void PictureFrame::setPicture(const QPixmap& p) {
@@ -282,11 +283,16 @@ QString Guestview::scriptPath() const {
 void Guestview::refresh() {
     const DisplayRow row = readDisplayRow(free_);
     purgeMarkedLines(free_);  // refused while the cashier writes: tried again at the next refresh
-    const std::vector<DisplayLine> lines = lastLines(readDisplayLines(free_), most_);
-    list_->clear();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        auto* item = new QListWidgetItem(q(listLine(lines[i], qtyDecimals_)), list_);
-        if (i % 2 == 1) item->setBackground(QColor(245, 245, 245));  // every second line banded
+    QStringList texts;
+    for (const DisplayLine& l : lastLines(readDisplayLines(free_), most_))
+        texts << q(listLine(l, qtyDecimals_));
+    if (texts != shownLines_) {  // drawn again only when it changed, so the customer sees no flicker
+        shownLines_ = texts;
+        list_->clear();
+        for (int i = 0; i < texts.size(); ++i) {
+            auto* item = new QListWidgetItem(texts[i], list_);
+            if (i % 2 == 1) item->setBackground(QColor(245, 245, 245));  // every second line banded
+        }
     }
     if (row.autoexit < 0) {
         stopOnFlag();

@@ -4,6 +4,7 @@
 // tendered and returned, and either a picture or the member block with the photo. It ends when
 // the run flag falls below 0 or its end button is pressed.
 #include <QPixmap>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -91,6 +92,7 @@ private:
     QLabel* tickCaption_ = nullptr;
     QPushButton* end_ = nullptr;
     QPushButton* adjust_ = nullptr;
+    QStringList shownLines_;
     std::string shownPhoto_ = "\x01";  // the photo path shown, so a photo is read only when it changes
 };
 

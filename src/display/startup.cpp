@@ -60,7 +60,8 @@ int runGuestview(const std::string& version) {
 
     if (!core::makeHandoverTables(*g.free, 1) ||
         !core::handoverWrite(*g.free, "UPDATE \"SCR2_DATA\" SET \"autoexit\" = 1")) {
-        core::msgbox("W客戶顯示的交換資料表無法建立或寫入,請確認工作資料夾可以寫入:" + g.workDir.string());
+        core::msgbox("W客戶顯示的交換資料表無法建立或寫入(工作資料夾唯讀,或檔案正由其他程式使用):" +
+                     (g.workDir / "hdfree.db").string());
         return 2;
     }
 

@@ -352,13 +352,19 @@ TEST(Display, ScreenshotWithLinesAndTheMemberPanel) {
     ASSERT_TRUE(showTicketCheckin(memberBlock("M001"), 7));
     ASSERT_TRUE(showPayment(Decimal(615), Decimal(1000), Decimal(385)));
     g._xverno = "0.1.0";
+    g._xformrgb = Decimal(208 + 256 * 222 + 65536 * 253);
+    Site::set5(231, "0.05 ");
     Guestview w(*s.display);
     w.resize(1024, 768);
-    w.show();
-    w.refresh();
-    QApplication::processEvents();
-    QImage shot = w.grab().toImage();
+    // Opened as the program opens it; taken after its first refresh.
+    QImage shot;
+    QTimer::singleShot(300, &w, [&] {
+        shot = w.grab().toImage();
+        w.done(QDialog::Accepted);
+    });
+    w.run();
     EXPECT_EQ(shot.size(), QSize(1024, 768));
+    EXPECT_EQ(w.list()->count(), 5);
     EXPECT_TRUE(shot.save(
         QString::fromStdString((hdtest::binDir().parent_path() / "display-guestview.png").string())));
 }
