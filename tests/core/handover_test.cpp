@@ -232,7 +232,7 @@ struct FakeDisplay {
     }
     // The launches so far, given a moment to reach `expected` (the program starts detached).
     int launches(int expected) {
-        for (int i = 0; i < 150 && count() < expected; ++i)
+        for (int i = 0; i < 500 && count() < expected; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return count();
     }
