@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/globals.h"
+#include "core/handover.h"
 #include "core/init.h"
 #include "core/rights.h"
 #include "core/startup.h"
@@ -67,7 +68,12 @@ int main(int argc, char** argv) {
         };
         hooks.funhk = [&frame](int, int) {
             hd::ui::notBuiltDialog(&frame, "主選單", {"主選單 (funhk)", "會員、商品、報表等後台視窗"},
-                                   {{"密碼建立",
+                                   {{"櫃檯作業",  // the counter tile: the customer display, then the cashier
+                                     [&frame] {
+                                         hd::core::startCustomerDisplay();
+                                         hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"});
+                                     }},
+                                    {"密碼建立",
                                      [&frame] {
                                          if (!hd::core::checkRight(hd::core::FunRight::Accounts)) return;
                                          hd::settings::Usermark w(&frame);
