@@ -3,30 +3,21 @@
 #include <QIcon>
 #include <QLabel>
 #include <QTimer>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
+#include "core/fatal.h"
 #include "core/init.h"
 #include "hd_version.h"
 #include "ui/dialogs/message_drawer.h"
 
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("guestview %s\n", HD_VERSION);
-            return 0;
-        }
-    }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("guestview");
-    QApplication::setApplicationVersion(HD_VERSION);
-    QApplication::setWindowIcon(QIcon(":/icons/guestview.svg"));
-    hd::ui::QtMessageDrawer drawer;
-    hd::core::setMessageDrawer(&drawer);
+namespace {
 
+int run(QApplication& app) {
     auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Guestview);
-    if (!init.ok) return 1;
+    if (!init.ok) {
+        hd::core::Init0();
+        return 1;
+    }
 
     // The display form comes with the visit metering; until then a plain window stands in.
     QLabel display(QStringLiteral("guestview %1 — 客戶顯示畫面尚未建置").arg(HD_VERSION));
@@ -39,4 +30,15 @@ int main(int argc, char** argv) {
     int rc = app.exec();
     hd::core::Init0();
     return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    hd::ui::QtMessageDrawer drawer;  // before the program: a last error is shown through it too
+    return hd::core::guardedMain<QApplication>(argc, argv, "guestview", HD_VERSION, [&](QApplication& app) {
+        QApplication::setWindowIcon(QIcon(":/icons/guestview.svg"));
+        hd::core::setMessageDrawer(&drawer);
+        return run(app);
+    });
 }
