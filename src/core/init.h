@@ -35,6 +35,8 @@ void Init0();
 struct StartupHooks {
     // The maintenance console; returns when it closes.
     std::function<void()> maintenanceConsole;
+    // The newest backup of the data that can be restored; empty when there is none.
+    std::function<std::filesystem::path()> latestBackup;
 };
 void setStartupHooks(StartupHooks h);
 const StartupHooks& startupHooks();

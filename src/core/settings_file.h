@@ -92,10 +92,13 @@ public:
 
     // Writes the whole set, replacing the file atomically (written to `<path>.new`, synced, renamed
     // over the file, folder synced): a crash or failure at any point leaves either the old file or
-    // the new one. Savers of other processes take turns; the last one wins. On failure returns false
+    // the new one. Both are mode 0600: the file holds secrets. Savers of other processes take turns; the last one wins. On failure returns false
     // with the reason in `error`.
     static bool save(const std::filesystem::path& path, const SettingsValues& values,
                      std::string* error = nullptr);
+    // A copy of the file (a backup), written as save writes: atomically, readable by this user
+    // alone (mode 0600), as the file itself is.
+    static bool copy(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);
 
     // The file's text for a list of entries, and back. decode() gives nullopt when the first line is
     // not ours; bad entries are skipped and described in `problem` (first one, count of others).
