@@ -89,6 +89,7 @@ void forEachValue(V& v, F&& f) {
     HD_VALUE(_xcpyaeskey);
     HD_VALUE(_xbootcode);
     HD_VALUE(_xtouchkbd);
+    HD_VALUE(_xcomports);
 #undef HD_VALUE
 }
 

@@ -55,6 +55,7 @@ struct SettingsValues {
 
     std::string _xcpyaeskey;  // secret: never printed, logged or put in a message
     std::string _xtouchkbd;  // the desktop's touch keyboard: a program and its arguments; none by default
+    std::string _xcomports;  // the station's serial ports 1 to 12 as device files (device::PortMap)
     std::string _xbootcode = "7319";  // signs in only while there is no account, to make the first
 
     // `_xprogram` from its third character, blanks trimmed ("QW_HKV80").
