@@ -156,15 +156,24 @@ TEST(Calendar, PicksDatesAcrossMonthAndYearEndsInBothYearForms) {
         Date expected;
     };
     const Case cases[] = {
-        {" ", ymd(2023, 12, 15), {"cmdnextmonth"}, 2024, 1, "2024", 31, ymd(2024, 1, 31)},
+        {" ", ymd(2023, 12, 15), {"cmdnextmonth"}, 2024, 1, "113", 31, ymd(2024, 1, 31)},  // fresh install:
+                                                                                           // ROC
         {"0", ymd(2023, 12, 15), {"cmdnextmonth"}, 2024, 1, "113", 1, ymd(2024, 1, 1)},
         {"0", ymd(2024, 1, 10), {"cmdprevmonth"}, 2023, 12, "112", 31, ymd(2023, 12, 31)},
         {"2", ymd(2024, 1, 10), {"cmdprevmonth", "cmdprevmonth"}, 2023, 11, "2023", 30, ymd(2023, 11, 30)},
         {"0", ymd(2024, 2, 29), {"cmdnextyear"}, 2025, 2, "114", 28, ymd(2025, 2, 28)},
-        {" ", ymd(2100, 3, 1), {"cmdprevmonth"}, 2100, 2, "2100", 28, ymd(2100, 2, 28)},
+        {"1", ymd(2100, 3, 1), {"cmdprevmonth"}, 2100, 2, "2100", 28, ymd(2100, 2, 28)},
+        {"3", ymd(2024, 3, 1), {"cmdprevmonth"}, 2024, 2, "2024", 29, ymd(2024, 2, 29)},
         {"0", ymd(1912, 1, 5), {"cmdprevyear"}, 1911, 1, "0", 1, ymd(1911, 1, 1)},
         {"0", ymd(1911, 6, 5), {"cmdprevyear"}, 1910, 6, "-1", 30, ymd(1910, 6, 30)},
-        {"0", ymd(2024, 12, 31), {"cmdnextyear", "cmdprevmonth", "cmdnextmonth"}, 2025, 12, "114", 25, ymd(2025, 12, 25)},
+        {"0",
+         ymd(2024, 12, 31),
+         {"cmdnextyear", "cmdprevmonth", "cmdnextmonth"},
+         2025,
+         12,
+         "114",
+         25,
+         ymd(2025, 12, 25)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.toIso());

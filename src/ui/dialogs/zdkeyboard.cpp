@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/dateform.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
@@ -81,8 +82,7 @@ QString trimBlanks(const QString& s) {
 
 // The blank date of the session's format with its blanks trimmed: the separators only.
 QString blankDate() {
-    const std::string f = core::globals().getmark(31, 1);
-    return f == "1" || f == "2" || f == "3" ? "/  /" : ".  .";
+    return QString::fromStdString(core::dateForm().blank());
 }
 
 // The number a text begins with: optional sign, digits, a decimal point; 0 when none.

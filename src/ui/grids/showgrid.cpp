@@ -19,8 +19,6 @@ namespace hd::ui {
 
 namespace {
 
-bool rocDates() { return core::globals().getmark(31, 1) == "0"; }
-
 QFont touchFont(const QFont& base, int px = 16) {
     QFont f = base;
     f.setPixelSize(px);
@@ -69,7 +67,7 @@ QString shownText(const db::FieldDef& f, const db::Value& v) {
         case db::FieldType::D: {
             Date d = v.date();
             if (d.isEmpty()) return {};
-            return QString::fromStdString(rocDates() ? d.toRoc() : d.toWestern());
+            return QString::fromStdString(core::globals().showDate(d));
         }
     }
     return {};
@@ -95,8 +93,9 @@ std::optional<db::Value> typedValue(const db::FieldDef& f, const QString& text) 
         }
         case db::FieldType::D: {
             if (t.empty()) return db::Value(Date());
-            auto d = Date::parseShown(t, rocDates());
-            if (!d) return std::nullopt;
+            // Typed in the form the dates are shown in, as in every text box.
+            auto d = core::globals().parseDate(t);
+            if (!d || d->isEmpty()) return std::nullopt;
             return db::Value(*d);
         }
     }
