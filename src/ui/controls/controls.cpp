@@ -14,7 +14,6 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -152,8 +151,7 @@ void stopBox(const QString& text, bool english) {
     r.title = english ? "Message window" : "訊息視窗";
     r.icon = core::MsgRequest::Icon::Stop;
     r.buttons = {core::kOk};
-    if (core::MessageDrawer* d = core::messageDrawer()) d->ask(r);
-    else std::fprintf(stderr, "[%s] %s\n", r.title.c_str(), r.text.c_str());
+    core::showBox(r);
 }
 
 void touchSize(QWidget* w) {
