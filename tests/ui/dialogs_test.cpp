@@ -548,7 +548,9 @@ TEST(Keyboard, SystemKeyboardKeyIsACommandWhenOneIsSet) {
 
 TEST(Keyboard, ShippedWordListLoadsIntoAnEmptyTableOnce) {
     Env env;
-    QFile f(QFileInfo(QString(__FILE__)).absolutePath() + "/../../resources/words/wordset.tsv");
+    // __FILE__ is relative to the build folder when the compiler is given relative paths.
+    const std::filesystem::path source = hdtest::binDir().parent_path() / __FILE__;
+    QFile f(QString::fromStdString((source.parent_path() / "../../resources/words/wordset.tsv").string()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray data = f.readAll();
     int lines = 0;
