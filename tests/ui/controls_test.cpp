@@ -649,7 +649,9 @@ TEST(FunctionKeys, ReachTheFormSetFromInsideTheControls) {
     } moves[] = {
         {w.paid, Qt::Key_F6, w.remark->text1},
         {w.note, Qt::Key_F7, w.amount},
-        {w.kind->button(3), Qt::Key_F6, w.remark->text1},
+        {w.kind->button(1), Qt::Key_F6, w.remark->text1},
+        {w.kind->button(2), Qt::Key_F7, w.amount},
+        {w.kind->button(3), Qt::Key_F6, w.kind->button(3)},  // the third button has no function keys
         {w.copies, Qt::Key_F7, w.amount},
     };
     for (const auto& m : moves) {
@@ -658,6 +660,10 @@ TEST(FunctionKeys, ReachTheFormSetFromInsideTheControls) {
         CtlWindow::send(m.from, m.key);
         EXPECT_EQ(QApplication::focusWidget(), m.to) << m.from->objectName().toStdString();
     }
+    // Nor F3 on the third button: nothing is saved.
+    w.kind->button(3)->setFocus();
+    CtlWindow::send(w.kind->button(3), Qt::Key_F3);
+    EXPECT_EQ(w.pcondflag, 3);
     // F8 names nothing: the focus stays.
     w.copies->setFocus();
     CtlWindow::send(w.copies, Qt::Key_F8);

@@ -340,23 +340,53 @@ TEST(Keyboard, TypedValueComesBackInTheTypeGiven) {
     };
     const Case cases[] = {
         // The whole text is selected at opening, so the first key replaces it.
-        {" ", db::Value(Decimal(0)), "", {"keyb1.k1", "keyb1.k2", "keyb1.kperiod", "keyb1.k5"}, db::Value(*Decimal::parse("12.5"))},
-        {" ", db::Value(*Decimal::parse("7.25")), "7", {"keyb1.kminus", "keyb1.k3", "keyb1.kperiod", "keyb1.k5", "keyb1.kk", "keyb1.kg"},
+        {" ",
+         db::Value(Decimal(0)),
+         "",
+         {"keyb1.k1", "keyb1.k2", "keyb1.kperiod", "keyb1.k5"},
+         db::Value(*Decimal::parse("12.5"))},
+        {" ",
+         db::Value(*Decimal::parse("7.25")),
+         "7.25",
+         {"keyb1.kminus", "keyb1.k3", "keyb1.kperiod", "keyb1.k5", "keyb1.kk", "keyb1.kg"},
          db::Value(*Decimal::parse("-3.5"))},
         {" ", db::Value(Decimal(5)), "5", {"keyb1.ka", "keyb1.k1"}, db::Value(Decimal(0))},
         {" ", db::Value(int64_t(7)), "7", {"cmdright", "keyb1.k2"}, db::Value(int64_t(72))},
-        {" ", db::Value("  abc  "), "abc", {"keyb1.kh", "keyb1.ki", "keyb1.kshift", "keyb0.ka", "cmdspace", "keyb0.kshift", "keyb1.kz"},
+        {" ",
+         db::Value("  abc  "),
+         "abc",
+         {"keyb1.kh", "keyb1.ki", "keyb1.kshift", "keyb0.ka", "cmdspace", "keyb0.kshift", "keyb1.kz"},
          db::Value("HIa Z")},
-        {" ", db::Value("x"), "x", {"cmdright", "keyb1.tosymbol", "keyb2.kt", "keyb2.kshift", "keyb2.kfullstop", "keyb1.k1"},
+        {" ",
+         db::Value("x"),
+         "x",
+         {"cmdright", "keyb1.tosymbol", "keyb2.kt", "keyb2.kshift", "keyb2.kfullstop", "keyb1.k1"},
          db::Value("x|.tw1")},
-        {" ", db::Value("abcd"), "abcd", {"cmdleft", "cmdleft", "cmdright", "cmdback", "keyb1.kx", "cmdspace", "cmdspace"},
+        {" ",
+         db::Value("abcd"),
+         "abcd",
+         {"cmdleft", "cmdleft", "cmdright", "cmdback", "keyb1.kx", "cmdspace", "cmdspace"},
          db::Value("abX  d")},
-        {"2", db::Value(ymd(2024, 5, 1)), "2024/05/01", {"cmdclear", "keyb1.k2", "keyb1.k0", "keyb1.k2", "keyb1.k4", "keyb1.kslash",
-         "keyb1.k1", "keyb1.k2", "keyb1.kslash", "keyb1.k3", "keyb1.k1"}, db::Value(ymd(2024, 12, 31))},
-        {"2", db::Value(ymd(2024, 5, 1)), "2024/05/01", {"cmdright", "cmdback", "cmdback", "keyb1.k1", "keyb1.k0"},
+        {"2",
+         db::Value(ymd(2024, 5, 1)),
+         "2024/05/01",
+         {"cmdclear", "keyb1.k2", "keyb1.k0", "keyb1.k2", "keyb1.k4", "keyb1.kslash", "keyb1.k1", "keyb1.k2",
+          "keyb1.kslash", "keyb1.k3", "keyb1.k1"},
+         db::Value(ymd(2024, 12, 31))},
+        {"2",
+         db::Value(ymd(2024, 5, 1)),
+         "2024/05/01",
+         {"cmdright", "cmdback", "cmdback", "keyb1.k1", "keyb1.k0"},
          db::Value(ymd(2024, 5, 10))},
-        {"0", db::Value(ymd(2024, 5, 1)), "113.05.01", {"cmdright", "cmdback", "cmdback", "keyb1.k3", "keyb1.k0"}, db::Value(ymd(2024, 5, 30))},
-        {"1", db::Value(ymd(2024, 5, 1)), "05/01/2024", {"keyb1.k1", "keyb1.k3", "keyb1.kslash", "keyb1.k1", "keyb1.kslash", "keyb1.k2"},
+        {"0",
+         db::Value(ymd(2024, 5, 1)),
+         "113.05.01",
+         {"cmdright", "cmdback", "cmdback", "keyb1.k3", "keyb1.k0"},
+         db::Value(ymd(2024, 5, 30))},
+        {"1",
+         db::Value(ymd(2024, 5, 1)),
+         "05/01/2024",
+         {"keyb1.k1", "keyb1.k3", "keyb1.kslash", "keyb1.k1", "keyb1.kslash", "keyb1.k2"},
          db::Value(Date())},
         {"0", db::Value(Date()), ".  .", {"cmdclear"}, db::Value(Date())},
     };
@@ -387,14 +417,27 @@ TEST(Keyboard, ValueGivenComesBackWithoutEditOrOnClose) {
         db::Value expected;
     };
     const Case cases[] = {
-        // Confirming a number shown rounded keeps it as it was.
-        {db::Value(*Decimal::parse("12.5")), "13", {}, "cmdok", db::Value(*Decimal::parse("12.5"))},
-        {db::Value(*Decimal::parse("-12.5")), "-13", {}, "cmdok", db::Value(*Decimal::parse("-12.5"))},
-        {db::Value(*Decimal::parse("12.5")), "13", {"cmdright", "cmdback", "keyb1.k4"}, "cmdok", db::Value(Decimal(14))},
+        // A number shows with its decimals, so an edit starts from the value itself.
+        {db::Value(*Decimal::parse("12.5")), "12.5", {}, "cmdok", db::Value(*Decimal::parse("12.5"))},
+        {db::Value(*Decimal::parse("-12.5")), "-12.5", {}, "cmdok", db::Value(*Decimal::parse("-12.5"))},
+        {db::Value(*Decimal::parse("12.5")),
+         "12.5",
+         {"cmdright", "cmdback", "keyb1.k4"},
+         "cmdok",
+         db::Value(*Decimal::parse("12.4"))},
+        {db::Value(*Decimal::parse("0.125")),
+         "0.125",
+         {"cmdright", "keyb1.k0"},
+         "cmdok",
+         db::Value(*Decimal::parse("0.125"))},
         {db::Value(Decimal(0)), "", {}, "cmdok", db::Value(Decimal(0))},
         {db::Value(""), "", {}, "cmdok", db::Value("")},
         // The close key after edits hands back the value given.
-        {db::Value(*Decimal::parse("12.5")), "13", {"keyb1.k9", "keyb1.k9"}, "cmdclose", db::Value(*Decimal::parse("12.5"))},
+        {db::Value(*Decimal::parse("12.5")),
+         "12.5",
+         {"keyb1.k9", "keyb1.k9"},
+         "cmdclose",
+         db::Value(*Decimal::parse("12.5"))},
         {db::Value("M0001"), "M0001", {"cmdclear", "keyb1.kx"}, "cmdclose", db::Value("M0001")},
         {db::Value(ymd(2024, 2, 29)), "113.02.29", {"cmdclear"}, "cmdclose", db::Value(ymd(2024, 2, 29))},
     };
@@ -412,6 +455,54 @@ TEST(Keyboard, ValueGivenComesBackWithoutEditOrOnClose) {
         EXPECT_EQ(k.lcRetvalue.isNumber(), c.expected.isNumber());
         EXPECT_FALSE(k.isVisible());
     }
+}
+
+// The label a button draws: its text without access-key markers ("&&" draws one "&").
+QString drawnLabel(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        else if (text[i] == '&')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+TEST(Keyboard, EveryCharacterKeyShowsWhatItTypes) {
+    Env env;
+    ZdKeyboard k(db::Value(""));
+    k.show();
+    int checked = 0;
+    for (auto [pad, name] : {std::pair{ZdKeyboard::Pad::Upper, "keyb1"},
+                             {ZdKeyboard::Pad::Lower, "keyb0"},
+                             {ZdKeyboard::Pad::Symbol, "keyb2"},
+                             {ZdKeyboard::Pad::Phonetic, "keyb3"}}) {
+        k.showPad(pad);
+        QWidget* padWidget = k.widgetAt(QString("Form1.") + name);
+        ASSERT_NE(padWidget, nullptr) << name;
+        for (QPushButton* b : padWidget->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(&k)) continue;
+            k.clearBox();
+            const QString before = k.mainBox()->text();
+            b->click();
+            const QString typed = k.mainBox()->text().mid(before.size());
+            // A key that types into the box shows what it types; the others (switches, phonetic
+            // symbols) still show a face.
+            EXPECT_FALSE(drawnLabel(b->text()).isEmpty()) << name << "." << b->objectName().toStdString();
+            if (typed.size() == 1) {
+                EXPECT_EQ(drawnLabel(b->text()), typed) << name << "." << b->objectName().toStdString();
+                ++checked;
+            }
+            k.showPad(pad);
+        }
+    }
+    EXPECT_GT(checked, 100);
+    k.showPad(ZdKeyboard::Pad::Symbol);
+    auto* amp = qobject_cast<QPushButton*>(k.resolve("Form1.keyb2.k7"));
+    ASSERT_NE(amp, nullptr);
+    EXPECT_EQ(drawnLabel(amp->text()), "&");
 }
 
 TEST(Keyboard, MaskedPasswordThroughTheOpenersProtocol) {

@@ -487,7 +487,13 @@ bool OpKey::eventFilter(QObject* o, QEvent* e) {
             return !accepts();
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
-            if (formSetKey(k)) return false;  // passes on to the form set
+            // Only the first two buttons hand the function keys to the form set; on the others
+            // they do nothing.
+            if (formSetKey(k)) {
+                if (group_->id(qobject_cast<QAbstractButton*>(o)) <= 2) return false;  // on to the form set
+                k->accept();  // an accepted key goes no further up
+                return true;
+            }
             if (enterKey(k)) {
                 focusNextChild();
                 return true;

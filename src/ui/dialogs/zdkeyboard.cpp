@@ -276,8 +276,9 @@ ZdKeyboard::ZdKeyboard(const db::Value& value, QWidget* parent, db::DataSession*
         text = value.date().isEmpty() ? blankDate() : QString::fromStdString(core::globals().showDate(value.date()));
     } else if (value.isNumber() || value.isInt()) {
         pvaluetype = "N";
-        text = QString::fromStdString(value.number().round(0).toString(0));
-        if (text == "0" || text == "-0") text.clear();
+        // The number as it stands, decimals included, so that an edit starts from the real value.
+        text = QString::fromStdString(value.number().toString());
+        if (text == "0") text.clear();
     } else {
         pvaluetype = "C";
         text = QString::fromStdString(value.text());
@@ -311,7 +312,8 @@ QWidget* ZdKeyboard::makePad(Pad p, const QString& name) {
     symbolFont.setPixelSize(32);
     auto key = [&](int i) {
         const QString f = face(p, i);
-        QPushButton* b = touchButton(pad, kPositionNames[i], f, kKeyW);
+        // "&" on a button face would be taken as an access-key marker and drawn as nothing.
+        QPushButton* b = touchButton(pad, kPositionNames[i], QString(f).replace('&', "&&"), kKeyW);
         if (p == Pad::Phonetic && isPhonetic(f)) {
             b->setFont(symbolFont);
             b->setStyleSheet("QPushButton{background:#eef3ff;}");
