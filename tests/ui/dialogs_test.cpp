@@ -21,14 +21,16 @@
 #include <functional>
 
 #include "../core/scripted_drawer.h"
+#include "core/auditlog.h"
+#include "core/free_tables.h"
 #include "core/globals.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
 #include "schema/schema.h"
 #include "support/tempdir.h"
-#include "ui/dialogs/calendar.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/calendar.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/dialogs/notices.h"
 #include "ui/dialogs/zdkeyboard.h"
@@ -809,6 +811,52 @@ TEST(Ebook, NarrowWidenAndNormalSizes) {
 }
 
 // ================================================================ notices
+
+// The date picker and the upload result give their own start: no entry row, no site script; the
+// troubleshooting notice and the year list run the framework's.
+TEST(Notices, OwnStartsWriteNoEntryRow) {
+    Env env;
+    core::Globals& g = core::globals();
+    g.free = db::Database::open((env.dir / "hdfree.db").string(), core::freeCatalogue());
+    g.freeSession = std::make_unique<db::DataSession>(*g.free);
+    core::Crtzdlog();
+    g.flags.setNmark("", 104, 1, "1");
+    QDir().mkpath(QString::fromStdString((env.dir / "prg").string()));
+    QStringList scripts;
+    for (const char* n : {"Scr_calendar", "Scr_hintform1", "Scr_errorhint"})
+        QFile((env.dir / "prg" / n).c_str()).open(QIODevice::WriteOnly);
+    StdForms::setSiteScriptRunner([&](StdForms&, const QString& path) {
+        scripts << QFileInfo(path).fileName();
+        return true;
+    });
+    auto rows = [&](const char* caption) {
+        long long n = 0;
+        g.free->engine().query("SELECT COUNT(*) FROM \"SYSZDLOG\" WHERE \"sysname\" = ?",
+                               {std::string(caption)}, [&](const db::RowReader& r) {
+                                   n = r.int64(0);
+                                   return false;
+                               });
+        return n;
+    };
+    {
+        Calendar c(ymd(2024, 5, 1));
+        c.show();
+        QApplication::processEvents();
+        HintForm1 h("x");
+        h.show();
+        QApplication::processEvents();
+        ErrorHint e;
+        e.show();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(rows("萬年曆"), 0);
+    EXPECT_EQ(rows("找零金額顯示"), 0);
+    EXPECT_EQ(rows("錯誤提示視窗"), 1);
+    EXPECT_EQ(scripts, QStringList{"Scr_errorhint"});
+    StdForms::setSiteScriptRunner({});
+    g.freeSession.reset();
+    g.free.reset();
+}
 
 TEST(Notices, UploadResultErrorHintAndVersion) {
     Env env;

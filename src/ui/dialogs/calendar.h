@@ -75,6 +75,8 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Its own start in place of the framework's: no colour, site script or entry row; centred.
+    void initForm1() override { placeForm(); }
 
 private:
     void showMonth(int year, int month);

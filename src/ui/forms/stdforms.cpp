@@ -98,7 +98,11 @@ void StdForms::initForm1() {
     }
     if (g.auditOn() && core::auditTableExists())
         core::insertlog(windowTitle().toStdString(), g.english() ? "Enter ther form" : "進入處理", "Form1", "", "");
-    // Placement.
+    placeForm();
+}
+
+void StdForms::placeForm() {
+    core::Globals& g = core::globals();
     if (pxytype >= 1 && pxytype <= 4) {
         const hd::Decimal* tops[] = {&g._xtop1, &g._xtop2, &g._xtop3, &g._xtop4};
         const hd::Decimal* lefts[] = {&g._xleft1, &g._xleft2, &g._xleft3, &g._xleft4};
