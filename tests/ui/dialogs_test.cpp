@@ -744,10 +744,25 @@ TEST(Ebook, MissingManualIsSaidNotShownEmpty) {
     EXPECT_FALSE(e.showingManual());
     ASSERT_EQ(env.drawer.asked.size(), 1u);
     EXPECT_EQ(env.drawer.asked[0].kind, 'S');
+    // What is wrong is the file: no advice to install a reader, which the built-in viewer needs not.
+    EXPECT_EQ(env.drawer.asked[0].text, "找不到教學手冊: " + env.doc.filePath("庫存查詢.pdf").toStdString());
     auto* note = qobject_cast<QLabel*>(e.resolve("Form1.nomanual"));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisibleTo(&e));
     EXPECT_TRUE(note->text().contains("庫存查詢.pdf"));
+
+    // A damaged file is said as such.
+    QFile bad(env.doc.filePath("壞檔.pdf"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a pdf");
+    bad.close();
+    env.drawer.asked.clear();
+    Ebook d("壞檔");
+    EXPECT_FALSE(d.showingManual());
+    ASSERT_EQ(env.drawer.asked.size(), 1u);
+    EXPECT_EQ(env.drawer.asked[0].text,
+              "教學手冊無法讀取(檔案損壞?): " + env.doc.filePath("壞檔.pdf").toStdString());
+    for (const auto& r : env.drawer.asked) EXPECT_EQ(r.text.find("Adobe"), std::string::npos);
 }
 
 TEST(Ebook, ManualListPicksAnotherPdf) {
