@@ -1,22 +1,30 @@
 // The input controls and key fields in a document window, driven offscreen.
+#include "ui/controls/controls.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "../core/scripted_drawer.h"
 #include "core/globals.h"
 #include "platform/db/database.h"
 #include "support/tempdir.h"
-#include "ui/forms/cmdmenu.h"
-#include "ui/controls/controls.h"
-#include "ui/forms/fpointer.h"
+#include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
+#include "ui/forms/cmdmenu.h"
+#include "ui/forms/fpointer.h"
 #include "ui/forms/stdforms.h"
+#include "ui/grids/showgrid.h"
 
 using namespace hd;
 using namespace hd::ui;
@@ -618,6 +626,44 @@ TEST(KeyFields, RangeBoxLookupPutsTheSessionBack) {
     EXPECT_EQ(w.session().selected(), "doch_v");
     EXPECT_EQ(docs.recno(), at);
     EXPECT_EQ(w.from->text(), "M002");
+}
+
+// ---- finger sizes
+
+TEST(TouchSizes, ScrollBarsAndEditMenuEntriesTakeAFinger) {
+    Env env;
+    CtlWindow w;
+    w.open();
+    LBox list(w.Form1(), "lbox1");
+    GridView grid(w.Form1(), "grid1");
+    PickList pick("lookyear", "年份選擇", "年份選擇視窗", "年份", {"2023", "2024"}, 0, {});
+    struct Area {
+        const char* what;
+        QAbstractScrollArea* area;
+    } areas[] = {{"remark box", w.note}, {"list box", &list}, {"grid", &grid}, {"pick list", pick.grid()}};
+    for (const Area& a : areas) {
+        EXPECT_GE(a.area->verticalScrollBar()->sizeHint().width(), 40) << a.what;
+        EXPECT_GE(a.area->horizontalScrollBar()->sizeHint().height(), 40) << a.what;
+    }
+    EXPECT_GE(w.note->verticalScrollBar()->width(), 40);  // on show: always on
+
+    // The right-click menu of a text box: four entries, each at least 40 high.
+    int entries = 0, lowest = 1000;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            ++entries;
+            lowest = std::min(lowest, menu->actionGeometry(a).height());
+        }
+        menu->close();
+    });
+    w.press("editbtn");
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5), w.amount->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w.amount, &right);
+    EXPECT_EQ(entries, 4);
+    EXPECT_GE(lowest, 40);
 }
 
 // ---- function keys

@@ -687,6 +687,9 @@ TEST(Keyboard, ScreenshotAndTouchSizes) {
     press(k, "Form1.keyb3.ka");
     press(k, "Form1.cmdgrid");
     screenshot(k, "dialogs-keyboard-grid.png");
+    press(k, "Form1.cmdgrid");
+    k.showPad(ZdKeyboard::Pad::Symbol);
+    screenshot(k, "dialogs-keyboard-symbols.png");
 
     Calendar c(ymd(2024, 5, 20));
     c.show();

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -159,6 +160,11 @@ void touchSize(QWidget* w) {
     f.setPixelSize(16);
     w->setFont(f);
     w->setMinimumHeight(40);
+}
+
+void touchScrollBars(QAbstractScrollArea* area) {
+    area->verticalScrollBar()->setStyleSheet(QString("QScrollBar:vertical{width:%1px;}").arg(kTouchBar));
+    area->horizontalScrollBar()->setStyleSheet(QString("QScrollBar:horizontal{height:%1px;}").arg(kTouchBar));
 }
 
 void setInputLayoutSwitch(std::function<void(bool phonetic)> sw) { g_layoutSwitch = std::move(sw); }
@@ -567,6 +573,7 @@ LBox::LBox(QWidget* parent, const QString& name) : QListWidget(parent) {
     f.setPixelSize(16);
     setFont(f);
     setStyleSheet("QListWidget::item { min-height: 40px; }");
+    touchScrollBars(this);
 }
 
 void LBox::contextMenuEvent(QContextMenuEvent* e) {
@@ -947,6 +954,7 @@ TextGet::TextGet(QWidget* parent, const QString& name) : QPlainTextEdit(parent) 
     setFont(f);
     setMinimumHeight(80);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    touchScrollBars(this);
     setTabChangesFocus(true);
 }
 

@@ -23,6 +23,7 @@
 
 #include "ui/forms/stdforms.h"
 
+class QAbstractScrollArea;
 class QButtonGroup;
 class QRadioButton;
 
@@ -67,6 +68,9 @@ int windowMode(const QObject* o);
 void stopBox(const QString& text, bool english);
 // Font and minimum height for a finger (16 px text, 40 px high).
 void touchSize(QWidget* w);
+// Scroll bars and menu entries a finger can take: at least this many pixels across.
+inline constexpr int kTouchBar = 40;
+void touchScrollBars(QAbstractScrollArea* area);
 // The keyboard layout switch of pimemode7 (phonetic on entry, English on leaving); nothing by
 // default.
 void setInputLayoutSwitch(std::function<void(bool phonetic)> sw);

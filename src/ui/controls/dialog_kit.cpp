@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/globals.h"
+#include "ui/controls/controls.h"
 
 namespace hd::ui {
 
@@ -102,7 +103,7 @@ PickList::PickList(const QString& name, const QString& caption, const QString& t
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid_->verticalScrollBar()->setStyleSheet("QScrollBar:vertical{width:28px;}");
+    touchScrollBars(grid_);
     QFont f = grid_->font();
     f.setPixelSize(kTouchTextPx);
     grid_->setFont(f);

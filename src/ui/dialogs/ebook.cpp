@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
+#include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 
 namespace hd::ui {
@@ -102,6 +103,7 @@ Ebook::Ebook(const QString& caption, QWidget* parent, db::DataSession* callerSes
     view_->setDocument(doc_);
     view_->setPageMode(QPdfView::PageMode::MultiPage);
     view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    touchScrollBars(view_);
     missing_ = touchLabel(holder, "nomanual", QString(), 20);
     missing_->setAlignment(Qt::AlignCenter);
     missing_->setWordWrap(true);

@@ -14,6 +14,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 
 namespace hd::ui {
@@ -102,6 +103,7 @@ HintForm1::HintForm1(const QString& txResult, QWidget* parent, db::DataSession* 
     QString shown = txResult;
     shown.replace("\r\n", "\n").replace('\r', '\n');
     text_->setPlainText(shown);
+    touchScrollBars(text_);
     lay->addWidget(text_, 1);
     lay->addLayout(okRow(this));
     setFixedSize(720, 560);

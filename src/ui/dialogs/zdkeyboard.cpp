@@ -19,6 +19,7 @@
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/db/database.h"
+#include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 
 namespace hd::ui {
@@ -202,7 +203,7 @@ ZdKeyboard::ZdKeyboard(const db::Value& value, QWidget* parent, db::DataSession*
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->verticalScrollBar()->setStyleSheet("QScrollBar:vertical{width:28px;}");
+    touchScrollBars(grid_);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setFocusPolicy(Qt::NoFocus);

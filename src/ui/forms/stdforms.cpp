@@ -16,6 +16,7 @@
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "ui/controls/controls.h"
 
 namespace hd::ui {
 
@@ -210,6 +211,9 @@ void StdForms::changeEvent(QEvent* e) {
 void StdForms::showEditMenu(const QPoint& globalPos) {
     const bool en = core::globals().english();
     QMenu menu(this);
+    // Entries a finger can hit.
+    menu.setStyleSheet(
+        QString("QMenu{font-size:18px;} QMenu::item{min-height:%1px;padding:0 32px;}").arg(kTouchBar));
     QWidget* focus = QApplication::focusWidget();
     auto act = [&](const char* zh, const char* enText, const char* slot) {
         QAction* a = menu.addAction(en ? enText : QString::fromUtf8(zh));

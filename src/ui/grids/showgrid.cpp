@@ -14,6 +14,7 @@
 
 #include "core/globals.h"
 #include "platform/text/cp950.h"
+#include "ui/controls/controls.h"
 
 namespace hd::ui {
 
@@ -404,8 +405,7 @@ GridView::GridView(QWidget* parent, const QString& name) : QTableView(parent) {
     setCornerButtonEnabled(false);
     setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Scroll bars wide enough for a finger.
-    setStyleSheet("QScrollBar:vertical { width: 32px; } QScrollBar:horizontal { height: 32px; }");
+    touchScrollBars(this);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex&) { onCurrentChanged(now); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
