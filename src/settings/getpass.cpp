@@ -194,6 +194,7 @@ void Getpass::loginClick() {
     account_->clear();
     password_->clear();  // the typed password does not stay behind in the box
     account_->setFocus();
+    g.lcQuitmk.assign(1, '0');  // created at the first login; every window on the way down reads it
     pfuture1 = true;
     if (out == core::LoginOutcome::Bootstrap) {
         // The bootstrap code exists to make the first account; it leads straight there.

@@ -36,8 +36,15 @@ TEST(Login, BootstrapMakesTheFirstAccountWhichThenSignsIn) {
         w.pw2->setText("abc123");
         return w.okClick();
     };
-    hooks.funhk = [&](int, int) { ++menus; };
+    // The menu finds the quit marker at '0' and a window further down sets it to '1'.
+    std::string markerInMenu;
+    hooks.funhk = [&](int, int) {
+        ++menus;
+        markerInMenu = core::globals().lcQuitmk;
+        core::globals().lcQuitmk = "1";
+    };
     hooks.output4 = [&](int, int) { ++cashiers; };
+    EXPECT_EQ(core::globals().lcQuitmk, "");  // not there before the first login
     Getpass w(1024, 768, hooks);
     w.show();
     // The bootstrap code, typed on the window's own keypad into the account and password boxes.
@@ -70,10 +77,17 @@ TEST(Login, BootstrapMakesTheFirstAccountWhichThenSignsIn) {
     press(w, "Shape2");
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(cashiers, 0);
+    EXPECT_EQ(markerInMenu, "0");
     EXPECT_EQ(core::globals()._xnowuser, "S01       ");
     EXPECT_EQ(core::globals()._xfunchklist, std::string(33, '0'));
     EXPECT_TRUE(w.password()->text().isEmpty());
     EXPECT_TRUE(w.account()->text().isEmpty());
+    // The next login sets it to '0' again.
+    w.account()->setText("S01");
+    w.password()->setText("abc123");
+    press(w, "Shape2");
+    EXPECT_EQ(menus, 2);
+    EXPECT_EQ(markerInMenu, "0");
 }
 
 TEST(Login, FirstAccountRefusesBlankCodeBlankOrMismatchedPassword) {
@@ -171,10 +185,13 @@ TEST(CompanyData, SavedToTheSettingsFileAndReadBack) {
 
 }  // namespace
 
+#include <QLabel>
+
 #include "core/rights.h"
 #include "settings/usermark.h"
-#include "ui/forms/cmdmenu.h"
 #include "ui/controls/controls.h"
+#include "ui/forms/cmdmenu.h"
+#include "ui/grids/showgrid.h"
 
 namespace {
 
@@ -245,6 +262,58 @@ TEST(Accounts, AddAnAccountWithRightsThatThenSignsIn) {
 }  // namespace
 
 namespace {
+
+// The rights window: both notes, and a star beside the seven rights whose module has a switch.
+TEST(Accounts, RightsWindowNotesAndStars) {
+    Site s;
+    addStaff("S01", "甲");
+    Usermark w;
+    Funlistchk r(w.session(), 2, &w);
+    auto text = [&](const char* name) {
+        auto* l = r.findChild<QLabel*>(name);
+        return l ? l->text().toStdString() : std::string("<none>");
+    };
+    EXPECT_EQ(text("note1"), "選取的功能表示無法使用,");
+    EXPECT_EQ(text("note2"), "星號的功能需啟動精靈才有作用");
+    QStringList starred;
+    for (QLabel* l : r.findChildren<QLabel*>())
+        if (l->text() == "*") starred << l->objectName();
+    starred.sort();
+    EXPECT_EQ(starred, (QStringList{"star08", "star10", "star15", "star20", "star23", "star24", "star30"}));
+    r.show();
+    r.grab().save(QString::fromStdString((hdtest::binDir().parent_path() / "rights-window.png").string()));
+}
+
+// After a save and after a search the list stands on the account on the window.
+TEST(Accounts, ListFollowsTheSavedAndTheSearchedAccount) {
+    Site s;
+    for (const char* no : {"S01", "S02", "S03", "T01"}) addStaff(no, "員工");
+    core::globals().flags.setNmark("", 113, 1, "1");
+    {
+        db::DataSession ss(*core::globals().data);
+        db::Cursor& u = ss.use("USERMARK");
+        for (const char* no : {"S01", "S03", "T01"}) {
+            u.appendBlank();
+            u.replace("logno", db::Value(no));
+            u.replace("logid", db::Value(core::hashPassword("x")));
+        }
+    }
+    Usermark w;
+    w.pickStaff = [] { return QString("S02"); };
+    w.show();
+    w.bar->button("newbtn")->click();
+    w.password->setText("pw");
+    w.bar->button("savebtn")->click();
+    ASSERT_EQ(w.pcondflag, 2);
+    EXPECT_EQ(w.logno->text(), "S02");
+    EXPECT_EQ(w.list->currentKey().trimmed(), "S02");
+    EXPECT_EQ(w.list->currentRow(), 1);
+    w.searchDialog = [] { return QString("T"); };
+    w.bar->button("seabtn")->click();
+    EXPECT_EQ(w.logno->text(), "T01");
+    EXPECT_EQ(w.list->currentKey().trimmed(), "T01");
+    EXPECT_EQ(w.list->currentRow(), 3);
+}
 
 TEST(Accounts, SearchGoesToTheFirstAccountBeginningWithTheCode) {
     Site s;
