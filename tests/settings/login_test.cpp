@@ -203,6 +203,17 @@ void addStaff(const char* no, const char* name) {
     c.replace("salesname", db::Value(name));
 }
 
+// Accounts with the password "x", written straight into the table.
+void addAccounts(std::initializer_list<const char*> codes) {
+    db::DataSession ss(*core::globals().data);
+    db::Cursor& u = ss.use("USERMARK");
+    for (const char* no : codes) {
+        u.appendBlank();
+        u.replace("logno", db::Value(no));
+        u.replace("logid", db::Value(core::hashPassword("x")));
+    }
+}
+
 TEST(Accounts, WindowNeedsStaff) {
     Site s;
     Usermark w;
@@ -289,15 +300,7 @@ TEST(Accounts, ListFollowsTheSavedAndTheSearchedAccount) {
     Site s;
     for (const char* no : {"S01", "S02", "S03", "T01"}) addStaff(no, "員工");
     core::globals().flags.setNmark("", 113, 1, "1");
-    {
-        db::DataSession ss(*core::globals().data);
-        db::Cursor& u = ss.use("USERMARK");
-        for (const char* no : {"S01", "S03", "T01"}) {
-            u.appendBlank();
-            u.replace("logno", db::Value(no));
-            u.replace("logid", db::Value(core::hashPassword("x")));
-        }
-    }
+    addAccounts({"S01", "S03", "T01"});
     Usermark w;
     w.pickStaff = [] { return QString("S02"); };
     w.show();
@@ -320,15 +323,7 @@ TEST(Accounts, SearchGoesToTheFirstAccountBeginningWithTheCode) {
     addStaff("S01", "甲");
     addStaff("S02", "乙");
     addStaff("T01", "丙");
-    {
-        db::DataSession ss(*core::globals().data);
-        db::Cursor& u = ss.use("USERMARK");
-        for (const char* no : {"S01", "S02", "T01"}) {
-            u.appendBlank();
-            u.replace("logno", db::Value(no));
-            u.replace("logid", db::Value(core::hashPassword("x")));
-        }
-    }
+    addAccounts({"S01", "S02", "T01"});
     Usermark w;
     w.show();
     struct Case {
