@@ -1,17 +1,17 @@
 #include "settings/first_account.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
-
-#include "ui/dialogs/zdkeyboard.h"
 
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "ui/controls/controls.h"
+#include "ui/dialogs/zdkeyboard.h"
 
 namespace hd::settings {
 
@@ -58,6 +58,7 @@ FirstAccount::FirstAccount(QWidget* parent) : StdForms("firstacct", parent) {
         auto* e = new QLineEdit(Form1());
         e->setObjectName(name);
         e->setMaxLength(max);
+        ui::refuseUnencodable(e);
         if (masked) e->setEchoMode(QLineEdit::Password);
         lay->addWidget(e, row, 1);
         return e;

@@ -2,16 +2,16 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "ui/controls/controls.h"
 #include "ui/dialogs/ebook.h"
-#include "ui/forms/tutorial.h"
 #include "ui/dialogs/zdkeyboard.h"
-
-#include <QProcess>
+#include "ui/forms/tutorial.h"
 
 namespace hd::settings {
 
@@ -45,6 +45,7 @@ Settitle::Settitle(QWidget* parent) : StdForms("settitle", parent) {
         auto* e = new QLineEdit(Form1());
         e->setObjectName(QString("getkey%1").arg(i + 1));
         e->setMaxLength(defs[i].width);  // characters, as the box counts them
+        ui::refuseUnencodable(e);        // the company's name and address are printed
         e->setText(QString::fromStdString(std::string(cp950::rtrim(g.*(defs[i].value)))));
         lay->addWidget(e, static_cast<int>(i), 1);
         fields[i] = e;

@@ -2,17 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include "../core/site.h"
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/init.h"
+#include "platform/text/cp950.h"
 #include "schema/schema.h"
 #include "settings/first_account.h"
 #include "settings/getpass.h"
 #include "settings/settitle.h"
-#include "platform/text/cp950.h"
 #include "support/tempdir.h"
 
 using namespace hd;
@@ -103,6 +104,32 @@ TEST(Login, FirstAccountRefusesBlankCodeBlankOrMismatchedPassword) {
         EXPECT_FALSE(w.okClick()) << c.code << "/" << c.p1 << "/" << c.p2;
     }
     EXPECT_FALSE(core::anyAccount(*core::globals().data));
+}
+
+// Staff numbers, names and the company's data are printed and exported: what code page 950
+// cannot hold is refused as it is typed.
+TEST(Login, StaffAndCompanyFieldsRefuseCharactersCp950CannotHold) {
+    Site s;
+    auto typeKey = [](QWidget* to, const QString& t) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, t);
+        QApplication::sendEvent(to, &e);
+    };
+    FirstAccount w;
+    w.show();
+    for (const char* t : {"S", "😀", "1"}) typeKey(w.salesno, t);
+    for (const char* t : {"王", "🙂"}) typeKey(w.salesname, t);
+    EXPECT_EQ(w.salesno->text(), "S1");
+    EXPECT_EQ(w.salesname->text(), "王");
+    ASSERT_EQ(s.drawer.asked.size(), 2u);
+    EXPECT_EQ(s.drawer.asked[0].kind, 'W');
+    EXPECT_NE(s.lastText().find("🙂"), std::string::npos);
+    Settitle t;
+    QLineEdit* name = t.findChild<QLineEdit*>("getkey1");
+    ASSERT_NE(name, nullptr);
+    name->clear();
+    for (const char* c : {"朔", "😀", "禾"}) typeKey(name, c);
+    EXPECT_EQ(name->text(), "朔禾");
+    EXPECT_EQ(s.drawer.asked.size(), 3u);
 }
 
 TEST(Login, KeypadRules) {

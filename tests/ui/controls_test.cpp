@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -626,6 +629,55 @@ TEST(KeyFields, RangeBoxLookupPutsTheSessionBack) {
     EXPECT_EQ(w.session().selected(), "doch_v");
     EXPECT_EQ(docs.recno(), at);
     EXPECT_EQ(w.from->text(), "M002");
+}
+
+// ---- text code page 950 cannot hold
+
+TEST(TextEntry, CharactersCp950CannotHoldAreRefusedWhereTyped) {
+    Env env;
+    CtlWindow w;
+    w.open();
+    w.press("editbtn");
+    InputBox* box = w.remark->text1;
+    box->clear();
+    box->setFocus();
+    QApplication::processEvents();  // entering an empty box selects it: let that pass first
+    auto typeKey = [](QWidget* to, const QString& t) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, t);
+        QApplication::sendEvent(to, &e);
+        QApplication::processEvents();
+    };
+    typeKey(box, "王");
+    typeKey(box, "😀");
+    typeKey(box, "A");
+    EXPECT_EQ(box->text(), "王A");
+    std::vector<core::MsgRequest> said = env.said();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].kind, 'W');
+    EXPECT_NE(said[0].text.find("😀"), std::string::npos);
+    // A paste with one of them keeps the rest, the cursor after it.
+    box->setCursorPosition(1);
+    QApplication::clipboard()->setText("é小");
+    box->paste();
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), "王小A");
+    EXPECT_EQ(box->cursorPosition(), 2);
+    EXPECT_EQ(env.said().size(), 1u);
+    w.press("savebtn");
+    EXPECT_EQ(env.one("SELECT remark FROM DOCH WHERE tradeno = 'A001'"), "王小A");
+
+    // The remark box: typed and pasted text alike.
+    w.press("editbtn");
+    w.note->setFocus();
+    w.note->moveCursor(QTextCursor::End);
+    typeKey(w.note, "🎉");
+    EXPECT_EQ(w.note->toPlainText(), "第一張");
+    QApplication::clipboard()->setText("好😀!");
+    w.note->paste();
+    EXPECT_EQ(w.note->toPlainText(), "第一張好!");
+    EXPECT_EQ(env.said().size(), 2u);
+    w.press("savebtn");
+    EXPECT_EQ(env.one("SELECT note FROM DOCH WHERE tradeno = 'A001'"), "第一張好!");
 }
 
 // ---- finger sizes

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -505,6 +506,20 @@ TEST(Keyboard, EveryCharacterKeyShowsWhatItTypes) {
     auto* amp = qobject_cast<QPushButton*>(k.resolve("Form1.keyb2.k7"));
     ASSERT_NE(amp, nullptr);
     EXPECT_EQ(drawnLabel(amp->text()), "&");
+}
+
+TEST(Keyboard, MainBoxRefusesCharactersCp950CannotHold) {
+    Env env;
+    ZdKeyboard k(db::Value("AB"));
+    k.show();
+    k.mainBox()->setCursorPosition(2);
+    QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, "😀");
+    QApplication::sendEvent(k.mainBox(), &e);
+    EXPECT_EQ(k.mainBox()->text(), "AB");
+    ASSERT_EQ(env.drawer.asked.size(), 1u);
+    EXPECT_EQ(env.drawer.asked[0].kind, 'W');
+    press(k, "Form1.cmdok");
+    EXPECT_TRUE(k.lcRetvalue == db::Value("AB"));
 }
 
 TEST(Keyboard, MaskedPasswordThroughTheOpenersProtocol) {

@@ -123,6 +123,7 @@ ZdKeyboard::ZdKeyboard(const db::Value& value, QWidget* parent, db::DataSession*
     main_ = new QLineEdit(Form1());
     main_->setObjectName("stextbox1");
     main_->setMaxLength(250);
+    refuseUnencodable(main_);  // typed on a hardware or the system's keyboard
     main_->setFixedSize(kWideBox, kTouchKey);
     QFont big = main_->font();
     big.setPixelSize(kTouchTextPx + 4);

@@ -836,6 +836,7 @@ SearchDialog::SearchDialog(const QString& name, db::DataSession& callerSession, 
     criteria_->setVerticalSpacing(12);
     key_ = new QLineEdit(Form1());
     key_->setObjectName("keybox");
+    refuseUnencodable(key_);
     key_->setMinimumHeight(44);
     key_->setFont(touchFont(key_->font(), 18));
     auto* keyLabel = new QLabel(en ? "Key" : QString::fromUtf8("代號"), Form1());
@@ -865,6 +866,7 @@ SearchDialog::SearchDialog(const QString& name, db::DataSession& callerSession, 
 QLineEdit* SearchDialog::addCriterion(const QString& name, const QString& caption) {
     auto* box = new QLineEdit(Form1());
     box->setObjectName(name);
+    refuseUnencodable(box);
     box->setMinimumHeight(44);
     box->setFont(touchFont(box->font(), 18));
     auto* label = new QLabel(caption, Form1());
