@@ -1,9 +1,12 @@
 #include "core/flagreport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "platform/text/cp950.h"
 
 namespace hd::core {
 
@@ -24,6 +27,36 @@ const Pair kPairs[] = {
     {"9", &SettingsValues::_ysysmark9, "<參9>", "<Parameter9>"}, {"0", &SettingsValues::_ysysmark0, "<參0>", "<Parameter0>"},
 };
 
+// A flag string by its code page 950 places: what byte stands at a place, and which character
+// covers it (a place past the end reads '^').
+class Places {
+public:
+    explicit Places(const std::string& utf8) {
+        size_t at = 0;
+        while (at < utf8.size()) {
+            size_t len = 1;
+            while (at + len < utf8.size() && (static_cast<unsigned char>(utf8[at + len]) & 0xC0) == 0x80)
+                ++len;
+            const std::string ch = utf8.substr(at, len);
+            const std::string code = cp950::toCp950(ch);
+            for (size_t k = 0; k < code.size(); ++k) places_.push_back({code[k], ch, k > 0});
+            at += len;
+        }
+    }
+    size_t size() const { return places_.size(); }
+    int byte(size_t i) const { return i < places_.size() ? static_cast<unsigned char>(places_[i].byte) : -1; }
+    bool second(size_t i) const { return i < places_.size() && places_[i].second; }
+    std::string at(size_t i) const { return i < places_.size() ? places_[i].ch : std::string("^"); }
+
+private:
+    struct Place {
+        char byte;
+        std::string ch;
+        bool second;
+    };
+    std::vector<Place> places_;
+};
+
 }  // namespace
 
 std::string chksysMark(const std::string& what) {
@@ -36,19 +69,24 @@ std::string chksysMark(const std::string& what) {
     const bool en = g.english();
     std::string report;
     for (const auto& p : kPairs) {
-        const std::string& oldS = g.*(p.shadow);
-        const std::string& newS = g.flags.text(p.suffix);
+        // Positions count code page 950 places, as every reader of the strings does.
+        const Places oldS(g.*(p.shadow)), newS(g.flags.text(p.suffix));
         std::string part;
         if (oldS.size() != newS.size())
             part += std::string(en ? "Original length:" : "原長:") + std::to_string(oldS.size()) +
                     (en ? "New length:" : "新長:") + std::to_string(newS.size()) + ",";
-        size_t n = std::max(oldS.size(), newS.size());
+        const size_t n = std::max(oldS.size(), newS.size());
+        bool listedBefore = false;
         for (size_t i = 0; i < n; ++i) {
-            char o = i < oldS.size() ? oldS[i] : '^', c = i < newS.size() ? newS[i] : '^';
-            if (o == c) continue;
+            const bool differs = oldS.byte(i) != newS.byte(i);
+            // The second place of a two-place character shows the change already listed.
+            const bool sameChange = listedBefore && (oldS.second(i) || newS.second(i)) &&
+                                    oldS.at(i) == oldS.at(i - 1) && newS.at(i) == newS.at(i - 1);
+            listedBefore = differs && !sameChange;
+            if (!differs || sameChange) continue;
             char pos[24];
             std::snprintf(pos, sizeof pos, "%4zu", i + 1);
-            part += std::string(pos) + ":" + o + "/" + c + ",";
+            part += std::string(pos) + ":" + oldS.at(i) + "/" + newS.at(i) + ",";
         }
         if (!part.empty()) report += (en ? p.en : p.zh) + part;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/dateform.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -19,16 +20,7 @@ std::filesystem::path Globals::tempDir() const {
 }
 
 std::string Globals::showDate(const Date& d) const {
-    if (d.isEmpty()) return {};
-    char y[8], m[4], dd[4];
-    std::snprintf(y, sizeof y, "%04d", d.year());
-    std::snprintf(m, sizeof m, "%02d", d.month());
-    std::snprintf(dd, sizeof dd, "%02d", d.day());
-    std::string f = flags.getmark(31, 1);
-    if (f == "1") return std::string(m) + "/" + dd + "/" + y;
-    if (f == "2") return std::string(y) + "/" + m + "/" + dd;
-    if (f == "3") return std::string(dd) + "/" + m + "/" + y;
-    return d.toRoc('.');
+    return DateForm::of(flags.getmark(31, 1)).show(d);
 }
 
 std::string Globals::dateOrder() const {

@@ -49,6 +49,9 @@ struct Globals : SettingsValues {
     int _xcost = 1;             // cost right of the signed-in user
     int _xloginsmark = 0;       // 1 for a back-office user
     int _xhintmark = 0;         // 1: the reminder window opens after each login
+    // Quit marker: empty until the first login creates it; '0' at each login, '1' from a window
+    // that wants every window back to the login window closed.
+    std::string lcQuitmk;
     std::string _xdtglist, _xnowdtgno;  // data-group filter of the server mode ("DBUSER")
     int _xdtgmark = 0;
 

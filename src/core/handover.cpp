@@ -399,8 +399,16 @@ bool launchDisplay(const std::filesystem::path& workDir) {
             }
         }
     }
-    return !program.isEmpty() &&
-           QProcess::startDetached(program, {}, QString::fromStdString(workDir.string()));
+    if (program.isEmpty()) return false;
+    // Detached with no inherited standard streams: the display outlives this program and must not
+    // hold its terminal or pipes open.
+    QProcess p;
+    p.setProgram(program);
+    p.setWorkingDirectory(QString::fromStdString(workDir.string()));
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    return p.startDetached();
 }
 
 }  // namespace

@@ -8,6 +8,30 @@ namespace hd::core {
 
 namespace {
 
+// Whether a value of the field can equal `v` as it stands. The sought value is never fitted to the
+// field: a text wider than the field, or a number the field cannot hold exactly, equals no row
+// (cut or rounded it would find a shorter or another key).
+bool holdable(const db::FieldDef& f, const db::Value& v) {
+    switch (f.type()) {
+        case db::FieldType::C:
+            return cp950::width(cp950::rtrim(v.text())) <= f.width();
+        case db::FieldType::N:
+        case db::FieldType::I: {
+            if (v.isText() && !cp950::trim(v.text()).empty() && !Decimal::parse(cp950::trim(v.text())))
+                return false;
+            const Decimal d = v.number();
+            if (f.type() == db::FieldType::I)
+                return d.round(0) == d && d >= Decimal(INT32_MIN) && d <= Decimal(INT32_MAX);
+            return d.round(f.decimals()) == d && d.fits(f.width(), f.decimals());
+        }
+        case db::FieldType::D:
+            return !v.isText() || cp950::trim(v.text()).empty() || Date::fromIso(cp950::trim(v.text()));
+        case db::FieldType::M:
+            return true;
+    }
+    return true;
+}
+
 db::Value lookupRow(db::DataSession& s, const std::vector<std::pair<std::string, db::Value>>& keys,
                     const std::string& alias, const std::string& resultField, bool reselect, const std::string& then) {
     std::string before = s.selected();
@@ -16,7 +40,19 @@ db::Value lookupRow(db::DataSession& s, const std::vector<std::pair<std::string,
     s.select(alias);
     const db::FieldDef* rf = c->def().field(resultField);
     db::Value result = rf ? db::Value::empty(rf->type()) : db::Value(std::string());
-    if (c->locateEqual(keys) && rf) result = c->value(resultField);
+    bool possible = true;
+    for (const auto& [field, value] : keys) {
+        const db::FieldDef* kf = c->def().field(field);
+        if (!kf) throw db::DbError(db::DbError::Kind::Generic, alias + " has no field " + field);
+        possible = possible && holdable(*kf, value);
+    }
+    if (possible && c->locateEqual(keys)) {
+        if (rf) result = c->value(resultField);
+    } else if (!possible) {
+        // No row can hold the value: the table ends up at its end, as after a search that failed.
+        c->goBottom();
+        c->skip();
+    }
     if (reselect) {
         if (!before.empty() && s.used(before)) s.select(before);
     } else {
@@ -24,6 +60,13 @@ db::Value lookupRow(db::DataSession& s, const std::vector<std::pair<std::string,
         if (!target.empty()) s.select(target);
     }
     return result;
+}
+
+// The stored key (trailing blanks dropped) begins with the sought one: a blank or a shorter key
+// never does.
+bool beginsWith(std::string_view stored, std::string_view key) {
+    const int w = cp950::width(key);
+    return cp950::width(stored) >= w && cp950::equalExact(cp950::left(stored, w), key);
 }
 
 }  // namespace
@@ -54,12 +97,10 @@ db::Value getbfldname(db::DataSession& s, const std::string& keyValue, const std
     std::string key(cp950::trim(keyValue));
     if (key.empty()) return db::Value(std::string());
     std::string before = s.selected();
-    db::Cursor* t = s.cursor(table);
-    bool opened = false;
-    if (!t) {
-        t = &s.use(table, tempfile('C'));
-        opened = true;
-    }
+    // A work cursor of its own over the table: the caller's cursor of that table, its position and
+    // its pending edits stay as they are.
+    const std::string work = tempfile('C');
+    db::Cursor& t = s.use(table, work);
     std::vector<std::string> parts;
     for (size_t p = 0, q; p <= resultFields.size(); p = q + 1) {
         q = resultFields.find('+', p);
@@ -70,26 +111,27 @@ db::Value getbfldname(db::DataSession& s, const std::string& keyValue, const std
     db::Value result = resultType == 'N' ? db::Value(Decimal()) : db::Value(std::string());
     std::string list;
     int taken = 0;
-    const db::FieldDef* kf = t->def().field(keyField);
-    // Over the shorter side: a key value finds the longer keys that begin with it.
-    t->locate([&](db::Cursor& c) {
-        if (taken >= rowCount) return true;
-        std::string v(cp950::rtrim(c.str(keyField)));
-        (void)kf;
-        if (!cp950::equalPrefix(v, key)) return false;
-        ++taken;
-        if (resultType == 'N') {
-            result = c.value(parts.empty() ? keyField : parts.front());
-        } else if (resultType == 'D') {
-            list += globals().showDate(c.date(parts.empty() ? keyField : parts.front()));
-            if (rowCount > 1) list += ",";
-        } else {
-            for (const auto& f : parts) list += c.padded(f);
-            if (rowCount > 1) list += ",";
-        }
-        return false;
-    });
-    if (opened) s.close(t->alias());
+    try {
+        t.locate([&](db::Cursor& c) {
+            if (taken >= rowCount) return true;
+            if (!beginsWith(cp950::rtrim(c.str(keyField)), key)) return false;
+            ++taken;
+            if (resultType == 'N') {
+                result = c.value(parts.empty() ? keyField : parts.front());
+            } else if (resultType == 'D') {
+                list += globals().showDate(c.date(parts.empty() ? keyField : parts.front()));
+                if (rowCount > 1) list += ",";
+            } else {
+                for (const auto& f : parts) list += c.padded(f);
+                if (rowCount > 1) list += ",";
+            }
+            return false;
+        });
+    } catch (...) {
+        s.close(work);
+        throw;
+    }
+    s.close(work);
     if (!before.empty() && s.used(before)) s.select(before);
     if (resultType == 'N') return result;
     return db::Value(list);

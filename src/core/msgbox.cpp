@@ -43,6 +43,12 @@ MsgRequest describeMessage(const std::string& text, bool english) {
     return r;
 }
 
+int showBox(const MsgRequest& r) {
+    if (g_drawer) return g_drawer->ask(r);
+    std::fprintf(stderr, "[%s] %s\n", r.title.c_str(), r.text.c_str());
+    return r.defaultCode();
+}
+
 int msgbox(const std::string& text, int* nchoice) {
     MsgRequest r = describeMessage(text, globals().english());
     int code = 0;
@@ -50,11 +56,7 @@ int msgbox(const std::string& text, int* nchoice) {
         if (g_drawer) g_drawer->textWindow(r.text, r.kind == 'D');
         else std::fprintf(stderr, "%s\n", r.text.c_str());
     } else if (r.kind != 0) {
-        if (g_drawer) code = g_drawer->ask(r);
-        else {
-            std::fprintf(stderr, "[%s] %s\n", r.title.c_str(), r.text.c_str());
-            code = r.buttons.front();
-        }
+        code = showBox(r);
     }
     if (nchoice) *nchoice = code;
     return code;

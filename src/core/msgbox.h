@@ -14,8 +14,12 @@ struct MsgRequest {
     char kind = 0;             // upper case: S W X Y Z R I D C
     std::string text;          // trimmed, line breaks kept
     std::string title;         // "" for the text window kinds D and C
-    enum class Icon { None, Information, Stop, Question } icon = Icon::None;
-    std::vector<int> buttons;  // in order; the first is the default
+    enum class Icon { None, Information, Stop, Question, Exclamation } icon = Icon::None;
+    std::vector<int> buttons;  // in order
+    size_t defaultButton = 0;  // the place in `buttons` of the one Enter presses
+    int defaultCode() const {
+        return buttons.empty() ? 0 : buttons[defaultButton < buttons.size() ? defaultButton : 0];
+    }
 };
 
 class MessageDrawer {
@@ -35,6 +39,10 @@ MessageDrawer* messageDrawer();
 // Describes the box for a text, or kind 0 when its first letter is none of the kinds.
 // `english`: string 0 position 97 is '!', so titles read "Message window".
 MsgRequest describeMessage(const std::string& text, bool english);
+
+// Shows a box as the caller describes it (title, icon, buttons, default): the boxes that do not go
+// by a kind letter. Returns the button code; without a drawer, the default button's.
+int showBox(const MsgRequest& r);
 
 // Shows the box and returns the button code (0 for D, C and unknown kinds); the code is also put
 // into `*nchoice` when given, as callers that test the answer that way expect.

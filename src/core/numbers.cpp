@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "core/dateform.h"
+
 namespace hd::core {
 
 namespace {
@@ -91,7 +93,7 @@ std::string getdebtm(int closingDay, const Date& date, char dateFormat) {
             ++y;
         }
     }
-    if (dateFormat == '0') y -= 1911;
+    y = DateForm::of(std::string_view(&dateFormat, 1)).shownYear(y);
     char buf[24];
     std::snprintf(buf, sizeof buf, "%04d%02d", y, m);
     return buf;

@@ -21,7 +21,8 @@ std::string getimk(int length, char decimals);
 std::string getcomma(const Decimal& value, int width, int decimals);
 
 // Accounting month "YYYYMM" of a document dated `date` for a partner closing on `closingDay`
-// (0 or 31: month end). dateFormat '0' writes the ROC year with four digits ("011302").
+// (0 or 31: month end). A date format of ROC years (any but '1', '2', '3') writes the ROC year
+// with four digits ("011302").
 // An empty date gives an empty text.
 std::string getdebtm(int closingDay, const Date& date, char dateFormat);
 

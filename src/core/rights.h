@@ -19,6 +19,10 @@ constexpr int kFunRights = 33;
 struct FunRightDef {
     const char* name;     // as asked for: "結帳"
     const char* caption;  // as the rights window shows it: "[01]結　　帳"
+    // The function belongs to a module with a switch of its own (tickets, attendance, rental,
+    // invoices, points, prepayments): the refusal matters only once that module is on. The
+    // rights window marks it with a star.
+    bool module = false;
 };
 // Position n (1..33) is entry n-1.
 const std::array<FunRightDef, kFunRights>& funRights();

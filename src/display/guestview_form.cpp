@@ -281,6 +281,14 @@ QString Guestview::scriptPath() const {
 }
 
 void Guestview::refresh() {
+    // A working folder that has gone (removed or unmounted) can never tell the display to stop.
+    std::error_code ec;
+    if (!std::filesystem::exists(core::globals().workDir / "hdfree.db", ec)) {
+        timer_->stop();
+        exit_ = Exit::Flag;
+        done(QDialog::Accepted);
+        return;
+    }
     const DisplayRow row = readDisplayRow(free_);
     purgeMarkedLines(free_);  // refused while the cashier writes: tried again at the next refresh
     QStringList texts;

@@ -1,5 +1,6 @@
 #include "settings/first_account.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +10,9 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/zdkeyboard.h"
 #include "ui/forms/keyboard_button.h"
 
 namespace hd::settings {
@@ -56,6 +59,7 @@ FirstAccount::FirstAccount(QWidget* parent) : StdForms("firstacct", parent) {
         auto* e = new QLineEdit(Form1());
         e->setObjectName(name);
         e->setMaxLength(max);
+        ui::refuseUnencodable(e);
         if (masked) e->setEchoMode(QLineEdit::Password);
         lay->addWidget(e, row, 1);
         return e;

@@ -11,6 +11,7 @@
 #include "core/handover.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
 
@@ -52,12 +53,14 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     account_ = new QLineEdit(panel);
     account_->setObjectName("Stextbox1");
     account_->setMaxLength(10);
+    ui::refuseUnencodable(account_);
     lay->addWidget(account_, 1, 1, 1, 2);
     lay->addWidget(new QLabel("密碼", panel), 2, 0);
     password_ = new QLineEdit(panel);
     password_->setObjectName("Stextbox2");
     password_->setEchoMode(QLineEdit::Password);
     password_->setMaxLength(20);
+    ui::refuseUnencodable(password_);
     lay->addWidget(password_, 2, 1, 1, 2);
     lay->addWidget(new QLabel("班別", panel), 3, 0);
     shift_ = new QLineEdit(panel);
@@ -176,6 +179,7 @@ void Getpass::loginClick() {
     account_->clear();
     password_->clear();  // the typed password does not stay behind in the box
     account_->setFocus();
+    g.lcQuitmk.assign(1, '0');  // created at the first login; every window on the way down reads it
     pfuture1 = true;
     if (out == core::LoginOutcome::Bootstrap) {
         // The bootstrap code exists to make the first account; it leads straight there.

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/dialogs/zdkeyboard.h"
@@ -44,6 +45,7 @@ Settitle::Settitle(QWidget* parent) : StdForms("settitle", parent) {
         auto* e = new QLineEdit(Form1());
         e->setObjectName(QString("getkey%1").arg(i + 1));
         e->setMaxLength(defs[i].width);  // characters, as the box counts them
+        ui::refuseUnencodable(e);        // the company's name and address are printed
         e->setText(QString::fromStdString(std::string(cp950::rtrim(g.*(defs[i].value)))));
         lay->addWidget(e, static_cast<int>(i), 1);
         fields[i] = e;

@@ -285,12 +285,16 @@ void Usermark::rightsClick() {
 }
 
 void Usermark::reloadList() {
-    std::string keep = session().at("usermark").str("logno");
-    session().at("usermark_bv").requery();
+    // The list stands on the account now on the window (saved, searched, or after a delete), or
+    // on its first row when the list does not hold it.
+    const std::string keep = session().at("usermark").padded("logno");
+    db::Cursor& bv = session().at("usermark_bv");
+    bv.requery();
+    if (!bv.locate([&](db::Cursor& c) { return c.padded("logno") == keep; })) bv.goTop();
     list->model()->reload();
+    list->syncToCursor();
     session().select("usermark");
     showNames();
-    (void)keep;
 }
 
 QString seekusermark(db::DataSession& callerSession, QWidget* parent) {
@@ -354,14 +358,29 @@ Funlistchk::Funlistchk(db::DataSession& accountsSession, int mode, QWidget* pare
     for (size_t i = 0; i < rights.size(); ++i) {
         char field[16];
         std::snprintf(field, sizeof field, "funchk%02zu", i + 1);
+        auto* cell = new QHBoxLayout;
         auto* box = new ui::ChkBox(Form1(), field, QString::fromUtf8(rights[i].caption));
         box->bind(QString("usermark.") + field);
-        lay->addWidget(box, 1 + static_cast<int>(i) / 3, static_cast<int>(i) % 3);
+        cell->addWidget(box);
+        if (rights[i].module) {
+            auto* star = new QLabel("*", Form1());
+            star->setObjectName(QString("star%1").arg(i + 1, 2, 10, QChar('0')));
+            star->setStyleSheet("font-size:20px;color:#b00020;");
+            cell->addWidget(star);
+        }
+        cell->addStretch();
+        lay->addLayout(cell, 1 + static_cast<int>(i) / 3, static_cast<int>(i) % 3);
     }
     auto* note = new QLabel("選取的功能表示無法使用,", Form1());
+    note->setObjectName("note1");
+    note->setStyleSheet("font-size:18px;");
     lay->addWidget(note, 13, 0, 1, 3);
+    auto* note2 = new QLabel("星號的功能需啟動精靈才有作用", Form1());
+    note2->setObjectName("note2");
+    note2->setStyleSheet("font-size:18px;");
+    lay->addWidget(note2, 14, 0, 1, 3);
     auto* ok = touchButton(Form1(), "okbtn", "確定");
-    lay->addWidget(ok, 14, 2);
+    lay->addWidget(ok, 15, 2);
     connect(ok, &QPushButton::clicked, this, [this] {
         commitPendingInput();
         done(QDialog::Accepted);

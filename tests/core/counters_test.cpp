@@ -225,4 +225,22 @@ TEST(FlagReport, ListsChangedPositions) {
     EXPECT_EQ(chksysMark("other"), "INIT");
 }
 
+TEST(FlagReport, PositionsCountCodePage950Places) {
+    hdtest::ScriptedDrawer d;
+    resetGlobals();
+    Globals& g = globals();
+    g.flags.setNmark("", 1, 4, "中文");  // two characters, four places
+    g.flags.setNmark("5", 10, 2, "甲");
+    chksysMark("INIT");
+    g.flags.setNmark("", 104, 1, "1");
+    g.flags.setNmark("", 31, 2, "乙");   // a two-place character over two blanks: listed once
+    g.flags.setNmark("5", 10, 2, "丙");  // one two-place character for another
+    g.flags.setNmark("5", 12, 2, "ab");
+    EXPECT_EQ(chksysMark("COMP"), "<參 >  31: /乙, 104: /1,<參5>  10:甲/丙,  12:0/a,  13:0/b,");
+    // Lengths in places too.
+    chksysMark("INIT");
+    g.flags.setText("", g.flags.text("") + "字");
+    EXPECT_EQ(chksysMark("COMP"), "<參 >原長:500新長:502, 501:^/字,");
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "core/dateform.h"
+#include "core/globals.h"
+
 namespace hd::core {
 namespace {
 
@@ -149,6 +152,37 @@ TEST(Numbers, AccountingMonth) {
         EXPECT_EQ(getdebtm(c.closingDay, c.date, '0'), c.roc) << c.closingDay << ' ' << c.date.toIso();
     }
     EXPECT_EQ(getdebtm(0, Date(), '0'), "");
+    // A blank date format, as on a fresh install, is the ROC form too.
+    EXPECT_EQ(getdebtm(0, ymd(2024, 5, 7), ' '), "011305");
+}
+
+TEST(DateForms, OneRuleForEveryValueOfTheSetting) {
+    const Date d = ymd(2024, 5, 7);
+    struct Case {
+        const char* code;
+        const char* shown;
+        const char* blank;
+        int year;
+    } cases[] = {
+        {"1", "05/07/2024", "/  /", 2024}, {"2", "2024/05/07", "/  /", 2024},
+        {"3", "07/05/2024", "/  /", 2024}, {"0", "113.05.07", ".  .", 113},
+        {" ", "113.05.07", ".  .", 113},   {"", "113.05.07", ".  .", 113},
+        {"9", "113.05.07", ".  .", 113},
+    };
+    for (const auto& c : cases) {
+        const DateForm f = DateForm::of(c.code);
+        EXPECT_EQ(f.show(d), c.shown) << '[' << c.code << ']';
+        EXPECT_EQ(f.blank(), c.blank) << '[' << c.code << ']';
+        EXPECT_EQ(f.shownYear(2024), c.year) << '[' << c.code << ']';
+        EXPECT_EQ(f.show(Date()), "");
+    }
+    // The session's form follows string 1 position 31; a fresh set of strings has it blank.
+    resetGlobals();
+    EXPECT_EQ(globals().showDate(d), "113.05.07");
+    EXPECT_TRUE(dateForm().roc);
+    globals().flags.setNmark("", 31, 1, "2");
+    EXPECT_EQ(globals().showDate(d), "2024/05/07");
+    EXPECT_FALSE(dateForm().roc);
 }
 
 TEST(Numbers, DaysOfMonth) {

@@ -9,12 +9,12 @@
 namespace hdtest {
 
 struct ScriptedDrawer : hd::core::MessageDrawer {
-    std::deque<int> answers;        // taken in order; when empty, the default (first) button
+    std::deque<int> answers;  // taken in order; when empty, the box's default button
     std::vector<hd::core::MsgRequest> asked;
     std::vector<std::string> texts;  // text windows, kinds D and C
     int ask(const hd::core::MsgRequest& r) override {
         asked.push_back(r);
-        if (answers.empty()) return r.buttons.front();
+        if (answers.empty()) return r.defaultCode();
         int a = answers.front();
         answers.pop_front();
         return a;

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <QKeyEvent>
 
 #include "../core/site.h"
 #include "core/accounts.h"
@@ -45,8 +46,15 @@ TEST(Login, BootstrapMakesTheFirstAccountWhichThenSignsIn) {
         w.pw2->setText("abc123");
         return w.okClick();
     };
-    hooks.funhk = [&](int, int) { ++menus; };
+    // The menu finds the quit marker at '0' and a window further down sets it to '1'.
+    std::string markerInMenu;
+    hooks.funhk = [&](int, int) {
+        ++menus;
+        markerInMenu = core::globals().lcQuitmk;
+        core::globals().lcQuitmk = "1";
+    };
     hooks.output4 = [&](int, int) { ++cashiers; };
+    EXPECT_EQ(core::globals().lcQuitmk, "");  // not there before the first login
     Getpass w(1024, 768, hooks);
     w.show();
     // The bootstrap code, typed on the window's own keypad into the account and password boxes.
@@ -79,10 +87,17 @@ TEST(Login, BootstrapMakesTheFirstAccountWhichThenSignsIn) {
     press(w, "Shape2");
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(cashiers, 0);
+    EXPECT_EQ(markerInMenu, "0");
     EXPECT_EQ(core::globals()._xnowuser, "S01       ");
     EXPECT_EQ(core::globals()._xfunchklist, std::string(33, '0'));
     EXPECT_TRUE(w.password()->text().isEmpty());
     EXPECT_TRUE(w.account()->text().isEmpty());
+    // The next login sets it to '0' again.
+    w.account()->setText("S01");
+    w.password()->setText("abc123");
+    press(w, "Shape2");
+    EXPECT_EQ(menus, 2);
+    EXPECT_EQ(markerInMenu, "0");
 }
 
 TEST(Login, FirstAccountRefusesBlankCodeBlankOrMismatchedPassword) {
@@ -98,6 +113,32 @@ TEST(Login, FirstAccountRefusesBlankCodeBlankOrMismatchedPassword) {
         EXPECT_FALSE(w.okClick()) << c.code << "/" << c.p1 << "/" << c.p2;
     }
     EXPECT_FALSE(core::anyAccount(*core::globals().data));
+}
+
+// Staff numbers, names and the company's data are printed and exported: what code page 950
+// cannot hold is refused as it is typed.
+TEST(Login, StaffAndCompanyFieldsRefuseCharactersCp950CannotHold) {
+    Site s;
+    auto typeKey = [](QWidget* to, const QString& t) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, t);
+        QApplication::sendEvent(to, &e);
+    };
+    FirstAccount w;
+    w.show();
+    for (const char* t : {"S", "😀", "1"}) typeKey(w.salesno, t);
+    for (const char* t : {"王", "🙂"}) typeKey(w.salesname, t);
+    EXPECT_EQ(w.salesno->text(), "S1");
+    EXPECT_EQ(w.salesname->text(), "王");
+    ASSERT_EQ(s.drawer.asked.size(), 2u);
+    EXPECT_EQ(s.drawer.asked[0].kind, 'W');
+    EXPECT_NE(s.lastText().find("🙂"), std::string::npos);
+    Settitle t;
+    QLineEdit* name = t.findChild<QLineEdit*>("getkey1");
+    ASSERT_NE(name, nullptr);
+    name->clear();
+    for (const char* c : {"朔", "😀", "禾"}) typeKey(name, c);
+    EXPECT_EQ(name->text(), "朔禾");
+    EXPECT_EQ(s.drawer.asked.size(), 3u);
 }
 
 TEST(Login, KeypadRules) {
@@ -201,10 +242,13 @@ TEST(CompanyData, SavedToTheSettingsFileAndReadBack) {
 
 }  // namespace
 
+#include <QLabel>
+
 #include "core/rights.h"
 #include "settings/usermark.h"
-#include "ui/forms/cmdmenu.h"
 #include "ui/controls/controls.h"
+#include "ui/forms/cmdmenu.h"
+#include "ui/grids/showgrid.h"
 
 namespace {
 
@@ -214,6 +258,17 @@ void addStaff(const char* no, const char* name) {
     c.appendBlank();
     c.replace("salesno", db::Value(no));
     c.replace("salesname", db::Value(name));
+}
+
+// Accounts with the password "x", written straight into the table.
+void addAccounts(std::initializer_list<const char*> codes) {
+    db::DataSession ss(*core::globals().data);
+    db::Cursor& u = ss.use("USERMARK");
+    for (const char* no : codes) {
+        u.appendBlank();
+        u.replace("logno", db::Value(no));
+        u.replace("logid", db::Value(core::hashPassword("x")));
+    }
 }
 
 TEST(Accounts, WindowNeedsStaff) {
@@ -276,20 +331,56 @@ TEST(Accounts, AddAnAccountWithRightsThatThenSignsIn) {
 
 namespace {
 
+// The rights window: both notes, and a star beside the seven rights whose module has a switch.
+TEST(Accounts, RightsWindowNotesAndStars) {
+    Site s;
+    addStaff("S01", "甲");
+    Usermark w;
+    Funlistchk r(w.session(), 2, &w);
+    auto text = [&](const char* name) {
+        auto* l = r.findChild<QLabel*>(name);
+        return l ? l->text().toStdString() : std::string("<none>");
+    };
+    EXPECT_EQ(text("note1"), "選取的功能表示無法使用,");
+    EXPECT_EQ(text("note2"), "星號的功能需啟動精靈才有作用");
+    QStringList starred;
+    for (QLabel* l : r.findChildren<QLabel*>())
+        if (l->text() == "*") starred << l->objectName();
+    starred.sort();
+    EXPECT_EQ(starred, (QStringList{"star08", "star10", "star15", "star20", "star23", "star24", "star30"}));
+    r.show();
+    r.grab().save(QString::fromStdString((hdtest::binDir().parent_path() / "rights-window.png").string()));
+}
+
+// After a save and after a search the list stands on the account on the window.
+TEST(Accounts, ListFollowsTheSavedAndTheSearchedAccount) {
+    Site s;
+    for (const char* no : {"S01", "S02", "S03", "T01"}) addStaff(no, "員工");
+    core::globals().flags.setNmark("", 113, 1, "1");
+    addAccounts({"S01", "S03", "T01"});
+    Usermark w;
+    w.pickStaff = [] { return QString("S02"); };
+    w.show();
+    w.bar->button("newbtn")->click();
+    w.password->setText("pw");
+    w.bar->button("savebtn")->click();
+    ASSERT_EQ(w.pcondflag, 2);
+    EXPECT_EQ(w.logno->text(), "S02");
+    EXPECT_EQ(w.list->currentKey().trimmed(), "S02");
+    EXPECT_EQ(w.list->currentRow(), 1);
+    w.searchDialog = [] { return QString("T"); };
+    w.bar->button("seabtn")->click();
+    EXPECT_EQ(w.logno->text(), "T01");
+    EXPECT_EQ(w.list->currentKey().trimmed(), "T01");
+    EXPECT_EQ(w.list->currentRow(), 3);
+}
+
 TEST(Accounts, SearchGoesToTheFirstAccountBeginningWithTheCode) {
     Site s;
     addStaff("S01", "甲");
     addStaff("S02", "乙");
     addStaff("T01", "丙");
-    {
-        db::DataSession ss(*core::globals().data);
-        db::Cursor& u = ss.use("USERMARK");
-        for (const char* no : {"S01", "S02", "T01"}) {
-            u.appendBlank();
-            u.replace("logno", db::Value(no));
-            u.replace("logid", db::Value(core::hashPassword("x")));
-        }
-    }
+    addAccounts({"S01", "S02", "T01"});
     Usermark w;
     w.show();
     struct Case {

@@ -1,22 +1,34 @@
 // The input controls and key fields in a document window, driven offscreen.
+#include "ui/controls/controls.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "../core/scripted_drawer.h"
 #include "core/globals.h"
 #include "platform/db/database.h"
 #include "support/tempdir.h"
-#include "ui/forms/cmdmenu.h"
-#include "ui/controls/controls.h"
-#include "ui/forms/fpointer.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/grids/listgrid.h"
 #include "ui/controls/keyfields.h"
+#include "ui/forms/cmdmenu.h"
+#include "ui/forms/fpointer.h"
 #include "ui/forms/stdforms.h"
+#include "ui/grids/showgrid.h"
 
 using namespace hd;
 using namespace hd::ui;
@@ -620,6 +632,93 @@ TEST(KeyFields, RangeBoxLookupPutsTheSessionBack) {
     EXPECT_EQ(w.from->text(), "M002");
 }
 
+// ---- text code page 950 cannot hold
+
+TEST(TextEntry, CharactersCp950CannotHoldAreRefusedWhereTyped) {
+    Env env;
+    CtlWindow w;
+    w.open();
+    w.press("editbtn");
+    InputBox* box = w.remark->text1;
+    box->clear();
+    box->setFocus();
+    QApplication::processEvents();  // entering an empty box selects it: let that pass first
+    auto typeKey = [](QWidget* to, const QString& t) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, t);
+        QApplication::sendEvent(to, &e);
+        QApplication::processEvents();
+    };
+    typeKey(box, "王");
+    typeKey(box, "😀");
+    typeKey(box, "A");
+    EXPECT_EQ(box->text(), "王A");
+    std::vector<core::MsgRequest> said = env.said();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].kind, 'W');
+    EXPECT_NE(said[0].text.find("😀"), std::string::npos);
+    // A paste with one of them keeps the rest, the cursor after it.
+    box->setCursorPosition(1);
+    QApplication::clipboard()->setText("é小");
+    box->paste();
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), "王小A");
+    EXPECT_EQ(box->cursorPosition(), 2);
+    EXPECT_EQ(env.said().size(), 1u);
+    w.press("savebtn");
+    EXPECT_EQ(env.one("SELECT remark FROM DOCH WHERE tradeno = 'A001'"), "王小A");
+
+    // The remark box: typed and pasted text alike.
+    w.press("editbtn");
+    w.note->setFocus();
+    w.note->moveCursor(QTextCursor::End);
+    typeKey(w.note, "🎉");
+    EXPECT_EQ(w.note->toPlainText(), "第一張");
+    QApplication::clipboard()->setText("好😀!");
+    w.note->paste();
+    EXPECT_EQ(w.note->toPlainText(), "第一張好!");
+    EXPECT_EQ(env.said().size(), 2u);
+    w.press("savebtn");
+    EXPECT_EQ(env.one("SELECT note FROM DOCH WHERE tradeno = 'A001'"), "第一張好!");
+}
+
+// ---- finger sizes
+
+TEST(TouchSizes, ScrollBarsAndEditMenuEntriesTakeAFinger) {
+    Env env;
+    CtlWindow w;
+    w.open();
+    LBox list(w.Form1(), "lbox1");
+    GridView grid(w.Form1(), "grid1");
+    PickList pick("lookctm", "會員選擇", "會員選擇視窗", "代號", w.session(), "doch_v", "tradeno", {});
+    struct Area {
+        const char* what;
+        QAbstractScrollArea* area;
+    } areas[] = {{"remark box", w.note}, {"list box", &list}, {"grid", &grid}, {"pick list", pick.grid()}};
+    for (const Area& a : areas) {
+        EXPECT_GE(a.area->verticalScrollBar()->sizeHint().width(), 40) << a.what;
+        EXPECT_GE(a.area->horizontalScrollBar()->sizeHint().height(), 40) << a.what;
+    }
+    EXPECT_GE(w.note->verticalScrollBar()->width(), 40);  // on show: always on
+
+    // The right-click menu of a text box: four entries, each at least 40 high.
+    int entries = 0, lowest = 1000;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            ++entries;
+            lowest = std::min(lowest, menu->actionGeometry(a).height());
+        }
+        menu->close();
+    });
+    w.press("editbtn");
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5), w.amount->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w.amount, &right);
+    EXPECT_EQ(entries, 4);
+    EXPECT_GE(lowest, 40);
+}
+
 // ---- function keys
 
 TEST(FunctionKeys, ReachTheFormSetFromInsideTheControls) {
@@ -649,7 +748,9 @@ TEST(FunctionKeys, ReachTheFormSetFromInsideTheControls) {
     } moves[] = {
         {w.paid, Qt::Key_F6, w.remark->text1},
         {w.note, Qt::Key_F7, w.amount},
-        {w.kind->button(3), Qt::Key_F6, w.remark->text1},
+        {w.kind->button(1), Qt::Key_F6, w.remark->text1},
+        {w.kind->button(2), Qt::Key_F7, w.amount},
+        {w.kind->button(3), Qt::Key_F6, w.kind->button(3)},  // the third button has no function keys
         {w.copies, Qt::Key_F7, w.amount},
     };
     for (const auto& m : moves) {
@@ -658,6 +759,10 @@ TEST(FunctionKeys, ReachTheFormSetFromInsideTheControls) {
         CtlWindow::send(m.from, m.key);
         EXPECT_EQ(QApplication::focusWidget(), m.to) << m.from->objectName().toStdString();
     }
+    // Nor F3 on the third button: nothing is saved.
+    w.kind->button(3)->setFocus();
+    CtlWindow::send(w.kind->button(3), Qt::Key_F3);
+    EXPECT_EQ(w.pcondflag, 3);
     // F8 names nothing: the focus stays.
     w.copies->setFocus();
     CtlWindow::send(w.copies, Qt::Key_F8);

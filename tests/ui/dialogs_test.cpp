@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,6 +22,8 @@
 #include <functional>
 
 #include "../core/scripted_drawer.h"
+#include "core/auditlog.h"
+#include "core/free_tables.h"
 #include "core/globals.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
@@ -158,15 +161,24 @@ TEST(Calendar, PicksDatesAcrossMonthAndYearEndsInBothYearForms) {
         Date expected;
     };
     const Case cases[] = {
-        {" ", ymd(2023, 12, 15), {"cmdnextmonth"}, 2024, 1, "2024", 31, ymd(2024, 1, 31)},
+        {" ", ymd(2023, 12, 15), {"cmdnextmonth"}, 2024, 1, "113", 31, ymd(2024, 1, 31)},  // fresh install:
+                                                                                           // ROC
         {"0", ymd(2023, 12, 15), {"cmdnextmonth"}, 2024, 1, "113", 1, ymd(2024, 1, 1)},
         {"0", ymd(2024, 1, 10), {"cmdprevmonth"}, 2023, 12, "112", 31, ymd(2023, 12, 31)},
         {"2", ymd(2024, 1, 10), {"cmdprevmonth", "cmdprevmonth"}, 2023, 11, "2023", 30, ymd(2023, 11, 30)},
         {"0", ymd(2024, 2, 29), {"cmdnextyear"}, 2025, 2, "114", 28, ymd(2025, 2, 28)},
-        {" ", ymd(2100, 3, 1), {"cmdprevmonth"}, 2100, 2, "2100", 28, ymd(2100, 2, 28)},
+        {"1", ymd(2100, 3, 1), {"cmdprevmonth"}, 2100, 2, "2100", 28, ymd(2100, 2, 28)},
+        {"3", ymd(2024, 3, 1), {"cmdprevmonth"}, 2024, 2, "2024", 29, ymd(2024, 2, 29)},
         {"0", ymd(1912, 1, 5), {"cmdprevyear"}, 1911, 1, "0", 1, ymd(1911, 1, 1)},
         {"0", ymd(1911, 6, 5), {"cmdprevyear"}, 1910, 6, "-1", 30, ymd(1910, 6, 30)},
-        {"0", ymd(2024, 12, 31), {"cmdnextyear", "cmdprevmonth", "cmdnextmonth"}, 2025, 12, "114", 25, ymd(2025, 12, 25)},
+        {"0",
+         ymd(2024, 12, 31),
+         {"cmdnextyear", "cmdprevmonth", "cmdnextmonth"},
+         2025,
+         12,
+         "114",
+         25,
+         ymd(2025, 12, 25)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.toIso());
@@ -333,22 +345,54 @@ TEST(Keyboard, TypedValueComesBackInTheTypeGiven) {
     };
     const Case cases[] = {
         // The whole text is selected at opening, so the first key replaces it.
-        {" ", db::Value(Decimal(0)), "", {"keyb1.k1", "keyb1.k2", "keyb1.kperiod", "keyb1.k5"}, db::Value(*Decimal::parse("12.5"))},
-        {" ", db::Value(*Decimal::parse("7.25")), "7", {"keyb1.kminus", "keyb1.k3", "keyb1.kperiod", "keyb1.k5", "keyb1.kk", "keyb1.kg"},
+        {" ",
+         db::Value(Decimal(0)),
+         "",
+         {"keyb1.k1", "keyb1.k2", "keyb1.kperiod", "keyb1.k5"},
+         db::Value(*Decimal::parse("12.5"))},
+        {" ",
+         db::Value(*Decimal::parse("7.25")),
+         "7.25",
+         {"keyb1.kminus", "keyb1.k3", "keyb1.kperiod", "keyb1.k5", "keyb1.kk", "keyb1.kg"},
          db::Value(*Decimal::parse("-3.5"))},
         {" ", db::Value(Decimal(5)), "5", {"keyb1.ka", "keyb1.k1"}, db::Value(Decimal(0))},
         {" ", db::Value(int64_t(7)), "7", {"cmdright", "keyb1.k2"}, db::Value(int64_t(72))},
-        {" ", db::Value("  abc  "), "abc", {"keyb1.kh", "keyb1.ki", "keyb1.kshift", "keyb0.ka", "cmdspace", "keyb0.kshift", "keyb1.kz"},
+        {" ",
+         db::Value("  abc  "),
+         "abc",
+         {"keyb1.kh", "keyb1.ki", "keyb1.kshift", "keyb0.ka", "cmdspace", "keyb0.kshift", "keyb1.kz"},
          db::Value("HIa Z")},
-        {" ", db::Value("x"), "x", {"cmdright", "keyb1.tosymbol", "keyb2.kt", "keyb2.kshift", "keyb2.kfullstop", "keyb1.k1"},
+        {" ",
+         db::Value("x"),
+         "x",
+         {"cmdright", "keyb1.tosymbol", "keyb2.kt", "keyb2.kshift", "keyb2.kfullstop", "keyb1.k1"},
          db::Value("x|.tw1")},
-        {" ", db::Value("abcd"), "abcd", {"cmdleft", "cmdleft", "cmdright", "cmdback", "keyb1.kx", "cmdspace", "cmdspace"},
+        {" ",
+         db::Value("abcd"),
+         "abcd",
+         {"cmdleft", "cmdleft", "cmdright", "cmdback", "keyb1.kx", "cmdspace", "cmdspace"},
          db::Value("abX  d")},
-        {"2", db::Value(ymd(2024, 5, 1)), "2024/05/01", {"cmdclear", "keyb1.k2", "keyb1.k0", "keyb1.k2", "keyb1.k4", "keyb1.kslash",
-         "keyb1.k1", "keyb1.k2", "keyb1.kslash", "keyb1.k3", "keyb1.k1"}, db::Value(ymd(2024, 12, 31))},
-        {"2", db::Value(ymd(2024, 5, 1)), "2024/05/01", {"cmdright", "cmdback", "cmdback", "keyb1.k1", "keyb1.k0"},
+        {"2",
+         db::Value(ymd(2024, 5, 1)),
+         "2024/05/01",
+         {"cmdclear", "keyb1.k2", "keyb1.k0", "keyb1.k2", "keyb1.k4", "keyb1.kslash", "keyb1.k1", "keyb1.k2",
+          "keyb1.kslash", "keyb1.k3", "keyb1.k1"},
+         db::Value(ymd(2024, 12, 31))},
+        {"2",
+         db::Value(ymd(2024, 5, 1)),
+         "2024/05/01",
+         {"cmdright", "cmdback", "cmdback", "keyb1.k1", "keyb1.k0"},
          db::Value(ymd(2024, 5, 10))},
-        {"0", db::Value(ymd(2024, 5, 1)), "113.05.01", {"cmdright", "cmdback", "cmdback", "keyb1.k3", "keyb1.k0"}, db::Value(ymd(2024, 5, 30))},
+        {"0",
+         db::Value(ymd(2024, 5, 1)),
+         "113.05.01",
+         {"cmdright", "cmdback", "cmdback", "keyb1.k3", "keyb1.k0"},
+         db::Value(ymd(2024, 5, 30))},
+        {"1",
+         db::Value(ymd(2024, 5, 1)),
+         "05/01/2024",
+         {"keyb1.k1", "keyb1.k3", "keyb1.kslash", "keyb1.k1", "keyb1.kslash", "keyb1.k2"},
+         db::Value(ymd(2024, 5, 1))},  // no such date: refused, the given value stays
         {"0", db::Value(Date()), ".  .", {"cmdclear"}, db::Value(Date())},
     };
     for (const Case& c : cases) {
@@ -413,14 +457,27 @@ TEST(Keyboard, ValueGivenComesBackWithoutEditOrOnClose) {
         db::Value expected;
     };
     const Case cases[] = {
-        // Confirming a number shown rounded keeps it as it was.
-        {db::Value(*Decimal::parse("12.5")), "13", {}, "cmdok", db::Value(*Decimal::parse("12.5"))},
-        {db::Value(*Decimal::parse("-12.5")), "-13", {}, "cmdok", db::Value(*Decimal::parse("-12.5"))},
-        {db::Value(*Decimal::parse("12.5")), "13", {"cmdright", "cmdback", "keyb1.k4"}, "cmdok", db::Value(Decimal(14))},
+        // A number shows with its decimals, so an edit starts from the value itself.
+        {db::Value(*Decimal::parse("12.5")), "12.5", {}, "cmdok", db::Value(*Decimal::parse("12.5"))},
+        {db::Value(*Decimal::parse("-12.5")), "-12.5", {}, "cmdok", db::Value(*Decimal::parse("-12.5"))},
+        {db::Value(*Decimal::parse("12.5")),
+         "12.5",
+         {"cmdright", "cmdback", "keyb1.k4"},
+         "cmdok",
+         db::Value(*Decimal::parse("12.4"))},
+        {db::Value(*Decimal::parse("0.125")),
+         "0.125",
+         {"cmdright", "keyb1.k0"},
+         "cmdok",
+         db::Value(*Decimal::parse("0.125"))},
         {db::Value(Decimal(0)), "", {}, "cmdok", db::Value(Decimal(0))},
         {db::Value(""), "", {}, "cmdok", db::Value("")},
         // The close key after edits hands back the value given.
-        {db::Value(*Decimal::parse("12.5")), "13", {"keyb1.k9", "keyb1.k9"}, "cmdclose", db::Value(*Decimal::parse("12.5"))},
+        {db::Value(*Decimal::parse("12.5")),
+         "12.5",
+         {"keyb1.k9", "keyb1.k9"},
+         "cmdclose",
+         db::Value(*Decimal::parse("12.5"))},
         {db::Value("M0001"), "M0001", {"cmdclear", "keyb1.kx"}, "cmdclose", db::Value("M0001")},
         {db::Value(ymd(2024, 2, 29)), "113.02.29", {"cmdclear"}, "cmdclose", db::Value(ymd(2024, 2, 29))},
     };
@@ -438,6 +495,68 @@ TEST(Keyboard, ValueGivenComesBackWithoutEditOrOnClose) {
         EXPECT_EQ(k.lcRetvalue.isNumber(), c.expected.isNumber());
         EXPECT_FALSE(k.isVisible());
     }
+}
+
+// The label a button draws: its text without access-key markers ("&&" draws one "&").
+QString drawnLabel(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        else if (text[i] == '&')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+TEST(Keyboard, EveryCharacterKeyShowsWhatItTypes) {
+    Env env;
+    ZdKeyboard k(db::Value(""));
+    k.show();
+    int checked = 0;
+    for (auto [pad, name] : {std::pair{ZdKeyboard::Pad::Upper, "keyb1"},
+                             {ZdKeyboard::Pad::Lower, "keyb0"},
+                             {ZdKeyboard::Pad::Symbol, "keyb2"},
+                             {ZdKeyboard::Pad::Phonetic, "keyb3"}}) {
+        k.showPad(pad);
+        QWidget* padWidget = k.widgetAt(QString("Form1.") + name);
+        ASSERT_NE(padWidget, nullptr) << name;
+        for (QPushButton* b : padWidget->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(&k)) continue;
+            k.clearBox();
+            const QString before = k.mainBox()->text();
+            b->click();
+            const QString typed = k.mainBox()->text().mid(before.size());
+            // A key that types into the box shows what it types; the others (switches, phonetic
+            // symbols) still show a face.
+            EXPECT_FALSE(drawnLabel(b->text()).isEmpty()) << name << "." << b->objectName().toStdString();
+            if (typed.size() == 1) {
+                EXPECT_EQ(drawnLabel(b->text()), typed) << name << "." << b->objectName().toStdString();
+                ++checked;
+            }
+            k.showPad(pad);
+        }
+    }
+    EXPECT_GT(checked, 100);
+    k.showPad(ZdKeyboard::Pad::Symbol);
+    auto* amp = qobject_cast<QPushButton*>(k.resolve("Form1.keyb2.k7"));
+    ASSERT_NE(amp, nullptr);
+    EXPECT_EQ(drawnLabel(amp->text()), "&");
+}
+
+TEST(Keyboard, MainBoxRefusesCharactersCp950CannotHold) {
+    Env env;
+    ZdKeyboard k(db::Value("AB"));
+    k.show();
+    k.mainBox()->setCursorPosition(2);
+    QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, "😀");
+    QApplication::sendEvent(k.mainBox(), &e);
+    EXPECT_EQ(k.mainBox()->text(), "AB");
+    ASSERT_EQ(env.drawer.asked.size(), 1u);
+    EXPECT_EQ(env.drawer.asked[0].kind, 'W');
+    press(k, "Form1.cmdok");
+    EXPECT_TRUE(k.lcRetvalue == db::Value("AB"));
 }
 
 TEST(Keyboard, MaskedPasswordThroughTheOpenersProtocol) {
@@ -618,6 +737,9 @@ TEST(Keyboard, ScreenshotAndTouchSizes) {
     press(k, "Form1.keyb3.ka");
     press(k, "Form1.cmdgrid");
     screenshot(k, "dialogs-keyboard-grid.png");
+    press(k, "Form1.cmdgrid");
+    k.showPad(ZdKeyboard::Pad::Symbol);
+    screenshot(k, "dialogs-keyboard-symbols.png");
 
     Calendar c(ymd(2024, 5, 20));
     c.show();
@@ -675,10 +797,25 @@ TEST(Ebook, MissingManualIsSaidNotShownEmpty) {
     EXPECT_FALSE(e.showingManual());
     ASSERT_EQ(env.drawer.asked.size(), 1u);
     EXPECT_EQ(env.drawer.asked[0].kind, 'S');
+    // What is wrong is the file: no advice to install a reader, which the built-in viewer needs not.
+    EXPECT_EQ(env.drawer.asked[0].text, "找不到教學手冊: " + env.doc.filePath("庫存查詢.pdf").toStdString());
     auto* note = qobject_cast<QLabel*>(e.resolve("Form1.nomanual"));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisibleTo(&e));
     EXPECT_TRUE(note->text().contains("庫存查詢.pdf"));
+
+    // A damaged file is said as such.
+    QFile bad(env.doc.filePath("壞檔.pdf"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a pdf");
+    bad.close();
+    env.drawer.asked.clear();
+    Ebook d("壞檔");
+    EXPECT_FALSE(d.showingManual());
+    ASSERT_EQ(env.drawer.asked.size(), 1u);
+    EXPECT_EQ(env.drawer.asked[0].text,
+              "教學手冊無法讀取(檔案損壞?): " + env.doc.filePath("壞檔.pdf").toStdString());
+    for (const auto& r : env.drawer.asked) EXPECT_EQ(r.text.find("Adobe"), std::string::npos);
 }
 
 TEST(Ebook, ManualListPicksAnotherPdf) {
@@ -742,6 +879,52 @@ TEST(Ebook, NarrowWidenAndNormalSizes) {
 }
 
 // ================================================================ notices
+
+// The date picker and the upload result give their own start: no entry row, no site script; the
+// troubleshooting notice and the year list run the framework's.
+TEST(Notices, OwnStartsWriteNoEntryRow) {
+    Env env;
+    core::Globals& g = core::globals();
+    g.free = db::Database::open((env.dir / "hdfree.db").string(), core::freeCatalogue());
+    g.freeSession = std::make_unique<db::DataSession>(*g.free);
+    core::Crtzdlog();
+    g.flags.setNmark("", 104, 1, "1");
+    QDir().mkpath(QString::fromStdString((env.dir / "prg").string()));
+    // Each script says its name: only the notice that keeps the framework's start runs its script.
+    for (const char* n : {"Scr_calendar", "Scr_hintform1", "Scr_errorhint"}) {
+        QFile f((env.dir / "prg" / n).c_str());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((std::string("msgbox('S") + n + "');\n").c_str());
+    }
+    auto rows = [&](const char* caption) {
+        long long n = 0;
+        g.free->engine().query("SELECT COUNT(*) FROM \"SYSZDLOG\" WHERE \"sysname\" = ?",
+                               {std::string(caption)}, [&](const db::RowReader& r) {
+                                   n = r.int64(0);
+                                   return false;
+                               });
+        return n;
+    };
+    {
+        Calendar c(ymd(2024, 5, 1));
+        c.show();
+        QApplication::processEvents();
+        HintForm1 h("x");
+        h.show();
+        QApplication::processEvents();
+        ErrorHint e;
+        e.show();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(rows("萬年曆"), 0);
+    EXPECT_EQ(rows("找零金額顯示"), 0);
+    EXPECT_EQ(rows("錯誤提示視窗"), 1);
+    std::vector<std::string> said;
+    for (const auto& r : env.drawer.asked) said.push_back(r.text);
+    EXPECT_EQ(said, std::vector<std::string>{"Scr_errorhint"});
+    g.freeSession.reset();
+    g.free.reset();
+}
 
 TEST(Notices, UploadResultErrorHintAndVersion) {
     Env env;

@@ -4,11 +4,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "../core/scripted_drawer.h"
 #include "../platform/db/fixture.h"
 #include "core/globals.h"
+#include "ui/dialogs/message_drawer.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/stdforms.h"
@@ -154,6 +158,63 @@ TEST(Framework, AddSaveEditUndoDeleteThroughTheBar) {
     EXPECT_TRUE(w.nav->button("topbtn")->isEnabled());
     EXPECT_FALSE(w.nav->button("endbtn")->isEnabled());
     EXPECT_TRUE(w.bar->button("newbtn")->isEnabled());
+}
+
+// The delete question: "是否確定刪除?" under 訊息視窗 with No as the default, so Enter keeps the row.
+TEST(Framework, DeleteQuestionStandsOnNo) {
+    Env env;
+    env.db().engine().exec("INSERT INTO DOCH (tradeno) VALUES ('A1')");
+    DocWindow w(false);
+    w.show();
+    QApplication::processEvents();
+    w.press("delbtn");  // the scripted box answers its default
+    ASSERT_EQ(env.drawer.asked.size(), 1u);
+    const core::MsgRequest& q = env.drawer.asked[0];
+    EXPECT_EQ(q.text, "是否確定刪除?");
+    EXPECT_EQ(q.title, "訊息視窗");
+    EXPECT_EQ(q.icon, core::MsgRequest::Icon::Question);
+    EXPECT_EQ(q.buttons, (std::vector<int>{core::kYes, core::kNo}));
+    EXPECT_EQ(q.defaultCode(), core::kNo);
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOCH WHERE \"_del\" = 0"), 1);
+
+    // The drawn box: Enter presses No; a touch on 是 deletes.
+    ui::QtMessageDrawer qt;
+    core::setMessageDrawer(&qt);
+    QString title, defaultText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    auto answer = [&](bool enter) {
+        QTimer::singleShot(0, [&, enter] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            icon = box->icon();
+            defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+            if (enter) {
+                QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(box, &e);
+            } else {
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == "是") b->click();
+            }
+        });
+    };
+    answer(true);
+    w.press("delbtn");
+    EXPECT_EQ(title, "訊息視窗");
+    EXPECT_EQ(defaultText, "否");
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOCH WHERE \"_del\" = 0"), 1);
+    EXPECT_EQ(w.pcondflag, 2);
+    answer(false);
+    w.press("delbtn");
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOCH WHERE \"_del\" = 0"), 0);
+
+    // The navigator's plain boxes carry the exclamation icon.
+    answer(true);
+    w.nav->backClick();  // nothing left to show
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(title, "訊息視窗");
+    core::setMessageDrawer(&env.drawer);
 }
 
 TEST(Framework, RefusedSaveKeepsWhatWasTypedAndTheMode) {

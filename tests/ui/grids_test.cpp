@@ -473,6 +473,31 @@ void seedLines(Env& env, const std::vector<int>& numbers) {
                   "n" + std::to_string(i + 1)});
 }
 
+// Grids show and read dates in the form the text boxes use, a fresh install's blank setting included.
+TEST(GridDates, FollowTheSessionsDateForm) {
+    core::resetGlobals();
+    const db::FieldDef day{"tradedate", db::D()};
+    const Date d = *Date::fromYmd(2024, 5, 7);
+    struct Case {
+        const char* code;
+        const char* shown;
+    } cases[] = {{" ", "113.05.07"},
+                 {"0", "113.05.07"},
+                 {"1", "05/07/2024"},
+                 {"2", "2024/05/07"},
+                 {"3", "07/05/2024"}};
+    for (const auto& c : cases) {
+        core::globals().flags.setNmark("", 31, 1, c.code);
+        EXPECT_EQ(shownText(day, db::Value(d)).toStdString(), c.shown) << '[' << c.code << ']';
+        EXPECT_EQ(shownText(day, db::Value(d)).toStdString(), core::globals().showDate(d));
+        auto back = typedValue(day, QString(c.shown));
+        ASSERT_TRUE(back.has_value()) << c.code;
+        EXPECT_EQ(back->date(), d) << '[' << c.code << ']';
+    }
+    EXPECT_FALSE(typedValue(day, "abc").has_value());
+    EXPECT_EQ(typedValue(day, "  ")->date(), Date());
+}
+
 TEST(DetailGrid, RowButtonsRebuildTheLinesInTheBuffer) {
     enum Op { Insert = 1, Delete = 2, Copy = 3 };
     struct Case {

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <functional>
 
 #include "../core/scripted_drawer.h"
@@ -26,6 +27,7 @@
 #include "core/globals.h"
 #include "platform/db/fixture.h"
 #include "platform/report/desktop.h"
+#include "platform/report/outputs.h"
 #include "platform/report/pdf_protect.h"
 #include "platform/report/report_fixture.h"
 #include "platform/script/script_host.h"
@@ -1177,27 +1179,71 @@ TEST(PageSetup, ListsTheChoiceInCsResult) {
     EXPECT_EQ(value("DEVMODE", "DEVMODE structure size"), "156.00");
 }
 
-TEST(PageSetup, PrinterPaperIntoALayout) {
+TEST(PageSetup, PrinterPaperSourceAndCopiesIntoALayout) {
     Env env;
     const auto file = env.work() / "rpt" / "paper.rpl";
-    const QString text = "[report]\n  title = 測試  \npaper = A4\n  orientation = portrait\n\n[detail]\n  height = 6\n";
-    currentPrinter().setPageLayout(
+    const QString text =
+        "[report]\n  title = 測試  \npaper = A4\n  orientation = portrait\n copies = 1\nsource=0\n\n"
+        "[detail]\n  height = 6\n";
+    QPrinter& p = currentPrinter();
+    p.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter));
+    p.setCopyCount(3);
+    p.setPaperSource(QPrinter::Lower);
+    const int source = report::paperSourceCode(p.paperSource());  // as this printer keeps it
     env.flag(92, "0");
     hdtest::writeFile(file, text);
     ASSERT_TRUE(set92pzno(qpath(file)));
     EXPECT_EQ(readAll(qpath(file)), text);  // switched off
     env.flag(92, "1");
+    // The layout is put in place whole, never rewritten where it lies: a second name for the
+    // old file keeps the old text.
+    const auto before = env.work() / "rpt" / "paper-before.rpl";
+    std::filesystem::create_hard_link(file, before);
     ASSERT_TRUE(set92pzno(qpath(file)));
     EXPECT_EQ(readAll(qpath(file)),
-              "[report]\ntitle = 測試\npaper = A5\norientation = landscape\n\n[detail]\n  height = 6\n");
+              QString("[report]\ntitle = 測試\npaper = A5\norientation = portrait\ncopies = 3\n"
+                      "source = %1\n\n[detail]\n  height = 6\n")
+                  .arg(source));
+    EXPECT_EQ(readAll(qpath(before)), text);
     const auto parsed = report::loadLayout(qpath(file));
     ASSERT_TRUE(parsed.ok()) << parsed.errorText().toStdString();
-    EXPECT_TRUE(parsed.layout->page.landscape);
+    EXPECT_FALSE(parsed.layout->page.landscape);  // the orientation stays the layout's
+    EXPECT_EQ(parsed.layout->page.copies, 3);
+    EXPECT_EQ(parsed.layout->page.source, source);
     // A layout without those lines gets none.
     hdtest::writeFile(file, "[report]\ntitle = x\n");
     ASSERT_TRUE(set92pzno(qpath(file)));
     EXPECT_EQ(readAll(qpath(file)), "[report]\ntitle = x\n");
+    p.setCopyCount(1);
+}
+
+// A print takes the layout's copies and paper source and gives the printer its own back.
+TEST(PageSetup, PrintUsesTheLayoutsCopiesAndSource) {
+    QPrinter p(QPrinter::HighResolution);
+    p.setCopyCount(1);
+    p.setPaperSource(QPrinter::Auto);
+    const QPrinter::PaperSource own = p.paperSource();
+    report::PageSetup page;
+    page.copies = 2;
+    page.source = report::paperSourceCode(QPrinter::Manual);
+    {
+        report::PrinterSetupScope scope(p, page);
+        EXPECT_EQ(p.copyCount(), 2);
+    }
+    EXPECT_EQ(p.copyCount(), 1);
+    EXPECT_EQ(p.paperSource(), own);
+    page = {};
+    {
+        report::PrinterSetupScope scope(p, page);  // nothing set: the printer's own
+        EXPECT_EQ(p.copyCount(), 1);
+    }
+    for (int code : {1, 2, 7, 15}) EXPECT_EQ(report::paperSourceCode(*report::paperSourceOf(code)), code);
+    EXPECT_FALSE(report::paperSourceOf(0).has_value());
+    EXPECT_FALSE(report::paperSourceOf(12).has_value());
+    const auto bad = report::parseLayout("[report]\ncopies = 0\nsource = -1\n[detail]\nheight = 5\n");
+    EXPECT_FALSE(bad.ok());
+    EXPECT_EQ(bad.errors.size(), 2u);
 }
 
 // ================================================================ a report window end to end

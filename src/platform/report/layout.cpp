@@ -478,8 +478,16 @@ void Parser::reportSetting(int ln, const QString& key, const QString& value) {
             layout_.font.family = value.trimmed();
     } else if (key == "size") {
         if (auto d = number(ln, "size", value, 1)) layout_.font.size = *d;
+    } else if (key == "copies") {
+        if (auto n = whole(ln, key, value, 1)) page.copies = *n;
+    } else if (key == "source") {
+        if (auto n = whole(ln, key, value, 0)) page.source = *n;
     } else {
-        error(ln, QString("'%1' is not a setting of [report] (title, paper, orientation, margins, font, size)").arg(key));
+        error(
+            ln,
+            QString("'%1' is not a setting of [report] (title, paper, orientation, margins, copies, source, "
+                    "font, size)")
+                .arg(key));
     }
 }
 

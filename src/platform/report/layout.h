@@ -103,6 +103,8 @@ struct PageSetup {
     QSizeF portraitMm{210, 297};
     bool landscape = false;
     double left = 10, top = 10, right = 10, bottom = 10;
+    int copies = 0;  // copies a print makes; 0: as the printer is set up
+    int source = 0;  // paper source (tray) by the printer structures' number; 0: the printer's own
     QSizeF sizeMm() const { return landscape ? portraitMm.transposed() : portraitMm; }
 };
 

@@ -468,6 +468,57 @@ RenderResult withFiles(RenderResult r, const QStringList& files) {
 
 }  // namespace
 
+int paperSourceCode(QPrinter::PaperSource s) {
+    switch (s) {
+        case QPrinter::OnlyOne:
+            return 1;
+        case QPrinter::Lower:
+            return 2;
+        case QPrinter::Middle:
+            return 3;
+        case QPrinter::Manual:
+            return 4;
+        case QPrinter::Envelope:
+            return 5;
+        case QPrinter::EnvelopeManual:
+            return 6;
+        case QPrinter::Auto:
+            return 7;
+        case QPrinter::Tractor:
+            return 8;
+        case QPrinter::SmallFormat:
+            return 9;
+        case QPrinter::LargeFormat:
+            return 10;
+        case QPrinter::LargeCapacity:
+            return 11;
+        case QPrinter::Cassette:
+            return 14;
+        case QPrinter::FormSource:
+            return 15;
+        default:
+            return 0;
+    }
+}
+
+std::optional<QPrinter::PaperSource> paperSourceOf(int code) {
+    for (int s = QPrinter::OnlyOne; s <= QPrinter::LastPaperSource; ++s)
+        if (paperSourceCode(static_cast<QPrinter::PaperSource>(s)) == code && code != 0)
+            return static_cast<QPrinter::PaperSource>(s);
+    return std::nullopt;
+}
+
+PrinterSetupScope::PrinterSetupScope(QPrinter& printer, const PageSetup& page)
+    : printer_(printer), copies_(printer.copyCount()), source_(printer.paperSource()) {
+    if (page.copies > 0) printer.setCopyCount(page.copies);
+    if (auto s = paperSourceOf(page.source)) printer.setPaperSource(*s);
+}
+
+PrinterSetupScope::~PrinterSetupScope() {
+    printer_.setCopyCount(copies_);
+    printer_.setPaperSource(source_);
+}
+
 QPageLayout pageLayoutOf(const Layout& layout) {
     const auto& p = layout.page;
     QPageSize ps(p.portraitMm, QPageSize::Millimeter, p.paper, QPageSize::FuzzyMatch);
@@ -509,6 +560,7 @@ RenderResult printReport(const Layout& layout, RowSource& rows, QPrinter& printe
     RenderOptions o = options;
     if (o.range.all() && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
         o.range = PageRange{printer.fromPage(), printer.toPage()};
+    PrinterSetupScope setup(printer, layout.page);
     PrinterSink sink(printer, keepPrinterPaper);
     return render(layout, rows, o, &sink);
 }

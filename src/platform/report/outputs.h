@@ -98,4 +98,25 @@ std::unique_ptr<RowSink> makeXlsxSink(const QString& path);
 // The QPageLayout of a layout's paper (named sizes keep their printer name), no margins.
 QPageLayout pageLayoutOf(const Layout& layout);
 
+// Paper sources (trays) by the number the printer structures give them (1 upper, 2 lower, 3
+// middle, 4 manual, 5 envelope, 6 envelope manual, 7 automatic, 8 tractor, 9 small format,
+// 10 large format, 11 large capacity, 14 cassette, 15 form source); 0 for none of them.
+int paperSourceCode(QPrinter::PaperSource s);
+std::optional<QPrinter::PaperSource> paperSourceOf(int code);
+
+// A layout's copies and paper source on a printer for as long as the object lives; the printer's
+// own come back afterwards. Settings the layout leaves at 0 keep the printer's.
+class PrinterSetupScope {
+public:
+    PrinterSetupScope(QPrinter& printer, const PageSetup& page);
+    ~PrinterSetupScope();
+    PrinterSetupScope(const PrinterSetupScope&) = delete;
+    PrinterSetupScope& operator=(const PrinterSetupScope&) = delete;
+
+private:
+    QPrinter& printer_;
+    int copies_;
+    QPrinter::PaperSource source_;
+};
+
 }  // namespace hd::report

@@ -2,9 +2,11 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace hd::cp950 {
 
@@ -469,6 +471,30 @@ bool equalPrefix(std::string_view a, std::string_view b) {
         if (x < 0 || y < 0) return true;
         if (x != y) return false;
     }
+}
+
+std::string unencodable(std::string_view utf8) {
+    const Tables& t = tables();
+    const unsigned char* p = bytes(utf8);
+    const unsigned char* const e = p + utf8.size();
+    std::string out;
+    std::vector<std::string_view> seen;
+    while (p < e) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        uint32_t cp;
+        const int n = decode(p, e, cp);
+        const bool held = cp != kInvalid && cp < 0x10000 && t.toCode[cp] != 0;
+        const std::string_view ch(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+        if (!held && std::find(seen.begin(), seen.end(), ch) == seen.end()) {
+            seen.push_back(ch);
+            out += ch;
+        }
+        p += n;
+    }
+    return out;
 }
 
 bool isValidUtf8(std::string_view s) {

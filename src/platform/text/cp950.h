@@ -48,4 +48,8 @@ bool equalPrefix(std::string_view a, std::string_view b);
 // True when the UTF-8 is well formed.
 bool isValidUtf8(std::string_view s);
 
+// The characters of the text that CP950 cannot hold (emoji, most accented letters …), each once,
+// in the order they first stand; empty when it holds them all.
+std::string unencodable(std::string_view utf8);
+
 }  // namespace hd::cp950

@@ -6,15 +6,17 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMap>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -153,8 +155,7 @@ void stopBox(const QString& text, bool english) {
     r.title = english ? "Message window" : "訊息視窗";
     r.icon = core::MsgRequest::Icon::Stop;
     r.buttons = {core::kOk};
-    if (core::MessageDrawer* d = core::messageDrawer()) d->ask(r);
-    else std::fprintf(stderr, "[%s] %s\n", r.title.c_str(), r.text.c_str());
+    core::showBox(r);
 }
 
 void touchSize(QWidget* w) {
@@ -164,7 +165,77 @@ void touchSize(QWidget* w) {
     w->setMinimumHeight(40);
 }
 
+void touchScrollBars(QAbstractScrollArea* area) {
+    area->verticalScrollBar()->setStyleSheet(QString("QScrollBar:vertical{width:%1px;}").arg(kTouchBar));
+    area->horizontalScrollBar()->setStyleSheet(QString("QScrollBar:horizontal{height:%1px;}").arg(kTouchBar));
+}
+
 void setInputLayoutSwitch(std::function<void(bool phonetic)> sw) { g_layoutSwitch = std::move(sw); }
+
+// ---- text code page 950 cannot hold
+
+namespace {
+// One character of the text from `i`: a surrogate pair counts as one.
+qsizetype charLength(const QString& s, qsizetype i) {
+    return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
+}
+bool held(const QString& ch) {
+    // Line and paragraph breaks of a remark box are no characters of the text.
+    if (ch == "\n" || ch == "\r" || ch == QChar(QChar::ParagraphSeparator) ||
+        ch == QChar(QChar::LineSeparator))
+        return true;
+    return cp950::unencodable(ch.toStdString()).empty();
+}
+}  // namespace
+
+QString keepEncodable(const QString& text, QString* dropped) {
+    QString kept;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = charLength(text, i);
+        const QString ch = text.mid(i, n);
+        if (held(ch))
+            kept += ch;
+        else if (dropped && !dropped->contains(ch))
+            *dropped += ch;
+        i += n;
+    }
+    return kept;
+}
+
+void sayUnencodable(const QString& dropped) {
+    if (dropped.isEmpty()) return;
+    core::msgbox(G().english()
+                     ? ("WThe character " + dropped.toStdString() +
+                        " cannot be used: only text of the Big5 (Traditional Chinese) code page can be "
+                        "stored and printed. It was left out.")
+                     : ("W無法輸入「" + dropped.toStdString() +
+                        "」:系統只能存放及列印 Big5 的中文字、英數字與符號,已略去此字元"));
+}
+
+bool dropUnencodable(QLineEdit* box) {
+    const QString t = box->text();
+    QString dropped;
+    const QString kept = keepEncodable(t, &dropped);
+    if (dropped.isEmpty()) return false;
+    // The cursor stays after the same character it followed.
+    const qsizetype cursor = box->cursorPosition();
+    int newCursor = 0;
+    for (qsizetype i = 0; i < t.size() && i < cursor;) {
+        const qsizetype n = charLength(t, i);
+        if (held(t.mid(i, n))) newCursor += static_cast<int>(n);
+        i += n;
+    }
+    const bool wasModified = box->isModified();
+    box->setText(kept);
+    box->setCursorPosition(newCursor);
+    box->setModified(wasModified || kept != t);
+    sayUnencodable(dropped);
+    return true;
+}
+
+void refuseUnencodable(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textEdited, box, [box] { dropUnencodable(box); });
+}
 
 // ---- binding
 
@@ -492,7 +563,13 @@ bool OpKey::eventFilter(QObject* o, QEvent* e) {
             return !accepts();
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
-            if (formSetKey(k)) return false;  // passes on to the form set
+            // Only the first two buttons hand the function keys to the form set; on the others
+            // they do nothing.
+            if (formSetKey(k)) {
+                if (group_->id(qobject_cast<QAbstractButton*>(o)) <= 2) return false;  // on to the form set
+                k->accept();  // an accepted key goes no further up
+                return true;
+            }
             if (enterKey(k)) {
                 focusNextChild();
                 return true;
@@ -566,6 +643,7 @@ LBox::LBox(QWidget* parent, const QString& name) : QListWidget(parent) {
     f.setPixelSize(16);
     setFont(f);
     setStyleSheet("QListWidget::item { min-height: 40px; }");
+    touchScrollBars(this);
 }
 
 void LBox::contextMenuEvent(QContextMenuEvent* e) {
@@ -614,11 +692,13 @@ InputBox::InputBox(QWidget* parent, const QString& name) : QLineEdit(parent) {
     setObjectName(name);
     touchSize(this);
     setMinimumWidth(80);
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (fitting_) return;
+        dropUnencodable(this);
         // Text fields hold what their field holds: the width counts a Chinese character as two.
         const db::FieldDef* f = binding.field(this);
-        if (fitting_ || !f || f->type() != db::FieldType::C) return;
-        std::string s = t.toStdString();
+        if (!f || f->type() != db::FieldType::C) return;
+        std::string s = text().toStdString();
         if (cp950::width(s) <= f->width()) return;
         int pos = cursorPosition();
         fitting_ = true;
@@ -949,6 +1029,7 @@ TextGet::TextGet(QWidget* parent, const QString& name) : QPlainTextEdit(parent) 
     setFont(f);
     setMinimumHeight(80);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    touchScrollBars(this);
     setTabChangesFocus(true);
 }
 
@@ -1009,7 +1090,40 @@ void TextGet::focusOutEvent(QFocusEvent* e) {
 
 void TextGet::keyPressEvent(QKeyEvent* e) {
     if (formSetKey(e)) return;
+    QString dropped;
+    const QString kept = keepEncodable(e->text(), &dropped);
+    if (!dropped.isEmpty() && !isReadOnly()) {
+        if (!kept.isEmpty()) insertPlainText(kept);
+        sayUnencodable(dropped);
+        e->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(e);
+}
+
+void TextGet::insertFromMimeData(const QMimeData* source) {
+    QString dropped;
+    const QString kept = keepEncodable(source->text(), &dropped);
+    if (dropped.isEmpty()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    if (!kept.isEmpty()) insertPlainText(kept);
+    sayUnencodable(dropped);
+}
+
+void TextGet::inputMethodEvent(QInputMethodEvent* e) {
+    QString dropped;
+    const QString kept = keepEncodable(e->commitString(), &dropped);
+    if (dropped.isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent filtered(e->preeditString(), e->attributes());
+    filtered.setCommitString(kept, e->replacementStart(), e->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&filtered);
+    e->accept();
+    sayUnencodable(dropped);
 }
 
 void TextGet::mouseDoubleClickEvent(QMouseEvent* e) {

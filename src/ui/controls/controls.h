@@ -23,6 +23,7 @@
 
 #include "ui/forms/stdforms.h"
 
+class QAbstractScrollArea;
 class QButtonGroup;
 class QRadioButton;
 
@@ -67,9 +68,23 @@ int windowMode(const QObject* o);
 void stopBox(const QString& text, bool english);
 // Font and minimum height for a finger (16 px text, 40 px high).
 void touchSize(QWidget* w);
+// Scroll bars and menu entries a finger can take: at least this many pixels across.
+inline constexpr int kTouchBar = 40;
+void touchScrollBars(QAbstractScrollArea* area);
 // The keyboard layout switch of pimemode7 (phonetic on entry, English on leaving); nothing by
 // default.
 void setInputLayoutSwitch(std::function<void(bool phonetic)> sw);
+
+// Text that code page 950 cannot hold (emoji and the like) could be neither stored, printed nor
+// exported: where it is typed it is left out and the user is told. `keepEncodable` gives the text
+// without such characters and puts them, once each, into `dropped`; `sayUnencodable` tells the
+// user; `refuseUnencodable` makes a line edit do both whenever its text is edited.
+QString keepEncodable(const QString& text, QString* dropped = nullptr);
+void sayUnencodable(const QString& dropped);
+void refuseUnencodable(QLineEdit* box);
+// The edit of a line edit just made, with the characters left out again (the cursor kept where it
+// was among the others); true when something was left out, which has then been said.
+bool dropUnencodable(QLineEdit* box);
 
 // A binding to "alias.field" of the window's session.
 class Binding {
@@ -362,6 +377,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    // Typed, pasted, dropped or composed text: what code page 950 cannot hold is left out.
+    void insertFromMimeData(const QMimeData* source) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
 
 private:
     void sync();

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "ui/grids/listgrid.h"
+#include "ui/controls/controls.h"
 
 namespace hd::ui {
 
@@ -77,6 +78,7 @@ PickList::PickList(const QString& name, const QString& caption, const QString& t
     grid_->setTextPx(kTouchTextPx);
     grid_->verticalHeader()->setFixedWidth(36);
     grid_->bind(session, alias, {{.header = header, .field = field, .width = 300, .align = Qt::AlignCenter}});
+    touchScrollBars(grid_);
     connect(grid_, &ListGrid::cellClicked, this, [this](int row, int) { choose(row); });
     boxLay->addWidget(grid_);
     body->addWidget(box, 1);

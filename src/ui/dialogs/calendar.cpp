@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "core/dateform.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/tables.h"
@@ -161,7 +162,9 @@ Date Calendar::result() const {
     return Date::fromIso(pkeyvalue.toString().toStdString()).value_or(Date());
 }
 
-bool Calendar::roc() const { return core::globals().getmark(31, 1) == "0"; }
+bool Calendar::roc() const {
+    return core::dateForm().roc;
+}
 
 void Calendar::showMonth(int year, int month) {
     shownWestern_ = year;

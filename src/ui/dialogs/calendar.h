@@ -1,9 +1,9 @@
 #pragma once
 // The date picker `calendar`: a month grid of 42 day cells (Sunday first) to pick one date by touch,
 // steps by month and by year, and the year list `lookyear` behind the year field. The year shows in
-// the Republic of China reckoning when string 1 position 31 is '0', else in the Western one; all
-// reckoning is Western. OK returns the last day tapped (or the date given, today when it was empty);
-// cancel returns the date given, unchanged.
+// the reckoning of the session's date form (core/dateform.h: ROC unless string 1 position 31 is
+// '1', '2' or '3'); all reckoning is Western. OK returns the last day tapped (or the date given, today when
+// it was empty); cancel returns the date given, unchanged.
 #include <QAbstractButton>
 #include <QColor>
 #include <array>
@@ -74,6 +74,8 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Its own start in place of the framework's: no colour, site script or entry row; centred.
+    void initForm1() override { placeForm(); }
 
 private:
     void showMonth(int year, int month);

@@ -16,14 +16,12 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
+#include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 
 namespace hd::ui {
 
 namespace {
-
-// Said when the manual on show cannot be displayed.
-constexpr const char* kCannotShow = "S因無安裝 Adobe Reader，故無法正常顯示，請先至Adobe官方網站下載";
 
 QString trimBlanks(const QString& s) {
     int b = 0, e = static_cast<int>(s.size());
@@ -105,6 +103,7 @@ Ebook::Ebook(const QString& caption, QWidget* parent, db::DataSession* callerSes
     view_->setDocument(doc_);
     view_->setPageMode(QPdfView::PageMode::MultiPage);
     view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    touchScrollBars(view_);
     missing_ = touchLabel(holder, "nomanual", QString(), 20);
     missing_->setAlignment(Qt::AlignCenter);
     missing_->setWordWrap(true);
@@ -137,14 +136,21 @@ bool Ebook::showingManual() const { return pages_->currentWidget() == view_; }
 
 void Ebook::showStep() {
     const QString file = path_->text();
-    if (QFileInfo(file).isFile() && doc_->load(file) == QPdfDocument::Error::None && doc_->pageCount() > 0) {
+    const bool exists = QFileInfo(file).isFile();
+    if (exists && doc_->load(file) == QPdfDocument::Error::None && doc_->pageCount() > 0) {
         pages_->setCurrentWidget(view_);
         return;
     }
     doc_->close();
-    missing_->setText(QString::fromUtf8("找不到教學手冊\n\n") + QFileInfo(file).fileName());
+    // The viewer is built in: what is wrong is the file, and that is what the user is told.
+    const bool en = core::globals().english();
+    const QString name = QFileInfo(file).fileName();
+    const QString why = exists ? (en ? "The manual cannot be read (damaged?)"
+                                     : QString::fromUtf8("教學手冊無法讀取(檔案損壞?)"))
+                               : (en ? "The manual is not there" : QString::fromUtf8("找不到教學手冊"));
+    missing_->setText(why + "\n\n" + name);
     pages_->setCurrentWidget(missing_);
-    core::msgbox(kCannotShow);
+    core::msgbox(("S" + why + ": " + file).toStdString());
 }
 
 void Ebook::applySize() {

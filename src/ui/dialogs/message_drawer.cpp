@@ -63,6 +63,9 @@ int QtMessageDrawer::ask(const core::MsgRequest& r) {
         case core::MsgRequest::Icon::Information: box.setIcon(QMessageBox::Information); break;
         case core::MsgRequest::Icon::Stop: box.setIcon(QMessageBox::Critical); break;
         case core::MsgRequest::Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case core::MsgRequest::Icon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
         default: break;
     }
     std::vector<std::pair<QPushButton*, int>> buttons;
@@ -71,7 +74,8 @@ int QtMessageDrawer::ask(const core::MsgRequest& r) {
         b->setMinimumSize(96, 48);  // large enough for a finger
         buttons.emplace_back(b, code);
     }
-    if (!buttons.empty()) box.setDefaultButton(buttons.front().first);
+    if (!buttons.empty())
+        box.setDefaultButton(buttons[r.defaultButton < buttons.size() ? r.defaultButton : 0].first);
     box.exec();
     for (auto& [b, code] : buttons)
         if (box.clickedButton() == b) return code;

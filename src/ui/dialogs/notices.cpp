@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/adjust.h"
 
@@ -92,6 +93,7 @@ HintForm1::HintForm1(const QString& txResult, QWidget* parent, db::DataSession* 
     QString shown = txResult;
     shown.replace("\r\n", "\n").replace('\r', '\n');
     text_->setPlainText(shown);
+    touchScrollBars(text_);
     lay->addWidget(text_, 1);
     lay->addLayout(okRow(this));
     setFixedSize(720, 560);

@@ -27,6 +27,10 @@ public:
     explicit HintForm1(const QString& txResult, QWidget* parent = nullptr, db::DataSession* callerSession = nullptr);
     QPlainTextEdit* textBox() const { return text_; }
 
+protected:
+    // Its own start: only the text; no colour, site script or entry row. It stays centred.
+    void initForm1() override { placeForm(); }
+
 private:
     QPlainTextEdit* text_ = nullptr;
 };

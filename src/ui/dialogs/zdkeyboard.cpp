@@ -12,11 +12,13 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "core/dateform.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/db/database.h"
 #include "platform/db/text_match.h"
+#include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/grids/listgrid.h"
 
@@ -81,8 +83,7 @@ QString trimBlanks(const QString& s) {
 
 // The blank date of the session's format with its blanks trimmed: the separators only.
 QString blankDate() {
-    const std::string f = core::globals().getmark(31, 1);
-    return f == "1" || f == "2" || f == "3" ? "/  /" : ".  .";
+    return QString::fromStdString(core::dateForm().blank());
 }
 
 // The number a text begins with: optional sign, digits, a decimal point; 0 when none.
@@ -123,6 +124,7 @@ ZdKeyboard::ZdKeyboard(const db::Value& value, QWidget* parent, db::DataSession*
     main_ = new QLineEdit(Form1());
     main_->setObjectName("stextbox1");
     main_->setMaxLength(250);
+    refuseUnencodable(main_);  // typed on a hardware or the system's keyboard
     main_->setFixedSize(kWideBox, kTouchKey);
     QFont big = main_->font();
     big.setPixelSize(kTouchTextPx + 4);
@@ -199,6 +201,10 @@ ZdKeyboard::ZdKeyboard(const db::Value& value, QWidget* parent, db::DataSession*
     grid_->setMarkerShown(false);  // no record marker
     grid_->setRowHeight(kTouchRow);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    touchScrollBars(grid_);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->setFocusPolicy(Qt::NoFocus);
     grid_->setFont(big);
     connect(grid_, &ListGrid::cellClicked, this, &ZdKeyboard::pickGridCell);
     gl->addWidget(grid_, 1);
@@ -269,8 +275,9 @@ ZdKeyboard::ZdKeyboard(const db::Value& value, QWidget* parent, db::DataSession*
         text = value.date().isEmpty() ? blankDate() : QString::fromStdString(core::globals().showDate(value.date()));
     } else if (value.isNumber() || value.isInt()) {
         pvaluetype = "N";
-        text = QString::fromStdString(value.number().round(0).toString(0));
-        if (text == "0" || text == "-0") text.clear();
+        // The number as it stands, decimals included, so that an edit starts from the real value.
+        text = QString::fromStdString(value.number().toString());
+        if (text == "0") text.clear();
     } else {
         pvaluetype = "C";
         text = QString::fromStdString(value.text());
@@ -304,7 +311,8 @@ QWidget* ZdKeyboard::makePad(Pad p, const QString& name) {
     symbolFont.setPixelSize(32);
     auto key = [&](int i) {
         const QString f = face(p, i);
-        QPushButton* b = touchButton(pad, kPositionNames[i], f, kKeyW);
+        // "&" on a button face would be taken as an access-key marker and drawn as nothing.
+        QPushButton* b = touchButton(pad, kPositionNames[i], QString(f).replace('&', "&&"), kKeyW);
         if (p == Pad::Phonetic && isPhonetic(f)) {
             b->setFont(symbolFont);
             b->setStyleSheet("QPushButton{background:#eef3ff;}");

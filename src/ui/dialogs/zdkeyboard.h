@@ -7,7 +7,7 @@
 //
 // Result: `lcRetvalue`. OK gives the text of the box converted to the type given; the close key
 // gives the value given, unchanged. OK without any edit of the box also gives the value given
-// unchanged, so a number shown rounded (12.5 as "13") is not rounded by just confirming it.
+// unchanged. A number shows with its decimals (12.5 as "12.5"), so an edit starts from it.
 #include <QStringList>
 #include <array>
 

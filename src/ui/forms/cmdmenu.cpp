@@ -255,7 +255,15 @@ void CmdMenu::deleteAction() {
     onoffcmd({"N0", "S0", "E0", "D0", "C0", "I0", "A0", "P0"});
     bool yes = true;
     if (pdelask) {
-        yes = core::msgbox(en ? "YAre you sure you deleted?" : "Y是否確定刪除?") == core::kYes;
+        // The platform's box, not a kind letter's: its own title, and No stands ready for Enter.
+        core::MsgRequest q;
+        q.kind = 'Y';
+        q.text = en ? "Are you sure you deleted?" : "是否確定刪除?";
+        q.title = en ? "Message window" : "訊息視窗";
+        q.icon = core::MsgRequest::Icon::Question;
+        q.buttons = {core::kYes, core::kNo};
+        q.defaultButton = 1;
+        yes = core::showBox(q) == core::kYes;
     }
     if (yes && !m->eof()) {
         db::Database& db = f->session().db();

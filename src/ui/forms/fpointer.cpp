@@ -26,11 +26,16 @@ const Def kDefs[] = {
     {"browbtn", "瀏灠", 'M', "瀏灠", "Brow", "Brower data"},
 };
 
-// The plain boxes of previous and next: exclamation icon, one OK button.
+// The plain boxes of previous and next: exclamation icon, one OK button, title 訊息視窗.
 void notice(const char* zh, const char* en) {
     const bool e = core::globals().english();
-    // Through the message seam, so that tests answer them too.
-    core::msgbox(std::string("S") + (e ? en : zh));
+    core::MsgRequest r;
+    r.kind = 'S';
+    r.text = e ? en : zh;
+    r.title = e ? "Message window" : "訊息視窗";
+    r.icon = core::MsgRequest::Icon::Exclamation;
+    r.buttons = {core::kOk};
+    core::showBox(r);
 }
 }  // namespace
 

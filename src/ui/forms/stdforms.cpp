@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "core/sitefiles.h"
 #include "core/msgbox.h"
+#include "ui/controls/controls.h"
 #include "ui/forms/site_scripts.h"
 
 namespace hd::ui {
@@ -93,7 +94,11 @@ void StdForms::initForm1() {
     }
     if (g.auditOn() && core::auditTableExists())
         core::insertlog(windowTitle().toStdString(), g.english() ? "Enter ther form" : "進入處理", "Form1", "", "");
-    // Placement.
+    placeForm();
+}
+
+void StdForms::placeForm() {
+    core::Globals& g = core::globals();
     if (pxytype >= 1 && pxytype <= 4) {
         const hd::Decimal* tops[] = {&g._xtop1, &g._xtop2, &g._xtop3, &g._xtop4};
         const hd::Decimal* lefts[] = {&g._xleft1, &g._xleft2, &g._xleft3, &g._xleft4};
@@ -201,6 +206,9 @@ void StdForms::changeEvent(QEvent* e) {
 void StdForms::showEditMenu(const QPoint& globalPos) {
     const bool en = core::globals().english();
     QMenu menu(this);
+    // Entries a finger can hit.
+    menu.setStyleSheet(
+        QString("QMenu{font-size:18px;} QMenu::item{min-height:%1px;padding:0 32px;}").arg(kTouchBar));
     QWidget* focus = QApplication::focusWidget();
     auto act = [&](const char* zh, const char* enText, const char* slot) {
         QAction* a = menu.addAction(en ? enText : QString::fromUtf8(zh));

@@ -81,6 +81,11 @@ protected:
     // The window's own initialisation, run after Form1's (third step of the opening order).
     virtual void initFormSet() {}
     const QString& formSetName() const { return name_; }
+    // Form1's start: colour, site script, entry row of the audit log, placement. A window that
+    // gives its own start (the date picker, the upload result) does none of them but what it calls.
+    virtual void initForm1();
+    // Placement by pxytype: as built, at an anchor point, or centred on the screen.
+    void placeForm();
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -90,7 +95,6 @@ protected:
 
 private:
     void openingOrder();
-    void initForm1();
     void rightsPass();
     bool functionKey(int key);
 

@@ -14,12 +14,11 @@
 
 #include "core/globals.h"
 #include "platform/text/cp950.h"
+#include "ui/controls/controls.h"
 
 namespace hd::ui {
 
 namespace {
-
-bool rocDates() { return core::globals().getmark(31, 1) == "0"; }
 
 QFont touchFont(const QFont& base, int px = 16) {
     QFont f = base;
@@ -69,7 +68,7 @@ QString shownText(const db::FieldDef& f, const db::Value& v) {
         case db::FieldType::D: {
             Date d = v.date();
             if (d.isEmpty()) return {};
-            return QString::fromStdString(rocDates() ? d.toRoc() : d.toWestern());
+            return QString::fromStdString(core::globals().showDate(d));
         }
     }
     return {};
@@ -95,8 +94,9 @@ std::optional<db::Value> typedValue(const db::FieldDef& f, const QString& text) 
         }
         case db::FieldType::D: {
             if (t.empty()) return db::Value(Date());
-            auto d = Date::parseShown(t, rocDates());
-            if (!d) return std::nullopt;
+            // Typed in the form the dates are shown in, as in every text box.
+            auto d = core::globals().parseDate(t);
+            if (!d || d->isEmpty()) return std::nullopt;
             return db::Value(*d);
         }
     }
@@ -406,8 +406,7 @@ GridView::GridView(QWidget* parent, const QString& name) : QTableView(parent) {
     setCornerButtonEnabled(false);
     setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Scroll bars wide enough for a finger.
-    setStyleSheet("QScrollBar:vertical { width: 32px; } QScrollBar:horizontal { height: 32px; }");
+    touchScrollBars(this);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex&) { onCurrentChanged(now); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
@@ -838,6 +837,7 @@ SearchDialog::SearchDialog(const QString& name, db::DataSession& callerSession, 
     criteria_->setVerticalSpacing(12);
     key_ = new QLineEdit(Form1());
     key_->setObjectName("keybox");
+    refuseUnencodable(key_);
     key_->setMinimumHeight(44);
     key_->setFont(touchFont(key_->font(), 18));
     auto* keyLabel = new QLabel(en ? "Key" : QString::fromUtf8("代號"), Form1());
@@ -867,6 +867,7 @@ SearchDialog::SearchDialog(const QString& name, db::DataSession& callerSession, 
 QLineEdit* SearchDialog::addCriterion(const QString& name, const QString& caption) {
     auto* box = new QLineEdit(Form1());
     box->setObjectName(name);
+    refuseUnencodable(box);
     box->setMinimumHeight(44);
     box->setFont(touchFont(box->font(), 18));
     auto* label = new QLabel(caption, Form1());

@@ -47,7 +47,7 @@ struct CallerVar {
 };
 
 // The grid's text of a value of field `f`: texts as stored, numbers with the field's decimals,
-// dates in the shown form (Republic of China years when string 1 position 31 is '0').
+// dates in the session's shown form (core/dateform.h).
 QString shownText(const db::FieldDef& f, const db::Value& v);
 // The value typed as `text` for field `f`; nullopt when it is no value of that type.
 std::optional<db::Value> typedValue(const db::FieldDef& f, const QString& text);

@@ -9,40 +9,23 @@
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTextStream>
+#include <algorithm>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/report/layout.h"
+#include "platform/report/outputs.h"
+#include "ui/controls/dialog_kit.h"
 #include "ui/forms/procedures.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/report_dispatch.h"
-#include "ui/controls/dialog_kit.h"
 
 namespace hd::ui {
 
 namespace {
-
-// Paper sources as the printer structures number them.
-int sourceCode(QPrinter::PaperSource s) {
-    switch (s) {
-        case QPrinter::OnlyOne: return 1;
-        case QPrinter::Lower: return 2;
-        case QPrinter::Middle: return 3;
-        case QPrinter::Manual: return 4;
-        case QPrinter::Envelope: return 5;
-        case QPrinter::EnvelopeManual: return 6;
-        case QPrinter::Auto: return 7;
-        case QPrinter::Tractor: return 8;
-        case QPrinter::SmallFormat: return 9;
-        case QPrinter::LargeFormat: return 10;
-        case QPrinter::LargeCapacity: return 11;
-        case QPrinter::Cassette: return 14;
-        case QPrinter::FormSource: return 15;
-        default: return 0;
-    }
-}
 
 // The page-number prompt: total pages, then from and to.
 class PageNoWindow : public QDialog {
@@ -172,7 +155,7 @@ bool setprinter(db::DataSession& session) {
     add(dm, "紙張寬(Paper width)", "Paper width", std::round(portrait.width() * 10));
     add(dm, "度量(Scale)", "Scale", 100);
     add(dm, "列印份數(Copies)", "Copies", p.copyCount());
-    add(dm, "預設來源(Default source)", "Default source", sourceCode(p.paperSource()));
+    add(dm, "預設來源(Default source)", "Default source", report::paperSourceCode(p.paperSource()));
     add(dm, "列印品質(Print quality)", "Print quality", p.resolution());
     add(dm, "Y解析度(Y resolution)", "Y resolution", p.resolution());
     add(dm, "媒體(Media type)", "Media type", 0);
@@ -215,15 +198,21 @@ bool set92pzno(const QString& layoutFile) {
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
     f.close();
-    // The current printer's paper: a name the layouts know, or its size in millimetres.
-    const QPageLayout pl = currentPrinter().pageLayout();
-    const QPageSize ps = pl.pageSize();
+    // The current printer's paper (a name the layouts know, else its size in millimetres, which
+    // carries width and length), paper source and copies (at least one).
+    QPrinter& printer = currentPrinter();
+    const QPageSize ps = printer.pageLayout().pageSize();
     QString paper = ps.key();
     if (!report::paperSize(paper)) {
         const QSizeF s = ps.size(QPageSize::Millimeter);
         paper = mmText(s.width()) + "x" + mmText(s.height());
     }
-    const QString orientation = pl.orientation() == QPageLayout::Landscape ? "landscape" : "portrait";
+    const QString values[][2] = {
+        {"paper", paper},
+        {"source", QString::number(report::paperSourceCode(printer.paperSource()))},
+        {"copies", QString::number(std::max(1, printer.copyCount()))},
+    };
+    // The [report] section's lines come back trimmed; a key it does not hold is not added.
     QStringList out;
     bool inReport = false;
     for (const QString& raw : lines) {
@@ -234,16 +223,18 @@ bool set92pzno(const QString& layoutFile) {
             continue;
         }
         const QString key = t.section('=', 0, 0).trimmed().toLower();
-        if (key == "paper")
-            out << "paper = " + paper;
-        else if (key == "orientation")
-            out << "orientation = " + orientation;
-        else
-            out << t;
+        QString line = t;
+        for (const auto& v : values)
+            if (key == v[0]) line = v[0] + " = " + v[1];
+        out << line;
     }
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    f.write(out.join('\n').toUtf8());
-    return f.error() == QFile::NoError;
+    const QByteArray text = out.join('\n').toUtf8();
+    if (text.trimmed().isEmpty()) return true;
+    // Written beside and then put in its place, so a failed write leaves the layout as it was.
+    QSaveFile save(layoutFile);
+    if (!save.open(QIODevice::WriteOnly)) return false;
+    save.write(text);
+    return save.commit();
 }
 
 uint32_t buf2word(const QByteArray& b, int o) {

@@ -30,9 +30,11 @@ QString setprinterValue(const QString& caption, double number);
 // preset from 1 to it, read from the user; a reversed range is said and swapped.
 void getpageno(const int* nTotpage, int& lnbegpageno, int& lnendpageno);
 
-// The current printer's paper and orientation into the `paper` and `orientation` lines of the
-// layout's [report] section (only lines it has; the section's lines come back trimmed). Nothing
-// when string 1 position 92 is '0'. False when the file cannot be read or written.
+// The current printer's paper, paper source and copies into the `paper`, `source` and `copies`
+// lines of the layout's [report] section (only lines it has; the section's lines come back
+// trimmed; the orientation stays the layout's). The new layout is written beside the old one and
+// then takes its place. Nothing when string 1 position 92 is '0'. False when the file cannot be
+// read or written; the layout is then as it was.
 bool set92pzno(const QString& layoutFile);
 
 // Little-endian numbers of a byte block.

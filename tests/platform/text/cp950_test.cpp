@@ -201,6 +201,25 @@ TEST(Cp950, ConvertsToCp950Bytes) {
     }
 }
 
+TEST(Cp950, UnencodableListsWhatCp950CannotHold) {
+    struct Case {
+        std::string text, missing;
+    } cases[] = {
+        {"王小明 A-1?", ""},
+        {kEuro + kFullA + "。、", ""},
+        {"A" + kEmoji + "B" + kEmoji + kSimplified, kEmoji + kSimplified},  // each once, in order
+        {"caf\u00e9", "\u00e9"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(unencodable(c.text), c.missing) << c.text;
+    // It agrees with the conversion: a text with nothing listed comes back from CP950 whole.
+    for (const auto& c : cases) {
+        if (c.missing.empty()) {
+            EXPECT_EQ(fromCp950(toCp950(c.text)), c.text) << c.text;
+        }
+    }
+}
+
 TEST(Cp950, ConvertsFromCp950Bytes) {
     struct Case {
         std::string bytes;
