@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QVBoxLayout>
+#include <fstream>
 
 #include "core/globals.h"
 #include "ui/controls/controls.h"
@@ -208,6 +209,12 @@ TEST(Maintenance, StructureUpdateIsRefusedBeforeAnythingChanges) {
     holder.kill();
     holder.waitForFinished();
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM CTM"), 5);
+    // The copy into bak fails (bak is a file here): the update stops before the rebuild.
+    std::ofstream(core::globals().workDir / "bak") << "not a folder";
+    EXPECT_EQ(dbStructureUpdate(s.job("BAK\\")), MaintResult::Failed);
+    EXPECT_EQ(s.last().rfind("備份失敗,結構未更新:", 0), 0u);
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM CTM"), 5);
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM HELPZD"), 1);
 }
 
 TEST(Maintenance, ThePanelInItsConsole) {
