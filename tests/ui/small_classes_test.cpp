@@ -35,13 +35,11 @@ public:
         lay->addWidget(photo);
         lay->addWidget(help);
         lay->addWidget(mail);
-        new DbGetKey(Form1());
-        new DbfGetKey(Form1());
-        new Db3GetKey(Form1());
-        new DbwGetKey(Form1());
-        new GetSlider(Form1());
-        new PChoiceP(Form1());
-        new TxtObj(Form1());
+        // The spare classes are built, though no window shows them.
+        for (QWidget* spare : std::initializer_list<QWidget*>{
+                 new DbGetKey(Form1()), new DbfGetKey(Form1()), new Db3GetKey(Form1()),
+                 new DbwGetKey(Form1()), new GetSlider(Form1()), new PChoiceP(Form1()), new TxtObj(Form1())})
+            spare->hide();
     }
 };
 
@@ -117,11 +115,14 @@ TEST(HelpBar, CalculatorTopicAndCalendar) {
     hdtest::onModal<PerpetualCalendar>([&](PerpetualCalendar& c) {
         title = c.windowTitle();
         EXPECT_EQ(c.calendar()->size(), QSize(300, 192));
+        hdtest::screenshot(c, "perpetual-calendar.png");
         c.accept();
     });
     w.help->cale->click();
     EXPECT_EQ(title, "萬年曆");
     FHelp::setCalculator({});
+    w.resize(640, 600);
+    hdtest::screenshot(w, "picture-field-help-bar.png");
 }
 
 TEST(MailButton, HandsTheMessageOverOrSaysWhyNot) {
