@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 
 #include "../core/site.h"
+#include "../ui/window_env.h"
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/handover.h"
@@ -423,17 +424,7 @@ TEST(Tutorial, OpensThePageOfTheWindowOrSaysItIsMissing) {
 
 namespace {
 
-// Acts on the modal window of type W once it is up; a window that never comes fails the test.
-template <class W>
-void onModal(std::function<void(W&)> act, int tries = 500) {
-    QTimer::singleShot(0, [act, tries] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (auto* w = qobject_cast<W*>(m)) return act(*w);
-        if (tries > 0) return onModal<W>(act, tries - 1);
-        ADD_FAILURE() << "the modal window did not open";
-        if (auto* d = qobject_cast<QDialog*>(m)) d->done(0);
-    });
-}
+using hdtest::onModal;
 
 TEST(Accounts, AdjustWindowEditsAndPreparesTheSiteScriptTheWindowRuns) {
     Site s;

@@ -27,17 +27,31 @@ namespace {
 
 std::atomic<int> g_timeoutMs{3000};
 
-// The script as a function: compiling the expression compiles the body without running it, and
-// the body keeps the script's own line numbers (it starts on line 1).
-QString wrapped(const QString& source) {
-    return "(function () {" + source + "\n})";
+// The script inside a branch that is never taken: evaluating it compiles every line and runs none,
+// and the script keeps its own line numbers (it starts on line 1).
+QString neverRun(const QString& source) {
+    return "if (false) {" + source + "\n}";
 }
 
-ScriptResult errorOf(const QJSValue& e) {
+// The error with the line of the script where it happened: an error thrown inside the host's own
+// code (a control's setter) is placed at the script's line that called it.
+ScriptResult errorOf(const QJSValue& e, const QString& name) {
     ScriptResult r;
     r.ok = false;
     r.message = e.toString();
     r.line = e.property("lineNumber").toInt();
+    const QString file = e.property("fileName").toString();
+    if (!file.isEmpty() && !file.endsWith(name)) {
+        for (const QString& frame : e.property("stack").toString().split('\n')) {
+            const int at = frame.lastIndexOf('@');
+            const QString where = frame.mid(at + 1);
+            const int colon = where.lastIndexOf(':');
+            if (at >= 0 && colon > 0 && where.left(colon).endsWith(name)) {
+                r.line = where.mid(colon + 1).toInt();
+                break;
+            }
+        }
+    }
     return r;
 }
 
@@ -45,7 +59,8 @@ ScriptResult errorOf(const QJSValue& e) {
 // runs, so a message box that waits for the user does not use the script's time up.
 class Watchdog {
 public:
-    Watchdog(QJSEngine& engine, int ms) : engine_(engine), left_(std::chrono::milliseconds(ms)) {
+    Watchdog(QJSEngine& engine, int ms)
+        : engine_(engine), left_(std::chrono::milliseconds(ms)), since_(Clock::now()) {
         thread_ = std::thread([this] { watch(); });
     }
     ~Watchdog() {
@@ -72,7 +87,6 @@ private:
     using Clock = std::chrono::steady_clock;
     void watch() {
         std::unique_lock l(m_);
-        since_ = Clock::now();
         while (!stop_) {
             if (paused_) {
                 cv_.wait(l);
@@ -167,16 +181,16 @@ void ScriptHost::setDefaultTimeoutMs(int ms) {
 
 ScriptResult ScriptHost::prepare(const QString& source, const QString& name) {
     QJSEngine engine;
-    QJSValue f = engine.evaluate(wrapped(source), name, 1);
-    if (f.isError()) return errorOf(f);
+    QJSValue f = engine.evaluate(neverRun(source), name, 1);
+    if (f.isError()) return errorOf(f, name);
     return {};
 }
 
 ScriptResult ScriptHost::run(const QString& source, const QString& name, const ScriptContext& context,
                              int timeoutMs) {
     QJSEngine engine;
-    QJSValue f = engine.evaluate(wrapped(source), name, 1);
-    if (f.isError()) return errorOf(f);
+    QJSValue compiled = engine.evaluate(neverRun(source), name, 1);
+    if (compiled.isError()) return errorOf(compiled, name);
 
     std::optional<Watchdog> dog;
     dog.emplace(engine, timeoutMs < 0 ? defaultTimeoutMs() : timeoutMs);
@@ -196,13 +210,13 @@ ScriptResult ScriptHost::run(const QString& source, const QString& name, const S
     if (rows) QJSEngine::setObjectOwnership(&*rows, QJSEngine::CppOwnership);
     QJSValue setup = engine.evaluate(kPrelude, "prelude", 1);
     QJSValue done = setup.call(args);
-    if (done.isError()) return errorOf(done);
+    if (done.isError()) return errorOf(done, name);
 
-    QJSValue result = f.call();
+    QJSValue result = engine.evaluate(source, name, 1);
     const bool fired = dog->fired();
     dog.reset();
     if (result.isError() || fired) {
-        ScriptResult r = errorOf(result);
+        ScriptResult r = errorOf(result, name);
         r.interrupted = fired;
         if (fired && r.message.isEmpty()) r.message = "Interrupted";
         return r;

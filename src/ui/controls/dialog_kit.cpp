@@ -77,7 +77,8 @@ PickList::PickList(const QString& name, const QString& caption, const QString& t
     grid_->setRowHeight(kTouchRow);
     grid_->setTextPx(kTouchTextPx);
     grid_->verticalHeader()->setFixedWidth(36);
-    grid_->bind(session, alias, {{.header = header, .field = field, .width = 300, .align = Qt::AlignCenter}});
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // one column, as wide as the list
+    grid_->bind(session, alias, {{.header = header, .field = field, .width = 200, .align = Qt::AlignCenter}});
     touchScrollBars(grid_);
     connect(grid_, &ListGrid::cellClicked, this, [this](int row, int) { choose(row); });
     boxLay->addWidget(grid_);

@@ -56,7 +56,10 @@ MgObj::MgObj(QWidget* parent, const QString& name, bool gobj) : QFrame(parent), 
     for (int i = 0; i < 4; ++i) {
         *labels[i] = new SLabel(this, QString("Label%1").arg(i + 1), QString::fromUtf8(captions[i]));
         *boxes[i] = new STextBox(this, QString("Stextbox%1").arg(i + 1));
-        (*boxes[i])->setEnabled(false);  // display only
+        (*boxes[i])->setEnabled(false);  // display only, yet readable on the board's picture
+        (*boxes[i])->setMinimumHeight(28);
+        (*boxes[i])->setMaximumHeight(32);
+        (*boxes[i])->setStyleSheet("QLineEdit:disabled{color:#102030;background:transparent;border:none;}");
         lay->addWidget(*labels[i], i, 0);
         lay->addWidget(*boxes[i], i, 1);
     }

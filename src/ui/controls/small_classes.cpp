@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/globals.h"
@@ -141,21 +142,26 @@ FHelp::FHelp(QWidget* parent, const QString& name) : QFrame(parent) {
     struct Def {
         SCmdBtn** button;
         QLabel** image;
-        const char *name, *caption, *tip, *picture, *imageName;
+        const char *name, *caption, *tip;
+        QStyle::StandardPixmap picture;
+        const char* imageName;
     };
-    const Def defs[] = {{&cacul, &Image1, "cacul", "計算\\<X", "計算機", "🧮", "Image1"},
-                        {&zdhelp, &Image3, "zdhelp", "說明\\<Z", "操作說明", "❓", "Image3"},
-                        {&cale, &Image2, "cale", "日曆\\<Y", "萬年曆", "📅", "Image2"}};
+    const Def defs[] = {
+        {&cacul, &Image1, "cacul", "計算\\<X", "計算機", QStyle::SP_ComputerIcon, "Image1"},
+        {&zdhelp, &Image3, "zdhelp", "說明\\<Z", "操作說明", QStyle::SP_DialogHelpButton, "Image3"},
+        {&cale, &Image2, "cale", "日曆\\<Y", "萬年曆", QStyle::SP_FileDialogDetailedView, "Image2"}};
     for (const Def& d : defs) {
-        *d.image = new QLabel(QString::fromUtf8(d.picture), this);
+        *d.image = new QLabel(this);
+        (*d.image)->setPixmap(style()->standardIcon(d.picture).pixmap(40, 40));
         (*d.image)->setObjectName(d.imageName);
-        setPixelFont(*d.image, 28);
         (*d.image)->installEventFilter(this);
         *d.button = new SCmdBtn(this, d.name, QString::fromUtf8(d.caption));
         (*d.button)->setToolTip(QString::fromUtf8(d.tip));
         lay->addWidget(*d.image);
         lay->addWidget(*d.button);
     }
+    lay->addStretch(1);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(cacul, &QPushButton::clicked, this, &FHelp::caculClick);
     connect(zdhelp, &QPushButton::clicked, this, &FHelp::zdhelpClick);
     connect(cale, &QPushButton::clicked, this, &FHelp::caleClick);
@@ -212,6 +218,9 @@ PerpetualCalendar::PerpetualCalendar(QWidget* owner)
     cal_->setObjectName("olecontrol1");
     cal_->setFixedSize(300, 192);
     cal_->setGridVisible(true);
+    cal_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    cal_->setFirstDayOfWeek(Qt::Sunday);
+    if (!core::globals().english()) cal_->setLocale(QLocale(QLocale::Chinese, QLocale::Taiwan));
     lay->addWidget(cal_);
     if (owner) {
         QPalette p = palette();

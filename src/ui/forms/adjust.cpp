@@ -20,8 +20,8 @@ namespace hd::ui {
 
 namespace {
 
-QMap<QString, AdjustSpec>& registry() {
-    static QMap<QString, AdjustSpec> r;
+QMap<QString, AdjustEntry>& registry() {
+    static QMap<QString, AdjustEntry> r;
     return r;
 }
 
@@ -148,8 +148,8 @@ QString ScrStdadj::scriptName() const {
     return cAdjPrgname_;
 }
 
-void registerAdjustWindow(const AdjustSpec& spec) {
-    registry()[spec.name.trimmed().toLower()] = spec;
+void registerAdjustWindow(const AdjustEntry& entry) {
+    registry()[entry.name.trimmed().toLower()] = entry;
 }
 void unregisterAdjustWindow(const QString& name) {
     registry().remove(name.trimmed().toLower());

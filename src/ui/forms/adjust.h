@@ -78,13 +78,13 @@ private:
     QString cAdjPrgname_;
 };
 
-struct AdjustSpec {
+struct AdjustEntry {
     QString name;  // "scr_ctm"
     AdjustWindow::Template kind = AdjustWindow::Template::Maintenance;
     QString caption;
     std::vector<AdjustWindow::Layout> layouts = {};
 };
-void registerAdjustWindow(const AdjustSpec& spec);
+void registerAdjustWindow(const AdjustEntry& entry);
 void unregisterAdjustWindow(const QString& name);
 // Opens the adjust window registered under `name` (letter case aside) modally; false when none is.
 bool openAdjustWindow(const QString& name, QWidget* parent, const QString& reportWindow = {});

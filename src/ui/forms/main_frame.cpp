@@ -1,15 +1,16 @@
 #include "ui/forms/main_frame.h"
 
+#include <QDialog>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QDialog>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/globals.h"
 #include "core/startup.h"
+#include "ui/controls/dialog_kit.h"
 
 namespace hd::ui {
 
@@ -54,19 +55,14 @@ void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& mis
     if (!actions.empty()) {
         auto* row = new QHBoxLayout;
         for (const auto& [caption, run] : actions) {
-            auto* b = new QPushButton(caption, &d);
-            b->setMinimumSize(160, 64);
-            b->setStyleSheet("font-size:20px;");
+            QPushButton* b = touchButton(&d, QString(), caption, 160, 64);
             QObject::connect(b, &QPushButton::clicked, &d, [run = run] { run(); });
             row->addWidget(b);
         }
         row->addStretch();
         lay->addLayout(row);
     }
-    auto* back = new QPushButton("返回", &d);
-    back->setObjectName("cmdback");
-    back->setMinimumSize(160, 64);
-    back->setStyleSheet("font-size:20px;");
+    QPushButton* back = touchButton(&d, "cmdback", "返回", 160, 64);
     lay->addWidget(back, 0, Qt::AlignRight);
     QObject::connect(back, &QPushButton::clicked, &d, &QDialog::accept);
     d.resize(640, 360);

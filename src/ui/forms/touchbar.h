@@ -32,7 +32,7 @@ public:
     // A touch on a picture: mode test, then its button.
     void touch(const QString& name);
 
-    static constexpr int kSize = 72;
+    static constexpr int kSize = 64;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 #include "core/globals.h"
 #include "ui/controls/controls.h"
@@ -25,11 +26,12 @@ Gendbc::Gendbc(QWidget* parent, const QString& name) : QWidget(parent) {
     Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Shape1->setLineWidth(2);
     auto* warn = new QGridLayout(Shape1);
-    Image1 = new QLabel(QString::fromUtf8("⚠"), Shape1);
+    Image1 = new QLabel(Shape1);
     Image1->setObjectName("Image1");
-    Image2 = new QLabel(QString::fromUtf8("⚠"), Shape1);
+    Image2 = new QLabel(Shape1);
     Image2->setObjectName("Image2");
-    for (QLabel* i : {Image1, Image2}) setPixelFont(i, 36);
+    for (QLabel* i : {Image1, Image2})
+        i->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
     Slabel1 = new SLabel(Shape1, "Slabel1", en ? "NOTE" : QString::fromUtf8("注   意"));
     Slabel2 = new SLabel(
         Shape1, "Slabel2",

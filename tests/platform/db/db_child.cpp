@@ -1,5 +1,5 @@
-// A second process for the concurrency tests: takes counter numbers, holds a table open, or is
-// killed in the middle of a save.
+// A second process for the concurrency tests: takes counter numbers, holds the file or a table
+// open, or is killed in the middle of a save.
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,6 +29,12 @@ int main(int argc, char** argv) {
             db->commit();
             std::printf("%lld\n", next);
         }
+        return 0;
+    }
+    if (mode == "open") {  // the data file open, no table: enough to keep maintenance out
+        std::printf("ready\n");
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::seconds(30));
         return 0;
     }
     if (mode == "hold") {
