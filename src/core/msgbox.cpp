@@ -43,19 +43,23 @@ MsgRequest describeMessage(const std::string& text, bool english) {
     return r;
 }
 
-int msgbox(const std::string& text, int* nchoice) {
-    MsgRequest r = describeMessage(text, globals().english());
+int showBox(const MsgRequest& r) {
     int code = 0;
     if (r.kind == 'D' || r.kind == 'C') {
         if (g_drawer) g_drawer->textWindow(r.text, r.kind == 'D');
         else std::fprintf(stderr, "%s\n", r.text.c_str());
-    } else if (r.kind != 0) {
+    } else if (r.kind != 0 && !r.buttons.empty()) {
         if (g_drawer) code = g_drawer->ask(r);
         else {
             std::fprintf(stderr, "[%s] %s\n", r.title.c_str(), r.text.c_str());
             code = r.buttons.front();
         }
     }
+    return code;
+}
+
+int msgbox(const std::string& text, int* nchoice) {
+    const int code = showBox(describeMessage(text, globals().english()));
     if (nchoice) *nchoice = code;
     return code;
 }

@@ -39,5 +39,7 @@ MsgRequest describeMessage(const std::string& text, bool english);
 // Shows the box and returns the button code (0 for D, C and unknown kinds); the code is also put
 // into `*nchoice` when given, as callers that test the answer that way expect.
 int msgbox(const std::string& text, int* nchoice = nullptr);
+// A box described by its caller (a title and icon of its own); returns the button code.
+int showBox(const MsgRequest& r);
 
 }  // namespace hd::core

@@ -122,18 +122,31 @@ TEST(Login, ExitStopsTheCustomerDisplayAndAsksForTheBackup) {
     g.flags.setNmark("5", 179, 1, "0");
     g.flags.setNmark("2", 303, 1, "1");
     int backups = 0;
+    bool made = false;
     LoginHooks hooks;
     hooks.backup7 = [&] {
         ++backups;
-        return false;  // the backup drive is missing: the exit goes on
+        return made;
     };
     Getpass w(1024, 768, hooks);
     bool exited = false;
     QObject::connect(&w, &Getpass::exitRequested, [&] { exited = true; });
+    // A backup that stopped or failed (and said so) keeps the program running.
     s.drawer.answers = {core::kYes};
+    press(w, "Shape1");
+    EXPECT_FALSE(exited);
+    EXPECT_EQ(backups, 1);
+    // No backup asked for: the exit goes on.
+    s.drawer.answers = {core::kNo};
     press(w, "Shape1");
     EXPECT_TRUE(exited);
     EXPECT_EQ(backups, 1);
+    exited = false;
+    made = true;
+    s.drawer.answers = {core::kYes};
+    press(w, "Shape1");
+    EXPECT_TRUE(exited);
+    EXPECT_EQ(backups, 2);
     long long flag = 0, lines = -1;
     g.free->engine().query("SELECT autoexit FROM SCR2_DATA", {}, [&](const db::RowReader& r) {
         flag = r.int64(0);

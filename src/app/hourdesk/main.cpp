@@ -8,8 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/backup.h"
 #include "core/globals.h"
 #include "core/init.h"
+#include "core/mail.h"
 #include "core/rights.h"
 #include "core/startup.h"
 #include "hd_version.h"
@@ -19,9 +21,11 @@
 #include "settings/settitle.h"
 #include "settings/usermark.h"
 #include "staff/pickers.h"
-#include "ui/forms/main_frame.h"
 #include "ui/dialogs/message_drawer.h"
+#include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
+#include "ui/forms/main_frame.h"
+#include "ui/reports/report_dispatch.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -38,6 +42,20 @@ int main(int argc, char** argv) {
     hd::core::setMessageDrawer(&drawer);
 
     hd::core::setDataCatalogue(&hd::schema::catalogue());
+    {
+        hd::core::StartupHooks startup;
+        startup.latestBackup = [] { return hd::core::latestBackup(); };
+        hd::core::setStartupHooks(std::move(startup));
+    }
+    // The preview's mail button hands the message to the desktop's mail program.
+    hd::ui::reportUi().sendMail = [](const QString& to, const QString& subject, const QString& text,
+                                     const QString& attachment) {
+        std::string why;
+        const bool ok = hd::core::zdmail(to.toStdString(), subject.toStdString(), text.toStdString(),
+                                         attachment.toStdString(), &why);
+        if (!ok) std::fprintf(stderr, "hourdesk: mail: %s\n", why.c_str());
+        return ok;
+    };
     auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk);
     if (!init.ok) return 1;
     if (!hd::core::startupSteps(HD_VERSION)) return 1;
@@ -73,14 +91,25 @@ int main(int argc, char** argv) {
                                          hd::settings::Usermark w(&frame);
                                          if (w.canOpen()) w.run();
                                      }},
-                                    {"公司資料", [&frame] {
+                                    {"公司資料",
+                                     [&frame] {
                                          hd::settings::Settitle w(&frame);
+                                         w.run();
+                                     }},
+                                    {"雲端備份",
+                                     [] {
+                                         // A copy made ends the program, as the rotation at exit does.
+                                         if (hd::core::backupcld()) QApplication::exit(0);
+                                     }},
+                                    {"資料庫備份", [&frame] {
+                                         hd::ui::PBackup w(&frame);
                                          w.run();
                                      }}});
         };
         hooks.output4 = [&frame](int, int) {
             hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"});
         };
+        hooks.backup7 = [] { return hd::core::backup7(); };
         hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
         hooks.zdkeyboard = [&frame](const QString& text, bool masked) -> std::optional<QString> {
             hd::ui::ZdKeyboard k(hd::db::Value(text.toStdString()), &frame,
