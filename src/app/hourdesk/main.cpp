@@ -11,7 +11,6 @@
 #include "core/backup.h"
 #include "core/globals.h"
 #include "core/init.h"
-#include "core/mail.h"
 #include "core/rights.h"
 #include "core/startup.h"
 #include "hd_version.h"
@@ -25,7 +24,7 @@
 #include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
 #include "ui/forms/main_frame.h"
-#include "ui/reports/report_dispatch.h"
+#include "ui/reports/mail_ui.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -47,15 +46,7 @@ int main(int argc, char** argv) {
         startup.latestBackup = [] { return hd::core::latestBackup(); };
         hd::core::setStartupHooks(std::move(startup));
     }
-    // The preview's mail button hands the message to the desktop's mail program.
-    hd::ui::reportUi().sendMail = [](const QString& to, const QString& subject, const QString& text,
-                                     const QString& attachment) {
-        std::string why;
-        const bool ok = hd::core::zdmail(to.toStdString(), subject.toStdString(), text.toStdString(),
-                                         attachment.toStdString(), &why);
-        if (!ok) std::fprintf(stderr, "hourdesk: mail: %s\n", why.c_str());
-        return ok;
-    };
+    hd::ui::useDesktopMail();  // the preview's mail button
     auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk);
     if (!init.ok) return 1;
     if (!hd::core::startupSteps(HD_VERSION)) return 1;
