@@ -365,22 +365,25 @@ bool rotate(bool cloud) {
     return true;
 }
 
-// Clears the place of a lost data file: the engine's log files of the file that went are not the new
-// file's (left beside it they would be replayed into it); a file with content is kept aside.
+// Clears the place of a lost data file. A file with content is kept aside with its log (which may
+// hold its last commits); the log files of a file that went are not the new file's: left beside it
+// they would be replayed into it.
 void setAside(const fs::path& dataFile) {
     std::error_code ec;
-    for (const char* tail : {"-wal", "-shm", "-journal"}) fs::remove(dataFile.string() + tail, ec);
-    if (!fs::exists(dataFile, ec)) return;
-    if (fs::file_size(dataFile, ec) == 0) {
+    const std::string file = dataFile.string();
+    if (fs::exists(dataFile, ec) && fs::file_size(dataFile, ec) > 0) {
+        char stamp[32];
+        const std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &tm);
+        const std::string kept = file + ".lost-" + stamp;
+        fs::rename(dataFile, kept, ec);
+        fs::rename(file + "-wal", kept + "-wal", ec);
+    } else {
         fs::remove(dataFile, ec);
-        return;
     }
-    char stamp[32];
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &tm);
-    fs::rename(dataFile, dataFile.string() + ".lost-" + stamp, ec);
+    for (const char* tail : {"-wal", "-shm", "-journal"}) fs::remove(file + tail, ec);
 }
 
 std::string withSlash(std::string s) {

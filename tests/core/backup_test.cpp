@@ -205,10 +205,12 @@ TEST(Backup7, OneFailingHalfWayKeepsLastWeeks) {
 
 TEST(Backupcld, WorksWithBlanksAndShowsTheRootInBrackets) {
     BackupSite s;
-    globals()._xbkdir = "My Cloud\\ZD_BACK";
+    const fs::path root = s.medium / "My Cloud" / "ZD_BACK" / "QW_HKV80";
+    globals()._xbkdir = "My Cloud\\ZD_BACK\\";  // as typed on Windows: the same folders
+    EXPECT_EQ(rotationPlace().root, root);
+    globals()._xbkdir = "My Cloud/ZD_BACK";
     s.drawer.answers = {kYes};
     ASSERT_TRUE(backupcld());
-    const fs::path root = s.medium / "My Cloud" / "ZD_BACK" / "QW_HKV80";
     EXPECT_EQ(s.drawer.asked.front().text, "備份目錄不存,產生備份目錄[" + root.string() + "]");
     EXPECT_EQ(check(root / "3" / "data" / "hourdesk.db"), "ok");
     EXPECT_EQ(names(root / "3" / "rpt"), std::vector<std::string>{"a.rpl"});
@@ -386,6 +388,33 @@ TEST(LostDataFile, StartingEmptyNeedsAConfirmationAndEndsTheBootstrapCode) {
     EXPECT_TRUE(u.drawer.asked.empty());  // a file with its tables is not asked about
     pw = "7319";
     EXPECT_EQ(login(*globals().data, "7319", pw, ""), LoginOutcome::NoAccount);
+}
+
+TEST(LostDataFile, AFileWithoutTheTablesIsKeptAside) {
+    UsedFolder u;
+    Init0();
+    fs::remove(u.dataFile());
+    {
+        auto other = hd::db::openSqlite(u.dataFile().string());
+        other->exec("CREATE TABLE notes (t TEXT)");
+        other->exec("INSERT INTO notes VALUES ('kept')");
+    }
+    u.drawer.answers = {kYes, kYes};  // no backup: start empty, sure
+    ASSERT_TRUE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    EXPECT_NE(u.drawer.asked.at(0).text.find("是空的"), std::string::npos);
+    fs::path kept;
+    for (const auto& e : fs::directory_iterator(u.dir / "data"))
+        if (const std::string n = e.path().filename().string();
+            n.rfind("hourdesk.db.lost-", 0) == 0 && !n.ends_with("-wal"))
+            kept = e.path();
+    ASSERT_FALSE(kept.empty());
+    long long n = 0;
+    hd::db::openSqlite(kept.string())
+        ->query("SELECT COUNT(*) FROM notes", {}, [&](const hd::db::RowReader& r) {
+            n = r.int64(0);
+            return false;
+        });
+    EXPECT_EQ(n, 1);
 }
 
 TEST(LostDataFile, QuitLeavesEverythingAsItWas) {
