@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-pdf-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
   libgl-dev libvulkan-dev libxkbcommon-dev
   libsqlite3-dev sqlite3 libxlsxwriter-dev libqrencode-dev libzint-dev
-  libssl-dev libcurl4-openssl-dev libopencc-dev libchewing3-dev libchewing3-data
+  libssl-dev libcurl4-openssl-dev libcups2-dev libopencc-dev libchewing3-dev libchewing3-data
   fonts-noto-cjk
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   socat xvfb xauth poppler-utils python3 python3-openpyxl unzip qpdf xdg-utils openssl

@@ -10,10 +10,15 @@ void Crtzdlog();
 bool auditTableExists();
 
 // Writes one row unless string 1 position 104 is '0'. `kind` 'SQL' belongs to a server back end
-// this system never enables and is written like 'DBF'. A missing table is made first.
+// this system never enables and is written like 'DBF'. A missing table is made first. Never throws:
+// while another station holds the table (its archive) the row waits a moment, then is kept and
+// written before the next row, or at shutdown (flushAuditLog).
 void insertlog(const std::string& caption, const std::string& document, const std::string& command,
                const std::string& mark, const std::string& note, const std::string& table = "",
                const std::string& kind = "DBF", const std::string& remark = "");
+
+// Writes the rows insertlog kept back (load type 0 calls it).
+void flushAuditLog();
 
 // The command word as stored: NEWBTN "新增", SAVEBTN "存檔", … (English with the switch); others unchanged.
 std::string auditCommand(const std::string& word, bool english);

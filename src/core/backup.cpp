@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 
+#include "core/datacheck.h"
 #include "core/globals.h"
 #include "core/mail.h"
 #include "core/msgbox.h"
@@ -97,19 +98,19 @@ struct Copier {
         return false;
     }
 
-    bool plain(const fs::path& src, const fs::path& dst, bool secret) {
+    bool plain(const fs::path& src, const fs::path& dst) {
         const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
         if (in < 0) return fail(src.string() + ": " + std::strerror(errno));
         struct stat st {};
         ::fstat(in, &st);
-        const mode_t mode = secret ? 0600 : (st.st_mode & 0777);
+        const mode_t mode = st.st_mode & 0777;
         const int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (out < 0) {
             const int e = errno;
             ::close(in);
             return fail(dst.string() + ": " + std::strerror(e));
         }
-        bool ok = !secret || ::fchmod(out, 0600) == 0;
+        bool ok = true;
         char buf[1 << 16];
         while (ok) {
             const ssize_t n = ::read(in, buf, sizeof buf);
@@ -154,9 +155,12 @@ struct Copier {
     }
 
     bool file(const fs::path& src, const fs::path& dst) {
-        if (src.filename() == SettingsFile::kFileName) return plain(src, dst, true);
+        if (src.filename() == SettingsFile::kFileName) {  // it holds the keys: mode 0600
+            std::string err;
+            return SettingsFile::copy(src, dst, &err) || fail(err);
+        }
         if (openDatabase(src) || isSqliteFile(src)) return database(src, dst);
-        return plain(src, dst, false);
+        return plain(src, dst);
     }
 
     // The files (not the subfolders) of `src`; a missing folder holds none.
@@ -263,6 +267,18 @@ std::string overlapping(const fs::path& target, const std::vector<fs::path>& sou
     return {};
 }
 
+// The quick check before a backup; a file found damaged earlier is said again, since the user has
+// just asked for a copy of it.
+bool dataSound() {
+    Globals& g = globals();
+    const bool saidBefore = g.data && !g.data->writesStopped().empty();
+    if (checkDataBeforeBackup()) return true;
+    if (saidBefore)
+        msgbox(tr("W資料檔已損毀,已停止寫入資料,未進行備份,請以備份還原",
+                  "WThe data file is damaged and nothing more is written to it: no backup was made"));
+    return false;
+}
+
 bool rotate(bool cloud) {
     Globals& g = globals();
     msgbox(tr("C備份執行中請稍候......", "CPlease wait while the backup execution......"));
@@ -274,6 +290,8 @@ bool rotate(bool cloud) {
                   "S Setting the backup disk does not exist, check the settings"));
         return false;
     }
+    // A damaged data file must never replace a sound copy.
+    if (!dataSound()) return false;
     const fs::path& root = place.root;
     const std::string shown = cloud ? "[" + root.string() + "]" : root.string();
     const std::string cannotMake =
@@ -473,13 +491,14 @@ bool pbackupRun(const std::string& sourceText, const std::string& targetText) {
         msgbox("W 資料存放目錄不可與資料庫來源目錄相同,也不可在其中或包含它,以免資料被覆蓋");
         return false;
     }
+    std::error_code eq;
+    if (fs::equivalent(source, g.dataDir(), eq) && !dataSound()) return false;
     const fs::path staged = target / ".hdbackup.new";
     fs::remove_all(staged, ec);
     Copier copy;
     bool ok = makeDir(staged) || copy.fail(staged.string() + ": " + tr("無法建立", "cannot be made"));
     ok = ok && copy.folder(source, staged);
     // The data folder of this installation comes with its free tables, as the system's did.
-    std::error_code eq;
     if (ok && fs::equivalent(source, g.dataDir(), eq) && fs::exists(g.workDir / kFreeFile, ec))
         ok = copy.file(g.workDir / kFreeFile, staged / kFreeFile);
     // The working folder as the source has brought the settings file already.

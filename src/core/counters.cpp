@@ -36,6 +36,22 @@ struct CounterTable {
     explicit CounterTable(const std::string& table) { c = openfile(s, table); }
 };
 
+// A one-row counter table gets its row at the first call. Two stations may find it empty at once:
+// the one that gets the lock second finds the other's row and adds none.
+bool ensureRow(db::Cursor& c) {
+    c.goTop();
+    if (!c.eof()) return true;
+    HeldLock lock(*globals().data);
+    if (!lock.lockfdb()) return false;
+    c.requery();
+    c.goTop();
+    if (c.eof()) c.appendBlank();
+    lock.unlockdb();
+    c.requery();
+    c.goTop();
+    return true;
+}
+
 // One-row counters: `from`/`count` are the digit positions of the stored value.
 std::string oneRow(const std::string& table, const std::string& field, const std::string& head, char type,
                    const std::string& previous, int from, int count) {
@@ -48,11 +64,7 @@ std::string oneRow(const std::string& table, const std::string& field, const std
         return {};
     }
     const long long limit = count == 5 ? 99999LL : 9999999LL;
-    c.goTop();
-    if (c.eof()) {
-        if (!appenddb(c, *g.data)) return {};
-        unlockdb(*g.data);
-    }
+    if (!ensureRow(c)) return {};
     if (type == '0') {
         long long d = digitsOf(c.str(field), from, count);
         if (d >= limit) {
@@ -61,13 +73,14 @@ std::string oneRow(const std::string& table, const std::string& field, const std
         }
         return head + zeroPad(d + 1, count);
     }
-    if (!lockfdb(*g.data)) return {};
+    HeldLock lock(*g.data);
+    if (!lock.lockfdb()) return {};
     c.requery();
     long long d = digitsOf(c.str(field), from, count);
     std::string result;
     if (type == '1') {
         if (d >= limit) {
-            unlockdb(*g.data);
+            lock.unlockdb();
             sayFull(field, limit);
             return {};
         }
@@ -82,7 +95,7 @@ std::string oneRow(const std::string& table, const std::string& field, const std
             result = head + zeroPad(d + 1, count);
         }
     }
-    unlockdb(*g.data);
+    lock.unlockdb();
     return result;
 }
 
@@ -110,21 +123,15 @@ std::string getbotnom2(const std::string& table, const std::string& field, const
     if (!t.c) return {};
     db::Cursor& c = *t.c;
     if (c.fieldIndex(field) < 0) return {};
-    c.goTop();
-    if (c.eof()) {
-        if (!appenddb(c, *g.data)) return {};
-        unlockdb(*g.data);
-    }
+    if (!ensureRow(c)) return {};
     const bool take = type == '1';
+    HeldLock lock(*g.data);
     if (take) {
-        if (!lockfdb(*g.data)) return {};
+        if (!lock.lockfdb()) return {};
         c.requery();
     }
     db::Cursor* doc = openfile(t.s, docTable);
-    if (!doc || doc->fieldIndex(docField) < 0) {
-        if (take) unlockdb(*g.data);
-        return {};
-    }
+    if (!doc || doc->fieldIndex(docField) < 0) return {};
     long long n = (digitsOf(c.str(field), 3, 7) + 1) % 10000000LL;
     std::string candidate;
     for (long long k = 0;; ++k) {
@@ -135,7 +142,7 @@ std::string getbotnom2(const std::string& table, const std::string& field, const
     }
     if (take) {
         c.replace(field, db::Value(candidate));
-        unlockdb(*g.data);
+        lock.unlockdb();
     }
     return candidate;
 }
@@ -147,8 +154,9 @@ std::string getbotn(const std::string& table, const std::string& field, const st
     if (!t.c) return {};
     db::Cursor& c = *t.c;
     if (c.fieldIndex(field) < 0) return {};
+    HeldLock lock(*g.data);
     if (type != '0') {
-        if (!lockfdb(*g.data)) return {};
+        if (!lock.lockfdb()) return {};
         c.requery();
     }
     const std::string per(cp950::rtrim(period));
@@ -166,7 +174,7 @@ std::string getbotn(const std::string& table, const std::string& field, const st
     long long limit = 1;
     for (int i = 0; i < digits; ++i) limit *= 10;
     if (serial + 1 >= limit && type != '2') {
-        if (type != '0') unlockdb(*g.data);
+        if (type != '0') lock.unlockdb();
         sayFull(field, limit - 1);
         return {};
     }
@@ -187,7 +195,7 @@ std::string getbotn(const std::string& table, const std::string& field, const st
             result = head + back;
         }
     }
-    unlockdb(*g.data);
+    lock.unlockdb();
     return result;
 }
 

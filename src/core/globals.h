@@ -64,7 +64,11 @@ struct Globals : SettingsValues {
     bool auditOn() const { return flags.getmark(104, 1) == "1"; }
     // The shown form of a date by string 1 position 31.
     std::string showDate(const Date& d) const;
-    std::optional<Date> parseDate(std::string_view s) const;
+    // A typed or scanned date in the shown form: the empty date for a blank text; nullopt for any
+    // other text that is no date, with the message saying why in `refusal` ("W…", for msgbox).
+    std::optional<Date> parseDate(std::string_view s, std::string* refusal = nullptr) const;
+    // The order of the shown form, for messages: "民國年.月.日", "年/月/日" …
+    std::string dateOrder() const;
 };
 
 // The one Globals object of the process.

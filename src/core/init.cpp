@@ -2,9 +2,12 @@
 
 #include "core/auditlog.h"
 #include "core/backup.h"
+#include "core/datacheck.h"
 #include "core/free_tables.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/platform_utils.h"
+#include "core/structure.h"
 #include "core/tables.h"
 
 namespace hd::core {
@@ -63,8 +66,8 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
     if (program == Program::Hourdesk && hadSettings && g_dataCatalogue) {
         const auto dataFile = g.dataDir() / "hourdesk.db";
         if (LostData lost = lostDataFile(dataFile, *g_dataCatalogue); lost != LostData::None) {
-            if (!answerLostDataFile(dataFile, lost, g_hooks.latestBackup ? g_hooks.latestBackup() : "",
-                                    &res.message)) {
+            const std::string latest = g_hooks.latestBackup ? g_hooks.latestBackup().string() : "";
+            if (!answerLostDataFile(dataFile, lost, latest, &res.message)) {
                 if (!messageDrawer()) msgbox(res.message);
                 res.ok = false;
                 return res;
@@ -81,7 +84,6 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         if (program == Program::Hourdesk) {
             if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
             g.data = db::Database::open((g.dataDir() / "hourdesk.db").string(), *g_dataCatalogue);
-            auto made = g.data->createMissing();
             // A save that finds the data file locked by another station asks whether to wait on.
             g.data->setLockWait([](const std::string&) {
                 if (!messageDrawer()) return false;  // nobody to ask: the save is refused, not hung
@@ -89,7 +91,10 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
                                                   : "R目前檔案被鎖定,請重試") == kRetry;
             });
             g.session = std::make_unique<db::DataSession>(*g.data);
-            (void)made;
+            if (!updateDataStructure(res.message)) {
+                res.ok = false;
+                return res;
+            }
         }
     } catch (const std::exception& e) {
         res.ok = false;
@@ -117,6 +122,10 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         else if (!g.free->tableMatches("SYSZDLOG")) g.free->rebuildTable("SYSZDLOG");
     }
 
+    // The code-page tables, and the keyboard layouts when string 0 position 129 asks for them.
+    decl_winapi();
+    if (g.getNmark("0", 129, 1) == "!") decl_activekb();
+
     g._xdtglist = g._xnowdtgno = "DBUSER";
     g._xdtgmark = 0;
     g._xtoday = Date::today();
@@ -128,6 +137,8 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
 void Init2() { globals()._xtoday = Date::today(); }
 
 void Init0() {
+    cancelDataCheck();
+    flushAuditLog();
     Globals& g = globals();
     if (g.session) g.session->closeAll();
     if (g.freeSession) g.freeSession->closeAll();

@@ -35,8 +35,8 @@ void Init0();
 struct StartupHooks {
     // The maintenance console; returns when it closes.
     std::function<void()> maintenanceConsole;
-    // The latest good backup of the data (a folder), or "" when there is none.
-    std::function<std::string()> latestBackup = {};
+    // The newest backup of the data that can be restored; empty when there is none.
+    std::function<std::filesystem::path()> latestBackup;
 };
 void setStartupHooks(StartupHooks h);
 const StartupHooks& startupHooks();

@@ -133,8 +133,7 @@ std::string capprice(const Decimal& amount) {
         zero = false;
         out += kGroups[groups - 1 - g];
     }
-    if (out.empty()) out = kDigits[0];
-    out += "圓整";
+    out += "圓整";  // nothing before it for an amount of 0
     return negative ? "＜負＞" + out : out;
 }
 

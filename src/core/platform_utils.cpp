@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -144,10 +145,17 @@ constexpr const char* kToTraditional = "s2tw.json";
 
 }  // namespace
 
+namespace {
+std::atomic<bool> g_declared{false};
+}
+
 void decl_winapi() {
     Chinese::instance().preload(kToSimplified);
     Chinese::instance().preload(kToTraditional);
+    g_declared = true;
 }
+
+bool winapiDeclared() { return g_declared; }
 
 std::string toSimplified(std::string_view utf8) {
     return Chinese::instance().map(kToSimplified, utf8);

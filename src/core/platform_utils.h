@@ -42,7 +42,9 @@ std::string platformGetFile(const FileRequest& r);
 // that is no character of its code page, and a character the other code page lacks, become '?'.
 
 // Loads the Traditional/Simplified tables once, so that the first conversion does not wait for them.
+// Start-up runs it (load type 1).
 void decl_winapi();
+bool winapiDeclared();
 
 // Big5 bytes to GB bytes; `simplified`: the characters mapped to simplified ones as well.
 std::string big2gb(std::string_view big5, bool simplified = false);

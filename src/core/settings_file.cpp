@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "platform/text/cp950.h"
@@ -88,6 +89,7 @@ void forEachValue(V& v, F&& f) {
     HD_VALUE(_xcpyaeskey);
     HD_VALUE(_xbootcode);
     HD_VALUE(_xtouchkbd);
+    HD_VALUE(_xcomports);
     HD_VALUE(_xsmtphost);
     HD_VALUE(_xsmtpuser);
 #undef HD_VALUE
@@ -226,6 +228,7 @@ std::string_view nextToken(std::string_view& rest) {
 std::optional<std::vector<SettingEntry>> decodeInto(std::string_view text, Problems& problems) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark from an editor
     std::vector<SettingEntry> entries;
+    std::set<std::string> names;  // without case, as they are taken
     int lineNo = 0;
     while (!text.empty() || lineNo == 0) {
         const size_t eol = text.find('\n');
@@ -263,19 +266,25 @@ std::optional<std::vector<SettingEntry>> decodeInto(std::string_view text, Probl
             problems.add(where + ": not an entry");
             continue;
         }
+        // A name given twice is damage too: the last value is taken, and that is said.
+        const auto accept = [&](SettingValue v) {
+            if (!names.insert(lower(name)).second)
+                problems.add(where + ": " + std::string(name) + " given again, the last one is taken");
+            entries.push_back({std::string(name), std::move(v)});
+        };
         if (type == "text") {
             if (auto s = parseQuoted(value)) {
-                entries.push_back({std::string(name), std::move(*s)});
+                accept(std::move(*s));
                 continue;
             }
         } else if (type == "number") {
             if (auto d = value.empty() ? std::nullopt : hd::Decimal::parse(value)) {
-                entries.push_back({std::string(name), *d});
+                accept(*d);
                 continue;
             }
         } else if (type == "logical") {
             if (value == "true" || value == "false") {
-                entries.push_back({std::string(name), value == "true"});
+                accept(value == "true");
                 continue;
             }
         } else {
@@ -365,7 +374,8 @@ bool writeAtomically(const std::filesystem::path& path, std::string_view text, s
     };
     int fd = -1;
     for (int attempt = 0;; ++attempt) {
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // The file holds secrets (the invoice key, the bootstrap code): this user's alone.
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) return fail("cannot create " + tmp.string(), errno);
         int rc;
         while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
@@ -391,8 +401,8 @@ bool writeAtomically(const std::filesystem::path& path, std::string_view text, s
         ::close(fd);
         return fail(what, err);
     };
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    // Also over a file an earlier build left readable by others.
+    if (::fchmod(fd, 0600) != 0) return failOpen("cannot protect " + tmp.string());
     if (::ftruncate(fd, 0) != 0 || !writeAll(fd, text) || ::fsync(fd) != 0) {
         return failOpen("cannot write " + tmp.string());
     }
@@ -480,6 +490,16 @@ bool SettingsFile::save(const std::filesystem::path& path, const SettingsValues&
     }
     forEachValue(values, [&](const char* name, const auto& v) { entries.push_back({name, v}); });
     return writeAtomically(path, encode(entries), error);
+}
+
+bool SettingsFile::copy(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+    Problems problems;
+    std::string text;
+    if (!readFile(from, text, problems)) {
+        if (error) *error = problems.text();
+        return false;
+    }
+    return writeAtomically(to, text, error);
 }
 
 std::string SettingsFile::encode(const std::vector<SettingEntry>& entries) {

@@ -55,6 +55,7 @@ struct SettingsValues {
 
     std::string _xcpyaeskey;  // secret: never printed, logged or put in a message
     std::string _xtouchkbd;  // the desktop's touch keyboard: a program and its arguments; none by default
+    std::string _xcomports;  // the station's serial ports 1 to 12 as device files (device::PortMap)
     std::string _xbootcode = "7319";  // signs in only while there is no account, to make the first
     // Mail through SMTPS: the server ("host" for port 465, or "host:port") and the account that signs
     // in. The account's password is kept in a file of its own (core/mail.h), never here.
@@ -96,10 +97,13 @@ public:
 
     // Writes the whole set, replacing the file atomically (written to `<path>.new`, synced, renamed
     // over the file, folder synced): a crash or failure at any point leaves either the old file or
-    // the new one. Savers of other processes take turns; the last one wins. On failure returns false
+    // the new one. Both are mode 0600: the file holds secrets. Savers of other processes take turns; the last one wins. On failure returns false
     // with the reason in `error`.
     static bool save(const std::filesystem::path& path, const SettingsValues& values,
                      std::string* error = nullptr);
+    // A copy of the file (a backup), written as save writes: atomically, readable by this user
+    // alone (mode 0600), as the file itself is.
+    static bool copy(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);
 
     // The file's text for a list of entries, and back. decode() gives nullopt when the first line is
     // not ours; bad entries are skipped and described in `problem` (first one, count of others).

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "core/sitefiles.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -51,15 +52,14 @@ bool startupSteps(const std::string& version) {
     // A short search-path list is replaced by the standard one.
     if (cp950::trim(g._xsyspath).size() <= 11) g._xsyspath = "data;jpg;prg;rpt;form;upt;lib";
 
-    // The web-service address, when the file is there.
-    for (const auto& dir : {g.workDir, g.dataDir(), g.workDir / "prg"}) {
-        std::ifstream in(dir / "Webapi.dat", std::ios::binary);
+    // The web-service address, when the file is there (in the working folder or along the path).
+    if (std::filesystem::path web = findSiteFile("Webapi.dat"); !web.empty()) {
+        std::ifstream in(web, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
         if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
             g._xwebapi = ss.str();
             g._xwebapiSet = true;
-            break;
         }
     }
 

@@ -152,25 +152,64 @@ bool takeLock(db::Database& db, bool canGiveUp, bool record) {
     return db.begin();
 }
 
+// Runs `then` under a lock just taken; when it throws, the lock goes again.
+template <class Then>
+bool underLock(db::Database& db, bool ok, Then then) {
+    if (!ok) return false;
+    try {
+        then();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool lockfdb(db::Database& db, bool canGiveUp) { return takeLock(db, canGiveUp, false); }
 
 bool lockrdb(db::Cursor& c, db::Database& db, bool canGiveUp) {
-    if (!takeLock(db, canGiveUp, true)) return false;
-    c.refreshRow();
-    return true;
+    return underLock(db, takeLock(db, canGiveUp, true), [&] { c.refreshRow(); });
 }
 
 bool appenddb(db::Cursor& c, db::Database& db, bool canGiveUp) {
-    if (!takeLock(db, canGiveUp, true)) return false;
-    c.appendBlank();
-    return true;
+    return underLock(db, takeLock(db, canGiveUp, true), [&] { c.appendBlank(); });
 }
 
 void unlockdb(db::Database& db) {
     // Only the level the lock opened: a caller's own transaction stays the caller's.
     if (db.depth() > 0) db.commit();
+}
+
+HeldLock::~HeldLock() {
+    try {
+        while (level_ > 0 && db_.depth() >= level_) db_.rollback();
+    } catch (...) {
+    }
+}
+
+bool HeldLock::took(bool ok) {
+    if (ok) level_ = db_.depth();
+    return ok;
+}
+
+bool HeldLock::lockfdb(bool canGiveUp) { return !held() && took(takeLock(db_, canGiveUp, false)); }
+bool HeldLock::lockrdb(db::Cursor& c, bool canGiveUp) {
+    if (held() || !took(takeLock(db_, canGiveUp, true))) return false;
+    c.refreshRow();  // a throw leaves the lock to the destructor
+    return true;
+}
+bool HeldLock::appenddb(db::Cursor& c, bool canGiveUp) {
+    if (held() || !took(takeLock(db_, canGiveUp, true))) return false;
+    c.appendBlank();
+    return true;
+}
+
+void HeldLock::unlockdb() {
+    // Levels a callee left open under the lock end with it.
+    while (level_ > 0 && db_.depth() >= level_) db_.commit();
+    level_ = 0;
 }
 
 void bellbox(const std::string& soundFile) {

@@ -42,6 +42,27 @@ bool appenddb(db::Cursor& c, db::Database& db, bool canGiveUp = false);
 // Releases the locks: commits what was written under them.
 void unlockdb(db::Database& db);
 
+// One of the locks above for one scope: unlockdb() releases it and what was written under it stands;
+// leaving the scope any other way (an early return, a throw) rolls back what was written under it
+// and releases it, so no write transaction outlives its caller.
+class HeldLock {
+public:
+    explicit HeldLock(db::Database& db) : db_(db) {}
+    ~HeldLock();
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool lockfdb(bool canGiveUp = false);
+    bool lockrdb(db::Cursor& c, bool canGiveUp = false);
+    bool appenddb(db::Cursor& c, bool canGiveUp = false);
+    void unlockdb();
+    bool held() const { return level_ > 0; }
+
+private:
+    bool took(bool ok);
+    db::Database& db_;
+    int level_ = 0;  // the transaction level the lock opened
+};
+
 // Does nothing; an event handler made only of it switches off what the class would do.
 inline void nothing() {}
 

@@ -5,7 +5,10 @@
 #include <QProcessEnvironment>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "platform/db/engine.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -23,7 +26,8 @@ TEST(Programs, VersionPrintsAndExits) {
     }
 }
 
-// Runs a program in `dir` until it has reached its event loop and left it again.
+// Runs a program in `dir` until it has reached its event loop and left it again; boxes on the way
+// are closed as they come.
 void runIn(const char* name, const std::filesystem::path& dir) {
     QProcess p;
     auto env = QProcessEnvironment::systemEnvironment();
@@ -46,6 +50,23 @@ TEST(Programs, StartOnAnEmptyFolderAndAgain) {
     runIn("hourdesk", site.path());  // reads its settings back; nothing is asked
     EXPECT_EQ(std::filesystem::last_write_time(site / "sysinit.ovl"), stamp);
     runIn("guestview", site.path());
+}
+
+TEST(Programs, ADamagedWordTableIsSaidAndTheProgramGoesOn) {
+    hdtest::TempDir site;
+    runIn("hourdesk", site.path());
+    {
+        // The word table empty again, and refusing every row as a damaged one would.
+        auto e = hd::db::openSqlite((site / "data/hourdesk.db").string());
+        e->exec("DELETE FROM \"WORDSET\"");
+        e->exec("CREATE TRIGGER wordset_damaged BEFORE INSERT ON \"WORDSET\" BEGIN SELECT RAISE(ABORT, 'damaged word table'); END");
+    }
+    runIn("hourdesk", site.path());
+    std::ifstream in(site / "hourdesk-error.log");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("注音詞庫無法載入"), std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("damaged word table"), std::string::npos) << log.str();
 }
 
 }  // namespace

@@ -67,6 +67,61 @@ TEST(Counters, ATakeInsideACallersTransactionLeavesItOpen) {
     EXPECT_EQ(s.stored("OUTP", "tradeno"), "<no row>");
 }
 
+TEST(Counters, AFailureUnderTheLockReleasesIt) {
+    Site s;
+    s.store("SEQNO", "ctmseqno", "A00007");
+    db::Database& data = *globals().data;
+    // The counter row cannot be written (a damaged table would refuse so).
+    data.engine().exec("CREATE TRIGGER seqno_refuses BEFORE UPDATE ON \"SEQNO\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    for (char type : {'1', '2'}) {
+        EXPECT_THROW(getbotno("SEQNO", "ctmseqno", "A", type, "A00007"), db::DbError);
+        EXPECT_EQ(data.depth(), 0) << "the write lock went with the failure";
+    }
+    data.engine().exec("DROP TRIGGER seqno_refuses");
+    data.engine().exec("CREATE TRIGGER oseqno_refuses BEFORE INSERT ON \"OSEQNO\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(getbotn("OSEQNO", "seqno", "", '1', "", "20240507", 2, '0'), db::DbError);
+    EXPECT_EQ(data.depth(), 0);
+    // Another station can take the lock at once.
+    auto other = db::Database::open(data.path(), schema::catalogue());
+    other->setLockAttemptMs(50);
+    ASSERT_TRUE(other->begin());
+    other->rollback();
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A00008");
+}
+
+// Makes the other station's counter row while this one waits for the lock.
+struct RowWhileWaiting : hdtest::ScriptedDrawer {
+    db::Database* other = nullptr;
+    int ask(const MsgRequest& r) override {
+        if (other && other->depth() > 0) {
+            other->engine().exec("INSERT INTO \"SEQNO\" (\"ctmseqno\") VALUES ('A00041')");
+            other->commit();
+        }
+        return ScriptedDrawer::ask(r);
+    }
+};
+
+TEST(Counters, TheFirstTakeOnANewFileLooksAgainUnderTheLock) {
+    hdtest::TempDir dir;
+    setDataCatalogue(&schema::catalogue());
+    RowWhileWaiting drawer;
+    ASSERT_TRUE(Init1(dir.path(), Program::Hourdesk).ok);
+    db::Database& data = *globals().data;
+    auto other = db::Database::open(data.path(), schema::catalogue());
+    ASSERT_TRUE(other->begin());  // the other station is first on the empty counter table
+    drawer.other = other.get();
+    data.setLockAttemptMs(50);
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A00042");
+    EXPECT_FALSE(drawer.asked.empty());  // it did wait
+    long long rows = -1;
+    data.engine().query("SELECT COUNT(*) FROM \"SEQNO\"", {}, [&](const db::RowReader& r) {
+        rows = r.int64(0);
+        return false;
+    });
+    EXPECT_EQ(rows, 1) << "one counter row, not one for each station";
+    Init0();
+}
+
 TEST(Counters, FullCounterSaysSoInsteadOfWrapping) {
     Site s;
     s.store("SEQNO", "ctmseqno", "A99998");

@@ -86,7 +86,8 @@ TEST(Numbers, AmountInCapitalNumerals) {
         std::string amount;
         std::string words;
     } cases[] = {
-        {"0", "零圓整"},
+        {"0", "圓整"},
+        {"0.4", "圓整"},
         {"10", "壹拾圓整"},
         {"105", "壹佰零伍圓整"},
         {"1005", "壹仟零伍圓整"},

@@ -1,12 +1,15 @@
 // Start-up on a working folder, the message box, temporary names, table access and lookups.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <fstream>
 
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/lookup.h"
+#include "core/platform_utils.h"
+#include "core/sitefiles.h"
 #include "core/startup.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
@@ -124,7 +127,7 @@ TEST(Startup, ConsoleMarkerEndsTheProgramWithoutAConsole) {
     ASSERT_EQ(s.drawer.asked.size(), 1u);
     // With a console the marker is taken away after it ran.
     bool ran = false;
-    setStartupHooks({[&] { ran = true; }});
+    setStartupHooks({[&] { ran = true; }, {}});
     r = s.start();
     setStartupHooks({});
     EXPECT_FALSE(r.ok);
@@ -165,7 +168,7 @@ TEST(Startup, StepsBeforeLogin) {
     EXPECT_FALSE(startupSteps("1.1"));
     EXPECT_EQ(s.drawer.asked.back().text, "請重新確認後再執行本系統!");
     bool ran = false;
-    setStartupHooks({[&] { ran = true; }});
+    setStartupHooks({[&] { ran = true; }, {}});
     s.drawer.answers = {kYes};
     EXPECT_TRUE(startupSteps("1.1"));
     setStartupHooks({});
@@ -385,6 +388,149 @@ TEST(AuditLog, OlderLayoutIsBroughtUpToDateKeepingItsRows) {
     EXPECT_EQ(c.str("sysname"), "old row");
     EXPECT_EQ(c.str("transnote"), "20240101/x");
     EXPECT_EQ(c.str("rem"), "");
+}
+
+}  // namespace
+
+namespace {
+
+long long countOf(db::Database& d, const char* sql) {
+    long long n = -1;
+    d.engine().query(sql, {}, [&](const db::RowReader& r) {
+        n = r.int64(0);
+        return false;
+    });
+    return n;
+}
+
+TEST(AuditLog, OneStatementARowAndAnotherStationsArchiveNeverTakesAWindowDown) {
+    Site s;
+    ASSERT_TRUE(s.start().ok);
+    Globals& g = globals();
+    g.flags.setNmark("", 104, 1, "1");
+    Crtzdlog();
+    // A row is one statement: nothing updates it after it went in.
+    g.free->engine().exec("CREATE TABLE upd_seen (n INTEGER)");
+    g.free->engine().exec(
+        "CREATE TRIGGER zdlog_upd AFTER UPDATE ON \"SYSZDLOG\" BEGIN INSERT INTO upd_seen VALUES (1); END");
+    insertlog("會員資料", "M001", "SAVEBTN", "", "");
+    EXPECT_EQ(countOf(*g.free, "SELECT COUNT(*) FROM upd_seen"), 0);
+    ASSERT_EQ(countOf(*g.free, "SELECT COUNT(*) FROM SYSZDLOG"), 1);
+
+    // Another station holds the table for its archive: windows open on, their rows wait.
+    QProcess other;
+    other.start(QString::fromStdString((hdtest::binDir() / "audit_child").string()),
+                {QString::fromStdString(g.workDir.string())});
+    ASSERT_TRUE(other.waitForReadyRead(20000)) << other.readAllStandardError().toStdString();
+    ASSERT_EQ(other.readLine().trimmed().toStdString(), "held");
+    EXPECT_NO_THROW(insertlog("商品資料", "G1", "ABORTBTN", "", ""));
+    EXPECT_NO_THROW(insertlog("商品資料", "G2", "cmdquit", "", ""));
+    EXPECT_EQ(countOf(*g.free, "SELECT COUNT(*) FROM SYSZDLOG"), 1);
+    other.write("go\n");
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(20000));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    // Kept rows are written at the end of the run, before anything else, in their order.
+    Init0();
+    ASSERT_TRUE(s.start().ok);
+    globals().flags.setNmark("", 104, 1, "1");
+    insertlog("商品資料", "G3", "SAVEBTN", "", "");
+    std::vector<std::string> docs;
+    globals().free->engine().query("SELECT tradeno FROM SYSZDLOG ORDER BY _recno", {}, [&](const db::RowReader& r) {
+        docs.push_back(r.text(0));
+        return true;
+    });
+    EXPECT_EQ(docs, (std::vector<std::string>{"M001", "G1", "G2", "G3"}));
+}
+
+TEST(Globals, TypedAndScannedDatesReadOrAreRefusedClearly) {
+    Site s;
+    ASSERT_TRUE(s.start().ok);
+    Globals& g = globals();
+    struct Case {
+        const char* format;
+        std::string text;
+        std::string iso;  // or, for a refusal, the message
+    };
+    const Case cases[] = {
+        {"0", "113.5.7", "2024-05-07"},
+        {"0", "113年5月7日", "2024-05-07"},
+        {"0", " 113/05/07 ", "2024-05-07"},
+        {"0", "1000.01.01", "2911-01-01"},  // Taiwan years of four digits are still Taiwan years
+        {"0", "", ""},
+        {"0", "  .  .  ", ""},
+        {"0", "12345678901.1.1", "W日期格式錯誤:12345678901.1.1(請依 民國年.月.日 輸入)"},
+        {"0", "99999999999999999999", "W日期格式錯誤:99999999999999999999(請依 民國年.月.日 輸入)"},
+        {"0", "1130507", "W日期格式錯誤:1130507(請依 民國年.月.日 輸入)"},
+        {"0", "A113B05C07", "W日期格式錯誤:A113B05C07(請依 民國年.月.日 輸入)"},
+        {"0", "113.02.30", "W日期不存在:113.02.30(請依 民國年.月.日 輸入)"},
+        {"0", "0.1.1", "W日期不存在:0.1.1(請依 民國年.月.日 輸入)"},
+        {"0", "113.123.1", "W日期格式錯誤:113.123.1(請依 民國年.月.日 輸入)"},
+        {"2", "2024/05/07", "2024-05-07"},
+        {"1", "05/07/2024", "2024-05-07"},
+        {"3", "07-05-2024", "2024-05-07"},
+        {"2", "20241/05/07", "W日期格式錯誤:20241/05/07(請依 年/月/日 輸入)"},
+        {"1", "13/01/2024", "W日期不存在:13/01/2024(請依 月/日/年 輸入)"},
+    };
+    for (const Case& c : cases) {
+        g.flags.setNmark("", 31, 1, c.format);
+        std::string why;
+        std::optional<Date> d;
+        ASSERT_NO_THROW(d = g.parseDate(c.text, &why)) << c.text;
+        if (c.iso.rfind("W", 0) == 0) {
+            EXPECT_FALSE(d) << c.text;
+            EXPECT_EQ(why, c.iso);
+        } else {
+            ASSERT_TRUE(d) << c.text << ": " << why;
+            EXPECT_EQ(d->toIso(), c.iso) << c.text;
+        }
+    }
+    // What is shown reads back as the same date, in every form.
+    for (const char* f : {"0", "1", "2", "3"}) {
+        g.flags.setNmark("", 31, 1, f);
+        for (Date d : {*Date::fromYmd(2024, 5, 7), *Date::fromYmd(1912, 1, 1), *Date::fromYmd(2911, 1, 1),
+                       *Date::fromYmd(9999, 12, 31)})
+            EXPECT_EQ(g.parseDate(g.showDate(d)), d) << f << " " << g.showDate(d);
+    }
+}
+
+TEST(Startup, SiteFilesAlongTheSearchPathAndTheStartOfTheRun) {
+    Site s;
+    unloadKeyboardLayouts();
+    EXPECT_FALSE(winapiDeclared());
+    ASSERT_TRUE(s.start().ok);
+    EXPECT_TRUE(winapiDeclared());  // the code-page tables, at every start
+    EXPECT_EQ(activeKeyboardLayout(), 0u) << "string 0 position 129 is not '!'";
+    globals().flags.setNmark("0", 129, 1, "!");
+    ASSERT_TRUE(SettingsFile::save(globals().settingsPath(), globals()));
+    Init0();
+    ASSERT_TRUE(s.start().ok);  // a new start: new globals
+    EXPECT_EQ(activeKeyboardLayout(), kLayoutChineseTW);
+
+    // Webapi.dat in any case, in a folder of the search path.
+    std::ofstream(globals().workDir / "prg" / "WEBAPI.DAT") << "https://api.example/ws";
+    ASSERT_TRUE(startupSteps("1.0"));
+    EXPECT_EQ(globals()._xwebapi, "https://api.example/ws");
+    EXPECT_TRUE(globals()._xwebapiSet);
+
+    // The site's own folders, in the order of `_xsyspath`, after the working folder.
+    Globals& h = globals();
+    const std::filesystem::path own = s.dir.path() / "sitefiles";
+    std::filesystem::create_directories(own);
+    std::filesystem::create_directories(h.workDir / "more");
+    h._xsyspath = " more ; " + own.string() + ";prg";
+    EXPECT_EQ(searchPath(), (std::vector<std::filesystem::path>{h.workDir, h.workDir / "more", own, h.workDir / "prg"}));
+    std::ofstream(own / "scr_Members") << "x";
+    std::ofstream(h.workDir / "prg" / "SCR_MEMBERS.js") << "x";
+    std::ofstream(h.workDir / "prg" / "ex_sales.js") << "x";
+    std::ofstream(h.workDir / "prg" / "ex_sales.txt") << "x";
+    std::ofstream(h.workDir / "prg" / "ex_salesman.js") << "x";
+    EXPECT_EQ(findSiteFile("Scr_members"), own / "scr_Members");
+    EXPECT_EQ(findSiteFile("scr_members.JS"), h.workDir / "prg" / "SCR_MEMBERS.js");
+    EXPECT_EQ(findSiteFiles("EX_SALES"), (std::vector<std::filesystem::path>{h.workDir / "prg" / "ex_sales.js",
+                                                                             h.workDir / "prg" / "ex_sales.txt"}));
+    EXPECT_TRUE(findSiteFile("nothing").empty());
+    unloadKeyboardLayouts();
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(SettingsFile, SaveAndLoadGiveBackEveryValue) {
     EXPECT_EQ(text.substr(0, text.find('\n')), "hourdesk-settings 1");
     EXPECT_NE(text.find("\n_xtitle text \"示範遊樂館 \\\"總店\\\"\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n_xtop1 number -12.25\n"), std::string::npos);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 20 + 44);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 20 + 45);
 }
 
 TEST(SettingsFile, EncodeAndDecodeKeepEveryType) {
@@ -126,14 +126,14 @@ TEST(SettingsFile, RestoreTakesDeclaredValuesOnly) {
               "# a note\n"
               "_XTEL   text   \"02\"  \n"  // names ignore case; blanks between the parts
               "_xleft2 number 1.5\n"
-              "_xleft2 number 2.5\n"  // the last one wins
+              "_xleft2 number 2.5\n"  // the last one wins, and the repeat is said
               "_xsysmarkc text \"" +
                   c300 + "\"\n");
     SettingsValues v;
     v._xaddress = "before";  // the file lacks it
     const auto result = SettingsFile::load(file, v);
     EXPECT_TRUE(result.fromFile);
-    EXPECT_TRUE(result.ok()) << result.problem;
+    EXPECT_EQ(result.problem, "line 9: _xleft2 given again, the last one is taken");
 
     SettingsValues expected;
     expected._xaddress = "before";
@@ -320,6 +320,34 @@ TEST(SettingsFile, SaveOverALeftoverNewFileAndKeepsTheFileMode) {
     SettingsValues loaded;
     EXPECT_TRUE(SettingsFile::load(file, loaded).ok());
     EXPECT_EQ(loaded, v);
+}
+
+TEST(SettingsFile, TheFileItsTemporaryFileAndEveryCopyAreTheUsersAlone) {
+    hdtest::TempDir dir;
+    const mode_t mask = ::umask(022);
+    auto mode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    const fs::path file = dir / SettingsFile::kFileName;
+    ASSERT_TRUE(SettingsFile::save(file, sample()));
+    EXPECT_EQ(mode(file), 0600u);  // a new file
+    // A file an earlier build left readable by everybody, and a leftover temporary file like it.
+    ::chmod(file.c_str(), 0644);
+    writeText(dir / "sysinit.ovl.new", "half");
+    ::chmod((dir / "sysinit.ovl.new").c_str(), 0666);
+    ASSERT_TRUE(SettingsFile::save(file, sample()));
+    EXPECT_EQ(mode(file), 0600u);
+    // A backup copy: the same bytes, the same protection.
+    const fs::path copy = dir / "bak" / SettingsFile::kFileName;
+    fs::create_directories(copy.parent_path());
+    ASSERT_TRUE(SettingsFile::copy(file, copy));
+    EXPECT_EQ(mode(copy), 0600u);
+    EXPECT_EQ(readText(copy), readText(file));
+    std::string error;
+    EXPECT_FALSE(SettingsFile::copy(dir / "none.ovl", copy, &error));
+    EXPECT_FALSE(error.empty());
+    ::umask(mask);
 }
 
 TEST(SettingsFile, ConcurrentSaversNeverLeaveABrokenFile) {

@@ -23,4 +23,14 @@ struct StartedSite {
     std::string lastText() const { return drawer.asked.empty() ? "" : drawer.asked.back().text; }
 };
 
+// The first column of the first row of a query, as a number; -1 when it gives no row.
+inline long long scalar(hd::db::Database& db, const char* sql) {
+    long long n = -1;
+    db.engine().query(sql, {}, [&](const hd::db::RowReader& r) {
+        n = r.int64(0);
+        return false;
+    });
+    return n;
+}
+
 }  // namespace hdtest

@@ -347,8 +347,6 @@ TEST(Keyboard, TypedValueComesBackInTheTypeGiven) {
         {"2", db::Value(ymd(2024, 5, 1)), "2024/05/01", {"cmdright", "cmdback", "cmdback", "keyb1.k1", "keyb1.k0"},
          db::Value(ymd(2024, 5, 10))},
         {"0", db::Value(ymd(2024, 5, 1)), "113.05.01", {"cmdright", "cmdback", "cmdback", "keyb1.k3", "keyb1.k0"}, db::Value(ymd(2024, 5, 30))},
-        {"1", db::Value(ymd(2024, 5, 1)), "05/01/2024", {"keyb1.k1", "keyb1.k3", "keyb1.kslash", "keyb1.k1", "keyb1.kslash", "keyb1.k2"},
-         db::Value(Date())},
         {"0", db::Value(Date()), ".  .", {"cmdclear"}, db::Value(Date())},
     };
     for (const Case& c : cases) {
@@ -366,6 +364,41 @@ TEST(Keyboard, TypedValueComesBackInTheTypeGiven) {
         EXPECT_EQ(k.lcRetvalue.isDate(), c.expected.isDate());
         EXPECT_EQ(k.lcRetvalue.isInt(), c.expected.isInt());
         EXPECT_EQ(k.lcRetvalue.isNumber(), c.expected.isNumber());
+    }
+}
+
+TEST(Keyboard, TextThatIsNoValueIsRefusedAndStays) {
+    struct Case {
+        const char* format;
+        db::Value given;
+        QStringList keys;
+        std::string said;
+    };
+    QStringList nines;
+    for (int i = 0; i < 40; ++i) nines << "keyb1.k9";
+    const Case cases[] = {
+        {"1", db::Value(ymd(2024, 5, 1)), {"keyb1.k1", "keyb1.k3", "keyb1.kslash", "keyb1.k1", "keyb1.kslash", "keyb1.k2"},
+         "日期不存在:13/1/2(請依 月/日/年 輸入)"},
+        {"0", db::Value(ymd(2024, 5, 1)), QStringList(nines.mid(0, 12)) << "keyb1.kperiod" << "keyb1.k1" << "keyb1.kperiod" << "keyb1.k1",
+         "日期格式錯誤:999999999999.1.1(請依 民國年.月.日 輸入)"},
+        {" ", db::Value(Decimal(5)), nines, "數值太大,無法輸入:" + std::string(40, '9')},
+        {" ", db::Value(int64_t(7)), nines.mid(0, 20), "數值太大,無法輸入:" + std::string(20, '9')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        Env env;
+        env.dateFormat(c.format);
+        ZdKeyboard k(c.given);
+        k.show();
+        press(k, "Form1.cmdclear");
+        QStringList paths;
+        for (const QString& key : c.keys) paths << "Form1." + key;
+        pressAll(k, paths);
+        press(k, "Form1.cmdok");
+        ASSERT_EQ(env.drawer.asked.size(), 1u);
+        EXPECT_EQ(env.drawer.asked[0].kind, 'W');
+        EXPECT_EQ(env.drawer.asked[0].text, c.said);
+        EXPECT_TRUE(k.isVisible());  // the text stays to be put right
     }
 }
 
@@ -539,7 +572,7 @@ TEST(Keyboard, SystemKeyboardKeyIsACommandWhenOneIsSet) {
 
 TEST(Keyboard, ShippedWordListLoadsIntoAnEmptyTableOnce) {
     Env env;
-    QFile f(QFileInfo(QString(__FILE__)).absolutePath() + "/../../resources/words/wordset.tsv");
+    QFile f(HD_WORDSET);  // the list as it ships, wherever the build runs
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray data = f.readAll();
     int lines = 0;

@@ -4,12 +4,13 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "core/backup.h"
+#include "core/datacheck.h"
+#include "core/fatal.h"
 #include "core/globals.h"
+#include "core/handover.h"
 #include "core/init.h"
 #include "core/rights.h"
 #include "core/startup.h"
@@ -26,35 +27,41 @@
 #include "ui/forms/main_frame.h"
 #include "ui/reports/mail_ui.h"
 
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("hourdesk %s\n", HD_VERSION);
-            return 0;
-        }
-    }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("hourdesk");
-    QApplication::setApplicationVersion(HD_VERSION);
-    QApplication::setWindowIcon(QIcon(":/icons/hourdesk.svg"));
-    hd::ui::QtMessageDrawer drawer;
-    hd::core::setMessageDrawer(&drawer);
+namespace {
 
+// HD_QUIT_AFTER_MS lets scripted runs prove that the program gets through its start and leaves the
+// event loop cleanly: every so many milliseconds a box on screen is closed, or, with none, the
+// program ends.
+void quitAfter(QApplication& app) {
+    const int ms = qEnvironmentVariableIntValue("HD_QUIT_AFTER_MS");
+    if (ms <= 0) return;
+    auto* t = new QTimer(&app);
+    QObject::connect(t, &QTimer::timeout, &app, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        else QApplication::exit(0);
+    });
+    t->start(ms);
+}
+
+int run(QApplication& app) {
     hd::core::setDataCatalogue(&hd::schema::catalogue());
     {
         hd::core::StartupHooks startup;
-        startup.latestBackup = [] { return hd::core::latestBackup(); };
+        startup.latestBackup = [] { return std::filesystem::path(hd::core::latestBackup()); };
         hd::core::setStartupHooks(std::move(startup));
     }
     hd::ui::useDesktopMail();  // the preview's mail button
     auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk);
-    if (!init.ok) return 1;
-    if (!hd::core::startupSteps(HD_VERSION)) return 1;
-    hd::ui::loadDefaultWords(*hd::core::globals().data);  // the phonetic words of a new data file
+    if (!init.ok || !hd::core::startupSteps(HD_VERSION)) {
+        hd::core::Init0();
+        return 1;
+    }
+    hd::core::startDataCheck();  // damage inside the file is said without holding up the counter
+    // The phonetic words of a new data file; the program works on without them.
+    hd::core::guarded("注音詞庫無法載入", [] { hd::ui::loadDefaultWords(*hd::core::globals().data); });
     if (QStringList kb = QProcess::splitCommand(QString::fromStdString(hd::core::globals()._xtouchkbd));
         !kb.isEmpty())
         hd::ui::ZdKeyboard::setSystemKeyboard({kb.takeFirst(), kb});
-
     int rc = 0;
     {  // the windows go before the data they use
         hd::ui::MainFrame frame;
@@ -76,7 +83,12 @@ int main(int argc, char** argv) {
         };
         hooks.funhk = [&frame](int, int) {
             hd::ui::notBuiltDialog(&frame, "主選單", {"主選單 (funhk)", "會員、商品、報表等後台視窗"},
-                                   {{"密碼建立",
+                                   {{"櫃檯作業",  // the counter tile: the customer display, then the cashier
+                                     [&frame] {
+                                         hd::core::startCustomerDisplay();
+                                         hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"});
+                                     }},
+                                    {"密碼建立",
                                      [&frame] {
                                          if (!hd::core::checkRight(hd::core::FunRight::Accounts)) return;
                                          hd::settings::Usermark w(&frame);
@@ -118,11 +130,20 @@ int main(int argc, char** argv) {
         login.move(frame.geometry().topLeft());
         login.show();
 
-        // HD_QUIT_AFTER_MS lets scripted runs prove that the event loop is reached and left cleanly.
-        if (int ms = qEnvironmentVariableIntValue("HD_QUIT_AFTER_MS"); ms > 0)
-            QTimer::singleShot(ms, &app, [] { QApplication::exit(0); });
         rc = app.exec();
     }
     hd::core::Init0();
     return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    hd::ui::QtMessageDrawer drawer;  // before the program: a last error is shown through it too
+    return hd::core::guardedMain<QApplication>(argc, argv, "hourdesk", HD_VERSION, [&](QApplication& app) {
+        QApplication::setWindowIcon(QIcon(":/icons/hourdesk.svg"));
+        hd::core::setMessageDrawer(&drawer);
+        quitAfter(app);
+        return run(app);
+    });
 }

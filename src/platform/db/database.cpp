@@ -105,7 +105,15 @@ std::unique_ptr<Database> Database::open(const std::string& path, const Catalogu
 
 void Database::setLockAttemptMs(int ms) { engine_->setBusyTimeoutMs(ms); }
 
+void Database::stopWrites(const std::string& reason) {
+    if (!stopped_.empty()) return;
+    stopped_ = reason.empty() ? std::string("writes stopped") : reason;
+    // A transaction under way is left to its owner: its next write fails, as every later one does.
+    engine_->setQueryOnly();
+}
+
 bool Database::begin() {
+    if (!stopped_.empty()) throw DbError(DbError::Kind::Corrupt, stopped_);
     if (depth_ == 0) {
         for (;;) {
             try {
@@ -266,64 +274,173 @@ bool Database::tableMatches(const std::string& name) {
     return engine_->tableColumns(t->name) == want;
 }
 
-void Database::rebuildTable(const std::string& name) {
+RestoreResult Database::rebuildTable(const std::string& name) {
     const TableDef* t = catalogue_.table(name);
     if (!t) throw DbError(DbError::Kind::Generic, "no table " + name);
     const std::string old = t->name + "__old";
+    RestoreResult res;
     inWrite([&] {
         engine_->exec("DROP TABLE IF EXISTS " + quote(old));
         engine_->exec("ALTER TABLE " + quote(t->name) + " RENAME TO " + quote(old));
         // The old table's indexes keep their names: drop them so the new ones can be made.
         for (const auto& idx : engine_->indexNames(old)) engine_->exec("DROP INDEX IF EXISTS " + quote(idx));
         createTable(*t);
-        // Rows keep their record numbers and marks; each value is fitted to its field as it now is.
-        auto cols = engine_->tableColumns(old);
-        std::vector<const FieldDef*> common;
-        std::string select = "\"_recno\", " + std::string(std::find(cols.begin(), cols.end(), "_del") != cols.end() ? "\"_del\"" : "0");
-        std::string insert = "INSERT INTO " + quote(t->name) + " (\"_recno\", \"_del\"";
-        std::string marks = "?, ?";
-        for (const auto& c : cols) {
-            const FieldDef* f = t->field(c);
-            if (!f || c.empty() || c[0] == '_') continue;
-            common.push_back(f);
-            select += ", " + quote(c);
-            insert += ", " + quote(f->name);
-            marks += ", ?";
-        }
-        insert += ") VALUES (" + marks + ")";
-        engine_->query("SELECT " + select + " FROM " + quote(old) + " ORDER BY \"_recno\"", {}, [&](const RowReader& r) {
-            SqlParams p{r.int64(0), r.int64(1)};
-            for (size_t i = 0; i < common.size(); ++i) {
-                Value fit;
-                try {
-                    fit = fromSql(r.value(static_cast<int>(i + 2)), *common[i]).fitted(*common[i]);
-                } catch (const DecimalOverflow&) {
-                    fit = Value::empty(common[i]->type());  // a number too wide for the field as it now is
-                }
-                p.push_back(toSql(fit, common[i]->type()));
-            }
-            engine_->exec(insert, p);
-            return true;
-        });
+        res = copyRows(*engine_, old, *t, true);
         engine_->exec("DROP TABLE " + quote(old));
         recordTable(*t, 0);
     });
+    return res;
+}
+
+RestoreResult Database::copyRows(Engine& from, const std::string& fromTable, const TableDef& t, bool keepRecno) {
+    RestoreResult res;
+    res.table = t.name;
+    auto cols = from.tableColumns(fromTable);
+    auto has = [&](const char* c) { return std::find(cols.begin(), cols.end(), c) != cols.end(); };
+    const bool hasRecno = has("_recno"), hasDel = has("_del");
+    std::vector<const FieldDef*> common;
+    std::string select = std::string(hasRecno ? "\"_recno\"" : "0") + ", " + (hasDel ? "\"_del\"" : "0");
+    for (const auto& c : cols) {
+        const FieldDef* f = t.field(c);
+        if (!f || c.empty() || c[0] == '_') continue;
+        common.push_back(f);
+        select += ", " + quote(c);
+    }
+    std::string names = keepRecno ? "\"_recno\", \"_del\"" : "";
+    std::string marks = keepRecno ? "?, ?" : "";
+    for (const FieldDef* f : common) {
+        names += (names.empty() ? "" : ", ") + quote(f->name);
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    if (names.empty()) return res;
+    const std::string insert = "INSERT INTO " + quote(t.name) + " (" + names + ") VALUES (" + marks + ")";
+    std::string asideInsert;
+    int64_t seen = 0;
+    from.query("SELECT " + select + " FROM " + quote(fromTable) + (keepRecno || !hasDel ? "" : " WHERE \"_del\" = 0") +
+                   (hasRecno ? " ORDER BY \"_recno\"" : ""),
+               {}, [&](const RowReader& r) {
+                   const int64_t recno = hasRecno ? r.int64(0) : ++seen;
+                   SqlParams p;
+                   if (keepRecno) p = {recno, r.int64(1)};
+                   std::vector<Value> vals;
+                   for (size_t i = 0; i < common.size(); ++i) {
+                       const SqlValue raw = r.value(static_cast<int>(i + 2));
+                       Value fit;
+                       try {
+                           fit = fromSql(raw, *common[i]).fitted(*common[i]);
+                       } catch (const DecimalOverflow&) {
+                           // A number too wide for the field as it now is: 0, and said.
+                           fit = Value::empty(common[i]->type());
+                           std::string shown = std::holds_alternative<double>(raw) ? Decimal::fromDouble(std::get<double>(raw)).toString()
+                                               : std::holds_alternative<int64_t>(raw) ? std::to_string(std::get<int64_t>(raw))
+                                               : std::holds_alternative<std::string>(raw) ? std::get<std::string>(raw)
+                                                                                          : std::string();
+                           res.tooWide.push_back({recno, common[i]->name, shown});
+                       }
+                       vals.push_back(fit);
+                       p.push_back(toSql(fit, common[i]->type()));
+                   }
+                   try {
+                       engine_->exec(insert, p);
+                       ++res.restored;
+                   } catch (const DbError& e) {
+                       if (e.kind != DbError::Kind::Constraint) throw;
+                       // A key given twice: the row is kept aside whole, and the rest goes on.
+                       if (asideInsert.empty()) {
+                           res.asideTable = t.name + "__REPEAT";
+                           for (int n = 2; engine_->hasTable(res.asideTable); ++n)
+                               res.asideTable = t.name + "__REPEAT" + std::to_string(n);
+                           std::string sql = "CREATE TABLE " + quote(res.asideTable) +
+                                             " (\"_recno\" INTEGER NOT NULL, \"_del\" INTEGER NOT NULL DEFAULT 0,"
+                                             " \"_reason\" TEXT NOT NULL DEFAULT ''";
+                           std::string an = "\"_recno\", \"_del\", \"_reason\"", am = "?, ?, ?";
+                           for (const FieldDef* f : common) {
+                               sql += ", " + quote(f->name) + " " + sqlType(f->type());
+                               an += ", " + quote(f->name);
+                               am += ", ?";
+                           }
+                           engine_->exec(sql + ")");
+                           asideInsert = "INSERT INTO " + quote(res.asideTable) + " (" + an + ") VALUES (" + am + ")";
+                       }
+                       // "UNIQUE constraint failed: INP.tradeno [...]" says "repeated key: tradeno".
+                       std::string reason = e.what();
+                       if (auto cut = reason.find(" ["); cut != std::string::npos) reason.resize(cut);
+                       if (auto at = reason.find("constraint failed: "); at != std::string::npos) {
+                           std::string keys = reason.substr(at + 19);
+                           for (size_t q; (q = keys.find(t.name + ".")) != std::string::npos;) keys.erase(q, t.name.size() + 1);
+                           reason = "repeated key: " + keys;
+                       }
+                       SqlParams a{recno, hasDel ? r.int64(1) : int64_t{0}, reason};
+                       RestoreResult::Aside row{recno, reason, {}};
+                       for (size_t i = 0; i < common.size(); ++i) {
+                           a.push_back(p[i + (keepRecno ? 2 : 0)]);
+                           row.values.push_back(std::string(vals[i].text()));
+                       }
+                       engine_->exec(asideInsert, a);
+                       res.aside.push_back(std::move(row));
+                   }
+                   return true;
+               });
+    return res;
 }
 
 std::vector<Dbc> Database::createMissing(const std::function<void(const std::string&)>& progress) {
+    auto say = [&](const std::string& m) {
+        if (progress) progress(m);
+    };
+    std::map<std::string, std::string> views;
+    engine_->query(std::string("SELECT name, definition FROM ") + kSchemaTable + " WHERE kind='view'", {},
+                   [&](const RowReader& r) {
+                       views[r.text(0)] = r.text(1);
+                       return true;
+                   });
     std::vector<Dbc> made;
     for (Dbc d : {Dbc::YF, Dbc::LQ, Dbc::HK, Dbc::OI}) {
         auto tables = catalogue_.tables(d);
         if (tables.empty()) continue;
-        bool missing = false;
-        for (const TableDef* t : tables)
-            if (!engine_->hasTable(t->name)) missing = true;
-        if (missing) {
-            createDatabase(d, progress);
-            made.push_back(d);
+        std::vector<std::pair<const TableDef*, int64_t>> missing;
+        int64_t seq = 0;
+        for (const TableDef* t : tables) {
+            ++seq;
+            if (!engine_->hasTable(t->name)) missing.push_back({t, seq});
         }
+        std::vector<std::pair<const ViewDef*, int64_t>> viewsDue;
+        for (const ViewDef* v : catalogue_.views(d)) {
+            ++seq;
+            auto it = views.find(v->name);
+            if (it == views.end() || it->second != viewSchemaText(*v)) viewsDue.push_back({v, seq});
+        }
+        if (missing.empty() && viewsDue.empty()) continue;
+        // Only what is not there: a database that lacks one table keeps the rows of all the others.
+        say("Creating database...");
+        inWrite([&] {
+            for (auto [t, n] : missing) {
+                say("Creating table " + t->name + "...");
+                createTable(*t);
+                recordTable(*t, n);
+            }
+            for (auto [v, n] : viewsDue) {
+                say("Creating view " + v->name + "...");
+                engine_->exec(std::string("DELETE FROM ") + kSchemaTable + " WHERE kind='view' AND name=?", {v->name});
+                engine_->exec(std::string("INSERT INTO ") + kSchemaTable + " VALUES ('view', ?, ?, ?, ?)",
+                              {v->name, std::string(dbcName(d)), n, viewSchemaText(*v)});
+            }
+        });
+        say("Finished.");
+        made.push_back(d);
     }
     return made;
+}
+
+std::vector<std::string> Database::tablesToUpdate() {
+    std::vector<std::string> out;
+    for (const std::string& line : compareStructure()) {
+        // "table NAME: fields differ" and the like; a missing table is createMissing's.
+        if (line.rfind("table ", 0) != 0 || line.find(" is missing") != std::string::npos) continue;
+        std::string name = line.substr(6, line.find(':') - 6);
+        if (out.empty() || out.back() != name) out.push_back(name);
+    }
+    return out;
 }
 
 std::vector<std::string> Database::compareStructure(std::optional<Dbc> only) {
@@ -360,56 +477,15 @@ std::vector<std::string> Database::compareStructure(std::optional<Dbc> only) {
     return diffs;
 }
 
-int64_t Database::appendFrom(const std::string& otherFile, const std::string& table) {
+RestoreResult Database::appendFrom(const std::string& otherFile, const std::string& table) {
     const TableDef* t = catalogue_.table(table);
     if (!t) throw DbError(DbError::Kind::Generic, "no table " + table);
     auto other = openSqlite(otherFile);
-    if (!other->hasTable(t->name)) return 0;
-    auto cols = other->tableColumns(t->name);
-    bool hasDel = std::find(cols.begin(), cols.end(), "_del") != cols.end();
-    std::vector<const FieldDef*> common;
-    std::string select;
-    for (const auto& c : cols) {
-        const FieldDef* f = t->field(c);
-        if (!f || c.empty() || c[0] == '_') continue;
-        common.push_back(f);
-        select += (select.empty() ? "" : ", ") + quote(c);
-    }
-    if (common.empty()) return 0;
-    std::string insert = "INSERT INTO " + quote(t->name) + " (";
-    std::string marks;
-    for (size_t i = 0; i < common.size(); ++i) {
-        insert += (i ? ", " : "") + quote(common[i]->name);
-        marks += i ? ", ?" : "?";
-    }
-    insert += ") VALUES (" + marks + ")";
-    int64_t n = 0;
-    if (!begin()) throw DbError(DbError::Kind::Busy, "the data file is locked");
-    try {
-        other->query("SELECT " + select + " FROM " + quote(t->name) + (hasDel ? " WHERE \"_del\" = 0" : "") +
-                         (hasDel ? " ORDER BY \"_recno\"" : ""),
-                     {}, [&](const RowReader& r) {
-                         SqlParams p;
-                         for (size_t i = 0; i < common.size(); ++i) {
-                             Value v = fromSql(r.value(static_cast<int>(i)), *common[i]);
-                             Value fit;
-                             try {
-                                 fit = v.fitted(*common[i]);
-                             } catch (const DecimalOverflow&) {
-                                 fit = Value::empty(common[i]->type());  // a number too wide for the new field
-                             }
-                             p.push_back(toSql(fit, common[i]->type()));
-                         }
-                         engine_->exec(insert, p);
-                         ++n;
-                         return true;
-                     });
-        commit();
-    } catch (...) {
-        rollback();
-        throw;
-    }
-    return n;
+    RestoreResult res;
+    res.table = t->name;
+    if (!other->hasTable(t->name)) return res;
+    inWrite([&] { res = copyRows(*other, t->name, *t, false); });
+    return res;
 }
 
 const TableDef* Database::tableDef(const std::string& name) const {

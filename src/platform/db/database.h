@@ -14,6 +14,27 @@
 
 namespace hd::db {
 
+// What a restore by field name did with the rows of one table.
+struct RestoreResult {
+    std::string table;
+    int64_t restored = 0;
+    // Rows a unique key refused (a number given twice): kept whole in `asideTable` of the same file
+    // and listed here, each value as text in the catalogue's field order.
+    std::string asideTable;
+    struct Aside {
+        int64_t recno;
+        std::string reason;
+        std::vector<std::string> values;
+    };
+    std::vector<Aside> aside;
+    // Numbers too wide for their field as it now is: restored as 0.
+    struct TooWide {
+        int64_t recno;
+        std::string field, value;
+    };
+    std::vector<TooWide> tooWide;
+};
+
 class Database {
 public:
     // Opens (creating when missing) the data file. The catalogue must outlive the database.
@@ -33,6 +54,11 @@ public:
     const LockWait& lockWait() const { return lockWait_; }
     // How long one attempt waits for the lock before the handler is asked.
     void setLockAttemptMs(int ms);
+    int lockAttemptMs() const { return engine_->busyTimeoutMs(); }
+    // begin() throws DbError (Corrupt, with `reason`) from now on, and every other write of this
+    // connection is refused: a damaged file is left as it was found.
+    void stopWrites(const std::string& reason);
+    const std::string& writesStopped() const { return stopped_; }
     bool begin();
     void commit();
     void rollback();
@@ -44,20 +70,25 @@ public:
     // columns of the layer's own: _recno (record number) and _del (marked deleted).
     // Creates a database from nothing, replacing what it had (rows too), in one transaction.
     void createDatabase(Dbc d, const std::function<void(const std::string&)>& progress = {});
-    // Creates every database whose tables are missing; returns the databases it created.
+    // Creates the tables and views that the file lacks, touching nothing it holds; returns the
+    // databases where it made something.
     std::vector<Dbc> createMissing(const std::function<void(const std::string&)>& progress = {});
+    // Tables the file holds in another layout than the catalogue's (fields, widths, tags): the
+    // structure update brings them over with rebuildTable.
+    std::vector<std::string> tablesToUpdate();
     // Differences between the file and the catalogue, one line each; empty when they agree.
     std::vector<std::string> compareStructure(std::optional<Dbc> only = std::nullopt);
     // Appends the live rows of `table` from another data file, matching fields by name and fitting
-    // each value to the new field. Returns the rows appended.
-    int64_t appendFrom(const std::string& otherFile, const std::string& table);
+    // each value to the new field; rows a unique key refuses are set aside (see RestoreResult).
+    RestoreResult appendFrom(const std::string& otherFile, const std::string& table);
 
     // Creates one catalogue table on its own (free tables, made when first needed), replacing it.
     void createFreeTable(const std::string& name);
     // Whether the file's table has the catalogue's fields in their order.
     bool tableMatches(const std::string& name);
-    // Brings a table of an earlier layout to the catalogue's, keeping its rows (fields by name).
-    void rebuildTable(const std::string& name);
+    // Brings a table of an earlier layout to the catalogue's, keeping its rows and record numbers
+    // (fields by name, as appendFrom).
+    RestoreResult rebuildTable(const std::string& name);
 
     // Definition of a table: a catalogue table, or a work table made in this connection.
     const TableDef* tableDef(const std::string& name) const;
@@ -77,6 +108,8 @@ public:
     void vacuum() { engine_->vacuum(); }
     void reindex() { engine_->reindex(); }
     std::string integrityCheck() { return engine_->integrityCheck(); }
+    // The quick check on a connection of its own ("ok" when sound); see quickCheckFile.
+    std::string quickCheck(const std::atomic<bool>* cancel = nullptr) { return quickCheckFile(path_, cancel); }
     void backupTo(const std::string& target) { engine_->backupTo(target); }
 
     // The columns a query would give, without running it: names and where each comes from.
@@ -95,6 +128,8 @@ private:
     void createTable(const TableDef& t);
     void recordTable(const TableDef& t, int64_t seq);  // what the file holds, as declared
     void inWrite(const std::function<void()>& work);   // one write transaction, rolled back on throw
+    // The rows of `fromTable` into `t` (inside the caller's transaction), fields by name.
+    RestoreResult copyRows(Engine& from, const std::string& fromTable, const TableDef& t, bool keepRecno);
     std::string tableSchemaText(const TableDef& t) const;
     std::string viewSchemaText(const ViewDef& v) const;
 
@@ -103,6 +138,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<TableUse> uses_;
     LockWait lockWait_;
+    std::string stopped_;
     int depth_ = 0;
     struct Undo {
         int depth;

@@ -2,6 +2,7 @@
 // The seam between the data layer and the SQL engine. Everything above speaks in SQL that both
 // SQLite and PostgreSQL accept, with bound parameters only; what is SQLite's own lives behind this
 // interface (sqlite_engine.cpp).
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +63,9 @@ public:
     virtual void release(const std::string& name) = 0;
     virtual void rollbackTo(const std::string& name) = 0;
     virtual void setBusyTimeoutMs(int ms) = 0;
+    virtual int busyTimeoutMs() const = 0;
+    // From now on every write of this connection is refused (a damaged file is left as it is).
+    virtual void setQueryOnly() = 0;
 
     // Structure.
     virtual bool hasTable(const std::string& name, bool temp = false) = 0;
@@ -79,5 +83,10 @@ public:
 // Opens (creating when missing) the database file in WAL mode with durable commits and the
 // code page 950 collation "CP950" registered.
 std::unique_ptr<Engine> openSqlite(const std::string& path);
+
+// A quick check of the file's structure on a read-only connection of its own (so another thread
+// may run it while the program works): "ok" when sound, else the problems found, one per line.
+// Returns "" when `cancel` became true before the end.
+std::string quickCheckFile(const std::string& path, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace hd::db

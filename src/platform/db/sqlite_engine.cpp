@@ -1,6 +1,7 @@
 // SQLite behind the Engine interface.
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <list>
 #include <thread>
@@ -25,6 +26,13 @@ DbError::Kind kindOf(int rc) {
         case SQLITE_CANTOPEN: return DbError::Kind::Io;
         default: return DbError::Kind::Generic;
     }
+}
+
+// A double-quoted name that is no column must be an error, never the text of its name: a missing
+// field would otherwise read as a constant in every row.
+void strictQuotes(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int*>(nullptr));
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int*>(nullptr));
 }
 
 int collateCp950(void*, int n1, const void* p1, int n2, const void* p2) {
@@ -81,6 +89,7 @@ public:
             throw DbError(kindOf(rc), "cannot open " + path + ": " + msg);
         }
         sqlite3_extended_result_codes(db_, 1);
+        strictQuotes(db_);
         sqlite3_create_collation(db_, "CP950", SQLITE_UTF8, nullptr, collateCp950);
         setBusyTimeoutMs(busyMs_);
         exec("PRAGMA journal_mode=WAL");
@@ -172,6 +181,8 @@ public:
         busyMs_ = ms;
         sqlite3_busy_timeout(db_, ms);
     }
+    int busyTimeoutMs() const override { return busyMs_; }
+    void setQueryOnly() override { exec("PRAGMA query_only = 1"); }
 
     bool hasTable(const std::string& name, bool temp) override {
         bool found = false;
@@ -296,5 +307,39 @@ private:
 }  // namespace
 
 std::unique_ptr<Engine> openSqlite(const std::string& path) { return std::make_unique<SqliteEngine>(path); }
+
+std::string quickCheckFile(const std::string& path, const std::atomic<bool>* cancel) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    struct Close {
+        sqlite3* d;
+        ~Close() { sqlite3_close_v2(d); }
+    } close{db};
+    if (rc != SQLITE_OK) throw DbError(kindOf(rc), "cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    strictQuotes(db);
+    sqlite3_create_collation(db, "CP950", SQLITE_UTF8, nullptr, collateCp950);
+    sqlite3_busy_timeout(db, 5000);
+    if (cancel)
+        sqlite3_progress_handler(
+            db, 10000, [](void* c) { return static_cast<const std::atomic<bool>*>(c)->load() ? 1 : 0; },
+            const_cast<std::atomic<bool>*>(cancel));
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    std::string out;
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            if (!out.empty()) out += "\n";
+            out += t ? reinterpret_cast<const char*>(t) : "";
+        }
+    const std::string err = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    if (rc == SQLITE_INTERRUPT) return {};
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_NOMEM || rc == SQLITE_CANTOPEN)
+        throw DbError(kindOf(rc), "cannot check " + path + ": " + err);
+    // A file too damaged to walk says so through the error of the check itself.
+    if (rc != SQLITE_DONE) return out.empty() ? err : out + "\n" + err;
+    return out;
+}
 
 }  // namespace hd::db

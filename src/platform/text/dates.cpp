@@ -159,9 +159,13 @@ std::optional<Date> Date::parseShown(std::string_view s, bool roc) {
     int y = digitsAt(s, 0, yLen);
     const int m = digitsAt(s, p1 + 1, mLen), d = digitsAt(s, p2 + 1, dLen);
     if (y < 0 || m < 0 || d < 0) return std::nullopt;
-    if (yLen < 4) {
-        if (!roc || y < 1) return std::nullopt;
+    if (roc) {
+        // Every year of a Taiwan date is a year of the Republic, 1000 and on included: what is
+        // shown reads back as the same date.
+        if (y < 1) return std::nullopt;
         y += 1911;
+    } else if (yLen < 4) {
+        return std::nullopt;
     }
     return fromYmd(y, m, d);
 }

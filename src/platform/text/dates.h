@@ -29,7 +29,8 @@ public:
     // Shown forms: Western "YYYY/MM/DD", Republic of China "YYY/MM/DD" (year padded to 3 digits).
     std::string toWestern(char sep = '/') const;
     std::string toRoc(char sep = '/') const;
-    // Parses "YYYY/MM/DD", "YYY/MM/DD" (ROC when the year has at most 3 digits), with '/', '-' or '.'.
+    // Parses "YYYY/MM/DD" (Western) or, with `roc`, a Republic year of one to four digits, with '/',
+    // '-' or '.'.
     static std::optional<Date> parseShown(std::string_view s, bool roc);
 
     Date addDays(int n) const;

@@ -240,8 +240,10 @@ bool Binding::write(const QObject* control, const QString& text) const {
         }
         case db::FieldType::D: {
             if (cp950::trim(t).empty()) return write(control, db::Value(Date()));
-            auto d = G().parseDate(t);
+            std::string refusal;
+            auto d = G().parseDate(t, &refusal);
             if (!d) d = Date::fromIso(cp950::trim(t));
+            if (!d) core::msgbox(refusal);  // typed or scanned: the user is told, not ignored
             return d && write(control, db::Value(*d));
         }
         default: return write(control, db::Value(t));

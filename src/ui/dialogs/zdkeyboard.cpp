@@ -86,11 +86,12 @@ QString blankDate() {
 }
 
 // The number a text begins with: optional sign, digits, a decimal point; 0 when none.
-Decimal leadingNumber(const QString& text) {
+// The number at the head of the text (0 when there is none); nullopt when it is too large to hold.
+std::optional<Decimal> leadingNumber(const QString& text) {
     static const QRegularExpression re(R"(^[+-]?(\d+\.?\d*|\.\d+))");
     const QRegularExpressionMatch m = re.match(trimBlanks(text));
     if (!m.hasMatch()) return Decimal();
-    return Decimal::parse(m.captured(0).toStdString()).value_or(Decimal());
+    return Decimal::parse(m.captured(0).toStdString());
 }
 
 }  // namespace
@@ -571,11 +572,28 @@ void ZdKeyboard::ok() {
     } else {
         const QString text = trimBlanks(main_->text());
         if (pvaluetype == "D") {
-            lcRetvalue = db::Value(core::globals().parseDate(text.toStdString()).value_or(Date()));
+            // A text that is no date is refused and stays to be put right.
+            std::string refusal;
+            const std::optional<Date> d = core::globals().parseDate(text.toStdString(), &refusal);
+            if (!d) {
+                core::msgbox(refusal);
+                return;
+            }
+            lcRetvalue = db::Value(*d);
         } else if (pvaluetype == "N") {
-            const Decimal d = leadingNumber(text);
-            if (given_.isInt()) lcRetvalue = db::Value(static_cast<int64_t>(d.round(0).toInt()));
-            else lcRetvalue = db::Value(d);
+            std::optional<Decimal> d = leadingNumber(text);
+            std::optional<int64_t> whole;
+            try {
+                if (d && given_.isInt()) whole = static_cast<int64_t>(d->round(0).toInt());
+            } catch (const DecimalOverflow&) {
+                d.reset();
+            }
+            if (!d) {
+                core::msgbox((core::globals().english() ? "WThe number is too large: " : "W數值太大,無法輸入:") +
+                             text.toStdString());
+                return;
+            }
+            lcRetvalue = given_.isInt() ? db::Value(*whole) : db::Value(*d);
         } else {
             lcRetvalue = db::Value(text.toStdString());
         }

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 
 #include "core/auditlog.h"
 #include "core/globals.h"
+#include "core/sitefiles.h"
 #include "core/msgbox.h"
 
 namespace hd::ui {
@@ -89,10 +89,10 @@ void StdForms::initForm1() {
         form1_->setPalette(p);
         form1_->setAutoFillBackground(true);
     }
-    // The site script of the window, from the program folder.
+    // The site script of the window, found along the search path (the program folder among it).
     QString script = pscrprg.trimmed().isEmpty() ? "Scr_" + name_ : pscrprg.trimmed();
-    QString path = QString::fromStdString((g.workDir / "prg").string()) + "/" + script;
-    if (QFileInfo::exists(path) && g_scriptRunner && !g_scriptRunner(*this, path)) {
+    QString path = QString::fromStdString(core::findSiteFile(script.toStdString()).string());
+    if (!path.isEmpty() && g_scriptRunner && !g_scriptRunner(*this, path)) {
         core::msgbox(g.english() ? ("WAdjustment program " + path + " errors,please modify").toStdString()
                                  : ("W調整程式" + path + "有誤,請修正").toStdString());
     }

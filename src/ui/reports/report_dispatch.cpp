@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/globals.h"
+#include "core/sitefiles.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/report/cursor_source.h"
@@ -124,7 +125,8 @@ ReportResult exportProgram(db::DataSession& s, const QString& layout, int first,
     ReportResult res;
     const QString name = prg.trimmed();
     const QString folder = workFolder("prg");
-    const QStringList files = filesNamed(folder, name);
+    QStringList files;  // along the search path, the program folder among it
+    for (const auto& f : core::findSiteFiles(name.toStdString())) files << QString::fromStdString(f.string());
     if (!files.isEmpty()) {
         if (!reportUi().runExportProgram)
             return failed(tr2("S匯出程式 %1 已存在,但執行網站腳本的功能尚未建置,目前無法執行",
@@ -191,7 +193,12 @@ QString reportFolder() {
 }
 
 std::optional<report::Layout> loadReportLayout(const QString& name, QString* error) {
-    const QString path = report::findLayout(reportFolder(), name.trimmed());
+    const QString rpt = reportFolder();
+    // A site's own layout along the search path first, then the layouts that ship.
+    QString path;
+    for (const auto& dir : core::searchPath())
+        if (path.isEmpty()) path = report::findLayout(QString::fromStdString(dir.string()), name.trimmed());
+    if (path.isEmpty()) path = report::findLayout(rpt, name.trimmed());
     if (path.isEmpty()) {
         if (error) *error = tr2("W報表格式檔不存在:", "WReport layout not found:") + name.trimmed();
         return std::nullopt;

@@ -128,7 +128,7 @@ TEST(Database, AppendFromOlderLayoutMatchesByName) {
         c.deleteRow();  // marked deleted: not restored
     }
     hdtest::DocDb d;
-    EXPECT_EQ(d.db->appendFrom(oldFile, "DOCL"), 2);
+    EXPECT_EQ(d.db->appendFrom(oldFile, "DOCL").restored, 2);
     DataSession s(*d.db);
     Cursor& c = s.use("DOCL");
     c.goTop();
@@ -138,6 +138,61 @@ TEST(Database, AppendFromOlderLayoutMatchesByName) {
     EXPECT_EQ(c.num("line_no"), hd::Decimal());           // added field: empty
     c.skip();
     EXPECT_EQ(c.str("tradeno"), "T3");
+}
+
+TEST(Database, AppendFromKeepsWhatFitsSetsRepeatsAsideAndSaysTooWideNumbers) {
+    hdtest::TempDir dir;
+    // The older layout: no unique purchase number, and a wider amount.
+    Catalogue old;
+    old.addTable({"DOCH", Dbc::LQ, {{"tradeno", C(10)}, {"amount", N(20, 2)}}, {}});
+    std::string oldFile = (dir / "old.db").string();
+    {
+        auto o = Database::open(oldFile, old);
+        o->createMissing();
+        for (const char* row : {"('A1', 1)", "('A1', 2)", "('A2', 1000000000000000)"})
+            o->engine().exec(std::string("INSERT INTO \"DOCH\" (\"tradeno\", \"amount\") VALUES ") + row);
+    }
+    hdtest::DocDb d;
+    RestoreResult r = d.db->appendFrom(oldFile, "DOCH");
+    EXPECT_EQ(r.restored, 2);
+    EXPECT_EQ(r.asideTable, "DOCH__REPEAT");
+    ASSERT_EQ(r.aside.size(), 1u);
+    EXPECT_EQ(r.aside[0].recno, 2);
+    EXPECT_EQ(r.aside[0].reason, "repeated key: tradeno");
+    EXPECT_EQ(r.aside[0].values[0], "A1");
+    ASSERT_EQ(r.tooWide.size(), 1u);
+    EXPECT_EQ(r.tooWide[0].recno, 3);
+    EXPECT_EQ(r.tooWide[0].field, "amount");
+    EXPECT_EQ(r.tooWide[0].value.rfind("1000000000000000", 0), 0u) << r.tooWide[0].value;
+    long long aside = 0;
+    d.db->engine().query("SELECT COUNT(*) FROM \"DOCH__REPEAT\" WHERE \"tradeno\" = 'A1' AND \"amount\" = 2", {},
+                         [&](const RowReader& row) {
+                             aside = row.int64(0);
+                             return false;
+                         });
+    EXPECT_EQ(aside, 1);
+    // A second restore keeps its repeats apart from the first one's.
+    EXPECT_EQ(d.db->appendFrom(oldFile, "DOCH").asideTable, "DOCH__REPEAT2");
+}
+
+TEST(Database, AMissingFieldIsAnErrorNeverItsOwnName) {
+    hdtest::DocDb d;
+    d.db->engine().exec("INSERT INTO \"DOCH\" (\"tradeno\", \"ctmno\") VALUES ('A1', 'M1')");
+    d.db->engine().exec("ALTER TABLE \"DOCH\" DROP COLUMN \"ctmno\"");
+    EXPECT_THROW(d.db->engine().query("SELECT \"ctmno\" FROM \"DOCH\"", {}, [](const RowReader&) { return true; }),
+                 DbError);
+    DataSession s(*d.db);
+    EXPECT_THROW(
+        {
+            Cursor& c = s.use("DOCH");
+            c.goTop();
+            (void)c.str("ctmno");
+        },
+        DbError);
+    // Start-up compares fields, not only names.
+    EXPECT_EQ(d.db->tablesToUpdate(), std::vector<std::string>{"DOCH"});
+    d.db->rebuildTable("DOCH");
+    EXPECT_TRUE(d.db->tablesToUpdate().empty());
 }
 
 TEST(Database, WorkTablesAndCsv) {

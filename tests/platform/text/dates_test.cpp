@@ -97,6 +97,7 @@ TEST(Date, ShownForms) {
         {ymd(1949, 10, 1), "1949/10/01", "038/10/01"},
         {ymd(2011, 1, 1), "2011/01/01", "100/01/01"},
         {ymd(1912, 1, 1), "1912/01/01", "001/01/01"},
+        {ymd(9999, 12, 31), "9999/12/31", "8088/12/31"},  // an open end reads back as itself
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.date.toWestern(), c.western);
@@ -118,7 +119,9 @@ TEST(Date, ParseShown) {
         {"115/12/21", true, "2026-12-21"},
         {"38/10/1", true, "1949-10-01"},
         {"1/1/1", true, "1912-01-01"},
-        {"2026/12/21", true, "2026-12-21"},  // a four-digit year is Western
+        {"1000/01/01", true, "2911-01-01"},  // a Taiwan year of four digits is still one
+        {"8088.12.31", true, "9999-12-31"},
+        {"8089.01.01", true, "-"},
         {"115.12.21", true, "2026-12-21"},
         {"115-1-2", true, "2026-01-02"},
         {" 113/02/29 ", true, "2024-02-29"},

@@ -1,0 +1,146 @@
+#include "core/datacheck.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "core/fatal.h"
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/msgbox.h"
+
+namespace hd::core {
+
+namespace {
+
+struct Outcome {
+    std::string problems;  // "ok" when sound
+    std::string error;     // the check could not run
+};
+
+struct Check {
+    std::mutex m;
+    std::thread worker;
+    std::atomic<bool> cancel{false};
+    std::optional<Outcome> outcome;
+    std::string path;
+    unsigned generation = 0;
+    ~Check() {
+        cancel = true;
+        if (worker.joinable()) worker.join();
+    }
+};
+
+Check& check() {
+    static Check c;
+    return c;
+}
+
+// Says what the finished check of generation `gen` found (on the program's thread).
+void deliver(unsigned gen) {
+    Check& c = check();
+    if (gen != c.generation) return;
+    if (c.worker.joinable()) c.worker.join();
+    std::optional<Outcome> o;
+    {
+        std::lock_guard<std::mutex> lock(c.m);
+        o.swap(c.outcome);
+    }
+    if (!o) return;
+    Globals& g = globals();
+    if (!g.data || g.data->path() != c.path) return;
+    if (!o->error.empty()) logError("data check", o->error);
+    else if (!o->problems.empty() && o->problems != "ok") dataDamaged(o->problems);
+}
+
+}  // namespace
+
+void startDataCheck() {
+    cancelDataCheck();
+    Globals& g = globals();
+    if (!g.data) return;
+    Check& c = check();
+    c.cancel = false;
+    c.path = g.data->path();
+    const unsigned gen = c.generation;
+    c.worker = std::thread([path = c.path, gen] {
+        Outcome o;
+        try {
+            o.problems = db::quickCheckFile(path, &check().cancel);
+        } catch (const std::exception& e) {
+            o.error = e.what();
+        }
+        if (check().cancel) return;
+        {
+            std::lock_guard<std::mutex> lock(check().m);
+            check().outcome = std::move(o);
+        }
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [gen] { deliver(gen); }, Qt::QueuedConnection);
+    });
+}
+
+void finishDataCheck() { deliver(check().generation); }
+
+void cancelDataCheck() {
+    Check& c = check();
+    c.cancel = true;
+    if (c.worker.joinable()) c.worker.join();
+    ++c.generation;
+    std::lock_guard<std::mutex> lock(c.m);
+    c.outcome.reset();
+}
+
+bool checkDataBeforeBackup() {
+    Globals& g = globals();
+    if (!g.data) return true;
+    if (!g.data->writesStopped().empty()) return false;  // found damaged before: said then
+    std::string problems;
+    try {
+        problems = g.data->quickCheck();
+    } catch (const std::exception& e) {
+        msgbox((g.english() ? "WThe data file cannot be checked, no backup is made:" : "W資料檔無法檢查,未備份:") +
+               std::string(e.what()));
+        return false;
+    }
+    if (problems == "ok") return true;
+    dataDamaged(problems);
+    return false;
+}
+
+void dataDamaged(const std::string& problems) {
+    Globals& g = globals();
+    const bool en = g.english();
+    logError("data check", problems);
+    if (g.data) {
+        if (!g.data->writesStopped().empty()) return;  // said once
+        g.data->stopWrites(en ? "The data file is damaged: nothing more is written to it"
+                              : "資料檔已損毀,已停止寫入資料,請以備份還原");
+    }
+    std::filesystem::path backup;
+    try {
+        if (startupHooks().latestBackup) backup = startupHooks().latestBackup();
+    } catch (const std::exception& e) {
+        logError("latest backup", e.what());
+    }
+    std::string first = problems.substr(0, problems.find('\n'));
+    const long more = static_cast<long>(std::count(problems.begin(), problems.end(), '\n'));
+    if (more > 0) first += en ? " (and " + std::to_string(more) + " more)" : "(另有 " + std::to_string(more) + " 項)";
+    std::string text =
+        en ? "WThe data file is damaged. Nothing more is written to it, so that the damage does not spread.\nCheck: " +
+                 first
+           : "W資料檔已損毀,為免損害擴大,已停止寫入資料。\n檢查結果:" + first;
+    if (!backup.empty())
+        text += en ? "\nEnd the program and restore the latest backup: " + backup.string()
+                   : "\n請結束本系統,以最近的備份還原:" + backup.string();
+    else
+        text += en ? "\nNo backup was found to restore: call your system support."
+                   : "\n找不到可還原的備份,請洽系統維護人員。";
+    msgbox(text);
+}
+
+}  // namespace hd::core

@@ -1,0 +1,96 @@
+#include "core/fatal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDateTime>
+
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/msgbox.h"
+
+namespace hd::core {
+
+std::filesystem::path errorLogPath() {
+    std::string program = QCoreApplication::instance() ? QCoreApplication::applicationName().toStdString() : "";
+    if (program.empty()) program = "hourdesk";
+    std::filesystem::path dir = globals().workDir;
+    if (dir.empty()) {
+        std::error_code ec;
+        dir = std::filesystem::current_path(ec);
+    }
+    return dir / (program + "-error.log");
+}
+
+void logError(const std::string& where, const std::string& what) {
+    try {
+        std::string line = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
+        if (QCoreApplication::instance())
+            line += " " + QCoreApplication::applicationName().toStdString() + " " +
+                    QCoreApplication::applicationVersion().toStdString();
+        line += " [" + where + "] " + what + "\n";
+        // The log may carry the text of a query: only the user who runs the program reads it.
+        const int fd = ::open(errorLogPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            std::fprintf(stderr, "%s", line.c_str());
+            return;
+        }
+        for (std::string_view rest = line; !rest.empty();) {
+            const ssize_t n = ::write(fd, rest.data(), rest.size());
+            if (n <= 0) break;
+            rest.remove_prefix(static_cast<size_t>(n));
+        }
+        ::fsync(fd);
+        ::close(fd);
+    } catch (...) {
+    }
+}
+
+std::string errorText(std::exception_ptr e) {
+    if (!e) return "unknown error";
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+        return x.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+int fatalEnd(const std::string& where, std::exception_ptr e) {
+    static bool shown = false;
+    const std::string what = errorText(e);
+    logError(where, what);
+    if (!shown) {
+        shown = true;
+        try {
+            const std::string log = errorLogPath().string();
+            msgbox(globals().english() ? "WThe program met an error it cannot handle and will end:\n" + what +
+                                             "\nError log: " + log
+                                       : "W程式發生無法處理的錯誤,即將結束:\n" + what + "\n錯誤記錄檔:" + log);
+        } catch (...) {
+        }
+    }
+    try {
+        Init0();  // open transactions are rolled back, the files closed
+    } catch (...) {
+    }
+    return kFatalExit;
+}
+
+bool guarded(const std::string& what, const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (...) {
+        const std::string err = errorText(std::current_exception());
+        logError(what, err);
+        try {
+            msgbox("W" + what + ":" + err);
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
+}  // namespace hd::core

@@ -1,0 +1,157 @@
+#include "core/structure.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDateTime>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+
+namespace hd::core {
+
+namespace {
+
+std::string stamp() { return QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss").toStdString(); }
+
+std::string joined(const std::vector<std::string>& names, size_t most) {
+    std::string s;
+    for (size_t i = 0; i < names.size() && i < most; ++i) s += (i ? "、" : "") + names[i];
+    if (names.size() > most) s += "…";
+    return s;
+}
+
+}  // namespace
+
+std::filesystem::path copyDataFile() {
+    Globals& g = globals();
+    std::filesystem::path dir = g.workDir / "bak" / stamp();
+    for (int n = 2; std::filesystem::exists(dir); ++n) dir = g.workDir / "bak" / (stamp() + "_" + std::to_string(n));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path target = dir / std::filesystem::path(g.data->path()).filename();
+    // The copy holds what the file holds (accounts among it): made private before anything is in it.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot create " + target.string());
+    ::close(fd);
+    g.data->backupTo(target.string());
+    return target;
+}
+
+std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreResult>& results) {
+    Globals& g = globals();
+    const bool en = g.english();
+    std::vector<std::filesystem::path> files;
+    std::vector<std::string> lines;
+    for (const db::RestoreResult& r : results) {
+        if (!r.aside.empty()) {
+            std::filesystem::path csv = g.workDir / "upd" / (r.table + "_repeat_" + stamp() + ".csv");
+            try {
+                // The rows set aside, as a list the user opens in the spreadsheet program.
+                const db::TableDef* t = g.data->catalogue().table(r.table);
+                std::vector<db::FieldDef> fields{{"原記錄號", db::M()}, {"重複原因", db::M()}};
+                if (t)
+                    for (const db::FieldDef& f : t->fields) fields.push_back({f.name, db::M()});
+                const std::string work = "_repeat_list";
+                db::DataSession s(*g.data);
+                g.data->createWorkTable(work, fields);
+                db::Cursor& c = s.use(work);
+                for (const auto& a : r.aside) {
+                    c.appendBlank();
+                    c.replace(0, db::Value(std::to_string(a.recno)));
+                    c.replace(1, db::Value(a.reason));
+                    for (size_t i = 0; i < a.values.size() && i + 2 < fields.size(); ++i)
+                        c.replace(static_cast<int>(i + 2), db::Value(a.values[i]));
+                }
+                s.copyToCsv(work, csv.string(), false);
+                s.close(work);
+                g.data->dropWorkTable(work);
+                files.push_back(csv);
+            } catch (const std::exception& e) {
+                csv = en ? "(no list: " + std::string(e.what()) + ")" : "(清單無法寫出:" + std::string(e.what()) + ")";
+            }
+            const std::string n = std::to_string(r.aside.size());
+            lines.push_back(en ? "Table " + r.table + ": " + n +
+                                     " rows repeat a unique key and were not restored; they are kept in table " +
+                                     r.asideTable + " and listed in " + csv.string()
+                               : "資料表 " + r.table + ":" + n + " 筆資料的唯一鍵重複,未回存,已另存於資料表 " +
+                                     r.asideTable + ",清單:" + csv.string());
+        }
+        size_t shown = 0;
+        for (const auto& w : r.tooWide) {
+            if (++shown > 10) {
+                lines.push_back(en ? "… and " + std::to_string(r.tooWide.size() - 10) + " more numbers too wide"
+                                   : "…另有 " + std::to_string(r.tooWide.size() - 10) + " 筆數值超出欄位寬度");
+                break;
+            }
+            lines.push_back(en ? "Table " + r.table + " record " + std::to_string(w.recno) + ": " + w.field + " " +
+                                     w.value + " is too wide for the field and was stored as 0"
+                               : "資料表 " + r.table + " 第 " + std::to_string(w.recno) + " 筆 " + w.field + " 的數值 " +
+                                     w.value + " 超出欄位寬度,已存為 0");
+        }
+    }
+    if (!lines.empty()) {
+        std::string text = en ? "WThe restore could not keep everything:" : "W資料回存未能全部保留:";
+        for (const auto& l : lines) text += "\n" + l;
+        msgbox(text);
+    }
+    return files;
+}
+
+bool updateDataStructure(std::string& message) {
+    Globals& g = globals();
+    db::Database& d = *g.data;
+    const bool en = g.english();
+    auto fail = [&](const std::string& text) {
+        message = text;
+        msgbox(text);
+        return false;
+    };
+    d.createMissing();  // what the file lacks, and nothing else
+    const std::vector<std::string> tables = d.tablesToUpdate();
+    if (tables.empty()) return true;
+
+    const std::string what =
+        en ? "The data file holds " + std::to_string(tables.size()) + " tables in an older layout (" + joined(tables, 8) +
+                 "): a structure update is needed.\n"
+           : "資料檔中有 " + std::to_string(tables.size()) + " 個資料表的結構與本版本不同(" + joined(tables, 8) +
+                 "),需作結構更新。\n";
+    if (msgbox("Y" + what + "請確認已先作備份及所有使用者已離線,是否繼續") != kYes)
+        return fail("S請重新確認後再執行本系統!");
+    if (auto holder = d.takeFile())
+        return fail((en ? "WThe data file is in use, the structure was not updated: " : "W資料檔使用中,結構未更新:") +
+                    holder->describe() + (en ? "" : ",請其他使用者離線後再執行本系統"));
+    struct Release {
+        db::Database& d;
+        ~Release() { d.releaseFile(); }
+    } release{d};
+
+    std::filesystem::path copy;
+    try {
+        copy = copyDataFile();
+    } catch (const std::exception& e) {
+        return fail((en ? "WThe data file could not be copied, the structure was not updated: "
+                        : "W資料檔無法備份,結構未更新:") +
+                    std::string(e.what()));
+    }
+    std::vector<db::RestoreResult> results;
+    try {
+        // One transaction: a failure leaves every table as it was.
+        if (!d.begin()) throw db::DbError(db::DbError::Kind::Busy, "the data file is locked");
+        try {
+            for (const std::string& t : tables) results.push_back(d.rebuildTable(t));
+            d.commit();
+        } catch (...) {
+            d.rollback();
+            throw;
+        }
+    } catch (const std::exception& e) {
+        return fail((en ? "WThe structure update failed, the data file is as it was: " : "W資料結構更新失敗,資料檔未變更:") +
+                    std::string(e.what()) + (en ? "\nCopy made before: " : "\n更新前的備份:") + copy.string());
+    }
+    reportRestore(results);
+    msgbox(en ? "SData structure update is complete\nCopy made before: " + copy.string()
+              : "S資料結構更新完成\n更新前的備份:" + copy.string());
+    return true;
+}
+
+}  // namespace hd::core

@@ -1,0 +1,27 @@
+#pragma once
+// The structure of the data file at start: tables it lacks are made (nothing else is touched), and
+// tables of another layout than the catalogue's are brought over by the structure update — after
+// the question of the version upgrade, with a copy of the file made first, rows restored by field
+// name.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+
+namespace hd::core {
+
+// On the open data file (globals().data). Returns false with the reason in `message` when the
+// program must end: the question was declined, another station has the file open, or the update
+// failed (the file then stays as it was, and the copy is named).
+bool updateDataStructure(std::string& message);
+
+// A copy of the open data file in bak/<YYYYMMDD>_<hhmmss>/, readable by this user alone.
+std::filesystem::path copyDataFile();
+
+// Says what a restore by field name set aside (rows with a repeated unique key, also written to
+// upd/<table>_repeat_<stamp>.csv) or could not keep (numbers too wide for their field). Returns
+// the files written.
+std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreResult>& results);
+
+}  // namespace hd::core

@@ -1,0 +1,438 @@
+#include "display/guestview_form.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/handover.h"
+#include "core/msgbox.h"
+#include "platform/text/cp950.h"
+#include "schema/schema.h"
+#include "ui/controls/dialog_kit.h"
+
+namespace hd::display {
+
+namespace {
+
+constexpr int kRightColumn = 390;  // count, amounts and the lines
+constexpr int kMemberStrip = 280;  // the member fields beside the photo
+constexpr const char* kMonoFamily =
+    "Noto Sans Mono CJK TC";  // single-width places all alike, CJK twice as wide
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// A picture file of the working folder's picture folder, or the one built in.
+QPixmap sitePicture(const char* file, const char* builtIn) {
+    QPixmap p(q((core::globals().workDir / "jpg" / file).string()));
+    return p.isNull() ? QPixmap(builtIn) : p;
+}
+
+QFont monoFont(int px) {
+    QFont f(kMonoFamily);
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(px);
+    return f;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- PictureFrame
+
+PictureFrame::PictureFrame(QWidget* parent, const QString& name, int fit) : QWidget(parent), fit_(fit) {
+    setObjectName(name);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void PictureFrame::setPicture(const QPixmap& p) {
+    picture_ = p;
+    update();
+}
+
+void PictureFrame::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (fit_ == 0) {
+        painter.drawPixmap(0, 0, picture_);
+        return;
+    }
+    if (fit_ == 2) {
+        painter.drawPixmap(rect(), picture_);
+        return;
+    }
+    QSize s = picture_.size().scaled(size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s), picture_);
+}
+
+// ---------------------------------------------------------------- Guestview
+
+Guestview::Guestview(db::Database& free, QWidget* parent) : StdForms("guestview", parent), free_(free) {
+    core::Globals& g = core::globals();
+    setWindowTitle("來客顯示 V1.0");
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    pscrprg = "scr_guestview";
+    qtyDecimals_ = std::clamp(core::settingInt(g.getmark(250, 1)), 0, 8);
+    amountDecimals_ = std::clamp(core::settingInt(g.getmark(252, 1)), 0, 8);
+    most_ = core::settingInt(g.getNmark("5", 236, 2));
+    const int fit = core::settingInt(g.getNmark("5", 230, 1));
+    // The display waits for the cashier's lock only briefly: a refused purge is tried again later.
+    free_.setLockAttemptMs(250);
+
+    auto* root = new QHBoxLayout(Form1());
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(6);
+
+    // Left: the text band, then the picture or the member panel.
+    auto* left = new QVBoxLayout;
+    auto* band = new QFrame(Form1());
+    band->setObjectName("textband");
+    band->setStyleSheet("#textband{background:white;border:1px solid #7f8fb0;}");
+    auto* bandLay = new QVBoxLayout(band);
+    for (const char* f : {"scr_line1", "scr_line2", "scr_line3"})
+        bandLay->addWidget(value(band, f, 30, Qt::AlignLeft));
+    left->addWidget(band);
+
+    picture_ = new PictureFrame(Form1(), "image1", fit);
+    QString chosen = q(std::string(cp950::trim(g.getNmark("5", 200, 30))));
+    QPixmap pic;
+    if (!chosen.isEmpty()) pic = pictureOf(chosen.toStdString());
+    picture_->setPicture(
+        pic.isNull() || chosen.isEmpty() ? sitePicture("EMPLOGO.BMP", ":/display/emplogo.svg") : pic);
+    left->addWidget(picture_, 1);
+
+    memberPanel_ = new QFrame(Form1());
+    memberPanel_->setObjectName("memberpanel");
+    memberPanel_->setStyleSheet("#memberpanel{background:white;border:1px solid #7f8fb0;}");
+    auto* memberLay = new QHBoxLayout(memberPanel_);
+    auto* strip = new QWidget(memberPanel_);
+    strip->setFixedWidth(kMemberStrip);
+    auto* fields = new QGridLayout(strip);
+    fields->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"會員卡號：", "vipno"},       {"會員行動：", "mobtel"},    {"有效日期：", "enddate"},
+        {"會員姓名：", "ctmname"},     {"聯 絡 人：", "attention"}, {"預收餘額：", "prepay"},
+        {"票券剩餘次數：", "ticktime"}};
+    int r = 0;
+    for (auto [caption, name] : rows) {
+        auto* c = new QLabel(caption, strip);
+        ui::setPixelFont(c, 18);
+        fields->addWidget(c, r, 0);
+        fields->addWidget(value(strip, name, 18, Qt::AlignLeft), r, 1);
+        if (std::string(name) == "ticktime") tickCaption_ = c;
+        ++r;
+    }
+    fields->setRowStretch(r, 1);
+    tickCaption_->hide();  // shown while a ticket check-in is on the display
+    findChild<QLabel*>("ticktime")->hide();
+    memberLay->addWidget(strip);
+    // A fixed photo size stretches the photo to it; otherwise the photo fills its frame.
+    const bool fixedPhoto = g.getNmark("5", 301, 1) == "1";
+    photo_ = new PictureFrame(memberPanel_, "photo1", fixedPhoto ? 2 : fit);
+    photo_->setPicture(sitePicture("EMPLOGO.BMP", ":/display/emplogo.svg"));
+    if (fixedPhoto) {
+        photo_->setFixedSize(std::max(1, core::settingInt(g.getNmark("5", 302, 5))),
+                             std::max(1, core::settingInt(g.getNmark("5", 307, 5))));
+        memberLay->addWidget(photo_, 1, Qt::AlignTop | Qt::AlignLeft);
+    } else {
+        memberLay->addWidget(photo_, 1);
+    }
+    left->addWidget(memberPanel_, 1);
+    const bool members = g.getNmark("5", 238, 1) == "1";
+    memberPanel_->setVisible(members);
+    picture_->setVisible(!members);
+    root->addLayout(left, 1);
+
+    // Right: the count panel and the amount panel side by side, the lines under them.
+    auto* right = new QWidget(Form1());
+    right->setFixedWidth(kRightColumn);
+    auto* rightLay = new QVBoxLayout(right);
+    rightLay->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    auto* count = new QFrame(right);
+    count->setObjectName("countpanel");
+    count->setStyleSheet("#countpanel{background:white;border:1px solid #7f8fb0;}");
+    auto* countLay = new QVBoxLayout(count);
+    auto* countCaption = new QLabel("總數量", count);
+    ui::setPixelFont(countCaption, 20);
+    countLay->addWidget(countCaption);
+    countLay->addWidget(value(count, "itemcount", 40, Qt::AlignRight));
+    auto* ver = new QLabel("Ver " + q(g._xverno), count);
+    ver->setObjectName("verlabel");
+    ui::setPixelFont(ver, 13);
+    countLay->addWidget(ver);
+    auto* keys = new QHBoxLayout;
+    end_ = new QPushButton(count);
+    end_->setObjectName("endbtn");
+    end_->setFocusPolicy(Qt::NoFocus);
+    end_->setFlat(true);
+    end_->setIcon(QIcon(sitePicture("end.png", ":/display/end.svg")));
+    end_->setIconSize(QSize(48, 48));
+    end_->setFixedSize(56, 56);
+    keys->addWidget(end_);
+    adjust_ = new QPushButton("調整", count);
+    adjust_->setObjectName("adjustbtn");
+    adjust_->setToolTip("調整劃面");
+    adjust_->setFocusPolicy(Qt::NoFocus);
+    adjust_->setFixedSize(56, 56);
+    adjust_->setVisible(std::filesystem::exists(g.workDir / "sysinit.set"));
+    keys->addWidget(adjust_);
+    countLay->addLayout(keys);
+    top->addWidget(count);
+
+    auto* amounts = new QFrame(right);
+    amounts->setObjectName("amountpanel");
+    amounts->setStyleSheet("#amountpanel{background:white;border:1px solid #7f8fb0;}");
+    auto* amountLay = new QVBoxLayout(amounts);
+    const std::pair<const char*, const char*> sums[] = {
+        {"應收金額:", "tamount"}, {"收款金額:", "cashpay"}, {"找零金額", "retcash"}};
+    for (auto [caption, name] : sums) {
+        auto* c = new QLabel(caption, amounts);
+        ui::setPixelFont(c, 18);
+        amountLay->addWidget(c);
+        QLabel* v = value(amounts, name, 28, Qt::AlignRight);
+        v->setFont(monoFont(28));
+        amountLay->addWidget(v);
+    }
+    top->addWidget(amounts, 1);
+    rightLay->addLayout(top);
+
+    list_ = new QListWidget(right);
+    list_->setObjectName("list1");
+    list_->setFocusPolicy(Qt::NoFocus);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // 27 places across the column; an even pixel size keeps every single-width place alike.
+    list_->setFont(monoFont(((kRightColumn - 12) * 2 / 27) & ~1));
+    rightLay->addWidget(list_, 1);
+    root->addWidget(right);
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName("timer1");
+    timer_->setInterval(core::displayRefreshMs());
+    connect(timer_, &QTimer::timeout, this, &Guestview::refresh);
+    connect(end_, &QPushButton::clicked, this, &Guestview::endClick);
+    connect(adjust_, &QPushButton::clicked, this, &Guestview::adjustClick);
+
+    askAccount = [this] {
+        AdjustLogin w(this);
+        w.run();
+        return w.result() == QDialog::Accepted;
+    };
+    // The desktop's editor for the site script, waited for while the window keeps drawing.
+    editor = [](const QString& path) {
+        QProcess p;
+        QEventLoop wait;
+        connect(&p, &QProcess::finished, &wait, &QEventLoop::quit);
+        connect(&p, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
+        p.start(qEnvironmentVariable("VISUAL", qEnvironmentVariable("EDITOR", "xdg-open")), {path});
+        if (p.state() != QProcess::NotRunning) wait.exec();
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    resize(1024, 768);
+}
+
+QLabel* Guestview::value(QWidget* parent, const char* name, int px, Qt::Alignment align) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(align | Qt::AlignVCenter);
+    ui::setPixelFont(l, px);
+    return l;
+}
+
+QLabel* Guestview::label(const char* name) const {
+    return findChild<QLabel*>(name);
+}
+
+void Guestview::initFormSet() {
+    // The window's own opening: no rights, no views. Fields stay empty until the first refresh,
+    // one period after the window opens.
+    timer_->start();
+}
+
+QPixmap Guestview::pictureOf(const std::string& path) const {
+    const std::string p(cp950::trim(path));
+    if (p.empty()) return {};
+    std::filesystem::path file(p);
+    if (file.is_relative()) file = core::globals().workDir / file;
+    if (!std::filesystem::is_regular_file(file)) return {};
+    return QPixmap(q(file.string()));
+}
+
+QString Guestview::scriptPath() const {
+    return q((core::globals().workDir / "prg" / pscrprg.toStdString()).string());
+}
+
+void Guestview::refresh() {
+    const DisplayRow row = readDisplayRow(free_);
+    purgeMarkedLines(free_);  // refused while the cashier writes: tried again at the next refresh
+    QStringList texts;
+    for (const DisplayLine& l : lastLines(readDisplayLines(free_), most_))
+        texts << q(listLine(l, qtyDecimals_));
+    if (texts != shownLines_) {  // drawn again only when it changed, so the customer sees no flicker
+        shownLines_ = texts;
+        list_->clear();
+        for (int i = 0; i < texts.size(); ++i) {
+            auto* item = new QListWidgetItem(texts[i], list_);
+            if (i % 2 == 1) item->setBackground(QColor(245, 245, 245));  // every second line banded
+        }
+    }
+    if (row.autoexit < 0) {
+        stopOnFlag();
+        return;
+    }
+    showRow(row);
+    if (afterRefresh) afterRefresh();
+}
+
+void Guestview::showRow(const DisplayRow& row) {
+    core::Globals& g = core::globals();
+    label("scr_line1")->setText(q(row.scr_line1));
+    label("scr_line2")->setText(q(row.scr_line2));
+    label("scr_line3")->setText(q(row.scr_line3));
+    label("itemcount")->setText(QString::number(row.itemcount));
+    label("tamount")->setText(q(amountText(row.tamount, amountDecimals_)));
+    label("cashpay")->setText(q(amountText(row.cashpay, amountDecimals_)));
+    label("retcash")->setText(q(amountText(row.retcash, amountDecimals_)));
+    label("vipno")->setText(q(row.vipno));
+    label("mobtel")->setText(q(row.mobtel));
+    label("enddate")->setText(q(g.showDate(row.enddate)));
+    label("ctmname")->setText(q(row.ctmname));
+    label("attention")->setText(q(row.attention));
+    label("prepay")->setText(q(std::string(cp950::trim(amountText(row.prepay, amountDecimals_)))));
+    label("ticktime")->setText(QString::number(row.ticktime));
+    label("ticktime")->setVisible(row.isticket != 0);
+    tickCaption_->setVisible(row.isticket != 0);
+    if (row.photopath != shownPhoto_) {
+        shownPhoto_ = row.photopath;
+        QPixmap p = pictureOf(row.photopath);
+        photo_->setPicture(p.isNull() ? sitePicture("EMPLOGO.BMP", ":/display/emplogo.svg") : p);
+    }
+}
+
+void Guestview::stopOnFlag() {
+    timer_->stop();
+    core::removeHandoverLines(
+        free_);  // while the cashier holds the file the lines stay, and the display ends all the same
+    exit_ = Exit::Flag;
+    done(QDialog::Accepted);
+}
+
+void Guestview::endClick() {
+    timer_->stop();
+    core::blankHandoverRow(free_, -1);
+    core::removeHandoverLines(free_);
+    exit_ = Exit::EndButton;
+    done(QDialog::Accepted);
+}
+
+void Guestview::adjustClick() {
+    // Editing and preparing a site script is a back-office matter, and nobody signs in here.
+    if (!askAccount || !askAccount()) return;
+    const QString path = scriptPath();
+    if (!QFileInfo::exists(path)) {
+        core::msgbox(("S欄位名稱及程式調整檔(" + path + "),不存在").toStdString());
+        return;
+    }
+    const bool running = timer_->isActive();
+    timer_->stop();
+    if (editor) editor(path);
+    core::msgbox(("S按確定編譯程式" + path).toStdString());
+    if (compile && !compile(path)) core::msgbox(("W程式" + path + "編寫錯誤,請修正").toStdString());
+    if (running) timer_->start();
+}
+
+// ---------------------------------------------------------------- AdjustLogin
+
+AdjustLogin::AdjustLogin(QWidget* parent) : StdForms("guestviewlogin", parent) {
+    setWindowTitle("後台帳號確認");
+    pcondflag = 3;
+    pxytype = 5;
+    auto* lay = new QGridLayout(Form1());
+    Form1()->setStyleSheet(
+        "QLabel{font-size:20px;} QLineEdit{font-size:22px;min-height:48px;}"
+        "QPushButton{font-size:22px;min-height:60px;min-width:140px;}");
+    lay->addWidget(new QLabel("調整劃面須以後台帳號確認", Form1()), 0, 0, 1, 2);
+    lay->addWidget(new QLabel("帳號", Form1()), 1, 0);
+    account = new QLineEdit(Form1());
+    account->setObjectName("account");
+    account->setMaxLength(10);
+    lay->addWidget(account, 1, 1);
+    lay->addWidget(new QLabel("密碼", Form1()), 2, 0);
+    password = new QLineEdit(Form1());
+    password->setObjectName("password");
+    password->setMaxLength(20);
+    password->setEchoMode(QLineEdit::Password);
+    lay->addWidget(password, 2, 1);
+    auto* ok = ui::touchButton(Form1(), "okbtn", "確定", 140);
+    auto* cancel = ui::touchButton(Form1(), "cancelbtn", "取消", 140);
+    auto* keys = new QHBoxLayout;
+    keys->addStretch(1);
+    keys->addWidget(ok);
+    keys->addWidget(cancel);
+    lay->addLayout(keys, 3, 0, 1, 2);
+    connect(ok, &QPushButton::clicked, this, [this] { okClick(); });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        password->clear();
+        done(QDialog::Rejected);
+    });
+    resize(520, 280);
+}
+
+bool AdjustLogin::okClick() {
+    core::Globals& g = core::globals();
+    QString typed = password->text();
+    std::string pw = typed.toStdString();
+    core::wipe(typed);
+    password->clear();
+    AccountCheck out = AccountCheck::Unreadable;
+    // The display opens no data file of its own: the accounts are read from it for this check alone.
+    std::unique_ptr<db::Database> own;
+    db::Database* data = g.data.get();
+    const std::filesystem::path file = g.dataDir() / "hourdesk.db";
+    try {
+        if (!data && std::filesystem::exists(file)) {
+            own = db::Database::open(file.string(), schema::catalogue());
+            data = own.get();
+        }
+    } catch (const std::exception&) {
+        data = nullptr;
+    }
+    if (data) out = backOfficeAccount(*data, account->text().toStdString(), pw);
+    core::wipe(pw);
+    switch (out) {
+        case AccountCheck::Ok:
+            done(QDialog::Accepted);
+            return true;
+        case AccountCheck::NoMatch:
+            core::msgbox("W帳號或密碼不符,請重新輸入");
+            break;
+        case AccountCheck::NotBackOffice:
+            core::msgbox("S 目前帳號無使用此功能的權限,請洽系統管理員");
+            break;
+        case AccountCheck::Unreadable:
+            core::msgbox("W帳號資料目前無法讀取(資料庫維護中?),請稍後再試");
+            break;
+    }
+    password->setFocus();
+    return false;
+}
+
+}  // namespace hd::display

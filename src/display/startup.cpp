@@ -1,0 +1,94 @@
+#include "display/startup.h"
+
+#include <QIcon>
+#include <QLockFile>
+
+#include "core/globals.h"
+#include "core/handover.h"
+#include "core/msgbox.h"
+#include "display/guestview_form.h"
+#include "platform/text/cp950.h"
+
+namespace hd::display {
+
+namespace {
+
+int at5(int position) {
+    return core::settingInt(core::globals().getNmark("5", position, 5));
+}
+
+}  // namespace
+
+DisplayGeometry displayGeometry() {
+    const int w = at5(180), h = at5(185);
+    DisplayGeometry d;
+    d.form = QSize(w > 0 ? w : 1024, h > 0 ? h : 768);
+    d.main = QRect(at5(195), at5(190), w > 0 ? w + 10 : 1024, h > 0 ? h + 6 : 768);
+    return d;
+}
+
+DisplayScreen::DisplayScreen() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    setObjectName("screen");
+    setWindowTitle("guestview");
+    setWindowIcon(QIcon(":/display/emplogo.svg"));
+    const long rgb = static_cast<long>(core::globals()._xformrgb.toInt());
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(static_cast<int>(rgb & 0xff), static_cast<int>((rgb >> 8) & 0xff),
+                                        static_cast<int>((rgb >> 16) & 0xff)));
+    setPalette(p);
+    setAutoFillBackground(true);
+    setGeometry(displayGeometry().main);
+}
+
+int runGuestview(const std::string& version) {
+    core::Globals& g = core::globals();
+    if (!g.free) return 2;
+    g._xverno = version;
+    g._checkmode = 3;
+    g._helpwidth = 1366;
+    if (cp950::trim(g._xsyspath).size() <= 11) g._xsyspath = "data;jpg;prg;rpt;form;upt;lib";
+
+    // Held for the display's life: the cashier program knows from it that a display is alive, also
+    // after this process was killed and could not set the flag. A second display started by hand
+    // runs without it and takes it over once the first has gone.
+    QLockFile lock(QString::fromStdString(core::displayLockPath(g.workDir).string()));
+    lock.setStaleLockTime(0);
+    lock.tryLock(2000);
+    auto stopFlag = [&] {
+        if (lock.isLocked()) core::handoverWrite(*g.free, "UPDATE \"SCR2_DATA\" SET \"autoexit\" = -1");
+    };
+
+    if (!core::makeHandoverTables(*g.free, 1) ||
+        !core::handoverWrite(*g.free, "UPDATE \"SCR2_DATA\" SET \"autoexit\" = 1")) {
+        core::msgbox("W客戶顯示的交換資料表無法建立或寫入(工作資料夾唯讀,或檔案正由其他程式使用):" +
+                     (g.workDir / "hdfree.db").string());
+        return 2;
+    }
+
+    g._xformrgb = Decimal(208 + 256 * 222 + 65536 * 253);
+    g._xtouchmode = "!";
+    g.flags.setNmark("", 61, 1, "1");
+    g.flags.setNmark("", 113, 1, "1");
+
+    if (!core::dualScreenOn()) {
+        stopFlag();  // nothing is shown: the counter tile may start a display again
+        return 0;
+    }
+
+    DisplayScreen screen;
+    screen.show();
+    Guestview form(*g.free, &screen);
+    const DisplayGeometry geo = displayGeometry();
+    form.resize(geo.form);
+    form.move(geo.main.topLeft());
+    form.afterRefresh = [&lock] {
+        if (!lock.isLocked()) lock.tryLock(0);
+    };
+    form.run();
+    // A stop on the flag leaves the row as the program that asked for it wrote it; every other way
+    // out says that no display runs.
+    if (form.exitReason() != Guestview::Exit::Flag) stopFlag();
+    return 0;
+}
+
+}  // namespace hd::display

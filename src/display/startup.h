@@ -1,0 +1,30 @@
+#pragma once
+// The start-up of the customer display program `guestview`, after load type 1: the program-wide
+// values, the lock file that tells the cashier program a display is alive, the hand-over tables
+// and the run flag, the main window on the customer's monitor and the display form.
+#include <QRect>
+#include <QWidget>
+#include <string>
+
+namespace hd::display {
+
+// The main window by string 5: width 180 plus 10 and height 185 plus 6 (1024 by 768 when they
+// are 0 or blank), top 190 and left 195; the form takes width 180 by height 185 (likewise).
+struct DisplayGeometry {
+    QRect main;
+    QSize form;
+};
+DisplayGeometry displayGeometry();
+
+// The main window: no title bar, no border, in the form colour.
+class DisplayScreen : public QWidget {
+    Q_OBJECT
+public:
+    DisplayScreen();
+};
+
+// Runs the display until it ends; returns the program's exit code: 0, or 2 when the hand-over
+// tables cannot be made or written (said once). `version` is the one `--version` prints.
+int runGuestview(const std::string& version);
+
+}  // namespace hd::display

@@ -1,0 +1,269 @@
+// The data file at start: what it lacks is made, an older layout is updated only after the question
+// and a copy, a restore keeps what fits and says what it could not keep, and damage inside the file
+// is found after start and stops every write.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <fstream>
+#include <sstream>
+
+#include "core/datacheck.h"
+#include "core/fatal.h"
+#include "core/globals.h"
+#include "core/init.h"
+#include "schema/schema.h"
+#include "scripted_drawer.h"
+#include "support/tempdir.h"
+
+using namespace hd;
+using namespace hd::core;
+
+namespace {
+
+struct Folder {
+    hdtest::TempDir dir;
+    hdtest::ScriptedDrawer drawer;
+    InitResult start() {
+        setDataCatalogue(&schema::catalogue());
+        return Init1(dir.path(), Program::Hourdesk);
+    }
+    ~Folder() {
+        Init0();
+        setStartupHooks({});
+    }
+    static db::Database& data() { return *globals().data; }
+    static long long count(db::Engine& e, const std::string& sql) {
+        long long n = -1;
+        e.query(sql, {}, [&](const db::RowReader& r) {
+            n = r.int64(0);
+            return false;
+        });
+        return n;
+    }
+    static long long count(const std::string& sql) { return count(data().engine(), sql); }
+    std::vector<std::filesystem::path> copies() const {
+        std::vector<std::filesystem::path> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "bak", ec))
+            if (e.path().filename() == "hourdesk.db") out.push_back(e.path());
+        return out;
+    }
+};
+
+std::string readText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+unsigned modeOf(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+}
+
+TEST(DataFile, OneMissingTableIsMadeAndNothingElseIsTouched) {
+    Folder f;
+    ASSERT_TRUE(f.start().ok);
+    db::DataSession& s = *globals().session;
+    s.use("OUTP").appendBlank();
+    s.at("OUTP").replace("tradeno", db::Value("A000000001"));
+    s.use("GOODS").appendBlank();
+    s.at("GOODS").replace("goodno", db::Value("G1"));
+    s.closeAll();
+    f.data().engine().exec("DROP TABLE \"STOCK\"");  // a release that adds a table, or an older file
+    Init0();
+
+    ASSERT_TRUE(f.start().ok);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM \"OUTP\""), 1);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM \"GOODS\""), 1);
+    EXPECT_TRUE(f.data().engine().hasTable("STOCK"));
+    EXPECT_TRUE(f.data().compareStructure().empty());
+    EXPECT_TRUE(f.drawer.asked.empty());  // nothing to ask: nothing held was changed
+    EXPECT_TRUE(f.copies().empty());
+}
+
+TEST(DataFile, AnOlderLayoutIsUpdatedOnlyAfterTheQuestionAndACopy) {
+    Folder f;
+    ASSERT_TRUE(f.start().ok);
+    db::Engine& e = f.data().engine();
+    e.exec("INSERT INTO \"CTM\" (\"ctmno\", \"ctmname\", \"ctmnamer\") VALUES ('M001', '王小明', '抬頭')");
+    e.exec("ALTER TABLE \"CTM\" DROP COLUMN \"ctmnamer\"");  // a file of a build without the field
+    Init0();
+
+    f.drawer.answers = {kNo};
+    InitResult r = f.start();
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(f.drawer.asked.size(), 2u);
+    EXPECT_EQ(f.drawer.asked[0].kind, 'Y');
+    EXPECT_NE(f.drawer.asked[0].text.find("CTM"), std::string::npos);
+    EXPECT_NE(f.drawer.asked[0].text.find("請確認已先作備份及所有使用者已離線,是否繼續"), std::string::npos);
+    EXPECT_EQ(f.drawer.asked[1].text, "請重新確認後再執行本系統!");
+    {
+        auto cols = globals().data->engine().tableColumns("CTM");
+        EXPECT_EQ(std::find(cols.begin(), cols.end(), "ctmnamer"), cols.end()) << "declined: the file is as it was";
+    }
+    EXPECT_TRUE(f.copies().empty());
+    Init0();
+
+    f.drawer.asked.clear();
+    f.drawer.answers = {kYes};
+    r = f.start();
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(f.data().compareStructure().empty());
+    db::Cursor& c = globals().session->use("CTM");
+    ASSERT_EQ(c.recCount(), 1);
+    c.goTop();
+    EXPECT_EQ(c.str("ctmname"), "王小明");
+    EXPECT_EQ(c.str("ctmnamer"), "");  // the field it lacked, now there and empty
+    ASSERT_EQ(f.drawer.asked.size(), 2u);
+    EXPECT_EQ(f.drawer.asked[1].text.rfind("資料結構更新完成", 0), 0u);
+    // The copy made first: the file before the update, this user's alone.
+    auto copies = f.copies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(f.drawer.asked[1].text.find(copies[0].string()), std::string::npos);
+    EXPECT_EQ(modeOf(copies[0]), 0600u);
+    auto old = db::openSqlite(copies[0].string());
+    auto cols = old->tableColumns("CTM");
+    EXPECT_EQ(std::find(cols.begin(), cols.end(), "ctmnamer"), cols.end());
+    EXPECT_EQ(f.count(*old, "SELECT COUNT(*) FROM \"CTM\""), 1);
+}
+
+TEST(DataFile, RestoreKeepsWhatFitsListsRepeatsAndSaysTooWideNumbers) {
+    Folder f;
+    ASSERT_TRUE(f.start().ok);
+    db::Engine& e = f.data().engine();
+    // An older file without the unique purchase number, holding a number twice, and a tax too wide
+    // for its field as it now is (N(10)).
+    e.exec("DROP INDEX \"INP__uk1\"");
+    e.exec("INSERT INTO \"INP\" (\"tradeno\", \"supno\", \"tax\") VALUES ('P000000001', 'S1', 5)");
+    e.exec("INSERT INTO \"INP\" (\"tradeno\", \"supno\", \"tax\") VALUES ('P000000001', 'S2', 6)");
+    e.exec("INSERT INTO \"INP\" (\"tradeno\", \"supno\", \"tax\") VALUES ('P000000002', 'S3', 123456789012)");
+    Init0();
+
+    f.drawer.answers = {kYes};
+    ASSERT_TRUE(f.start().ok);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM \"INP\""), 2);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM \"INP\" WHERE \"tradeno\" = 'P000000001' AND \"supno\" = 'S1'"), 1);
+    EXPECT_EQ(f.count("SELECT \"tax\" FROM \"INP\" WHERE \"tradeno\" = 'P000000002'"), 0);
+    // The repeat, whole, in a table of the file, and listed for the user.
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM \"INP__REPEAT\" WHERE \"_recno\" = 2 AND \"supno\" = 'S2'"), 1);
+    ASSERT_EQ(f.drawer.asked.size(), 3u);
+    const std::string said = f.drawer.asked[1].text;
+    EXPECT_EQ(f.drawer.asked[1].kind, 'W');
+    EXPECT_NE(said.find("INP__REPEAT"), std::string::npos) << said;
+    EXPECT_NE(said.find("tax 的數值 123456789012"), std::string::npos) << said;
+    std::vector<std::filesystem::path> lists;
+    for (const auto& ent : std::filesystem::directory_iterator(f.dir / "upd"))
+        if (ent.path().filename().string().rfind("INP_repeat_", 0) == 0) lists.push_back(ent.path());
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_NE(said.find(lists[0].string()), std::string::npos);
+    const std::string csv = readText(lists[0]);
+    EXPECT_EQ(csv.rfind("原記錄號,重複原因,tradeno,", 0), 0u) << csv;
+    EXPECT_NE(csv.find("\r\n2,repeated key: tradeno,P000000001,,S2,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("S2"), std::string::npos) << csv;
+}
+
+// Enough rows for a table to fill several pages.
+void fill(const std::string& insert) {
+    db::Database& d = *globals().data;
+    ASSERT_TRUE(d.begin());
+    for (int i = 0; i < 400; ++i) d.engine().exec(insert, {"K" + std::to_string(100000 + i), std::string(40, 'x')});
+    d.commit();
+}
+
+// Overwrites one leaf page of `table` in the closed file.
+void damage(const std::filesystem::path& file, const std::string& table) {
+    long long page = 0, size = 4096;
+    {
+        auto e = db::openSqlite(file.string());
+        e->query("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 3",
+                 {table}, [&](const db::RowReader& r) {
+                     page = r.int64(0);
+                     return false;
+                 });
+        e->query("PRAGMA page_size", {}, [&](const db::RowReader& r) {
+            size = r.int64(0);
+            return false;
+        });
+    }
+    ASSERT_GT(page, 1);
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp((page - 1) * size);
+    const std::string junk(static_cast<size_t>(size), '\xA5');
+    io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+TEST(DataFile, DamageInsideIsSaidAfterStartWithTheBackupAndWritingStops) {
+    Folder f;
+    ASSERT_TRUE(f.start().ok);
+    const std::filesystem::path file = f.data().path();
+    fill("INSERT INTO \"OUTP\" (\"tradeno\", \"remark\") VALUES (?, ?)");
+    // A sound file: nothing said, a backup may go ahead.
+    startDataCheck();
+    finishDataCheck();
+    EXPECT_TRUE(f.drawer.asked.empty());
+    EXPECT_TRUE(checkDataBeforeBackup());
+    Init0();
+    damage(file, "OUTP");
+
+    const std::filesystem::path backup = f.dir / "bak" / "1" / "hourdesk.db";
+    setStartupHooks({{}, [&] { return backup; }});
+    ASSERT_TRUE(f.start().ok);  // the names of the tables are sound: start-up goes on
+    EXPECT_TRUE(f.drawer.asked.empty());
+    startDataCheck();
+    QElapsedTimer t;
+    t.start();
+    while (f.drawer.asked.empty() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(f.drawer.asked.size(), 1u) << "said on the event loop";
+    EXPECT_EQ(f.drawer.asked[0].kind, 'W');
+    EXPECT_NE(f.drawer.asked[0].text.find("資料檔已損毀"), std::string::npos) << f.drawer.asked[0].text;
+    EXPECT_NE(f.drawer.asked[0].text.find(backup.string()), std::string::npos) << f.drawer.asked[0].text;
+    // Nothing more is written: neither a transaction nor a single statement.
+    EXPECT_THROW(f.data().begin(), db::DbError);
+    EXPECT_THROW(f.data().engine().exec("INSERT INTO \"GOODS\" (\"goodno\") VALUES ('G9')"), db::DbError);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM \"GOODS\""), 0);
+    // No backup is made of it, and it is not said again.
+    EXPECT_FALSE(checkDataBeforeBackup());
+    EXPECT_EQ(f.drawer.asked.size(), 1u);
+    EXPECT_NE(readText(errorLogPath()).find("[data check]"), std::string::npos);
+}
+
+TEST(DataFile, DamageFoundBeforeABackupIsSaidWithoutABackupToName) {
+    Folder f;
+    ASSERT_TRUE(f.start().ok);
+    const std::filesystem::path file = f.data().path();
+    fill("INSERT INTO \"GOODS\" (\"goodno\", \"goodname\") VALUES (?, ?)");
+    Init0();
+    damage(file, "GOODS");
+    ASSERT_TRUE(f.start().ok);
+    EXPECT_FALSE(checkDataBeforeBackup());
+    ASSERT_EQ(f.drawer.asked.size(), 1u);
+    EXPECT_NE(f.drawer.asked[0].text.find("找不到可還原的備份"), std::string::npos) << f.drawer.asked[0].text;
+}
+
+// An error nothing else caught, in a slot or in main: said, logged in the working folder, and the
+// program ends with its own exit code instead of std::terminate.
+TEST(TopLevel, AnErrorNothingCaughtIsSaidLoggedAndEndsTheProgram) {
+    for (const char* where : {"slot", "main"}) {
+        hdtest::TempDir dir;
+        QProcess p;
+        p.start(QString::fromStdString((hdtest::binDir() / "fatal_child").string()),
+                {QString::fromStdString(dir.path().string()), where});
+        ASSERT_TRUE(p.waitForFinished(20000)) << where;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << where;
+        EXPECT_EQ(p.exitCode(), kFatalExit) << where;
+        const std::string shown = p.readAllStandardError().toStdString();
+        const std::string broken = std::string("broken in ") + (where[0] == 's' ? "a slot" : "main");
+        EXPECT_NE(shown.find("程式發生無法處理的錯誤"), std::string::npos) << shown;
+        const std::string log = readText(dir / "fatalchild-error.log");
+        EXPECT_NE(log.find(broken), std::string::npos) << log;
+        EXPECT_NE(log.find(where[0] == 's' ? "[event]" : "[main]"), std::string::npos) << log;
+        EXPECT_EQ(modeOf(dir / "fatalchild-error.log"), 0600u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// guestview as a real second process beside the cashier's writers in this one, on one working
+// folder, watched through the hand-over tables, the lock file and its exit code.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "../core/site.h"
+#include "core/handover.h"
+#include "core/settings_file.h"
+
+using namespace hd;
+using namespace hd::core;
+
+namespace {
+
+QString guestview() {
+    return QString::fromStdString((hdtest::binDir() / "guestview").string());
+}
+
+struct Site : hdtest::StartedSite {
+    explicit Site(bool on = true) {
+        Globals& g = globals();
+        g.flags.setNmark("5", 178, 1, on ? "1" : "0");
+        g.flags.setNmark("5", 179, 1, "0");
+        g.flags.setNmark("5", 231, 5, "0.2");  // a fast refresh
+        EXPECT_TRUE(SettingsFile::save(g.settingsPath(), g));
+        // The display started detached by the counter tile inherits these.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("HD_HEADLESS_MESSAGES", "1");
+        setDisplayProgram((hdtest::binDir() / "guestview").string());
+    }
+    ~Site() {
+        // Leave no display behind.
+        stopCustomerDisplay();
+        waitFor([] { return !displayAlive(globals().workDir); });
+        setDisplayProgram({});
+    }
+    std::unique_ptr<QProcess> start() {
+        auto p = std::make_unique<QProcess>();
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HD_HEADLESS_MESSAGES", "1");
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(QString::fromStdString(dir.path().string()));
+        p->start(guestview(), {});
+        EXPECT_TRUE(p->waitForStarted(10000));
+        return p;
+    }
+    static bool waitFor(const std::function<bool()>& done, int ms = 20000) {
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+             std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(std::chrono::milliseconds(25)))
+            if (done()) return true;
+        return done();
+    }
+    db::Database& free() { return *globals().free; }
+    int flag() { return readDisplayFlag(free()).value_or(-99); }
+    long long count(const char* sql) { return hdtest::scalar(free(), sql); }
+    bool running() { return displayAlive(globals().workDir) && flag() == 1; }
+    std::string snapshot() {
+        std::string s;
+        for (const char* sql : {"SELECT * FROM SCR2_DATA", "SELECT * FROM SCR2_DATAI"})
+            free().engine().query(sql, {}, [&](const db::RowReader& x) {
+                for (int i = 0; i < x.columnCount(); ++i) s += x.text(i) + "|";
+                return true;
+            });
+        return s;
+    }
+};
+
+HandoverLine line(int pkno, const char* qty) {
+    return {pkno, "G", "", *Decimal::parse(qty), Decimal(10), Decimal()};
+}
+
+TEST(GuestviewProcess, StartsOnAFolderWithoutTablesShowsTheSaleAndStopsAtTheLoginExit) {
+    Site s;
+    ASSERT_FALSE(s.free().engine().hasTable("SCR2_DATA"));
+    auto child = s.start();
+    ASSERT_TRUE(Site::waitFor([&] { return s.running(); })) << child->readAllStandardError().toStdString();
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATA"), 1);
+
+    // The cashier rings up two lines and cancels one: the display drops the marked line.
+    LineSync sync{{line(1, "1"), line(2, "2")}, 1, 2, Decimal(30), std::nullopt};
+    ASSERT_TRUE(syncLines(sync));
+    sync.lines = {line(2, "2")};
+    sync.current = 0;
+    ASSERT_TRUE(syncLines(sync));
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATAI"), 2);
+    EXPECT_TRUE(Site::waitFor([&] { return s.count("SELECT COUNT(*) FROM SCR2_DATAI") == 1; }));
+    EXPECT_EQ(child->state(), QProcess::Running);
+
+    stopCustomerDisplay();
+    ASSERT_TRUE(child->waitForFinished(10000));
+    EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child->exitCode(), 0);
+    EXPECT_EQ(s.flag(), -1);
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATAI"), 0);
+    EXPECT_FALSE(displayAlive(globals().workDir));
+}
+
+TEST(GuestviewProcess, WithTheSwitchesOffItMakesTheTablesShowsNothingAndLeavesTheFlagAtMinusOne) {
+    Site s(false);
+    auto child = s.start();
+    ASSERT_TRUE(child->waitForFinished(20000));
+    EXPECT_EQ(child->exitCode(), 0);
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATA"), 1);
+    EXPECT_TRUE(s.free().engine().hasTable("SCR2_DATAI"));
+    EXPECT_EQ(s.flag(), -1);
+    EXPECT_FALSE(displayAlive(globals().workDir));
+}
+
+TEST(GuestviewProcess, AKilledDisplayIsReplacedAndARunningOneIsLeftAlone) {
+    Site s;
+    auto child = s.start();
+    ASSERT_TRUE(Site::waitFor([&] { return s.running(); }));
+    child->kill();  // SIGKILL: no chance to set the flag
+    ASSERT_TRUE(child->waitForFinished(10000));
+    EXPECT_EQ(s.flag(), 1);
+    EXPECT_FALSE(displayAlive(globals().workDir));
+
+    // The counter tile does not trust the flag alone: it starts a new display.
+    ASSERT_TRUE(showPayment(Decimal(9), Decimal(9), Decimal(0)));
+    EXPECT_EQ(startCustomerDisplay(), DisplayStart::Started);
+    ASSERT_TRUE(Site::waitFor([&] { return s.running(); }));
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATA WHERE tamount = 0"), 1);
+
+    // Pressed again while it runs: nothing started, nothing written.
+    ASSERT_TRUE(showPayment(Decimal(12), Decimal(20), Decimal(8)));
+    const std::string before = s.snapshot();
+    EXPECT_EQ(startCustomerDisplay(), DisplayStart::Running);
+    EXPECT_EQ(s.snapshot(), before);
+}
+
+TEST(GuestviewProcess, TablesThatCannotBeMadeAreSaidOnceWithANonZeroExit) {
+    Site s;
+    // Something else stands where the row table should be (root ignores folder permissions, so a
+    // read-only folder is tried too where the tests do not run as root).
+    s.free().engine().exec("CREATE VIEW SCR2_DATA AS SELECT 1 AS x");
+    auto child = s.start();
+    ASSERT_TRUE(child->waitForFinished(20000));
+    EXPECT_NE(child->exitCode(), 0);
+    const QString err = QString::fromUtf8(child->readAllStandardError());
+    EXPECT_EQ(err.count("警示視窗"), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("客戶顯示的交換資料表無法建立或寫入")) << err.toStdString();
+    s.free().engine().exec("DROP VIEW SCR2_DATA");
+
+    if (::geteuid() != 0) {
+        hdtest::TempDir ro;
+        std::filesystem::permissions(ro.path(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        QProcess p;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HD_HEADLESS_MESSAGES", "1");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QString::fromStdString(ro.path().string()));
+        p.start(guestview(), {});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_NE(p.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).count("警示視窗"), 1);
+        std::filesystem::permissions(ro.path(), std::filesystem::perms::owner_all);
+    }
+}
+
+}  // namespace
