@@ -1,17 +1,16 @@
 #include "settings/first_account.h"
 
 #include <QGridLayout>
-#include <QLabel>
-#include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
-
-#include "ui/dialogs/zdkeyboard.h"
 
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/forms/keyboard_button.h"
 
 namespace hd::settings {
 
@@ -49,8 +48,7 @@ FirstAccount::FirstAccount(QWidget* parent) : StdForms("firstacct", parent) {
     pcondflag = 3;
     pxytype = 5;
     auto* lay = new QGridLayout(Form1());
-    Form1()->setStyleSheet("QLabel{font-size:20px;} QLineEdit{font-size:22px;min-height:48px;}"
-                           "QPushButton{font-size:22px;min-height:64px;min-width:140px;}");
+    Form1()->setStyleSheet("QLabel{font-size:20px;} QLineEdit{font-size:22px;min-height:48px;}");
     auto* head = new QLabel("尚無任何帳號:請建立第一個管理人員帳號", Form1());
     lay->addWidget(head, 0, 0, 1, 2);
     auto field = [&](int row, const char* caption, const char* name, int max, bool masked) {
@@ -66,12 +64,9 @@ FirstAccount::FirstAccount(QWidget* parent) : StdForms("firstacct", parent) {
     salesname = field(2, "員工名稱", "salesname", 10, false);
     pw1 = field(3, "密碼", "pw1", 20, true);
     pw2 = field(4, "再輸入一次密碼", "pw2", 20, true);
-    auto* ok = new QPushButton("確定", Form1());
-    ok->setObjectName("okbtn");
-    auto* cancel = new QPushButton("取消", Form1());
-    cancel->setObjectName("cancelbtn");
-    auto* kb = new QPushButton("鍵盤", Form1());
-    kb->setObjectName("keyboardbtn");
+    QPushButton* ok = ui::touchButton(Form1(), "okbtn", "確定", 140, 64);
+    QPushButton* cancel = ui::touchButton(Form1(), "cancelbtn", "取消", 140, 64);
+    QPushButton* kb = ui::touchButton(Form1(), "keyboardbtn", "鍵盤", 140, 64);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(kb);
     buttons->addStretch();
@@ -80,16 +75,12 @@ FirstAccount::FirstAccount(QWidget* parent) : StdForms("firstacct", parent) {
     lay->addLayout(buttons, 5, 0, 1, 2);
     lay->setRowStretch(6, 1);
     // Touch only: the on-screen keyboard types into the box that last had the focus.
-    connect(kb, &QPushButton::clicked, this, [this] {
-        QLineEdit* target = last_ ? last_ : salesno;
-        db::Value v = ui::ZdKeyboard::edit(db::Value(target->text().toStdString()), this, &session(),
-                                           target->echoMode() == QLineEdit::Password);
-        target->setText(QString::fromStdString(v.text()));
-    });
-    for (QLineEdit* e : {salesno, salesname, pw1, pw2})
-        connect(qApp, &QApplication::focusChanged, this, [this, e](QWidget*, QWidget* now) {
-            if (now == e) last_ = e;
-        });
+    pobjname = "Form1.salesno";
+    ui::trackKeyboardInput(*this, salesno, "員工編號");
+    ui::trackKeyboardInput(*this, salesname, "員工名稱");
+    ui::trackKeyboardInput(*this, pw1, "密碼");
+    ui::trackKeyboardInput(*this, pw2, "再輸入一次密碼");
+    connect(kb, &QPushButton::clicked, this, [this] { ui::keyboardButton(*this); });
     connect(ok, &QPushButton::clicked, this, [this] { okClick(); });
     connect(cancel, &QPushButton::clicked, this, [this] {
         pw1->clear();

@@ -14,9 +14,6 @@ public:
     QLineEdit *salesno, *salesname, *pw1, *pw2;
     // Checks and writes; true when the account was made (the window then closes).
     bool okClick();
-
-private:
-    QLineEdit* last_ = nullptr;
 };
 
 // Writes a staff row (when the number has none) and a back-office account for it in one

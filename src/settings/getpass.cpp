@@ -11,17 +11,15 @@
 #include "core/handover.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/forms/keyboard_button.h"
 
 namespace hd::settings {
 
 namespace {
+// The keypad keeps the focus in the box it types into: touch buttons never take it.
 QPushButton* touchButton(QWidget* parent, const QString& name, const QString& text, int w = 88, int h = 64) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setMinimumSize(w, h);
-    b->setFocusPolicy(Qt::NoFocus);  // the keypad keeps the focus in the box it types into
-    b->setStyleSheet("font-size:22px;");
-    return b;
+    return ui::touchButton(parent, name, text, w, h);
 }
 }  // namespace
 
@@ -104,20 +102,12 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     connect(quit, &QPushButton::clicked, this, &Getpass::exitClick);
     connect(account_, &QLineEdit::returnPressed, this, [this] { password_->setFocus(); });
     connect(password_, &QLineEdit::returnPressed, this, &Getpass::loginClick);
-    account_->installEventFilter(this);
-    password_->installEventFilter(this);
+    ui::trackKeyboardInput(*this, account_, "帳號");
+    ui::trackKeyboardInput(*this, password_, "密碼");
 
     if (!cp950::trim(core::globals()._xschno).empty()) shift_->setText(QString::fromStdString(core::globals()._xschno));
     pobjname = "Form1.panel.Stextbox1";
     account_->setFocus();
-}
-
-bool Getpass::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusIn) {
-        if (o == account_) pobjname = "Form1.panel.Stextbox1";
-        if (o == password_) pobjname = "Form1.panel.Stextbox2";
-    }
-    return StdForms::eventFilter(o, e);
 }
 
 QLineEdit* Getpass::target() const { return pobjname.endsWith("Stextbox2") ? password_ : account_; }
@@ -144,15 +134,7 @@ void Getpass::keypad(const QString& key) {
 }
 
 void Getpass::keyboardClick() {
-    QLineEdit* t = target();
-    if (!hooks_.zdkeyboard) {
-        notBuilt("螢幕鍵盤");
-        return;
-    }
-    // lcRetvalue starts empty: a cancelled keyboard leaves the box empty.
-    std::optional<QString> lcRetvalue = hooks_.zdkeyboard(t->text(), t == password_);
-    t->setText(lcRetvalue.value_or(QString()));
-    t->setFocus();
+    ui::keyboardButton(*this);
 }
 
 void Getpass::shiftClick() {

@@ -17,7 +17,6 @@ struct LoginHooks {
     std::function<void(int w, int h)> funhk;                // the main menu of a back-office user
     std::function<void(int w, int h)> output4;              // the front cashier
     std::function<QString()> seekpossch;                    // the shift picker: a shift name or ""
-    std::function<std::optional<QString>(const QString&, bool masked)> zdkeyboard;  // nullopt: cancelled
     std::function<void(int mode)> updsys;                   // the cloud upload
     std::function<bool()> backup7;                          // the exit's backup: true when made; false: said why
     std::function<bool()> firstAccount;                     // makes the first account after a bootstrap login
@@ -31,7 +30,6 @@ public:
     QLineEdit* account() const { return account_; }
     QLineEdit* password() const { return password_; }
     QLineEdit* shift() const { return shift_; }
-    QString pobjname;  // the box the keypad and the keyboard work on
 
     void loginClick();
     void exitClick();
@@ -41,9 +39,6 @@ public:
 
 signals:
     void exitRequested();
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QLineEdit* target() const;

@@ -2,16 +2,16 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/ebook.h"
-#include "ui/forms/tutorial.h"
 #include "ui/dialogs/zdkeyboard.h"
-
-#include <QProcess>
+#include "ui/forms/tutorial.h"
 
 namespace hd::settings {
 
@@ -37,8 +37,7 @@ Settitle::Settitle(QWidget* parent) : StdForms("settitle", parent) {
     core::Globals& g = core::globals();
     pxytype = g._checkmode == 1 ? 4 : 5;
     auto* lay = new QGridLayout(Form1());
-    Form1()->setStyleSheet("QLabel{font-size:18px;} QLineEdit{font-size:18px;min-height:44px;}"
-                           "QPushButton{font-size:22px;min-height:64px;min-width:140px;}");
+    Form1()->setStyleSheet("QLabel{font-size:18px;} QLineEdit{font-size:18px;min-height:44px;}");
     const auto& defs = fieldDefs();
     for (size_t i = 0; i < defs.size(); ++i) {
         lay->addWidget(new QLabel(defs[i].caption, Form1()), static_cast<int>(i), 0);
@@ -49,18 +48,13 @@ Settitle::Settitle(QWidget* parent) : StdForms("settitle", parent) {
         lay->addWidget(e, static_cast<int>(i), 1);
         fields[i] = e;
     }
-    auto* ok = new QPushButton("確定", Form1());
-    ok->setObjectName("okbtn");
-    auto* cancel = new QPushButton("取消", Form1());
-    cancel->setObjectName("cancelbtn");
+    QPushButton* ok = ui::touchButton(Form1(), "okbtn", "確定", 140, 64);
+    QPushButton* cancel = ui::touchButton(Form1(), "cancelbtn", "取消", 140, 64);
     lay->addWidget(ok, 9, 0);
     lay->addWidget(cancel, 9, 1, Qt::AlignRight);
-    auto* kb = new QPushButton("鍵盤", Form1());
-    kb->setObjectName("keyboardbtn");
-    auto* help = new QPushButton("說明", Form1());
-    help->setObjectName("helpbtn");
-    auto* teach = new QPushButton("教學", Form1());
-    teach->setObjectName("teachbtn");
+    QPushButton* kb = ui::touchButton(Form1(), "keyboardbtn", "鍵盤", 140, 64);
+    QPushButton* help = ui::touchButton(Form1(), "helpbtn", "說明", 140, 64);
+    QPushButton* teach = ui::touchButton(Form1(), "teachbtn", "教學", 140, 64);
     connect(teach, &QPushButton::clicked, this, [] { ui::openTutorial("settitle"); });
     lay->addWidget(teach, 11, 0);
     lay->addWidget(kb, 10, 0);

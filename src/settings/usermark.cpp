@@ -1,11 +1,9 @@
 #include "settings/usermark.h"
 
+#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QAbstractItemView>
-#include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 
 #include "core/accounts.h"
@@ -15,24 +13,23 @@
 #include "core/rights.h"
 #include "inventory/pickers.h"
 #include "members/pickers.h"
+#include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
-#include "ui/forms/cmdmenu.h"
 #include "ui/controls/controls.h"
-#include "ui/forms/fpointer.h"
+#include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/ebook.h"
-#include "ui/grids/showgrid.h"
+#include "ui/forms/adjust.h"
+#include "ui/forms/cmdmenu.h"
+#include "ui/forms/fpointer.h"
+#include "ui/forms/keyboard_button.h"
 #include "ui/forms/tutorial.h"
-#include "ui/dialogs/zdkeyboard.h"
+#include "ui/grids/showgrid.h"
 
 namespace hd::settings {
 
 namespace {
 QPushButton* touchButton(QWidget* parent, const QString& name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setMinimumSize(88, 48);
-    b->setStyleSheet("font-size:18px;");
-    return b;
+    return ui::touchButton(parent, name, text, 120, 56);
 }
 QLabel* shown(QWidget* parent, const QString& name) {
     auto* l = new QLabel(parent);
@@ -45,6 +42,9 @@ QLabel* shown(QWidget* parent, const QString& name) {
 
 Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
     setWindowTitle("密碼資料建立系統");
+    // Its layout-adjust window, on the maintenance template.
+    ui::registerAdjustWindow(
+        {"scr_usermark", ui::AdjustWindow::Template::Maintenance, "密碼資料建立系統調整劃面"});
     core::Globals& g = core::globals();
     pxytype = g._checkmode == 1 ? 4 : 5;
     peoffile = "usermark";
@@ -150,8 +150,8 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
     connect(pgDown, &QPushButton::clicked, this, [this] { list->pageDown(); });
     connect(keyboardBtn, &QPushButton::clicked, this, &Usermark::keyboardClick);
     connect(helpBtn, &QPushButton::clicked, this, [this] { ui::Ebook::help(windowTitle(), this); });
-    password->installEventFilter(this);
-    prtno->installEventFilter(this);
+    ui::trackKeyboardInput(*this, password, "員工密碼");
+    ui::trackKeyboardInput(*this, prtno, "出單機編號");
 
     bar = new ui::CmdMenu(Form1());
     bar->ptablename = "usermark";
@@ -177,10 +177,6 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
     bar->afterDelete = [this] { reloadList(); };
     bar->afterUndo = [this] { password->clear(); };
     bar->seekprg = [this] { searchAction(); };
-    bar->adjust = [this] {
-        ScrUsermark w(this);
-        w.run();
-    };
     searchDialog = [this] {
         QString cLogno(10, ' ');
         Usermarksfmt d(session(), cLogno, this);
@@ -227,28 +223,14 @@ void Usermark::searchAction() {
     if (code.isEmpty()) return;
     db::Cursor& u = session().at("usermark");
     // The first account, in account order, whose code begins with the one chosen; else the first.
-    std::string want = code.toStdString();
-    if (!u.locate([&](db::Cursor& c) { return c.str("logno").rfind(want, 0) == 0; })) u.goTop();
+    const std::string want = code.toStdString();
+    if (!u.locate([&](db::Cursor& c) { return db::textBeginsWith(c.str("logno"), want); })) u.goTop();
     reloadList();
 }
 
 void Usermark::keyboardClick() {
     if (!acceptsInput()) return;
-    if (pobjname.endsWith("password")) {
-        db::Value v = ui::ZdKeyboard::edit(db::Value(password->text().toStdString()), this, &session(), true);
-        password->setText(QString::fromStdString(v.text()));
-    } else if (pobjname.endsWith("prtno")) {
-        db::Value v = ui::ZdKeyboard::edit(db::Value(hd::Decimal(prtno->value())), this, &session());
-        prtno->setValue(static_cast<int>(v.integer()));
-    }
-}
-
-bool Usermark::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusIn) {
-        if (o == password) pobjname = "Form1.password";
-        if (o == prtno) pobjname = "Form1.prtno";
-    }
-    return StdForms::eventFilter(o, e);
+    ui::keyboardButton(*this);
 }
 
 void Usermark::pickStaffClick() {
@@ -356,45 +338,6 @@ Usermarksfmt::Usermarksfmt(db::DataSession& callerSession, QString& cLogno, QWid
 
 void Usermarksfmt::okClick() {
     if (!code->text().trimmed().isEmpty()) cLogno_ = code->text().trimmed();
-    done(QDialog::Accepted);
-}
-
-ScrUsermark::ScrUsermark(QWidget* parent) : StdForms("scr_usermark", parent) {
-    setWindowTitle("密碼資料建立系統調整劃面");
-    pcondflag = 3;
-    pxytype = 5;
-    auto* lay = new QGridLayout(Form1());
-    auto* title = new QLabel("調整處理視窗", Form1());
-    title->setStyleSheet("font-size:22px;font-weight:bold;");
-    lay->addWidget(title, 0, 0, 1, 2);
-    lay->addWidget(new QLabel("調整項目", Form1()), 1, 0);
-    auto* choice = new QLabel("欄位名稱調整(Screen)", Form1());
-    choice->setObjectName("option1");
-    choice->setStyleSheet("font-size:18px;");
-    lay->addWidget(choice, 1, 1);
-    auto* ok = touchButton(Form1(), "okbtn", "確定");
-    auto* cancel = touchButton(Form1(), "cancelbtn", "取消");
-    lay->addWidget(ok, 2, 0);
-    lay->addWidget(cancel, 2, 1);
-    // The desktop's editor for the site script: a text file opened and waited for.
-    editor = [](const QString& path) {
-        QString program = qEnvironmentVariable("VISUAL", qEnvironmentVariable("EDITOR", "xdg-open"));
-        return QProcess::execute(program, {path}) == 0;
-    };
-    connect(ok, &QPushButton::clicked, this, &ScrUsermark::okClick);
-    connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    resize(560, 220);
-}
-
-void ScrUsermark::okClick() {
-    QString path = QString::fromStdString((core::globals().workDir / "prg").string()) + "/scr_usermark";
-    if (!QFileInfo::exists(path)) {
-        core::msgbox(("S欄位名稱調整檔(" + path + "),不存在").toStdString());
-        return;
-    }
-    if (editor) editor(path);
-    core::msgbox("S請按確定鈕開始編譯程式!");
-    // Site scripts are read afresh each time their window opens: nothing to compile ahead.
     done(QDialog::Accepted);
 }
 

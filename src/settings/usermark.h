@@ -32,7 +32,6 @@ public:
     QLabel *logno = nullptr, *salesname = nullptr, *tel = nullptr, *machno = nullptr;
     QPushButton *staffPick = nullptr, *machPick = nullptr, *rightsBtn = nullptr;
     QPushButton *pgUp = nullptr, *pgDown = nullptr, *keyboardBtn = nullptr, *helpBtn = nullptr;
-    QString pobjname;  // the field the keyboard works on: the password or the printer
     ui::ShowGrid* list = nullptr;
 
     // Seams for the pickers (the real ones by default), so tests can answer them.
@@ -49,7 +48,6 @@ public:
 
 protected:
     void initFormSet() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void showNames();
@@ -70,16 +68,6 @@ public:
 
 private:
     QString& cLogno_;
-};
-
-// The layout-adjust window of the accounts window: edits the site script that relabels its fields.
-class ScrUsermark : public ui::StdForms {
-    Q_OBJECT
-public:
-    explicit ScrUsermark(QWidget* parent = nullptr);
-    // Opens the script for editing and waits; tests replace it. Then the script is prepared.
-    std::function<bool(const QString& path)> editor;
-    void okClick();
 };
 
 // The rights window: 33 check boxes over the accounts window's current row, taking changes only in

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
 
 #include "../core/site.h"
 #include "core/accounts.h"
@@ -9,12 +12,18 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/init.h"
+#include "platform/text/cp950.h"
 #include "schema/schema.h"
 #include "settings/first_account.h"
 #include "settings/getpass.h"
 #include "settings/settitle.h"
-#include "platform/text/cp950.h"
+#include "settings/usermark.h"
 #include "support/tempdir.h"
+#include "ui/controls/controls.h"
+#include "ui/dialogs/text_editor.h"
+#include "ui/forms/adjust.h"
+#include "ui/forms/cmdmenu.h"
+#include "ui/forms/keyboard_button.h"
 
 using namespace hd;
 using namespace hd::settings;
@@ -109,9 +118,30 @@ TEST(Login, KeypadRules) {
         press(w, c.key);
         EXPECT_EQ(w.account()->text(), c.after) << c.before.toStdString() << " " << c.key;
     }
-    // Without the keyboard and the shift picker the window says so.
+    // The keyboard button works on the box the keypad works on; its answer goes in only when the
+    // keyboard was confirmed.
+    std::vector<ui::KeyboardCall> calls;
+    std::optional<db::Value> answer = db::Value("K9");
+    ui::setKeyboardRunner([&](const ui::KeyboardCall& c) {
+        calls.push_back(c);
+        return answer;
+    });
+    w.account()->setText("A1");
     press(w, "Image2");
-    EXPECT_EQ(s.lastText(), "螢幕鍵盤尚未建置");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].value.text(), "A1");
+    EXPECT_FALSE(calls[0].masked);
+    EXPECT_EQ(w.account()->text(), "K9");
+    answer.reset();
+    press(w, "Image2");
+    EXPECT_EQ(w.account()->text(), "K9");
+    w.pobjname = "Form1.panel.Stextbox2";
+    answer = db::Value("secret");
+    press(w, "Image2");
+    EXPECT_TRUE(calls.back().masked);
+    EXPECT_EQ(w.password()->text(), "secret");
+    ui::setKeyboardRunner({});
+    // Without the shift picker the window says so.
     press(w, "Image5");
     EXPECT_EQ(s.lastText(), "班別選擇視窗尚未建置");
 }
@@ -344,21 +374,116 @@ TEST(Tutorial, OpensThePageOfTheWindowOrSaysItIsMissing) {
 
 namespace {
 
-TEST(Accounts, AdjustWindowEditsTheSiteScriptOrSaysItIsMissing) {
+// Acts on the modal window of type W once it is up; a window that never comes fails the test.
+template <class W>
+void onModal(std::function<void(W&)> act, int tries = 500) {
+    QTimer::singleShot(0, [act, tries] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (auto* w = qobject_cast<W*>(m)) return act(*w);
+        if (tries > 0) return onModal<W>(act, tries - 1);
+        ADD_FAILURE() << "the modal window did not open";
+        if (auto* d = qobject_cast<QDialog*>(m)) d->done(0);
+    });
+}
+
+TEST(Accounts, AdjustWindowEditsAndPreparesTheSiteScriptTheWindowRuns) {
     Site s;
-    ScrUsermark w;
-    QString edited;
-    w.editor = [&](const QString& p) {
-        edited = p;
-        return true;
+    addStaff("S01", "王小明");
+    const auto prg = core::globals().workDir / "prg";
+    const QString script = QString::fromStdString((prg / "scr_usermark").string());
+    // The adjust button opens the accounts window's own adjust window; OK without the script
+    // says so and creates nothing.
+    auto adjust = [&](std::function<void(ui::AdjustWindow&)> inside) {
+        Usermark w;
+        w.show();
+        onModal<ui::AdjustWindow>([&](ui::AdjustWindow& a) {
+            EXPECT_EQ(a.objectName(), "scr_usermark");
+            EXPECT_EQ(a.windowTitle(), "密碼資料建立系統調整劃面");
+            EXPECT_EQ(a.kind(), ui::AdjustWindow::Template::Maintenance);
+            inside(a);
+            a.closeClick();
+        });
+        w.bar->button("showbtn")->click();
     };
-    w.okClick();
-    EXPECT_EQ(s.lastText().rfind("欄位名稱調整檔(", 0), 0u);
-    EXPECT_TRUE(edited.isEmpty());
-    std::ofstream(core::globals().workDir / "prg" / "scr_usermark") << "// labels\n";
-    w.okClick();
-    EXPECT_TRUE(edited.endsWith("prg/scr_usermark"));
+    adjust([](ui::AdjustWindow& a) { a.okClick(); });
+    EXPECT_EQ(s.lastText(), "欄位名稱調整檔(" + script.toStdString() + "),不存在");
+    EXPECT_FALSE(std::filesystem::exists(prg / "scr_usermark"));
+
+    // Present: only a back-office user with the settings right may edit it.
+    std::ofstream(prg / "SCR_USERMARK.js") << "ooKey.smark.caption = '主管';\n";
+    adjust([](ui::AdjustWindow& a) { a.okClick(); });
+    EXPECT_EQ(s.lastText(), "目前帳號無使用此功能的權限,請洽系統管理員");
+    core::globals()._xloginsmark = 1;
+    // A syntax error is said with its line when it is prepared.
+    adjust([](ui::AdjustWindow& a) {
+        onModal<ui::TextEditor>([](ui::TextEditor& t) {
+            EXPECT_TRUE(t.editor()->toPlainText().contains("主管"));
+            t.editor()->setPlainText("ooKey.smark.caption = '主管';\nooKey.costmk.caption = ;\n");
+            t.save();
+        });
+        a.okClick();
+    });
+    EXPECT_EQ(s.lastText().rfind("程式", 0), 0u);
+    EXPECT_NE(s.lastText().find("第 2 行"), std::string::npos);
+    // The window still opens, and says its script is broken.
+    {
+        Usermark w;
+        w.show();
+        EXPECT_NE(s.lastText().find("有誤,請修正"), std::string::npos);
+        EXPECT_EQ(w.smark->text(), "管理人員");
+    }
+    adjust([](ui::AdjustWindow& a) {
+        onModal<ui::TextEditor>([](ui::TextEditor& t) {
+            t.editor()->setPlainText("ooKey.smark.caption = '主管';\nooKey.costmk.visible = false;\n");
+            t.save();
+        });
+        a.okClick();
+    });
     EXPECT_EQ(s.lastText(), "請按確定鈕開始編譯程式!");
+    // The next opening runs the new text.
+    Usermark w;
+    w.show();
+    EXPECT_EQ(w.smark->text(), "主管");
+    EXPECT_FALSE(w.costmk->isVisible());
+    core::globals()._xloginsmark = 0;
+}
+
+TEST(Accounts, KeyboardButtonWorksOnTheFieldThatHadTheFocus) {
+    Site s;
+    addStaff("S01", "王小明");
+    Usermark w;
+    w.pickStaff = [] { return QString("S01"); };
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    std::vector<ui::KeyboardCall> calls;
+    ui::setKeyboardRunner([&](const ui::KeyboardCall& c) {
+        calls.push_back(c);
+        return std::optional<db::Value>(db::Value(int64_t{3}));
+    });
+    w.keyboardBtn->click();  // browsing: nothing
+    EXPECT_TRUE(calls.empty());
+    w.bar->button("newbtn")->click();
+    w.prtno->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w.pobjname, "Form1.prtno");
+    EXPECT_EQ(w.pobjlabel, "出單機編號");
+    EXPECT_EQ(w.pdatatype, "N");
+    w.keyboardBtn->click();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(w.prtno->value(), 3);
+    w.password->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w.pobjname, "Form1.password");
+    ui::setKeyboardRunner([&](const ui::KeyboardCall& c) {
+        calls.push_back(c);
+        return std::optional<db::Value>(db::Value("pw-9"));
+    });
+    w.keyboardBtn->click();
+    EXPECT_TRUE(calls.back().masked);
+    EXPECT_EQ(w.password->text(), "pw-9");
+    ui::setKeyboardRunner({});
+    w.bar->button("abortbtn")->click();
 }
 
 }  // namespace

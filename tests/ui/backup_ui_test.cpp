@@ -11,6 +11,7 @@
 #include "platform/db/engine.h"
 #include "ui/dialogs/getdir.h"
 #include "ui/dialogs/pbackup.h"
+#include "ui/forms/keyboard_button.h"
 #include "ui/forms/procedures.h"
 
 using namespace hd;
@@ -45,6 +46,19 @@ TEST(PBackup, TheFormCopiesTheDataFolderIntoTheTarget) {
     ui::setFolderPicker([&](QWidget*, const QString&, const QString&) { return work + "/data"; });
     press(w, "Command2");
     EXPECT_EQ(w.target()->text(), work + "/data");
+
+    // The screen's keyboard types into the field that had the focus.
+    w.show();
+    w.source()->setFocus();
+    QApplication::processEvents();
+    ui::setKeyboardRunner([](const ui::KeyboardCall& c) -> std::optional<db::Value> {
+        return db::Value(c.value.text() + "x");
+    });
+    press(w, "keyboardbtn");
+    ui::setKeyboardRunner({});
+    EXPECT_EQ(w.source()->text(), work + "/data/x");
+    w.source()->setText(work + "/data/");
+    w.hide();
 
     // The target is the source: refused, the data untouched.
     s.drawer.answers = {core::kYes};

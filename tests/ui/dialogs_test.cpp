@@ -27,11 +27,13 @@
 #include "platform/text/cp950.h"
 #include "schema/schema.h"
 #include "support/tempdir.h"
-#include "ui/dialogs/calendar.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/calendar.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/dialogs/notices.h"
+#include "ui/dialogs/text_editor.h"
 #include "ui/dialogs/zdkeyboard.h"
+#include "ui/grids/listgrid.h"
 
 using namespace hd;
 using namespace hd::ui;
@@ -102,7 +104,7 @@ void tap(QWidget* w) {
 
 int rowOf(PickList& l, const QString& text) {
     for (int r = 0; r < l.grid()->rowCount(); ++r)
-        if (l.grid()->item(r, 0)->text() == text) return r;
+        if (l.grid()->cellText(r, 0) == text) return r;
     return -1;
 }
 
@@ -272,8 +274,8 @@ TEST(Calendar, YearListJumpsAndLeavesNothingBehind) {
 
     // Cancel: nothing moves.
     onModal<PickList>([&](PickList& l) {
-        EXPECT_EQ(l.grid()->item(0, 0)->text(), "1900");
-        EXPECT_EQ(l.grid()->item(l.grid()->rowCount() - 1, 0)->text(), QString::number(last));
+        EXPECT_EQ(l.grid()->cellText(0, 0), "1900");
+        EXPECT_EQ(l.grid()->cellText(l.grid()->rowCount() - 1, 0), QString::number(last));
         EXPECT_EQ(l.currentRow(), rowOf(l, "2020"));
         press(l, "Form1.cmdbottom");
         EXPECT_EQ(l.currentRow(), l.grid()->rowCount() - 1);
@@ -518,12 +520,12 @@ TEST(Keyboard, CandidateGridEightWordsToARow) {
     press(k, "Form1.cmdgrid");
     ASSERT_TRUE(k.gridOpen());
     EXPECT_TRUE(k.resolve("Form1.chardown") && k.widgetAt("Form1.chardown")->isVisibleTo(&k));
-    QTableWidget* g = k.wordGrid();
+    ListGrid* g = k.wordGrid();
     ASSERT_EQ(g->rowCount(), 3);
-    EXPECT_EQ(g->item(0, 0)->text(), "末");
-    EXPECT_EQ(g->item(1, 7)->text(), "默");
-    EXPECT_EQ(g->item(2, 0)->text(), "魔");
-    EXPECT_EQ(g->item(2, 1)->text(), "");
+    EXPECT_EQ(g->cellText(0, 0), "末");
+    EXPECT_EQ(g->cellText(1, 7), "默");
+    EXPECT_EQ(g->cellText(2, 0), "魔");
+    EXPECT_EQ(g->cellText(2, 1), "");
     db::Cursor* work = k.session().cursor("wordset8_tv");
     ASSERT_NE(work, nullptr);
     EXPECT_EQ(work->recCount(), 3);
@@ -702,7 +704,7 @@ TEST(Ebook, ManualListPicksAnotherPdf) {
         e.show();
         onModal<PickList>([&](PickList& l) {
             QStringList names;
-            for (int r = 0; r < l.grid()->rowCount(); ++r) names << l.grid()->item(r, 0)->text();
+            for (int r = 0; r < l.grid()->rowCount(); ++r) names << l.grid()->cellText(r, 0);
             EXPECT_EQ(names, (QStringList{QString(98, 'a') + ".p", "b.pdf", "會員基本資料管理系統.pdf"}));
             EXPECT_EQ(l.currentRow(), 0);
             if (!c.pick) return press(l, "Form1.cmdcancel");
@@ -771,16 +773,30 @@ TEST(Notices, UploadResultErrorHintAndVersion) {
     v.show();
     press(v, "Form1.cmddev");
     ASSERT_EQ(env.drawer.asked.size(), 1u);
-    EXPECT_EQ(env.drawer.asked[0].text, "欄位名稱調整檔(" + (env.dir / "prg" / "scr_versview").string() + "),不存在");
+    EXPECT_EQ(env.drawer.asked[0].text,
+              "欄位名稱調整檔(" + (env.dir / "prg" / "Scr_versview").string() + "),不存在");
     QDir().mkpath(QString::fromStdString((env.dir / "prg").string()));
     QFile((env.dir / "prg" / "scr_versview").c_str()).open(QIODevice::WriteOnly);
-    QString compiled;
-    VersView::setDeveloperTools({"", {}, [&](const QString& p) { compiled = p; }});
+    // The script is there: only a back-office user with the settings right may change it.
     press(v, "Form1.cmddev");
     ASSERT_EQ(env.drawer.asked.size(), 2u);
-    EXPECT_EQ(env.drawer.asked[1].text, "請按確定鈕開始編譯程式!");
-    EXPECT_TRUE(compiled.endsWith("prg/scr_versview"));
-    VersView::setDeveloperTools({});
+    EXPECT_EQ(env.drawer.asked[1].text, "目前帳號無使用此功能的權限,請洽系統管理員");
+    core::globals()._xloginsmark = 1;
+    QString edited;
+    onModal<TextEditor>([&](TextEditor& t) {
+        edited = t.path();
+        t.editor()->setPlainText("ooKey.slabel1.caption = \"版本\";");
+        press(t, "Form1.cmdsave");
+    });
+    press(v, "Form1.cmddev");
+    ASSERT_EQ(env.drawer.asked.size(), 3u);
+    EXPECT_EQ(env.drawer.asked[2].text, "請按確定鈕開始編譯程式!");
+    EXPECT_TRUE(edited.endsWith("prg/scr_versview"));
+    // The next opening runs the new text.
+    VersView again;
+    again.show();
+    EXPECT_EQ(qobject_cast<QLabel*>(again.resolve("Form1.slabel1"))->text(), "版本");
+    core::globals()._xloginsmark = 0;
 }
 
 }  // namespace

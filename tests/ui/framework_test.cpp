@@ -172,7 +172,8 @@ TEST(Framework, RefusedSaveKeepsWhatWasTypedAndTheMode) {
     w.press("savebtn");
     EXPECT_EQ(w.bar->lastSaveCode(), "01111111111");
     ASSERT_FALSE(env.drawer.asked.empty());
-    EXPECT_EQ(env.drawer.asked.back().text, "存檔不成功!請檢查及重新輸入!(01111111111)");
+    // The number is tested again inside the save's write transaction.
+    EXPECT_EQ(env.drawer.asked.back().text, "此編號已存在檔內");
     EXPECT_EQ(w.pcondflag, 1);  // still adding
     EXPECT_EQ(w.ctm->text(), "typed");
     EXPECT_TRUE(lines.hasChanges());

@@ -21,19 +21,21 @@
 #include <functional>
 
 #include "../core/scripted_drawer.h"
+#include "core/auditlog.h"
 #include "core/free_tables.h"
 #include "core/globals.h"
-#include "core/auditlog.h"
 #include "platform/db/fixture.h"
 #include "platform/report/desktop.h"
 #include "platform/report/pdf_protect.h"
 #include "platform/report/report_fixture.h"
+#include "platform/script/script_host.h"
+#include "ui/forms/adjust.h"
+#include "ui/forms/stdforms.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/mail_ui.h"
 #include "ui/reports/report_dispatch.h"
-#include "ui/forms/stdforms.h"
 #include "ui/reports/zdpreview.h"
 
 using namespace hd;
@@ -411,20 +413,31 @@ TEST(PrintBar, PrinterSetUpAndAdjustButtons) {
     rightClick(w.bar->button("prtsetbtn"));
     EXPECT_EQ(choices, 1);
 
-    // Adjust: the window's adjust window by pscrprg, else Scr_<name>; none built: said.
-    w.bar->button("prgsetbtn")->click();
-    EXPECT_TRUE(env.said("版面調整視窗尚未建置"));
-    QString opened, formSet;
-    w.bar->adjust = [&](const QString& a, const QString& f) {
-        opened = a;
-        formSet = f;
+    // Adjust: the window's adjust window by pscrprg, else Scr_<name>, handed the form set's name;
+    // a window without one gets the fallback on the report template.
+    QString opened, reportWindow;
+    auto look = [&](AdjustWindow& a) {
+        opened = a.objectName();
+        reportWindow = a.pfuture2.toString();
+        EXPECT_EQ(a.kind(), AdjustWindow::Template::Report);
+        a.closeClick();
     };
+    onModal<AdjustWindow>(look);
     w.bar->button("prgsetbtn")->click();
-    EXPECT_EQ(opened, "Scr_pctm");
-    EXPECT_EQ(formSet, "pctm");
+    EXPECT_EQ(opened, "scr_stdadj");
+    EXPECT_EQ(reportWindow, "pctm");
+    registerAdjustWindow({"scr_pctm", AdjustWindow::Template::Report, "調整處理視窗", {{"一般", "rptest"}}});
+    onModal<AdjustWindow>(look);
+    w.bar->button("prgsetbtn")->click();
+    EXPECT_EQ(opened, "scr_pctm");
+    EXPECT_EQ(reportWindow, "pctm");
+    registerAdjustWindow({"scr_other", AdjustWindow::Template::Report, "調整處理視窗", {}});
     w.pscrprg = "scr_other";
+    onModal<AdjustWindow>(look);
     w.bar->button("prgsetbtn")->click();
     EXPECT_EQ(opened, "scr_other");
+    unregisterAdjustWindow("scr_pctm");
+    unregisterAdjustWindow("scr_other");
 }
 
 // ================================================================ the page-range dialog
@@ -874,10 +887,10 @@ TEST(Dispatch, ExportProgramOrRawDataOrANewProgram) {
     };
     const Case cases[] = {
         {"program, run", true, true, false, {}, "", true},
-        {"program, no runner yet", true, false, false, {}, "", false},
+        {"a program that is no script", true, false, false, {}, "", false},
         {"no program, raw data", false, true, false, {core::kYes}, "csv", false},
         {"no program, generated", false, true, true, {core::kNo, core::kYes}, "made", false},
-        {"no program, no template", false, true, false, {core::kNo, core::kYes}, "", false},
+        {"no program, the built-in template", false, true, false, {core::kNo, core::kYes}, "builtin", false},
         {"no program, declined twice", false, true, true, {core::kNo, core::kNo}, "", false},
     };
     for (const Case& c : cases) {
@@ -911,7 +924,7 @@ TEST(Dispatch, ExportProgramOrRawDataOrANewProgram) {
             EXPECT_TRUE(env.drawer.asked.empty());
         }
         if (c.program && !c.runner) {
-            EXPECT_TRUE(env.said("ex_pctm 已存在,但執行網站腳本的功能尚未建置"));
+            EXPECT_TRUE(env.said("ex_pctm不是可執行的程式"));
         }
         if (!c.program) {
             EXPECT_TRUE(env.said("匯出格式檔未製作,檔名:ex_pctm  !以原始資料匯出EXCEL"));
@@ -940,10 +953,54 @@ TEST(Dispatch, ExportProgramOrRawDataOrANewProgram) {
             xReport2(*env.session, 6, "rptest", 0, 0, "ex_pctm");
             EXPECT_EQ(runs.size(), 1u);
             EXPECT_TRUE(env.drawer.asked.empty());
+        } else if (what == "builtin") {
+            // A folder without a template of its own gets the one the program carries.
+            EXPECT_TRUE(readAll(qpath(prg / "ex_pctm.js")).contains("sheet(table)"));
+            EXPECT_TRUE(env.said("自生匯出格式檔:prg/ex_pctm.* 已完成"));
+            xReport2(*env.session, 6, "rptest", 0, 0, "ex_pctm");
+            EXPECT_EQ(runs.size(), 1u);
         } else if (!c.program) {
             EXPECT_FALSE(QFileInfo::exists(qpath(prg / "ex_pctm.prg")));
         }
+        reportUi().runExportProgram = {};
     }
+}
+
+TEST(Dispatch, ExportProgramRunsOverTheReportRows) {
+    Env env;
+    const auto prg = env.work() / "prg";
+    std::filesystem::create_directories(prg);
+    // The program reads the rows and the values, and writes the one sheet it may write.
+    hdtest::writeFile(prg / "EX_PCTM.js", R"(var t = [["單號", "金額", "版面"]];
+rows.each(function (r) { if (r.tradeno <= "A003") t.push([r.tradeno, r.amount, values.layout]); });
+sheet(t);)");
+    int nTotpage = -1;
+    ReportResult r = xReport2(*env.session, 6, "rptest", 0, 0, "ex_pctm", nTotpage);
+    EXPECT_TRUE(r.ok);
+    ASSERT_EQ(env.opened.size(), 1u);
+    const QStringList lines =
+        readAll(env.opened[0].path).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "單號,金額,版面");
+    EXPECT_TRUE(lines[1].startsWith("A001,")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(",rptest"));
+    EXPECT_EQ(env.doch().recno(), 1);
+
+    // A mistake is said with its line; a program that never ends is stopped.
+    struct Case {
+        const char* source;
+        const char* said;
+    };
+    const Case cases[] = {{"var a = 1;\nvar b = ;", "第 2 行"}, {"while (true) {}", "執行超過時間,已中止"}};
+    script::ScriptHost::setDefaultTimeoutMs(300);
+    for (const Case& c : cases) {
+        hdtest::writeFile(prg / "EX_PCTM.js", c.source);
+        env.drawer.asked.clear();
+        EXPECT_FALSE(xReport2(*env.session, 6, "rptest", 0, 0, "ex_pctm", nTotpage).ok);
+        EXPECT_TRUE(env.said("匯出程式")) << c.source;
+        EXPECT_TRUE(env.said(c.said)) << c.source;
+    }
+    script::ScriptHost::setDefaultTimeoutMs(3000);
 }
 
 // ================================================================ xReport, PDF files, lists

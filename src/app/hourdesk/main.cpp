@@ -114,14 +114,6 @@ int run(QApplication& app) {
         };
         hooks.backup7 = [] { return hd::core::backup7(); };
         hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
-        hooks.zdkeyboard = [&frame](const QString& text, bool masked) -> std::optional<QString> {
-            hd::ui::ZdKeyboard k(hd::db::Value(text.toStdString()), &frame,
-                                 hd::core::globals().session.get());
-            k.lcRetvalue = hd::db::Value(std::string());  // a cancelled keyboard leaves it empty
-            k.setMasked(masked);
-            k.run();
-            return QString::fromStdString(k.lcRetvalue.text());
-        };
         auto [lw, lh] = hd::core::screenSize();
         if (lw == 0) lw = frame.width(), lh = frame.height();
         hd::settings::Getpass login(lw, lh, hooks, &frame);

@@ -8,6 +8,7 @@
 namespace hd::db {
 
 class Catalogue;
+struct TableDef;
 
 struct SqlLiteral {
     consteval SqlLiteral(const char* s) : text(s) {}  // NOLINT: only literals convert
@@ -30,6 +31,8 @@ public:
     // A quoted table or field name, which must be one of the catalogue's (or a work table's, see
     // DataSession::ident). Throws std::invalid_argument otherwise.
     static Sql tableName(const Catalogue& c, std::string_view table);
+    // A quoted field of `table`; throws std::invalid_argument when the table has no such field.
+    static Sql fieldName(const TableDef& table, std::string_view field);
     const std::string& text() const { return text_; }
 
 private:

@@ -19,6 +19,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
+#include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 #include "ui/forms/cmdmenu.h"
 
@@ -824,10 +825,13 @@ std::optional<QString> pickPhrase(const PhrasePickSpec& spec, const QString& cur
         const std::string group = spec.group.toStdString();
         const std::string common = spec.englishCommon ? "Common" : "共用片語";
         try {
-            s.query("SELECT phraseno, phrasename, phmstno FROM PHRASE WHERE \"_del\" = 0 AND ("
-                    "substr(phmstno, 1, length(?)) = ? OR substr(phmstno, 1, length(?)) = ? OR "
-                    "substr(phmstno, 1, length(?)) = ?) ORDER BY phrasename",
-                    {group, group, common, common, std::string("COMMDATA"), std::string("COMMDATA")}, alias);
+            // A stored group name matches when it begins with a wanted one (an empty one: every name).
+            const db::Sql col("phmstno");
+            const db::TextCondition m = db::anyOf(
+                {db::beginsWith(col, group), db::beginsWith(col, common), db::beginsWith(col, "COMMDATA")});
+            s.query(db::Sql("SELECT phraseno, phrasename, phmstno FROM PHRASE WHERE \"_del\" = 0 AND (") +
+                        m.sql + ") ORDER BY phrasename",
+                    m.params, alias);
         } catch (const std::exception& e) {
             reselect();
             core::msgbox(std::string("W") + e.what());

@@ -100,6 +100,7 @@ struct EntryRule {
 
 class SLabel : public QLabel {
     Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
 public:
     explicit SLabel(QWidget* parent, const QString& name = "slabel1", const QString& caption = "欄位說明");
     void setCaption(const QString& c);
@@ -111,6 +112,7 @@ private:
 
 class SCmdBtn : public QPushButton {
     Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
 public:
     explicit SCmdBtn(QWidget* parent, const QString& name = "scmdbtn1", const QString& caption = "Command1");
     void setCaption(const QString& c);
@@ -323,6 +325,7 @@ protected:
 class GetKey : public QWidget, public PhraseOptions, public CalendarOption {
     Q_OBJECT
     Q_PROPERTY(bool penablephrase MEMBER penablephrase)
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
 public:
     explicit GetKey(QWidget* parent, const QString& name = "getkey1", const QString& caption = "欄位說明");
     bool penablephoto = false, penableexcel = false;  // carried; no behaviour

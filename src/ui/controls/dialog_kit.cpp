@@ -4,11 +4,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/globals.h"
+#include "ui/grids/listgrid.h"
 
 namespace hd::ui {
 
@@ -18,10 +18,10 @@ QPushButton* touchButton(QWidget* parent, const QString& name, const QString& te
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
     b->setDefault(false);
-    b->setFixedSize(width, height);
     QFont f = b->font();
     f.setPixelSize(kTouchFontPx);
     b->setFont(f);
+    b->setFixedSize(width, height);
     return b;
 }
 
@@ -49,26 +49,12 @@ bool sessionAvailable(db::DataSession* callerSession) {
     return callerSession || g.data || g.session;
 }
 
-QStringList cursorColumn(db::Cursor& c, const std::string& field, int* current) {
-    const bool atEnd = c.eof();
-    const long long here = atEnd ? 0 : c.recno();
-    QStringList out;
-    int cur = -1;
-    for (c.goTop(); !c.eof(); c.skip()) {
-        if (!atEnd && c.recno() == here) cur = static_cast<int>(out.size());
-        out << QString::fromStdString(c.str(field));
-    }
-    if (!atEnd) c.goRecord(here);
-    if (current) *current = cur;
-    return out;
-}
-
 // ---------------------------------------------------------------- PickList
 
 PickList::PickList(const QString& name, const QString& caption, const QString& title, const QString& header,
-                   const QStringList& values, int current, std::function<void(const QString&)> handOver,
-                   QWidget* parent, db::DataSession* callerSession)
-    : StdForms(name, parent, callerSession), handOver_(std::move(handOver)) {
+                   db::DataSession& session, const std::string& alias, const std::string& field,
+                   std::function<void(const QString&)> handOver, QWidget* parent)
+    : StdForms(name, parent, &session), handOver_(std::move(handOver)) {
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pcondflag = 3;
@@ -86,35 +72,12 @@ PickList::PickList(const QString& name, const QString& caption, const QString& t
     box->setObjectName("showgrid1");
     auto* boxLay = new QVBoxLayout(box);
     boxLay->setContentsMargins(0, 0, 0, 0);
-    grid_ = new QTableWidget(box);
-    grid_->setObjectName("grid1");
-    grid_->setColumnCount(2);
-    grid_->setColumnHidden(1, true);
-    grid_->setHorizontalHeaderLabels({header, QString()});
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->horizontalHeader()->setSectionsClickable(false);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(kTouchRow);
+    grid_ = new ListGrid(box, "grid1");
+    grid_->setRowHeight(kTouchRow);
+    grid_->setTextPx(kTouchTextPx);
     grid_->verticalHeader()->setFixedWidth(36);
-    grid_->setCornerButtonEnabled(false);
-    grid_->setFocusPolicy(Qt::NoFocus);  // no focus, so nothing but the marker shows the current row
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionMode(QAbstractItemView::NoSelection);
-    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid_->verticalScrollBar()->setStyleSheet("QScrollBar:vertical{width:28px;}");
-    QFont f = grid_->font();
-    f.setPixelSize(kTouchTextPx);
-    grid_->setFont(f);
-    grid_->horizontalHeader()->setFont(f);
-    grid_->setRowCount(static_cast<int>(values.size()));
-    for (int r = 0; r < values.size(); ++r) {
-        auto* item = new QTableWidgetItem(values[r]);
-        item->setTextAlignment(Qt::AlignCenter);
-        grid_->setItem(r, 0, item);
-        grid_->setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
-    }
-    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { choose(row); });
+    grid_->bind(session, alias, {{.header = header, .field = field, .width = 300, .align = Qt::AlignCenter}});
+    connect(grid_, &ListGrid::cellClicked, this, [this](int row, int) { choose(row); });
     boxLay->addWidget(grid_);
     body->addWidget(box, 1);
 
@@ -145,34 +108,19 @@ PickList::PickList(const QString& name, const QString& caption, const QString& t
     lay->addLayout(body, 1);
 
     setFixedSize(420, 640);
-    if (current >= 0 && current < grid_->rowCount()) setCurrent(current);
 }
 
 void PickList::showEvent(QShowEvent* e) {
     StdForms::showEvent(e);
     // Laid out only now: bring the current row to the middle.
-    if (QTableWidgetItem* item = grid_->currentItem()) grid_->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+    if (grid_->currentRow() >= 0) grid_->setCurrent(grid_->currentRow());
 }
 
 int PickList::currentRow() const { return grid_->currentRow(); }
 
-void PickList::setCurrent(int row) {
-    if (grid_->rowCount() == 0) return;
-    row = std::clamp(row, 0, grid_->rowCount() - 1);
-    if (int old = grid_->currentRow(); old >= 0 && grid_->verticalHeaderItem(old))
-        grid_->verticalHeaderItem(old)->setText(QString());
-    grid_->setCurrentCell(row, 0);
-    if (auto* h = grid_->verticalHeaderItem(row)) h->setText(QString::fromUtf8("▶"));
-    grid_->scrollToItem(grid_->item(row, 0), QAbstractItemView::PositionAtCenter);
-}
-
-int PickList::rowsPerPage() const {
-    return std::max(1, grid_->viewport()->height() / std::max(1, grid_->verticalHeader()->defaultSectionSize()));
-}
-
 void PickList::choose(int row) {
     if (row < 0 || row >= grid_->rowCount()) return;
-    const QString v = grid_->item(row, 0)->text();
+    const QString v = grid_->cellText(row, 0);
     pkeyvalue = v;
     if (handOver_) handOver_(v);
     done(QDialog::Accepted);
@@ -185,13 +133,17 @@ void PickList::cancel() {
     done(QDialog::Rejected);
 }
 
-void PickList::first() { setCurrent(0); }
-void PickList::last() { setCurrent(grid_->rowCount() - 1); }
+void PickList::first() {
+    grid_->first();
+}
+void PickList::last() {
+    grid_->last();
+}
 void PickList::pageUp() {
-    setCurrent(std::max(0, grid_->currentRow()) - rowsPerPage());
+    grid_->pageUp();
 }
 void PickList::pageDown() {
-    setCurrent(std::max(0, grid_->currentRow()) + rowsPerPage());
+    grid_->pageDown();
 }
 
 }  // namespace hd::ui

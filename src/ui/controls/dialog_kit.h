@@ -9,9 +9,10 @@
 #include "ui/forms/stdforms.h"
 
 class QLabel;
-class QTableWidget;
 
 namespace hd::ui {
+
+class ListGrid;
 
 // Sizes for a finger on a 1024 x 768 screen.
 inline constexpr int kTouchKey = 60;      // key and button height (and width of a square key)
@@ -19,7 +20,8 @@ inline constexpr int kTouchFontPx = 22;   // text on keys and buttons
 inline constexpr int kTouchTextPx = 24;   // text in entry boxes
 inline constexpr int kTouchRow = 56;      // grid rows
 
-// A button that never takes the focus (so a text box keeps its cursor and selection) and does not
+// The touch button of every window: `width` x `height`, 22 px text; it never takes the focus (so a text box
+// keeps its cursor and selection, and the keyboard button still knows the input it works on) and does not
 // answer Enter as a dialog's default button.
 QPushButton* touchButton(QWidget* parent, const QString& name, const QString& text, int width = kTouchKey,
                          int height = kTouchKey);
@@ -34,22 +36,19 @@ QString tr2(const char* zh, const char* en);
 // A widget's font at a size in pixels.
 void setPixelFont(QWidget* w, int px);
 
-// The values of one field of a cursor in its order, and the index of its current row (-1 when the
-// cursor stands at its end). The cursor is put back on that row.
-QStringList cursorColumn(db::Cursor& c, const std::string& field, int* current);
-
-// A list of one column to pick from by touch: a tap on a row chooses it, OK chooses the current row,
-// cancel chooses nothing. The choice goes to `handOver` (the opener's variable) and into pkeyvalue;
-// cancel leaves pkeyvalue an empty text and hands nothing over. Paging keys go to the first row,
-// a page up, a page down and the last row. The current row carries the record marker only.
+// A list of one column to pick from by touch, over one field of a cursor of the session: a tap on
+// a row chooses it, OK chooses the current row, cancel chooses nothing. The choice goes to
+// `handOver` (the opener's variable) and into pkeyvalue; cancel leaves pkeyvalue an empty text and
+// hands nothing over. It opens on the cursor's current row. Paging keys go to the first row, a page
+// up, a page down and the last row. The current row carries the record marker only.
 class PickList : public StdForms {
     Q_OBJECT
 public:
     PickList(const QString& name, const QString& caption, const QString& title, const QString& header,
-             const QStringList& values, int current, std::function<void(const QString&)> handOver,
-             QWidget* parent = nullptr, db::DataSession* callerSession = nullptr);
+             db::DataSession& session, const std::string& alias, const std::string& field,
+             std::function<void(const QString&)> handOver, QWidget* parent = nullptr);
 
-    QTableWidget* grid() const { return grid_; }
+    ListGrid* grid() const { return grid_; }
     int currentRow() const;
     void choose(int row);
     void chooseCurrent();
@@ -63,10 +62,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void setCurrent(int row);
-    int rowsPerPage() const;
-
-    QTableWidget* grid_ = nullptr;
+    ListGrid* grid_ = nullptr;
     std::function<void(const QString&)> handOver_;
 };
 

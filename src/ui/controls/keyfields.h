@@ -40,12 +40,14 @@ class FGetKey : public QWidget, public KeyLookupOptions {
     Q_PROPERTY(QString pshoworder MEMBER pshoworder)
     Q_PROPERTY(QString pexitcond MEMBER pexitcond)
     Q_PROPERTY(bool pmainkey MEMBER pmainkey)
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
 public:
     explicit FGetKey(QWidget* parent, const QString& name = "fgetkey1", const QString& caption = "欄位說明");
     bool pquickseek = false;  // test by a search on pshoworder instead of an exact match
     SLabel* label1;
     KeyBox* text1;
     void setCaption(const QString& c) { label1->setCaption(c); }
+    QString caption() const { return label1->caption(); }
     void bind(const QString& source);
     QString text() const;
     // The existence test of leaving the box: true accepts.

@@ -220,43 +220,35 @@ void Calendar::step(int months) {
 }
 
 void Calendar::openYearList() {
-    QStringList years;
-    int current = -1;
-    std::string path, before;
-    db::DataSession* s = sessionAvailable(callerSession_) ? &session() : nullptr;
-    db::Cursor* table = nullptr;
+    // The years are a work table of the session, listed from the shown year.
+    if (!sessionAvailable(callerSession_)) return;
+    db::DataSession& s = session();
+    const std::string before = s.selected();
+    const std::string path = core::tempfile('F');
+    db::Cursor* table = core::createdbf(s, path, {"yearno N(5,0)"});
+    if (!table) return;
     const int last = core::globals()._xtoday.year() + 100;
-    if (s) {
-        before = s->selected();
-        path = core::tempfile('F');
-        table = core::createdbf(*s, path, {"yearno N(5,0)"});
+    s.select(table->alias());
+    for (int y = 1900; y <= last; ++y) {
+        table->appendBlank();
+        table->replace("yearno", db::Value(Decimal(y)));
     }
-    if (table) {
-        s->select(table->alias());
-        for (int y = 1900; y <= last; ++y) {
-            table->appendBlank();
-            table->replace("yearno", db::Value(Decimal(y)));
-        }
-        table->locateEqual({{"yearno", db::Value(Decimal(shownWestern_))}});
-        years = cursorColumn(*table, "yearno", &current);
-    } else {
-        for (int y = 1900; y <= last; ++y) years << QString::number(y);
-        if (shownWestern_ >= 1900 && shownWestern_ <= last) current = shownWestern_ - 1900;
-    }
+    if (!table->locateEqual({{"yearno", db::Value(Decimal(shownWestern_))}})) table->goTop();
 
     lnYearno = 0;
-    PickList list("lookyear", QString::fromUtf8("專屬欄位選擇視窗"), QString::fromUtf8("年份選擇視窗"),
-                  QString::fromUtf8("年　　份"), years, current, [this](const QString& v) { lnYearno = v.toInt(); },
-                  this, s);
-    list.run();
+    {
+        PickList list(
+            "lookyear", QString::fromUtf8("專屬欄位選擇視窗"), QString::fromUtf8("年份選擇視窗"),
+            QString::fromUtf8("年　　份"), s, table->alias(), "yearno",
+            [this](const QString& v) { lnYearno = v.trimmed().toInt(); }, this);
+        list.run();
+    }
     if (lnYearno != 0) step(12 * (lnYearno - shownWestern_));
 
-    if (table) {
-        const std::string alias = table->alias();
-        s->close(alias);
-        core::erasetemp(*s, path);
-    }
-    if (s && !before.empty() && s->used(before)) s->select(before);
+    const std::string alias = table->alias();
+    s.close(alias);
+    core::erasetemp(s, path);
+    if (!before.empty() && s.used(before)) s.select(before);
 }
 
 bool Calendar::eventFilter(QObject* o, QEvent* e) {

@@ -53,7 +53,6 @@ public:
     int poldyear = 0;   // the selection, always Western
     int poldmonth = 0;
     int poldday = 0;
-    QString pobjname;   // "container<n>" of the cell that shows the selection
     int lnYearno = 0;   // the year list's answer (0: none)
 
     // The result once closed (pkeyvalue holds it as ISO text).

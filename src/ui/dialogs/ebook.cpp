@@ -178,40 +178,36 @@ void Ebook::normalSize() {
 void Ebook::closeViewer() { done(QDialog::Accepted); }
 
 void Ebook::openList() {
-    QStringList files =
+    // The manuals of DOC as a work table of the session, listed from the first.
+    if (!sessionAvailable(callerSession_)) return;
+    const QStringList files =
         QDir(docFolder()).entryList({"*.pdf"}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    db::DataSession* s = sessionAvailable(callerSession_) ? &session() : nullptr;
-    std::string before, tablePath;
-    db::Cursor* table = nullptr;
-    if (s) {
-        before = s->selected();
-        tablePath = core::tempfile('F');
-        table = core::createdbf(*s, tablePath, {"pdfname C(100)"});
+    db::DataSession& s = session();
+    const std::string before = s.selected();
+    const std::string tablePath = core::tempfile('F');
+    db::Cursor* table = core::createdbf(s, tablePath, {"pdfname C(100)"});
+    if (!table) return;
+    // The names as the list table holds them: at most 100 places.
+    for (const QString& f : files) {
+        table->appendBlank();
+        table->replace("pdfname", db::Value(f.toStdString()));
     }
-    int current = files.isEmpty() ? -1 : 0;
-    if (table) {
-        // The names as the list table holds them: at most 100 places.
-        for (const QString& f : files) {
-            table->appendBlank();
-            table->replace("pdfname", db::Value(f.toStdString()));
-        }
-        s->select(table->alias());
-        table->goTop();
-        files = cursorColumn(*table, "pdfname", &current);
-    }
+    s.select(table->alias());
+    table->goTop();
 
     lcNowpdfname.clear();
-    PickList list("lookpdf", QString::fromUtf8("專屬欄位選擇視窗"), QString::fromUtf8("教學手冊選擇視窗"),
-                  QString::fromUtf8("欄位名稱"), files, current, [this](const QString& v) { lcNowpdfname = v; },
-                  this, s);
-    list.run();
-
-    if (table) {
-        const std::string alias = table->alias();
-        s->close(alias);
-        core::erasetemp(*s, tablePath);
+    {
+        PickList list(
+            "lookpdf", QString::fromUtf8("專屬欄位選擇視窗"), QString::fromUtf8("教學手冊選擇視窗"),
+            QString::fromUtf8("欄位名稱"), s, table->alias(), "pdfname",
+            [this](const QString& v) { lcNowpdfname = v; }, this);
+        list.run();
     }
-    if (s && !before.empty() && s->used(before)) s->select(before);
+
+    const std::string alias = table->alias();
+    s.close(alias);
+    core::erasetemp(s, tablePath);
+    if (!before.empty() && s.used(before)) s.select(before);
     if (!lcNowpdfname.isEmpty()) {
         path_->setText(docFolder() + "/" + trimBlanks(lcNowpdfname));
         showStep();

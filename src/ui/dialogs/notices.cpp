@@ -1,13 +1,11 @@
 #include "ui/dialogs/notices.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -15,14 +13,11 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/adjust.h"
 
 namespace hd::ui {
 
 namespace {
-
-QString workPath(const QString& name) {
-    return QString::fromStdString((core::globals().workDir / name.toStdString()).string());
-}
 
 QHBoxLayout* okRow(StdForms* w, const QString& caption = QString::fromUtf8("確定")) {
     auto* row = new QHBoxLayout;
@@ -32,11 +27,6 @@ QHBoxLayout* okRow(StdForms* w, const QString& caption = QString::fromUtf8("確�
     row->addWidget(ok);
     row->addStretch(1);
     return row;
-}
-
-VersView::DeveloperTools& tools() {
-    static VersView::DeveloperTools t;
-    return t;
 }
 
 }  // namespace
@@ -109,8 +99,6 @@ HintForm1::HintForm1(const QString& txResult, QWidget* parent, db::DataSession* 
 
 // ---------------------------------------------------------------- versview
 
-void VersView::setDeveloperTools(DeveloperTools t) { tools() = std::move(t); }
-
 VersView::VersView(QWidget* parent, db::DataSession* callerSession) : StdForms("versview", parent, callerSession) {
     setWindowTitle(QString::fromUtf8("版本資訊"));
     pscrprg = "scr_versview";
@@ -131,7 +119,7 @@ VersView::VersView(QWidget* parent, db::DataSession* callerSession) : StdForms("
     lay->addLayout(row);
     auto* keys = new QHBoxLayout;
     dev_ = touchButton(Form1(), "cmddev", QString::fromUtf8("開發"), 120);
-    dev_->setVisible(QFileInfo::exists(workPath("sysinit.set")));
+    dev_->setVisible(developerMachine());
     connect(dev_, &QPushButton::clicked, this, &VersView::developer);
     keys->addWidget(dev_);
     keys->addStretch(1);
@@ -145,23 +133,7 @@ VersView::VersView(QWidget* parent, db::DataSession* callerSession) : StdForms("
 QString VersView::versionText() const { return "Ver " + QString::fromStdString(core::globals()._xverno); }
 
 void VersView::developer() {
-    const QString script = QString::fromStdString((core::globals().workDir / "prg" / "scr_versview").string());
-    if (!QFileInfo::exists(script)) {
-        core::msgbox(("S欄位名稱調整檔(" + script + "),不存在").toStdString());
-        return;
-    }
-    const DeveloperTools& t = tools();
-    if (!t.editor.isEmpty()) {
-        // Wait for the editor without blocking the event loop.
-        QProcess editor;
-        QEventLoop wait;
-        connect(&editor, &QProcess::finished, &wait, &QEventLoop::quit);
-        connect(&editor, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
-        editor.start(t.editor, t.editorArguments + QStringList{script});
-        if (editor.state() != QProcess::NotRunning) wait.exec();
-    }
-    core::msgbox("S請按確定鈕開始編譯程式!");
-    if (t.compile) t.compile(script);
+    developerClick(*this);
 }
 
 }  // namespace hd::ui

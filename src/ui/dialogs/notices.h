@@ -32,19 +32,12 @@ private:
 };
 
 // The program's version; a developer button (shown when the marker file sysinit.set is in the
-// working folder) opens the window's site script prg/scr_versview in the configured editor and
-// compiles it when the editor closes.
+// working folder) opens the window's site script prg/scr_versview in the text editor and prepares
+// it when the editor closes (adjust.h).
 class VersView : public StdForms {
     Q_OBJECT
 public:
     explicit VersView(QWidget* parent = nullptr, db::DataSession* callerSession = nullptr);
-
-    struct DeveloperTools {
-        QString editor;                                  // program; empty: none
-        QStringList editorArguments;                     // the script's path follows them
-        std::function<void(const QString& path)> compile;  // empty: nothing to do
-    };
-    static void setDeveloperTools(DeveloperTools tools);
 
     QString versionText() const;
     QPushButton* developerButton() const { return dev_; }

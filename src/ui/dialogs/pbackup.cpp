@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/getdir.h"
+#include "ui/forms/keyboard_button.h"
 
 namespace hd::ui {
 
@@ -50,12 +51,18 @@ PBackup::PBackup(QWidget* parent, db::DataSession* callerSession)
     lay->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
+    QPushButton* kb = touchButton(Form1(), "keyboardbtn", "鍵盤", 150);
+    buttons->addWidget(kb);
     buttons->addStretch(1);
     QPushButton* ok = touchButton(Form1(), "okbtn", "確定", 150);
     QPushButton* quit = touchButton(Form1(), "quitbtn", "離開", 150);
     buttons->addWidget(ok);
     buttons->addWidget(quit);
     lay->addLayout(buttons);
+    // A folder typed on the screen's keyboard goes into the field that last had the focus.
+    trackKeyboardInput(*this, source_, "資料庫來源");
+    trackKeyboardInput(*this, target_, "資料存放目錄");
+    connect(kb, &QPushButton::clicked, this, [this] { keyboardButton(*this); });
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(quit, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     resize(900, 520);

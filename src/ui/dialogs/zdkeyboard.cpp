@@ -9,16 +9,16 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QStackedLayout>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/db/database.h"
+#include "platform/db/text_match.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/grids/listgrid.h"
 
 namespace hd::ui {
 
@@ -194,21 +194,13 @@ ZdKeyboard::ZdKeyboard(const db::Value& value, QWidget* parent, db::DataSession*
     auto* gl = new QHBoxLayout(gridBox_);
     gl->setContentsMargins(0, 0, 0, 0);
     gl->setSpacing(kGap);
-    grid_ = new QTableWidget(gridBox_);
-    grid_->setObjectName("grid1");
-    grid_->setColumnCount(8);
-    grid_->horizontalHeader()->hide();
-    grid_->verticalHeader()->hide();  // no record marker
-    grid_->verticalHeader()->setDefaultSectionSize(kTouchRow);
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid_ = new ListGrid(gridBox_, "grid1");
+    grid_->setHeaderShown(false);
+    grid_->setMarkerShown(false);  // no record marker
+    grid_->setRowHeight(kTouchRow);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->verticalScrollBar()->setStyleSheet("QScrollBar:vertical{width:28px;}");
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionMode(QAbstractItemView::NoSelection);
-    grid_->setFocusPolicy(Qt::NoFocus);
     grid_->setFont(big);
-    connect(grid_, &QTableWidget::cellClicked, this, &ZdKeyboard::pickGridCell);
+    connect(grid_, &ListGrid::cellClicked, this, &ZdKeyboard::pickGridCell);
     gl->addWidget(grid_, 1);
     auto* paging = new QVBoxLayout;
     paging->setSpacing(kGap);
@@ -453,20 +445,14 @@ QStringList ZdKeyboard::findWords(bool firstFive) {
     QStringList out;
     if (!haveSession_) return out;
     db::DataSession& s = session();
-    // Every filled slot N: field sN begins with its symbol. Values are bound, never SQL text.
-    db::Sql sql("SELECT \"wdname\" FROM \"WORDSET\" WHERE \"_del\" = 0");
-    db::SqlParams params;
-    for (size_t i = 0; i < ps.size(); ++i) {
-        if (ps[i].isEmpty()) continue;
-        switch (i) {
-            case 0: sql += " AND substr(\"s1\", 1, length(?)) = ?"; break;
-            case 1: sql += " AND substr(\"s2\", 1, length(?)) = ?"; break;
-            case 2: sql += " AND substr(\"s3\", 1, length(?)) = ?"; break;
-            default: sql += " AND substr(\"s4\", 1, length(?)) = ?"; break;
-        }
-        params.emplace_back(ps[i].toStdString());
-        params.emplace_back(ps[i].toStdString());
-    }
+    // Every filled slot N: field sN begins with its symbol.
+    static const db::SqlLiteral fields[] = {"\"s1\"", "\"s2\"", "\"s3\"", "\"s4\""};
+    std::vector<db::TextCondition> conds;
+    for (size_t i = 0; i < ps.size(); ++i)
+        if (!ps[i].isEmpty()) conds.push_back(db::beginsWith(db::Sql(fields[i]), ps[i].toStdString()));
+    const db::TextCondition match = db::allOf(conds);
+    db::Sql sql = db::Sql("SELECT \"wdname\" FROM \"WORDSET\" WHERE \"_del\" = 0 AND ") + match.sql;
+    const db::SqlParams& params = match.params;
     sql += " ORDER BY \"wdname\", \"_recno\"";
     if (firstFive) sql += " LIMIT 5";
     const std::string before = s.selected();
@@ -528,40 +514,34 @@ void ZdKeyboard::toggleGrid() {
 }
 
 void ZdKeyboard::fillGridView() {
-    grid_->clearContents();
-    grid_->setRowCount(0);
-    db::Cursor* w = haveSession_ ? session().cursor("wordset8_tv") : nullptr;
-    if (!w) return;
-    int row = 0;
-    for (w->goTop(); !w->eof(); w->skip(), ++row) {
-        grid_->insertRow(row);
-        for (int col = 0; col < 8; ++col) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(w->str("wdname" + std::to_string(col + 1))));
-            item->setTextAlignment(Qt::AlignCenter);
-            grid_->setItem(row, col, item);
-        }
-    }
-    w->goTop();
-    if (row > 0) grid_->scrollToTop();
+    if (!haveSession_ || !session().cursor("wordset8_tv")) return;
+    std::vector<GridColumn> cols;
+    for (int col = 1; col <= 8; ++col)
+        cols.push_back(
+            {.header = "", .field = "wdname" + std::to_string(col), .width = 90, .align = Qt::AlignCenter});
+    grid_->bind(session(), "wordset8_tv", std::move(cols));
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid_->scrollFirst();
 }
 
 void ZdKeyboard::pickGridCell(int row, int column) {
-    const QTableWidgetItem* item = grid_->item(row, column);
-    const QString w = item ? trimBlanks(item->text()) : QString();
+    const QString w = trimBlanks(grid_->cellText(row, column));
     if (!w.isEmpty()) typeText(w);
     clearComposition();
     hideGrid();
 }
 
-void ZdKeyboard::gridFirst() { grid_->scrollToTop(); }
-void ZdKeyboard::gridLast() { grid_->scrollToBottom(); }
+void ZdKeyboard::gridFirst() {
+    grid_->scrollFirst();
+}
+void ZdKeyboard::gridLast() {
+    grid_->scrollLast();
+}
 void ZdKeyboard::gridPageUp() {
-    QScrollBar* b = grid_->verticalScrollBar();
-    b->setValue(b->value() - b->pageStep());
+    grid_->scrollPageUp();
 }
 void ZdKeyboard::gridPageDown() {
-    QScrollBar* b = grid_->verticalScrollBar();
-    b->setValue(b->value() + b->pageStep());
+    grid_->scrollPageDown();
 }
 
 // ---------------------------------------------------------------- closing

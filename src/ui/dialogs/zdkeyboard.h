@@ -16,7 +16,6 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 class QLabel;
 
 namespace hd::db {
@@ -24,6 +23,8 @@ class Database;
 }
 
 namespace hd::ui {
+
+class ListGrid;
 
 class ZdKeyboard : public StdForms {
     Q_OBJECT
@@ -61,7 +62,7 @@ public:
     QLineEdit* mainBox() const { return main_; }
     QLineEdit* composition() const { return phone_; }
     QString candidate(int n) const;  // txWord1 .. txWord5
-    QTableWidget* wordGrid() const { return grid_; }
+    ListGrid* wordGrid() const { return grid_; }
     bool gridOpen() const;
 
     // ---- what the keys do
@@ -107,7 +108,7 @@ private:
     QWidget* phoneticBar_ = nullptr;
     QLabel* marker_ = nullptr;
     QWidget* gridBox_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    ListGrid* grid_ = nullptr;
     QPushButton* systemKey_ = nullptr;
     std::array<QWidget*, 4> pads_{};
 };

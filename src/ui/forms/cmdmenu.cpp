@@ -6,6 +6,8 @@
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/tables.h"
+#include "ui/forms/adjust.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/stdforms.h"
 
@@ -134,6 +136,7 @@ void CmdMenu::onoffcmd(const QStringList& codes) {
         button(n)->setEnabled(enable);
         if (n == "prnbtn") button("showbtn")->setEnabled(enable);
     }
+    emit stateChanged();
 }
 
 void CmdMenu::onoffpor(const QStringList& codes) {
@@ -155,6 +158,7 @@ void CmdMenu::onoffpor(const QStringList& codes) {
         nav->button(n)->setEnabled(enable);
         if (enable) nav->button("browbtn")->setEnabled(true);
     }
+    emit stateChanged();
 }
 
 void CmdMenu::browseState() { onoffcmd({"N1", "S1", "E1", "D1", "C1", "I0", "A0", "P1"}); }
@@ -164,6 +168,7 @@ void CmdMenu::navigatorEnabled(bool on) {
     StdForms* f = form();
     if (QWidget* nav = f ? f->widgetAt(f->ppointer) : nullptr)
         for (QWidget* w : nav->findChildren<QWidget*>()) w->setEnabled(on);
+    emit stateChanged();
 }
 
 void CmdMenu::focusKey() {
@@ -331,6 +336,15 @@ bool CmdMenu::saveAction() {
     saveCode_ = QString(11, '1');
     bool ok = db.begin();
     if (!ok) saveCode_[0] = '0';
+    bool taken = false;
+    if (ok && f->pnewflag && keyTaken()) {
+        // Another station saved the same new number since it was typed: nothing is written and
+        // the entries stay for another number.
+        db.rollback();
+        ok = false;
+        taken = true;
+        saveCode_[0] = '0';
+    }
     if (ok) {
         // One-to-many documents are written by their key whatever others did; a single table is
         // refused when another station changed the row since it was read.
@@ -353,9 +367,14 @@ bool CmdMenu::saveAction() {
     if (!ok) {
         // The typed entries stay in their buffers and the window stays in its mode, so the user
         // can put right what was refused and save again; undo still drops them.
-        std::string why = m->lastError();
-        core::msgbox((en ? "SSave unsuccessful,please check and re-input!!(" : "S存檔不成功!請檢查及重新輸入!(") +
-                     saveCode_.toStdString() + ")");
+        if (taken) {
+            core::msgbox(en ? "SThis number already exists within the file" : "S此編號已存在檔內");
+            focusKey();
+        } else {
+            core::msgbox(
+                (en ? "SSave unsuccessful,please check and re-input!!(" : "S存檔不成功!請檢查及重新輸入!(") +
+                saveCode_.toStdString() + ")");
+        }
         if (!before.empty()) f->session().select(before);
         if (afterSave) afterSave(false);
         return false;
@@ -421,11 +440,34 @@ void CmdMenu::printAction() {
 }
 
 void CmdMenu::adjustAction() {
-    if (adjust) {
-        adjust();
-        return;
+    if (StdForms* f = form()) adjustFromCommandBar(*f);
+}
+
+bool CmdMenu::keyTaken() {
+    StdForms* f = form();
+    db::Cursor* m = master();
+    const std::string field = pmainfield.trimmed().toLower().toStdString();
+    if (!f || !m || m->eof() || field.empty()) return false;
+    const db::FieldDef* fd = m->def().field(field);
+    if (!fd) return false;
+    const db::Value key = m->value(field);
+    if (key.isEmptyValue()) return false;
+    db::DataSession& s = f->session();
+    const std::string before = s.selected();
+    const std::string alias = core::tempfile('C');
+    long long n = 0;
+    try {
+        const db::Sql table = s.ident(m->tableName());
+        db::Cursor& c = s.query(db::Sql("SELECT count(*) AS n FROM ") + table + " WHERE \"_del\" = 0 AND " +
+                                    db::Sql::fieldName(m->def(), field) + " = ?",
+                                {db::Database::toSql(key.fitted(*fd), fd->type())}, alias);
+        n = c.integer("n");
+    } catch (const std::exception&) {
+        n = 0;  // the write itself says what is wrong
     }
-    core::msgbox("S版面調整視窗尚未建置");
+    s.close(alias);
+    if (!before.empty() && s.used(before)) s.select(before);
+    return n > 0;
 }
 
 }  // namespace hd::ui

@@ -35,7 +35,6 @@ public:
     std::function<bool()> beforeSave;         // false stops the save (the window has said why)
     std::function<void(bool ok)> afterSave;
     std::function<void()> afterNew, afterEdit, afterUndo, afterDelete;
-    std::function<void()> adjust;             // opens the layout-adjust window; empty: not built yet
 
     QPushButton* button(const QString& name) const;
     // Eight two-character codes: N/1 new, S/2 search, E/3 edit, D/4 delete, I/5 save, A/6 undo,
@@ -60,6 +59,10 @@ public:
     // The save error code of the last save: master, then the ten detail slots; '0' failed.
     const QString& lastSaveCode() const { return saveCode_; }
 
+signals:
+    // The bar's or the navigator's buttons changed state: picture bars and windows follow it.
+    void stateChanged();
+
 private:
     StdForms* form() const;
     db::Cursor* master() const;
@@ -68,6 +71,8 @@ private:
     void navigatorEnabled(bool on);
     void focusKey();
     QString logDocument() const;
+    // A new row's key already on file (tested inside the save's write transaction).
+    bool keyTaken();
     QString saveCode_ = QString(11, '1');
 };
 

@@ -72,6 +72,7 @@ void FPointer::onoffbtn(int mode) {
     button("nextbtn")->setEnabled(last);
     button("endbtn")->setEnabled(last);
     if (onButtons) onButtons(mode);
+    emit buttonsChanged();
 }
 
 void FPointer::afterMove(int mode) {

@@ -32,6 +32,10 @@ public:
     void nextClick();
     void endClick();
 
+signals:
+    // The first/previous/next/last states changed (after a move): picture bars follow it.
+    void buttonsChanged();
+
 private:
     StdForms* form() const;
     void afterMove(int mode);

@@ -16,16 +16,9 @@
 #include "core/globals.h"
 #include "core/sitefiles.h"
 #include "core/msgbox.h"
+#include "ui/forms/site_scripts.h"
 
 namespace hd::ui {
-
-namespace {
-std::function<bool(StdForms&, const QString&)> g_scriptRunner;
-}
-
-void StdForms::setSiteScriptRunner(std::function<bool(StdForms&, const QString&)> run) {
-    g_scriptRunner = std::move(run);
-}
 
 StdForms::StdForms(const QString& name, QWidget* parent, db::DataSession* callerSession)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), name_(name) {
@@ -72,7 +65,9 @@ QVariant StdForms::run() {
 void StdForms::openingOrder() {
     if (opened_) return;
     opened_ = true;
-    // 1. the controls are made by the window's constructor; 2. Form1; 3. the form set.
+    // 1. the controls (made by the window's constructor) initialise; 2. Form1; 3. the form set.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<FrameworkControl*>(w)) c->initControl();
     initForm1();
     initRights();
     initFormSet();
@@ -89,10 +84,10 @@ void StdForms::initForm1() {
         form1_->setPalette(p);
         form1_->setAutoFillBackground(true);
     }
-    // The site script of the window, found along the search path (the program folder among it).
-    QString script = pscrprg.trimmed().isEmpty() ? "Scr_" + name_ : pscrprg.trimmed();
-    QString path = QString::fromStdString(core::findSiteFile(script.toStdString()).string());
-    if (!path.isEmpty() && g_scriptRunner && !g_scriptRunner(*this, path)) {
+    // The site script of the window, along the search path; a failing one is said and the
+    // window opens all the same.
+    const QString path = siteScriptFile(siteScriptName(*this));
+    if (!path.isEmpty() && !runSiteScript(*this, path).ok) {
         core::msgbox(g.english() ? ("WAdjustment program " + path + " errors,please modify").toStdString()
                                  : ("W調整程式" + path + "有誤,請修正").toStdString());
     }
@@ -225,9 +220,7 @@ void StdForms::showEditMenu(const QPoint& globalPos) {
         QString caption = s.section('@', 0, 0), command = s.section('@', 1).trimmed();
         QAction* a = menu.addAction(caption);
         a->setData(command);
-        connect(a, &QAction::triggered, this, [this, command] {
-            if (g_scriptRunner) g_scriptRunner(*this, "command:" + command);
-        });
+        connect(a, &QAction::triggered, this, [this, command] { runCommand(*this, command); });
     }
     menu.exec(globalPos);
 }

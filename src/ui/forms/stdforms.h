@@ -45,6 +45,10 @@ public:
     int psetbackcolor = 1;
     int pxytype = 0;
     QString peoffile = "@";
+    // The keyboard button's target: the object path of the input that last took the focus, the
+    // caption of its label and the type letter of its value ("C", "N", "D"), set by the inputs a
+    // window gives to trackKeyboardInput() (keyboard_button.h).
+    QString pobjname, pobjlabel, pdatatype;
 
     // Runs the opening order (once) and the window modally; returns pkeyvalue.
     QVariant run();
@@ -67,9 +71,6 @@ public:
     // The position's right (1..10): false only with the rights switch on and a '0' there.
     bool allowed(int position) const;
 
-    // Site scripts come with the layout-adjust windows; until then this seam runs nothing.
-    static void setSiteScriptRunner(std::function<bool(StdForms&, const QString& path)> run);
-
     // The right-click edit menu (cut, copy, paste, select all, then the shortcuts).
     void showEditMenu(const QPoint& globalPos);
 
@@ -79,6 +80,7 @@ signals:
 protected:
     // The window's own initialisation, run after Form1's (third step of the opening order).
     virtual void initFormSet() {}
+    const QString& formSetName() const { return name_; }
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -104,6 +106,8 @@ private:
 class FrameworkControl {
 public:
     virtual ~FrameworkControl() = default;
+    // The control's own initialisation, the first step of the window's opening order (presets).
+    virtual void initControl() {}
     virtual void refreshFromData() {}
     virtual void commitToData() {}
     static StdForms* formSetOf(const QObject* o);

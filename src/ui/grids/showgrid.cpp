@@ -224,6 +224,7 @@ QVariant CursorModel::data(const QModelIndex& index, int role) const {
             db::Cursor* c = cursor();
             const db::FieldDef* f = c && !col.field.empty() ? c->def().field(col.field) : nullptr;
             if (!col.button.isEmpty()) return int(Qt::AlignCenter);
+            if (col.align) return int(col.align | Qt::AlignVCenter);
             return int((f && isNumeric(*f) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         }
         case Qt::BackgroundRole:

@@ -35,6 +35,7 @@ struct GridColumn {
     bool readOnly = false;                          // never takes input (computed columns neither)
     QString button = {};                            // a button in every row with this caption
     std::function<void(int row)> onButton = {};     // pressed: the row is current first
+    Qt::Alignment align = {};                       // none: numbers right, the rest left
 };
 
 // The caller's private variable that a list or a search dialog writes, under the name the caller

@@ -18,12 +18,13 @@
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/forms/adjust.h"
 #include "ui/forms/cmdmenu.h"
+#include "ui/forms/stdforms.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/report_dispatch.h"
-#include "ui/forms/stdforms.h"
-#include "ui/controls/dialog_kit.h"
 
 namespace hd::ui {
 
@@ -420,14 +421,7 @@ void PrtSeter::printerSetup() {
 void PrtSeter::choosePrinter() { printerChoice(); }
 
 void PrtSeter::modify() {
-    StdForms* f = form();
-    const QString formSet = f ? f->objectName() : QString();
-    const QString name = f && !f->pscrprg.trimmed().isEmpty() ? f->pscrprg.trimmed() : "Scr_" + formSet;
-    if (adjust) {
-        adjust(name, formSet);
-        return;
-    }
-    core::msgbox(tr2("S版面調整視窗尚未建置", "SThe layout-adjust window is not built yet").toStdString());
+    if (StdForms* f = form()) adjustFromPrintBar(*f);
 }
 
 void PrtSeter::exit() {

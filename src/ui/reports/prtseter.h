@@ -36,8 +36,6 @@ public:
 
     // The window's hook: (lnPrint, lnBpageno, lnEpageno, lcXr2exp_prg). Empty: nothing happens.
     std::function<void(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg)> runbtn;
-    // Opens the layout-adjust window `adjustWindow` for the form set `formSet`; empty: not built yet.
-    std::function<void(const QString& adjustWindow, const QString& formSet)> adjust;
 
     // prvbtn trsbtn prtbtn exitbtn prtsetbtn prgsetbtn exportbtn, and the hidden runbtn.
     QAbstractButton* button(const QString& name) const;

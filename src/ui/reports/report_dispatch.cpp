@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -17,10 +16,11 @@
 #include "platform/report/default_layouts.h"
 #include "platform/report/desktop.h"
 #include "platform/report/outputs.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/reports/export_program.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/zdpreview.h"
-#include "ui/controls/dialog_kit.h"
 
 namespace hd::ui {
 
@@ -128,13 +128,9 @@ ReportResult exportProgram(db::DataSession& s, const QString& layout, int first,
     QStringList files;  // along the search path, the program folder among it
     for (const auto& f : core::findSiteFiles(name.toStdString())) files << QString::fromStdString(f.string());
     if (!files.isEmpty()) {
-        if (!reportUi().runExportProgram)
-            return failed(tr2("S匯出程式 %1 已存在,但執行網站腳本的功能尚未建置,目前無法執行",
-                              "SThe export program %1 is there, but site scripts cannot be run yet")
-                              .arg(name));
         toTop(s);
         ExportProgram call{name, files, layout, first, last, &s, s.selected()};
-        res.ok = reportUi().runExportProgram(call);
+        res.ok = reportUi().runExportProgram ? reportUi().runExportProgram(call) : runExportProgram(call);
         return res;
     }
     int nchoice = 0;
@@ -157,6 +153,7 @@ ReportResult exportProgram(db::DataSession& s, const QString& layout, int first,
     say(tr2("Y自動產生匯出格式檔:", "YAutomatically generate the export format file:") + name, &nchoice);
     if (nchoice != core::kYes) return res;
     const QString stem = "stdrptexport";
+    installExportTemplate(folder);
     const QStringList templ = filesNamed(folder, stem);
     if (templ.isEmpty())
         return failed(tr2("W匯出格式範本 prg/stdrptexport 不存在,無法自動產生", 

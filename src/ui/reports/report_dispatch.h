@@ -60,7 +60,7 @@ struct ReportUi {
     std::function<bool(QPrinter&)> printerDialog;
     // The page-number prompt of xReport: the fields come preset and are read back.
     std::function<void(int total, int& first, int& last)> askPageNumbers;
-    // Runs a window's export program. Site scripts have no runner yet: empty says so.
+    // Runs a window's export program. Empty: the script host runs it (export_program.h).
     std::function<bool(const ExportProgram&)> runExportProgram;
     // Hands a message to the mail client; false: the mail service failed. Empty: none installed.
     std::function<bool(const QString& to, const QString& subject, const QString& text, const QString& attachment)>

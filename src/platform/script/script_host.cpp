@@ -1,0 +1,385 @@
+#include "platform/script/script_host.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QJSEngine>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/script/script_objects.h"
+#include "platform/text/cp950.h"
+
+namespace hd::script {
+
+namespace {
+
+std::atomic<int> g_timeoutMs{3000};
+
+// The script as a function: compiling the expression compiles the body without running it, and
+// the body keeps the script's own line numbers (it starts on line 1).
+QString wrapped(const QString& source) {
+    return "(function () {" + source + "\n})";
+}
+
+ScriptResult errorOf(const QJSValue& e) {
+    ScriptResult r;
+    r.ok = false;
+    r.message = e.toString();
+    r.line = e.property("lineNumber").toInt();
+    return r;
+}
+
+// Interrupts the engine when the script has run past its time. The clock stops while a helper
+// runs, so a message box that waits for the user does not use the script's time up.
+class Watchdog {
+public:
+    Watchdog(QJSEngine& engine, int ms) : engine_(engine), left_(std::chrono::milliseconds(ms)) {
+        thread_ = std::thread([this] { watch(); });
+    }
+    ~Watchdog() {
+        {
+            std::lock_guard l(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    void pause(bool paused) {
+        {
+            std::lock_guard l(m_);
+            const auto now = Clock::now();
+            if (paused && !paused_) left_ -= now - since_;
+            if (!paused && paused_) since_ = now;
+            paused_ = paused;
+        }
+        cv_.notify_all();
+    }
+    bool fired() const { return fired_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void watch() {
+        std::unique_lock l(m_);
+        since_ = Clock::now();
+        while (!stop_) {
+            if (paused_) {
+                cv_.wait(l);
+                continue;
+            }
+            const auto deadline = since_ + left_;
+            if (Clock::now() >= deadline) {
+                fired_ = true;
+                engine_.setInterrupted(true);
+                return;
+            }
+            cv_.wait_until(l, deadline);
+        }
+    }
+    QJSEngine& engine_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    Clock::duration left_;
+    Clock::time_point since_;
+    bool paused_ = false, stop_ = false;
+    std::atomic<bool> fired_{false};
+    std::thread thread_;
+};
+
+// Builds ooKey, rows, values and the helpers in the engine. The handles stay inside closures, so a
+// script reaches controls only by name and helpers only by theirs.
+const char* kPrelude = R"JS(
+(function (global, root, rows, values, bridge, helperNames) {
+    var members = ["name", "caption", "visible", "enabled", "value", "tooltip", "controls"];
+    function wrap(handle) {
+        return new Proxy({}, {
+            get: function (t, key) {
+                if (typeof key !== "string") return undefined;
+                var k = key.toLowerCase();
+                if (members.indexOf(k) >= 0) return handle[k];
+                if (k === "tostring") return function () { return "[control " + handle.name + "]"; };
+                var c = handle.child(key);
+                return c ? wrap(c) : undefined;
+            },
+            set: function (t, key, v) {
+                var k = String(key).toLowerCase();
+                if (members.indexOf(k) < 0 || k === "name" || k === "controls")
+                    throw new TypeError("cannot set " + key + " of control " + handle.name);
+                handle[k] = v;
+                return true;
+            }
+        });
+    }
+    if (root) global.ooKey = wrap(root);
+    if (rows) {
+        var r = {
+            columns: rows.columns(),
+            each: function (fn) {
+                rows.rewind();
+                var n = 0;
+                while (rows.next()) fn(rows.current(), n++);
+                return n;
+            },
+            toArray: function () {
+                var out = [];
+                this.each(function (row) { out.push(row); });
+                return out;
+            }
+        };
+        global.rows = Object.freeze(r);
+    }
+    global.values = Object.freeze(values || {});
+    helperNames.forEach(function (n) {
+        global[n] = function () { return bridge.call(n, Array.prototype.slice.call(arguments)); };
+    });
+})
+)JS";
+
+QWidget* asWidget(QObject* o) {
+    return qobject_cast<QWidget*>(o);
+}
+
+}  // namespace
+
+QString ScriptResult::describe() const {
+    if (ok) return {};
+    if (interrupted) return QString::fromUtf8("執行超過時間,已中止");
+    return line > 0 ? QString::fromUtf8("第 %1 行: %2").arg(line).arg(message) : message;
+}
+
+int ScriptHost::defaultTimeoutMs() {
+    return g_timeoutMs;
+}
+void ScriptHost::setDefaultTimeoutMs(int ms) {
+    g_timeoutMs = ms;
+}
+
+ScriptResult ScriptHost::prepare(const QString& source, const QString& name) {
+    QJSEngine engine;
+    QJSValue f = engine.evaluate(wrapped(source), name, 1);
+    if (f.isError()) return errorOf(f);
+    return {};
+}
+
+ScriptResult ScriptHost::run(const QString& source, const QString& name, const ScriptContext& context,
+                             int timeoutMs) {
+    QJSEngine engine;
+    QJSValue f = engine.evaluate(wrapped(source), name, 1);
+    if (f.isError()) return errorOf(f);
+
+    std::optional<Watchdog> dog;
+    dog.emplace(engine, timeoutMs < 0 ? defaultTimeoutMs() : timeoutMs);
+    HelperBridge bridge(context.helpers, [&dog](bool in) { dog->pause(in); });
+    std::optional<RowsHandle> rows;
+    if (context.rows) rows.emplace(*context.rows);
+    QJSValueList args{
+        engine.globalObject(),
+        context.ooKey ? engine.newQObject(new ControlHandle(context.ooKey)) : QJSValue(QJSValue::NullValue),
+        rows ? engine.newQObject(&*rows) : QJSValue(QJSValue::NullValue),
+        engine.toScriptValue(context.values), engine.newQObject(&bridge)};
+    QStringList names;
+    for (const auto& [n, h] : context.helpers) names << n;
+    args << engine.toScriptValue(names);
+    // The handles of rows and the bridge are ours; the engine must not delete them.
+    QJSEngine::setObjectOwnership(&bridge, QJSEngine::CppOwnership);
+    if (rows) QJSEngine::setObjectOwnership(&*rows, QJSEngine::CppOwnership);
+    QJSValue setup = engine.evaluate(kPrelude, "prelude", 1);
+    QJSValue done = setup.call(args);
+    if (done.isError()) return errorOf(done);
+
+    QJSValue result = f.call();
+    const bool fired = dog->fired();
+    dog.reset();
+    if (result.isError() || fired) {
+        ScriptResult r = errorOf(result);
+        r.interrupted = fired;
+        if (fired && r.message.isEmpty()) r.message = "Interrupted";
+        return r;
+    }
+    ScriptResult r;
+    r.value = result.toVariant();
+    return r;
+}
+
+QString findSiteFile(const QString& folder, const QString& name) {
+    const QString n = name.trimmed();
+    if (n.isEmpty()) return {};
+    const QDir dir(folder);
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files))
+        if (fi.fileName().compare(n, Qt::CaseInsensitive) == 0 ||
+            fi.fileName().compare(n + ".js", Qt::CaseInsensitive) == 0)
+            return fi.absoluteFilePath();
+    return {};
+}
+
+std::optional<QString> readSiteFile(const QString& path, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = f.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.readAll();
+    const std::string_view raw(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (cp950::isValidUtf8(raw)) return QString::fromUtf8(bytes);
+    return QString::fromStdString(cp950::fromCp950(raw));
+}
+
+// ---------------------------------------------------------------- handles
+
+QString ControlHandle::name() const {
+    return target_ ? target_->objectName() : QString();
+}
+
+QString ControlHandle::caption() const {
+    QObject* o = target_;
+    if (!o) return {};
+    if (o->metaObject()->indexOfProperty("caption") >= 0) return o->property("caption").toString();
+    if (auto* l = qobject_cast<QLabel*>(o)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(o)) return g->title();
+    if (QWidget* w = asWidget(o); w && (w->isWindow() || w->objectName() == "Form1"))
+        return w->window()->windowTitle();
+    return {};
+}
+
+void ControlHandle::setCaption(const QString& c) {
+    QObject* o = target_;
+    if (!o) return;
+    if (o->metaObject()->indexOfProperty("caption") >= 0) {
+        o->setProperty("caption", c);
+    } else if (auto* l = qobject_cast<QLabel*>(o)) {
+        l->setText(c);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+        b->setText(c);
+    } else if (auto* g = qobject_cast<QGroupBox*>(o)) {
+        g->setTitle(c);
+    } else if (QWidget* w = asWidget(o); w && (w->isWindow() || w->objectName() == "Form1")) {
+        w->window()->setWindowTitle(c);
+    }
+}
+
+bool ControlHandle::visible() const {
+    QWidget* w = asWidget(target_);
+    return w && !w->isHidden();
+}
+void ControlHandle::setVisible(bool on) {
+    if (QWidget* w = asWidget(target_)) w->setVisible(on);
+}
+bool ControlHandle::enabled() const {
+    QWidget* w = asWidget(target_);
+    return w && w->isEnabled();
+}
+void ControlHandle::setEnabled(bool on) {
+    if (QWidget* w = asWidget(target_)) w->setEnabled(on);
+}
+QString ControlHandle::tooltip() const {
+    QWidget* w = asWidget(target_);
+    return w ? w->toolTip() : QString();
+}
+void ControlHandle::setTooltip(const QString& t) {
+    if (QWidget* w = asWidget(target_)) w->setToolTip(t);
+}
+
+// A labelled field answers for its box.
+QObject* ControlHandle::valueTarget() const {
+    QObject* o = target_;
+    if (!o) return nullptr;
+    if (qobject_cast<QLineEdit*>(o) || qobject_cast<QPlainTextEdit*>(o) || qobject_cast<QTextEdit*>(o) ||
+        qobject_cast<QComboBox*>(o) || qobject_cast<QAbstractButton*>(o) ||
+        qobject_cast<QAbstractSpinBox*>(o) || o->metaObject()->indexOfProperty("value") >= 0)
+        return o;
+    for (QObject* c : o->children())
+        if (c->objectName().compare("text1", Qt::CaseInsensitive) == 0) return c;
+    return o;
+}
+
+QVariant ControlHandle::value() const {
+    QObject* o = valueTarget();
+    if (!o) return {};
+    if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(o)) return e->toPlainText();
+    if (auto* e = qobject_cast<QTextEdit*>(o)) return e->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(o)) return c->currentText();
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        return b->isCheckable() ? QVariant(b->isChecked()) : QVariant(b->text());
+    if (o->metaObject()->indexOfProperty("value") >= 0) return o->property("value");
+    if (auto* l = qobject_cast<QLabel*>(o)) return l->text();
+    return {};
+}
+
+void ControlHandle::setValue(const QVariant& v) {
+    QObject* o = valueTarget();
+    if (!o) return;
+    if (auto* e = qobject_cast<QLineEdit*>(o)) {
+        e->setText(v.toString());
+        e->setModified(true);  // written to its field like typed text
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(o)) {
+        e->setPlainText(v.toString());
+        e->document()->setModified(true);
+    } else if (auto* e = qobject_cast<QTextEdit*>(o)) {
+        e->setPlainText(v.toString());
+    } else if (auto* c = qobject_cast<QComboBox*>(o)) {
+        const int i = c->findText(v.toString());
+        if (i >= 0)
+            c->setCurrentIndex(i);
+        else if (c->isEditable())
+            c->setEditText(v.toString());
+    } else if (auto* b = qobject_cast<QAbstractButton*>(o); b && b->isCheckable()) {
+        b->setChecked(v.toBool());
+    } else if (o->metaObject()->indexOfProperty("value") >= 0) {
+        o->setProperty("value", v);
+    } else if (auto* l = qobject_cast<QLabel*>(o)) {
+        l->setText(v.toString());
+    }
+}
+
+QStringList ControlHandle::controls() const {
+    QStringList out;
+    if (!target_) return out;
+    for (QObject* c : target_->findChildren<QObject*>())
+        if (qobject_cast<QWidget*>(c) && !c->objectName().isEmpty() && !c->objectName().startsWith("qt_"))
+            out << c->objectName();
+    return out;
+}
+
+QObject* ControlHandle::child(const QString& name) const {
+    if (!target_ || name.isEmpty()) return nullptr;
+    auto named = [&](QObject* c) {
+        return qobject_cast<QWidget*>(c) && c->objectName().compare(name, Qt::CaseInsensitive) == 0;
+    };
+    // Its own controls first, then those inside layout-only containers below it.
+    for (QObject* c : target_->children())
+        if (named(c)) return new ControlHandle(c);
+    for (QObject* c : target_->findChildren<QObject*>())
+        if (named(c)) return new ControlHandle(c);
+    return nullptr;
+}
+
+QVariantMap RowsHandle::current() const {
+    QVariantMap m;
+    const QStringList cols = rows_.columns();
+    for (int i = 0; i < cols.size(); ++i) m.insert(cols[i], rows_.value(i));
+    return m;
+}
+
+QVariant HelperBridge::call(const QString& name, const QVariantList& args) {
+    auto it = helpers_.find(name);
+    if (it == helpers_.end()) return {};
+    pause_(true);
+    QVariant r = it->second(args);
+    pause_(false);
+    return r;
+}
+
+}  // namespace hd::script

@@ -1,0 +1,153 @@
+#include "ui/controls/mgobj.h"
+
+#include <QGridLayout>
+#include <QMouseEvent>
+
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "core/msgbox.h"
+#include "platform/text/cp950.h"
+
+namespace hd::ui {
+
+namespace {
+
+MgObj::RentalWindows& windows() {
+    static MgObj::RentalWindows w;
+    return w;
+}
+
+// The transparent cover of the tile: every touch on the tile is its.
+class Cover : public QWidget {
+public:
+    Cover(QWidget* parent, std::function<void()> onClick) : QWidget(parent), onClick_(std::move(onClick)) {
+        setObjectName("Shape3");
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onClick_();
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+QString trimmed(const std::string& s) {
+    return QString::fromStdString(std::string(cp950::trim(s)));
+}
+
+}  // namespace
+
+void MgObj::setRentalWindows(RentalWindows w) {
+    windows() = std::move(w);
+}
+
+MgObj::MgObj(QWidget* parent, const QString& name, bool gobj) : QFrame(parent), gobj_(gobj) {
+    setObjectName(name);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto* lay = new QGridLayout(this);
+    lay->setContentsMargins(6, 4, 6, 4);
+    lay->setVerticalSpacing(2);
+    const char* captions[] = {"貨號:", "貨名:", "會員:", gobj ? "有效止日:" : "預計歸還:"};
+    SLabel** labels[] = {&Label1, &Label2, &Label3, &Label4};
+    STextBox** boxes[] = {&Stextbox1, &Stextbox2, &Stextbox3, &Stextbox4};
+    for (int i = 0; i < 4; ++i) {
+        *labels[i] = new SLabel(this, QString("Label%1").arg(i + 1), QString::fromUtf8(captions[i]));
+        *boxes[i] = new STextBox(this, QString("Stextbox%1").arg(i + 1));
+        (*boxes[i])->setEnabled(false);  // display only
+        lay->addWidget(*labels[i], i, 0);
+        lay->addWidget(*boxes[i], i, 1);
+    }
+    Shape3 = new Cover(this, [this] { click(); });
+    redraw();
+}
+
+QColor MgObj::colour() const {
+    const QStringList p = prgb.split(',');
+    if (p.size() != 3) return Qt::white;
+    return QColor(p[0].trimmed().toInt(), p[1].trimmed().toInt(), p[2].trimmed().toInt());
+}
+
+void MgObj::redraw() {
+    Stextbox1->setText(pgoodno);
+    Stextbox2->setText(pgoodname);
+    Stextbox3->setText(pctmno.trimmed() + "/" + pctmname.trimmed());
+    Stextbox4->setText(pbedate.isEmpty() ? QString()
+                                         : QString::fromStdString(core::globals().showDate(pbedate)));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour());
+    setPalette(pal);
+    bool opaque = pgstatus, goods = true, loan = !pgstatus;
+    if (pshow) {
+        opaque = false;
+        loan = false;
+        if (pgoodno.trimmed().isEmpty()) goods = false;  // an empty slot shows nothing
+    }
+    setAutoFillBackground(opaque);
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Stextbox1),
+                       static_cast<QWidget*>(Label2), static_cast<QWidget*>(Stextbox2)})
+        w->setVisible(goods);
+    for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(Stextbox3),
+                       static_cast<QWidget*>(Label4), static_cast<QWidget*>(Stextbox4)})
+        w->setVisible(loan);
+    Shape3->setGeometry(rect());
+    Shape3->raise();
+    update();
+}
+
+void MgObj::resizeEvent(QResizeEvent* e) {
+    QFrame::resizeEvent(e);
+    Shape3->setGeometry(rect());
+}
+
+void MgObj::click() {
+    if (pgoodno.trimmed().isEmpty()) return;
+    StdForms* board = formSetOf(this);
+    if (!board) return;
+    const RentalWindows& w = windows();
+    if (pgstatus) {
+        bool lChkmark = true;
+        if (w.borrowadd)
+            lChkmark = w.borrowadd(*board, pgoodno, pctmno, lChkmark);
+        else
+            core::msgbox("S租借視窗(borrowadd)尚未建置");
+        pgstatus = lChkmark;
+        if (!pgstatus) {
+            // The loan as the lend window saved it.
+            db::DataSession& s = board->session();
+            const std::string before = s.selected();
+            if (db::Cursor* g = s.cursor("goods")) {
+                g->setOrder("goodn");
+                if (g->seek(pgoodno.toStdString(), true)) {
+                    g->refreshRow();
+                    pctmno = trimmed(g->str("ctmno"));
+                    ptradeno = trimmed(g->str("btradeno"));
+                    pbedate = g->date("bedate");
+                    pgoodname = trimmed(g->str("goodname"));
+                }
+            }
+            pctmname = trimmed(
+                core::getfldname(s, db::Value(pctmno.toStdString()), "ctm", "ctmno", "ctmname").text());
+            if (!before.empty() && s.used(before)) s.select(before);
+        }
+        board->refreshForm();
+        return;
+    }
+    bool lChkmark = false;
+    if (w.retboradd)
+        lChkmark = w.retboradd(*board, pgoodno, pctmno, ptradeno, lChkmark);
+    else
+        core::msgbox("S歸還視窗(retboradd)尚未建置");
+    pgstatus = lChkmark;
+    if (pgstatus) {
+        pctmno.clear();
+        pctmname.clear();
+        ptradeno.clear();
+        if (gobj_) pgoodname.clear();
+    }
+    redraw();
+}
+
+}  // namespace hd::ui

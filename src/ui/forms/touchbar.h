@@ -1,0 +1,47 @@
+#pragma once
+// The touch picture bar of a maintenance window: one picture for each button of the record
+// command bar and of the navigator, named "i" + the button's name (inewbtn, itopbtn …). A picture
+// shows jpg/<button>.jpg, or its greyed twin jpg/<button>f.jpg while the button is disabled
+// (drawn from the button's caption when the site has no such file), and follows the bar and the
+// navigator through their state hooks, so no window keeps a copy of onoffcmd/onoffpor. A picture
+// has no enabled state of its own: a touch first tests the window mode (new, search, edit,
+// delete, print, adjust, close and the navigator in browsing; save and undo in adding and
+// editing) and then presses its button, which does nothing while disabled.
+//
+//   auto* pics = new ui::TouchBar(Form1(), bar, nav);   // touchbar1
+#include <QToolButton>
+#include <QWidget>
+
+namespace hd::ui {
+
+class CmdMenu;
+class FPointer;
+
+class TouchBar : public QWidget {
+    Q_OBJECT
+public:
+    // `buttons`: the buttons to picture, in order; empty: every button of the bar, then the
+    // navigator's first, previous, next and last.
+    TouchBar(QWidget* parent, CmdMenu* bar, FPointer* nav = nullptr, const QStringList& buttons = {},
+             const QString& name = "touchbar1", Qt::Orientation o = Qt::Horizontal);
+
+    QToolButton* picture(const QString& name) const;  // "inewbtn"
+    // Whether the picture shows its button's greyed twin.
+    bool greyed(const QString& name) const;
+    void sync();
+    // A touch on a picture: mode test, then its button.
+    void touch(const QString& name);
+
+    static constexpr int kSize = 72;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QAbstractButton* buttonOf(const QString& picture) const;
+    QIcon iconOf(const QString& button, bool enabled) const;
+    CmdMenu* bar_;
+    FPointer* nav_;
+};
+
+}  // namespace hd::ui

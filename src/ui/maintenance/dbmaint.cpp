@@ -1,0 +1,410 @@
+#include "ui/maintenance/dbmaint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "ui/forms/site_scripts.h"
+
+namespace hd::ui {
+
+namespace {
+
+bool en() {
+    return core::globals().english();
+}
+void say(const QString& zh, const QString& english) {
+    core::msgbox((en() ? english : zh).toStdString());
+}
+
+QString inUseText(const QString& dbc, const QString& holder) {
+    return (en() ? "WDatabase:" + dbc + " is in use. Please make sure that no one is using it"
+                 : QString::fromUtf8("W資料庫:") + dbc +
+                       QString::fromUtf8("使用中,請離線後,確認無使用者正在使用")) +
+           (holder.isEmpty() ? QString() : "\n" + holder);
+}
+
+void refusedInUse() {
+    say(QString::fromUtf8("W本系統目前有使用使用中,請使用者離線後,再執行"),
+        "WThis system users, the user is offline, and then perform");
+}
+
+// A folder below `base` by a path whose steps are matched without regard to letter case.
+QString folderIn(const QString& base, const QString& rel) {
+    QString path = base;
+    for (const QString& step : QString(rel).replace('\\', '/').split('/', Qt::SkipEmptyParts)) {
+        if (step == ".") continue;
+        if (step == "..") {
+            path = QFileInfo(path).absolutePath();
+            continue;
+        }
+        QString found;
+        for (const QString& e : QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (e.compare(step, Qt::CaseInsensitive) == 0) found = e;
+        if (found.isEmpty()) return {};
+        path += "/" + found;
+    }
+    return path;
+}
+
+QString fileIn(const QString& folder, const QString& name) {
+    for (const QString& e : QDir(folder).entryList(QDir::Files))
+        if (e.compare(name, Qt::CaseInsensitive) == 0) return folder + "/" + e;
+    return {};
+}
+
+QString workDir() {
+    return QString::fromStdString(core::globals().workDir.string());
+}
+
+long long liveRows(db::DataSession& s, const std::string& table) {
+    const std::string alias = "_hd_count";
+    long long n = 0;
+    db::Cursor& c =
+        s.query(db::Sql("SELECT count(*) AS n FROM ") + s.ident(table) + " WHERE \"_del\" = 0", {}, alias);
+    n = c.integer("n");
+    s.close(alias);
+    return n;
+}
+
+// Empties a table inside one write transaction.
+void emptyTable(db::Database& data, db::DataSession& s, const std::string& table) {
+    if (!data.begin()) throw db::DbError(db::DbError::Kind::Busy, "the data file is locked");
+    try {
+        s.execute(db::Sql("DELETE FROM ") + s.ident(table));
+        data.commit();
+    } catch (...) {
+        data.rollback();
+        throw;
+    }
+}
+
+}  // namespace
+
+int progressWidth(int width, int n, int total) {
+    return total <= 0 ? width : static_cast<int>(1LL * width * n / total);
+}
+
+QString progressPercent(int n, int total) {
+    const int pct = total <= 0 ? 100 : static_cast<int>(100LL * n / total);
+    return QString::number(pct).rightJustified(4, ' ') + "%";
+}
+
+bool tablesInUse(db::DataSession& s, const QStringList& tables) {
+    for (const std::string& a : s.aliases()) {
+        db::Cursor* c = s.cursor(a);
+        for (const QString& t : tables)
+            if (QString::fromStdString(a).compare(t.trimmed(), Qt::CaseInsensitive) == 0 ||
+                (c && QString::fromStdString(c->tableName()).compare(t.trimmed(), Qt::CaseInsensitive) == 0))
+                return true;
+    }
+    return false;
+}
+
+QString restoreSource(const db::Database& data, const QString& box) {
+    const QString b = box.trimmed();
+    QString folder;
+    if (b.compare("BAK\\", Qt::CaseSensitive) == 0 || b.compare("SMP\\", Qt::CaseSensitive) == 0) {
+        folder = folderIn(workDir(), b);
+    } else {
+        const QString path = QString(b).replace('\\', '/');
+        // A relative folder is taken from the data folder, where the update works.
+        folder = QDir::isAbsolutePath(path)
+                     ? folderIn("/", path)
+                     : folderIn(QString::fromStdString(core::globals().dataDir().string()), path);
+    }
+    if (folder.isEmpty()) return {};
+    return fileIn(folder, QFileInfo(QString::fromStdString(data.path())).fileName());
+}
+
+script::ScriptResult runOperatorCommand(db::Database& data, db::DataSession& s, const QString& command,
+                                        const QString& table) {
+    script::ScriptContext ctx;
+    ctx.helpers = standardHelpers();
+    auto tableArg = [&](const QVariantList& a) {
+        const QString t = a.isEmpty() ? table : a[0].toString();
+        if (!data.tableDef(t.trimmed().toStdString()))
+            throw std::invalid_argument("no table " + t.toStdString());
+        return t.trimmed().toStdString();
+    };
+    // A helper that fails says so in the script, as an exception with the command's line.
+    auto guarded = [](std::function<QVariant(const QVariantList&)> f) {
+        return [f](const QVariantList& a) -> QVariant {
+            try {
+                return f(a);
+            } catch (const std::exception& e) {
+                core::msgbox(std::string("W") + e.what());
+                return QVariant();
+            }
+        };
+    };
+    ctx.helpers["count"] = guarded([&](const QVariantList& a) { return QVariant(liveRows(s, tableArg(a))); });
+    ctx.helpers["pack"] = guarded(
+        [&](const QVariantList& a) { return QVariant(static_cast<qlonglong>(data.pack(tableArg(a)))); });
+    ctx.helpers["reindex"] = guarded([&](const QVariantList&) {
+        data.reindex();
+        return QVariant(true);
+    });
+    ctx.helpers["check"] =
+        guarded([&](const QVariantList&) { return QVariant(QString::fromStdString(data.integrityCheck())); });
+    ctx.helpers["say"] = [](const QVariantList& a) -> QVariant {
+        return core::msgbox("S" + (a.isEmpty() ? std::string() : a[0].toString().toStdString()));
+    };
+    if (!table.isEmpty()) {
+        ctx.values.insert("table", table);
+        ctx.helpers["replaceAll"] = guarded([&](const QVariantList& a) -> QVariant {
+            if (a.size() < 2) throw std::invalid_argument("replaceAll(field, value)");
+            const db::TableDef* t = data.tableDef(table.toStdString());
+            const db::FieldDef* f = t ? t->field(a[0].toString().trimmed().toLower().toStdString()) : nullptr;
+            if (!f) throw std::invalid_argument("no field " + a[0].toString().toStdString());
+            db::Value v;
+            switch (f->type()) {
+                case db::FieldType::N:
+                    v = db::Value(Decimal::parse(a[1].toString().toStdString()).value_or(Decimal()));
+                    break;
+                case db::FieldType::I:
+                    v = db::Value(static_cast<int64_t>(a[1].toLongLong()));
+                    break;
+                case db::FieldType::D:
+                    v = db::Value(Date::fromIso(a[1].toString().toStdString()).value_or(Date()));
+                    break;
+                default:
+                    v = db::Value(a[1].toString().toStdString());
+                    break;
+            }
+            if (!data.begin()) throw db::DbError(db::DbError::Kind::Busy, "the data file is locked");
+            int64_t n = 0;
+            try {
+                n = s.execute(db::Sql("UPDATE ") + s.ident(t->name) + " SET " +
+                                  db::Sql::fieldName(*t, f->name) + " = ? WHERE \"_del\" = 0",
+                              {db::Database::toSql(v.fitted(*f), f->type())});
+                data.commit();
+            } catch (...) {
+                data.rollback();
+                throw;
+            }
+            return QVariant(static_cast<qlonglong>(n));
+        });
+    }
+    return script::ScriptHost::run(command, "operator", ctx);
+}
+
+MaintResult dbMaintain(const DbMaintJob& job) {
+    const QString b = job.box.trimmed();
+    db::Database& data = *job.data;
+    db::DataSession& s = *job.session;
+    if (b.startsWith('@')) {
+        const QString r = b.mid(1);
+        if (r.trimmed().compare("QUIT", Qt::CaseInsensitive) == 0) {
+            say(QString::fromUtf8("S結束資料維護"), "SComplete the data maintenance");
+            return MaintResult::Command;
+        }
+        const script::ScriptResult res = runOperatorCommand(data, s, r);
+        if (!res.ok) {
+            core::msgbox((QString::fromUtf8("W指令執行錯誤:") + res.describe()).toStdString());
+            return MaintResult::Command;
+        }
+        say(QString::fromUtf8("S完成") + r + QString::fromUtf8("指令,請繼續<@QUIT結束>"),
+            "SComplete " + r + " command,please continue<@QUIT>");
+        return MaintResult::Command;
+    }
+    if (tablesInUse(s, job.tables)) {
+        refusedInUse();
+        return MaintResult::Refused;
+    }
+    const int total = static_cast<int>(job.tables.size());
+    const bool zap = b == "ZAP";
+    if (zap) {
+        // Emptying every table is asked first, with what would go.
+        long long rows = 0;
+        try {
+            for (const QString& t : job.tables)
+                if (t.trimmed().compare("helpzd", Qt::CaseInsensitive) != 0)
+                    rows += liveRows(s, t.trimmed().toStdString());
+        } catch (const std::exception& e) {
+            core::msgbox(std::string("W") + e.what());
+            return MaintResult::Failed;
+        }
+        const QString ask =
+            en()
+                ? QString("YZAP empties %1 tables: %2 rows will be deleted. Empty them?").arg(total).arg(rows)
+                : QString::fromUtf8("YZAP 將清空 %1 個資料表,共 %2 筆資料將被刪除,確定清空?")
+                      .arg(total)
+                      .arg(rows);
+        if (core::msgbox(ask.toStdString()) != core::kYes) return MaintResult::Cancelled;
+    }
+    QString hashTable, hashCommand;
+    if (b.startsWith('#') && b.contains('@')) {
+        hashTable = b.mid(1, b.indexOf('@') - 1);
+        hashCommand = b.mid(b.indexOf('@') + 1);
+    }
+    for (int n = 1; n <= total; ++n) {
+        const std::string table = job.tables[n - 1].trimmed().toStdString();
+        const std::string alias = "_hd_maint";
+        try {
+            s.useExclusive(table, alias);
+        } catch (const db::DbError& e) {
+            core::msgbox(inUseText(job.dbcName, QString::fromStdString(e.what())).toStdString());
+            s.close(alias);
+            return MaintResult::Refused;
+        }
+        try {
+            data.pack(table);
+            if (zap && QString::fromStdString(table).compare("helpzd", Qt::CaseInsensitive) != 0)
+                emptyTable(data, s, table);
+            if (b == "DEMO") core::msgbox(en() ? "YSample data generation" : "Y範例資料產生");
+            if (!hashTable.isEmpty() && hashTable == job.tables[n - 1].trimmed()) {
+                s.select(alias);
+                const script::ScriptResult res =
+                    runOperatorCommand(data, s, hashCommand, QString::fromStdString(table));
+                if (!res.ok)
+                    core::msgbox((QString::fromUtf8("W指令執行錯誤:") + res.describe()).toStdString());
+            }
+        } catch (const std::exception& e) {
+            s.close(alias);
+            core::msgbox(std::string("W") + e.what());
+            return MaintResult::Failed;
+        }
+        s.close(alias);
+        if (job.progress) job.progress(n, total);
+    }
+    // The indexes are rebuilt once, all of them, after the last table.
+    data.reindex();
+    say(QString::fromUtf8("S資料索引完成"), "SCompletion of the data index");
+    return MaintResult::Done;
+}
+
+MaintResult dbStructureUpdate(const DbMaintJob& job) {
+    db::Database& data = *job.data;
+    db::DataSession& s = *job.session;
+    if (tablesInUse(s, job.tables)) {
+        refusedInUse();
+        return MaintResult::Refused;
+    }
+    const auto dbc = db::dbcFromName(job.dbcName.trimmed().toStdString());
+    if (!dbc) {
+        core::msgbox(("W資料庫:" + job.dbcName + "不存在").toStdString());
+        return MaintResult::Refused;
+    }
+    const QString b = job.box.trimmed();
+    const bool fromBak = b == "BAK\\";
+
+    // Every table of the database that holds rows here must be in the source, or the update would
+    // leave it empty. The copy just made into bak holds them all.
+    auto missingFrom = [&](const QString& source) {
+        QStringList missing;
+        std::unique_ptr<db::Engine> src;
+        try {
+            if (!source.isEmpty()) src = db::openSqlite(source.toStdString());
+            if (src) src->hasTable("_hd_schema");  // a file that is no data file fails here
+        } catch (const std::exception&) {
+            src.reset();
+        }
+        QStringList names = job.tables;
+        for (const db::TableDef* t : data.catalogue().tables(*dbc))
+            if (!names.contains(QString::fromStdString(t->name), Qt::CaseInsensitive))
+                names << QString::fromStdString(t->name);
+        for (const QString& n : names) {
+            const db::TableDef* t = data.tableDef(n.trimmed().toStdString());
+            if (!t || !data.engine().hasTable(t->name)) continue;  // new in this version: nothing to lose
+            if (!src || !src->hasTable(t->name)) missing << QString::fromStdString(t->name);
+        }
+        return missing;
+    };
+    if (!fromBak) {
+        const QString source = restoreSource(data, b);
+        if (source.isEmpty()) {
+            core::msgbox(("W回存來源不存在:" + b + QFileInfo(QString::fromStdString(data.path())).fileName() +
+                          ",結構未更新")
+                             .toStdString());
+            return MaintResult::Refused;
+        }
+        const QStringList missing = missingFrom(source);
+        if (!missing.isEmpty()) {
+            core::msgbox(
+                ("W回存來源" + source + "缺少資料表:" + missing.join(",") + ",結構未更新").toStdString());
+            return MaintResult::Refused;
+        }
+    }
+    if (auto h = data.takeFile()) {
+        core::msgbox(inUseText(job.dbcName, QString::fromStdString(h->describe())).toStdString());
+        return MaintResult::Refused;
+    }
+    struct Release {
+        db::Database& d;
+        ~Release() { d.releaseFile(); }
+    } release{data};
+
+    core::msgbox(en() ? "CData compilation, please wait!" : "C資料整理中,請稍後!");
+    // The copy into bak and into a dated folder of it, through the online backup. A copy that
+    // fails stops the update before anything is rebuilt.
+    const QString fileName = QFileInfo(QString::fromStdString(data.path())).fileName();
+    QString bak = folderIn(workDir(), "bak");
+    if (bak.isEmpty()) {
+        QDir(workDir()).mkpath("bak");
+        bak = workDir() + "/bak";
+    }
+    const Date today = core::globals()._xtoday.isEmpty() ? Date::today() : core::globals()._xtoday;
+    const QString dated = bak + "/" + QString::fromStdString(today.toIso()).remove('-');
+    try {
+        const QString part = bak + "/" + fileName + ".part";
+        QFile::remove(part);
+        data.backupTo(part.toStdString());
+        // Only now is the previous copy let go: every file of bak, then the new copy in its place.
+        for (const QString& e : QDir(bak).entryList(QDir::Files))
+            if (bak + "/" + e != part) QFile::remove(bak + "/" + e);
+        if (!QFile::rename(part, bak + "/" + fileName))
+            throw db::DbError(db::DbError::Kind::Io, "cannot write " + (bak + "/" + fileName).toStdString());
+        QDir().mkpath(dated);
+        QFile::remove(dated + "/" + fileName);
+        data.backupTo((dated + "/" + fileName).toStdString());
+    } catch (const std::exception& e) {
+        core::msgbox(("W備份失敗,結構未更新:" + QString::fromStdString(e.what())).toStdString());
+        return MaintResult::Failed;
+    }
+    const QString source = fromBak ? bak + "/" + fileName : restoreSource(data, b);
+    if (fromBak) {
+        const QStringList missing = missingFrom(source);
+        if (!missing.isEmpty()) {
+            core::msgbox(
+                ("W回存來源" + source + "缺少資料表:" + missing.join(",") + ",結構未更新").toStdString());
+            return MaintResult::Refused;
+        }
+    }
+
+    core::msgbox(en() ? "CPlease wait data reply!" : "C資料回覆中請稍後!");
+    // The rebuild and the restore in one transaction: a failure leaves the database as it was.
+    const int total = static_cast<int>(job.tables.size());
+    if (!data.begin()) {
+        core::msgbox(inUseText(job.dbcName, {}).toStdString());
+        return MaintResult::Refused;
+    }
+    try {
+        data.createDatabase(*dbc);
+        QStringList done;
+        for (int n = 1; n <= total; ++n) {
+            const std::string table = job.tables[n - 1].trimmed().toStdString();
+            if (const db::TableDef* t = data.catalogue().table(table)) {
+                data.appendFrom(source.toStdString(), t->name);
+                done << QString::fromStdString(t->name);
+            }
+            if (job.progress) job.progress(n, total);
+        }
+        // The database's other tables come back too, so nothing of it is lost.
+        for (const db::TableDef* t : data.catalogue().tables(*dbc))
+            if (!done.contains(QString::fromStdString(t->name), Qt::CaseInsensitive))
+                data.appendFrom(source.toStdString(), t->name);
+        data.commit();
+    } catch (const std::exception& e) {
+        data.rollback();
+        core::msgbox(("W資料結構更新失敗,資料未變更:" + QString::fromStdString(e.what())).toStdString());
+        return MaintResult::Failed;
+    }
+    data.reindex();
+    say(QString::fromUtf8("S資料結構更新完成"), "SData structure update is complete");
+    return MaintResult::Done;
+}
+
+}  // namespace hd::ui

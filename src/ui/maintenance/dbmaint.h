@@ -1,0 +1,64 @@
+#pragma once
+// The work of the database maintenance panel, without a window: maintain (pack, re-index, and the
+// typed operator commands) and structure update (copy to bak, rebuild from the catalogue, pour the
+// rows back) over one database of the data file. Messages go through msgbox; the panel only
+// shows the progress.
+//
+// The box text B decides:
+//   "@<command>"        maintain runs one operator command and nothing else ("@QUIT" ends);
+//   "ZAP"               maintain empties every listed table but helpzd, after asking;
+//   "DEMO"              maintain asks the sample-data question per table (it changes nothing);
+//   "#<TABLE>@<command>" maintain runs the command while that table is open;
+//   "BAK\", "SMP\" or a folder ending in "\"   the restore source of the structure update.
+//
+// Operator commands are JavaScript run by the script host, with the helpers
+//   count(table), pack(table), reindex(), check(), say(text)
+// and, in the "#" form, the open table as values.table with count() and
+// replaceAll(field, value) over it.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "platform/db/database.h"
+#include "platform/db/session.h"
+#include "platform/script/script_host.h"
+
+namespace hd::ui {
+
+struct DbMaintJob {
+    db::Database* data = nullptr;
+    db::DataSession* session = nullptr;  // the panel's: a listed table open in it refuses the work
+    QString dbcName;                     // cDbcname: LQ, YF, HK or OI
+    QStringList tables;                  // cTable1 … cTableN
+    QString box;                         // B, trimmed
+    std::function<void(int done, int total)> progress;
+};
+
+enum class MaintResult {
+    Done,       // the work ran to its end
+    Command,    // an operator command ran (or "@QUIT"): the panel stays for the next one
+    Refused,    // said why; nothing was changed
+    Cancelled,  // the user answered no
+    Failed,     // said what failed; with a structure update nothing was changed
+};
+
+MaintResult dbMaintain(const DbMaintJob& job);
+MaintResult dbStructureUpdate(const DbMaintJob& job);
+
+// pcheckdbf: whether a listed table is open (by alias or as the table of a cursor) in the session.
+bool tablesInUse(db::DataSession& s, const QStringList& tables);
+
+// The progress after table n of N: the bar's width out of `width`, and the percentage as the panel
+// shows it ("  50%").
+int progressWidth(int width, int n, int total);
+QString progressPercent(int n, int total);
+
+// The restore source of a structure update for box text B: the data file there (the data file's
+// own name, letter case aside); empty when the folder or the file is not there.
+QString restoreSource(const db::Database& data, const QString& box);
+
+// One operator command; `table` is the table the "#" form has open (empty for "@").
+script::ScriptResult runOperatorCommand(db::Database& data, db::DataSession& s, const QString& command,
+                                        const QString& table = {});
+
+}  // namespace hd::ui
