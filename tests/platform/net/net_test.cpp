@@ -196,10 +196,11 @@ TEST(Smtps, FailuresComeBackAsFailures) {
         SCOPED_TRACE(host);
         const SmtpResult r = sendSmtps(request(host));
         EXPECT_FALSE(r.ok);
-        if (code >= 0)
+        if (code >= 0) {
             EXPECT_EQ(r.code, code) << r.message;
-        else
+        } else {
             EXPECT_NE(r.code, 0);
+        }
         EXPECT_FALSE(r.message.empty());
         EXPECT_EQ(r.message.find("s3cret-pw"), std::string::npos);
     }
@@ -227,7 +228,8 @@ TEST(Smtps, AServerNotTrustedIsRefused) {
     ASSERT_GT(server.port(), 0);
     const SmtpResult res = sendSmtps(request(server.host()));  // the system's trust store only
     EXPECT_FALSE(res.ok);
-    EXPECT_EQ(res.code, 60) << res.message;           // the peer's certificate failed the check
+    // The peer's certificate failed the check (77: a machine without a trust store refuses all).
+    EXPECT_TRUE(res.code == 60 || res.code == 77) << res.code << " " << res.message;
     EXPECT_TRUE(server.received()["data"].isNull());  // nothing was sent
 }
 
