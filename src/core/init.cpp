@@ -1,6 +1,7 @@
 #include "core/init.h"
 
 #include "core/auditlog.h"
+#include "core/backup.h"
 #include "core/datacheck.h"
 #include "core/free_tables.h"
 #include "core/globals.h"
@@ -58,6 +59,19 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
             res.message = "W無法建立資料夾 " + d.string() + ":" + ec.message();
             msgbox(res.message);
             return res;
+        }
+    }
+
+    // A used folder whose data file went is not a new installation.
+    if (program == Program::Hourdesk && hadSettings && g_dataCatalogue) {
+        const auto dataFile = g.dataDir() / "hourdesk.db";
+        if (LostData lost = lostDataFile(dataFile, *g_dataCatalogue); lost != LostData::None) {
+            const std::string latest = g_hooks.latestBackup ? g_hooks.latestBackup().string() : "";
+            if (!answerLostDataFile(dataFile, lost, latest, &res.message)) {
+                if (!messageDrawer()) msgbox(res.message);
+                res.ok = false;
+                return res;
+            }
         }
     }
 

@@ -90,6 +90,8 @@ void forEachValue(V& v, F&& f) {
     HD_VALUE(_xbootcode);
     HD_VALUE(_xtouchkbd);
     HD_VALUE(_xcomports);
+    HD_VALUE(_xsmtphost);
+    HD_VALUE(_xsmtpuser);
 #undef HD_VALUE
 }
 

@@ -57,6 +57,10 @@ struct SettingsValues {
     std::string _xtouchkbd;  // the desktop's touch keyboard: a program and its arguments; none by default
     std::string _xcomports;  // the station's serial ports 1 to 12 as device files (device::PortMap)
     std::string _xbootcode = "7319";  // signs in only while there is no account, to make the first
+    // Mail through SMTPS: the server ("host" for port 465, or "host:port") and the account that signs
+    // in. The account's password is kept in a file of its own (core/mail.h), never here.
+    std::string _xsmtphost = "smtp.gmail.com";
+    std::string _xsmtpuser;
 
     // `_xprogram` from its third character, blanks trimmed ("QW_HKV80").
     std::string programCode() const;

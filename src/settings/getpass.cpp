@@ -204,8 +204,14 @@ void Getpass::exitClick() {
     core::Globals& g = core::globals();
     if (core::dualScreenOn()) core::stopCustomerDisplay();
     if (g.getNmark("7", 1, 1) == "1" && g.getNmark("7", 227, 1) == "1" && hooks_.updsys) hooks_.updsys(1);
-    if (g.getNmark("2", 303, 1) == "1" && core::msgbox("Y 離開系統是否進行備份(Y/N)?") == core::kYes && hooks_.backup7) {
-        if (hooks_.backup7()) return;  // the backup ended the program
+    if (g.getNmark("2", 303, 1) == "1" && core::msgbox("Y 離開系統是否進行備份(Y/N)?") == core::kYes) {
+        // The backup says what happened. One that stopped or failed keeps the program running, so the
+        // user can put it right and leave again.
+        if (!hooks_.backup7) {
+            notBuilt("備份");
+            return;
+        }
+        if (!hooks_.backup7()) return;
     }
     pfuture1 = false;
     done(QDialog::Accepted);

@@ -18,7 +18,7 @@ struct LoginHooks {
     std::function<void(int w, int h)> output4;              // the front cashier
     std::function<QString()> seekpossch;                    // the shift picker: a shift name or ""
     std::function<void(int mode)> updsys;                   // the cloud upload
-    std::function<bool()> backup7;                          // true when the backup ended the program
+    std::function<bool()> backup7;                          // the exit's backup: true when made; false: said why
     std::function<bool()> firstAccount;                     // makes the first account after a bootstrap login
 };
 

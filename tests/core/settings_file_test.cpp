@@ -66,6 +66,8 @@ SettingsValues sample() {
     v._xlog_head = "HK";
     v._xcpymk = Decimal(3);
     v._xcpyaeskey = kSecret;
+    v._xsmtphost = "127.0.0.1:2465";
+    v._xsmtpuser = "shop@example.tw";
     return v;
 }
 
@@ -90,7 +92,7 @@ TEST(SettingsFile, SaveAndLoadGiveBackEveryValue) {
     EXPECT_EQ(text.substr(0, text.find('\n')), "hourdesk-settings 1");
     EXPECT_NE(text.find("\n_xtitle text \"示範遊樂館 \\\"總店\\\"\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n_xtop1 number -12.25\n"), std::string::npos);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 20 + 43);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 20 + 45);
 }
 
 TEST(SettingsFile, EncodeAndDecodeKeepEveryType) {

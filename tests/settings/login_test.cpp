@@ -10,6 +10,7 @@
 #include "../core/site.h"
 #include "../ui/window_env.h"
 #include "core/accounts.h"
+#include "core/backup.h"
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/init.h"
@@ -194,18 +195,31 @@ TEST(Login, ExitStopsTheCustomerDisplayAndAsksForTheBackup) {
     g.flags.setNmark("5", 179, 1, "0");
     g.flags.setNmark("2", 303, 1, "1");
     int backups = 0;
+    bool made = false;
     LoginHooks hooks;
     hooks.backup7 = [&] {
         ++backups;
-        return false;  // the backup drive is missing: the exit goes on
+        return made;
     };
     Getpass w(1024, 768, hooks);
     bool exited = false;
     QObject::connect(&w, &Getpass::exitRequested, [&] { exited = true; });
+    // A backup that stopped or failed (and said so) keeps the program running.
     s.drawer.answers = {core::kYes};
+    press(w, "Shape1");
+    EXPECT_FALSE(exited);
+    EXPECT_EQ(backups, 1);
+    // No backup asked for: the exit goes on.
+    s.drawer.answers = {core::kNo};
     press(w, "Shape1");
     EXPECT_TRUE(exited);
     EXPECT_EQ(backups, 1);
+    exited = false;
+    made = true;
+    s.drawer.answers = {core::kYes};
+    press(w, "Shape1");
+    EXPECT_TRUE(exited);
+    EXPECT_EQ(backups, 2);
     long long flag = 0, lines = -1;
     g.free->engine().query("SELECT autoexit FROM SCR2_DATA", {}, [&](const db::RowReader& r) {
         flag = r.int64(0);
@@ -217,6 +231,34 @@ TEST(Login, ExitStopsTheCustomerDisplayAndAsksForTheBackup) {
     });
     EXPECT_EQ(flag, -1);
     EXPECT_EQ(lines, 0);
+}
+
+TEST(Login, YesToTheExitBackupRunsItAndSaysWhatHappened) {
+    Site s;
+    hdtest::TempDir medium;
+    core::Globals& g = core::globals();
+    g.flags.setNmark("2", 303, 1, "1");
+    g._xbkdisk = medium.path().string();
+    LoginHooks hooks;
+    hooks.backup7 = [] { return core::backup7(); };
+    Getpass w(1024, 768, hooks);
+    bool exited = false;
+    QObject::connect(&w, &Getpass::exitRequested, [&] { exited = true; });
+    s.drawer.answers = {core::kYes, core::kYes};  // back up; make the backup folder
+    press(w, "Shape1");
+    EXPECT_EQ(s.lastText(), "備份完成,請離開系統,重新進入!");
+    EXPECT_TRUE(exited);
+    EXPECT_FALSE(core::latestBackup().empty());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(core::latestBackup()) / "data" / "hourdesk.db"));
+
+    // Without the backup wired, it says so and stays.
+    exited = false;
+    Getpass bare(1024, 768, LoginHooks{});
+    QObject::connect(&bare, &Getpass::exitRequested, [&] { exited = true; });
+    s.drawer.answers = {core::kYes};
+    press(bare, "Shape1");
+    EXPECT_EQ(s.lastText(), "備份尚未建置");
+    EXPECT_FALSE(exited);
 }
 
 TEST(CompanyData, SavedToTheSettingsFileAndReadBack) {

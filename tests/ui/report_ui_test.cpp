@@ -36,6 +36,7 @@
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/prtseter.h"
+#include "ui/reports/mail_ui.h"
 #include "ui/reports/report_dispatch.h"
 #include "ui/reports/zdpreview.h"
 
@@ -732,6 +733,18 @@ TEST(Preview, OpensPagesZoomsPrintsAndExports) {
         // The mail client is not there: said.
         w.toolbar()->button("zdmailbtn")->click();
         EXPECT_TRUE(env.said("電子郵件服務程式未安裝完整"));
+        // The desktop's mail program as the program wires it, on a desktop without one: said, and the
+        // working folder stays.
+        useDesktopMail();
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", "/nonexistent");
+        env.drawer.asked.clear();
+        const QString folder = QDir::currentPath();
+        w.toolbar()->button("zdmailbtn")->click();
+        qputenv("PATH", path);
+        reportUi().sendMail = {};
+        EXPECT_TRUE(env.said("電子郵件服務程式未安裝完整"));
+        EXPECT_EQ(QDir::currentPath(), folder);
         w.toolbar()->button("quitbtn")->click();
         EXPECT_FALSE(w.isVisible());
         env.session->select("doch");

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "core/backup.h"
 #include "core/datacheck.h"
 #include "core/fatal.h"
 #include "core/globals.h"
@@ -20,9 +21,11 @@
 #include "settings/settitle.h"
 #include "settings/usermark.h"
 #include "staff/pickers.h"
-#include "ui/forms/main_frame.h"
 #include "ui/dialogs/message_drawer.h"
+#include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
+#include "ui/forms/main_frame.h"
+#include "ui/reports/mail_ui.h"
 
 namespace {
 
@@ -42,6 +45,12 @@ void quitAfter(QApplication& app) {
 
 int run(QApplication& app) {
     hd::core::setDataCatalogue(&hd::schema::catalogue());
+    {
+        hd::core::StartupHooks startup;
+        startup.latestBackup = [] { return std::filesystem::path(hd::core::latestBackup()); };
+        hd::core::setStartupHooks(std::move(startup));
+    }
+    hd::ui::useDesktopMail();  // the preview's mail button
     auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk);
     if (!init.ok || !hd::core::startupSteps(HD_VERSION)) {
         hd::core::Init0();
@@ -85,14 +94,25 @@ int run(QApplication& app) {
                                          hd::settings::Usermark w(&frame);
                                          if (w.canOpen()) w.run();
                                      }},
-                                    {"公司資料", [&frame] {
+                                    {"公司資料",
+                                     [&frame] {
                                          hd::settings::Settitle w(&frame);
+                                         w.run();
+                                     }},
+                                    {"雲端備份",
+                                     [] {
+                                         // A copy made ends the program, as the rotation at exit does.
+                                         if (hd::core::backupcld()) QApplication::exit(0);
+                                     }},
+                                    {"資料庫備份", [&frame] {
+                                         hd::ui::PBackup w(&frame);
                                          w.run();
                                      }}});
         };
         hooks.output4 = [&frame](int, int) {
             hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"});
         };
+        hooks.backup7 = [] { return hd::core::backup7(); };
         hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
         auto [lw, lh] = hd::core::screenSize();
         if (lw == 0) lw = frame.width(), lh = frame.height();

@@ -236,9 +236,11 @@ public:
             sqlite3_close(dst);
             throw DbError(DbError::Kind::Generic, "backup failed: " + msg);
         }
-        // Copy in steps so that other stations keep writing between them.
-        while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            if (rc != SQLITE_OK) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // All pages in one step: one read transaction, a consistent snapshot, while other stations go
+        // on writing (WAL). In steps, each commit of another process would start the copy over, and a
+        // station that keeps saving would keep it from ever ending.
+        while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         sqlite3_backup_finish(b);
         int rc2 = sqlite3_errcode(dst);
         sqlite3_close(dst);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "core/globals.h"
+#include "ui/forms/stdforms.h"
 #include "ui/reports/printer.h"
 
 namespace hd::ui {
@@ -58,6 +59,12 @@ bool isSenabled(const QString& path) {
     }
     QVariant v = o->property(member.toLatin1().constData());
     return v.isValid() && v.toBool();
+}
+
+void Showinit(StdForms& w, const QVariant& key, int top, int left) {
+    w.pkeyvalue = key;
+    w.move(left, top);
+    if (db::Cursor* c = w.session().cursor("ctm_sv")) c->requery();
 }
 
 }  // namespace hd::ui

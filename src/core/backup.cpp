@@ -1,0 +1,643 @@
+#include "core/backup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+
+#include "core/datacheck.h"
+#include "core/globals.h"
+#include "core/mail.h"
+#include "core/msgbox.h"
+#include "core/settings_file.h"
+#include "platform/db/engine.h"
+#include "platform/db/table_use.h"
+#include "platform/text/cp950.h"
+
+namespace hd::core {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+BackupClock g_clock;
+constexpr const char* kMarker = "hdbackup.ok";
+constexpr const char* kDataFile = "hourdesk.db";
+constexpr const char* kFreeFile = "hdfree.db";
+
+std::string tr(const char* zh, const char* en) {
+    return globals().english() ? en : zh;
+}
+
+fs::path canon(const fs::path& p) {
+    std::error_code ec;
+    fs::path a = fs::absolute(p, ec);
+    fs::path c = fs::weakly_canonical(a, ec);
+    return ec ? a.lexically_normal() : c;
+}
+
+// Whether `inner` is `outer` or lies below it (both canonical).
+bool within(const fs::path& inner, const fs::path& outer) {
+    auto i = inner.begin(), o = outer.begin();
+    for (; o != outer.end(); ++o, ++i) {
+        if (o->empty()) continue;  // the empty last element of a path ending in '/'
+        if (i == inner.end() || *i != *o) return false;
+    }
+    return true;
+}
+
+bool endsWith(const std::string& s, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// Files of the engine that belong to a live database, and the mail password: never copied.
+bool neverCopied(const fs::path& p) {
+    const std::string name = p.filename().string();
+    if (endsWith(name, "-wal") || endsWith(name, "-shm") || endsWith(name, "-journal") ||
+        endsWith(name, "-use"))
+        return true;
+    std::error_code ec;
+    return fs::equivalent(p, mailPasswordPath(), ec);
+}
+
+bool isSqliteFile(const fs::path& p) {
+    char head[16] = {0};
+    std::ifstream in(p, std::ios::binary);
+    in.read(head, sizeof head);
+    return in.gcount() == 16 && std::memcmp(head, "SQLite format 3\0", 16) == 0;
+}
+
+void syncPath(const fs::path& p) {
+    if (const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The databases this process has open, by file.
+db::Database* openDatabase(const fs::path& file) {
+    Globals& g = globals();
+    std::error_code ec;
+    for (db::Database* d : {g.data.get(), g.free.get()})
+        if (d && fs::equivalent(file, d->path(), ec)) return d;
+    return nullptr;
+}
+
+// Takes one copy into a folder that does not hold it yet; the first failure is kept.
+struct Copier {
+    std::string error;
+
+    bool fail(const std::string& what) {
+        if (error.empty()) error = what;
+        return false;
+    }
+
+    bool plain(const fs::path& src, const fs::path& dst) {
+        const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) return fail(src.string() + ": " + std::strerror(errno));
+        struct stat st {};
+        ::fstat(in, &st);
+        const mode_t mode = st.st_mode & 0777;
+        const int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (out < 0) {
+            const int e = errno;
+            ::close(in);
+            return fail(dst.string() + ": " + std::strerror(e));
+        }
+        bool ok = true;
+        char buf[1 << 16];
+        while (ok) {
+            const ssize_t n = ::read(in, buf, sizeof buf);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ok = fail(src.string() + ": " + std::strerror(errno));
+                break;
+            }
+            for (ssize_t done = 0; done < n;) {
+                const ssize_t w = ::write(out, buf + done, size_t(n - done));
+                if (w < 0 && errno == EINTR) continue;
+                if (w < 0) {
+                    ok = fail(dst.string() + ": " + std::strerror(errno));
+                    break;
+                }
+                done += w;
+            }
+        }
+        if (ok && ::fsync(out) != 0) ok = fail(dst.string() + ": " + std::strerror(errno));
+        ::close(out);
+        ::close(in);
+        return ok;
+    }
+
+    // A database through the online backup, then the copy's integrity check.
+    bool database(const fs::path& src, const fs::path& dst) {
+        try {
+            if (db::Database* live = openDatabase(src)) {
+                live->backupTo(dst.string());
+            } else {
+                db::openSqlite(src.string())->backupTo(dst.string());
+            }
+            const std::string check = db::openSqlite(dst.string())->integrityCheck();
+            if (check != "ok")
+                return fail(src.string() + ": " + tr("備份檢查不通過:", "the copy fails its check: ") +
+                            check);
+        } catch (const std::exception& e) {
+            return fail(src.string() + ": " + e.what());
+        }
+        return true;
+    }
+
+    bool file(const fs::path& src, const fs::path& dst) {
+        if (src.filename() == SettingsFile::kFileName) {  // it holds the keys: mode 0600
+            std::string err;
+            return SettingsFile::copy(src, dst, &err) || fail(err);
+        }
+        if (openDatabase(src) || isSqliteFile(src)) return database(src, dst);
+        return plain(src, dst);
+    }
+
+    // The files (not the subfolders) of `src`; a missing folder holds none.
+    bool folder(const fs::path& src, const fs::path& dst) {
+        std::error_code ec;
+        if (!fs::is_directory(src, ec)) return true;
+        for (const fs::directory_entry& e : fs::directory_iterator(src, ec)) {
+            std::error_code fe;
+            if (!e.is_regular_file(fe) || neverCopied(e.path())) continue;
+            if (!file(e.path(), dst / e.path().filename())) return false;
+        }
+        if (ec) return fail(src.string() + ": " + ec.message());
+        syncPath(dst);
+        return true;
+    }
+};
+
+bool makeDir(const fs::path& p) {
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    return fs::is_directory(p, ec);
+}
+
+// The day folders: a swap that a crash interrupted leaves <day>.old alone; it is the copy.
+void recoverSwap(const fs::path& day) {
+    std::error_code ec;
+    const fs::path old = day.string() + ".old";
+    if (!fs::exists(day, ec) && fs::is_directory(old, ec))
+        fs::rename(old, day, ec);
+    else if (fs::exists(old, ec))
+        fs::remove_all(old, ec);
+}
+
+// Replaces `day` with the complete `staged` folder.
+bool swapIn(const fs::path& staged, const fs::path& day, std::string& error) {
+    std::error_code ec;
+    const fs::path old = day.string() + ".old";
+    fs::remove_all(old, ec);
+    const bool hadDay = fs::exists(day, ec);
+    if (hadDay) {
+        fs::rename(day, old, ec);
+        if (ec) {
+            error = day.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    fs::rename(staged, day, ec);
+    if (ec) {
+        error = day.string() + ": " + ec.message();
+        std::error_code back;
+        if (hadDay) fs::rename(old, day, back);
+        return false;
+    }
+    syncPath(day.parent_path());
+    fs::remove_all(old, ec);
+    return true;
+}
+
+std::string counter(int done) {
+    std::string s;
+    for (int i = 1; i <= 7; ++i) s += std::to_string(i) + (i <= done ? ">>" : "--");
+    return s + "OK";
+}
+
+std::string markerText(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &tm);
+    return "hourdesk backup\n" + std::to_string(static_cast<long long>(t)) + "\n" + when + "\n";
+}
+
+// The time a complete copy was taken, or -1.
+long long markerTime(const fs::path& day) {
+    std::ifstream in(day / kMarker);
+    std::string head, stamp;
+    if (!std::getline(in, head) || head != "hourdesk backup" || !std::getline(in, stamp)) return -1;
+    if (stamp.empty() || stamp.find_first_not_of("0123456789") != std::string::npos || stamp.size() > 18)
+        return -1;
+    return std::stoll(stamp);
+}
+
+fs::path mountPointOf(const fs::path& p) {
+    fs::path cur = canon(p);
+    struct stat st {};
+    if (::stat(cur.c_str(), &st) != 0) return cur.root_path();
+    while (cur.has_relative_path()) {
+        const fs::path up = cur.parent_path();
+        struct stat ps {};
+        if (::stat(up.c_str(), &ps) != 0 || ps.st_dev != st.st_dev) break;
+        cur = up;
+    }
+    return cur;
+}
+
+// A target that is, holds or lies in one of the sources would copy a folder onto itself or swap
+// away the data being copied. Returns the source it meets, or "".
+std::string overlapping(const fs::path& target, const std::vector<fs::path>& sources) {
+    const fs::path t = canon(target);
+    for (const fs::path& s : sources) {
+        const fs::path c = canon(s);
+        if (within(t, c) || within(c, t)) return c.string();
+    }
+    return {};
+}
+
+// The quick check before a backup; a file found damaged earlier is said again, since the user has
+// just asked for a copy of it.
+bool dataSound() {
+    Globals& g = globals();
+    const bool saidBefore = g.data && !g.data->writesStopped().empty();
+    if (checkDataBeforeBackup()) return true;
+    if (saidBefore)
+        msgbox(tr("W資料檔已損毀,已停止寫入資料,未進行備份,請以備份還原",
+                  "WThe data file is damaged and nothing more is written to it: no backup was made"));
+    return false;
+}
+
+bool rotate(bool cloud) {
+    Globals& g = globals();
+    msgbox(tr("C備份執行中請稍候......", "CPlease wait while the backup execution......"));
+    const RotationPlace place = rotationPlace();
+    const int day = backupWeekday(backupNow());
+    std::error_code ec;
+    if (!fs::is_directory(place.disk, ec)) {
+        msgbox(tr("S 設定備份磁碟不存在,請檢查設定",
+                  "S Setting the backup disk does not exist, check the settings"));
+        return false;
+    }
+    // A damaged data file must never replace a sound copy.
+    if (!dataSound()) return false;
+    const fs::path& root = place.root;
+    const std::string shown = cloud ? "[" + root.string() + "]" : root.string();
+    const std::string cannotMake =
+        tr("W備份目錄無法產生,請確認權限或磁碟空間是否足夠",
+           "WBackup directory can not generate,please check authority or disk space is "
+           "sufficient");
+    // Nothing is made before the target is known to stay clear of what it copies.
+    const fs::path dayDir = root / std::to_string(day);
+    const std::vector<fs::path> sources = {g.workDir / "rpt", g.workDir / "data", g.workDir / "prg"};
+    std::string clash = overlapping(dayDir, sources);
+    if (clash.empty() && within(canon(g.workDir), canon(dayDir))) clash = canon(g.workDir).string();
+    if (!clash.empty()) {
+        msgbox(tr("W備份目錄不可與資料夾 ", "WThe backup folder may not be, hold or lie in ") + clash +
+               tr(" 重疊,請檢查備份設定:", ", check the backup settings: ") + dayDir.string());
+        return false;
+    }
+    if (!fs::exists(root, ec)) {
+        int nchoice = 0;
+        msgbox(tr("Y備份目錄不存,產生備份目錄", "YBackup directory not exist, generate backup directory") +
+                   shown,
+               &nchoice);
+        if (nchoice != kYes) return false;
+        bool made = makeDir(root);
+        for (int d = 1; d <= 7 && made; ++d) made = makeDir(root / std::to_string(d));
+        if (!made) {
+            msgbox(cannotMake);
+            return false;
+        }
+    }
+    recoverSwap(dayDir);
+    const fs::path staged = root / (std::to_string(day) + ".new");
+    fs::remove_all(staged, ec);
+    if (!makeDir(staged / "rpt") || !makeDir(staged / "data") || !makeDir(staged / "prg")) {
+        fs::remove_all(staged, ec);
+        msgbox(cannotMake);
+        return false;
+    }
+
+    const std::string step = tr("C資料整理中>", "CData compilation>");
+    Copier copy;
+    const fs::path settings = g.settingsPath();
+    bool ok = true;
+    // 1 to 3 made the new folders; 4 the free tables; 5 to 7 the three folders; then the settings.
+    for (int k = 0; k <= 7 && ok; ++k) {
+        msgbox(step + counter(k));
+        switch (k) {
+            case 3:
+                ok = !fs::exists(g.workDir / kFreeFile, ec) ||
+                     copy.file(g.workDir / kFreeFile, staged / kFreeFile);
+                break;
+            case 4:
+                ok = copy.folder(g.workDir / "rpt", staged / "rpt");
+                break;
+            case 5:
+                ok = copy.folder(g.workDir / "data", staged / "data");
+                break;
+            case 6:
+                ok = copy.folder(g.workDir / "prg", staged / "prg");
+                break;
+            case 7:
+                ok = !fs::exists(settings, ec) || copy.file(settings, staged / SettingsFile::kFileName);
+                break;
+            default:
+                break;
+        }
+    }
+    std::string error = copy.error;
+    if (ok) {
+        std::ofstream mark(staged / kMarker);
+        mark << markerText(backupNow());
+        mark.close();
+        if (!mark) ok = copy.fail((staged / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
+        error = copy.error;
+        syncPath(staged / kMarker);
+        syncPath(staged);
+        ok = ok && swapIn(staged, dayDir, error);
+    }
+    if (!ok) {
+        fs::remove_all(staged, ec);
+        msgbox(std::string("S ") + shown +
+               tr("資料被暫用或是檔案不存在，請確定其他人都退出系統或檢查目錄",
+                  "Data temporary file not exist, make sure that other people have to exit the system or "
+                  "check the "
+                  "directory") +
+               "\n" + error + "\n" + tr("原有的備份保留未動", "The previous copy is kept as it was"));
+        return false;
+    }
+    msgbox(tr("S備份完成,請離開系統,重新進入!", "SBackup is complete,please leave the system,re-enter!"));
+    return true;
+}
+
+// Clears the place of a lost data file. A file with content is kept aside with its log (which may
+// hold its last commits); the log files of a file that went are not the new file's: left beside it
+// they would be replayed into it.
+void setAside(const fs::path& dataFile) {
+    std::error_code ec;
+    const std::string file = dataFile.string();
+    if (fs::exists(dataFile, ec) && fs::file_size(dataFile, ec) > 0) {
+        char stamp[32];
+        const std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &tm);
+        const std::string kept = file + ".lost-" + stamp;
+        fs::rename(dataFile, kept, ec);
+        fs::rename(file + "-wal", kept + "-wal", ec);
+    } else {
+        fs::remove(dataFile, ec);
+    }
+    for (const char* tail : {"-wal", "-shm", "-journal"}) fs::remove(file + tail, ec);
+}
+
+std::string withSlash(std::string s) {
+    if (!s.empty() && s.back() != '/') s += '/';
+    return s;
+}
+
+// Moves the staged files over the target's and removes the target's other files (its folders stay).
+bool replaceFiles(const fs::path& staged, const fs::path& target, std::string& error) {
+    std::error_code ec;
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(staged, ec)) {
+        const fs::path to = target / e.path().filename();
+        std::error_code re;
+        fs::rename(e.path(), to, re);
+        if (re) {
+            error = to.string() + ": " + re.message();
+            return false;
+        }
+        names.insert(e.path().filename().string());
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(target, ec)) {
+        std::error_code fe;
+        if (e.is_regular_file(fe) && !e.is_symlink(fe) && !names.count(e.path().filename().string()))
+            fs::remove(e.path(), fe);
+    }
+    syncPath(target);
+    return true;
+}
+
+}  // namespace
+
+void setBackupClock(BackupClock clock) {
+    g_clock = std::move(clock);
+}
+
+std::time_t backupNow() {
+    return g_clock ? g_clock() : std::time(nullptr);
+}
+
+int backupWeekday(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm.tm_wday == 0 ? 7 : tm.tm_wday;
+}
+
+RotationPlace rotationPlace() {
+    Globals& g = globals();
+    std::string dir(cp950::trim(g._xbkdir));
+    if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+    g._xbkdir = dir;
+    std::replace(dir.begin(), dir.end(), '\\', '/');
+    while (!dir.empty() && dir.front() == '/') dir.erase(0, 1);  // under the medium, never its own root
+    const std::string disk(cp950::trim(g._xbkdisk));
+    RotationPlace p;
+    p.disk = disk.empty() ? mountPointOf(g.workDir) : fs::path(disk);
+    p.root = (dir.empty() ? p.disk : p.disk / dir) / g.programCode();
+    return p;
+}
+
+bool backup7() {
+    return rotate(false);
+}
+bool backupcld() {
+    return rotate(true);
+}
+
+bool pbackupRun(const std::string& sourceText, const std::string& targetText) {
+    Globals& g = globals();
+    if (msgbox("Y請確定其他人員已離開系統，以免造成資料的流失") != kYes) return false;
+    const std::string src(cp950::trim(sourceText)), dst(cp950::trim(targetText));
+    if (src.empty() || dst.empty()) {
+        msgbox("W 目錄不可為空白，請輸入");
+        return false;
+    }
+    const fs::path source = withSlash(src), target = withSlash(dst);
+    std::error_code ec;
+    if (!fs::is_directory(source, ec)) {
+        msgbox("W 資料庫來源目錄不存在，請先建立");
+        return false;
+    }
+    if (!fs::is_directory(target, ec)) {
+        msgbox("W 資料庫存放目錄不存在，請先建立");
+        return false;
+    }
+    if (!overlapping(target, {source}).empty()) {
+        msgbox("W 資料存放目錄不可與資料庫來源目錄相同,也不可在其中或包含它,以免資料被覆蓋");
+        return false;
+    }
+    std::error_code eq;
+    if (fs::equivalent(source, g.dataDir(), eq) && !dataSound()) return false;
+    const fs::path staged = target / ".hdbackup.new";
+    fs::remove_all(staged, ec);
+    Copier copy;
+    bool ok = makeDir(staged) || copy.fail(staged.string() + ": " + tr("無法建立", "cannot be made"));
+    ok = ok && copy.folder(source, staged);
+    // The data folder of this installation comes with its free tables, as the system's did.
+    if (ok && fs::equivalent(source, g.dataDir(), eq) && fs::exists(g.workDir / kFreeFile, ec))
+        ok = copy.file(g.workDir / kFreeFile, staged / kFreeFile);
+    // The working folder as the source has brought the settings file already.
+    if (ok && fs::exists(g.settingsPath(), ec) && !fs::exists(staged / SettingsFile::kFileName, ec))
+        ok = copy.file(g.settingsPath(), staged / SettingsFile::kFileName);
+    std::string error = copy.error;
+    if (ok) ok = replaceFiles(staged, target, error);
+    fs::remove_all(staged, ec);
+    if (!ok) {
+        msgbox("S " + src + "資料被暫用，請確定其他人都退出系統\n" + error);
+        return false;
+    }
+    msgbox("S 資料庫備份完成，請重新進入系統");
+    return true;
+}
+
+std::string latestBackup() {
+    const RotationPlace place = rotationPlace();
+    std::string best;
+    long long bestTime = -1;
+    for (int d = 1; d <= 7; ++d) {
+        const fs::path day = place.root / std::to_string(d);
+        std::error_code ec;
+        const long long t = markerTime(day);
+        if (t > bestTime && fs::is_regular_file(day / "data" / kDataFile, ec)) {
+            bestTime = t;
+            best = day.string();
+        }
+    }
+    return best;
+}
+
+bool restoreDataFile(const fs::path& backupFolder, const fs::path& dataFile, std::string* error) {
+    auto fail = [&](const std::string& e) {
+        if (error) *error = e;
+        return false;
+    };
+    const fs::path from = backupFolder / "data" / kDataFile;
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec)) return fail(from.string() + tr(" 不存在", " does not exist"));
+    db::TableUse use(dataFile.string());
+    if (auto holder = use.acquireExclusive(""))
+        return fail(dataFile.string() + tr(" 正由其他程式使用中:", " is in use by ") + holder->describe());
+    const fs::path tmp = dataFile.string() + ".restore";
+    fs::remove(tmp, ec);
+    try {
+        const std::string check = db::openSqlite(from.string())->integrityCheck();
+        if (check != "ok")
+            return fail(from.string() + tr(": 備份檢查不通過:", ": the copy fails its check: ") + check);
+        db::openSqlite(from.string())->backupTo(tmp.string());
+    } catch (const std::exception& e) {
+        fs::remove(tmp, ec);
+        return fail(from.string() + ": " + e.what());
+    }
+    setAside(dataFile);
+    fs::rename(tmp, dataFile, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return fail(dataFile.string() + ": " + ec.message());
+    }
+    syncPath(dataFile.parent_path());
+    return true;
+}
+
+LostData lostDataFile(const fs::path& dataFile, const db::Catalogue& catalogue) {
+    std::error_code ec;
+    if (!fs::exists(dataFile, ec)) return LostData::Missing;
+    if (fs::is_regular_file(dataFile, ec) && fs::file_size(dataFile, ec) == 0) return LostData::Empty;
+    try {
+        auto e = db::openSqlite(dataFile.string());
+        for (const db::TableDef& t : catalogue.tables())
+            if (e->hasTable(t.name)) return LostData::None;
+        return catalogue.tables().empty() ? LostData::None : LostData::Empty;
+    } catch (const std::exception&) {
+        return LostData::None;  // not a database at all: opening it says so
+    }
+}
+
+bool answerLostDataFile(const fs::path& dataFile, LostData kind, const std::string& latest,
+                        std::string* message) {
+    Globals& g = globals();
+    auto quit = [&](const std::string& why) {
+        if (message) *message = why;
+        return false;
+    };
+    const std::string what = dataFile.string() + (kind == LostData::Missing ? tr(" 不存在", " is missing")
+                                                                            : tr(" 是空的", " is empty"));
+    const std::string head = tr("資料檔 ", "The data file ") + what +
+                             tr(",但本資料夾已使用過(設定檔 sysinit.ovl 存在),這不是新的安裝。",
+                                ", but this folder has been used (its settings file sysinit.ovl exists): "
+                                "this is not a new installation.");
+    if (!messageDrawer()) return quit("W" + head);  // nobody to ask: nothing is decided alone
+    for (;;) {
+        int answer;
+        if (!latest.empty()) {
+            answer = msgbox("Z" + head + "\n" +
+                            tr("是: 由最近的備份還原 ", "Yes: restore the latest backup ") + latest + "\n" +
+                            tr("否: 以空白資料檔重新開始", "No: start again with an empty data file") + "\n" +
+                            tr("取消: 離開系統", "Cancel: leave the system"));
+            if (answer == kYes) {
+                std::string err;
+                if (restoreDataFile(latest, dataFile, &err)) {
+                    msgbox(tr("S資料檔已由備份還原:", "SThe data file was restored from the backup: ") +
+                           latest);
+                    return true;
+                }
+                msgbox(tr("W資料檔無法由備份還原:", "WThe data file could not be restored: ") + err);
+                continue;
+            }
+            if (answer != kNo) return quit(head);
+        } else {
+            answer =
+                msgbox("Y" + head + tr("也找不到可還原的備份。", " No backup to restore from was found.") +
+                       "\n" + tr("是: 以空白資料檔重新開始", "Yes: start again with an empty data file") +
+                       "\n" + tr("否: 離開系統", "No: leave the system"));
+            if (answer != kYes) return quit(head);
+        }
+        const int sure = msgbox(tr(
+            "Y確定以空白資料檔開始?所有資料與帳號都將從零開始。開機碼將停用:第一個帳號要在系統管理員於 "
+            "sysinit.ovl "
+            "設定新的開機碼 (_xbootcode) 之後才能建立",
+            "YStart with an empty data file? All data and accounts start from nothing. The bootstrap code is "
+            "switched off: the first account can be made once an administrator sets a new one (_xbootcode) "
+            "in "
+            "sysinit.ovl"));
+        if (sure != kYes) continue;
+        break;
+    }
+    std::error_code ec;
+    db::TableUse use(dataFile.string());
+    if (auto holder = use.acquireExclusive(""))
+        return quit(dataFile.string() + tr(" 正由其他程式使用中:", " is in use by ") + holder->describe());
+    setAside(dataFile);
+    // Whoever is at the counter could otherwise make a manager account with the known code.
+    g._xbootcode.clear();
+    std::string err;
+    if (!SettingsFile::save(g.settingsPath(), g, &err))
+        return quit(tr("W設定檔無法寫入,開機碼無法停用:", "WThe settings file cannot be written: ") + err);
+    return true;
+}
+
+}  // namespace hd::core

@@ -1,0 +1,69 @@
+#pragma once
+// Backups of the working files: the weekly rotation (`backup7` from the login's exit, `backupcld`
+// from the menu's cloud backup), the copy of a data folder into another (`pbackup`), the latest
+// good copy, and bringing the data file back from one.
+//
+// The rotation keeps one copy per weekday under R = <disk>/<folder>/<program code>:
+//     R/<1..7>/          sysinit.ovl (mode 0600), hdfree.db (free tables), hdbackup.ok
+//     R/<1..7>/rpt/ data/ prg/   the files of those folders of the working folder
+// <disk> is `_xbkdisk`, a folder on Linux (the mount point of a medium, "/media/usb"); left empty it
+// is the mount point of the file system that holds the working folder. <folder> is `_xbkdir`
+// ("ZD_BACK"); a '\' in it separates folders as '/' does.
+//
+// One copy is taken so: the files go into a folder beside the target (R/<day>.new); databases by
+// the online backup of the data layer (consistent while other stations save) and checked with the
+// engine's integrity check; other files plainly; the -wal, -shm, -journal and -use files of the
+// engine never, nor the mail password file. Only a complete, checked copy replaces the old one
+// (R/<day>.new becomes R/<day>); a failure leaves last week's copy as it was. Nothing of the
+// caller's data session is closed.
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/db/catalogue.h"
+
+namespace hd::core {
+
+// The clock that picks the weekday and stamps the copy; the program's is the system clock.
+using BackupClock = std::function<std::time_t()>;
+void setBackupClock(BackupClock clock);
+std::time_t backupNow();
+// 1 Monday … 7 Sunday, in local time.
+int backupWeekday(std::time_t t);
+
+// The backup medium and the rotation root from the settings (`_xbkdir` trimmed in memory).
+struct RotationPlace {
+    std::filesystem::path disk;
+    std::filesystem::path root;
+};
+RotationPlace rotationPlace();
+
+// The rotation. True when the copy was made (the program is then to end); false when it stopped
+// or failed, said to the user, with the previous copy kept.
+bool backup7();
+// The same; its messages show the root in square brackets.
+bool backupcld();
+
+// The backup form's confirm: the files of `source` (and the settings file; with the data folder,
+// the free tables too) replace the files of `target`. Asks first; says the outcome.
+bool pbackupRun(const std::string& source, const std::string& target);
+
+// The day folder of the latest complete, checked rotation copy, or "" when there is none.
+std::string latestBackup();
+
+// Puts the data file of a backup folder (as latestBackup answers it) in place of `dataFile`, after
+// checking it. Refused while another process has the data file open.
+bool restoreDataFile(const std::filesystem::path& backupFolder, const std::filesystem::path& dataFile,
+                     std::string* error);
+
+// Start-up in a folder that has been used (its settings file exists): the data file is gone or
+// holds none of the catalogue's tables.
+enum class LostData { None, Missing, Empty };
+LostData lostDataFile(const std::filesystem::path& dataFile, const db::Catalogue& catalogue);
+// Says so and asks: restore from `latest` (when there is one), start with an empty file after a
+// confirmation (the bootstrap code then no longer signs in), or quit. True to go on.
+bool answerLostDataFile(const std::filesystem::path& dataFile, LostData kind, const std::string& latest,
+                        std::string* message);
+
+}  // namespace hd::core

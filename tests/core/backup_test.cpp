@@ -1,0 +1,443 @@
+// The weekly rotation, the folder copy of the backup form, the latest good copy, and a used
+// folder whose data file went: on real data files in temporary folders.
+#include "core/backup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QProcess>
+#include <fstream>
+
+#include "core/accounts.h"
+#include "core/mail.h"
+#include "platform/db/engine.h"
+#include "site.h"
+
+using namespace hd::core;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::time_t at(int y, int m, int d, int h = 10) {
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = m - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+void addSales(hd::db::Database& db, int n, const char* prefix) {
+    ASSERT_TRUE(db.begin());
+    db.engine().exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO \"OUTP\" (\"tradeno\", \"addresss\", \"amount\") SELECT ? || printf('%08d', i), "
+        "hex(randomblob(30)), i FROM n",
+        {int64_t(n), std::string(prefix)});
+    db.commit();
+}
+
+long long rows(const fs::path& file, const char* table) {
+    long long n = -1;
+    hd::db::openSqlite(file.string())
+        ->query(std::string("SELECT COUNT(*) FROM \"") + table + "\" WHERE \"_del\" = 0", {},
+                [&](const hd::db::RowReader& r) {
+                    n = r.int64(0);
+                    return false;
+                });
+    return n;
+}
+
+std::string check(const fs::path& file) {
+    return hd::db::openSqlite(file.string())->integrityCheck();
+}
+
+unsigned mode(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+std::vector<std::string> names(const fs::path& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A started working folder with layouts, a site script, sales and a mail password, and a backup
+// medium of its own; the clock stands on Wednesday 5 June 2024.
+struct BackupSite : hdtest::StartedSite {
+    hdtest::TempDir medium;
+    BackupSite() {
+        Globals& g = globals();
+        g._xbkdisk = medium.path().string();
+        g._xbkdir = " ZD_BACK\\ ";
+        setBackupClock([] { return at(2024, 6, 5); });
+        std::ofstream(g.workDir / "rpt" / "a.rpl") << "layout a";
+        std::ofstream(g.workDir / "prg" / "Scr_pctm.js") << "// site script";
+        EXPECT_TRUE(setMailPassword("mail-pw"));
+        addSales(data(), 50, "A");
+    }
+    ~BackupSite() { setBackupClock({}); }
+    fs::path root() const { return medium.path() / "ZD_BACK" / "QW_HKV80"; }
+    int questions(char kind) const {
+        int n = 0;
+        for (const auto& r : drawer.asked) n += r.kind == kind;
+        return n;
+    }
+};
+
+TEST(Backup7, CopiesIntoTheDayFolderOfTheWeekday) {
+    BackupSite s;
+    Globals& g = globals();
+    hd::db::Cursor& c = g.session->use("OUTP");  // the caller's cursor
+    c.setOrder("");
+    c.goTop();
+    c.skip(3);
+    const std::string before = c.str("tradeno");
+
+    s.drawer.answers = {kYes};  // make the rotation root
+    ASSERT_TRUE(backup7());
+    EXPECT_EQ(s.questions('Y'), 1);
+    EXPECT_EQ(s.drawer.asked.front().text, "備份目錄不存,產生備份目錄" + s.root().string());
+    for (int d = 1; d <= 7; ++d) EXPECT_TRUE(fs::is_directory(s.root() / std::to_string(d))) << d;
+    const fs::path day = s.root() / "3";
+    EXPECT_EQ(names(day),
+              (std::vector<std::string>{"data", "hdbackup.ok", "hdfree.db", "prg", "rpt", "sysinit.ovl"}));
+    EXPECT_EQ(names(day / "rpt"), std::vector<std::string>{"a.rpl"});
+    EXPECT_EQ(names(day / "prg"), std::vector<std::string>{"Scr_pctm.js"});
+    EXPECT_EQ(names(day / "data"), std::vector<std::string>{"hourdesk.db"});  // no -wal, -shm, -use
+    EXPECT_EQ(check(day / "data" / "hourdesk.db"), "ok");
+    EXPECT_EQ(rows(day / "data" / "hourdesk.db", "OUTP"), 50);
+    EXPECT_EQ(mode(day / "sysinit.ovl"), 0600u);
+    EXPECT_EQ(g._xbkdir, "ZD_BACK");  // trimmed in memory
+    EXPECT_EQ(latestBackup(), day.string());
+    EXPECT_EQ(s.lastText(), "備份完成,請離開系統,重新進入!");
+    EXPECT_EQ(s.drawer.texts.front(), "備份執行中請稍候......");
+    EXPECT_EQ(s.drawer.texts[1], "資料整理中>1--2--3--4--5--6--7--OK");
+    EXPECT_EQ(s.drawer.texts.back(), "資料整理中>1>>2>>3>>4>>5>>6>>7>>OK");
+
+    // Nothing of the caller's was closed.
+    ASSERT_TRUE(g.session->used("OUTP"));
+    EXPECT_EQ(c.str("tradeno"), before);
+    EXPECT_TRUE(c.skip(1));
+    EXPECT_TRUE(g.data->begin());
+    g.data->rollback();
+}
+
+TEST(Backup7, StopsBeforeCopyingWhenItCannotGoOn) {
+    BackupSite s;
+    s.drawer.answers = {kNo};
+    EXPECT_FALSE(backup7());
+    EXPECT_FALSE(fs::exists(s.root()));
+    EXPECT_EQ(s.questions('Y'), 1);
+
+    globals()._xbkdisk = (s.medium / "unplugged").string();
+    EXPECT_FALSE(backup7());
+    EXPECT_EQ(s.lastText(), "設定備份磁碟不存在,請檢查設定");
+
+    // A backup folder in the data folder would copy the data into itself.
+    for (const std::string& disk :
+         {(globals().workDir / "data").string(), (globals().workDir / "rpt").string()}) {
+        globals()._xbkdisk = disk;
+        globals()._xbkdir = "";
+        s.drawer.answers = {kYes};
+        EXPECT_FALSE(backup7());
+        EXPECT_NE(s.lastText().find("重疊"), std::string::npos) << s.lastText();
+        EXPECT_FALSE(fs::exists(fs::path(disk) / "QW_HKV80"));
+    }
+}
+
+TEST(Backup7, EachRunReplacesItsDayAndKeepsTheOthers) {
+    BackupSite s;
+    Globals& g = globals();
+    s.drawer.answers = {kYes};
+    ASSERT_TRUE(backup7());
+    // The same day again, after a layout was deleted and another added: one copy, the later.
+    fs::remove(g.workDir / "rpt" / "a.rpl");
+    std::ofstream(g.workDir / "rpt" / "b.rpl") << "layout b";
+    addSales(s.data(), 5, "B");
+    setBackupClock([] { return at(2024, 6, 5, 18); });
+    ASSERT_TRUE(backup7());
+    EXPECT_EQ(s.questions('Y'), 1);  // the root is there now
+    EXPECT_EQ(names(s.root() / "3" / "rpt"), std::vector<std::string>{"b.rpl"});
+    EXPECT_EQ(rows(s.root() / "3" / "data" / "hourdesk.db", "OUTP"), 55);
+    EXPECT_EQ(names(s.root()), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+
+    // Thursday has its own folder; Wednesday's stays; the latest is Thursday's.
+    addSales(s.data(), 5, "C");
+    setBackupClock([] { return at(2024, 6, 6); });
+    ASSERT_TRUE(backup7());
+    EXPECT_EQ(rows(s.root() / "3" / "data" / "hourdesk.db", "OUTP"), 55);
+    EXPECT_EQ(rows(s.root() / "4" / "data" / "hourdesk.db", "OUTP"), 60);
+    EXPECT_EQ(latestBackup(), (s.root() / "4").string());
+    // A Sunday is day 7; a folder made by hand (no mark of a complete copy) is never the latest.
+    EXPECT_EQ(backupWeekday(at(2024, 6, 9)), 7);
+    fs::create_directories(s.root() / "7" / "data");
+    std::ofstream(s.root() / "7" / "data" / "hourdesk.db") << "x";
+    EXPECT_EQ(latestBackup(), (s.root() / "4").string());
+}
+
+TEST(Backup7, OneFailingHalfWayKeepsLastWeeks) {
+    BackupSite s;
+    Globals& g = globals();
+    s.drawer.answers = {kYes};
+    ASSERT_TRUE(backup7());
+    std::ofstream(g.workDir / "rpt" / "new.rpl") << "new layout";
+    // A damaged database among the data files: the copy cannot be checked.
+    std::string junk("SQLite format 3\0", 16);
+    junk += std::string(8192, '\x5a');
+    std::ofstream(g.dataDir() / "old.db", std::ios::binary) << junk;
+    setBackupClock([] { return at(2024, 6, 12); });  // a week later
+    EXPECT_FALSE(backup7());
+    EXPECT_NE(s.lastText().find(s.root().string() + "資料被暫用或是檔案不存在"), std::string::npos)
+        << s.lastText();
+    EXPECT_NE(s.lastText().find("old.db"), std::string::npos);
+    EXPECT_NE(s.lastText().find("原有的備份保留未動"), std::string::npos);
+    EXPECT_EQ(names(s.root() / "3" / "rpt"), std::vector<std::string>{"a.rpl"});  // last week's, whole
+    EXPECT_EQ(check(s.root() / "3" / "data" / "hourdesk.db"), "ok");
+    EXPECT_EQ(names(s.root()), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(latestBackup(), (s.root() / "3").string());
+}
+
+TEST(Backupcld, WorksWithBlanksAndShowsTheRootInBrackets) {
+    BackupSite s;
+    const fs::path root = s.medium / "My Cloud" / "ZD_BACK" / "QW_HKV80";
+    globals()._xbkdir = "My Cloud\\ZD_BACK\\";  // as typed on Windows: the same folders
+    EXPECT_EQ(rotationPlace().root, root);
+    globals()._xbkdir = "My Cloud/ZD_BACK";
+    s.drawer.answers = {kYes};
+    ASSERT_TRUE(backupcld());
+    EXPECT_EQ(s.drawer.asked.front().text, "備份目錄不存,產生備份目錄[" + root.string() + "]");
+    EXPECT_EQ(check(root / "3" / "data" / "hourdesk.db"), "ok");
+    EXPECT_EQ(names(root / "3" / "rpt"), std::vector<std::string>{"a.rpl"});
+}
+
+TEST(Backup7, ACopyTakenWhileAnotherStationSavesIsSound) {
+    BackupSite s;
+    addSales(s.data(), 60000, "P");  // a file of some size, so that the copy takes a while
+    const fs::path stop = s.dir / "stop";
+    QProcess child;
+    child.start(QString::fromStdString((hdtest::binDir() / "backup_child").string()),
+                {QString::fromStdString(s.dir.path().string()), QString::fromStdString(stop.string())});
+    ASSERT_TRUE(child.waitForReadyRead(20000));
+    ASSERT_EQ(child.readLine().trimmed(), "ready");
+    s.drawer.answers = {kYes};
+    const bool made = backup7();
+    std::ofstream(stop) << "";
+    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    const long long savedByChild = child.readAll().trimmed().toLongLong();
+    ASSERT_TRUE(made) << s.lastText();
+    EXPECT_GT(savedByChild, 0);
+    const fs::path copy = s.root() / "3" / "data" / "hourdesk.db";
+    EXPECT_EQ(check(copy), "ok");
+    const long long copied = rows(copy, "OUTP");
+    EXPECT_GE(copied, 60050);
+    EXPECT_LE(copied, 60050 + savedByChild);
+}
+
+TEST(Pbackup, CopiesTheDataFolderAndRefusesWhatWouldWipeIt) {
+    BackupSite s;
+    Globals& g = globals();
+    const std::string data = g.dataDir().string() + "/";
+    const std::string bak = (g.workDir / "bak").string();
+    std::ofstream(g.workDir / "bak" / "stale.txt") << "old";
+    std::ofstream(g.workDir / "bak" / "hourdesk.db-wal") << "not this file's log";
+    fs::create_directories(g.workDir / "bak" / "20240601");
+    std::ofstream(g.workDir / "bak" / "20240601" / "kept.db") << "a dated copy";
+    fs::create_directories(g.dataDir() / "sub");
+    struct Case {
+        std::string source, target;
+        int answer;
+        std::string said;  // "" : asked, and stopped
+    };
+    const std::vector<Case> refused = {
+        {data, bak, kNo, ""},
+        {" ", bak, kYes, "目錄不可為空白，請輸入"},
+        {data, "", kYes, "目錄不可為空白，請輸入"},
+        {(g.workDir / "nodata").string(), bak, kYes, "資料庫來源目錄不存在，請先建立"},
+        {data, (g.workDir / "nobak").string(), kYes, "資料庫存放目錄不存在，請先建立"},
+        {data, g.dataDir().string(), kYes,
+         "資料存放目錄不可與資料庫來源目錄相同,也不可在其中或包含它,以免資料被覆蓋"},
+        {data, (g.dataDir() / "sub").string(), kYes,
+         "資料存放目錄不可與資料庫來源目錄相同,也不可在其中或包含它,以免資料被覆蓋"},
+        {data, g.workDir.string(), kYes,
+         "資料存放目錄不可與資料庫來源目錄相同,也不可在其中或包含它,以免資料被覆蓋"},
+    };
+    for (const Case& c : refused) {
+        s.drawer.asked.clear();
+        s.drawer.answers = {c.answer};
+        EXPECT_FALSE(pbackupRun(c.source, c.target)) << c.source << " > " << c.target;
+        EXPECT_EQ(s.drawer.asked.front().text, "請確定其他人員已離開系統，以免造成資料的流失");
+        EXPECT_EQ(s.drawer.asked.size(), c.said.empty() ? 1u : 2u);
+        if (!c.said.empty()) {
+            EXPECT_EQ(s.lastText(), c.said);
+        }
+        EXPECT_EQ(rows(g.dataDir() / "hourdesk.db", "OUTP"), 50);
+    }
+
+    s.drawer.answers = {kYes};
+    ASSERT_TRUE(pbackupRun(data, bak));
+    EXPECT_EQ(s.lastText(), "資料庫備份完成，請重新進入系統");
+    EXPECT_EQ(names(bak), (std::vector<std::string>{"20240601", "hdfree.db", "hourdesk.db", "sysinit.ovl"}));
+    EXPECT_EQ(names(fs::path(bak) / "20240601"), std::vector<std::string>{"kept.db"});  // folders stay
+    EXPECT_EQ(check(fs::path(bak) / "hourdesk.db"), "ok");
+    EXPECT_EQ(rows(fs::path(bak) / "hourdesk.db", "OUTP"), 50);
+    EXPECT_EQ(mode(fs::path(bak) / "sysinit.ovl"), 0600u);
+    EXPECT_TRUE(g.data->begin());  // the data stays open for the caller
+    g.data->rollback();
+
+    // The working folder as the source: its files without the mail password.
+    const fs::path elsewhere = s.medium / "copy";
+    fs::create_directories(elsewhere);
+    s.drawer.answers = {kYes};
+    ASSERT_TRUE(pbackupRun(g.workDir.string(), elsewhere.string())) << s.lastText();
+    EXPECT_FALSE(fs::exists(elsewhere / "sysmail.key"));
+    EXPECT_TRUE(fs::exists(elsewhere / "hdfree.db"));
+    EXPECT_FALSE(fs::exists(elsewhere / "hdfree.db-wal"));
+}
+
+TEST(Backup, NeverCopiesTheMailPassword) {
+    BackupSite s;
+    std::ofstream(globals().dataDir() / "notes.txt") << "n";
+    s.drawer.answers = {kYes};
+    ASSERT_TRUE(backup7());
+    for (const auto& e : fs::recursive_directory_iterator(s.medium.path()))
+        EXPECT_NE(e.path().filename(), "sysmail.key") << e.path();
+    EXPECT_TRUE(fs::exists(s.root() / "3" / "data" / "notes.txt"));
+}
+
+// ---- a used folder whose data file went
+
+struct UsedFolder {
+    hdtest::TempDir dir;
+    hdtest::TempDir medium;
+    hdtest::ScriptedDrawer drawer;
+    std::string latest;
+    UsedFolder() {
+        setDataCatalogue(&hd::schema::catalogue());
+        StartupHooks h;
+        h.latestBackup = [this] { return latest; };
+        setStartupHooks(h);
+        EXPECT_TRUE(Init1(dir.path(), Program::Hourdesk).ok);
+        addSales(*globals().data, 20, "U");
+        setBackupClock([] { return at(2024, 6, 5); });
+    }
+    ~UsedFolder() {
+        Init0();
+        setStartupHooks({});
+        setBackupClock({});
+    }
+    fs::path dataFile() const { return dir / "data" / "hourdesk.db"; }
+    InitResult restart() {
+        Init0();
+        return Init1(dir.path(), Program::Hourdesk);
+    }
+};
+
+TEST(LostDataFile, RestoredFromTheLatestBackup) {
+    UsedFolder u;
+    globals()._xbkdisk = u.medium.path().string();
+    u.drawer.answers = {kYes};
+    ASSERT_TRUE(backup7());
+    u.latest = latestBackup();
+    ASSERT_FALSE(u.latest.empty());
+    Init0();
+    fs::remove(u.dataFile());
+    u.drawer.asked.clear();
+    u.drawer.answers = {kYes};  // restore
+    ASSERT_TRUE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    ASSERT_GE(u.drawer.asked.size(), 2u);
+    EXPECT_EQ(u.drawer.asked[0].kind, 'Z');
+    EXPECT_NE(u.drawer.asked[0].text.find("不存在"), std::string::npos);
+    EXPECT_NE(u.drawer.asked[0].text.find("這不是新的安裝"), std::string::npos);
+    EXPECT_NE(u.drawer.asked[0].text.find(u.latest), std::string::npos);
+    EXPECT_EQ(u.drawer.asked[1].text, "資料檔已由備份還原:" + u.latest);
+    EXPECT_EQ(rows(u.dataFile(), "OUTP"), 20);
+}
+
+TEST(LostDataFile, StartingEmptyNeedsAConfirmationAndEndsTheBootstrapCode) {
+    UsedFolder u;
+    Init0();
+    fs::resize_file(u.dataFile(), 0);  // emptied
+    // Asked with no backup to offer: start empty, asked to confirm, No, asked again, quit.
+    u.drawer.answers = {kYes, kNo, kNo};
+    const InitResult quit = Init1(u.dir.path(), Program::Hourdesk);
+    EXPECT_FALSE(quit.ok);
+    ASSERT_EQ(u.drawer.asked.size(), 3u);
+    EXPECT_NE(u.drawer.asked[0].text.find("是空的"), std::string::npos);
+    EXPECT_NE(u.drawer.asked[0].text.find("也找不到可還原的備份"), std::string::npos);
+    EXPECT_NE(u.drawer.asked[1].text.find("確定以空白資料檔開始"), std::string::npos);
+    EXPECT_EQ(fs::file_size(u.dataFile()), 0u);  // nothing done
+
+    u.drawer.asked.clear();
+    u.drawer.answers = {kYes, kYes};
+    ASSERT_TRUE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    EXPECT_EQ(rows(u.dataFile(), "OUTP"), 0);
+    EXPECT_FALSE(anyAccount(*globals().data));
+    std::string pw = "7319";
+    EXPECT_EQ(login(*globals().data, "7319", pw, ""), LoginOutcome::NoAccount);
+    // Also after the next start: the settings file no longer holds the code.
+    u.drawer.asked.clear();
+    ASSERT_TRUE(u.restart().ok);
+    EXPECT_TRUE(u.drawer.asked.empty());  // a file with its tables is not asked about
+    pw = "7319";
+    EXPECT_EQ(login(*globals().data, "7319", pw, ""), LoginOutcome::NoAccount);
+}
+
+TEST(LostDataFile, AFileWithoutTheTablesIsKeptAside) {
+    UsedFolder u;
+    Init0();
+    fs::remove(u.dataFile());
+    {
+        auto other = hd::db::openSqlite(u.dataFile().string());
+        other->exec("CREATE TABLE notes (t TEXT)");
+        other->exec("INSERT INTO notes VALUES ('kept')");
+    }
+    u.drawer.answers = {kYes, kYes};  // no backup: start empty, sure
+    ASSERT_TRUE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    EXPECT_NE(u.drawer.asked.at(0).text.find("是空的"), std::string::npos);
+    fs::path kept;
+    for (const auto& e : fs::directory_iterator(u.dir / "data"))
+        if (const std::string n = e.path().filename().string();
+            n.rfind("hourdesk.db.lost-", 0) == 0 && !n.ends_with("-wal"))
+            kept = e.path();
+    ASSERT_FALSE(kept.empty());
+    long long n = 0;
+    hd::db::openSqlite(kept.string())
+        ->query("SELECT COUNT(*) FROM notes", {}, [&](const hd::db::RowReader& r) {
+            n = r.int64(0);
+            return false;
+        });
+    EXPECT_EQ(n, 1);
+}
+
+TEST(LostDataFile, QuitLeavesEverythingAsItWas) {
+    UsedFolder u;
+    Init0();
+    fs::remove(u.dataFile());
+    u.latest = (u.medium / "somewhere").string();
+    u.drawer.answers = {kCancel};
+    const InitResult r = Init1(u.dir.path(), Program::Hourdesk);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(fs::exists(u.dataFile()));
+    EXPECT_NE(r.message.find("這不是新的安裝"), std::string::npos);
+    // A restore that cannot be made is said, and asked again.
+    u.drawer.asked.clear();
+    u.drawer.answers = {kYes, kOk, kCancel};
+    EXPECT_FALSE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    ASSERT_EQ(u.drawer.asked.size(), 3u);
+    EXPECT_EQ(u.drawer.asked[1].text.rfind("資料檔無法由備份還原:", 0), 0u);
+    // Nobody to ask: nothing is decided.
+    hd::core::setMessageDrawer(nullptr);
+    EXPECT_FALSE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    hd::core::setMessageDrawer(&u.drawer);
+    EXPECT_FALSE(fs::exists(u.dataFile()));
+}
+
+}  // namespace
