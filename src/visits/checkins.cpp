@@ -220,6 +220,10 @@ Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, con
 
 // ---------------------------------------------------------------- member
 
+std::string defaultEntryGoods(const core::Flags& f) {
+    return trimmed(f.getNmark("4", 370, 10));
+}
+
 Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
                               const OpenSale& sale, std::string_view text, std::string_view goodno,
                               const Date& today, bool oneOpenVisit) {

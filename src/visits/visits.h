@@ -253,6 +253,9 @@ Prepared prepareTicketCheckin(db::Database& db, const CheckinStart& start, const
 Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
                                 const OpenSale& sale, std::string_view tradeno);
 
+// The entry goods member, seat and kiosk check-ins start with: string 4 positions 370-379.
+std::string defaultEntryGoods(const core::Flags& f);
+
 // Member check-in: the member found by number or card (validity checked), else the text as it is;
 // with `oneOpenVisit` (4/384 '1') refused while a visit of `today` is open, also under the lock.
 Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,

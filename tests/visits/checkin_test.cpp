@@ -178,6 +178,8 @@ TEST(Checkin, MemberFoundByNumberThenCard) {
 
 TEST(Checkin, MemberValidityAndOpenVisits) {
     Site s;
+    core::globals().flags.setNmark("4", 370, 10, "MEM");
+    EXPECT_EQ(defaultEntryGoods(core::globals().flags), "MEM");
     const Date today = day("2024-05-15");
     s.member("M4", "", "今日到期", "2024-05-15");
     struct {
