@@ -1,0 +1,156 @@
+// Exit pricing: what a batch's rows owe when the batch leaves. A pure function of the rows, the
+// goods, member and holiday facts and the settings.
+#include <algorithm>
+
+#include "core/handover.h"
+#include "platform/text/cp950.h"
+#include "visits/visits.h"
+
+namespace hd::visits {
+
+BillingSettings BillingSettings::fromFlags(const core::Flags& f) {
+    BillingSettings s;
+    const std::string m = f.getNmark("3", 104, 1);
+    s.method = m.empty() ? '0' : m[0];
+    s.fixedPerHour = Decimal::parse(cp950::trim(f.getNmark("3", 105, 5))).value_or(Decimal());
+    s.chargeZeroUnit = f.getNmark("4", 399, 1) == "1";
+    s.timedPriceList = f.getNmark("5", 376, 1) == "1";
+    s.priceDecimals = std::clamp(core::settingInt(f.getmark(251, 1)), 0, 4);
+    return s;
+}
+
+namespace {
+
+// "1時1分", "15分", "2時": hours left out when 0, minutes left out when 0.
+std::string overtimeText(const Decimal& o) {
+    const long long total = o.trunc(0).toInt();
+    const long long h = total / 60, m = total - 60 * h;
+    std::string t;
+    if (h != 0) t += std::to_string(h) + "時";
+    if (m != 0) t += std::to_string(m) + "分";
+    return t;
+}
+
+// Started hours: the smallest whole number not below o / 60.
+Decimal startedHours(const Decimal& o) {
+    const Decimal q = o / Decimal(60);
+    const Decimal whole = q.trunc(0);
+    return whole < q ? whole + Decimal(1) : whole;
+}
+
+Decimal atLeastZero(const Decimal& d) {
+    return d.sign() < 0 ? Decimal() : d;
+}
+
+struct RowPricer {
+    RowPricer(const VisitRow& row, const BillingFacts& f, const BillingSettings& set, Bill& b)
+        : r(row), facts(f), s(set), bill(b) {}
+    const VisitRow& r;
+    const BillingFacts& facts;
+    const BillingSettings& s;
+    Bill& bill;
+
+    Decimal L, T, emqty, calprice;
+    TimedPrices prices;
+    bool timed = false;
+
+    void line(const Decimal& qty, const Decimal& price, const Decimal& minutes, const char* rem) {
+        ExitLine l;
+        l.goodno = r.goodno;
+        l.tradeqty = qty;
+        l.saleprice = price;
+        l.tunitqty = minutes;
+        l.rem = rem;
+        bill.lines.push_back(std::move(l));
+    }
+
+    bool member() const {
+        if (cp950::trim(r.ctmno).empty()) return false;
+        auto it = facts.memberEnd.find(std::string(cp950::rtrim(r.ctmno)));
+        return it != facts.memberEnd.end() && !it->second.isEmpty() && it->second >= r.indate;
+    }
+
+    // P1 and P2 by member and holiday; the entry date decides, also past midnight.
+    std::pair<Decimal, Decimal> firstAndFurther() const {
+        const bool m = member(), h = facts.holidays.count(r.indate) > 0;
+        if (m && h) return {prices.mhtprice, prices.mhtprice2};
+        if (m) return {prices.mgtprice, prices.mgtprice2};
+        if (h) return {prices.htprice, prices.htprice2};
+        return {prices.gtprice, prices.gtprice2};
+    }
+
+    // The further units by the minute: P2 / T × minutes; without unit minutes, nothing further.
+    Decimal further(const Decimal& p2, const Decimal& minutes) const {
+        if (T.isZero()) return Decimal();
+        return (p2 * atLeastZero(minutes) / T).round(4);
+    }
+
+    // Time beyond the allowed minutes of goods not priced by the timed table, by the method.
+    void overtimeByMethod(const Decimal& o) {
+        if (!T.isZero()) {
+            bill.overtimeText = overtimeText(o);
+            const Decimal price = s.method == '0' ? o * L / T : s.fixedPerHour * startedHours(o);
+            line(Decimal(1), price.round(s.priceDecimals), o, "超時");
+        } else if (s.chargeZeroUnit) {
+            // By the minute; by goods in blocks of `emqty` minutes, a block of 0 minutes by the minute.
+            const Decimal price = s.method == '2' && !emqty.isZero() ? o * calprice / emqty : o * L;
+            bill.overtimeText = overtimeText(o);
+            line(Decimal(1), price.round(s.priceDecimals), o, "超時");
+        }
+    }
+
+    void price() {
+        const Decimal U = r.useqty;
+        const bool unpaid = cp950::trim(r.tradeno).empty() && cp950::trim(r.mticket).empty();
+        if (unpaid && !timed) {
+            // Entered without paying: the units taken at entry are owed whatever the stay, and the
+            // time beyond them as overtime.
+            const Decimal A = r.tradeqty * T;
+            if (!r.tradeqty.isZero()) {
+                line(r.tradeqty, L, T, "");
+                bill.unpaid = true;
+            }
+            if (U > A) overtimeByMethod(U - A);
+            return;
+        }
+        const Decimal A = unpaid ? T : r.muqty;
+        if (U > A) {
+            if (!timed || T.isZero()) return overtimeByMethod(U - A);
+            bill.overtimeText = overtimeText(U - A);
+            auto [p1, p2] = firstAndFurther();
+            // Unpaid: the whole stay. Paid: only the time beyond what was paid, and never the first
+            // unit again.
+            const Decimal price = unpaid ? p1 + further(p2, U - T) : further(p2, U - std::max(A, T));
+            line(Decimal(1), price, U, "");
+        } else if (unpaid) {
+            auto [p1, p2] = firstAndFurther();
+            line(Decimal(1), p1 + further(p2, U - T), U, "");
+            bill.unpaid = true;
+        }
+    }
+};
+
+}  // namespace
+
+Bill priceBatch(const std::vector<VisitRow>& rows, const BillingFacts& facts, const BillingSettings& s) {
+    Bill bill;
+    for (const VisitRow& r : rows) {
+        RowPricer p(r, facts, s, bill);
+        auto g = facts.goods.find(std::string(cp950::trim(r.goodno)));
+        if (g != facts.goods.end()) {
+            p.L = g->second.listprice;
+            p.T = g->second.tunitqty;
+            p.emqty = g->second.emqty;
+            p.calprice = g->second.calprice;
+            p.prices = g->second.timed;
+            p.timed = g->second.timed.pricemark == 1 && s.timedPriceList;
+        }
+        bill.lcNowctm = r.ctmno;
+        p.price();
+        if (auto out = Instant::at(r.outdate, r.mltime); out && (bill.exit.isEmpty() || *out > bill.exit))
+            bill.exit = *out;
+    }
+    return bill;
+}
+
+}  // namespace hd::visits

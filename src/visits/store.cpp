@@ -1,0 +1,108 @@
+#include "visits/store.h"
+
+#include <stdexcept>
+
+#include "platform/text/cp950.h"
+
+namespace hd::visits::store {
+
+namespace {
+
+const db::FieldDef& fieldOf(db::Database& db, const char* table, const char* field) {
+    static const db::FieldDef recno{"_recno", db::I()};
+    if (std::string_view(field) == "_recno") return recno;
+    const db::TableDef* t = db.catalogue().table(table);
+    const db::FieldDef* f = t ? t->field(field) : nullptr;
+    if (!f) throw std::logic_error(std::string("no field ") + table + "." + field);
+    return *f;
+}
+
+std::string selectSql(db::Database& db, const char* table, const std::vector<const char*>& fields,
+                      const char* tail) {
+    std::string sql = "SELECT ";
+    for (size_t i = 0; i < fields.size(); ++i) {
+        fieldOf(db, table, fields[i]);  // only the catalogue's names
+        sql += (i ? ", " : "") + db::Database::quote(fields[i]);
+    }
+    return sql + " FROM " + db::Database::quote(table) + " WHERE \"_del\" = 0 " + tail;
+}
+
+}  // namespace
+
+std::vector<Row> select(db::Database& db, const char* table, const std::vector<const char*>& fields,
+                        const char* tail, const db::SqlParams& params) {
+    std::vector<const db::FieldDef*> defs;
+    for (const char* f : fields) defs.push_back(&fieldOf(db, table, f));
+    std::vector<Row> out;
+    db.engine().query(selectSql(db, table, fields, tail), params, [&](const db::RowReader& r) {
+        Row row;
+        for (size_t i = 0; i < defs.size(); ++i)
+            row.push_back(db::Database::fromSql(r.value(static_cast<int>(i)), *defs[i]));
+        out.push_back(std::move(row));
+        return true;
+    });
+    return out;
+}
+
+std::optional<Row> first(db::Database& db, const char* table, const std::vector<const char*>& fields,
+                         const char* tail, const db::SqlParams& params) {
+    auto rows = select(db, table, fields, tail, params);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+bool exists(db::Database& db, const char* table, const char* tail, const db::SqlParams& params) {
+    bool any = false;
+    db.engine().query("SELECT 1 FROM " + db::Database::quote(table) + " WHERE \"_del\" = 0 " + tail, params,
+                      [&](const db::RowReader&) {
+                          any = true;
+                          return false;
+                      });
+    return any;
+}
+
+db::SqlValue bind(db::Database& db, const char* table, const char* field, const db::Value& v) {
+    const db::FieldDef& f = fieldOf(db, table, field);
+    return db::Database::toSql(v.fitted(f), f.type());
+}
+
+db::SqlValue key(std::string_view text) {
+    return std::string(cp950::rtrim(text));
+}
+
+Write inWrite(db::Database& db, const std::function<bool()>& work) {
+    try {
+        if (!db.begin()) return Write::Failed;
+    } catch (const std::exception&) {
+        return Write::Failed;  // a file that takes no writes
+    }
+    try {
+        if (!work()) {
+            db.rollback();
+            return Write::Refused;
+        }
+        db.commit();
+        return Write::Committed;
+    } catch (const std::exception&) {
+        try {
+            db.rollback();
+        } catch (...) {
+        }
+        return Write::Failed;
+    }
+}
+
+void insert(db::Database& db, const char* table,
+            const std::vector<std::pair<const char*, db::Value>>& values) {
+    std::string cols, marks;
+    db::SqlParams p;
+    for (const auto& [field, v] : values) {
+        cols += (cols.empty() ? "" : ", ") + db::Database::quote(field);
+        marks += marks.empty() ? "?" : ", ?";
+        p.push_back(bind(db, table, field, v));
+    }
+    db.engine().exec("INSERT INTO " + db::Database::quote(table) + " (" + cols + ") VALUES (" + marks + ")",
+                     p);
+}
+
+}  // namespace hd::visits::store

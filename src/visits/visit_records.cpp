@@ -1,0 +1,350 @@
+// The visit table's rows, the batch key, members, goods facts, the leave time, the entry slip and
+// the shared save of a check-in.
+#include <QDateTime>
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "core/handover.h"
+#include "core/msgbox.h"
+#include "platform/text/cp950.h"
+#include "visits/store.h"
+#include "visits/visits.h"
+
+namespace hd::visits {
+
+namespace {
+
+const Date& origin() {
+    static const Date d = *Date::fromYmd(2000, 1, 1);
+    return d;
+}
+
+long long floorDiv(long long a, long long b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+std::string trimmed(std::string_view s) {
+    return std::string(cp950::trim(s));
+}
+
+const std::vector<const char*> kVisitFields = {"midkey", "ctmno",   "indate",   "mtime",   "outdate",
+                                               "mltime", "tradeno", "goodno",   "mticket", "muqty",
+                                               "useqty", "schno",   "tradeqty", "ctminmk"};
+
+VisitRow visitRow(const store::Row& r) {
+    VisitRow v;
+    v.midkey = r[0].text();
+    v.ctmno = r[1].text();
+    v.indate = r[2].date();
+    v.mtime = r[3].text();
+    v.outdate = r[4].date();
+    v.mltime = r[5].text();
+    v.tradeno = r[6].text();
+    v.goodno = r[7].text();
+    v.mticket = r[8].text();
+    v.muqty = r[9].number();
+    v.useqty = r[10].number();
+    v.schno = r[11].text();
+    v.tradeqty = r[12].number();
+    v.ctminmk = static_cast<int>(r[13].integer());
+    return v;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the clock
+
+std::optional<Instant> Instant::at(const Date& d, std::string_view hhmmss) {
+    auto s = timeofday::toSeconds(hhmmss);
+    if (d.isEmpty() || !s) return std::nullopt;
+    return Instant{d, *s};
+}
+
+std::string Instant::time() const {
+    return timeofday::fromSeconds(seconds);
+}
+
+long long Instant::serial() const {
+    return static_cast<long long>(origin().daysTo(date)) * 86400 + seconds;
+}
+
+Instant Instant::plusMinutes(long long minutes) const {
+    const long long s = serial() + minutes * 60;
+    const long long days = floorDiv(s, 86400);
+    return Instant{origin().addDays(static_cast<int>(days)), static_cast<int>(s - days * 86400)};
+}
+
+Clock systemClock() {
+    return [] {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDate d = now.date();
+        return Instant{*Date::fromYmd(d.year(), d.month(), d.day()),
+                       now.time().msecsSinceStartOfDay() / 1000};
+    };
+}
+
+Clock fixedClock(Instant at) {
+    return [at] { return at; };
+}
+
+long long minutesUsed(const Instant& entry, const Instant& exit) {
+    const long long secs = exit.serial() - entry.serial();
+    return secs > 0 ? secs / 60 : 0;
+}
+
+// ---------------------------------------------------------------- the batch key
+
+std::string batchStamp(const Instant& at) {
+    const std::string t = at.time();
+    return at.date.dtos() + t.substr(0, 2) + t.substr(3, 2) + t.substr(6, 2);
+}
+
+std::string takeBatchKey(db::Database& db, std::string_view stamp) {
+    if (db.depth() == 0)
+        throw std::logic_error("a batch key is taken inside the write transaction of its batch");
+    const std::string base = cp950::left(trimmed(stamp), 14);
+    std::set<std::string> held;
+    for (const auto& r : store::select(db, "MINDATA", {"midkey"}, "AND (\"midkey\" = ? OR \"midkey\" LIKE ?)",
+                                       {base, base + "-%"}))
+        held.insert(r[0].text());
+    if (!held.count(base)) return base;
+    for (int n = 1; n <= 99999; ++n) {
+        char seq[8];
+        std::snprintf(seq, sizeof seq, "-%02d", n);
+        std::string k = base + seq;
+        if (!held.count(k)) return k;
+    }
+    throw std::runtime_error("no batch key left for " + base);
+}
+
+// ---------------------------------------------------------------- rows
+
+OpenSale openSale(db::DataSession& s, const std::string& alias) {
+    OpenSale o;
+    if (db::Cursor* c = s.cursor(alias)) {
+        o.tradeno = c->str("tradeno");
+        o.ctmno = c->str("ctmno");
+        o.salesno = c->str("salesno");
+        o.schno = c->str("schno");
+    }
+    return o;
+}
+
+std::vector<VisitRow> batchRows(db::Database& db, std::string_view midkey) {
+    std::vector<VisitRow> out;
+    for (const auto& r : store::select(db, "MINDATA", kVisitFields, "AND \"midkey\" = ? ORDER BY \"_recno\"",
+                                       {store::bind(db, "MINDATA", "midkey", std::string(midkey))}))
+        out.push_back(visitRow(r));
+    return out;
+}
+
+bool memberVisit(db::Database& db, std::string_view midkey) {
+    auto r = store::first(db, "MINDATA", {"ctminmk"}, "AND \"midkey\" = ? ORDER BY \"_recno\" LIMIT 1",
+                          {store::bind(db, "MINDATA", "midkey", std::string(midkey))});
+    return r && (*r)[0].integer() != 0;
+}
+
+// ---------------------------------------------------------------- members
+
+std::optional<Member> findMember(db::Database& db, std::string_view text) {
+    const std::string t(cp950::rtrim(text));
+    if (cp950::trim(t).empty()) return std::nullopt;
+    static const std::vector<const char*> fields = {"ctmno",  "vipno",     "ctmname", "photo01",
+                                                    "mobtel", "attention", "enddate", "prepay"};
+    auto r = store::first(db, "CTM", fields, "AND \"ctmno\" = ? ORDER BY \"ctmno\", \"_recno\" LIMIT 1", {t});
+    if (!r)
+        r = store::first(db, "CTM", fields, "AND \"vipno\" = ? ORDER BY \"vipno\", \"_recno\" LIMIT 1", {t});
+    if (!r) return std::nullopt;
+    const store::Row& v = *r;
+    return Member{v[0].text(), v[1].text(), v[2].text(), v[3].text(),
+                  v[4].text(), v[5].text(), v[6].date(), v[7].number()};
+}
+
+std::string validityRefusal(const Member& m, const Date& today) {
+    if (!m.enddate.isEmpty() && m.enddate < today) return "S 此會員已過有效日，無法入場!";
+    return {};
+}
+
+bool hasOpenVisit(db::Database& db, std::string_view ctmno, const Date& today) {
+    return store::exists(db, "MINDATA", "AND \"ctmno\" = ? AND \"indate\" = ? AND \"outdate\" = '' LIMIT 1",
+                         {store::key(ctmno), today.toIso()});
+}
+
+// ---------------------------------------------------------------- goods facts
+
+namespace {
+
+const std::vector<const char*> kTimedFields = {"mgtprice", "mgtprice2", "mhtprice", "mhtprice2", "gtprice",
+                                               "gtprice2", "htprice",   "htprice2", "pricemark"};
+
+TimedPrices timedFrom(const store::Row& r, size_t at) {
+    TimedPrices p;
+    Decimal* prices[] = {&p.mgtprice, &p.mgtprice2, &p.mhtprice, &p.mhtprice2,
+                         &p.gtprice,  &p.gtprice2,  &p.htprice,  &p.htprice2};
+    for (size_t i = 0; i < 8; ++i) *prices[i] = r[at + i].number();
+    p.pricemark = static_cast<int>(r[at + 8].integer());
+    return p;
+}
+
+}  // namespace
+
+std::optional<TimedPrices> timedPrices(db::Database& db, std::string_view goodno) {
+    auto r = store::first(db, "GOODS", kTimedFields, "AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                          {store::key(goodno)});
+    if (!r) return std::nullopt;
+    return timedFrom(*r, 0);
+}
+
+std::optional<GoodsFacts> goodsFacts(db::Database& db, std::string_view goodno) {
+    std::vector<const char*> fields = {"goodno",   "goodname", "listprice", "tunitqty", "emqty",
+                                       "calprice", "tmark",    "tickmark",  "ticktimes"};
+    fields.insert(fields.end(), kTimedFields.begin(), kTimedFields.end());
+    auto r = store::first(db, "GOODS", fields, "AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                          {store::key(goodno)});
+    if (!r) return std::nullopt;
+    const store::Row& v = *r;
+    GoodsFacts g;
+    g.goodno = v[0].text();
+    g.goodname = v[1].text();
+    g.listprice = v[2].number();
+    g.tunitqty = v[3].number();
+    g.emqty = v[4].number();
+    g.calprice = v[5].number();
+    g.tmark = static_cast<int>(v[6].integer());
+    g.tickmark = static_cast<int>(v[7].integer());
+    g.ticktimes = static_cast<int>(v[8].integer());
+    g.timed = timedFrom(v, 9);
+    return g;
+}
+
+bool isHoliday(db::Database& db, const Date& d) {
+    if (d.isEmpty()) return false;
+    return store::exists(db, "HOLITEM", "AND \"holdate\" = ? LIMIT 1", {d.toIso()});
+}
+
+// ---------------------------------------------------------------- leave time, slip
+
+std::optional<Leave> expectedLeave(const Date& indate, std::string_view mtime, const Decimal& minutes) {
+    const long long m = minutes.round(0).toInt();
+    if (m == 0) return std::nullopt;
+    auto in = Instant::at(indate, mtime);
+    if (!in) return std::nullopt;
+    Instant out = in->plusMinutes(m);
+    return Leave{out.date, out.time()};
+}
+
+std::optional<SlipPrint> slipPrinting(const core::Flags& f, bool memberCheckin) {
+    if (f.getNmark("4", 322, 1) != "1") return std::nullopt;
+    if (memberCheckin && f.getNmark("4", 369, 1) != "1") return std::nullopt;
+    std::string printer = trimmed(f.getNmark("4", 323, 40));
+    if (printer.empty()) return std::nullopt;
+    return SlipPrint{printer, f.getNmark("4", 367, 1) == "0" ? "rpoutfmti" : "rpoutfmtis"};
+}
+
+db::Cursor& slipCursor(db::DataSession& s, const Slip& slip, const std::string& alias) {
+    s.close(alias);
+    db::Database& db = s.db();
+    if (db.isWorkTable(alias)) db.dropWorkTable(alias);
+    db.createWorkTable(alias, {{"goodno", db::C(20)},
+                               {"goodname", db::C(100)},
+                               {"tradeqty", db::N(13, 3)},
+                               {"tunitqty", db::N(10, 0)},
+                               {"ticketno", db::C(20)},
+                               {"remains", db::N(4, 0)},
+                               {"tmark", db::I()}});
+    db::Cursor& c = s.use(alias);
+    for (const SlipRow& r : slip.rows) {
+        c.appendBlank();
+        c.replace("goodno", r.goodno);
+        c.replace("goodname", r.goodname);
+        c.replace("tradeqty", r.tradeqty);
+        c.replace("tunitqty", r.tunitqty);
+        c.replace("ticketno", r.ticketno);
+        c.replace("remains", Decimal(r.remains));
+        c.replace("tmark", r.tmark);
+    }
+    c.goTop();
+    return c;
+}
+
+// ---------------------------------------------------------------- the save
+
+namespace {
+
+// The reading rules once more under the lock, then one use off, dated with the entry date. Returns
+// the refusal.
+std::string spendTicket(db::Database& db, const std::string& ticketno, const Date& today, const Date& entry,
+                        int* left) {
+    auto t = findTicket(db, ticketno);
+    if (!t) return "S 票券號碼:" + trimmed(ticketno) + "不在檔內";
+    if (std::string no = ticketRefusal(*t, today, true); !no.empty()) return no;
+    db.engine().exec(
+        "UPDATE \"TICKET\" SET \"usedate\" = ?, \"remains\" = CASE WHEN \"remains\" > 0 THEN \"remains\" - 1 "
+        "ELSE \"remains\" END WHERE \"_recno\" = ? AND \"_del\" = 0",
+        {entry.toIso(), static_cast<int64_t>(t->recno)});
+    const int after = t->remains > 0 ? t->remains - 1 : t->remains;
+    if (after > 0) *left += after;
+    return {};
+}
+
+}  // namespace
+
+std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* midkey, int* ticktime) {
+    if (!c.openVisitMember.empty() && hasOpenVisit(db, c.openVisitMember, c.today)) return kOpenVisitRefusal;
+    if (!trimmed(c.paidSale).empty() &&
+        store::exists(db, "MINDATA", "AND \"tradeno\" = ? LIMIT 1", {store::key(c.paidSale)}))
+        return "S 此張銷售單號已入場,請檢查!";
+    int left = 0;
+    const Date entry = c.rows.empty() ? c.today : c.rows.front().indate;
+    for (const std::string& t : c.tickets)
+        if (std::string no = spendTicket(db, t, c.today, entry, &left); !no.empty()) return no;
+    const std::string key = takeBatchKey(db, c.stamp);
+    for (const VisitRow& r : c.rows) {
+        store::insert(db, "MINDATA",
+                      {{"midkey", key},
+                       {"ctmno", r.ctmno},
+                       {"indate", r.indate},
+                       {"mtime", r.mtime},
+                       {"outdate", Date()},
+                       {"mltime", ""},
+                       {"tradeno", r.tradeno},
+                       {"goodno", r.goodno},
+                       {"mticket", r.mticket},
+                       {"muqty", r.muqty.round(0)},
+                       {"useqty", Decimal()},
+                       {"schno", r.schno},
+                       {"tradeqty", r.tradeqty.round(0)},
+                       {"ctminmk", r.ctminmk}});
+    }
+    if (midkey) *midkey = key;
+    if (ticktime) *ticktime = left;
+    return {};
+}
+
+SaveResult saveCheckin(db::Database& db, const CheckinSave& c) {
+    SaveResult res;
+    std::string refusal;
+    switch (store::inWrite(db, [&] {
+        refusal = writeCheckin(db, c, &res.midkey, &res.ticktime);
+        return refusal.empty();
+    })) {
+        case store::Write::Committed:
+            res.outcome = SaveOutcome::Saved;
+            return res;
+        case store::Write::Refused:
+            res.outcome = SaveOutcome::Refused;
+            res.message = refusal;
+            break;
+        case store::Write::Failed:
+            res.outcome = SaveOutcome::Failed;
+            res.message = kCheckinFailed;
+            break;
+    }
+    res.midkey.clear();
+    res.ticktime = 0;
+    core::msgbox(res.message);
+    return res;
+}
+
+}  // namespace hd::visits

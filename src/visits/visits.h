@@ -1,0 +1,359 @@
+#pragma once
+// Visit metering without windows: the rows every check-in writes into MINDATA, the batch key, the
+// shared save, finding and checking a member, the entry slip's values, and exit billing (closing a
+// batch, pricing its time into the cashier's open sale, the closing notice). The check-in and
+// check-out windows, the desk counter, the card kiosk and the cashier's save call these; nothing
+// here opens a window, and messages go through core::msgbox.
+//
+// A check-in window:
+//   auto start = visits::startCheckin(clock);            // when it opens: "批次序號", "入場日期"
+//   auto p = visits::prepareGoodsCheckin(db, start, clock(), visits::openSale(session), goodno, qty);
+//   if (!p.refusal.empty()) { core::msgbox(p.refusal); return; }     // the window stays open
+//   auto r = visits::saveCheckin(db, p.save);            // "S 入場失敗" or a refusal shown in it
+//   if (r.outcome == visits::SaveOutcome::Saved) { p.slip.midkey = r.midkey; /* print, display */ }
+//
+// The check-out form:
+//   if (!visits::closebatch(db, midkey, clock).ok) return;   // its message is shown
+//   auto bill = visits::billbatch(session, midkey, billed);   // lines into OPITEM_V, OUTP_V.imaxno
+//   visits::exitnotice(bill, lOvermark);
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/flags.h"
+#include "platform/db/database.h"
+#include "platform/db/session.h"
+#include "platform/text/dates.h"
+#include "platform/text/decimal.h"
+
+namespace hd::visits {
+
+// ---------------------------------------------------------------- the clock
+
+// A moment as the visit table writes it: a date and a time of day to the second.
+struct Instant {
+    Date date;
+    int seconds = 0;  // of the day, 0 to 86399
+
+    static std::optional<Instant> at(const Date& d, std::string_view hhmmss);  // nullopt when malformed
+    std::string time() const;                                                  // "HH:MM:SS"
+    long long serial() const;  // seconds from a fixed origin, for differences
+    Instant plusMinutes(long long minutes) const;
+    bool isEmpty() const { return date.isEmpty(); }
+    friend bool operator==(const Instant&, const Instant&) = default;
+    friend auto operator<=>(const Instant&, const Instant&) = default;
+};
+
+// Every reading of the time goes through a clock the caller hands in, so that a check-in, a key
+// and an exit are read once and tests run on fixed moments.
+using Clock = std::function<Instant()>;
+Clock systemClock();
+Clock fixedClock(Instant at);
+
+// Whole minutes from `entry` to `exit`, cut toward zero: 59 seconds give 0, 60 to 119 give 1. An
+// entry after the exit (a clock set back) gives 0, never less.
+long long minutesUsed(const Instant& entry, const Instant& exit);
+
+// ---------------------------------------------------------------- the batch key
+
+// "YYYYMMDDhhmmss": the 14 characters of a batch key.
+std::string batchStamp(const Instant& at);
+// The key a new batch stores. The stamp alone when no MINDATA row holds it; otherwise the stamp
+// followed by "-01", "-02" … (the first that no row holds), so that two check-ins of one second
+// stay two batches. Runs inside the write transaction that writes the batch: the write lock keeps
+// two writers from taking one key. Every writer of visit rows takes its key here.
+std::string takeBatchKey(db::Database& db, std::string_view stamp);
+
+// ---------------------------------------------------------------- visit rows
+
+// One MINDATA row.
+struct VisitRow {
+    std::string midkey, ctmno;
+    Date indate;
+    std::string mtime;
+    Date outdate;
+    std::string mltime;
+    std::string tradeno, goodno, mticket;
+    Decimal muqty, useqty;
+    std::string schno;
+    Decimal tradeqty;
+    int ctminmk = 0;
+};
+
+// The cashier's open sale as the check-in windows read it (the current OUTP_V row).
+struct OpenSale {
+    std::string tradeno, ctmno, salesno, schno;
+};
+OpenSale openSale(db::DataSession& s, const std::string& alias = "outp_v");
+
+// The rows of a batch in the order they were written.
+std::vector<VisitRow> batchRows(db::Database& db, std::string_view midkey);
+
+// ---------------------------------------------------------------- members
+
+struct Member {
+    std::string ctmno, vipno, ctmname, photo01, mobtel, attention;
+    Date enddate;
+    Decimal prepay;
+};
+// The member for a typed or scanned text: by member number, else by card number; the first of
+// several in that order. Texts compare whole, trailing blanks aside; a blank text finds none.
+std::optional<Member> findMember(db::Database& db, std::string_view text);
+// "S 此會員已過有效日，無法入場!" when the end date is set and before `today` (the business date);
+// "" otherwise. An empty end date never expires.
+std::string validityRefusal(const Member& m, const Date& today);
+// Whether `ctmno` has a row entered on `today` that has not left (empty `outdate`).
+bool hasOpenVisit(db::Database& db, std::string_view ctmno, const Date& today);
+inline constexpr const char* kOpenVisitRefusal = "S 此會員有未出場資料，請先進行出場!";
+
+// ---------------------------------------------------------------- goods facts
+
+// The eight timed prices and the mark of a goods row ("計時價目").
+struct TimedPrices {
+    Decimal mgtprice, mgtprice2, mhtprice, mhtprice2;  // member: weekday, holiday; first and further unit
+    Decimal gtprice, gtprice2, htprice, htprice2;      // not a member
+    int pricemark = 0;                                 // 1: priced by this table (with 5/376 on)
+};
+std::optional<TimedPrices> timedPrices(db::Database& db, std::string_view goodno);
+
+// What check-in and billing read of a goods row.
+struct GoodsFacts {
+    std::string goodno, goodname;
+    Decimal listprice, tunitqty, emqty, calprice;
+    int tmark = 0, tickmark = 0, ticktimes = 0;
+    TimedPrices timed;
+};
+std::optional<GoodsFacts> goodsFacts(db::Database& db, std::string_view goodno);
+
+// Whether `d` is a holiday: HOLITEM holds it, under any month.
+bool isHoliday(db::Database& db, const Date& d);
+
+// ---------------------------------------------------------------- expected leave, entry slip
+
+struct Leave {
+    Date date;
+    std::string time;  // "HH:MM:SS"
+};
+// Entry date and time plus the allowed minutes; none for 0 minutes (or an unreadable entry).
+std::optional<Leave> expectedLeave(const Date& indate, std::string_view mtime, const Decimal& minutes);
+
+// A detail row of the entry slip.
+struct SlipRow {
+    std::string goodno, goodname;
+    Decimal tradeqty;      // quantity: units, tickets, the sale line's quantity, 1 for a member
+    Decimal tunitqty;      // allowed minutes
+    std::string ticketno;  // the first ticket (ticket check-in)
+    int remains = 0;       // the goods' uses per ticket (ticket check-in)
+    int tmark = 0;         // the goods' timed mark (paid sale)
+};
+// What the entry slip layouts `rpoutfmti` and `rpoutfmtis` receive.
+struct Slip {
+    std::vector<SlipRow> rows;
+    std::string midkey;  // the key stored (set after the save)
+    Date indate;
+    std::string mtime;
+    std::optional<Leave> leave;
+    std::string tradeno, salesno, ctmno, schno;
+};
+// Where and in which layout a slip prints: 4/322 '1', a printer named in 4/323 and, for member and
+// seat check-ins, 4/369 '1'; layout `rpoutfmti` for 4/367 '0', else `rpoutfmtis`. None otherwise.
+struct SlipPrint {
+    std::string printer, layout;
+};
+std::optional<SlipPrint> slipPrinting(const core::Flags& f, bool memberCheckin);
+// The detail rows as a cursor for the layout (a work table under `alias`, selected).
+db::Cursor& slipCursor(db::DataSession& s, const Slip& slip, const std::string& alias);
+
+// ---------------------------------------------------------------- the save
+
+// One check-in: its rows and what must hold again under the lock before they are written.
+struct CheckinSave {
+    std::string stamp;                 // the key taken when the check-in began (14 characters)
+    std::vector<VisitRow> rows;        // `midkey` is filled at the save
+    std::string openVisitMember;       // not blank: refused while this member has an open visit of `today`
+    std::string paidSale;              // not blank: refused when a visit row holds this sale number
+    std::vector<std::string> tickets;  // spent: the reading rules again, then one use off each, dated
+                                       // with the rows' entry date
+    Date today;                        // the date the checks run on (open visits, ticket expiry)
+};
+
+enum class SaveOutcome {
+    Saved,
+    Refused,  // a check failed under the lock: its message was shown, nothing written, window stays
+    Failed,   // "S 入場失敗" shown, nothing written, window closes
+};
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Failed;
+    std::string midkey;   // the key stored
+    std::string message;  // what was shown
+    int ticktime = 0;     // uses left on the spent tickets after this use, over those with uses left
+};
+
+// Writes a check-in inside the caller's write transaction (the cashier's save writes its visit
+// rows this way): the checks again, the key fixed, the rows appended, the tickets spent. Returns
+// the refusal ("" when written); a database error throws and the caller rolls back.
+std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* midkey = nullptr,
+                         int* ticktime = nullptr);
+// A check-in's own save: one write transaction, committed whole or not at all.
+SaveResult saveCheckin(db::Database& db, const CheckinSave& c);
+inline constexpr const char* kCheckinFailed = "S 入場失敗";
+
+// ---------------------------------------------------------------- the check-in kinds
+
+// What a check-in window takes when it opens: the batch key's stamp and the entry date.
+struct CheckinStart {
+    std::string stamp;
+    Date indate;
+};
+CheckinStart startCheckin(const Clock& clock);
+
+// A check-in made ready for its save, or refused before it.
+struct Prepared {
+    std::string refusal;  // not empty: show it; nothing is saved and the window stays open
+    CheckinSave save;
+    Slip slip;
+};
+
+// By goods: one row of the goods and quantity with allowed minutes 0; the slip shows
+// ROUND(quantity × unit minutes, 0) minutes and the leave time from them.
+Prepared prepareGoodsCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
+                             const OpenSale& sale, std::string_view goodno, const Decimal& qty);
+
+// A ticket as check-in reads it.
+struct TicketInfo {
+    long long recno = 0;
+    std::string ticketno, goodno, ctmno, goodname;
+    Date usedate, atvdate;
+    int remains = 0, stopmk = 0;
+    int ticktimes = 0;  // the goods' uses per ticket; 0 single use
+    Decimal tunitqty;   // the goods' minutes per entry
+};
+std::optional<TicketInfo> findTicket(db::Database& db, std::string_view ticketno);
+// The reading rules: uses left, used, expired (and, with `stopped`, stopped); "" when it passes.
+std::string ticketRefusal(const TicketInfo& t, const Date& today, bool stopped);
+// The list "票券明細" of a ticket check-in: tickets of one goods in reading order.
+struct TicketList {
+    std::vector<TicketInfo> tickets;
+    std::string mticket() const;  // ",A1,A2"
+};
+// Reads a ticket into the list: the rules, then already read / other goods against the list; with
+// `merge` appended, else the list holds it alone. Returns the refusal, "" when read.
+std::string readTicket(db::Database& db, TicketList& list, std::string_view ticketno, bool merge,
+                       const Date& today);
+// By ticket: the tickets read again (a stopped one refused here), one row of their goods with the
+// number of tickets, the summed minutes and the list; the member typed, else the first owner.
+Prepared prepareTicketCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
+                              const OpenSale& sale, const TicketList& list, std::string_view member);
+
+// By paid sale: one row per timed line of the sale with ROUND(unit minutes × quantity, 0) minutes.
+Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
+                                const OpenSale& sale, std::string_view tradeno);
+
+// The entry goods member, seat and kiosk check-ins start with: string 4 positions 370-379.
+std::string defaultEntryGoods(const core::Flags& f);
+
+// Member check-in: the member found by number or card (validity checked), else the text as it is;
+// with `oneOpenVisit` (4/384 '1') refused while a visit of `today` is open, also under the lock.
+Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
+                              const OpenSale& sale, std::string_view text, std::string_view goodno,
+                              const Date& today, bool oneOpenVisit);
+
+// A line of the cashier's sale as its entry at the save sees it.
+struct SaleEntryLine {
+    std::string goodno;
+    Decimal tradeqty, tunitqty;  // the line's quantity and its own unit minutes
+};
+// The cashier's sale with entry: one row per line of timed goods, under a key stamped at the save
+// from the entry instant, dated with the sale's date. The caller writes it with writeCheckin inside
+// the sale's save.
+Prepared prepareSaleEntry(db::Database& db, const Instant& at, const Date& saleDate, const OpenSale& sale,
+                          const std::vector<SaleEntryLine>& lines);
+
+// ---------------------------------------------------------------- exit billing
+
+// The settings billing reads.
+struct BillingSettings {
+    char method = '0';            // 3/104: '0' 標準, '1' 固定, '2' 貨品
+    Decimal fixedPerHour;         // 3/105(5): per started hour of overtime in the fixed method
+    bool chargeZeroUnit = false;  // 4/399 '1': goods without unit minutes are charged by the minute
+    bool timedPriceList = false;  // 5/376 '1': the timed price list is in use
+    int priceDecimals = 0;        // 1/251
+    static BillingSettings fromFlags(const core::Flags& f);
+};
+
+// The facts the billing of one batch reads besides its rows.
+struct BillingFacts {
+    std::map<std::string, GoodsFacts> goods;  // by goods number; missing goods price as 0
+    std::map<std::string, Date> memberEnd;    // by member number: the latest end date
+    std::set<Date> holidays;                  // the entry dates that are holidays
+};
+BillingFacts billingFacts(db::Database& db, const std::vector<VisitRow>& rows);
+
+// A line the billing writes into the open sale.
+struct ExitLine {
+    std::string goodno;
+    Decimal tradeqty, saleprice;  // saleprice2 (the reference price) equals saleprice
+    Decimal tunitqty;             // minutes
+    std::string rem;              // "超時" on overtime lines
+    Decimal line_no;              // set when written into the sale
+    long long pkno = 0;
+};
+struct Bill {
+    std::vector<ExitLine> lines;
+    std::string overtimeText;             // of the last row that ran over with a charge: "1時1分", "15分"
+    bool unpaid = false;                  // a line for time never paid was written
+    Instant exit;                         // the latest exit of the batch's rows
+    std::optional<std::string> lcNowctm;  // the member of the last row billed
+};
+// The pricing of a batch: a pure function of its rows, the facts and the settings.
+Bill priceBatch(const std::vector<VisitRow>& rows, const BillingFacts& facts, const BillingSettings& s);
+
+// The desk counter's seat, freed with its batch.
+struct Seat {
+    std::string deskno, locatno;
+};
+struct CloseResult {
+    bool ok = false;
+    Instant exit;
+    int closed = 0;  // rows closed
+};
+// Closes the open rows of a batch in one write transaction, at one reading of the clock: exit date,
+// exit time and minutes used on each row whose `mltime` is blank, and, with a seat, the seat
+// emptied. A batch without an open row: "S 此批次序號已出場!". A failed write: "S 出場失敗"
+// ("S 出場失敗(" + two digits + ")" with a seat), everything rolled back.
+CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& clock,
+                       const std::optional<Seat>& seat = std::nullopt);
+
+// The open sale's lines that billing wrote, by batch key: the cashier window keeps them for its open
+// sale and starts afresh with each new sale.
+using BilledLines = std::map<std::string, std::vector<long long>>;
+// Prices the batch into the session's buffered `OPITEM_V` after the sale's own lines (next
+// `line_no`, `pkno` from `OUTP_V.imaxno` + 1, `imaxno` raised). Lines an earlier billing of the same
+// batch wrote (in `billed`) are replaced; every other line stays. Nothing is stored.
+Bill billbatch(db::DataSession& s, std::string_view midkey, BilledLines& billed,
+               const BillingSettings& settings, const std::string& outpAlias = "outp_v",
+               const std::string& itemAlias = "opitem_v");
+Bill billbatch(db::DataSession& s, std::string_view midkey, BilledLines& billed);
+
+// The closing message for a bill (with the exit written as the session writes a date and time),
+// and whether it asks for checkout.
+std::string exitNoticeText(const Bill& b, bool* asksCheckout = nullptr);
+// Shows it; sets `lOvermark` when it asks for checkout, else leaves it.
+void exitnotice(const Bill& b, bool& lOvermark);
+
+// Whether the batch is a member visit: `ctminmk` of its first row.
+bool memberVisit(db::Database& db, std::string_view midkey);
+
+// ---------------------------------------------------------------- the overtime rule
+
+enum class SaleAct { Leave, CancelSale, CheckOut, DeleteLine };
+// While the open sale carries the overtime lines of a check-out (`povermark`) and 3/110 is '1',
+// leaving, cancelling the whole sale and a further check-out are refused, and so is deleting a line
+// whose remark is "超時". Returns the refusal, "" when the act may go on.
+std::string overtimeRefusal(SaleAct act, bool povermark, std::string_view lineRem = {});
+
+}  // namespace hd::visits

@@ -1,0 +1,126 @@
+// A second station for the visit tests. It starts on the working folder, makes its check-in or exit
+// ready, says "ready" and waits for a line on its input before it saves, so that the test can let
+// two stations reach the save together. Results are printed one a line:
+//   key <midkey>        a check-in saved
+//   refused <message>   a check under the lock refused it
+//   failed              the save failed
+//   closed <n>          an exit closed n rows
+//   held                (hold) the write lock is taken; a line on the input lets it go
+//
+//   visits_child <folder> goods <YYYY-MM-DD> <HH:MM:SS> <goodno>
+//   visits_child <folder> member <YYYY-MM-DD> <text>
+//   visits_child <folder> ticket <YYYY-MM-DD> <ticketno>
+//   visits_child <folder> sale <YYYY-MM-DD> <tradeno>
+//   visits_child <folder> close <YYYY-MM-DD> <HH:MM:SS> <midkey>
+//   visits_child <folder> hold
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/msgbox.h"
+#include "schema/schema.h"
+#include "visits/visits.h"
+
+using namespace hd;
+
+namespace {
+
+// Boxes are printed; a lock question is answered "retry", so a station waits for the other.
+struct PrintingDrawer : core::MessageDrawer {
+    int ask(const core::MsgRequest& r) override {
+        std::printf("msg %s\n", r.text.c_str());
+        std::fflush(stdout);
+        for (int b : r.buttons)
+            if (b == core::kRetry) return b;
+        return r.buttons.front();
+    }
+    void textWindow(const std::string&, bool) override {}
+};
+
+void waitForGo() {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+}
+
+int saved(const visits::SaveResult& r) {
+    if (r.outcome == visits::SaveOutcome::Saved)
+        std::printf("key %s\n", r.midkey.c_str());
+    else if (r.outcome == visits::SaveOutcome::Refused)
+        std::printf("refused %s\n", r.message.c_str());
+    else
+        std::printf("failed\n");
+    return 0;
+}
+
+visits::Instant instant(const char* date, const char* time) {
+    return *visits::Instant::at(*Date::fromIso(date), time);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    core::setDataCatalogue(&schema::catalogue());
+    PrintingDrawer drawer;
+    core::setMessageDrawer(&drawer);
+    if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
+    db::Database& db = *core::globals().data;
+    const std::string cmd = argv[2];
+    const visits::OpenSale sale{"", "", "S01", "A"};
+    int rc = 0;
+    if (cmd == "hold" && argc == 3) {
+        if (!db.begin()) return 4;
+        std::printf("held\n");
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+        db.rollback();
+    } else if (cmd == "goods" && argc == 6) {
+        const auto at = instant(argv[3], argv[4]);
+        const auto start = visits::startCheckin(visits::fixedClock(at));
+        auto p = visits::prepareGoodsCheckin(db, start, at, sale, argv[5], Decimal(1));
+        if (!p.refusal.empty()) return 5;
+        waitForGo();
+        rc = saved(visits::saveCheckin(db, p.save));
+    } else if (cmd == "member" && argc == 5) {
+        const auto at = instant(argv[3], "10:00:00");
+        const auto start = visits::startCheckin(visits::fixedClock(at));
+        auto p = visits::prepareMemberCheckin(db, start, at, sale, argv[4], "", at.date, true);
+        if (!p.refusal.empty()) return 5;
+        waitForGo();
+        rc = saved(visits::saveCheckin(db, p.save));
+    } else if (cmd == "ticket" && argc == 5) {
+        const auto at = instant(argv[3], "10:00:00");
+        visits::TicketList list;
+        if (!visits::readTicket(db, list, argv[4], false, at.date).empty()) return 5;
+        auto p = visits::prepareTicketCheckin(db, visits::startCheckin(visits::fixedClock(at)), at, sale,
+                                              list, "");
+        if (!p.refusal.empty()) return 5;
+        waitForGo();
+        rc = saved(visits::saveCheckin(db, p.save));
+    } else if (cmd == "sale" && argc == 5) {
+        const auto at = instant(argv[3], "10:00:00");
+        auto p = visits::preparePaidSaleCheckin(db, visits::startCheckin(visits::fixedClock(at)), at, sale,
+                                                argv[4]);
+        if (!p.refusal.empty()) return 5;
+        waitForGo();
+        rc = saved(visits::saveCheckin(db, p.save));
+    } else if (cmd == "close" && argc == 6) {
+        waitForGo();
+        auto r = visits::closebatch(db, argv[5], visits::fixedClock(instant(argv[3], argv[4])));
+        if (r.ok)
+            std::printf("closed %d\n", r.closed);
+        else
+            std::printf("refused\n");
+    } else {
+        rc = 2;
+    }
+    std::fflush(stdout);
+    core::Init0();
+    core::setMessageDrawer(nullptr);
+    return rc;
+}
