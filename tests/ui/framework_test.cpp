@@ -16,6 +16,7 @@
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/stdforms.h"
+#include "ui/forms/window_table.h"
 
 using namespace hd;
 using namespace hd::ui;
@@ -355,3 +356,21 @@ TEST(Framework, RightsPassHidesWithheldButtonsOnlyWithTheSwitchOn) {
 }
 
 }  // namespace
+
+TEST(WindowTable, OpensByNameWithArgumentsAndSaysWhatIsNotBuilt) {
+    qputenv("HD_QUIT_AFTER_MS", "1");  // the not-built notice does not wait
+    QVariantList got;
+    ui::registerWindow("goods", "品項檔", [&](QWidget*, const QVariantList& args) {
+        got = args;
+        return QVariant("G001");
+    });
+    EXPECT_TRUE(ui::windowRegistered("GOODS"));  // names compare without regard to case
+    EXPECT_EQ(ui::openWindow("goods", nullptr, {1, 2, "G"}).toString(), "G001");
+    EXPECT_EQ(got, (QVariantList{1, 2, "G"}));
+    ui::registerWindow("goods", "品項檔", [](QWidget*, const QVariantList&) { return QVariant("G002"); });
+    EXPECT_EQ(ui::registeredWindows().size(), 1u);  // registered again: replaced, not added
+    EXPECT_EQ(ui::openWindow("goods", nullptr).toString(), "G002");
+    ui::unregisterWindow("goods");
+    EXPECT_FALSE(ui::openWindow("goods", nullptr).isValid());
+    qunsetenv("HD_QUIT_AFTER_MS");
+}

@@ -25,6 +25,7 @@
 #include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
 #include "ui/forms/main_frame.h"
+#include "ui/forms/window_table.h"
 #include "ui/reports/mail_ui.h"
 
 namespace {
@@ -74,7 +75,10 @@ int run(QApplication& app) {
         g._helpwidth = help;
         g._xtouchset = mode;
 
-        // The login window; the main menu and the cashier come later and are said to be missing.
+        // Every subsystem's windows join the window table here, one call a subsystem
+        // (`<subsystem>::registerWindows()` in its windows.h).
+
+        // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
         hooks.firstAccount = [&frame] {
             hd::settings::FirstAccount w(&frame);
@@ -82,36 +86,40 @@ int run(QApplication& app) {
             return true;
         };
         hooks.funhk = [&frame](int, int) {
-            hd::ui::notBuiltDialog(&frame, "主選單", {"主選單 (funhk)", "會員、商品、報表等後台視窗"},
-                                   {{"櫃檯作業",  // the counter tile: the customer display, then the cashier
-                                     [&frame] {
-                                         hd::core::startCustomerDisplay();
-                                         hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"});
-                                     }},
-                                    {"密碼建立",
-                                     [&frame] {
-                                         if (!hd::core::checkRight(hd::core::FunRight::Accounts)) return;
-                                         hd::settings::Usermark w(&frame);
-                                         if (w.canOpen()) w.run();
-                                     }},
-                                    {"公司資料",
-                                     [&frame] {
-                                         hd::settings::Settitle w(&frame);
-                                         w.run();
-                                     }},
-                                    {"雲端備份",
-                                     [] {
-                                         // A copy made ends the program, as the rotation at exit does.
-                                         if (hd::core::backupcld()) QApplication::exit(0);
-                                     }},
-                                    {"資料庫備份", [&frame] {
-                                         hd::ui::PBackup w(&frame);
-                                         w.run();
-                                     }}});
+            // Until the main menu stands: the counter tile, the windows of this file, then every
+            // window a subsystem registered in the window table.
+            std::vector<std::pair<QString, std::function<void()>>> actions = {
+                {"櫃檯作業",  // the counter tile: the customer display, then the cashier
+                 [&frame] {
+                     hd::core::startCustomerDisplay();
+                     hd::ui::openWindow("output4", &frame, {}, "前台收銀");
+                 }},
+                {"密碼建立",
+                 [&frame] {
+                     if (!hd::core::checkRight(hd::core::FunRight::Accounts)) return;
+                     hd::settings::Usermark w(&frame);
+                     if (w.canOpen()) w.run();
+                 }},
+                {"公司資料",
+                 [&frame] {
+                     hd::settings::Settitle w(&frame);
+                     w.run();
+                 }},
+                {"雲端備份",
+                 [] {
+                     // A copy made ends the program, as the rotation at exit does.
+                     if (hd::core::backupcld()) QApplication::exit(0);
+                 }},
+                {"資料庫備份", [&frame] {
+                     hd::ui::PBackup w(&frame);
+                     w.run();
+                 }}};
+            for (const hd::ui::WindowEntry& e : hd::ui::registeredWindows())
+                if (!e.caption.isEmpty())
+                    actions.push_back({e.caption, [&frame, name = e.name] { hd::ui::openWindow(name, &frame); }});
+            hd::ui::notBuiltDialog(&frame, "主選單", {"主選單 (funhk)"}, actions);
         };
-        hooks.output4 = [&frame](int, int) {
-            hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"});
-        };
+        hooks.output4 = [&frame](int, int) { hd::ui::openWindow("output4", &frame, {}, "前台收銀"); };
         hooks.backup7 = [] { return hd::core::backup7(); };
         hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
         auto [lw, lh] = hd::core::screenSize();

@@ -1,12 +1,14 @@
 #include "ui/forms/main_frame.h"
 
 #include <QDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/globals.h"
 #include "core/startup.h"
@@ -53,19 +55,20 @@ void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& mis
     list->setStyleSheet("font-size:18px;");
     lay->addWidget(list);
     if (!actions.empty()) {
-        auto* row = new QHBoxLayout;
+        auto* grid = new QGridLayout;
+        int i = 0;
         for (const auto& [caption, run] : actions) {
             QPushButton* b = touchButton(&d, QString(), caption, 160, 64);
             QObject::connect(b, &QPushButton::clicked, &d, [run = run] { run(); });
-            row->addWidget(b);
+            grid->addWidget(b, i / 5, i % 5);  // five to a row, so a long list still fits the screen
+            ++i;
         }
-        row->addStretch();
-        lay->addLayout(row);
+        lay->addLayout(grid);
     }
     QPushButton* back = touchButton(&d, "cmdback", "返回", 160, 64);
     lay->addWidget(back, 0, Qt::AlignRight);
     QObject::connect(back, &QPushButton::clicked, &d, &QDialog::accept);
-    d.resize(640, 360);
+    d.resize(880, std::max(360, 260 + 72 * static_cast<int>((actions.size() + 4) / 5)));
     if (qEnvironmentVariableIsSet("HD_QUIT_AFTER_MS")) return;  // scripted runs never wait here
     d.exec();
 }
