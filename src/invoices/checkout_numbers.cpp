@@ -54,7 +54,7 @@ bool changeInvoice(db::Database& db, const std::string& machno, const Date& sale
                    const InvoiceChange& change, InUse& u) {
     for (;;) {
         if (!change) return false;
-        const InUse before = u;
+        const InUse before = inUse(db, machno);  // as it stands now, after the takes so far
         if (!change()) return false;
         u = inUse(db, machno);
         if (sameState(before, u)) return false;
