@@ -98,49 +98,64 @@ void eachSaleNumber(const std::string& recpno, const std::string& rem, F&& f) {
     }
 }
 
-// The highest number of `letters` in [lo, hi] on a sale or a top-up.
-std::optional<long long> highestOnDocuments(db::Database& db, const std::string& letters, long long lo,
-                                            long long hi) {
-    std::optional<long long> top;
-    auto consider = [&](std::string_view token) {
-        if (auto n = numberIn(token, letters, lo, hi); n && (!top || *n > *top)) top = n;
+// The days of an allocation's period, as ISO texts: from the first day of its first month to the
+// last day of its second. Invoice numbers repeat from one period to another, never within one. A
+// month that cannot be read leaves that end open.
+struct Days {
+    std::string from, to = "9999-12-31";
+};
+Days periodDays(std::string_view brecpmoth, std::string_view erecpmoth) {
+    auto month = [](std::string_view m) -> std::optional<std::pair<int, int>> {
+        const std::string_view t = cp950::trim(m);
+        if (t.size() < 3 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        const int mm = static_cast<int>(numberOf(t.substr(t.size() - 2)));
+        if (mm < 1 || mm > 12) return std::nullopt;
+        return std::pair{static_cast<int>(numberOf(t.substr(0, t.size() - 2))) + 1911, mm};
     };
-    const std::string from = letters + eightDigits(lo), to = letters + eightDigits(hi);
+    Days d;
+    if (auto b = month(brecpmoth)) d.from = Date::fromYmd(b->first, b->second, 1)->toIso();
+    if (auto e = month(erecpmoth)) d.to = Date::fromYmd(e->first, e->second, Date::daysInMonth(e->first, e->second))->toIso();
+    return d;
+}
+
+// Every invoice number on the sales and top-ups of the period that might hold `needle`: the sales'
+// numbers and page lists, the top-ups' numbers in [from, to].
+template <class F>
+void eachDocumentNumber(db::Database& db, const Days& days, std::string_view needle, const std::string& from,
+                        const std::string& to, F&& f) {
     db.engine().query(
-        "SELECT \"recpno\", \"rem\" FROM \"OUTP\" WHERE \"_del\" = 0 AND ((\"recpno\" >= ? AND \"recpno\" <= "
-        "?) "
-        "OR \"rem\" LIKE ? ESCAPE '\\')",
-        {from, to, containsPattern(cp950::rtrim(letters))}, [&](const db::RowReader& r) {
-            eachSaleNumber(r.text(0), r.text(1), consider);
+        "SELECT \"recpno\", \"rem\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" >= ? AND \"tradedate\" <= ? "
+        "AND ((\"recpno\" >= ? AND \"recpno\" <= ?) OR \"rem\" LIKE ? ESCAPE '\\')",
+        {days.from, days.to, from, to, containsPattern(needle)}, [&](const db::RowReader& r) {
+            eachSaleNumber(r.text(0), r.text(1), f);
             return true;
         });
     db.engine().query(
-        "SELECT MAX(\"recpno\") FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"recpno\" >= ? AND \"recpno\" <= ?",
-        {from, to}, [&](const db::RowReader& r) {
-            if (!r.isNull(0)) consider(r.text(0));
-            return false;
+        "SELECT \"recpno\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND \"datadate\" <= ? AND "
+        "\"recpno\" >= ? AND \"recpno\" <= ?",
+        {days.from, days.to, from, to}, [&](const db::RowReader& r) {
+            f(std::string_view(r.text(0)));
+            return true;
         });
+}
+
+// The highest number of `letters` in [lo, hi] on a sale or a top-up of the period.
+std::optional<long long> highestOnDocuments(db::Database& db, const Days& days, const std::string& letters,
+                                            long long lo, long long hi) {
+    std::optional<long long> top;
+    eachDocumentNumber(db, days, cp950::rtrim(letters), letters + eightDigits(lo), letters + eightDigits(hi),
+                       [&](std::string_view token) {
+                           if (auto n = numberIn(token, letters, lo, hi); n && (!top || *n > *top)) top = n;
+                       });
     return top;
 }
 
-// Whether a sale or a top-up carries the invoice number.
-bool onDocument(db::Database& db, const std::string& number) {
+// Whether a sale or a top-up of the period carries the invoice number.
+bool onDocument(db::Database& db, const Days& days, const std::string& number) {
     bool found = false;
-    db.engine().query(
-        "SELECT \"recpno\", \"rem\" FROM \"OUTP\" WHERE \"_del\" = 0 AND (\"recpno\" = ? OR \"rem\" LIKE ? "
-        "ESCAPE "
-        "'\\')",
-        {number, containsPattern(number)}, [&](const db::RowReader& r) {
-            eachSaleNumber(r.text(0), r.text(1),
-                           [&](std::string_view t) { found = found || cp950::trim(t) == number; });
-            return !found;
-        });
-    if (found) return true;
-    db.engine().query("SELECT 1 FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"recpno\" = ? LIMIT 1", {number},
-                      [&](const db::RowReader&) {
-                          found = true;
-                          return false;
-                      });
+    eachDocumentNumber(db, days, number, number, number,
+                       [&](std::string_view t) { found = found || cp950::trim(t) == number; });
     return found;
 }
 
@@ -304,16 +319,18 @@ std::string checkAllocation(const std::optional<Allocation>& a, std::string_view
     return {};
 }
 
-std::optional<long long> highestTaken(db::Database& db, std::string_view letters, std::string_view init,
-                                      std::string_view final, const Allocation* stored) {
-    const long long lo = numberOf(init), hi = numberOf(final);
-    std::optional<long long> top = highestOnDocuments(db, letters2(letters), lo, std::max(lo, hi));
+std::optional<long long> highestTaken(db::Database& db, const Allocation& space, int track,
+                                      const Allocation* stored) {
+    const TrackFields& t = space.track(track);
+    const long long lo = numberOf(t.init), hi = std::max(lo, numberOf(t.final));
+    std::optional<long long> top =
+        highestOnDocuments(db, periodDays(space.brecpmoth, space.erecpmoth), letters2(t.head), lo, hi);
     if (stored) {
-        for (const TrackFields* t : {&stored->t3, &stored->t2}) {
-            if (!sameLetters(t->head, letters) || blank(t->nowcount)) continue;
-            if (!overlaps(numberOf(t->init), numberOf(t->final), lo, std::max(lo, hi))) continue;
-            const long long c = numberOf(t->nowcount);
-            if (c >= numberOf(t->init) && (!top || c > *top)) top = c;  // below its first: nothing taken yet
+        for (const TrackFields* s : {&stored->t3, &stored->t2}) {
+            if (!sameLetters(s->head, t.head) || blank(s->nowcount)) continue;
+            if (!overlaps(numberOf(s->init), numberOf(s->final), lo, hi)) continue;
+            const long long c = numberOf(s->nowcount);
+            if (c >= numberOf(s->init) && (!top || c > *top)) top = c;  // below its first: nothing taken yet
         }
     }
     return top;
@@ -323,7 +340,7 @@ std::string recpseqSaveCheck(db::Database& db, const Allocation& edited, const A
     if (cp950::compare(cp950::pad(edited.t3.final, 8), cp950::pad(edited.t3.init, 8)) < 0)
         return "W發票終止號碼不可小於啟始號碼";
     if (blank(edited.t3.nowcount)) return "W目前號碼請填入起始號碼-1";
-    const auto top = highestTaken(db, edited.t3.head, edited.t3.init, edited.t3.final, stored);
+    const auto top = highestTaken(db, edited, 1, stored);
     if (top && numberOf(edited.t3.nowcount) < *top)
         return "W目前號碼不可小於已開出的發票號碼" + trimmed(edited.t3.head) + eightDigits(*top);
     return {};
@@ -343,7 +360,7 @@ bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::
     const auto a = readAllocation(db, allocation);
     if (!a) return true;
     const std::string next = trimmed(a->t2.head) + eightDigits(numberOf(typed) + 1);
-    if (onDocument(db, next)) {
+    if (onDocument(db, periodDays(a->brecpmoth, a->erecpmoth), next)) {
         core::msgbox("S 發票號碼:" + next + "已開過,請檢查");
         return false;
     }
@@ -357,7 +374,7 @@ bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::
         int64_t recno = 0;
         const auto now = readRow(db, allocation, &recno);
         if (!now) return true;
-        top = highestTaken(db, now->t2.head, now->t2.init, now->t2.final, nullptr);
+        top = highestTaken(db, *now, 2, nullptr);
         if (!top || numberOf(typed) >= *top) {
             // One number space has one counter: the take goes on from the higher of the two.
             if (now->oneSpace())

@@ -62,12 +62,15 @@ struct InvoiceSite : StartedSite {
         flags().setNmark("3", 111, 1, "0");
         flags().setNmark("2", 210, 10, tradeno);
     }
-    void addDocument(const char* table, const char* keyField, const std::string& key,
-                     const std::string& recpno, const std::string& rem = "") {
+    // A sale (OUTP, by tradeno) or a top-up (PREOUT, by cashino) carrying an invoice number, dated
+    // in the fixture's period unless told.
+    void addDocument(const char* table, const char* keyField, const std::string& key, const std::string& recpno,
+                     const std::string& rem = "", hd::Date day = *hd::Date::fromYmd(2024, 6, 3)) {
         hd::db::DataSession s(db());
         hd::db::Cursor& c = s.use(table);
         c.appendBlank();
         c.replace(keyField, hd::db::Value(key));
+        c.replace(std::string(table) == "OUTP" ? "tradedate" : "datadate", hd::db::Value(day));
         c.replace("recpno", hd::db::Value(recpno));
         if (!rem.empty()) c.replace("rem", hd::db::Value(rem));
     }

@@ -165,7 +165,12 @@ TEST(Recpseq, MasterSaveNeverMovesACounterUnderNumbersHandedOut) {
     s.addDocument("OUTP", "tradeno", "S1", "AB00000141", "/AB00000140/AB00000141");
     s.addDocument("OUTP", "tradeno", "S2", "ZZ00000190");
     s.addDocument("OUTP", "tradeno", "S3", "XY00000001", "/AB00000145/XY00000001");
+    // The same letters and numbers of another period are other invoices.
+    s.addDocument("OUTP", "tradeno", "S4", "AB00000199", "", *Date::fromYmd(2023, 6, 3));
+    s.addDocument("PREOUT", "cashino", "P4", "AB00000198", "", *Date::fromYmd(2024, 7, 1));
     Allocation fresh;
+    fresh.brecpmoth = "11305";
+    fresh.erecpmoth = "11306";
     fresh.t3 = {"AB", "00000101", "00000200", "00000100"};
     EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "W目前號碼不可小於已開出的發票號碼AB00000145");
     fresh.t3.nowcount = "00000145";
