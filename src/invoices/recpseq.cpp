@@ -115,7 +115,8 @@ Days periodDays(std::string_view brecpmoth, std::string_view erecpmoth) {
     };
     Days d;
     if (auto b = month(brecpmoth)) d.from = Date::fromYmd(b->first, b->second, 1)->toIso();
-    if (auto e = month(erecpmoth)) d.to = Date::fromYmd(e->first, e->second, Date::daysInMonth(e->first, e->second))->toIso();
+    if (auto e = month(erecpmoth))
+        d.to = Date::fromYmd(e->first, e->second, Date::daysInMonth(e->first, e->second))->toIso();
     return d;
 }
 
@@ -125,14 +126,16 @@ template <class F>
 void eachDocumentNumber(db::Database& db, const Days& days, std::string_view needle, const std::string& from,
                         const std::string& to, F&& f) {
     db.engine().query(
-        "SELECT \"recpno\", \"rem\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" >= ? AND \"tradedate\" <= ? "
+        "SELECT \"recpno\", \"rem\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" >= ? AND "
+        "\"tradedate\" <= ? "
         "AND ((\"recpno\" >= ? AND \"recpno\" <= ?) OR \"rem\" LIKE ? ESCAPE '\\')",
         {days.from, days.to, from, to, containsPattern(needle)}, [&](const db::RowReader& r) {
             eachSaleNumber(r.text(0), r.text(1), f);
             return true;
         });
     db.engine().query(
-        "SELECT \"recpno\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND \"datadate\" <= ? AND "
+        "SELECT \"recpno\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND \"datadate\" <= ? "
+        "AND "
         "\"recpno\" >= ? AND \"recpno\" <= ?",
         {days.from, days.to, from, to}, [&](const db::RowReader& r) {
             f(std::string_view(r.text(0)));

@@ -101,7 +101,8 @@ inline constexpr std::string_view kUsedUp = "S發票號碼已用完,請輸入另
 // range, its period): the numbers on the period's sales (OUTP recpno and rem) and top-ups (PREOUT),
 // and with `stored` also the counters of its tracks in that space (what its takes handed out, for
 // documents saved or not). nullopt when none is.
-std::optional<long long> highestTaken(db::Database& db, const Allocation& space, int track, const Allocation* stored);
+std::optional<long long> highestTaken(db::Database& db, const Allocation& space, int track,
+                                      const Allocation* stored);
 
 // The allocation master's save: its own checks, then that the current number is not below a number
 // already handed out. `stored` is the row as it stands (nullptr for a new allocation). The first

@@ -1,11 +1,12 @@
 // Carriers and donation codes: the tests of both entry windows, and the donation-code list's import
 // and search.
+#include "invoices/carriers.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "fixture.h"
-#include "invoices/carriers.h"
 #include "platform/text/cp950.h"
 
 using namespace hd;
@@ -22,7 +23,8 @@ struct LoveSite : hdtest::InvoiceSite {
     std::vector<std::vector<std::string>> rows() {
         std::vector<std::vector<std::string>> out;
         db().engine().query(
-            "SELECT \"loveid\", \"vat\", \"lovename\", \"shortname\", \"cityname\" FROM \"LOVECODE\" WHERE \"_del\" = 0 "
+            "SELECT \"loveid\", \"vat\", \"lovename\", \"shortname\", \"cityname\" FROM \"LOVECODE\" WHERE "
+            "\"_del\" = 0 "
             "ORDER BY \"_recno\"",
             {}, [&](const db::RowReader& r) {
                 out.push_back({r.text(0), r.text(1), r.text(2), r.text(3), r.text(4)});
@@ -82,7 +84,8 @@ TEST(Carriers, BothWindowsTestCarrierAndCodeAlike) {
     EXPECT_EQ(r.nDonamark, 1);
     // A list of its heading alone empties the table: every code is refused then.
     EXPECT_EQ(loveimport(s.db(), s.file("empty.csv", "序號,社福團體名稱,愛心碼\n")), 0);
-    EXPECT_EQ(carrierConfirmCheck(s.db(), {"", "168", true}, W::Checkout), "S 愛心碼錯誤、請確認是否輸入正確!");
+    EXPECT_EQ(carrierConfirmCheck(s.db(), {"", "168", true}, W::Checkout),
+              "S 愛心碼錯誤、請確認是否輸入正確!");
 }
 
 TEST(LoveImport, ReplacesTheTableFromEitherEncoding) {

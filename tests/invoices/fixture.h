@@ -64,8 +64,9 @@ struct InvoiceSite : StartedSite {
     }
     // A sale (OUTP, by tradeno) or a top-up (PREOUT, by cashino) carrying an invoice number, dated
     // in the fixture's period unless told.
-    void addDocument(const char* table, const char* keyField, const std::string& key, const std::string& recpno,
-                     const std::string& rem = "", hd::Date day = *hd::Date::fromYmd(2024, 6, 3)) {
+    void addDocument(const char* table, const char* keyField, const std::string& key,
+                     const std::string& recpno, const std::string& rem = "",
+                     hd::Date day = *hd::Date::fromYmd(2024, 6, 3)) {
         hd::db::DataSession s(db());
         hd::db::Cursor& c = s.use(table);
         c.appendBlank();
