@@ -162,7 +162,7 @@ TEST(SerialCheckout, OneNumberPerFormAlongTheLayout) {
 }
 
 TEST(SerialCheckout, ARunOutTrackRunsTheInvoiceChange) {
-    CheckoutSite s;
+    CheckoutSite s;  // one site at a time: each starts the working folder anew
     s.setField("R1", "nowcount2", db::Value("00000049"));
     s.addAllocation("R2", "EF", "00000001", "00000050", "00000000");
     // The first form takes the last number; the second finds the track empty before its rows.
@@ -177,8 +177,10 @@ TEST(SerialCheckout, ARunOutTrackRunsTheInvoiceChange) {
     EXPECT_EQ(s.outp->str("recpno"), "EF00000002");
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(s.said(), "S發票號碼本次列完後,請輸入另一組新的號碼");
+}
 
-    // A refused change, and one that changes nothing, stop the checkout instead of asking forever.
+TEST(SerialCheckout, ARefusedOrFruitlessChangeStopsTheCheckout) {
+    // Instead of asking forever.
     for (bool refused : {true, false}) {
         CheckoutSite t;
         t.setField("R1", "nowcount2", db::Value("00000049"));
@@ -190,8 +192,10 @@ TEST(SerialCheckout, ARunOutTrackRunsTheInvoiceChange) {
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(t.outp->str("rem"), "/CD00000050");
     }
+}
 
-    // The last number taken by the last form: the cashier hears of it, the sale is numbered.
+TEST(SerialCheckout, TheLastNumberTakenByTheLastForm) {
+    // The cashier hears of it; the sale is numbered whatever the change does.
     CheckoutSite u;
     u.setField("R1", "nowcount2", db::Value("00000049"));
     EXPECT_TRUE(serialCheckoutNumbers(u.db(), *u.outp, serialRows(7), true, [] { return false; }));
