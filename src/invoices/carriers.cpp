@@ -143,9 +143,8 @@ long long loveimport(db::Database& db, const std::string& path) {
                 return position <= r.size() ? trimmed(r[position - 1]) : std::string();
             };
             db.engine().exec(
-                "INSERT INTO \"LOVECODE\" (\"loveid\", \"vat\", \"lovename\", \"shortname\", \"cityname\") "
-                "VALUES (?, "
-                "?, ?, ?, ?)",
+                "INSERT INTO \"LOVECODE\" (\"loveid\", \"vat\", \"lovename\", \"shortname\", "
+                "\"cityname\") VALUES (?, ?, ?, ?, ?)",
                 {bindField(db, "loveid", at(3)), bindField(db, "vat", at(5)),
                  bindField(db, "lovename", at(2)), bindField(db, "shortname", at(4)),
                  bindField(db, "cityname", at(6))});
@@ -165,9 +164,8 @@ db::Cursor& lovecodeSearch(db::DataSession& s, std::string_view code, std::strin
     const std::string c = trimmed(code), n = trimmed(name);
     return s.query(
         "SELECT \"loveid\", \"vat\", \"lovename\", \"shortname\", \"cityname\" FROM \"LOVECODE\" WHERE "
-        "\"_del\" = 0 "
-        "AND (? = '' OR instr(\"loveid\", ?) > 0) AND (? = '' OR instr(\"lovename\", ?) > 0) ORDER BY "
-        "\"_recno\"",
+        "\"_del\" = 0 AND (? = '' OR instr(\"loveid\", ?) > 0) AND (? = '' OR instr(\"lovename\", ?) > "
+        "0) ORDER BY \"_recno\"",
         {c, c, n, n}, alias);
 }
 

@@ -24,9 +24,8 @@ void registerLetters(db::DataSession& s, const InvoicePeriod& p, const std::stri
     const std::string e = p.erecpmoth;
     std::optional<std::pair<Date, Date>> days;
     db.engine().query(
-        "SELECT \"rpbdate\", \"rpedate\" FROM \"RPHEAD\" WHERE \"_del\" = 0 AND TRIM(\"monthno\") = ? ORDER "
-        "BY "
-        "\"_recno\" LIMIT 1",
+        "SELECT \"rpbdate\", \"rpedate\" FROM \"RPHEAD\" WHERE \"_del\" = 0 AND TRIM(\"monthno\") = ? "
+        "ORDER BY \"_recno\" LIMIT 1",
         {e}, [&](const db::RowReader& r) {
             days = std::pair{Date::fromIso(r.text(0)).value_or(Date()),
                              Date::fromIso(r.text(1)).value_or(Date())};

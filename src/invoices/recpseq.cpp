@@ -25,11 +25,9 @@ std::optional<Allocation> readRow(db::Database& db, std::string_view tradeno, in
     if (key.empty()) return out;
     db.engine().query(
         "SELECT \"_recno\", \"tradeno\", \"datadate\", \"titleno\", \"brecpmoth\", \"erecpmoth\", "
-        "\"rphead3\", "
-        "\"rphead2\", \"init3\", \"init2\", \"final3\", \"final2\", \"nowcount3\", \"nowcount2\", "
-        "\"rfixmark\", "
-        "\"clsmark\", \"machno\", \"premark\" FROM \"RECPSEQ\" WHERE \"_del\" = 0 AND \"tradeno\" = ? "
-        "ORDER BY \"_recno\" LIMIT 1",
+        "\"rphead3\", \"rphead2\", \"init3\", \"init2\", \"final3\", \"final2\", \"nowcount3\", "
+        "\"nowcount2\", \"rfixmark\", \"clsmark\", \"machno\", \"premark\" FROM \"RECPSEQ\" WHERE "
+        "\"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" LIMIT 1",
         {key}, [&](const db::RowReader& r) {
             Allocation a;
             if (recno) *recno = r.int64(0);
@@ -127,16 +125,14 @@ void eachDocumentNumber(db::Database& db, const Days& days, std::string_view nee
                         const std::string& to, F&& f) {
     db.engine().query(
         "SELECT \"recpno\", \"rem\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" >= ? AND "
-        "\"tradedate\" <= ? "
-        "AND ((\"recpno\" >= ? AND \"recpno\" <= ?) OR \"rem\" LIKE ? ESCAPE '\\')",
+        "\"tradedate\" <= ? AND ((\"recpno\" >= ? AND \"recpno\" <= ?) OR \"rem\" LIKE ? ESCAPE '\\')",
         {days.from, days.to, from, to, containsPattern(needle)}, [&](const db::RowReader& r) {
             eachSaleNumber(r.text(0), r.text(1), f);
             return true;
         });
     db.engine().query(
-        "SELECT \"recpno\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND \"datadate\" <= ? "
-        "AND "
-        "\"recpno\" >= ? AND \"recpno\" <= ?",
+        "SELECT \"recpno\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND \"datadate\" <= "
+        "? AND \"recpno\" >= ? AND \"recpno\" <= ?",
         {days.from, days.to, from, to}, [&](const db::RowReader& r) {
             f(std::string_view(r.text(0)));
             return true;

@@ -24,15 +24,14 @@ Seller sellerWhere(db::Database& db, const std::string* titleno) {
     };
     if (titleno)
         db.engine().query(
-            "SELECT \"titleno\", \"titlename\", \"idno\", \"addresss\", \"tel1\", \"chkrpno\", \"recpform\" "
-            "FROM "
-            "\"COMPANY\" WHERE \"_del\" = 0 AND \"titleno\" = ? ORDER BY \"_recno\" LIMIT 1",
+            "SELECT \"titleno\", \"titlename\", \"idno\", \"addresss\", \"tel1\", \"chkrpno\", "
+            "\"recpform\" FROM \"COMPANY\" WHERE \"_del\" = 0 AND \"titleno\" = ? ORDER BY \"_recno\" "
+            "LIMIT 1",
             {*titleno}, read);
     else
         db.engine().query(
-            "SELECT \"titleno\", \"titlename\", \"idno\", \"addresss\", \"tel1\", \"chkrpno\", \"recpform\" "
-            "FROM "
-            "\"COMPANY\" WHERE \"_del\" = 0 ORDER BY \"_recno\" LIMIT 1",
+            "SELECT \"titleno\", \"titlename\", \"idno\", \"addresss\", \"tel1\", \"chkrpno\", "
+            "\"recpform\" FROM \"COMPANY\" WHERE \"_del\" = 0 ORDER BY \"_recno\" LIMIT 1",
             {}, read);
     return s;
 }
@@ -103,8 +102,8 @@ std::string goodsName(db::Database& db, std::string_view goodno) {
     const std::string key(cp950::rtrim(goodno));
     if (key.empty()) return name;
     db.engine().query(
-        "SELECT \"goodname\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT "
-        "1",
+        "SELECT \"goodname\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY \"_recno\" "
+        "LIMIT 1",
         {key}, [&](const db::RowReader& r) {
             name = r.text(0);
             return false;

@@ -23,9 +23,8 @@ struct LoveSite : hdtest::InvoiceSite {
     std::vector<std::vector<std::string>> rows() {
         std::vector<std::vector<std::string>> out;
         db().engine().query(
-            "SELECT \"loveid\", \"vat\", \"lovename\", \"shortname\", \"cityname\" FROM \"LOVECODE\" WHERE "
-            "\"_del\" = 0 "
-            "ORDER BY \"_recno\"",
+            "SELECT \"loveid\", \"vat\", \"lovename\", \"shortname\", \"cityname\" FROM \"LOVECODE\" "
+            "WHERE \"_del\" = 0 ORDER BY \"_recno\"",
             {}, [&](const db::RowReader& r) {
                 out.push_back({r.text(0), r.text(1), r.text(2), r.text(3), r.text(4)});
                 return true;
@@ -35,11 +34,9 @@ struct LoveSite : hdtest::InvoiceSite {
 };
 
 const char* kList =
-    "\xEF\xBB\xBF"
-    "序號,社福團體名稱,愛心碼,簡稱,統一編號,縣市\r\n"
-    "1,財團法人伊甸社會福利基金會,7505,伊甸,12345678,臺北市\r\n"
-    "2,\"社團法人台灣,陽光協會\",168,陽光,23456789,新北市,多的欄位\r\n"
-    "3,財團法人創世社會福利基金會,51919,創世,34567890\r\n";
+    "\xEF\xBB\xBF序號,社福團體名稱,愛心碼,簡稱,統一編號,縣市\r\n1,財團法人伊甸社會福利基金會,7505,伊甸,"
+    "12345678,臺北市\r\n2,\"社團法人台灣,陽光協會\",168,陽光,23456789,新北市,多的欄位\r\n3,"
+    "財團法人創世社會福利基金會,51919,創世,34567890\r\n";
 
 TEST(Carriers, BothWindowsTestCarrierAndCodeAlike) {
     LoveSite s;

@@ -51,15 +51,7 @@ Seller seller() {
 }
 
 const ProofPeriod kPeriod{"11305", "11306"};
-const std::string kHead =
-    "AB12345678"
-    "1130520"
-    "0417"
-    "0000005F"
-    "00000064"
-    "00000000"
-    "87654321" +
-    kEnc;
+const std::string kHead = "AB12345678113052004170000005F000000640000000087654321" + kEnc;
 
 TEST(ProofPayload, WorkedByHand) {
     struct Case {
@@ -111,11 +103,7 @@ TEST(ProofPayload, WorkedByHand) {
     h.tamount = Decimal::parse("255.5").value();
     h.zeroamo = 5;
     const ProofPayload p = proofPayload(h, {item("茶", 1, 1)}, seller(), {}, kEnc, {});
-    EXPECT_EQ(p.qr1.substr(21, 32),
-              "00000064"
-              "00000100"
-              "12345678"
-              "87654321");
+    EXPECT_EQ(p.qr1.substr(21, 32), "00000064000001001234567887654321");
     EXPECT_EQ(p.barcode, "113AB123456780417");  // without the period's month
     EXPECT_EQ(hexAmount(100), "00000064");
     EXPECT_EQ(hexAmount(Decimal::parse("0.49").value()), "00000000");

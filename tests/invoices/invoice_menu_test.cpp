@@ -32,9 +32,8 @@ struct MenuSite : hdtest::InvoiceSite {
                 return true;
             });
         db().engine().query(
-            "SELECT \"monthno\", \"line_no\", \"taxtype\", \"recphead\" FROM \"RPHITEM\" WHERE \"_del\" = 0 "
-            "ORDER BY "
-            "\"_recno\"",
+            "SELECT \"monthno\", \"line_no\", \"taxtype\", \"recphead\" FROM \"RPHITEM\" WHERE \"_del\" "
+            "= 0 ORDER BY \"_recno\"",
             {}, [&](const db::RowReader& r) {
                 out.push_back(r.text(0) + " " + std::to_string(static_cast<int>(r.real(1))) + " " +
                               r.text(2) + " " + r.text(3));
