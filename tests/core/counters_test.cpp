@@ -1,14 +1,15 @@
 // Document-number counters on a real data file, and several stations taking at once.
+#include "core/counters.h"
+
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <set>
 
-#include "core/counters.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "schema/schema.h"
 #include "site.h"
+#include "support/child_processes.h"
 #include "support/tempdir.h"
 
 using namespace hd;
@@ -177,23 +178,10 @@ TEST(Counters, FourStationsTakeDistinctNumbers) {
         ASSERT_TRUE(Init1(dir.path(), Program::Hourdesk).ok);  // the folder and its data file
         Init0();
     }
-    const QString child = QString::fromStdString((hdtest::binDir() / "counter_child").string());
-    std::vector<std::unique_ptr<QProcess>> ps;
-    for (int i = 0; i < 4; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->start(child, {QString::fromStdString(dir.path().string()), "250"});
-        ps.push_back(std::move(p));
-    }
-    std::set<std::string> seen;
-    size_t total = 0;
-    for (auto& p : ps) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        for (const auto& l : QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
-            seen.insert(l.toStdString());
-            ++total;
-        }
-    }
+    const QStringList args{QString::fromStdString(dir.path().string()), "250"};
+    const std::vector<std::string> lines = hdtest::runAtOnce("counter_child", {args, args, args, args});
+    const std::set<std::string> seen(lines.begin(), lines.end());
+    const size_t total = lines.size();
     EXPECT_EQ(total, 1000u);
     EXPECT_EQ(seen.size(), 1000u);
     EXPECT_EQ(*seen.rbegin(), "A01000");

@@ -1,0 +1,55 @@
+#pragma once
+// E-invoice carriers and donation codes: the tests of the carrier entry windows (at checkout and
+// at a prepaid top-up), and the tax office's list of donation codes in LOVECODE, its import and
+// its search.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/session.h"
+
+namespace hd::invoices {
+
+// What a carrier entry window holds when it is confirmed.
+struct CarrierEntry {
+    std::string carryid;  // mobile barcode carrier, '/' and seven of 0-9 A-Z + - .
+    std::string loveid;   // donation code, up to seven digits held by LOVECODE
+    bool donate = false;  // the donation box (checkout window only)
+};
+
+enum class CarrierWindow {
+    Checkout,  // mocodeadd, for the sale being paid: with the donation box
+    TopUp,     // mocodeadd2, for a prepaid top-up: no box
+};
+
+// Leaving the carrier field of the checkout window: the message for a carrier that is not one, or "".
+std::string carrierFieldCheck(std::string_view carryid);
+// The confirm tests, in order; the first refusal as a message text, "" when the window may close.
+// Both windows test the carrier and the code alike; only the checkout window has the donation box.
+std::string carrierConfirmCheck(db::Database& db, const CarrierEntry& e, CarrierWindow w);
+
+// What the window hands back: the carrier trimmed, the code padded to 10, the donation mark.
+struct CarrierResult {
+    std::string cCarryid, cLoveid;
+    int nDonamark = 0;
+};
+CarrierResult carrierResult(const CarrierEntry& e);
+
+bool loveCodeKnown(db::Database& db, std::string_view code);
+
+// The tax office's list (a CSV file in UTF-8 or code page 950): its first line is a heading; each
+// further record is one charity, by position: 2 name, 3 code, 4 short name, 5 business number,
+// 6 city, each trimmed and cut to its field. Replaces every LOVECODE row in one transaction. Says
+// how it went ("S 匯入完成", or why not) and returns the rows stored, -1 when nothing changed.
+long long loveimport(db::Database& db, const std::string& path);
+
+// The records of a CSV text: fields split at commas, a field in double quotes may hold commas,
+// line ends and doubled quotes.
+std::vector<std::vector<std::string>> csvRecords(std::string_view text);
+
+// The rows of LOVECODE, in stored order, whose code holds `code` and whose name holds `name` (each
+// as typed, case counted; a blank one matches every row), into the cursor `alias`.
+db::Cursor& lovecodeSearch(db::DataSession& s, std::string_view code, std::string_view name,
+                           const std::string& alias);
+
+}  // namespace hd::invoices

@@ -1,0 +1,261 @@
+#include "invoices/einvoice_proof.h"
+
+#include <openssl/evp.h>
+#include <qrencode.h>
+
+#include <QFile>
+#include <QImage>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "invoices/invoice_print.h"
+#include "invoices/recpseq.h"
+#include "invoices/scoped_lock.h"
+#include "platform/report/row_source.h"
+#include "platform/text/cp950.h"
+
+namespace hd::invoices {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+    return std::string(cp950::trim(s));
+}
+
+std::string twoDigits(int n) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", n);
+    return b;
+}
+
+std::string item(const SaleLine& l, const Decimals& d) {
+    return ":" + trimmed(l.goodname2) + ":" + l.tradeqty.toString(d.qty) + ":" +
+           l.tax2price.toString(d.unitPrice);
+}
+
+QVariant text(const std::string& s) {
+    return layoutText(s);
+}
+QVariant money(const Decimal& d) {
+    return layoutMoney(d);
+}
+
+// The pictures and the line copy go however the print ends.
+struct ProofFiles {
+    db::DataSession& s;
+    std::string lines;
+    std::vector<QString> pictures;
+    ~ProofFiles() {
+        for (const QString& p : pictures) QFile::remove(p);
+        if (!lines.empty()) core::erasetemp(s, lines);
+    }
+};
+
+bool fail(const std::string& why) {
+    core::msgbox("W電子發票證明聯列印失敗:" + why);
+    return false;
+}
+
+}  // namespace
+
+bool isQrKey(std::string_view key) {
+    const std::string_view k = cp950::trim(key);
+    return k.size() == 32 && std::all_of(k.begin(), k.end(),
+                                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+std::optional<std::string> qrEncrypt(std::string_view recpno, std::string_view chkcode,
+                                     std::string_view key) {
+    if (!isQrKey(key)) return std::nullopt;
+    const QByteArray k = QByteArray::fromHex(QByteArray(cp950::trim(key).data(), 32));
+    const QByteArray iv = QByteArray::fromBase64(QByteArray(kQrIv.data(), static_cast<int>(kQrIv.size())));
+    const std::string plain = trimmed(recpno) + trimmed(chkcode);
+    std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!ctx || k.size() != 16 || iv.size() != 16) return std::nullopt;
+    std::string out(plain.size() + 16, '\0');
+    int n = 0, tail = 0;
+    const auto* kb = reinterpret_cast<const unsigned char*>(k.constData());
+    const auto* ivb = reinterpret_cast<const unsigned char*>(iv.constData());
+    auto* ob = reinterpret_cast<unsigned char*>(out.data());
+    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, kb, ivb) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), ob, &n, reinterpret_cast<const unsigned char*>(plain.data()),
+                          static_cast<int>(plain.size())) != 1 ||
+        EVP_EncryptFinal_ex(ctx.get(), ob + n, &tail) != 1)
+        return std::nullopt;
+    out.resize(static_cast<size_t>(n + tail));
+    return QByteArray(out.data(), static_cast<int>(out.size())).toBase64().toStdString();
+}
+
+std::string hexAmount(const Decimal& amount) {
+    const long long whole = std::clamp(amount.round(0).toInt(), 0LL, 0xFFFFFFFFLL);
+    char b[16];
+    std::snprintf(b, sizeof b, "%08llX", whole);
+    return b;
+}
+
+ProofPayload proofPayload(const SaleHeader& sale, const std::vector<SaleLine>& lines, const Seller& seller,
+                          const ProofPeriod& period, std::string_view encrypted, const Decimals& d) {
+    ProofPayload p;
+    const Date& day = sale.tradedate;
+    const std::string year = day.isEmpty() ? std::string() : std::to_string(day.rocYear());
+    const std::string recpno = cp950::pad(cp950::trim(sale.recpno), 10);
+    const std::string chkcode = cp950::pad(cp950::trim(sale.chkcode), 4);
+    p.barcode = year + cp950::right(cp950::trim(period.erecpmoth), 2) + recpno + chkcode;
+
+    const std::string buyer =
+        cp950::trim(sale.idno).empty() ? "00000000" : cp950::pad(cp950::trim(sale.idno), 8);
+    const std::string date =
+        day.isEmpty() ? std::string(7, '0') : year + twoDigits(day.month()) + twoDigits(day.day());
+    std::string first, rest;
+    for (const SaleLine& l : lines) {
+        if (l.tradeqty.isZero()) continue;
+        ++p.items;
+        if (p.items == 1)
+            first = item(l, d);
+        else if (p.items <= 5)
+            rest += item(l, d);
+    }
+    p.written = std::min(p.items, 5);
+    p.qr1 = recpno + date + chkcode + hexAmount(sale.saleamo + sale.zeroamo + sale.freeamo) +
+            hexAmount(sale.tamount) + buyer + cp950::pad(cp950::left(seller.idno, 8), 8) +
+            std::string(encrypted) + ":**********:" + std::to_string(p.written) + ":" +
+            std::to_string(p.items) + ":0" + first;
+    p.qr2 = "**" + rest;
+    return p;
+}
+
+QByteArray big5(std::string_view utf8) {
+    const std::string b = cp950::toCp950(utf8);
+    return QByteArray(b.data(), static_cast<int>(b.size()));
+}
+
+QString writeQrPicture(const QByteArray& data, int minVersion, const QString& path) {
+    std::unique_ptr<QRcode, void (*)(QRcode*)> code(
+        QRcode_encodeData(static_cast<int>(data.size()),
+                          reinterpret_cast<const unsigned char*>(data.constData()), minVersion, QR_ECLEVEL_L),
+        QRcode_free);
+    if (!code) return QString("QR碼資料過長(%1 bytes)").arg(data.size());
+    constexpr int kModule = 4;
+    const int n = code->width;
+    QImage img(n * kModule, n * kModule, QImage::Format_Grayscale8);
+    img.fill(255);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if (code->data[y * n + x] & 1)
+                for (int dy = 0; dy < kModule; ++dy)
+                    std::fill_n(img.scanLine(y * kModule + dy) + x * kModule, kModule, uchar(0));
+    if (!img.save(path, "PNG")) return QString("QR碼圖檔無法寫入:%1").arg(path);
+    return {};
+}
+
+bool proofWanted(const SaleHeader& sale) {
+    return cp950::trim(sale.loveid).empty() && cp950::trim(sale.carryid).empty();
+}
+
+report::Values proofValues(const SaleHeader& h, const Seller& seller, const ProofPeriod& period,
+                           const ProofPayload& payload, const QString& qrFile1, const QString& qrFile2,
+                           const Decimals& d) {
+    report::Values v;
+    v["cQrcodefile1"] = qrFile1;
+    v["cQrcodefile2"] = qrFile2;
+    v["cQrcode1"] = text(payload.qr1);  // for layouts that draw the codes themselves (codepage=big5)
+    v["cQrcode2"] = text(payload.qr2);
+    v["cBarcode"] = text(payload.barcode);
+    v["cRecpno"] = text(h.recpno);
+    v["cChkcode"] = text(h.chkcode);
+    v["dTradedate"] = layoutDate(h.tradedate);
+    v["cTradetime"] = text(trimmed(h.tradetime) + ":00");
+    v["nTamount"] = money(h.tamount);
+    v["nTax"] = money(h.tax3);
+    v["nAmount"] = money(h.tamount - h.tax3);
+    v["nSaleamo"] = money(h.saleamo);
+    v["nZeroamo"] = money(h.zeroamo);
+    v["nFreeamo"] = money(h.freeamo);
+    v["cIdno"] = text(h.idno);
+    v["cNowidno"] = text(seller.idno);
+    v["cNowtitlename"] = text(seller.titlename);
+    v["cNowtel1"] = text(seller.tel1);
+    v["cNowaddresss"] = text(seller.addresss);
+    v["cBrecpmoth"] = text(period.brecpmoth);
+    v["cErecpmoth"] = text(period.erecpmoth);
+    v["cLastcno"] = text(h.crdpay.isZero() ? std::string() : cp950::right(cp950::trim(h.crdno), 4));
+    const Decimal tax2pay =
+        h.taxmark == 2 ? ((h.taxamount - h.tamount) / (Decimal(1) + h.taxrate / 100)).round(d.unitPrice)
+                       : Decimal(0);
+    v["lnTax2pay"] = money(tax2pay);
+    v["lcTradeno"] = text(h.tradeno);
+    v["lcCtmno"] = text(h.ctmno);
+    v["lcDeptno"] = text(h.deptno);
+    v["lcSalesno"] = text(h.salesno);
+    addPaymentValues(v, h);
+    v["nChkrpno"] = money(seller.chkrpno);
+    v["nRecpform"] = money(seller.recpform);
+    v["lnTaxrate"] = money(h.taxrate);
+    v["lcAddresss"] = text(h.addresss);
+    v["lnTaxamount"] = money(h.taxamount);
+    v["lnTax"] = money(h.tax);
+    v["lnAmount"] = money(h.amount);
+    v["lnTaxmark"] = money(Decimal(h.taxmark));
+    return v;
+}
+
+bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
+    core::Globals& g = core::globals();
+    db::Database& db = s.db();
+    const SaleHeader h = readSale(outp_v);
+    if (!proofWanted(h)) return true;
+    const std::vector<SaleLine> lines = readLines(db, opitem_v);
+    const Seller seller = firstSeller(db);
+    ProofPeriod period;
+    if (const auto a = readAllocation(db, allocationInUse(db, h.machno)))
+        period = {a->brecpmoth, a->erecpmoth};
+    // The key is a secret: it goes into the cipher and nowhere else.
+    const auto encrypted = qrEncrypt(h.recpno, h.chkcode, g.getNmark("6", 3, 50));
+    if (!encrypted)
+        return fail("QR碼加密金鑰(6/3)須為電子發票平台金鑰工具產生的32位16進位數字,請至電子發票參數設定");
+    const Decimals d = decimalsInForce();
+    const ProofPayload payload = proofPayload(h, lines, seller, period, *encrypted, d);
+
+    ProofFiles files{s, {}, {}};
+    const std::filesystem::path tmp = g.tempDir();
+    std::error_code ec;
+    std::filesystem::create_directories(tmp, ec);
+    const std::string stem = trimmed(h.recpno);
+    const QString f1 = QString::fromStdString((tmp / (stem + "1.png")).string());
+    const QString f2 = QString::fromStdString((tmp / (stem + "2.png")).string());
+    files.pictures = {f1, f2};
+    // The left code is at least version 6, as the proof specification asks.
+    for (auto [bytes, version, file] :
+         {std::tuple{big5(payload.qr1), 6, f1}, std::tuple{big5(payload.qr2), 0, f2}})
+        if (const QString err = writeQrPicture(bytes, version, file); !err.isEmpty())
+            return fail(err.toStdString());
+
+    files.lines = copyLines(s, opitem_v);
+    const report::Values values = proofValues(h, seller, period, payload, f1, f2, d);
+    std::vector<QString> layouts;
+    if (!cp950::trim(h.idno).empty())
+        layouts = {"rprecpe1"};
+    else {
+        layouts = {"rprecpe21"};
+        if (g.getNmark("6", 93, 1) == "1") layouts.push_back("rprecpe22");
+    }
+    const std::string printer = trimmed(g.getNmark("6", 53, 40));
+    for (const QString& layout : layouts)
+        if (const QString err = printLayout(s, files.lines, layout, values, printer); !err.isEmpty())
+            return fail(err.toStdString());
+
+    ScopedLock lock(db);
+    if (!lock.begin()) return fail("證明聯已印出,列印註記無法存檔");
+    db.engine().exec("UPDATE \"OUTP\" SET \"prtmark\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                     {std::string(cp950::rtrim(h.tradeno))});
+    lock.release();
+    return true;
+}
+
+}  // namespace hd::invoices

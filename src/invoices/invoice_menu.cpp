@@ -1,0 +1,156 @@
+#include "invoices/invoice_menu.h"
+
+#include "core/counters.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "invoices/recpseq.h"
+#include "invoices/sale_data.h"
+#include "invoices/scoped_lock.h"
+#include "platform/db/session.h"
+#include "platform/text/cp950.h"
+
+namespace hd::invoices {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+    return std::string(cp950::trim(s));
+}
+
+// Adds the period and the letters to the register: a new period with its two rows of letters, or
+// two more rows numbered after the period's last when the letters are new to it.
+void registerLetters(db::DataSession& s, const InvoicePeriod& p, const std::string& letters) {
+    db::Database& db = s.db();
+    const std::string e = p.erecpmoth;
+    std::optional<std::pair<Date, Date>> days;
+    db.engine().query(
+        "SELECT \"rpbdate\", \"rpedate\" FROM \"RPHEAD\" WHERE \"_del\" = 0 AND TRIM(\"monthno\") = ? "
+        "ORDER BY \"_recno\" LIMIT 1",
+        {e}, [&](const db::RowReader& r) {
+            days = std::pair{Date::fromIso(r.text(0)).value_or(Date()),
+                             Date::fromIso(r.text(1)).value_or(Date())};
+            return false;
+        });
+    double lastLine = 0;
+    if (days) {
+        bool known = false;
+        db.engine().query(
+            "SELECT \"line_no\", \"taxtype\", \"recphead\" FROM \"RPHITEM\" WHERE \"_del\" = 0 AND "
+            "TRIM(\"monthno\") = ?",
+            {e}, [&](const db::RowReader& r) {
+                lastLine = std::max(lastLine, r.real(0));
+                known = known || (trimmed(r.text(1)) == "2" && trimmed(r.text(2)) == letters);
+                return true;
+            });
+        if (known) return;
+    } else {
+        days = std::pair{p.first, p.last};
+        db::Cursor& h = s.use("RPHEAD");
+        h.appendBlank();
+        h.replace("monthno", db::Value(e));
+        h.replace("rpbdate", db::Value(p.first));
+        h.replace("rpedate", db::Value(p.last));
+    }
+    db::Cursor& items = s.use("RPHITEM");
+    for (const char* taxtype : {"2", "3"}) {
+        items.appendBlank();
+        items.replace("monthno", db::Value(e));
+        items.replace("rpbdate", db::Value(days->first));
+        items.replace("rpedate", db::Value(days->second));
+        items.replace("line_no", db::Value(Decimal::fromDouble(++lastLine, 1)));
+        items.replace("taxtype", db::Value(taxtype));
+        items.replace("recphead", db::Value(letters));
+    }
+}
+
+}  // namespace
+
+InvoicePeriod invoicePeriodOf(const Date& d) {
+    InvoicePeriod p;
+    const Date firstOfMonth = *Date::fromYmd(d.year(), d.month(), 1);
+    p.first = d.month() % 2 == 1 ? firstOfMonth : firstOfMonth.addMonths(-1);
+    p.last = p.first.addMonths(2).addDays(-1);
+    p.brecpmoth = rocMonth(p.first);
+    p.erecpmoth = rocMonth(p.first.addMonths(1));
+    return p;
+}
+
+std::string purchaseAllocation(db::Database& db, std::string_view machno, const TrackEntry& e,
+                               const Date& today) {
+    const std::string letters = trimmed(e.cRecphead), first = trimmed(e.cBno), last = trimmed(e.cEno);
+    if (letters.empty() || first.empty() || last.empty()) {
+        core::msgbox("S 輸入資料不完整,請檢查");
+        return {};
+    }
+    const std::string seller = trimmed(firstSeller(db).titleno);
+    if (seller.empty()) {
+        core::msgbox("S 未設定餐廳編號,請檢查");
+        return {};
+    }
+    const InvoicePeriod period = invoicePeriodOf(today);
+    const long long n = numberOf(first);
+    Allocation a;
+    a.datadate = today;
+    a.titleno = seller;
+    a.brecpmoth = period.brecpmoth;
+    a.erecpmoth = period.erecpmoth;
+    a.machno = trimmed(machno);
+    a.t3 = {letters, first, last, eightDigits(n > 0 ? n - 1 : 0)};
+    a.t2 = a.t3;
+    // A range already in use this period (entered twice, or at another station) would give its
+    // numbers out again.
+    if (const auto top = highestTaken(db, a, 1, nullptr); top && *top > numberOf(a.t3.nowcount)) {
+        core::msgbox("S 發票號碼:" + letters + eightDigits(*top) + "已開過,此字軌號碼已在使用中,請檢查");
+        return {};
+    }
+    a.tradeno = core::getbotno("SEQNO", "recpseqno", core::globals().get2mark(204, 1), '1');
+    if (a.tradeno.empty()) return {};
+    {
+        db::DataSession s(db);
+        ScopedLock lock(db);
+        if (!lock.begin()) return {};
+        db::Cursor& c = s.use("RECPSEQ");
+        c.appendBlank();
+        for (auto [field, value] :
+             std::initializer_list<std::pair<const char*, const std::string*>>{{"tradeno", &a.tradeno},
+                                                                               {"titleno", &a.titleno},
+                                                                               {"brecpmoth", &a.brecpmoth},
+                                                                               {"erecpmoth", &a.erecpmoth},
+                                                                               {"rphead3", &a.t3.head},
+                                                                               {"rphead2", &a.t2.head},
+                                                                               {"init3", &a.t3.init},
+                                                                               {"init2", &a.t2.init},
+                                                                               {"final3", &a.t3.final},
+                                                                               {"final2", &a.t2.final},
+                                                                               {"nowcount3", &a.t3.nowcount},
+                                                                               {"nowcount2", &a.t2.nowcount},
+                                                                               {"machno", &a.machno}})
+            c.replace(field, db::Value(*value));
+        c.replace("datadate", db::Value(today));
+        registerLetters(s, period, letters);
+        lock.release();
+    }
+    core::msgbox("S新增購買發票序號:" + a.tradeno);
+    std::string err;
+    if (!setAllocationInUse(db, machno, a.tradeno, &err)) core::msgbox("W設定檔無法寫入:" + err);
+    return a.tradeno;
+}
+
+bool recpseqsetOk(db::Database& db, std::string_view machno, std::string_view newAllocation,
+                  std::string_view typedCounter) {
+    const std::string chosen = trimmed(newAllocation);
+    if (chosen.empty()) return adjustDuplicateCounter(db, allocationInUse(db, machno), typedCounter);
+    if (!readAllocation(db, chosen)) {
+        core::msgbox("S 發票購買序號:" + chosen + "不存在,請檢查");
+        return false;
+    }
+    std::string err;
+    if (!setAllocationInUse(db, machno, chosen, &err)) {
+        core::msgbox("W設定檔無法寫入:" + err);
+        return false;
+    }
+    core::msgbox("S系統參數更新完成,請關閉本系統,重新進入");
+    return true;
+}
+
+}  // namespace hd::invoices

@@ -1,0 +1,395 @@
+#include "invoices/recpseq.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_file.h"
+#include "invoices/scoped_lock.h"
+#include "platform/text/cp950.h"
+
+namespace hd::invoices {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+    return std::string(cp950::trim(s));
+}
+
+// The row of the allocation, first in record order among rows with the key; `recno` for the write.
+std::optional<Allocation> readRow(db::Database& db, std::string_view tradeno, int64_t* recno) {
+    const std::string key(cp950::rtrim(tradeno));
+    std::optional<Allocation> out;
+    if (key.empty()) return out;
+    db.engine().query(
+        "SELECT \"_recno\", \"tradeno\", \"datadate\", \"titleno\", \"brecpmoth\", \"erecpmoth\", "
+        "\"rphead3\", \"rphead2\", \"init3\", \"init2\", \"final3\", \"final2\", \"nowcount3\", "
+        "\"nowcount2\", \"rfixmark\", \"clsmark\", \"machno\", \"premark\" FROM \"RECPSEQ\" WHERE "
+        "\"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        {key}, [&](const db::RowReader& r) {
+            Allocation a;
+            if (recno) *recno = r.int64(0);
+            a.tradeno = r.text(1);
+            a.datadate = Date::fromIso(r.text(2)).value_or(Date());
+            a.titleno = r.text(3);
+            a.brecpmoth = r.text(4);
+            a.erecpmoth = r.text(5);
+            a.t3 = {r.text(6), r.text(8), r.text(10), r.text(12)};
+            a.t2 = {r.text(7), r.text(9), r.text(11), r.text(13)};
+            a.rfixmark = static_cast<int>(r.int64(14));
+            a.clsmark = static_cast<int>(r.int64(15));
+            a.machno = r.text(16);
+            a.premark = static_cast<int>(r.int64(17));
+            out = std::move(a);
+            return false;
+        });
+    return out;
+}
+
+// Letters as an invoice number carries them: two places.
+std::string letters2(std::string_view head) {
+    return cp950::pad(cp950::rtrim(head), 2);
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    return cp950::trim(a) == cp950::trim(b);
+}
+
+bool overlaps(long long a0, long long a1, long long b0, long long b1) {
+    return std::max(a0, b0) <= std::min(a1, b1);
+}
+
+// An invoice number of `letters` in [lo, hi]: its eight digits as a number.
+std::optional<long long> numberIn(std::string_view token, const std::string& letters, long long lo,
+                                  long long hi) {
+    const std::string_view t = cp950::trim(token);
+    if (t.size() != 10 || t.substr(0, 2) != letters) return std::nullopt;
+    for (char c : t.substr(2))
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    const long long n = numberOf(t.substr(2));
+    if (n < lo || n > hi) return std::nullopt;
+    return n;
+}
+
+// A LIKE pattern holding `text` anywhere, its wildcards escaped with '\'.
+std::string containsPattern(std::string_view text) {
+    std::string p = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') p += '\\';
+        p += c;
+    }
+    return p + "%";
+}
+
+// Every '/'-separated part of a sale's invoice list, and its invoice number.
+template <class F>
+void eachSaleNumber(const std::string& recpno, const std::string& rem, F&& f) {
+    f(std::string_view(recpno));
+    std::string_view r(rem);
+    while (!r.empty()) {
+        const size_t cut = r.find('/');
+        f(r.substr(0, cut));
+        if (cut == std::string_view::npos) break;
+        r.remove_prefix(cut + 1);
+    }
+}
+
+// The days of an allocation's period, as ISO texts: from the first day of its first month to the
+// last day of its second. Invoice numbers repeat from one period to another, never within one. A
+// month that cannot be read leaves that end open.
+struct Days {
+    std::string from, to = "9999-12-31";
+};
+Days periodDays(std::string_view brecpmoth, std::string_view erecpmoth) {
+    auto month = [](std::string_view m) -> std::optional<std::pair<int, int>> {
+        const std::string_view t = cp950::trim(m);
+        if (t.size() < 3 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        const int mm = static_cast<int>(numberOf(t.substr(t.size() - 2)));
+        if (mm < 1 || mm > 12) return std::nullopt;
+        return std::pair{static_cast<int>(numberOf(t.substr(0, t.size() - 2))) + 1911, mm};
+    };
+    Days d;
+    if (auto b = month(brecpmoth)) d.from = Date::fromYmd(b->first, b->second, 1)->toIso();
+    if (auto e = month(erecpmoth))
+        d.to = Date::fromYmd(e->first, e->second, Date::daysInMonth(e->first, e->second))->toIso();
+    return d;
+}
+
+// Every invoice number on the sales and top-ups of the period that might hold `needle`: the sales'
+// numbers and page lists, the top-ups' numbers in [from, to].
+template <class F>
+void eachDocumentNumber(db::Database& db, const Days& days, std::string_view needle, const std::string& from,
+                        const std::string& to, F&& f) {
+    db.engine().query(
+        "SELECT \"recpno\", \"rem\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" >= ? AND "
+        "\"tradedate\" <= ? AND ((\"recpno\" >= ? AND \"recpno\" <= ?) OR \"rem\" LIKE ? ESCAPE '\\')",
+        {days.from, days.to, from, to, containsPattern(needle)}, [&](const db::RowReader& r) {
+            eachSaleNumber(r.text(0), r.text(1), f);
+            return true;
+        });
+    db.engine().query(
+        "SELECT \"recpno\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND \"datadate\" <= "
+        "? AND \"recpno\" >= ? AND \"recpno\" <= ?",
+        {days.from, days.to, from, to}, [&](const db::RowReader& r) {
+            f(std::string_view(r.text(0)));
+            return true;
+        });
+}
+
+// The highest number of `letters` in [lo, hi] on a sale or a top-up of the period.
+std::optional<long long> highestOnDocuments(db::Database& db, const Days& days, const std::string& letters,
+                                            long long lo, long long hi) {
+    std::optional<long long> top;
+    eachDocumentNumber(db, days, cp950::rtrim(letters), letters + eightDigits(lo), letters + eightDigits(hi),
+                       [&](std::string_view token) {
+                           if (auto n = numberIn(token, letters, lo, hi); n && (!top || *n > *top)) top = n;
+                       });
+    return top;
+}
+
+// Whether a sale or a top-up of the period carries the invoice number.
+bool onDocument(db::Database& db, const Days& days, const std::string& number) {
+    bool found = false;
+    eachDocumentNumber(db, days, number, number, number,
+                       [&](std::string_view t) { found = found || cp950::trim(t) == number; });
+    return found;
+}
+
+bool blank(std::string_view s) {
+    return cp950::trim(s).empty();
+}
+
+bool badlySet(const TrackFields& t) {
+    return blank(t.head) || blank(t.init) || blank(t.final) || blank(t.nowcount) ||
+           numberOf(t.init) > numberOf(t.final);
+}
+
+}  // namespace
+
+long long numberOf(std::string_view digits) {
+    std::string_view s = cp950::ltrim(digits);
+    long long n = 0;
+    for (size_t i = 0; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && n < 100000000000LL;
+         ++i)
+        n = n * 10 + (s[i] - '0');
+    return n;
+}
+
+std::string eightDigits(long long n) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%08lld", std::max(0LL, n));
+    return buf;
+}
+
+std::string rocMonth(const Date& d) {
+    if (d.isEmpty()) return {};
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", d.month());
+    return std::to_string(d.rocYear()) + buf;
+}
+
+bool Allocation::oneSpace() const {
+    return sameLetters(t3.head, t2.head) &&
+           overlaps(numberOf(t3.init), numberOf(t3.final), numberOf(t2.init), numberOf(t2.final));
+}
+
+long long Allocation::counterFor(int n) const {
+    const long long own = numberOf(track(n).nowcount);
+    return oneSpace() ? std::max(own, numberOf(track(n == 1 ? 2 : 1).nowcount)) : own;
+}
+
+std::optional<Allocation> readAllocation(db::Database& db, std::string_view tradeno) {
+    return readRow(db, tradeno, nullptr);
+}
+
+std::string allocationInUse(db::Database& db, std::string_view machno) {
+    const core::Globals& g = core::globals();
+    if (g.getNmark("3", 111, 1) != "1") return trimmed(g.get2mark(210, 10));
+    const std::string station = trimmed(machno);
+    std::string tno;
+    if (station.empty()) return tno;
+    db.engine().query(
+        "SELECT \"tno\" FROM \"MACH\" WHERE \"_del\" = 0 AND \"machno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        {station}, [&](const db::RowReader& r) {
+            tno = trimmed(r.text(0));
+            return false;
+        });
+    return tno;
+}
+
+bool setAllocationInUse(db::Database& db, std::string_view machno, std::string_view tradeno,
+                        std::string* error) {
+    core::Globals& g = core::globals();
+    const std::string key = trimmed(tradeno);
+    if (g.getNmark("3", 111, 1) != "1") {
+        g.flags.setNmark("2", 210, 10, key);
+        std::string err;
+        if (!core::SettingsFile::save(g.settingsPath(), g, &err)) {
+            if (error) *error = err;
+            return false;
+        }
+        return true;
+    }
+    const std::string station = trimmed(machno);
+    if (station.empty()) return true;
+    ScopedLock lock(db);
+    if (!lock.lockfdb()) return false;
+    db.engine().exec("UPDATE \"MACH\" SET \"tno\" = ? WHERE \"_del\" = 0 AND \"machno\" = ?", {key, station});
+    lock.release();
+    return true;
+}
+
+std::string getnowrecp(db::Database& db, std::string_view allocation, int taxmark) {
+    const auto a = readAllocation(db, allocation);
+    if (!a) return {};
+    const int track = taxmark == 1 || a->rfixmark == 1 ? 1 : 2;
+    return letters2(a->track(track).head) + eightDigits(a->counterFor(track) + 1);
+}
+
+std::string getrecp(db::Database& db, char type, int track, std::string_view allocation) {
+    const std::string none(kNoData);
+    if ((type != '0' && type != '1' && type != '2') || (track != 1 && track != 2)) return none;
+    if (type != '1') {
+        const auto a = readAllocation(db, allocation);
+        if (!a) return none;
+        const long long c = a->counterFor(track);
+        if (type == '2' && c >= numberOf(a->track(track).final)) return none;
+        return letters2(a->track(track).head) + eightDigits(c + 1);
+    }
+    // The take: the counter is read only once the lock is held and written before it is let go.
+    ScopedLock lock(db);
+    if (!lock.lockfdb()) return none;
+    int64_t recno = 0;
+    const auto a = readRow(db, allocation, &recno);
+    if (!a) return none;
+    const long long end = numberOf(a->track(track).final);
+    const long long c = a->counterFor(track);
+    if (c >= end) return none;
+    const long long next = c + 1;
+    const bool shared = a->oneSpace();
+    const int other = track == 1 ? 2 : 1;
+    std::string now3 = a->t3.nowcount, now2 = a->t2.nowcount;
+    (track == 1 ? now3 : now2) = eightDigits(next);
+    if (shared) (other == 1 ? now3 : now2) = eightDigits(next);
+    int clsmark = a->clsmark;
+    if (next == end || (shared && next >= numberOf(a->track(other).final))) clsmark = 1;
+    db.engine().exec(
+        "UPDATE \"RECPSEQ\" SET \"nowcount3\" = ?, \"nowcount2\" = ?, \"clsmark\" = ? WHERE \"_recno\" = ?",
+        {now3, now2, static_cast<int64_t>(clsmark), recno});
+    lock.release();
+    return letters2(a->track(track).head) + eightDigits(next);
+}
+
+int trackFor(InvoiceDevice device, int taxmark, int rfixmark) {
+    switch (device) {
+        case InvoiceDevice::Triplicate:
+            if (taxmark != 1 && taxmark != 2) return 0;
+            return taxmark == 1 || rfixmark == 1 ? 1 : 2;
+        case InvoiceDevice::Serial:
+            return rfixmark == 1 ? 1 : 2;
+        case InvoiceDevice::EInvoice:
+            return 2;
+    }
+    return 0;
+}
+
+std::string checkAllocation(const std::optional<Allocation>& a, std::string_view allocationNo,
+                            const Date& saleDate, bool bothTracks, CheckStyle style) {
+    const Allocation none;
+    const Allocation& r = a ? *a : none;
+    const bool checkout = style == CheckStyle::Checkout;
+    if (checkout && !a) return "S 發票購買序號設定有誤,請檢查<" + trimmed(allocationNo) + ">";
+    const std::string month = rocMonth(saleDate);
+    const bool inPeriod = !month.empty() && (month == trimmed(r.brecpmoth) || month == trimmed(r.erecpmoth));
+    const std::string outOfPeriod = "S 發票購買序號不屬於此銷貨月份,請檢查";
+    if (checkout && !inPeriod) return outOfPeriod;
+    const bool bad = badlySet(r.t3) || (bothTracks && badlySet(r.t2));
+    if (bad) {
+        if (checkout) return "S 發票資料設定有誤,請重新確認";
+        return bothTracks ? "S 發票資料設定有誤,請重新確認03" : "S 發票資料設定有誤,請重新確認02";
+    }
+    const bool usedUp =
+        r.counterFor(1) >= numberOf(r.t3.final) || (bothTracks && r.counterFor(2) >= numberOf(r.t2.final));
+    if (usedUp) return std::string(kUsedUp);
+    if (!inPeriod) return outOfPeriod;
+    return {};
+}
+
+std::optional<long long> highestTaken(db::Database& db, const Allocation& space, int track,
+                                      const Allocation* stored) {
+    const TrackFields& t = space.track(track);
+    const long long lo = numberOf(t.init), hi = std::max(lo, numberOf(t.final));
+    std::optional<long long> top =
+        highestOnDocuments(db, periodDays(space.brecpmoth, space.erecpmoth), letters2(t.head), lo, hi);
+    if (stored) {
+        for (const TrackFields* s : {&stored->t3, &stored->t2}) {
+            if (!sameLetters(s->head, t.head) || blank(s->nowcount)) continue;
+            if (!overlaps(numberOf(s->init), numberOf(s->final), lo, hi)) continue;
+            const long long c = numberOf(s->nowcount);
+            if (c >= numberOf(s->init) && (!top || c > *top)) top = c;  // below its first: nothing taken yet
+        }
+    }
+    return top;
+}
+
+std::string recpseqSaveCheck(db::Database& db, const Allocation& edited, const Allocation* stored) {
+    if (cp950::compare(cp950::pad(edited.t3.final, 8), cp950::pad(edited.t3.init, 8)) < 0)
+        return "W發票終止號碼不可小於啟始號碼";
+    if (blank(edited.t3.nowcount)) return "W目前號碼請填入起始號碼-1";
+    const auto top = highestTaken(db, edited, 1, stored);
+    if (top && numberOf(edited.t3.nowcount) < *top)
+        return "W目前號碼不可小於已開出的發票號碼" + trimmed(edited.t3.head) + eightDigits(*top);
+    return {};
+}
+
+void copyTriplicateTrack(Allocation& a) {
+    a.t2 = a.t3;
+}
+
+bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::string_view typedCounter) {
+    const std::string typed = trimmed(typedCounter);
+    const bool digits = std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (typed.size() != 8 || !digits) {
+        core::msgbox("S 新的購買序號未輸入或輸入長度不為8碼,請檢查");
+        return false;
+    }
+    const auto a = readAllocation(db, allocation);
+    if (!a) return true;
+    const std::string next = trimmed(a->t2.head) + eightDigits(numberOf(typed) + 1);
+    if (onDocument(db, periodDays(a->brecpmoth, a->erecpmoth), next)) {
+        core::msgbox("S 發票號碼:" + next + "已開過,請檢查");
+        return false;
+    }
+    // Checked again with the lock held, so that a number taken in between is seen. Numbers taken for
+    // documents that were never saved may be handed out again: the adjust follows the paper in the
+    // printer, which did not print them.
+    std::optional<long long> top;
+    {
+        ScopedLock lock(db);
+        if (!lock.lockfdb()) return false;
+        int64_t recno = 0;
+        const auto now = readRow(db, allocation, &recno);
+        if (!now) return true;
+        top = highestTaken(db, *now, 2, nullptr);
+        if (!top || numberOf(typed) >= *top) {
+            // One number space has one counter: the take goes on from the higher of the two.
+            if (now->oneSpace())
+                db.engine().exec(
+                    "UPDATE \"RECPSEQ\" SET \"nowcount2\" = ?, \"nowcount3\" = ? WHERE \"_recno\" = ?",
+                    {typed, typed, recno});
+            else
+                db.engine().exec("UPDATE \"RECPSEQ\" SET \"nowcount2\" = ? WHERE \"_recno\" = ?",
+                                 {typed, recno});
+            lock.release();
+            return true;
+        }
+    }
+    core::msgbox("S 發票號碼:" + trimmed(a->t2.head) + eightDigits(*top) +
+                 "已開出,調整使用發票不可小於此號碼,請檢查");
+    return false;
+}
+
+}  // namespace hd::invoices

@@ -1,0 +1,121 @@
+#include "invoices/triplicate_invoice.h"
+
+#include "core/globals.h"
+#include "core/handover.h"
+#include "core/msgbox.h"
+#include "core/numbers.h"
+#include "core/tables.h"
+#include "invoices/invoice_print.h"
+#include "platform/report/row_source.h"
+#include "platform/text/cp950.h"
+
+namespace hd::invoices {
+
+namespace {
+
+QVariant text(const std::string& s) {
+    return layoutText(s);
+}
+QVariant money(const Decimal& d) {
+    return layoutMoney(d);
+}
+
+std::string nameOf(db::Database& db, db::SqlLiteral sql, const std::string& key) {
+    std::string out;
+    if (cp950::trim(key).empty()) return out;
+    db.engine().query(sql.text, {std::string(cp950::rtrim(key))}, [&](const db::RowReader& r) {
+        out = r.text(0);
+        return false;
+    });
+    return out;
+}
+
+}  // namespace
+
+int triplicateRowsPerPage() {
+    const int n = core::settingInt(core::globals().get2mark(217, 2));
+    return n > 0 ? n : 8;
+}
+
+std::string triplicateLines(db::DataSession& s, db::Cursor& opitem_v, int rowsPerPage) {
+    const std::string alias = copyLines(s, opitem_v);
+    db::Cursor& t = s.at(alias);
+    long long n = 0;
+    for (t.goTop(); !t.eof(); t.skip(), ++n)
+        t.replace("goodname2", db::Value(goodsName(s.db(), t.str("goodno"))));
+    for (long long i = 0; rowsPerPage > 0 && n % rowsPerPage != 0; ++i, ++n) {
+        t.appendBlank();
+        if (i == 0) t.replace("goodname2", db::Value("--- 以下空白 ---"));
+    }
+    t.goTop();
+    return alias;
+}
+
+PrintedTax printedTax(const SaleHeader& sale, bool taxOutOfAmount, int amountDecimals) {
+    if (sale.taxmark == 2 && taxOutOfAmount) {
+        // The rate is the sale's own: a fixed 5 % would print a wrong tax on any other rate.
+        const Decimal net = (sale.amount / (Decimal(1) + sale.taxrate / 100)).round(amountDecimals);
+        return {sale.amount - net, net};
+    }
+    return {sale.tax, sale.amount};
+}
+
+report::Values triplicateValues(db::Database& db, const SaleHeader& h, const Decimals& d) {
+    const core::Globals& g = core::globals();
+    const PrintedTax pt = printedTax(h, g.getNmark("4", 58, 1) == "1", d.amount);
+    const Seller first = firstSeller(db);
+    const std::string salesname = nameOf(db,
+                                         "SELECT \"salesname\" FROM \"SALES\" WHERE \"_del\" = 0 AND "
+                                         "\"salesno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                                         h.salesno);
+    report::Values v;
+    v["lcTradedate"] = text(h.tradedate.isEmpty() ? std::string() : h.tradedate.dtos());
+    v["dTradedate"] = layoutDate(h.tradedate);
+    v["lcTradetime"] = text(h.tradetime);
+    v["cCtmno"] = text(h.ctmno);
+    v["cCtmname"] = text(nameOf(
+        db,
+        "SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        h.ctmno));
+    v["cIdno"] = text(h.idno);
+    v["cSalesno"] = text(h.salesno);
+    v["cSalesname"] = text(salesname.empty() ? std::string(10, ' ') : salesname);
+    v["cTradeno"] = text(h.tradeno);
+    v["cRecpno"] = text(h.recpno);
+    v["cAddresss"] = text(h.addresss);
+    v["cSendtype"] = text(h.sendtype);
+    v["cRemark"] = text(h.remark);
+    v["nAmount"] = money(pt.untaxed);
+    v["nTax"] = money(pt.tax);
+    v["nTamount"] = money(pt.untaxed + pt.tax);
+    v["nTaxrate"] = money(h.taxrate);
+    v["nTaxmark"] = money(Decimal(h.taxmark));
+    v["cCapprice"] = text(core::capprice(pt.untaxed + pt.tax));
+    addPaymentValues(v, h);
+    v["lcTitleno"] = text(first.titleno);
+    v["lcTitlename"] = text(first.titlename);
+    v["lcTaddresss"] = text(first.addresss);
+    v["lcTtel1"] = text(first.tel1);
+    v["lcTidno"] = text(first.idno);
+    return v;
+}
+
+bool printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
+    const core::Globals& g = core::globals();
+    const SaleHeader h = readSale(outp_v);
+    if (g.getNmark("4", 57, 1) == "1") {
+        // The site script runs in the script host, which this program does not have yet.
+        core::msgbox("W三聯發票列印程式 udf_recppr3 無法執行:本系統尚無程式執行環境,請改用印表機列印(4/57)");
+        return false;
+    }
+    const std::string alias = triplicateLines(s, opitem_v, triplicateRowsPerPage());
+    // The page count is asked of the layout itself; no page range is asked for an invoice.
+    const QString err =
+        printLayout(s, alias, "rprecps", triplicateValues(s.db(), h, decimalsInForce()), "", true);
+    core::erasetemp(s, alias);
+    if (err.isEmpty()) return true;
+    core::msgbox("W三聯發票列印失敗:" + err.toStdString());
+    return false;
+}
+
+}  // namespace hd::invoices

@@ -1,0 +1,34 @@
+#pragma once
+// The uniform invoice of the triplicate invoice printer: the sale's lines on forms of a fixed
+// number of rows (2/217, 8 when 0), the last form filled with blank rows, printed by the layout
+// rprecps when the printer is a system printer (4/57 '0'), or by the site script udf_recppr3 on a
+// serial port (4/57 '1'). The numbers were taken before the save, one per form.
+#include <string>
+
+#include "invoices/sale_data.h"
+#include "platform/db/session.h"
+#include "platform/report/renderer.h"
+
+namespace hd::invoices {
+
+int triplicateRowsPerPage();
+
+// A work table (selected; its alias returned) of the sale's lines with `goodname2` the goods name,
+// followed by blank rows up to a whole page, the first of them "--- 以下空白 ---".
+std::string triplicateLines(db::DataSession& s, db::Cursor& opitem_v, int rowsPerPage);
+
+// The printed tax and untaxed amount: the sale's own, except a duplicate-kind sale with 4/58 '1',
+// whose tax is worked out of its tax-included amount at the sale's tax rate.
+struct PrintedTax {
+    Decimal tax, untaxed;
+};
+PrintedTax printedTax(const SaleHeader& sale, bool taxOutOfAmount, int amountDecimals);
+
+// The values rprecps and udf_recppr3 read beside the lines.
+report::Values triplicateValues(db::Database& db, const SaleHeader& sale, const Decimals& decimals);
+
+// Prints the saved sale (the current rows of OUTP_V and its lines). A failure says so (kind W) and
+// returns false.
+bool printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v);
+
+}  // namespace hd::invoices

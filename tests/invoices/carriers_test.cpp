@@ -1,0 +1,146 @@
+// Carriers and donation codes: the tests of both entry windows, and the donation-code list's import
+// and search.
+#include "invoices/carriers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "fixture.h"
+#include "platform/text/cp950.h"
+
+using namespace hd;
+using namespace hd::invoices;
+
+namespace {
+
+struct LoveSite : hdtest::InvoiceSite {
+    std::string file(const std::string& name, const std::string& bytes) {
+        const auto p = dir / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    std::vector<std::vector<std::string>> rows() {
+        std::vector<std::vector<std::string>> out;
+        db().engine().query(
+            "SELECT \"loveid\", \"vat\", \"lovename\", \"shortname\", \"cityname\" FROM \"LOVECODE\" "
+            "WHERE \"_del\" = 0 ORDER BY \"_recno\"",
+            {}, [&](const db::RowReader& r) {
+                out.push_back({r.text(0), r.text(1), r.text(2), r.text(3), r.text(4)});
+                return true;
+            });
+        return out;
+    }
+};
+
+const char* kList =
+    "\xEF\xBB\xBF序號,社福團體名稱,愛心碼,簡稱,統一編號,縣市\r\n1,財團法人伊甸社會福利基金會,7505,伊甸,"
+    "12345678,臺北市\r\n2,\"社團法人台灣,陽光協會\",168,陽光,23456789,新北市,多的欄位\r\n3,"
+    "財團法人創世社會福利基金會,51919,創世,34567890\r\n";
+
+TEST(Carriers, BothWindowsTestCarrierAndCodeAlike) {
+    LoveSite s;
+    ASSERT_EQ(loveimport(s.db(), s.file("love.csv", kList)), 3);
+    using W = CarrierWindow;
+    struct Case {
+        const char* carrier;
+        const char* code;
+        bool donate;
+        W window;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/AB+-.09", "", false, W::Checkout, ""},
+        {" /7Q8R9SZ ", "", false, W::Checkout, ""},
+        {"/ab7q8r9", "", false, W::Checkout, "S 載具格式錯誤、請確認!"},
+        {"/ab7q8r9", "", false, W::TopUp, "S 載具格式錯誤、請確認!"},
+        {"/7Q 8R9Z", "", false, W::TopUp, "S 載具格式錯誤、請確認!"},
+        {"/78Q9Z0", "", false, W::Checkout, "S 載具格式錯誤、請確認!"},
+        {"A7Q8R9Z0", "", false, W::TopUp, "S 載具格式錯誤、請確認!"},
+        {"", "168", false, W::Checkout, "S 輸入愛心碼請勾選捐贈!"},
+        {"", "168", true, W::Checkout, ""},
+        {"", "168", false, W::TopUp, ""},  // no box on the top-up window
+        {"", "12345678", true, W::Checkout, "S 愛心碼格式錯誤、請確認!"},
+        {"", "86A4", true, W::Checkout, "S 愛心碼格式錯誤、請確認!"},
+        {"", "86A4", false, W::TopUp, "S 愛心碼格式錯誤、請確認!"},
+        {"", "999", true, W::Checkout, "S 愛心碼錯誤、請確認是否輸入正確!"},
+        {"", "999", false, W::TopUp, "S 愛心碼錯誤、請確認是否輸入正確!"},
+        {"", "", true, W::Checkout, "S 勾選捐贈請輸入愛心碼!"},
+        {"", "", false, W::Checkout, ""},
+        {"/AB+-.09", "7505", true, W::Checkout, ""},  // both together are allowed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.carrier) + " | " + c.code);
+        EXPECT_EQ(carrierConfirmCheck(s.db(), {c.carrier, c.code, c.donate}, c.window), c.message);
+    }
+    EXPECT_EQ(carrierFieldCheck("/ab7q8r9"), "S 載具編號格式不正確，請檢查");
+    EXPECT_EQ(carrierFieldCheck(""), "");
+    const CarrierResult r = carrierResult({" /AB+-.09 ", " 168", true});
+    EXPECT_EQ(r.cCarryid, "/AB+-.09");
+    EXPECT_EQ(r.cLoveid, "168       ");
+    EXPECT_EQ(r.nDonamark, 1);
+    // A list of its heading alone empties the table: every code is refused then.
+    EXPECT_EQ(loveimport(s.db(), s.file("empty.csv", "序號,社福團體名稱,愛心碼\n")), 0);
+    EXPECT_EQ(carrierConfirmCheck(s.db(), {"", "168", true}, W::Checkout),
+              "S 愛心碼錯誤、請確認是否輸入正確!");
+}
+
+TEST(LoveImport, ReplacesTheTableFromEitherEncoding) {
+    LoveSite s;
+    const std::string utf8 = s.file("love.csv", kList);
+    ASSERT_EQ(loveimport(s.db(), utf8), 3);
+    EXPECT_EQ(s.said(), "S匯入完成");
+    const std::vector<std::vector<std::string>> want = {
+        {"7505", "12345678", "財團法人伊甸社會福利基金會", "伊甸", "臺北市"},
+        {"168", "23456789", "社團法人台灣,陽光協會", "陽光", "新北市"},
+        {"51919", "34567890", "財團法人創世社會福利基金會", "創世", ""},
+    };
+    EXPECT_EQ(s.rows(), want);
+    // The same file twice leaves one copy; the tax office's code page 950 file reads the same.
+    ASSERT_EQ(loveimport(s.db(), utf8), 3);
+    ASSERT_EQ(loveimport(s.db(), s.file("love950.csv", cp950::toCp950(std::string(kList).substr(3)))), 3);
+    EXPECT_EQ(s.rows(), want);
+    // Over-wide fields are cut at their width in code page 950, never inside a character.
+    std::string name = "x";
+    for (int i = 0; i < 60; ++i) name += "名";
+    ASSERT_EQ(loveimport(s.db(), s.file("wide.csv", "h\n1," + name + ",12345678901,,123456789012,\n")), 1);
+    const auto wide = s.rows();
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(wide[0][0], "1234567890");
+    EXPECT_EQ(wide[0][1], "1234567890");
+    EXPECT_EQ(cp950::width(wide[0][2]), 99);
+    EXPECT_EQ(wide[0][2], cp950::cut(name, 100));
+
+    // Another station holds the file: the import gives up and the table keeps its rows.
+    auto other = db::Database::open(s.db().path(), schema::catalogue());
+    ASSERT_TRUE(other->begin());
+    s.db().setLockAttemptMs(50);
+    s.db().setLockWait([](const std::string&) { return false; });
+    EXPECT_EQ(loveimport(s.db(), utf8), -1);
+    EXPECT_EQ(s.said(), "S存檔不成功,請重存!");
+    other->rollback();
+    EXPECT_EQ(s.rows(), wide);
+}
+
+TEST(LoveImport, RefusesAMissingFileAndSearchesBySubstring) {
+    LoveSite s;
+    for (const char* path : {"", "/no/such/list.csv"}) {
+        EXPECT_EQ(loveimport(s.db(), path), -1);
+        EXPECT_EQ(s.said(), "S愛心碼匯入檔案不存在,請檢查");
+    }
+    ASSERT_EQ(loveimport(s.db(), s.file("love.csv", kList)), 3);
+    db::DataSession ds(s.db());
+    auto codes = [&](const char* code, const char* name) {
+        std::vector<std::string> out;
+        db::Cursor& c = lovecodeSearch(ds, code, name, "found");
+        for (c.goTop(); !c.eof(); c.skip()) out.push_back(c.str("loveid"));
+        return out;
+    };
+    EXPECT_EQ(codes("", ""), (std::vector<std::string>{"7505", "168", "51919"}));
+    EXPECT_EQ(codes("5", ""), (std::vector<std::string>{"7505", "51919"}));
+    EXPECT_EQ(codes("", "社會福利"), (std::vector<std::string>{"7505", "51919"}));
+    EXPECT_EQ(codes("1", "陽光"), (std::vector<std::string>{"168"}));
+    EXPECT_EQ(codes("%", ""), (std::vector<std::string>{}));  // typed text is a value, not a pattern
+}
+
+}  // namespace

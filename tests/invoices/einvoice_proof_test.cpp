@@ -1,0 +1,343 @@
+// The e-invoice proof: its payload worked by hand, the encrypted field against the openssl command,
+// the two QR codes read back from their pictures, and the proof printed from a saved sale.
+#include "invoices/einvoice_proof.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+
+#include "fixture.h"
+#include "invoices/invoice_print.h"
+#include "platform/report/outputs.h"
+
+using namespace hd;
+using namespace hd::invoices;
+
+namespace {
+
+const std::string kEnc(24, 'E');  // stands for the encrypted field where the cipher is not the subject
+const char* kKey = "3A1F9C07B24D6E8815C0A9D3E7F26B41";
+
+SaleHeader sale() {
+    SaleHeader h;
+    h.recpno = "AB12345678";
+    h.chkcode = "0417";
+    h.tradedate = *Date::fromYmd(2024, 5, 20);  // ROC 113
+    h.tradetime = "14:05";
+    h.saleamo = 95;
+    h.tamount = 100;
+    return h;
+}
+
+SaleLine item(const std::string& name, Decimal qty, Decimal price) {
+    SaleLine l;
+    l.goodname2 = name;
+    l.tradeqty = qty;
+    l.tax2price = price;
+    return l;
+}
+
+Seller seller() {
+    Seller s;
+    s.idno = "87654321";
+    s.titlename = "示範遊樂館";
+    return s;
+}
+
+const ProofPeriod kPeriod{"11305", "11306"};
+const std::string kHead = "AB12345678113052004170000005F000000640000000087654321" + kEnc;
+
+TEST(ProofPayload, WorkedByHand) {
+    struct Case {
+        const char* what;
+        std::vector<SaleLine> lines;
+        Decimals decimals;
+        std::string qr1tail, qr2;
+        int written, items;
+    };
+    std::vector<SaleLine> seven;
+    for (int i = 1; i <= 7; ++i) seven.push_back(item("品" + std::to_string(i), 1, 10));
+    const Case cases[] = {
+        {"one line", {item("拿鐵", 1, 100)}, {}, ":**********:1:1:0:拿鐵:1:100", "**", 1, 1},
+        {"seven lines",
+         seven,
+         {},
+         ":**********:5:7:0:品1:1:10",
+         "**:品2:1:10:品3:1:10:品4:1:10:品5:1:10",
+         5,
+         7},
+        {"quantity 0 passed over",
+         {item("贈品", 0, 0), item(" 熱茶 ", 2, 50)},
+         {},
+         ":**********:1:1:0:熱茶:2:50",
+         "**",
+         1,
+         1},
+        {"decimals",
+         {item("茶", Decimal::parse("1.5").value(), Decimal::parse("33.333").value())},
+         {2, 0, 0, 2},
+         ":**********:1:1:0:茶:1.50:33.33",
+         "**",
+         1,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProofPayload p = proofPayload(sale(), c.lines, seller(), kPeriod, kEnc, c.decimals);
+        EXPECT_EQ(p.barcode, "11306AB123456780417");
+        EXPECT_EQ(p.qr1, kHead + c.qr1tail);
+        EXPECT_EQ(p.qr1.substr(0, 77), kHead);
+        EXPECT_EQ(p.qr2, c.qr2);
+        EXPECT_EQ(p.written, c.written);
+        EXPECT_EQ(p.items, c.items);
+    }
+    // A buyer's business number, the total in whole dollars, no allocation in use.
+    SaleHeader h = sale();
+    h.idno = "12345678";
+    h.tamount = Decimal::parse("255.5").value();
+    h.zeroamo = 5;
+    const ProofPayload p = proofPayload(h, {item("茶", 1, 1)}, seller(), {}, kEnc, {});
+    EXPECT_EQ(p.qr1.substr(21, 32), "00000064000001001234567887654321");
+    EXPECT_EQ(p.barcode, "113AB123456780417");  // without the period's month
+    EXPECT_EQ(hexAmount(100), "00000064");
+    EXPECT_EQ(hexAmount(Decimal::parse("0.49").value()), "00000000");
+    EXPECT_EQ(hexAmount(4294967295LL), "FFFFFFFF");
+    EXPECT_EQ(big5("拿鐵"), QByteArray("\xAE\xB3\xC5\x4B"));
+}
+
+QString runOpenssl(const QStringList& args, const QByteArray& input) {
+    QProcess p;
+    p.start("openssl", args);
+    p.write(input);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+TEST(ProofPayload, EncryptedFieldAgreesWithOpenssl) {
+    const QString iv = QByteArray::fromBase64(QByteArray(kQrIv.data(), kQrIv.size())).toHex();
+    for (const char* key : {kKey, "00000000000000000000000000000000", "ffeeddccbbaa99887766554433221100"}) {
+        SCOPED_TRACE(key);
+        const auto mine = qrEncrypt("AB12345678", "0417", key);
+        ASSERT_TRUE(mine.has_value());
+        EXPECT_EQ(mine->size(), 24u);
+        const QStringList enc{"enc", "-aes-128-cbc", "-K", key, "-iv", iv, "-base64", "-A"};
+        EXPECT_EQ(runOpenssl(enc, "AB123456780417").toStdString(), *mine);
+        QStringList dec = enc;
+        dec.insert(1, "-d");
+        EXPECT_EQ(runOpenssl(dec, QByteArray::fromStdString(*mine) + "\n"), "AB123456780417");
+    }
+    for (const char* bad :
+         {"", "3A1F9C07B24D6E8815C0A9D3E7F26B4", "3A1F9C07B24D6E8815C0A9D3E7F26B4G", "my e-invoice password"})
+        EXPECT_FALSE(qrEncrypt("AB12345678", "0417", bad).has_value()) << bad;
+}
+
+// What zbarimg reads from a picture, as raw bytes; the picture is given the white border paper gives.
+QByteArray readCodes(const QString& png, const QString& framed) {
+    QImage img(png);
+    QImage page(img.width() + 80, img.height() + 80, QImage::Format_Grayscale8);
+    page.fill(255);
+    QPainter(&page).drawImage(40, 40, img);
+    EXPECT_TRUE(page.save(framed));
+    QProcess p;
+    p.start("zbarimg", {"--raw", "-q", "--nodbus", "-Sbinary", framed});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    QByteArray out = p.readAllStandardOutput();
+    if (out.endsWith('\n')) out.chop(1);
+    return out;
+}
+
+TEST(ProofPayload, QrCodesReadBackAsTheirBytes) {
+    hdtest::TempDir dir;
+    std::vector<SaleLine> lines;
+    for (const char* n : {"美式咖啡", "鮮奶茶", "可頌", "檸檬塔", "氣泡水", "門票"})
+        lines.push_back(item(n, 1, 80));
+    const auto enc = qrEncrypt("AB12345678", "0417", kKey);
+    const ProofPayload p = proofPayload(sale(), lines, seller(), kPeriod, *enc, {});
+    const QString left = QString::fromStdString((dir / "AB123456781.png").string());
+    const QString right = QString::fromStdString((dir / "AB123456782.png").string());
+    ASSERT_EQ(writeQrPicture(big5(p.qr1), 6, left), "");
+    ASSERT_EQ(writeQrPicture(big5(p.qr2), 0, right), "");
+    const QImage l(left);
+    EXPECT_GE(l.width(), (17 + 4 * 6) * 4);  // version 6 at least, 4 pixels a module, no margin
+    EXPECT_EQ(l.width() % 4, 0);
+    EXPECT_EQ(QColor(l.pixel(0, 0)), QColor(Qt::black));  // the finder pattern starts at the edge
+    EXPECT_EQ(readCodes(left, QString::fromStdString((dir / "l.png").string())), big5(p.qr1));
+    EXPECT_EQ(readCodes(right, QString::fromStdString((dir / "r.png").string())), big5(p.qr2));
+}
+
+// Writes each printed layout as pictures into a folder, and keeps what it was asked.
+struct PictureOutput : LayoutOutput {
+    std::filesystem::path folder;
+    std::vector<std::string> layouts, printers;
+    report::Values values;
+    report::RenderResult print(const report::Layout& layout, report::RowSource& rows,
+                               const report::RenderOptions& options, const std::string& printer) override {
+        const QString name = QFileInfo(layout.fileName).completeBaseName();
+        layouts.push_back(name.toStdString());
+        printers.push_back(printer);
+        values = options.values;
+        // Each page as the printer would get it, and the files the layout drew must exist now.
+        EXPECT_TRUE(QFile::exists(options.values["cQrcodefile1"].toString()));
+        report::ImageOptions img;
+        img.dpi = 400;
+        return report::writeImages(layout, rows,
+                                   QString::fromStdString((folder / (name.toStdString() + ".png")).string()),
+                                   img, options);
+    }
+};
+
+const char* kProofLayout = R"(# e-invoice proof on 57 mm paper
+[report]
+paper = 57x150
+margins = 3
+size = 9
+
+[title]
+height = 84
+text x=0 y=0 w=51 h=7 size=12 bold align=center "{cNowtitlename}"
+text x=0 y=7 w=51 h=7 size=13 bold align=center "電子發票證明聯"
+text x=0 y=14 w=51 h=7 size=13 bold align=center "{cBrecpmoth}-{cErecpmoth}"
+field x=0 y=21 w=51 h=7 size=13 bold align=center value=cRecpno
+field x=0 y=29 w=30 h=5 value=dTradedate format=yyyy-MM-dd
+field x=30 y=29 w=21 h=5 value=cTradetime align=right
+text x=0 y=34 w=25 h=5 "隨機碼 {cChkcode}"
+text x=25 y=34 w=26 h=5 align=right "總計 {nTamount}"
+text x=0 y=39 w=25 h=5 "賣方 {cNowidno}"
+barcode x=2 y=45 w=47 h=9 value=cBarcode type=code39
+image x=1 y=56 w=24 h=24 value=cQrcodefile1 fit=keep
+image x=26 y=56 w=24 h=24 value=cQrcodefile2 fit=keep
+
+[detail]
+height = 5
+field x=0 y=0 w=30 h=5 value=goodname2
+field x=30 y=0 w=8 h=5 value=tradeqty align=right format=0
+field x=38 y=0 w=13 h=5 value=tax2price align=right format=0
+)";
+
+struct ProofSite : hdtest::InvoiceSite {
+    db::DataSession s{db()};
+    PictureOutput out;
+    ProofSite() {
+        out.folder = dir.path();
+        setInvoiceOutput(&out);
+        addAllocation("R1", "AB", "00000001", "00000050", "00000000");
+        useAllocation("R1");
+        flags().setNmark("6", 3, 50, kKey);
+        flags().setNmark("6", 53, 40, "EPSON TM-T82");
+        std::filesystem::create_directories(dir / "rpt");
+        for (const char* name : {"rprecpe1", "rprecpe21", "rprecpe22"})
+            std::ofstream(dir / "rpt" / (std::string(name) + ".rpl")) << kProofLayout;
+        {
+            db::Cursor& c = s.use("COMPANY");
+            c.appendBlank();
+            c.replace("titleno", db::Value("T1"));
+            c.replace("titlename", db::Value("示範遊樂館"));
+            c.replace("idno", db::Value("87654321"));
+        }
+        db::Cursor& o = s.use("OUTP");
+        o.appendBlank();
+        for (auto [f, v] : {std::pair{"tradeno", "A000000001"},
+                            {"recpno", "AB00000001"},
+                            {"chkcode", "0417"},
+                            {"tradetime", "14:05"}})
+            o.replace(f, db::Value(v));
+        o.replace("tradedate", db::Value(*Date::fromYmd(2024, 5, 20)));
+        o.replace("tamount", db::Value(Decimal(340)));
+        o.replace("saleamo", db::Value(Decimal(324)));
+        o.replace("tax3", db::Value(Decimal(16)));
+        db::Cursor& l = s.use("OPITEM");
+        int n = 0;
+        for (auto [name, price] : {std::pair{"美式咖啡", 120}, {"鮮奶茶", 100}, {"可頌", 120}}) {
+            l.appendBlank();
+            l.replace("pkno", db::Value(++n));
+            l.replace("tradeno", db::Value("A000000001"));
+            l.replace("line_no", db::Value(Decimal(n)));
+            l.replace("goodname2", db::Value(name));
+            l.replace("tradeqty", db::Value(Decimal(1)));
+            l.replace("tax2price", db::Value(Decimal(price)));
+        }
+    }
+    ~ProofSite() { setInvoiceOutput(nullptr); }
+    std::string prtmark() {
+        db::DataSession t(db());
+        return t.use("OUTP").str("prtmark");
+    }
+    bool print() { return printProof(s, s.at("OUTP"), s.at("OPITEM")); }
+    bool picturesLeft() {
+        return std::filesystem::exists(core::globals().tempDir() / "AB000000011.png") ||
+               std::filesystem::exists(core::globals().tempDir() / "AB000000012.png");
+    }
+};
+
+TEST(Proof, PrintedFromTheSavedSaleAndMarked) {
+    {
+        ProofSite site;
+        site.flags().setNmark("6", 93, 1, "1");
+        ASSERT_TRUE(site.print()) << site.said();
+        EXPECT_EQ(site.out.layouts, (std::vector<std::string>{"rprecpe21", "rprecpe22"}));
+        EXPECT_EQ(site.out.printers, (std::vector<std::string>{"EPSON TM-T82", "EPSON TM-T82"}));
+        EXPECT_EQ(site.prtmark(), "1");
+        EXPECT_FALSE(site.picturesLeft());
+        const report::Values& v = site.out.values;
+        EXPECT_EQ(v["cBarcode"].toString(), "11306AB000000010417");
+        EXPECT_EQ(v["cTradetime"].toString(), "14:05:00");
+        EXPECT_EQ(v["cQrcode2"].toString(), "**:鮮奶茶:1:100:可頌:1:120");
+        EXPECT_EQ(*report::toDecimal(v["nAmount"]), Decimal(324));
+        for (const auto& [name, value] : v.toStdMap())
+            EXPECT_FALSE(value.toString().contains(kKey)) << name.toStdString();  // the key is a secret
+        // The page, looked at: the codes, the barcode and the lines.
+        const QImage page(QString::fromStdString((site.dir / "rprecpe211.png").string()));
+        ASSERT_FALSE(page.isNull());
+        EXPECT_TRUE(page.save(
+            QString::fromStdString((hdtest::binDir().parent_path() / "einvoice-proof.png").string())));
+    }
+    // A buyer with a business number gets the proof with its details in one.
+    ProofSite buyer;
+    {
+        db::Cursor& o = buyer.s.at("OUTP");
+        o.replace("idno", db::Value("12345678"));
+    }
+    ASSERT_TRUE(buyer.print());
+    EXPECT_EQ(buyer.out.layouts, (std::vector<std::string>{"rprecpe1"}));
+}
+
+TEST(Proof, NoProofForACarrierOrADonation) {
+    for (const char* field : {"carryid", "loveid"}) {
+        ProofSite site;
+        site.s.at("OUTP").replace(field, db::Value(field[0] == 'c' ? "/ABC+123" : "168"));
+        EXPECT_TRUE(site.print());
+        EXPECT_TRUE(site.out.layouts.empty());
+        EXPECT_EQ(site.prtmark(), "0");
+    }
+}
+
+TEST(Proof, AFailedStepSaysSoAndLeavesTheMark) {
+    {
+        ProofSite site;
+        site.flags().setNmark("6", 3, 50, "my e-invoice password");
+        EXPECT_FALSE(site.print());
+        EXPECT_EQ(site.drawer.asked.back().kind, 'W');
+        EXPECT_NE(site.said().find("6/3"), std::string::npos);
+        EXPECT_EQ(site.said().find("password"), std::string::npos);  // never the key itself
+        EXPECT_TRUE(site.out.layouts.empty());
+        EXPECT_EQ(site.prtmark(), "0");
+    }
+    {
+        ProofSite site;
+        std::filesystem::remove(site.dir / "rpt" / "rprecpe21.rpl");
+        EXPECT_FALSE(site.print());
+        EXPECT_NE(site.said().find("rprecpe21"), std::string::npos);
+        EXPECT_EQ(site.prtmark(), "0");
+        EXPECT_FALSE(site.picturesLeft());
+    }
+}
+
+}  // namespace

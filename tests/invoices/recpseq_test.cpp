@@ -1,0 +1,253 @@
+// Allocations and the taking of invoice numbers on a real data file; stations taking at once.
+#include "invoices/recpseq.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/settings_file.h"
+#include "fixture.h"
+#include "support/child_processes.h"
+
+using namespace hd;
+using namespace hd::invoices;
+
+namespace {
+
+const Date kMay = *Date::fromYmd(2024, 5, 20);  // ROC 113, within the fixture's period
+
+TEST(Recpseq, TakesPeeksAndTestsOneNumberSpace) {
+    hdtest::InvoiceSite s;
+    s.addAllocation("R000000001", "AB", "00000101", "00000103", "00000100");
+    struct Step {
+        char type;
+        int track;
+        const char* answer;
+        const char* now3;
+        const char* now2;
+    };
+    // Both tracks carry the same letters and range: a take of either goes on from the higher counter.
+    const Step steps[] = {
+        {'0', 2, "AB00000101", "00000100", "00000100"}, {'2', 2, "AB00000101", "00000100", "00000100"},
+        {'1', 2, "AB00000101", "00000101", "00000101"}, {'1', 1, "AB00000102", "00000102", "00000102"},
+        {'2', 1, "AB00000103", "00000102", "00000102"}, {'1', 2, "AB00000103", "00000103", "00000103"},
+        {'1', 2, "NODATA", "00000103", "00000103"},     {'1', 1, "NODATA", "00000103", "00000103"},
+        {'2', 2, "NODATA", "00000103", "00000103"},     {'0', 2, "AB00000104", "00000103", "00000103"},
+        {'3', 2, "NODATA", "00000103", "00000103"},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(std::string(1, st.type) + " track " + std::to_string(st.track));
+        EXPECT_EQ(getrecp(s.db(), st.type, st.track, "R000000001"), st.answer);
+        EXPECT_EQ(s.field("R000000001", "nowcount3"), st.now3);
+        EXPECT_EQ(s.field("R000000001", "nowcount2"), st.now2);
+    }
+    EXPECT_EQ(s.field("R000000001", "clsmark"), "1");
+    for (char type : {'0', '1', '2'}) EXPECT_EQ(getrecp(s.db(), type, 2, "R999"), "NODATA");
+
+    // A counter of eight zeros hands out 1; a fresh range its first number.
+    s.addAllocation("R000000002", "CD", "00000000", "00000009", "00000000");
+    EXPECT_EQ(getrecp(s.db(), '1', 2, "R000000002"), "CD00000001");
+    EXPECT_EQ(s.field("R000000002", "clsmark"), "0");
+}
+
+TEST(Recpseq, TracksOfOtherLettersRunApart) {
+    hdtest::InvoiceSite s;
+    s.addAllocation("R1", "AB", "00000001", "00000050", "00000000");
+    s.setField("R1", "rphead2", db::Value("CD"));
+    EXPECT_EQ(getrecp(s.db(), '1', 2, "R1"), "CD00000001");
+    EXPECT_EQ(getrecp(s.db(), '1', 2, "R1"), "CD00000002");
+    EXPECT_EQ(getrecp(s.db(), '1', 1, "R1"), "AB00000001");
+    EXPECT_EQ(s.field("R1", "nowcount3"), "00000001");
+    EXPECT_EQ(s.field("R1", "nowcount2"), "00000002");
+    // getnowrecp: tax kind 1 or a shared track shows track 1, every other kind track 2.
+    EXPECT_EQ(getnowrecp(s.db(), "R1", 1), "AB00000002");
+    EXPECT_EQ(getnowrecp(s.db(), "R1", 2), "CD00000003");
+    EXPECT_EQ(getnowrecp(s.db(), "R1", 3), "CD00000003");
+    s.setField("R1", "rfixmark", db::Value(1));
+    EXPECT_EQ(getnowrecp(s.db(), "R1", 3), "AB00000002");
+    EXPECT_EQ(getnowrecp(s.db(), "R9", 1), "");
+}
+
+TEST(Recpseq, TrackChoice) {
+    using D = InvoiceDevice;
+    struct Case {
+        D device;
+        int taxmark, rfixmark, track;
+    };
+    for (const Case& c : {Case{D::Triplicate, 1, 0, 1}, Case{D::Triplicate, 2, 0, 2},
+                          Case{D::Triplicate, 2, 1, 1}, Case{D::Triplicate, 3, 1, 0},
+                          Case{D::Serial, 2, 0, 2}, Case{D::Serial, 1, 1, 1}, Case{D::EInvoice, 1, 1, 2}})
+        EXPECT_EQ(trackFor(c.device, c.taxmark, c.rfixmark), c.track);
+}
+
+TEST(Recpseq, AllocationInUseByStationOrSetting) {
+    hdtest::InvoiceSite s;
+    s.useAllocation("R000000007");
+    EXPECT_EQ(allocationInUse(s.db(), "M1"), "R000000007");
+    {
+        db::DataSession ds(s.db());
+        db::Cursor& m = ds.use("MACH");
+        m.appendBlank();
+        m.replace("machno", db::Value("M1"));
+        m.replace("tno", db::Value("R000000008"));
+    }
+    // Standard mode: into 2/210 and the settings file.
+    ASSERT_TRUE(setAllocationInUse(s.db(), "M1", "R000000009"));
+    core::SettingsValues stored;
+    ASSERT_TRUE(core::SettingsFile::load(core::globals().settingsPath(), stored).fromFile);
+    EXPECT_EQ(stored.flags.get2mark(210, 10), "R000000009");
+    // Per station: MACH.tno; a blank station changes no row.
+    s.flags().setNmark("3", 111, 1, "1");
+    EXPECT_EQ(allocationInUse(s.db(), "M1"), "R000000008");
+    EXPECT_EQ(allocationInUse(s.db(), ""), "");
+    ASSERT_TRUE(setAllocationInUse(s.db(), "M1", "R000000010"));
+    ASSERT_TRUE(setAllocationInUse(s.db(), "", "R000000011"));
+    EXPECT_EQ(allocationInUse(s.db(), "M1"), "R000000010");
+}
+
+TEST(Recpseq, ChecksBeforeATake) {
+    hdtest::InvoiceSite s;
+    struct Case {
+        const char* what;
+        const char* field;  // changed from a sound allocation; nullptr: none
+        const char* value;
+        int rfixmark;
+        CheckStyle style;
+        Date day;
+        const char* message;
+    };
+    const auto P = CheckStyle::PrintButton, C = CheckStyle::Checkout;
+    const Date june = *Date::fromYmd(2024, 6, 30), july = *Date::fromYmd(2024, 7, 1);
+    const Case cases[] = {
+        {"sound", nullptr, "", 0, P, june, ""},
+        {"blank letters", "rphead2", "", 0, P, kMay, "S 發票資料設定有誤,請重新確認03"},
+        {"blank letters, shared track", "rphead3", "", 1, P, kMay, "S 發票資料設定有誤,請重新確認02"},
+        {"track 2 unused when shared", "rphead2", "", 1, P, kMay, ""},
+        {"blank current number", "nowcount3", "", 0, P, kMay, "S 發票資料設定有誤,請重新確認03"},
+        {"first above last", "init2", "00000200", 0, P, kMay, "S 發票資料設定有誤,請重新確認03"},
+        {"used up", "nowcount2", "00000150", 0, P, kMay, "S發票號碼已用完,請輸入另一組新的號碼"},
+        {"other month, checked last", "rphead2", "", 0, P, july, "S 發票資料設定有誤,請重新確認03"},
+        {"other month", nullptr, "", 0, P, july, "S 發票購買序號不屬於此銷貨月份,請檢查"},
+        {"checkout: other month first", "rphead2", "", 0, C, july, "S 發票購買序號不屬於此銷貨月份,請檢查"},
+        {"checkout: blank letters", "rphead2", "", 0, C, kMay, "S 發票資料設定有誤,請重新確認"},
+        {"checkout: used up", "nowcount3", "00000150", 0, C, kMay, "S發票號碼已用完,請輸入另一組新的號碼"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string key = "K" + std::to_string(++n);
+        s.addAllocation(key, "AB", "00000101", "00000150", "00000100", c.rfixmark);
+        if (c.field) s.setField(key, c.field, db::Value(c.value));
+        EXPECT_EQ(checkAllocation(readAllocation(s.db(), key), key, c.day, c.rfixmark != 1, c.style),
+                  c.message);
+    }
+    EXPECT_EQ(checkAllocation(std::nullopt, "R77", kMay, true, CheckStyle::Checkout),
+              "S 發票購買序號設定有誤,請檢查<R77>");
+    EXPECT_EQ(checkAllocation(std::nullopt, "R77", kMay, true, CheckStyle::PrintButton),
+              "S 發票資料設定有誤,請重新確認03");
+}
+
+TEST(Recpseq, MasterSaveNeverMovesACounterUnderNumbersHandedOut) {
+    hdtest::InvoiceSite s;
+    s.addAllocation("R1", "AB", "00000101", "00000200", "00000100");
+    s.setField("R1", "nowcount2", db::Value("00000130"));  // e-invoices went on on track 2
+    Allocation edited = *readAllocation(s.db(), "R1");
+    const Allocation stored = edited;
+    edited.t3.nowcount = "00000110";
+    EXPECT_EQ(recpseqSaveCheck(s.db(), edited, &stored), "W目前號碼不可小於已開出的發票號碼AB00000130");
+    edited.t3.nowcount = "00000130";
+    EXPECT_EQ(recpseqSaveCheck(s.db(), edited, &stored), "");
+    copyTriplicateTrack(edited);
+    EXPECT_EQ(edited.t2.nowcount, "00000130");
+    EXPECT_EQ(edited.t2.head, "AB");
+
+    // A new allocation over numbers already on sales: the highest one, also from a sale's page list.
+    s.addDocument("OUTP", "tradeno", "S1", "AB00000141", "/AB00000140/AB00000141");
+    s.addDocument("OUTP", "tradeno", "S2", "ZZ00000190");
+    s.addDocument("OUTP", "tradeno", "S3", "XY00000001", "/AB00000145/XY00000001");
+    // The same letters and numbers of another period are other invoices.
+    s.addDocument("OUTP", "tradeno", "S4", "AB00000199", "", *Date::fromYmd(2023, 6, 3));
+    s.addDocument("PREOUT", "cashino", "P4", "AB00000198", "", *Date::fromYmd(2024, 7, 1));
+    Allocation fresh;
+    fresh.brecpmoth = "11305";
+    fresh.erecpmoth = "11306";
+    fresh.t3 = {"AB", "00000101", "00000200", "00000100"};
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "W目前號碼不可小於已開出的發票號碼AB00000145");
+    fresh.t3.nowcount = "00000145";
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "");
+    fresh.t3.final = "00000099";
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "W發票終止號碼不可小於啟始號碼");
+    fresh.t3 = {"AB", "00000101", "00000200", ""};
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "W目前號碼請填入起始號碼-1");
+}
+
+TEST(Recpseq, AdjustFollowsThePaperButNeverOntoAnIssuedNumber) {
+    hdtest::InvoiceSite s;
+    s.addAllocation("R1", "AB", "00000101", "00000200", "00000110");
+    s.addDocument("OUTP", "tradeno", "S1", "AB00000104", "/AB00000103/AB00000104");
+    s.addDocument("PREOUT", "cashino", "P1", "AB00000105");
+    struct Case {
+        const char* typed;
+        bool done;
+        const char* message;
+        const char* now2;
+    };
+    const Case cases[] = {
+        {"0000010", false, "S 新的購買序號未輸入或輸入長度不為8碼,請檢查", "00000110"},
+        {"0000010a", false, "S 新的購買序號未輸入或輸入長度不為8碼,請檢查", "00000110"},
+        {"00000102", false, "S 發票號碼:AB00000103已開過,請檢查", "00000110"},
+        {"00000104", false, "S 發票號碼:AB00000105已開過,請檢查", "00000110"},
+        {"00000100", false, "S 發票號碼:AB00000105已開出,調整使用發票不可小於此號碼,請檢查", "00000110"},
+        // Back over numbers taken for sales never saved: the paper in the printer did not print them.
+        {"00000105", true, "", "00000105"},
+        {"00000120", true, "", "00000120"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        s.drawer.asked.clear();
+        EXPECT_EQ(adjustDuplicateCounter(s.db(), "R1", c.typed), c.done);
+        EXPECT_EQ(s.said(), s.shown(c.message));
+        EXPECT_EQ(s.field("R1", "nowcount2"), c.now2);
+    }
+    // One number space has one counter: the next take follows the adjust.
+    EXPECT_EQ(s.field("R1", "nowcount3"), "00000120");
+    EXPECT_EQ(getrecp(s.db(), '1', 1, "R1"), "AB00000121");
+    EXPECT_TRUE(adjustDuplicateCounter(s.db(), "R404", "00000001"));  // no allocation: nothing to change
+}
+
+TEST(Recpseq, FourStationsTakeDistinctNumbersFromBothTracks) {
+    hdtest::TempDir dir;
+    {
+        hdtest::ScriptedDrawer d;
+        core::setDataCatalogue(&schema::catalogue());
+        ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk).ok);
+        {
+            db::DataSession s(*core::globals().data);
+            db::Cursor& c = s.use("RECPSEQ");
+            c.appendBlank();
+            for (auto [f, v] : {std::pair{"tradeno", "R1"},
+                                {"rphead3", "AB"},
+                                {"rphead2", "AB"},
+                                {"init3", "00000001"},
+                                {"init2", "00000001"},
+                                {"final3", "00009999"},
+                                {"final2", "00009999"},
+                                {"nowcount3", "00000000"},
+                                {"nowcount2", "00000000"}})
+                c.replace(f, db::Value(v));
+        }
+        core::Init0();
+    }
+    std::vector<QStringList> args;
+    for (int i = 0; i < 4; ++i)
+        args.push_back(
+            {QString::fromStdString(dir.path().string()), "R1", "100", QString::number(i % 2 + 1)});
+    const std::vector<std::string> lines = hdtest::runAtOnce("recp_child", args);
+    const std::set<std::string> seen(lines.begin(), lines.end());
+    const size_t total = lines.size();
+    EXPECT_EQ(total, 400u);
+    EXPECT_EQ(seen.size(), 400u);
+    EXPECT_EQ(*seen.rbegin(), "AB00000400");
+}
+
+}  // namespace
