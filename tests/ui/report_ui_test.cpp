@@ -23,21 +23,21 @@
 #include <functional>
 
 #include "../core/scripted_drawer.h"
+#include "core/auditlog.h"
 #include "core/free_tables.h"
 #include "core/globals.h"
-#include "core/auditlog.h"
 #include "platform/db/fixture.h"
 #include "platform/report/desktop.h"
 #include "platform/report/pdf_protect.h"
 #include "platform/report/report_fixture.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/message_drawer.h"
+#include "ui/forms/stdforms.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
-#include "ui/controls/dialog_kit.h"
-#include "ui/dialogs/message_drawer.h"
 #include "ui/reports/report_progress.h"
-#include "ui/forms/stdforms.h"
 #include "ui/reports/zdpreview.h"
 
 using namespace hd;
@@ -70,7 +70,9 @@ height = 7
 text x=0 y=1 w=90 h=5 "PAGE {page} OF {nTotpage}"
 )";
 
-QString tradeno(int i) { return QString("A%1").arg(i, 3, 10, QChar('0')); }
+QString tradeno(int i) {
+    return QString("A%1").arg(i, 3, 10, QChar('0'));
+}
 
 struct Env {
     hdtest::DocDb d;
@@ -98,7 +100,10 @@ struct Env {
         // Any dialog a test did not expect fails the test instead of waiting for a user.
         ReportUi& ui = reportUi();
         ui = {};
-        ui.showPreview = [](ZdPreview& w) { ADD_FAILURE() << "preview opened"; (void)w; };
+        ui.showPreview = [](ZdPreview& w) {
+            ADD_FAILURE() << "preview opened";
+            (void)w;
+        };
         ui.askPageScope = [](QWidget*, const QString&) {
             ADD_FAILURE() << "page range asked";
             return QString("NOPRT");
@@ -174,9 +179,7 @@ struct Env {
             if (t.contains(QString::fromStdString(part))) return true;
         return false;
     }
-    QStringList tempFiles() const {
-        return QDir(qpath(core::globals().tempDir())).entryList(QDir::Files);
-    }
+    QStringList tempFiles() const { return QDir(qpath(core::globals().tempDir())).entryList(QDir::Files); }
 };
 
 // The text of every page of a PDF, squeezed, one entry per page.
@@ -209,7 +212,9 @@ void onModal(std::function<void(W&)> act, int tries = 500) {
     });
 }
 
-QString shot(const char* file) { return qpath(hdtest::binDir().parent_path() / file); }
+QString shot(const char* file) {
+    return qpath(hdtest::binDir().parent_path() / file);
+}
 
 // Every button on show is large enough for a finger.
 void expectTouchSized(QWidget& w) {
@@ -307,14 +312,11 @@ TEST(PrintBar, RightClickOnPrintAsksForPagesAndPrintsThatRange) {
         int first, last;
     };
     const Case cases[] = {
-        {"ALL", true, 0, 0},
-        {"1-100", true, 1, 100},
-        {"1-20", true, 1, 20},
-        {"5-", true, 5, 0},   // an empty end: the dispatch prints all pages
-        {"9-3", true, 9, 3},  // as typed; the dispatch puts it in order
-        {"x-4", true, 0, 4},  // not a number: 0
-        {"NOPRT", false, 0, 0},
-        {"", false, 0, 0},    // a question closed without an answer prints nothing
+        {"ALL", true, 0, 0},    {"1-100", true, 1, 100},
+        {"1-20", true, 1, 20},  {"5-", true, 5, 0},  // an empty end: the dispatch prints all pages
+        {"9-3", true, 9, 3},                         // as typed; the dispatch puts it in order
+        {"x-4", true, 0, 4},                         // not a number: 0
+        {"NOPRT", false, 0, 0}, {"", false, 0, 0},   // a question closed without an answer prints nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -338,7 +340,7 @@ TEST(PrintBar, RightClickOnPrintAsksForPagesAndPrintsThatRange) {
 TEST(PrintBar, SwitchesRightsAndEnglishCaptions) {
     struct Case {
         const char* what;
-        int pos;         // string 1 position set to `value`, 0: none
+        int pos;  // string 1 position set to `value`, 0: none
         const char* value;
         const char* rights;  // the window's puserright ("" leaves it)
         QStringList hidden;
@@ -359,7 +361,8 @@ TEST(PrintBar, SwitchesRightsAndEnglishCaptions) {
         w.rights = c.rights;
         w.show();
         QApplication::processEvents();
-        for (const char* b : {"prtbtn", "prvbtn", "trsbtn", "exportbtn", "prtsetbtn", "prgsetbtn", "exitbtn"}) {
+        for (const char* b :
+             {"prtbtn", "prvbtn", "trsbtn", "exportbtn", "prtsetbtn", "prgsetbtn", "exitbtn"}) {
             const bool hidden = c.hidden.contains(b);
             EXPECT_EQ(w.bar->button(b)->isVisibleTo(&w), !hidden) << b;
             if (hidden && c.pos != 108) {
@@ -389,7 +392,8 @@ TEST(PrintBar, ExitWritesItsAuditRowAndClosesTheWindow) {
     db::Cursor& log = env.g().freeSession->use("SYSZDLOG");
     bool found = false;
     for (log.goTop(); !log.eof(); log.skip())
-        if (log.str("tradeno") == "離開列印" && log.str("cmdname") == "exitbtn" && log.str("sysname") == "單據清單")
+        if (log.str("tradeno") == "離開列印" && log.str("cmdname") == "exitbtn" &&
+            log.str("sysname") == "單據清單")
             found = true;
     EXPECT_TRUE(found);
 }
@@ -559,9 +563,9 @@ TEST(Dispatch, CountsPagesIntoNTotpageByTheCallerOrTheSwitch) {
         const char* footer;
     };
     const Case cases[] = {
-        {" ", -1, 3, "PAGE 1 OF 3"},  {" ", 0, 3, "PAGE 1 OF 3"},   {" ", -2, 3, "PAGE 1 OF 3"},
+        {" ", -1, 3, "PAGE 1 OF 3"},   {" ", 0, 3, "PAGE 1 OF 3"},    {" ", -2, 3, "PAGE 1 OF 3"},
         {" ", 12, 12, "PAGE 1 OF 12"}, {" ", -3, -3, "PAGE 1 OF -3"}, {"0", 12, 12, "PAGE 1 OF 12"},
-        {"2", -3, 3, "PAGE 1 OF 3"},  {"2", 12, 3, "PAGE 1 OF 3"},  {"1", -1, 3, "PAGE 1 OF 3"},
+        {"2", -3, 3, "PAGE 1 OF 3"},   {"2", 12, 3, "PAGE 1 OF 3"},   {"1", -1, 3, "PAGE 1 OF 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "position 112 '" << c.pos112 << "', nTotpage " << c.given);
@@ -648,7 +652,8 @@ TEST(Preview, OpensPagesZoomsPrintsAndExports) {
             int pdfPages;  // 0: nothing printed
             int firstShown;
         };
-        const PrintCase prints[] = {{"ALL", 3, 1}, {"2-3", 2, 2}, {"3-2", 2, 2}, {"0-0", 1, 1}, {"2-0", 1, 2}, {"NOPRT", 0, 0}};
+        const PrintCase prints[] = {{"ALL", 3, 1}, {"2-3", 2, 2}, {"3-2", 2, 2},
+                                    {"0-0", 1, 1}, {"2-0", 1, 2}, {"NOPRT", 0, 0}};
         for (const PrintCase& p : prints) {
             SCOPED_TRACE(p.scope);
             env.printTo("preview-print.pdf");
@@ -699,7 +704,8 @@ TEST(Preview, OpensPagesZoomsPrintsAndExports) {
 
         answer = {"", "", "pics.JPG"};
         w.toolbar()->button("Command6")->click();
-        for (int n = 1; n <= 3; ++n) EXPECT_TRUE(QFileInfo::exists(qpath(env.work() / ("pics" + std::to_string(n) + ".JPG"))));
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_TRUE(QFileInfo::exists(qpath(env.work() / ("pics" + std::to_string(n) + ".JPG"))));
         EXPECT_FALSE(QFileInfo::exists(qpath(env.work() / "pics4.JPG")));
         EXPECT_TRUE(env.said("轉檔完成,共轉    3張,主檔名為:pics1.JPG...."));
 
@@ -746,7 +752,8 @@ TEST(Preview, KindTwoIsThePlainPreview) {
         EXPECT_EQ(w.pageCount(), 3);
         for (const char* b : {"printbtn", "nextbtn", "zoominbtn", "findbtn", "quitbtn"})
             EXPECT_NE(w.toolbar()->button(b), nullptr) << b;
-        for (const char* b : {"Command1", "Command5", "Command2", "Command3", "Command6", "txtbtn", "zdmailbtn"})
+        for (const char* b :
+             {"Command1", "Command5", "Command2", "Command3", "Command6", "txtbtn", "zdmailbtn"})
             EXPECT_EQ(w.toolbar()->button(b), nullptr) << b;
     };
     ASSERT_TRUE(xReport2(*env.session, 2, "rptest").ok);
@@ -918,7 +925,8 @@ TEST(Preview, ClosedWhileLayingOutLeavesTheCountOfThePagesLaidOut) {
     Env env;
     hdtest::writeFile(env.work() / "rpt" / "rplist.rpl", QString::fromUtf8(kListLayout));
     reportUi().showPreview = [](ZdPreview& w) {
-        QObject::connect(&w, &ZdPreview::firstPageShown, &w, [&w] { w.toolbar()->button("quitbtn")->click(); });
+        QObject::connect(&w, &ZdPreview::firstPageShown, &w,
+                         [&w] { w.toolbar()->button("quitbtn")->click(); });
         w.run();
         EXPECT_FALSE(w.renderComplete());
     };
@@ -927,7 +935,9 @@ TEST(Preview, ClosedWhileLayingOutLeavesTheCountOfThePagesLaidOut) {
     EXPECT_EQ(nTotpage, 1);
     // Left to the end, the window's own run gives the count: no count is made before it.
     int counting = 0;
-    reportUi().progressStep = [&](ReportProgress&, const report::RenderProgress& p) { counting += p.counting; };
+    reportUi().progressStep = [&](ReportProgress&, const report::RenderProgress& p) {
+        counting += p.counting;
+    };
     reportUi().showPreview = [](ZdPreview& w) { w.finishRendering(); };
     nTotpage = -1;
     ASSERT_TRUE(xReport2(*env.session, 3, "rplist", 0, 0, "", nTotpage).ok);
@@ -943,7 +953,7 @@ TEST(Preview, ExportDialog) {
         const char* fileName;  // from "output"
     };
     const Case cases[] = {
-        {"XLS", "Excel", "output.xlsx"}, {"PDF", "PDF", "output.PDF"},   {"HTML", "HTML", "output.HTML"},
+        {"XLS", "Excel", "output.xlsx"}, {"PDF", "PDF", "output.PDF"},      {"HTML", "HTML", "output.HTML"},
         {"DOC", "Word", "output.DOC"},   {"XFF", "XFF File", "output.XFF"}, {"TXT", "TXT", "output.TXT"},
         {"JPG", "JPG", "output.JPG"},
     };
@@ -1016,7 +1026,7 @@ TEST(LongRuns, APrintIsCancelledFromItsProgressWindow) {
         const ReportResult r = xReport2(*env.session, 1, "rptest", 0, 0, "", nTotpage);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.cancelled);
-        EXPECT_TRUE(env.drawer.asked.empty());  // nothing to say: the user asked for it
+        EXPECT_TRUE(env.drawer.asked.empty());         // nothing to say: the user asked for it
         EXPECT_FALSE(QFileInfo::exists(env.printed));  // the job is given up, not printed in part
         EXPECT_EQ(env.doch().recno(), 1);
         EXPECT_EQ(env.progress, QStringList{QString::fromUtf8("報表資料整理中,請稍後!....")});
@@ -1034,7 +1044,8 @@ TEST(LongRuns, TheProgressWindowShowsRowsAndPages) {
         p.update(step);  // brought up to date at once
         QApplication::processEvents();
         EXPECT_TRUE(w->findChild<QLabel*>("whatlabel")->text().contains(QString::fromUtf8("報表資料整理中")));
-        EXPECT_TRUE(w->findChild<QLabel*>("countlabel")->text().contains(QString::fromUtf8("已整理 2 頁 / 3")))
+        EXPECT_TRUE(
+            w->findChild<QLabel*>("countlabel")->text().contains(QString::fromUtf8("已整理 2 頁 / 3")))
             << w->findChild<QLabel*>("countlabel")->text().toStdString();
         EXPECT_TRUE(w->grab().save(shot("report-progress.png")));
     };
@@ -1090,7 +1101,8 @@ TEST(LongRuns, CancelledExportsLeaveNoFile) {
     cancelAt(2);
     EXPECT_FALSE(w.exportAs("PDF"));
     EXPECT_FALSE(QFileInfo::exists(qpath(env.work() / "cut.PDF")));
-    env.drawer.asked.erase(env.drawer.asked.begin(), env.drawer.asked.begin() + 1);  // the raw data's question
+    env.drawer.asked.erase(env.drawer.asked.begin(),
+                           env.drawer.asked.begin() + 1);  // the raw data's question
     EXPECT_TRUE(env.drawer.asked.empty());
 }
 
@@ -1099,9 +1111,9 @@ TEST(LongRuns, CancelledExportsLeaveNoFile) {
 TEST(Dispatch, ExportProgramOrRawDataOrANewProgram) {
     struct Case {
         const char* what;
-        bool program;   // prg/ex_pctm.prg exists
-        bool runner;    // site scripts can be run
-        bool templ;     // prg/stdrptexport.* exists
+        bool program;  // prg/ex_pctm.prg exists
+        bool runner;   // site scripts can be run
+        bool templ;    // prg/stdrptexport.* exists
         std::deque<int> answers;
         const char* csvOrFiles;  // "csv": the raw data; "made": new program files; "": nothing
         bool ran;
@@ -1157,7 +1169,8 @@ TEST(Dispatch, ExportProgramOrRawDataOrANewProgram) {
             EXPECT_EQ(env.opened[0].request.gridMode, 1);
             EXPECT_TRUE(env.opened[0].path.endsWith(".csv"));
             EXPECT_TRUE(env.opened[0].path.startsWith(qpath(env.g().tempDir())));
-            const QStringList lines = readAll(env.opened[0].path).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+            const QStringList lines =
+                readAll(env.opened[0].path).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
             ASSERT_EQ(lines.size(), 21);
             EXPECT_TRUE(lines[0].startsWith("tradeno,tradedate,ctmno,amount"));
             EXPECT_TRUE(lines[1].startsWith("A001,"));
@@ -1300,7 +1313,8 @@ TEST(SpreadsheetList, TitleBlockFromTheSettingsAndRowsFromTheCurrentRow) {
     const auto x = hdtest::readXlsx(l.path);
     EXPECT_EQ(x.text("B1"), QString::fromUtf8("示範遊樂館"));
     EXPECT_EQ(x.text("B2"), QString::fromUtf8("台北市中山路1號     TEL:02-1234567     FAX:02-7654321"));
-    EXPECT_EQ(x.text("A3"), QString::fromUtf8("列印日期:") + QString::fromStdString(env.g().showDate(env.g()._xtoday)) +
+    EXPECT_EQ(x.text("A3"), QString::fromUtf8("列印日期:") +
+                                QString::fromStdString(env.g().showDate(env.g()._xtoday)) +
                                 QString::fromUtf8("/頁次:1"));
     EXPECT_EQ(x.text("B4"), QString::fromUtf8("單據金額清單"));
     EXPECT_EQ(x.text("A5"), QString::fromUtf8("單號"));
@@ -1338,8 +1352,8 @@ TEST(PageSetup, ListsTheChoiceInCsResult) {
     EXPECT_FALSE(s.used("csResult"));  // cancelled: no cursor
 
     reportUi().pageSetupDialog = [](QPrinter& p) {
-        p.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 15, 10, 20),
-                                    QPageLayout::Millimeter));
+        p.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                    QMarginsF(12, 15, 10, 20), QPageLayout::Millimeter));
         p.setCopyCount(2);
         return true;
     };
@@ -1370,7 +1384,8 @@ TEST(PageSetup, ListsTheChoiceInCsResult) {
 TEST(PageSetup, PrinterPaperIntoALayout) {
     Env env;
     const auto file = env.work() / "rpt" / "paper.rpl";
-    const QString text = "[report]\n  title = 測試  \npaper = A4\n  orientation = portrait\n\n[detail]\n  height = 6\n";
+    const QString text =
+        "[report]\n  title = 測試  \npaper = A4\n  orientation = portrait\n\n[detail]\n  height = 6\n";
     currentPrinter().setPageLayout(
         QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter));
     env.flag(92, "0");

@@ -194,21 +194,57 @@ private:
     qsizetype i_;
 };
 
+// Parts of the file, read as they are needed: a mend takes little memory however large the PDF.
+class PdfFile {
+public:
+    explicit PdfFile(QFile& f) : f_(f), size_(f.size()) {}
+    qint64 size() const { return size_; }
+    QByteArray read(qint64 at, qint64 n) {
+        at = std::clamp<qint64>(at, 0, size_);
+        n = std::clamp<qint64>(n, 0, size_ - at);
+        if (!f_.seek(at)) return {};
+        return f_.read(n);
+    }
+    // The objects named by every "/ToUnicode n g R" of the file: the fonts' text maps.
+    std::vector<int> textMaps() {
+        constexpr qint64 kChunk = 4 << 20, kOverlap = 64;
+        const QByteArrayView key("/ToUnicode");
+        std::vector<int> maps;
+        for (qint64 at = 0; at < size_; at += kChunk - kOverlap) {
+            const QByteArray chunk = read(at, kChunk);
+            const bool last = at + chunk.size() >= size_;
+            for (qsizetype i = chunk.indexOf(key); i >= 0; i = chunk.indexOf(key, i + key.size())) {
+                if (!last && i >= chunk.size() - kOverlap) break;  // the next piece has it whole
+                Scanner s(chunk, i + key.size());
+                const auto n = s.number(), g = s.number();
+                if (n && g && s.word("R") &&
+                    std::find(maps.begin(), maps.end(), static_cast<int>(*n)) == maps.end())
+                    maps.push_back(static_cast<int>(*n));
+            }
+            if (last) break;
+        }
+        return maps;
+    }
+
+private:
+    QFile& f_;
+    qint64 size_;
+};
+
 struct Xref {
     qint64 at = 0;                                            // where the table starts
     std::unordered_map<int, std::pair<qint64, int>> objects;  // number -> offset, generation
     QByteArray trailer;
 };
 
-std::optional<Xref> readXref(QByteArrayView pdf, QString* why) {
-    const qsizetype tailFrom = std::max<qsizetype>(0, pdf.size() - 4096);
-    const QByteArrayView tail = pdf.sliced(tailFrom);
+std::optional<Xref> readXref(PdfFile& pdf, QString* why) {
+    const QByteArray tail = pdf.read(pdf.size() - 4096, 4096);
     const qsizetype sx = tail.lastIndexOf(QByteArrayView("startxref"));
     if (sx < 0) {
         *why = "no startxref";
         return std::nullopt;
     }
-    Scanner s(pdf, tailFrom + sx + 9);
+    Scanner s(tail, sx + 9);
     const auto at = s.number();
     if (!at || *at <= 0 || *at >= pdf.size()) {
         *why = "startxref points outside the file";
@@ -216,7 +252,8 @@ std::optional<Xref> readXref(QByteArrayView pdf, QString* why) {
     }
     Xref x;
     x.at = *at;
-    Scanner t(pdf, *at);
+    const QByteArray table = pdf.read(*at, pdf.size() - *at);
+    Scanner t(table, 0);
     if (!t.word("xref")) {
         *why = "the cross-reference is not a table";  // a stream: not the form Qt writes
         return std::nullopt;
@@ -235,12 +272,12 @@ std::optional<Xref> readXref(QByteArrayView pdf, QString* why) {
         for (qint64 k = 0; k < *count; ++k) {
             const auto off = t.number(), gen = t.number();
             t.skipSpace();
-            if (!off || !gen || t.pos() >= pdf.size()) {
+            if (!off || !gen || t.pos() >= table.size()) {
                 *why = "the cross-reference table is damaged";
                 return std::nullopt;
             }
-            const char kind = pdf[t.pos()];
-            Scanner after(pdf, t.pos() + 1);
+            const char kind = table[t.pos()];
+            Scanner after(table, t.pos() + 1);
             t = after;
             if (kind == 'n') x.objects[static_cast<int>(*first + k)] = {*off, static_cast<int>(*gen)};
         }
@@ -256,21 +293,22 @@ std::optional<Xref> readXref(QByteArrayView pdf, QString* why) {
 
 struct Stream {
     int generation = 0;
-    QByteArray dict;
     QByteArray data;  // decoded
 };
 
-std::optional<Stream> readStream(QByteArrayView pdf, const Xref& x, int number) {
+std::optional<Stream> readStream(PdfFile& pdf, const Xref& x, int number) {
     auto it = x.objects.find(number);
     if (it == x.objects.end()) return std::nullopt;
-    Scanner s(pdf, it->second.first);
+    const qint64 offset = it->second.first;
+    const QByteArray head = pdf.read(offset, 8192);  // the object's number and dictionary
+    Scanner s(head, 0);
     const auto n = s.number(), g = s.number();
     if (!n || *n != number || !g || !s.word("obj")) return std::nullopt;
     const auto dict = s.dictionary();
     if (!dict || !s.word("stream")) return std::nullopt;
     qsizetype start = s.pos();
-    if (start < pdf.size() && pdf[start] == '\r') ++start;
-    if (start < pdf.size() && pdf[start] == '\n') ++start;
+    if (start < head.size() && head[start] == '\r') ++start;
+    if (start < head.size() && head[start] == '\n') ++start;
     static const QRegularExpression lengthRe("/Length\\s+(\\d+)(?:\\s+(\\d+)\\s+R)?");
     const QString d = QString::fromLatin1(*dict);
     const auto m = lengthRe.match(d);
@@ -279,17 +317,18 @@ std::optional<Stream> readStream(QByteArrayView pdf, const Xref& x, int number) 
     if (!m.captured(2).isEmpty()) {  // an indirect length: the number is in an object of its own
         auto lo = x.objects.find(static_cast<int>(length));
         if (lo == x.objects.end()) return std::nullopt;
-        Scanner l(pdf, lo->second.first);
+        const QByteArray obj = pdf.read(lo->second.first, 256);
+        Scanner l(obj, 0);
         if (!l.number() || !l.number() || !l.word("obj")) return std::nullopt;
         const auto v = l.number();
         if (!v) return std::nullopt;
         length = *v;
     }
-    if (length < 0 || start + length > pdf.size()) return std::nullopt;
+    if (length < 0 || offset + start + length > pdf.size()) return std::nullopt;
     Stream out;
     out.generation = static_cast<int>(*g);
-    out.dict = dict->toByteArray();
-    const QByteArrayView raw = pdf.sliced(start, static_cast<qsizetype>(length));
+    const QByteArray raw = pdf.read(offset + start, length);
+    if (raw.size() != length) return std::nullopt;
     if (d.contains("/Filter")) {
         if (!d.contains(QRegularExpression("/Filter\\s*(\\[\\s*)?/FlateDecode\\s*\\]?\\s*(/|>>)")))
             return std::nullopt;
@@ -311,7 +350,7 @@ std::optional<Stream> readStream(QByteArrayView pdf, const Xref& x, int number) 
         if (rc != Z_STREAM_END) return std::nullopt;
         out.data = buf;
     } else {
-        out.data = raw.toByteArray();
+        out.data = raw;
     }
     return out;
 }
@@ -452,67 +491,39 @@ bool mendPdfTextMaps(const QString& path, const QHash<char16_t, char16_t>& corre
     if (corrections.isEmpty()) return true;
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite)) return fail(f.errorString());
-    const qint64 size = f.size();
+    PdfFile pdf(f);
+    const qint64 size = pdf.size();
     if (size <= 0) return fail("the file is empty");
+    QString why;
+    const auto x = readXref(pdf, &why);
+    if (!x) return fail(why);
+    if (x->trailer.contains("/Encrypt")) return fail("the file is encrypted");
+    int maxObject = 0;
+    for (const auto& [n, o] : x->objects) maxObject = std::max(maxObject, n);
     QByteArray updates;
     std::vector<std::pair<int, qint64>> written;  // object, offset
-    qint64 oldXref = 0;
-    QByteArray trailer;
-    int maxObject = 0;
-    {
-        uchar* mapped = f.map(0, size);
-        QByteArray copy;
-        if (!mapped) {
-            copy = f.readAll();
-            if (copy.size() != size) return fail(f.errorString());
+    for (int n : pdf.textMaps()) {
+        const auto stream = readStream(pdf, *x, n);
+        if (!stream) continue;  // not a map this code can read: left as it is
+        auto map = parseTextMap(stream->data);
+        if (!map) continue;
+        int changed = 0;
+        for (auto& [code, text] : map->codes) {
+            if (text.size() != 1) continue;
+            auto c = corrections.constFind(text[0].unicode());
+            if (c == corrections.cend()) continue;
+            text = QString(QChar(*c));
+            ++changed;
         }
-        const QByteArrayView pdf =
-            mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size) : QByteArrayView(copy);
-        QString why;
-        const auto x = readXref(pdf, &why);
-        if (!x) {
-            if (mapped) f.unmap(mapped);
-            return fail(why);
-        }
-        if (x->trailer.contains("/Encrypt")) {
-            if (mapped) f.unmap(mapped);
-            return fail("the file is encrypted");
-        }
-        oldXref = x->at;
-        trailer = x->trailer;
-        for (const auto& [n, o] : x->objects) maxObject = std::max(maxObject, n);
-        // The fonts' text maps: every "/ToUnicode n g R" of the file.
-        std::vector<int> maps;
-        const QByteArrayView key("/ToUnicode");
-        for (qsizetype at = pdf.indexOf(key); at >= 0; at = pdf.indexOf(key, at + key.size())) {
-            Scanner s(pdf, at + key.size());
-            const auto n = s.number(), g = s.number();
-            if (n && g && s.word("R") &&
-                std::find(maps.begin(), maps.end(), static_cast<int>(*n)) == maps.end())
-                maps.push_back(static_cast<int>(*n));
-        }
-        for (int n : maps) {
-            const auto stream = readStream(pdf, *x, n);
-            if (!stream) continue;  // not a map this code can read: left as it is
-            auto map = parseTextMap(stream->data);
-            if (!map) continue;
-            int changed = 0;
-            for (auto& [code, text] : map->codes) {
-                if (text.size() != 1) continue;
-                auto c = corrections.constFind(text[0].unicode());
-                if (c == corrections.cend()) continue;
-                text = QString(QChar(*c));
-                ++changed;
-            }
-            if (!changed) continue;
-            const QByteArray body = writeTextMap(*map);
-            written.emplace_back(n, size + updates.size() + 1);
-            updates += '\n' + QByteArray::number(n) + ' ' + QByteArray::number(stream->generation) +
-                       " obj\n<< /Length " + QByteArray::number(body.size()) + " >>\nstream\n" + body +
-                       "\nendstream\nendobj";
-        }
-        if (mapped) f.unmap(mapped);
+        if (!changed) continue;
+        const QByteArray body = writeTextMap(*map);
+        written.emplace_back(n, size + updates.size() + 1);
+        updates += '\n' + QByteArray::number(n) + ' ' + QByteArray::number(stream->generation) +
+                   " obj\n<< /Length " + QByteArray::number(body.size()) + " >>\nstream\n" + body +
+                   "\nendstream\nendobj";
     }
+    const qint64 oldXref = x->at;
+    const QByteArray& trailer = x->trailer;
     if (written.empty()) return true;
     const qint64 xrefAt = size + updates.size() + 1;
     updates += "\nxref\n";
@@ -528,9 +539,9 @@ bool mendPdfTextMaps(const QString& path, const QHash<char16_t, char16_t>& corre
     updates += " /Prev " + QByteArray::number(oldXref) + " >>\nstartxref\n" + QByteArray::number(xrefAt) +
                "\n%%EOF\n";
     if (!f.seek(size) || f.write(updates) != updates.size() || !f.flush()) {
-        const QString why = f.errorString();
+        const QString writeError = f.errorString();
         f.resize(size);
-        return fail(why);
+        return fail(writeError);
     }
     return true;
 }

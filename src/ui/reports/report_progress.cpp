@@ -67,8 +67,10 @@ bool ReportProgress::update(const report::RenderProgress& step) {
     if (refreshed_.elapsed() < kRefreshMs) return true;
     refreshed_.restart();
     if (!window_ && started_.elapsed() >= kShowAfterMs) showWindow();
+    if (!window_) return true;
     refresh();
-    // The run holds the one thread: let the windows paint and the Cancel button be pressed.
+    // The run holds the one thread: the windows paint and the Cancel button can be pressed; the
+    // window is modal, so nothing else is started meanwhile.
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     return !cancelled_;
 }

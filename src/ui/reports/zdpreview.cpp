@@ -437,7 +437,7 @@ bool ZdPreview::renderStep(const report::RenderProgress& p) {
             status_->setText(tr2("計算頁數:已讀 %1 筆,%2 頁", "Counting pages: %1 rows, %2 pages")
                                  .arg(QLocale::c().toString(p.rows), QLocale::c().toString(p.pages)));
         else
-            applyZoom();
+            updateStatus();
         // The run holds the one thread: the window pages, zooms and closes meanwhile.
         if (isVisible()) QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
@@ -500,6 +500,10 @@ void ZdPreview::applyZoom() {
         zoom_ = scale / kScreenPxPerMm;
     }
     view_->setScale(scale);
+    updateStatus();
+}
+
+void ZdPreview::updateStatus() {
     QString s =
         !renderError_.isEmpty() ? renderError_
         : rendering_

@@ -203,6 +203,7 @@ private:
     void tellWritten(const QStringList& files);  // where an export went
     void showDocument();
     void applyZoom();
+    void updateStatus();  // the page, the count and the zoom in the status row
     report::RenderResult rerun(const std::function<report::RenderResult(report::RowSource&)>& out);
     QString hint(const QString& target) const;
 
