@@ -13,7 +13,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -32,12 +34,15 @@
 #include "platform/report/report_fixture.h"
 #include "platform/script/script_host.h"
 #include "ui/forms/adjust.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/message_drawer.h"
 #include "ui/forms/stdforms.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/mail_ui.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_progress.h"
 #include "ui/reports/zdpreview.h"
 
 using namespace hd;
@@ -70,7 +75,9 @@ height = 7
 text x=0 y=1 w=90 h=5 "PAGE {page} OF {nTotpage}"
 )";
 
-QString tradeno(int i) { return QString("A%1").arg(i, 3, 10, QChar('0')); }
+QString tradeno(int i) {
+    return QString("A%1").arg(i, 3, 10, QChar('0'));
+}
 
 struct Env {
     hdtest::DocDb d;
@@ -82,6 +89,7 @@ struct Env {
     };
     std::vector<Opened> opened;  // files handed to the desktop's programs
     QString printed;             // the PDF the current printer writes
+    QStringList progress;        // the texts of the runs' progress
 
     Env() {
         core::resetGlobals();
@@ -97,7 +105,10 @@ struct Env {
         // Any dialog a test did not expect fails the test instead of waiting for a user.
         ReportUi& ui = reportUi();
         ui = {};
-        ui.showPreview = [](ZdPreview& w) { ADD_FAILURE() << "preview opened"; (void)w; };
+        ui.showPreview = [](ZdPreview& w) {
+            ADD_FAILURE() << "preview opened";
+            (void)w;
+        };
         ui.askPageScope = [](QWidget*, const QString&) {
             ADD_FAILURE() << "page range asked";
             return QString("NOPRT");
@@ -119,6 +130,7 @@ struct Env {
             return false;
         };
         ui.askPageNumbers = [](int, int&, int&) { ADD_FAILURE() << "page numbers asked"; };
+        ui.progressStarted = [this](ReportProgress& p) { progress << p.text(); };
         report::setFileOpener([this](const QString& path, const report::OpenRequest& r) {
             opened.push_back({path, r});
             return true;
@@ -168,11 +180,11 @@ struct Env {
             if (r.text.find(part) != std::string::npos) return true;
         for (const auto& t : drawer.texts)
             if (t.find(part) != std::string::npos) return true;
+        for (const QString& t : progress)
+            if (t.contains(QString::fromStdString(part))) return true;
         return false;
     }
-    QStringList tempFiles() const {
-        return QDir(qpath(core::globals().tempDir())).entryList(QDir::Files);
-    }
+    QStringList tempFiles() const { return QDir(qpath(core::globals().tempDir())).entryList(QDir::Files); }
 };
 
 // The text of every page of a PDF, squeezed, one entry per page.
@@ -205,7 +217,9 @@ void onModal(std::function<void(W&)> act, int tries = 500) {
     });
 }
 
-QString shot(const char* file) { return qpath(hdtest::binDir().parent_path() / file); }
+QString shot(const char* file) {
+    return qpath(hdtest::binDir().parent_path() / file);
+}
 
 // Every button on show is large enough for a finger.
 void expectTouchSized(QWidget& w) {
@@ -303,14 +317,11 @@ TEST(PrintBar, RightClickOnPrintAsksForPagesAndPrintsThatRange) {
         int first, last;
     };
     const Case cases[] = {
-        {"ALL", true, 0, 0},
-        {"1-100", true, 1, 100},
-        {"1-20", true, 1, 20},
-        {"5-", true, 5, 0},   // an empty end: the dispatch prints all pages
-        {"9-3", true, 9, 3},  // as typed; the dispatch puts it in order
-        {"x-4", true, 0, 4},  // not a number: 0
-        {"NOPRT", false, 0, 0},
-        {"", false, 0, 0},    // a question closed without an answer prints nothing
+        {"ALL", true, 0, 0},    {"1-100", true, 1, 100},
+        {"1-20", true, 1, 20},  {"5-", true, 5, 0},  // an empty end: the dispatch prints all pages
+        {"9-3", true, 9, 3},                         // as typed; the dispatch puts it in order
+        {"x-4", true, 0, 4},                         // not a number: 0
+        {"NOPRT", false, 0, 0}, {"", false, 0, 0},   // a question closed without an answer prints nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -334,7 +345,7 @@ TEST(PrintBar, RightClickOnPrintAsksForPagesAndPrintsThatRange) {
 TEST(PrintBar, SwitchesRightsAndEnglishCaptions) {
     struct Case {
         const char* what;
-        int pos;         // string 1 position set to `value`, 0: none
+        int pos;  // string 1 position set to `value`, 0: none
         const char* value;
         const char* rights;  // the window's puserright ("" leaves it)
         QStringList hidden;
@@ -355,7 +366,8 @@ TEST(PrintBar, SwitchesRightsAndEnglishCaptions) {
         w.rights = c.rights;
         w.show();
         QApplication::processEvents();
-        for (const char* b : {"prtbtn", "prvbtn", "trsbtn", "exportbtn", "prtsetbtn", "prgsetbtn", "exitbtn"}) {
+        for (const char* b :
+             {"prtbtn", "prvbtn", "trsbtn", "exportbtn", "prtsetbtn", "prgsetbtn", "exitbtn"}) {
             const bool hidden = c.hidden.contains(b);
             EXPECT_EQ(w.bar->button(b)->isVisibleTo(&w), !hidden) << b;
             if (hidden && c.pos != 108) {
@@ -385,7 +397,8 @@ TEST(PrintBar, ExitWritesItsAuditRowAndClosesTheWindow) {
     db::Cursor& log = env.g().freeSession->use("SYSZDLOG");
     bool found = false;
     for (log.goTop(); !log.eof(); log.skip())
-        if (log.str("tradeno") == "離開列印" && log.str("cmdname") == "exitbtn" && log.str("sysname") == "單據清單")
+        if (log.str("tradeno") == "離開列印" && log.str("cmdname") == "exitbtn" &&
+            log.str("sysname") == "單據清單")
             found = true;
     EXPECT_TRUE(found);
 }
@@ -558,19 +571,17 @@ TEST(Dispatch, PrintsToTheCurrentPrinterWholeOrARange) {
 }
 
 TEST(Dispatch, CountsPagesIntoNTotpageByTheCallerOrTheSwitch) {
+    // Both ways of counting are a run without output: no print file is written, none is left.
     struct Case {
         const char* pos112;
         int given;
         int after;
         const char* footer;
-        bool printFile;  // counted by a run into a temporary print file
     };
     const Case cases[] = {
-        {" ", -1, 3, "PAGE 1 OF 3", true},   {" ", 0, 3, "PAGE 1 OF 3", false},
-        {" ", -2, 3, "PAGE 1 OF 3", false},  {" ", 12, 12, "PAGE 1 OF 12", false},
-        {" ", -3, -3, "PAGE 1 OF -3", false}, {"0", 12, 12, "PAGE 1 OF 12", false},
-        {"2", -3, 3, "PAGE 1 OF 3", true},   {"2", 12, 3, "PAGE 1 OF 3", true},
-        {"1", -1, 3, "PAGE 1 OF 3", false},
+        {" ", -1, 3, "PAGE 1 OF 3"},   {" ", 0, 3, "PAGE 1 OF 3"},    {" ", -2, 3, "PAGE 1 OF 3"},
+        {" ", 12, 12, "PAGE 1 OF 12"}, {" ", -3, -3, "PAGE 1 OF -3"}, {"0", 12, 12, "PAGE 1 OF 12"},
+        {"2", -3, 3, "PAGE 1 OF 3"},   {"2", 12, 3, "PAGE 1 OF 3"},   {"1", -1, 3, "PAGE 1 OF 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "position 112 '" << c.pos112 << "', nTotpage " << c.given);
@@ -583,7 +594,7 @@ TEST(Dispatch, CountsPagesIntoNTotpageByTheCallerOrTheSwitch) {
         const QStringList pages = pdfPagesText(env.printed);
         ASSERT_FALSE(pages.isEmpty());
         EXPECT_TRUE(pages[0].contains(c.footer)) << pages[0].toStdString();
-        EXPECT_EQ(!env.g()._xalias.empty(), c.printFile);
+        EXPECT_TRUE(env.g()._xalias.empty());
         EXPECT_TRUE(env.tempFiles().isEmpty()) << env.tempFiles().join(",").toStdString();
     }
     // A caller without nTotpage: counted by a run without output, the layout sees the count.
@@ -615,6 +626,7 @@ TEST(Preview, OpensPagesZoomsPrintsAndExports) {
     bool shown = false;
     reportUi().showPreview = [&](ZdPreview& w) {
         shown = true;
+        w.finishRendering();
         EXPECT_EQ(w.windowTitle(), QString::fromUtf8("報表預覽器 V1.0"));
         EXPECT_EQ(w.toolbar()->windowTitle(), QString::fromUtf8("報表預覽器 V1.0"));
         EXPECT_EQ(w.preportname, "rptest");
@@ -656,7 +668,8 @@ TEST(Preview, OpensPagesZoomsPrintsAndExports) {
             int pdfPages;  // 0: nothing printed
             int firstShown;
         };
-        const PrintCase prints[] = {{"ALL", 3, 1}, {"2-3", 2, 2}, {"3-2", 2, 2}, {"0-0", 1, 1}, {"2-0", 1, 2}, {"NOPRT", 0, 0}};
+        const PrintCase prints[] = {{"ALL", 3, 1}, {"2-3", 2, 2}, {"3-2", 2, 2},
+                                    {"0-0", 1, 1}, {"2-0", 1, 2}, {"NOPRT", 0, 0}};
         for (const PrintCase& p : prints) {
             SCOPED_TRACE(p.scope);
             env.printTo("preview-print.pdf");
@@ -693,6 +706,7 @@ TEST(Preview, OpensPagesZoomsPrintsAndExports) {
         EXPECT_EQ(hdtest::pdfPages(pdf), 3);
         EXPECT_TRUE(squeeze(pdfText(pdf)).contains("A020"));
         EXPECT_TRUE(env.drawer.texts.empty());  // no range: no wait window
+        EXPECT_TRUE(env.said("檔案已產生:" + QDir::toNativeSeparators(pdf).toStdString()));  // where it went
 
         answer = {"2-3", "", "part.xlsx"};
         w.toolbar()->button("Command5")->click();
@@ -706,7 +720,8 @@ TEST(Preview, OpensPagesZoomsPrintsAndExports) {
 
         answer = {"", "", "pics.JPG"};
         w.toolbar()->button("Command6")->click();
-        for (int n = 1; n <= 3; ++n) EXPECT_TRUE(QFileInfo::exists(qpath(env.work() / ("pics" + std::to_string(n) + ".JPG"))));
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_TRUE(QFileInfo::exists(qpath(env.work() / ("pics" + std::to_string(n) + ".JPG"))));
         EXPECT_FALSE(QFileInfo::exists(qpath(env.work() / "pics4.JPG")));
         EXPECT_TRUE(env.said("轉檔完成,共轉    3張,主檔名為:pics1.JPG...."));
 
@@ -761,10 +776,12 @@ TEST(Preview, KindTwoIsThePlainPreview) {
     bool shown = false;
     reportUi().showPreview = [&](ZdPreview& w) {
         shown = true;
+        w.finishRendering();
         EXPECT_EQ(w.pageCount(), 3);
         for (const char* b : {"printbtn", "nextbtn", "zoominbtn", "findbtn", "quitbtn"})
             EXPECT_NE(w.toolbar()->button(b), nullptr) << b;
-        for (const char* b : {"Command1", "Command5", "Command2", "Command3", "Command6", "txtbtn", "zdmailbtn"})
+        for (const char* b :
+             {"Command1", "Command5", "Command2", "Command3", "Command6", "txtbtn", "zdmailbtn"})
             EXPECT_EQ(w.toolbar()->button(b), nullptr) << b;
     };
     ASSERT_TRUE(xReport2(*env.session, 2, "rptest").ok);
@@ -779,6 +796,7 @@ TEST(Preview, HtmlPerPageAndTheWindowsExportCommand) {
     Env env;
     env.session->select("doch");
     ZdPreview w("rptest", *env.session, reportValues({}, 3));
+    w.finishRendering();
     ASSERT_EQ(w.pageCount(), 3);
     CusOptions answer;
     reportUi().askExportOptions = [&](CusOptions& o, const QString&) {
@@ -793,10 +811,12 @@ TEST(Preview, HtmlPerPageAndTheWindowsExportCommand) {
     EXPECT_FALSE(QFileInfo::exists(qpath(env.work() / "pages1.HTML")));
     EXPECT_TRUE(readAll(qpath(env.work() / "pages2.HTML")).contains("A010"));
     EXPECT_TRUE(readAll(qpath(env.work() / "pages3.HTML")).contains("A020"));
+    EXPECT_TRUE(env.said("已產生 2 個檔案,第一個為:" + qpath(env.work() / "pages2.HTML").toStdString()));
     // The window's export command turns the document on show into a file, without a new run.
     answer = {"", "", "again.PDF"};
     w.cmdExport("PDF");
     EXPECT_EQ(hdtest::pdfPages(qpath(env.work() / "again.PDF")), 3);
+    EXPECT_TRUE(env.said("檔案已產生:" + qpath(env.work() / "again.PDF").toStdString()));
     answer = {"", "", "last.XML"};
     w.cmdExport("XML");
     QString err;
@@ -808,21 +828,149 @@ TEST(Preview, HtmlPerPageAndTheWindowsExportCommand) {
     EXPECT_FALSE(QFileInfo::exists(qpath(env.work() / "output.TXT")));
 }
 
+// Acts once the preview has laid out all its pages, which it does once it is on show.
+void afterRendering(ZdPreview& w, std::function<void()> act, int tries = 250) {
+    QTimer::singleShot(20, &w, [&w, act, tries] {
+        if (w.renderComplete()) return act();
+        if (tries > 0) return afterRendering(w, act, tries - 1);
+        ADD_FAILURE() << "the pages did not come";
+        w.quit();
+    });
+}
+
+TEST(Preview, TheRangeWaitBoxGoesWithTheKeyThatEndsItsWait) {
+    Env env;
+    QtMessageDrawer real;
+    core::setMessageDrawer(&real);
+    env.session->select("doch");
+    ZdPreview w("rptest", *env.session, reportValues({}, 3));
+    w.resize(1024, 768);
+    w.show();
+    w.finishRendering();
+    reportUi().askExportOptions = [](CusOptions& o, const QString&) {
+        o.cPagescope = "2-3";
+        o.cOutputFile = "part.TXT";
+    };
+    auto textWindow = [] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "msgtextwindow") return t;
+        return static_cast<QWidget*>(nullptr);
+    };
+    bool waited = false;
+    // The range is on show and waits for a key (a moment after it is shown: its wait has begun).
+    QTimer::singleShot(100, [&] {
+        QWidget* t = textWindow();
+        ASSERT_NE(t, nullptr);
+        waited = t->isVisible() && static_cast<QLabel*>(t)->text() == "2-3";
+        // After the run, the closing note ("the file is written") is a box of its own: answered.
+        onModal<QMessageBox>([](QMessageBox& b) { b.done(0); });
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+        QApplication::sendEvent(t, &key);
+    });
+    ASSERT_TRUE(w.exportAs("TXT"));
+    EXPECT_TRUE(waited);
+    ASSERT_NE(textWindow(), nullptr);
+    EXPECT_FALSE(textWindow()->isVisible());  // gone with the run, not left on screen
+    EXPECT_TRUE(QFileInfo::exists(qpath(env.work() / "part.TXT")));
+    core::setMessageDrawer(&env.drawer);
+}
+
 TEST(Preview, OpensModallyAndClosesFromItsToolbar) {
     Env env;
     reportUi().showPreview = nullptr;  // the real window
     bool seen = false;
     onModal<ZdPreview>([&](ZdPreview& w) {
-        seen = true;
-        EXPECT_TRUE(w.isModal());
-        EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
-        EXPECT_EQ(w.pageCount(), 3);
-        w.toolbar()->button("quitbtn")->click();
+        afterRendering(w, [&] {
+            seen = true;
+            EXPECT_TRUE(w.isModal());
+            EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+            EXPECT_EQ(w.pageCount(), 3);
+            w.toolbar()->button("quitbtn")->click();
+        });
     });
     int nTotpage = 0;
     ASSERT_TRUE(xReport2(*env.session, 3, "rptest", 0, 0, "", nTotpage).ok);
     EXPECT_TRUE(seen);
     EXPECT_EQ(nTotpage, 3);
+}
+
+// The rows of rptest, without the page count in the footer.
+const char* kListLayout = R"([report]
+title = 單據清單
+paper = 100x80
+margins = 5 5 5 5
+
+[detail]
+height = 6
+field x=0 y=0 w=30 h=6 value=tradeno
+field x=30 y=0 w=30 h=6 value=amount format=#,##0.00 align=right
+
+[pagefooter]
+height = 7
+text x=0 y=1 w=90 h=5 "PAGE {page}"
+)";
+
+TEST(Preview, TheFirstPageShowsBeforeTheOthersAndTheLayingOutCanBeStopped) {
+    Env env;
+    hdtest::writeFile(env.work() / "rpt" / "rplist.rpl", QString::fromUtf8(kListLayout));
+    env.session->select("doch");
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped at the first page" : "to the end");
+        ZdPreview w("rplist", *env.session, reportValues({}, 0));
+        w.resize(1024, 768);
+        w.show();
+        int shown = 0;
+        QObject::connect(&w, &ZdPreview::firstPageShown, &w, [&] {
+            ++shown;
+            EXPECT_EQ(w.renderedPages(), 1);
+            EXPECT_TRUE(w.rendering());
+            EXPECT_EQ(w.currentPage(), 1);
+            EXPECT_TRUE(w.statusLabel()->text().contains(QString::fromUtf8("已整理 1 頁")))
+                << w.statusLabel()->text().toStdString();
+            // Paging works meanwhile; printing and exports wait for the pages.
+            EXPECT_TRUE(w.toolbar()->button("nextbtn")->isEnabled());
+            for (const char* b : {"printbtn", "Command3", "Command5", "Command6", "Command1"})
+                EXPECT_FALSE(w.toolbar()->button(b)->isEnabled()) << b;
+            QPushButton* stopButton = w.findChild<QPushButton*>("stopbtn");
+            ASSERT_TRUE(stopButton && stopButton->isVisible());
+            EXPECT_TRUE(w.grab().save(shot("report-preview-rendering.png")));
+            if (stop) stopButton->click();
+        });
+        w.startRendering();
+        EXPECT_EQ(shown, 1);
+        EXPECT_FALSE(w.rendering());
+        EXPECT_EQ(w.renderComplete(), !stop);
+        EXPECT_EQ(w.pageCount(), stop ? 1 : 2);
+        EXPECT_TRUE(w.renderError().isEmpty());
+        EXPECT_EQ(w.statusLabel()->text().contains(QString::fromUtf8("整理已停止")), stop);
+        EXPECT_FALSE(w.findChild<QPushButton*>("stopbtn")->isVisible());
+        EXPECT_TRUE(w.toolbar()->button("Command3")->isEnabled());
+        EXPECT_EQ(env.doch().recno(), 1);
+    }
+}
+
+TEST(Preview, ClosedWhileLayingOutLeavesTheCountOfThePagesLaidOut) {
+    Env env;
+    hdtest::writeFile(env.work() / "rpt" / "rplist.rpl", QString::fromUtf8(kListLayout));
+    reportUi().showPreview = [](ZdPreview& w) {
+        QObject::connect(&w, &ZdPreview::firstPageShown, &w,
+                         [&w] { w.toolbar()->button("quitbtn")->click(); });
+        w.run();
+        EXPECT_FALSE(w.renderComplete());
+    };
+    int nTotpage = -1;
+    ASSERT_TRUE(xReport2(*env.session, 3, "rplist", 0, 0, "", nTotpage).ok);
+    EXPECT_EQ(nTotpage, 1);
+    // Left to the end, the window's own run gives the count: no count is made before it.
+    int counting = 0;
+    reportUi().progressStep = [&](ReportProgress&, const report::RenderProgress& p) {
+        counting += p.counting;
+    };
+    reportUi().showPreview = [](ZdPreview& w) { w.finishRendering(); };
+    nTotpage = -1;
+    ASSERT_TRUE(xReport2(*env.session, 3, "rplist", 0, 0, "", nTotpage).ok);
+    EXPECT_EQ(nTotpage, 2);
+    EXPECT_EQ(counting, 0);
 }
 
 TEST(Preview, ExportDialog) {
@@ -833,7 +981,7 @@ TEST(Preview, ExportDialog) {
         const char* fileName;  // from "output"
     };
     const Case cases[] = {
-        {"XLS", "Excel", "output.xlsx"}, {"PDF", "PDF", "output.PDF"},   {"HTML", "HTML", "output.HTML"},
+        {"XLS", "Excel", "output.xlsx"}, {"PDF", "PDF", "output.PDF"},      {"HTML", "HTML", "output.HTML"},
         {"DOC", "Word", "output.DOC"},   {"XFF", "XFF File", "output.XFF"}, {"TXT", "TXT", "output.TXT"},
         {"JPG", "JPG", "output.JPG"},
     };
@@ -875,14 +1023,125 @@ TEST(Preview, ExportDialog) {
     EXPECT_TRUE(o.cOutputFile.isEmpty());
 }
 
+// ================================================================ long runs: progress and cancel
+
+// Presses the progress window's own Cancel button at the step `at` (1 the first) of the run.
+void cancelAt(int at, int* steps = nullptr) {
+    auto n = std::make_shared<int>(0);
+    reportUi().progressStep = [n, at, steps](ReportProgress& p, const report::RenderProgress&) {
+        if (steps) ++*steps;
+        if (++*n != at) return;
+        QDialog* w = p.showWindow();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->isModal());
+        auto* b = w->findChild<QPushButton*>("cancelbtn");
+        ASSERT_NE(b, nullptr);
+        EXPECT_GE(b->height(), kTouchKey);
+        b->click();
+    };
+}
+
+TEST(LongRuns, APrintIsCancelledFromItsProgressWindow) {
+    struct Case {
+        const char* what;
+        int at;  // the step pressed: the count's first page, or the print's
+    };
+    for (const Case c : {Case{"while counting", 1}, Case{"while printing", 4}}) {
+        SCOPED_TRACE(c.what);
+        Env env;
+        cancelAt(c.at);
+        int nTotpage = -1;
+        const ReportResult r = xReport2(*env.session, 1, "rptest", 0, 0, "", nTotpage);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_TRUE(env.drawer.asked.empty());         // nothing to say: the user asked for it
+        EXPECT_FALSE(QFileInfo::exists(env.printed));  // the job is given up, not printed in part
+        EXPECT_EQ(env.doch().recno(), 1);
+        EXPECT_EQ(env.progress, QStringList{QString::fromUtf8("報表資料整理中,請稍後!....")});
+    }
+}
+
+TEST(LongRuns, TheProgressWindowShowsRowsAndPages) {
+    Env env;
+    bool looked = false;
+    reportUi().progressStep = [&](ReportProgress& p, const report::RenderProgress& step) {
+        if (step.counting || step.pages != 2 || looked) return;
+        looked = true;
+        p.setTotalPages(3);
+        QDialog* w = p.showWindow();
+        p.update(step);  // brought up to date at once
+        QApplication::processEvents();
+        EXPECT_TRUE(w->findChild<QLabel*>("whatlabel")->text().contains(QString::fromUtf8("報表資料整理中")));
+        EXPECT_TRUE(
+            w->findChild<QLabel*>("countlabel")->text().contains(QString::fromUtf8("已整理 2 頁 / 3")))
+            << w->findChild<QLabel*>("countlabel")->text().toStdString();
+        EXPECT_TRUE(w->grab().save(shot("report-progress.png")));
+    };
+    int nTotpage = -1;
+    ASSERT_TRUE(xReport2(*env.session, 1, "rptest", 0, 0, "", nTotpage).ok);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(hdtest::pdfPages(env.printed), 3);
+}
+
+TEST(LongRuns, ALayoutWithoutTheCountIsCountedByItsOwnRun) {
+    Env env;
+    hdtest::writeFile(env.work() / "rpt" / "rplist.rpl", QString::fromUtf8(kListLayout));
+    int counting = 0, steps = 0;
+    reportUi().progressStep = [&](ReportProgress&, const report::RenderProgress& p) {
+        ++steps;
+        counting += p.counting;
+    };
+    int nTotpage = -1;
+    ASSERT_TRUE(xReport2(*env.session, 1, "rplist", 2, 2, "", nTotpage).ok);
+    EXPECT_EQ(counting, 0);  // one run: the print
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(nTotpage, 2);  // all pages counted, though only page 2 is printed
+    const QStringList pages = pdfPagesText(env.printed);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("PAGE 2"));
+}
+
+TEST(LongRuns, CancelledExportsLeaveNoFile) {
+    Env env;
+    db::Cursor& c = env.doch();
+    for (int i = 21; i <= 700; ++i) {  // enough rows for the row-by-row exports to report progress
+        c.appendBlank();
+        c.replace("tradeno", db::Value(QString("B%1").arg(i, 4, 10, QChar('0')).toStdString()));
+    }
+    c.goTop();
+    // The raw data of a window without an export program.
+    env.drawer.answers = {core::kYes};
+    cancelAt(1);
+    ReportResult r = xReport2(*env.session, 6, "rptest", 0, 0, "ex_none");
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_TRUE(env.tempFiles().isEmpty()) << env.tempFiles().join(",").toStdString();
+    EXPECT_TRUE(env.opened.empty());
+    // The spreadsheet list.
+    cancelAt(1);
+    const report::ListResult l = eprint(*env.session, listSpec());
+    EXPECT_FALSE(l.ok);
+    EXPECT_TRUE(env.tempFiles().isEmpty()) << env.tempFiles().join(",").toStdString();
+    EXPECT_TRUE(env.opened.empty());
+    // The preview's export, at its second page.
+    env.session->select("doch");
+    ZdPreview w("rptest", *env.session, reportValues({}, 3));
+    reportUi().askExportOptions = [](CusOptions& o, const QString&) { o.cOutputFile = "cut.PDF"; };
+    cancelAt(2);
+    EXPECT_FALSE(w.exportAs("PDF"));
+    EXPECT_FALSE(QFileInfo::exists(qpath(env.work() / "cut.PDF")));
+    env.drawer.asked.erase(env.drawer.asked.begin(),
+                           env.drawer.asked.begin() + 1);  // the raw data's question
+    EXPECT_TRUE(env.drawer.asked.empty());
+}
+
 // ================================================================ export kind 6
 
 TEST(Dispatch, ExportProgramOrRawDataOrANewProgram) {
     struct Case {
         const char* what;
-        bool program;   // prg/ex_pctm.prg exists
-        bool runner;    // site scripts can be run
-        bool templ;     // prg/stdrptexport.* exists
+        bool program;  // prg/ex_pctm.prg exists
+        bool runner;   // site scripts can be run
+        bool templ;    // prg/stdrptexport.* exists
         std::deque<int> answers;
         const char* csvOrFiles;  // "csv": the raw data; "made": new program files; "": nothing
         bool ran;
@@ -938,7 +1197,8 @@ TEST(Dispatch, ExportProgramOrRawDataOrANewProgram) {
             EXPECT_EQ(env.opened[0].request.gridMode, 1);
             EXPECT_TRUE(env.opened[0].path.endsWith(".csv"));
             EXPECT_TRUE(env.opened[0].path.startsWith(qpath(env.g().tempDir())));
-            const QStringList lines = readAll(env.opened[0].path).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+            const QStringList lines =
+                readAll(env.opened[0].path).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
             ASSERT_EQ(lines.size(), 21);
             EXPECT_TRUE(lines[0].startsWith("tradeno,tradedate,ctmno,amount"));
             EXPECT_TRUE(lines[1].startsWith("A001,"));
@@ -1125,7 +1385,8 @@ TEST(SpreadsheetList, TitleBlockFromTheSettingsAndRowsFromTheCurrentRow) {
     const auto x = hdtest::readXlsx(l.path);
     EXPECT_EQ(x.text("B1"), QString::fromUtf8("示範遊樂館"));
     EXPECT_EQ(x.text("B2"), QString::fromUtf8("台北市中山路1號     TEL:02-1234567     FAX:02-7654321"));
-    EXPECT_EQ(x.text("A3"), QString::fromUtf8("列印日期:") + QString::fromStdString(env.g().showDate(env.g()._xtoday)) +
+    EXPECT_EQ(x.text("A3"), QString::fromUtf8("列印日期:") +
+                                QString::fromStdString(env.g().showDate(env.g()._xtoday)) +
                                 QString::fromUtf8("/頁次:1"));
     EXPECT_EQ(x.text("B4"), QString::fromUtf8("單據金額清單"));
     EXPECT_EQ(x.text("A5"), QString::fromUtf8("單號"));
@@ -1163,8 +1424,8 @@ TEST(PageSetup, ListsTheChoiceInCsResult) {
     EXPECT_FALSE(s.used("csResult"));  // cancelled: no cursor
 
     reportUi().pageSetupDialog = [](QPrinter& p) {
-        p.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 15, 10, 20),
-                                    QPageLayout::Millimeter));
+        p.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                    QMarginsF(12, 15, 10, 20), QPageLayout::Millimeter));
         p.setCopyCount(2);
         return true;
     };

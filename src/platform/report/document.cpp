@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cstring>
 
 #include "platform/report/painter.h"
 
@@ -20,8 +21,7 @@ constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 
 enum Flags : quint8 { Bold = 1, Italic = 2, Underline = 4, Wrap = 8, Border = 16, KeepAspect = 32 };
 
-void writeItem(QDataStream& s, const PageItem& it, int image) {
-    s << static_cast<quint8>(it.kind) << it.rect << it.text << it.font.family << it.font.size;
+quint8 flagsOf(const PageItem& it) {
     quint8 f = 0;
     if (it.font.bold) f |= Bold;
     if (it.font.italic) f |= Italic;
@@ -29,9 +29,24 @@ void writeItem(QDataStream& s, const PageItem& it, int image) {
     if (it.wrap) f |= Wrap;
     if (it.border) f |= Border;
     if (it.keepAspect) f |= KeepAspect;
-    s << f << static_cast<quint8>(it.align) << static_cast<quint8>(it.valign) << static_cast<quint32>(it.color.rgba())
-      << static_cast<quint8>(it.fill.isValid()) << static_cast<quint32>(it.fill.rgba()) << it.pen
-      << static_cast<qint32>(image) << static_cast<quint32>(it.bars.size());
+    return f;
+}
+
+void setFlags(PageItem& it, quint8 f) {
+    it.font.bold = f & Bold;
+    it.font.italic = f & Italic;
+    it.font.underline = f & Underline;
+    it.wrap = f & Wrap;
+    it.border = f & Border;
+    it.keepAspect = f & KeepAspect;
+}
+
+void writeItem(QDataStream& s, const PageItem& it, int image) {
+    s << static_cast<quint8>(it.kind) << it.rect << it.text << it.font.family << it.font.size;
+    s << flagsOf(it) << static_cast<quint8>(it.align) << static_cast<quint8>(it.valign)
+      << static_cast<quint32>(it.color.rgba()) << static_cast<quint8>(it.fill.isValid())
+      << static_cast<quint32>(it.fill.rgba()) << it.pen << static_cast<qint32>(image)
+      << static_cast<quint32>(it.bars.size());
     for (const QRectF& b : it.bars) s << b;
 }
 
@@ -39,23 +54,19 @@ bool readItem(QDataStream& s, PageItem& it, const std::vector<QImage>& images) {
     quint8 kind = 0, f = 0, align = 0, valign = 0, hasFill = 0;
     quint32 color = 0, fill = 0, bars = 0;
     qint32 image = -1;
-    s >> kind >> it.rect >> it.text >> it.font.family >> it.font.size >> f >> align >> valign >> color >> hasFill >>
-        fill >> it.pen >> image >> bars;
-    if (s.status() != QDataStream::Ok || kind > static_cast<quint8>(PageItem::Kind::Bars) || align > 2 || valign > 2 ||
-        bars > kMaxCount)
+    s >> kind >> it.rect >> it.text >> it.font.family >> it.font.size >> f >> align >> valign >> color >>
+        hasFill >> fill >> it.pen >> image >> bars;
+    if (s.status() != QDataStream::Ok || kind > static_cast<quint8>(PageItem::Kind::Bars) || align > 2 ||
+        valign > 2 || bars > kMaxCount)
         return false;
     it.kind = static_cast<PageItem::Kind>(kind);
-    it.font.bold = f & Bold;
-    it.font.italic = f & Italic;
-    it.font.underline = f & Underline;
-    it.wrap = f & Wrap;
-    it.border = f & Border;
-    it.keepAspect = f & KeepAspect;
+    setFlags(it, f);
     it.align = static_cast<HAlign>(align);
     it.valign = static_cast<VAlign>(valign);
     it.color = QColor::fromRgba(color);
     it.fill = hasFill ? QColor::fromRgba(fill) : QColor();
-    if (image >= 0 && image < static_cast<qint32>(images.size())) it.image = images[static_cast<size_t>(image)];
+    if (image >= 0 && image < static_cast<qint32>(images.size()))
+        it.image = images[static_cast<size_t>(image)];
     it.bars.resize(bars);
     for (auto& b : it.bars) s >> b;
     return s.status() == QDataStream::Ok;
@@ -80,10 +91,70 @@ bool readPage(QDataStream& s, Page& p, const std::vector<QImage>& images) {
     return true;
 }
 
-QString num(double v) { return QString::number(v, 'f', 3); }
+// --- The spool: each page as one block of plain bytes, written and read in one piece.
 
-QString alignName(HAlign a) { return a == HAlign::Left ? "left" : a == HAlign::Center ? "center" : "right"; }
-QString valignName(VAlign a) { return a == VAlign::Top ? "top" : a == VAlign::Middle ? "middle" : "bottom"; }
+template <class T>
+void put(QByteArray& b, T v) {
+    b.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+void putText(QByteArray& b, const QString& t) {
+    put<quint32>(b, static_cast<quint32>(t.size()));
+    b.append(reinterpret_cast<const char*>(t.constData()), t.size() * static_cast<qsizetype>(sizeof(QChar)));
+}
+void putRect(QByteArray& b, const QRectF& r) {
+    put(b, r.x());
+    put(b, r.y());
+    put(b, r.width());
+    put(b, r.height());
+}
+
+class SpoolReader {
+public:
+    explicit SpoolReader(const QByteArray& b) : p_(b.constData()), end_(b.constData() + b.size()) {}
+    bool ok() const { return ok_; }
+    template <class T>
+    T get() {
+        T v{};
+        if (end_ - p_ < static_cast<qptrdiff>(sizeof v)) {
+            ok_ = false;
+            return v;
+        }
+        std::memcpy(&v, p_, sizeof v);
+        p_ += sizeof v;
+        return v;
+    }
+    QString text() {
+        const quint32 n = get<quint32>();
+        const qptrdiff bytes = static_cast<qptrdiff>(n) * static_cast<qptrdiff>(sizeof(QChar));
+        if (!ok_ || end_ - p_ < bytes) {
+            ok_ = false;
+            return {};
+        }
+        QString t(reinterpret_cast<const QChar*>(p_), static_cast<qsizetype>(n));
+        p_ += bytes;
+        return t;
+    }
+    QRectF rect() {
+        const double x = get<double>(), y = get<double>(), w = get<double>(), h = get<double>();
+        return {x, y, w, h};
+    }
+
+private:
+    const char* p_;
+    const char* end_;
+    bool ok_ = true;
+};
+
+QString num(double v) {
+    return QString::number(v, 'f', 3);
+}
+
+QString alignName(HAlign a) {
+    return a == HAlign::Left ? "left" : a == HAlign::Center ? "center" : "right";
+}
+QString valignName(VAlign a) {
+    return a == VAlign::Top ? "top" : a == VAlign::Middle ? "middle" : "bottom";
+}
 
 }  // namespace
 
@@ -105,16 +176,21 @@ private:
     ReportDocument& doc_;
 };
 
-std::unique_ptr<PageSink> makeDocumentSink(ReportDocument& document) { return std::make_unique<DocumentSink>(document); }
+std::unique_ptr<PageSink> makeDocumentSink(ReportDocument& document) {
+    return std::make_unique<DocumentSink>(document);
+}
 
 ReportDocument::ReportDocument() : spool_(QDir::tempPath() + "/hdreport-XXXXXX.spool") {}
 ReportDocument::~ReportDocument() = default;
 
 void ReportDocument::clear() {
     offsets_.clear();
+    sizes_.clear();
     end_ = 0;
     images_.clear();
     imageKeys_.clear();
+    families_.clear();
+    familyKeys_.clear();
     if (spool_.isOpen()) spool_.resize(0);
 }
 
@@ -134,24 +210,90 @@ int ReportDocument::imageIndex(const QImage& image) {
 
 bool ReportDocument::append(const Page& page) {
     if (!openSpool()) return false;
-    if (!spool_.seek(end_)) return false;
-    QDataStream s(&spool_);
-    s.setVersion(kStreamVersion);
-    writePage(s, page, [this](const QImage& img) { return imageIndex(img); });
-    if (s.status() != QDataStream::Ok) return false;
+    QByteArray& b = buffer_;
+    b.clear();
+    put<qint32>(b, page.number);
+    put(b, page.sizeMm.width());
+    put(b, page.sizeMm.height());
+    put<quint32>(b, static_cast<quint32>(page.items.size()));
+    for (const PageItem& it : page.items) {
+        quint16 family = 0;
+        auto f = familyKeys_.constFind(it.font.family);
+        if (f != familyKeys_.cend()) {
+            family = *f;
+        } else {
+            family = static_cast<quint16>(families_.size());
+            families_.push_back(it.font.family);
+            familyKeys_.insert(it.font.family, family);
+        }
+        put(b, static_cast<quint8>(it.kind));
+        putRect(b, it.rect);
+        putText(b, it.text);
+        put(b, family);
+        put(b, it.font.size);
+        put(b, flagsOf(it));
+        put(b, static_cast<quint8>(it.align));
+        put(b, static_cast<quint8>(it.valign));
+        put<quint32>(b, it.color.rgba());
+        put<quint8>(b, it.fill.isValid());
+        put<quint32>(b, it.fill.rgba());
+        put(b, it.pen);
+        put<qint32>(b, it.image.isNull() ? -1 : imageIndex(it.image));
+        put<quint32>(b, static_cast<quint32>(it.bars.size()));
+        for (const QRectF& r : it.bars) putRect(b, r);
+    }
+    if (!spool_.seek(end_) || spool_.write(b) != b.size()) return false;
     offsets_.push_back(end_);
-    end_ = spool_.pos();
+    sizes_.push_back(page.sizeMm);
+    end_ += b.size();
     return true;
 }
 
 std::optional<Page> ReportDocument::page(int number) const {
     if (number < 1 || number > pageCount()) return std::nullopt;
-    if (!spool_.seek(offsets_[static_cast<size_t>(number - 1)])) return std::nullopt;
-    QDataStream s(&spool_);
-    s.setVersion(kStreamVersion);
+    const qint64 at = offsets_[static_cast<size_t>(number - 1)];
+    const qint64 to = number < pageCount() ? offsets_[static_cast<size_t>(number)] : end_;
+    if (!spool_.flush() || !spool_.seek(at)) return std::nullopt;
+    const QByteArray bytes = spool_.read(to - at);
+    if (bytes.size() != to - at) return std::nullopt;
+    SpoolReader r(bytes);
     Page p;
-    if (!readPage(s, p, images_)) return std::nullopt;
+    p.number = r.get<qint32>();
+    const double w = r.get<double>(), h = r.get<double>();
+    p.sizeMm = QSizeF(w, h);
+    const quint32 n = r.get<quint32>();
+    if (!r.ok() || n > kMaxCount) return std::nullopt;
+    p.items.resize(n);
+    for (PageItem& it : p.items) {
+        it.kind = static_cast<PageItem::Kind>(r.get<quint8>());
+        it.rect = r.rect();
+        it.text = r.text();
+        const quint16 family = r.get<quint16>();
+        if (family < families_.size()) it.font.family = families_[family];
+        it.font.size = r.get<double>();
+        setFlags(it, r.get<quint8>());
+        it.align = static_cast<HAlign>(r.get<quint8>());
+        it.valign = static_cast<VAlign>(r.get<quint8>());
+        it.color = QColor::fromRgba(r.get<quint32>());
+        const bool hasFill = r.get<quint8>();
+        const quint32 fill = r.get<quint32>();
+        it.fill = hasFill ? QColor::fromRgba(fill) : QColor();
+        it.pen = r.get<double>();
+        const qint32 image = r.get<qint32>();
+        if (image >= 0 && image < static_cast<qint32>(images_.size()))
+            it.image = images_[static_cast<size_t>(image)];
+        const quint32 bars = r.get<quint32>();
+        if (!r.ok() || bars > kMaxCount) return std::nullopt;
+        it.bars.resize(bars);
+        for (QRectF& b : it.bars) b = r.rect();
+    }
+    if (!r.ok()) return std::nullopt;
     return p;
+}
+
+QSizeF ReportDocument::pageSize(int number) const {
+    if (number < 1 || number > pageCount()) return {};
+    return sizes_[static_cast<size_t>(number - 1)];
 }
 
 void ReportDocument::paintPage(int number, QPainter& painter, const QRectF& target) const {
@@ -161,77 +303,74 @@ void ReportDocument::paintPage(int number, QPainter& painter, const QRectF& targ
     pp.paint(painter, *p, target);
 }
 
-RenderResult ReportDocument::replay(PageSink& sink, const PageRange& range) const {
+RenderResult ReportDocument::replay(PageSink& sink, const PageRange& range,
+                                    const ProgressFn& progress) const {
     RenderResult r;
     r.pages = pageCount();
     auto fail = [&](const QString& e) {
         r.ok = false;
         r.error = e;
-        sink.end();
+        sink.abort();
+        for (const QString& f : sink.files) QFile::remove(f);  // nothing half written is left
         return r;
     };
-    if (!sink.begin(title)) return fail(sink.error);
+    if (!sink.begin(title)) {
+        r.ok = false;
+        r.error = sink.error;
+        return r;
+    }
     for (int n = 1; n <= pageCount(); ++n) {
         if (!range.contains(n)) continue;
         auto p = page(n);
         if (!p) return fail(QString("page %1 of the report document cannot be read").arg(n));
         if (!sink.page(*p)) return fail(sink.error);
         ++r.pagesWritten;
+        if (progress && !progress(RenderProgress{false, 0, n})) {
+            r.cancelled = true;
+            return fail("the run was cancelled");
+        }
     }
     if (!sink.end()) return fail(sink.error);
     r.files = sink.files;
+    r.warnings = sink.warnings;
     return r;
 }
 
-RenderResult ReportDocument::print(QPrinter& printer, const PageRange& range) const {
+RenderResult ReportDocument::print(QPrinter& printer, const PageRange& range,
+                                   const ProgressFn& progress) const {
     auto sink = makePrinterSink(printer, false);
-    return replay(*sink, range);
+    return replay(*sink, range, progress);
 }
 
 RenderResult ReportDocument::writePdf(const QString& path, const PageRange& range,
-                                      const PdfProtection& protection) const {
-    if (!protection.requested()) {
-        auto sink = makePdfSink(path);
-        return replay(*sink, range);
-    }
-    RenderResult r;
-    QString why;
-    if (!canProtectPdf(&why)) {
-        r.ok = false;
-        r.error = why;
-        return r;
-    }
-    const QString plain = path + ".plain";
-    {
-        auto sink = makePdfSink(plain);
-        r = replay(*sink, range);
-    }
-    if (r.ok && !protectPdf(plain, path, protection, &why)) {
-        r.ok = false;
-        r.error = why;
-    }
-    QFile::remove(plain);
-    r.files = r.ok ? QStringList{path} : QStringList{};
-    return r;
+                                      const PdfProtection& protection, const ProgressFn& progress) const {
+    if (protection.requested())
+        return writeProtectedPdf(path, protection,
+                                 [&](PageSink& sink) { return replay(sink, range, progress); });
+    auto sink = makePdfSink(path);
+    return replay(*sink, range, progress);
 }
 
 RenderResult ReportDocument::writeImages(const QString& pathPattern, const ImageOptions& options,
-                                         const PageRange& range) const {
+                                         const PageRange& range, const ProgressFn& progress) const {
     auto sink = makeImageSink(pathPattern, options);
-    return replay(*sink, range);
+    return replay(*sink, range, progress);
 }
 
-RenderResult ReportDocument::writeHtml(const QString& path, const HtmlOptions& options, const PageRange& range) const {
+RenderResult ReportDocument::writeHtml(const QString& path, const HtmlOptions& options,
+                                       const PageRange& range, const ProgressFn& progress) const {
     auto sink = makeHtmlSink(path, options);
-    return replay(*sink, range);
+    return replay(*sink, range, progress);
 }
 
-RenderResult ReportDocument::writeText(const QString& path, const TextOptions& options, const PageRange& range) const {
+RenderResult ReportDocument::writeText(const QString& path, const TextOptions& options,
+                                       const PageRange& range, const ProgressFn& progress) const {
     auto sink = makeTextSink(path, options);
-    return replay(*sink, range);
+    return replay(*sink, range, progress);
 }
 
-bool ReportDocument::savePageImage(int number, const QString& path, const ImageOptions& options, QString* error) const {
+bool ReportDocument::savePageImage(int number, const QString& path, const ImageOptions& options,
+                                   QString* error) const {
     auto p = page(number);
     if (!p) {
         if (error) *error = QString("the report document has no page %1").arg(number);
@@ -382,7 +521,8 @@ std::unique_ptr<ReportDocument> ReportDocument::openBinary(QFile& f, QString* er
     auto doc = std::make_unique<ReportDocument>();
     s >> version >> doc->title >> nImages;
     if (s.status() != QDataStream::Ok) return bad("the file is damaged");
-    if (version != kVersion) return bad(QString("version %1 of the report document is not known").arg(version));
+    if (version != kVersion)
+        return bad(QString("version %1 of the report document is not known").arg(version));
     if (nImages > 100000) return bad("the file is damaged");
     for (quint32 i = 0; i < nImages; ++i) {
         QImage img;
@@ -406,10 +546,13 @@ std::unique_ptr<ReportDocument> ReportDocument::openXml(QFile& f, QString* error
     auto doc = std::make_unique<ReportDocument>();
     std::optional<Page> page;
     std::vector<QImage> images;
-    auto d = [&](const QXmlStreamAttributes& a, const char* n) { return a.value(QLatin1String(n)).toDouble(); };
+    auto d = [&](const QXmlStreamAttributes& a, const char* n) {
+        return a.value(QLatin1String(n)).toDouble();
+    };
     auto bad = [&](const QString& why) -> std::unique_ptr<ReportDocument> {
         if (error)
-            *error = QString("%1:%2: %3").arg(QFileInfo(f.fileName()).fileName()).arg(x.lineNumber()).arg(why);
+            *error =
+                QString("%1:%2: %3").arg(QFileInfo(f.fileName()).fileName()).arg(x.lineNumber()).arg(why);
         return nullptr;
     };
     bool root = false;
@@ -463,9 +606,13 @@ std::unique_ptr<ReportDocument> ReportDocument::openXml(QFile& f, QString* error
             it.font.underline = a.value("underline") == QLatin1String("1");
             it.wrap = a.value("wrap") == QLatin1String("1");
             const auto al = a.value("align");
-            it.align = al == QLatin1String("center") ? HAlign::Center : al == QLatin1String("right") ? HAlign::Right : HAlign::Left;
+            it.align = al == QLatin1String("center")  ? HAlign::Center
+                       : al == QLatin1String("right") ? HAlign::Right
+                                                      : HAlign::Left;
             const auto va = a.value("valign");
-            it.valign = va == QLatin1String("top") ? VAlign::Top : va == QLatin1String("bottom") ? VAlign::Bottom : VAlign::Middle;
+            it.valign = va == QLatin1String("top")      ? VAlign::Top
+                        : va == QLatin1String("bottom") ? VAlign::Bottom
+                                                        : VAlign::Middle;
             it.text = x.readElementText();
         } else if (name == QLatin1String("line")) {
             it.kind = PageItem::Kind::Line;

@@ -31,20 +31,25 @@ public:
     bool append(const Page& page);  // false when the spool cannot be written
     int pageCount() const { return static_cast<int>(offsets_.size()); }
     std::optional<Page> page(int number) const;  // 1-based
+    QSizeF pageSize(int number) const;           // without reading the page; empty when none
 
     // Draws page `number` scaled into `target` (device pixels).
     void paintPage(int number, QPainter& painter, const QRectF& target) const;
     // Saves one page as a picture (PNG, JPG, TIFF …).
     bool savePageImage(int number, const QString& path, const ImageOptions& options, QString* error) const;
 
-    // The pages of the range into a sink (for outputs this class has no function for).
-    RenderResult replay(PageSink& sink, const PageRange& range = {}) const;
-    RenderResult print(QPrinter& printer, const PageRange& range = {}) const;
-    RenderResult writePdf(const QString& path, const PageRange& range = {}, const PdfProtection& protection = {}) const;
+    // The pages of the range into a sink (for outputs this class has no function for). The
+    // progress is called after each page; false stops (cancelled).
+    RenderResult replay(PageSink& sink, const PageRange& range = {}, const ProgressFn& progress = {}) const;
+    RenderResult print(QPrinter& printer, const PageRange& range = {}, const ProgressFn& progress = {}) const;
+    RenderResult writePdf(const QString& path, const PageRange& range = {},
+                          const PdfProtection& protection = {}, const ProgressFn& progress = {}) const;
     RenderResult writeImages(const QString& pathPattern, const ImageOptions& options = {},
-                             const PageRange& range = {}) const;
-    RenderResult writeHtml(const QString& path, const HtmlOptions& options = {}, const PageRange& range = {}) const;
-    RenderResult writeText(const QString& path, const TextOptions& options = {}, const PageRange& range = {}) const;
+                             const PageRange& range = {}, const ProgressFn& progress = {}) const;
+    RenderResult writeHtml(const QString& path, const HtmlOptions& options = {}, const PageRange& range = {},
+                           const ProgressFn& progress = {}) const;
+    RenderResult writeText(const QString& path, const TextOptions& options = {}, const PageRange& range = {},
+                           const ProgressFn& progress = {}) const;
 
     // Report document files. open() takes either form, by its content.
     bool save(const QString& path, QString* error) const;
@@ -60,7 +65,12 @@ private:
 
     mutable QTemporaryFile spool_;
     std::vector<qint64> offsets_;
+    std::vector<QSizeF> sizes_;
     qint64 end_ = 0;
+    // The spool's own compact form (not the file format): texts and families as they are in memory.
+    std::vector<QString> families_;
+    QHash<QString, quint16> familyKeys_;
+    QByteArray buffer_;
     std::vector<QImage> images_;
     QHash<qint64, int> imageKeys_;
 };

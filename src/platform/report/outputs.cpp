@@ -1,18 +1,19 @@
 #include "platform/report/outputs.h"
 
+#include <xlsxwriter.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QTextStream>
-
-#include <xlsxwriter.h>
-
 #include <cmath>
 
 #include "platform/report/document.h"
 #include "platform/report/painter.h"
+#include "platform/report/pdf_text.h"
 #include "platform/text/cp950.h"
 
 namespace hd::report {
@@ -30,7 +31,8 @@ QPageLayout pageLayoutForSize(const QSizeF& sizeMm) {
                        QPageLayout::Millimeter);
 }
 
-// Pages drawn on a paged device: a PDF writer or a printer.
+// Pages drawn on a paged device: a PDF writer or a printer. Where the device writes a PDF, the
+// texts drawn are noted for the mending of its text maps (pdf_text.h).
 class PaintSink : public PageSink {
 public:
     PaintSink(QPagedPaintDevice* device, bool setLayout) : dev_(device), setLayout_(setLayout) {}
@@ -51,6 +53,9 @@ public:
         }
         size_ = pg.sizeMm;
         pp_.paint(painter_, pg, dev_->logicalDpiX(), dev_->logicalDpiY());
+        if (pdfText_)
+            for (const PageItem& it : pg.items)
+                if (it.kind == PageItem::Kind::Text) drawn_.add(it.font, it.text);
         return true;
     }
     bool end() override {
@@ -59,8 +64,15 @@ public:
     }
 
 protected:
+    // After the PDF at `path` is closed: its text maps say what was drawn.
+    void mendText(const QString& path) {
+        QString why;
+        if (!drawn_.empty() && !mendPdfTextMaps(path, drawn_.corrections(), &why)) warnings << why;
+    }
     QPagedPaintDevice* dev_;
     bool setLayout_;
+    bool pdfText_ = false;
+    DrawnText drawn_;
     QPainter painter_;
     PagePainter pp_;
     bool started_ = false;
@@ -69,10 +81,20 @@ protected:
 
 class PdfSink : public PaintSink {
 public:
-    explicit PdfSink(const QString& path) : PaintSink(nullptr, true), path_(path) {}
+    // `privateFile`: readable by this user alone from its first byte (mode 0600).
+    PdfSink(const QString& path, bool privateFile = false)
+        : PaintSink(nullptr, true), path_(path), private_(privateFile) {
+        pdfText_ = true;
+    }
     bool begin(const QString& title) override {
-        QFile::remove(path_);
-        writer_ = std::make_unique<QPdfWriter>(path_);
+        if (!private_) QFile::remove(path_);  // a new file, with the folder's usual permissions
+        file_.setFileName(path_);
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            (private_ && !file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))) {
+            error = QString("the PDF %1 cannot be written: %2").arg(path_, file_.errorString());
+            return false;
+        }
+        writer_ = std::make_unique<QPdfWriter>(&file_);
         writer_->setResolution(600);
         writer_->setCreator("hourdesk");
         writer_->setTitle(title);
@@ -81,6 +103,7 @@ public:
         return true;
     }
     bool end() override {
+        if (!writer_) return true;
         if (!started_) {  // no page in the range: still a valid file with one empty page
             Page blank;
             blank.sizeMm = QSizeF(210, 297);
@@ -88,26 +111,54 @@ public:
         }
         const bool ok = PaintSink::end();
         writer_.reset();
-        if (!ok || !QFileInfo::exists(path_)) {
+        const bool written = ok && file_.error() == QFileDevice::NoError && file_.flush();
+        file_.close();
+        if (!written) {
             error = QString("the PDF %1 cannot be written").arg(path_);
             return false;
         }
+        mendText(path_);
         files << path_;
         return true;
+    }
+    void abort() override {
+        if (started_) painter_.end();
+        writer_.reset();
+        file_.close();
+        QFile::remove(path_);
     }
 
 private:
     QString path_;
+    bool private_;
+    QFile file_;
     std::unique_ptr<QPdfWriter> writer_;
 };
 
 class PrinterSink : public PaintSink {
 public:
-    PrinterSink(QPrinter& printer, bool keepPaper) : PaintSink(&printer, !keepPaper) { printer.setFullPage(true); }
+    PrinterSink(QPrinter& printer, bool keepPaper) : PaintSink(&printer, !keepPaper), printer_(printer) {
+        printer.setFullPage(true);
+        pdfText_ = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    }
     bool begin(const QString& title) override {
-        if (static_cast<QPrinter*>(dev_)->docName().isEmpty()) static_cast<QPrinter*>(dev_)->setDocName(title);
+        if (printer_.docName().isEmpty()) printer_.setDocName(title);
         return true;
     }
+    bool end() override {
+        if (!PaintSink::end()) return false;
+        if (started_ && pdfText_) mendText(printer_.outputFileName());
+        return true;
+    }
+    void abort() override {  // the job is cancelled, not printed in part
+        if (!started_) return;
+        printer_.abort();
+        if (painter_.isActive()) painter_.end();
+        if (pdfText_) QFile::remove(printer_.outputFileName());  // a printer into a file: no part of it
+    }
+
+private:
+    QPrinter& printer_;
 };
 
 class ImageSink : public PageSink {
@@ -117,7 +168,8 @@ public:
         const QImage img = pageImage(pg, opt_.dpi);
         const QString path = pagePath(pattern_, pg.number);
         if (!img.save(path, opt_.format.constData(), opt_.quality)) {
-            error = QString("the picture %1 cannot be written (format %2)").arg(path, QString::fromLatin1(opt_.format));
+            error = QString("the picture %1 cannot be written (format %2)")
+                        .arg(path, QString::fromLatin1(opt_.format));
             return false;
         }
         files << path;
@@ -129,9 +181,15 @@ private:
     ImageOptions opt_;
 };
 
-QString esc(const QString& s) { return s.toHtmlEscaped(); }
-QString mm(double v) { return QString::number(v, 'f', 2) + "mm"; }
-QString n2(double v) { return QString::number(v, 'f', 2); }
+QString esc(const QString& s) {
+    return s.toHtmlEscaped();
+}
+QString mm(double v) {
+    return QString::number(v, 'f', 2) + "mm";
+}
+QString n2(double v) {
+    return QString::number(v, 'f', 2);
+}
 
 class HtmlSink : public PageSink {
 public:
@@ -158,10 +216,12 @@ private:
         }
         out_.setDevice(&file_);
         out_.setEncoding(QStringConverter::Utf8);
-        out_ << "<!DOCTYPE html>\n<html lang=\"zh-Hant\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << esc(title_)
+        out_ << "<!DOCTYPE html>\n<html lang=\"zh-Hant\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
+             << esc(title_)
              << "</title>\n<style>\n"
                 "body{margin:0;background:#e8e8e8}\n"
-                ".page{position:relative;margin:8mm auto;background:#fff;overflow:hidden;box-shadow:0 0 3px #888}\n"
+                ".page{position:relative;margin:8mm auto;background:#fff;overflow:hidden;box-shadow:0 0 3px "
+                "#888}\n"
                 ".page>div{position:absolute;overflow:hidden;white-space:pre;line-height:1.15;display:flex}\n"
                 ".page>svg,.page>img{position:absolute}\n"
                 "@media print{body{background:none}.page{margin:0;box-shadow:none;break-after:page}}\n"
@@ -199,12 +259,16 @@ private:
             const QRectF& r = it.rect;
             switch (it.kind) {
                 case PageItem::Kind::Line:
-                    svg += QString("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/>")
-                               .arg(n2(r.left()), n2(r.top()), n2(r.right()), n2(r.bottom()), it.color.name(), n2(it.pen));
+                    svg += QString(
+                               "<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" "
+                               "stroke-width=\"%6\"/>")
+                               .arg(n2(r.left()), n2(r.top()), n2(r.right()), n2(r.bottom()), it.color.name(),
+                                    n2(it.pen));
                     break;
                 case PageItem::Kind::Box:
-                    svg += QString("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\" stroke=\"%6\" "
-                                   "stroke-width=\"%7\"/>")
+                    svg += QString(
+                               "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\" stroke=\"%6\" "
+                               "stroke-width=\"%7\"/>")
                                .arg(n2(r.left()), n2(r.top()), n2(r.width()), n2(r.height()),
                                     it.fill.isValid() ? it.fill.name() : QString("none"),
                                     it.pen > 0 ? it.color.name() : QString("none"), n2(it.pen));
@@ -212,36 +276,50 @@ private:
                 case PageItem::Kind::Bars: {
                     QString d;
                     for (const auto& b : it.bars)
-                        d += QString("M%1 %2h%3v%4h-%3z").arg(QString::number(b.left(), 'f', 3), QString::number(b.top(), 'f', 3),
-                                                              QString::number(b.width(), 'f', 3),
-                                                              QString::number(b.height(), 'f', 3));
+                        d +=
+                            QString("M%1 %2h%3v%4h-%3z")
+                                .arg(QString::number(b.left(), 'f', 3), QString::number(b.top(), 'f', 3),
+                                     QString::number(b.width(), 'f', 3), QString::number(b.height(), 'f', 3));
                     svg += QString("<path fill=\"%1\" d=\"%2\"/>").arg(it.color.name(), d);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         if (!svg.isEmpty())
-            out_ << "<svg style=\"left:0;top:0\" width=\"" << mm(s.width()) << "\" height=\"" << mm(s.height())
-                 << "\" viewBox=\"0 0 " << n2(s.width()) << ' ' << n2(s.height()) << "\">" << svg << "</svg>\n";
+            out_ << "<svg style=\"left:0;top:0\" width=\"" << mm(s.width()) << "\" height=\""
+                 << mm(s.height()) << "\" viewBox=\"0 0 " << n2(s.width()) << ' ' << n2(s.height()) << "\">"
+                 << svg << "</svg>\n";
         for (const auto& it : pg.items) {
             const QRectF& r = it.rect;
             const QString box = QString("left:%1;top:%2;width:%3;height:%4")
                                     .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()));
-            const QString border = it.border ? QString(";border:%1 solid %2;box-sizing:border-box").arg(mm(it.pen), it.color.name()) : QString();
+            const QString border =
+                it.border
+                    ? QString(";border:%1 solid %2;box-sizing:border-box").arg(mm(it.pen), it.color.name())
+                    : QString();
             if (it.kind == PageItem::Kind::Image && !it.image.isNull()) {
-                out_ << "<img style=\"" << box << ";object-fit:" << (it.keepAspect ? "contain" : "fill") << border
-                     << "\" src=\"" << imageData(it.image) << "\" alt=\"\">\n";
+                out_ << "<img style=\"" << box << ";object-fit:" << (it.keepAspect ? "contain" : "fill")
+                     << border << "\" src=\"" << imageData(it.image) << "\" alt=\"\">\n";
             } else if (it.kind == PageItem::Kind::Text) {
-                const char* jc = it.align == HAlign::Left ? "flex-start" : it.align == HAlign::Center ? "center" : "flex-end";
-                const char* ai = it.valign == VAlign::Top ? "flex-start" : it.valign == VAlign::Middle ? "center" : "flex-end";
-                QString font = QString("%1%2%3pt '%4','%5',sans-serif")
-                                   .arg(it.font.italic ? "italic " : "", it.font.bold ? "bold " : "", n2(it.font.size),
-                                        QString(it.font.family).remove('\''), kDefaultFontFamily);
-                out_ << "<div style=\"" << box << ";font:" << font << ";justify-content:" << jc << ";align-items:" << ai
-                     << ";color:" << it.color.name() << (it.wrap ? ";white-space:pre-wrap" : "")
+                const char* jc = it.align == HAlign::Left     ? "flex-start"
+                                 : it.align == HAlign::Center ? "center"
+                                                              : "flex-end";
+                const char* ai = it.valign == VAlign::Top      ? "flex-start"
+                                 : it.valign == VAlign::Middle ? "center"
+                                                               : "flex-end";
+                QString font =
+                    QString("%1%2%3pt '%4','%5',sans-serif")
+                        .arg(it.font.italic ? "italic " : "", it.font.bold ? "bold " : "", n2(it.font.size),
+                             QString(it.font.family).remove('\''), kDefaultFontFamily);
+                out_ << "<div style=\"" << box << ";font:" << font << ";justify-content:" << jc
+                     << ";align-items:" << ai << ";color:" << it.color.name()
+                     << (it.wrap ? ";white-space:pre-wrap" : "")
                      << (it.font.underline ? ";text-decoration:underline" : "")
-                     << (it.align == HAlign::Right ? ";text-align:right" : it.align == HAlign::Center ? ";text-align:center" : "")
+                     << (it.align == HAlign::Right    ? ";text-align:right"
+                         : it.align == HAlign::Center ? ";text-align:center"
+                                                      : "")
                      << border << "\">" << esc(it.text) << "</div>\n";
             }
         }
@@ -296,7 +374,7 @@ public:
             if (texts.empty()) left_ = 0;
         }
         constexpr double kPlace = 25.4 / 72 * 10 / 2;  // a half-width place of 10-point text, in mm
-        constexpr double kLine = 5.0;                   // mm per blank line kept
+        constexpr double kLine = 5.0;                  // mm per blank line kept
         size_t i = 0;
         double lastCy = -1;
         while (i < texts.size()) {
@@ -307,8 +385,9 @@ public:
             while (j < texts.size() && texts[j].cy - cy <= tol) ++j;
             std::vector<const PageItem*> line;
             for (size_t k = i; k < j; ++k) line.push_back(texts[k].it);
-            std::stable_sort(line.begin(), line.end(),
-                             [](const PageItem* a, const PageItem* b) { return a->rect.left() < b->rect.left(); });
+            std::stable_sort(line.begin(), line.end(), [](const PageItem* a, const PageItem* b) {
+                return a->rect.left() < b->rect.left();
+            });
             if (lastCy >= 0) {
                 const int blanks = std::clamp(static_cast<int>((cy - lastCy) / kLine) - 1, 0, 2);
                 for (int b = 0; b < blanks; ++b) write(eol);
@@ -320,10 +399,12 @@ public:
                 s.replace('\n', ' ');
                 const std::string u = s.toStdString();
                 const int w = cp950::width(u);
-                const double x0 = (it->rect.left() - left_) / kPlace, x1 = (it->rect.right() - left_) / kPlace;
-                int start = it->align == HAlign::Left     ? static_cast<int>(std::lround(x0))
-                            : it->align == HAlign::Right  ? static_cast<int>(std::lround(x1)) - w
-                                                          : static_cast<int>(std::lround((x0 + x1) / 2)) - w / 2;
+                const double x0 = (it->rect.left() - left_) / kPlace,
+                             x1 = (it->rect.right() - left_) / kPlace;
+                int start = it->align == HAlign::Left ? static_cast<int>(std::lround(x0))
+                            : it->align == HAlign::Right
+                                ? static_cast<int>(std::lround(x1)) - w
+                                : static_cast<int>(std::lround((x0 + x1) / 2)) - w / 2;
                 start = std::max(start, used > 0 ? used + 1 : 0);
                 out.append(static_cast<size_t>(start - used), ' ');
                 out += u;
@@ -401,7 +482,8 @@ public:
             worksheet_set_column(ws_, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), chars, nullptr);
         }
         for (size_t i = 0; i < cols.size(); ++i)
-            worksheet_write_string(ws_, 0, static_cast<lxw_col_t>(i), cols[i].caption.toUtf8().constData(), head_);
+            worksheet_write_string(ws_, 0, static_cast<lxw_col_t>(i), cols[i].caption.toUtf8().constData(),
+                                   head_);
         worksheet_freeze_panes(ws_, 1, 0);
         files << path_;
         return true;
@@ -420,11 +502,14 @@ public:
             const int t = v.userType();
             if (t == QMetaType::QString) {
                 const QString s = v.toString();
-                if (!s.isEmpty()) e = worksheet_write_string(ws_, row_, col, s.left(kSheetTextMax).toUtf8().constData(), nullptr);
+                if (!s.isEmpty())
+                    e = worksheet_write_string(ws_, row_, col, s.left(kSheetTextMax).toUtf8().constData(),
+                                               nullptr);
             } else if (t == QMetaType::QDate) {
                 const QDate d = v.toDate();
                 lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
-                e = worksheet_write_datetime(ws_, row_, col, &dt, c < dateCol_.size() && dateCol_[c] && f ? f : dateFormat_);
+                e = worksheet_write_datetime(ws_, row_, col, &dt,
+                                             c < dateCol_.size() && dateCol_[c] && f ? f : dateFormat_);
             } else if (t == QMetaType::Bool) {
                 e = worksheet_write_boolean(ws_, row_, col, v.toBool(), nullptr);
             } else if (auto d = toDecimal(v)) {
@@ -433,7 +518,8 @@ public:
                 e = worksheet_write_string(ws_, row_, col, v.toString().toUtf8().constData(), nullptr);
             }
             if (e != LXW_NO_ERROR) {
-                error = QString("spreadsheet row %1: %2").arg(row_ + 1).arg(QString::fromLatin1(lxw_strerror(e)));
+                error =
+                    QString("spreadsheet row %1: %2").arg(row_ + 1).arg(QString::fromLatin1(lxw_strerror(e)));
                 return false;
             }
         }
@@ -444,7 +530,8 @@ public:
         const lxw_error e = workbook_close(wb_);
         wb_ = nullptr;
         if (e != LXW_NO_ERROR) {
-            error = QString("the spreadsheet %1 cannot be written: %2").arg(path_, QString::fromLatin1(lxw_strerror(e)));
+            error = QString("the spreadsheet %1 cannot be written: %2")
+                        .arg(path_, QString::fromLatin1(lxw_strerror(e)));
             return false;
         }
         return true;
@@ -461,7 +548,13 @@ private:
     lxw_row_t row_ = 0;
 };
 
+// The result with the files the sink wrote; a failed or cancelled run leaves none behind.
 RenderResult withFiles(RenderResult r, const QStringList& files) {
+    if (!r.ok) {
+        for (const QString& f : files) QFile::remove(f);
+        r.files.clear();
+        return r;
+    }
     r.files = files;
     return r;
 }
@@ -522,8 +615,8 @@ PrinterSetupScope::~PrinterSetupScope() {
 QPageLayout pageLayoutOf(const Layout& layout) {
     const auto& p = layout.page;
     QPageSize ps(p.portraitMm, QPageSize::Millimeter, p.paper, QPageSize::FuzzyMatch);
-    return QPageLayout(ps, p.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+    return QPageLayout(ps, p.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 QString pagePath(const QString& pattern, int page) {
@@ -534,7 +627,9 @@ QString pagePath(const QString& pattern, int page) {
     return pattern.left(pattern.size() - suffix.size() - 1) + QString::number(page) + "." + suffix;
 }
 
-std::unique_ptr<PageSink> makePdfSink(const QString& path) { return std::make_unique<PdfSink>(path); }
+std::unique_ptr<PageSink> makePdfSink(const QString& path) {
+    return std::make_unique<PdfSink>(path);
+}
 std::unique_ptr<PageSink> makePrinterSink(QPrinter& printer, bool keepPrinterPaper) {
     return std::make_unique<PrinterSink>(printer, keepPrinterPaper);
 }
@@ -547,7 +642,9 @@ std::unique_ptr<PageSink> makeHtmlSink(const QString& path, const HtmlOptions& o
 std::unique_ptr<PageSink> makeTextSink(const QString& path, const TextOptions& options) {
     return std::make_unique<TextSink>(path, options);
 }
-std::unique_ptr<RowSink> makeXlsxSink(const QString& path) { return std::make_unique<XlsxSink>(path); }
+std::unique_ptr<RowSink> makeXlsxSink(const QString& path) {
+    return std::make_unique<XlsxSink>(path);
+}
 
 RenderResult countPages(const Layout& layout, RowSource& rows, const Values& values) {
     RenderOptions o;
@@ -555,8 +652,8 @@ RenderResult countPages(const Layout& layout, RowSource& rows, const Values& val
     return render(layout, rows, o, nullptr, nullptr);
 }
 
-RenderResult printReport(const Layout& layout, RowSource& rows, QPrinter& printer, const RenderOptions& options,
-                         bool keepPrinterPaper) {
+RenderResult printReport(const Layout& layout, RowSource& rows, QPrinter& printer,
+                         const RenderOptions& options, bool keepPrinterPaper) {
     RenderOptions o = options;
     if (o.range.all() && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
         o.range = PageRange{printer.fromPage(), printer.toPage()};
@@ -565,14 +662,8 @@ RenderResult printReport(const Layout& layout, RowSource& rows, QPrinter& printe
     return render(layout, rows, o, &sink);
 }
 
-RenderResult writePdf(const Layout& layout, RowSource& rows, const QString& path, const RenderOptions& options,
-                      const PdfProtection& protection) {
-    if (!protection.requested()) {
-        PdfSink sink(path);
-        RenderResult r = render(layout, rows, options, &sink);
-        if (!r.ok) QFile::remove(path);
-        return withFiles(r, r.ok ? sink.files : QStringList());
-    }
+RenderResult writeProtectedPdf(const QString& path, const PdfProtection& protection,
+                               const std::function<RenderResult(PageSink& clear)>& write) {
     RenderResult r;
     QString why;
     if (!canProtectPdf(&why)) {  // said before anything is written
@@ -580,31 +671,55 @@ RenderResult writePdf(const Layout& layout, RowSource& rows, const QString& path
         r.error = why;
         return r;
     }
-    const QString plain = path + ".plain";
+    // The clear copy lies in a folder of this user's alone and goes with it on every way out; a
+    // run that is killed leaves it where no one else can read it.
+    QTemporaryDir folder(QDir::tempPath() + "/hdpdf-XXXXXX");
+    if (!folder.isValid()) {
+        r.ok = false;
+        r.error = QString("the PDF cannot be protected: no private temporary folder (%1)")
+                      .arg(folder.errorString());
+        return r;
+    }
+    QFile::setPermissions(folder.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString plain = folder.filePath("clear.pdf");
     {
-        PdfSink sink(plain);
-        r = render(layout, rows, options, &sink);
+        PdfSink sink(plain, true);
+        r = write(sink);
     }
     if (r.ok && !protectPdf(plain, path, protection, &why)) {
         r.ok = false;
         r.error = why;
     }
     QFile::remove(plain);
-    return withFiles(r, r.ok ? QStringList{path} : QStringList());
+    r.files = r.ok ? QStringList{path} : QStringList();
+    return r;
 }
 
-RenderResult writeImages(const Layout& layout, RowSource& rows, const QString& pathPattern, const ImageOptions& image,
-                         const RenderOptions& options) {
+RenderResult writePdf(const Layout& layout, RowSource& rows, const QString& path,
+                      const RenderOptions& options, const PdfProtection& protection) {
+    if (protection.requested())
+        return writeProtectedPdf(path, protection,
+                                 [&](PageSink& sink) { return render(layout, rows, options, &sink); });
+    PdfSink sink(path);
+    RenderResult r = render(layout, rows, options, &sink);
+    if (!r.ok) QFile::remove(path);
+    return withFiles(r, sink.files);
+}
+
+RenderResult writeImages(const Layout& layout, RowSource& rows, const QString& pathPattern,
+                         const ImageOptions& image, const RenderOptions& options) {
     ImageSink sink(pathPattern, image);
     RenderResult r = render(layout, rows, options, &sink);
     return withFiles(r, sink.files);
 }
 
-RenderResult writeXlsx(const Layout& layout, RowSource& rows, const QString& path, const RenderOptions& options) {
+RenderResult writeXlsx(const Layout& layout, RowSource& rows, const QString& path,
+                       const RenderOptions& options) {
     XlsxSink sink(path);
     RenderResult r = render(layout, rows, options, nullptr, &sink);
     if (!r.ok) QFile::remove(path);
-    return withFiles(r, r.ok ? sink.files : QStringList());
+    return withFiles(r, sink.files);
 }
 
 RenderResult writeHtml(const Layout& layout, RowSource& rows, const QString& path, const HtmlOptions& html,
@@ -643,25 +758,39 @@ std::optional<Format> formatFromCode(const QString& codeIn) {
 
 QString formatSuffix(Format f) {
     switch (f) {
-        case Format::Pdf: return "pdf";
-        case Format::Xlsx: return "xlsx";
-        case Format::Html: return "html";
-        case Format::Text: return "txt";
-        case Format::Png: return "png";
-        case Format::Jpeg: return "jpg";
-        case Format::Tiff: return "tif";
-        case Format::Document: return "rpd";
-        case Format::DocumentXml: return "xml";
+        case Format::Pdf:
+            return "pdf";
+        case Format::Xlsx:
+            return "xlsx";
+        case Format::Html:
+            return "html";
+        case Format::Text:
+            return "txt";
+        case Format::Png:
+            return "png";
+        case Format::Jpeg:
+            return "jpg";
+        case Format::Tiff:
+            return "tif";
+        case Format::Document:
+            return "rpd";
+        case Format::DocumentXml:
+            return "xml";
     }
     return {};
 }
 
-RenderResult exportReport(const Layout& layout, RowSource& rows, const ExportRequest& req, const RenderOptions& options) {
+RenderResult exportReport(const Layout& layout, RowSource& rows, const ExportRequest& req,
+                          const RenderOptions& options) {
     switch (req.format) {
-        case Format::Pdf: return writePdf(layout, rows, req.path, options, req.protection);
-        case Format::Xlsx: return writeXlsx(layout, rows, req.path, options);
-        case Format::Html: return writeHtml(layout, rows, req.path, HtmlOptions{req.filePerPage}, options);
-        case Format::Text: return writeText(layout, rows, req.path, TextOptions{req.codePage, false}, options);
+        case Format::Pdf:
+            return writePdf(layout, rows, req.path, options, req.protection);
+        case Format::Xlsx:
+            return writeXlsx(layout, rows, req.path, options);
+        case Format::Html:
+            return writeHtml(layout, rows, req.path, HtmlOptions{req.filePerPage}, options);
+        case Format::Text:
+            return writeText(layout, rows, req.path, TextOptions{req.codePage, false}, options);
         case Format::Png:
         case Format::Jpeg:
         case Format::Tiff: {
@@ -677,7 +806,8 @@ RenderResult exportReport(const Layout& layout, RowSource& rows, const ExportReq
             RenderResult r = renderDocument(layout, rows, doc, options);
             if (!r.ok) return r;
             QString err;
-            const bool ok = req.format == Format::Document ? doc.save(req.path, &err) : doc.saveXml(req.path, &err);
+            const bool ok =
+                req.format == Format::Document ? doc.save(req.path, &err) : doc.saveXml(req.path, &err);
             if (!ok) {
                 r.ok = false;
                 r.error = err;

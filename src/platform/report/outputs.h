@@ -50,8 +50,8 @@ RenderResult writeXlsx(const Layout& layout, RowSource& rows, const QString& pat
 struct HtmlOptions {
     bool filePerPage = false;  // one file per page, numbered as for pictures
 };
-RenderResult writeHtml(const Layout& layout, RowSource& rows, const QString& path, const HtmlOptions& html = {},
-                       const RenderOptions& options = {});
+RenderResult writeHtml(const Layout& layout, RowSource& rows, const QString& path,
+                       const HtmlOptions& html = {}, const RenderOptions& options = {});
 
 struct TextOptions {
     QString codePage;  // "" or "utf8": UTF-8; "big5" or "950": code page 950
@@ -59,8 +59,8 @@ struct TextOptions {
 };
 // Plain text: the texts of each page on lines, placed by their positions; pages separated by a
 // form feed.
-RenderResult writeText(const Layout& layout, RowSource& rows, const QString& path, const TextOptions& text = {},
-                       const RenderOptions& options = {});
+RenderResult writeText(const Layout& layout, RowSource& rows, const QString& path,
+                       const TextOptions& text = {}, const RenderOptions& options = {});
 
 // Into a report document (spooled to a temporary file), for the preview and later exports.
 RenderResult renderDocument(const Layout& layout, RowSource& rows, ReportDocument& document,
@@ -74,11 +74,11 @@ QString formatSuffix(Format f);  // "pdf", "xlsx", …
 
 struct ExportRequest {
     Format format = Format::Pdf;
-    QString path;       // pictures and per-page HTML: a pattern as for writeImages
-    QString codePage;   // text output
+    QString path;              // pictures and per-page HTML: a pattern as for writeImages
+    QString codePage;          // text output
     bool filePerPage = false;  // HTML
-    int quality = 80;   // JPEG
-    int dpi = 150;      // pictures
+    int quality = 80;          // JPEG
+    int dpi = 150;             // pictures
     PdfProtection protection;
 };
 RenderResult exportReport(const Layout& layout, RowSource& rows, const ExportRequest& request,
@@ -94,6 +94,11 @@ std::unique_ptr<PageSink> makeImageSink(const QString& pathPattern, const ImageO
 std::unique_ptr<PageSink> makeHtmlSink(const QString& path, const HtmlOptions& options);
 std::unique_ptr<PageSink> makeTextSink(const QString& path, const TextOptions& options);
 std::unique_ptr<RowSink> makeXlsxSink(const QString& path);
+
+// A password-protected PDF at `path`: `write` draws the pages into the sink it is given (a clear
+// copy in a private temporary folder), which is then encrypted into `path` (pdf_protect.h).
+RenderResult writeProtectedPdf(const QString& path, const PdfProtection& protection,
+                               const std::function<RenderResult(PageSink& clear)>& write);
 
 // The QPageLayout of a layout's paper (named sizes keep their printer name), no margins.
 QPageLayout pageLayoutOf(const Layout& layout);

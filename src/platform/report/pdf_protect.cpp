@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-
 #include <mutex>
 
 namespace hd::report {
@@ -42,13 +40,15 @@ QString pdfProtectProgram() {
 bool canProtectPdf(QString* why) {
     if (!findProgram().isEmpty()) return true;
     if (why)
-        *why = QString("the PDF cannot be protected with a password: the program '%1' is not installed "
-                       "(Debian package qpdf)")
+        *why = QString(
+                   "the PDF cannot be protected with a password: the program '%1' is not installed "
+                   "(Debian package qpdf)")
                    .arg(pdfProtectProgram());
     return false;
 }
 
-bool protectPdf(const QString& plainPdf, const QString& target, const PdfProtection& protection, QString* error) {
+bool protectPdf(const QString& plainPdf, const QString& target, const PdfProtection& protection,
+                QString* error) {
     auto failWith = [&](const QString& e) {
         if (error) *error = e;
         return false;
@@ -62,31 +62,30 @@ bool protectPdf(const QString& plainPdf, const QString& target, const PdfProtect
     if (QFileInfo(plainPdf).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
         return failWith("the PDF cannot be protected in place");
     const QString user = protection.userPassword;
-    const QString owner = protection.ownerPassword.isEmpty() ? protection.userPassword : protection.ownerPassword;
-
-    // The passwords go in an argument file, not on the command line where other users could read them.
-    QTemporaryFile args(QFileInfo(target).absolutePath() + "/.hdpdfargs-XXXXXX");
-    if (!args.open()) return failWith(QString("the PDF cannot be protected: %1").arg(args.errorString()));
-    args.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QString text = QString("--encrypt\n%1\n%2\n256\n--\n").arg(user, owner);
-    args.write(text.toUtf8());
-    args.flush();
+    const QString owner =
+        protection.ownerPassword.isEmpty() ? protection.userPassword : protection.ownerPassword;
 
     // Written next to the target and renamed, so that a failure leaves no half-written file.
     const QString partial = target + ".part";
     QFile::remove(partial);
+    // The passwords go to the program's standard input, neither on the command line where other
+    // users could read them nor into a file.
     QProcess p;
     p.setProgram(program);
-    p.setArguments({"@" + args.fileName(), plainPdf, partial});
+    p.setArguments({"@-", plainPdf, partial});
     p.start();
-    if (!p.waitForStarted(10000)) return failWith(QString("the PDF cannot be protected: %1 does not start").arg(program));
+    if (!p.waitForStarted(10000))
+        return failWith(QString("the PDF cannot be protected: %1 does not start").arg(program));
+    p.write(QString("--encrypt\n%1\n%2\n256\n--\n").arg(user, owner).toUtf8());
+    p.closeWriteChannel();
     p.waitForFinished(-1);
     const int rc = p.exitCode();
     // qpdf: 0 done, 3 done with warnings, 2 failed.
     if (p.exitStatus() != QProcess::NormalExit || (rc != 0 && rc != 3) || !QFileInfo::exists(partial)) {
         QFile::remove(partial);
         const QString out = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-        return failWith(QString("the PDF cannot be protected: %1").arg(out.isEmpty() ? QString("qpdf failed") : out));
+        return failWith(
+            QString("the PDF cannot be protected: %1").arg(out.isEmpty() ? QString("qpdf failed") : out));
     }
     QFile::remove(target);
     if (!QFile::rename(partial, target)) {

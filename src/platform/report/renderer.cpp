@@ -6,7 +6,6 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +33,7 @@ namespace {
 constexpr double kEps = 0.001;
 constexpr int kMaxWarnings = 50;
 constexpr int kImageCacheSize = 64;
+constexpr long long kProgressRows = 256;  // rows between two progress calls
 
 const QStringList kBuiltins = {"page", "pages", "line", "_page", "_pages", "_line"};
 
@@ -109,10 +109,14 @@ bool keyEqual(const QVariant& a, const QVariant& b) {
 bool truthy(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return false;
     switch (v.userType()) {
-        case QMetaType::Bool: return v.toBool();
-        case QMetaType::QString: return !v.toString().isEmpty();
-        case QMetaType::QDate: return v.toDate().isValid();
-        default: break;
+        case QMetaType::Bool:
+            return v.toBool();
+        case QMetaType::QString:
+            return !v.toString().isEmpty();
+        case QMetaType::QDate:
+            return v.toDate().isValid();
+        default:
+            break;
     }
     if (auto d = toDecimal(v)) return !d->isZero();
     return true;
@@ -164,6 +168,7 @@ private:
     }
     void fail(int line, const QString& msg);
     void warn(int line, const QString& msg);
+    void progress();
     QString where(int line) const {
         const QString f = L_.fileName.isEmpty() ? QString("layout") : QFileInfo(L_.fileName).fileName();
         return line > 0 ? QString("%1:%2: ").arg(f).arg(line) : f + ": ";
@@ -176,7 +181,8 @@ private:
     RowSink* rowSink_;
 
     std::vector<Column> cols_;
-    QStringList names_;  // parameters of scripts: columns, totals, values, built-ins
+    std::vector<int> usedCols_;  // the columns the layout reads; the others are not fetched
+    QStringList names_;          // parameters of scripts: columns, totals, values, built-ins
     std::vector<Ref> nameRefs_;
     std::unique_ptr<Evaluator> js_;
     std::vector<QVariant> argv_;
@@ -193,6 +199,8 @@ private:
     bool output_ = false;
     bool stop_ = false;
     bool failed_ = false;
+    bool cancelled_ = false;
+    bool pageBegun_ = false;
     QString error_;
     QStringList warnings_;
     std::vector<QVariant> cur_, prev_, empty_;
@@ -219,6 +227,17 @@ void Run::fail(int line, const QString& msg) {
     failed_ = true;
     stop_ = true;
     error_ = where(line) + msg;
+}
+
+void Run::progress() {
+    if (!opt_.progress || failed_) return;
+    RenderProgress p;
+    p.counting = !output_;
+    p.rows = rows_;
+    p.pages = pageNo_;
+    if (opt_.progress(p)) return;
+    fail(0, "the run was cancelled");
+    cancelled_ = true;
 }
 
 void Run::warn(int line, const QString& msg) {
@@ -292,13 +311,18 @@ std::vector<TextPart> Run::parseTemplate(const QString& text, int line) {
         for (; j < text.size(); ++j) {
             const QChar d = text[j];
             if (!quote.isNull()) {
-                if (d == '\\') ++j;
-                else if (d == quote) quote = QChar();
+                if (d == '\\')
+                    ++j;
+                else if (d == quote)
+                    quote = QChar();
                 continue;
             }
-            if (d == '\'' || d == '"' || d == '`') quote = d;
-            else if (d == '{') ++depth;
-            else if (d == '}' && --depth == 0) break;
+            if (d == '\'' || d == '"' || d == '`')
+                quote = d;
+            else if (d == '{')
+                ++depth;
+            else if (d == '}' && --depth == 0)
+                break;
         }
         if (j >= text.size()) {
             fail(line, QString("text \"%1\": a '{' is not closed (write {{ for a brace)").arg(text));
@@ -352,17 +376,22 @@ void Run::compileBand(const Band& b, CBand& out) {
         if (ci.font.family.isEmpty()) ci.font.family = L_.font.family;
         if (ci.font.size <= 0) ci.font.size = L_.font.size;
         switch (it.kind) {
-            case ItemKind::Text: ci.parts = parseTemplate(it.text, it.line); break;
+            case ItemKind::Text:
+                ci.parts = parseTemplate(it.text, it.line);
+                break;
             case ItemKind::Field:
             case ItemKind::QrCode:
-            case ItemKind::Barcode: ci.value = resolve(it.value, it.line, "value"); break;
+            case ItemKind::Barcode:
+                ci.value = resolve(it.value, it.line, "value");
+                break;
             case ItemKind::Image:
                 if (!it.file.isEmpty())
                     ci.image = loadImage(it.file, it.line);
                 else
                     ci.value = resolve(it.value, it.line, "value");
                 break;
-            default: break;
+            default:
+                break;
         }
         out.items.push_back(std::move(ci));
     }
@@ -375,7 +404,8 @@ bool Run::prepare() {
         Ref r;
         r.k = Ref::K::Column;
         r.index = i;
-        if (cols_[static_cast<size_t>(i)].type == ColumnType::Number) r.decimals = cols_[static_cast<size_t>(i)].decimals;
+        if (cols_[static_cast<size_t>(i)].type == ColumnType::Number)
+            r.decimals = cols_[static_cast<size_t>(i)].decimals;
         names_ << cols_[static_cast<size_t>(i)].name;
         nameRefs_.push_back(r);
     }
@@ -424,6 +454,10 @@ bool Run::prepare() {
         collectWords(t.value, words);
         collectWords(t.when, words);
     }
+    QSet<QString> lowerWords;
+    for (const QString& w : words) lowerWords.insert(w.toLower());
+    for (int i = 0; i < static_cast<int>(cols_.size()); ++i)
+        if (lowerWords.contains(cols_[static_cast<size_t>(i)].name.toLower())) usedCols_.push_back(i);
     QStringList params;
     for (int i = 0; i < names_.size(); ++i) {
         params << (words.contains(names_[i]) ? names_[i] : QString());  // "" is left out by the evaluator
@@ -435,7 +469,8 @@ bool Run::prepare() {
     QSet<QString> seen;
     for (const auto& n : names_) {
         if (seen.contains(n.toLower()) && !kBuiltins.contains(n))
-            warn(0, QString("the name '%1' is given twice; the column, then the total, then the value wins").arg(n));
+            warn(0, QString("the name '%1' is given twice; the column, then the total, then the value wins")
+                        .arg(n));
         seen.insert(n.toLower());
     }
 
@@ -446,7 +481,8 @@ bool Run::prepare() {
         ct.when = resolve(t.when, t.line, "when");
         if (t.reset.compare("page", Qt::CaseInsensitive) == 0) ct.resetPage = true;
         for (size_t i = 0; i < L_.groups.size(); ++i)
-            if (L_.groups[i].name.compare(t.reset, Qt::CaseInsensitive) == 0) ct.resetGroup = static_cast<int>(i);
+            if (L_.groups[i].name.compare(t.reset, Qt::CaseInsensitive) == 0)
+                ct.resetGroup = static_cast<int>(i);
         // A sum, least or greatest of a number column prints with the column's decimals.
         if (t.calc != TotalCalc::Count && ct.value.k == Ref::K::Column) {
             const size_t ti = static_cast<size_t>(cols_.size() + totals_.size());
@@ -482,11 +518,16 @@ bool Run::prepare() {
 QVariant Run::totalValue(int i) const {
     const CTotal& t = totals_[static_cast<size_t>(i)];
     switch (t.total->calc) {
-        case TotalCalc::Sum: return decimalValue(t.sum);
-        case TotalCalc::Count: return static_cast<qlonglong>(t.count);
-        case TotalCalc::Min: return t.min ? decimalValue(*t.min) : QVariant();
-        case TotalCalc::Max: return t.max ? decimalValue(*t.max) : QVariant();
-        case TotalCalc::Avg: return t.count > 0 ? decimalValue(t.sum / Decimal(t.count)) : QVariant();
+        case TotalCalc::Sum:
+            return decimalValue(t.sum);
+        case TotalCalc::Count:
+            return static_cast<qlonglong>(t.count);
+        case TotalCalc::Min:
+            return t.min ? decimalValue(*t.min) : QVariant();
+        case TotalCalc::Max:
+            return t.max ? decimalValue(*t.max) : QVariant();
+        case TotalCalc::Avg:
+            return t.count > 0 ? decimalValue(t.sum / Decimal(t.count)) : QVariant();
     }
     return {};
 }
@@ -498,13 +539,26 @@ void Run::ensureArgs() {
         if (!js_->takesName(static_cast<int>(i))) continue;
         const Ref& r = nameRefs_[i];
         switch (r.k) {
-            case Ref::K::Column: argv_[i] = (*ctx_)[static_cast<size_t>(r.index)]; break;
-            case Ref::K::Total: argv_[i] = totalValue(r.index); break;
-            case Ref::K::Const: argv_[i] = r.constant; break;
-            case Ref::K::Page: argv_[i] = pageNo_; break;
-            case Ref::K::Pages: argv_[i] = pages_; break;
-            case Ref::K::Line: argv_[i] = static_cast<qlonglong>(line_); break;
-            default: break;
+            case Ref::K::Column:
+                argv_[i] = (*ctx_)[static_cast<size_t>(r.index)];
+                break;
+            case Ref::K::Total:
+                argv_[i] = totalValue(r.index);
+                break;
+            case Ref::K::Const:
+                argv_[i] = r.constant;
+                break;
+            case Ref::K::Page:
+                argv_[i] = pageNo_;
+                break;
+            case Ref::K::Pages:
+                argv_[i] = pages_;
+                break;
+            case Ref::K::Line:
+                argv_[i] = static_cast<qlonglong>(line_);
+                break;
+            default:
+                break;
         }
     }
     js_->setArgs(argv_);
@@ -513,13 +567,20 @@ void Run::ensureArgs() {
 
 QVariant Run::eval(const Ref& r) {
     switch (r.k) {
-        case Ref::K::None: return {};
-        case Ref::K::Const: return r.constant;
-        case Ref::K::Column: return (*ctx_)[static_cast<size_t>(r.index)];
-        case Ref::K::Total: return totalValue(r.index);
-        case Ref::K::Page: return pageNo_;
-        case Ref::K::Pages: return pages_;
-        case Ref::K::Line: return static_cast<qlonglong>(line_);
+        case Ref::K::None:
+            return {};
+        case Ref::K::Const:
+            return r.constant;
+        case Ref::K::Column:
+            return (*ctx_)[static_cast<size_t>(r.index)];
+        case Ref::K::Total:
+            return totalValue(r.index);
+        case Ref::K::Page:
+            return pageNo_;
+        case Ref::K::Pages:
+            return pages_;
+        case Ref::K::Line:
+            return static_cast<qlonglong>(line_);
         case Ref::K::Script: {
             if (failed_) return {};
             ensureArgs();
@@ -552,7 +613,7 @@ void Run::accumulate() {
 void Run::openPage() {
     if (stop_) return;
     ++pageNo_;
-    if (output_ && opt_.range.last > 0 && pageNo_ > opt_.range.last) {
+    if (output_ && !opt_.countAll && opt_.range.last > 0 && pageNo_ > opt_.range.last) {
         --pageNo_;
         stop_ = true;
         complete_ = false;
@@ -578,7 +639,8 @@ void Run::openPage() {
     placeBand(pageHeader_, true);
     bodyTop_ = y_;
     for (int l = 0; l < activeHeaders_ && l < static_cast<int>(groups_.size()); ++l)
-        if (groups_[static_cast<size_t>(l)].group->repeat) placeBand(groups_[static_cast<size_t>(l)].header, true);
+        if (groups_[static_cast<size_t>(l)].group->repeat)
+            placeBand(groups_[static_cast<size_t>(l)].header, true);
 }
 
 void Run::closePage() {
@@ -588,11 +650,13 @@ void Run::closePage() {
         drawBand(pageFooter_, bottom_, L_.page.left);
     if (drawing_ && !failed_) {
         if (!pageSink_->page(page_))
-            fail(0, pageSink_->error.isEmpty() ? QString("the output refused page %1").arg(pageNo_) : pageSink_->error);
+            fail(0, pageSink_->error.isEmpty() ? QString("the output refused page %1").arg(pageNo_)
+                                               : pageSink_->error);
         else
             ++pagesWritten_;
         page_.items.clear();
     }
+    progress();
 }
 
 bool Run::placeBand(CBand& b, bool fromPageOpen, double keep, const std::function<void()>& before) {
@@ -642,12 +706,12 @@ void Run::sheetRow() {
             auto d = toDecimal(v);
             if (d && d->isZero() && v.userType() != QMetaType::QString) v = QVariant();
         }
-        if (ci->sheetAsText && v.isValid())
-            v = formatValue(v, it.format, it.blankZero, ci->value.decimals);
+        if (ci->sheetAsText && v.isValid()) v = formatValue(v, it.format, it.blankZero, ci->value.decimals);
         values.push_back(std::move(v));
     }
     if (failed_) return;
-    if (!rowSink_->row(values)) fail(0, rowSink_->error.isEmpty() ? QString("the spreadsheet refused a row") : rowSink_->error);
+    if (!rowSink_->row(values))
+        fail(0, rowSink_->error.isEmpty() ? QString("the spreadsheet refused a row") : rowSink_->error);
 }
 
 void Run::detail() {
@@ -748,8 +812,9 @@ void Run::drawItem(CItem& ci, double top, double left) {
             if (data != ci.codeData || (ci.codeBars.bars.empty() && ci.codeBars.error.isEmpty())) {
                 ci.codeData = data;
                 if (it.kind == ItemKind::QrCode) {
-                    const QByteArray bytes = it.big5 ? QByteArray::fromStdString(cp950::toCp950(data.toStdString()))
-                                                     : data.toUtf8();
+                    const QByteArray bytes =
+                        it.big5 ? QByteArray::fromStdString(cp950::toCp950(data.toStdString()))
+                                : data.toUtf8();
                     ci.codeBars = qrCodeBars(bytes, it.level);
                 } else {
                     ci.codeBars = barcodeBars(it.symbology, data);
@@ -781,8 +846,9 @@ void Run::drawItem(CItem& ci, double top, double left) {
             p.border = false;
             p.bars.reserve(ci.codeBars.bars.size());
             for (const QRectF& b : ci.codeBars.bars)
-                p.bars.emplace_back(area.left() + b.left() * area.width(), area.top() + b.top() * area.height(),
-                                    b.width() * area.width(), b.height() * area.height());
+                p.bars.emplace_back(area.left() + b.left() * area.width(),
+                                    area.top() + b.top() * area.height(), b.width() * area.width(),
+                                    b.height() * area.height());
             break;
         }
     }
@@ -806,11 +872,13 @@ void Run::pass(bool output) {
     setContext(&cur_);
 
     bool any = false;
-    const int ncols = static_cast<int>(cols_.size());
     std::vector<QVariant> newKeys(groups_.size());
     while (!stop_ && src_.next()) {
-        ++rows_;
-        for (int i = 0; i < ncols; ++i) cur_[static_cast<size_t>(i)] = src_.value(i);
+        if (++rows_ % kProgressRows == 0) {
+            progress();
+            if (stop_) break;
+        }
+        for (int i : usedCols_) cur_[static_cast<size_t>(i)] = src_.value(i);
         setContext(&cur_);
         int changed = any ? -1 : 0;
         for (size_t l = 0; l < groups_.size(); ++l) {
@@ -845,24 +913,34 @@ RenderResult Run::exec() {
     RenderResult res;
     try {
         if (prepare()) {
-            const bool count = usesPageCount(L_) && !opt_.values.contains("pages") && !opt_.values.contains("_pages");
+            // A run without output is itself the count: it needs none before it.
+            const bool count = (pageSink_ || rowSink_) && usesPageCount(L_) &&
+                               !opt_.values.contains("pages") && !opt_.values.contains("_pages");
             if (count) {
                 pass(false);
                 pages_ = pageNo_;
                 if (!failed_ && !src_.rewind())
-                    fail(0, "the layout prints the page count (pages), but its rows cannot be read a second time");
+                    fail(0,
+                         "the layout prints the page count (pages), but its rows cannot be read a second "
+                         "time");
             }
             if (!failed_) {
                 bool begun = true;
-                if (pageSink_ && !pageSink_->begin(L_.title)) {
-                    fail(0, pageSink_->error);
-                    begun = false;
+                if (pageSink_) {
+                    if (pageSink_->begin(L_.title)) {
+                        pageBegun_ = true;
+                    } else {
+                        fail(0, pageSink_->error);
+                        begun = false;
+                    }
                 }
                 std::vector<SheetColumn> sheetCols;
                 for (const CItem* ci : sheetItems_) {
                     SheetColumn c;
                     const Item& it = *ci->item;
-                    c.caption = !it.caption.isEmpty() ? it.caption : isPlainName(it.value.trimmed()) ? it.value.trimmed() : QString();
+                    c.caption = !it.caption.isEmpty()             ? it.caption
+                                : isPlainName(it.value.trimmed()) ? it.value.trimmed()
+                                                                  : QString();
                     c.format = sheetFormat(it.format);
                     if (c.format.isEmpty() && it.format.isEmpty() && ci->value.k == Ref::K::Column) {
                         const Column& col = cols_[static_cast<size_t>(ci->value.index)];
@@ -880,7 +958,10 @@ RenderResult Run::exec() {
                 }
                 if (begun) pass(true);
                 if (!count) pages_ = pageNo_;
-                if (pageSink_ && !pageSink_->end() && !failed_) fail(0, pageSink_->error);
+                if (pageBegun_ && !failed_) {
+                    pageBegun_ = false;
+                    if (!pageSink_->end()) fail(0, pageSink_->error);
+                }
                 if (rowSink_ && !rowSink_->end() && !failed_) fail(0, rowSink_->error);
             }
         }
@@ -889,7 +970,13 @@ RenderResult Run::exec() {
     } catch (const std::exception& e) {
         fail(0, QString::fromLocal8Bit(e.what()));
     }
+    if (pageBegun_) {  // failed or cancelled on the way: the output is given up
+        pageBegun_ = false;
+        pageSink_->abort();
+    }
+    if (pageSink_) warnings_ << pageSink_->warnings;
     res.ok = !failed_;
+    res.cancelled = cancelled_;
     res.error = error_;
     res.warnings = warnings_;
     res.pages = pageNo_;
@@ -901,8 +988,9 @@ RenderResult Run::exec() {
 
 }  // namespace
 
-bool usesPageCount(const Layout& layout) {
-    static const QRegularExpression word("(?<![A-Za-z0-9_$.])_?pages(?![A-Za-z0-9_$])");
+namespace {
+
+bool readsWord(const Layout& layout, const QRegularExpression& word) {
     auto in = [&](const QString& s) { return s.contains(word); };
     std::function<bool(const Band&)> band = [&](const Band& b) {
         if (in(b.when)) return true;
@@ -918,6 +1006,21 @@ bool usesPageCount(const Layout& layout) {
     for (const auto& t : layout.totals)
         if (in(t.value) || in(t.when)) return true;
     return false;
+}
+
+}  // namespace
+
+bool usesPageCount(const Layout& layout) {
+    static const QRegularExpression word("(?<![A-Za-z0-9_$.])_?pages(?![A-Za-z0-9_$])");
+    return readsWord(layout, word);
+}
+
+bool layoutReads(const Layout& layout, const QString& name) {
+    // Plain names resolve regardless of case, so the test does too.
+    const QRegularExpression word(
+        "(?<![A-Za-z0-9_$.])" + QRegularExpression::escape(name) + "(?![A-Za-z0-9_$])",
+        QRegularExpression::CaseInsensitiveOption);
+    return readsWord(layout, word);
 }
 
 RenderResult render(const Layout& layout, RowSource& rows, const RenderOptions& options, PageSink* pages,

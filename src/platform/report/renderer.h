@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/report/layout.h"
@@ -30,21 +31,35 @@ struct PageRange {
 // Named values the layout reads beside the rows: nTotpage, xTitle, ldBdate …
 using Values = QVariantMap;
 
+// How far a run has come, for a progress display.
+struct RenderProgress {
+    bool counting = false;  // the pass that only counts the pages (before the output)
+    long long rows = 0;     // rows read in this pass
+    int pages = 0;          // pages laid out in this pass
+};
+// Called after each page and every few hundred rows; answering false stops the run (cancelled).
+using ProgressFn = std::function<bool(const RenderProgress&)>;
+
 struct RenderOptions {
     Values values;
     PageRange range;
     int expressionLimitMs = 5000;  // an expression running longer is stopped (a loop in a layout)
+    ProgressFn progress;
+    // Lay the pages after the range out without drawing them, so that `pages` of the result is the
+    // whole report's count; otherwise the run stops after the range's last page.
+    bool countAll = false;
 };
 
 struct RenderResult {
     bool ok = true;
-    QString error;          // what stopped the run: "rpdayinout.rpl:14: ReferenceError: …"
-    QStringList warnings;   // what was left out: a missing picture, a value no barcode can hold
-    int pages = 0;          // pages laid out
-    bool complete = true;   // false when the run stopped after the range's last page
-    int pagesWritten = 0;   // pages handed to the output (those in the range)
-    long long rows = 0;     // detail rows read
-    QStringList files;      // files written
+    bool cancelled = false;  // stopped by the progress callback (ok is false, nothing is said)
+    QString error;           // what stopped the run: "rpdayinout.rpl:14: ReferenceError: …"
+    QStringList warnings;    // what was left out: a missing picture, a value no barcode can hold
+    int pages = 0;           // pages laid out
+    bool complete = true;    // false when the run stopped after the range's last page
+    int pagesWritten = 0;    // pages handed to the output (those in the range)
+    long long rows = 0;      // detail rows read
+    QStringList files;       // files written
 };
 
 class PageSink {
@@ -56,14 +71,18 @@ public:
     }
     virtual bool page(const Page& page) = 0;
     virtual bool end() { return true; }
-    QString error;      // set by a sink that returns false
-    QStringList files;  // what the sink wrote
+    // The run failed or was cancelled after begin(): the output is given up (a printer's job is
+    // cancelled; files are removed by the output functions).
+    virtual void abort() { end(); }
+    QString error;         // set by a sink that returns false
+    QStringList files;     // what the sink wrote
+    QStringList warnings;  // what it could not do and did without
 };
 
 // One spreadsheet column per field of the detail band (those with sheet=yes), left to right.
 struct SheetColumn {
     QString caption;
-    QString format;   // spreadsheet number or date pattern; empty: general
+    QString format;  // spreadsheet number or date pattern; empty: general
     double widthMm = 20;
 };
 
@@ -85,5 +104,7 @@ RenderResult render(const Layout& layout, RowSource& rows, const RenderOptions& 
 
 // Whether the layout prints the page count `pages` (and so needs a counting pass).
 bool usesPageCount(const Layout& layout);
+// Whether the layout reads the name anywhere (a column, a value such as nTotpage, a total).
+bool layoutReads(const Layout& layout, const QString& name);
 
 }  // namespace hd::report

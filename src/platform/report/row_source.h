@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 #include "platform/text/decimal.h"
@@ -58,6 +59,36 @@ private:
     std::vector<Column> columns_;
     std::vector<std::vector<QVariant>> rows_;
     long long pos_ = -1;
+};
+
+// The rows of another source, with a progress call every few hundred rows (RenderProgress, rows
+// only). When the call answers false the rows end there, and cancelled() says so: for the outputs
+// that read rows themselves (the list export, the raw data).
+class ProgressRows : public RowSource {
+public:
+    ProgressRows(RowSource& rows, std::function<bool(long long rows)> progress)
+        : rows_(rows), progress_(std::move(progress)) {}
+    std::vector<Column> columns() const override { return rows_.columns(); }
+    bool next() override {
+        if (cancelled_) return false;
+        if (++read_ % 256 == 0 && progress_ && !progress_(read_)) {
+            cancelled_ = true;
+            return false;
+        }
+        return rows_.next();
+    }
+    QVariant value(int i) const override { return rows_.value(i); }
+    bool rewind() override {
+        read_ = 0;
+        return rows_.rewind();
+    }
+    bool cancelled() const { return cancelled_; }
+
+private:
+    RowSource& rows_;
+    std::function<bool(long long)> progress_;
+    long long read_ = 0;
+    bool cancelled_ = false;
 };
 
 // A number value for report use: Decimal, whole numbers and doubles read as Decimal; texts are

@@ -97,6 +97,7 @@ void QtMessageDrawer::textWindow(const std::string& text, bool wait) {
         w->waiting = &loop;
         loop.exec();
         w->waiting = nullptr;
+        w->hide();  // the key that ends the wait closes it
     }
 }
 

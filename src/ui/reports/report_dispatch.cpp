@@ -20,13 +20,16 @@
 #include "ui/reports/export_program.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
+#include "ui/reports/report_progress.h"
 #include "ui/reports/zdpreview.h"
 
 namespace hd::ui {
 
 namespace {
 
-int say(const QString& text, int* nchoice = nullptr) { return core::msgbox(text.toStdString(), nchoice); }
+int say(const QString& text, int* nchoice = nullptr) {
+    return core::msgbox(text.toStdString(), nchoice);
+}
 
 void toTop(db::DataSession& s) {
     if (db::Cursor* c = s.current()) c->goTop();
@@ -69,15 +72,11 @@ QStringList filesNamed(const QString& folder, const QString& stem) {
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files)) {
         const QString n = fi.fileName();
         if (n.compare(stem, Qt::CaseInsensitive) == 0 ||
-            (n.size() > stem.size() && n.at(stem.size()) == '.' && n.left(stem.size()).compare(stem, Qt::CaseInsensitive) == 0))
+            (n.size() > stem.size() && n.at(stem.size()) == '.' &&
+             n.left(stem.size()).compare(stem, Qt::CaseInsensitive) == 0))
             out << fi.absoluteFilePath();
     }
     return out;
-}
-
-void removeNamed(const QString& basePath) {
-    const QFileInfo fi(basePath);
-    for (const QString& f : filesNamed(fi.absolutePath(), fi.fileName())) QFile::remove(f);
 }
 
 ReportResult failed(const QString& message) {
@@ -88,7 +87,16 @@ ReportResult failed(const QString& message) {
     return r;
 }
 
+ReportResult cancelledRun() {
+    ReportResult r;
+    r.ok = false;
+    r.cancelled = true;
+    r.error = "cancelled";
+    return r;
+}
+
 ReportResult fromRender(const report::RenderResult& r) {
+    if (r.cancelled) return cancelledRun();
     if (!r.ok) return failed(tr2("W報表輸出失敗:", "WReport output failed:") + r.error);
     ReportResult out;
     out.pages = r.pages;
@@ -96,32 +104,49 @@ ReportResult fromRender(const report::RenderResult& r) {
     return out;
 }
 
+QString waitText() {
+    return tr2("C報表資料整理中,請稍後!....", "CReport data compilation, please wait!....");
+}
+
+report::RenderOptions runOptions(const report::Values& values, const report::PageRange& range,
+                                 ReportProgress& progress, bool countAll = false) {
+    report::RenderOptions o;
+    o.values = values;
+    o.range = range;
+    o.progress = progress.callback();
+    o.countAll = countAll;
+    return o;
+}
+
 report::PageRange printRange(int first, int last) {
     if (first == 0 || last == 0) return {};
     return {std::min(first, last), std::max(first, last)};
 }
 
-ReportResult toPrinter(const report::Layout& layout, db::DataSession& s, const report::Values& values,
-                       const report::PageRange& range) {
+ReportResult toPrinter(const report::Layout& layout, db::DataSession& s,
+                       const report::RenderOptions& options) {
     QPrinter& p = currentPrinter();
     p.setPrintRange(QPrinter::AllPages);  // the range is ours, not the last dialog's
     auto rows = rowsOf(s);
-    ReportResult r = fromRender(report::printReport(layout, *rows, p, {values, range}));
+    ReportResult r = fromRender(report::printReport(layout, *rows, p, options));
     toTop(s);
     return r;
 }
 
-void showPreview(const QString& layout, db::DataSession& s, const report::Values& values, bool exportTools) {
+// The pages the preview laid out.
+int showPreview(const QString& layout, db::DataSession& s, const report::Values& values, bool exportTools) {
     ZdPreview w(layout, s, values, exportTools, QApplication::activeWindow());
     if (reportUi().showPreview)
         reportUi().showPreview(w);
     else
         w.run();
     toTop(s);
+    return w.renderedPages();
 }
 
 // Kind 6: the window's export program, or the raw data, or a new program from the template.
-ReportResult exportProgram(db::DataSession& s, const QString& layout, int first, int last, const QString& prg) {
+ReportResult exportProgram(db::DataSession& s, const QString& layout, int first, int last,
+                           const QString& prg) {
     ReportResult res;
     const QString name = prg.trimmed();
     const QString folder = workFolder("prg");
@@ -142,10 +167,18 @@ ReportResult exportProgram(db::DataSession& s, const QString& layout, int first,
         const QString path = tempPath(".csv");
         toTop(s);
         auto rows = rowsOf(s);
-        const report::RenderResult r = report::writeRowsCsv(*rows, path);
+        ReportProgress progress(waitText());
+        report::ProgressRows counted(*rows, [&](long long n) { return progress.update({false, n, 0}); });
+        const report::RenderResult r = report::writeRowsCsv(counted, path);
         toTop(s);
+        if (counted.cancelled()) {
+            QFile::remove(path);
+            return cancelledRun();
+        }
         if (!r.ok) return failed(tr2("W匯出失敗:", "WExport failed:") + r.error);
-        report::excelopen(path, 1);
+        // Without a spreadsheet program the user is told where the file is.
+        if (!report::excelopen(path, 1))
+            say(tr2("S資料已匯出至:", "SThe data is exported to: ") + QDir::toNativeSeparators(path));
         res.files << path;
         return res;
     }
@@ -156,17 +189,19 @@ ReportResult exportProgram(db::DataSession& s, const QString& layout, int first,
     installExportTemplate(folder);
     const QStringList templ = filesNamed(folder, stem);
     if (templ.isEmpty())
-        return failed(tr2("W匯出格式範本 prg/stdrptexport 不存在,無法自動產生", 
+        return failed(tr2("W匯出格式範本 prg/stdrptexport 不存在,無法自動產生",
                           "WThe export template prg/stdrptexport is missing: nothing was generated"));
     for (const QString& t : templ) {
         const QString rest = QFileInfo(t).fileName().mid(stem.size());  // "" or ".prg" …
         const QString target = folder + "/" + name + rest;
         QFile::remove(target);
-        if (!QFile::copy(t, target)) return failed(tr2("W檔案無法寫入:", "WThe file cannot be written:") + target);
+        if (!QFile::copy(t, target))
+            return failed(tr2("W檔案無法寫入:", "WThe file cannot be written:") + target);
         res.files << target;
     }
     say(tr2("S自生匯出格式檔:", "SAutomatically generate the export format file:") + "prg/" + name + ".*" +
-        tr2(" 已完成,修改格式請至調整功能修改", " Completed, modify the format to adjust the function to modify"));
+        tr2(" 已完成,修改格式請至調整功能修改",
+            " Completed, modify the format to adjust the function to modify"));
     return res;
 }
 
@@ -219,7 +254,9 @@ report::Values reportValues(const report::Values& vars, int nTotpage) {
     put("_xaddress", QString::fromStdString(g._xaddress));
     put("_xtel", QString::fromStdString(g._xtel));
     put("_xfax", QString::fromStdString(g._xfax));
-    put("_xtoday", g._xtoday.isEmpty() ? QVariant() : QVariant(QDate(g._xtoday.year(), g._xtoday.month(), g._xtoday.day())));
+    put("_xtoday", g._xtoday.isEmpty()
+                       ? QVariant()
+                       : QVariant(QDate(g._xtoday.year(), g._xtoday.month(), g._xtoday.day())));
     return v;
 }
 
@@ -232,8 +269,8 @@ int pageCountMethod(int nTotpage) {
     return 0;
 }
 
-ReportResult xReport2(db::DataSession& s, int lnPrint, const QString& layoutName, int lnBpageno, int lnEpageno,
-                      const QString& lcXr2exp_prg, int& nTotpage, const report::Values& vars) {
+ReportResult xReport2(db::DataSession& s, int lnPrint, const QString& layoutName, int lnBpageno,
+                      int lnEpageno, const QString& lcXr2exp_prg, int& nTotpage, const report::Values& vars) {
     if (lnPrint == kOutExport) return exportProgram(s, layoutName, lnBpageno, lnEpageno, lcXr2exp_prg);
     if (lnPrint != kOutPrinter && lnPrint != kOutEnginePreview && lnPrint != kOutPreviewWindow) return {};
 
@@ -241,32 +278,41 @@ ReportResult xReport2(db::DataSession& s, int lnPrint, const QString& layoutName
     const auto layout = loadReportLayout(layoutName, &err);
     if (!layout) return failed(err);
 
-    say(tr2("C報表資料整理中,請稍後!....", "CReport data compilation, please wait!...."));
-    if (const int method = pageCountMethod(nTotpage)) {
-        nTotpage = 0;
+    // The wait text is the progress window's: it shows while the run lasts and goes with it.
+    auto progress = std::make_unique<ReportProgress>(waitText());
+    const bool counting = pageCountMethod(nTotpage) != 0;
+    // A layout that prints the count needs it before its first page; for any other the output's
+    // own run gives it.
+    const bool countFirst =
+        counting && (report::layoutReads(*layout, "nTotpage") || report::usesPageCount(*layout));
+    if (counting) nTotpage = 0;
+    if (countFirst) {
         toTop(s);
         auto rows = rowsOf(s);
-        report::RenderResult r;
-        if (method == 1) {
-            r = report::countPages(*layout, *rows, reportValues(vars, 0));
-        } else {
-            // A run into a print file of a temporary name, every file of which goes at once.
-            const QString base = tempPath(QString());
-            r = report::writeText(*layout, *rows, base + ".prn", {}, {reportValues(vars, 0), {}});
-            removeNamed(base);
-        }
-        if (!r.ok) {
-            toTop(s);
-            return fromRender(r);
-        }
+        const report::RenderResult r =
+            report::render(*layout, *rows, runOptions(reportValues(vars, 0), {}, *progress), nullptr);
+        toTop(s);
+        if (!r.ok) return fromRender(r);
         nTotpage = r.pages;
     }
     toTop(s);
-    const report::Values values = reportValues(vars, nTotpage);
+    report::Values values = reportValues(vars, nTotpage);
+    if (countFirst && !values.contains("pages")) values.insert("pages", nTotpage);  // no second count
     switch (lnPrint) {
-        case kOutPrinter: return toPrinter(*layout, s, values, printRange(lnBpageno, lnEpageno));
+        case kOutPrinter: {
+            if (countFirst) progress->setTotalPages(nTotpage);
+            const ReportResult r = toPrinter(
+                *layout, s, runOptions(values, printRange(lnBpageno, lnEpageno), *progress, counting));
+            if (r.ok && counting && !countFirst) nTotpage = r.pages;
+            return r;
+        }
         case kOutEnginePreview:
-        case kOutPreviewWindow: showPreview(layoutName, s, values, lnPrint == kOutPreviewWindow); return {};
+        case kOutPreviewWindow: {
+            progress.reset();  // the preview shows its own progress
+            const int pages = showPreview(layoutName, s, values, lnPrint == kOutPreviewWindow);
+            if (counting && !countFirst) nTotpage = pages;
+            return {};
+        }
     }
     return {};
 }
@@ -277,8 +323,8 @@ ReportResult xReport2(db::DataSession& s, int lnPrint, const QString& layout, in
     return xReport2(s, lnPrint, layout, lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, vars);
 }
 
-ReportResult xReport(db::DataSession& s, int kind, const QString& layoutName, int conversion, const int* nTotpage,
-                     const report::Values& vars, const report::ListSpec* list) {
+ReportResult xReport(db::DataSession& s, int kind, const QString& layoutName, int conversion,
+                     const int* nTotpage, const report::Values& vars, const report::ListSpec* list) {
     if (kind != kOutPrinter && kind != kOutEnginePreview && kind != 3) return {};
     const report::Values values = reportValues(vars, nTotpage ? *nTotpage : 0);
     int type = conversion;
@@ -287,7 +333,8 @@ ReportResult xReport(db::DataSession& s, int kind, const QString& layoutName, in
         if (type == 0) type = 3;
         if (type == 2) return {};
         if (type == 1) {
-            if (!list) return failed(tr2("W清單格式未設定,無法轉出", "WThe list is not set up: nothing to convert"));
+            if (!list)
+                return failed(tr2("W清單格式未設定,無法轉出", "WThe list is not set up: nothing to convert"));
             toTop(s);
             report::ListResult l = eprint(s, *list);
             ReportResult r;
@@ -309,7 +356,8 @@ ReportResult xReport(db::DataSession& s, int kind, const QString& layoutName, in
             getpageno(nTotpage, lnbegpageno, lnendpageno);
             range = {lnbegpageno, lnendpageno};
         }
-        return toPrinter(*layout, s, values, range);
+        ReportProgress progress(waitText());
+        return toPrinter(*layout, s, runOptions(values, range, progress));
     }
     if (kind == kOutEnginePreview) {
         showPreview(layoutName, s, values, false);
@@ -317,9 +365,10 @@ ReportResult xReport(db::DataSession& s, int kind, const QString& layoutName, in
     }
     // The text file.
     const QString name = tempPath(".txt");
-    say(tr2("C檔案名稱:", "CFilename:") + name);
+    ReportProgress progress(tr2("C檔案名稱:", "CFilename:") + name);
     auto rows = rowsOf(s);
-    const report::RenderResult r = report::writeText(*layout, *rows, name, {}, {values, {}});
+    const report::RenderResult r =
+        report::writeText(*layout, *rows, name, {}, runOptions(values, {}, progress));
     toTop(s);
     if (!r.ok) return fromRender(r);
     say(tr2("S檔案名稱:", "SFilename:") + name + tr2("  轉檔完成", "  Conversion to complete"));
@@ -340,10 +389,12 @@ ReportResult bz_rpt2pdf(db::DataSession& s, const QString& pdfPrinter, const QSt
     toTop(s);
     auto rows = rowsOf(s);
     const QString path = ZdPreview::outputPath(outputFile);
-    const report::RenderResult r =
-        report::writePdf(*layout, *rows, path, {reportValues(vars, 0), {}}, {userPassword, ownerPassword});
+    ReportProgress progress(waitText());
+    const report::RenderResult r = report::writePdf(
+        *layout, *rows, path, runOptions(reportValues(vars, 0), {}, progress), {userPassword, ownerPassword});
     toTop(s);
     if (!before.empty() && s.used(before)) s.select(before);
+    if (r.cancelled) return cancelledRun();
     if (!r.ok) return failed(tr2("WPDF 檔案無法產生:", "WThe PDF cannot be made:") + r.error);
     ReportResult out;
     out.pages = r.pages;
@@ -372,7 +423,6 @@ report::ListResult eprint(db::DataSession& s, const report::ListSpec& spec, cons
             say(res.message);
             return res;
         }
-    say(spec.english ? "C MS.Excel please wait for data conversion...." : "C MS.Excel資料轉檔中,請稍待...........");
     const QString path = pathIn.isEmpty() ? tempPath(".xlsx") : pathIn;
     db::Cursor* c = s.current();
     std::unique_ptr<report::RowSource> rows;
@@ -380,7 +430,17 @@ report::ListResult eprint(db::DataSession& s, const report::ListSpec& spec, cons
         rows = std::make_unique<CursorFromCurrent>(*c);
     else
         rows = rowsOf(s);
-    res = report::eprint(*rows, spec, path, true);
+    ReportProgress progress(spec.english ? "C MS.Excel please wait for data conversion...."
+                                         : "C MS.Excel資料轉檔中,請稍待...........");
+    report::ProgressRows counted(*rows, [&](long long n) { return progress.update({false, n, 0}); });
+    res = report::eprint(counted, spec, path, false);
+    if (counted.cancelled()) {  // a list cut short is neither kept nor opened as if it were whole
+        QFile::remove(path);
+        res.ok = false;
+        res.error = "cancelled";
+        return res;
+    }
+    if (res.ok) report::excelopen(path, 2);
     if (!res.message.isEmpty()) say(res.message);
     if (!res.error.isEmpty()) say(tr2("W清單轉出失敗:", "WThe list cannot be written:") + res.error);
     return res;

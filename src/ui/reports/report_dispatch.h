@@ -28,6 +28,7 @@ class QWidget;
 
 namespace hd::ui {
 
+class ReportProgress;
 class ZdPreview;
 struct CusOptions;
 
@@ -47,8 +48,13 @@ struct ExportProgram {
 
 // The steps that show a window or a dialog. Empty members: the real window, modally.
 struct ReportUi {
-    // The preview window, built and rendered; shows it and returns when it is closed.
+    // The preview window, built; shows it and returns when it is closed. Its pages are rendered
+    // once it is on show (ZdPreview::run), or by finishRendering().
     std::function<void(ZdPreview&)> showPreview;
+    // A run's progress as it begins, and every step of it before its window is brought up to date
+    // (tests read the text and cancel here).
+    std::function<void(ReportProgress&)> progressStarted;
+    std::function<void(ReportProgress&, const report::RenderProgress&)> progressStep;
     // The page-range window of the print bar and of the preview's print; answers lcPagescope.
     std::function<QString(QWidget* parent, const QString& caption)> askPageScope;
     // The export dialog over one options record; the answer is left in the record.
@@ -63,16 +69,18 @@ struct ReportUi {
     // Runs a window's export program. Empty: the script host runs it (export_program.h).
     std::function<bool(const ExportProgram&)> runExportProgram;
     // Hands a message to the mail client; false: the mail service failed. Empty: none installed.
-    std::function<bool(const QString& to, const QString& subject, const QString& text, const QString& attachment)>
+    std::function<bool(const QString& to, const QString& subject, const QString& text,
+                       const QString& attachment)>
         sendMail;
 };
 ReportUi& reportUi();
 
 struct ReportResult {
-    bool ok = true;      // false: something was said to the user and nothing (more) came out
+    bool ok = true;          // false: something was said to the user and nothing (more) came out
+    bool cancelled = false;  // the user cancelled the run: nothing was said, nothing is left
     QString error;
-    int pages = 0;       // pages of the last run
-    QStringList files;   // files written (PDF, text, exports)
+    int pages = 0;      // pages of the last run
+    QStringList files;  // files written (PDF, text, exports)
 };
 
 // The report folder of the working folder; the shipped layouts are copied into it when missing.
@@ -84,18 +92,22 @@ std::optional<report::Layout> loadReportLayout(const QString& name, QString* err
 // data and business date (`_xtitle`, `_xaddress`, `_xtel`, `_xfax`, `_xtoday`) unless given.
 report::Values reportValues(const report::Values& vars, int nTotpage);
 
-// How xReport2 counts pages for the caller's `nTotpage`: 1 a run without output, 2 a run into a
-// temporary print file, 0 no count (the caller's number stands). String 1 position 112 '1' or
-// '2' overrides the caller.
+// How xReport2 counts pages for the caller's `nTotpage`: 1 and 2 count (2 stood for a run into a
+// temporary print file, which gives the same count: both are a run without output), 0 no count
+// (the caller's number stands). String 1 position 112 '1' or '2' overrides the caller.
 int pageCountMethod(int nTotpage);
 
-// The dispatch of the report windows. Kinds 1, 2 and 3 count the pages first into `nTotpage`;
-// 1 prints to the current printer without a dialog (pages first to last; all when either is 0),
-// 2 the plain preview, 3 the preview window with its export toolbar, 6 the window's export
-// program `lcXr2exp_prg` (or, when there is none, the raw data or a new program from the
-// template). Other kinds do nothing.
-ReportResult xReport2(db::DataSession& session, int lnPrint, const QString& layout, int lnBpageno, int lnEpageno,
-                      const QString& lcXr2exp_prg, int& nTotpage, const report::Values& vars = {});
+// The dispatch of the report windows. Kinds 1, 2 and 3 count the pages into `nTotpage`: first,
+// when the layout prints the count; otherwise the output's own run counts them (one run less, and
+// a preview shows its first page at once). 1 prints to the current printer without a dialog
+// (pages first to last; all when either is 0), 2 the plain preview, 3 the preview window with its
+// export toolbar, 6 the window's export program `lcXr2exp_prg` (or, when there is none, the raw
+// data or a new program from the template). Other kinds do nothing. Long runs show their progress
+// and can be cancelled. A preview closed before all its pages were laid out leaves the count of
+// those it laid out.
+ReportResult xReport2(db::DataSession& session, int lnPrint, const QString& layout, int lnBpageno,
+                      int lnEpageno, const QString& lcXr2exp_prg, int& nTotpage,
+                      const report::Values& vars = {});
 // A caller without nTotpage: a count of its own, starting at 0, that the caller does not see.
 ReportResult xReport2(db::DataSession& session, int lnPrint, const QString& layout, int lnBpageno = 0,
                       int lnEpageno = 0, const QString& lcXr2exp_prg = {}, const report::Values& vars = {});
@@ -113,9 +125,10 @@ ReportResult xReport(db::DataSession& session, int kind, const QString& layout, 
 // and never show anything: no confirmation, no save-as, no settings, no progress.
 ReportResult bz_rpt2pdf(db::DataSession& session, const QString& pdfPrinter, const QString& layout,
                         const QString& outputFile, const QString& userPassword = {},
-                        const QString& ownerPassword = {}, bool confirmOverwrite = false, bool showSaveAs = false,
-                        bool showSettings = false, bool showPdf = false, bool showProgress = false,
-                        bool showProgressFinished = false, const report::Values& vars = {});
+                        const QString& ownerPassword = {}, bool confirmOverwrite = false,
+                        bool showSaveAs = false, bool showSettings = false, bool showPdf = false,
+                        bool showProgress = false, bool showProgressFinished = false,
+                        const report::Values& vars = {});
 
 // The list variables with the title block filled from the settings: company name, address,
 // telephone and fax, the business date as shown, the English switch.

@@ -10,25 +10,27 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/report/cursor_source.h"
 #include "platform/report/outputs.h"
+#include "ui/controls/dialog_kit.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
-#include "ui/controls/dialog_kit.h"
+#include "ui/reports/report_progress.h"
 
 namespace hd::ui {
 
@@ -37,20 +39,24 @@ namespace {
 constexpr double kScreenPxPerMm = 96.0 / 25.4;
 constexpr int kToolButton = 60;
 
-void say(const QString& text) { core::msgbox(text.toStdString()); }
+void say(const QString& text) {
+    core::msgbox(text.toStdString());
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------- formats and ranges
 
 const std::vector<ExportFormat>& exportFormats() {
-    static const std::vector<ExportFormat> f = {{"Excel", "XLS"},    {"HTML", "HTML"},    {"PDF", "PDF"},
-                                                {"Word", "DOC"},     {"XFF File", "XFF"}, {"XML File", "XML"},
-                                                {"TXT", "TXT"},      {"TIF", "TIF"},      {"JPG", "JPG"}};
+    static const std::vector<ExportFormat> f = {{"Excel", "XLS"}, {"HTML", "HTML"},    {"PDF", "PDF"},
+                                                {"Word", "DOC"},  {"XFF File", "XFF"}, {"XML File", "XML"},
+                                                {"TXT", "TXT"},   {"TIF", "TIF"},      {"JPG", "JPG"}};
     return f;
 }
 
-QString exportSuffix(const QString& target) { return target == "XLS" ? QString("xlsx") : target; }
+QString exportSuffix(const QString& target) {
+    return target == "XLS" ? QString("xlsx") : target;
+}
 
 report::PageRange previewRange(const QString& scope) {
     auto [first, last] = pageScopeNumbers(scope);
@@ -139,7 +145,8 @@ FrmOptions::FrmOptions(CusOptions& options, const QString& hint, QWidget* parent
 
     int pos = 0;
     for (size_t i = 0; i < exportFormats().size(); ++i)
-        if (oOptions.cTarget.compare(exportFormats()[i].target, Qt::CaseInsensitive) == 0) pos = static_cast<int>(i);
+        if (oOptions.cTarget.compare(exportFormats()[i].target, Qt::CaseInsensitive) == 0)
+            pos = static_cast<int>(i);
     combo1_->setCurrentIndex(pos);
     text2_->setText(oOptions.cOutputFile);
     applyFormat();
@@ -165,7 +172,9 @@ void FrmOptions::applyFormat() {
     text2_->setText(stem + "." + exportSuffix(oOptions.cTarget));
 }
 
-void FrmOptions::chooseRange(bool range) { (range ? range_ : all_)->setChecked(true); }
+void FrmOptions::chooseRange(bool range) {
+    (range ? range_ : all_)->setChecked(true);
+}
 
 void FrmOptions::generate() {
     oOptions.cPagescope = all_->isChecked() ? QString() : text1_->text().trimmed();
@@ -178,9 +187,13 @@ void FrmOptions::cancel() {
     QDialog::reject();
 }
 
-void FrmOptions::reject() { cancel(); }  // Escape
+void FrmOptions::reject() {
+    cancel();
+}  // Escape
 
-void FrmOptions::closeEvent(QCloseEvent* e) { e->ignore(); }  // only its buttons close it
+void FrmOptions::closeEvent(QCloseEvent* e) {
+    e->ignore();
+}  // only its buttons close it
 
 void FrmOptions::ask(CusOptions& options, const QString& hint, QWidget* parent) {
     if (reportUi().askExportOptions) {
@@ -200,13 +213,21 @@ PreviewPage::PreviewPage(QWidget* parent) : QWidget(parent) {
 
 void PreviewPage::setDocument(const report::ReportDocument* doc) {
     doc_ = doc;
+    cached_.reset();
     setPage(1);
 }
 
 void PreviewPage::setPage(int page) {
+    if (page != page_) cached_.reset();
     page_ = page;
     resize(sizeHint());
     update();
+}
+
+const report::Page* PreviewPage::shown() {
+    if (!doc_ || page_ < 1 || page_ > doc_->pageCount()) return nullptr;
+    if (!cached_) cached_ = doc_->page(page_);  // read once, painted as often as needed
+    return cached_ ? &*cached_ : nullptr;
 }
 
 void PreviewPage::setScale(double s) {
@@ -217,28 +238,27 @@ void PreviewPage::setScale(double s) {
 
 QSize PreviewPage::sizeHint() const {
     QSizeF mm(210, 297);
-    if (doc_ && doc_->pageCount() > 0)
-        if (auto p = doc_->page(page_)) mm = p->sizeMm;
+    if (doc_ && doc_->pageCount() > 0 && page_ <= doc_->pageCount()) mm = doc_->pageSize(page_);
     return QSize(static_cast<int>(mm.width() * scale_) + 24, static_cast<int>(mm.height() * scale_) + 24);
 }
 
 void PreviewPage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(110, 110, 110));
-    if (!doc_ || doc_->pageCount() == 0) return;
-    const auto page = doc_->page(page_);
+    const report::Page* page = shown();
     if (!page) return;
     const QRectF target(12, 12, page->sizeMm.width() * scale_, page->sizeMm.height() * scale_);
     p.fillRect(target.translated(4, 4), QColor(60, 60, 60));
     p.fillRect(target, Qt::white);
-    doc_->paintPage(page_, p, target);
+    painter_.paint(p, *page, target);
     if (!highlight_.isEmpty()) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 220, 0, 90));
         for (const auto& it : page->items)
             if (it.kind == report::PageItem::Kind::Text && it.text.contains(highlight_, Qt::CaseInsensitive))
-                p.drawRect(QRectF(target.left() + it.rect.left() * scale_, target.top() + it.rect.top() * scale_,
-                                  it.rect.width() * scale_, it.rect.height() * scale_));
+                p.drawRect(QRectF(target.left() + it.rect.left() * scale_,
+                                  target.top() + it.rect.top() * scale_, it.rect.width() * scale_,
+                                  it.rect.height() * scale_));
     }
 }
 
@@ -290,8 +310,10 @@ TbrPreviewer::TbrPreviewer(ZdPreview* w, bool exportTools) : QWidget(w) {
         add(tools, "Command3", reportIcon("PDF"), QString::fromUtf8("轉PDF"), [w] { w->exportAs("PDF"); });
         add(tools, "Command4", reportIcon("HTML"), QString::fromUtf8("轉HTML"), [w] { w->exportAs("HTML"); });
         add(tools, "Command6", reportIcon("JPG"), QString::fromUtf8("轉JPG"), [w] { w->exportJpg(); });
-        add(tools, "txtbtn", reportIcon("TXT"), QString::fromUtf8("轉文字檔TXT"), [w] { w->exportAs("TXT"); });
-        add(tools, "Xffbtn", reportIcon("XFF"), QString::fromUtf8("轉XFF行動報表檔"), [w] { w->exportAs("XFF"); });
+        add(tools, "txtbtn", reportIcon("TXT"), QString::fromUtf8("轉文字檔TXT"),
+            [w] { w->exportAs("TXT"); });
+        add(tools, "Xffbtn", reportIcon("XFF"), QString::fromUtf8("轉XFF行動報表檔"),
+            [w] { w->exportAs("XFF"); });
         tools->addSeparator();
         add(tools, "zdmailbtn", reportIcon("mail"), QString::fromUtf8("E-MAIL電子郵件"), [w] { w->mail(); });
     }
@@ -311,15 +333,18 @@ QToolButton* TbrPreviewer::add(QToolBar* row, const QString& name, const QIcon& 
     return b;
 }
 
-QToolButton* TbrPreviewer::button(const QString& name) const { return findChild<QToolButton*>(name); }
+QToolButton* TbrPreviewer::button(const QString& name) const {
+    return findChild<QToolButton*>(name);
+}
 
 // ---------------------------------------------------------------- the window
 
-ZdPreview::ZdPreview(const QString& reportName, db::DataSession& session, const report::Values& values, bool exportTools,
-                     QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint),
-      session_(session), values_(values) {
+ZdPreview::ZdPreview(const QString& reportName, db::DataSession& session, const report::Values& values,
+                     bool exportTools, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      session_(session),
+      values_(values) {
     setObjectName("zdpreview");
     setModal(true);
     preportname = reportName;
@@ -341,23 +366,23 @@ ZdPreview::ZdPreview(const QString& reportName, db::DataSession& session, const 
     scroll_->setWidget(view_);
     scroll_->setWidgetResizable(false);
     lay->addWidget(scroll_, 1);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setContentsMargins(0, 0, 12, 0);
     status_ = new QLabel(this);
     status_->setObjectName("statuslabel");
     status_->setContentsMargins(12, 6, 12, 6);
     setPixelFont(status_, 18);
-    lay->addWidget(status_);
+    statusRow->addWidget(status_, 1);
+    stop_ = touchButton(this, "stopbtn", tr2("停止整理", "Stop"), 140, 48);
+    stop_->hide();
+    connect(stop_, &QPushButton::clicked, this, &ZdPreview::stopRendering);
+    statusRow->addWidget(stop_);
+    lay->addLayout(statusRow);
 
-    // The report into the preview.
+    // The report is laid out into the preview once the window is on show (startRendering).
     QString err;
     layout_ = loadReportLayout(reportName, &err);
-    if (layout_) {
-        const report::RenderResult r = rerun([&](report::RowSource& rows) {
-            return report::renderDocument(*layout_, rows, rendered_, {values_, {}});
-        });
-        if (!r.ok) renderError_ = r.error;
-    } else {
-        renderError_ = err.mid(1);
-    }
+    if (!layout_) renderError_ = err.mid(1);
     // The main window's place; without one a 1024 x 768 screen.
     if (parent && parent->window()->isVisible())
         setGeometry(parent->window()->geometry());
@@ -370,10 +395,72 @@ ZdPreview::~ZdPreview() = default;
 
 void ZdPreview::run() {
     setWindowState(windowState() | Qt::WindowMaximized);
+    QTimer::singleShot(0, this, &ZdPreview::startRendering);
     exec();
 }
 
-const report::ReportDocument& ZdPreview::document() const { return oreport ? *oreport : rendered_; }
+void ZdPreview::startRendering() {
+    if (renderStarted_) return;
+    renderStarted_ = true;
+    if (!layout_) {
+        showDocument();
+        return;
+    }
+    setBusy(true);
+    refreshed_.start();
+    report::RenderOptions o;
+    o.values = values_;
+    o.progress = [this](const report::RenderProgress& p) { return renderStep(p); };
+    const report::RenderResult r =
+        rerun([&](report::RowSource& rows) { return report::renderDocument(*layout_, rows, rendered_, o); });
+    complete_ = r.ok;
+    if (!r.ok && !r.cancelled) renderError_ = r.error;
+    setBusy(false);
+    showDocument();
+}
+
+void ZdPreview::stopRendering() {
+    stopRequested_ = true;
+}
+
+bool ZdPreview::renderStep(const report::RenderProgress& p) {
+    if (stopRequested_) return false;
+    const bool first = !p.counting && !firstShown_ && rendered_.pageCount() > 0 && !oreport;
+    if (first) {
+        firstShown_ = true;
+        showDocument();
+        emit firstPageShown();
+    }
+    if (first || refreshed_.elapsed() >= ReportProgress::kRefreshMs) {
+        refreshed_.restart();
+        if (p.counting)
+            status_->setText(tr2("計算頁數:已讀 %1 筆,%2 頁", "Counting pages: %1 rows, %2 pages")
+                                 .arg(QLocale::c().toString(p.rows), QLocale::c().toString(p.pages)));
+        else
+            updateStatus();
+        // The run holds the one thread: the window pages, zooms and closes meanwhile.
+        if (isVisible()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return !stopRequested_;
+}
+
+void ZdPreview::setBusy(bool busy) {
+    rendering_ = busy;
+    stop_->setVisible(busy);
+    // What runs the report again, or replaces the document, waits until the pages are there.
+    for (const char* b : {"printbtn", "Command1", "Command5", "Command2", "Command3", "Command4", "Command6",
+                          "txtbtn", "Xffbtn", "zdmailbtn"})
+        if (QToolButton* t = toolbar_->button(b)) t->setEnabled(!busy);
+}
+
+void ZdPreview::done(int r) {
+    stopRequested_ = true;  // a run still going stops at its next page
+    QDialog::done(r);
+}
+
+const report::ReportDocument& ZdPreview::document() const {
+    return oreport ? *oreport : rendered_;
+}
 
 report::RenderResult ZdPreview::rerun(const std::function<report::RenderResult(report::RowSource&)>& out) {
     const std::string before = session_.selected();
@@ -404,17 +491,28 @@ void ZdPreview::applyZoom() {
     double scale = zoom_ * kScreenPxPerMm;
     if (fitWidth_) {
         double wmm = 210;
-        if (auto p = document().page(page_)) wmm = p->sizeMm.width();
+        if (page_ <= pageCount()) wmm = document().pageSize(page_).width();
         // The room beside the vertical scroll bar, shown or not, so that no horizontal one is needed.
-        const int bar = scroll_->verticalScrollBar()->isVisible() ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int bar =
+            scroll_->verticalScrollBar()->isVisible() ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         const int avail = scroll_->viewport()->width() - bar - 30;
         if (avail > 100) scale = avail / wmm;
         zoom_ = scale / kScreenPxPerMm;
     }
     view_->setScale(scale);
-    QString s = renderError_.isEmpty()
-                    ? tr2("第 %1 頁 / 共 %2 頁", "Page %1 of %2").arg(pageCount() ? page_ : 0).arg(pageCount())
-                    : renderError_;
+    updateStatus();
+}
+
+void ZdPreview::updateStatus() {
+    QString s =
+        !renderError_.isEmpty() ? renderError_
+        : rendering_
+            ? tr2("第 %1 頁 / 已整理 %2 頁…", "Page %1, %2 pages so far…")
+                  .arg(pageCount() ? page_ : 0)
+                  .arg(pageCount())
+            : tr2("第 %1 頁 / 共 %2 頁", "Page %1 of %2").arg(pageCount() ? page_ : 0).arg(pageCount());
+    if (!rendering_ && renderStarted_ && !complete_ && renderError_.isEmpty() && !oreport)
+        s += tr2("(整理已停止)", " (stopped)");
     status_->setText(s + QString("    %1%").arg(qRound(zoom_ * 100)));
 }
 
@@ -437,8 +535,12 @@ void ZdPreview::setZoom(double z) {
     applyZoom();
 }
 
-void ZdPreview::zoomIn() { setZoom(zoom_ * 1.25); }
-void ZdPreview::zoomOut() { setZoom(zoom_ / 1.25); }
+void ZdPreview::zoomIn() {
+    setZoom(zoom_ * 1.25);
+}
+void ZdPreview::zoomOut() {
+    setZoom(zoom_ / 1.25);
+}
 
 void ZdPreview::setFitWidth() {
     fitWidth_ = true;
@@ -474,11 +576,14 @@ QString ZdPreview::hint(const QString& target) const {
     const bool en = core::globals().english();
     auto general = [&](const char* word) {
         return QString(word) +
-               (en ? " Conversion information or system computer environment, such as the size of the memory or "
-                     "statements typesetting, some inaccuracies, you can reduce the number of pages or the amount of "
+               (en ? " Conversion information or system computer environment, such as the size of the memory "
+                     "or "
+                     "statements typesetting, some inaccuracies, you can reduce the number of pages or the "
+                     "amount of "
                      "data to reduce the occurrence or export data"
-                   : QString::fromUtf8("轉檔會因資料或系統電腦環境不同如記憶體大小或報表排版方式,產生一些不正確性,"
-                                       "可以減少頁數或資料量減少發生,或以資料匯出方式進行"));
+                   : QString::fromUtf8(
+                         "轉檔會因資料或系統電腦環境不同如記憶體大小或報表排版方式,產生一些不正確性,"
+                         "可以減少頁數或資料量減少發生,或以資料匯出方式進行"));
     };
     if (target == "XLS") return general("Excel");
     if (target == "DOC") return general("WORD");
@@ -487,12 +592,25 @@ QString ZdPreview::hint(const QString& target) const {
         return tr2("PDF轉檔:依列印版面產生PDF檔,中文與英文皆可正確顯示",
                    "PDF: the report as it prints, Chinese and English text alike");
     if (target == "TXT")
-        return tr2("轉文字檔之表頭為欄位排列順序說明,與內容資料非對位,資料內容為對齊",
-                   "Turn text file header description field order, and content information of non-aligned bit, data "
-                   "content");
+        return tr2(
+            "轉文字檔之表頭為欄位排列順序說明,與內容資料非對位,資料內容為對齊",
+            "Turn text file header description field order, and content information of non-aligned bit, data "
+            "content");
     if (target == "JPG" || target == "TIF")
-        return tr2("圖片轉檔可能產生雜點,可以圖片編輯軟體修除", "Pictures may pick up noise, which a picture editor removes");
-    return tr2("XFF行動報表檔可由報表預覽器開啟並列印", "A portable report file: the report preview opens and prints it");
+        return tr2("圖片轉檔可能產生雜點,可以圖片編輯軟體修除",
+                   "Pictures may pick up noise, which a picture editor removes");
+    return tr2("XFF行動報表檔可由報表預覽器開啟並列印",
+               "A portable report file: the report preview opens and prints it");
+}
+
+void ZdPreview::tellWritten(const QStringList& files) {
+    if (files.isEmpty()) return;
+    const QString first = QDir::toNativeSeparators(files.front());
+    if (files.size() == 1)
+        say(tr2("S檔案已產生:", "SThe file is written: ") + first);
+    else
+        say(tr2("S已產生 %1 個檔案,第一個為:", "S%1 files are written, the first: ").arg(files.size()) +
+            first);
 }
 
 void ZdPreview::printWithRange() {
@@ -501,13 +619,23 @@ void ZdPreview::printWithRange() {
     // Cancelled, or closed without an answer: nothing is printed.
     if (scope == "NOPRT" || scope.isEmpty() || !layout_) return;
     const report::PageRange range = scope == "ALL" ? report::PageRange{} : previewRange(scope);
+    ReportProgress progress(tr2("C列印中,請稍後!....", "CPrinting, please wait!...."), this);
     const report::RenderResult r = rerun([&](report::RowSource& rows) {
         QPrinter& p = currentPrinter();
         p.setPrintRange(QPrinter::AllPages);
-        return report::printReport(*layout_, rows, p, {values_, range});
+        return report::printReport(*layout_, rows, p, options(range, progress));
     });
-    if (!r.ok) say(tr2("W列印失敗:", "WPrinting failed:") + r.error);
+    if (!r.ok && !r.cancelled) say(tr2("W列印失敗:", "WPrinting failed:") + r.error);
     if (!before.empty() && session_.used(before)) session_.select(before);
+}
+
+report::RenderOptions ZdPreview::options(const report::PageRange& range, ReportProgress& progress) const {
+    report::RenderOptions o;
+    o.values = values_;
+    o.range = range;
+    o.progress = progress.callback();
+    if (complete_ && !oreport) progress.setTotalPages(rendered_.pageCount());
+    return o;
 }
 
 bool ZdPreview::exportAs(const QString& target) {
@@ -532,12 +660,16 @@ bool ZdPreview::exportAs(const QString& target) {
     } else {
         return false;
     }
-    const report::RenderResult r =
-        rerun([&](report::RowSource& rows) { return report::exportReport(*layout_, rows, req, {values_, range}); });
+    ReportProgress progress(tr2("C轉檔中,請稍後!....", "CConverting, please wait!...."), this);
+    const report::RenderResult r = rerun([&](report::RowSource& rows) {
+        return report::exportReport(*layout_, rows, req, options(range, progress));
+    });
+    if (r.cancelled) return false;
     if (!r.ok) {
         say(tr2("W轉檔失敗:", "WConversion failed:") + r.error);
         return false;
     }
+    tellWritten(r.files);
     return true;
 }
 
@@ -546,9 +678,12 @@ bool ZdPreview::exportJpg() {
     FrmOptions::ask(o, hint("JPG"), this);
     if (o.cOutputFile.isEmpty() || !layout_) return false;
     const QString stem = QString(o.cOutputFile).remove(".JPG");
+    ReportProgress progress(tr2("C轉檔中,請稍後!....", "CConverting, please wait!...."), this);
     report::ReportDocument doc;
-    const report::RenderResult r =
-        rerun([&](report::RowSource& rows) { return report::renderDocument(*layout_, rows, doc, {values_, {}}); });
+    const report::RenderResult r = rerun([&](report::RowSource& rows) {
+        return report::renderDocument(*layout_, rows, doc, options({}, progress));
+    });
+    if (r.cancelled) return false;
     if (!r.ok) {
         say(tr2("W轉檔失敗:", "WConversion failed:") + r.error);
         return false;
@@ -557,14 +692,27 @@ bool ZdPreview::exportJpg() {
     report::ImageOptions io;
     io.format = "JPG";
     io.quality = 80;
+    progress.setTotalPages(doc.pageCount());
+    QStringList written;
+    auto removeWritten = [&] {
+        for (const QString& f : written) QFile::remove(f);
+    };
     for (int n = 1; n <= doc.pageCount(); ++n) {
         QString err;
-        if (!doc.savePageImage(n, base + QString::number(n) + ".JPG", io, &err)) {
+        const QString file = base + QString::number(n) + ".JPG";
+        if (!doc.savePageImage(n, file, io, &err)) {
+            removeWritten();
             say(tr2("W轉檔失敗:", "WConversion failed:") + err);
             return false;
         }
+        written << file;
+        if (!progress.update({false, 0, n})) {
+            removeWritten();
+            return false;
+        }
     }
-    say(tr2("S轉檔完成,共轉", "SConversion complete,") + QString::number(doc.pageCount()).rightJustified(5, ' ') +
+    say(tr2("S轉檔完成,共轉", "SConversion complete,") +
+        QString::number(doc.pageCount()).rightJustified(5, ' ') +
         tr2("張,主檔名為:", " pictures, first file:") + stem + "1.JPG....");
     return true;
 }
@@ -580,7 +728,9 @@ void ZdPreview::mail() {
     if (!before.empty() && session_.used(before)) session_.select(before);
 }
 
-void ZdPreview::quit() { done(QDialog::Accepted); }
+void ZdPreview::quit() {
+    done(QDialog::Accepted);
+}
 
 void ZdPreview::cmdOpen() {
     QString path;
@@ -612,30 +762,41 @@ void ZdPreview::cmdExport(const QString& target) {
     FrmOptions::ask(o, hint(target), this);
     if (o.cOutputFile.isEmpty()) return;
     const QString path = outputPath(o.cOutputFile);
-    const report::PageRange range = o.cPagescope.trimmed().isEmpty() ? report::PageRange{} : previewRange(o.cPagescope);
+    const report::PageRange range =
+        o.cPagescope.trimmed().isEmpty() ? report::PageRange{} : previewRange(o.cPagescope);
     const report::ReportDocument& doc = document();
+    ReportProgress progress(tr2("C轉檔中,請稍後!....", "CConverting, please wait!...."), this);
+    progress.setTotalPages(doc.pageCount());
+    const report::ProgressFn step = progress.callback();
     report::RenderResult r;
     QString err;
     if (target == "PDF") {
-        r = doc.writePdf(path, range);
+        r = doc.writePdf(path, range, {}, step);
     } else if (target == "HTML" || target == "DOC") {
-        r = doc.writeHtml(path, {target == "HTML"}, range);
+        r = doc.writeHtml(path, {target == "HTML"}, range, step);
     } else if (target == "TXT") {
-        r = doc.writeText(path, {}, range);
+        r = doc.writeText(path, {}, range, step);
     } else if (target == "TIF" || target == "JPG") {
         report::ImageOptions io;
         io.format = target == "TIF" ? "TIFF" : "JPG";
-        r = doc.writeImages(path, io, range);
+        r = doc.writeImages(path, io, range, step);
     } else if (target == "XFF" || target == "XML") {
         r.ok = target == "XFF" ? doc.save(path, &err) : doc.saveXml(path, &err);
         r.error = err;
+        if (r.ok) r.files = {path};
     } else if (target == "XLS" && !oreport && layout_) {
-        r = rerun([&](report::RowSource& rows) { return report::writeXlsx(*layout_, rows, path, {values_, range}); });
+        r = rerun([&](report::RowSource& rows) {
+            return report::writeXlsx(*layout_, rows, path, options(range, progress));
+        });
     } else {
         r.ok = false;
         r.error = tr2("此報表文件無法轉成", "this report document cannot be turned into ") + target;
     }
-    if (!r.ok) say(tr2("W轉檔失敗:", "WConversion failed:") + r.error);
+    if (r.cancelled) return;
+    if (!r.ok)
+        say(tr2("W轉檔失敗:", "WConversion failed:") + r.error);
+    else
+        tellWritten(r.files);
 }
 
 }  // namespace hd::ui

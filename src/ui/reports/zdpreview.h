@@ -5,14 +5,16 @@
 // the layout `preportname` over the cursor `pworkalias` that was selected when it opened; print
 // and export run the layout again over that cursor, from its first row.
 #include <QDialog>
-#include <functional>
+#include <QElapsedTimer>
 #include <QToolBar>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/db/session.h"
 #include "platform/report/document.h"
 #include "platform/report/layout.h"
+#include "platform/report/painter.h"
 #include "platform/report/renderer.h"
 
 class QComboBox;
@@ -84,19 +86,27 @@ public:
     void setDocument(const report::ReportDocument* doc);
     void setPage(int page);
     void setScale(double pixelsPerMm);
-    void setHighlight(const QString& text) { highlight_ = text; update(); }
+    void setHighlight(const QString& text) {
+        highlight_ = text;
+        update();
+    }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    const report::Page* shown();  // the page on show, read from the document once
+
     const report::ReportDocument* doc_ = nullptr;
+    std::optional<report::Page> cached_;
+    report::PagePainter painter_;
     int page_ = 1;
     double scale_ = 3.0;
     QString highlight_;
 };
 
+class ReportProgress;
 class ZdPreview;
 
 // The toolbar of the preview window: the viewer's own buttons (print, paging, zoom, find, quit)
@@ -118,8 +128,11 @@ private:
 class ZdPreview : public QDialog {
     Q_OBJECT
 public:
-    // Renders `reportName` over the cursor selected in `session`, with the layout's values.
-    // `exportTools` false gives the plain preview: print, paging, zoom and find only.
+    // Shows `reportName` over the cursor selected in `session`, with the layout's values.
+    // `exportTools` false gives the plain preview: print, paging, zoom and find only. The pages are
+    // laid out once the window is on show: the first appears at once, the others follow while the
+    // window can already be paged, zoomed, searched and closed; printing and exports wait for
+    // them, and the status row's stop button ends the laying out where it is.
     ZdPreview(const QString& reportName, db::DataSession& session, const report::Values& values,
               bool exportTools = true, QWidget* parent = nullptr);
     ~ZdPreview() override;
@@ -132,11 +145,19 @@ public:
     // Shown maximised, modally; returns when the window is closed.
     void run();
 
+    // ---- laying the pages out (run() starts it once the window is up)
+    void startRendering();  // returns when every page is there, or it was stopped or the window closed
+    void finishRendering() { startRendering(); }
+    void stopRendering();
+    bool rendering() const { return rendering_; }
+    bool renderComplete() const { return complete_; }
+    int renderedPages() const { return rendered_.pageCount(); }
+
     TbrPreviewer* toolbar() const { return toolbar_; }
     const report::ReportDocument& document() const;  // the one on show
     int pageCount() const { return document().pageCount(); }
     int currentPage() const { return page_; }
-    double zoom() const { return zoom_; }          // 1.0: the page at its size on a 96 dpi screen
+    double zoom() const { return zoom_; }  // 1.0: the page at its size on a 96 dpi screen
     bool fitWidth() const { return fitWidth_; }
     QString renderError() const { return renderError_; }
     QLabel* statusLabel() const { return status_; }
@@ -156,7 +177,8 @@ public:
 
     // ---- the toolbar's actions
     void printWithRange();                 // the print button: page range, then the printer
-    bool exportAs(const QString& target);  // Command5 XLS, Command2 DOC, Command3 PDF, Command4 HTML, txtbtn TXT, Xffbtn XFF
+    bool exportAs(const QString& target);  // Command5 XLS, Command2 DOC, Command3 PDF, Command4 HTML, txtbtn
+                                           // TXT, Xffbtn XFF
     bool exportJpg();                      // Command6
     void mail();                           // zdmailbtn
     void quit();
@@ -167,12 +189,21 @@ public:
     // The file a typed name stands for (a bare name lies in the working folder).
     static QString outputPath(const QString& name);
 
+signals:
+    void firstPageShown();
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void done(int r) override;
 
 private:
+    bool renderStep(const report::RenderProgress& p);
+    void setBusy(bool busy);
+    report::RenderOptions options(const report::PageRange& range, ReportProgress& progress) const;
+    void tellWritten(const QStringList& files);  // where an export went
     void showDocument();
     void applyZoom();
+    void updateStatus();  // the page, the count and the zoom in the status row
     report::RenderResult rerun(const std::function<report::RenderResult(report::RowSource&)>& out);
     QString hint(const QString& target) const;
 
@@ -185,6 +216,13 @@ private:
     QScrollArea* scroll_ = nullptr;
     PreviewPage* view_ = nullptr;
     QLabel* status_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QElapsedTimer refreshed_;
+    bool renderStarted_ = false;
+    bool rendering_ = false;
+    bool stopRequested_ = false;
+    bool complete_ = false;
+    bool firstShown_ = false;
     int page_ = 1;
     double zoom_ = 1.0;
     bool fitWidth_ = true;

@@ -3,15 +3,14 @@
 // (PDF text through pdftotext, workbooks unpacked and their XML read).
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include <QDate>
-#include <QRegularExpression>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QXmlStreamReader>
+#include <array>
 
 #include "platform/report/layout.h"
 #include "platform/report/row_source.h"
@@ -25,7 +24,9 @@ inline hd::report::Layout layoutOf(const QString& text, const QString& file = "t
     return r.layout ? *r.layout : hd::report::Layout{};
 }
 
-inline QVariant dec(const char* s) { return QVariant::fromValue(*hd::Decimal::parse(s)); }
+inline QVariant dec(const char* s) {
+    return QVariant::fromValue(*hd::Decimal::parse(s));
+}
 
 // Sales lines of three customers: C001 three lines, C002 two, C003 one.
 inline hd::report::MemoryRowSource salesRows() {
@@ -41,13 +42,13 @@ inline hd::report::MemoryRowSource salesRows() {
                                      QVariant(static_cast<qlonglong>(qty))};
     };
     return hd::report::MemoryRowSource(cols, {
-        row("C001", "王大明", QDate(2024, 5, 1), "100.50", 1),
-        row("C001", "王大明", QDate(2024, 5, 2), "200.25", 2),
-        row("C001", "王大明", QDate(2024, 5, 3), "1000.00", 3),
-        row("C002", "陳美玲", QDate(2024, 5, 1), "50.00", 4),
-        row("C002", "陳美玲", QDate(2024, 5, 4), "25.10", 5),
-        row("C003", "林志豪", QDate(2024, 6, 1), "9.99", 6),
-    });
+                                                 row("C001", "王大明", QDate(2024, 5, 1), "100.50", 1),
+                                                 row("C001", "王大明", QDate(2024, 5, 2), "200.25", 2),
+                                                 row("C001", "王大明", QDate(2024, 5, 3), "1000.00", 3),
+                                                 row("C002", "陳美玲", QDate(2024, 5, 1), "50.00", 4),
+                                                 row("C002", "陳美玲", QDate(2024, 5, 4), "25.10", 5),
+                                                 row("C003", "林志豪", QDate(2024, 6, 1), "9.99", 6),
+                                             });
 }
 
 // `n` numbered rows: no (text "R00001" …), amount = the row number.
@@ -57,7 +58,8 @@ inline hd::report::MemoryRowSource numberedRows(int n) {
     std::vector<std::vector<QVariant>> rows;
     for (int i = 1; i <= n; ++i)
         rows.push_back({QString("R%1").arg(i, 5, 10, QChar('0')), QVariant::fromValue(hd::Decimal(i))});
-    return hd::report::MemoryRowSource({{"no", ColumnType::Text, 6}, {"amount", ColumnType::Number, 10, 0}}, rows);
+    return hd::report::MemoryRowSource({{"no", ColumnType::Text, 6}, {"amount", ColumnType::Number, 10, 0}},
+                                       rows);
 }
 
 inline QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) {
@@ -68,10 +70,9 @@ inline QString run(const QString& program, const QStringList& args, int* exitCod
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The PDF's text, its layout kept. The compatibility form is taken, because the PDF maps some
-// ideographs back to their look-alike radicals (頁 as ⾴).
+// The PDF's text, its layout kept.
 inline QString pdfText(const QString& pdf, const QStringList& extra = {}) {
-    return run("pdftotext", QStringList{"-layout"} + extra + QStringList{pdf, "-"}).normalized(QString::NormalizationForm_KC);
+    return run("pdftotext", QStringList{"-layout"} + extra + QStringList{pdf, "-"});
 }
 
 // The words of a PDF with their places, in mm from the page's top-left corner.
@@ -93,7 +94,7 @@ inline std::vector<PdfWord> pdfWords(const QString& pdf) {
             w.page = page;
             w.x = r.attributes().value("xMin").toDouble() * 25.4 / 72;
             w.y = r.attributes().value("yMin").toDouble() * 25.4 / 72;
-            w.text = r.readElementText().normalized(QString::NormalizationForm_KC);
+            w.text = r.readElementText();
             out.push_back(w);
         }
     }
@@ -188,7 +189,8 @@ inline Xlsx readXlsx(const QString& path) {
     {
         // Styles: fonts, borders and number formats by cell style (cellXfs).
         QXmlStreamReader r(unzipEntry(path, "xl/styles.xml"));
-        QMap<int, QString> numFmts = {{0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {49, "@"}};
+        QMap<int, QString> numFmts = {{0, "General"}, {1, "0"},        {2, "0.00"},
+                                      {3, "#,##0"},   {4, "#,##0.00"}, {49, "@"}};
         std::vector<std::pair<QString, bool>> fonts;
         std::vector<std::array<QString, 4>> borders;
         QString section;
@@ -198,9 +200,10 @@ inline Xlsx readXlsx(const QString& path) {
             const auto n = r.name();
             if (r.isStartElement()) {
                 if (n == QLatin1String("numFmt"))
-                    numFmts[r.attributes().value("numFmtId").toInt()] = r.attributes().value("formatCode").toString();
-                else if (n == QLatin1String("fonts") || n == QLatin1String("borders") || n == QLatin1String("cellXfs") ||
-                         n == QLatin1String("cellStyleXfs"))
+                    numFmts[r.attributes().value("numFmtId").toInt()] =
+                        r.attributes().value("formatCode").toString();
+                else if (n == QLatin1String("fonts") || n == QLatin1String("borders") ||
+                         n == QLatin1String("cellXfs") || n == QLatin1String("cellStyleXfs"))
                     section = n.toString();
                 else if (section == "fonts" && n == QLatin1String("font"))
                     fonts.push_back({QString(), false});
@@ -210,9 +213,13 @@ inline Xlsx readXlsx(const QString& path) {
                     fonts.back().first = r.attributes().value("val").toString();
                 else if (section == "borders" && n == QLatin1String("border"))
                     border = {};
-                else if (section == "borders" && (n == QLatin1String("left") || n == QLatin1String("right") ||
-                                                  n == QLatin1String("top") || n == QLatin1String("bottom"))) {
-                    const int i = n == QLatin1String("left") ? 0 : n == QLatin1String("right") ? 1 : n == QLatin1String("top") ? 2 : 3;
+                else if (section == "borders" &&
+                         (n == QLatin1String("left") || n == QLatin1String("right") ||
+                          n == QLatin1String("top") || n == QLatin1String("bottom"))) {
+                    const int i = n == QLatin1String("left")    ? 0
+                                  : n == QLatin1String("right") ? 1
+                                  : n == QLatin1String("top")   ? 2
+                                                                : 3;
                     border[static_cast<size_t>(i)] = r.attributes().value("style").toString();
                 } else if (section == "cellXfs" && n == QLatin1String("xf")) {
                     XlsxStyle s;
@@ -237,8 +244,8 @@ inline Xlsx readXlsx(const QString& path) {
                 }
             } else if (r.isEndElement()) {
                 if (section == "borders" && n == QLatin1String("border")) borders.push_back(border);
-                if (n == QLatin1String("fonts") || n == QLatin1String("borders") || n == QLatin1String("cellXfs") ||
-                    n == QLatin1String("cellStyleXfs"))
+                if (n == QLatin1String("fonts") || n == QLatin1String("borders") ||
+                    n == QLatin1String("cellXfs") || n == QLatin1String("cellStyleXfs"))
                     section.clear();
             }
         }
@@ -270,6 +277,8 @@ inline void writeFile(const std::filesystem::path& p, const QString& text) {
     f.write(text.toUtf8());
 }
 
-inline QString qpath(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+inline QString qpath(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
 
 }  // namespace hdtest
