@@ -82,7 +82,8 @@ bool anyAccount(db::Database& data) {
     return any;
 }
 
-LoginOutcome login(db::Database& data, const std::string& account, std::string& password, const std::string& shift) {
+LoginOutcome login(db::Database& data, const std::string& account, std::string& password, const std::string& shift,
+                   std::string* why) {
     Globals& g = globals();
     const std::string code = cp950::pad(account, 10);
     LoginOutcome out;
@@ -116,8 +117,9 @@ LoginOutcome login(db::Database& data, const std::string& account, std::string& 
                 out = LoginOutcome::Ok;
             }
         }
-    } catch (const db::DbError&) {
-        out = LoginOutcome::Unreadable;
+    } catch (const db::DbError& e) {
+        out = e.kind == db::DbError::Kind::Busy ? LoginOutcome::Busy : LoginOutcome::Unreadable;
+        if (why) *why = e.what();
     }
     if (out == LoginOutcome::Bootstrap) {
         g._xprtno = 0;

@@ -18,13 +18,16 @@ bool verifyPassword(const std::string& password, const std::string& stored);
 void wipe(std::string& s);
 void wipe(QString& s);
 
-enum class LoginOutcome { Ok, Bootstrap, NoAccount, WrongPassword, Unreadable };
+// Busy: another station holds the account table (maintenance); Unreadable: the table cannot be read
+// (damaged or missing), `*why` says what the engine found.
+enum class LoginOutcome { Ok, Bootstrap, NoAccount, WrongPassword, Busy, Unreadable };
 
 // Checks an account and password against USERMARK. On Ok and Bootstrap the signed-in user's values
 // are set (`_xnowuser`, `_xfunchklist`, `_xprtno`, `_xmachno`, `_xloginsmark`, `_xcost`, `_xschno`
 // from `shift`); otherwise nothing changes. The bootstrap code (setting `_xbootcode`) logs in only
 // while the account table has no row. `password` is wiped before returning.
-LoginOutcome login(db::Database& data, const std::string& account, std::string& password, const std::string& shift);
+LoginOutcome login(db::Database& data, const std::string& account, std::string& password, const std::string& shift,
+                   std::string* why = nullptr);
 // Whether USERMARK has any live row.
 bool anyAccount(db::Database& data);
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/accounts.h"
+#include "core/datacheck.h"
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
@@ -159,7 +160,8 @@ void Getpass::loginClick() {
     QString typed = password_->text();
     std::string pw = typed.toStdString();
     core::wipe(typed);
-    core::LoginOutcome out = core::login(*g.data, code, pw, shift_->text().toStdString());
+    std::string why;
+    core::LoginOutcome out = core::login(*g.data, code, pw, shift_->text().toStdString(), &why);
     switch (out) {
         case core::LoginOutcome::NoAccount:
             core::msgbox("W無此帳號,請重新輸入");
@@ -171,8 +173,13 @@ void Getpass::loginClick() {
             password_->clear();
             password_->setFocus();
             return;
-        case core::LoginOutcome::Unreadable:
+        case core::LoginOutcome::Busy:
             core::msgbox("W帳號資料目前無法讀取(資料庫維護中?),請稍後再試");
+            return;
+        case core::LoginOutcome::Unreadable:
+            // Not a wait: the account table itself cannot be read. Said as the data check says
+            // damage, with the backup to restore, and nothing more is written.
+            core::dataDamaged("USERMARK: " + why);
             return;
         default: break;
     }

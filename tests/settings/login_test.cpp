@@ -261,6 +261,20 @@ TEST(Login, YesToTheExitBackupRunsItAndSaysWhatHappened) {
     EXPECT_FALSE(exited);
 }
 
+TEST(Login, AnAccountTableThatCannotBeReadIsSaidAsDamageNotAsAWait) {
+    Site s;
+    LoginHooks hooks;
+    Getpass w(1024, 768, hooks);
+    w.show();
+    core::globals().data->engine().exec("DROP TABLE USERMARK");
+    w.account()->setText("S01");
+    w.password()->setText("abc123");
+    press(w, "Shape2");
+    EXPECT_EQ(s.lastText().rfind("資料檔已損毀", 0), 0u) << s.lastText();
+    EXPECT_NE(s.lastText().find("USERMARK"), std::string::npos);
+    EXPECT_FALSE(core::globals().data->writesStopped().empty());
+}
+
 TEST(CompanyData, SavedToTheSettingsFileAndReadBack) {
     Site s;
     {
