@@ -23,6 +23,8 @@
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
 #include "schema/schema.h"
+#include "ui/dialogs/text_editor.h"
+#include "ui/forms/site_scripts.h"
 #include "ui/controls/dialog_kit.h"
 
 namespace hd::display {
@@ -236,16 +238,10 @@ Guestview::Guestview(db::Database& free, QWidget* parent) : StdForms("guestview"
         w.run();
         return w.result() == QDialog::Accepted;
     };
-    // The desktop's editor for the site script, waited for while the window keeps drawing.
-    editor = [](const QString& path) {
-        QProcess p;
-        QEventLoop wait;
-        connect(&p, &QProcess::finished, &wait, &QEventLoop::quit);
-        connect(&p, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
-        p.start(qEnvironmentVariable("VISUAL", qEnvironmentVariable("EDITOR", "xdg-open")), {path});
-        if (p.state() != QProcess::NotRunning) wait.exec();
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    };
+    // The text editor of the site programs, then the script host prepares what was saved (a
+    // syntax error is said there, with its line).
+    editor = [this](const QString& path) { return ui::TextEditor::edit(path, this); };
+    compile = [](const QString& path) { return ui::prepareSiteProgram(path); };
     resize(1024, 768);
 }
 
@@ -363,7 +359,7 @@ void Guestview::adjustClick() {
     timer_->stop();
     if (editor) editor(path);
     core::msgbox(("S按確定編譯程式" + path).toStdString());
-    if (compile && !compile(path)) core::msgbox(("W程式" + path + "編寫錯誤,請修正").toStdString());
+    if (compile) compile(path);
     if (running) timer_->start();
 }
 

@@ -320,14 +320,15 @@ TEST(Display, AdjustAsksForABackOfficeAccountThenEditsTheSiteScript) {
     signedIn = true;
     w.adjustClick();
     EXPECT_EQ(s.lastText(), "欄位名稱及程式調整檔(" + w.scriptPath().toStdString() + "),不存在");
-    std::ofstream(w.scriptPath().toStdString()) << "// relabels the display\n";
-    w.compile = [](const QString&) { return false; };
+    // The script host prepares what the editor saved: a syntax error is said with its line.
+    std::ofstream(w.scriptPath().toStdString()) << "// relabels the display\nooKey.tamount.caption = ;\n";
     w.adjustClick();
     EXPECT_EQ(edited, QStringList{w.scriptPath()});
     ASSERT_GE(s.drawer.asked.size(), 2u);
     EXPECT_EQ(s.drawer.asked[s.drawer.asked.size() - 2].text,
               "按確定編譯程式" + w.scriptPath().toStdString());
-    EXPECT_EQ(s.lastText(), "程式" + w.scriptPath().toStdString() + "編寫錯誤,請修正");
+    EXPECT_EQ(s.lastText().rfind("程式" + w.scriptPath().toStdString() + "編寫錯誤,請修正", 0), 0u) << s.lastText();
+    EXPECT_NE(s.lastText().find("2"), std::string::npos);  // the line
 }
 
 TEST(Display, ScreenshotWithLinesAndTheMemberPanel) {
