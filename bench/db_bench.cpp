@@ -67,13 +67,15 @@ void BM_SaleSaveRaw(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open(f.file.c_str(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    sqlite3_create_collation(db, "CP950", SQLITE_UTF8, nullptr, [](void*, int a, const void* x, int b, const void* y) {
-        return hd::cp950::compare({static_cast<const char*>(x), static_cast<size_t>(a)},
-                                  {static_cast<const char*>(y), static_cast<size_t>(b)});
-    });
+    sqlite3_create_collation(
+        db, "CP950", SQLITE_UTF8, nullptr, [](void*, int a, const void* x, int b, const void* y) {
+            return hd::cp950::compare({static_cast<const char*>(x), static_cast<size_t>(a)},
+                                      {static_cast<const char*>(y), static_cast<size_t>(b)});
+        });
     sqlite3_stmt *ih, *il, *us;
     sqlite3_prepare_v2(db, "INSERT INTO DOCH (tradeno, amount) VALUES (?, ?)", -1, &ih, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO DOCL (tradeno, pkno, goodno, qty) VALUES (?, ?, ?, ?)", -1, &il, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO DOCL (tradeno, pkno, goodno, qty) VALUES (?, ?, ?, ?)", -1, &il,
+                       nullptr);
     sqlite3_prepare_v2(db, "UPDATE STK SET qty = qty - ? WHERE goodno = ?", -1, &us, nullptr);
     long n = 0;
     for (auto _ : state) {
@@ -114,8 +116,8 @@ Database& viewDb(int rows) {
         slot.second->createMissing();
         slot.second->begin();
         for (int i = 0; i < rows; ++i)
-            slot.second->engine().exec("INSERT INTO \"DOCH\" (\"tradeno\", \"amount\") VALUES (?, ?)",
-                                       {std::string("T") + std::to_string(1000000 + i), 1.5});
+            slot.second->execute("INSERT INTO \"DOCH\" (\"tradeno\", \"amount\") VALUES (?, ?)",
+                                 {std::string("T") + std::to_string(1000000 + i), 1.5});
         slot.second->commit();
     }
     return *slot.second;
@@ -146,7 +148,8 @@ public:
         auto ratio = [&](const char* a, const char* b) {
             return times_.count(a) && times_.count(b) && times_[b] > 0 ? times_[a] / times_[b] : 0.0;
         };
-        std::printf("ratio sale save layer/raw: %.2f (goal <= 1.5)\n", ratio("BM_SaleSaveLayer", "BM_SaleSaveRaw"));
+        std::printf("ratio sale save layer/raw: %.2f (goal <= 1.5)\n",
+                    ratio("BM_SaleSaveLayer", "BM_SaleSaveRaw"));
         std::printf("ratio open view 1,000,000/1,000 rows: %.2f (goal <= 2)\n",
                     ratio("BM_OpenView/1000000", "BM_OpenView/1000"));
     }

@@ -29,7 +29,7 @@ std::string osUser() {
 
 bool auditTableExists() {
     Globals& g = globals();
-    return g.free && g.free->engine().hasTable(kTable);
+    return g.free && g.free->hasTable(kTable);
 }
 
 void Crtzdlog() {
@@ -84,7 +84,7 @@ std::filesystem::path archiveAuditLog() {
     if (!g.free || !g.freeSession) return {};
     if (!auditTableExists()) Crtzdlog();
     long long rows = 0;
-    g.free->engine().query("SELECT COUNT(*) FROM \"SYSZDLOG\"", {}, [&](const db::RowReader& r) {
+    g.free->query("SELECT COUNT(*) FROM \"SYSZDLOG\"", {}, [&](const db::RowReader& r) {
         rows = r.int64(0);
         return false;
     });
@@ -115,7 +115,7 @@ std::filesystem::path archiveAuditLog() {
         s.copyToCsv("_zdlog_rows", file.string(), false);
         s.close("_zdlog_rows");
         // The file is whole: only now may the rows go.
-        g.free->engine().exec("DELETE FROM \"SYSZDLOG\"");
+        g.free->execute("DELETE FROM \"SYSZDLOG\"");
         written = file;
     } catch (const std::exception& e) {
         s.close("_zdlog_rows");

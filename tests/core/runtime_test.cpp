@@ -330,8 +330,8 @@ TEST(AuditLog, ArchiveOnlyPastTenThousandAndKeepsEarlierFiles) {
     auto fill = [&](int n) {
         g.free->begin();
         for (int i = 0; i < n; ++i)
-            g.free->engine().exec("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"_del\") VALUES (?, ?)",
-                                  {std::string("w") + std::to_string(i), int64_t{i < 5 ? 1 : 0}});
+            g.free->execute("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"_del\") VALUES (?, ?)",
+                            {std::string("w") + std::to_string(i), int64_t{i < 5 ? 1 : 0}});
         g.free->commit();
     };
     fill(10000);
@@ -348,7 +348,7 @@ TEST(AuditLog, ArchiveOnlyPastTenThousandAndKeepsEarlierFiles) {
     EXPECT_EQ(head.substr(0, 17), "datadate,sysname,");
     EXPECT_EQ(head.find("rem,"), std::string::npos);
     long long left = -1;
-    g.free->engine().query("SELECT COUNT(*) FROM \"SYSZDLOG\"", {}, [&](const db::RowReader& r) {
+    g.free->query("SELECT COUNT(*) FROM \"SYSZDLOG\"", {}, [&](const db::RowReader& r) {
         left = r.int64(0);
         return false;
     });
@@ -370,11 +370,12 @@ TEST(AuditLog, OlderLayoutIsBroughtUpToDateKeepingItsRows) {
     ASSERT_TRUE(s.start().ok);
     Globals& g = globals();
     // An audit table of an earlier layout: no remark column.
-    g.free->engine().exec("DROP TABLE IF EXISTS \"SYSZDLOG\"");
-    g.free->engine().exec(
+    g.free->execute("DROP TABLE IF EXISTS \"SYSZDLOG\"");
+    g.free->execute(
         "CREATE TABLE \"SYSZDLOG\" (\"_recno\" INTEGER PRIMARY KEY, \"_del\" INTEGER NOT NULL DEFAULT 0, "
-        "\"datadate\" TEXT NOT NULL DEFAULT '', \"sysname\" TEXT NOT NULL DEFAULT '', \"transnote\" TEXT NOT NULL DEFAULT '')");
-    g.free->engine().exec("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"transnote\") VALUES ('old row', '20240101/x')");
+        "\"datadate\" TEXT NOT NULL DEFAULT '', \"sysname\" TEXT NOT NULL DEFAULT '', \"transnote\" TEXT NOT "
+        "NULL DEFAULT '')");
+    g.free->execute("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"transnote\") VALUES ('old row', '20240101/x')");
     g.flags.setNmark("", 104, 1, "1");
     ASSERT_TRUE(SettingsFile::save(g.settingsPath(), g));
     Init0();

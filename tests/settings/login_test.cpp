@@ -135,11 +135,11 @@ TEST(Login, ExitStopsTheCustomerDisplayAndAsksForTheBackup) {
     EXPECT_TRUE(exited);
     EXPECT_EQ(backups, 1);
     long long flag = 0, lines = -1;
-    g.free->engine().query("SELECT autoexit FROM SCR2_DATA", {}, [&](const db::RowReader& r) {
+    g.free->query("SELECT autoexit FROM SCR2_DATA", {}, [&](const db::RowReader& r) {
         flag = r.int64(0);
         return false;
     });
-    g.free->engine().query("SELECT COUNT(*) FROM SCR2_DATAI", {}, [&](const db::RowReader& r) {
+    g.free->query("SELECT COUNT(*) FROM SCR2_DATAI", {}, [&](const db::RowReader& r) {
         lines = r.int64(0);
         return false;
     });

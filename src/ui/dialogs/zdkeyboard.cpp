@@ -603,10 +603,9 @@ void ZdKeyboard::runSystemKeyboard() {
 // ---------------------------------------------------------------- word list
 
 int loadWords(db::Database& db, const QByteArray& tsv) {
-    db::Engine& e = db.engine();
-    if (!e.hasTable("WORDSET")) return 0;
+    if (!db.hasTable("WORDSET")) return 0;
     bool empty = true;
-    e.query("SELECT 1 FROM \"WORDSET\" WHERE \"_del\" = 0 LIMIT 1", {}, [&](const db::RowReader&) {
+    db.query("SELECT 1 FROM \"WORDSET\" WHERE \"_del\" = 0 LIMIT 1", {}, [&](const db::RowReader&) {
         empty = false;
         return false;
     });
@@ -624,7 +623,9 @@ int loadWords(db::Database& db, const QByteArray& tsv) {
                 const db::Value v(i < f.size() ? f[i].trimmed().toStdString() : std::string());
                 p.emplace_back(v.fitted(db::FieldDef{"s", db::C(10)}).text());
             }
-            e.exec("INSERT INTO \"WORDSET\" (\"wdname\", \"s1\", \"s2\", \"s3\", \"s4\") VALUES (?, ?, ?, ?, ?)", p);
+            db.execute(
+                "INSERT INTO \"WORDSET\" (\"wdname\", \"s1\", \"s2\", \"s3\", \"s4\") VALUES (?, ?, ?, ?, ?)",
+                p);
             ++rows;
         }
         db.commit();

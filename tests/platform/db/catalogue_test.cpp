@@ -99,8 +99,8 @@ TEST(Database, CreatesWithProgressAndComparesClean) {
 
 TEST(Database, ComparisonSeesAlteredFile) {
     hdtest::DocDb d;
-    d.db->engine().exec("DROP INDEX \"DOCL__docln\"");
-    d.db->engine().exec("ALTER TABLE \"STK\" ADD COLUMN \"extra\" TEXT NOT NULL DEFAULT ''");
+    d.db->execute("DROP INDEX \"DOCL__docln\"");
+    d.db->execute("ALTER TABLE \"STK\" ADD COLUMN \"extra\" TEXT NOT NULL DEFAULT ''");
     auto diffs = d.db->compareStructure();
     EXPECT_NE(std::find(diffs.begin(), diffs.end(), "table DOCL: index tags differ"), diffs.end());
     EXPECT_NE(std::find(diffs.begin(), diffs.end(), "table STK: fields differ"), diffs.end());
