@@ -1,6 +1,10 @@
 #pragma once
 // The rows of a data-layer cursor as a report's row source: every field, in the cursor's order,
-// from its first row. The cursor is left after its last row.
+// from its first row. The cursor is left after its last row. A cursor without pending changes or a
+// filter is read through one query, forward, converting only the fields the report reads; one
+// with edits in its buffer is walked, so the report shows what was typed.
+#include <memory>
+
 #include "platform/db/cursor.h"
 #include "platform/report/row_source.h"
 
@@ -20,7 +24,8 @@ public:
 private:
     db::Cursor& cursor_;
     std::vector<Column> columns_;
-    bool started_ = false;
+    std::unique_ptr<db::Cursor::Stream> stream_;
+    bool started_ = false, streamed_ = false;
 };
 
 }  // namespace hd::report

@@ -54,10 +54,11 @@ QStringList cursorColumn(db::Cursor& c, const std::string& field, int* current) 
     const long long here = atEnd ? 0 : c.recno();
     QStringList out;
     int cur = -1;
-    for (c.goTop(); !c.eof(); c.skip()) {
-        if (!atEnd && c.recno() == here) cur = static_cast<int>(out.size());
-        out << QString::fromStdString(c.str(field));
-    }
+    c.scan([&](db::Cursor& r) {
+        if (!atEnd && r.recno() == here) cur = static_cast<int>(out.size());
+        out << QString::fromStdString(r.str(field));
+        return true;
+    });
     if (!atEnd) c.goRecord(here);
     if (current) *current = cur;
     return out;

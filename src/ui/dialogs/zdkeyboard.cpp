@@ -472,7 +472,10 @@ QStringList ZdKeyboard::findWords(bool firstFive) {
     const std::string alias = core::tempfile('C');
     try {
         db::Cursor& c = s.query(sql, params, alias);
-        for (c.goTop(); !c.eof(); c.skip()) out << QString::fromStdString(c.str("wdname"));
+        c.scan([&](db::Cursor& r) {
+            out << QString::fromStdString(r.str("wdname"));
+            return true;
+        });
     } catch (const std::exception&) {
         // No word table in this data file: no candidates.
     }
@@ -511,7 +514,10 @@ void ZdKeyboard::toggleGrid() {
     const QStringList found = findWords(false);
     if (haveSession_) {
         if (db::Cursor* w = session().cursor("wordset8_tv")) {
-            for (w->goTop(); !w->eof(); w->skip()) w->deleteRow();
+            w->scan([](db::Cursor& r) {
+                r.deleteRow();
+                return true;
+            });
             for (int k = 0; k < found.size(); ++k) {
                 if (k % 8 == 0) w->appendBlank();
                 w->replace("wdname" + std::to_string(k % 8 + 1), db::Value(found[k].toStdString()));
@@ -532,14 +538,17 @@ void ZdKeyboard::fillGridView() {
     db::Cursor* w = haveSession_ ? session().cursor("wordset8_tv") : nullptr;
     if (!w) return;
     int row = 0;
-    for (w->goTop(); !w->eof(); w->skip(), ++row) {
+    w->scan([&](db::Cursor& r) {
         grid_->insertRow(row);
         for (int col = 0; col < 8; ++col) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(w->str("wdname" + std::to_string(col + 1))));
+            auto* item =
+                new QTableWidgetItem(QString::fromStdString(r.str("wdname" + std::to_string(col + 1))));
             item->setTextAlignment(Qt::AlignCenter);
             grid_->setItem(row, col, item);
         }
-    }
+        ++row;
+        return true;
+    });
     w->goTop();
     if (row > 0) grid_->scrollToTop();
 }

@@ -316,12 +316,15 @@ int CursorModel::cursorRow() {
     else if (at(0)) found = 0;
     else if (c->kind() == db::Cursor::Kind::View && rn > 0 && at(rn - 1)) found = static_cast<int>(rn - 1);
     if (found < 0) {
-        c->goTop();
-        for (int i = 0; !c->eof(); ++i, c->skip(1))
-            if (c->recno() == rn) {
+        int i = 0;
+        c->scan([&](db::Cursor& r) {
+            if (r.recno() == rn) {
                 found = i;
-                break;
+                return false;
             }
+            ++i;
+            return true;
+        });
     }
     restore(*c, m);
     return found;

@@ -289,6 +289,7 @@ TEST(Cursor, LongWalkKeepsMemoryBoundedAndEditsKept) {
     }
     EXPECT_EQ(n, 45000);
     EXPECT_LT(k.cachedRows(), 25000u);
+    EXPECT_LT(k.cachedBytes(), 8u << 20);  // the window holds a bounded number of bytes
     k.goTop();
     EXPECT_EQ(k.num("qty"), hd::Decimal(-1));  // the edited row was kept
     EXPECT_TRUE(k.hasChanges());
