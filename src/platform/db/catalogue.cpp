@@ -160,6 +160,16 @@ const FieldDef* TableDef::field(std::string_view n) const {
     return i < 0 ? nullptr : &fields[static_cast<size_t>(i)];
 }
 int TableDef::fieldIndex(std::string_view n) const {
+    if (!byName_ || byName_->size() > fields.size()) {
+        auto m = std::make_shared<std::unordered_map<std::string, int>>();
+        for (size_t i = 0; i < fields.size(); ++i) m->emplace(lower(fields[i].name), static_cast<int>(i));
+        byName_ = std::move(m);
+    }
+    auto it = byName_->find(std::string(n));
+    if (it == byName_->end()) it = byName_->find(lower(n));
+    if (it != byName_->end() && it->second < static_cast<int>(fields.size()) &&
+        iequal(fields[static_cast<size_t>(it->second)].name, n))
+        return it->second;
     for (size_t i = 0; i < fields.size(); ++i)
         if (iequal(fields[i].name, n)) return static_cast<int>(i);
     return -1;

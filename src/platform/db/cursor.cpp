@@ -10,7 +10,7 @@ namespace hd::db {
 
 namespace {
 
-constexpr size_t kScreen = 20;             // rows of the first fetch at a new place: a screen
+constexpr size_t kScreen = 10;             // rows of the first fetch at a new place: a picker's screen
 constexpr size_t kMaxPage = 200;           // rows of one fetch at most
 constexpr size_t kPageBytes = 1u << 20;    // ... and about this many bytes
 constexpr size_t kWindowBytes = 4u << 20;  // the window lets rows go beyond this
@@ -270,11 +270,9 @@ std::unique_ptr<Cursor::Row> Cursor::readRow(const RowReader& r) const {
     row->cur.reserve(n);
     size_t bytes = sizeof(Row) + n * sizeof(Value) + row->key.size() * sizeof(SqlValue);
     for (size_t i = 0; i < n; ++i) {
-        row->cur.push_back(Database::fromSql(r.value(static_cast<int>(i + 1)), def_->fields[i]));
-        if (row->cur.back().isText()) {
-            const size_t len = row->cur.back().text().size();
-            if (len > 15) bytes += len + 1;
-        }
+        SqlValue v = r.value(static_cast<int>(i + 1));
+        if (auto s = std::get_if<std::string>(&v); s && s->size() > 15) bytes += s->size() + 1;
+        row->cur.push_back(Database::fromSql(std::move(v), def_->fields[i]));
     }
     row->bytes = bytes;
     return row;
@@ -1610,8 +1608,12 @@ void Cursor::refreshRow() {
 
 // ---------------------------------------------------------------- streaming
 
-Cursor::Stream::Stream(const Cursor& c, std::unique_ptr<RowStream> s)
-    : c_(c), s_(std::move(s)), values_(c.def_->fields.size()), seen_(c.def_->fields.size(), 0) {}
+Cursor::Stream::Stream(const Cursor& c, std::unique_ptr<RowStream> s, std::vector<int> column)
+    : c_(c),
+      s_(std::move(s)),
+      column_(std::move(column)),
+      values_(c.def_->fields.size()),
+      seen_(c.def_->fields.size(), 0) {}
 
 Cursor::Stream::~Stream() = default;
 
@@ -1622,16 +1624,33 @@ bool Cursor::Stream::next() {
 
 const Value& Cursor::Stream::value(int i) const {
     const size_t k = static_cast<size_t>(i);
+    if (column_[k] < 0) return c_.empty_[k];
     if (seen_[k] != row_) {
-        values_[k] = Database::fromSql(s_->row().value(i + 1), c_.def_->fields[k]);
+        values_[k] = Database::fromSql(SqlValue(s_->row().value(column_[k])), c_.def_->fields[k]);
         seen_[k] = row_;
     }
     return values_[k];
 }
 
 std::unique_ptr<Cursor::Stream> Cursor::stream() const {
-    std::string sql = head_ + (never_ ? " AND 1 = 0" : "") + " ORDER BY " + orderBy(false);
-    return std::unique_ptr<Stream>(new Stream(*this, db_.engine().stream(sql, whereParams_)));
+    std::vector<int> all(def_->fields.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    return stream(all);
+}
+
+std::unique_ptr<Cursor::Stream> Cursor::stream(const std::vector<int>& fields) const {
+    std::vector<int> column(def_->fields.size(), -1);
+    std::string cols = "\"_recno\"";
+    int n = 1;
+    for (int f : fields) {
+        if (f < 0 || f >= fieldCount() || column[static_cast<size_t>(f)] >= 0) continue;
+        column[static_cast<size_t>(f)] = n++;
+        cols += ", " + Database::quote(def_->fields[static_cast<size_t>(f)].name);
+    }
+    std::string sql = "SELECT " + cols + head_.substr(head_.find(" FROM ")) + (never_ ? " AND 1 = 0" : "") +
+                      " ORDER BY " + orderBy(false);
+    return std::unique_ptr<Stream>(
+        new Stream(*this, db_.engine().stream(sql, whereParams_), std::move(column)));
 }
 
 }  // namespace hd::db

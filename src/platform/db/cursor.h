@@ -174,20 +174,23 @@ public:
     class Stream {
     public:
         bool next();
-        const Value& value(int i) const;
+        const Value& value(int i) const;  // a field not read gives its empty value
         ~Stream();
 
     private:
         friend class Cursor;
-        Stream(const Cursor& c, std::unique_ptr<RowStream> s);
+        Stream(const Cursor& c, std::unique_ptr<RowStream> s, std::vector<int> column);
         const Cursor& c_;
         std::unique_ptr<RowStream> s_;
+        std::vector<int> column_;  // the query's column of each field, -1 when not read
         mutable std::vector<Value> values_;
         mutable std::vector<unsigned> seen_;
         unsigned row_ = 0;
     };
     bool canStream() const { return pending_.empty() && !filter_; }
+    // Every field, or only the fields numbered (the query reads no others).
     std::unique_ptr<Stream> stream() const;
+    std::unique_ptr<Stream> stream(const std::vector<int>& fields) const;
 
 private:
     friend class DataSession;

@@ -76,6 +76,12 @@ Value Database::fromSql(const SqlValue& v, const FieldDef& f) {
     return Value();
 }
 
+Value Database::fromSql(SqlValue&& v, const FieldDef& f) {
+    if (auto s = std::get_if<std::string>(&v); s && (f.type() == FieldType::C || f.type() == FieldType::M))
+        return Value(std::move(*s));
+    return fromSql(static_cast<const SqlValue&>(v), f);
+}
+
 Database::Database(std::string path, const Catalogue& c) : path_(std::move(path)), catalogue_(c) {}
 
 Database::~Database() {
@@ -465,9 +471,8 @@ Statement& Database::statement(const std::string& key, const std::function<std::
 
 void Database::forgetStatements(const std::string& table) {
     const std::string head = upper(table) + "|";
-    for (auto it = statements_.lower_bound(head);
-         it != statements_.end() && it->first.compare(0, head.size(), head) == 0;)
-        it = statements_.erase(it);
+    for (auto it = statements_.begin(); it != statements_.end();)
+        it = it->first.compare(0, head.size(), head) == 0 ? statements_.erase(it) : std::next(it);
 }
 
 int64_t Database::addTo(const std::string& table, const std::vector<std::pair<std::string, Value>>& match,

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/catalogue.h"
@@ -109,6 +110,7 @@ public:
     // Value conversions between the engine and field values.
     static SqlValue toSql(const Value& v, FieldType t);
     static Value fromSql(const SqlValue& v, const FieldDef& f);
+    static Value fromSql(SqlValue&& v, const FieldDef& f);  // texts are moved, not copied
     static std::string quote(const std::string& ident);  // "ident", for names from the catalogue
 
 private:
@@ -140,7 +142,7 @@ private:
     };
     std::vector<Undo> undo_;
     std::map<std::string, std::shared_ptr<const TableDef>> work_;   // upper-case name -> definition
-    std::map<std::string, std::unique_ptr<Statement>> statements_;  // "TABLE|shape" -> statement
+    std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;  // "TABLE|shape" -> statement
 };
 
 }  // namespace hd::db

@@ -255,7 +255,8 @@ std::vector<std::string> DataSession::aliases() const {
 }
 
 std::vector<CommitResult> DataSession::saveTogether(const std::vector<Cursor*>& cursors, bool force,
-                                                    const std::vector<bool>& allRows) {
+                                                    const std::vector<bool>& allRows,
+                                                    const std::function<void()>& also) {
     std::vector<CommitResult> results(cursors.size());
     const bool nested = db_.depth() > 0;
     if (!db_.begin()) {
@@ -286,8 +287,9 @@ std::vector<CommitResult> DataSession::saveTogether(const std::vector<Cursor*>& 
         return results;
     }
     try {
+        if (also) also();
         db_.commit();
-    } catch (const DbError& e) {
+    } catch (const std::exception& e) {
         db_.rollback();
         for (auto& r : results) r = {false, e.what()};
         return results;

@@ -69,9 +69,12 @@ public:
 
     // Commits several cursors in one transaction, each all rows (or its current row where `allRows`
     // says false). Either every commit stands or none does; a refused save leaves every buffer as
-    // it was. Returns one result per cursor.
+    // it was. `also` runs in the same transaction after the commits (the keyed adds of stock,
+    // points and balances: Database::addTo); when it throws, the save is refused with its message.
+    // Returns one result per cursor.
     std::vector<CommitResult> saveTogether(const std::vector<Cursor*>& cursors, bool force,
-                                           const std::vector<bool>& allRows = {});
+                                           const std::vector<bool>& allRows = {},
+                                           const std::function<void()>& also = {});
 
     // A table or work table name, quoted, for SQL text; throws std::invalid_argument otherwise.
     Sql ident(const std::string& table) const;

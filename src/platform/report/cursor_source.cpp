@@ -26,7 +26,7 @@ bool CursorRowSource::next() {
         started_ = true;
         streamed_ = cursor_.canStream();
         if (streamed_)
-            stream_ = cursor_.stream();
+            stream_ = reads_ ? cursor_.stream(*reads_) : cursor_.stream();
         else
             cursor_.restart();
     }

@@ -4,6 +4,7 @@
 // filter is read through one query, forward, converting only the fields the report reads; one
 // with edits in its buffer is walked, so the report shows what was typed.
 #include <memory>
+#include <optional>
 
 #include "platform/db/cursor.h"
 #include "platform/report/row_source.h"
@@ -17,6 +18,7 @@ public:
     bool next() override;
     QVariant value(int i) const override;
     bool rewind() override;
+    void readsColumns(const std::vector<int>& columns) override { reads_ = columns; }
 
     // One field value as a report value (empty dates become null).
     static QVariant toVariant(const db::Value& v);
@@ -25,6 +27,7 @@ private:
     db::Cursor& cursor_;
     std::vector<Column> columns_;
     std::unique_ptr<db::Cursor::Stream> stream_;
+    std::optional<std::vector<int>> reads_;
     bool started_ = false, streamed_ = false;
 };
 

@@ -176,6 +176,7 @@ private:
     RowSink* rowSink_;
 
     std::vector<Column> cols_;
+    std::vector<bool> readCol_;  // the columns the layout names: the only ones read from each row
     QStringList names_;  // parameters of scripts: columns, totals, values, built-ins
     std::vector<Ref> nameRefs_;
     std::unique_ptr<Evaluator> js_;
@@ -241,6 +242,8 @@ Ref Run::resolve(const QString& exprIn, int line, const QString& what) {
                 if (names_[i].compare(expr, cs) == 0) {
                     Ref n = nameRefs_[static_cast<size_t>(i)];
                     n.line = line;
+                    if (n.k == Ref::K::Column && static_cast<size_t>(n.index) < readCol_.size())
+                        readCol_[static_cast<size_t>(n.index)] = true;
                     return n;
                 }
         }
@@ -428,6 +431,8 @@ bool Run::prepare() {
     for (int i = 0; i < names_.size(); ++i) {
         params << (words.contains(names_[i]) ? names_[i] : QString());  // "" is left out by the evaluator
     }
+    readCol_.assign(cols_.size(), false);
+    for (size_t i = 0; i < cols_.size(); ++i) readCol_[i] = words.contains(cols_[i].name);
     js_ = std::make_unique<Evaluator>(params);
     js_->setTimeLimitMs(opt_.expressionLimitMs);
 
@@ -806,11 +811,14 @@ void Run::pass(bool output) {
     setContext(&cur_);
 
     bool any = false;
-    const int ncols = static_cast<int>(cols_.size());
+    std::vector<int> readCols;
+    for (size_t i = 0; i < readCol_.size(); ++i)
+        if (readCol_[i]) readCols.push_back(static_cast<int>(i));
+    src_.readsColumns(readCols);
     std::vector<QVariant> newKeys(groups_.size());
     while (!stop_ && src_.next()) {
         ++rows_;
-        for (int i = 0; i < ncols; ++i) cur_[static_cast<size_t>(i)] = src_.value(i);
+        for (int i : readCols) cur_[static_cast<size_t>(i)] = src_.value(i);
         setContext(&cur_);
         int changed = any ? -1 : 0;
         for (size_t l = 0; l < groups_.size(); ++l) {

@@ -191,6 +191,26 @@ TEST(Keyset, KeyedAddsApplyEveryStationsAmount) {
     EXPECT_EQ(exact, 1);  // rounded to the field: not 9.700000000000001
     k.refreshRow();
     EXPECT_EQ(k.num("qty").toString(3), "9.700");
+
+    // In a save: the adds stand or go with the rows of the save.
+    Cursor& h = s.use("DOCH_V");
+    h.setBuffering(Buffering::Row);
+    h.appendBlank();
+    h.replace("tradeno", Value("S1"));
+    auto stock = [&](hd::Decimal q) { d.db->addTo("STK", {{"goodno", Value("G2")}}, {{"qty", q}}); };
+    auto refused = s.saveTogether({&h}, true, {false}, [&] {
+        stock(hd::Decimal(-1));
+        throw DbError(DbError::Kind::Generic, "no stock");
+    });
+    EXPECT_FALSE(refused[0].ok);
+    EXPECT_EQ(refused[0].error, "no stock");
+    EXPECT_EQ(h.rowState(), RowState::Added);
+    auto saved = s.saveTogether({&h}, true, {false}, [&] { stock(hd::Decimal(-1)); });
+    EXPECT_TRUE(saved[0].ok) << saved[0].error;
+    EXPECT_EQ(h.rowState(), RowState::Clean);
+    k.goRecord(2);
+    k.refreshRow();
+    EXPECT_EQ(k.num("qty"), hd::Decimal(9));
 }
 
 TEST(Keyset, StreamsReadTheRowsInOrder) {
@@ -211,6 +231,11 @@ TEST(Keyset, StreamsReadTheRowsInOrder) {
     EXPECT_EQ(n, want.size());
     c.goTop();
     EXPECT_EQ(goods.front(), c.str("goodno"));
+    // Only the fields asked for are read; the others read empty.
+    auto part = c.stream({c.fieldIndex("goodno")});
+    ASSERT_TRUE(part->next());
+    EXPECT_EQ(part->value(c.fieldIndex("goodno")).text(), goods.front());
+    EXPECT_EQ(part->value(c.fieldIndex("tradeno")).text(), "");
     c.setBuffering(Buffering::Table);
     c.replace("goodno", Value("typed"));
     EXPECT_FALSE(c.canStream());  // a report over it walks, and shows what was typed
