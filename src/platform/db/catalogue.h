@@ -129,6 +129,8 @@ public:
 private:
     std::vector<TableDef> tables_;
     std::vector<ViewDef> views_;
+    // Positions by upper-case name, made again when a table or view was added since.
+    mutable std::unordered_map<std::string, size_t> tableAt_, viewAt_;
 };
 
 }  // namespace hd::db

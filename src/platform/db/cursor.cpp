@@ -69,7 +69,7 @@ bool storedEmpty(const Value& v, FieldType t) {
     switch (t) {
         case FieldType::C:
         case FieldType::M:
-            return v.text().empty();
+            return v.isText() ? v.isEmptyText() : v.text().empty();
         case FieldType::N:
             return v.number().isZero();
         case FieldType::I:
@@ -254,9 +254,11 @@ void Cursor::buildWhere() {
             }
         }
     }
-    head_ = "SELECT \"_recno\"";
-    for (const auto& f : def_->fields) head_ += ", " + Database::quote(f.name);
-    head_ += " FROM " + Database::quote(def_->name) + " WHERE \"_del\" = 0";
+    if (columns_.empty()) {
+        columns_ = "SELECT \"_recno\"";
+        for (const auto& f : def_->fields) columns_ += ", " + Database::quote(f.name);
+    }
+    head_ = columns_ + " FROM " + Database::quote(def_->name) + " WHERE \"_del\" = 0";
     if (!where_.empty()) head_ += " AND " + where_;
 }
 
@@ -1147,9 +1149,9 @@ bool Cursor::replace(int i, const Value& v) {
     if (r->state == RowState::Clean) {
         r->old = r->cur;
         r->state = RowState::Modified;
+        markPending(id);
     }
-    r->cur[static_cast<size_t>(i)] = fit;
-    markPending(id);
+    r->cur[static_cast<size_t>(i)] = std::move(fit);
     return true;
 }
 

@@ -292,6 +292,7 @@ private:
 
     std::string where_;  // SQL condition of the view (with '?')
     std::string head_;   // SELECT of every field of the rows of the cursor
+    std::string columns_;  // its list of columns
     std::vector<SqlValue> whereParams_;
     bool never_ = false;
     std::string tag_;
