@@ -813,11 +813,12 @@ void BM_CashierMemory(benchmark::State& state) {
     const std::string file = history(size);
     opened().erase(size);  // the child works on the file alone
     tidy(file);
-    double peak = 0, member = 0, memberPeak = 0;
+    double peak = 0, member = 0, memberPeak = 0, query = 0, queryPeak = 0;
     double rss = 0;
     for (auto _ : state) {
         rss = childMb("--hd-cashier-memory", file, &peak);
         member = childMb("--hd-member-memory", file, &memberPeak);
+        query = childMb("--hd-query-memory", file, &queryPeak);
         state.SetIterationTime(1);
     }
     tidy(file);
@@ -827,6 +828,13 @@ void BM_CashierMemory(benchmark::State& state) {
     Figure g{"memory", "one member cursor after 100 look-ups", size, {}, {}, member, 100, ""};
     g.note = "peak " + std::to_string(static_cast<int>(memberPeak)) + " MB";
     keep(g);
+    Figure h{"memory", "query of every line into a work table, walked; the lines walked by name",
+             size,     {},
+             {},       query,
+             100,      ""};
+    h.note = "peak " + std::to_string(static_cast<int>(queryPeak)) + " MB (" + std::to_string(linesOf(size)) +
+             " lines)";
+    keep(h);
 }
 
 double vmHwmMb() {
@@ -863,6 +871,19 @@ int cashierChild(const std::string& file) {
         l.begin();
         l.save(x);
     }
+    std::printf("%f %f\n", residentMb(), vmHwmMb());
+    return 0;
+}
+
+// A query of every line into a work table, then a walk through it; and the same lines by name.
+int queryChild(const std::string& file) {
+    auto db = Database::open(file, catalogue());
+    DataSession s(*db);
+    Cursor& q = s.query("SELECT * FROM OPITEM WHERE \"_del\" = 0", {}, "lines");
+    long long n = 0;
+    q.scan([&](Cursor&) { return ++n > 0; });
+    Cursor& t = s.use("OPITEM");
+    t.scan([&](Cursor&) { return ++n > 0; });
     std::printf("%f %f\n", residentMb(), vmHwmMb());
     return 0;
 }
@@ -936,6 +957,7 @@ public:
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--hd-cashier-memory") == 0) return cashierChild(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--hd-member-memory") == 0) return memberChild(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--hd-query-memory") == 0) return queryChild(argv[2]);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

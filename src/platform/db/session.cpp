@@ -113,7 +113,7 @@ Cursor& DataSession::query(const Sql& sql, const SqlParams& params, const std::s
         // The columns decide the work table's fields: a field's own type, a hint, or for a computed
         // column what its values are (a first pass reads those columns only).
         std::vector<FieldDef> fields;
-        std::vector<bool> typed;
+        std::vector<bool> typed, asStored;  // asStored: a field's own value, already as its type keeps it
         int i = 0;
         for (const auto& col : e.columns(sql.text())) {
             std::string name = lower(col.name);
@@ -123,14 +123,19 @@ Cursor& DataSession::query(const Sql& sql, const SqlParams& params, const std::s
             for (auto& f : fields)
                 if (f.name == name) name += "_" + std::to_string(i + 1);
             FieldDef f{name, C(1)};
-            bool known = false;
+            bool known = false, stored = false;
             for (const auto& h : hints)
                 if (lower(h.name) == name) f.kind = h.kind, known = true;
             if (!known)
                 if (const TableDef* t = db_.tableDef(col.originTable))
-                    if (const FieldDef* of = t->field(col.originColumn)) f.kind = of->kind, known = true;
+                    if (const FieldDef* of = t->field(col.originColumn)) {
+                        f.kind = of->kind;
+                        known = true;
+                        stored = true;
+                    }
             fields.push_back(f);
             typed.push_back(known);
+            asStored.push_back(stored);
             ++i;
         }
         if (std::find(typed.begin(), typed.end(), false) != typed.end()) {
@@ -176,9 +181,12 @@ Cursor& DataSession::query(const Sql& sql, const SqlParams& params, const std::s
             SqlParams p(def.fields.size());
             while (rows->next()) {
                 const RowReader& r = rows->row();
-                for (size_t k = 0; k < def.fields.size(); ++k)
-                    p[k] = Database::toSql(Database::fromSql(r.value(static_cast<int>(k)), def.fields[k]),
-                                           def.fields[k].type());
+                for (size_t k = 0; k < def.fields.size(); ++k) {
+                    SqlValue v = r.value(static_cast<int>(k));
+                    p[k] = asStored[k] && v.index() != 0
+                               ? std::move(v)
+                               : Database::toSql(Database::fromSql(v, def.fields[k]), def.fields[k].type());
+                }
                 insert->run(p);
             }
         }

@@ -236,7 +236,9 @@ public:
         // FULL in WAL mode syncs the log at every commit: a committed sale survives power loss.
         exec("PRAGMA synchronous=FULL");
         exec("PRAGMA foreign_keys=OFF");
-        exec("PRAGMA temp_store=MEMORY");
+        // Work tables go to a file of their own beyond a small cache: a query of a million rows into
+        // a work table must not live in memory.
+        exec("PRAGMA temp_store=FILE");
     }
     ~SqliteEngine() override {
         cache_.clear();
