@@ -529,21 +529,6 @@ void BM_SaleSave(benchmark::State& state) {
     keep({"sale save (header, 10 lines, visit, stock, points)", "", size, layer, raw, 0, 1.3, ""});
 }
 
-// One move of OUTP_V, after `before` (not timed) puts the cursor where the move starts.
-void outpMove(benchmark::State& state, const char* form,
-              const std::function<void(DataSession&, Cursor*&)>& before,
-              const std::function<void(DataSession&, Cursor*&)>& move) {
-    const int size = static_cast<int>(state.range(0));
-    DataSession s(layerDb(size));
-    Cursor* c = &s.use("OUTP_V");
-    Span sp;
-    for (auto _ : state) {
-        before(s, c);
-        state.SetIterationTime(timed(sp, [&] { move(s, c); }));
-    }
-    keep({"OUTP_V", form, size, sp, {}, 0, std::string(form) == "open + first screen" ? 1.0 : 2.0, ""});
-}
-
 void readScreen(Cursor& c, int rows) {
     for (int r = 0; r < rows && !c.eof(); ++r) {
         for (const char* f :
@@ -553,45 +538,67 @@ void readScreen(Cursor& c, int rows) {
     }
 }
 
-void BM_OutpOpen(benchmark::State& state) {
-    outpMove(
-        state, "open + first screen", [](DataSession& s, Cursor*&) { s.close("OUTP_V"); },
-        [](DataSession& s, Cursor*& c) {
-            c = &s.use("OUTP_V");
-            readScreen(*c, 20);
-        });
-}
-void BM_OutpCount(benchmark::State& state) {
-    outpMove(
-        state, "recCount", [](DataSession&, Cursor*& c) { c->goTop(); },
-        [](DataSession&, Cursor*& c) { benchmark::DoNotOptimize(c->recCount()); });
-}
-void BM_OutpBottom(benchmark::State& state) {
-    outpMove(
-        state, "goBottom", [](DataSession&, Cursor*& c) { c->requery(); },
-        [](DataSession&, Cursor*& c) {
-            c->goBottom();
-            benchmark::DoNotOptimize(c->value("tradeno"));
-        });
-}
-void BM_OutpSkip(benchmark::State& state) {
-    outpMove(
-        state, "skip(999)", [](DataSession&, Cursor*& c) { c->requery(); },
-        [](DataSession&, Cursor*& c) {
-            c->skip(999);  // as far as the 1,000-sale history goes: its last sale
-            benchmark::DoNotOptimize(c->value("tradeno"));
-        });
-}
-void BM_OutpSeek(benchmark::State& state) {
-    const long long size = state.range(0);
-    auto n = std::make_shared<long long>(0);
-    outpMove(
-        state, "setOrder + seek", [](DataSession&, Cursor*& c) { c->setOrder(""); },
-        [size, n](DataSession&, Cursor*& c) {
-            c->setOrder("outpn");
-            c->seek(saleNo((++*n * 7919) % size));
-            benchmark::DoNotOptimize(c->value("tradeno"));
-        });
+// What a grid, the navigator and the command bar do with OUTP_V, each move after `before` (not
+// timed) puts the cursor where it starts; every size in turn, so that the machine's load falls on
+// all of them alike.
+struct Move {
+    const char* form;
+    double goal;
+    std::function<void(DataSession&, Cursor*&, long long size, long long n)> before, move;
+};
+
+void BM_OutpMoves(benchmark::State& state) {
+    const std::vector<int> ns = sizes();
+    std::vector<std::unique_ptr<DataSession>> sessions;
+    std::vector<Cursor*> cursors;
+    for (int n : ns) {
+        sessions.push_back(std::make_unique<DataSession>(layerDb(n)));
+        cursors.push_back(&sessions.back()->use("OUTP_V"));
+    }
+    const Move moves[] = {
+        // "Stays": the same as on the 1,000-sale history, within the machine's noise.
+        {"open + first screen", 1.15,
+         [](DataSession& s, Cursor*&, long long, long long) { s.close("OUTP_V"); },
+         [](DataSession& s, Cursor*& c, long long, long long) {
+             c = &s.use("OUTP_V");
+             readScreen(*c, 20);
+         }},
+        {"recCount", 2.0, [](DataSession&, Cursor*& c, long long, long long) { c->goTop(); },
+         [](DataSession&, Cursor*& c, long long, long long) { benchmark::DoNotOptimize(c->recCount()); }},
+        {"goBottom", 2.0, [](DataSession&, Cursor*& c, long long, long long) { c->requery(); },
+         [](DataSession&, Cursor*& c, long long, long long) {
+             c->goBottom();
+             benchmark::DoNotOptimize(c->value("tradeno"));
+         }},
+        // From the first sale to the 991st: the 1,000-sale history still has a screen after it.
+        {"skip(990)", 2.0, [](DataSession&, Cursor*& c, long long, long long) { c->requery(); },
+         [](DataSession&, Cursor*& c, long long, long long) {
+             c->skip(990);
+             benchmark::DoNotOptimize(c->value("tradeno"));
+         }},
+        {"setOrder + seek", 2.0, [](DataSession&, Cursor*& c, long long, long long) { c->setOrder(""); },
+         [](DataSession&, Cursor*& c, long long size, long long n) {
+             c->setOrder("outpn");
+             c->seek(saleNo((n * 7919) % size));
+             benchmark::DoNotOptimize(c->value("tradeno"));
+         }},
+    };
+    const size_t nm = sizeof moves / sizeof moves[0];
+    std::vector<std::vector<Span>> spans(nm, std::vector<Span>(ns.size()));
+    long long it = 0;
+    for (auto _ : state) {
+        ++it;
+        double total = 0;
+        for (size_t m = 0; m < nm; ++m)
+            for (size_t k = 0; k < ns.size(); ++k) {
+                moves[m].before(*sessions[k], cursors[k], ns[k], it);
+                total += timed(spans[m][k], [&] { moves[m].move(*sessions[k], cursors[k], ns[k], it); });
+            }
+        state.SetIterationTime(total);
+    }
+    for (size_t m = 0; m < nm; ++m)
+        for (size_t k = 0; k < ns.size(); ++k)
+            keep({"OUTP_V", moves[m].form, ns[k], spans[m][k], {}, 0, moves[m].goal, ""});
 }
 
 // Prefix searches over the members: a name tag, a phone tag, the member picker's view; each then
@@ -963,13 +970,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     for (int n : sizes()) history(n);  // made once, before anything is timed
+    benchmark::RegisterBenchmark("OutpMoves", BM_OutpMoves)->Iterations(500)->UseManualTime();
     for (int n : sizes()) {
         benchmark::RegisterBenchmark("SaleSave", BM_SaleSave)->Arg(n)->Iterations(300)->UseManualTime();
-        benchmark::RegisterBenchmark("OutpOpen", BM_OutpOpen)->Arg(n)->Iterations(200)->UseManualTime();
-        benchmark::RegisterBenchmark("OutpRecCount", BM_OutpCount)->Arg(n)->Iterations(200)->UseManualTime();
-        benchmark::RegisterBenchmark("OutpGoBottom", BM_OutpBottom)->Arg(n)->Iterations(200)->UseManualTime();
-        benchmark::RegisterBenchmark("OutpSkip", BM_OutpSkip)->Arg(n)->Iterations(200)->UseManualTime();
-        benchmark::RegisterBenchmark("OutpSeek", BM_OutpSeek)->Arg(n)->Iterations(200)->UseManualTime();
         benchmark::RegisterBenchmark("MemberSearch", BM_MemberSearch)
             ->Arg(n)
             ->Iterations(300)

@@ -652,15 +652,24 @@ bool Cursor::jump(long long steps, bool ahead) {
     if (!fits) return ahead ? (forward(i, steps), true) : (backward(i, steps), true);
     const size_t n = pageRows(false);
     const std::vector<SqlValue> edge = ahead ? tailKey_ : headKey_;
+    // A view's position stays known when the jump counted every row from a row of known place.
+    std::optional<long long> edgeOrd;
+    if (hp.empty() && !win_.empty() && (ahead ? winLast_ == false : winFirst_ == false)) {
+        const int64_t at = ahead ? win_.back() : win_.front();
+        if (auto ord = winOrd_; ord && compareKeys(edge, rows_.at(at)->key) == 0)
+            edgeOrd = *ord + (ahead ? static_cast<long long>(win_.size()) - 1 : 0);
+    }
     std::vector<int64_t> ids = fetchBeyond(edge, ahead, n, static_cast<size_t>(steps - 1), notIn, hp);
     if (!ids.empty()) {
         if (ahead) {
             resetWindow(ids, false, ids.size() < n);
             pos_ = 0;
+            if (edgeOrd) winOrd_ = *edgeOrd + steps;
         } else {
             std::reverse(ids.begin(), ids.end());
             resetWindow(ids, ids.size() < n, false);
             pos_ = win_.size() - 1;
+            if (edgeOrd && !winFirst_) winOrd_ = *edgeOrd - steps - static_cast<long long>(pos_);
         }
         bof_ = false;
         return true;
@@ -709,6 +718,10 @@ bool Cursor::goBottom() {
         std::vector<int64_t> ids = fetch("", {}, true, n);
         std::reverse(ids.begin(), ids.end());
         resetWindow(ids, ids.size() < n, true);
+        // The last rows' place, when the count is kept.
+        if (!winFirst_ && (kind_ != Kind::View || where_.empty()))
+            if (auto live = db_.engine().liveRows(def_->name, kind_ == Kind::Work))
+                winOrd_ = *live - static_cast<long long>(win_.size());
     }
     if (!backward(combined(), 1)) {
         // Every row hidden: past the end.

@@ -125,6 +125,17 @@ TEST(Keyset, ViewPositionsCountFromTheTop) {
     v.skip();
     EXPECT_EQ(v.recno(), 301);
     EXPECT_FALSE(v.goRecord(302));
+
+    // A view without a condition, from its far end and back by the number.
+    Cursor& all = s.use("DOCH_V");
+    all.goBottom();
+    EXPECT_EQ(all.recno(), 500);
+    all.skip(-100);
+    EXPECT_EQ(all.str("tradeno"), "H1399");
+    EXPECT_EQ(all.recno(), 400);
+    all.goTop();
+    ASSERT_TRUE(all.goRecord(400));
+    EXPECT_EQ(all.str("tradeno"), "H1399");
 }
 
 TEST(Keyset, CountsAreKeptWithEveryWriterAndStartOnOldFiles) {
