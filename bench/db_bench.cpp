@@ -328,6 +328,7 @@ void tidy(const std::string& file) {
     raw.exec("DELETE FROM OPITEM WHERE tradeno >= 'B' AND tradeno < 'C'");
     raw.exec("UPDATE MINDATA SET outdate = '', mltime = '', useqty = 0 WHERE ctmno <> '' AND outdate <> ''");
     raw.exec("COMMIT");
+    raw.exec("PRAGMA wal_checkpoint(TRUNCATE)");  // and the next figure starts with an empty log
 }
 
 // ---------------------------------------------------------------- a sale, both ways

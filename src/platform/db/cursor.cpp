@@ -1537,7 +1537,7 @@ void Cursor::settle(const Staged& s) {
             // A new row has its record number: it leaves the new rows for its place in the order.
             auto row = std::move(rows_.at(id));
             rows_.erase(id);
-            news_.erase(std::find(news_.begin(), news_.end(), id));
+            if (auto at = std::find(news_.begin(), news_.end(), id); at != news_.end()) news_.erase(at);
             row->id = rn->second;
             rows_[rn->second] = std::move(row);
             if (cur == id) cur = rn->second;
@@ -1568,7 +1568,7 @@ void Cursor::revert(bool allRows) {
         Row& r = *rows_.at(id);
         pending_.erase(id);
         if (r.state == RowState::Added || r.state == RowState::AddedDeleted) {
-            news_.erase(std::find(news_.begin(), news_.end(), id));
+            if (auto at = std::find(news_.begin(), news_.end(), id); at != news_.end()) news_.erase(at);
             rows_.erase(id);
             if (id == cur) lost = true;
         } else {
