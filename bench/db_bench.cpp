@@ -952,7 +952,7 @@ public:
                 cpu = perCpu(b.layer) > 0 ? perCpu(f.layer) / perCpu(b.layer) : 0;
                 met = wall <= f.goal;
             }
-            std::printf("%-52s %-28s %9d %12s %12s %8.2f %8.2f %7.1f %8.1f  %s%s\n", f.row.c_str(),
+            std::printf("%-52s %-28s %9d %12s %12s %8.2f %8.2f %7.2f %8.1f  %s%s\n", f.row.c_str(),
                         f.form.c_str(), f.size, layer.c_str(), other.c_str(), wall, cpu, f.goal, f.rssMb,
                         met ? "meets" : "MISSES", f.note.empty() ? "" : ("  " + f.note).c_str());
         }
