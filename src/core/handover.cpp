@@ -25,12 +25,9 @@ void stopCustomerDisplay() {
     ensureHandover();
     // Single statements on the shared tables: the display may be reading them meanwhile.
     g.free->execute(
-        "UPDATE \"SCR2_DATA\" SET \"autoexit\" = -1, \"scr_line1\" = '', \"scr_line2\" = '', \"scr_line3\" = "
-        "'', "
-        "\"ctmno\" = '', \"vipno\" = '', \"mobtel\" = '', \"ctmname\" = '', \"attention\" = '', "
-        "\"photopath\" = '', "
-        "\"itemcount\" = 0, \"tamount\" = 0, \"cashpay\" = 0, \"retcash\" = 0, \"prepay\" = 0, \"isticket\" "
-        "= 0, "
+        "UPDATE \"SCR2_DATA\" SET \"autoexit\" = -1, \"scr_line1\" = '', \"scr_line2\" = '', \"scr_line3\" = '', "
+        "\"ctmno\" = '', \"vipno\" = '', \"mobtel\" = '', \"ctmname\" = '', \"attention\" = '', \"photopath\" = '', "
+        "\"itemcount\" = 0, \"tamount\" = 0, \"cashpay\" = 0, \"retcash\" = 0, \"prepay\" = 0, \"isticket\" = 0, "
         "\"ticktime\" = 0, \"enddate\" = ''");
     g.free->execute("DELETE FROM \"SCR2_DATAI\"");
 }

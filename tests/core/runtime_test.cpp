@@ -331,7 +331,7 @@ TEST(AuditLog, ArchiveOnlyPastTenThousandAndKeepsEarlierFiles) {
         g.free->begin();
         for (int i = 0; i < n; ++i)
             g.free->execute("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"_del\") VALUES (?, ?)",
-                            {std::string("w") + std::to_string(i), int64_t{i < 5 ? 1 : 0}});
+                                  {std::string("w") + std::to_string(i), int64_t{i < 5 ? 1 : 0}});
         g.free->commit();
     };
     fill(10000);
@@ -373,8 +373,7 @@ TEST(AuditLog, OlderLayoutIsBroughtUpToDateKeepingItsRows) {
     g.free->execute("DROP TABLE IF EXISTS \"SYSZDLOG\"");
     g.free->execute(
         "CREATE TABLE \"SYSZDLOG\" (\"_recno\" INTEGER PRIMARY KEY, \"_del\" INTEGER NOT NULL DEFAULT 0, "
-        "\"datadate\" TEXT NOT NULL DEFAULT '', \"sysname\" TEXT NOT NULL DEFAULT '', \"transnote\" TEXT NOT "
-        "NULL DEFAULT '')");
+        "\"datadate\" TEXT NOT NULL DEFAULT '', \"sysname\" TEXT NOT NULL DEFAULT '', \"transnote\" TEXT NOT NULL DEFAULT '')");
     g.free->execute("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"transnote\") VALUES ('old row', '20240101/x')");
     g.flags.setNmark("", 104, 1, "1");
     ASSERT_TRUE(SettingsFile::save(g.settingsPath(), g));

@@ -65,14 +65,10 @@ struct Env {
         std::string v = "<none>";
         db().query(sql, {}, [&](const db::RowReader& r) {
             db::SqlValue x = r.value(0);
-            if (auto s = std::get_if<std::string>(&x))
-                v = *s;
-            else if (auto d = std::get_if<double>(&x))
-                v = Decimal::fromDouble(*d, 4).toString();
-            else if (auto i = std::get_if<int64_t>(&x))
-                v = std::to_string(*i);
-            else
-                v = "";
+            if (auto s = std::get_if<std::string>(&x)) v = *s;
+            else if (auto d = std::get_if<double>(&x)) v = Decimal::fromDouble(*d, 4).toString();
+            else if (auto i = std::get_if<int64_t>(&x)) v = std::to_string(*i);
+            else v = "";
             return false;
         });
         return v;

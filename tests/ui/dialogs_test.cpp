@@ -553,8 +553,7 @@ TEST(Keyboard, ShippedWordListLoadsIntoAnEmptyTableOnce) {
     long long bad = 0;
     env.db().query("SELECT wdname, s1 FROM WORDSET", {}, [&](const db::RowReader& r) {
         const std::string w = r.text(0);
-        if (cp950::toCp950(w).size() != 2 || cp950::toCp950(w).find('?') != std::string::npos || r.text(1).empty())
-            ++bad;
+        if (cp950::toCp950(w).size() != 2 || cp950::toCp950(w).find('?') != std::string::npos || r.text(1).empty()) ++bad;
         return true;
     });
     EXPECT_EQ(bad, 0);

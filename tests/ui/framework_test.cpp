@@ -210,7 +210,7 @@ TEST(Framework, NavigatorMovesAndDetailsFollow) {
     for (const char* no : {"A1", "A2", "A3"}) {
         env.db().execute("INSERT INTO DOCH (tradeno) VALUES (?)", {std::string(no)});
         env.db().execute("INSERT INTO DOCL (tradeno, pkno, goodno) VALUES (?, 1, ?)",
-                         {std::string(no), std::string("G-") + no});
+                               {std::string(no), std::string("G-") + no});
     }
     DocWindow w(true);
     w.show();

@@ -63,14 +63,10 @@ struct Env {
         std::vector<std::string> out;
         db().query(sql, {}, [&](const db::RowReader& r) {
             auto v = r.value(0);
-            if (auto s = std::get_if<std::string>(&v))
-                out.push_back(*s);
-            else if (auto i = std::get_if<int64_t>(&v))
-                out.push_back(std::to_string(*i));
-            else if (auto d = std::get_if<double>(&v))
-                out.push_back(std::to_string(static_cast<long long>(*d)));
-            else
-                out.push_back("");
+            if (auto s = std::get_if<std::string>(&v)) out.push_back(*s);
+            else if (auto i = std::get_if<int64_t>(&v)) out.push_back(std::to_string(*i));
+            else if (auto d = std::get_if<double>(&v)) out.push_back(std::to_string(static_cast<long long>(*d)));
+            else out.push_back("");
             return true;
         });
         return out;
