@@ -46,7 +46,7 @@ std::string osUser() {
 
 bool auditTableExists() {
     Globals& g = globals();
-    return g.free && g.free->engine().hasTable(kTable);
+    return g.free && g.free->hasTable(kTable);
 }
 
 void Crtzdlog() {
@@ -149,7 +149,7 @@ std::filesystem::path archiveAuditLog() {
     if (!g.free || !g.freeSession) return {};
     if (!auditTableExists()) Crtzdlog();
     long long rows = 0;
-    g.free->engine().query("SELECT COUNT(*) FROM \"SYSZDLOG\"", {}, [&](const db::RowReader& r) {
+    g.free->query("SELECT COUNT(*) FROM \"SYSZDLOG\"", {}, [&](const db::RowReader& r) {
         rows = r.int64(0);
         return false;
     });
@@ -181,7 +181,7 @@ std::filesystem::path archiveAuditLog() {
             if (msgbox("Y異動記錄檔使用中無法封存,下次封存(是)或要等待(否)") == kYes) break;
         if (began) {
             int64_t last = 0;
-            g.free->engine().query("SELECT COALESCE(MAX(\"_recno\"), 0) FROM \"SYSZDLOG\"", {},
+            g.free->query("SELECT COALESCE(MAX(\"_recno\"), 0) FROM \"SYSZDLOG\"", {},
                                    [&](const db::RowReader& r) {
                                        last = r.int64(0);
                                        return false;
@@ -193,7 +193,7 @@ std::filesystem::path archiveAuditLog() {
             s.close("_zdlog_rows");
             // The file is whole and on the disk: only now may the rows go.
             syncFile(file);
-            g.free->engine().exec("DELETE FROM \"SYSZDLOG\" WHERE \"_recno\" <= ?", {last});
+            g.free->execute("DELETE FROM \"SYSZDLOG\" WHERE \"_recno\" <= ?", {last});
             g.free->commit();
             written = file;
         }

@@ -162,13 +162,14 @@ std::string getbotn(const std::string& table, const std::string& field, const st
     const std::string per(cp950::rtrim(period));
     std::string best;
     long long bestRec = 0;
-    for (c.goTop(); !c.eof(); c.skip()) {
-        std::string v(cp950::rtrim(c.str(field)));
+    c.scan([&](db::Cursor& r) {
+        std::string v(cp950::rtrim(r.str(field)));
         if (v.compare(0, per.size(), per) == 0 && v.size() >= per.size() && v > best) {
             best = v;
-            bestRec = c.recno();
+            bestRec = r.recno();
         }
-    }
+        return true;
+    });
     const std::string base = best.empty() ? per + std::string(static_cast<size_t>(digits), '0') : best;
     long long serial = digitsOf(base, static_cast<int>(per.size()) + 1, digits);
     long long limit = 1;

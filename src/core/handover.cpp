@@ -43,7 +43,7 @@ int amountDecimals() {
 
 bool hasRow(db::Database& free) {
     bool any = false;
-    free.engine().query("SELECT 1 FROM \"SCR2_DATA\" WHERE \"_del\" = 0 LIMIT 1", {},
+    free.query("SELECT 1 FROM \"SCR2_DATA\" WHERE \"_del\" = 0 LIMIT 1", {},
                         [&](const db::RowReader&) {
                             any = true;
                             return false;
@@ -53,7 +53,7 @@ bool hasRow(db::Database& free) {
 
 bool tablesReady(db::Database& free) {
     for (const char* t : {kRow, kLines})
-        if (!free.engine().hasTable(t) || !free.tableMatches(t)) return false;
+        if (!free.hasTable(t) || !free.tableMatches(t)) return false;
     return hasRow(free);
 }
 
@@ -65,7 +65,7 @@ db::Database* writerFile() {
     return g.free.get();
 }
 
-const char* const kMemberSet =
+constexpr db::SqlLiteral kMemberSet =
     "\"ctmno\" = ?, \"vipno\" = ?, \"mobtel\" = ?, \"enddate\" = ?, \"ctmname\" = ?, \"attention\" = ?, "
     "\"prepay\" = ?, \"photopath\" = ?";
 
@@ -80,14 +80,14 @@ void addMember(db::SqlParams& p, const MemberBlock& m) {
     p.push_back(bindField(kRow, "photopath", m.photopath));
 }
 
-bool writeMember(const MemberBlock& m, const std::string& extraSet = "", db::SqlParams extra = {}) {
+bool writeMember(const MemberBlock& m, const db::Sql& extraSet = db::Sql(db::SqlLiteral("")), db::SqlParams extra = {}) {
     db::Database* free = writerFile();
     if (!free) return false;
     try {
         db::SqlParams p;
         addMember(p, m);
         p.insert(p.end(), extra.begin(), extra.end());
-        return handoverWrite(*free, std::string("UPDATE \"SCR2_DATA\" SET ") + kMemberSet + extraSet, p);
+        return handoverWrite(*free, db::Sql("UPDATE \"SCR2_DATA\" SET ") + kMemberSet + extraSet, p);
     } catch (const std::exception&) {
         return false;  // a value that fits no field: the display keeps what it had
     }
@@ -107,7 +107,7 @@ std::string goodsName(const std::string& goodno, std::map<std::string, std::stri
     Globals& g = globals();
     if (g.data && !key.empty()) {
         try {
-            g.data->engine().query(
+            g.data->query(
                 "SELECT \"goodname\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY "
                 "\"_recno\" LIMIT 1",
                 {key}, [&](const db::RowReader& r) {
@@ -148,7 +148,7 @@ db::SqlParams sqlOf(const std::vector<db::Value>& values, size_t room = 0) {
 bool syncDisplayLines(db::Database& free, const LineSync& s, std::map<std::string, std::string>& names) {
     const db::TableDef* t = freeCatalogue().table(kLines);
     std::vector<StoredLine> stored;
-    free.engine().query(
+    free.query(
         "SELECT \"_recno\", \"pkno\", \"goodname2\", \"rem\", \"tradeqty\", \"saleprice\", \"tunitqty\" "
         "FROM \"SCR2_DATAI\" WHERE \"_del\" = 0 ORDER BY \"_recno\"",
         {}, [&](const db::RowReader& r) {
@@ -182,12 +182,13 @@ bool syncDisplayLines(db::Database& free, const LineSync& s, std::map<std::strin
     }
     constexpr size_t kRowsPerInsert = 500;
     for (size_t from = 0; from < appends.size(); from += kRowsPerInsert) {
-        std::string sql =
+        db::Sql sql(
             "INSERT INTO \"SCR2_DATAI\" (\"goodname2\", \"rem\", \"tradeqty\", \"saleprice\", "
-            "\"tunitqty\", \"pkno\") VALUES ";
+            "\"tunitqty\", \"pkno\") VALUES ");
         db::SqlParams p;
         for (size_t i = from; i < std::min(appends.size(), from + kRowsPerInsert); ++i) {
-            sql += i == from ? "(?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
+            if (i == from) sql += "(?, ?, ?, ?, ?, ?)";
+            else sql += ", (?, ?, ?, ?, ?, ?)";
             db::SqlParams row = sqlOf(appends[i]);
             p.insert(p.end(), row.begin(), row.end());
             p.push_back(appendKeys[i]);
@@ -198,18 +199,18 @@ bool syncDisplayLines(db::Database& free, const LineSync& s, std::map<std::strin
     if (s.lines.empty())
         return handoverWrite(
             free, "UPDATE \"SCR2_DATAI\" SET \"delmark\" = 1 WHERE \"_del\" = 0 AND \"delmark\" <> 1");
-    std::string keys;
+    db::Sql keys("?");
     db::SqlParams p;
     for (const HandoverLine& l : s.lines) {
-        keys += keys.empty() ? "?" : ", ?";
+        if (!p.empty()) keys += ", ?";
         p.push_back(int64_t{l.pkno});
     }
     db::SqlParams twice = p;
     twice.insert(twice.end(), p.begin(), p.end());
-    const std::string mark = "CASE WHEN \"pkno\" IN (" + keys + ") THEN 0 ELSE 1 END";
+    const db::Sql mark = db::Sql("CASE WHEN \"pkno\" IN (") + keys + ") THEN 0 ELSE 1 END";
     return handoverWrite(
         free,
-        "UPDATE \"SCR2_DATAI\" SET \"delmark\" = " + mark + " WHERE \"_del\" = 0 AND \"delmark\" <> " + mark,
+        db::Sql("UPDATE \"SCR2_DATAI\" SET \"delmark\" = ") + mark + " WHERE \"_del\" = 0 AND \"delmark\" <> " + mark,
         twice);
 }
 
@@ -220,12 +221,12 @@ bool dualScreenOn() {
     return g.getNmark("5", 178, 1) == "1" && g.getNmark("5", 179, 1) == "0";
 }
 
-bool handoverWrite(db::Database& free, const std::string& sql, const db::SqlParams& params,
+bool handoverWrite(db::Database& free, const db::Sql& sql, const db::SqlParams& params,
                    int64_t* changed) {
     try {
         if (!free.begin()) return false;
         try {
-            int64_t n = free.engine().exec(sql, params);
+            int64_t n = free.execute(sql, params);
             free.commit();
             if (changed) *changed = n;
             return true;
@@ -246,13 +247,13 @@ bool makeHandoverTables(db::Database& free, int newRowFlag) {
             // Looked at again under the lock: the other program may have made them meanwhile, and
             // making a table anew would drop its rows.
             for (const char* t : {kRow, kLines}) {
-                if (!free.engine().hasTable(t))
+                if (!free.hasTable(t))
                     free.createFreeTable(t);
                 else if (!free.tableMatches(t))
                     free.rebuildTable(t);
             }
             if (!hasRow(free))
-                free.engine().exec("INSERT INTO \"SCR2_DATA\" (\"autoexit\") VALUES (?)",
+                free.execute("INSERT INTO \"SCR2_DATA\" (\"autoexit\") VALUES (?)",
                                    {int64_t{newRowFlag}});
             free.commit();
         } catch (...) {
@@ -266,12 +267,12 @@ bool makeHandoverTables(db::Database& free, int newRowFlag) {
 }
 
 bool blankHandoverRow(db::Database& free, std::optional<int> autoexit) {
-    std::string sql =
+    const db::Sql sql(
         "UPDATE \"SCR2_DATA\" SET \"scr_line1\" = '', \"scr_line2\" = '', \"scr_line3\" = '', \"itemcount\" "
         "= 0, "
         "\"tamount\" = 0, \"cashpay\" = 0, \"retcash\" = 0, \"ctmno\" = '', \"vipno\" = '', \"mobtel\" = '', "
         "\"enddate\" = '', \"ctmname\" = '', \"attention\" = '', \"prepay\" = 0, \"photopath\" = '', "
-        "\"isticket\" = 0, \"ticktime\" = 0";
+        "\"isticket\" = 0, \"ticktime\" = 0");
     if (!autoexit) return handoverWrite(free, sql);
     return handoverWrite(free, sql + ", \"autoexit\" = ?", {int64_t{*autoexit}});
 }
@@ -283,7 +284,7 @@ bool removeHandoverLines(db::Database& free) {
 std::optional<int> readDisplayFlag(db::Database& free) {
     std::optional<int> flag;
     try {
-        free.engine().query(
+        free.query(
             "SELECT \"autoexit\" FROM \"SCR2_DATA\" WHERE \"_del\" = 0 ORDER BY \"_recno\" LIMIT 1", {},
             [&](const db::RowReader& r) {
                 flag = static_cast<int>(r.int64(0));
@@ -341,7 +342,7 @@ MemberBlock memberBlock(const std::string& ctmno) {
     const db::TableDef* t = g.data->catalogue().table("CTM");
     if (!t) return m;
     try {
-        g.data->engine().query(
+        g.data->query(
             "SELECT \"ctmno\", \"vipno\", \"mobtel\", \"enddate\", \"ctmname\", \"attention\", \"prepay\", "
             "\"photo01\" "
             "FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1",
@@ -446,14 +447,15 @@ bool syncLines(const LineSync& s) {
             line1 = goodsName(cur.goodno, names);
             line2 = scrLine2(cur.tradeqty, cur.saleprice);
         }
-        std::string sql =
+        db::Sql sql(
             "UPDATE \"SCR2_DATA\" SET \"scr_line1\" = ?, \"scr_line2\" = ?, \"scr_line3\" = '', "
             "\"itemcount\" = ?, "
-            "\"tamount\" = ?, \"cashpay\" = 0, \"retcash\" = 0";
+            "\"tamount\" = ?, \"cashpay\" = 0, \"retcash\" = 0");
         db::SqlParams p{bindField(kRow, "scr_line1", line1), bindField(kRow, "scr_line2", line2),
                         int64_t{s.itemcount}, bindField(kRow, "tamount", s.tamount.round(amountDecimals()))};
         if (s.member) {
-            sql += std::string(", ") + kMemberSet;
+            sql += ", ";
+            sql += kMemberSet;
             addMember(p, *s.member);
         }
         if (!handoverWrite(*free, sql, p)) return false;
@@ -486,11 +488,11 @@ bool showCheckinMember(const MemberBlock& member) {
 }
 
 bool showTicketCheckin(const MemberBlock& member, int ticktime) {
-    return writeMember(member, ", \"isticket\" = 1, \"ticktime\" = ?", {int64_t{ticktime}});
+    return writeMember(member, db::Sql(", \"isticket\" = 1, \"ticktime\" = ?"), {int64_t{ticktime}});
 }
 
 bool clearTicketCheckin() {
-    return writeMember(MemberBlock{}, ", \"isticket\" = 0, \"ticktime\" = 0");
+    return writeMember(MemberBlock{}, db::Sql(", \"isticket\" = 0, \"ticktime\" = 0"));
 }
 
 bool checkoutReset() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/db/sql.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
 
@@ -31,8 +32,12 @@ bool dualScreenOn();
 
 // One statement in its own write transaction on `free`. False when the file stays locked past the
 // attempt or the statement fails; `changed` gets the rows it changed.
-bool handoverWrite(db::Database& free, const std::string& sql, const db::SqlParams& params = {},
+bool handoverWrite(db::Database& free, const db::Sql& sql, const db::SqlParams& params = {},
                    int64_t* changed = nullptr);
+inline bool handoverWrite(db::Database& free, db::SqlLiteral sql, const db::SqlParams& params = {},
+                          int64_t* changed = nullptr) {
+    return handoverWrite(free, db::Sql(sql), params, changed);
+}
 // Makes the tables when they are missing and the row when the row table has none (with `newRowFlag`
 // as its run flag); a table of an older layout is brought to the current one. Nothing is written
 // when everything is there. False when they cannot be made.

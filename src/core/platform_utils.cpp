@@ -197,13 +197,14 @@ void setdb_code(db::DataSession& s, const std::string& table, const std::string&
         }
         // One transaction for the whole table.
         c->setBuffering(db::Buffering::Table);
-        for (c->goTop(); !c->eof(); c->skip()) {
+        c->scan([&](db::Cursor& r) {
             for (int i : texts) {
-                std::string v = c->value(i).text();
+                std::string v = r.value(i).text();
                 std::string w = conv(v);
-                if (w != v) c->replace(i, db::Value(w));
+                if (w != v) r.replace(i, db::Value(w));
             }
-        }
+            return true;
+        });
         if (c->hasChanges()) {
             db::CommitResult r = c->commit(true, true);
             if (!r.ok)

@@ -225,11 +225,12 @@ void bellbox(const std::string& soundFile) {
 std::string graphData(db::Cursor& data, const std::string& xCaption, const std::string& xField,
                       const std::vector<std::string>& yFields) {
     std::string out = " \t" + xCaption + "\r\n";
-    for (data.goTop(); !data.eof(); data.skip()) {
-        out += std::string(cp950::trim(data.str(xField)));
-        for (const auto& y : yFields) out += "\t" + data.num(std::string(cp950::trim(y))).toString();
+    data.scan([&](db::Cursor& r) {
+        out += std::string(cp950::trim(r.str(xField)));
+        for (const auto& y : yFields) out += "\t" + r.num(std::string(cp950::trim(y))).toString();
         out += "\r\n";
-    }
+        return true;
+    });
     return out;
 }
 

@@ -18,7 +18,7 @@ const db::FieldDef& field(const char* table, const char* name) {
 DisplayRow readDisplayRow(db::Database& free) {
     DisplayRow row;
     try {
-        free.engine().query(
+        free.query(
             "SELECT \"scr_line1\", \"scr_line2\", \"scr_line3\", \"itemcount\", \"tamount\", \"cashpay\", "
             "\"retcash\", "
             "\"vipno\", \"mobtel\", \"enddate\", \"ctmname\", \"attention\", \"prepay\", \"photopath\", "
@@ -56,7 +56,7 @@ DisplayRow readDisplayRow(db::Database& free) {
 std::vector<DisplayLine> readDisplayLines(db::Database& free) {
     std::vector<DisplayLine> lines;
     try {
-        free.engine().query(
+        free.query(
             "SELECT \"goodname2\", \"tradeqty\", \"saleprice\" FROM \"SCR2_DATAI\" "
             "WHERE \"_del\" = 0 AND \"delmark\" <> 1 ORDER BY \"_recno\"",
             {}, [&](const db::RowReader& r) {
@@ -76,7 +76,7 @@ bool purgeMarkedLines(db::Database& free) {
     bool any = false;
     try {
         // Only take the write lock when there is something to drop.
-        free.engine().query("SELECT 1 FROM \"SCR2_DATAI\" WHERE \"delmark\" = 1 LIMIT 1", {},
+        free.query("SELECT 1 FROM \"SCR2_DATAI\" WHERE \"delmark\" = 1 LIMIT 1", {},
                             [&](const db::RowReader&) {
                                 any = true;
                                 return false;
@@ -120,7 +120,7 @@ AccountCheck backOfficeAccount(db::Database& data, const std::string& account, s
     AccountCheck out = AccountCheck::NoMatch;
     try {
         if (!cp950::trim(code).empty()) {
-            data.engine().query(
+            data.query(
                 "SELECT \"logid\", \"smark\" FROM \"USERMARK\" WHERE \"_del\" = 0 AND \"logno\" = ? ORDER BY "
                 "\"_recno\" LIMIT 1",
                 {code}, [&](const db::RowReader& r) {

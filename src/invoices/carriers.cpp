@@ -59,7 +59,7 @@ bool loveCodeKnown(db::Database& db, std::string_view code) {
     const std::string key = trimmed(code);
     if (key.empty()) return false;
     bool found = false;
-    db.engine().query("SELECT 1 FROM \"LOVECODE\" WHERE \"_del\" = 0 AND \"loveid\" = ? LIMIT 1", {key},
+    db.query("SELECT 1 FROM \"LOVECODE\" WHERE \"_del\" = 0 AND \"loveid\" = ? LIMIT 1", {key},
                       [&](const db::RowReader&) {
                           found = true;
                           return false;
@@ -137,12 +137,12 @@ long long loveimport(db::Database& db, const std::string& path) {
             core::msgbox("S存檔不成功,請重存!");
             return -1;
         }
-        db.engine().exec("UPDATE \"LOVECODE\" SET \"_del\" = 1 WHERE \"_del\" = 0");
+        db.execute("UPDATE \"LOVECODE\" SET \"_del\" = 1 WHERE \"_del\" = 0");
         for (const auto& r : records) {
             auto at = [&](size_t position) {
                 return position <= r.size() ? trimmed(r[position - 1]) : std::string();
             };
-            db.engine().exec(
+            db.execute(
                 "INSERT INTO \"LOVECODE\" (\"loveid\", \"vat\", \"lovename\", \"shortname\", "
                 "\"cityname\") VALUES (?, ?, ?, ?, ?)",
                 {bindField(db, "loveid", at(3)), bindField(db, "vat", at(5)),

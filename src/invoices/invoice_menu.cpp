@@ -23,7 +23,7 @@ void registerLetters(db::DataSession& s, const InvoicePeriod& p, const std::stri
     db::Database& db = s.db();
     const std::string e = p.erecpmoth;
     std::optional<std::pair<Date, Date>> days;
-    db.engine().query(
+    db.query(
         "SELECT \"rpbdate\", \"rpedate\" FROM \"RPHEAD\" WHERE \"_del\" = 0 AND TRIM(\"monthno\") = ? "
         "ORDER BY \"_recno\" LIMIT 1",
         {e}, [&](const db::RowReader& r) {
@@ -34,7 +34,7 @@ void registerLetters(db::DataSession& s, const InvoicePeriod& p, const std::stri
     double lastLine = 0;
     if (days) {
         bool known = false;
-        db.engine().query(
+        db.query(
             "SELECT \"line_no\", \"taxtype\", \"recphead\" FROM \"RPHITEM\" WHERE \"_del\" = 0 AND "
             "TRIM(\"monthno\") = ?",
             {e}, [&](const db::RowReader& r) {

@@ -86,10 +86,11 @@ std::string copyLines(db::DataSession& s, db::Cursor& lines) {
     const std::string name = core::tempfile('C');
     s.db().createWorkTable(name, lines.def().fields);
     db::Cursor& t = s.use(name);
-    for (lines.goTop(); !lines.eof(); lines.skip()) {
+    lines.scan([&](db::Cursor& l) {
         t.appendBlank();
-        for (int i = 0; i < lines.fieldCount(); ++i) t.replace(i, lines.value(i));
-    }
+        for (int i = 0; i < l.fieldCount(); ++i) t.replace(i, l.value(i));
+        return true;
+    });
     lines.goTop();
     t.goTop();
     return name;

@@ -23,7 +23,7 @@ std::optional<Allocation> readRow(db::Database& db, std::string_view tradeno, in
     const std::string key(cp950::rtrim(tradeno));
     std::optional<Allocation> out;
     if (key.empty()) return out;
-    db.engine().query(
+    db.query(
         "SELECT \"_recno\", \"tradeno\", \"datadate\", \"titleno\", \"brecpmoth\", \"erecpmoth\", "
         "\"rphead3\", \"rphead2\", \"init3\", \"init2\", \"final3\", \"final2\", \"nowcount3\", "
         "\"nowcount2\", \"rfixmark\", \"clsmark\", \"machno\", \"premark\" FROM \"RECPSEQ\" WHERE "
@@ -123,14 +123,14 @@ Days periodDays(std::string_view brecpmoth, std::string_view erecpmoth) {
 template <class F>
 void eachDocumentNumber(db::Database& db, const Days& days, std::string_view needle, const std::string& from,
                         const std::string& to, F&& f) {
-    db.engine().query(
+    db.query(
         "SELECT \"recpno\", \"rem\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" >= ? AND "
         "\"tradedate\" <= ? AND ((\"recpno\" >= ? AND \"recpno\" <= ?) OR \"rem\" LIKE ? ESCAPE '\\')",
         {days.from, days.to, from, to, containsPattern(needle)}, [&](const db::RowReader& r) {
             eachSaleNumber(r.text(0), r.text(1), f);
             return true;
         });
-    db.engine().query(
+    db.query(
         "SELECT \"recpno\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND \"datadate\" <= "
         "? AND \"recpno\" >= ? AND \"recpno\" <= ?",
         {days.from, days.to, from, to}, [&](const db::RowReader& r) {
@@ -211,7 +211,7 @@ std::string allocationInUse(db::Database& db, std::string_view machno) {
     const std::string station = trimmed(machno);
     std::string tno;
     if (station.empty()) return tno;
-    db.engine().query(
+    db.query(
         "SELECT \"tno\" FROM \"MACH\" WHERE \"_del\" = 0 AND \"machno\" = ? ORDER BY \"_recno\" LIMIT 1",
         {station}, [&](const db::RowReader& r) {
             tno = trimmed(r.text(0));
@@ -237,7 +237,7 @@ bool setAllocationInUse(db::Database& db, std::string_view machno, std::string_v
     if (station.empty()) return true;
     ScopedLock lock(db);
     if (!lock.lockfdb()) return false;
-    db.engine().exec("UPDATE \"MACH\" SET \"tno\" = ? WHERE \"_del\" = 0 AND \"machno\" = ?", {key, station});
+    db.execute("UPDATE \"MACH\" SET \"tno\" = ? WHERE \"_del\" = 0 AND \"machno\" = ?", {key, station});
     lock.release();
     return true;
 }
@@ -276,7 +276,7 @@ std::string getrecp(db::Database& db, char type, int track, std::string_view all
     if (shared) (other == 1 ? now3 : now2) = eightDigits(next);
     int clsmark = a->clsmark;
     if (next == end || (shared && next >= numberOf(a->track(other).final))) clsmark = 1;
-    db.engine().exec(
+    db.execute(
         "UPDATE \"RECPSEQ\" SET \"nowcount3\" = ?, \"nowcount2\" = ?, \"clsmark\" = ? WHERE \"_recno\" = ?",
         {now3, now2, static_cast<int64_t>(clsmark), recno});
     lock.release();
@@ -377,11 +377,11 @@ bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::
         if (!top || numberOf(typed) >= *top) {
             // One number space has one counter: the take goes on from the higher of the two.
             if (now->oneSpace())
-                db.engine().exec(
+                db.execute(
                     "UPDATE \"RECPSEQ\" SET \"nowcount2\" = ?, \"nowcount3\" = ? WHERE \"_recno\" = ?",
                     {typed, typed, recno});
             else
-                db.engine().exec("UPDATE \"RECPSEQ\" SET \"nowcount2\" = ? WHERE \"_recno\" = ?",
+                db.execute("UPDATE \"RECPSEQ\" SET \"nowcount2\" = ? WHERE \"_recno\" = ?",
                                  {typed, recno});
             lock.release();
             return true;

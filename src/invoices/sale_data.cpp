@@ -23,13 +23,13 @@ Seller sellerWhere(db::Database& db, const std::string* titleno) {
         return false;
     };
     if (titleno)
-        db.engine().query(
+        db.query(
             "SELECT \"titleno\", \"titlename\", \"idno\", \"addresss\", \"tel1\", \"chkrpno\", "
             "\"recpform\" FROM \"COMPANY\" WHERE \"_del\" = 0 AND \"titleno\" = ? ORDER BY \"_recno\" "
             "LIMIT 1",
             {*titleno}, read);
     else
-        db.engine().query(
+        db.query(
             "SELECT \"titleno\", \"titlename\", \"idno\", \"addresss\", \"tel1\", \"chkrpno\", "
             "\"recpform\" FROM \"COMPANY\" WHERE \"_del\" = 0 ORDER BY \"_recno\" LIMIT 1",
             {}, read);
@@ -81,7 +81,7 @@ SaleHeader readSale(db::Cursor& c) {
 
 std::vector<SaleLine> readLines(db::Database& db, db::Cursor& c) {
     std::vector<SaleLine> out;
-    for (c.goTop(); !c.eof(); c.skip()) {
+    c.scan([&](db::Cursor& c) {
         SaleLine l;
         l.line_no = c.num("line_no");
         l.saleprice = c.num("saleprice");
@@ -91,7 +91,8 @@ std::vector<SaleLine> readLines(db::Database& db, db::Cursor& c) {
         l.goodname2 = c.str("goodname2");
         l.okind = c.str("okind");
         out.push_back(std::move(l));
-    }
+        return true;
+    });
     c.goTop();
     for (SaleLine& l : out) l.goodname = goodsName(db, l.goodno);
     return out;
@@ -101,7 +102,7 @@ std::string goodsName(db::Database& db, std::string_view goodno) {
     std::string name;
     const std::string key(cp950::rtrim(goodno));
     if (key.empty()) return name;
-    db.engine().query(
+    db.query(
         "SELECT \"goodname\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY \"_recno\" "
         "LIMIT 1",
         {key}, [&](const db::RowReader& r) {

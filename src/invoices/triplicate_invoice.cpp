@@ -23,7 +23,7 @@ QVariant money(const Decimal& d) {
 std::string nameOf(db::Database& db, db::SqlLiteral sql, const std::string& key) {
     std::string out;
     if (cp950::trim(key).empty()) return out;
-    db.engine().query(sql.text, {std::string(cp950::rtrim(key))}, [&](const db::RowReader& r) {
+    db.query(db::Sql(sql), {std::string(cp950::rtrim(key))}, [&](const db::RowReader& r) {
         out = r.text(0);
         return false;
     });
@@ -41,8 +41,11 @@ std::string triplicateLines(db::DataSession& s, db::Cursor& opitem_v, int rowsPe
     const std::string alias = copyLines(s, opitem_v);
     db::Cursor& t = s.at(alias);
     long long n = 0;
-    for (t.goTop(); !t.eof(); t.skip(), ++n)
-        t.replace("goodname2", db::Value(goodsName(s.db(), t.str("goodno"))));
+    t.scan([&](db::Cursor& r) {
+        r.replace("goodname2", db::Value(goodsName(s.db(), r.str("goodno"))));
+        ++n;
+        return true;
+    });
     for (long long i = 0; rowsPerPage > 0 && n % rowsPerPage != 0; ++i, ++n) {
         t.appendBlank();
         if (i == 0) t.replace("goodname2", db::Value("--- 以下空白 ---"));

@@ -240,8 +240,10 @@ void Usermark::pickStaffClick() {
         std::string code = cp950::pad(no.toStdString(), 10);
         bool taken = false;
         db::Cursor& bv = session().at("usermark_bv");
-        for (bv.goTop(); !bv.eof(); bv.skip())
-            if (bv.padded("logno") == code) taken = true;
+        bv.scan([&](db::Cursor& r) {
+            taken = taken || r.padded("logno") == code;
+            return !taken;
+        });
         if (taken) {
             core::msgbox("S 此帳號已建立過,請選則其它員工編號,或採修改方式操作");
         } else {

@@ -17,24 +17,31 @@ const db::FieldDef& fieldOf(db::Database& db, const char* table, const char* fie
     return *f;
 }
 
-std::string selectSql(db::Database& db, const char* table, const std::vector<const char*>& fields,
-                      const char* tail) {
-    std::string sql = "SELECT ";
+// A field as SQL text: the layer's own record number, or one of the catalogue's.
+db::Sql fieldSql(db::Database& db, const char* table, const char* field) {
+    if (std::string_view(field) == "_recno") return db::Sql("\"_recno\"");
+    fieldOf(db, table, field);  // only the catalogue's names
+    return db::Sql::fieldName(*db.catalogue().table(table), field);
+}
+
+db::Sql selectSql(db::Database& db, const char* table, const std::vector<const char*>& fields,
+                  db::SqlLiteral tail) {
+    db::Sql sql("SELECT ");
     for (size_t i = 0; i < fields.size(); ++i) {
-        fieldOf(db, table, fields[i]);  // only the catalogue's names
-        sql += (i ? ", " : "") + db::Database::quote(fields[i]);
+        if (i) sql += ", ";
+        sql += fieldSql(db, table, fields[i]);
     }
-    return sql + " FROM " + db::Database::quote(table) + " WHERE \"_del\" = 0 " + tail;
+    return sql + " FROM " + db::Sql::tableName(db.catalogue(), table) + " WHERE \"_del\" = 0 " + tail;
 }
 
 }  // namespace
 
 std::vector<Row> select(db::Database& db, const char* table, const std::vector<const char*>& fields,
-                        const char* tail, const db::SqlParams& params) {
+                        db::SqlLiteral tail, const db::SqlParams& params) {
     std::vector<const db::FieldDef*> defs;
     for (const char* f : fields) defs.push_back(&fieldOf(db, table, f));
     std::vector<Row> out;
-    db.engine().query(selectSql(db, table, fields, tail), params, [&](const db::RowReader& r) {
+    db.query(selectSql(db, table, fields, tail), params, [&](const db::RowReader& r) {
         Row row;
         for (size_t i = 0; i < defs.size(); ++i)
             row.push_back(db::Database::fromSql(r.value(static_cast<int>(i)), *defs[i]));
@@ -45,15 +52,15 @@ std::vector<Row> select(db::Database& db, const char* table, const std::vector<c
 }
 
 std::optional<Row> first(db::Database& db, const char* table, const std::vector<const char*>& fields,
-                         const char* tail, const db::SqlParams& params) {
+                         db::SqlLiteral tail, const db::SqlParams& params) {
     auto rows = select(db, table, fields, tail, params);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
 
-bool exists(db::Database& db, const char* table, const char* tail, const db::SqlParams& params) {
+bool exists(db::Database& db, const char* table, db::SqlLiteral tail, const db::SqlParams& params) {
     bool any = false;
-    db.engine().query("SELECT 1 FROM " + db::Database::quote(table) + " WHERE \"_del\" = 0 " + tail, params,
+    db.query(db::Sql("SELECT 1 FROM ") + db::Sql::tableName(db.catalogue(), table) + " WHERE \"_del\" = 0 " + tail, params,
                       [&](const db::RowReader&) {
                           any = true;
                           return false;
@@ -94,15 +101,20 @@ Write inWrite(db::Database& db, const std::function<bool()>& work) {
 
 void insert(db::Database& db, const char* table,
             const std::vector<std::pair<const char*, db::Value>>& values) {
-    std::string cols, marks;
+    db::Sql cols(""), marks("");
     db::SqlParams p;
     for (const auto& [field, v] : values) {
-        cols += (cols.empty() ? "" : ", ") + db::Database::quote(field);
-        marks += marks.empty() ? "?" : ", ?";
+        if (!p.empty()) {
+            cols += ", ";
+            marks += ", ";
+        }
+        cols += fieldSql(db, table, field);
+        marks += "?";
         p.push_back(bind(db, table, field, v));
     }
-    db.engine().exec("INSERT INTO " + db::Database::quote(table) + " (" + cols + ") VALUES (" + marks + ")",
-                     p);
+    db.execute(db::Sql("INSERT INTO ") + db::Sql::tableName(db.catalogue(), table) + " (" + cols + ") VALUES (" +
+                   marks + ")",
+               p);
 }
 
 }  // namespace hd::visits::store

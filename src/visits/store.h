@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/db/sql.h"
 
 namespace hd::visits::store {
 
@@ -16,12 +17,12 @@ using Row = std::vector<db::Value>;
 // Rows of `table` (live rows only), the listed fields in order ("_recno" too); `tail` is the rest of the
 // statement after "WHERE _del = 0", a literal of the caller ("AND goodno = ? ORDER BY _recno").
 std::vector<Row> select(db::Database& db, const char* table, const std::vector<const char*>& fields,
-                        const char* tail, const db::SqlParams& params);
+                        db::SqlLiteral tail, const db::SqlParams& params);
 // The first such row, if any.
 std::optional<Row> first(db::Database& db, const char* table, const std::vector<const char*>& fields,
-                         const char* tail, const db::SqlParams& params);
+                         db::SqlLiteral tail, const db::SqlParams& params);
 // Whether any live row satisfies `tail`.
-bool exists(db::Database& db, const char* table, const char* tail, const db::SqlParams& params);
+bool exists(db::Database& db, const char* table, db::SqlLiteral tail, const db::SqlParams& params);
 
 // A value as the engine binds it into `table`.`field`: fitted to the field (text cut, numbers
 // rounded).

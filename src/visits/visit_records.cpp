@@ -279,7 +279,7 @@ std::string spendTicket(db::Database& db, const std::string& ticketno, const Dat
     auto t = findTicket(db, ticketno);
     if (!t) return "S 票券號碼:" + trimmed(ticketno) + "不在檔內";
     if (std::string no = ticketRefusal(*t, today, true); !no.empty()) return no;
-    db.engine().exec(
+    db.execute(
         "UPDATE \"TICKET\" SET \"usedate\" = ?, \"remains\" = CASE WHEN \"remains\" > 0 THEN \"remains\" - 1 "
         "ELSE \"remains\" END WHERE \"_recno\" = ? AND \"_del\" = 0",
         {entry.toIso(), static_cast<int64_t>(t->recno)});

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     hd::core::Globals& g = hd::core::globals();
     g.freeSession->useExclusive("SYSZDLOG", "_zdlog_archive");
     if (!g.free->begin()) return 4;
-    g.free->engine().exec("DELETE FROM \"SYSZDLOG\" WHERE \"_recno\" < 0");
+    g.free->execute("DELETE FROM \"SYSZDLOG\" WHERE \"_recno\" < 0");
     std::printf("held\n");
     std::fflush(stdout);
     std::string line;

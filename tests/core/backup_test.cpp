@@ -30,7 +30,7 @@ std::time_t at(int y, int m, int d, int h = 10) {
 
 void addSales(hd::db::Database& db, int n, const char* prefix) {
     ASSERT_TRUE(db.begin());
-    db.engine().exec(
+    db.execute(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
         "INSERT INTO \"OUTP\" (\"tradeno\", \"addresss\", \"amount\") SELECT ? || printf('%08d', i), "
         "hex(randomblob(30)), i FROM n",

@@ -73,13 +73,13 @@ TEST(Counters, AFailureUnderTheLockReleasesIt) {
     s.store("SEQNO", "ctmseqno", "A00007");
     db::Database& data = *globals().data;
     // The counter row cannot be written (a damaged table would refuse so).
-    data.engine().exec("CREATE TRIGGER seqno_refuses BEFORE UPDATE ON \"SEQNO\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    data.execute("CREATE TRIGGER seqno_refuses BEFORE UPDATE ON \"SEQNO\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
     for (char type : {'1', '2'}) {
         EXPECT_THROW(getbotno("SEQNO", "ctmseqno", "A", type, "A00007"), db::DbError);
         EXPECT_EQ(data.depth(), 0) << "the write lock went with the failure";
     }
-    data.engine().exec("DROP TRIGGER seqno_refuses");
-    data.engine().exec("CREATE TRIGGER oseqno_refuses BEFORE INSERT ON \"OSEQNO\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    data.execute("DROP TRIGGER seqno_refuses");
+    data.execute("CREATE TRIGGER oseqno_refuses BEFORE INSERT ON \"OSEQNO\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_THROW(getbotn("OSEQNO", "seqno", "", '1', "", "20240507", 2, '0'), db::DbError);
     EXPECT_EQ(data.depth(), 0);
     // Another station can take the lock at once.
@@ -95,7 +95,7 @@ struct RowWhileWaiting : hdtest::ScriptedDrawer {
     db::Database* other = nullptr;
     int ask(const MsgRequest& r) override {
         if (other && other->depth() > 0) {
-            other->engine().exec("INSERT INTO \"SEQNO\" (\"ctmseqno\") VALUES ('A00041')");
+            other->execute("INSERT INTO \"SEQNO\" (\"ctmseqno\") VALUES ('A00041')");
             other->commit();
         }
         return ScriptedDrawer::ask(r);
@@ -115,7 +115,7 @@ TEST(Counters, TheFirstTakeOnANewFileLooksAgainUnderTheLock) {
     EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A00042");
     EXPECT_FALSE(drawer.asked.empty());  // it did wait
     long long rows = -1;
-    data.engine().query("SELECT COUNT(*) FROM \"SEQNO\"", {}, [&](const db::RowReader& r) {
+    data.query("SELECT COUNT(*) FROM \"SEQNO\"", {}, [&](const db::RowReader& r) {
         rows = r.int64(0);
         return false;
     });

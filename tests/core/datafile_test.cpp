@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/datacheck.h"
+#include "support/test_access.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/init.h"
@@ -43,7 +44,7 @@ struct Folder {
         });
         return n;
     }
-    static long long count(const std::string& sql) { return count(data().engine(), sql); }
+    static long long count(const std::string& sql) { return count(hdtest::engine(data()), sql); }
     std::vector<std::filesystem::path> copies() const {
         std::vector<std::filesystem::path> out;
         std::error_code ec;
@@ -74,13 +75,13 @@ TEST(DataFile, OneMissingTableIsMadeAndNothingElseIsTouched) {
     s.use("GOODS").appendBlank();
     s.at("GOODS").replace("goodno", db::Value("G1"));
     s.closeAll();
-    f.data().engine().exec("DROP TABLE \"STOCK\"");  // a release that adds a table, or an older file
+    f.data().execute("DROP TABLE \"STOCK\"");  // a release that adds a table, or an older file
     Init0();
 
     ASSERT_TRUE(f.start().ok);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM \"OUTP\""), 1);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM \"GOODS\""), 1);
-    EXPECT_TRUE(f.data().engine().hasTable("STOCK"));
+    EXPECT_TRUE(f.data().hasTable("STOCK"));
     EXPECT_TRUE(f.data().compareStructure().empty());
     EXPECT_TRUE(f.drawer.asked.empty());  // nothing to ask: nothing held was changed
     EXPECT_TRUE(f.copies().empty());
@@ -89,7 +90,7 @@ TEST(DataFile, OneMissingTableIsMadeAndNothingElseIsTouched) {
 TEST(DataFile, AnOlderLayoutIsUpdatedOnlyAfterTheQuestionAndACopy) {
     Folder f;
     ASSERT_TRUE(f.start().ok);
-    db::Engine& e = f.data().engine();
+    db::Engine& e = hdtest::engine(f.data());
     e.exec("INSERT INTO \"CTM\" (\"ctmno\", \"ctmname\", \"ctmnamer\") VALUES ('M001', '王小明', '抬頭')");
     e.exec("ALTER TABLE \"CTM\" DROP COLUMN \"ctmnamer\"");  // a file of a build without the field
     Init0();
@@ -103,7 +104,7 @@ TEST(DataFile, AnOlderLayoutIsUpdatedOnlyAfterTheQuestionAndACopy) {
     EXPECT_NE(f.drawer.asked[0].text.find("請確認已先作備份及所有使用者已離線,是否繼續"), std::string::npos);
     EXPECT_EQ(f.drawer.asked[1].text, "請重新確認後再執行本系統!");
     {
-        auto cols = globals().data->engine().tableColumns("CTM");
+        auto cols = hdtest::engine(*globals().data).tableColumns("CTM");
         EXPECT_EQ(std::find(cols.begin(), cols.end(), "ctmnamer"), cols.end()) << "declined: the file is as it was";
     }
     EXPECT_TRUE(f.copies().empty());
@@ -135,7 +136,7 @@ TEST(DataFile, AnOlderLayoutIsUpdatedOnlyAfterTheQuestionAndACopy) {
 TEST(DataFile, RestoreKeepsWhatFitsListsRepeatsAndSaysTooWideNumbers) {
     Folder f;
     ASSERT_TRUE(f.start().ok);
-    db::Engine& e = f.data().engine();
+    db::Engine& e = hdtest::engine(f.data());
     // An older file without the unique purchase number, holding a number twice, and a tax too wide
     // for its field as it now is (N(10)).
     e.exec("DROP INDEX \"INP__uk1\"");
@@ -171,7 +172,7 @@ TEST(DataFile, RestoreKeepsWhatFitsListsRepeatsAndSaysTooWideNumbers) {
 void fill(const std::string& insert) {
     db::Database& d = *globals().data;
     ASSERT_TRUE(d.begin());
-    for (int i = 0; i < 400; ++i) d.engine().exec(insert, {"K" + std::to_string(100000 + i), std::string(40, 'x')});
+    for (int i = 0; i < 400; ++i) d.execute(hdtest::sql(insert), {"K" + std::to_string(100000 + i), std::string(40, 'x')});
     d.commit();
 }
 
@@ -224,7 +225,7 @@ TEST(DataFile, DamageInsideIsSaidAfterStartWithTheBackupAndWritingStops) {
     EXPECT_NE(f.drawer.asked[0].text.find(backup.string()), std::string::npos) << f.drawer.asked[0].text;
     // Nothing more is written: neither a transaction nor a single statement.
     EXPECT_THROW(f.data().begin(), db::DbError);
-    EXPECT_THROW(f.data().engine().exec("INSERT INTO \"GOODS\" (\"goodno\") VALUES ('G9')"), db::DbError);
+    EXPECT_THROW(f.data().execute("INSERT INTO \"GOODS\" (\"goodno\") VALUES ('G9')"), db::DbError);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM \"GOODS\""), 0);
     // No backup is made of it, and it is not said again.
     EXPECT_FALSE(checkDataBeforeBackup());

@@ -24,11 +24,11 @@ struct Site : hdtest::StartedSite {
         globals().flags.setNmark("5", 179, 1, "0");
     }
     db::Database& free() { return *globals().free; }
-    bool has(const char* table) { return free().engine().hasTable(table); }
+    bool has(const char* table) { return free().hasTable(table); }
     // The hand-over row, every field as text.
     std::map<std::string, std::string> row() {
         std::map<std::string, std::string> r;
-        free().engine().query("SELECT * FROM SCR2_DATA WHERE _del = 0 ORDER BY _recno LIMIT 1", {},
+        free().query("SELECT * FROM SCR2_DATA WHERE _del = 0 ORDER BY _recno LIMIT 1", {},
                               [&](const db::RowReader& x) {
                                   for (int i = 0; i < x.columnCount(); ++i) r[x.columnName(i)] = x.text(i);
                                   return false;
@@ -39,7 +39,7 @@ struct Site : hdtest::StartedSite {
     // The display lines in table order: "pkno name qty delmark".
     std::vector<std::string> lines() {
         std::vector<std::string> out;
-        free().engine().query(
+        free().query(
             "SELECT pkno, goodname2, tradeqty, delmark FROM SCR2_DATAI WHERE _del = 0 ORDER BY _recno", {},
             [&](const db::RowReader& x) {
                 out.push_back(x.text(0) + " " + x.text(1) + " " +
@@ -49,7 +49,7 @@ struct Site : hdtest::StartedSite {
         return out;
     }
     void goods(const std::string& no, const std::string& name) {
-        data().engine().exec("INSERT INTO GOODS (goodno, goodname) VALUES (?, ?)", {no, name});
+        data().execute("INSERT INTO GOODS (goodno, goodname) VALUES (?, ?)", {no, name});
     }
 };
 
@@ -74,13 +74,13 @@ TEST(Handover, TablesAreMadeOnlyWithTheSecondScreenAndOnlyOnce) {
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATA"), 1);
     EXPECT_EQ(s.row()["autoexit"], "-1");
     // A row table without its row gets one; the lines are kept.
-    s.free().engine().exec("INSERT INTO SCR2_DATAI (pkno) VALUES (7)");
-    s.free().engine().exec("DELETE FROM SCR2_DATA");
+    s.free().execute("INSERT INTO SCR2_DATAI (pkno) VALUES (7)");
+    s.free().execute("DELETE FROM SCR2_DATA");
     EXPECT_TRUE(ensureHandover());
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATA"), 1);
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATAI"), 1);
     // A table of an older layout is brought to the current one with its rows.
-    s.free().engine().exec("ALTER TABLE SCR2_DATAI DROP COLUMN tunitqty");
+    s.free().execute("ALTER TABLE SCR2_DATAI DROP COLUMN tunitqty");
     EXPECT_TRUE(ensureHandover());
     EXPECT_TRUE(s.free().tableMatches("SCR2_DATAI"));
     EXPECT_EQ(s.lines(), std::vector<std::string>{"7  0 0"});
@@ -151,7 +151,7 @@ TEST(Handover, MemberTicketPaymentAndResetsWriteTheirFieldsOnly) {
     Site s;
     core::Globals& g = globals();
     g.flags.setNmark("", 252, 1, "2");
-    s.data().engine().exec(
+    s.data().execute(
         "INSERT INTO CTM (ctmno, ctmname, vipno, mobtel, attention, prepay, photo01, enddate) VALUES (?, ?, "
         "?, ?, ?, ?, ?, ?)",
         {std::string("M001"), std::string("王小明"), std::string("V001"), std::string("0912345678"),
@@ -197,7 +197,7 @@ TEST(Handover, MemberTicketPaymentAndResetsWriteTheirFieldsOnly) {
         EXPECT_EQ(r["ctmname"] + r["scr_line2"] + r["ticktime"] + r["tamount"] + r["autoexit"], "00.0-1");
         EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATAI"), 0);
     }
-    s.free().engine().exec("UPDATE SCR2_DATA SET autoexit = 1");
+    s.free().execute("UPDATE SCR2_DATA SET autoexit = 1");
     stopCustomerDisplay();
     EXPECT_EQ(s.row()["autoexit"], "-1");
 }
@@ -246,7 +246,7 @@ TEST(Handover, TheStartTrustsTheFlagOnlyWhileALiveProcessHoldsTheLock) {
 
     // Nothing runs: the row is blanked, the flag 1, the lines removed and the program started.
     ASSERT_TRUE(showPayment(Decimal(5), Decimal(5), Decimal(0)));
-    s.free().engine().exec("INSERT INTO SCR2_DATAI (pkno) VALUES (1)");
+    s.free().execute("INSERT INTO SCR2_DATAI (pkno) VALUES (1)");
     EXPECT_EQ(startCustomerDisplay(), DisplayStart::Started);
     EXPECT_EQ(fake.launches(1), 1);
     EXPECT_EQ(s.row()["autoexit"], "1");

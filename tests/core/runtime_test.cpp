@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/auditlog.h"
+#include "support/test_access.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/lookup.h"
@@ -333,7 +334,7 @@ TEST(AuditLog, ArchiveOnlyPastTenThousandAndKeepsEarlierFiles) {
     auto fill = [&](int n) {
         g.free->begin();
         for (int i = 0; i < n; ++i)
-            g.free->engine().exec("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"_del\") VALUES (?, ?)",
+            g.free->execute("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"_del\") VALUES (?, ?)",
                                   {std::string("w") + std::to_string(i), int64_t{i < 5 ? 1 : 0}});
         g.free->commit();
     };
@@ -351,7 +352,7 @@ TEST(AuditLog, ArchiveOnlyPastTenThousandAndKeepsEarlierFiles) {
     EXPECT_EQ(head.substr(0, 17), "datadate,sysname,");
     EXPECT_EQ(head.find("rem,"), std::string::npos);
     long long left = -1;
-    g.free->engine().query("SELECT COUNT(*) FROM \"SYSZDLOG\"", {}, [&](const db::RowReader& r) {
+    g.free->query("SELECT COUNT(*) FROM \"SYSZDLOG\"", {}, [&](const db::RowReader& r) {
         left = r.int64(0);
         return false;
     });
@@ -373,11 +374,11 @@ TEST(AuditLog, OlderLayoutIsBroughtUpToDateKeepingItsRows) {
     ASSERT_TRUE(s.start().ok);
     Globals& g = globals();
     // An audit table of an earlier layout: no remark column.
-    g.free->engine().exec("DROP TABLE IF EXISTS \"SYSZDLOG\"");
-    g.free->engine().exec(
+    g.free->execute("DROP TABLE IF EXISTS \"SYSZDLOG\"");
+    g.free->execute(
         "CREATE TABLE \"SYSZDLOG\" (\"_recno\" INTEGER PRIMARY KEY, \"_del\" INTEGER NOT NULL DEFAULT 0, "
         "\"datadate\" TEXT NOT NULL DEFAULT '', \"sysname\" TEXT NOT NULL DEFAULT '', \"transnote\" TEXT NOT NULL DEFAULT '')");
-    g.free->engine().exec("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"transnote\") VALUES ('old row', '20240101/x')");
+    g.free->execute("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"transnote\") VALUES ('old row', '20240101/x')");
     g.flags.setNmark("", 104, 1, "1");
     ASSERT_TRUE(SettingsFile::save(g.settingsPath(), g));
     Init0();
@@ -396,7 +397,7 @@ namespace {
 
 long long countOf(db::Database& d, const char* sql) {
     long long n = -1;
-    d.engine().query(sql, {}, [&](const db::RowReader& r) {
+    d.query(hdtest::sql(sql), {}, [&](const db::RowReader& r) {
         n = r.int64(0);
         return false;
     });
@@ -410,8 +411,8 @@ TEST(AuditLog, OneStatementARowAndAnotherStationsArchiveNeverTakesAWindowDown) {
     g.flags.setNmark("", 104, 1, "1");
     Crtzdlog();
     // A row is one statement: nothing updates it after it went in.
-    g.free->engine().exec("CREATE TABLE upd_seen (n INTEGER)");
-    g.free->engine().exec(
+    g.free->execute("CREATE TABLE upd_seen (n INTEGER)");
+    g.free->execute(
         "CREATE TRIGGER zdlog_upd AFTER UPDATE ON \"SYSZDLOG\" BEGIN INSERT INTO upd_seen VALUES (1); END");
     insertlog("會員資料", "M001", "SAVEBTN", "", "");
     EXPECT_EQ(countOf(*g.free, "SELECT COUNT(*) FROM upd_seen"), 0);
@@ -436,7 +437,7 @@ TEST(AuditLog, OneStatementARowAndAnotherStationsArchiveNeverTakesAWindowDown) {
     globals().flags.setNmark("", 104, 1, "1");
     insertlog("商品資料", "G3", "SAVEBTN", "", "");
     std::vector<std::string> docs;
-    globals().free->engine().query("SELECT tradeno FROM SYSZDLOG ORDER BY _recno", {}, [&](const db::RowReader& r) {
+    globals().free->query("SELECT tradeno FROM SYSZDLOG ORDER BY _recno", {}, [&](const db::RowReader& r) {
         docs.push_back(r.text(0));
         return true;
     });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "support/test_access.h"
 #include "core/init.h"
 #include "schema/schema.h"
 #include "scripted_drawer.h"
@@ -26,7 +27,7 @@ struct StartedSite {
 // The first column of the first row of a query, as a number; -1 when it gives no row.
 inline long long scalar(hd::db::Database& db, const char* sql) {
     long long n = -1;
-    db.engine().query(sql, {}, [&](const hd::db::RowReader& r) {
+    db.query(hdtest::sql(sql), {}, [&](const hd::db::RowReader& r) {
         n = r.int64(0);
         return false;
     });

@@ -34,7 +34,7 @@ struct Site : hdtest::StartedSite {
         display = db::Database::open((globals().workDir / "hdfree.db").string(), freeCatalogue());
         // As the display's start leaves them: the tables made and the flag at 1.
         EXPECT_TRUE(makeHandoverTables(free(), 1));
-        free().engine().exec("UPDATE SCR2_DATA SET autoexit = 1");
+        free().execute("UPDATE SCR2_DATA SET autoexit = 1");
     }
     static void set5(int pos, const char* v) {
         globals().flags.setNmark("5", pos, static_cast<int>(std::strlen(v)), v);
@@ -43,7 +43,7 @@ struct Site : hdtest::StartedSite {
     long long count(const char* sql) { return hdtest::scalar(free(), sql); }
     void addLines(int n, int from = 1) {
         for (int i = from; i < from + n; ++i)
-            free().engine().exec(
+            free().execute(
                 "INSERT INTO SCR2_DATAI (pkno, goodname2, tradeqty, saleprice) VALUES (?, ?, 1, 10)",
                 {int64_t{i}, "品項" + std::to_string(i)});
     }
@@ -99,8 +99,8 @@ TEST(Display, RefreshShowsEachEventTheCashierWrites) {
     g.flags.setNmark("", 251, 1, "0");
     g.flags.setNmark("", 252, 1, "2");
     Site::set5(238, "1");
-    s.data().engine().exec("INSERT INTO GOODS (goodno, goodname) VALUES ('G1', '入場券'), ('G2', '飲料')");
-    s.data().engine().exec(
+    s.data().execute("INSERT INTO GOODS (goodno, goodname) VALUES ('G1', '入場券'), ('G2', '飲料')");
+    s.data().execute(
         "INSERT INTO CTM (ctmno, ctmname, vipno, mobtel, attention, prepay, enddate) VALUES "
         "('M001', '王小明', 'V001', '0912345678', '王媽媽', 500, '2030-12-31')");
     Guestview w(*s.display);
@@ -204,7 +204,7 @@ TEST(Display, StopsOnTheFlagOrTheEndButtonAndGoesOnAtZero) {
     {
         Site s;
         ASSERT_TRUE(ensureHandover());
-        s.free().engine().exec("UPDATE SCR2_DATA SET autoexit = 0");  // a blank row: the display goes on
+        s.free().execute("UPDATE SCR2_DATA SET autoexit = 0");  // a blank row: the display goes on
         s.addLines(3);
         Guestview w(*s.display);
         w.refresh();
@@ -219,7 +219,7 @@ TEST(Display, StopsOnTheFlagOrTheEndButtonAndGoesOnAtZero) {
     }
     Site s;
     ASSERT_TRUE(showTicketCheckin(MemberBlock{"M1", "V1", "09", Date(), "甲", "乙", Decimal(9), "p"}, 2));
-    s.free().engine().exec("UPDATE SCR2_DATA SET autoexit = 1, tamount = 10, scr_line1 = 'x'");
+    s.free().execute("UPDATE SCR2_DATA SET autoexit = 1, tamount = 10, scr_line1 = 'x'");
     s.addLines(2);
     Guestview w(*s.display);
     w.refresh();
@@ -238,11 +238,11 @@ TEST(Display, KeepsShowingWhileTheCashierHoldsTheFileAndPurgesLater) {
     Site s;
     ASSERT_TRUE(ensureHandover());
     s.addLines(3);
-    s.free().engine().exec("UPDATE SCR2_DATAI SET delmark = 1 WHERE pkno = 2");
-    s.free().engine().exec("UPDATE SCR2_DATA SET autoexit = 1, itemcount = 2");
+    s.free().execute("UPDATE SCR2_DATAI SET delmark = 1 WHERE pkno = 2");
+    s.free().execute("UPDATE SCR2_DATA SET autoexit = 1, itemcount = 2");
     Guestview w(*s.display);
     ASSERT_TRUE(s.free().begin());  // the cashier in the middle of a long write
-    s.free().engine().exec("UPDATE SCR2_DATA SET itemcount = 9");
+    s.free().execute("UPDATE SCR2_DATA SET itemcount = 9");
     w.refresh();
     EXPECT_EQ(text(w, "itemcount"), "2");  // what was committed
     EXPECT_EQ(w.list()->count(), 2);       // the marked line is not shown, though it could not be dropped
@@ -280,7 +280,7 @@ TEST(Display, MainWindowAndFormSizesFromTheSettings) {
 TEST(Display, AdjustAsksForABackOfficeAccountThenEditsTheSiteScript) {
     Site s;
     for (auto [code, mark] : {std::pair{"BOSS", 1}, {"CASH", 0}})
-        s.data().engine().exec("INSERT INTO USERMARK (logno, logid, smark) VALUES (?, ?, ?)",
+        s.data().execute("INSERT INTO USERMARK (logno, logid, smark) VALUES (?, ?, ?)",
                                {std::string(code), hashPassword("pw1"), int64_t{mark}});
     {
         Guestview w(*s.display);
@@ -336,10 +336,10 @@ TEST(Display, ScreenshotWithLinesAndTheMemberPanel) {
     Globals& g = globals();
     g.flags.setNmark("", 252, 1, "0");
     Site::set5(238, "1");
-    s.data().engine().exec(
+    s.data().execute(
         "INSERT INTO GOODS (goodno, goodname) VALUES ('T1', '平日計時兩小時'), ('D1', '冰美式咖啡'), "
         "('D2', '鮮奶茶(大杯)'), ('S1', '洋芋片')");
-    s.data().engine().exec(
+    s.data().execute(
         "INSERT INTO CTM (ctmno, ctmname, vipno, mobtel, attention, prepay, enddate) VALUES "
         "('M001', '王小明', '8860001234', '0912-345-678', '王媽媽', 1500, '2030-12-31')");
     LineSync sync;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "../core/site.h"
+#include "support/test_access.h"
 #include "core/handover.h"
 #include "core/settings_file.h"
 
@@ -67,7 +68,7 @@ struct Site : hdtest::StartedSite {
     std::string snapshot() {
         std::string s;
         for (const char* sql : {"SELECT * FROM SCR2_DATA", "SELECT * FROM SCR2_DATAI"})
-            free().engine().query(sql, {}, [&](const db::RowReader& x) {
+            free().query(hdtest::sql(sql), {}, [&](const db::RowReader& x) {
                 for (int i = 0; i < x.columnCount(); ++i) s += x.text(i) + "|";
                 return true;
             });
@@ -81,7 +82,7 @@ HandoverLine line(int pkno, const char* qty) {
 
 TEST(GuestviewProcess, StartsOnAFolderWithoutTablesShowsTheSaleAndStopsAtTheLoginExit) {
     Site s;
-    ASSERT_FALSE(s.free().engine().hasTable("SCR2_DATA"));
+    ASSERT_FALSE(s.free().hasTable("SCR2_DATA"));
     auto child = s.start();
     ASSERT_TRUE(Site::waitFor([&] { return s.running(); })) << child->readAllStandardError().toStdString();
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATA"), 1);
@@ -111,7 +112,7 @@ TEST(GuestviewProcess, WithTheSwitchesOffItMakesTheTablesShowsNothingAndLeavesTh
     ASSERT_TRUE(child->waitForFinished(20000));
     EXPECT_EQ(child->exitCode(), 0);
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATA"), 1);
-    EXPECT_TRUE(s.free().engine().hasTable("SCR2_DATAI"));
+    EXPECT_TRUE(s.free().hasTable("SCR2_DATAI"));
     EXPECT_EQ(s.flag(), -1);
     EXPECT_FALSE(displayAlive(globals().workDir));
 }
@@ -142,14 +143,14 @@ TEST(GuestviewProcess, TablesThatCannotBeMadeAreSaidOnceWithANonZeroExit) {
     Site s;
     // Something else stands where the row table should be (root ignores folder permissions, so a
     // read-only folder is tried too where the tests do not run as root).
-    s.free().engine().exec("CREATE VIEW SCR2_DATA AS SELECT 1 AS x");
+    s.free().execute("CREATE VIEW SCR2_DATA AS SELECT 1 AS x");
     auto child = s.start();
     ASSERT_TRUE(child->waitForFinished(20000));
     EXPECT_NE(child->exitCode(), 0);
     const QString err = QString::fromUtf8(child->readAllStandardError());
     EXPECT_EQ(err.count("警示視窗"), 1) << err.toStdString();
     EXPECT_TRUE(err.contains("客戶顯示的交換資料表無法建立或寫入")) << err.toStdString();
-    s.free().engine().exec("DROP VIEW SCR2_DATA");
+    s.free().execute("DROP VIEW SCR2_DATA");
 
     if (::geteuid() != 0) {
         hdtest::TempDir ro;

@@ -22,7 +22,7 @@ struct LoveSite : hdtest::InvoiceSite {
     }
     std::vector<std::vector<std::string>> rows() {
         std::vector<std::vector<std::string>> out;
-        db().engine().query(
+        db().query(
             "SELECT \"loveid\", \"vat\", \"lovename\", \"shortname\", \"cityname\" FROM \"LOVECODE\" "
             "WHERE \"_del\" = 0 ORDER BY \"_recno\"",
             {}, [&](const db::RowReader& r) {

@@ -24,14 +24,14 @@ struct MenuSite : hdtest::InvoiceSite {
     }
     std::vector<std::string> register_() {
         std::vector<std::string> out;
-        db().engine().query(
+        db().query(
             "SELECT \"monthno\", \"rpbdate\", \"rpedate\" FROM \"RPHEAD\" WHERE \"_del\" = 0 ORDER BY "
             "\"_recno\"",
             {}, [&](const db::RowReader& r) {
                 out.push_back(r.text(0) + " " + r.text(1) + " " + r.text(2));
                 return true;
             });
-        db().engine().query(
+        db().query(
             "SELECT \"monthno\", \"line_no\", \"taxtype\", \"recphead\" FROM \"RPHITEM\" WHERE \"_del\" "
             "= 0 ORDER BY \"_recno\"",
             {}, [&](const db::RowReader& r) {

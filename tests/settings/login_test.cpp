@@ -221,11 +221,11 @@ TEST(Login, ExitStopsTheCustomerDisplayAndAsksForTheBackup) {
     EXPECT_TRUE(exited);
     EXPECT_EQ(backups, 2);
     long long flag = 0, lines = -1;
-    g.free->engine().query("SELECT autoexit FROM SCR2_DATA", {}, [&](const db::RowReader& r) {
+    g.free->query("SELECT autoexit FROM SCR2_DATA", {}, [&](const db::RowReader& r) {
         flag = r.int64(0);
         return false;
     });
-    g.free->engine().query("SELECT COUNT(*) FROM SCR2_DATAI", {}, [&](const db::RowReader& r) {
+    g.free->query("SELECT COUNT(*) FROM SCR2_DATAI", {}, [&](const db::RowReader& r) {
         lines = r.int64(0);
         return false;
     });
@@ -266,7 +266,7 @@ TEST(Login, AnAccountTableThatCannotBeReadIsSaidAsDamageNotAsAWait) {
     LoginHooks hooks;
     Getpass w(1024, 768, hooks);
     w.show();
-    core::globals().data->engine().exec("DROP TABLE USERMARK");
+    core::globals().data->execute("DROP TABLE USERMARK");
     w.account()->setText("S01");
     w.password()->setText("abc123");
     press(w, "Shape2");

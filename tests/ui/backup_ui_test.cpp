@@ -97,7 +97,7 @@ TEST(PBackup, TheFormCopiesTheDataFolderIntoTheTarget) {
 
 TEST(Procedures, ShowinitSetsTheKeyPlaceAndRequeriesTheMemberView) {
     hdtest::StartedSite s;
-    s.data().engine().exec("INSERT INTO \"CTM\" (\"ctmno\") VALUES ('M0001'), ('M0002'), ('M0003')");
+    s.data().execute("INSERT INTO \"CTM\" (\"ctmno\") VALUES ('M0001'), ('M0002'), ('M0003')");
     ui::StdForms w("seekctm");
     db::Cursor& v = w.session().use("CTM_SV", "ctm_sv");
     EXPECT_EQ(v.recCount(), 3);

@@ -72,10 +72,10 @@ struct Env {
     }
     ~Env() { core::globals().data.reset(); }
     db::Database& db() { return *core::globals().data; }
-    void exec(const std::string& sql, const db::SqlParams& p = {}) { db().engine().exec(sql, p); }
-    std::string one(const std::string& sql) {
+    void exec(db::SqlLiteral sql, const db::SqlParams& p = {}) { db().execute(sql, p); }
+    std::string one(db::SqlLiteral sql) {
         std::string v = "<none>";
-        db().engine().query(sql, {}, [&](const db::RowReader& r) {
+        db().query(sql, {}, [&](const db::RowReader& r) {
             db::SqlValue x = r.value(0);
             if (auto s = std::get_if<std::string>(&x)) v = *s;
             else if (auto d = std::get_if<double>(&x)) v = Decimal::fromDouble(*d, 4).toString();
@@ -301,7 +301,7 @@ TEST(Controls, TypedValuesAreWrittenWhenTheBarActs) {
     w.press("savebtn");
     EXPECT_EQ(w.pcondflag, 2);
     struct {
-        const char* sql;
+        db::SqlLiteral sql;
         const char* stored;
     } expect[] = {
         {"SELECT ctmno FROM DOCH WHERE tradeno = 'A002'", "M002"},
@@ -312,7 +312,7 @@ TEST(Controls, TypedValuesAreWrittenWhenTheBarActs) {
         {"SELECT tradedate FROM DOCH WHERE tradeno = 'A002'", "2024-05-01"},
         {"SELECT month FROM DOCH WHERE tradeno = 'A002'", "12"},
     };
-    for (const auto& e : expect) EXPECT_EQ(env.one(e.sql), e.stored) << e.sql;
+    for (const auto& e : expect) EXPECT_EQ(env.one(e.sql), e.stored) << e.sql.text;
     // The window shows what was stored, in the field's form.
     EXPECT_EQ(w.amount->text(), "1234.50");
     EXPECT_EQ(w.day->text(), "113.05.01");

@@ -56,9 +56,9 @@ struct Env {
     ~Env() { core::globals().data.reset(); }
     db::Database& db() { return *core::globals().data; }
     void dateFormat(const char* f) { core::globals().flags.setNmark("", 31, 1, f); }
-    long long count(const char* sql) {
+    long long count(db::SqlLiteral sql) {
         long long n = -1;
-        db().engine().query(sql, {}, [&](const db::RowReader& r) {
+        db().query(sql, {}, [&](const db::RowReader& r) {
             n = r.int64(0);
             return false;
         });
@@ -705,7 +705,7 @@ TEST(Keyboard, ShippedWordListLoadsIntoAnEmptyTableOnce) {
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM WORDSET"), lines);
     // Every word is one character that code page 950 holds, with a first symbol.
     long long bad = 0;
-    env.db().engine().query("SELECT wdname, s1 FROM WORDSET", {}, [&](const db::RowReader& r) {
+    env.db().query("SELECT wdname, s1 FROM WORDSET", {}, [&](const db::RowReader& r) {
         const std::string w = r.text(0);
         if (cp950::toCp950(w).size() != 2 || cp950::toCp950(w).find('?') != std::string::npos || r.text(1).empty()) ++bad;
         return true;
@@ -898,7 +898,7 @@ TEST(Notices, OwnStartsWriteNoEntryRow) {
     }
     auto rows = [&](const char* caption) {
         long long n = 0;
-        g.free->engine().query("SELECT COUNT(*) FROM \"SYSZDLOG\" WHERE \"sysname\" = ?",
+        g.free->query("SELECT COUNT(*) FROM \"SYSZDLOG\" WHERE \"sysname\" = ?",
                                {std::string(caption)}, [&](const db::RowReader& r) {
                                    n = r.int64(0);
                                    return false;

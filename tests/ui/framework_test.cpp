@@ -101,9 +101,9 @@ struct Env {
     }
     ~Env() { core::globals().data.reset(); }
     db::Database& db() { return *core::globals().data; }
-    long long count(const char* sql) {
+    long long count(db::SqlLiteral sql) {
         long long n = -1;
-        db().engine().query(sql, {}, [&](const db::RowReader& r) {
+        db().query(sql, {}, [&](const db::RowReader& r) {
             n = r.int64(0);
             return false;
         });
@@ -164,7 +164,7 @@ TEST(Framework, AddSaveEditUndoDeleteThroughTheBar) {
 // The delete question: "是否確定刪除?" under 訊息視窗 with No as the default, so Enter keeps the row.
 TEST(Framework, DeleteQuestionStandsOnNo) {
     Env env;
-    env.db().engine().exec("INSERT INTO DOCH (tradeno) VALUES ('A1')");
+    env.db().execute("INSERT INTO DOCH (tradeno) VALUES ('A1')");
     DocWindow w(false);
     w.show();
     QApplication::processEvents();
@@ -223,7 +223,7 @@ TEST(Framework, RefusedSaveKeepsWhatWasTypedAndTheMode) {
     DocWindow w(true);
     w.show();
     // Another station saves the number first.
-    env.db().engine().exec("INSERT INTO DOCH (tradeno) VALUES ('A001')");
+    env.db().execute("INSERT INTO DOCH (tradeno) VALUES ('A001')");
     w.press("newbtn");
     w.type(w.key, "A001");
     w.type(w.ctm, "typed");
@@ -257,12 +257,12 @@ TEST(Framework, RefusedSaveKeepsWhatWasTypedAndTheMode) {
 
 TEST(Framework, SingleTableSaveRefusesAConflictingStation) {
     Env env;
-    env.db().engine().exec("INSERT INTO DOCH (tradeno, ctmno) VALUES ('A001', 'old')");
+    env.db().execute("INSERT INTO DOCH (tradeno, ctmno) VALUES ('A001', 'old')");
     DocWindow w(false);
     w.show();
     w.press("editbtn");
     w.type(w.ctm, "mine");
-    env.db().engine().exec("UPDATE DOCH SET ctmno = 'theirs'");
+    env.db().execute("UPDATE DOCH SET ctmno = 'theirs'");
     w.press("savebtn");
     EXPECT_EQ(w.bar->lastSaveCode(), "01111111111");
     EXPECT_EQ(w.pcondflag, 3);
@@ -271,8 +271,8 @@ TEST(Framework, SingleTableSaveRefusesAConflictingStation) {
 TEST(Framework, NavigatorMovesAndDetailsFollow) {
     Env env;
     for (const char* no : {"A1", "A2", "A3"}) {
-        env.db().engine().exec("INSERT INTO DOCH (tradeno) VALUES (?)", {std::string(no)});
-        env.db().engine().exec("INSERT INTO DOCL (tradeno, pkno, goodno) VALUES (?, 1, ?)",
+        env.db().execute("INSERT INTO DOCH (tradeno) VALUES (?)", {std::string(no)});
+        env.db().execute("INSERT INTO DOCL (tradeno, pkno, goodno) VALUES (?, 1, ?)",
                                {std::string(no), std::string("G-") + no});
     }
     DocWindow w(true);
@@ -295,14 +295,14 @@ TEST(Framework, NavigatorMovesAndDetailsFollow) {
     EXPECT_FALSE(w.nav->button("topbtn")->isEnabled());
     // A row deleted elsewhere: next goes on from the first key not below it.
     w.nav->nextClick();
-    env.db().engine().exec("UPDATE DOCH SET \"_del\" = 1 WHERE tradeno = 'A2'");
+    env.db().execute("UPDATE DOCH SET \"_del\" = 1 WHERE tradeno = 'A2'");
     w.nav->nextClick();
     EXPECT_EQ(w.key->text(), "A3");
 }
 
 TEST(Framework, ScreenshotOfTheTestWindow) {
     Env env;
-    env.db().engine().exec("INSERT INTO DOCH (tradeno, ctmno) VALUES ('A000000001', 'M0001')");
+    env.db().execute("INSERT INTO DOCH (tradeno, ctmno) VALUES ('A000000001', 'M0001')");
     DocWindow w(true);
     w.resize(1024, 768);
     w.show();

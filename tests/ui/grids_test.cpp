@@ -58,10 +58,10 @@ struct Env {
     }
     ~Env() { core::globals().data.reset(); }
     db::Database& db() { return *core::globals().data; }
-    void exec(const std::string& sql, const db::SqlParams& p = {}) { db().engine().exec(sql, p); }
-    std::vector<std::string> texts(const std::string& sql) {
+    void exec(db::SqlLiteral sql, const db::SqlParams& p = {}) { db().execute(sql, p); }
+    std::vector<std::string> texts(db::SqlLiteral sql) {
         std::vector<std::string> out;
-        db().engine().query(sql, {}, [&](const db::RowReader& r) {
+        db().query(sql, {}, [&](const db::RowReader& r) {
             auto v = r.value(0);
             if (auto s = std::get_if<std::string>(&v)) out.push_back(*s);
             else if (auto i = std::get_if<int64_t>(&v)) out.push_back(std::to_string(*i));

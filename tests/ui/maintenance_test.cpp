@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "core/globals.h"
+#include "support/test_access.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/stdforms.h"
 #include "ui/maintenance/dbmaint.h"
@@ -74,7 +75,7 @@ struct Site {
     db::Database& data() { return *core::globals().data; }
     long long count(const std::string& sql) {
         long long n = -1;
-        data().engine().query(sql, {}, [&](const db::RowReader& r) {
+        data().query(hdtest::sql(sql), {}, [&](const db::RowReader& r) {
             n = r.int64(0);
             return false;
         });

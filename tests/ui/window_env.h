@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "../core/scripted_drawer.h"
+#include "support/test_access.h"
 #include "../platform/db/fixture.h"
 #include "core/globals.h"
 
@@ -44,7 +45,7 @@ struct WindowEnv {
     }
     long long count(const char* sql) {
         long long n = -1;
-        db().engine().query(sql, {}, [&](const hd::db::RowReader& r) {
+        db().query(hdtest::sql(sql), {}, [&](const hd::db::RowReader& r) {
             n = r.int64(0);
             return false;
         });

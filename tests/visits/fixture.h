@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "../core/site.h"
+#include "support/test_access.h"
 #include "visits/visits.h"
 
 namespace hdtest {
 
 struct VisitSite : StartedSite {
     hd::db::Database& db() { return data(); }
-    void exec(const std::string& sql, const hd::db::SqlParams& p = {}) { db().engine().exec(sql, p); }
+    void exec(const std::string& sql, const hd::db::SqlParams& p = {}) { db().execute(hdtest::sql(sql), p); }
 
     // Goods: number, name, list price, unit minutes, timed mark (tmark), uses per ticket.
     void goods(const std::string& no, const std::string& name, double listprice, int tunitqty, int tmark = 1,
@@ -64,7 +65,7 @@ struct VisitSite : StartedSite {
         for (size_t i = 0; i < fields.size(); ++i) sql += (i ? ", " : "") + fields[i];
         sql += " FROM " + table + " WHERE _del = 0 ORDER BY _recno";
         std::vector<std::string> out;
-        db().engine().query(sql, {}, [&](const hd::db::RowReader& r) {
+        db().query(hdtest::sql(sql), {}, [&](const hd::db::RowReader& r) {
             std::string line;
             for (int i = 0; i < r.columnCount(); ++i) {
                 std::string v = r.text(i);

@@ -160,6 +160,17 @@ const FieldDef* TableDef::field(std::string_view n) const {
     return i < 0 ? nullptr : &fields[static_cast<size_t>(i)];
 }
 int TableDef::fieldIndex(std::string_view n) const {
+    if (!byName_ || byName_->size() > fields.size()) {
+        auto m = std::make_shared<std::unordered_map<std::string, int>>();
+        for (size_t i = 0; i < fields.size(); ++i) m->emplace(lower(fields[i].name), static_cast<int>(i));
+        byName_ = std::move(m);
+    }
+    const std::string key(n);
+    auto it = byName_->find(key);
+    if (it == byName_->end()) it = byName_->find(lower(n));
+    if (it != byName_->end() && it->second < static_cast<int>(fields.size()) &&
+        fields[static_cast<size_t>(it->second)].name.size() == n.size())
+        return it->second;
     for (size_t i = 0; i < fields.size(); ++i)
         if (iequal(fields[i].name, n)) return static_cast<int>(i);
     return -1;
@@ -384,17 +395,21 @@ void Catalogue::addView(ViewDef v) {
     views_.push_back(std::move(v));
 }
 
-const TableDef* Catalogue::table(std::string_view name) const {
-    for (const auto& t : tables_)
-        if (iequal(t.name, name)) return &t;
-    return nullptr;
+namespace {
+template <class T>
+const T* byName(const std::vector<T>& all, std::unordered_map<std::string, size_t>& at, std::string_view name) {
+    if (at.size() != all.size()) {
+        at.clear();
+        for (size_t i = 0; i < all.size(); ++i) at.emplace(upper(all[i].name), i);
+    }
+    auto it = at.find(upper(name));
+    return it == at.end() ? nullptr : &all[it->second];
 }
+}  // namespace
 
-const ViewDef* Catalogue::view(std::string_view name) const {
-    for (const auto& v : views_)
-        if (iequal(v.name, name)) return &v;
-    return nullptr;
-}
+const TableDef* Catalogue::table(std::string_view name) const { return byName(tables_, tableAt_, name); }
+
+const ViewDef* Catalogue::view(std::string_view name) const { return byName(views_, viewAt_, name); }
 
 std::vector<const TableDef*> Catalogue::tables(Dbc d) const {
     std::vector<const TableDef*> r;

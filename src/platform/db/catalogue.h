@@ -2,9 +2,11 @@
 // The schema catalogue: tables, fields, index tags and views, declared once in C++ (src/schema) and
 // turned into SQLite objects by the data layer. Names compare without regard to case.
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace hd::db {
@@ -70,6 +72,10 @@ struct TableDef {
     const FieldDef* field(std::string_view name) const;
     int fieldIndex(std::string_view name) const;  // -1 when absent
     const TagDef* tag(std::string_view name) const;
+
+    // Field numbers by lower-case name, made at the first look-up (the fields are final by then);
+    // the layer's own.
+    mutable std::shared_ptr<const std::unordered_map<std::string, int>> byName_ = {};
 };
 
 // A view: a stored query over one base table of its database. `sql` is kept as written, e.g.
@@ -123,6 +129,8 @@ public:
 private:
     std::vector<TableDef> tables_;
     std::vector<ViewDef> views_;
+    // Positions by upper-case name, made again when a table or view was added since.
+    mutable std::unordered_map<std::string, size_t> tableAt_, viewAt_;
 };
 
 }  // namespace hd::db

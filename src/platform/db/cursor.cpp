@@ -1,7 +1,6 @@
 #include "platform/db/cursor.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <stdexcept>
 
 #include "platform/db/database.h"
@@ -11,18 +10,26 @@ namespace hd::db {
 
 namespace {
 
-constexpr size_t kFirstPage = 100;  // rows fetched when a cursor opens
-constexpr size_t kBatch = 200;      // rows fetched at a time afterwards
-constexpr size_t kKeepRows = 20000; // rows held before unchanged ones far from the current row go
+constexpr size_t kScreen = 10;             // rows of the first fetch at a new place: a picker's screen
+constexpr size_t kMaxPage = 200;           // rows of one fetch at most
+constexpr size_t kPageBytes = 1u << 20;    // ... and about this many bytes
+constexpr size_t kWindowBytes = 4u << 20;  // the window lets rows go beyond this
+constexpr size_t kMaxHidden = 500;         // hidden rows a jump leaves out in its query
 
 const char* opSql(ViewCond::Op op) {
     switch (op) {
-        case ViewCond::Op::Eq: return " = ";
-        case ViewCond::Op::Ne: return " <> ";
-        case ViewCond::Op::Ge: return " >= ";
-        case ViewCond::Op::Gt: return " > ";
-        case ViewCond::Op::Le: return " <= ";
-        case ViewCond::Op::Lt: return " < ";
+        case ViewCond::Op::Eq:
+            return " = ";
+        case ViewCond::Op::Ne:
+            return " <> ";
+        case ViewCond::Op::Ge:
+            return " >= ";
+        case ViewCond::Op::Gt:
+            return " > ";
+        case ViewCond::Op::Le:
+            return " <= ";
+        case ViewCond::Op::Lt:
+            return " < ";
     }
     return " = ";
 }
@@ -34,9 +41,59 @@ std::string strForm(const Value& v, int w, int d) {
     return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
 }
 
+// Two stored values of one column as the engine orders them: numbers before texts, texts in code
+// page 950 order for C fields (their collation) and in byte order otherwise.
+int compareStored(const SqlValue& a, const SqlValue& b, bool cp950Text) {
+    auto rank = [](const SqlValue& v) { return v.index() == 0 ? 0 : v.index() == 3 ? 2 : 1; };
+    if (rank(a) != rank(b)) return rank(a) < rank(b) ? -1 : 1;
+    if (rank(a) == 0) return 0;
+    if (rank(a) == 2) {
+        const auto& x = std::get<std::string>(a);
+        const auto& y = std::get<std::string>(b);
+        if (cp950Text) return cp950::compare(x, y);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (a.index() == 1 && b.index() == 1) {
+        auto x = std::get<int64_t>(a), y = std::get<int64_t>(b);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    auto num = [](const SqlValue& v) {
+        return v.index() == 1 ? static_cast<double>(std::get<int64_t>(v)) : std::get<double>(v);
+    };
+    double x = num(a), y = num(b);
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// Whether a value is what a new row holds without it being written (the field's default).
+bool storedEmpty(const Value& v, FieldType t) {
+    switch (t) {
+        case FieldType::C:
+        case FieldType::M:
+            return v.isText() ? v.isEmptyText() : v.text().empty();
+        case FieldType::N:
+            return v.number().isZero();
+        case FieldType::I:
+            return v.integer() == 0;
+        case FieldType::D:
+            return v.date().isEmpty();
+    }
+    return false;
+}
+
+std::string marks(size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += i ? ", ?" : "?";
+    return s;
+}
+
+struct ConflictError {
+    std::string what;
+};
+
 }  // namespace
 
-Cursor::Cursor(Database& db, Kind k, const TableDef* def, const ViewDef* v, std::string alias, ParamSource* params)
+Cursor::Cursor(Database& db, Kind k, const TableDef* def, const ViewDef* v, std::string alias,
+               ParamSource* params)
     : db_(db), kind_(k), def_(def), view_(v), alias_(std::move(alias)), params_(params) {
     for (const auto& f : def_->fields) empty_.push_back(Value::empty(f.type()));
 }
@@ -72,6 +129,56 @@ std::shared_ptr<Cursor> Cursor::openView(Database& db, const ViewDef& v, const s
     return c;
 }
 
+// ---------------------------------------------------------------- the rows held
+
+Cursor::Row* Cursor::rowAt(size_t i) {
+    if (i >= combined()) return nullptr;
+    auto it = rows_.find(idAt(i));
+    return it == rows_.end() ? nullptr : it->second.get();
+}
+
+int64_t Cursor::currentId() const {
+    return pos_ < combined() ? idAt(pos_) : 0;
+}
+
+Cursor::Row* Cursor::current() {
+    return eof() ? nullptr : rowAt(pos_);
+}
+
+bool Cursor::hidden(const Row& r) const {
+    return r.gone || r.state == RowState::Deleted || r.state == RowState::AddedDeleted;
+}
+
+bool Cursor::passes(size_t i) {
+    if (!filter_) return true;
+    const size_t keep = pos_;
+    const bool keepBof = bof_;
+    pos_ = i;
+    bof_ = false;
+    bool ok = false;
+    try {
+        ok = filter_(*this);
+    } catch (...) {
+        pos_ = keep;
+        bof_ = keepBof;
+        throw;
+    }
+    pos_ = keep;
+    bof_ = keepBof;
+    return ok;
+}
+
+bool Cursor::visible(size_t i) {
+    Row* r = rowAt(i);
+    return r && !hidden(*r) && passes(i);
+}
+
+size_t Cursor::cachedBytes() const {
+    size_t n = 0;
+    for (const auto& [id, r] : rows_) n += r->bytes;
+    return n;
+}
+
 // ---------------------------------------------------------------- loading
 
 std::vector<int> Cursor::orderFields() const {
@@ -84,346 +191,773 @@ std::vector<int> Cursor::orderFields() const {
     return out;
 }
 
-std::string Cursor::orderBy() const {
+std::string Cursor::orderBy(bool desc) const {
+    const char* dir = desc ? " DESC" : "";
     std::string s;
-    for (int i : orderFields()) s += Database::quote(def_->fields[static_cast<size_t>(i)].name) + ", ";
-    return s + "\"_recno\"";
+    for (int i : order_) s += Database::quote(def_->fields[static_cast<size_t>(i)].name) + dir + ", ";
+    return s + "\"_recno\"" + dir;
 }
 
 void Cursor::buildWhere() {
     where_.clear();
     whereParams_.clear();
     never_ = false;
-    if (!view_) return;
-    for (const auto& c : view_->conditions) {
-        if (c.rhs == ViewCond::Rhs::Never) {
-            never_ = true;
-            continue;
-        }
-        const FieldDef& f = *def_->field(c.field);
-        Value v;
-        if (c.rhs == ViewCond::Rhs::Param) {
-            std::optional<Value> p = params_ ? params_->param(c.param) : std::nullopt;
-            if (!p) {
-                // Without its parameter a view lists nothing rather than everything.
-                lastError_ = "parameter ?" + c.param + " of " + view_->name + " is not available";
+    if (view_) {
+        for (const auto& c : view_->conditions) {
+            if (c.rhs == ViewCond::Rhs::Never) {
                 never_ = true;
                 continue;
             }
-            v = *p;
-        } else if (c.rhs == ViewCond::Rhs::Number) {
-            v = Value(Decimal::parse(c.text).value_or(Decimal()));
-        } else {
-            v = Value(c.text);
-        }
-        if (!where_.empty()) where_ += " AND ";
-        const std::string col = Database::quote(f.name);
-        if (f.type() == FieldType::C || f.type() == FieldType::M) {
-            std::string raw = v.text();
-            // Compared over the shorter side: a value wider than the field counts to its width.
-            if (f.type() == FieldType::C) raw = cp950::cut(raw, f.width());
-            std::string t(cp950::rtrim(raw));
-            // A literal narrower than the field compares over its own length only. Parameters come
-            // from fields (a master's key, a station number) and compare exactly, so a blank one
-            // finds the blank rows and "M1" does not find "M10".
-            if (c.op == ViewCond::Op::Eq || c.op == ViewCond::Op::Ne) {
-                if (c.rhs == ViewCond::Rhs::Param || cp950::width(raw) >= f.width()) {
-                    where_ += col + opSql(c.op) + "?";
-                    whereParams_.push_back(t);
+            const FieldDef& f = *def_->field(c.field);
+            Value v;
+            if (c.rhs == ViewCond::Rhs::Param) {
+                std::optional<Value> p = params_ ? params_->param(c.param) : std::nullopt;
+                if (!p) {
+                    // Without its parameter a view lists nothing rather than everything.
+                    lastError_ = "parameter ?" + c.param + " of " + view_->name + " is not available";
+                    never_ = true;
+                    continue;
+                }
+                v = *p;
+            } else if (c.rhs == ViewCond::Rhs::Number) {
+                v = Value(Decimal::parse(c.text).value_or(Decimal()));
+            } else {
+                v = Value(c.text);
+            }
+            if (!where_.empty()) where_ += " AND ";
+            const std::string col = Database::quote(f.name);
+            if (f.type() == FieldType::C || f.type() == FieldType::M) {
+                std::string raw = v.text();
+                // Compared over the shorter side: a value wider than the field counts to its width.
+                if (f.type() == FieldType::C) raw = cp950::cut(raw, f.width());
+                std::string t(cp950::rtrim(raw));
+                // A literal narrower than the field compares over its own length only. Parameters
+                // come from fields (a master's key, a station number) and compare exactly, so a blank
+                // one finds the blank rows and "M1" does not find "M10".
+                if (c.op == ViewCond::Op::Eq || c.op == ViewCond::Op::Ne) {
+                    if (c.rhs == ViewCond::Rhs::Param || cp950::width(raw) >= f.width()) {
+                        where_ += col + opSql(c.op) + "?";
+                        whereParams_.push_back(t);
+                    } else {
+                        where_ += std::string(c.op == ViewCond::Op::Ne ? "NOT " : "") + "(substr(" + col +
+                                  ", 1, length(?)) = ?)";
+                        whereParams_.push_back(t);
+                        whereParams_.push_back(t);
+                    }
                 } else {
-                    where_ += std::string(c.op == ViewCond::Op::Ne ? "NOT " : "") + "(substr(" + col +
-                              ", 1, length(?)) = ?)";
-                    whereParams_.push_back(t);
+                    where_ += col + opSql(c.op) + "?";
                     whereParams_.push_back(t);
                 }
             } else {
                 where_ += col + opSql(c.op) + "?";
-                whereParams_.push_back(t);
+                whereParams_.push_back(Database::toSql(v, f.type()));
             }
-        } else {
-            where_ += col + opSql(c.op) + "?";
-            whereParams_.push_back(Database::toSql(v, f.type()));
         }
     }
+    if (columns_.empty()) {
+        columns_ = "SELECT \"_recno\"";
+        for (const auto& f : def_->fields) columns_ += ", " + Database::quote(f.name);
+    }
+    head_ = columns_ + " FROM " + Database::quote(def_->name) + " WHERE \"_del\" = 0";
+    if (!where_.empty()) head_ += " AND " + where_;
 }
 
-std::string Cursor::baseSql(const std::string& columns) const {
-    std::string s = "SELECT " + columns + " FROM " + Database::quote(def_->name) + " WHERE \"_del\" = 0";
-    if (!where_.empty()) s += " AND " + where_;
-    return s + " ORDER BY " + orderBy();
+std::unique_ptr<Cursor::Row> Cursor::readRow(const RowReader& r) const {
+    auto row = std::make_unique<Row>();
+    row->id = r.int64(0);
+    row->key.reserve(order_.size() + 1);
+    for (int i : order_) row->key.push_back(r.value(i + 1));
+    row->key.emplace_back(row->id);
+    const size_t n = def_->fields.size();
+    row->cur.reserve(n);
+    size_t bytes = sizeof(Row) + n * sizeof(Value) + row->key.size() * sizeof(SqlValue);
+    for (size_t i = 0; i < n; ++i) {
+        SqlValue v = r.value(static_cast<int>(i + 1));
+        if (auto s = std::get_if<std::string>(&v); s && s->size() > 15) bytes += s->size() + 1;
+        row->cur.push_back(Database::fromSql(std::move(v), def_->fields[i]));
+    }
+    row->bytes = bytes;
+    return row;
 }
 
-static std::string allColumns(const TableDef& d) {
-    std::string s = "\"_recno\"";
-    for (const auto& f : d.fields) s += ", " + Database::quote(f.name);
-    return s;
+Cursor::Row* Cursor::take(const RowReader& r) {
+    const int64_t id = r.int64(0);
+    auto it = rows_.find(id);
+    if (it != rows_.end() && (pending_.count(id) || id == currentId() || it->second->gone)) {
+        // Edits in the buffer and the current row stay as they are; only their place is new.
+        it->second->key.clear();
+        for (int i : order_) it->second->key.push_back(r.value(i + 1));
+        it->second->key.emplace_back(id);
+        return it->second.get();
+    }
+    auto row = readRow(r);
+    Row* p = row.get();
+    if (it != rows_.end())
+        it->second = std::move(row);
+    else
+        rows_.emplace(id, std::move(row));
+    return p;
+}
+
+std::vector<SqlValue> Cursor::keyOf(const std::vector<Value>& values, int64_t id) const {
+    std::vector<SqlValue> k;
+    for (int i : order_)
+        k.push_back(
+            Database::toSql(values[static_cast<size_t>(i)], def_->fields[static_cast<size_t>(i)].type()));
+    k.emplace_back(id);
+    return k;
+}
+
+int Cursor::compareKeys(const std::vector<SqlValue>& a, const std::vector<SqlValue>& b) const {
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const bool text =
+            i < order_.size() && def_->fields[static_cast<size_t>(order_[i])].type() == FieldType::C;
+        if (int c = compareStored(a[i], b[i], text)) return c;
+    }
+    return 0;
+}
+
+std::vector<int64_t> Cursor::fetch(const std::string& extra, SqlParams params, bool desc, size_t limit,
+                                   size_t offset) {
+    if (never_ || limit == 0) return {};
+    std::string sql = head_;
+    if (!extra.empty()) sql += " AND " + extra;
+    sql += " ORDER BY " + orderBy(desc) + " LIMIT ?";
+    SqlParams p = whereParams_;
+    p.insert(p.end(), std::make_move_iterator(params.begin()), std::make_move_iterator(params.end()));
+    p.emplace_back(static_cast<int64_t>(limit));
+    if (offset) {
+        sql += " OFFSET ?";
+        p.emplace_back(static_cast<int64_t>(offset));
+    }
+    std::vector<int64_t> ids;
+    ids.reserve(limit);
+    db_.engine().query(sql, p, [&](const RowReader& r) {
+        ids.push_back(take(r)->id);
+        return true;
+    });
+    return ids;
+}
+
+namespace {
+// "(a, b) = (?, ?)" or "a = ?" over the order fields.
+std::string tuple(const std::vector<std::string>& cols) {
+    if (cols.size() == 1) return cols[0];
+    std::string s = "(";
+    for (size_t i = 0; i < cols.size(); ++i) s += (i ? ", " : "") + cols[i];
+    return s + ")";
+}
+}  // namespace
+
+// Where the rows past a key in the order are. The engine walks an index only for a bound on its
+// own columns, so the rows past a key are two stretches: the same key with later (earlier) record
+// numbers, then the greater (smaller) keys. With record order alone the first is all.
+Cursor::Beyond Cursor::beyond(const std::vector<SqlValue>& bound, bool after, const std::string& also,
+                              const SqlParams& alsoParams) const {
+    const char* rel = after ? " > " : " < ";
+    Beyond b;
+    auto with = [&](std::string cond, SqlParams& p) {
+        if (also.empty()) return cond;
+        p.insert(p.end(), alsoParams.begin(), alsoParams.end());
+        return cond + " AND " + also;
+    };
+    if (order_.empty()) {
+        b.tieParams = {bound.back()};
+        b.tie = with(std::string("\"_recno\"") + rel + "?", b.tieParams);
+        return b;
+    }
+    std::vector<std::string> cols;
+    for (size_t i = 0; i < order_.size(); ++i) {
+        cols.push_back(Database::quote(def_->fields[static_cast<size_t>(order_[i])].name));
+        b.restParams.push_back(bound[i]);
+    }
+    const std::string t = tuple(cols), m = cols.size() == 1 ? "?" : "(" + marks(cols.size()) + ")";
+    b.tieParams = b.restParams;
+    b.tieParams.push_back(bound.back());
+    b.tie = with(t + " = " + m + " AND \"_recno\"" + rel + "?", b.tieParams);
+    b.rest = with(t + rel + m, b.restParams);
+    return b;
+}
+
+std::vector<int64_t> Cursor::fetchBeyond(const std::vector<SqlValue>& bound, bool after, size_t limit,
+                                         size_t offset, const std::string& also,
+                                         const SqlParams& alsoParams) {
+    const Beyond b = beyond(bound, after, also, alsoParams);
+    std::vector<int64_t> ids;
+    if (offset && !b.rest.empty()) {
+        const int64_t ties = count(b.tie, b.tieParams, static_cast<int64_t>(offset) + 1);
+        if (ties <= static_cast<int64_t>(offset))
+            return fetch(b.rest, b.restParams, !after, limit, offset - static_cast<size_t>(ties));
+    }
+    ids = fetch(b.tie, b.tieParams, !after, limit, offset);
+    if (ids.size() < limit && !b.rest.empty()) {
+        auto more = fetch(b.rest, b.restParams, !after, limit - ids.size());
+        ids.insert(ids.end(), more.begin(), more.end());
+    }
+    return ids;
+}
+
+int64_t Cursor::count(const std::string& extra, const SqlParams& params, int64_t atMost) {
+    if (never_) return 0;
+    std::string inner = "SELECT 1 FROM " + Database::quote(def_->name) + " WHERE \"_del\" = 0";
+    if (!where_.empty()) inner += " AND " + where_;
+    if (!extra.empty()) inner += " AND " + extra;
+    SqlParams p = whereParams_;
+    p.insert(p.end(), params.begin(), params.end());
+    std::string sql;
+    if (atMost >= 0) {
+        sql = "SELECT COUNT(*) FROM (" + inner + " LIMIT ?) AS \"_c\"";
+        p.emplace_back(atMost);
+    } else {
+        sql = "SELECT COUNT(*)" + inner.substr(std::string("SELECT 1").size());
+    }
+    int64_t n = 0;
+    db_.engine().query(sql, p, [&](const RowReader& r) {
+        n = r.int64(0);
+        return false;
+    });
+    return n;
+}
+
+int64_t Cursor::countBeyond(const std::vector<SqlValue>& bound, bool after, int64_t atMost,
+                            const std::string& also, const SqlParams& alsoParams) {
+    const Beyond b = beyond(bound, after, also, alsoParams);
+    const int64_t ties = count(b.tie, b.tieParams, atMost);
+    if (b.rest.empty() || (atMost >= 0 && ties >= atMost)) return ties;
+    return ties + count(b.rest, b.restParams, atMost >= 0 ? atMost - ties : -1);
+}
+
+size_t Cursor::pageRows(bool grow) {
+    grow_ = grow ? std::min<size_t>(grow_ + 1, 6) : 0;
+    const size_t rowBytes = sizeof(Row) + def_->fields.size() * sizeof(Value) + 64;
+    const size_t cap = std::max<size_t>(kScreen, kPageBytes / rowBytes);
+    return std::min({kScreen << grow_, kMaxPage, cap});
+}
+
+void Cursor::forget(int64_t id) {
+    if (pending_.count(id) || inWin_.count(id)) return;
+    if (std::find(news_.begin(), news_.end(), id) != news_.end()) return;
+    rows_.erase(id);
+}
+
+void Cursor::resetWindow(const std::vector<int64_t>& ids, bool first, bool last) {
+    std::vector<int64_t> old(win_.begin(), win_.end());
+    win_.clear();
+    inWin_.clear();
+    winBytes_ = 0;
+    for (int64_t id : ids) {
+        if (!inWin_.insert(id).second) continue;
+        win_.push_back(id);
+        winBytes_ += rows_.at(id)->bytes;
+    }
+    for (int64_t id : old) forget(id);
+    winFirst_ = first;
+    winLast_ = last;
+    winOrd_ = first ? std::optional<long long>(0) : std::nullopt;
+    headKey_ = win_.empty() ? std::vector<SqlValue>{} : rows_.at(win_.front())->key;
+    tailKey_ = win_.empty() ? std::vector<SqlValue>{} : rows_.at(win_.back())->key;
+    pos_ = 0;
+}
+
+void Cursor::toEnd() {
+    if (!winLast_) resetWindow({}, false, true);
+    pos_ = combined();
+    bof_ = false;
+}
+
+void Cursor::trimFront(size_t& anchor) {
+    // Rows far behind a forward walk go; the walk keeps a screen behind it.
+    while (winBytes_ > kWindowBytes && !win_.empty() && anchor > kScreen) {
+        const int64_t id = win_.front();
+        win_.pop_front();
+        inWin_.erase(id);
+        winBytes_ -= rows_.at(id)->bytes;
+        winFirst_ = false;
+        if (winOrd_) ++*winOrd_;
+        forget(id);
+        --anchor;
+        if (pos_ > 0) --pos_;
+    }
+    if (!win_.empty()) headKey_ = rows_.at(win_.front())->key;
+}
+
+void Cursor::trimBack(size_t anchor) {
+    if (pos_ >= win_.size() && !eof()) return;  // on a new row: the window must reach the end
+    while (winBytes_ > kWindowBytes && win_.size() > anchor + kScreen && pos_ < win_.size()) {
+        const int64_t id = win_.back();
+        win_.pop_back();
+        inWin_.erase(id);
+        winBytes_ -= rows_.at(id)->bytes;
+        winLast_ = false;
+        forget(id);
+    }
+    if (!win_.empty()) tailKey_ = rows_.at(win_.back())->key;
+}
+
+size_t Cursor::extendBack(size_t anchor) {
+    if (winLast_) return 0;
+    const size_t n = pageRows(true);
+    std::vector<int64_t> ids =
+        win_.empty() && tailKey_.empty() ? fetch("", {}, false, n) : fetchBeyond(tailKey_, true, n);
+    for (int64_t id : ids) {
+        if (!inWin_.insert(id).second) continue;
+        win_.push_back(id);
+        winBytes_ += rows_.at(id)->bytes;
+    }
+    if (!ids.empty()) tailKey_ = rows_.at(ids.back())->key;
+    if (ids.size() < n) winLast_ = true;
+    const size_t before = anchor;
+    trimFront(anchor);
+    return before - anchor;
+}
+
+size_t Cursor::extendFront(size_t anchor) {
+    if (winFirst_) return 0;
+    const size_t n = pageRows(true);
+    std::vector<int64_t> ids =
+        win_.empty() && headKey_.empty() ? fetch("", {}, true, n) : fetchBeyond(headKey_, false, n);
+    size_t added = 0;
+    for (int64_t id : ids) {
+        if (!inWin_.insert(id).second) continue;
+        win_.push_front(id);
+        winBytes_ += rows_.at(id)->bytes;
+        ++added;
+    }
+    if (!ids.empty()) {
+        headKey_ = rows_.at(ids.back())->key;
+        if (tailKey_.empty()) tailKey_ = rows_.at(ids.front())->key;
+    }
+    if (winOrd_) *winOrd_ -= static_cast<long long>(added);
+    if (ids.size() < n) {
+        winFirst_ = true;
+        winOrd_ = 0;
+    }
+    pos_ += added;
+    trimBack(anchor + added);
+    return added;
 }
 
 void Cursor::load() {
-    ids_.clear();
     rows_.clear();
+    win_.clear();
+    inWin_.clear();
+    winBytes_ = 0;
+    news_.clear();
     pending_.clear();
-    complete_ = true;
-    pos_ = 0;
+    headKey_.clear();
+    tailKey_.clear();
+    bof_ = false;
     buildWhere();
-    if (never_) return;
-    SqlParams p = whereParams_;
-    p.push_back(static_cast<int64_t>(kFirstPage));
-    size_t n = 0;
-    db_.engine().query(baseSql(allColumns(*def_)) + " LIMIT ?", p, [&](const RowReader& r) {
-        int64_t id = r.int64(0);
-        Row row;
-        row.cur.reserve(def_->fields.size());
-        for (size_t i = 0; i < def_->fields.size(); ++i)
-            row.cur.push_back(Database::fromSql(r.value(static_cast<int>(i + 1)), def_->fields[i]));
-        rows_.emplace(id, std::move(row));
-        ids_.push_back(id);
-        ++n;
-        return true;
-    });
-    complete_ = n < kFirstPage;
-    if (filter_) moveTo(0, 1);
-}
-
-void Cursor::ensureAll() {
-    if (complete_ || never_) {
-        complete_ = true;
-        return;
-    }
-    int64_t current = (pos_ >= 0 && static_cast<size_t>(pos_) < ids_.size()) ? ids_[static_cast<size_t>(pos_)] : 0;
-    std::vector<int64_t> all;
-    all.reserve(ids_.size() * 4);
-    db_.engine().query(baseSql("\"_recno\""), whereParams_, [&](const RowReader& r) {
-        all.push_back(r.int64(0));
-        return true;
-    });
-    for (int64_t id : ids_)
-        if (id < 0) all.push_back(id);  // new rows stay at the end
-    ids_ = std::move(all);
-    complete_ = true;
-    if (current != 0) {
-        auto it = std::find(ids_.begin(), ids_.end(), current);
-        if (it != ids_.end()) pos_ = it - ids_.begin();
-    }
-}
-
-void Cursor::fetchBatch(size_t pos) {
-    std::vector<int64_t> want;
-    size_t start = pos >= kBatch / 4 ? pos - kBatch / 4 : 0;
-    for (size_t i = start; i < ids_.size() && want.size() < kBatch; ++i) {
-        int64_t id = ids_[i];
-        if (id > 0 && !rows_.count(id)) want.push_back(id);
-    }
-    if (want.empty()) return;
-    std::string marks;
-    SqlParams p;
-    for (int64_t id : want) {
-        marks += marks.empty() ? "?" : ", ?";
-        p.push_back(id);
-    }
-    db_.engine().query("SELECT " + allColumns(*def_) + " FROM " + Database::quote(def_->name) +
-                           " WHERE \"_del\" = 0 AND \"_recno\" IN (" + marks + ")",
-                       p, [&](const RowReader& r) {
-                           Row row;
-                           for (size_t i = 0; i < def_->fields.size(); ++i)
-                               row.cur.push_back(Database::fromSql(r.value(static_cast<int>(i + 1)), def_->fields[i]));
-                           rows_.emplace(r.int64(0), std::move(row));
-                           return true;
-                       });
-    // Rows deleted by another station since the keys were read are gone from this cursor.
-    for (int64_t id : want)
-        if (!rows_.count(id)) rows_.emplace(id, Row{empty_, {}, RowState::Deleted});
-    // A long walk (a report over a big table) must not hold every row: unchanged rows away from
-    // this batch are let go and read again if they are visited again.
-    if (rows_.size() > kKeepRows) {
-        std::unordered_set<int64_t> near(want.begin(), want.end());
-        for (size_t i = start; i < ids_.size() && i < start + 2 * kBatch; ++i) near.insert(ids_[i]);
-        if (pos_ >= 0 && static_cast<size_t>(pos_) < ids_.size()) near.insert(ids_[static_cast<size_t>(pos_)]);
-        for (auto it = rows_.begin(); it != rows_.end();) {
-            if (it->second.state == RowState::Clean && !pending_.count(it->first) && !near.count(it->first))
-                it = rows_.erase(it);
-            else
-                ++it;
-        }
-    }
-}
-
-Cursor::Row* Cursor::rowAt(size_t pos) {
-    if (pos >= ids_.size()) return nullptr;
-    int64_t id = ids_[pos];
-    auto it = rows_.find(id);
-    if (it == rows_.end()) {
-        fetchBatch(pos);
-        it = rows_.find(id);
-        if (it == rows_.end()) return nullptr;
-    }
-    return &it->second;
-}
-
-bool Cursor::passes(size_t pos) {
-    Row* r = rowAt(pos);
-    if (!r || r->state == RowState::Deleted || r->state == RowState::AddedDeleted) return false;
-    if (!filter_) return true;
-    long long keep = pos_;
-    pos_ = static_cast<long long>(pos);
-    bool ok = filter_(*this);
-    pos_ = keep;
-    return ok;
+    order_ = orderFields();
+    const size_t n = pageRows(false);
+    std::vector<int64_t> ids = fetch("", {}, false, n);
+    resetWindow(ids, true, ids.size() < n);
+    firstVisible();
 }
 
 // ---------------------------------------------------------------- moving
 
 bool Cursor::leaveRow() {
-    if (buffering_ != Buffering::Row || eof() || pos_ < 0) return true;
-    int64_t id = ids_[static_cast<size_t>(pos_)];
-    if (!pending_.count(id)) return true;
+    if (buffering_ != Buffering::Row || eof()) return true;
+    if (!pending_.count(currentId())) return true;
     CommitResult r = commit(false, false);
     if (!r.ok) lastError_ = r.error;
     return r.ok;
 }
 
-bool Cursor::moveTo(long long target, int dir) {
-    found_ = false;
-    if (target < 0) target = 0;
-    if (static_cast<size_t>(target) >= ids_.size() && dir > 0) ensureAll();
-    long long p = target;
-    while (p >= 0 && static_cast<size_t>(p) < ids_.size()) {
-        if (passes(static_cast<size_t>(p))) {
-            pos_ = p;
-            return true;
-        }
-        p += dir;
-        if (dir > 0 && static_cast<size_t>(p) >= ids_.size()) ensureAll();
+bool Cursor::firstVisible() {
+    bof_ = false;
+    pos_ = 0;
+    if (combined() == 0 && winLast_) {
+        bof_ = true;  // no rows: both ends at once
+        return false;
     }
-    if (dir > 0) {
-        pos_ = static_cast<long long>(ids_.size());
-    } else {
-        // Before the first row: stay on the first visible row, flagged as the beginning.
-        long long first = 0;
-        while (static_cast<size_t>(first) < ids_.size() && !passes(static_cast<size_t>(first))) ++first;
-        pos_ = static_cast<size_t>(first) < ids_.size() ? -1 - first : static_cast<long long>(ids_.size());
-    }
+    if (visible(0)) return true;
+    if (forward(0, 1)) return true;
+    bof_ = true;
     return false;
 }
 
-bool Cursor::eof() { return pos_ >= static_cast<long long>(ids_.size()); }
+bool Cursor::forward(size_t from, long long steps) {
+    size_t i = from;
+    while (steps > 0) {
+        size_t next = i + 1;
+        while (next >= combined() && !winLast_) next -= extendBack(next);
+        if (next >= combined()) {
+            toEnd();
+            return false;
+        }
+        i = next;
+        if (visible(i)) --steps;
+    }
+    pos_ = i;
+    bof_ = false;
+    return true;
+}
+
+bool Cursor::backward(size_t from, long long steps) {
+    size_t i = from;
+    while (steps > 0) {
+        while (i == 0 && !winFirst_) i += extendFront(i);
+        if (i == 0) {
+            // Before the first row: the beginning, on the first visible row.
+            if (firstVisible()) bof_ = true;
+            return false;
+        }
+        --i;
+        if (visible(i)) --steps;
+    }
+    pos_ = i;
+    bof_ = false;
+    return true;
+}
+
+std::string Cursor::hiddenIds(SqlParams& p, bool& fits) const {
+    std::vector<int64_t> ids;
+    for (int64_t id : pending_) {
+        auto it = rows_.find(id);
+        if (id > 0 && it != rows_.end() && it->second->state == RowState::Deleted) ids.push_back(id);
+    }
+    fits = ids.size() <= kMaxHidden;
+    if (ids.empty() || !fits) return {};
+    for (int64_t id : ids) p.emplace_back(id);
+    return "\"_recno\" NOT IN (" + marks(ids.size()) + ")";
+}
+
+bool Cursor::jump(long long steps, bool ahead) {
+    // Through the rows held first.
+    size_t i = eof() ? combined() : pos_;
+    while (steps > 0) {
+        if (ahead ? i + 1 >= combined() : i == 0) break;
+        i = ahead ? i + 1 : i - 1;
+        if (visible(i)) --steps;
+    }
+    if (steps == 0) {
+        pos_ = i;
+        bof_ = false;
+        return true;
+    }
+    if (ahead ? winLast_ : winFirst_) {
+        if (ahead)
+            toEnd();
+        else if (firstVisible())
+            bof_ = true;
+        return true;
+    }
+    // Beyond them the engine counts: the target is `steps` stored rows past the window's edge,
+    // leaving out the rows this cursor hides.
+    SqlParams hp;
+    bool fits = true;
+    const std::string notIn = hiddenIds(hp, fits);
+    if (!fits) return ahead ? (forward(i, steps), true) : (backward(i, steps), true);
+    const size_t n = pageRows(false);
+    const std::vector<SqlValue> edge = ahead ? tailKey_ : headKey_;
+    // A view's position stays known when the jump counted every row from a row of known place.
+    std::optional<long long> edgeOrd;
+    if (hp.empty() && !win_.empty() && (ahead ? winLast_ == false : winFirst_ == false)) {
+        const int64_t at = ahead ? win_.back() : win_.front();
+        if (auto ord = winOrd_; ord && compareKeys(edge, rows_.at(at)->key) == 0)
+            edgeOrd = *ord + (ahead ? static_cast<long long>(win_.size()) - 1 : 0);
+    }
+    std::vector<int64_t> ids = fetchBeyond(edge, ahead, n, static_cast<size_t>(steps - 1), notIn, hp);
+    if (!ids.empty()) {
+        if (ahead) {
+            resetWindow(ids, false, ids.size() < n);
+            pos_ = 0;
+            if (edgeOrd) winOrd_ = *edgeOrd + steps;
+        } else {
+            std::reverse(ids.begin(), ids.end());
+            resetWindow(ids, ids.size() < n, false);
+            pos_ = win_.size() - 1;
+            if (edgeOrd && !winFirst_) winOrd_ = *edgeOrd - steps - static_cast<long long>(pos_);
+        }
+        bof_ = false;
+        return true;
+    }
+    if (!ahead) {
+        // Fewer rows before than steps: the beginning.
+        const size_t n0 = pageRows(false);
+        std::vector<int64_t> top = fetch("", {}, false, n0);
+        resetWindow(top, true, top.size() < n0);
+        if (firstVisible()) bof_ = true;
+        return true;
+    }
+    // Fewer stored rows remain than steps: on into the new rows, or the end.
+    long long left = steps - countBeyond(edge, true, steps, notIn, hp);
+    resetWindow({}, false, true);
+    for (size_t k = 0; k < news_.size(); ++k) {
+        if (!visible(k)) continue;
+        if (--left == 0) {
+            pos_ = k;
+            bof_ = false;
+            return true;
+        }
+    }
+    toEnd();
+    return true;
+}
 
 bool Cursor::goTop() {
     if (!leaveRow()) return false;
-    moveTo(0, 1);
+    found_ = false;
+    if (!winFirst_) {
+        const size_t n = pageRows(false);
+        std::vector<int64_t> ids = fetch("", {}, false, n);
+        resetWindow(ids, true, ids.size() < n);
+    }
+    firstVisible();
     return true;
 }
 
 bool Cursor::goBottom() {
     if (!leaveRow()) return false;
-    ensureAll();
-    if (!moveTo(static_cast<long long>(ids_.size()) - 1, -1)) pos_ = static_cast<long long>(ids_.size());
+    found_ = false;
+    bof_ = false;
+    if (!winLast_) {
+        const size_t n = pageRows(false);
+        std::vector<int64_t> ids = fetch("", {}, true, n);
+        std::reverse(ids.begin(), ids.end());
+        resetWindow(ids, ids.size() < n, true);
+        // The last rows' place, when the count is kept.
+        if (!winFirst_ && (kind_ != Kind::View || where_.empty()))
+            if (auto live = db_.engine().liveRows(def_->name, kind_ == Kind::Work))
+                winOrd_ = *live - static_cast<long long>(win_.size());
+    }
+    if (!backward(combined(), 1)) {
+        // Every row hidden: past the end.
+        const bool none = bof_ || eof();
+        toEnd();
+        bof_ = none;
+    }
+    return true;
+}
+
+bool Cursor::goEof() {
+    if (!leaveRow()) return false;
+    found_ = false;
+    toEnd();
     return true;
 }
 
 bool Cursor::skip(long long n) {
     if (!leaveRow()) return false;
+    found_ = false;
     if (n == 0) return true;
-    int dir = n > 0 ? 1 : -1;
-    long long steps = n > 0 ? n : -n;
-    if (pos_ < 0) {  // at the beginning: a step forward lands on the first row
-        if (dir < 0) return true;
-        moveTo(-1 - pos_, 1);
-        --steps;
-    }
-    long long p = pos_;
-    if (eof() && dir < 0) {
-        ensureAll();
-        p = static_cast<long long>(ids_.size());
-    }
-    // Without a filter or rows deleted in the buffer, every key in between is a row: jump.
-    bool deletedInBuffer = false;  // any hidden row (deleted here, written or not, or elsewhere)
-    for (const auto& [id, r] : rows_)
-        if (r.state == RowState::Deleted || r.state == RowState::AddedDeleted) {
-            deletedInBuffer = true;
-            break;
+    if (n > 0) {
+        if (eof()) return true;
+        long long steps = n;
+        if (bof_) {  // at the beginning: a step forward lands on the first row
+            bof_ = false;
+            if (--steps == 0) return true;
         }
-    if (!filter_ && !deletedInBuffer && steps > 1) {
-        long long target = p + dir * steps;
-        if (target < 0) {
-            moveTo(0, 1);
-            if (!eof()) pos_ = -1 - pos_;
-            return true;
-        }
-        moveTo(target, dir);
+        if (filter_ || steps == 1)
+            forward(pos_, steps);
+        else
+            jump(steps, true);
         return true;
     }
-    while (steps-- > 0) {
-        long long next = p + dir;
-        if (next < 0) {
-            // Before the first row: the beginning, on the first visible row.
-            moveTo(p, 1);
-            if (!eof()) pos_ = -1 - pos_;
-            return true;
-        }
-        if (!moveTo(next, dir)) return true;  // ran off an end
-        p = pos_;
-    }
+    if (bof_) return true;
+    const long long steps = -n;
+    if (filter_ || steps == 1)
+        backward(eof() ? combined() : pos_, steps);
+    else
+        jump(steps, false);
     return true;
 }
 
+std::optional<long long> Cursor::windowOrdinal() {
+    if (winFirst_) return 0;
+    if (winOrd_) return winOrd_;
+    if (win_.empty()) return std::nullopt;
+    winOrd_ = countBeyond(rows_.at(win_.front())->key, false, -1);
+    return winOrd_;
+}
+
+int64_t Cursor::storedCount() {
+    if (never_) return 0;
+    if (kind_ != Kind::View || where_.empty())
+        if (auto n = db_.engine().liveRows(def_->name, kind_ == Kind::Work)) return *n;
+    return count("", {}, -1);
+}
+
 long long Cursor::recno() {
-    if (eof()) {
-        if (kind_ == Kind::View) return static_cast<long long>(ids_.size()) + 1;
-        return recCount() + 1;
+    const bool atEnd = eof();
+    if (kind_ == Kind::View) {
+        if (atEnd) {
+            long long stored = winFirst_ && winLast_ ? static_cast<long long>(win_.size()) : storedCount();
+            return stored + static_cast<long long>(news_.size()) + 1;
+        }
+        if (pos_ >= win_.size()) return idAt(pos_);  // a new row
+        auto ord = windowOrdinal();
+        return ord.value_or(0) + static_cast<long long>(pos_) + 1;
     }
-    long long p = pos_ < 0 ? -1 - pos_ : pos_;
-    int64_t id = ids_[static_cast<size_t>(p)];
-    if (id < 0 || kind_ != Kind::View) return id;
-    return p + 1;
+    // Past the end: one past the highest record number the table holds, marked deleted or not.
+    if (atEnd) return topRecno() + 1;
+    return idAt(pos_);
+}
+
+int64_t Cursor::topRecno() {
+    int64_t top = 0;
+    db_.statement(def_->name + "|max",
+                  [&] { return "SELECT MAX(\"_recno\") FROM " + Database::quote(def_->name); })
+        .each({}, [&](const RowReader& r) {
+            top = r.int64(0);
+            return false;
+        });
+    return top;
+}
+
+void Cursor::reposition(int64_t id) {
+    if (id != 0) {
+        for (size_t i = 0; i < win_.size(); ++i)
+            if (win_[i] == id) {
+                pos_ = i;
+                return;
+            }
+        auto it = std::find(news_.begin(), news_.end(), id);
+        if (it != news_.end()) {
+            if (!winLast_) resetWindow({}, false, true);
+            pos_ = win_.size() + static_cast<size_t>(it - news_.begin());
+            return;
+        }
+    }
+    toEnd();
 }
 
 bool Cursor::goRecord(long long n) {
     if (!leaveRow()) return false;
-    ensureAll();
     if (kind_ == Kind::View && n > 0) {
-        if (static_cast<size_t>(n) > ids_.size()) return false;
-        pos_ = n - 1;
+        // A position: inside the window, else counted by the engine from the top.
+        auto ord = windowOrdinal();
+        if (ord && n - 1 >= *ord && n - 1 < *ord + static_cast<long long>(win_.size())) {
+            pos_ = static_cast<size_t>(n - 1 - *ord);
+            bof_ = false;
+            return true;
+        }
+        const long long stored = winFirst_ && winLast_ ? static_cast<long long>(win_.size()) : storedCount();
+        const long long all = stored + static_cast<long long>(news_.size());
+        if (n > all + 1) return false;
+        bof_ = false;
+        if (n == all + 1) {
+            toEnd();
+            return true;
+        }
+        if (n > stored) {
+            toEnd();
+            pos_ = win_.size() + static_cast<size_t>(n - 1 - stored);
+            return true;
+        }
+        const size_t page = pageRows(false);
+        std::vector<int64_t> ids = fetch("", {}, false, page, static_cast<size_t>(n - 1));
+        if (ids.empty()) return false;
+        resetWindow(ids, n == 1, ids.size() < page);
+        winOrd_ = n - 1;
         return true;
     }
-    auto it = std::find(ids_.begin(), ids_.end(), static_cast<int64_t>(n));
-    if (it == ids_.end()) return false;
-    pos_ = it - ids_.begin();
+    if (n < 0) {
+        if (std::find(news_.begin(), news_.end(), n) == news_.end()) return false;
+        bof_ = false;
+        reposition(n);
+        return true;
+    }
+    if (inWin_.count(n)) {
+        bof_ = false;
+        reposition(n);
+        return true;
+    }
+    std::vector<int64_t> ids = fetch("\"_recno\" = ?", {static_cast<int64_t>(n)}, false, 1);
+    if (ids.empty() && pending_.count(n)) ids.push_back(n);  // deleted in the buffer: still its row
+    if (ids.empty()) {
+        if (n != topRecno() + 1) return false;
+        toEnd();
+        return true;
+    }
+    resetWindow(ids, false, false);
+    bof_ = false;
     return true;
 }
 
 long long Cursor::recCount() {
-    ensureAll();
     long long n = 0;
-    for (int64_t id : ids_) {
-        auto it = rows_.find(id);
-        if (it != rows_.end() &&
-            (it->second.state == RowState::Deleted || it->second.state == RowState::AddedDeleted))
-            continue;
-        ++n;
+    for (int64_t id : news_)
+        if (!hidden(*rows_.at(id))) ++n;
+    if (never_) return n;
+    if (winFirst_ && winLast_) {
+        for (int64_t id : win_)
+            if (!hidden(*rows_.at(id))) ++n;
+        return n;
+    }
+    n += storedCount();
+    // Rows deleted in the buffer are still in the table.
+    std::vector<int64_t> dead;
+    for (int64_t id : pending_)
+        if (id > 0 && rows_.at(id)->state == RowState::Deleted) dead.push_back(id);
+    for (size_t at = 0; at < dead.size(); at += kMaxHidden) {
+        SqlParams p;
+        const size_t end = std::min(dead.size(), at + kMaxHidden);
+        for (size_t k = at; k < end; ++k) p.emplace_back(dead[k]);
+        n -= count("\"_recno\" IN (" + marks(end - at) + ")", p, -1);
     }
     return n;
 }
 
+std::optional<long long> Cursor::knownCount() {
+    if (never_ || (winFirst_ && winLast_)) return recCount();
+    for (int64_t id : pending_)
+        if (id > 0 && rows_.at(id)->state == RowState::Deleted) return std::nullopt;
+    if (kind_ == Kind::View && !where_.empty()) return std::nullopt;
+    auto n = db_.engine().liveRows(def_->name, kind_ == Kind::Work);
+    if (!n) return std::nullopt;
+    long long news = 0;
+    for (int64_t id : news_)
+        if (!hidden(*rows_.at(id))) ++news;
+    return *n + news;
+}
+
+bool Cursor::scan(const std::function<bool(Cursor&)>& visit, bool fromCurrent) {
+    if (!fromCurrent && !goTop()) return false;
+    while (!eof()) {
+        if (!visit(*this)) return true;
+        if (!skip(1)) return false;
+    }
+    return true;
+}
+
+bool Cursor::next() {
+    const bool ok = walking_ ? skip(1) : goTop();
+    walking_ = true;
+    walkFailed_ = !ok;
+    return ok && !eof();
+}
+
 void Cursor::setOrder(const std::string& tag) {
-    if (!tag.empty() && !def_->tag(tag)) throw DbError(DbError::Kind::Generic, def_->name + " has no tag " + tag);
-    int64_t current = (!eof() && pos_ >= 0) ? ids_[static_cast<size_t>(pos_)] : 0;
-    tag_ = tag.empty() ? std::string() : def_->tag(tag)->name;
-    // Reorder the record keys, keeping rows fetched and edits made.
-    std::vector<int64_t> news;
-    for (int64_t id : ids_)
-        if (id < 0) news.push_back(id);
-    std::vector<int64_t> all;
-    if (!never_)
-        db_.engine().query(baseSql("\"_recno\""), whereParams_, [&](const RowReader& r) {
-            all.push_back(r.int64(0));
-            return true;
-        });
-    all.insert(all.end(), news.begin(), news.end());
-    ids_ = std::move(all);
-    complete_ = true;
-    auto it = std::find(ids_.begin(), ids_.end(), current);
-    pos_ = it == ids_.end() ? 0 : it - ids_.begin();
+    if (!tag.empty() && !def_->tag(tag))
+        throw DbError(DbError::Kind::Generic, def_->name + " has no tag " + tag);
+    const std::string want = tag.empty() ? std::string() : def_->tag(tag)->name;
+    const int64_t cur = currentId();
+    const bool onStored = !eof() && pos_ < win_.size();
+    tag_ = want;
+    order_ = orderFields();
+    bof_ = false;
+    grow_ = 0;
+    // The rows held are placed by the old order: keep the current row alone, keyed anew.
+    if (onStored) {
+        Row& r = *rows_.at(cur);
+        std::vector<SqlValue> key;
+        std::string cols;
+        for (int i : order_) cols += Database::quote(def_->fields[static_cast<size_t>(i)].name) + ", ";
+        db_.engine().query(
+            "SELECT " + cols + "\"_recno\" FROM " + Database::quote(def_->name) + " WHERE \"_recno\" = ?",
+            {cur}, [&](const RowReader& rd) {
+                for (size_t k = 0; k < order_.size() + 1; ++k) key.push_back(rd.value(static_cast<int>(k)));
+                return false;
+            });
+        r.key = key.empty() ? keyOf(r.old.empty() ? r.cur : r.old, cur) : key;
+        resetWindow({cur}, false, false);
+        return;
+    }
+    resetWindow({}, false, true);
+    reposition(cur);
 }
 
 bool Cursor::seek(const std::string& key, bool exact) {
@@ -431,14 +965,15 @@ bool Cursor::seek(const std::string& key, bool exact) {
     if (!leaveRow()) return false;
     const TagDef& tag = *def_->tag(tag_);
     // Split the key into the tag's parts by their widths in code page 950 places.
-    std::string where;
-    SqlParams p = whereParams_;
-    std::string cols, marks;
+    SqlParams p;
+    std::vector<std::string> cols;
     int start = 1;
     const int keyWidth = cp950::width(key);
     for (const auto& part : tag.parts) {
         const FieldDef& f = *def_->field(part.field);
-        int w = part.form == TagPart::Form::Str ? part.strWidth : part.form == TagPart::Form::Dtos ? 8 : f.width();
+        int w = part.form == TagPart::Form::Str    ? part.strWidth
+                : part.form == TagPart::Form::Dtos ? 8
+                                                   : f.width();
         if (f.type() != FieldType::C && part.form == TagPart::Form::Field) w = 0;
         if (start > keyWidth) break;
         std::string piece = cp950::substr(key, start, w > 0 ? w : -1);
@@ -457,35 +992,24 @@ bool Cursor::seek(const std::string& key, bool exact) {
             Value val(std::string(cp950::trim(piece)));
             v = Database::toSql(val, f.type());
         }
-        cols += (cols.empty() ? "" : ", ") + Database::quote(f.name);
-        marks += marks.empty() ? "?" : ", ?";
+        cols.push_back(Database::quote(f.name));
         p.push_back(v);
         start += w;
         if (partial) break;
     }
-    int64_t hit = 0;
-    if (!cols.empty() && !never_) {
-        std::string s = "SELECT \"_recno\" FROM " + Database::quote(def_->name) + " WHERE \"_del\" = 0";
-        if (!where_.empty()) s += " AND " + where_;
-        s += " AND (" + cols + ") >= (" + marks + ") ORDER BY " + orderBy() + " LIMIT 1";
-        db_.engine().query(s, p, [&](const RowReader& r) {
-            hit = r.int64(0);
-            return false;
-        });
-    } else if (!never_) {
-        hit = ids_.empty() ? 0 : ids_.front();
-    }
-    ensureAll();
-    auto it = hit ? std::find(ids_.begin(), ids_.end(), hit) : ids_.end();
-    if (it == ids_.end()) {
-        pos_ = static_cast<long long>(ids_.size());
-        found_ = false;
-        return false;
-    }
-    pos_ = it - ids_.begin();
+    found_ = false;
+    bof_ = false;
+    const size_t n = pageRows(false);
+    std::vector<int64_t> ids;
+    if (cols.empty())
+        ids = fetch("", {}, false, n);
+    else
+        ids = fetch(tuple(cols) + " >= " + (cols.size() == 1 ? "?" : "(" + marks(cols.size()) + ")"), p,
+                    false, n);
+    resetWindow(ids, cols.empty(), ids.size() < n);
     // A row deleted in this cursor (or hidden by its filter) is not found: the next visible one is.
-    if (!passes(static_cast<size_t>(pos_)) && !moveTo(pos_, 1)) {
-        found_ = false;
+    if (eof() || (!visible(0) && !forward(0, 1))) {
+        toEnd();
         return false;
     }
     // Compare the row's key as the tag writes it with the sought key.
@@ -493,34 +1017,40 @@ bool Cursor::seek(const std::string& key, bool exact) {
     for (const auto& part : tag.parts) {
         const Value& v = value(part.field);
         const FieldDef& f = *def_->field(part.field);
-        if (part.form == TagPart::Form::Str) rowKey += strForm(v, part.strWidth, part.strDecimals);
-        else if (part.form == TagPart::Form::Dtos) rowKey += v.date().dtos();
-        else if (f.type() == FieldType::C) rowKey += cp950::pad(v.text(), f.width());
-        else rowKey += v.text();
+        if (part.form == TagPart::Form::Str)
+            rowKey += strForm(v, part.strWidth, part.strDecimals);
+        else if (part.form == TagPart::Form::Dtos)
+            rowKey += v.date().dtos();
+        else if (f.type() == FieldType::C)
+            rowKey += cp950::pad(v.text(), f.width());
+        else
+            rowKey += v.text();
     }
     std::string_view k = cp950::rtrim(key);
-    found_ = exact ? cp950::equalExact(rowKey, key) : cp950::compare(cp950::left(rowKey, cp950::width(k)), k) == 0;
-    if (!found_) pos_ = static_cast<long long>(ids_.size());
+    found_ =
+        exact ? cp950::equalExact(rowKey, key) : cp950::compare(cp950::left(rowKey, cp950::width(k)), k) == 0;
+    if (!found_) toEnd();
     return found_;
 }
 
 bool Cursor::locate(const std::function<bool(Cursor&)>& pred, bool fromCurrent) {
     if (!leaveRow()) return false;
-    long long p = fromCurrent ? (pos_ < 0 ? -pos_ : pos_ + 1) : 0;
-    for (;; ++p) {
-        if (static_cast<size_t>(p) >= ids_.size()) {
-            ensureAll();
-            if (static_cast<size_t>(p) >= ids_.size()) break;
-        }
-        if (!passes(static_cast<size_t>(p))) continue;
-        pos_ = p;
+    found_ = false;
+    bool on;
+    if (fromCurrent)
+        on = !eof() && forward(pos_, 1);
+    else {
+        goTop();
+        on = !eof();
+    }
+    while (on) {
         if (pred(*this)) {
             found_ = true;
             return true;
         }
+        on = forward(pos_, 1);
     }
-    pos_ = static_cast<long long>(ids_.size());
-    found_ = false;
+    toEnd();
     return false;
 }
 
@@ -539,44 +1069,37 @@ bool Cursor::locateEqual(const std::vector<std::pair<std::string, Value>>& keys)
     // Edits in the buffer or a filter are seen only by reading the rows; otherwise the table is asked.
     if (filter_ || !pending_.empty() || never_) return locate(matches);
     if (!leaveRow()) return false;
-    std::string s = "SELECT \"_recno\" FROM " + Database::quote(def_->name) + " WHERE \"_del\" = 0";
-    if (!where_.empty()) s += " AND " + where_;
-    SqlParams p = whereParams_;
+    std::string cond;
+    SqlParams p;
     for (const auto& [i, v] : k) {
         const FieldDef& f = def_->fields[static_cast<size_t>(i)];
-        s += " AND " + Database::quote(f.name) + " = ?";
+        cond += (cond.empty() ? "" : " AND ") + Database::quote(f.name) + " = ?";
         p.push_back(Database::toSql(v, f.type()));
     }
-    s += " ORDER BY " + orderBy() + " LIMIT 1";
-    int64_t hit = 0;
-    db_.engine().query(s, p, [&](const RowReader& r) {
-        hit = r.int64(0);
-        return false;
-    });
-    ensureAll();
-    auto it = hit ? std::find(ids_.begin(), ids_.end(), hit) : ids_.end();
-    // A row the snapshot holds with other values than the table now has: fall back to reading.
-    if (it == ids_.end() && hit) return locate(matches);
-    if (it == ids_.end()) {
-        pos_ = static_cast<long long>(ids_.size());
-        found_ = false;
+    std::vector<int64_t> ids = fetch(cond, p, false, 1);
+    found_ = false;
+    bof_ = false;
+    if (ids.empty()) {
+        toEnd();
         return false;
     }
-    pos_ = it - ids_.begin();
+    resetWindow(ids, false, false);
     found_ = matches(*this);
+    // A row whose stored number reads differently from the value sought: read the rows.
     if (!found_) return locate(matches);
     return true;
 }
 
-void Cursor::setFilter(std::function<bool(Cursor&)> pred) { filter_ = std::move(pred); }
+void Cursor::setFilter(std::function<bool(Cursor&)> pred) {
+    filter_ = std::move(pred);
+}
 
 // ---------------------------------------------------------------- values
 
 const Value& Cursor::value(int i) {
-    if (i < 0 || i >= fieldCount()) throw DbError(DbError::Kind::Generic, alias_ + ": no field number " + std::to_string(i));
-    if (eof()) return empty_[static_cast<size_t>(i)];
-    long long p = pos_ < 0 ? -1 - pos_ : pos_;
-    Row* r = rowAt(static_cast<size_t>(p));
+    if (i < 0 || i >= fieldCount())
+        throw DbError(DbError::Kind::Generic, alias_ + ": no field number " + std::to_string(i));
+    Row* r = current();
     if (!r) return empty_[static_cast<size_t>(i)];
     return r->cur[static_cast<size_t>(i)];
 }
@@ -602,7 +1125,15 @@ std::vector<Value> Cursor::row() {
 
 // ---------------------------------------------------------------- changes
 
-void Cursor::markPending(int64_t id) { pending_.insert(id); }
+void Cursor::markPending(int64_t id) {
+    pending_.insert(id);
+}
+
+bool Cursor::markGone(Row& r) {
+    r.gone = true;
+    lastError_ = "deleted";
+    return false;
+}
 
 bool Cursor::replace(std::string_view field, const Value& v) {
     int i = fieldIndex(field);
@@ -611,58 +1142,82 @@ bool Cursor::replace(std::string_view field, const Value& v) {
 }
 
 bool Cursor::replace(int i, const Value& v) {
-    if (eof() || pos_ < 0) return false;
-    Row* r = rowAt(static_cast<size_t>(pos_));
-    if (!r || r->state == RowState::Deleted || r->state == RowState::AddedDeleted) return false;
+    Row* r = current();  // at the beginning: the first row
+    if (!r || hidden(*r)) {
+        if (r && r->gone) lastError_ = "deleted";
+        return false;
+    }
     const FieldDef& f = def_->fields[static_cast<size_t>(i)];
     Value fit = v.fitted(f);
-    int64_t id = ids_[static_cast<size_t>(pos_)];
+    const int64_t id = r->id;
     if (buffering_ == Buffering::None && kind_ != Kind::View) {
-        db_.engine().exec("UPDATE " + Database::quote(def_->name) + " SET " + Database::quote(f.name) +
-                              " = ? WHERE \"_recno\" = ? AND \"_del\" = 0",
-                          {Database::toSql(fit, f.type()), id});
+        Statement& st = db_.statement(def_->name + "|set|" + f.name, [&] {
+            return "UPDATE " + Database::quote(def_->name) + " SET " + Database::quote(f.name) +
+                   " = ? WHERE \"_recno\" = ? AND \"_del\" = 0";
+        });
+        if (st.run({Database::toSql(fit, f.type()), id}) != 1) return markGone(*r);
         r->cur[static_cast<size_t>(i)] = fit;
         return true;
     }
     if (r->state == RowState::Clean) {
         r->old = r->cur;
         r->state = RowState::Modified;
+        markPending(id);
     }
-    r->cur[static_cast<size_t>(i)] = fit;
-    markPending(id);
+    r->cur[static_cast<size_t>(i)] = std::move(fit);
     return true;
 }
 
 bool Cursor::appendBlank() {
     if (!leaveRow()) return false;
-    ensureAll();
+    found_ = false;
+    bof_ = false;
     if (buffering_ == Buffering::None && kind_ != Kind::View) {
-        db_.engine().exec("INSERT INTO " + Database::quote(def_->name) + " DEFAULT VALUES");
-        int64_t id = db_.engine().lastInsertId();
-        rows_.emplace(id, Row{empty_, {}, RowState::Clean});
-        ids_.push_back(id);
-    } else {
-        int64_t id = nextNew_--;
-        rows_.emplace(id, Row{empty_, {}, RowState::Added});
-        ids_.push_back(id);
-        markPending(id);
+        // Written at once; the row stands where its blank key puts it, and the moves go on from there.
+        Statement& st = db_.statement(def_->name + "|blank", [&] {
+            return "INSERT INTO " + Database::quote(def_->name) + " DEFAULT VALUES";
+        });
+        const int64_t id = st.insert({});
+        auto row = std::make_unique<Row>();
+        row->id = id;
+        row->cur = empty_;
+        row->key = keyOf(empty_, id);
+        row->bytes = sizeof(Row) + empty_.size() * sizeof(Value);
+        rows_[id] = std::move(row);
+        resetWindow({id}, false, false);
+        return true;
     }
-    pos_ = static_cast<long long>(ids_.size()) - 1;
+    const int64_t id = nextNew_--;
+    auto row = std::make_unique<Row>();
+    row->id = id;
+    row->cur = empty_;
+    row->state = RowState::Added;
+    row->bytes = sizeof(Row) + empty_.size() * sizeof(Value);
+    rows_[id] = std::move(row);
+    news_.push_back(id);
+    markPending(id);
+    if (!winLast_) resetWindow({}, false, true);
+    pos_ = combined() - 1;
     return true;
 }
 
 bool Cursor::deleteRow() {
-    if (eof() || pos_ < 0) return false;
-    Row* r = rowAt(static_cast<size_t>(pos_));
+    Row* r = current();  // at the beginning: the first row
     if (!r) return false;
-    int64_t id = ids_[static_cast<size_t>(pos_)];
+    if (r->gone) return markGone(*r);
+    const int64_t id = r->id;
     if (buffering_ == Buffering::None && kind_ != Kind::View) {
-        db_.engine().exec("UPDATE " + Database::quote(def_->name) + " SET \"_del\" = 1 WHERE \"_recno\" = ? AND \"_del\" = 0",
-                          {id});
+        if (r->state == RowState::Deleted) return true;
+        Statement& st = db_.statement(def_->name + "|del", [&] {
+            return "UPDATE " + Database::quote(def_->name) +
+                   " SET \"_del\" = 1 WHERE \"_recno\" = ? AND \"_del\" = 0";
+        });
+        if (st.run({id}) != 1) return markGone(*r);
         r->state = RowState::Deleted;
         return true;
     }
-    if (r->state == RowState::Added) r->state = RowState::AddedDeleted;
+    if (r->state == RowState::Added)
+        r->state = RowState::AddedDeleted;
     else if (r->state == RowState::Clean || r->state == RowState::Modified) {
         if (r->old.empty()) r->old = r->cur;
         r->state = RowState::Deleted;
@@ -672,9 +1227,8 @@ bool Cursor::deleteRow() {
 }
 
 bool Cursor::isDeleted() {
-    if (eof() || pos_ < 0) return false;
-    Row* r = rowAt(static_cast<size_t>(pos_));
-    return !r || r->state == RowState::Deleted || r->state == RowState::AddedDeleted;
+    Row* r = current();
+    return r && hidden(*r);
 }
 
 // ---------------------------------------------------------------- buffering
@@ -686,175 +1240,291 @@ void Cursor::setBuffering(Buffering b) {
 }
 
 RowState Cursor::rowState() {
-    if (eof() || pos_ < 0) return RowState::Clean;
-    Row* r = rowAt(static_cast<size_t>(pos_));
+    Row* r = current();
     return r ? r->state : RowState::Clean;
 }
 
 bool Cursor::fieldChanged(int i) {
-    if (eof() || pos_ < 0) return false;
-    Row* r = rowAt(static_cast<size_t>(pos_));
+    Row* r = current();
     if (!r) return false;
-    if (r->state == RowState::Added) return !(r->cur[static_cast<size_t>(i)] == empty_[static_cast<size_t>(i)]);
+    if (r->state == RowState::Added)
+        return !(r->cur[static_cast<size_t>(i)] == empty_[static_cast<size_t>(i)]);
     return !r->old.empty() && !(r->old[static_cast<size_t>(i)] == r->cur[static_cast<size_t>(i)]);
 }
 
 const Value& Cursor::oldValue(int i) {
-    if (eof() || pos_ < 0) return empty_[static_cast<size_t>(i)];
-    Row* r = rowAt(static_cast<size_t>(pos_));
+    Row* r = current();
     if (!r) return empty_[static_cast<size_t>(i)];
     return r->old.empty() ? r->cur[static_cast<size_t>(i)] : r->old[static_cast<size_t>(i)];
 }
 
-namespace {
-struct ConflictError {
-    std::string what;
-};
-}  // namespace
+// Checks a row before it is written: a view's key fields, and unless forced every changed field,
+// must hold what was read. Numbers compare as read, rounded to the field, so a value that SQL
+// arithmetic left a hair off its decimals is the value that was read.
+bool Cursor::verify(int64_t id, const Row& r, bool force) {
+    std::string shape(def_->fields.size(), '0');
+    bool any = false;
+    if (view_)
+        for (const auto& k : view_->keyFields) {
+            shape[static_cast<size_t>(def_->fieldIndex(k))] = '1';
+            any = true;
+        }
+    if (!force)
+        for (size_t i = 0; i < def_->fields.size(); ++i)
+            if (!(r.old[i] == r.cur[i])) {
+                shape[i] = '1';
+                any = true;
+            }
+    if (!any) return true;
+    std::vector<size_t> cols;
+    for (size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == '1') cols.push_back(i);
+    Statement& st = db_.statement(def_->name + "|chk|" + shape, [&] {
+        std::string s = "SELECT ";
+        for (size_t k = 0; k < cols.size(); ++k)
+            s += (k ? ", " : "") + Database::quote(def_->fields[cols[k]].name);
+        return s + " FROM " + Database::quote(def_->name) + " WHERE \"_recno\" = ? AND \"_del\" = 0";
+    });
+    bool match = false;
+    st.each({id}, [&](const RowReader& rd) {
+        match = true;
+        for (size_t k = 0; k < cols.size() && match; ++k)
+            if (!(Database::fromSql(rd.value(static_cast<int>(k)), def_->fields[cols[k]]) == r.old[cols[k]]))
+                match = false;
+        return false;
+    });
+    return match;
+}
 
-void Cursor::writeRow(int64_t id, Row& r, bool force) {
+void Cursor::writeRow(int64_t id, Row& r, bool force, Staged& out) {
     const std::string table = Database::quote(def_->name);
-    auto match = [&](std::string& sql, SqlParams& p, bool changedToo) {
-        sql += " WHERE \"_recno\" = ? AND \"_del\" = 0";
-        p.push_back(id);
-        if (view_) {
-            for (const auto& k : view_->keyFields) {
-                int i = def_->fieldIndex(k);
-                sql += " AND " + Database::quote(k) + " = ?";
-                p.push_back(Database::toSql(r.old[static_cast<size_t>(i)], def_->fields[static_cast<size_t>(i)].type()));
-            }
-        }
-        if (changedToo) {
-            for (size_t i = 0; i < def_->fields.size(); ++i) {
-                if (r.old[i] == r.cur[i]) continue;
-                sql += " AND " + Database::quote(def_->fields[i].name) + " = ?";
-                p.push_back(Database::toSql(r.old[i], def_->fields[i].type()));
-            }
-        }
-    };
+    const size_t n = def_->fields.size();
     switch (r.state) {
         case RowState::Clean:
-        case RowState::AddedDeleted: return;
+        case RowState::AddedDeleted:
+            return;
         case RowState::Added: {
-            std::string cols, marks;
+            // Only what differs from a new row's defaults is sent; one statement per shape.
+            std::string shape(n, '0');
             SqlParams p;
-            for (size_t i = 0; i < def_->fields.size(); ++i) {
-                cols += (i ? ", " : "") + Database::quote(def_->fields[i].name);
-                marks += i ? ", ?" : "?";
+            for (size_t i = 0; i < n; ++i) {
+                if (storedEmpty(r.cur[i], def_->fields[i].type())) continue;
+                shape[i] = '1';
                 p.push_back(Database::toSql(r.cur[i], def_->fields[i].type()));
             }
-            db_.engine().exec("INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")", p);
+            Statement& st = db_.statement(def_->name + "|ins|" + shape, [&] {
+                std::string cols;
+                for (size_t i = 0; i < n; ++i)
+                    if (shape[i] == '1')
+                        cols += (cols.empty() ? "" : ", ") + Database::quote(def_->fields[i].name);
+                if (cols.empty()) return "INSERT INTO " + table + " DEFAULT VALUES";
+                return "INSERT INTO " + table + " (" + cols + ") VALUES (" + marks(p.size()) + ")";
+            });
+            out.renames.emplace_back(id, st.insert(p));
             return;
         }
         case RowState::Modified: {
-            std::string sql = "UPDATE " + table + " SET ";
+            std::string shape(n, '0');
             SqlParams p;
-            bool any = false;
-            for (size_t i = 0; i < def_->fields.size(); ++i) {
+            for (size_t i = 0; i < n; ++i) {
                 if (r.old[i] == r.cur[i]) continue;
-                sql += std::string(any ? ", " : "") + Database::quote(def_->fields[i].name) + " = ?";
+                shape[i] = '1';
                 p.push_back(Database::toSql(r.cur[i], def_->fields[i].type()));
-                any = true;
             }
-            if (!any) return;
-            match(sql, p, !force);
-            if (db_.engine().exec(sql, p) != 1) throw ConflictError{"conflict"};
+            if (p.empty()) return;
+            if (!verify(id, r, force)) throw ConflictError{"conflict"};
+            p.emplace_back(id);
+            Statement& st = db_.statement(def_->name + "|upd|" + shape, [&] {
+                std::string s = "UPDATE " + table + " SET ";
+                bool first = true;
+                for (size_t i = 0; i < n; ++i) {
+                    if (shape[i] != '1') continue;
+                    s += (first ? "" : ", ") + Database::quote(def_->fields[i].name) + " = ?";
+                    first = false;
+                }
+                return s + " WHERE \"_recno\" = ? AND \"_del\" = 0";
+            });
+            if (st.run(p) != 1) throw ConflictError{"conflict"};
             return;
         }
         case RowState::Deleted: {
-            std::string sql = "UPDATE " + table + " SET \"_del\" = 1";
-            SqlParams p;
-            match(sql, p, !force);
-            if (db_.engine().exec(sql, p) != 1) throw ConflictError{"conflict"};
+            if (!verify(id, r, force)) throw ConflictError{"conflict"};
+            Statement& st = db_.statement(def_->name + "|del", [&] {
+                return "UPDATE " + table + " SET \"_del\" = 1 WHERE \"_recno\" = ? AND \"_del\" = 0";
+            });
+            if (st.run({id}) != 1) throw ConflictError{"conflict"};
             return;
         }
     }
 }
 
-CommitResult Cursor::commit(bool allRows, bool force) {
+std::vector<int64_t> Cursor::pendingIds(bool allRows) const {
     std::vector<int64_t> ids;
     if (allRows) {
         ids.assign(pending_.begin(), pending_.end());
-        // Write in cursor order, new rows last in the order they were added.
+        // Write in record order, new rows last in the order they were added.
         std::sort(ids.begin(), ids.end(), [](int64_t a, int64_t b) {
             if ((a < 0) != (b < 0)) return a > 0;
             return a < 0 ? a > b : a < b;
         });
-    } else if (!eof() && pos_ >= 0 && pending_.count(ids_[static_cast<size_t>(pos_)])) {
-        ids.push_back(ids_[static_cast<size_t>(pos_)]);
+    } else if (!eof() && pending_.count(currentId())) {
+        ids.push_back(currentId());
     }
+    return ids;
+}
+
+CommitResult Cursor::commit(bool allRows, bool force) {
+    std::vector<int64_t> ids = pendingIds(allRows);
     if (ids.empty()) return {};
     return commitIds(ids, force);
 }
 
-CommitResult Cursor::commitIds(const std::vector<int64_t>& ids, bool force) {
-    std::vector<std::pair<int64_t, int64_t>> renames;  // new row -> record number given
-    const bool writes = kind_ != Kind::View || view_->sendUpdates;
-    if (writes) {
-        if (!db_.begin()) return {false, "locked"};
-        try {
-            for (int64_t id : ids) {
-                Row& r = rows_.at(id);
-                writeRow(id, r, force);
-                if (r.state == RowState::Added) renames.emplace_back(id, db_.engine().lastInsertId());
-            }
-        } catch (const ConflictError& e) {
-            db_.rollback();
-            lastError_ = e.what;
-            return {false, e.what};
-        } catch (const DbError& e) {
-            db_.rollback();
-            lastError_ = e.kind == DbError::Kind::Constraint ? "duplicate key" : e.what();
-            return {false, lastError_};
-        } catch (const std::exception& e) {
-            db_.rollback();  // never leave a transaction open behind a failed commit
-            lastError_ = e.what();
-            return {false, lastError_};
-        }
-        // Inside a caller's transaction the buffer must come back if that transaction rolls back.
-        if (db_.depth() > 1) {
-            struct Saved {
-                std::vector<std::pair<int64_t, Row>> rows;
-                std::vector<std::pair<int64_t, int64_t>> renames;
-            };
-            auto saved = std::make_shared<Saved>();
-            for (int64_t id : ids) saved->rows.emplace_back(id, rows_.at(id));
-            saved->renames = renames;
-            std::weak_ptr<Cursor> self = weak_from_this();
-            db_.onRollback([self, saved] {
-                auto c = self.lock();
-                if (!c) return;
-                // What was typed after this commit stays: only the states go back.
-                std::unordered_map<int64_t, std::vector<Value>> latest;
-                for (auto& [from, to] : saved->renames) {
-                    auto it = std::find(c->ids_.begin(), c->ids_.end(), to);
-                    if (it != c->ids_.end()) *it = from;
-                    if (auto r = c->rows_.find(to); r != c->rows_.end()) {
-                        latest[from] = r->second.cur;
-                        c->rows_.erase(r);
-                    }
-                    c->pending_.erase(to);
-                }
-                for (auto& [id, row] : saved->rows) {
-                    Row restored = row;
-                    if (auto l = latest.find(id); l != latest.end()) restored.cur = l->second;
-                    else if (auto r = c->rows_.find(id); r != c->rows_.end()) restored.cur = r->second.cur;
-                    c->rows_[id] = std::move(restored);
-                    c->pending_.insert(id);
-                }
-            });
-        }
-        try {
-            db_.commit();
-        } catch (const std::exception& e) {
-            db_.rollback();
-            lastError_ = e.what();
-            return {false, lastError_};
-        }
+CommitResult Cursor::write(const std::vector<int64_t>& ids, bool force, Staged& out) {
+    out.ids = ids;
+    try {
+        for (int64_t id : ids) writeRow(id, *rows_.at(id), force, out);
+    } catch (const ConflictError& e) {
+        lastError_ = e.what;
+        return {false, e.what};
+    } catch (const DbError& e) {
+        lastError_ = e.kind == DbError::Kind::Constraint ? "duplicate key" : e.what();
+        return {false, lastError_};
+    } catch (const std::exception& e) {
+        lastError_ = e.what();
+        return {false, lastError_};
     }
-    // The buffer now matches the table.
-    for (int64_t id : ids) {
-        Row& r = rows_.at(id);
+    return {};
+}
+
+CommitResult Cursor::commitIds(const std::vector<int64_t>& ids, bool force) {
+    Staged staged;
+    if (readOnly()) {
+        // Nothing is sent: the buffer simply takes the edits as its rows.
+        staged.ids = ids;
+        settle(staged);
+        return {};
+    }
+    if (!db_.begin()) {
+        lastError_ = "locked";
+        return {false, "locked"};
+    }
+    CommitResult r = write(ids, force, staged);
+    if (!r.ok) {
+        db_.rollback();  // a savepoint inside a caller's transaction: its other work stays
+        return r;
+    }
+    if (db_.depth() > 1) {
+        // Inside a caller's transaction the buffer must come back if that transaction rolls back.
+        struct Saved {
+            std::vector<std::pair<int64_t, Row>> rows;
+            std::vector<std::pair<int64_t, int64_t>> renames;
+            std::vector<int64_t> news;
+        };
+        auto saved = std::make_shared<Saved>();
+        for (int64_t id : ids) saved->rows.emplace_back(id, *rows_.at(id));
+        saved->renames = staged.renames;
+        saved->news = news_;
+        std::weak_ptr<Cursor> self = weak_from_this();
+        db_.onRollback([self, saved] {
+            auto c = self.lock();
+            if (!c) return;
+            int64_t cur = c->currentId();
+            const bool atEnd = c->eof();
+            // What was typed after this commit stays: only the states go back.
+            std::unordered_map<int64_t, std::vector<Value>> latest;
+            for (auto& [from, to] : saved->renames) {
+                if (auto r = c->rows_.find(to); r != c->rows_.end()) latest[from] = r->second->cur;
+                c->unplace(to);
+                c->rows_.erase(to);
+                c->pending_.erase(to);
+                if (cur == to) cur = from;
+            }
+            for (auto& [id, row] : saved->rows) {
+                auto restored = std::make_unique<Row>(row);
+                if (auto l = latest.find(id); l != latest.end())
+                    restored->cur = l->second;
+                else if (auto r = c->rows_.find(id); r != c->rows_.end())
+                    restored->cur = r->second->cur;
+                c->pending_.insert(id);
+                if (id > 0 && c->inWin_.count(id)) {
+                    // Back to the place of the key the table holds again.
+                    c->unplace(id);
+                    c->rows_[id] = std::move(restored);
+                    c->place(id, c->rows_[id]->key, id == cur);
+                } else {
+                    c->rows_[id] = std::move(restored);
+                }
+            }
+            std::vector<int64_t> news = saved->news;
+            for (int64_t id : c->news_)
+                if (std::find(news.begin(), news.end(), id) == news.end()) news.push_back(id);
+            c->news_.clear();
+            for (int64_t id : news)
+                if (c->rows_.count(id)) c->news_.push_back(id);
+            if (atEnd)
+                c->toEnd();
+            else
+                c->reposition(cur);
+        });
+    }
+    try {
+        db_.commit();
+    } catch (const std::exception& e) {
+        db_.rollback();
+        lastError_ = e.what();
+        return {false, lastError_};
+    }
+    settle(staged);
+    return {};
+}
+
+void Cursor::unplace(int64_t id) {
+    if (!inWin_.erase(id)) return;
+    auto it = std::find(win_.begin(), win_.end(), id);
+    const size_t at = static_cast<size_t>(it - win_.begin());
+    win_.erase(it);
+    winBytes_ -= rows_.at(id)->bytes;
+    if (pos_ > at && pos_ > 0) --pos_;
+    if (win_.empty()) {
+        headKey_.clear();
+        tailKey_.clear();
+    }
+}
+
+// Puts a stored row where its key belongs, when the window holds that stretch of the order; the
+// current row gets a window of its own otherwise. Other rows go, to be read where they are.
+void Cursor::place(int64_t id, const std::vector<SqlValue>& key, bool isCurrent) {
+    Row& r = *rows_.at(id);
+    r.key = key;
+    const bool afterHead = winFirst_ || (!win_.empty() && compareKeys(key, headKey_) > 0);
+    const bool beforeTail = winLast_ || (!win_.empty() && compareKeys(key, tailKey_) < 0);
+    if (afterHead && beforeTail) {
+        size_t at = 0;
+        while (at < win_.size() && compareKeys(rows_.at(win_[at])->key, key) < 0) ++at;
+        win_.insert(win_.begin() + static_cast<long>(at), id);
+        inWin_.insert(id);
+        winBytes_ += r.bytes;
+        if (pos_ >= at) ++pos_;
+        headKey_ = rows_.at(win_.front())->key;
+        tailKey_ = rows_.at(win_.back())->key;
+        return;
+    }
+    if (isCurrent) {
+        resetWindow({id}, false, false);
+        return;
+    }
+    forget(id);
+}
+
+// The buffer after its rows were written and the transaction committed: it matches the table.
+void Cursor::settle(const Staged& s) {
+    int64_t cur = currentId();
+    const bool atEnd = eof();
+    std::unordered_map<int64_t, int64_t> renamed(s.renames.begin(), s.renames.end());
+    for (int64_t id : s.ids) {
+        Row& r = *rows_.at(id);
+        const bool keyMayMove = r.state == RowState::Modified && !r.old.empty();
+        std::vector<SqlValue> before = r.key;
         if (r.state == RowState::Deleted || r.state == RowState::AddedDeleted) {
             r.state = RowState::Deleted;  // stays hidden
         } else {
@@ -862,39 +1532,58 @@ CommitResult Cursor::commitIds(const std::vector<int64_t>& ids, bool force) {
             r.old.clear();
         }
         pending_.erase(id);
+        auto rn = renamed.find(id);
+        if (rn != renamed.end()) {
+            // A new row has its record number: it leaves the new rows for its place in the order.
+            auto row = std::move(rows_.at(id));
+            rows_.erase(id);
+            if (auto at = std::find(news_.begin(), news_.end(), id); at != news_.end()) news_.erase(at);
+            row->id = rn->second;
+            rows_[rn->second] = std::move(row);
+            if (cur == id) cur = rn->second;
+            place(rn->second, keyOf(rows_.at(rn->second)->cur, rn->second), cur == rn->second);
+        } else if (keyMayMove && id > 0 && !readOnly()) {
+            std::vector<SqlValue> now = keyOf(r.cur, id);
+            if (compareKeys(now, before) != 0 && inWin_.count(id)) {
+                unplace(id);
+                place(id, now, cur == id);
+            } else {
+                r.key = now;
+            }
+        }
     }
-    for (auto& [from, to] : renames) {
-        auto it = std::find(ids_.begin(), ids_.end(), from);
-        if (it != ids_.end()) *it = to;
-        rows_[to] = std::move(rows_[from]);
-        rows_.erase(from);
-    }
-    return {};
+    if (atEnd)
+        toEnd();
+    else
+        reposition(cur);
 }
 
 void Cursor::revert(bool allRows) {
-    std::vector<int64_t> ids;
-    if (allRows) ids.assign(pending_.begin(), pending_.end());
-    else if (!eof() && pos_ >= 0 && pending_.count(ids_[static_cast<size_t>(pos_)]))
-        ids.push_back(ids_[static_cast<size_t>(pos_)]);
+    std::vector<int64_t> ids = pendingIds(allRows);
+    int64_t cur = currentId();
+    const bool atEnd = eof();
+    const size_t keep = pos_;
+    bool lost = false;
     for (int64_t id : ids) {
-        Row& r = rows_.at(id);
+        Row& r = *rows_.at(id);
+        pending_.erase(id);
         if (r.state == RowState::Added || r.state == RowState::AddedDeleted) {
-            auto it = std::find(ids_.begin(), ids_.end(), id);
-            if (it != ids_.end()) {
-                long long at = it - ids_.begin();
-                ids_.erase(it);
-                if (pos_ > at) --pos_;
-            }
+            if (auto at = std::find(news_.begin(), news_.end(), id); at != news_.end()) news_.erase(at);
             rows_.erase(id);
+            if (id == cur) lost = true;
         } else {
             if (!r.old.empty()) r.cur = r.old;
             r.old.clear();
             r.state = RowState::Clean;
         }
-        pending_.erase(id);
     }
-    if (pos_ > static_cast<long long>(ids_.size())) pos_ = static_cast<long long>(ids_.size());
+    if (atEnd)
+        toEnd();
+    else if (!lost)
+        reposition(cur);
+    else
+        pos_ = std::min(keep, combined());  // a reverted new row: what followed it, or the end
+    if (!winLast_ && pos_ >= win_.size()) toEnd();
 }
 
 bool Cursor::requery() {
@@ -902,18 +1591,81 @@ bool Cursor::requery() {
         lastError_ = "pending changes";
         return false;
     }
+    if (kind_ == Kind::Work && !db_.isWorkTable(def_->name))
+        throw DbError(DbError::Kind::Generic, def_->name + " is gone");
     lastError_.clear();
     load();
-    moveTo(0, 1);
     return true;
 }
 
 void Cursor::refreshRow() {
-    if (eof() || pos_ < 0) return;
-    int64_t id = ids_[static_cast<size_t>(pos_)];
+    if (eof()) return;
+    const int64_t id = currentId();
     if (id < 0 || pending_.count(id)) return;
-    rows_.erase(id);
-    fetchBatch(static_cast<size_t>(pos_));
+    Row& r = *rows_.at(id);
+    bool seen = false;
+    db_.engine().query(
+        head_ + " AND \"_recno\" = ?",
+        [&] {
+            SqlParams p = whereParams_;
+            p.emplace_back(id);
+            return p;
+        }(),
+        [&](const RowReader& rd) {
+            auto fresh = readRow(rd);
+            r.cur = std::move(fresh->cur);
+            r.bytes = fresh->bytes;
+            seen = true;
+            return false;
+        });
+    if (!seen) r.gone = true;
+}
+
+// ---------------------------------------------------------------- streaming
+
+Cursor::Stream::Stream(const Cursor& c, std::unique_ptr<RowStream> s, std::vector<int> column)
+    : c_(c),
+      s_(std::move(s)),
+      column_(std::move(column)),
+      values_(c.def_->fields.size()),
+      seen_(c.def_->fields.size(), 0) {}
+
+Cursor::Stream::~Stream() = default;
+
+bool Cursor::Stream::next() {
+    ++row_;
+    return s_->next();
+}
+
+const Value& Cursor::Stream::value(int i) const {
+    const size_t k = static_cast<size_t>(i);
+    if (column_[k] < 0) return c_.empty_[k];
+    if (seen_[k] != row_) {
+        values_[k] = Database::fromSql(SqlValue(s_->row().value(column_[k])), c_.def_->fields[k]);
+        seen_[k] = row_;
+    }
+    return values_[k];
+}
+
+std::unique_ptr<Cursor::Stream> Cursor::stream() const {
+    std::vector<int> all(def_->fields.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    return stream(all);
+}
+
+std::unique_ptr<Cursor::Stream> Cursor::stream(const std::vector<int>& fields) const {
+    std::vector<int> column(def_->fields.size(), -1);
+    std::string cols = "\"_recno\"";
+    int n = 1;
+    for (int f : fields) {
+        if (f < 0 || f >= fieldCount() || column[static_cast<size_t>(f)] >= 0) continue;
+        column[static_cast<size_t>(f)] = n++;
+        cols += ", " + Database::quote(def_->fields[static_cast<size_t>(f)].name);
+    }
+    std::string sql = "SELECT " + cols + head_.substr(head_.find(" FROM ")) + (never_ ? " AND 1 = 0" : "") +
+                      " ORDER BY " + orderBy(false);
+    return std::unique_ptr<Stream>(
+        new Stream(*this, db_.engine().stream(sql, whereParams_), std::move(column)));
 }
 
 }  // namespace hd::db

@@ -1,16 +1,25 @@
 #pragma once
 // A cursor: rows of a table, a view or a query result, with a current row, buffering and commit.
 //
-// Rows come in on demand: opening fetches the first rows only, the record keys of the rest when a
-// move needs them, and other rows in batches as they are visited, so a table of a million rows opens
-// as fast as a small one. What was fetched is the cursor's snapshot until requery(); on a long walk
-// unchanged rows far behind are let go and read again when visited again, so memory stays bounded.
+// A cursor is a keyset cursor. It holds a window of neighbouring rows in its order (key fields,
+// then record number) and moves by indexed queries on that key: the next or previous screen, the
+// first or last rows, a seek, a jump of n rows, a record by number. Nothing reads every key of a
+// table, the window holds a bounded number of bytes, and the row count of a table comes from the
+// count kept with its writes, so every move costs the same on a thousand rows and on a million. A
+// small cursor (a document's lines, a picker's screen) fits its window and stays whole in memory.
+//
+// What a cursor sees (docs/architecture.md, "What a cursor sees"): the current row never changes
+// under it; rows in the window are the snapshot of their last fetch; a row another station deleted
+// is reported gone (isDeleted) when the cursor next touches it, never replaced by its neighbour;
+// rows changed elsewhere appear at the next fetch or requery; a checked commit detects conflicts.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/db/catalogue.h"
@@ -20,6 +29,7 @@
 namespace hd::db {
 
 class Database;
+class DataSession;
 
 // Buffering modes, numbered as the system numbers them: 1 none, 3 optimistic row, 5 optimistic table.
 enum class Buffering { None = 1, Row = 3, Table = 5 };
@@ -35,7 +45,7 @@ public:
 
 struct CommitResult {
     bool ok = true;
-    std::string error;  // what refused the commit: "conflict", "duplicate key", a database error
+    std::string error;      // what refused the commit: "conflict", "duplicate key", a database error
     bool attempted = true;  // false: an earlier cursor of the same save was refused first
 };
 
@@ -44,7 +54,8 @@ public:
     enum class Kind { Table, View, Work };
 
     // Tables of the catalogue and work tables, opened by name.
-    static std::shared_ptr<Cursor> openTable(Database& db, const std::string& table, const std::string& alias);
+    static std::shared_ptr<Cursor> openTable(Database& db, const std::string& table,
+                                             const std::string& alias);
     static std::shared_ptr<Cursor> openView(Database& db, const ViewDef& v, const std::string& alias,
                                             ParamSource* params);
     ~Cursor();
@@ -62,17 +73,37 @@ public:
 
     // --- Position. A move first commits the current row under row buffering (not forced); when
     // that commit fails the move does not happen and the call returns false (see lastError()).
-    bool bof() const { return pos_ < 0 || size() == 0; }
-    bool eof();
+    // At the beginning (bof) the current row is the first row.
+    bool bof() const { return bof_; }
+    bool eof() const { return winLast_ && pos_ >= combined(); }
     bool goTop();
     bool goBottom();
     bool skip(long long n = 1);
-    // Tables and work tables: the record number; views: the position from 1. New rows have
+    // Past the last row, where a walk ends.
+    bool goEof();
+    // Tables and work tables: the record number, and past the end one more than the highest
+    // number the table has given, which no row holds; views: the position from 1. New rows have
     // negative numbers.
     long long recno();
+    // To a row by the number recno() gave (the number past the end goes past the end); false when
+    // no row of the cursor has it.
     bool goRecord(long long recno);
     long long recCount();  // rows in the cursor, new rows included, deleted ones hidden
+    // The row count when it is known without reading the table (a cursor held whole, a table's
+    // kept count); a grid opens with it and counts the rest later.
+    std::optional<long long> knownCount();
     bool found() const { return found_; }
+
+    // --- Walking. The one way to visit rows: from the top (or from the current row) to the end,
+    // calling `visit` on each until it returns false. When a move is refused (the row-buffered
+    // commit of the row being left fails) the walk stops there and returns false with lastError(),
+    // so a walk never spins on a row it cannot leave.
+    bool scan(const std::function<bool(Cursor&)>& visit, bool fromCurrent = false);
+    // One step of a pull walk: the first call (or the first after restart()) goes to the top, the
+    // next ones one row on. False at the end, or when a move was refused (walkFailed()).
+    bool next();
+    void restart() { walking_ = false; }
+    bool walkFailed() const { return walkFailed_; }
 
     // Order by one of the table's tags ("" for record order / the view's own order).
     void setOrder(const std::string& tag);
@@ -102,7 +133,8 @@ public:
 
     // --- Changes. Without buffering a table's change is written at once; a view without buffering
     // keeps its changes in the cursor alone. Values are fitted to their fields (text cut at the
-    // width in code page 950, numbers rounded); a number too wide throws DecimalOverflow.
+    // width in code page 950, numbers rounded); a number too wide throws DecimalOverflow. A change
+    // to a row another station deleted is refused (false, lastError() "deleted").
     bool replace(std::string_view field, const Value& v);
     bool replace(int i, const Value& v);
     bool appendBlank();
@@ -116,44 +148,137 @@ public:
     bool fieldChanged(int i);
     const Value& oldValue(int i);  // the value as fetched (the current value on a new row)
     bool hasChanges() const { return !pending_.empty(); }
+    // Whether closing would lose typed changes: pending changes of a cursor that writes back.
+    bool holdsUnsaved() const { return hasChanges() && !readOnly(); }
     // Commits the current row or every pending row. Forced writes find the row by its key alone;
-    // otherwise every changed field must still hold the value that was read. A failed commit writes
-    // nothing and leaves the edits in the buffer.
+    // otherwise every changed field must still hold the value that was read (numbers compared
+    // rounded to the field). A failed commit writes nothing and leaves the edits in the buffer.
     CommitResult commit(bool allRows, bool force);
     void revert(bool allRows);
     // Runs the query again with the current parameters; the current row becomes the first. A cursor
     // that writes back refuses while it holds uncommitted changes (false, lastError()), so nothing
     // typed is dropped by it; a read-only view's scratch edits go, as they always do.
     bool requery();
-    // Reads the current row again from its table (used after a lock is taken).
+    // Reads the current row again from its table (used after a lock is taken); a row deleted
+    // meanwhile is reported gone.
     void refreshRow();
 
     const std::string& lastError() const { return lastError_; }
     size_t cachedRows() const { return rows_.size(); }  // rows held in memory now
+    size_t cachedBytes() const;                         // about what they take
+
+    // --- Reading forward through one query: the cursor's rows as the table holds them now, in the
+    // cursor's order, converted only as they are read. For reports and exports of any size. Only
+    // a cursor without pending changes and without a filter streams (canStream()); the cursor
+    // itself does not move.
+    class Stream {
+    public:
+        bool next();
+        const Value& value(int i) const;  // a field not read gives its empty value
+        ~Stream();
+
+    private:
+        friend class Cursor;
+        Stream(const Cursor& c, std::unique_ptr<RowStream> s, std::vector<int> column);
+        const Cursor& c_;
+        std::unique_ptr<RowStream> s_;
+        std::vector<int> column_;  // the query's column of each field, -1 when not read
+        mutable std::vector<Value> values_;
+        mutable std::vector<unsigned> seen_;
+        unsigned row_ = 0;
+    };
+    bool canStream() const { return pending_.empty() && !filter_; }
+    // Every field, or only the fields numbered (the query reads no others).
+    std::unique_ptr<Stream> stream() const;
+    std::unique_ptr<Stream> stream(const std::vector<int>& fields) const;
 
 private:
+    friend class DataSession;
     struct Row {
-        std::vector<Value> cur;
-        std::vector<Value> old;
+        int64_t id = 0;
+        std::vector<SqlValue>
+            key;  // the order fields as the table held them at the fetch, then the record number
+        std::vector<Value> cur, old;
         RowState state = RowState::Clean;
+        bool gone = false;  // deleted by another station
+        size_t bytes = 0;
     };
-    Cursor(Database& db, Kind k, const TableDef* def, const ViewDef* v, std::string alias, ParamSource* params);
+    // Rows written in a caller's transaction, settled into the buffer once it commits.
+    struct Staged {
+        std::vector<int64_t> ids;
+        std::vector<std::pair<int64_t, int64_t>> renames;  // new row -> record number given
+    };
+    Cursor(Database& db, Kind k, const TableDef* def, const ViewDef* v, std::string alias,
+           ParamSource* params);
 
-    size_t size() const { return ids_.size(); }
-    void load();                   // first page
-    void ensureAll();              // every record key
-    Row* rowAt(size_t pos);        // fetches rows on demand; nullptr when the row has gone
-    void fetchBatch(size_t pos);
-    bool leaveRow();               // the automatic commit of row buffering
-    bool moveTo(long long pos, int dir);  // honours the filter; dir is the search direction
-    bool passes(size_t pos);
-    std::string baseSql(const std::string& columns) const;
+    // The sequence: the window's stored rows, then (when the window reaches the last stored row)
+    // the new rows. pos_ indexes it; eof is one past its end.
+    size_t combined() const { return win_.size() + (winLast_ ? news_.size() : 0); }
+    int64_t idAt(size_t i) const { return i < win_.size() ? win_[i] : news_[i - win_.size()]; }
+    Row* rowAt(size_t i);
+    Row* current();
+    int64_t currentId() const;
+    bool hidden(const Row& r) const;
+    bool visible(size_t i);
+
+    // Loading and fetching.
+    void load();
     void buildWhere();
-    void markPending(int64_t id);
-    CommitResult commitIds(const std::vector<int64_t>& ids, bool force);
-    void writeRow(int64_t id, Row& r, bool force);
+    std::string orderBy(bool desc) const;
     std::vector<int> orderFields() const;
-    std::string orderBy() const;
+    // Rows of the cursor in its order (descending: from the far end), held as they come.
+    std::vector<int64_t> fetch(const std::string& extra, SqlParams params, bool desc, size_t limit,
+                               size_t offset = 0);
+    struct Beyond {
+        std::string tie, rest;  // the same key with later record numbers; the keys past it
+        SqlParams tieParams, restParams;
+    };
+    Beyond beyond(const std::vector<SqlValue>& bound, bool after, const std::string& also,
+                  const SqlParams& alsoParams) const;
+    // Rows past a key (after it, or before it), skipping `offset`, with a further condition.
+    std::vector<int64_t> fetchBeyond(const std::vector<SqlValue>& bound, bool after, size_t limit,
+                                     size_t offset = 0, const std::string& also = {},
+                                     const SqlParams& alsoParams = {});
+    int64_t count(const std::string& extra, const SqlParams& params, int64_t atMost);  // atMost < 0: all
+    int64_t countBeyond(const std::vector<SqlValue>& bound, bool after, int64_t atMost,
+                        const std::string& also = {}, const SqlParams& alsoParams = {});
+    int64_t storedCount();
+    int64_t topRecno();
+    Row* take(const RowReader& r);
+    std::unique_ptr<Row> readRow(const RowReader& r) const;
+    std::vector<SqlValue> keyOf(const std::vector<Value>& values, int64_t id) const;
+    int compareKeys(const std::vector<SqlValue>& a, const std::vector<SqlValue>& b) const;
+    size_t pageRows(bool grow);
+    void resetWindow(const std::vector<int64_t>& ids, bool first, bool last);
+    void toEnd();                       // past the end: the window reaches the last stored row
+    size_t extendBack(size_t anchor);   // a page after the window; returns the rows let go in front
+    size_t extendFront(size_t anchor);  // a page before the window; returns the rows put in front
+    void trimFront(size_t& anchor);
+    void trimBack(size_t anchor);
+    void forget(int64_t id);
+    void unplace(int64_t id);
+    void place(int64_t id, const std::vector<SqlValue>& key, bool isCurrent);
+    void reposition(int64_t id);
+    std::string hiddenIds(SqlParams& p, bool& fits) const;
+    std::optional<long long> windowOrdinal();
+
+    // Moving.
+    bool leaveRow();
+    bool forward(size_t from, long long steps);  // `steps` visible rows on from index `from`
+    bool backward(size_t from, long long steps);
+    bool jump(long long steps, bool ahead);  // the same, many rows at once
+    bool firstVisible();
+    bool passes(size_t i);
+
+    // Writing.
+    void markPending(int64_t id);
+    std::vector<int64_t> pendingIds(bool allRows) const;
+    CommitResult commitIds(const std::vector<int64_t>& ids, bool force);
+    CommitResult write(const std::vector<int64_t>& ids, bool force, Staged& out);
+    void settle(const Staged& s);
+    void writeRow(int64_t id, Row& r, bool force, Staged& out);
+    bool verify(int64_t id, const Row& r, bool force);
+    bool markGone(Row& r);
 
     Database& db_;
     Kind kind_;
@@ -166,18 +291,30 @@ private:
     Buffering buffering_ = Buffering::None;
 
     std::string where_;  // SQL condition of the view (with '?')
+    std::string head_;   // SELECT of every field of the rows of the cursor
+    std::string columns_;  // its list of columns
     std::vector<SqlValue> whereParams_;
     bool never_ = false;
     std::string tag_;
+    std::vector<int> order_;  // field indexes of the order
     std::function<bool(Cursor&)> filter_;
 
-    std::vector<int64_t> ids_;
-    bool complete_ = false;
-    std::unordered_map<int64_t, Row> rows_;
+    std::unordered_map<int64_t, std::unique_ptr<Row>> rows_;  // every row held
+    std::deque<int64_t> win_;                                 // stored rows, neighbours in the order
+    std::unordered_set<int64_t> inWin_;
+    size_t winBytes_ = 0;
+    std::vector<SqlValue> headKey_, tailKey_;  // where the next fetch before / after the window starts
+    bool winFirst_ = true;                     // the window starts at the first stored row
+    bool winLast_ = true;                      // ... and ends at the last one
+    std::optional<long long> winOrd_;          // stored rows before the window, when known
+    std::vector<int64_t> news_;                // new rows, in the order added
     std::set<int64_t> pending_;
-    long long pos_ = 0;  // -1 before the first row, size() past the last
+    size_t pos_ = 0;
+    bool bof_ = false;
     int64_t nextNew_ = -1;
+    size_t grow_ = 0;  // pages fetched in a row in one direction
     bool found_ = false;
+    bool walking_ = false, walkFailed_ = false;
     std::string lastError_;
     std::vector<Value> empty_;
 };

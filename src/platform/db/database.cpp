@@ -14,17 +14,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-const char* sqlType(FieldType t) {
-    switch (t) {
-        case FieldType::C: return "TEXT NOT NULL DEFAULT '' COLLATE CP950";
-        case FieldType::M: return "TEXT NOT NULL DEFAULT ''";
-        case FieldType::N: return "REAL NOT NULL DEFAULT 0";
-        case FieldType::I: return "INTEGER NOT NULL DEFAULT 0";
-        case FieldType::D: return "TEXT NOT NULL DEFAULT ''";
-    }
-    return "TEXT";
-}
-
 // The layer's own bookkeeping: what each database holds, written as the catalogue declares it, so
 // the structure comparison can see widths that SQLite does not keep.
 constexpr const char* kSchemaTable = "_hd_schema";
@@ -60,7 +49,12 @@ Value Database::fromSql(const SqlValue& v, const FieldDef& f) {
             if (auto d = std::get_if<double>(&v)) return Value(Decimal::fromDouble(*d).toString());
             return Value(std::string());
         case FieldType::N:
-            if (auto d = std::get_if<double>(&v)) return Value(Decimal::fromDouble(*d, f.decimals()));
+            if (auto d = std::get_if<double>(&v)) {
+                // Most stored numbers are whole (zero above all): no text round trip for those.
+                if (*d == std::trunc(*d) && std::fabs(*d) < 9.0e15)
+                    return Value(Decimal(static_cast<long long>(*d)));
+                return Value(Decimal::fromDouble(*d, f.decimals()));
+            }
             if (auto i = std::get_if<int64_t>(&v)) return Value(Decimal(static_cast<long long>(*i)));
             if (auto s = std::get_if<std::string>(&v)) {
                 auto p = Decimal::parse(*s);
@@ -73,12 +67,19 @@ Value Database::fromSql(const SqlValue& v, const FieldDef& f) {
             return Value(int64_t{0});
         case FieldType::D:
             if (auto s = std::get_if<std::string>(&v)) {
+                if (s->empty()) return Value(Date());
                 auto d = Date::fromIso(*s);
                 return Value(d ? *d : Date());
             }
             return Value(Date());
     }
     return Value();
+}
+
+Value Database::fromSql(SqlValue&& v, const FieldDef& f) {
+    if (auto s = std::get_if<std::string>(&v); s && (f.type() == FieldType::C || f.type() == FieldType::M))
+        return Value(std::move(*s));
+    return fromSql(static_cast<const SqlValue&>(v), f);
 }
 
 Database::Database(std::string path, const Catalogue& c) : path_(std::move(path)), catalogue_(c) {}
@@ -183,25 +184,8 @@ std::string Database::viewSchemaText(const ViewDef& v) const {
 }
 
 void Database::createTable(const TableDef& t) {
-    const std::string q = quote(t.name);
-    engine_->exec("DROP TABLE IF EXISTS " + q);
-    std::string sql = "CREATE TABLE " + q + " (\"_recno\" INTEGER PRIMARY KEY, \"_del\" INTEGER NOT NULL DEFAULT 0";
-    for (const auto& f : t.fields) sql += ", " + quote(f.name) + " " + sqlType(f.type());
-    engine_->exec(sql + ")");
-    for (const auto& g : t.tags) {
-        std::string cols;
-        for (const auto& p : g.parts) cols += (cols.empty() ? "" : ", ") + quote(p.field);
-        std::string idx = "CREATE " + std::string(g.candidate ? "UNIQUE " : "") + "INDEX " +
-                          quote(t.name + "__" + g.name) + " ON " + q + " (" + cols + ")";
-        if (g.forNotDeleted) idx += " WHERE \"_del\" = 0";
-        engine_->exec(idx);
-    }
-    for (size_t k = 0; k < t.uniqueKeys.size(); ++k) {
-        std::string cols;
-        for (const auto& f : t.uniqueKeys[k]) cols += (cols.empty() ? "" : ", ") + quote(f);
-        engine_->exec("CREATE UNIQUE INDEX " + quote(t.name + "__uk" + std::to_string(k + 1)) + " ON " + q + " (" +
-                      cols + ") WHERE \"_del\" = 0");
-    }
+    forgetStatements(t.name);
+    engine_->createTable(t, false);
 }
 
 void Database::createDatabase(Dbc d, const std::function<void(const std::string&)>& progress) {
@@ -350,16 +334,18 @@ RestoreResult Database::copyRows(Engine& from, const std::string& fromTable, con
                            res.asideTable = t.name + "__REPEAT";
                            for (int n = 2; engine_->hasTable(res.asideTable); ++n)
                                res.asideTable = t.name + "__REPEAT" + std::to_string(n);
-                           std::string sql = "CREATE TABLE " + quote(res.asideTable) +
-                                             " (\"_recno\" INTEGER NOT NULL, \"_del\" INTEGER NOT NULL DEFAULT 0,"
-                                             " \"_reason\" TEXT NOT NULL DEFAULT ''";
+                           // The table aside is made by the engine like any other (no tags).
+                           TableDef aside;
+                           aside.name = res.asideTable;
+                           aside.dbc = t.dbc;
+                           aside.fields.push_back({"_reason", M()});
                            std::string an = "\"_recno\", \"_del\", \"_reason\"", am = "?, ?, ?";
                            for (const FieldDef* f : common) {
-                               sql += ", " + quote(f->name) + " " + sqlType(f->type());
+                               aside.fields.push_back(*f);
                                an += ", " + quote(f->name);
                                am += ", ?";
                            }
-                           engine_->exec(sql + ")");
+                           engine_->createTable(aside, false, false);
                            asideInsert = "INSERT INTO " + quote(res.asideTable) + " (" + an + ") VALUES (" + am + ")";
                        }
                        // "UNIQUE constraint failed: INP.tradeno [...]" says "repeated key: tradeno".
@@ -494,7 +480,8 @@ const TableDef* Database::tableDef(const std::string& name) const {
     return it == work_.end() ? nullptr : it->second.get();
 }
 
-const TableDef& Database::createWorkTable(const std::string& name, std::vector<FieldDef> fields) {
+const TableDef& Database::createWorkTable(const std::string& name, std::vector<FieldDef> fields,
+                                          bool counted) {
     TableDef t;
     t.name = upper(name);
     t.dbc = Dbc::Free;
@@ -504,17 +491,14 @@ const TableDef& Database::createWorkTable(const std::string& name, std::vector<F
         for (char c : f.name) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         f.name = l;
     }
-    if (catalogue_.table(t.name)) throw DbError(DbError::Kind::Generic, t.name + " is a table of the databases");
-    const std::string q = quote(t.name);
-    engine_->exec("DROP TABLE IF EXISTS temp." + q);
-    std::string sql = "CREATE TEMP TABLE " + q + " (\"_recno\" INTEGER PRIMARY KEY, \"_del\" INTEGER NOT NULL DEFAULT 0";
+    if (catalogue_.table(t.name))
+        throw DbError(DbError::Kind::Generic, t.name + " is a table of the databases");
     std::set<std::string> seen;
-    for (const auto& f : t.fields) {
+    for (const auto& f : t.fields)
         if (f.name.empty() || !seen.insert(f.name).second)
             throw DbError(DbError::Kind::Generic, "bad or repeated column name in work table " + t.name);
-        sql += ", " + quote(f.name) + " " + sqlType(f.type());
-    }
-    engine_->exec(sql + ")");
+    forgetStatements(t.name);
+    engine_->createTable(t, true, counted);
     // A new definition: cursors still open on the old table keep theirs.
     auto def = std::make_shared<const TableDef>(std::move(t));
     work_[def->name] = def;
@@ -529,7 +513,8 @@ const TableDef& Database::createWorkTable(const std::string& name, std::vector<F
 bool Database::dropWorkTable(const std::string& name) {
     auto it = work_.find(upper(name));
     if (it == work_.end()) return false;
-    engine_->exec("DROP TABLE IF EXISTS temp." + quote(it->first));
+    forgetStatements(it->first);
+    engine_->dropTable(it->first, true);
     work_.erase(it);
     return true;
 }
@@ -545,6 +530,67 @@ std::vector<Database::ColumnInfo> Database::columnsOf(const std::string& sql) {
     std::vector<ColumnInfo> out;
     for (const auto& c : engine_->columns(sql)) out.push_back({c.name, c.originTable, c.originColumn});
     return out;
+}
+
+int64_t Database::execute(const Sql& sql, const SqlParams& params) {
+    return engine_->exec(sql.text(), params);
+}
+
+void Database::query(const Sql& sql, const SqlParams& params,
+                     const std::function<bool(const RowReader&)>& onRow) {
+    engine_->query(sql.text(), params, onRow);
+}
+
+Statement& Database::statement(const std::string& key, const std::function<std::string()>& sql) {
+    auto it = statements_.find(key);
+    if (it != statements_.end()) return *it->second;
+    return *statements_.emplace(key, engine_->prepare(sql())).first->second;
+}
+
+void Database::forgetStatements(const std::string& table) {
+    const std::string head = upper(table) + "|";
+    for (auto it = statements_.begin(); it != statements_.end();)
+        it = it->first.compare(0, head.size(), head) == 0 ? statements_.erase(it) : std::next(it);
+}
+
+int64_t Database::addTo(const std::string& table, const std::vector<std::pair<std::string, Value>>& match,
+                        const std::vector<std::pair<std::string, Decimal>>& amounts) {
+    const TableDef* t = tableDef(table);
+    if (!t) throw DbError(DbError::Kind::Generic, "no table " + table);
+    if (amounts.empty()) return 0;
+    std::string key = t->name + "|add";
+    SqlParams p;
+    std::vector<const FieldDef*> set, where;
+    for (const auto& [name, amount] : amounts) {
+        const FieldDef* f = t->field(name);
+        if (!f || (f->type() != FieldType::N && f->type() != FieldType::I))
+            throw DbError(DbError::Kind::Generic, t->name + " has no number field " + name);
+        set.push_back(f);
+        key += " " + f->name;
+        p.push_back(f->type() == FieldType::I ? SqlValue(static_cast<int64_t>(amount.round(0).toInt()))
+                                              : SqlValue(amount.round(f->decimals()).toDouble()));
+    }
+    key += " |";
+    for (const auto& [name, v] : match) {
+        const FieldDef* f = t->field(name);
+        if (!f) throw DbError(DbError::Kind::Generic, t->name + " has no field " + name);
+        where.push_back(f);
+        key += " " + f->name;
+        p.push_back(toSql(v.fitted(*f), f->type()));
+    }
+    Statement& st = statement(key, [&] {
+        std::string sql = "UPDATE " + quote(t->name) + " SET ";
+        for (size_t i = 0; i < set.size(); ++i) {
+            const std::string col = quote(set[i]->name);
+            sql += (i ? ", " : "") + col + " = " +
+                   (set[i]->type() == FieldType::I ? col + " + ?"
+                                                   : engine_->plusRounded(col, set[i]->decimals()));
+        }
+        sql += " WHERE \"_del\" = 0";
+        for (const FieldDef* f : where) sql += " AND " + quote(f->name) + " = ?";
+        return sql;
+    });
+    return st.run(p);
 }
 
 std::optional<Holder> Database::takeFile() { return uses_->acquireExclusive(""); }

@@ -5,14 +5,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/catalogue.h"
 #include "platform/db/engine.h"
+#include "platform/db/sql.h"
 #include "platform/db/table_use.h"
 #include "platform/db/value.h"
 
 namespace hd::db {
+
+class Cursor;
+class DataSession;
 
 // What a restore by field name did with the rows of one table.
 struct RestoreResult {
@@ -41,10 +46,25 @@ public:
     static std::unique_ptr<Database> open(const std::string& path, const Catalogue& catalogue);
     ~Database();
 
-    Engine& engine() { return *engine_; }
     const Catalogue& catalogue() const { return catalogue_; }
     const std::string& path() const { return path_; }
     TableUse& uses() { return *uses_; }
+
+    // --- Statements of the program's own (SQL text from literals and catalogue names only).
+    int64_t execute(const Sql& sql, const SqlParams& params = {});
+    int64_t execute(SqlLiteral sql, const SqlParams& params = {}) { return execute(Sql(sql), params); }
+    // Reads rows; the callback returns false to stop. Reads take no lock and never wait on writers.
+    void query(const Sql& sql, const SqlParams& params, const std::function<bool(const RowReader&)>& onRow);
+    void query(SqlLiteral sql, const SqlParams& params, const std::function<bool(const RowReader&)>& onRow) {
+        query(Sql(sql), params, onRow);
+    }
+    bool hasTable(const std::string& name) { return engine_->hasTable(name); }
+    // Adds amounts to number fields of the live rows whose fields equal `match` (stock, points,
+    // balances), in one keyed UPDATE inside the caller's transaction: each field becomes itself
+    // plus the amount, rounded to its decimals, whatever other stations wrote before. Returns the
+    // rows changed. Throws DbError for a table or field the catalogue does not have.
+    int64_t addTo(const std::string& table, const std::vector<std::pair<std::string, Value>>& match,
+                  const std::vector<std::pair<std::string, Decimal>>& amounts);
 
     // --- Transactions. Nested calls become savepoints. begin() waits for the write lock; while
     // another process keeps it, the lock-wait handler is asked whether to keep trying. begin()
@@ -93,7 +113,9 @@ public:
     // Definition of a table: a catalogue table, or a work table made in this connection.
     const TableDef* tableDef(const std::string& name) const;
     // Work tables live in this connection only (SQLite TEMP) and go when dropped or closed.
-    const TableDef& createWorkTable(const std::string& name, std::vector<FieldDef> fields);
+    const TableDef& createWorkTable(const std::string& name, std::vector<FieldDef> fields) {
+        return createWorkTable(name, std::move(fields), true);
+    }
     bool dropWorkTable(const std::string& name);
     bool isWorkTable(const std::string& name) const;
     // The definition of a work table, shared: a cursor on it keeps it while the table is made anew.
@@ -121,10 +143,21 @@ public:
     // Value conversions between the engine and field values.
     static SqlValue toSql(const Value& v, FieldType t);
     static Value fromSql(const SqlValue& v, const FieldDef& f);
+    static Value fromSql(SqlValue&& v, const FieldDef& f);  // texts are moved, not copied
     static std::string quote(const std::string& ident);  // "ident", for names from the catalogue
 
 private:
+    friend class Cursor;
+    friend class DataSession;
+    friend struct TestAccess;  // tests look at the engine itself (tests/support/test_access.h)
     Database(std::string path, const Catalogue& c);
+    Engine& engine() { return *engine_; }
+    // A statement kept prepared under `key` (a table and the shape of the work), made by `sql`
+    // the first time.
+    Statement& statement(const std::string& key, const std::function<std::string()>& sql);
+    void forgetStatements(const std::string& table);
+    // A work table filled in bulk is made uncounted; its count starts when it is first asked.
+    const TableDef& createWorkTable(const std::string& name, std::vector<FieldDef> fields, bool counted);
     void createTable(const TableDef& t);
     void recordTable(const TableDef& t, int64_t seq);  // what the file holds, as declared
     void inWrite(const std::function<void()>& work);   // one write transaction, rolled back on throw
@@ -145,7 +178,8 @@ private:
         std::function<void()> fn;
     };
     std::vector<Undo> undo_;
-    std::map<std::string, std::shared_ptr<const TableDef>> work_;  // upper-case name -> definition
+    std::map<std::string, std::shared_ptr<const TableDef>> work_;   // upper-case name -> definition
+    std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;  // "TABLE|shape" -> statement
 };
 
 }  // namespace hd::db

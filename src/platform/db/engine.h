@@ -1,15 +1,19 @@
 #pragma once
 // The seam between the data layer and the SQL engine. Everything above speaks in SQL that both
-// SQLite and PostgreSQL accept, with bound parameters only; what is SQLite's own lives behind this
-// interface (sqlite_engine.cpp).
+// SQLite and PostgreSQL accept, with bound parameters only; what is the engine's own lives behind
+// this interface (sqlite_engine.cpp): how a table of the layer is made (its record number, the
+// code page 950 order of its texts, its live-row count), work tables, statements kept prepared.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/db/catalogue.h"
 
 namespace hd::db {
 
@@ -23,7 +27,7 @@ struct DbError : std::runtime_error {
     DbError(Kind k, const std::string& what) : std::runtime_error(what), kind(k) {}
 };
 
-// One row while a query steps; valid only during the callback.
+// One row while a query steps; valid only during the callback (or until the stream moves on).
 class RowReader {
 public:
     virtual ~RowReader() = default;
@@ -39,6 +43,23 @@ public:
     virtual std::string originColumn(int i) const = 0;
 };
 
+// A statement prepared once and run again with new parameters.
+class Statement {
+public:
+    virtual ~Statement() = default;
+    virtual int64_t run(const SqlParams& params) = 0;     // the rows changed
+    virtual int64_t insert(const SqlParams& params) = 0;  // an INSERT: the new row's record number
+    virtual void each(const SqlParams& params, const std::function<bool(const RowReader&)>& onRow) = 0;
+};
+
+// The rows of one query, read forward as they come (a report, a query into a work table).
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    virtual bool next() = 0;  // to the next row; false past the last
+    virtual const RowReader& row() const = 0;
+};
+
 class Engine {
 public:
     virtual ~Engine() = default;
@@ -47,7 +68,8 @@ public:
     // Runs a query; the callback returns false to stop early.
     virtual void query(const std::string& sql, const SqlParams& params,
                        const std::function<bool(const RowReader&)>& onRow) = 0;
-    virtual int64_t lastInsertId() = 0;
+    virtual std::unique_ptr<Statement> prepare(const std::string& sql) = 0;
+    virtual std::unique_ptr<RowStream> stream(const std::string& sql, const SqlParams& params) = 0;
     struct Column {
         std::string name, originTable, originColumn;
     };
@@ -55,8 +77,10 @@ public:
     virtual std::vector<Column> columns(const std::string& sql) = 0;
 
     // Transactions. beginWrite takes the write lock at once, waiting up to the busy timeout; it
-    // throws DbError::Busy when another process keeps it longer.
+    // throws DbError::Busy when another process keeps it longer. beginRead reads one consistent
+    // state of the file and writes work tables only; it never waits on a writer.
     virtual void beginWrite() = 0;
+    virtual void beginRead() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual void savepoint(const std::string& name) = 0;
@@ -67,6 +91,22 @@ public:
     // From now on every write of this connection is refused (a damaged file is left as it is).
     virtual void setQueryOnly() = 0;
 
+    // Tables of the layer. Each has the record number "_recno", given by the engine when a row is
+    // inserted and never given again while the row exists, and the mark "_del" (deleted) before its
+    // fields; every field is NOT NULL with the empty value of its type, and text fields (C) sort and
+    // compare in code page 950 byte order. Work tables live in this connection only.
+    // Makes the table anew (rows and all), with an index for each tag and unique key. A counted
+    // table keeps its live-row count with every write; a work table filled in bulk is made
+    // uncounted and counted once it is full (liveRows does that).
+    virtual void createTable(const TableDef& t, bool work, bool counted = true) = 0;
+    virtual void dropTable(const std::string& name, bool work) = 0;
+    // Rows not marked deleted, from the count kept in the same transaction as the table's writes.
+    // A table made before counts were kept starts keeping them here; nullopt when that cannot be
+    // done now (another process holds the write lock), so the caller counts the rows itself.
+    virtual std::optional<int64_t> liveRows(const std::string& table, bool work) = 0;
+    // SQL for "the column plus a bound amount, rounded to `decimals`", for a keyed UPDATE.
+    virtual std::string plusRounded(const std::string& quotedColumn, int decimals) const = 0;
+
     // Structure.
     virtual bool hasTable(const std::string& name, bool temp = false) = 0;
     virtual std::vector<std::string> tableColumns(const std::string& name) = 0;
@@ -75,7 +115,7 @@ public:
     // Maintenance.
     virtual void vacuum() = 0;
     virtual void reindex() = 0;
-    virtual std::string integrityCheck() = 0;  // "ok" when sound
+    virtual std::string integrityCheck() = 0;            // "ok" when sound
     virtual void backupTo(const std::string& path) = 0;  // consistent copy while others work
     virtual std::string path() const = 0;
 };

@@ -22,16 +22,28 @@ std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
+
 }  // namespace
 
 DataSession::DataSession(Database& db) : db_(db) {}
 
-DataSession::~DataSession() { closeAll(); }
+DataSession::~DataSession() {
+    try {
+        closeAll();
+    } catch (...) {
+    }
+}
 
-std::string DataSession::key(const std::string& alias) { return lower(alias); }
+std::string DataSession::key(const std::string& alias) {
+    return lower(alias);
+}
 
-void DataSession::setVariable(const std::string& name, const Value& v) { vars_[lower(name)] = v; }
-void DataSession::clearVariable(const std::string& name) { vars_.erase(lower(name)); }
+void DataSession::setVariable(const std::string& name, const Value& v) {
+    vars_[lower(name)] = v;
+}
+void DataSession::clearVariable(const std::string& name) {
+    vars_.erase(lower(name));
+}
 
 std::optional<Value> DataSession::param(const std::string& name) {
     std::string n = lower(name);
@@ -46,7 +58,8 @@ std::optional<Value> DataSession::param(const std::string& name) {
             if (!f) return std::nullopt;
             RowState st = m->rowState();
             if (m->eof() || st == RowState::Added || st == RowState::AddedDeleted)
-                return f->type() == FieldType::C ? Value(cp950::pad("", f->width())) : Value::empty(f->type());
+                return f->type() == FieldType::C ? Value(cp950::pad("", f->width()))
+                                                 : Value::empty(f->type());
             return Value(m->padded(field));
         }
         return std::nullopt;
@@ -56,7 +69,8 @@ std::optional<Value> DataSession::param(const std::string& name) {
     return std::nullopt;
 }
 
-Cursor& DataSession::put(const std::string& alias, std::shared_ptr<Cursor> c, std::string exclusive, bool owns) {
+Cursor& DataSession::put(const std::string& alias, std::shared_ptr<Cursor> c, std::string exclusive,
+                         bool owns) {
     std::string k = key(alias);
     open_[k] = Entry{std::move(c), std::move(exclusive), owns};
     selected_ = k;
@@ -89,106 +103,108 @@ Cursor& DataSession::useExclusive(const std::string& table, const std::string& a
 Cursor& DataSession::query(const Sql& sql, const SqlParams& params, const std::string& alias,
                            const std::vector<FieldDef>& hints) {
     close(alias);
-    // Read the result first: its columns decide the work table's fields.
-    std::vector<FieldDef> fields;
-    std::vector<std::vector<SqlValue>> rows;
-    std::vector<bool> typed;
-    db_.engine().query(sql.text(), params, [&](const RowReader& r) {
-        if (fields.empty()) {
-            for (int i = 0; i < r.columnCount(); ++i) {
-                std::string name = lower(r.columnName(i));
-                auto dot = name.rfind('.');
-                if (dot != std::string::npos) name = name.substr(dot + 1);
-                if (name.empty() || name[0] == '_') name = "exp_" + std::to_string(i + 1);
-                for (auto& f : fields)
-                    if (f.name == name) name += "_" + std::to_string(i + 1);
-                FieldDef f{name, C(1)};
-                bool known = false;
-                for (const auto& h : hints)
-                    if (lower(h.name) == name) {
-                        f.kind = h.kind;
-                        known = true;
-                    }
-                if (!known) {
-                    if (const TableDef* t = db_.tableDef(r.originTable(i)))
-                        if (const FieldDef* of = t->field(r.originColumn(i))) {
-                            f.kind = of->kind;
-                            known = true;
-                        }
-                }
-                fields.push_back(f);
-                typed.push_back(known);
-            }
-        }
-        std::vector<SqlValue> row;
-        for (int i = 0; i < r.columnCount(); ++i) row.push_back(r.value(i));
-        rows.push_back(std::move(row));
-        return true;
-    });
-    if (fields.empty()) {
-        // No rows: the columns still come from the statement.
+    Engine& e = db_.engine();
+    // The rows are read in a read transaction: one state of the file, and no wait on a station
+    // that is saving. Both passes below see the same rows.
+    const bool own = db_.depth() == 0;
+    std::string table;
+    if (own) e.beginRead();
+    try {
+        // The columns decide the work table's fields: a field's own type, a hint, or for a computed
+        // column what its values are (a first pass reads those columns only).
+        std::vector<FieldDef> fields;
+        std::vector<bool> typed, asStored;  // asStored: a field's own value, already as its type keeps it
         int i = 0;
-        for (const auto& col : db_.columnsOf(sql.text())) {
+        for (const auto& col : e.columns(sql.text())) {
             std::string name = lower(col.name);
             auto dot = name.rfind('.');
             if (dot != std::string::npos) name = name.substr(dot + 1);
             if (name.empty() || name[0] == '_') name = "exp_" + std::to_string(i + 1);
+            for (auto& f : fields)
+                if (f.name == name) name += "_" + std::to_string(i + 1);
             FieldDef f{name, C(1)};
-            bool known = false;
+            bool known = false, stored = false;
             for (const auto& h : hints)
                 if (lower(h.name) == name) f.kind = h.kind, known = true;
             if (!known)
                 if (const TableDef* t = db_.tableDef(col.originTable))
-                    if (const FieldDef* of = t->field(col.originColumn)) f.kind = of->kind, known = true;
+                    if (const FieldDef* of = t->field(col.originColumn)) {
+                        f.kind = of->kind;
+                        known = true;
+                        stored = true;
+                    }
             fields.push_back(f);
             typed.push_back(known);
+            asStored.push_back(stored);
             ++i;
         }
-    }
-    // Computed columns: type from the values seen.
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (typed[i]) continue;
-        bool real = false, integer = false;
-        int width = 1;
-        for (const auto& row : rows) {
-            if (std::holds_alternative<double>(row[i])) real = true;
-            else if (std::holds_alternative<int64_t>(row[i])) integer = true;
-            else if (auto s = std::get_if<std::string>(&row[i])) width = std::max(width, cp950::width(*s));
-        }
-        if (real) fields[i].kind = N(20, 5);
-        else if (integer) fields[i].kind = N(20, 0);
-        else fields[i].kind = width > 254 ? M() : C(width);
-    }
-    if (fields.empty()) fields.push_back(FieldDef{"exp_1", C(1)});
-    const TableDef& def = db_.createWorkTable(alias, fields);
-    std::string cols, marks;
-    for (size_t i = 0; i < def.fields.size(); ++i) {
-        cols += (i ? ", " : "") + Database::quote(def.fields[i].name);
-        marks += i ? ", ?" : "?";
-    }
-    const std::string insert = "INSERT INTO temp." + Database::quote(def.name) + " (" + cols + ") VALUES (" + marks + ")";
-    bool own = db_.depth() == 0;
-    if (own && !db_.begin()) throw DbError(DbError::Kind::Busy, "the data file is locked");
-    try {
-        for (const auto& row : rows) {
-            SqlParams p;
-            for (size_t i = 0; i < def.fields.size(); ++i) {
-                Value v = Database::fromSql(row[i], def.fields[i]);
-                p.push_back(Database::toSql(v, def.fields[i].type()));
+        if (std::find(typed.begin(), typed.end(), false) != typed.end()) {
+            std::vector<bool> real(fields.size()), integer(fields.size());
+            std::vector<int> width(fields.size(), 1);
+            auto rows = e.stream(sql.text(), params);
+            while (rows->next()) {
+                const RowReader& r = rows->row();
+                for (size_t k = 0; k < fields.size(); ++k) {
+                    if (typed[k]) continue;
+                    SqlValue v = r.value(static_cast<int>(k));
+                    if (std::holds_alternative<double>(v))
+                        real[k] = true;
+                    else if (std::holds_alternative<int64_t>(v))
+                        integer[k] = true;
+                    else if (auto s = std::get_if<std::string>(&v))
+                        width[k] = std::max(width[k], cp950::width(*s));
+                }
             }
-            db_.engine().exec(insert, p);
+            for (size_t k = 0; k < fields.size(); ++k) {
+                if (typed[k]) continue;
+                if (real[k])
+                    fields[k].kind = N(20, 5);
+                else if (integer[k])
+                    fields[k].kind = N(20, 0);
+                else
+                    fields[k].kind = width[k] > 254 ? M() : C(width[k]);
+            }
         }
-        if (own) db_.commit();
+        const bool none = fields.empty();
+        if (none) fields.push_back(FieldDef{"exp_1", C(1)});
+        const TableDef& def = db_.createWorkTable(alias, fields, false);
+        table = def.name;
+        if (!none) {
+            std::string cols, marks;
+            for (size_t k = 0; k < def.fields.size(); ++k) {
+                cols += (k ? ", " : "") + Database::quote(def.fields[k].name);
+                marks += k ? ", ?" : "?";
+            }
+            auto insert = e.prepare("INSERT INTO " + Database::quote(def.name) + " (" + cols + ") VALUES (" +
+                                    marks + ")");
+            auto rows = e.stream(sql.text(), params);
+            SqlParams p(def.fields.size());
+            while (rows->next()) {
+                const RowReader& r = rows->row();
+                for (size_t k = 0; k < def.fields.size(); ++k) {
+                    SqlValue v = r.value(static_cast<int>(k));
+                    p[k] = asStored[k] && v.index() != 0
+                               ? std::move(v)
+                               : Database::toSql(Database::fromSql(v, def.fields[k]), def.fields[k].type());
+                }
+                insert->run(p);
+            }
+        }
+        if (own) e.commit();
     } catch (...) {
-        if (own) db_.rollback();
+        if (own) e.rollback();
         throw;
     }
-    return put(alias, Cursor::openTable(db_, def.name, key(alias)), {}, true);
+    return put(alias, Cursor::openTable(db_, table, key(alias)), {}, true);
 }
 
-int64_t DataSession::execute(const Sql& sql, const SqlParams& params) { return db_.engine().exec(sql.text(), params); }
+int64_t DataSession::execute(const Sql& sql, const SqlParams& params) {
+    return db_.execute(sql, params);
+}
 
-bool DataSession::used(const std::string& alias) const { return open_.count(key(alias)) > 0; }
+bool DataSession::used(const std::string& alias) const {
+    return open_.count(key(alias)) > 0;
+}
 
 Cursor* DataSession::cursor(const std::string& alias) {
     auto it = open_.find(key(alias));
@@ -203,6 +219,14 @@ Cursor& DataSession::at(const std::string& alias) {
 void DataSession::close(const std::string& alias) {
     auto it = open_.find(key(alias));
     if (it == open_.end()) return;
+    // Typed changes are never dropped by closing: the caller saves or reverts them first.
+    if (it->second.cursor->holdsUnsaved())
+        throw DbError(DbError::Kind::Generic, alias + " holds changes that were not saved");
+    drop(it);
+}
+
+void DataSession::drop(std::map<std::string, Entry>::iterator it) {
+    const std::string k = it->first;
     std::string excl = it->second.exclusive;
     std::string table = it->second.cursor->tableName();
     bool queryResult = it->second.ownsTable;
@@ -210,16 +234,27 @@ void DataSession::close(const std::string& alias) {
     if (!excl.empty()) db_.uses().releaseExclusive(excl);
     // A query's cursor goes with its work table; work tables made by name stay until dropped.
     if (queryResult) db_.dropWorkTable(table);
-    if (selected_ == key(alias)) selected_.clear();
+    if (selected_ == k) selected_.clear();
 }
 
-void DataSession::closeAll() {
-    std::vector<std::string> names;
-    for (auto& [k, e] : open_) names.push_back(k);
-    for (auto& n : names) close(n);
+std::vector<std::string> DataSession::closeAll() {
+    // The session ends: every cursor goes. Changes no one saved are reverted, and named, so the
+    // caller can tell that they were lost.
+    std::vector<std::string> lost;
+    while (!open_.empty()) {
+        auto it = open_.begin();
+        if (it->second.cursor->holdsUnsaved()) {
+            lost.push_back(it->first);
+            it->second.cursor->revert(true);
+        }
+        drop(it);
+    }
+    return lost;
 }
 
-void DataSession::select(const std::string& alias) { selected_ = key(alias); }
+void DataSession::select(const std::string& alias) {
+    selected_ = key(alias);
+}
 
 std::vector<std::string> DataSession::aliases() const {
     std::vector<std::string> out;
@@ -228,32 +263,48 @@ std::vector<std::string> DataSession::aliases() const {
 }
 
 std::vector<CommitResult> DataSession::saveTogether(const std::vector<Cursor*>& cursors, bool force,
-                                                    const std::vector<bool>& allRows) {
+                                                    const std::vector<bool>& allRows,
+                                                    const std::function<void()>& also) {
     std::vector<CommitResult> results(cursors.size());
+    const bool nested = db_.depth() > 0;
     if (!db_.begin()) {
         for (auto& r : results) r = {false, "locked"};
         return results;
     }
+    // On its own the save is one transaction that stands or goes as a whole: the cursors write
+    // their rows into it without savepoints of their own and take the result into their buffers
+    // only once it is committed. Inside a caller's transaction each commit keeps its own undo.
+    std::vector<Cursor::Staged> staged(cursors.size());
     bool ok = true;
-    for (size_t i = 0; i < cursors.size(); ++i) {
+    for (size_t i = 0; i < cursors.size() && ok; ++i) {
         bool all = i < allRows.size() ? allRows[i] : true;
-        results[i] = cursors[i]->commit(all, force);
+        Cursor& c = *cursors[i];
+        if (nested || c.readOnly()) {
+            results[i] = c.commit(all, force);
+        } else {
+            std::vector<int64_t> ids = c.pendingIds(all);
+            if (!ids.empty()) results[i] = c.write(ids, force, staged[i]);
+        }
         if (!results[i].ok) {
             ok = false;
             for (size_t j = i + 1; j < cursors.size(); ++j) results[j].attempted = false;
-            break;
         }
     }
-    if (ok) {
-        try {
-            db_.commit();
-        } catch (const DbError& e) {
-            db_.rollback();
-            for (auto& r : results) r = {false, e.what()};
-        }
-    } else {
-        db_.rollback();  // the cursors' own undo puts their buffers back
+    if (!ok) {
+        db_.rollback();  // nothing of the save stays; every buffer is as it was
+        return results;
     }
+    try {
+        if (also) also();
+        db_.commit();
+    } catch (const std::exception& e) {
+        db_.rollback();
+        for (auto& r : results) r = {false, e.what()};
+        return results;
+    }
+    if (!nested)
+        for (size_t i = 0; i < cursors.size(); ++i)
+            if (!cursors[i]->readOnly() && !staged[i].ids.empty()) cursors[i]->settle(staged[i]);
     return results;
 }
 
@@ -281,20 +332,20 @@ long long DataSession::copyToCsv(const std::string& alias, const std::string& pa
     for (size_t i = 0; i < d.fields.size(); ++i) out << (i ? "," : "") << enc(field(d.fields[i].name));
     out << "\r\n";
     long long n = 0;
-    c.goTop();
-    while (!c.eof()) {
+    const bool walked = c.scan([&](Cursor& row) {
         for (size_t i = 0; i < d.fields.size(); ++i) {
             const FieldDef& f = d.fields[i];
-            const Value& v = c.value(static_cast<int>(i));
-            std::string s = f.type() == FieldType::N ? v.number().toString(f.decimals())
+            const Value& v = row.value(static_cast<int>(i));
+            std::string s = f.type() == FieldType::N   ? v.number().toString(f.decimals())
                             : f.type() == FieldType::D ? v.date().toIso()
                                                        : std::string(cp950::rtrim(v.text()));
             out << (i ? "," : "") << enc(field(s));
         }
         out << "\r\n";
         ++n;
-        c.skip(1);
-    }
+        return true;
+    });
+    if (!walked) throw DbError(DbError::Kind::Generic, alias + ": " + c.lastError());
     out.close();
     if (!out) throw DbError(DbError::Kind::Io, "cannot write " + path);
     return n;

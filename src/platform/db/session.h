@@ -47,15 +47,21 @@ public:
                   const std::vector<FieldDef>& hints = {}) {
         return query(Sql(sql), params, alias, hints);
     }
-    // Runs a statement that changes rows; returns how many.
+    // Runs a statement that changes rows; returns how many. The query above fills its work table
+    // in a read transaction of its own (outside a caller's transaction): it never waits on a
+    // station that is saving, and streams, so no result is held in memory whole.
     int64_t execute(const Sql& sql, const SqlParams& params = {});
     int64_t execute(SqlLiteral sql, const SqlParams& params = {}) { return execute(Sql(sql), params); }
 
     bool used(const std::string& alias) const;
     Cursor* cursor(const std::string& alias);
     Cursor& at(const std::string& alias);  // throws when not open
+    // Closes an alias. A cursor holding changes that were not saved is not closed: DbError, and
+    // the changes stay for the caller to save or revert (so do use() and query() on that alias).
     void close(const std::string& alias);
-    void closeAll();
+    // Closes every alias, as the end of the session does: changes no one saved are reverted, and
+    // the aliases that held them are returned.
+    std::vector<std::string> closeAll();
     void select(const std::string& alias);
     const std::string& selected() const { return selected_; }
     Cursor* current() { return cursor(selected_); }
@@ -63,25 +69,31 @@ public:
 
     // Commits several cursors in one transaction, each all rows (or its current row where `allRows`
     // says false). Either every commit stands or none does; a refused save leaves every buffer as
-    // it was. Returns one result per cursor.
+    // it was. `also` runs in the same transaction after the commits (the keyed adds of stock,
+    // points and balances: Database::addTo); when it throws, the save is refused with its message.
+    // Returns one result per cursor.
     std::vector<CommitResult> saveTogether(const std::vector<Cursor*>& cursors, bool force,
-                                           const std::vector<bool>& allRows = {});
+                                           const std::vector<bool>& allRows = {},
+                                           const std::function<void()>& also = {});
 
     // A table or work table name, quoted, for SQL text; throws std::invalid_argument otherwise.
     Sql ident(const std::string& table) const;
 
     // Writes the rows of a cursor to a comma-separated file with a heading line of field names,
-    // in code page 950 when `cp950Bytes`, else UTF-8. Returns the rows written.
+    // in code page 950 when `cp950Bytes`, else UTF-8. Returns the rows written; throws DbError
+    // when the walk is refused (the row-buffered commit of a row it leaves fails).
     long long copyToCsv(const std::string& alias, const std::string& path, bool cp950Bytes = true);
 
 private:
     struct Entry {
         std::shared_ptr<Cursor> cursor;
-        std::string exclusive;  // table claimed exclusively for this alias
+        std::string exclusive;   // table claimed exclusively for this alias
         bool ownsTable = false;  // a query's cursor: its work table goes with it
     };
     static std::string key(const std::string& alias);
-    Cursor& put(const std::string& alias, std::shared_ptr<Cursor> c, std::string exclusive = {}, bool owns = false);
+    void drop(std::map<std::string, Entry>::iterator it);
+    Cursor& put(const std::string& alias, std::shared_ptr<Cursor> c, std::string exclusive = {},
+                bool owns = false);
 
     Database& db_;
     PropertyReader props_;

@@ -37,6 +37,7 @@ public:
 
 private:
     friend class DataSession;
+    friend struct TestAccess;  // tests write SQL text of their own (tests/support/test_access.h)
     static Sql trusted(std::string s) {
         Sql q("");
         q.text_ = std::move(s);

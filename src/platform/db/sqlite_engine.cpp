@@ -6,6 +6,7 @@
 #include <list>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/db/engine.h"
 #include "platform/text/cp950.h"
@@ -17,14 +18,69 @@ namespace {
 DbError::Kind kindOf(int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return DbError::Kind::Busy;
-        case SQLITE_CONSTRAINT: return DbError::Kind::Constraint;
+        case SQLITE_LOCKED:
+            return DbError::Kind::Busy;
+        case SQLITE_CONSTRAINT:
+            return DbError::Kind::Constraint;
         case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: return DbError::Kind::Corrupt;
+        case SQLITE_NOTADB:
+            return DbError::Kind::Corrupt;
         case SQLITE_IOERR:
         case SQLITE_FULL:
-        case SQLITE_CANTOPEN: return DbError::Kind::Io;
-        default: return DbError::Kind::Generic;
+        case SQLITE_CANTOPEN:
+            return DbError::Kind::Io;
+        default:
+            return DbError::Kind::Generic;
+    }
+}
+
+// A name ("ident") or a text literal ('text') with its quote character doubled inside.
+std::string enclosed(const std::string& s, char q) {
+    std::string r(1, q);
+    for (char c : s) {
+        if (c == q) r += q;
+        r += c;
+    }
+    return r + q;
+}
+std::string quoted(const std::string& ident) {
+    return enclosed(ident, '"');
+}
+std::string literal(const std::string& text) {
+    return enclosed(text, '\'');
+}
+
+const char* columnType(FieldType t) {
+    switch (t) {
+        case FieldType::C:
+            return "TEXT NOT NULL DEFAULT '' COLLATE CP950";
+        case FieldType::M:
+            return "TEXT NOT NULL DEFAULT ''";
+        case FieldType::N:
+            return "REAL NOT NULL DEFAULT 0";
+        case FieldType::I:
+            return "INTEGER NOT NULL DEFAULT 0";
+        case FieldType::D:
+            return "TEXT NOT NULL DEFAULT ''";
+    }
+    return "TEXT";
+}
+
+// Binds parameters that outlive the step (every caller keeps them until the statement is reset).
+void bindAll(sqlite3_stmt* st, const SqlParams& params, const std::string& sql) {
+    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(st))
+        throw DbError(DbError::Kind::Generic, "parameter count mismatch in: " + sql.substr(0, 200));
+    for (size_t i = 0; i < params.size(); ++i) {
+        int idx = static_cast<int>(i + 1);
+        const SqlValue& p = params[i];
+        if (auto v = std::get_if<int64_t>(&p))
+            sqlite3_bind_int64(st, idx, *v);
+        else if (auto d = std::get_if<double>(&p))
+            sqlite3_bind_double(st, idx, *d);
+        else if (auto s = std::get_if<std::string>(&p))
+            sqlite3_bind_text(st, idx, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
+        else
+            sqlite3_bind_null(st, idx);
     }
 }
 
@@ -53,15 +109,20 @@ public:
     double real(int i) const override { return sqlite3_column_double(s_, i); }
     std::string text(int i) const override {
         const unsigned char* t = sqlite3_column_text(s_, i);
-        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s_, i)))
+        return t ? std::string(reinterpret_cast<const char*>(t),
+                               static_cast<size_t>(sqlite3_column_bytes(s_, i)))
                  : std::string();
     }
     SqlValue value(int i) const override {
         switch (sqlite3_column_type(s_, i)) {
-            case SQLITE_INTEGER: return int64(i);
-            case SQLITE_FLOAT: return real(i);
-            case SQLITE_NULL: return std::monostate{};
-            default: return text(i);
+            case SQLITE_INTEGER:
+                return int64(i);
+            case SQLITE_FLOAT:
+                return real(i);
+            case SQLITE_NULL:
+                return std::monostate{};
+            default:
+                return text(i);
         }
     }
     std::string originTable(int i) const override {
@@ -77,11 +138,99 @@ private:
     sqlite3_stmt* s_;
 };
 
+[[noreturn]] void failOn(sqlite3* db, int rc, const std::string& sql) {
+    throw DbError(kindOf(rc), std::string(sqlite3_errmsg(db)) + " [" + sql.substr(0, 200) + "]");
+}
+
+sqlite3_stmt* prepareOn(sqlite3* db, const std::string& sql, unsigned flags = 0) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), flags, &st, nullptr);
+    if (rc != SQLITE_OK) failOn(db, rc, sql);
+    return st;
+}
+
+// Steps a statement to its end; resets it whatever happens.
+void stepAll(sqlite3* db, sqlite3_stmt* st, const std::string& sql,
+             const std::function<bool(const RowReader&)>* onRow) {
+    Reader r(st);
+    int rc;
+    try {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (onRow && !(*onRow)(r)) {
+                rc = SQLITE_DONE;
+                break;
+            }
+        }
+    } catch (...) {
+        sqlite3_reset(st);
+        throw;
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) failOn(db, rc, sql);
+}
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(sqlite3* db, std::string sql)
+        : db_(db), sql_(std::move(sql)), st_(prepareOn(db_, sql_, SQLITE_PREPARE_PERSISTENT)) {}
+    ~SqliteStatement() override { sqlite3_finalize(st_); }
+    int64_t run(const SqlParams& params) override {
+        bindAll(st_, params, sql_);
+        stepAll(db_, st_, sql_, nullptr);
+        return sqlite3_changes64(db_);
+    }
+    int64_t insert(const SqlParams& params) override {
+        run(params);
+        return sqlite3_last_insert_rowid(db_);
+    }
+    void each(const SqlParams& params, const std::function<bool(const RowReader&)>& onRow) override {
+        bindAll(st_, params, sql_);
+        stepAll(db_, st_, sql_, &onRow);
+    }
+
+private:
+    sqlite3* db_;
+    std::string sql_;
+    sqlite3_stmt* st_;
+};
+
+class SqliteStream final : public RowStream {
+public:
+    SqliteStream(sqlite3* db, const std::string& sql, SqlParams params)
+        : db_(db), sql_(sql), params_(std::move(params)), st_(prepareOn(db, sql)), reader_(st_) {
+        try {
+            bindAll(st_, params_, sql_);
+        } catch (...) {
+            sqlite3_finalize(st_);
+            throw;
+        }
+    }
+    ~SqliteStream() override { sqlite3_finalize(st_); }
+    bool next() override {
+        if (done_) return false;
+        int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        done_ = true;
+        sqlite3_reset(st_);
+        if (rc != SQLITE_DONE) failOn(db_, rc, sql_);
+        return false;
+    }
+    const RowReader& row() const override { return reader_; }
+
+private:
+    sqlite3* db_;
+    std::string sql_;
+    SqlParams params_;
+    sqlite3_stmt* st_;
+    Reader reader_;
+    bool done_ = false;
+};
+
 class SqliteEngine final : public Engine {
 public:
     explicit SqliteEngine(const std::string& path) : path_(path) {
-        int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
@@ -96,7 +245,9 @@ public:
         // FULL in WAL mode syncs the log at every commit: a committed sale survives power loss.
         exec("PRAGMA synchronous=FULL");
         exec("PRAGMA foreign_keys=OFF");
-        exec("PRAGMA temp_store=MEMORY");
+        // Work tables go to a file of their own beyond a small cache: a query of a million rows into
+        // a work table must not live in memory.
+        exec("PRAGMA temp_store=FILE");
     }
     ~SqliteEngine() override {
         cache_.clear();
@@ -105,57 +256,40 @@ public:
     }
 
     int64_t exec(const std::string& sql, const SqlParams& params = {}) override {
-        sqlite3_stmt* st = prepare(sql);
-        bind(st, params, sql);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        sqlite3_stmt* st = cached(sql);
+        if (sqlite3_stmt_busy(st)) {
+            SqliteStatement own(db_, sql);
+            return own.run(params);
         }
-        sqlite3_reset(st);
-        if (rc != SQLITE_DONE) fail(rc, sql);
+        bindAll(st, params, sql);
+        stepAll(db_, st, sql, nullptr);
         return sqlite3_changes64(db_);
     }
 
     void query(const std::string& sql, const SqlParams& params,
                const std::function<bool(const RowReader&)>& onRow) override {
-        sqlite3_stmt* st = prepare(sql);
+        sqlite3_stmt* st = cached(sql);
         // The same statement already stepping (a query run again from inside its own callback)
         // gets a statement of its own, so the outer walk is not reset under it.
-        sqlite3_stmt* own = nullptr;
         if (sqlite3_stmt_busy(st)) {
-            int rc0 = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &own, nullptr);
-            if (rc0 != SQLITE_OK) fail(rc0, sql);
-            st = own;
+            SqliteStatement own(db_, sql);
+            own.each(params, onRow);
+            return;
         }
-        struct Finalize {
-            sqlite3_stmt* s;
-            ~Finalize() {
-                if (s) sqlite3_finalize(s);
-            }
-        } finalizeOwn{own};
-        bind(st, params, sql);
-        Reader r(st);
-        int rc;
-        try {
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                if (!onRow(r)) {
-                    rc = SQLITE_DONE;
-                    break;
-                }
-            }
-        } catch (...) {
-            sqlite3_reset(st);
-            throw;
-        }
-        sqlite3_reset(st);
-        if (rc != SQLITE_DONE) fail(rc, sql);
+        bindAll(st, params, sql);
+        stepAll(db_, st, sql, &onRow);
     }
 
-    int64_t lastInsertId() override { return sqlite3_last_insert_rowid(db_); }
+    std::unique_ptr<Statement> prepare(const std::string& sql) override {
+        return std::make_unique<SqliteStatement>(db_, sql);
+    }
+
+    std::unique_ptr<RowStream> stream(const std::string& sql, const SqlParams& params) override {
+        return std::make_unique<SqliteStream>(db_, sql, params);
+    }
 
     std::vector<Column> columns(const std::string& sql) override {
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
-        if (rc != SQLITE_OK) fail(rc, sql);
+        sqlite3_stmt* st = prepareOn(db_, sql);
         std::vector<Column> out;
         for (int i = 0; i < sqlite3_column_count(st); ++i) {
             auto txt = [](const char* p) { return p ? std::string(p) : std::string(); };
@@ -167,6 +301,9 @@ public:
     }
 
     void beginWrite() override { exec("BEGIN IMMEDIATE"); }
+    // A deferred transaction reads one snapshot of the log; writes to TEMP tables take no lock on
+    // the data file.
+    void beginRead() override { exec("BEGIN"); }
     void commit() override { exec("COMMIT"); }
     void rollback() override {
         if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
@@ -183,6 +320,63 @@ public:
     }
     int busyTimeoutMs() const override { return busyMs_; }
     void setQueryOnly() override { exec("PRAGMA query_only = 1"); }
+
+    // ---------------------------------------------------------------- tables of the layer
+
+    void createTable(const TableDef& t, bool work, bool counted) override {
+        const std::string q = quoted(t.name);
+        const std::string schema = work ? "temp." : "";
+        dropCounting(t.name, work);
+        exec("DROP TABLE IF EXISTS " + schema + q);
+        std::string sql = std::string("CREATE ") + (work ? "TEMP " : "") + "TABLE " + q +
+                          " (\"_recno\" INTEGER PRIMARY KEY, \"_del\" INTEGER NOT NULL DEFAULT 0";
+        for (const auto& f : t.fields) sql += ", " + quoted(f.name) + " " + columnType(f.type());
+        exec(sql + ")");
+        for (const auto& g : t.tags) {
+            std::string cols;
+            for (const auto& p : g.parts) cols += (cols.empty() ? "" : ", ") + quoted(p.field);
+            std::string idx = "CREATE " + std::string(g.candidate ? "UNIQUE " : "") + "INDEX " + schema +
+                              quoted(t.name + "__" + g.name) + " ON " + q + " (" + cols + ")";
+            if (g.forNotDeleted) idx += " WHERE \"_del\" = 0";
+            exec(idx);
+        }
+        for (size_t k = 0; k < t.uniqueKeys.size(); ++k) {
+            std::string cols;
+            for (const auto& f : t.uniqueKeys[k]) cols += (cols.empty() ? "" : ", ") + quoted(f);
+            exec("CREATE UNIQUE INDEX " + schema + quoted(t.name + "__uk" + std::to_string(k + 1)) + " ON " +
+                 q + " (" + cols + ") WHERE \"_del\" = 0");
+        }
+        if (counted) startCounting(t.name, work);
+    }
+
+    void dropTable(const std::string& name, bool work) override {
+        dropCounting(name, work);
+        exec(std::string("DROP TABLE IF EXISTS ") + (work ? "temp." : "") + quoted(name));
+    }
+
+    std::optional<int64_t> liveRows(const std::string& table, bool work) override {
+        const std::string key = (work ? "temp." : "") + table;
+        if (!counted_.count(key)) {
+            if (isCounting(table, work)) {
+                counted_.insert(key);
+            } else if (work) {
+                startCounting(table, work);
+            } else if (!countingLate(table)) {
+                return std::nullopt;
+            }
+        }
+        std::optional<int64_t> n;
+        query(std::string("SELECT \"n\" FROM ") + countTable(work) + " WHERE \"name\" = ?", {table},
+              [&](const RowReader& r) {
+                  n = r.int64(0);
+                  return false;
+              });
+        return n;
+    }
+
+    std::string plusRounded(const std::string& quotedColumn, int decimals) const override {
+        return "round(" + quotedColumn + " + ?, " + std::to_string(decimals) + ")";
+    }
 
     bool hasTable(const std::string& name, bool temp) override {
         bool found = false;
@@ -204,11 +398,13 @@ public:
     }
     std::vector<std::string> indexNames(const std::string& table) override {
         std::vector<std::string> out;
-        query("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL ORDER BY name",
-              {table}, [&](const RowReader& r) {
-                  out.push_back(r.text(0));
-                  return true;
-              });
+        query(
+            "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL ORDER BY "
+            "name",
+            {table}, [&](const RowReader& r) {
+                out.push_back(r.text(0));
+                return true;
+            });
         return out;
     }
 
@@ -250,16 +446,103 @@ public:
     std::string path() const override { return path_; }
 
 private:
-    sqlite3_stmt* prepare(const std::string& sql) {
+    // Live-row counts: one row per table in _hd_count (work tables: in TEMP), kept by three
+    // triggers, so every writer (this layer, another process, plain SQL) keeps it right.
+    static std::string countTable(bool work) { return work ? "temp.\"_hd_wcount\"" : "\"_hd_count\""; }
+    static std::vector<std::string> triggerNames(const std::string& table) {
+        return {table + "__hd_ins", table + "__hd_del", table + "__hd_mark"};
+    }
+
+    void dropCounting(const std::string& table, bool work) {
+        counted_.erase((work ? "temp." : "") + table);
+        for (const auto& n : triggerNames(table))
+            exec(std::string("DROP TRIGGER IF EXISTS ") + (work ? "temp." : "") + quoted(n));
+    }
+
+    bool isCounting(const std::string& table, bool work) {
+        int triggers = 0;
+        query(std::string("SELECT COUNT(*) FROM ") + (work ? "sqlite_temp_master" : "sqlite_master") +
+                  " WHERE type = 'trigger' AND tbl_name = ? AND name IN (?, ?, ?)",
+              {table, triggerNames(table)[0], triggerNames(table)[1], triggerNames(table)[2]},
+              [&](const RowReader& r) {
+                  triggers = static_cast<int>(r.int64(0));
+                  return false;
+              });
+        if (triggers != 3) return false;
+        bool row = false;
+        try {
+            query("SELECT 1 FROM " + countTable(work) + " WHERE \"name\" = ?", {table},
+                  [&](const RowReader&) {
+                      row = true;
+                      return false;
+                  });
+        } catch (const DbError&) {
+            return false;  // no count table yet
+        }
+        return row;
+    }
+
+    // Counts the table's live rows and keeps the count from now on, in the caller's transaction.
+    void startCounting(const std::string& table, bool work) {
+        const std::string ct = countTable(work);
+        const std::string tmp = work ? "TEMP " : "";
+        const std::string q = quoted(table), lit = literal(table);
+        exec("CREATE " + tmp + "TABLE IF NOT EXISTS " + ct +
+             " (\"name\" TEXT PRIMARY KEY, \"n\" INTEGER NOT NULL) WITHOUT ROWID");
+        dropCounting(table, work);
+        const std::string bump =
+            "UPDATE " + std::string(work ? "\"_hd_wcount\"" : "\"_hd_count\"") + " SET \"n\" = \"n\" + ";
+        const auto names = triggerNames(table);
+        exec("CREATE " + tmp + "TRIGGER " + quoted(names[0]) + " AFTER INSERT ON " + q +
+             " WHEN new.\"_del\" = 0 BEGIN " + bump + "1 WHERE \"name\" = " + lit + "; END");
+        exec("CREATE " + tmp + "TRIGGER " + quoted(names[1]) + " AFTER DELETE ON " + q +
+             " WHEN old.\"_del\" = 0 BEGIN " + bump + "-1 WHERE \"name\" = " + lit + "; END");
+        exec("CREATE " + tmp + "TRIGGER " + quoted(names[2]) + " AFTER UPDATE OF \"_del\" ON " + q +
+             " WHEN (old.\"_del\" = 0) <> (new.\"_del\" = 0) BEGIN " + bump +
+             "(CASE WHEN new.\"_del\" = 0 THEN 1 ELSE -1 END) WHERE \"name\" = " + lit + "; END");
+        exec("INSERT OR REPLACE INTO " + ct + " (\"name\", \"n\") SELECT " + lit + ", COUNT(*) FROM " +
+             (work ? "temp." : "") + q + " WHERE \"_del\" = 0");
+        counted_.insert((work ? "temp." : "") + table);
+    }
+
+    // A table of a file made before counts were kept: starts counting if the write lock is free
+    // now (never waiting on another station); false when it is not.
+    bool countingLate(const std::string& table) {
+        const bool own = sqlite3_get_autocommit(db_) != 0;
+        const int keep = busyMs_;
+        try {
+            if (own) {
+                sqlite3_busy_timeout(db_, 0);
+                exec("BEGIN IMMEDIATE");
+                sqlite3_busy_timeout(db_, keep);
+            } else {
+                exec("SAVEPOINT hd_count");
+            }
+            try {
+                startCounting(table, false);
+                exec(own ? "COMMIT" : "RELEASE hd_count");
+            } catch (...) {
+                if (own)
+                    exec("ROLLBACK");
+                else
+                    rollbackTo("hd_count");
+                counted_.erase(table);
+                throw;
+            }
+            return true;
+        } catch (const DbError&) {
+            sqlite3_busy_timeout(db_, keep);
+            return false;
+        }
+    }
+
+    sqlite3_stmt* cached(const std::string& sql) {
         auto it = stmts_.find(sql);
         if (it != stmts_.end()) {
             cache_.splice(cache_.begin(), cache_, lru_[sql]);
             return it->second;
         }
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                                    nullptr);
-        if (rc != SQLITE_OK) fail(rc, sql);
+        sqlite3_stmt* st = prepareOn(db_, sql, SQLITE_PREPARE_PERSISTENT);
         stmts_[sql] = st;
         cache_.push_front(sql);
         lru_[sql] = cache_.begin();
@@ -276,25 +559,6 @@ private:
         return st;
     }
 
-    void bind(sqlite3_stmt* st, const SqlParams& params, const std::string& sql) {
-        sqlite3_clear_bindings(st);
-        if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(st))
-            throw DbError(DbError::Kind::Generic, "parameter count mismatch in: " + sql);
-        for (size_t i = 0; i < params.size(); ++i) {
-            int idx = static_cast<int>(i + 1);
-            const SqlValue& p = params[i];
-            if (auto v = std::get_if<int64_t>(&p)) sqlite3_bind_int64(st, idx, *v);
-            else if (auto d = std::get_if<double>(&p)) sqlite3_bind_double(st, idx, *d);
-            else if (auto s = std::get_if<std::string>(&p))
-                sqlite3_bind_text(st, idx, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-            else sqlite3_bind_null(st, idx);
-        }
-    }
-
-    [[noreturn]] void fail(int rc, const std::string& sql) {
-        throw DbError(kindOf(rc), std::string(sqlite3_errmsg(db_)) + " [" + sql.substr(0, 200) + "]");
-    }
-
     static constexpr size_t kCacheSize = 256;
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -302,11 +566,14 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> stmts_;
     std::list<std::string> cache_;
     std::unordered_map<std::string, std::list<std::string>::iterator> lru_;
+    std::unordered_set<std::string> counted_;  // tables whose count is known to be kept
 };
 
 }  // namespace
 
-std::unique_ptr<Engine> openSqlite(const std::string& path) { return std::make_unique<SqliteEngine>(path); }
+std::unique_ptr<Engine> openSqlite(const std::string& path) {
+    return std::make_unique<SqliteEngine>(path);
+}
 
 std::string quickCheckFile(const std::string& path, const std::atomic<bool>* cancel) {
     sqlite3* db = nullptr;

@@ -62,7 +62,16 @@ bool Value::isEmptyValue() const {
 
 Value Value::fitted(const FieldDef& f) const {
     switch (f.type()) {
-        case FieldType::C: return Value(std::string(cp950::rtrim(cp950::cut(text(), f.width()))));
+        case FieldType::C: {
+            // Plain ASCII that fits, without trailing blanks, is already the field's value.
+            if (auto s = std::get_if<std::string>(&v_); s && static_cast<int>(s->size()) <= f.width() &&
+                                                        (s->empty() || s->back() != ' ')) {
+                bool ascii = true;
+                for (unsigned char c : *s) ascii = ascii && c < 0x80;
+                if (ascii) return *this;
+            }
+            return Value(std::string(cp950::rtrim(cp950::cut(text(), f.width()))));
+        }
         case FieldType::M: return Value(text());
         case FieldType::N: {
             Decimal d = number().round(f.decimals());

@@ -35,6 +35,10 @@ public:
     Date date() const;
 
     bool isEmptyValue() const;  // blanks, 0, empty date
+    bool isEmptyText() const {  // "" exactly (a text of blanks is not)
+        auto s = std::get_if<std::string>(&v_);
+        return s && s->empty();
+    }
     // Fits this value to a field: C cut to its width in code page 950 with trailing blanks dropped,
     // N rounded to its decimals (DecimalOverflow when it does not fit), I range-checked, D as is.
     Value fitted(const FieldDef& f) const;

@@ -24,17 +24,27 @@ CursorRowSource::CursorRowSource(db::Cursor& cursor) : cursor_(cursor) {
 bool CursorRowSource::next() {
     if (!started_) {
         started_ = true;
-        cursor_.goTop();
-    } else {
-        cursor_.skip();
+        streamed_ = cursor_.canStream();
+        if (streamed_)
+            stream_ = reads_ ? cursor_.stream(*reads_) : cursor_.stream();
+        else
+            cursor_.restart();
     }
-    return !cursor_.eof();
+    if (!streamed_) return cursor_.next();
+    if (!stream_) return false;
+    if (stream_->next()) return true;
+    stream_.reset();
+    cursor_.goEof();
+    return false;
 }
 
-QVariant CursorRowSource::value(int i) const { return toVariant(cursor_.value(i)); }
+QVariant CursorRowSource::value(int i) const {
+    return toVariant(stream_ ? stream_->value(i) : cursor_.value(i));
+}
 
 bool CursorRowSource::rewind() {
     started_ = false;
+    stream_.reset();
     return true;
 }
 

@@ -181,7 +181,7 @@ private:
     RowSink* rowSink_;
 
     std::vector<Column> cols_;
-    std::vector<int> usedCols_;  // the columns the layout reads; the others are not fetched
+    std::vector<bool> readCol_;  // the columns the layout names: the only ones read from each row
     QStringList names_;          // parameters of scripts: columns, totals, values, built-ins
     std::vector<Ref> nameRefs_;
     std::unique_ptr<Evaluator> js_;
@@ -260,6 +260,8 @@ Ref Run::resolve(const QString& exprIn, int line, const QString& what) {
                 if (names_[i].compare(expr, cs) == 0) {
                     Ref n = nameRefs_[static_cast<size_t>(i)];
                     n.line = line;
+                    if (n.k == Ref::K::Column && static_cast<size_t>(n.index) < readCol_.size())
+                        readCol_[static_cast<size_t>(n.index)] = true;
                     return n;
                 }
         }
@@ -456,8 +458,8 @@ bool Run::prepare() {
     }
     QSet<QString> lowerWords;
     for (const QString& w : words) lowerWords.insert(w.toLower());
-    for (int i = 0; i < static_cast<int>(cols_.size()); ++i)
-        if (lowerWords.contains(cols_[static_cast<size_t>(i)].name.toLower())) usedCols_.push_back(i);
+    readCol_.assign(cols_.size(), false);
+    for (size_t i = 0; i < cols_.size(); ++i) readCol_[i] = lowerWords.contains(cols_[i].name.toLower());
     QStringList params;
     for (int i = 0; i < names_.size(); ++i) {
         params << (words.contains(names_[i]) ? names_[i] : QString());  // "" is left out by the evaluator
@@ -872,13 +874,17 @@ void Run::pass(bool output) {
     setContext(&cur_);
 
     bool any = false;
+    std::vector<int> readCols;
+    for (size_t i = 0; i < readCol_.size(); ++i)
+        if (readCol_[i]) readCols.push_back(static_cast<int>(i));
+    src_.readsColumns(readCols);
     std::vector<QVariant> newKeys(groups_.size());
     while (!stop_ && src_.next()) {
         if (++rows_ % kProgressRows == 0) {
             progress();
             if (stop_) break;
         }
-        for (int i : usedCols_) cur_[static_cast<size_t>(i)] = src_.value(i);
+        for (int i : readCols) cur_[static_cast<size_t>(i)] = src_.value(i);
         setContext(&cur_);
         int changed = any ? -1 : 0;
         for (size_t l = 0; l < groups_.size(); ++l) {

@@ -37,6 +37,9 @@ public:
     // Back to before the first row, for a second pass (the page count); false when the source
     // cannot be read again.
     virtual bool rewind() { return false; }
+    // The columns the report reads, told before the first row of a pass; a source may leave the
+    // others out (a cursor then reads only those fields).
+    virtual void readsColumns(const std::vector<int>& columns) { (void)columns; }
 };
 
 // Rows held in memory: small reports, tests.

@@ -467,7 +467,10 @@ QStringList ZdKeyboard::findWords(bool firstFive) {
     const std::string alias = core::tempfile('C');
     try {
         db::Cursor& c = s.query(sql, params, alias);
-        for (c.goTop(); !c.eof(); c.skip()) out << QString::fromStdString(c.str("wdname"));
+        c.scan([&](db::Cursor& r) {
+            out << QString::fromStdString(r.str("wdname"));
+            return true;
+        });
     } catch (const std::exception&) {
         // No word table in this data file: no candidates.
     }
@@ -506,7 +509,10 @@ void ZdKeyboard::toggleGrid() {
     const QStringList found = findWords(false);
     if (haveSession_) {
         if (db::Cursor* w = session().cursor("wordset8_tv")) {
-            for (w->goTop(); !w->eof(); w->skip()) w->deleteRow();
+            w->scan([](db::Cursor& r) {
+                r.deleteRow();
+                return true;
+            });
             for (int k = 0; k < found.size(); ++k) {
                 if (k % 8 == 0) w->appendBlank();
                 w->replace("wdname" + std::to_string(k % 8 + 1), db::Value(found[k].toStdString()));
@@ -609,10 +615,9 @@ void ZdKeyboard::runSystemKeyboard() {
 // ---------------------------------------------------------------- word list
 
 int loadWords(db::Database& db, const QByteArray& tsv) {
-    db::Engine& e = db.engine();
-    if (!e.hasTable("WORDSET")) return 0;
+    if (!db.hasTable("WORDSET")) return 0;
     bool empty = true;
-    e.query("SELECT 1 FROM \"WORDSET\" WHERE \"_del\" = 0 LIMIT 1", {}, [&](const db::RowReader&) {
+    db.query("SELECT 1 FROM \"WORDSET\" WHERE \"_del\" = 0 LIMIT 1", {}, [&](const db::RowReader&) {
         empty = false;
         return false;
     });
@@ -630,7 +635,9 @@ int loadWords(db::Database& db, const QByteArray& tsv) {
                 const db::Value v(i < f.size() ? f[i].trimmed().toStdString() : std::string());
                 p.emplace_back(v.fitted(db::FieldDef{"s", db::C(10)}).text());
             }
-            e.exec("INSERT INTO \"WORDSET\" (\"wdname\", \"s1\", \"s2\", \"s3\", \"s4\") VALUES (?, ?, ?, ?, ?)", p);
+            db.execute(
+                "INSERT INTO \"WORDSET\" (\"wdname\", \"s1\", \"s2\", \"s3\", \"s4\") VALUES (?, ?, ?, ?, ?)",
+                p);
             ++rows;
         }
         db.commit();

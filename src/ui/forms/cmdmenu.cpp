@@ -277,7 +277,10 @@ void CmdMenu::deleteAction() {
                 for (db::Cursor* d : details()) {
                     if (!d) continue;
                     if (!marking)
-                        for (d->goTop(); !d->eof(); d->skip()) d->deleteRow();
+                        d->scan([](db::Cursor& r) {
+                            r.deleteRow();
+                            return true;
+                        });
                     if (!d->commit(true, true).ok) {
                         ok = false;
                         break;

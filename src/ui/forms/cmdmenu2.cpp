@@ -124,8 +124,10 @@ bool CmdMenu2::saveClick() {
 
     // The lines whose key was blanked go with this save.
     std::vector<long long> drop;
-    for (c->goTop(); !c->eof(); c->skip())
-        if (blankKey(*c)) drop.push_back(c->recno());
+    c->scan([&](db::Cursor& r) {
+        if (blankKey(r)) drop.push_back(r.recno());
+        return true;
+    });
     for (long long r : drop)
         if (c->goRecord(r)) c->deleteRow();
     lastDeleted_ = static_cast<int>(drop.size());

@@ -120,8 +120,13 @@ void CursorModel::setSource(db::DataSession* session, const std::string& alias) 
     rowsRead_ = 0;
     current_ = -1;
     db::Cursor* c = cursor();
-    count_ = c ? static_cast<int>(std::min<long long>(c->recCount(), INT_MAX)) : 0;
+    const std::optional<long long> known = c ? c->knownCount() : 0;
+    // A view with a condition is counted once the grid is up: its first block shows at once.
+    count_ = known ? static_cast<int>(std::min<long long>(*known, INT_MAX)) : kBlock;
     endResetModel();
+    if (!known)
+        QMetaObject::invokeMethod(
+            this, [this] { reload(); }, Qt::QueuedConnection);
 }
 
 void CursorModel::setColumns(std::vector<GridColumn> columns) {
@@ -317,12 +322,15 @@ int CursorModel::cursorRow() {
     else if (at(0)) found = 0;
     else if (c->kind() == db::Cursor::Kind::View && rn > 0 && at(rn - 1)) found = static_cast<int>(rn - 1);
     if (found < 0) {
-        c->goTop();
-        for (int i = 0; !c->eof(); ++i, c->skip(1))
-            if (c->recno() == rn) {
+        int i = 0;
+        c->scan([&](db::Cursor& r) {
+            if (r.recno() == rn) {
                 found = i;
-                break;
+                return false;
             }
+            ++i;
+            return true;
+        });
     }
     restore(*c, m);
     return found;

@@ -173,7 +173,11 @@ int XBrowse::linePosition() {
     if (!c || c->eof()) return 0;
     const long long rn = c->recno();
     int p = 1;
-    for (c->goTop(); !c->eof() && c->recno() != rn; c->skip(1)) ++p;
+    c->scan([&](db::Cursor& r) {
+        if (r.recno() == rn) return false;
+        ++p;
+        return true;
+    });
     return p;
 }
 
@@ -181,7 +185,10 @@ XBrowse::Rows XBrowse::allRows() {
     Rows rows;
     db::Cursor* c = cursor();
     if (!c) return rows;
-    for (c->goTop(); !c->eof(); c->skip(1)) rows.push_back(c->row());
+    c->scan([&](db::Cursor& r) {
+        rows.push_back(r.row());
+        return true;
+    });
     return rows;
 }
 
@@ -206,7 +213,10 @@ void XBrowse::rebuild(const Rows& rows) {
     if (!c) return;
     // The present rows go and the new sequence is appended: in a buffered view the old rows are
     // deletions and the new ones insertions, written when the window saves.
-    for (c->goTop(); !c->eof(); c->skip(1)) c->deleteRow();
+    c->scan([](db::Cursor& r) {
+        r.deleteRow();
+        return true;
+    });
     for (const auto& r : rows) {
         c->appendBlank();
         for (int i = 0; i < c->fieldCount() && i < static_cast<int>(r.size()); ++i)
@@ -275,8 +285,11 @@ void XBrowse::copyLine() {
         focusColumn(firstColumn());
         if (const int li = lineField(); li >= 0) {
             int64_t n = 1;
-            for (c.goTop(); !c.eof(); c.skip(1), ++n)
-                if (c.value(li).number() != Decimal(static_cast<long long>(n))) c.replace(li, db::Value(n));
+            c.scan([&](db::Cursor& r) {
+                if (r.value(li).number() != Decimal(static_cast<long long>(n))) r.replace(li, db::Value(n));
+                ++n;
+                return true;
+            });
         }
         c.goBottom();
         c.skip(1);

@@ -308,7 +308,7 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
                 names << QString::fromStdString(t->name);
         for (const QString& n : names) {
             const db::TableDef* t = data.tableDef(n.trimmed().toStdString());
-            if (!t || !data.engine().hasTable(t->name)) continue;  // new in this version: nothing to lose
+            if (!t || !data.hasTable(t->name)) continue;  // new in this version: nothing to lose
             if (!src || !src->hasTable(t->name)) missing << QString::fromStdString(t->name);
         }
         return missing;

@@ -48,7 +48,8 @@ public:
     explicit CursorFromCurrent(db::Cursor& c) : c_(c), cols_(report::CursorRowSource(c).columns()) {}
     std::vector<report::Column> columns() const override { return cols_; }
     bool next() override {
-        if (started_) c_.skip();
+        // A refused move ends the rows rather than giving the same row again.
+        if (started_ && !c_.skip()) return false;
         started_ = true;
         return !c_.eof();
     }

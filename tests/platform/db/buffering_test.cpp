@@ -64,7 +64,7 @@ TEST(Buffering, RowBufferingCommitsWhenMovingAndRefusesOnConflict) {
     ASSERT_TRUE(h.skip());  // the move committed the row
     auto other = d.open();
     std::string who;
-    other->engine().query("SELECT ctmno FROM DOCH WHERE tradeno = 'A1'", {}, [&](const RowReader& r) {
+    other->query("SELECT ctmno FROM DOCH WHERE tradeno = 'A1'", {}, [&](const RowReader& r) {
         who = r.text(0);
         return false;
     });
@@ -73,7 +73,7 @@ TEST(Buffering, RowBufferingCommitsWhenMovingAndRefusesOnConflict) {
     // Another station changes the field this station is changing: the automatic commit refuses,
     // the move does not happen and the edit stays.
     h.replace("ctmno", Value("M2"));
-    other->engine().exec("UPDATE DOCH SET ctmno = 'X' WHERE tradeno = 'A2'");
+    other->execute("UPDATE DOCH SET ctmno = 'X' WHERE tradeno = 'A2'");
     EXPECT_FALSE(h.goTop());
     EXPECT_EQ(h.lastError(), "conflict");
     EXPECT_EQ(h.str("tradeno"), "A2");

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "fixture.h"
+#include "support/test_access.h"
 
 using namespace hd::db;
 
@@ -99,8 +100,8 @@ TEST(Database, CreatesWithProgressAndComparesClean) {
 
 TEST(Database, ComparisonSeesAlteredFile) {
     hdtest::DocDb d;
-    d.db->engine().exec("DROP INDEX \"DOCL__docln\"");
-    d.db->engine().exec("ALTER TABLE \"STK\" ADD COLUMN \"extra\" TEXT NOT NULL DEFAULT ''");
+    d.db->execute("DROP INDEX \"DOCL__docln\"");
+    d.db->execute("ALTER TABLE \"STK\" ADD COLUMN \"extra\" TEXT NOT NULL DEFAULT ''");
     auto diffs = d.db->compareStructure();
     EXPECT_NE(std::find(diffs.begin(), diffs.end(), "table DOCL: index tags differ"), diffs.end());
     EXPECT_NE(std::find(diffs.begin(), diffs.end(), "table STK: fields differ"), diffs.end());
@@ -150,7 +151,7 @@ TEST(Database, AppendFromKeepsWhatFitsSetsRepeatsAsideAndSaysTooWideNumbers) {
         auto o = Database::open(oldFile, old);
         o->createMissing();
         for (const char* row : {"('A1', 1)", "('A1', 2)", "('A2', 1000000000000000)"})
-            o->engine().exec(std::string("INSERT INTO \"DOCH\" (\"tradeno\", \"amount\") VALUES ") + row);
+            o->execute(hdtest::sql(std::string("INSERT INTO \"DOCH\" (\"tradeno\", \"amount\") VALUES ") + row));
     }
     hdtest::DocDb d;
     RestoreResult r = d.db->appendFrom(oldFile, "DOCH");
@@ -165,7 +166,7 @@ TEST(Database, AppendFromKeepsWhatFitsSetsRepeatsAsideAndSaysTooWideNumbers) {
     EXPECT_EQ(r.tooWide[0].field, "amount");
     EXPECT_EQ(r.tooWide[0].value.rfind("1000000000000000", 0), 0u) << r.tooWide[0].value;
     long long aside = 0;
-    d.db->engine().query("SELECT COUNT(*) FROM \"DOCH__REPEAT\" WHERE \"tradeno\" = 'A1' AND \"amount\" = 2", {},
+    d.db->query("SELECT COUNT(*) FROM \"DOCH__REPEAT\" WHERE \"tradeno\" = 'A1' AND \"amount\" = 2", {},
                          [&](const RowReader& row) {
                              aside = row.int64(0);
                              return false;
@@ -177,9 +178,9 @@ TEST(Database, AppendFromKeepsWhatFitsSetsRepeatsAsideAndSaysTooWideNumbers) {
 
 TEST(Database, AMissingFieldIsAnErrorNeverItsOwnName) {
     hdtest::DocDb d;
-    d.db->engine().exec("INSERT INTO \"DOCH\" (\"tradeno\", \"ctmno\") VALUES ('A1', 'M1')");
-    d.db->engine().exec("ALTER TABLE \"DOCH\" DROP COLUMN \"ctmno\"");
-    EXPECT_THROW(d.db->engine().query("SELECT \"ctmno\" FROM \"DOCH\"", {}, [](const RowReader&) { return true; }),
+    d.db->execute("INSERT INTO \"DOCH\" (\"tradeno\", \"ctmno\") VALUES ('A1', 'M1')");
+    d.db->execute("ALTER TABLE \"DOCH\" DROP COLUMN \"ctmno\"");
+    EXPECT_THROW(d.db->query("SELECT \"ctmno\" FROM \"DOCH\"", {}, [](const RowReader&) { return true; }),
                  DbError);
     DataSession s(*d.db);
     EXPECT_THROW(

@@ -147,10 +147,10 @@ TEST(CursorEdges, AQueryRunAgainFromItsOwnCallbackDoesNotResetTheOuterWalk) {
     DataSession s(*d.db);
     fill(s, 3);
     int outer = 0, inner = 0;
-    const std::string sql = "SELECT tradeno FROM DOCH WHERE \"_del\" = 0 ORDER BY tradeno";
-    d.db->engine().query(sql, {}, [&](const RowReader&) {
+    const Sql sql("SELECT tradeno FROM DOCH WHERE \"_del\" = 0 ORDER BY tradeno");
+    d.db->query(sql, {}, [&](const RowReader&) {
         ++outer;
-        d.db->engine().query(sql, {}, [&](const RowReader&) {
+        d.db->query(sql, {}, [&](const RowReader&) {
             ++inner;
             return true;
         });

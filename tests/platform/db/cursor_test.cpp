@@ -95,8 +95,10 @@ TEST(Cursor, LiteralAndNeverConditions) {
         long long rows;
     };
     for (const Case& c : {Case{"G1", 2}, Case{"", 1}, Case{"G10", 1}, Case{std::nullopt, 0}}) {
-        if (c.good) s.setVariable("cGood", Value(*c.good));
-        else s.clearVariable("cgood");  // missing: nothing is listed, and the cursor says why
+        if (c.good)
+            s.setVariable("cGood", Value(*c.good));
+        else
+            s.clearVariable("cgood");  // missing: nothing is listed, and the cursor says why
         Cursor& v = s.use("DOCL_GV");
         EXPECT_EQ(v.recCount(), c.rows) << c.good.value_or("<missing>");
         EXPECT_EQ(v.lastError().empty(), c.good.has_value());
@@ -151,7 +153,8 @@ TEST(Cursor, SeekOnTagsOfEachForm) {
     hdtest::DocDb d;
     DataSession s(*d.db);
     Cursor& l = s.use("DOCL");
-    for (auto [no, pk, good] : {std::tuple{"T1", 10, "B"}, {"T1", 2, "A"}, {"T2", 1, "中"}, {"T10", 3, "C"}}) {
+    for (auto [no, pk, good] :
+         {std::tuple{"T1", 10, "B"}, {"T1", 2, "A"}, {"T2", 1, "中"}, {"T10", 3, "C"}}) {
         l.appendBlank();
         l.replace("tradeno", Value(no));
         l.replace("pkno", Value(pk));
@@ -165,20 +168,37 @@ TEST(Cursor, SeekOnTagsOfEachForm) {
         std::string good;
     };
     const Case cases[] = {
-        {"doclpk", "T1        " "   10", false, true, "B"},
-        {"doclpk", "T1        " "    2", true, true, "A"},
-        {"doclpk", "T1", false, true, "A"},        // a partial key: the first row it begins
-        {"doclpk", "T1        " "    5", false, false, ""},
+        {"doclpk",
+         "T1        "
+         "   10",
+         false, true, "B"},
+        {"doclpk",
+         "T1        "
+         "    2",
+         true, true, "A"},
+        {"doclpk", "T1", false, true, "A"},  // a partial key: the first row it begins
+        {"doclpk",
+         "T1        "
+         "    5",
+         false, false, ""},
         {"doclpk", "T1 ", false, true, "A"},
-        {"docln", "T2        " "中", true, true, "中"},
-        {"docln", "T2        " "中文", false, false, ""},
+        {"docln",
+         "T2        "
+         "中",
+         true, true, "中"},
+        {"docln",
+         "T2        "
+         "中文",
+         false, false, ""},
         {"docln", "T3", false, false, ""},
     };
     for (const auto& k : cases) {
         l.setOrder(k.tag);
         EXPECT_EQ(l.seek(k.key, k.exact), k.found) << k.tag << " '" << k.key << "'";
-        if (k.found) EXPECT_EQ(l.str("goodno"), k.good) << k.key;
-        else EXPECT_TRUE(l.eof()) << k.key;
+        if (k.found)
+            EXPECT_EQ(l.str("goodno"), k.good) << k.key;
+        else
+            EXPECT_TRUE(l.eof()) << k.key;
     }
 
     Cursor& h = s.use("DOCH");
@@ -200,8 +220,8 @@ TEST(Cursor, LargeTableFetchesOnDemandAndNavigatesWhole) {
     {
         ASSERT_TRUE(d.db->begin());
         for (int i = 0; i < n; ++i)
-            d.db->engine().exec("INSERT INTO \"DOCL\" (\"tradeno\", \"pkno\", \"goodno\") VALUES (?, ?, ?)",
-                                {std::string("T") + std::to_string(10000 + i), int64_t{i}, std::string("G")});
+            d.db->execute("INSERT INTO \"DOCL\" (\"tradeno\", \"pkno\", \"goodno\") VALUES (?, ?, ?)",
+                          {std::string("T") + std::to_string(10000 + i), int64_t{i}, std::string("G")});
         d.db->commit();
     }
     DataSession s(*d.db);
@@ -225,14 +245,14 @@ TEST(Cursor, LargeTableFetchesOnDemandAndNavigatesWhole) {
     l.skip(1);
     EXPECT_EQ(l.str("tradeno"), "T10000");
 
-    // A row deleted by another station after the keys were read, before the row was fetched, is
-    // skipped; rows already fetched are the cursor's snapshot.
+    // A row deleted by another station is skipped by every walk after it; the cursor standing on
+    // it keeps it as its current row, and reports it gone when it touches it.
     ASSERT_TRUE(l.goRecord(1001));
-    EXPECT_EQ(l.str("tradeno"), "T11000");  // fetched: now in this cursor's snapshot
+    EXPECT_EQ(l.str("tradeno"), "T11000");
     Cursor& fresh = s.use("DOCL", "fresh");
     EXPECT_EQ(fresh.recCount(), n);
     auto other = d.open();
-    other->engine().exec("UPDATE \"DOCL\" SET \"_del\" = 1 WHERE \"tradeno\" = 'T11000'");
+    other->execute("UPDATE \"DOCL\" SET \"_del\" = 1 WHERE \"tradeno\" = 'T11000'");
     Cursor& l2 = fresh;
     l2.setFilter([](Cursor& c) { return c.integer("pkno") % 100 == 0; });
     std::vector<std::string> hits = column(l2, "tradeno");
@@ -242,15 +262,20 @@ TEST(Cursor, LargeTableFetchesOnDemandAndNavigatesWhole) {
     EXPECT_TRUE(l2.locate([](Cursor& c) { return c.str("tradeno") == "T11001"; }));
     EXPECT_FALSE(l2.locate([](Cursor& c) { return c.str("tradeno") == "T11000"; }));
     EXPECT_TRUE(l2.eof());
-    EXPECT_TRUE(l.locate([](Cursor& c) { return c.str("tradeno") == "T11000"; }));  // fetched before
+    EXPECT_EQ(l.str("tradeno"), "T11000");
+    EXPECT_FALSE(l.isDeleted());  // not touched yet
+    l.refreshRow();
+    EXPECT_TRUE(l.isDeleted());
+    EXPECT_EQ(l.recno(), 1001);
+    EXPECT_FALSE(l.locate([](Cursor& c) { return c.str("tradeno") == "T11000"; }));
 }
 
 TEST(Cursor, LongWalkKeepsMemoryBoundedAndEditsKept) {
     hdtest::DocDb d;
     ASSERT_TRUE(d.db->begin());
     for (int i = 0; i < 45000; ++i)
-        d.db->engine().exec("INSERT INTO \"STK\" (\"goodno\", \"qty\") VALUES (?, ?)",
-                            {std::string("G") + std::to_string(100000 + i), double(i)});
+        d.db->execute("INSERT INTO \"STK\" (\"goodno\", \"qty\") VALUES (?, ?)",
+                      {std::string("G") + std::to_string(100000 + i), double(i)});
     d.db->commit();
     DataSession s(*d.db);
     Cursor& k = s.use("STK");
@@ -264,6 +289,7 @@ TEST(Cursor, LongWalkKeepsMemoryBoundedAndEditsKept) {
     }
     EXPECT_EQ(n, 45000);
     EXPECT_LT(k.cachedRows(), 25000u);
+    EXPECT_LT(k.cachedBytes(), 8u << 20);  // the window holds a bounded number of bytes
     k.goTop();
     EXPECT_EQ(k.num("qty"), hd::Decimal(-1));  // the edited row was kept
     EXPECT_TRUE(k.hasChanges());
@@ -301,8 +327,9 @@ TEST(Session, QueryIntoCursorKeepsFieldTypes) {
         l.replace("tradeno", Value(no));
         l.replace("qty", Value(hd::Decimal::parse(qty).value()));
     }
-    Cursor& q = s.query("SELECT tradeno, SUM(qty) AS total, COUNT(*) AS n FROM DOCL WHERE tradeno >= ? GROUP BY tradeno",
-                        {std::string("T1")}, "_q1", {{"total", N(14, 3)}});
+    Cursor& q = s.query(
+        "SELECT tradeno, SUM(qty) AS total, COUNT(*) AS n FROM DOCL WHERE tradeno >= ? GROUP BY tradeno",
+        {std::string("T1")}, "_q1", {{"total", N(14, 3)}});
     EXPECT_EQ(q.def().field("tradeno")->typeText(), "C(10)");
     EXPECT_EQ(q.def().field("total")->typeText(), "N(14,3)");
     EXPECT_EQ(q.recCount(), 2);

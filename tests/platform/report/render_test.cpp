@@ -583,6 +583,30 @@ TEST_F(Render, ACursorOfTheDataLayerIsAReportsRows) {
                                                "小計 1 筆 50.00", "總計 350.75", "第 1 頁 / 共 1 頁"}));
 }
 
+// A run reads only the columns its layout names, by a bare name or in a script.
+TEST_F(Render, ARunReadsOnlyTheColumnsItsLayoutNames) {
+    struct Counting : MemoryRowSource {
+        using MemoryRowSource::MemoryRowSource;
+        QVariant value(int i) const override {
+            ++reads[static_cast<size_t>(i)];
+            return MemoryRowSource::value(i);
+        }
+        void readsColumns(const std::vector<int>& c) override { told = c; }
+        mutable std::vector<int> reads = std::vector<int>(3, 0);
+        std::vector<int> told;
+    };
+    Counting rows({{"custno", ColumnType::Text}, {"名稱", ColumnType::Text}, {"unused", ColumnType::Text}},
+                  {{"C1", "甲", "x"}, {"C2", "乙", "y"}});
+    auto r = writePdf(hdtest::layoutOf("[report]\n[detail]\nheight = 6\n"
+                                       "field x=0 y=0 w=40 h=6 value=\"custno + '!'\"\n"
+                                       "field x=50 y=0 w=40 h=6 value=名稱\n"),
+                      rows, file("columns.pdf"));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(rows.told, (std::vector<int>{0, 1}));
+    EXPECT_EQ(rows.reads, (std::vector<int>{2, 2, 0}));
+    EXPECT_TRUE(inOrder(hdtest::pdfText(file("columns.pdf")), {"C1!", "甲", "C2!", "乙"}));
+}
+
 TEST_F(Render, AnEmptySourceStillMakesOnePage) {
     MemoryRowSource rows({{"custno", ColumnType::Text}, {"custname", ColumnType::Text}, {"tradedate", ColumnType::Date},
                           {"amount", ColumnType::Number, 12, 2}, {"qty", ColumnType::Integer}},

@@ -1,0 +1,255 @@
+// Keyset moves over tables with long runs of equal keys, checked against the order the engine
+// gives; counts kept with the writes; reads that never wait on a writer; keyed adds; streams.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "fixture.h"
+
+using namespace hd::db;
+
+namespace {
+
+// 700 lines in three documents whose goods repeat, so the tag tradeno + goodno has runs of equal
+// keys longer than any page.
+void lines(Database& db) {
+    ASSERT_TRUE(db.begin());
+    for (int i = 0; i < 700; ++i) {
+        const std::string no = i % 3 == 0 ? "T1" : i % 3 == 1 ? "T2" : "中";
+        const std::string good = i % 5 == 0 ? "G1" : i < 350 ? "G2" : "G" + std::to_string(i % 40);
+        db.execute("INSERT INTO \"DOCL\" (\"tradeno\", \"pkno\", \"goodno\") VALUES (?, ?, ?)",
+                   {no, int64_t{i}, good});
+    }
+    db.commit();
+}
+
+std::vector<int64_t> expected(Database& db) {
+    std::vector<int64_t> out;
+    db.query("SELECT _recno FROM DOCL WHERE _del = 0 ORDER BY tradeno, goodno, _recno", {},
+             [&](const RowReader& r) {
+                 out.push_back(r.int64(0));
+                 return true;
+             });
+    return out;
+}
+
+TEST(Keyset, MovesAgreeWithTheEngineOrderThroughRunsOfEqualKeys) {
+    hdtest::DocDb d;
+    lines(*d.db);
+    std::vector<int64_t> want = expected(*d.db);
+    DataSession s(*d.db);
+    Cursor& c = s.use("DOCL");
+    c.setBuffering(Buffering::Table);
+    c.setOrder("docln");
+    // Rows deleted in the buffer are hidden from every move.
+    std::mt19937 rng(7);
+    for (int k = 0; k < 40; ++k) {
+        const int64_t id = want[rng() % want.size()];
+        ASSERT_TRUE(c.goRecord(id));
+        c.deleteRow();
+    }
+    c.goTop();
+    std::vector<int64_t> visible;
+    for (int64_t id : want) {
+        c.goRecord(id);
+        if (!c.isDeleted()) visible.push_back(id);
+    }
+    const long long n = static_cast<long long>(visible.size());
+    EXPECT_EQ(c.recCount(), n);
+
+    std::vector<int64_t> walked;
+    c.scan([&](Cursor& r) {
+        walked.push_back(r.recno());
+        return true;
+    });
+    EXPECT_EQ(walked, visible);
+    std::vector<int64_t> back;
+    for (c.goBottom(); !c.bof(); c.skip(-1)) back.push_back(c.recno());
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, visible);
+
+    // Jumps land where single steps would, from either end and from the middle.
+    for (long long k : {2LL, 19LL, 20LL, 21LL, 57LL, 200LL, 333LL, n - 1, n, n + 1}) {
+        c.goTop();
+        c.skip(k);
+        if (k < n)
+            EXPECT_EQ(c.recno(), visible[static_cast<size_t>(k)]) << "top +" << k;
+        else
+            EXPECT_TRUE(c.eof()) << "top +" << k;
+        c.goBottom();
+        c.skip(-k);
+        if (k < n)
+            EXPECT_EQ(c.recno(), visible[static_cast<size_t>(n - 1 - k)]) << "bottom -" << k;
+        else
+            EXPECT_TRUE(c.bof()) << "bottom -" << k;
+        c.goRecord(visible[300]);
+        c.skip(k / 2);
+        const long long at = 300 + k / 2;
+        if (at < n)
+            EXPECT_EQ(c.recno(), visible[static_cast<size_t>(at)]) << "middle +" << k / 2;
+        else
+            EXPECT_TRUE(c.eof());
+    }
+
+    // New rows follow the stored ones, at the end of every order.
+    c.appendBlank();
+    c.replace("tradeno", Value("A0"));
+    c.goBottom();
+    EXPECT_EQ(c.str("tradeno"), "A0");
+    EXPECT_EQ(c.recCount(), n + 1);
+    c.goTop();
+    c.skip(n);
+    EXPECT_EQ(c.str("tradeno"), "A0");
+    c.skip(-1);
+    EXPECT_EQ(c.recno(), visible.back());
+}
+
+TEST(Keyset, ViewPositionsCountFromTheTop) {
+    hdtest::DocDb d;
+    ASSERT_TRUE(d.db->begin());
+    for (int i = 0; i < 500; ++i)
+        d.db->execute("INSERT INTO \"DOCH\" (\"tradeno\") VALUES (?)",
+                      {std::string("H") + std::to_string(1000 + i)});
+    d.db->commit();
+    DataSession s(*d.db);
+    s.setProperties([](const std::string&) -> std::optional<Value> { return Value("H12"); });
+    Cursor& v = s.use("DOCH_SV");  // from H1200 on
+    EXPECT_EQ(v.recCount(), 300);
+    v.skip(150);
+    EXPECT_EQ(v.recno(), 151);
+    EXPECT_EQ(v.str("tradeno"), "H1350");
+    ASSERT_TRUE(v.goRecord(42));
+    EXPECT_EQ(v.str("tradeno"), "H1241");
+    v.goBottom();
+    EXPECT_EQ(v.recno(), 300);
+    v.skip();
+    EXPECT_EQ(v.recno(), 301);
+    EXPECT_FALSE(v.goRecord(302));
+
+    // A view without a condition, from its far end and back by the number.
+    Cursor& all = s.use("DOCH_V");
+    all.goBottom();
+    EXPECT_EQ(all.recno(), 500);
+    all.skip(-100);
+    EXPECT_EQ(all.str("tradeno"), "H1399");
+    EXPECT_EQ(all.recno(), 400);
+    all.goTop();
+    ASSERT_TRUE(all.goRecord(400));
+    EXPECT_EQ(all.str("tradeno"), "H1399");
+}
+
+TEST(Keyset, CountsAreKeptWithEveryWriterAndStartOnOldFiles) {
+    hdtest::DocDb d;
+    lines(*d.db);
+    auto other = d.open();
+    DataSession s(*d.db);
+    Cursor& c = s.use("DOCL");
+    EXPECT_EQ(c.knownCount(), 700);
+    other->execute("UPDATE DOCL SET _del = 1 WHERE pkno < 100");
+    other->execute("DELETE FROM DOCL WHERE pkno >= 600");
+    other->execute("INSERT INTO DOCL (tradeno, pkno) VALUES ('X', 9000)");
+    EXPECT_EQ(c.recCount(), 501);
+    other->execute("UPDATE DOCL SET _del = 0 WHERE pkno < 10");
+    EXPECT_EQ(c.recCount(), 511);
+
+    // A file made before counts were kept: the first count starts them.
+    other->execute("DROP TRIGGER \"DOCL__hd_ins\"");
+    other->execute("DROP TRIGGER \"DOCL__hd_del\"");
+    other->execute("DROP TRIGGER \"DOCL__hd_mark\"");
+    other->execute("DELETE FROM _hd_count");
+    other->execute("INSERT INTO DOCL (tradeno, pkno) VALUES ('X', 9001)");
+    DataSession s2(*other);
+    EXPECT_EQ(s2.use("DOCL").recCount(), 512);
+    d.db->execute("INSERT INTO DOCL (tradeno, pkno) VALUES ('X', 9002)");
+    EXPECT_EQ(s2.use("DOCL").recCount(), 513);
+}
+
+TEST(Keyset, QueriesReadWhileAnotherStationHoldsTheWriteLock) {
+    hdtest::DocDb d;
+    lines(*d.db);
+    auto writer = d.open();
+    ASSERT_TRUE(writer->begin());
+    writer->execute("INSERT INTO DOCL (tradeno, pkno) VALUES ('W', 1)");  // not committed
+    int asked = 0;
+    d.db->setLockAttemptMs(50);
+    d.db->setLockWait([&](const std::string&) { return ++asked < 2; });
+    DataSession s(*d.db);
+    Cursor& q = s.query("SELECT tradeno, COUNT(*) AS n FROM DOCL GROUP BY tradeno ORDER BY tradeno", {}, "q");
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(q.recCount(), 3);
+    EXPECT_EQ(q.def().field("n")->typeText(), "N(20)");
+    writer->rollback();
+}
+
+TEST(Keyset, KeyedAddsApplyEveryStationsAmount) {
+    hdtest::DocDb d;
+    auto other = d.open();
+    d.db->execute("INSERT INTO STK (goodno, qty) VALUES ('G1', 10), ('G2', 10)");
+    DataSession s(*d.db);
+    Cursor& k = s.use("STK");  // read before the adds
+    ASSERT_TRUE(d.db->begin());
+    EXPECT_EQ(d.db->addTo("STK", {{"goodno", Value("G1")}}, {{"qty", hd::Decimal::parse("-0.1").value()}}),
+              1);
+    d.db->commit();
+    other->addTo("STK", {{"goodno", Value("G1")}}, {{"qty", hd::Decimal::parse("-0.2").value()}});
+    EXPECT_EQ(other->addTo("STK", {{"goodno", Value("none")}}, {{"qty", hd::Decimal(1)}}), 0);
+    EXPECT_THROW(d.db->addTo("STK", {{"goodno", Value("G1")}}, {{"goodno", hd::Decimal(1)}}), DbError);
+    int64_t exact = -1;
+    d.db->query("SELECT qty = 9.7 FROM STK WHERE goodno = 'G1'", {}, [&](const RowReader& r) {
+        exact = r.int64(0);
+        return false;
+    });
+    EXPECT_EQ(exact, 1);  // rounded to the field: not 9.700000000000001
+    k.refreshRow();
+    EXPECT_EQ(k.num("qty").toString(3), "9.700");
+
+    // In a save: the adds stand or go with the rows of the save.
+    Cursor& h = s.use("DOCH_V");
+    h.setBuffering(Buffering::Row);
+    h.appendBlank();
+    h.replace("tradeno", Value("S1"));
+    auto stock = [&](hd::Decimal q) { d.db->addTo("STK", {{"goodno", Value("G2")}}, {{"qty", q}}); };
+    auto refused = s.saveTogether({&h}, true, {false}, [&] {
+        stock(hd::Decimal(-1));
+        throw DbError(DbError::Kind::Generic, "no stock");
+    });
+    EXPECT_FALSE(refused[0].ok);
+    EXPECT_EQ(refused[0].error, "no stock");
+    EXPECT_EQ(h.rowState(), RowState::Added);
+    auto saved = s.saveTogether({&h}, true, {false}, [&] { stock(hd::Decimal(-1)); });
+    EXPECT_TRUE(saved[0].ok) << saved[0].error;
+    EXPECT_EQ(h.rowState(), RowState::Clean);
+    k.goRecord(2);
+    k.refreshRow();
+    EXPECT_EQ(k.num("qty"), hd::Decimal(9));
+}
+
+TEST(Keyset, StreamsReadTheRowsInOrder) {
+    hdtest::DocDb d;
+    lines(*d.db);
+    std::vector<int64_t> want = expected(*d.db);
+    DataSession s(*d.db);
+    Cursor& c = s.use("DOCL");
+    c.setOrder("docln");
+    ASSERT_TRUE(c.canStream());
+    auto st = c.stream();
+    size_t n = 0;
+    std::vector<std::string> goods;
+    while (st->next()) {
+        ++n;
+        goods.push_back(st->value(c.fieldIndex("goodno")).text());
+    }
+    EXPECT_EQ(n, want.size());
+    c.goTop();
+    EXPECT_EQ(goods.front(), c.str("goodno"));
+    // Only the fields asked for are read; the others read empty.
+    auto part = c.stream({c.fieldIndex("goodno")});
+    ASSERT_TRUE(part->next());
+    EXPECT_EQ(part->value(c.fieldIndex("goodno")).text(), goods.front());
+    EXPECT_EQ(part->value(c.fieldIndex("tradeno")).text(), "");
+    c.setBuffering(Buffering::Table);
+    c.replace("goodno", Value("typed"));
+    EXPECT_FALSE(c.canStream());  // a report over it walks, and shows what was typed
+}
+
+}  // namespace
