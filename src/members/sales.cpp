@@ -117,10 +117,12 @@ ui::STextBox* box(QWidget* parent, const char* name, const char* source) {
     return b;
 }
 
-// The touch address entry's text after the address, trimmed; a cancelled entry changes nothing.
-void appendAddress(QWidget* parent, ui::STextBox* address) {
-    const QString more = ui::openWindow("getaddr", parent, {}, "地址輸入").toString();
-    if (!more.trimmed().isEmpty()) address->typeText(address->text().trimmed() + more.trimmed());
+// The touch address entry (the pick window getaddr, by name) appends its text to the trimmed
+// address; a cancelled entry changes nothing.
+void appendAddress(ui::StdForms& window, ui::STextBox* address) {
+    const QString more = ui::openPickWindow("getaddr", {}, {&window, address, address->text(), 0, 0, {}});
+    if (more != ui::kNoShow && !more.trimmed().isEmpty())
+        address->typeText(address->text().trimmed() + more.trimmed());
     address->setFocus();
     address->setCursorPosition(static_cast<int>(address->text().size()));
 }
@@ -268,7 +270,7 @@ void Sales::searchAction() {
 
 void Sales::addressClick() {
     if (!acceptsInput()) return;
-    appendAddress(this, saddr);
+    appendAddress(*this, saddr);
 }
 
 void Sales::departmentClick() {
@@ -343,7 +345,7 @@ void Salessfmt::seekClick() {
 }
 
 void Salessfmt::addressClick() {
-    appendAddress(this, saddr);
+    appendAddress(*this, saddr);
 }
 
 void Salessfmt::okClick() {

@@ -87,7 +87,8 @@ private:
     QString& cSalesno_;
 };
 
-// The members' staff windows and pick windows join the tables: sales "員工建立", seeksales.
+// The staff window joins the window table (sales "員工建立") and the staff picker the pick windows
+// (seeksales); the members' registerWindows() calls it.
 void registerSalesWindows();
 
 }  // namespace hd::members

@@ -1,16 +1,15 @@
 // The staff master: its save, search, department list and picture path.
 #include "members/sales.h"
-#include "schema/schema.h"
 
 #include <QDir>
 #include <QImage>
 
+#include "schema/schema.h"
 #include "staff_site.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/small_classes.h"
 #include "ui/forms/touchbar.h"
-#include "ui/forms/window_table.h"
 #include "ui/grids/showgrid.h"
 
 using namespace hd;
@@ -162,18 +161,18 @@ TEST(StaffMaster, DepartmentsOnceEachInOrderAndTheAddressEntryByName) {
     w.deptBtn->click();
     EXPECT_EQ(w.deptno->text(), "A");
     // The touch address entry is another window: opened by name, it says it is not built yet.
-    w.saddr->typeText("台北市");
-    hdtest::onModal<QDialog>([](QDialog& d) {
-        EXPECT_EQ(d.objectName(), "notbuiltdialog");
-        d.accept();
-    });
+    w.saddr->typeText("台北市 ");
+    ui::unregisterPickWindow("getaddr");
     w.addrBtn->click();
-    EXPECT_EQ(w.saddr->text(), "台北市");
-    ui::registerWindow("getaddr", "",
-                       [](QWidget*, const QVariantList&) { return QVariant(QString("中山路1號 ")); });
+    EXPECT_EQ(site.lastText(), "視窗 getaddr 尚未建置");
+    EXPECT_EQ(w.saddr->text(), "台北市 ");
+    ui::registerPickWindow("getaddr", [](const ui::PickCall&) { return QString("中山路1號 "); });
     w.addrBtn->click();
     EXPECT_EQ(w.saddr->text(), "台北市中山路1號");
-    ui::unregisterWindow("getaddr");
+    ui::registerPickWindow("getaddr", [](const ui::PickCall&) { return QString(); });
+    w.addrBtn->click();
+    EXPECT_EQ(w.saddr->text(), "台北市中山路1號");  // cancelled: nothing changes
+    ui::unregisterPickWindow("getaddr");
     w.pictures->touch("iabortbtn");
 }
 

@@ -15,7 +15,7 @@
 #include "core/rights.h"
 #include "core/startup.h"
 #include "hd_version.h"
-#include "members/windows.h"
+#include "members/sales.h"
 #include "schema/schema.h"
 #include "settings/first_account.h"
 #include "settings/getpass.h"
@@ -80,7 +80,7 @@ int run(QApplication& app) {
         // Every subsystem's windows join the window table here, one call a subsystem
         // (`<subsystem>::registerWindows()` in its windows.h).
         hd::staff::registerWindows();
-        hd::members::registerWindows();
+        hd::members::registerSalesWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
