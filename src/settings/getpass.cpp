@@ -12,6 +12,7 @@
 #include "core/handover.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "staff/keypad.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
@@ -120,21 +121,12 @@ void Getpass::notBuilt(const char* what) { core::msgbox(std::string("S") + what 
 
 void Getpass::keypad(const QString& key) {
     QLineEdit* t = target();
-    QString s = t->text().trimmed();
-    if (key.size() == 1) {
-        s += key;
-    } else if (key == "BACK") {
-        s.chop(1);
-    } else if (key == "CLEAR") {
-        s.clear();
-    } else if (key == "A2") {
-        if (!s.isEmpty() && s.back().unicode() < 90) s.back() = QChar(s.back().unicode() + 1);
-    } else if (key == "A1") {
-        if (s.size() >= 2 && s.back().unicode() >= 66) s.back() = QChar(s.back().unicode() - 1);
-    }
-    t->setText(s);
+    // The pad's buttons by the names the keypad rule knows them by.
+    QString k = key == "BACK" ? "←" : key == "CLEAR" ? "清除" : key == "A1" ? "A-" : key == "A2" ? "A+" : key;
+    staff::PadState s = staff::pressKey({t->text(), t->cursorPosition()}, k, staff::PadRules::Login);
+    t->setText(s.text);
     t->setFocus();
-    t->setCursorPosition(static_cast<int>(s.size()));
+    t->setCursorPosition(s.cursor);
 }
 
 void Getpass::keyboardClick() {

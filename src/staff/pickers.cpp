@@ -1,18 +1,73 @@
 #include "staff/pickers.h"
 
+#include <QKeyEvent>
+
 #include "ui/grids/showgrid.h"
 
 namespace hd::staff {
 
+namespace {
+
+const std::vector<ui::GridColumn> kNameAndTimes = {
+    {"班別名稱", "schname", 220}, {"開始時間", "scbdate", 140}, {"結束時間", "scedate", 140}};
+
+// The shift pickers pick by a tap alone: Enter and double clicks never pick.
+void tapOnly(ui::PickerForm& p) {
+    p.showGrid()->grid()->keyHook = [](QKeyEvent* e) {
+        return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    };
+}
+
+// A tap picks only in the first column; elsewhere it makes the row current.
+void pickInFirstColumn(ui::PickerForm& p) {
+    ui::ShowGrid* g = p.showGrid();
+    g->tapToPick = false;
+    g->column1DblClick = [] {};
+    g->column2DblClick = [] {};
+    QObject::connect(g->grid(), &QAbstractItemView::clicked, &p, [&p](const QModelIndex& i) {
+        if (i.isValid() && i.column() == 0) p.choose();
+    });
+    tapOnly(p);
+}
+
+QVariant text(db::Cursor& c, const char* field) {
+    return QString::fromStdString(c.padded(field));
+}
+
+}  // namespace
+
 QString seekpossch(db::DataSession& callerSession, QWidget* parent) {
-    ui::SeekPicker p("seekpossch", callerSession, "POSSCH_SV",
-                     {{"班別名稱", "schname", 220}, {"開始時間", "scbdate", 140}, {"結束時間", "scedate", 140}}, parent);
+    ui::SeekPicker p("seekpossch", callerSession, "POSSCH_SV", kNameAndTimes, parent);
     p.setWindowTitle("班別選擇視窗");
     p.setTouchLayout(true);
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
     p.useValue = false;  // the list is every shift, whatever the caller passes
-    p.resultOf = [](db::Cursor& c) { return QVariant(QString::fromStdString(c.padded("schname"))); };
+    p.resultOf = [](db::Cursor& c) { return text(c, "schname"); };
+    tapOnly(p);
     return p.open(QString(20, ' ')).toString();
+}
+
+QString seekpossch2(db::DataSession& callerSession, QWidget* parent) {
+    std::vector<ui::GridColumn> cols = {{"班別代號", "schno", 140}};
+    cols.insert(cols.end(), kNameAndTimes.begin(), kNameAndTimes.end());
+    ui::SeekPicker p("seekpossch2", callerSession, "POSSCH_SV", cols, parent);
+    p.setWindowTitle("班別選擇視窗");
+    p.setTouchLayout(true);
+    p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
+    p.useValue = false;
+    p.resultOf = [](db::Cursor& c) { return text(c, "schno"); };
+    pickInFirstColumn(p);
+    return p.open(QString(10, ' ')).toString();
+}
+
+QString lookpossch(db::DataSession& callerSession, QWidget* parent) {
+    ui::LookPicker p("lookpossch", callerSession, kNameAndTimes, nullptr, parent);
+    p.setWindowTitle("班別資料選擇視窗");
+    p.setTouchLayout(true);
+    p.resultOf = [](db::Cursor& c) { return text(c, "schno"); };
+    pickInFirstColumn(p);
+    const QString picked = p.open().toString();
+    return p.pshowmark ? picked : QString(10, ' ');
 }
 
 }  // namespace hd::staff

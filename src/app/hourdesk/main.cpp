@@ -15,12 +15,14 @@
 #include "core/rights.h"
 #include "core/startup.h"
 #include "hd_version.h"
+#include "members/sales.h"
 #include "schema/schema.h"
 #include "settings/first_account.h"
 #include "settings/getpass.h"
 #include "settings/settitle.h"
 #include "settings/usermark.h"
 #include "staff/pickers.h"
+#include "staff/windows.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
@@ -77,6 +79,8 @@ int run(QApplication& app) {
 
         // Every subsystem's windows join the window table here, one call a subsystem
         // (`<subsystem>::registerWindows()` in its windows.h).
+        hd::staff::registerWindows();
+        hd::members::registerSalesWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
@@ -119,7 +123,14 @@ int run(QApplication& app) {
                     actions.push_back({e.caption, [&frame, name = e.name] { hd::ui::openWindow(name, &frame); }});
             hd::ui::notBuiltDialog(&frame, "主選單", {"主選單 (funhk)"}, actions);
         };
-        hooks.output4 = [&frame](int, int) { hd::ui::openWindow("output4", &frame, {}, "前台收銀"); };
+        hooks.output4 = [&frame](int, int) {
+            // Until the sales screen stands: its staff buttons.
+            if (hd::ui::windowRegistered("output4"))
+                hd::ui::openWindow("output4", &frame);
+            else
+                hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"},
+                                       hd::staff::counterButtons(&frame));
+        };
         hooks.backup7 = [] { return hd::core::backup7(); };
         hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
         auto [lw, lh] = hd::core::screenSize();

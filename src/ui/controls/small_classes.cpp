@@ -96,7 +96,10 @@ bool GetImage::showing() const {
 }
 
 void GetImage::showPicture(const QString& p) {
-    picture_ = p.isEmpty() ? QPixmap() : QPixmap(p);
+    QString file = p;
+    if (!p.isEmpty() && QFileInfo(p).isRelative())
+        file = QString::fromStdString((core::globals().workDir / p.toStdString()).string());
+    picture_ = p.isEmpty() ? QPixmap() : QPixmap(file);
     Image1->setToolTip(p);
     if (picture_.isNull()) {
         Image1->clear();
@@ -122,9 +125,15 @@ void GetImage::pickClick() {
     const QString file = chooseFile(this, QString::fromUtf8("請選一張圖形檔:"), "JPG");
     if (file.isEmpty()) return;  // cancelled: nothing changes
     const QString full = QFileInfo(file).absoluteFilePath();
-    Getkey1->text1->typeText(full);
+    QString stored = full;
+    if (storedPath) {
+        auto s = storedPath(full);
+        if (!s) return;
+        stored = *s;
+    }
+    Getkey1->text1->typeText(stored);
     Getkey1->text1->commitToData();
-    showPicture(full);
+    showPicture(stored);
     if (StdForms* f = formSetOf(this)) f->refreshForm();
 }
 

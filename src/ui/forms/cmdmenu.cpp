@@ -356,6 +356,13 @@ bool CmdMenu::saveAction() {
         taken = true;
         saveCode_[0] = '0';
     }
+    bool refused = false;
+    if (ok && inSave && !inSave()) {
+        db.rollback();
+        ok = false;
+        refused = true;
+        saveCode_[0] = '0';
+    }
     if (ok) {
         // One-to-many documents are written by their key whatever others did; a single table is
         // refused when another station changed the row since it was read.
@@ -381,7 +388,7 @@ bool CmdMenu::saveAction() {
         if (taken) {
             core::msgbox(en ? "SThis number already exists within the file" : "S此編號已存在檔內");
             focusKey();
-        } else {
+        } else if (!refused) {
             core::msgbox(
                 (en ? "SSave unsuccessful,please check and re-input!!(" : "S存檔不成功!請檢查及重新輸入!(") +
                 saveCode_.toStdString() + ")");

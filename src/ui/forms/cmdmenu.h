@@ -33,6 +33,10 @@ public:
     // What a window adds to the bar's actions.
     std::function<void()> seekprg, printprg;  // the search and print steps
     std::function<bool()> beforeSave;         // false stops the save (the window has said why)
+    // Runs inside the save's write transaction, before the rows are written: what must be read and
+    // written under the lock (a number made from the rows stored). False refuses the save, the hook
+    // having said why; nothing is written.
+    std::function<bool()> inSave;
     std::function<void(bool ok)> afterSave;
     std::function<void()> afterNew, afterEdit, afterUndo, afterDelete;
 

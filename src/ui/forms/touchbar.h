@@ -11,6 +11,8 @@
 //   auto* pics = new ui::TouchBar(Form1(), bar, nav);   // touchbar1
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
+#include <map>
 
 namespace hd::ui {
 
@@ -26,6 +28,15 @@ public:
              const QString& name = "touchbar1", Qt::Orientation o = Qt::Horizontal);
 
     QToolButton* picture(const QString& name) const;  // "inewbtn"
+    // A picture of the window's own, drawn like the others (jpg/<name>.jpg, else its caption):
+    // `act` runs on a touch while `when(mode)` holds (no `when`: in every mode); otherwise the
+    // picture shows greyed and does nothing.
+    void addPicture(const QString& name, const QString& caption, std::function<void()> act,
+                    std::function<bool(int mode)> when = {});
+    // The function bar's own pictures of a touch window: keyboard (ikeybtn, while adding or
+    // editing, over the input that last had the focus), teaching page swf/<page>.htm (iteachbtn)
+    // and the help manual under `helpCaption` (ihelpbtn), at any time.
+    void addWindowPictures(const QString& page, const QString& helpCaption);
     // Whether the picture shows its button's greyed twin.
     bool greyed(const QString& name) const;
     void sync();
@@ -33,6 +44,20 @@ public:
     void touch(const QString& name);
 
     static constexpr int kSize = 64;
+
+    // The bars of a touch maintenance window over one table of the window's session: the record
+    // command bar and the navigator (hidden: the pictures drive them; print hidden), the record
+    // pictures (touchbar1: first, previous, next, last, new, search, edit, delete, save, undo) and
+    // the function bar (touchbar2: close, adjust, keyboard, teaching page, help), all children of
+    // `parent` for the window to lay out.
+    struct Maintenance {
+        CmdMenu* bar;
+        FPointer* nav;
+        TouchBar* record;
+        TouchBar* functions;
+    };
+    static Maintenance maintenance(QWidget* parent, const QString& table, const QString& mainField,
+                                   const QString& page, const QString& helpCaption);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -42,6 +67,13 @@ private:
     QIcon iconOf(const QString& button, bool enabled) const;
     CmdMenu* bar_;
     FPointer* nav_;
+    struct Own {
+        QString caption;
+        std::function<void()> act;
+        std::function<bool(int mode)> when;
+    };
+    std::map<QString, Own> own_;  // by picture name
+    bool ownActs(const QString& picture) const;
 };
 
 }  // namespace hd::ui
