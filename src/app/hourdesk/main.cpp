@@ -15,6 +15,7 @@
 #include "core/rights.h"
 #include "core/startup.h"
 #include "hd_version.h"
+#include "members/windows.h"
 #include "schema/schema.h"
 #include "settings/first_account.h"
 #include "settings/getpass.h"

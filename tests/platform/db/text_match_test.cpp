@@ -77,8 +77,8 @@ TEST(TextMatch, TypedPatternKeepsCaseAndOnlyItsOwnWildcards) {
     hdtest::DocDb d;
     DataSession s(*d.db);
     Cursor& c = s.use("DOCH");
-    const std::vector<std::string> stored = {"02-0912-0", "Abc", "abc", "a*c", "a?c", "a[b]c", "O'Neil",
-                                             "陳大文", "陳文",  "aXc", ""};
+    const std::vector<std::string> stored = {"02-0912-0", "Abc",    "abc",  "a*c", "a?c", "a[b]c",
+                                             "O'Neil",    "陳大文", "陳文", "aXc", ""};
     for (size_t i = 0; i < stored.size(); ++i) {
         c.appendBlank();
         c.replace("tradeno", Value((i < 10 ? "T0" : "T") + std::to_string(i)));
