@@ -32,8 +32,7 @@ QIcon pictureIcon(bool ok) {
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(
-        QPen(ok ? QColor(0, 140, 60) : QColor(200, 40, 40), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(ok ? QColor(0, 140, 60) : QColor(200, 40, 40), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (ok) {
         p.drawPolyline(QPolygonF({QPointF(9, 25), QPointF(20, 36), QPointF(39, 12)}));
     } else {
@@ -43,8 +42,7 @@ QIcon pictureIcon(bool ok) {
     return QIcon(pm);
 }
 
-QPushButton* touchButton(QWidget* parent, const QString& name, const QString& caption,
-                         const QString& tip = {}) {
+QPushButton* touchButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {}) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setToolTip(tip.isEmpty() ? caption : tip);
@@ -64,12 +62,9 @@ bool isNumeric(const db::FieldDef& f) {
 QString shownText(const db::FieldDef& f, const db::Value& v) {
     switch (f.type()) {
         case db::FieldType::C:
-        case db::FieldType::M:
-            return QString::fromStdString(v.text());
-        case db::FieldType::N:
-            return QString::fromStdString(v.number().toString(f.decimals()));
-        case db::FieldType::I:
-            return QString::number(v.integer());
+        case db::FieldType::M: return QString::fromStdString(v.text());
+        case db::FieldType::N: return QString::fromStdString(v.number().toString(f.decimals()));
+        case db::FieldType::I: return QString::number(v.integer());
         case db::FieldType::D: {
             Date d = v.date();
             if (d.isEmpty()) return {};
@@ -83,8 +78,7 @@ std::optional<db::Value> typedValue(const db::FieldDef& f, const QString& text) 
     const std::string t = text.trimmed().toStdString();
     switch (f.type()) {
         case db::FieldType::C:
-        case db::FieldType::M:
-            return db::Value(text.toStdString());
+        case db::FieldType::M: return db::Value(text.toStdString());
         case db::FieldType::N: {
             if (t.empty()) return db::Value(Decimal());
             auto d = Decimal::parse(t);
@@ -137,9 +131,7 @@ void CursorModel::setColumns(std::vector<GridColumn> columns) {
     endResetModel();
 }
 
-int CursorModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count_;
-}
+int CursorModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
 int CursorModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
@@ -193,9 +185,9 @@ void CursorModel::readBlock(int first) const {
     restore(*c, m);
     if (r < end) {
         // Fewer rows than counted: a filter hides some. The count shrinks once painting is over.
-        QMetaObject::invokeMethod(
-            const_cast<CursorModel*>(this), [self = const_cast<CursorModel*>(this), r] { self->trimTo(r); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(const_cast<CursorModel*>(this), [self = const_cast<CursorModel*>(this), r] {
+            self->trimTo(r);
+        }, Qt::QueuedConnection);
     }
 }
 
@@ -203,8 +195,7 @@ void CursorModel::trimTo(int rows) {
     if (rows >= count_) return;
     beginRemoveRows({}, rows, count_ - 1);
     count_ = rows;
-    for (auto it = cache_.begin(); it != cache_.end();)
-        it = it->first >= rows ? cache_.erase(it) : std::next(it);
+    for (auto it = cache_.begin(); it != cache_.end();) it = it->first >= rows ? cache_.erase(it) : std::next(it);
     if (current_ >= rows) current_ = rows - 1;
     endRemoveRows();
 }
@@ -320,16 +311,11 @@ int CursorModel::cursorRow() {
     const long long rn = c->recno();
     const Mark m = mark(*c);
     int found = -1;
-    auto at = [&](long long row) {
-        return row >= 0 && row < count_ && goRow(static_cast<int>(row)) && c->recno() == rn;
-    };
+    auto at = [&](long long row) { return row >= 0 && row < count_ && goRow(static_cast<int>(row)) && c->recno() == rn; };
     // Cheap guesses first: the row shown as current, the first row, a view's position.
-    if (at(current_))
-        found = current_;
-    else if (at(0))
-        found = 0;
-    else if (c->kind() == db::Cursor::Kind::View && rn > 0 && at(rn - 1))
-        found = static_cast<int>(rn - 1);
+    if (at(current_)) found = current_;
+    else if (at(0)) found = 0;
+    else if (c->kind() == db::Cursor::Kind::View && rn > 0 && at(rn - 1)) found = static_cast<int>(rn - 1);
     if (found < 0) {
         c->goTop();
         for (int i = 0; !c->eof(); ++i, c->skip(1))
@@ -349,16 +335,14 @@ void CursorModel::setCurrentRow(int row) {
     const int last = static_cast<int>(columns_.size()) - 1;
     for (int r : {old, row}) {
         if (r < 0 || r >= count_) continue;
-        if (last >= 0)
-            emit dataChanged(index(r, 0), index(r, last), {Qt::BackgroundRole, Qt::ForegroundRole});
+        if (last >= 0) emit dataChanged(index(r, 0), index(r, last), {Qt::BackgroundRole, Qt::ForegroundRole});
         emit headerDataChanged(Qt::Vertical, r, r);
     }
 }
 
 // ---------------------------------------------------------------- CellDelegate
 
-QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& o,
-                                    const QModelIndex& i) const {
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const {
     QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
     if (w) {
         w->setFont(touchFont(w->font()));
@@ -525,16 +509,12 @@ ShowGrid::ShowGrid(QWidget* parent, const QString& name) : QFrame(parent) {
     connect(grid_, &QAbstractItemView::doubleClicked, this, &ShowGrid::onDoubleClicked);
     connect(grid_, &QAbstractItemView::clicked, this, &ShowGrid::onClicked);
     connect(ok_, &QPushButton::clicked, this, [this] {
-        if (command1Click)
-            command1Click();
-        else
-            runColumn1();
+        if (command1Click) command1Click();
+        else runColumn1();
     });
     connect(quit_, &QPushButton::clicked, this, [this] {
-        if (command2Click)
-            command2Click();
-        else
-            quit();
+        if (command2Click) command2Click();
+        else quit();
     });
     grid_->keyHook = [this](QKeyEvent* e) {
         if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
@@ -593,10 +573,8 @@ QString ShowGrid::cellValue(int row, int column) {
 
 void ShowGrid::setShowMark(bool on) {
     StdForms* f = formSetOf(this);
-    if (auto* p = qobject_cast<PickerForm*>(f))
-        p->pshowmark = on;
-    else if (f)
-        f->setProperty("pshowmark", on);
+    if (auto* p = qobject_cast<PickerForm*>(f)) p->pshowmark = on;
+    else if (f) f->setProperty("pshowmark", on);
 }
 
 void ShowGrid::release(int result) {
@@ -623,10 +601,8 @@ void ShowGrid::quit() {
 }
 
 void ShowGrid::runColumn1() {
-    if (column1DblClick)
-        column1DblClick();
-    else
-        pick();
+    if (column1DblClick) column1DblClick();
+    else pick();
 }
 
 void ShowGrid::onDoubleClicked(const QModelIndex& i) {
@@ -665,9 +641,7 @@ void ShowGrid::pageDown() {
     QApplication::sendEvent(grid_, &e);
 }
 
-void ShowGrid::syncToCursor() {
-    grid_->followCursor();
-}
+void ShowGrid::syncToCursor() { grid_->followCursor(); }
 
 void ShowGrid::refreshFromData() {
     model()->reload();
@@ -694,9 +668,9 @@ PickerForm::PickerForm(const QString& name, db::DataSession& callerSession, QWid
         const char* zh;
         const char* en;
     };
-    const B buttons[] = {{"okbtn", "確定", "OK"},     {"quitbtn", "離開", "Quit"},
-                         {"pgupbtn", "上頁", "PgUp"}, {"pgdnbtn", "下頁", "PgDn"},
-                         {"topbtn", "首筆", "First"}, {"endbtn", "末筆", "Last"}};
+    const B buttons[] = {{"okbtn", "確定", "OK"},       {"quitbtn", "離開", "Quit"},
+                         {"pgupbtn", "上頁", "PgUp"},   {"pgdnbtn", "下頁", "PgDn"},
+                         {"topbtn", "首筆", "First"},   {"endbtn", "末筆", "Last"}};
     for (const B& b : buttons) {
         QPushButton* btn = touchButton(sidePanel_, b.name, en ? QString(b.en) : QString::fromUtf8(b.zh));
         btn->setMinimumSize(120, 72);
@@ -724,9 +698,7 @@ PickerForm::PickerForm(const QString& name, db::DataSession& callerSession, QWid
     resize(800, 600);
 }
 
-QPushButton* PickerForm::sideButton(const QString& name) const {
-    return sidePanel_->findChild<QPushButton*>(name);
-}
+QPushButton* PickerForm::sideButton(const QString& name) const { return sidePanel_->findChild<QPushButton*>(name); }
 
 void PickerForm::setTouchLayout(bool on) {
     touch_ = on;
@@ -749,9 +721,7 @@ QVariant PickerForm::open(const QVariant& value, int row, int column) {
     return run();
 }
 
-void PickerForm::initFormSet() {
-    initPicker(argValue_, argRow_, argCol_);
-}
+void PickerForm::initFormSet() { initPicker(argValue_, argRow_, argCol_); }
 
 void PickerForm::initPicker(const QVariant& value, int, int) {
     pkeyvalue = value;
@@ -784,15 +754,9 @@ void PickerForm::choose() {
 
 void PickerForm::cancel() {
     switch (quitAnswer) {
-        case QuitAnswer::NoShow:
-            pkeyvalue = QStringLiteral("NOSHOW");
-            break;
-        case QuitAnswer::Empty:
-            pkeyvalue = QString();
-            break;
-        case QuitAnswer::Blanks:
-            pkeyvalue = QString(keyWidth(), ' ');
-            break;
+        case QuitAnswer::NoShow: pkeyvalue = QStringLiteral("NOSHOW"); break;
+        case QuitAnswer::Empty: pkeyvalue = QString(); break;
+        case QuitAnswer::Blanks: pkeyvalue = QString(keyWidth(), ' '); break;
     }
     pshowmark = false;
     if (callerVar && clearVarOnQuit) callerVar->value = QString();
@@ -827,9 +791,7 @@ SeekPicker::~SeekPicker() {
     if (!callerSelected_.empty() && session().used(callerSelected_)) session().select(callerSelected_);
 }
 
-db::Cursor& SeekPicker::view() {
-    return session().at(alias_);
-}
+db::Cursor& SeekPicker::view() { return session().at(alias_); }
 
 void SeekPicker::initPicker(const QVariant& value, int, int) {
     if (useValue) pkeyvalue = value.isNull() ? QVariant(QString()) : value;
@@ -864,8 +826,7 @@ void LookPicker::initPicker(const QVariant& value, int, int) {
 
 // ---------------------------------------------------------------- SearchDialog
 
-SearchDialog::SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var,
-                           QWidget* parent)
+SearchDialog::SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var, QWidget* parent)
     : StdForms(name, parent, &callerSession), var_(var) {
     pcondflag = 3;
     pxytype = 5;
@@ -903,19 +864,28 @@ SearchDialog::SearchDialog(const QString& name, db::DataSession& callerSession, 
     resize(640, 420);
 }
 
+namespace {
+
+// A criterion row: the box, and a picture button to its right when there is one.
+void addBoxRow(QFormLayout* form, int at, QLabel* label, QLineEdit* box, QWidget* beside) {
+    if (!beside) {
+        form->insertRow(at, label, box);
+        return;
+    }
+    auto* row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    row->addWidget(beside);
+    form->insertRow(at, label, row);
+}
+
+}  // namespace
+
 void SearchDialog::setKeyBox(QLineEdit* box, const QString& caption, QWidget* beside) {
     criteria_->removeRow(0);  // the plain box and its label
     box->setMinimumHeight(44);
     auto* label = new QLabel(caption, Form1());
     label->setFont(touchFont(label->font(), 18));
-    if (beside) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(box, 1);
-        row->addWidget(beside);
-        criteria_->insertRow(0, label, row);
-    } else {
-        criteria_->insertRow(0, label, box);
-    }
+    addBoxRow(criteria_, 0, label, box, beside);
     key_ = box;
 }
 
@@ -927,14 +897,7 @@ QLineEdit* SearchDialog::addCriterion(const QString& name, const QString& captio
     box->setFont(touchFont(box->font(), 18));
     auto* label = new QLabel(caption, Form1());
     label->setFont(touchFont(label->font(), 18));
-    if (beside) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(box, 1);
-        row->addWidget(beside);
-        criteria_->addRow(label, row);
-    } else {
-        criteria_->addRow(label, box);
-    }
+    addBoxRow(criteria_, -1, label, box, beside);
     return box;
 }
 
@@ -971,8 +934,6 @@ void SearchDialog::ok() {
     done(QDialog::Accepted);
 }
 
-void SearchDialog::quit() {
-    done(QDialog::Rejected);
-}
+void SearchDialog::quit() { done(QDialog::Rejected); }
 
 }  // namespace hd::ui

@@ -124,8 +124,7 @@ class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o,
-                          const QModelIndex& i) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& i) const override;
     QWidget* openEditor() const { return editor_; }
@@ -341,8 +340,7 @@ private:
 class SearchDialog : public StdForms {
     Q_OBJECT
 public:
-    SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var,
-                 QWidget* parent = nullptr);
+    SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var, QWidget* parent = nullptr);
 
     QLineEdit* keyBox() const { return key_; }
     // Puts the window's own key box (a key lookup field's) in place of the plain one, under
