@@ -16,6 +16,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/controls/small_classes.h"
 #include "ui/forms/cmdmenu.h"
+#include "ui/forms/keyboard_button.h"
 #include "ui/forms/touchbar.h"
 #include "ui/forms/window_table.h"
 
@@ -431,9 +432,11 @@ TEST(MemberLog, EverySaveAndDeleteLeavesItsRowFromItsOwnOutcome) {
         MemberSite s;
         typed();
         G().flags.setNmark("4", 400, 1, "1");
-        s.member({{"ctmno", "A1"}, {"ctmname", "甲"}});
+        s.member({{"ctmno", "A1"}, {"ctmname", "甲"}, {"password", "secret"}});
         Window win;
         k.act(s, win);
+        // The pass word is in no text of the log.
+        EXPECT_EQ(s.count("SELECT count(*) FROM MSEARCHLOG WHERE bchgmemo LIKE '%secret%' OR echgmemo LIKE '%secret%'"), 0);
         EXPECT_EQ(
             s.texts(
                 "SELECT datadate || '|' || ttime || '|' || psalesno || '|' || ctmno || '|' || ctmname || '|' "
@@ -547,6 +550,38 @@ TEST(MemberPhoto, ACaptureTakesTheNumberTheMemberIsSavedUnder) {
     win.touch("iabortbtn");
     EXPECT_FALSE(std::filesystem::exists(folder / (given[2].toStdString() + ".JPG")));
     ui::unregisterWindow("getcam");
+}
+
+TEST(Ctm, PrintOpensTheMemberListAndTheKeyboardMasksThePassWord) {
+    MemberSite s;
+    s.member({{"ctmno", "A1"}, {"ctmname", "甲"}, {"password", "old"}});
+    int printed = 0;
+    ui::registerWindow("pctm", "", [&](QWidget*, const QVariantList& args) {
+        ++printed;
+        EXPECT_TRUE(args.isEmpty());
+        return QVariant();
+    });
+    Window win;
+    win.touch("iprnbtn");
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(win.w.pcondflag, 2);
+    ui::unregisterWindow("pctm");
+    // The keyboard works on the last input that took the focus; a pass word stays masked there.
+    bool masked = false;
+    ui::setKeyboardRunner([&](const ui::KeyboardCall& c) {
+        masked = c.masked;
+        return std::optional<db::Value>(db::Value("new"));
+    });
+    win.w.keyboardBtn->click();  // browsing: nothing
+    EXPECT_FALSE(masked);
+    win.touch("ieditbtn");
+    win.w.password->setFocus();
+    QApplication::processEvents();
+    win.w.keyboardBtn->click();
+    EXPECT_TRUE(masked);
+    win.touch("isavebtn");
+    EXPECT_EQ(s.text("SELECT password FROM CTM"), "new");
+    ui::setKeyboardRunner({});
 }
 
 TEST(Ctm, ScreenshotsBrowsingAndEditing) {

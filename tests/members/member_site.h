@@ -2,6 +2,9 @@
 // A started working folder for the member windows: members put straight into CTM, a second
 // connection to the data file as another station, message boxes answered by script.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -70,6 +73,41 @@ inline bool leave(QWidget* w, QWidget* next) {
     next->setFocus();
     QApplication::processEvents();
     return QApplication::focusWidget() != w;
+}
+
+// Taps and keys as the window system delivers them.
+inline void mouseAt(QWidget* w, QEvent::Type t, QPoint at) {
+    QMouseEvent e(t, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                  t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+inline void tapAt(QTableView* v, int row, int col) {
+    const QPoint at = v->visualRect(v->model()->index(row, col)).center();
+    mouseAt(v->viewport(), QEvent::MouseButtonPress, at);
+    mouseAt(v->viewport(), QEvent::MouseButtonRelease, at);
+}
+inline void doubleTapAt(QTableView* v, int row, int col) {
+    tapAt(v, row, col);
+    const QPoint at = v->visualRect(v->model()->index(row, col)).center();
+    mouseAt(v->viewport(), QEvent::MouseButtonDblClick, at);
+    mouseAt(v->viewport(), QEvent::MouseButtonRelease, at);
+}
+inline void doubleTap(QWidget* w) {
+    const QPoint at(w->width() / 2, w->height() / 2);
+    mouseAt(w, QEvent::MouseButtonPress, at);
+    mouseAt(w, QEvent::MouseButtonRelease, at);
+    mouseAt(w, QEvent::MouseButtonDblClick, at);
+    mouseAt(w, QEvent::MouseButtonRelease, at);
+}
+inline void keyTo(QWidget* w, int k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+// The texts of one column of a grid, trimmed.
+inline QStringList column(QAbstractItemModel* m, int col) {
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r) out << m->data(m->index(r, col), Qt::DisplayRole).toString().trimmed();
+    return out;
 }
 
 }  // namespace hdtest

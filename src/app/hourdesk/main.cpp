@@ -78,6 +78,7 @@ int run(QApplication& app) {
 
         // Every subsystem's windows join the window table here, one call a subsystem
         // (`<subsystem>::registerWindows()` in its windows.h).
+        hd::members::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
