@@ -474,6 +474,7 @@ void Ctm::showSalesName() {
 void Ctm::afterNew() {
     db::Cursor& c = ctm();
     pendingBefore_.clear();
+    taken_.clear();
     dropCapture();
     c.replace("datadate", db::Value(G()._xtoday));
     if (serialNumbers()) {
@@ -513,8 +514,13 @@ bool Ctm::prepareSave() {
     }
     if (adding) {
         if (serialNumbers()) {
-            const std::string no = takeMemberNumber();
+            // A number this entry took at a save that failed is its own still, unless a member
+            // has it now.
+            const bool again = !taken_.empty() && trimmed(c.str("ctmno")) == taken_ &&
+                               !memberNumberHeld(session().db(), taken_);
+            const std::string no = again ? taken_ : takeMemberNumber();
             if (no.empty()) return false;
+            taken_ = no;
             c.replace("ctmno", db::Value(no));
             number->text1->refreshFromData();
         } else if (trimmed(c.str("ctmno")).empty()) {
@@ -538,6 +544,7 @@ bool Ctm::prepareSave() {
 void Ctm::afterSave(bool ok) {
     db::Cursor& c = ctm();
     if (ok) {
+        taken_.clear();
         c.refreshRow();  // the member as stored
         if (capture_ && trimmed(c.str("photo01")) == capture_->stored) {
             // The capture takes the number the member was saved under.

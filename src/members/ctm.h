@@ -108,6 +108,7 @@ private:
 
     QVariantList args_;
     std::string pendingBefore_;
+    std::string taken_;            // the serial number this entry took at a save that then failed
     std::optional<LogRow> noted_;  // the save or delete under way, while the log is on
     bool deleting_ = false, deleted_ = false;
     int lastMode_ = 2;

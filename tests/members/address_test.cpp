@@ -62,19 +62,34 @@ TEST(Getaddr, PressesBuildTheAddress) {
          {{P::City, "台北市"}, {P::District, "中正區"}, {P::Road, "八德路"}},
          "100  台北市中正區八德路"},
         {"keys after the road follow it",
-         {{P::City, "台北市"}, {P::District, "中正區"}, {P::Road, "重慶南路"}, {P::Key, "", 17}, {P::Key, "", 10},
-          {P::Key, "", 32}, {P::Key, "", 33}, {P::Key, "", 13}},
+         {{P::City, "台北市"},
+          {P::District, "中正區"},
+          {P::Road, "重慶南路"},
+          {P::Key, "", 17},
+          {P::Key, "", 10},
+          {P::Key, "", 32},
+          {P::Key, "", 33},
+          {P::Key, "", 13}},
          "10041台北市中正區重慶南路一段12號"},
         {"a road after keys puts its code in front of them",
-         {{P::City, "台北市"}, {P::District, "中正區"}, {P::Key, "", 36}, {P::Key, "", 13}, {P::Road, "重慶南路"}},
+         {{P::City, "台北市"},
+          {P::District, "中正區"},
+          {P::Key, "", 36},
+          {P::Key, "", 13},
+          {P::Road, "重慶南路"}},
          "10041台北市中正區5號重慶南路"},
         {"the district before any city", {{P::District, "中正區"}}, "", {"S 請先選擇縣市"}},
-        {"the road before any district", {{P::City, "台北市"}, {P::Road, "重慶南路"}}, "台北市", {"S 請先選擇鄉鎮市區"}},
+        {"the road before any district",
+         {{P::City, "台北市"}, {P::Road, "重慶南路"}},
+         "台北市",
+         {"S 請先選擇鄉鎮市區"}},
         {"a cancelled city list forgets the city",
          {{P::City, "台北市"}, {P::City, ""}, {P::District, "中正區"}},
          "台北市",
          {"S 請先選擇縣市"}},
-        {"the list's quit keeps it", {{P::City, "台北市"}, {P::City, "NOSHOW"}, {P::District, "中正區"}}, "台北市中正區"},
+        {"the list's quit keeps it",
+         {{P::City, "台北市"}, {P::City, "NOSHOW"}, {P::District, "中正區"}},
+         "台北市中正區"},
         {"OK on a level without rows: blanks, and the road puts five blanks in front",
          {{P::City, "台北市"}, {P::District, "大安區"}, {P::Road, "OK"}},
          "     台北市大安區",
@@ -85,7 +100,9 @@ TEST(Getaddr, PressesBuildTheAddress) {
          "新北市",
          {"S 請先選擇鄉鎮市區"}},
         {"a key drops the blanks typed around the text", {{P::Type, "  台北  "}, {P::Key, "", 2}}, "台北市"},
-        {"a second city is appended, never replaced", {{P::City, "台北市"}, {P::City, "新北市"}}, "台北市新北市"},
+        {"a second city is appended, never replaced",
+         {{P::City, "台北市"}, {P::City, "新北市"}},
+         "台北市新北市"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -112,16 +129,28 @@ TEST(Getaddr, PressesBuildTheAddress) {
         for (const Press& p : k.presses) {
             answer = p.arg;
             switch (p.kind) {
-                case Press::City: w.area("city")->click(); break;
-                case Press::District: w.area("district")->click(); break;
-                case Press::Road: w.area("road")->click(); break;
-                case Press::Key: w.area(QString("key%1").arg(p.key, 2, 10, QChar('0')))->click(); break;
-                case Press::Type: w.textBox()->setText(p.arg); break;
+                case Press::City:
+                    w.area("city")->click();
+                    break;
+                case Press::District:
+                    w.area("district")->click();
+                    break;
+                case Press::Road:
+                    w.area("road")->click();
+                    break;
+                case Press::Key:
+                    w.area(QString("key%1").arg(p.key, 2, 10, QChar('0')))->click();
+                    break;
+                case Press::Type:
+                    w.textBox()->setText(p.arg);
+                    break;
             }
         }
         EXPECT_EQ(w.textBox()->text(), k.text);
         EXPECT_EQ(s.said(), k.said);
-        if (!k.lists.empty()) EXPECT_EQ(lists, k.lists);
+        if (!k.lists.empty()) {
+            EXPECT_EQ(lists, k.lists);
+        }
         w.findChild<QPushButton*>("okbtn")->click();
         EXPECT_EQ(w.pkeyvalue.toString(), k.text);
         EXPECT_EQ(s.count("SELECT count(*) FROM ADDR"), 6);  // only read

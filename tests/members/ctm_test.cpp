@@ -129,6 +129,60 @@ TEST(Ctm, SerialNumbersArePreviewedAtNewAndTakenAtSavePastNumbersHeld) {
     EXPECT_TRUE(s.said().empty());
 }
 
+TEST(Ctm, ASaveThatFailsKeepsTheNumberItTookForTheNextTry) {
+    MemberSite s;
+    serial('M');
+    s.exec("INSERT INTO SEQNO (ctmseqno) VALUES ('M00041')");
+    // The write itself fails for one name (as a full disk would).
+    s.exec(
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON CTM WHEN NEW.ctmname = '失敗' BEGIN "
+        "SELECT RAISE(ABORT, 'refused'); END");
+    Window win;
+    Ctm& w = win.w;
+    win.touch("inewbtn");
+    w.ctmname->typeText("失敗");
+    w.outside->typeText("9");  // refused before any number is taken
+    win.touch("isavebtn");
+    EXPECT_EQ(s.text("SELECT ctmseqno FROM SEQNO"), "M00041");
+    w.outside->typeText("0");
+    win.touch("isavebtn");
+    EXPECT_EQ(w.pcondflag, 1);  // entries and mode kept
+    EXPECT_EQ(win.no(), "M00042");
+    EXPECT_EQ(s.text("SELECT ctmseqno FROM SEQNO"), "M00042");
+    w.ctmname->typeText("成功");
+    win.touch("isavebtn");
+    EXPECT_EQ(w.pcondflag, 2);
+    EXPECT_EQ(win.no(), "M00042");  // the same number, not another one lost
+    EXPECT_EQ(s.text("SELECT ctmseqno FROM SEQNO"), "M00042");
+    EXPECT_EQ(s.text("SELECT ctmname FROM CTM WHERE ctmno = 'M00042'"), "成功");
+    const auto said = s.said();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0], "S 盤商等級只能為0~5");
+    EXPECT_EQ(said[1].rfind("S 存檔不成功!請檢查及重新輸入!(0", 0), 0u) << said[1];
+}
+
+TEST(Ctm, SearchMovesToTheMemberFoundElseToTheFirst) {
+    MemberSite s;
+    s.member({{"ctmno", "A1"}, {"ctmname", "甲"}});
+    s.member({{"ctmno", "B2"}, {"ctmname", "乙"}});
+    s.member({{"ctmno", "C3"}, {"ctmname", "丙"}});
+    Window win;
+    QString left;
+    win.w.searchMember = [&](ui::CallerVar& v) {
+        EXPECT_EQ(v.name, "cCtmno");
+        EXPECT_EQ(v.value.toString(), "");
+        v.value = left;
+    };
+    const std::pair<QString, QString> moves[] = {
+        {"B2", "B2"}, {"", "B2"}, {"ZZ", "A1"}, {"C3        ", "C3"}};
+    for (const auto& [found, shown] : moves) {
+        left = found;
+        win.touch("iseabtn");
+        EXPECT_EQ(win.no(), shown) << found.toStdString();
+        EXPECT_EQ(win.w.pcondflag, 2);
+    }
+}
+
 TEST(Ctm, TypedNumbersLevelsAndBlanksAreRefusedWithTheEntriesKept) {
     MemberSite s;
     typed();
@@ -304,6 +358,8 @@ TEST(Ctm, ClassAndEducationListsHoldTheDistinctValues) {
         for (c->goTop(); !c->eof(); c->skip()) listed.push_back(c->str(field));
         return listed.empty() ? QString() : QString::fromStdString(listed.back());
     };
+    win.touch("ieditbtn");
+    EXPECT_EQ(s.said(), std::vector<std::string>{"S 無資料可修改，請點選新增功能"});
     win.touch("inewbtn");
     w.classPick->click();  // no member at all
     EXPECT_EQ(s.said(), std::vector<std::string>{"S 查無資料"});
@@ -436,7 +492,10 @@ TEST(MemberLog, EverySaveAndDeleteLeavesItsRowFromItsOwnOutcome) {
         Window win;
         k.act(s, win);
         // The pass word is in no text of the log.
-        EXPECT_EQ(s.count("SELECT count(*) FROM MSEARCHLOG WHERE bchgmemo LIKE '%secret%' OR echgmemo LIKE '%secret%'"), 0);
+        EXPECT_EQ(
+            s.count(
+                "SELECT count(*) FROM MSEARCHLOG WHERE bchgmemo LIKE '%secret%' OR echgmemo LIKE '%secret%'"),
+            0);
         EXPECT_EQ(
             s.texts(
                 "SELECT datadate || '|' || ttime || '|' || psalesno || '|' || ctmno || '|' || ctmname || '|' "

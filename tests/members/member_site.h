@@ -106,7 +106,8 @@ inline void keyTo(QWidget* w, int k) {
 // The texts of one column of a grid, trimmed.
 inline QStringList column(QAbstractItemModel* m, int col) {
     QStringList out;
-    for (int r = 0; r < m->rowCount(); ++r) out << m->data(m->index(r, col), Qt::DisplayRole).toString().trimmed();
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->data(m->index(r, col), Qt::DisplayRole).toString().trimmed();
     return out;
 }
 

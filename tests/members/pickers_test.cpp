@@ -136,10 +136,17 @@ TEST(Ctmsfmt, ANumberWinsElseTheCriteriaFindTheMembers) {
     for (const SearchCase& k : cases) {
         SCOPED_TRACE(k.what);
         MemberSite s;
-        s.member({{"ctmno", "M1"}, {"ctmname", "王小明"}, {"tel1", "02-0912-000"}, {"addressc", "台北市中正區"},
+        s.member({{"ctmno", "M1"},
+                  {"ctmname", "王小明"},
+                  {"tel1", "02-0912-000"},
+                  {"addressc", "台北市中正區"},
                   {"birthdate", "1990-01-02"}});
-        s.member({{"ctmno", "M2"}, {"ctmname", "王大明"}, {"tel1", "03-1"}, {"mobtel", "0912345678"},
-                  {"addressc", "新北市"}, {"birthdate", "1991-03-04"}});
+        s.member({{"ctmno", "M2"},
+                  {"ctmname", "王大明"},
+                  {"tel1", "03-1"},
+                  {"mobtel", "0912345678"},
+                  {"addressc", "新北市"},
+                  {"birthdate", "1991-03-04"}});
         s.member({{"ctmno", "M3"}, {"ctmname", "Abc"}, {"tel1", "04-*[x'"}});
         s.member({{"ctmno", "M4"}, {"ctmname", "abc"}});
         Host host;
@@ -212,13 +219,15 @@ TEST(Lookctm, ItsCancelEmptiesTheNumberItsQuitAnswersBlanks) {
              hdtest::doubleTapAt(p.showGrid()->grid(), 2, 4);
          },
          "A100      ", "A100      "},
-        {"Enter on the number picks", [](ui::LookPicker& p) {
+        {"Enter on the number picks",
+         [](ui::LookPicker& p) {
              p.showGrid()->setCurrentRow(1);
              p.showGrid()->grid()->setCurrentIndex(p.showGrid()->model()->index(1, 0));
              hdtest::keyTo(p.showGrid()->grid(), Qt::Key_Return);
          },
          "A1        ", "A1        "},
-        {"the cancel picture empties both", [](ui::LookPicker& p) { p.sideButton("quitbtn")->click(); }, "", ""},
+        {"the cancel picture empties both", [](ui::LookPicker& p) { p.sideButton("quitbtn")->click(); }, "",
+         ""},
         {"the grid's quit answers ten blanks and keeps the number",
          [](ui::LookPicker& p) { p.showGrid()->command2()->click(); }, QString(10, ' '), "X"},
     };
@@ -262,7 +271,9 @@ TEST(Ctmcopy, AnswersTheNumberPaddedOrNothing) {
         w.number->text1->typeText(k.typed);
         w.findChild<QPushButton*>(k.ok ? "okbtn" : "cancelbtn")->click();
         EXPECT_EQ(w.isVisible(), k.refused);
-        if (!k.refused) EXPECT_EQ(w.pkeyvalue.toString(), k.answer);
+        if (!k.refused) {
+            EXPECT_EQ(w.pkeyvalue.toString(), k.answer);
+        }
         EXPECT_EQ(s.said().size(), k.refused ? 1u : 0u);
     }
     // The search picture puts the number it found into the box.
@@ -295,7 +306,8 @@ TEST(MemberPickers, Screenshots) {
     MemberSite s;
     const char* names[] = {"王小明", "陳美麗", "林志強", "張雅婷", "李建宏", "黃淑芬", "吳家豪", "劉怡君"};
     for (int i = 0; i < 8; ++i)
-        s.member({{"ctmno", QString("M%1").arg(i + 1, 5, 10, QChar('0')).toStdString()}, {"ctmname", names[i]}});
+        s.member(
+            {{"ctmno", QString("M%1").arg(i + 1, 5, 10, QChar('0')).toStdString()}, {"ctmname", names[i]}});
     Host host;
     onModal<ui::SeekPicker>([](ui::SeekPicker& p) {
         hdtest::screenshot(p, "seekctm.png");
