@@ -31,11 +31,14 @@ std::string next(const std::string& number) {
 bool memberNumberHeld(db::Database& db, const std::string& ctmno) {
     db::DataSession s(db);
     const db::TableDef& t = *db.tableDef("CTM");
+    const std::string alias = core::tempfile('C');  // work tables are the connection's: a name of its own
     db::Cursor& c =
         s.query(db::Sql("SELECT count(*) AS n FROM ") + db::Sql::tableName(db.catalogue(), "CTM") +
                     " WHERE \"_del\" = 0 AND " + db::Sql::fieldName(t, "ctmno") + " = ?",
-                {db::Database::toSql(db::Value(ctmno).fitted(*t.field("ctmno")), db::FieldType::C)}, "held");
-    return c.integer("n") > 0;
+                {db::Database::toSql(db::Value(ctmno).fitted(*t.field("ctmno")), db::FieldType::C)}, alias);
+    const bool held = c.integer("n") > 0;
+    s.close(alias);
+    return held;
 }
 
 std::string previewMemberNumber() {
