@@ -309,25 +309,25 @@ QString ctmcopy(db::DataSession& callerSession, QWidget* parent) {
 
 namespace {
 
-struct ListSpec {
+struct ListDef {
     const char* name;
     const char* field;
     const char* title;
     const char* header;
 };
-const ListSpec& specOf(MemberList which) {
-    static const ListSpec specs[] = {{"lookctmkname", "ctmkname", "會員類別選擇視窗", "會員類別"},
-                                     {"lookeundem", "eundem", "學歷資料選擇視窗", "學歷資料"}};
-    return specs[which == MemberList::Class ? 0 : 1];
+const ListDef& listOf(MemberList which) {
+    static const ListDef lists[] = {{"lookctmkname", "ctmkname", "會員類別選擇視窗", "會員類別"},
+                                    {"lookeundem", "eundem", "學歷資料選擇視窗", "學歷資料"}};
+    return lists[which == MemberList::Class ? 0 : 1];
 }
 
 }  // namespace
 
 bool prepareMemberList(MemberList which, db::DataSession& s, const std::string& alias) {
-    const ListSpec& spec = specOf(which);
+    const ListDef& def = listOf(which);
     const db::TableDef& t = *s.db().tableDef("CTM");
     const db::Sql table = db::Sql::tableName(s.db().catalogue(), "CTM");
-    const db::Sql field = db::Sql::fieldName(t, spec.field);
+    const db::Sql field = db::Sql::fieldName(t, def.field);
     const std::string count = core::tempfile('C');
     const long long members =
         s.query(db::Sql("SELECT count(*) AS n FROM ") + table + " WHERE \"_del\" = 0", {}, count)
@@ -345,9 +345,9 @@ bool prepareMemberList(MemberList which, db::DataSession& s, const std::string& 
 }
 
 QString lookMemberList(MemberList which, db::DataSession& callerSession, QWidget* parent) {
-    const ListSpec& spec = specOf(which);
+    const ListDef& def = listOf(which);
     ui::PickList list(
-        spec.name, spec.title, spec.title, spec.header, callerSession, callerSession.selected(), spec.field,
+        def.name, def.title, def.title, def.header, callerSession, callerSession.selected(), def.field,
         [](const QString&) {}, parent);
     return QString::fromStdString(trimmed(list.run().toString()));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the member windows share: touch pictures, and pickers that carry both the touch
+// What the member windows share: touch pictures, and pickers that carry both the touch
 // side bar and the pick grid's own buttons.
 #include <QPushButton>
 #include <QString>
