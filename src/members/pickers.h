@@ -9,6 +9,7 @@ class QWidget;
 namespace hd::members {
 
 // Staff from the start text on, in number order; answers the chosen staff number, "" when cancelled.
-QString seeksales(db::DataSession& callerSession, const QString& start = QString(), QWidget* parent = nullptr);
+QString seeksales(db::DataSession& callerSession, const QString& start = QString(),
+                  QWidget* parent = nullptr);
 
 }  // namespace hd::members

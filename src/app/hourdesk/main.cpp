@@ -16,6 +16,7 @@
 #include "core/startup.h"
 #include "hd_version.h"
 #include "members/sales.h"
+#include "members/windows.h"
 #include "schema/schema.h"
 #include "settings/first_account.h"
 #include "settings/getpass.h"
@@ -80,7 +81,7 @@ int run(QApplication& app) {
         // Every subsystem's windows join the window table here, one call a subsystem
         // (`<subsystem>::registerWindows()` in its windows.h).
         hd::staff::registerWindows();
-        hd::members::registerSalesWindows();
+        hd::members::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;

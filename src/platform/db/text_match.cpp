@@ -1,6 +1,7 @@
 #include "platform/db/text_match.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/db/catalogue.h"
 #include "platform/db/database.h"
@@ -66,6 +67,38 @@ TextCondition overShorter(const Sql& column, std::string_view value) {
             {v, v, v}};
 }
 
+// SQLite's LIKE folds the case of ASCII letters, GLOB keeps it (and ignores the column's
+// collation, comparing characters): the typed wildcards become GLOB's, GLOB's own stand for
+// themselves in brackets. (PostgreSQL's LIKE keeps case and would take the value as typed.)
+TextCondition containsPattern(const Sql& column, std::string_view value) {
+    const std::string v = bare(value);
+    if (v.empty()) return always();
+    std::string glob = "*";
+    for (char ch : v) {
+        switch (ch) {
+            case '%':
+                glob += '*';
+                break;
+            case '_':
+                glob += '?';
+                break;
+            case '*':
+                glob += "[*]";
+                break;
+            case '?':
+                glob += "[?]";
+                break;
+            case '[':
+                glob += "[[]";
+                break;
+            default:
+                glob += ch;
+        }
+    }
+    glob += '*';
+    return {Sql("(") + column + " GLOB ?)", {glob}};
+}
+
 TextCondition allOf(const std::vector<TextCondition>& parts) {
     return joined(parts, " AND ", true);
 }
@@ -81,6 +114,54 @@ bool textBeginsWith(std::string_view stored, std::string_view value) {
 bool textContains(std::string_view stored, std::string_view value) {
     const std::string_view v = cp950::rtrim(value);
     return v.empty() || stored.find(v) != std::string_view::npos;
+}
+
+namespace {
+
+// The characters of a UTF-8 text, each as its bytes (a malformed byte stands alone).
+std::vector<std::string_view> characters(std::string_view s) {
+    std::vector<std::string_view> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        size_t n = lead < 0x80           ? 1
+                   : (lead >> 5) == 0x6  ? 2
+                   : (lead >> 4) == 0xE  ? 3
+                   : (lead >> 3) == 0x1E ? 4
+                                         : 1;
+        if (i + n > s.size()) n = 1;
+        out.push_back(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool textContainsPattern(std::string_view stored, std::string_view value) {
+    const std::string_view v = cp950::rtrim(value);
+    if (v.empty()) return true;
+    // The pattern with its two outer wildcards; then the usual matcher that backs up to the last '%'.
+    std::vector<std::string_view> p = {"%"};
+    for (std::string_view c : characters(v)) p.push_back(c);
+    p.push_back("%");
+    const std::vector<std::string_view> t = characters(stored);
+    size_t ti = 0, pi = 0, star = std::string_view::npos, mark = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && p[pi] == "%") {
+            star = pi++;
+            mark = ti;
+        } else if (pi < p.size() && (p[pi] == "_" || p[pi] == t[ti])) {
+            ++pi;
+            ++ti;
+        } else if (star != std::string_view::npos) {
+            pi = star + 1;
+            ti = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == "%") ++pi;
+    return pi == p.size();
 }
 
 bool textOverShorter(std::string_view stored, std::string_view value) {

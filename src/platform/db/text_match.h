@@ -9,6 +9,10 @@
 //   overShorter  the two agree over the length of the shorter one: a value shorter than the
 //                stored text finds the texts that begin with it, and a stored text shorter than
 //                the value is found when the value begins with it (an empty side agrees)
+//   containsPattern  the search dialogs' "contains" as the user types it: the value stands
+//                between two wildcards, and a '%' typed in it stands for any run of characters
+//                and a '_' for any one character; every other character ('*', '?', '[' and
+//                quotes included) stands for itself, letter case kept
 //
 //   db::TextCondition c = db::beginsWith(db::Sql::fieldName(table, "phmstno"), group);
 //   s.query(db::Sql("SELECT * FROM PHRASE WHERE \"_del\" = 0 AND ") + c.sql, c.params, alias);
@@ -30,6 +34,7 @@ struct TextCondition {
 TextCondition beginsWith(const Sql& column, std::string_view value);
 TextCondition contains(const Sql& column, std::string_view value);
 TextCondition overShorter(const Sql& column, std::string_view value);
+TextCondition containsPattern(const Sql& column, std::string_view value);
 
 // The conditions joined, each in brackets: "(a) AND (b)", "(a) OR (b)"; none gives a condition that
 // always holds (AND) or never holds (OR).
@@ -40,5 +45,6 @@ TextCondition anyOf(const std::vector<TextCondition>& parts);
 bool textBeginsWith(std::string_view stored, std::string_view value);
 bool textContains(std::string_view stored, std::string_view value);
 bool textOverShorter(std::string_view stored, std::string_view value);
+bool textContainsPattern(std::string_view stored, std::string_view value);
 
 }  // namespace hd::db

@@ -872,7 +872,32 @@ SearchDialog::SearchDialog(const QString& name, db::DataSession& callerSession, 
     resize(640, 420);
 }
 
-QLineEdit* SearchDialog::addCriterion(const QString& name, const QString& caption) {
+namespace {
+
+// A criterion row: the box, and a picture button to its right when there is one.
+void addBoxRow(QFormLayout* form, int at, QLabel* label, QLineEdit* box, QWidget* beside) {
+    if (!beside) {
+        form->insertRow(at, label, box);
+        return;
+    }
+    auto* row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    row->addWidget(beside);
+    form->insertRow(at, label, row);
+}
+
+}  // namespace
+
+void SearchDialog::setKeyBox(QLineEdit* box, const QString& caption, QWidget* beside) {
+    criteria_->removeRow(0);  // the plain box and its label
+    box->setMinimumHeight(44);
+    auto* label = new QLabel(caption, Form1());
+    label->setFont(touchFont(label->font(), 18));
+    addBoxRow(criteria_, 0, label, box, beside);
+    key_ = box;
+}
+
+QLineEdit* SearchDialog::addCriterion(const QString& name, const QString& caption, QWidget* beside) {
     auto* box = new QLineEdit(Form1());
     box->setObjectName(name);
     refuseUnencodable(box);
@@ -880,7 +905,7 @@ QLineEdit* SearchDialog::addCriterion(const QString& name, const QString& captio
     box->setFont(touchFont(box->font(), 18));
     auto* label = new QLabel(caption, Form1());
     label->setFont(touchFont(label->font(), 18));
-    criteria_->addRow(label, box);
+    addBoxRow(criteria_, -1, label, box, beside);
     return box;
 }
 
@@ -891,6 +916,7 @@ QString SearchDialog::criterion(const QString& name) const {
 
 void SearchDialog::ok() {
     commitPendingInput();
+    if (beforeOk && !beforeOk(*this)) return;
     if (!key_->text().trimmed().isEmpty()) {
         var_.value = key_->text();
         done(QDialog::Accepted);

@@ -343,10 +343,16 @@ public:
     SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var, QWidget* parent = nullptr);
 
     QLineEdit* keyBox() const { return key_; }
-    // A labelled criterion box named `name`.
-    QLineEdit* addCriterion(const QString& name, const QString& caption);
+    // Puts the window's own key box (a key lookup field's) in place of the plain one, under
+    // `caption`, with `beside` (a picture button) to its right.
+    void setKeyBox(QLineEdit* box, const QString& caption, QWidget* beside = nullptr);
+    // A labelled criterion box named `name`, with `beside` (a picture button) to its right.
+    QLineEdit* addCriterion(const QString& name, const QString& caption, QWidget* beside = nullptr);
     QString criterion(const QString& name) const;  // its text, trimmed
 
+    // Runs first on OK; false keeps the window open (it has said why): a key box's own test, which
+    // a touch on OK would otherwise pass by, since the box keeps the focus.
+    std::function<bool(SearchDialog&)> beforeOk;
     std::function<std::string(SearchDialog&)> selectHits;  // returns the alias of the hits
     std::string keyField;
     std::vector<GridColumn> listColumns;  // columns of the result list

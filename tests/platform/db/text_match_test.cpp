@@ -71,4 +71,52 @@ TEST(TextMatch, BeginsContainsAndOverTheShorterInSqlAndInMemory) {
     EXPECT_THROW(Sql::fieldName(*d.db->tableDef("DOCH"), "nofield"), std::invalid_argument);
 }
 
+// The dialogs' typed pattern: '%' and '_' are wildcards the user may type, everything else is
+// literal, the case is kept, and SQL and memory agree.
+TEST(TextMatch, TypedPatternKeepsCaseAndOnlyItsOwnWildcards) {
+    hdtest::DocDb d;
+    DataSession s(*d.db);
+    Cursor& c = s.use("DOCH");
+    const std::vector<std::string> stored = {"02-0912-0", "Abc",    "abc",  "a*c", "a?c", "a[b]c",
+                                             "O'Neil",    "陳大文", "陳文", "aXc", ""};
+    for (size_t i = 0; i < stored.size(); ++i) {
+        c.appendBlank();
+        c.replace("tradeno", Value((i < 10 ? "T0" : "T") + std::to_string(i)));
+        c.replace("ctmno", Value(stored[i]));
+    }
+    struct Case {
+        const char* name;
+        std::string value;
+        std::vector<std::string> want;
+    };
+    const std::vector<Case> cases = {
+        {"inside", "0912", {"02-0912-0"}},
+        {"case kept", "A", {"Abc"}},
+        {"% any run", "a%c", {"abc", "a*c", "a?c", "a[b]c", "aXc"}},
+        {"% alone is every text", "%", stored},
+        {"_ one character", "a_c", {"abc", "a*c", "a?c", "aXc"}},
+        {"_ one Chinese character", "陳_文", {"陳大文"}},
+        {"* literal", "a*", {"a*c"}},
+        {"? literal", "?", {"a?c"}},
+        {"[ literal", "[b", {"a[b]c"}},
+        {"quote literal", "O'N", {"O'Neil"}},
+        {"trailing blanks carry no weight", "bc  ", {"Abc", "abc"}},
+        {"nothing", "zz", {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const TextCondition cond = containsPattern(Sql("ctmno"), k.value);
+        Cursor& r =
+            s.query(Sql("SELECT ctmno FROM DOCH WHERE \"_del\" = 0 AND ") + cond.sql + " ORDER BY tradeno",
+                    cond.params, "hits");
+        std::vector<std::string> got;
+        for (r.goTop(); !r.eof(); r.skip()) got.push_back(r.str("ctmno"));
+        std::vector<std::string> mem;
+        for (const std::string& v : stored)
+            if (textContainsPattern(v, k.value)) mem.push_back(v);
+        EXPECT_EQ(got, k.want);
+        EXPECT_EQ(mem, k.want);
+    }
+}
+
 }  // namespace

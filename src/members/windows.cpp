@@ -1,0 +1,68 @@
+#include "members/windows.h"
+
+#include "core/globals.h"
+#include "members/address.h"
+#include "members/ctm.h"
+#include "members/ctm_pickers.h"
+#include "members/sales.h"
+#include "ui/controls/controls.h"
+#include "ui/forms/window_table.h"
+
+namespace hd::members {
+
+namespace {
+
+db::DataSession& sessionOf(const ui::PickCall& c) {
+    return c.caller ? c.caller->session() : *core::globals().session;
+}
+
+// A window answering through the caller's variable, reached as a pick window: the variable starts
+// as the value handed over and its end value is the answer.
+ui::Picker throughVariable(void (*open)(db::DataSession&, ui::CallerVar&, QWidget*)) {
+    return [open](const ui::PickCall& c) {
+        ui::CallerVar cCtmno{"cCtmno", c.value};
+        open(sessionOf(c), cCtmno, c.caller);
+        return cCtmno.value.toString();
+    };
+}
+
+}  // namespace
+
+void registerWindows() {
+    registerSalesWindows();  // the staff master and its pickers
+    // (menu column, menu row[, member number[, open type]])
+    ui::registerWindow("ctm", "會員檔", [](QWidget* parent, const QVariantList& args) {
+        Ctm w(args, parent);
+        w.run();
+        return QVariant();
+    });
+    // The member key fields' default picker, and the other pickers other windows name.
+    ui::registerPickWindow("seekctm",
+                           [](const ui::PickCall& c) { return seekctm(sessionOf(c), c.value, c.caller); });
+    ui::registerPickWindow("seekvipno",
+                           [](const ui::PickCall& c) { return seekvipno(sessionOf(c), c.value, c.caller); });
+    ui::registerPickWindow("ctmsfmt", throughVariable(&ctmsfmt));
+    ui::registerPickWindow("lookctm", throughVariable([](db::DataSession& s, ui::CallerVar& v, QWidget* p) {
+                               lookctm(s, v, p);
+                           }));
+    ui::registerPickWindow("ctmcopy", [](const ui::PickCall& c) { return ctmcopy(sessionOf(c), c.caller); });
+    auto list = [](MemberList which) {
+        return [which](const ui::PickCall& c) {
+            db::DataSession& s = sessionOf(c);
+            if (!c.listAlias.isEmpty() && s.used(c.listAlias.toStdString()))
+                s.select(c.listAlias.toStdString());
+            return lookMemberList(which, s, c.caller);
+        };
+    };
+    ui::registerPickWindow("lookctmkname", list(MemberList::Class));
+    ui::registerPickWindow("lookeundem", list(MemberList::Education));
+    // The touch address entry of every address box (members, staff, suppliers, the store).
+    ui::registerPickWindow("getaddr", [](const ui::PickCall& c) { return getaddr(sessionOf(c), c.caller); });
+    ui::registerPickWindow("seekcity1", [](const ui::PickCall& c) {
+        db::DataSession& s = sessionOf(c);
+        if (!c.listAlias.isEmpty() && s.used(c.listAlias.toStdString())) s.select(c.listAlias.toStdString());
+        return seekcity1(s, c.caller);
+    });
+}
+
+}  // namespace hd::members
