@@ -1,16 +1,32 @@
 #include "menu/second_screen.h"
 
-#include <optional>
+#include <QLockFile>
+#include <fstream>
 
 #include "core/globals.h"
 
 namespace hd::menu {
 
-namespace {
-std::optional<std::chrono::steady_clock::time_point>& lastStart() {
-    static std::optional<std::chrono::steady_clock::time_point> t;
-    return t;
+namespace fs = std::filesystem;
+
+fs::path displayStartLockPath(const fs::path& workDir) {
+    return workDir / "guestview.start.lock";
 }
+fs::path displayStartedPath(const fs::path& workDir) {
+    return workDir / "guestview.started";
+}
+
+namespace {
+
+// A start was made within the grace (a mark from the future, after the clock was set back, is none).
+bool startedLately(const fs::path& workDir) {
+    std::error_code ec;
+    const auto when = fs::last_write_time(displayStartedPath(workDir), ec);
+    if (ec) return false;
+    const auto age = fs::file_time_type::clock::now() - when;
+    return age >= fs::file_time_type::duration::zero() && age < kDisplayStartGrace;
+}
+
 }  // namespace
 
 core::DisplayStart startSecondScreen() {
@@ -18,18 +34,17 @@ core::DisplayStart startSecondScreen() {
     core::Globals& g = core::globals();
     // A row table without its row gets one, flag -1, before the flag is read.
     if (!core::ensureHandover() || !g.free) return core::DisplayStart::Failed;
-    const auto now = std::chrono::steady_clock::now();
-    if (lastStart() && now - *lastStart() < kDisplayStartGrace) {
+    QLockFile decide(QString::fromStdString(displayStartLockPath(g.workDir).string()));
+    decide.setStaleLockTime(30000);
+    if (!decide.tryLock(5000)) return core::DisplayStart::Failed;
+    if (startedLately(g.workDir)) {
         const std::optional<int> flag = core::readDisplayFlag(*g.free);
         if (flag && *flag >= 0 && !core::displayAlive(g.workDir)) return core::DisplayStart::Running;
     }
     const core::DisplayStart r = core::startCustomerDisplay();
-    if (r == core::DisplayStart::Started) lastStart() = now;
+    if (r == core::DisplayStart::Started)
+        std::ofstream(displayStartedPath(g.workDir), std::ios::trunc) << "1\n";
     return r;
-}
-
-void forgetDisplayStart() {
-    lastStart().reset();
 }
 
 }  // namespace hd::menu

@@ -1,9 +1,12 @@
 #pragma once
 // The counter tile's start of the customer display on the second screen (core/handover.h decides
-// by the run flag and the display's lock file). A display this program has just started holds its
-// lock only once its process is up; until then, for a short while, a further press counts it as
-// running, so two quick presses start one display.
+// by the run flag and the display's lock file). A display just started holds its lock only once
+// its process is up; until then, for a short while, a further press counts it as running, so two
+// quick presses start one display. The decision is taken under a lock file of the working folder,
+// and the time of the last start is kept there, so two programs of one station start one display
+// too.
 #include <chrono>
+#include <filesystem>
 
 #include "core/handover.h"
 
@@ -12,7 +15,8 @@ namespace hd::menu {
 core::DisplayStart startSecondScreen();
 // How long a display just started counts as running without its lock.
 inline constexpr std::chrono::seconds kDisplayStartGrace{10};
-// Forgets the last start (a new working folder in tests).
-void forgetDisplayStart();
+// The files of the decision in the working folder: its lock, and the mark of the last start.
+std::filesystem::path displayStartLockPath(const std::filesystem::path& workDir);
+std::filesystem::path displayStartedPath(const std::filesystem::path& workDir);
 
 }  // namespace hd::menu

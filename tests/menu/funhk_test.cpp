@@ -241,6 +241,15 @@ TEST(MainMenu, AKilledDisplayIsStartedAgainOnceForTwoQuickPresses) {
     press(*f, "Form1.S11.Shape1");
     EXPECT_EQ(fake.settled(1), 1);
     EXPECT_EQ(s.calls.size(), 2u);  // the cashier both times
+    // The start that never took its lock is trusted only for a while.
+    const auto mark = displayStartedPath(g.workDir);
+    std::filesystem::last_write_time(mark, std::filesystem::last_write_time(mark) - kDisplayStartGrace);
+    press(*f, "Form1.S11.Shape1");
+    EXPECT_EQ(fake.settled(2), 2);
+    // Told to stop by the login's exit, a display is started again at once.
+    core::stopCustomerDisplay();
+    press(*f, "Form1.S11.Shape1");
+    EXPECT_EQ(fake.settled(3), 3);
 }
 
 // ---------------------------------------------------------------- the quit marker

@@ -32,7 +32,6 @@ struct MenuSite : StartedSite {
         g._xfunchklist = std::string(33, '0');
         g._xnowuser = "S01";
         g._xcost = 1;
-        hd::menu::forgetDisplayStart();
         QStringList names = {"output4",   "ctm",        "sales",       "goods",      "pmebcard",  "posgset",
                              "pdayinout", "ptotinout",  "plabelg2",    "plabelctm",  "plabelc",   "chkgoods",
                              "chkrecp",   "badrecp",    "pdateclass2", "possch",     "pdaygoods", "addredit",
