@@ -587,6 +587,7 @@ void Funhk::pageImage(int p) {
     page(p)->show();
     page(3 - p)->hide();
     pfun.fill(SlotAction{});
+    for (const PageButton& b : pageButtons(p)) pageTile(p, QString("S%1").arg(b.tile))->setSelected(false);
     for (int slot : kSlots) {
         MenuTile* t = pageTile(p, QString("S%1").arg(slot));
         t->setCaption(QString());
@@ -602,6 +603,8 @@ void Funhk::mainPageImage() {
 
 void Funhk::pageButton(int p, int module) {
     pmainid = module;
+    for (const PageButton& b : pageButtons(p))
+        pageTile(p, QString("S%1").arg(b.tile))->setSelected(b.module == module);
     core::Globals& g = core::globals();
     const PageFill f = fill(p, pmainid, g.flags, g._xcost);
     for (size_t i = 0; i < kSlots.size(); ++i) {

@@ -93,8 +93,9 @@ void MenuTile::addSummaryLabels() {
         auto* l = new QLabel(this);
         l->setObjectName(QString("Slabel%1").arg(i + 2));
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        l->setStyleSheet("color:#1d3557;background:rgba(255,255,255,200);border:none;");
-        ui::setPixelFont(l, 14);
+        l->setStyleSheet("color:#1d3557;background:transparent;border:none;");
+        l->setAlignment(Qt::AlignCenter);
+        ui::setPixelFont(l, 16);
         l->hide();
         summary[i] = l;
     }
@@ -103,11 +104,14 @@ void MenuTile::addSummaryLabels() {
 }
 
 void MenuTile::setSummary(const std::array<QString, 4>& lines) {
+    bool any = false;
     for (size_t i = 0; i < summary.size(); ++i) {
         if (!summary[i]) continue;
         summary[i]->setText(lines[i]);
         summary[i]->setVisible(!lines[i].isEmpty());
+        any = any || !lines[i].isEmpty();
     }
+    Image1->setVisible(!any);  // the member's lines take the picture's place
 }
 
 void MenuTile::setPicture(const QString& file) {
@@ -135,6 +139,15 @@ void MenuTile::setPartsVisible(bool on) {
     setVisible(on);
 }
 
+void MenuTile::setSelected(bool on) {
+    restyle(on);
+}
+
+void MenuTile::restyle(bool selected) {
+    setStyleSheet(QString("#%1{background:rgba(255,255,255,235);border:%2;border-radius:10px;}")
+                      .arg(objectName(), selected ? "3px solid #1f6f8b" : "1px solid #b8c7d3"));
+}
+
 void MenuTile::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);
     place();
@@ -148,7 +161,7 @@ void MenuTile::place() {
                         pic.width(), pic.height());
     Slabel1->setGeometry(4, h - captionH - 6, w - 8, captionH);
     for (size_t i = 0; i < summary.size(); ++i)
-        if (summary[i]) summary[i]->setGeometry(6, 4 + static_cast<int>(i) * 19, w - 12, 19);
+        if (summary[i]) summary[i]->setGeometry(4, 6 + static_cast<int>(i) * 22, w - 8, 22);
     Shape1->setFixedSize(w, h);
     Shape1->move(0, 0);
     Shape1->raise();

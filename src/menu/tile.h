@@ -36,6 +36,8 @@ public:
     QString caption() const { return Slabel1->caption(); }
     // Shows or hides the picture, the caption and the press area together.
     void setPartsVisible(bool on);
+    // The page button of the module on show is framed.
+    void setSelected(bool on);
 
 signals:
     void pressed();
@@ -45,6 +47,7 @@ protected:
 
 private:
     void place();
+    void restyle(bool selected);
     QString picture_, badge_;
     QColor colour_;
 };

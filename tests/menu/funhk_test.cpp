@@ -693,6 +693,7 @@ TEST(MainMenu, Screenshots) {
     core::globals()._checkmode = 3;
     {
         auto f = s.open(1024, 768);
+        s.search(*f, "0912");  // the member on the member tile
         shot(*f, "menu-main-1024.png");
         core::globals().flags.setNmark("5", 68, 1, "1");
         press(*f, "Form1.Image6");
