@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/free_tables.h"
+#include "fake_display.h"
 #include "site.h"
 
 using namespace hd;
@@ -215,28 +216,7 @@ TEST(Handover, AWriteRefusedByTheOtherProgramsLockIsSkippedQuietly) {
     EXPECT_TRUE(showPayment(Decimal(1), Decimal(1), Decimal(0)));
 }
 
-struct FakeDisplay {
-    std::filesystem::path marker;
-    explicit FakeDisplay(const std::filesystem::path& dir) : marker(dir / "launched") {
-        auto script = dir / "fake-guestview";
-        std::ofstream(script) << "#!/bin/sh\necho started >> launched\n";
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        setDisplayProgram(script);
-    }
-    ~FakeDisplay() { setDisplayProgram({}); }
-    int count() {
-        std::ifstream in(marker);
-        int n = 0;
-        for (std::string l; std::getline(in, l);) ++n;
-        return n;
-    }
-    // The launches so far, given a moment to reach `expected` (the program starts detached).
-    int launches(int expected) {
-        for (int i = 0; i < 500 && count() < expected; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return count();
-    }
-};
+using hdtest::FakeDisplay;
 
 TEST(Handover, TheStartTrustsTheFlagOnlyWhileALiveProcessHoldsTheLock) {
     Site s;

@@ -957,7 +957,7 @@ TEST(Notices, UploadResultErrorHintAndVersion) {
     press(v, "Form1.cmddev");
     ASSERT_EQ(env.drawer.asked.size(), 1u);
     EXPECT_EQ(env.drawer.asked[0].text,
-              "欄位名稱調整檔(" + (env.dir / "prg" / "Scr_versview").string() + "),不存在");
+              "欄位名稱調整檔(" + (env.dir / "prg" / "scr_versview").string() + "),不存在");
     QDir().mkpath(QString::fromStdString((env.dir / "prg").string()));
     QFile((env.dir / "prg" / "scr_versview").c_str()).open(QIODevice::WriteOnly);
     // The script is there: only a back-office user with the settings right may change it.

@@ -10,13 +10,12 @@
 #include "core/datacheck.h"
 #include "core/fatal.h"
 #include "core/globals.h"
-#include "core/handover.h"
 #include "core/init.h"
-#include "core/rights.h"
 #include "core/startup.h"
 #include "hd_version.h"
 #include "members/sales.h"
 #include "members/windows.h"
+#include "menu/windows.h"
 #include "schema/schema.h"
 #include "settings/first_account.h"
 #include "settings/getpass.h"
@@ -28,6 +27,7 @@
 #include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
 #include "ui/forms/main_frame.h"
+#include "ui/forms/stdforms.h"
 #include "ui/forms/window_table.h"
 #include "ui/reports/mail_ui.h"
 
@@ -41,8 +41,10 @@ void quitAfter(QApplication& app) {
     if (ms <= 0) return;
     auto* t = new QTimer(&app);
     QObject::connect(t, &QTimer::timeout, &app, [] {
-        if (QWidget* w = QApplication::activeModalWidget()) w->close();
-        else QApplication::exit(0);
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+        else
+            QApplication::exit(0);
     });
     t->start(ms);
 }
@@ -78,8 +80,33 @@ int run(QApplication& app) {
         g._helpwidth = help;
         g._xtouchset = mode;
 
+        // Windows that stand here already, by the names the system gives them; a subsystem's own
+        // registration below takes a name over.
+        hd::ui::registerWindow("usermark", "密碼建立", [](QWidget* parent, const QVariantList&) {
+            hd::settings::Usermark w(parent);
+            if (w.canOpen()) w.run();
+            return QVariant();
+        });
+        hd::ui::registerWindow("settitle", "公司資料", [](QWidget* parent, const QVariantList&) {
+            hd::settings::Settitle w(parent);
+            w.run();
+            return QVariant();
+        });
+        hd::ui::registerWindow("pbackup", "資料庫備份", [](QWidget* parent, const QVariantList&) {
+            hd::ui::PBackup w(parent);
+            w.run();
+            return QVariant();
+        });
+        hd::ui::registerWindow("seekpossch", "", [](QWidget* parent, const QVariantList&) {
+            // The picker works in the data session of the window that opens it.
+            hd::ui::StdForms* caller = hd::ui::FrameworkControl::formSetOf(parent);
+            hd::db::DataSession& s = caller ? caller->session() : *hd::core::globals().session;
+            return QVariant(hd::staff::seekpossch(s, parent));
+        });
+
         // Every subsystem's windows join the window table here, one call a subsystem
         // (`<subsystem>::registerWindows()` in its windows.h).
+        hd::menu::registerWindows();
         hd::staff::registerWindows();
         hd::members::registerWindows();
 
@@ -90,40 +117,7 @@ int run(QApplication& app) {
             w.run();
             return true;
         };
-        hooks.funhk = [&frame](int, int) {
-            // Until the main menu stands: the counter tile, the windows of this file, then every
-            // window a subsystem registered in the window table.
-            std::vector<std::pair<QString, std::function<void()>>> actions = {
-                {"櫃檯作業",  // the counter tile: the customer display, then the cashier
-                 [&frame] {
-                     hd::core::startCustomerDisplay();
-                     hd::ui::openWindow("output4", &frame, {}, "前台收銀");
-                 }},
-                {"密碼建立",
-                 [&frame] {
-                     if (!hd::core::checkRight(hd::core::FunRight::Accounts)) return;
-                     hd::settings::Usermark w(&frame);
-                     if (w.canOpen()) w.run();
-                 }},
-                {"公司資料",
-                 [&frame] {
-                     hd::settings::Settitle w(&frame);
-                     w.run();
-                 }},
-                {"雲端備份",
-                 [] {
-                     // A copy made ends the program, as the rotation at exit does.
-                     if (hd::core::backupcld()) QApplication::exit(0);
-                 }},
-                {"資料庫備份", [&frame] {
-                     hd::ui::PBackup w(&frame);
-                     w.run();
-                 }}};
-            for (const hd::ui::WindowEntry& e : hd::ui::registeredWindows())
-                if (!e.caption.isEmpty())
-                    actions.push_back({e.caption, [&frame, name = e.name] { hd::ui::openWindow(name, &frame); }});
-            hd::ui::notBuiltDialog(&frame, "主選單", {"主選單 (funhk)"}, actions);
-        };
+        hooks.funhk = [&frame](int w, int h) { hd::ui::openWindow("funhk", &frame, {w, h}, "主選單"); };
         hooks.output4 = [&frame](int, int) {
             // Until the sales screen stands: its staff buttons.
             if (hd::ui::windowRegistered("output4"))

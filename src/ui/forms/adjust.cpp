@@ -180,7 +180,7 @@ bool developerMachine() {
 }
 
 void developerClick(StdForms& f, const DeveloperWording& wording) {
-    const QString path = siteScriptPath("Scr_" + f.objectName());
+    const QString path = siteScriptPath(siteScriptName(f));
     if (!QFileInfo::exists(path)) {
         say(wording.missingHead + path + QString::fromUtf8("),不存在"));
         return;

@@ -95,8 +95,8 @@ void adjustFromCommandBar(StdForms& f);
 void adjustFromPrintBar(StdForms& f);
 
 // The developer button of a window: shown only when the marker file sysinit.set is in the working
-// folder as the button is made. It edits and prepares the window's site script
-// prg/Scr_<form set name>, with the window's own wording.
+// folder as the button is made. It edits and prepares the window's site script prg/<pscrprg>, or
+// prg/Scr_<form set name> without one, with the window's own wording.
 struct DeveloperWording {
     QString beforePrepare = "S請按確定鈕開始編譯程式!";
     QString missingHead = "S欄位名稱調整檔(";  // + path + "),不存在"

@@ -141,7 +141,7 @@ void setInputValue(QWidget* input, const db::Value& v) {
     }
 }
 
-bool keyboardButton(StdForms& f) {
+bool keyboardButton(StdForms& f, const std::optional<db::Value>& preset) {
     if (f.pobjname.trimmed().isEmpty()) return false;
     QWidget* input = f.widgetAt(f.pobjname);
     if (!input) return false;
@@ -149,8 +149,9 @@ bool keyboardButton(StdForms& f) {
     const std::string before = s.selected();
     KeyboardCall call{&f, input, inputValue(input), false};
     if (auto* e = qobject_cast<QLineEdit*>(input)) call.masked = e->echoMode() != QLineEdit::Normal;
-    const std::optional<db::Value> lcRetvalue = runner() ? runner()(call) : realKeyboard(call);
+    std::optional<db::Value> lcRetvalue = runner() ? runner()(call) : realKeyboard(call);
     if (!before.empty() && s.used(before)) s.select(before);
+    if (!lcRetvalue) lcRetvalue = preset;
     if (!lcRetvalue) return false;
     setInputValue(input, *lcRetvalue);
     input->setFocus();

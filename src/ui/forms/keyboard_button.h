@@ -23,8 +23,10 @@ namespace hd::ui {
 class StdForms;
 
 void trackKeyboardInput(StdForms& f, QWidget* input, const QString& label = {});
-// Runs the keyboard button; true when a value was written back.
-bool keyboardButton(StdForms& f);
+// Runs the keyboard button; true when a value was written back. With `preset` (the caller's
+// lcRetvalue set before the keyboard opens), a keyboard closed without confirming writes the preset
+// back instead of leaving the input alone.
+bool keyboardButton(StdForms& f, const std::optional<db::Value>& preset = std::nullopt);
 
 // What the button hands to the keyboard, and the keyboard that answers: lcRetvalue, or nullopt
 // when it was closed without confirming. The real on-screen keyboard unless one is set.

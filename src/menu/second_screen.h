@@ -1,0 +1,22 @@
+#pragma once
+// The counter tile's start of the customer display on the second screen (core/handover.h decides
+// by the run flag and the display's lock file). A display just started holds its lock only once
+// its process is up; until then, for a short while, a further press counts it as running, so two
+// quick presses start one display. The decision is taken under a lock file of the working folder,
+// and the time of the last start is kept there, so two programs of one station start one display
+// too.
+#include <chrono>
+#include <filesystem>
+
+#include "core/handover.h"
+
+namespace hd::menu {
+
+core::DisplayStart startSecondScreen();
+// How long a display just started counts as running without its lock.
+inline constexpr std::chrono::seconds kDisplayStartGrace{10};
+// The files of the decision in the working folder: its lock, and the mark of the last start.
+std::filesystem::path displayStartLockPath(const std::filesystem::path& workDir);
+std::filesystem::path displayStartedPath(const std::filesystem::path& workDir);
+
+}  // namespace hd::menu
