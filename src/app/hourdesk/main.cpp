@@ -20,6 +20,7 @@
 #include "settings/getpass.h"
 #include "settings/settitle.h"
 #include "settings/usermark.h"
+#include "settings/windows.h"
 #include "staff/pickers.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/dialogs/pbackup.h"
@@ -77,6 +78,7 @@ int run(QApplication& app) {
 
         // Every subsystem's windows join the window table here, one call a subsystem
         // (`<subsystem>::registerWindows()` in its windows.h).
+        hd::settings::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
