@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
-#include <thread>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "platform/text/cp950.h"
 
@@ -474,7 +474,8 @@ std::vector<SettingEntry> entriesOf(const SettingsValues& values) {
 void SettingsChange::apply(const SettingsValues& from, SettingsValues& to) const {
     for (const FlagStretch& s : stretches) {
         const int length = s.to - s.from + 1;
-        if (length > 0) to.flags.setNmark(s.suffix, s.from, length, from.flags.getNmark(s.suffix, s.from, length));
+        if (length > 0)
+            to.flags.setNmark(s.suffix, s.from, length, from.flags.getNmark(s.suffix, s.from, length));
     }
     for (auto member : texts) to.*member = from.*member;
 }
@@ -545,8 +546,8 @@ bool SettingsFile::save(const std::filesystem::path& path, const SettingsValues&
     return writeAtomically(path, encode(entriesOf(values)), error);
 }
 
-bool SettingsFile::update(const std::filesystem::path& path, SettingsValues& memory, const SettingsValues& edited,
-                          const SettingsChange& change, std::string* error) {
+bool SettingsFile::update(const std::filesystem::path& path, SettingsValues& memory,
+                          const SettingsValues& edited, const SettingsChange& change, std::string* error) {
     SettingsLock lock(path);
     if (!lock.take(error)) return false;
     // The file as it is now; what it cannot give is taken from memory.

@@ -125,8 +125,9 @@ public:
     // take the same values. So what other programs and windows saved meanwhile stays in the file,
     // and a failed save (false, the reason in `error`) leaves the file and `memory` as they were.
     // A missing or unreadable file is read as `memory` holds it.
-    static bool update(const std::filesystem::path& path, SettingsValues& memory, const SettingsValues& edited,
-                       const SettingsChange& change, std::string* error = nullptr);
+    static bool update(const std::filesystem::path& path, SettingsValues& memory,
+                       const SettingsValues& edited, const SettingsChange& change,
+                       std::string* error = nullptr);
     // A copy of the file (a backup), written as save writes: atomically, readable by this user
     // alone (mode 0600), as the file itself is.
     static bool copy(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);

@@ -133,8 +133,10 @@ void AdjustWindow::okClick() {
             const int i = opkey2_ ? std::max(1, opkey2_->value()) - 1 : 0;
             const Layout& l =
                 layouts_[static_cast<size_t>(std::min<int>(i, static_cast<int>(layouts_.size()) - 1))];
-            if (l.printerProgram) editSiteScript(l.name, kScriptMissing, this);
-            else editReportLayout(l.name, this);
+            if (l.printerProgram)
+                editSiteScript(l.name, kScriptMissing, this);
+            else
+                editReportLayout(l.name, this);
             return;
         }
         case 2:

@@ -54,7 +54,6 @@ public:
     void closeClick();
 
 private:
-
     Template template_;
     std::vector<Layout> layouts_;
     OpKey* opkey1_ = nullptr;
