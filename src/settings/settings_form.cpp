@@ -1,5 +1,6 @@
 #include "settings/settings_form.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,7 +35,24 @@ QString q(const char* s) {
 
 // Pixels of a box that shows `places` code page 950 places at the pages' font.
 int boxWidth(int places) {
-    return std::clamp(places * 9 + 20, 48, 470);
+    return std::clamp(places * 9 + 20, 44, 450);
+}
+
+constexpr int kCaptionWidth = 262;
+constexpr int kRowHeight = 32;
+constexpr int kFontPx = 15;
+
+// The pages hold up to seventeen rows on a 1024 x 768 screen: rows of 32 pixels, text of 15.
+void compact(QWidget* page) {
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        ui::setPixelFont(w, kFontPx);
+        if (w->minimumHeight() > kRowHeight) w->setMinimumHeight(kRowHeight);
+        if (auto* r = qobject_cast<QRadioButton*>(w))
+            r->setStyleSheet("QRadioButton::indicator{width:22px;height:22px;}");
+        if (auto* c = qobject_cast<QCheckBox*>(w))
+            c->setStyleSheet("QCheckBox::indicator{width:24px;height:24px;}");
+        if (auto* b = qobject_cast<QPushButton*>(w)) b->setFixedHeight(kRowHeight + 2);
+    }
 }
 
 }  // namespace
@@ -157,7 +175,7 @@ QWidget* SettingsForm::control(const QString& name) const {
 
 void SettingsForm::build() {
     auto* outer = new QVBoxLayout(Form1());
-    outer->setContentsMargins(10, 6, 10, 6);
+    outer->setContentsMargins(6, 4, 6, 4);
     outer->setSpacing(4);
     Form1()->setStyleSheet("#Form1{border:2px solid #1f6f8b;}");
 
@@ -166,7 +184,7 @@ void SettingsForm::build() {
     title->setStyleSheet("font-weight:bold;");
     head->addWidget(title);
     head->addStretch(1);
-    QPushButton* help = pictureButton(Form1(), "helpbtn", "說明", "help.jpg", QStyle::SP_DialogHelpButton);
+    QPushButton* help = pictureButton(Form1(), "helpbtn", "說明", "help.jpg", QStyle::SP_MessageBoxQuestion);
     QPushButton* kb = pictureButton(Form1(), "keyboardbtn", "鍵盤", "keyboard.jpg", QStyle::SP_ComputerIcon);
     head->addWidget(help);
     head->addWidget(kb);
@@ -211,12 +229,12 @@ void SettingsForm::build() {
         QGridLayout*& grid = grids[c.page];
         if (!grid) {
             grid = new QGridLayout(c.page);
-            grid->setContentsMargins(10, 8, 10, 8);
-            grid->setHorizontalSpacing(8);
+            grid->setContentsMargins(4, 6, 4, 6);
+            grid->setHorizontalSpacing(4);
             grid->setVerticalSpacing(2);
         }
         auto ownCaption = [](const SettingDef& d) {
-            return d.kind == Kind::Check || d.kind == Kind::Label || d.kind == Kind::Field ||
+            return d.kind == Kind::Check || (d.kind == Kind::Label && !d.hint[0]) || d.kind == Kind::Field ||
                    d.kind == Kind::Button;
         };
         std::optional<size_t> lead;
@@ -229,8 +247,13 @@ void SettingsForm::build() {
         int column = 2 * c.col;
         if (lead) {
             const SettingDef& d = def_.defs[*lead];
-            grid->addWidget(new ui::SLabel(c.page, q(settings::objectName(d)) + "_cap", q(d.caption)), c.row,
-                            column++);
+            auto* l = new ui::SLabel(c.page, q(settings::objectName(d)) + "_cap", q(d.caption));
+            // A caption longer than the column takes two lines.
+            ui::setPixelFont(l, kFontPx);
+            l->setWordWrap(true);
+            l->setMinimumWidth(std::min(l->fontMetrics().horizontalAdvance(l->text()) + 4, kCaptionWidth));
+            l->setMaximumWidth(kCaptionWidth);
+            grid->addWidget(l, c.row, column++);
         }
         auto* cell = new QWidget(c.page);
         auto* h = new QHBoxLayout(cell);
@@ -244,7 +267,7 @@ void SettingsForm::build() {
             }
             controls_[i]->setParent(cell);
             h->addWidget(controls_[i]);
-            if (d.hint[0]) {
+            if (d.hint[0] && d.kind != Kind::Label) {
                 auto* hint = new QLabel(q(d.hint), cell);
                 ui::setPixelFont(hint, 15);
                 hint->setStyleSheet("color:#305060;");
@@ -257,6 +280,7 @@ void SettingsForm::build() {
     for (auto& [p, grid] : grids) {
         grid->setRowStretch(grid->rowCount(), 1);
         grid->setColumnStretch(grid->columnCount(), 1);
+        compact(p);
     }
 
     auto* foot = new QHBoxLayout;
@@ -316,11 +340,13 @@ QWidget* SettingsForm::makeControl(const SettingDef& d, const ControlValue& v, Q
             if (d.typedMax > 0)
                 box->setMaxLength(std::max<int>(d.typedMax, q(std::string(cp950::rtrim(v.text))).size()));
             box->setText(stored);
+            box->setCursorPosition(0);  // the start of a long text, not its end
             return textBox(box, d.width ? d.width : d.len);
         }
         case Kind::Value: {
             auto* box = new ui::STextBox(p, name);
             box->setText(q(v.text));  // the whole value, however long
+            box->setCursorPosition(0);
             return textBox(box, d.width ? d.width : 30);
         }
         case Kind::Counter: {
@@ -336,14 +362,16 @@ QWidget* SettingsForm::makeControl(const SettingDef& d, const ControlValue& v, Q
             return g;
         }
         case Kind::Label: {
-            auto* l = new ui::SLabel(p, name, q(d.caption));
+            // With a hint, a heading row: the caption over the captions, the hint over the controls.
+            auto* l = new ui::SLabel(p, name, q(d.hint[0] ? d.hint : d.caption));
             if (d.width) l->setFixedWidth(d.width);
             return l;
         }
         case Kind::Button: {
             const QString caption = q(d.caption);
             return ui::touchButton(p, name, caption,
-                                   d.width ? d.width : std::max(48, 18 * int(caption.size()) + 20), 40);
+                                   d.width ? d.width : std::max(44, 16 * int(caption.size()) + 16),
+                                   kRowHeight);
         }
     }
     return new QWidget(p);

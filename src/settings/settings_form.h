@@ -87,6 +87,6 @@ private:
 // A picture button of a settings window: jpg/<file> of the working folder when the site has it,
 // else the style's icon, with the caption under it.
 QPushButton* pictureButton(QWidget* parent, const QString& name, const QString& caption, const QString& file,
-                           int standardIcon, int width = 96, int height = 56);
+                           int standardIcon, int width = 96, int height = 44);
 
 }  // namespace hd::settings
