@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "platform/device/invoice_printer.h"
 #include "platform/text/cp950.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/window_table.h"
@@ -97,7 +98,10 @@ void Setmark::stepDecimals(int position, int step) {
 
 void Setmark::probeClick() {
     const int port = std::max(0, control<ui::Combo>("combo4_2")->currentIndex());
-    const QVariant answer = ui::openWindow("checkrecp", this, {port}, "發票機機碼偵測視窗");
+    const QVariant answer =
+        ui::openWindow("checkrecp", this, {port},
+                       QString::fromUtf8(device::kCheckrecpCaption.data(),
+                                         static_cast<qsizetype>(device::kCheckrecpCaption.size())));
     if (!answer.isValid()) return;  // no probe window here: it has said so, the box stays
     QString code = answer.toString();
     code.remove(' ');

@@ -382,6 +382,7 @@ std::vector<ControlValue> SettingsForm::values() const {
     for (size_t i = 0; i < def_.defs.size(); ++i) {
         const SettingDef& d = def_.defs[i];
         QWidget* w = controls_[i];
+        if (!w) continue;  // on no page of the window: as it opened
         ControlValue& v = out[i];
         switch (d.kind) {
             case Kind::Option:

@@ -17,6 +17,7 @@
 #include "core/settings_file.h"
 #include "platform/device/invoice_printer.h"
 #include "platform/text/cp950.h"
+#include "settings/settitle.h"
 #include "settings/windows.h"
 #include "support/pty_pair.h"
 #include "ui/forms/keyboard_button.h"
@@ -277,6 +278,34 @@ TEST(Setmark, AStringAnotherStationSavedMeanwhileStays) {
     EXPECT_EQ(file.flags.getNmark("5", 1, 6), "FROM-B");
     EXPECT_EQ(file.flags.getNmark("5", 321, 1), "3");
     EXPECT_NE(s.g().flags.getNmark("5", 1, 6), "FROM-B");  // this program sees it at its next start
+}
+
+TEST(Setmark, TheCompanyDataWindowSavesOverTheFileAsItIsNow) {
+    Site s;
+    Settitle t;
+    runChild({"save5", QString::fromStdString(s.g().workDir.string()), "FROM-B"});
+    t.fields[0]->setText("示範遊樂館");
+    t.okClick();
+    EXPECT_EQ(s.said(), "更新完成");
+    const core::SettingsValues file = s.onFile();
+    EXPECT_EQ(std::string(cp950::rtrim(file._xtitle)), "示範遊樂館");
+    EXPECT_EQ(file.flags.getNmark("5", 1, 6), "FROM-B");
+    EXPECT_EQ(std::string(cp950::rtrim(s.g()._xtitle)), "示範遊樂館");
+}
+
+TEST(Setmark, AFreshFolderSavedWithoutAChangeKeepsWhatTheRulesKeep) {
+    Site s;
+    const core::SettingsValues before = s.g();
+    Setmark w;
+    ASSERT_TRUE(w.okClick());
+    const SettingsWindowDef& def = setmarkTable();
+    const core::SettingsValues expected = storeAll(def, loadAll(def, before), before);
+    for (int i = 0; i < core::Flags::kCount; ++i) {
+        const std::string_view sfx = core::Flags::suffixOf(i);
+        EXPECT_EQ(s.g().flags.text(sfx), expected.flags.text(sfx)) << "string " << i + 1;
+        EXPECT_EQ(s.onFile().flags.text(sfx), expected.flags.text(sfx)) << "string " << i + 1;
+    }
+    EXPECT_EQ(s.g()._xtemppath, before._xtemppath);
 }
 
 TEST(Setmark, InvoicePrintersOneAtATimeAndTheWelcomeTextByModel) {
