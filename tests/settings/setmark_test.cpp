@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QRadioButton>
+#include <QValidator>
 #include <filesystem>
 #include <fstream>
 
@@ -120,6 +121,25 @@ TEST(Setmark, AnUntouchedWindowHoldsWhatItOpenedOn) {
     EXPECT_EQ(f.getNmark("4", 71, 30), cp950::pad("歡迎光臨", 30));
     EXPECT_EQ(f.getNmark("2", 206, 4), "5.5 ");
     EXPECT_EQ(s.onFile().flags, f);
+}
+
+TEST(Setmark, MaskedBoxesTakeOnlyWhatTheirMaskTakes) {
+    Site s;
+    Setmark w;
+    struct Case {
+        const char* box;
+        QString typed;
+        bool taken;
+    };
+    for (const Case& c :
+         {Case{"text2_206", "5.5", true}, Case{"text2_206", "12.5", true}, Case{"text2_206", "5a", false},
+          Case{"text2_206", "12.55", false}, Case{"text3_105", "99999", true},
+          Case{"text3_105", "100000", false}, Case{"text3_105", "1.5", false}}) {
+        QString t = c.typed;
+        int pos = 0;
+        EXPECT_EQ(text(w, c.box)->validator()->validate(t, pos) == QValidator::Acceptable, c.taken)
+            << c.box << " " << c.typed.toStdString();
+    }
 }
 
 TEST(Setmark, TheSaveWritesAuditRowsBeforeAndAfterAsTheLogIsOn) {
