@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "platform/text/cp950.h"
 
@@ -421,7 +423,62 @@ bool writeAtomically(const std::filesystem::path& path, std::string_view text, s
     return true;
 }
 
+// The settings lock: an exclusive lock on `<path>.lock`, a file no saver removes, held from the
+// read of a save to its rename. Waits a few seconds at most: a save holds it for milliseconds.
+class SettingsLock {
+public:
+    explicit SettingsLock(const std::filesystem::path& path) : path_(path.string() + ".lock") {}
+    ~SettingsLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+    bool take(std::string* error) {
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            if (error) *error = "cannot create " + path_ + ": " + errorText(errno);
+            return false;
+        }
+        for (int waited = 0;; waited += 10) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+            const int err = errno;
+            if (err != EWOULDBLOCK && err != EINTR) {
+                if (error) *error = "cannot lock " + path_ + ": " + errorText(err);
+                return false;
+            }
+            if (waited >= 5000) {
+                if (error) *error = path_ + " is held by another program's save";
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+std::vector<SettingEntry> entriesOf(const SettingsValues& values) {
+    std::vector<SettingEntry> entries;
+    for (int i = 0; i < Flags::kCount; ++i) {
+        entries.push_back({Flags::nameOf(i), values.flags.text(Flags::suffixOf(i))});
+    }
+    forEachValue(values, [&](const char* name, const auto& v) { entries.push_back({name, v}); });
+    return entries;
+}
+
 }  // namespace
+
+void SettingsChange::apply(const SettingsValues& from, SettingsValues& to) const {
+    for (const FlagStretch& s : stretches) {
+        const int length = s.to - s.from + 1;
+        if (length > 0)
+            to.flags.setNmark(s.suffix, s.from, length, from.flags.getNmark(s.suffix, s.from, length));
+    }
+    for (auto member : texts) to.*member = from.*member;
+}
 
 SettingsValues::SettingsValues()
     : _ysysmark(500, '0'),
@@ -484,12 +541,22 @@ SettingsFile::LoadResult SettingsFile::load(const std::filesystem::path& path, S
 }
 
 bool SettingsFile::save(const std::filesystem::path& path, const SettingsValues& values, std::string* error) {
-    std::vector<SettingEntry> entries;
-    for (int i = 0; i < Flags::kCount; ++i) {
-        entries.push_back({Flags::nameOf(i), values.flags.text(Flags::suffixOf(i))});
-    }
-    forEachValue(values, [&](const char* name, const auto& v) { entries.push_back({name, v}); });
-    return writeAtomically(path, encode(entries), error);
+    SettingsLock lock(path);
+    if (!lock.take(error)) return false;
+    return writeAtomically(path, encode(entriesOf(values)), error);
+}
+
+bool SettingsFile::update(const std::filesystem::path& path, SettingsValues& memory,
+                          const SettingsValues& edited, const SettingsChange& change, std::string* error) {
+    SettingsLock lock(path);
+    if (!lock.take(error)) return false;
+    // The file as it is now; what it cannot give is taken from memory.
+    SettingsValues onFile = memory;
+    load(path, onFile);
+    change.apply(edited, onFile);
+    if (!writeAtomically(path, encode(entriesOf(onFile)), error)) return false;
+    change.apply(edited, memory);
+    return true;
 }
 
 bool SettingsFile::copy(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {

@@ -68,6 +68,22 @@ struct SettingsValues {
     friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
 };
 
+// Places `from` to `to` (CP950 places, from 1) of the flag string named by `suffix`.
+struct FlagStretch {
+    std::string suffix;
+    int from = 0, to = 0;
+    friend bool operator==(const FlagStretch&, const FlagStretch&) = default;
+};
+
+// What one settings window owns: the stretches of the flag strings it rebuilds and the text values
+// it sets (folders, company texts). A save writes these and nothing else.
+struct SettingsChange {
+    std::vector<FlagStretch> stretches;
+    std::vector<std::string SettingsValues::*> texts;
+    // Copies what the change owns from `from` into `to`; everything else of `to` stays.
+    void apply(const SettingsValues& from, SettingsValues& to) const;
+};
+
 // One stored value of the file: text, number or logical.
 using SettingValue = std::variant<std::string, hd::Decimal, bool>;
 
@@ -97,10 +113,21 @@ public:
 
     // Writes the whole set, replacing the file atomically (written to `<path>.new`, synced, renamed
     // over the file, folder synced): a crash or failure at any point leaves either the old file or
-    // the new one. Both are mode 0600: the file holds secrets. Savers of other processes take turns; the last one wins. On failure returns false
-    // with the reason in `error`.
+    // the new one. Both are mode 0600: the file holds secrets. It takes the settings lock (below),
+    // so it never falls between the read and the write of an update. On failure returns false with
+    // the reason in `error`.
     static bool save(const std::filesystem::path& path, const SettingsValues& values,
                      std::string* error = nullptr);
+
+    // The save of a settings window. Under the settings lock (`<path>.lock`, waited for a few
+    // seconds at most) it reads the file as it is now, replaces in it only what `change` owns with
+    // the values of `edited`, and writes it atomically; only once the file is written does `memory`
+    // take the same values. So what other programs and windows saved meanwhile stays in the file,
+    // and a failed save (false, the reason in `error`) leaves the file and `memory` as they were.
+    // A missing or unreadable file is read as `memory` holds it.
+    static bool update(const std::filesystem::path& path, SettingsValues& memory,
+                       const SettingsValues& edited, const SettingsChange& change,
+                       std::string* error = nullptr);
     // A copy of the file (a backup), written as save writes: atomically, readable by this user
     // alone (mode 0600), as the file itself is.
     static bool copy(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);

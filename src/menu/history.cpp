@@ -62,18 +62,23 @@ db::Cursor& historyTable(db::DataSession& s, const std::string& alias, const std
     db::Cursor& c = s.query(sql, {std::string(cp950::rtrim(ctmno))}, alias, hints);
 
     std::vector<HistoryRow> read;
-    for (c.goTop(); !c.eof(); c.skip()) {
+    c.scan([&](db::Cursor& row) {
         HistoryRow r;
-        for (int i = 0; i < c.fieldCount(); ++i) r[c.def().fields[static_cast<size_t>(i)].name] = c.value(i);
+        for (int i = 0; i < row.fieldCount(); ++i) r[row.def().fields[static_cast<size_t>(i)].name] = row.value(i);
         read.push_back(std::move(r));
-    }
+        return true;
+    });
     const std::vector<HistoryRow> shown = historyRows(read, amountDecimals, dates);
     size_t i = 0;
-    for (c.goTop(); !c.eof() && i < shown.size(); c.skip(), ++i)
+    c.scan([&](db::Cursor& row) {
+        if (i >= shown.size()) return false;
         for (const auto& [name, v] : shown[i]) {
             const auto was = read[i].find(name);
-            if (c.fieldIndex(name) >= 0 && (was == read[i].end() || !(was->second == v))) c.replace(name, v);
+            if (row.fieldIndex(name) >= 0 && (was == read[i].end() || !(was->second == v))) row.replace(name, v);
         }
+        ++i;
+        return true;
+    });
     c.goTop();
     s.select(c.alias());
     return c;

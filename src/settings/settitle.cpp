@@ -76,13 +76,17 @@ Settitle::Settitle(QWidget* parent) : StdForms("settitle", parent) {
 void Settitle::okClick() {
     core::Globals& g = core::globals();
     const auto& defs = fieldDefs();
+    core::SettingsValues edited = g;
+    core::SettingsChange change;
     for (size_t i = 0; i < defs.size(); ++i) {
         // Each text keeps its whole width, blanks included, as the public always has.
         QString t = fields[i]->text().left(defs[i].width);
-        g.*(defs[i].value) = (t + QString(defs[i].width - t.size(), ' ')).toStdString();
+        edited.*(defs[i].value) = (t + QString(defs[i].width - t.size(), ' ')).toStdString();
+        change.texts.push_back(defs[i].value);
     }
+    // The file as it is now gets the nine texts; memory only once it is written.
     std::string err;
-    if (!core::SettingsFile::save(g.settingsPath(), g, &err)) {
+    if (!core::SettingsFile::update(g.settingsPath(), g, edited, change, &err)) {
         core::msgbox("W設定檔無法寫入:" + err);
         return;
     }
@@ -90,6 +94,8 @@ void Settitle::okClick() {
     done(QDialog::Accepted);
 }
 
-void Settitle::cancelClick() { done(QDialog::Rejected); }
+void Settitle::cancelClick() {
+    done(QDialog::Rejected);
+}
 
 }  // namespace hd::settings

@@ -21,6 +21,7 @@
 #include "settings/getpass.h"
 #include "settings/settitle.h"
 #include "settings/usermark.h"
+#include "settings/windows.h"
 #include "staff/pickers.h"
 #include "staff/windows.h"
 #include "ui/dialogs/message_drawer.h"
@@ -109,6 +110,7 @@ int run(QApplication& app) {
         hd::menu::registerWindows();
         hd::staff::registerWindows();
         hd::members::registerWindows();
+        hd::settings::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;

@@ -90,46 +90,61 @@ QString AdjustWindow::exportName() const {
     return "ex_" + pfuture2.toString().trimmed();
 }
 
-void AdjustWindow::editScript(const QString& name, const char* missingHead) {
+bool editSiteScript(const QString& name, const QString& missingHead, QWidget* parent) {
     const QString path = siteScriptPath(name);
     if (!QFileInfo::exists(path)) {
-        say(QString::fromUtf8(missingHead) + path + QString::fromUtf8("),不存在"));
-        return;
+        say(missingHead + path + QString::fromUtf8("),不存在"));
+        return false;
     }
-    if (!mayChangeSitePrograms()) return;
-    editAndPrepare(path, this);
+    if (!mayChangeSitePrograms()) return false;
+    editAndPrepare(path, parent);
+    return true;
 }
 
-void AdjustWindow::editLayout(const Layout& l) {
-    if (l.printerProgram) return editScript(l.name, "S欄位名稱調整檔(");
-    const QString found = report::findLayout(reportFolder(), l.name.trimmed());
-    const QString path = found.isEmpty() ? reportFolder() + "/" + l.name.trimmed() + ".rpl" : found;
+bool editReportLayout(const QString& name, QWidget* parent) {
+    const QString found = report::findLayout(reportFolder(), name.trimmed());
+    const QString path = found.isEmpty() ? reportFolder() + "/" + name.trimmed() + ".rpl" : found;
     if (found.isEmpty()) {
         say(QString::fromUtf8("S報表格式檔(") + path + QString::fromUtf8("),不存在"));
-        return;
+        return false;
     }
-    if (!mayChangeSitePrograms()) return;
+    if (!mayChangeSitePrograms()) return false;
     // No layout designer of our own yet: the layout is a text file, edited as one and read back
     // so that a mistake is said at once, not at the next print.
-    TextEditor::edit(path, this);
+    TextEditor::edit(path, parent);
     QString error;
-    if (!loadReportLayout(l.name, &error)) say(error);
+    if (!loadReportLayout(name, &error)) say(error);
+    return true;
+}
+
+namespace {
+const QString kScriptMissing = QString::fromUtf8("S欄位名稱調整檔(");
 }
 
 void AdjustWindow::okClick() {
     commitPendingInput();
-    if (template_ == Template::Maintenance) return editScript(scriptName(), "S欄位名稱調整檔(");
+    if (template_ == Template::Maintenance) {
+        editSiteScript(scriptName(), kScriptMissing, this);
+        return;
+    }
     switch (opkey1_->value()) {
         case 1: {
             if (layouts_.empty()) return;
             const int i = opkey2_ ? std::max(1, opkey2_->value()) - 1 : 0;
-            return editLayout(
-                layouts_[static_cast<size_t>(std::min<int>(i, static_cast<int>(layouts_.size()) - 1))]);
+            const Layout& l =
+                layouts_[static_cast<size_t>(std::min<int>(i, static_cast<int>(layouts_.size()) - 1))];
+            if (l.printerProgram)
+                editSiteScript(l.name, kScriptMissing, this);
+            else
+                editReportLayout(l.name, this);
+            return;
         }
         case 2:
-            return editScript(scriptName(), "S欄位名稱調整檔(");
+            editSiteScript(scriptName(), kScriptMissing, this);
+            return;
         case 3:
-            return editScript(exportName(), "S匯出檔(");
+            editSiteScript(exportName(), QString::fromUtf8("S匯出檔("), this);
+            return;
         default:
             return;
     }

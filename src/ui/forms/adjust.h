@@ -54,9 +54,6 @@ public:
     void closeClick();
 
 private:
-    void editScript(const QString& name, const char* missingHead);
-    void editLayout(const Layout& l);
-
     Template template_;
     std::vector<Layout> layouts_;
     OpKey* opkey1_ = nullptr;
@@ -93,6 +90,14 @@ bool openAdjustWindow(const QString& name, QWidget* parent, const QString& repor
 // falls back on scr_stdadj with cAdjPrgname, the print bar passes the form set's name.
 void adjustFromCommandBar(StdForms& f);
 void adjustFromPrintBar(StdForms& f);
+
+// The site programs and report layouts that buttons of windows open for editing (the adjust
+// windows, the layout and script buttons of the settings pages). A missing file is said as
+// `missingHead` + its path + "),不存在" ("S報表格式檔(" for a layout) and nothing is made; editing
+// needs the back-office right for settings; a script is then prepared, a layout read back, so a
+// mistake is said at once, not at the next print. True when the editor was opened.
+bool editSiteScript(const QString& name, const QString& missingHead, QWidget* parent);
+bool editReportLayout(const QString& name, QWidget* parent);
 
 // The developer button of a window: shown only when the marker file sysinit.set is in the working
 // folder as the button is made. It edits and prepares the window's site script prg/<pscrprg>, or

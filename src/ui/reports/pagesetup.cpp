@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSaveFile>
@@ -100,6 +101,21 @@ bool pageSetupDialog(QPrinter& printer) {
 bool printerChoice() {
     if (reportUi().printerDialog) return reportUi().printerDialog(currentPrinter());
     return getPrn();
+}
+
+std::optional<QString> choosePrinterName(const QString& preset) {
+    if (reportUi().printerNameDialog) return reportUi().printerNameDialog(preset);
+    QPrinter p;
+    if (QPrinterInfo::availablePrinterNames().contains(preset.trimmed())) p.setPrinterName(preset.trimmed());
+    bool ok;
+    if (reportUi().printerDialog) {
+        ok = reportUi().printerDialog(p);
+    } else {
+        QPrintDialog d(&p, QApplication::activeWindow());
+        ok = d.exec() == QDialog::Accepted;
+    }
+    if (!ok) return std::nullopt;
+    return p.printerName();
 }
 
 QString setprinterValue(const QString& caption, double number) {

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "platform/db/session.h"
 
@@ -16,6 +17,11 @@ bool pageSetupDialog(QPrinter& printer);
 // The printer choice; the chosen printer becomes the current printer. A cancelled choice leaves
 // the current printer as it was. False: cancelled.
 bool printerChoice();
+
+// The printer-choice dialog for a name box of a window: the name of the chosen printer, nullopt
+// when cancelled. It opens on the printer named `preset` (when there is one) and leaves the current
+// printer as it is.
+std::optional<QString> choosePrinterName(const QString& preset);
 
 // The page set-up dialog over the current printer; on OK the cursor `csResult` (src C(20),
 // name C(40), value C(80)) of `session` lists the paper, margins, device and names chosen, one

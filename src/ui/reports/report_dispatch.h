@@ -64,6 +64,8 @@ struct ReportUi {
     // The page set-up and printer-choice dialogs over a printer; false: cancelled.
     std::function<bool(QPrinter&)> pageSetupDialog;
     std::function<bool(QPrinter&)> printerDialog;
+    // The printer choice of a name box (choosePrinterName): the chosen name, nullopt: cancelled.
+    std::function<std::optional<QString>(const QString& preset)> printerNameDialog;
     // The page-number prompt of xReport: the fields come preset and are read back.
     std::function<void(int total, int& first, int& last)> askPageNumbers;
     // Runs a window's export program. Empty: the script host runs it (export_program.h).

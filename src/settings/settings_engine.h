@@ -1,0 +1,128 @@
+#pragma once
+// The settings engine under the settings windows: one descriptor per control, in C++ tables like the
+// schema catalogue, and the stretches of the flag strings that a window owns. Loading a control from
+// the flag strings and storing it back are pure functions here; the windows (settings_form.h) only
+// show the values.
+//
+//   {.page = 1, .caption = "[01]日期型態", .kind = Kind::Option, .string = "", .pos = 31, .len = 1,
+//    .options = {"台灣年", "月日年", "年月日", "日月年"}, .row = 1}
+//
+// Places count code page 950 places (a Chinese character takes two) and no store splits a
+// character. A window's table is checked when it is registered: every place of every stretch is
+// held by exactly one control, and no control lies outside the stretches.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/flags.h"
+#include "core/settings_file.h"
+
+namespace hd::settings {
+
+enum class Kind {
+    // One stretch of a flag string each.
+    Option,   // option group: option n stores n - 1; a blank or non-digit opens option 1
+    Check,    // check box: '1' ticked, '0' not
+    Spinner,  // a number right-aligned in `len`
+    Port,     // serial port 1 to 12 right-aligned in two places, " 0" none
+    Text,     // text: stored without blanks around it, padded or cut to `len`
+    // Outside the flag strings.
+    Counter,  // current-number box over a counter field ("seqno.outseqno"), written when left
+    Field,    // box over a field of a table row ("company.titlename"), written when left
+    Value,    // a configuration value of the settings file (`_xtemppath`)
+    // No value.
+    Label,
+    Button,
+};
+
+bool holdsFlags(Kind k);
+
+struct SettingDef {
+    int page = 0;              // page number (the tab order is the window's)
+    const char* caption = "";  // label before the control; a check box's, label's or button's own text
+    Kind kind = Kind::Text;
+    const char* string = "";                // flag string: "" string 1, "2" … "9", "0", "a" … "j"
+    int pos = 0, len = 0;                   // first place and places of the stretch
+    std::vector<const char*> options = {};  // shown order; option n stores n - 1
+    int typedMax = 0;                       // text: characters that may be typed (0: any)
+    bool masked = false;                    // text: echoed as '*', the keyboard opens masked
+    bool keyboardTarget = true;             // text kinds: the keyboard picture writes into it
+    const char* mask = "";                  // text: input mask ("99.9"; 9 and # digits, X any)
+    bool hidden = false;                    // not shown, still loaded and stored
+    int min = 0, max = 0;                   // spinner range
+    const char* name = "";                  // object name; empty: made from kind, string and place
+    const char* bound = "";                 // Counter/Field: "alias.field"; Value: the variable's name
+    const char* hint = "";                  // text after the control
+    int row = 0, col = 0, span = 1;         // place on the page's grid (row from 1)
+    int width = 0;                          // text box width in places (0: from `len`)
+    bool vertical = false;                  // option group: buttons one under another
+};
+
+struct Stretch {
+    const char* string = "";
+    int from = 0, to = 0;
+};
+
+// A control's value: the option number from 1, check 0/1, spinner number, port 0 to 12; a text.
+struct ControlValue {
+    int number = 0;
+    std::string text;
+    friend bool operator==(const ControlValue&, const ControlValue&) = default;
+};
+
+// The value of a flag control from the flag strings (option numbers may lie beyond the shown
+// options when the place holds such a digit: they are stored back as they came).
+ControlValue loadSetting(const SettingDef& d, const core::Flags& flags);
+// The `len` places a flag control stores for a value.
+std::string storedForm(const SettingDef& d, const ControlValue& v);
+void storeSetting(const SettingDef& d, const ControlValue& v, core::Flags& flags);
+
+// Configuration values that a Value control holds, by name.
+std::string core::SettingsValues::*settingsValue(std::string_view name);
+// What the save stores for a Value control's typed text: `_xtemppath` trimmed with '/' at its end
+// (empty: the folder a new installation starts with), the others trimmed.
+std::string storedValue(std::string_view name, const std::string& typed);
+
+// The object name of a control: its `name`, else kind, string and place ("opkey1_31", "text4_17",
+// "combo4_2"), the field of a Counter ("outseqno") or Field ("titlename"), a Value's name without '_'.
+std::string objectName(const SettingDef& d);
+
+// A settings window's table.
+struct SettingsWindowDef {
+    const char* name = "";     // the form set's name, "setmark"
+    const char* caption = "";  // window caption (help, audit log)
+    struct Tab {
+        int page;
+        const char* caption;
+    };
+    std::vector<Tab> tabs;  // in tab order
+    std::vector<SettingDef> defs;
+    std::vector<Stretch> stretches;
+    // Refuses a save: the message ("W…"), or empty. Runs over the values the save would store.
+    std::function<std::string(const core::SettingsValues& edited)> check;
+    bool auditRows = false;         // "s<caption>-START"/"-END" rows around the save
+    const char* auditCommand = "";  // "s參數設定"
+    const char* doneMessage = "";   // said after the save, before the window closes
+
+    // What a save of this window owns in the settings file.
+    core::SettingsChange change() const;
+};
+
+// The faults of a table: places of a stretch held by no control or by two, controls outside the
+// stretches, Value controls of unknown names. Empty for a sound table.
+std::vector<std::string> coverageFaults(const SettingsWindowDef& w);
+// Registers a window's table; a table with faults is a fault of the program (std::logic_error
+// naming them).
+const SettingsWindowDef& registerSettingsWindow(SettingsWindowDef w);
+// The table registered under the name; nullptr when none is.
+const SettingsWindowDef* settingsWindow(std::string_view name);
+
+// Every control's value of the window's table, in table order (Labels, Buttons, Counters and
+// Fields get an empty value; Values their variable as it stands).
+std::vector<ControlValue> loadAll(const SettingsWindowDef& w, const core::SettingsValues& from);
+// `base` with every control of the table stored from `values` (in table order).
+core::SettingsValues storeAll(const SettingsWindowDef& w, const std::vector<ControlValue>& values,
+                              core::SettingsValues base);
+
+}  // namespace hd::settings

@@ -1,0 +1,19 @@
+#include "settings/windows.h"
+
+#include "core/globals.h"
+#include "core/rights.h"
+#include "settings/setmark.h"
+#include "ui/forms/window_table.h"
+
+namespace hd::settings {
+
+void registerWindows() {
+    ui::registerWindow("setmark", "一般參數", [](QWidget* parent, const QVariantList&) {
+        if (!core::checkRight(core::FunRight::GeneralSettings)) return QVariant();
+        Setmark w(parent, core::globals().session.get());
+        w.run();
+        return QVariant();
+    });
+}
+
+}  // namespace hd::settings

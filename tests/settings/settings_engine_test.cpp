@@ -1,0 +1,270 @@
+// The settings engine without windows: load and store by kind, the coverage of a window's table,
+// and the locked save of the settings file.
+#include "settings/settings_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "core/settings_file.h"
+#include "platform/text/cp950.h"
+#include "settings/setmark.h"
+#include "support/tempdir.h"
+
+using namespace hd;
+using namespace hd::settings;
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a control of that kind stores for the characters it opened on.
+std::string roundTrip(const SettingDef& d, const std::string& stored) {
+    core::Flags f;
+    f.setNmark(d.string, d.pos, d.len, stored);
+    return storedForm(d, loadSetting(d, f));
+}
+
+const SettingDef& defAt(const SettingsWindowDef& w, const char* string, int pos) {
+    for (const SettingDef& d : w.defs)
+        if (holdsFlags(d.kind) && std::string_view(d.string) == string && d.pos == pos) return d;
+    throw std::runtime_error("no control at that place");
+}
+
+TEST(SettingsEngine, LoadAndStoreByKind) {
+    const SettingDef option{
+        .kind = Kind::Option, .string = "4", .pos = 20, .len = 1, .options = {"a", "b", "c", "d"}};
+    const SettingDef check{.kind = Kind::Check, .string = "4", .pos = 20, .len = 1};
+    const SettingDef port{.kind = Kind::Port, .string = "4", .pos = 20, .len = 2};
+    const SettingDef two{.kind = Kind::Text, .string = "4", .pos = 20, .len = 2};
+    const SettingDef forty{.kind = Kind::Text, .string = "4", .pos = 20, .len = 40};
+    const SettingDef spinner{.kind = Kind::Spinner, .string = "3", .pos = 20, .len = 2, .min = 0, .max = 10};
+    struct Case {
+        const SettingDef* def;
+        std::string stored, saved;
+    };
+    const std::string letters45 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs";
+    for (const Case& c :
+         {Case{&option, " ", "0"}, Case{&option, "x", "0"}, Case{&option, "3", "3"}, Case{&check, " ", "0"},
+          Case{&check, "0", "0"}, Case{&check, "1", "1"}, Case{&port, "3 ", " 3"}, Case{&port, " 0", " 0"},
+          Case{&port, "12", "12"}, Case{&port, "  ", " 0"}, Case{&port, "15", " 0"}, Case{&two, " 8", "8 "},
+          Case{&two, "甲", "甲"}, Case{&two, "A甲", "A "}, Case{&spinner, " 7", " 7"},
+          Case{&spinner, "10", "10"}, Case{&forty, letters45, letters45.substr(0, 40)}}) {
+        EXPECT_EQ(roundTrip(*c.def, c.stored), c.saved) << "'" << c.stored << "'";
+    }
+    // What the controls show: the option number, the port.
+    core::Flags f;
+    f.setNmark("4", 20, 2, "3 ");
+    EXPECT_EQ(loadSetting(option, f).number, 4);
+    EXPECT_EQ(loadSetting(port, f).number, 3);
+    EXPECT_EQ(loadSetting(two, f).text, "3 ");  // a text opens as stored, blanks included
+    // A typed text: trimmed, then cut without splitting a character.
+    EXPECT_EQ(storedForm(two, {0, " 甲乙 "}), "甲");
+    EXPECT_EQ(storedForm(two, {0, ""}), "  ");
+
+    // "是" first at 4/384: the first option stores '0', and '1' means "否".
+    const SettingsWindowDef setmark = setmarkDefinition();
+    const SettingDef& repeat = defAt(setmark, "4", 384);
+    ASSERT_EQ(repeat.options.size(), 2u);
+    EXPECT_STREQ(repeat.options[0], "是");
+    EXPECT_EQ(storedForm(repeat, {1, ""}), "0");
+    EXPECT_EQ(storedForm(repeat, {2, ""}), "1");
+}
+
+TEST(SettingsEngine, SetmarkHoldsEachPlaceOfItsStretchesOnce) {
+    const SettingsWindowDef w = setmarkDefinition();
+    EXPECT_TRUE(coverageFaults(w).empty());
+    for (const std::string& f : coverageFaults(w)) ADD_FAILURE() << f;
+    struct S {
+        std::string string;
+        int from, to;
+        bool operator<(const S& o) const {
+            return std::tie(string, from, to) < std::tie(o.string, o.from, o.to);
+        }
+    };
+    std::set<S> got,
+        want = {{"", 31, 31},    {"", 40, 40},    {"", 104, 104},  {"", 250, 252}, {"", 299, 302},
+                {"2", 201, 297}, {"2", 303, 303}, {"3", 27, 34},   {"3", 39, 111}, {"3", 352, 353},
+                {"4", 1, 399},   {"5", 321, 372}, {"6", 261, 270}, {"6", 331, 332}};
+    for (const Stretch& s : w.stretches) got.insert({s.string, s.from, s.to});
+    EXPECT_EQ(got.size(), want.size());
+    for (const S& s : want) EXPECT_TRUE(got.contains(s)) << s.string << "/" << s.from;
+    EXPECT_NO_THROW(setmarkTable());
+
+    // A table with a gap, a place held twice or a control outside its stretches is refused.
+    SettingsWindowDef gap = w;
+    std::erase_if(gap.defs, [](const SettingDef& d) {
+        return holdsFlags(d.kind) && d.string == std::string("4") && d.pos == 71;
+    });
+    auto faults = coverageFaults(gap);
+    ASSERT_EQ(faults.size(), 30u);
+    EXPECT_EQ(faults[0], "no control holds 4/71");
+    SettingsWindowDef twice = w;
+    twice.defs.push_back({.kind = Kind::Check, .string = "4", .pos = 100, .len = 1, .name = "extra"});
+    faults = coverageFaults(twice);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("4/100 is held by text4_71 and extra"), std::string::npos) << faults[0];
+    SettingsWindowDef outside = w;
+    outside.defs.push_back({.kind = Kind::Check, .string = "4", .pos = 400, .len = 1});
+    faults = coverageFaults(outside);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("outside the stretches: 4/400"), std::string::npos) << faults[0];
+    outside.name = "broken";
+    EXPECT_THROW(registerSettingsWindow(outside), std::logic_error);
+    EXPECT_EQ(settingsWindow("broken"), nullptr);
+}
+
+// Every string full of different characters, Chinese ones among them.
+core::SettingsValues busyValues() {
+    core::SettingsValues v;
+    const char* pool[] = {"a", "b", "甲", "1", " ", "9", "x", "乙", "Z", "0"};
+    for (int i = 0; i < core::Flags::kCount; ++i) {
+        std::string s;
+        for (int k = 0; cp950::width(s) < 500; ++k) s += pool[(i * 7 + k) % 10];
+        v.flags.setText(core::Flags::suffixOf(i), cp950::pad(s, 500));
+    }
+    return v;
+}
+
+TEST(SettingsEngine, ASaveChangesNothingOutsideTheStretches) {
+    const SettingsWindowDef w = setmarkDefinition();
+    const core::SettingsValues before = busyValues();
+    std::vector<ControlValue> values = loadAll(w, before);
+    for (ControlValue& v : values) {  // every control changed
+        v.number = v.number == 1 ? 2 : 1;
+        v.text = "Q";
+    }
+    const core::SettingsValues after = storeAll(w, values, before);
+    std::set<std::pair<int, int>> owned;
+    for (const Stretch& s : w.stretches)
+        for (int p = s.from; p <= s.to; ++p) owned.insert({core::Flags::indexOf(s.string), p});
+    for (int i = 0; i < core::Flags::kCount; ++i) {
+        const std::string_view sfx = core::Flags::suffixOf(i);
+        int changed = 0;
+        for (int p = 1; p <= 500; ++p) {
+            const std::string b = before.flags.getNmark(sfx, p, 1), a = after.flags.getNmark(sfx, p, 1);
+            if (owned.contains({i, p})) {
+                changed += a != b;
+                continue;
+            }
+            if (b != "" && a != b) {
+                // a Chinese character the stretch's edge cuts cannot stay whole
+                const bool edge = owned.contains({i, p - 1}) || owned.contains({i, p + 1});
+                EXPECT_TRUE(edge) << "string " << (sfx.empty() ? "1" : std::string(sfx)) << " place " << p;
+            }
+        }
+        if (i <= 5) {
+            EXPECT_GT(changed, 0) << "string " << i + 1;
+        }
+    }
+    EXPECT_EQ(cp950::substr(after.flags.text("3"), 112, 240),
+              cp950::substr(before.flags.text("3"), 112, 240));
+    EXPECT_EQ(after.flags.getNmark("4", 400, 1), before.flags.getNmark("4", 400, 1));
+    for (const char* s : {"7", "8", "9", "0", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})
+        EXPECT_EQ(after.flags.text(s), before.flags.text(s)) << s;
+}
+
+TEST(SettingsEngine, AFreshFolderSavedUnchangedKeepsItsStringsButForTheRules) {
+    const SettingsWindowDef w = setmarkDefinition();
+    const core::SettingsValues fresh;  // what a start without a settings file holds
+    const core::SettingsValues saved = storeAll(w, loadAll(w, fresh), fresh);
+    // String 1 is blank where it is unset: its option groups and spinners store '0', its head
+    // characters stay blank.
+    for (int p = 1; p <= 500; ++p) {
+        const std::string now = saved.flags.getmark(p, 1);
+        const bool digit = p == 31 || p == 40 || p == 104 || p == 299 || p == 301 || (p >= 250 && p <= 252);
+        EXPECT_EQ(now, digit ? "0" : " ") << "1/" << p;
+    }
+    // Strings 2 to 6 hold '0' at 1 to 400: the same after the save, but for the ports, which
+    // store "no port" as " 0".
+    const std::set<int> ports = {2, 63, 68, 142, 187, 232, 277};
+    for (const char* s : {"2", "3", "5", "6"}) EXPECT_EQ(saved.flags.text(s), fresh.flags.text(s)) << s;
+    for (int p = 1; p <= 500; ++p) {
+        const std::string want = ports.contains(p)       ? " "
+                                 : ports.contains(p - 1) ? "0"
+                                                         : fresh.flags.getNmark("4", p, 1);
+        EXPECT_EQ(saved.flags.getNmark("4", p, 1), want) << "4/" << p;
+    }
+    EXPECT_EQ(saved._xtemppath, fresh._xtemppath);
+    EXPECT_EQ(saved._xbkdir, "ZD_BACK");
+    EXPECT_EQ(saved._xbkdisk, "");
+}
+
+TEST(SettingsEngine, FolderValues) {
+    const std::string fresh = core::SettingsValues()._xtemppath;
+    struct Case {
+        const char *name, *typed, *stored;
+    };
+    const std::string longer(40, 'd');
+    for (const Case& c :
+         {Case{"_xtemppath", " /data/tmp ", "/data/tmp/"}, Case{"_xtemppath", "/data/tmp/", "/data/tmp/"},
+          Case{"_xbkdisk", " /media/usb ", "/media/usb"}, Case{"_xbkdir", "ZD_BACK ", "ZD_BACK"}})
+        EXPECT_EQ(storedValue(c.name, c.typed), c.stored) << c.typed;
+    EXPECT_EQ(storedValue("_xtemppath", "/" + longer), "/" + longer + "/");  // longer than 30: whole
+    EXPECT_EQ(storedValue("_xtemppath", "  "), fresh);                       // never the root
+}
+
+// ---- the locked save
+
+core::SettingsValues sample() {
+    core::SettingsValues v;
+    v._xtitle = "示範";
+    v.flags.setNmark("5", 1, 10, "ADV-OTHER");
+    v.flags.setNmark("5", 321, 3, "312");
+    return v;
+}
+
+TEST(SettingsSave, OnlyTheWindowsStretchesAndValuesOverTheFileAsItIsNow) {
+    hdtest::TempDir dir;
+    const fs::path file = dir / core::SettingsFile::kFileName;
+    core::SettingsValues memory = sample();
+    ASSERT_TRUE(core::SettingsFile::save(file, memory));
+
+    // Another program saves meanwhile: string 5 at 1 and the company name.
+    core::SettingsValues other = memory;
+    other.flags.setNmark("5", 1, 10, "FROM-B");
+    other._xtitle = "別站";
+    ASSERT_TRUE(core::SettingsFile::save(file, other));
+
+    core::SettingsValues edited = memory;
+    edited.flags.setNmark("5", 321, 3, "000");
+    edited.flags.setNmark("5", 1, 10, "MINE");  // not in the window's stretches
+    edited._xtemppath = "/data/tmp/";
+    const core::SettingsChange change{{{"5", 321, 372}}, {&core::SettingsValues::_xtemppath}};
+    std::string error;
+    ASSERT_TRUE(core::SettingsFile::update(file, memory, edited, change, &error)) << error;
+
+    core::SettingsValues onFile;
+    ASSERT_TRUE(core::SettingsFile::load(file, onFile).ok());
+    EXPECT_EQ(onFile.flags.getNmark("5", 1, 10), "FROM-B    ");
+    EXPECT_EQ(onFile._xtitle, "別站");
+    EXPECT_EQ(onFile.flags.getNmark("5", 321, 3), "000");
+    EXPECT_EQ(onFile._xtemppath, "/data/tmp/");
+    // Memory takes the window's values and keeps its own others until the next start.
+    EXPECT_EQ(memory.flags.getNmark("5", 321, 3), "000");
+    EXPECT_EQ(memory._xtemppath, "/data/tmp/");
+    EXPECT_EQ(memory.flags.getNmark("5", 1, 10), "ADV-OTHER ");
+    EXPECT_EQ(memory._xtitle, "示範");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(SettingsSave, AFileThatCannotBeWrittenLeavesFileAndMemory) {
+    hdtest::TempDir dir;
+    const fs::path file = dir / core::SettingsFile::kFileName;
+    core::SettingsValues memory = sample();
+    ASSERT_TRUE(core::SettingsFile::save(file, memory));
+    const core::SettingsValues before = memory;
+    fs::create_directory(dir / "sysinit.ovl.new");  // the new file cannot be made
+    core::SettingsValues edited = memory;
+    edited.flags.setNmark("5", 321, 1, "0");
+    std::string error;
+    EXPECT_FALSE(core::SettingsFile::update(file, memory, edited, {{{"5", 321, 321}}, {}}, &error));
+    EXPECT_NE(error.find("sysinit.ovl.new"), std::string::npos) << error;
+    EXPECT_EQ(memory, before);
+    core::SettingsValues onFile;
+    core::SettingsFile::load(file, onFile);
+    EXPECT_EQ(onFile.flags.getNmark("5", 321, 1), "3");
+}
+
+}  // namespace
