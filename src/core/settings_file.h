@@ -68,6 +68,11 @@ struct SettingsValues {
     friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
 };
 
+// A text value of the file by its name (letter case aside), for the maintenance console: nullptr
+// when the file holds no text value of that name (a number, a flag string, an unknown name).
+// `secret` tells the values that are never shown or typed in the clear.
+std::string* settingsText(SettingsValues& values, std::string_view name, bool* secret = nullptr);
+
 // One stored value of the file: text, number or logical.
 using SettingValue = std::variant<std::string, hd::Decimal, bool>;
 

@@ -15,7 +15,9 @@
 #include "core/rights.h"
 #include "core/startup.h"
 #include "hd_version.h"
+#include "schema/autondx.h"
 #include "schema/schema.h"
+#include "schema/windows.h"
 #include "settings/first_account.h"
 #include "settings/getpass.h"
 #include "settings/settitle.h"
@@ -24,6 +26,7 @@
 #include "ui/dialogs/message_drawer.h"
 #include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
+#include "ui/dialogs/zdtool.h"
 #include "ui/forms/main_frame.h"
 #include "ui/forms/window_table.h"
 #include "ui/reports/mail_ui.h"
@@ -49,13 +52,15 @@ int run(QApplication& app) {
     {
         hd::core::StartupHooks startup;
         startup.latestBackup = [] { return std::filesystem::path(hd::core::latestBackup()); };
+        startup.zdtool = [] { return hd::ui::runZdtool(); };
+        startup.autondx = [] { return hd::schema::runAutondxAtStartup(); };
         hd::core::setStartupHooks(std::move(startup));
     }
     hd::ui::useDesktopMail();  // the preview's mail button
     auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk);
     if (!init.ok || !hd::core::startupSteps(HD_VERSION)) {
         hd::core::Init0();
-        return 1;
+        return init.consoleRan ? 0 : 1;
     }
     hd::core::startDataCheck();  // damage inside the file is said without holding up the counter
     // The phonetic words of a new data file; the program works on without them.
@@ -77,6 +82,7 @@ int run(QApplication& app) {
 
         // Every subsystem's windows join the window table here, one call a subsystem
         // (`<subsystem>::registerWindows()` in its windows.h).
+        hd::schema::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
@@ -118,6 +124,9 @@ int run(QApplication& app) {
                 if (!e.caption.isEmpty())
                     actions.push_back({e.caption, [&frame, name = e.name] { hd::ui::openWindow(name, &frame); }});
             hd::ui::notBuiltDialog(&frame, "主選單", {"主選單 (funhk)"}, actions);
+            // A completed re-index or structure update ends the program once the menu is left,
+            // without the login window's exit steps.
+            if (hd::core::mainLoopEndRequested()) QApplication::exit(0);
         };
         hooks.output4 = [&frame](int, int) { hd::ui::openWindow("output4", &frame, {}, "前台收銀"); };
         hooks.backup7 = [] { return hd::core::backup7(); };
