@@ -20,7 +20,9 @@ const db::Catalogue* g_dataCatalogue = nullptr;
 void setStartupHooks(StartupHooks h) { g_hooks = std::move(h); }
 const StartupHooks& startupHooks() { return g_hooks; }
 void setDataCatalogue(const db::Catalogue* c) { g_dataCatalogue = c; }
-const db::Catalogue* dataCatalogue() { return g_dataCatalogue; }
+const db::Catalogue* dataCatalogue() {
+    return g_dataCatalogue;
+}
 
 InitResult Init1(const std::filesystem::path& workDir, Program program) {
     InitResult res;

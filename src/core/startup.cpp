@@ -17,9 +17,15 @@ namespace {
 bool g_endRequested = false;
 }  // namespace
 
-void requestMainLoopEnd() { g_endRequested = true; }
-bool mainLoopEndRequested() { return g_endRequested; }
-void clearMainLoopEnd() { g_endRequested = false; }
+void requestMainLoopEnd() {
+    g_endRequested = true;
+}
+bool mainLoopEndRequested() {
+    return g_endRequested;
+}
+void clearMainLoopEnd() {
+    g_endRequested = false;
+}
 
 std::pair<int, int> layoutMode(int width, int displayWidth) {
     if (width >= 1366) return {1, 1366};
@@ -99,9 +105,10 @@ bool startupSteps(const std::string& version) {
             if (!SettingsFile::save(g.settingsPath(), g, &err)) msgbox("W設定檔無法寫入:" + err);
             msgbox("S版本已更新為" + g._xverno);
         } else {
-            msgbox(g.english() ? "WThe data structure was not updated: the version stays as recorded, and the "
-                                 "upgrade is offered again at the next start"
-                               : "W資料結構尚未更新,版本記錄未變更;下次啟動時將再進行版本更新");
+            msgbox(g.english()
+                       ? "WThe data structure was not updated: the version stays as recorded, and the "
+                         "upgrade is offered again at the next start"
+                       : "W資料結構尚未更新,版本記錄未變更;下次啟動時將再進行版本更新");
         }
     }
 

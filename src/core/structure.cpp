@@ -47,7 +47,8 @@ std::filesystem::path copyDataFileInto(db::Database& data, const std::filesystem
 std::filesystem::path copyDataFile(db::Database* data) {
     Globals& g = globals();
     std::filesystem::path dir = g.workDir / "bak" / stamp();
-    for (int n = 2; std::filesystem::exists(dir); ++n) dir = g.workDir / "bak" / (stamp() + "_" + std::to_string(n));
+    for (int n = 2; std::filesystem::exists(dir); ++n)
+        dir = g.workDir / "bak" / (stamp() + "_" + std::to_string(n));
     return copyDataFileInto(data ? *data : *g.data, dir);
 }
 

@@ -41,13 +41,15 @@ enum class Source { Bak, Smp, New, Folder };
 
 const std::vector<ui::DbTables>& autondxTables() {
     static const std::vector<ui::DbTables> list = {
-        {"LQ", {"ADDR",  "ADPOINT", "BORROW",  "CGOODS", "CHKRECP", "UJITEM",  "UJMOP",  "UJPITEM", "CTM",
-                "CTMSIN", "DGOODS", "GOODS",   "INP",    "IPITEM",  "ISEQNO",  "MACH",   "OPITEM",  "OPITEMT",
-                "OSEQNO", "OUTP",   "PHMST",   "PHRASE", "POSGSET", "POSSCH",  "PREOUT", "RECPSEQ", "RPHEAD",
-                "RPHITEM", "SALES", "SEQNO",   "STOCK",  "SUP",     "RNCLASSLOG", "SREST"}},
+        {"LQ",
+         {"ADDR",    "ADPOINT", "BORROW", "CGOODS", "CHKRECP", "UJITEM",     "UJMOP",  "UJPITEM", "CTM",
+          "CTMSIN",  "DGOODS",  "GOODS",  "INP",    "IPITEM",  "ISEQNO",     "MACH",   "OPITEM",  "OPITEMT",
+          "OSEQNO",  "OUTP",    "PHMST",  "PHRASE", "POSGSET", "POSSCH",     "PREOUT", "RECPSEQ", "RPHEAD",
+          "RPHITEM", "SALES",   "SEQNO",  "STOCK",  "SUP",     "RNCLASSLOG", "SREST"}},
         {"YF", {"COMPANY"}},
-        {"HK", {"GOODSQVIEW", "MINDATA", "HKSEQNO", "HKTIME", "RSALC", "TICKET", "USERMARK", "WORDSET", "WORDSET8",
-                "LOVECODE", "HKTIME1", "RSALC1", "holiday", "holitem", "hktable", "hkitem", "msearchlog"}},
+        {"HK",
+         {"GOODSQVIEW", "MINDATA", "HKSEQNO", "HKTIME", "RSALC", "TICKET", "USERMARK", "WORDSET", "WORDSET8",
+          "LOVECODE", "HKTIME1", "RSALC1", "holiday", "holitem", "hktable", "hkitem", "msearchlog"}},
         {"OI", {"CASH", "CASHI", "COSTI", "COSTI3"}},
     };
     return list;
@@ -74,28 +76,28 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
     if (kind == Source::Smp || kind == Source::Folder) {
         source = ui::restoreSource(data, kind == Source::Smp ? "SMP\\" : b);
         if (source.isEmpty()) {
-            core::msgbox((QString::fromUtf8("W回存來源不存在:") + b + fileName + QString::fromUtf8(",結構未更新")).toStdString());
+            core::msgbox(
+                (QString::fromUtf8("W回存來源不存在:") + b + fileName + QString::fromUtf8(",結構未更新"))
+                    .toStdString());
             return MaintResult::Refused;
         }
         if (QFileInfo(source).canonicalFilePath() == QFileInfo(q(data.path())).canonicalFilePath()) {
-            core::msgbox((QString::fromUtf8("W回存來源即為目前的資料檔:") + source + QString::fromUtf8(",結構未更新")).toStdString());
+            core::msgbox(
+                (QString::fromUtf8("W回存來源即為目前的資料檔:") + source + QString::fromUtf8(",結構未更新"))
+                    .toStdString());
             return MaintResult::Refused;
         }
         if (!ui::isDataFile(source)) {
-            core::msgbox((QString::fromUtf8("W回存來源不是本系統的資料檔:") + source + QString::fromUtf8(",結構未更新")).toStdString());
+            core::msgbox((QString::fromUtf8("W回存來源不是本系統的資料檔:") + source +
+                          QString::fromUtf8(",結構未更新"))
+                             .toStdString());
             return MaintResult::Refused;
         }
     }
 
     say("C資料庫離線檢查中,請稍後!", "CChecking that the databases are free, please wait!");
-    if (const auto refusal = ui::takeWholeFile(data, dbs)) {
-        core::msgbox(refusal->toStdString());
-        return MaintResult::InUse;
-    }
-    struct Release {
-        db::Database& d;
-        ~Release() { d.releaseFile(); }
-    } release{data};
+    const ui::WholeFile file(data, dbs);
+    if (!file) return MaintResult::InUse;
 
     // Emptying what holds rows is asked first, with what will go.
     if (kind != Source::Bak) {
@@ -117,15 +119,19 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
             return MaintResult::Failed;
         }
         if (rows > 0) {
-            QString ask = kind == Source::New
-                              ? QString::fromUtf8("YNEW 將重建全部資料庫為空白:目前 %1 筆資料將被刪除(更新前先備份於 bak),確定繼續?")
-                                    .arg(rows)
-                              : QString::fromUtf8("Y結構更新將以 %1 的資料取代目前資料:目前 %2 筆資料將被刪除(更新前先備份於 bak)")
-                                        .arg(source)
-                                        .arg(rows) +
-                                    (lacking.isEmpty() ? QString()
-                                                       : QString::fromUtf8("\n來源沒有的資料表將為空白:") + lacking.join(",")) +
-                                    QString::fromUtf8(",確定繼續?");
+            QString ask =
+                kind == Source::New
+                    ? QString::fromUtf8(
+                          "YNEW 將重建全部資料庫為空白:目前 %1 筆資料將被刪除(更新前先備份於 bak),確定繼續?")
+                          .arg(rows)
+                    : QString::fromUtf8(
+                          "Y結構更新將以 %1 的資料取代目前資料:目前 %2 筆資料將被刪除(更新前先備份於 bak)")
+                              .arg(source)
+                              .arg(rows) +
+                          (lacking.isEmpty()
+                               ? QString()
+                               : QString::fromUtf8("\n來源沒有的資料表將為空白:") + lacking.join(",")) +
+                          QString::fromUtf8(",確定繼續?");
             if (accounts > 0) ask += QString::fromUtf8("\n其中含登入帳號 %1 筆。").arg(accounts);
             if (core::msgbox(ask.toStdString()) != core::kYes) return MaintResult::Cancelled;
         }
@@ -147,7 +153,7 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
     say("C資料回覆中請稍後!", "CPlease wait data reply!");
     // One transaction: a failure anywhere leaves the whole file as it was.
     if (!data.begin()) {
-        core::msgbox(ui::takeWholeFile(data, dbs).value_or(QString::fromUtf8("W資料檔使用中")).toStdString());
+        say("W資料檔被鎖定,結構未更新", "WThe data file is locked: the structure was not updated");
         return MaintResult::InUse;
     }
     std::vector<db::RestoreResult> results;
@@ -184,8 +190,8 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
         data.commit();
     } catch (const std::exception& e) {
         data.rollback();
-        core::msgbox((QString::fromUtf8("W資料表 ") + at + QString::fromUtf8(" 結構更新失敗,資料未變更:") + e.what() +
-                      QString::fromUtf8("\n更新前的備份:") + q(dated.string()))
+        core::msgbox((QString::fromUtf8("W資料表 ") + at + QString::fromUtf8(" 結構更新失敗,資料未變更:") +
+                      e.what() + QString::fromUtf8("\n更新前的備份:") + q(dated.string()))
                          .toStdString());
         return MaintResult::Failed;
     }
@@ -242,7 +248,8 @@ Autondx::Autondx(QWidget* parent) : ui::StdForms("autondx", parent) {
     };
     row->addStretch(1);
     for (const Picture& p : pictures) {
-        QPushButton* b = ui::touchButton(Form1(), p.name, en() ? p.english : QString::fromUtf8(p.zh), 200, 90);
+        QPushButton* b =
+            ui::touchButton(Form1(), p.name, en() ? p.english : QString::fromUtf8(p.zh), 200, 90);
         b->setIcon(style()->standardIcon(p.icon));
         b->setIconSize(QSize(40, 40));
         connect(b, &QPushButton::clicked, p.presses, &QPushButton::click);
@@ -261,9 +268,12 @@ Autondx::Autondx(QWidget* parent) : ui::StdForms("autondx", parent) {
         row->addWidget(k);
     }
     row->addStretch(1);
+    lay->addSpacing(12);
     lay->addLayout(row);
+    lay->addStretch(1);
     Form1()->setStyleSheet("QWidget#Form1{background:#eef4f8;border:2px solid #123a5a;}");
-    resize(900, 520);
+    panel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    resize(900, std::max(300, sizeHint().height()));
 }
 
 int Autondx::total() {
@@ -312,20 +322,13 @@ void Autondx::updateClick() {
 }
 
 bool runAutondxAtStartup() {
-    core::Globals& g = core::globals();
     // Nobody is signed in before the login window; a sign-in made for the console ends with it.
-    const auto user = g._xnowuser, rights = g._xfunchklist, machno = g._xmachno, schno = g._xschno;
-    const int prtno = g._xprtno, smark = g._xloginsmark, cost = g._xcost;
-    bool updated = false;
-    {
-        Autondx w;
-        w.signIn = [&w] { return ui::signInBackOffice(&w); };
-        w.run();
-        updated = w.updated();
-    }
-    g._xnowuser = user, g._xfunchklist = rights, g._xmachno = machno, g._xschno = schno;
-    g._xprtno = prtno, g._xloginsmark = smark, g._xcost = cost;
-    return updated;
+    const ui::SignedInValues before;
+    Autondx w;
+    w.signIn = [&w] { return ui::signInBackOffice(&w); };
+    w.run();
+    before.restore();
+    return w.updated();
 }
 
 void registerWindows() {

@@ -7,7 +7,7 @@
 namespace hd::db {
 
 struct ServerLogin {
-    std::string server;    // "host" (port 5432) or "host:port"
+    std::string server;  // "host" (port 5432) or "host:port"
     std::string database;
     std::string user;
     std::string password;  // wiped by testServerConnection

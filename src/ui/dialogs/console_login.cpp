@@ -17,15 +17,21 @@
 
 namespace hd::ui {
 
+SignedInValues::SignedInValues() {
+    const core::Globals& g = core::globals();
+    user_ = g._xnowuser, rights_ = g._xfunchklist, machno_ = g._xmachno, schno_ = g._xschno;
+    prtno_ = g._xprtno, smark_ = g._xloginsmark, cost_ = g._xcost;
+}
+
+void SignedInValues::restore() const {
+    core::Globals& g = core::globals();
+    g._xnowuser = user_, g._xfunchklist = rights_, g._xmachno = machno_, g._xschno = schno_;
+    g._xprtno = prtno_, g._xloginsmark = smark_, g._xcost = cost_;
+}
+
 ConsoleSignIn consoleSignIn(const std::string& account, std::string& password) {
     core::Globals& g = core::globals();
-    // What a login sets, put back when this account may not use the console.
-    const auto user = g._xnowuser, rights = g._xfunchklist, machno = g._xmachno, schno = g._xschno;
-    const int prtno = g._xprtno, smark = g._xloginsmark, cost = g._xcost;
-    auto restore = [&] {
-        g._xnowuser = user, g._xfunchklist = rights, g._xmachno = machno, g._xschno = schno;
-        g._xprtno = prtno, g._xloginsmark = smark, g._xcost = cost;
-    };
+    const SignedInValues before;  // put back when this account may not use the console
     ConsoleSignIn out = ConsoleSignIn::Unreadable;
     const std::filesystem::path file = g.dataDir() / "hourdesk.db";
     std::unique_ptr<db::Database> own;
@@ -55,7 +61,7 @@ ConsoleSignIn consoleSignIn(const std::string& account, std::string& password) {
         core::wipe(password);
         return ConsoleSignIn::Unreadable;
     }
-    switch (core::login(*data, account, password, schno)) {
+    switch (core::login(*data, account, password, g._xschno)) {
         case core::LoginOutcome::Ok:
         case core::LoginOutcome::Bootstrap:
             out = g._xloginsmark == 1 ? ConsoleSignIn::Ok : ConsoleSignIn::NotBackOffice;
@@ -68,7 +74,7 @@ ConsoleSignIn consoleSignIn(const std::string& account, std::string& password) {
             out = ConsoleSignIn::Unreadable;
             break;
     }
-    if (out != ConsoleSignIn::Ok) restore();
+    if (out != ConsoleSignIn::Ok) before.restore();
     return out;
 }
 
@@ -78,8 +84,10 @@ ConsoleLogin::ConsoleLogin(QWidget* parent) : QDialog(parent) {
     setModal(true);
     auto* lay = new QGridLayout(this);
     setStyleSheet("QLabel{font-size:20px;} QLineEdit{font-size:22px;min-height:48px;}");
-    lay->addWidget(new QLabel(tr2("維護主控台須以後台帳號登入", "The maintenance console needs a back-office account"), this),
-                   0, 0, 1, 2);
+    lay->addWidget(
+        new QLabel(tr2("維護主控台須以後台帳號登入", "The maintenance console needs a back-office account"),
+                   this),
+        0, 0, 1, 2);
     lay->addWidget(new QLabel(tr2("帳號", "Account"), this), 1, 0);
     account_ = new QLineEdit(this);
     account_->setObjectName("account");
@@ -125,15 +133,17 @@ bool ConsoleLogin::okClick() {
             accept();
             return true;
         case ConsoleSignIn::NoMatch:
-            core::msgbox(tr2("W帳號或密碼不符,請重新輸入", "WThe account or the password is wrong").toStdString());
+            core::msgbox(
+                tr2("W帳號或密碼不符,請重新輸入", "WThe account or the password is wrong").toStdString());
             break;
         case ConsoleSignIn::NotBackOffice:
             core::msgbox("S 目前帳號無使用此功能的權限,請洽系統管理員");
             break;
         case ConsoleSignIn::Unreadable:
-            core::msgbox(tr2("W帳號資料目前無法讀取(資料庫維護中?),請稍後再試",
-                             "WThe accounts cannot be read now (maintenance under way?); please try again later")
-                             .toStdString());
+            core::msgbox(
+                tr2("W帳號資料目前無法讀取(資料庫維護中?),請稍後再試",
+                    "WThe accounts cannot be read now (maintenance under way?); please try again later")
+                    .toStdString());
             break;
     }
     password_->setFocus();

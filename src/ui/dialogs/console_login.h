@@ -14,6 +14,17 @@ namespace hd::ui {
 
 enum class ConsoleSignIn { Ok, NoMatch, NotBackOffice, Unreadable };
 
+// The values a login sets, as they are when this is made, to be put back: after a refused account,
+// or when a sign-in made for a console ends with it.
+struct SignedInValues {
+    SignedInValues();
+    void restore() const;
+
+private:
+    std::string user_, rights_, machno_, schno_;
+    int prtno_, smark_, cost_;
+};
+
 // The check without a window. On Ok the signed-in values are set as the login sets them; on any
 // other answer they are as they were. `password` is wiped.
 ConsoleSignIn consoleSignIn(const std::string& account, std::string& password);

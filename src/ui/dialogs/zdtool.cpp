@@ -49,15 +49,15 @@ struct MenuEntry {
 };
 // Three columns of six, as the menu shows them.
 const MenuEntry kMenu[] = {
-    {"1", "[1].設定參數", "[1].set param"},       {"2", "[2].設定參數2", "[2].set param2"},
-    {"3", "[3].設定參數3", "[3].set param3"},     {"4", "[4].設定參數4", "[4].set param4"},
-    {"5", "[5].設定參數5", "[5].set param5"},     {"6", "[6].設定參數6", "[6].set param6"},
-    {"7", "[7].設定參數7", "[7].set param7"},     {"8", "[8].設定參數8", "[8].set param8"},
-    {"9", "[9].設定參數9", "[9].set param9"},     {"A", "[A].設定參數0", "[A].set param0"},
-    {"B", "[B].設定變數", "[B].set var"},         {"C", "[C].執行指令", "[C].run command"},
-    {"D", "[D].管理端設定", "[D].Manage set"},    {"E", "[E].工作站端設定", "[E].clinet set"},
-    {"G", "[G].暫存路徑", "[G].temp path"},       {"J", "[J ].Sql通道測試", "[J].Sql conn test"},
-    {"K", "[K].選擇頁數", "[K].Select page"},     {"0", "[0 ].結束作業", "[0].quit"},
+    {"1", "[1].設定參數", "[1].set param"},    {"2", "[2].設定參數2", "[2].set param2"},
+    {"3", "[3].設定參數3", "[3].set param3"},  {"4", "[4].設定參數4", "[4].set param4"},
+    {"5", "[5].設定參數5", "[5].set param5"},  {"6", "[6].設定參數6", "[6].set param6"},
+    {"7", "[7].設定參數7", "[7].set param7"},  {"8", "[8].設定參數8", "[8].set param8"},
+    {"9", "[9].設定參數9", "[9].set param9"},  {"A", "[A].設定參數0", "[A].set param0"},
+    {"B", "[B].設定變數", "[B].set var"},      {"C", "[C].執行指令", "[C].run command"},
+    {"D", "[D].管理端設定", "[D].Manage set"}, {"E", "[E].工作站端設定", "[E].clinet set"},
+    {"G", "[G].暫存路徑", "[G].temp path"},    {"J", "[J ].Sql通道測試", "[J].Sql conn test"},
+    {"K", "[K].選擇頁數", "[K].Select page"},  {"0", "[0 ].結束作業", "[0].quit"},
 };
 
 QFont consoleFont() {
@@ -129,8 +129,10 @@ QStringList ConsoleScreen::lines() const {
         const int row = w->y() / rh_;
         if (row < 0 || row >= rows_) continue;
         QString text;
-        if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
-        else if (auto* e = qobject_cast<QLineEdit*>(w)) text = "[" + e->displayText() + "]";
+        if (auto* l = qobject_cast<QLabel*>(w))
+            text = l->text();
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            text = "[" + e->displayText() + "]";
         out[row] += (out[row].isEmpty() ? "" : " ") + text;
     }
     return out;
@@ -167,8 +169,8 @@ void Zdtool::start() {
     menu();
 }
 
-QLineEdit* Zdtool::ask(int row, int column, int width, const QString& name, const QString& value, int maxLength,
-                       Then then) {
+QLineEdit* Zdtool::ask(int row, int column, int width, const QString& name, const QString& value,
+                       int maxLength, Then then) {
     QLineEdit* e = screen_->get(row, column, width, value, maxLength, name);
     refuseUnencodable(e);
     listen(e);
@@ -186,6 +188,7 @@ void Zdtool::listen(QLineEdit* e) {
 }
 
 void Zdtool::wait(QLineEdit* e) {
+    if (current_ && current_ != e) current_->setReadOnly(true);  // what was answered stays as it was
     current_ = e;
     e->setFocus();
     e->selectAll();
@@ -202,9 +205,11 @@ void Zdtool::menu() {
     const QString prompt = tr2("功能選擇<0->K>:", "function select<0->K>:");
     screen_->say(10, 4, prompt);
     const QDateTime now = QDateTime::currentDateTime();
-    screen_->say(kRows, 2, tr2("系統日期:", "System date:") + now.toString("yyyyMMdd") + tr2("   時間:", "   time:") +
-                               now.toString("HH:mm:ss"));
-    ask(10, 4 + places(prompt), 1, "choice", "0", 1, [this](const QString& t) { choose(t.trimmed().toUpper()); });
+    screen_->say(kRows, 2,
+                 tr2("系統日期:", "System date:") + now.toString("yyyyMMdd") + tr2("   時間:", "   time:") +
+                     now.toString("HH:mm:ss"));
+    ask(10, 4 + places(prompt), 1, "choice", "0", 1,
+        [this](const QString& t) { choose(t.trimmed().toUpper()); });
 }
 
 void Zdtool::choose(const QString& key) {
@@ -238,31 +243,32 @@ void Zdtool::end() {
 void Zdtool::setFlagChar(const QString& suffix) {
     const QString prompt = tr2("輸入參數<1-400>:", "Input parameters<1-400>:");
     screen_->say(kPrompt, 4, prompt);
-    QLineEdit* pos = ask(kPrompt, 4 + places(prompt), 3, "position", "1", 3, [this, suffix](const QString& t) {
-        const int n = t.trimmed().toInt();
-        if (n < 1 || n > 400) {
-            say("S參數位置須在 1 至 400 之間", "SThe position must be from 1 to 400");
-            current_->selectAll();
-            return;
-        }
-        core::Globals& g = core::globals();
-        const std::string sfx = suffix.toStdString();
-        const QString caption = tr2("改為:", "Replaced:");
-        screen_->say(kPrompt + 1, 4, caption);
-        ask(kPrompt + 1, 4 + places(caption), 1, "char", q(g.getNmark(sfx, n, 1)), 1,
-            [this, sfx, n](const QString& c) {
-                // A cleared field writes a blank; one place only, as every flag is.
-                const QString ch = c.isEmpty() ? QString(" ") : c;
-                if (places(ch) != 1) {
-                    say("S請輸入一個半形字元", "SType one single-width character");
-                    current_->selectAll();
-                    return;
-                }
-                core::globals().flags.setNmark(sfx, n, 1, ch.toStdString());
-                if (save()) core::msgbox("S參數設定完成");  // Chinese in either language
-                menu();
-            });
-    });
+    QLineEdit* pos =
+        ask(kPrompt, 4 + places(prompt), 3, "position", "1", 3, [this, suffix](const QString& t) {
+            const int n = t.trimmed().toInt();
+            if (n < 1 || n > 400) {
+                say("S參數位置須在 1 至 400 之間", "SThe position must be from 1 to 400");
+                current_->selectAll();
+                return;
+            }
+            core::Globals& g = core::globals();
+            const std::string sfx = suffix.toStdString();
+            const QString caption = tr2("改為:", "Replaced:");
+            screen_->say(kPrompt + 1, 4, caption);
+            ask(kPrompt + 1, 4 + places(caption), 1, "char", q(g.getNmark(sfx, n, 1)), 1,
+                [this, sfx, n](const QString& c) {
+                    // A cleared field writes a blank; one place only, as every flag is.
+                    const QString ch = c.isEmpty() ? QString(" ") : c;
+                    if (places(ch) != 1) {
+                        say("S請輸入一個半形字元", "SType one single-width character");
+                        current_->selectAll();
+                        return;
+                    }
+                    core::globals().flags.setNmark(sfx, n, 1, ch.toStdString());
+                    if (save()) core::msgbox("S參數設定完成");  // Chinese in either language
+                    menu();
+                });
+        });
     pos->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,3}"), pos));
 }
 
@@ -283,23 +289,24 @@ void Zdtool::setNamedValue() {
         const QString caption = name + tr2("改為:", "Replaced:");
         screen_->say(kPrompt + 1, 4, caption);
         // A secret is typed masked and never shown; left empty it stays as it is.
-        QLineEdit* e = ask(kPrompt + 1, 4 + places(caption), 30, "value", secret ? QString() : shown40(*value),
-                           secret ? 250 : std::max<int>(40, q(*value).size()), [this, value, secret](const QString& t) {
-                               QString edited = t.trimmed();
-                               if (secret && edited.isEmpty()) {
-                                   say("S變數未變更", "SThe variable was not changed");
-                                   return menu();
-                               }
-                               std::string old = *value;
-                               *value = edited.toStdString();
-                               core::wipe(edited);
-                               if (secret) {
-                                   current_->clear();
-                                   core::wipe(old);
-                               }
-                               if (save()) say("S變數設定完成", "SCompletion variable set");
-                               menu();
-                           });
+        QLineEdit* e =
+            ask(kPrompt + 1, 4 + places(caption), 30, "value", secret ? QString() : shown40(*value),
+                secret ? 250 : std::max<int>(40, q(*value).size()), [this, value, secret](const QString& t) {
+                    QString edited = t.trimmed();
+                    if (secret && edited.isEmpty()) {
+                        say("S變數未變更", "SThe variable was not changed");
+                        return menu();
+                    }
+                    std::string old = *value;
+                    *value = edited.toStdString();
+                    core::wipe(edited);
+                    if (secret) {
+                        current_->clear();
+                        core::wipe(old);
+                    }
+                    if (save()) say("S變數設定完成", "SCompletion variable set");
+                    menu();
+                });
         if (secret) e->setEchoMode(QLineEdit::Password);
     });
 }
@@ -316,7 +323,8 @@ db::DataSession* Zdtool::commandSession() {
                 data = own_.get();
             }
         } catch (const std::exception& e) {
-            core::msgbox(tr2("W資料檔無法開啟:", "WThe data file cannot be opened: ").toStdString() + e.what());
+            core::msgbox(tr2("W資料檔無法開啟:", "WThe data file cannot be opened: ").toStdString() +
+                         e.what());
             return nullptr;
         }
     }
@@ -331,15 +339,18 @@ db::DataSession* Zdtool::commandSession() {
 void Zdtool::runCommands(const QString& last) {
     const QString prompt = tr2("指令:", "Command:");
     screen_->say(kPrompt, 2, prompt);
-    ask(kPrompt, 2 + places(prompt), kColumns - 4 - places(prompt), "command", last, 250, [this](const QString& t) {
-        const QString line = t.trimmed();
-        if (line.isEmpty()) return menu();
-        if (db::DataSession* s = commandSession()) {
-            const script::ScriptResult r = runOperatorCommand(s->db(), *s, line);
-            if (!r.ok) core::msgbox((tr2("W指令執行錯誤:", "WThe command failed: ") + r.describe()).toStdString());
-        }
-        runCommands(t);  // the prompt again, with the last line in it
-    });
+    ask(kPrompt, 2 + places(prompt), kColumns - 4 - places(prompt), "command", last, 250,
+        [this](const QString& t) {
+            const QString line = t.trimmed();
+            if (line.isEmpty()) return menu();
+            if (db::DataSession* s = commandSession()) {
+                const script::ScriptResult r = runOperatorCommand(s->db(), *s, line);
+                if (!r.ok)
+                    core::msgbox(
+                        (tr2("W指令執行錯誤:", "WThe command failed: ") + r.describe()).toStdString());
+            }
+            runCommands(t);  // the prompt again, with the last line in it
+        });
 }
 
 void Zdtool::setTempPath() {
@@ -368,8 +379,8 @@ void Zdtool::connectionTest() {
     QList<QLineEdit*> edits;
     for (const Field& f : fields) {
         screen_->say(f.row, f.column, f.caption);
-        QLineEdit* e = screen_->get(f.row, f.column + places(f.caption), 15, QString(f.name) == "dbc" ? kDefaultDatabase : "",
-                                    40, f.name);
+        QLineEdit* e = screen_->get(f.row, f.column + places(f.caption), 15,
+                                    QString(f.name) == "dbc" ? kDefaultDatabase : "", 40, f.name);
         refuseUnencodable(e);
         edits << e;
     }
@@ -381,19 +392,23 @@ void Zdtool::connectionTest() {
         if (n >= 0 && n + 1 < edits.size()) return wait(edits[n + 1]);
         QString pwd = edits[3]->text();
         edits[3]->clear();
-        db::ServerLogin login{edits[0]->text().trimmed().toStdString(), edits[1]->text().trimmed().toStdString(),
+        db::ServerLogin login{edits[0]->text().trimmed().toStdString(),
+                              edits[1]->text().trimmed().toStdString(),
                               edits[2]->text().trimmed().toStdString(), pwd.trimmed().toStdString()};
         core::wipe(pwd);
         if (login.server.empty()) {
             core::wipe(login.password);
             return end();  // as '0' does
         }
-        core::msgbox(tr2("C連結登入SQL SERVER 中...........", "CConnect SQL SERVER............").toStdString());
+        core::msgbox(
+            tr2("C連結登入SQL SERVER 中...........", "CConnect SQL SERVER............").toStdString());
         const std::string why = db::testServerConnection(login);
-        if (why.empty()) say("S通道測試成功", "SConnection test is successful");
+        if (why.empty())
+            say("S通道測試成功", "SConnection test is successful");
         else
-            core::msgbox(tr2("S通道無法建立,測試失敗", "Sconnection can not be established,Test fails").toStdString() +
-                         "\n" + why);
+            core::msgbox(
+                tr2("S通道無法建立,測試失敗", "Sconnection can not be established,Test fails").toStdString() +
+                "\n" + why);
         menu();
     };
     wait(edits[0]);

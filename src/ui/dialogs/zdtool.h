@@ -59,7 +59,8 @@ public:
 
 private:
     using Then = std::function<void(const QString&)>;
-    QLineEdit* ask(int row, int column, int width, const QString& name, const QString& value, int maxLength, Then then);
+    QLineEdit* ask(int row, int column, int width, const QString& name, const QString& value, int maxLength,
+                   Then then);
     void listen(QLineEdit* e);  // Enter in it runs then_ while it is the current input
     void wait(QLineEdit* e);
     void menu();

@@ -84,12 +84,25 @@ std::optional<QString> takeWholeFile(db::Database& data, const std::vector<DbTab
     for (const DbTables& d : databases)
         for (const QString& t : d.tables) {
             const std::string name = t.trimmed().toStdString();
-            if (auto h = data.uses().acquireExclusive(name)) return inUseText(d.dbc, QString::fromStdString(h->describe()));
+            if (auto h = data.uses().acquireExclusive(name))
+                return inUseText(d.dbc, QString::fromStdString(h->describe()));
             data.uses().releaseExclusive(name);
         }
     // The file open, no table: every database of it is in use, the first one is named.
-    return inUseText(databases.empty() ? QFileInfo(QString::fromStdString(data.path())).fileName() : databases.front().dbc,
-                     QString::fromStdString(file->describe()));
+    return inUseText(
+        databases.empty() ? QFileInfo(QString::fromStdString(data.path())).fileName() : databases.front().dbc,
+        QString::fromStdString(file->describe()));
+}
+
+WholeFile::WholeFile(db::Database& data, const std::vector<DbTables>& databases) : data_(data) {
+    if (const auto refusal = takeWholeFile(data, databases))
+        core::msgbox(refusal->toStdString());
+    else
+        taken_ = true;
+}
+
+WholeFile::~WholeFile() {
+    if (taken_) data_.releaseFile();
 }
 
 bool backOfficeUser(const std::function<bool()>& signIn) {
@@ -255,14 +268,8 @@ MaintResult dbMaintain(const DbMaintJob& job) {
     }
     // Emptying tables and commands over them are a back-office matter.
     if ((zap || !hashTable.isEmpty()) && !backOfficeUser(job.signIn)) return MaintResult::Refused;
-    if (const auto refusal = takeWholeFile(data, dbs)) {
-        core::msgbox(refusal->toStdString());
-        return MaintResult::InUse;
-    }
-    struct Release {
-        db::Database& d;
-        ~Release() { d.releaseFile(); }
-    } release{data};
+    const WholeFile file(data, dbs);
+    if (!file) return MaintResult::InUse;
     auto isHelp = [](const QString& t) { return t.trimmed().compare("helpzd", Qt::CaseInsensitive) == 0; };
     if (zap) {
         // Emptying every table is asked first, with what would go.
@@ -281,7 +288,9 @@ MaintResult dbMaintain(const DbMaintJob& job) {
         QString ask =
             en()
                 ? QString("YZAP empties %1 tables: %2 rows will be deleted. Empty them?").arg(total).arg(rows)
-                : QString::fromUtf8("YZAP 將清空 %1 個資料表,共 %2 筆資料將被刪除,確定清空?").arg(total).arg(rows);
+                : QString::fromUtf8("YZAP 將清空 %1 個資料表,共 %2 筆資料將被刪除,確定清空?")
+                      .arg(total)
+                      .arg(rows);
         if (accounts > 0)
             ask += en() ? QString("\nThe %1 login accounts go too.").arg(accounts)
                         : QString::fromUtf8("\n其中含登入帳號 %1 筆。").arg(accounts);
@@ -317,10 +326,11 @@ MaintResult dbMaintain(const DbMaintJob& job) {
     } catch (const std::exception& e) {
         s.close(alias);
         data.rollback();
-        core::msgbox((en() ? "WTable " + table + " could not be maintained, nothing was changed: "
-                           : QString::fromUtf8("W資料表 ") + table + QString::fromUtf8(" 維護失敗,資料未變更:"))
-                         .toStdString() +
-                     e.what());
+        core::msgbox(
+            (en() ? "WTable " + table + " could not be maintained, nothing was changed: "
+                  : QString::fromUtf8("W資料表 ") + table + QString::fromUtf8(" 維護失敗,資料未變更:"))
+                .toStdString() +
+            e.what());
         return MaintResult::Failed;
     }
     // The indexes are rebuilt once, all of them, after the last table.
@@ -378,14 +388,8 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
             return MaintResult::Refused;
         }
     }
-    if (const auto refusal = takeWholeFile(data, jobDatabases(job))) {
-        core::msgbox(refusal->toStdString());
-        return MaintResult::InUse;
-    }
-    struct Release {
-        db::Database& d;
-        ~Release() { d.releaseFile(); }
-    } release{data};
+    const WholeFile file(data, jobDatabases(job));
+    if (!file) return MaintResult::InUse;
 
     core::msgbox(en() ? "CData compilation, please wait!" : "C資料整理中,請稍後!");
     // The copy into bak and into a dated folder of it, through the online backup. A copy that

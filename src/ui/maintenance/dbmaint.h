@@ -64,6 +64,21 @@ MaintResult dbStructureUpdate(const DbMaintJob& job);
 
 // The databases a job walks.
 std::vector<DbTables> jobDatabases(const DbMaintJob& job);
+// The whole data file for this process while it lives; refused, it says takeWholeFile's message
+// and holds nothing.
+class WholeFile {
+public:
+    WholeFile(db::Database& data, const std::vector<DbTables>& databases);
+    ~WholeFile();
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+    explicit operator bool() const { return taken_; }
+
+private:
+    db::Database& data_;
+    bool taken_ = false;
+};
+
 // Takes the whole data file for this process. Refused: the message ("W資料庫:" + the database of
 // the first listed table another process holds, or the first database when it holds only the file,
 // + "使用中,…", with the holder), nothing taken.
