@@ -28,12 +28,6 @@ namespace {
 QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
-bool en() {
-    return core::globals().english();
-}
-void say(const char* zh, const char* english) {
-    core::msgbox(en() ? english : zh);
-}
 
 enum class Source { Bak, Smp, New, Folder };
 
@@ -57,6 +51,7 @@ const std::vector<ui::DbTables>& autondxTables() {
 
 ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
     using ui::MaintResult;
+    const ui::ChineseTexts texts(true);  // the console's messages, in either language setting
     db::Database& data = *job.data;
     db::DataSession& s = *job.session;
     const std::vector<ui::DbTables> dbs = job.databases.empty() ? autondxTables() : job.databases;
@@ -95,7 +90,7 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
         }
     }
 
-    say("C資料庫離線檢查中,請稍後!", "CChecking that the databases are free, please wait!");
+    core::msgbox("C資料庫離線檢查中,請稍後!");
     const ui::WholeFile file(data, dbs);
     if (!file) return MaintResult::InUse;
 
@@ -139,21 +134,21 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
 
     // The copies before anything changes: bak (the old one stays until the new one is whole) and a
     // dated folder of it. A copy that fails stops the update.
-    say("C資料備份中(1)......,請稍後!", "CBacking up (1)......, please wait!");
+    core::msgbox("C資料備份中(1)......,請稍後!");
     std::filesystem::path dated;
     try {
         core::copyDataFileInto(data, core::globals().workDir / "bak");
-        say("C資料備份中(2)......,請稍後!", "CBacking up (2)......, please wait!");
+        core::msgbox("C資料備份中(2)......,請稍後!");
         dated = core::copyDataFile(&data);
     } catch (const std::exception& e) {
         core::msgbox((QString::fromUtf8("W備份失敗,結構未更新:") + e.what()).toStdString());
         return MaintResult::Failed;
     }
 
-    say("C資料回覆中請稍後!", "CPlease wait data reply!");
+    core::msgbox("C資料回覆中請稍後!");
     // One transaction: a failure anywhere leaves the whole file as it was.
     if (!data.begin()) {
-        say("W資料檔被鎖定,結構未更新", "WThe data file is locked: the structure was not updated");
+        core::msgbox("W資料檔被鎖定,結構未更新");
         return MaintResult::InUse;
     }
     std::vector<db::RestoreResult> results;
@@ -197,7 +192,7 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
     }
     data.reindex();
     core::reportRestore(results);
-    say("S資料結構更新完成", "SData structure update is complete");
+    core::msgbox("S資料結構更新完成");
     return MaintResult::Done;
 }
 
@@ -248,8 +243,8 @@ Autondx::Autondx(QWidget* parent) : ui::StdForms("autondx", parent) {
     };
     row->addStretch(1);
     for (const Picture& p : pictures) {
-        QPushButton* b =
-            ui::touchButton(Form1(), p.name, en() ? p.english : QString::fromUtf8(p.zh), 200, 90);
+        QPushButton* b = ui::touchButton(
+            Form1(), p.name, core::globals().english() ? p.english : QString::fromUtf8(p.zh), 200, 90);
         b->setIcon(style()->standardIcon(p.icon));
         b->setIconSize(QSize(40, 40));
         connect(b, &QPushButton::clicked, p.presses, &QPushButton::click);
@@ -291,6 +286,7 @@ ui::DbMaintJob Autondx::job() {
     j.progress = [this](int n, int all) { panel_->showProgress(n, all); };
     j.databases = autondxTables();
     j.signIn = signIn;
+    j.chineseTexts = true;
     return j;
 }
 

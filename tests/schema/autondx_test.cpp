@@ -199,6 +199,21 @@ TEST(Autondx, TypedCodes) {
     }
 }
 
+TEST(Autondx, EnglishCaptionsButChineseMessages) {
+    Folder f;
+    core::globals().flags.setNmark("0", 97, 1, "!");
+    Autondx w;
+    w.show();
+    EXPECT_EQ(w.maintainPicture()->text(), "Maintain");
+    EXPECT_EQ(w.updatePicture()->text(), "Data update");
+    press(w, "@quit");
+    EXPECT_EQ(f.last(), "結束資料維護");
+    update(w, "NOPE\\");
+    EXPECT_EQ(f.last(), "回存來源不存在:NOPE\\hourdesk.db,結構未更新");
+    w.maintainPicture()->click();
+    EXPECT_EQ(f.last(), "資料索引完成");
+}
+
 TEST(Autondx, ZapAsksWithWhatGoesAndNeedsABackOffice) {
     Folder f;
     // Nobody signed in, as at start-up: the sign-in is asked, and refused it runs nothing.

@@ -40,7 +40,7 @@ std::string testServerConnection(ServerLogin& login, int timeoutSeconds) {
         keys.push_back("port");
         values.push_back(port.c_str());
     }
-    // Nothing of the environment or of a service file adds to what was typed.
+    // No password file fills in a password that was not typed.
     keys.push_back("passfile");
     values.push_back("/dev/null");
     keys.push_back(nullptr);

@@ -13,8 +13,10 @@ namespace hd::ui {
 
 namespace {
 
+bool g_chinese = false;
+
 bool en() {
-    return core::globals().english();
+    return !g_chinese && core::globals().english();
 }
 void say(const QString& zh, const QString& english) {
     core::msgbox((en() ? english : zh).toStdString());
@@ -61,6 +63,13 @@ QString workDir() {
 }
 
 }  // namespace
+
+ChineseTexts::ChineseTexts(bool on) : was_(g_chinese) {
+    g_chinese = g_chinese || on;
+}
+ChineseTexts::~ChineseTexts() {
+    g_chinese = was_;
+}
 
 long long liveRows(db::DataSession& s, const std::string& table) {
     const std::string alias = "_hd_count";
@@ -236,6 +245,7 @@ script::ScriptResult runOperatorCommand(db::Database& data, db::DataSession& s, 
 }
 
 MaintResult dbMaintain(const DbMaintJob& job) {
+    const ChineseTexts texts(job.chineseTexts);
     const QString b = job.box.trimmed();
     db::Database& data = *job.data;
     db::DataSession& s = *job.session;
@@ -340,6 +350,7 @@ MaintResult dbMaintain(const DbMaintJob& job) {
 }
 
 MaintResult dbStructureUpdate(const DbMaintJob& job) {
+    const ChineseTexts texts(job.chineseTexts);
     db::Database& data = *job.data;
     db::DataSession& s = *job.session;
     if (refuseTablesInUse(s, job.tables)) return MaintResult::Refused;

@@ -46,6 +46,20 @@ struct DbMaintJob {
     // Asked when an operator command or ZAP finds no back-office user signed in (at start-up);
     // true when one signed in.
     std::function<bool()> signIn;
+    // The messages in Chinese whatever string 0 position 97 says (the console's are).
+    bool chineseTexts = false;
+};
+
+// While one lives, the work's messages are in Chinese in either language setting.
+class ChineseTexts {
+public:
+    explicit ChineseTexts(bool on);
+    ~ChineseTexts();
+    ChineseTexts(const ChineseTexts&) = delete;
+    ChineseTexts& operator=(const ChineseTexts&) = delete;
+
+private:
+    bool was_;
 };
 
 enum class MaintResult {
