@@ -20,6 +20,9 @@ const db::Catalogue* g_dataCatalogue = nullptr;
 void setStartupHooks(StartupHooks h) { g_hooks = std::move(h); }
 const StartupHooks& startupHooks() { return g_hooks; }
 void setDataCatalogue(const db::Catalogue* c) { g_dataCatalogue = c; }
+const db::Catalogue* dataCatalogue() {
+    return g_dataCatalogue;
+}
 
 InitResult Init1(const std::filesystem::path& workDir, Program program) {
     InitResult res;
@@ -38,10 +41,14 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
 
     // The console marker: the maintenance console runs instead of the program.
     if (std::filesystem::exists(g.workDir / "sysinit.exe")) {
-        if (g_hooks.maintenanceConsole) {
-            g_hooks.maintenanceConsole();
-            std::filesystem::remove(g.workDir / "sysinit.exe", ec);
-            res.message = "maintenance console ran";
+        if (g_hooks.zdtool) {
+            if (g_hooks.zdtool()) {
+                std::filesystem::remove(g.workDir / "sysinit.exe", ec);
+                res.message = "maintenance console ran";
+                res.consoleRan = true;
+            } else {
+                res.message = "maintenance console: nobody signed in";
+            }
         } else {
             res.message = "W維護主控台尚未提供,無法執行維護;請移除 sysinit.exe 後再啟動本系統";
             msgbox(res.message);

@@ -14,6 +14,7 @@ enum class Program { Hourdesk, Guestview };
 struct InitResult {
     bool ok = true;          // false: the program must end (see message)
     bool firstStart = false;  // no settings file and no data file were there: both were made
+    bool consoleRan = false;  // the marker's console ran: the program ends, as it should
     std::string message;
 };
 
@@ -24,6 +25,7 @@ struct InitResult {
 InitResult Init1(const std::filesystem::path& workDir, Program program);
 // The catalogue of the four databases (the program hands it over before load type 1).
 void setDataCatalogue(const db::Catalogue* c);
+const db::Catalogue* dataCatalogue();
 
 // Load type 2: the business date afresh.
 void Init2();
@@ -33,8 +35,12 @@ void Init0();
 // Where start-up reaches windows that later parts of the program provide. Each may be empty; start-up
 // then says plainly that the window is not there yet.
 struct StartupHooks {
-    // The maintenance console; returns when it closes.
-    std::function<void()> maintenanceConsole;
+    // The flag-string console `zdtool` of the marker sysinit.exe, in either program: returns when it
+    // closes; false when nobody signed in to it (the marker then stays for the next start).
+    std::function<bool()> zdtool;
+    // The data-folder console `autondx` of the version upgrade: returns when it closes; true when a
+    // structure update was completed in it.
+    std::function<bool()> autondx;
     // The newest backup of the data that can be restored; empty when there is none.
     std::function<std::filesystem::path()> latestBackup;
 };

@@ -13,6 +13,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #include "platform/text/cp950.h"
 
@@ -538,6 +539,19 @@ SettingsFile::LoadResult SettingsFile::load(const std::filesystem::path& path, S
     applyAfterRestore(values);
     result.problem = problems.text();
     return result;
+}
+
+std::string* settingsText(SettingsValues& values, std::string_view name, bool* secret) {
+    const std::string want = lower(cp950::trim(name));
+    std::string* found = nullptr;
+    std::string foundName;
+    forEachValue(values, [&](const char* n, auto& v) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) {
+            if (lower(n) == want) found = &v, foundName = n;
+        }
+    });
+    if (secret) *secret = foundName == "_xcpyaeskey" || foundName == "_xbootcode";
+    return found;
 }
 
 bool SettingsFile::save(const std::filesystem::path& path, const SettingsValues& values, std::string* error) {

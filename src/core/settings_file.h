@@ -84,6 +84,11 @@ struct SettingsChange {
     void apply(const SettingsValues& from, SettingsValues& to) const;
 };
 
+// A text value of the file by its name (letter case aside), for the maintenance console: nullptr
+// when the file holds no text value of that name (a number, a flag string, an unknown name).
+// `secret` tells the values that are never shown or typed in the clear.
+std::string* settingsText(SettingsValues& values, std::string_view name, bool* secret = nullptr);
+
 // One stored value of the file: text, number or logical.
 using SettingValue = std::variant<std::string, hd::Decimal, bool>;
 

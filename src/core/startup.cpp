@@ -13,6 +13,20 @@
 
 namespace hd::core {
 
+namespace {
+bool g_endRequested = false;
+}  // namespace
+
+void requestMainLoopEnd() {
+    g_endRequested = true;
+}
+bool mainLoopEndRequested() {
+    return g_endRequested;
+}
+void clearMainLoopEnd() {
+    g_endRequested = false;
+}
+
 std::pair<int, int> layoutMode(int width, int displayWidth) {
     if (width >= 1366) return {1, 1366};
     if (displayWidth == 1280 || width == 1280) return {4, 1280};
@@ -69,15 +83,33 @@ bool startupSteps(const std::string& version) {
             msgbox("S請重新確認後再執行本系統!");
             return false;
         }
-        if (!startupHooks().maintenanceConsole) {
+        if (!startupHooks().autondx) {
             msgbox("W維護主控台尚未提供,無法進行版本更新;版本記錄未變更");
             return false;
         }
-        startupHooks().maintenanceConsole();
-        g._xoldverno = g._xverno;
-        std::string err;
-        if (!SettingsFile::save(g.settingsPath(), g, &err)) msgbox("W設定檔無法寫入:" + err);
-        msgbox("S版本已更新為" + g._xverno);
+        const bool updated = startupHooks().autondx();
+        clearMainLoopEnd();  // the loop has not started: the console's request has no effect here
+        // The version is the console's record that the data file is this version's: kept only
+        // when an update was completed, or when the file already is as this version declares it.
+        bool current = updated;
+        if (!current && g.data) {
+            try {
+                current = g.data->compareStructure().empty();
+            } catch (const std::exception&) {
+                current = false;
+            }
+        }
+        if (current) {
+            g._xoldverno = g._xverno;
+            std::string err;
+            if (!SettingsFile::save(g.settingsPath(), g, &err)) msgbox("W設定檔無法寫入:" + err);
+            msgbox("S版本已更新為" + g._xverno);
+        } else {
+            msgbox(g.english()
+                       ? "WThe data structure was not updated: the version stays as recorded, and the "
+                         "upgrade is offered again at the next start"
+                       : "W資料結構尚未更新,版本記錄未變更;下次啟動時將再進行版本更新");
+        }
     }
 
     if (g.auditOn()) archiveAuditLog();

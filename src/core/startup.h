@@ -11,6 +11,13 @@ namespace hd::core {
 // or impossible version upgrade).
 bool startupSteps(const std::string& version);
 
+// A completed re-index or structure update asks the program to end once control is back in the
+// main event loop: from the main menu, when the user leaves it (the login window's exit steps do
+// not run); at start-up the request has no effect and is cleared.
+void requestMainLoopEnd();
+bool mainLoopEndRequested();
+void clearMainLoopEnd();
+
 // The layout mode and width class for a main window of `width` on a display of `displayWidth`.
 std::pair<int, int> layoutMode(int width, int displayWidth);
 // Main window size by string 5 position 321 (0 0: maximised).

@@ -23,18 +23,33 @@ std::string joined(const std::vector<std::string>& names, size_t most) {
 
 }  // namespace
 
-std::filesystem::path copyDataFile() {
+std::filesystem::path copyDataFileInto(db::Database& data, const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path target = folder / std::filesystem::path(data.path()).filename();
+    std::filesystem::path part = target;
+    part += ".part";
+    std::error_code ec;
+    std::filesystem::remove(part, ec);
+    // The copy holds what the file holds (accounts among it): made private before anything is in it.
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot create " + part.string());
+    ::close(fd);
+    try {
+        data.backupTo(part.string());
+        std::filesystem::rename(part, target);
+    } catch (...) {
+        std::filesystem::remove(part, ec);
+        throw;
+    }
+    return target;
+}
+
+std::filesystem::path copyDataFile(db::Database* data) {
     Globals& g = globals();
     std::filesystem::path dir = g.workDir / "bak" / stamp();
-    for (int n = 2; std::filesystem::exists(dir); ++n) dir = g.workDir / "bak" / (stamp() + "_" + std::to_string(n));
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path target = dir / std::filesystem::path(g.data->path()).filename();
-    // The copy holds what the file holds (accounts among it): made private before anything is in it.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::runtime_error("cannot create " + target.string());
-    ::close(fd);
-    g.data->backupTo(target.string());
-    return target;
+    for (int n = 2; std::filesystem::exists(dir); ++n)
+        dir = g.workDir / "bak" / (stamp() + "_" + std::to_string(n));
+    return copyDataFileInto(data ? *data : *g.data, dir);
 }
 
 std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreResult>& results) {

@@ -16,8 +16,13 @@ namespace hd::core {
 // failed (the file then stays as it was, and the copy is named).
 bool updateDataStructure(std::string& message);
 
-// A copy of the open data file in bak/<YYYYMMDD>_<hhmmss>/, readable by this user alone.
-std::filesystem::path copyDataFile();
+// A copy of the open data file (or of `data`) in bak/<YYYYMMDD>_<hhmmss>/, readable by this user
+// alone.
+std::filesystem::path copyDataFile(db::Database* data = nullptr);
+// A copy of a data file into `folder` (made when missing) under the file's own name: built
+// beside the target and put in its place only when complete, so the copy that was there stays
+// until the new one is whole. Readable by this user alone. Throws when it cannot be made.
+std::filesystem::path copyDataFileInto(db::Database& data, const std::filesystem::path& folder);
 
 // Says what a restore by field name set aside (rows with a repeated unique key, also written to
 // upd/<table>_repeat_<stamp>.csv) or could not keep (numbers too wide for their field). Returns

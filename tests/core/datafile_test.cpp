@@ -212,7 +212,9 @@ TEST(DataFile, DamageInsideIsSaidAfterStartWithTheBackupAndWritingStops) {
     damage(file, "OUTP");
 
     const std::filesystem::path backup = f.dir / "bak" / "1" / "hourdesk.db";
-    setStartupHooks({{}, [&] { return backup; }});
+    StartupHooks hooks;
+    hooks.latestBackup = [&] { return backup; };
+    setStartupHooks(hooks);
     ASSERT_TRUE(f.start().ok);  // the names of the tables are sound: start-up goes on
     EXPECT_TRUE(f.drawer.asked.empty());
     startDataCheck();

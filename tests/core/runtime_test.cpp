@@ -126,13 +126,25 @@ TEST(Startup, ConsoleMarkerEndsTheProgramWithoutAConsole) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(std::filesystem::exists(s.dir.path() / "site" / "sysinit.exe"));  // nothing pretended
     ASSERT_EQ(s.drawer.asked.size(), 1u);
-    // With a console the marker is taken away after it ran.
-    bool ran = false;
-    setStartupHooks({[&] { ran = true; }, {}});
+    // With a console nobody signed in to, the marker stays; after it ran, it is taken away.
+    int ran = 0;
+    bool signedIn = false;
+    StartupHooks hooks;
+    hooks.zdtool = [&] {
+        ++ran;
+        return signedIn;
+    };
+    setStartupHooks(hooks);
+    r = s.start();
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.consoleRan);
+    EXPECT_TRUE(std::filesystem::exists(s.dir.path() / "site" / "sysinit.exe"));
+    signedIn = true;
     r = s.start();
     setStartupHooks({});
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(r.consoleRan);
+    EXPECT_EQ(ran, 2);
     EXPECT_FALSE(std::filesystem::exists(s.dir.path() / "site" / "sysinit.exe"));
 }
 
@@ -169,7 +181,12 @@ TEST(Startup, StepsBeforeLogin) {
     EXPECT_FALSE(startupSteps("1.1"));
     EXPECT_EQ(s.drawer.asked.back().text, "請重新確認後再執行本系統!");
     bool ran = false;
-    setStartupHooks({[&] { ran = true; }, {}});
+    StartupHooks hooks;
+    hooks.autondx = [&] {
+        ran = true;
+        return false;  // quit without an update: the file already is this version's
+    };
+    setStartupHooks(hooks);
     s.drawer.answers = {kYes};
     EXPECT_TRUE(startupSteps("1.1"));
     setStartupHooks({});

@@ -48,6 +48,7 @@ struct Site {
         core::Globals& g = core::globals();
         g.workDir = dir.path();
         g._xtoday = *Date::fromYmd(2024, 5, 6);
+        g._xloginsmark = 1;  // commands and ZAP are a back-office matter
         std::filesystem::create_directories(g.dataDir());
         file = (g.dataDir() / "hourdesk.db").string();
         {
@@ -82,7 +83,13 @@ struct Site {
         return n;
     }
     DbMaintJob job(const QString& box) {
-        return {&data(), session, "LQ", {"CTM", "GOODS", "HELPZD"}, box, {}};
+        DbMaintJob j;
+        j.data = &data();
+        j.session = session;
+        j.dbcName = "LQ";
+        j.tables = {"CTM", "GOODS", "HELPZD"};
+        j.box = box;
+        return j;
     }
     std::string last() const { return drawer.asked.empty() ? "" : drawer.asked.back().text; }
 };
@@ -204,7 +211,7 @@ TEST(Maintenance, StructureUpdateIsRefusedBeforeAnythingChanges) {
     holder.start(QString::fromStdString((hdtest::binDir() / "db_child").string()),
                  {"open", QString::fromStdString(s.file)});
     ASSERT_TRUE(holder.waitForReadyRead(5000));
-    EXPECT_EQ(dbStructureUpdate(s.job("BAK\\")), MaintResult::Refused);
+    EXPECT_EQ(dbStructureUpdate(s.job("BAK\\")), MaintResult::InUse);
     EXPECT_NE(s.last().find("資料庫:LQ使用中,請離線後,確認無使用者正在使用"), std::string::npos);
     EXPECT_NE(s.last().find("pid"), std::string::npos);
     holder.kill();

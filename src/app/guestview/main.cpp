@@ -7,15 +7,24 @@
 #include "core/init.h"
 #include "display/startup.h"
 #include "hd_version.h"
+#include "schema/schema.h"
 #include "ui/dialogs/message_drawer.h"
+#include "ui/dialogs/zdtool.h"
 
 namespace {
 
 int run() {
+    // The marker's console signs in against the accounts of the data file.
+    hd::core::setDataCatalogue(&hd::schema::catalogue());
+    {
+        hd::core::StartupHooks startup;
+        startup.zdtool = [] { return hd::ui::runZdtool(); };
+        hd::core::setStartupHooks(std::move(startup));
+    }
     auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Guestview);
     if (!init.ok) {
         hd::core::Init0();
-        return 1;
+        return init.consoleRan ? 0 : 1;
     }
     int rc = hd::display::runGuestview(HD_VERSION);
     hd::core::Init0();

@@ -16,7 +16,9 @@
 #include "members/sales.h"
 #include "members/windows.h"
 #include "menu/windows.h"
+#include "schema/autondx.h"
 #include "schema/schema.h"
+#include "schema/windows.h"
 #include "settings/first_account.h"
 #include "settings/getpass.h"
 #include "settings/settitle.h"
@@ -27,6 +29,7 @@
 #include "ui/dialogs/message_drawer.h"
 #include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
+#include "ui/dialogs/zdtool.h"
 #include "ui/forms/main_frame.h"
 #include "ui/forms/stdforms.h"
 #include "ui/forms/window_table.h"
@@ -55,13 +58,15 @@ int run(QApplication& app) {
     {
         hd::core::StartupHooks startup;
         startup.latestBackup = [] { return std::filesystem::path(hd::core::latestBackup()); };
+        startup.zdtool = [] { return hd::ui::runZdtool(); };
+        startup.autondx = [] { return hd::schema::runAutondxAtStartup(); };
         hd::core::setStartupHooks(std::move(startup));
     }
     hd::ui::useDesktopMail();  // the preview's mail button
     auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk);
     if (!init.ok || !hd::core::startupSteps(HD_VERSION)) {
         hd::core::Init0();
-        return 1;
+        return init.consoleRan ? 0 : 1;
     }
     hd::core::startDataCheck();  // damage inside the file is said without holding up the counter
     // The phonetic words of a new data file; the program works on without them.
@@ -111,6 +116,7 @@ int run(QApplication& app) {
         hd::staff::registerWindows();
         hd::members::registerWindows();
         hd::settings::registerWindows();
+        hd::schema::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
@@ -119,7 +125,12 @@ int run(QApplication& app) {
             w.run();
             return true;
         };
-        hooks.funhk = [&frame](int w, int h) { hd::ui::openWindow("funhk", &frame, {w, h}, "主選單"); };
+        hooks.funhk = [&frame](int w, int h) {
+            hd::ui::openWindow("funhk", &frame, {w, h}, "主選單");
+            // A completed re-index or structure update ends the program once the menu is left,
+            // without the login window's exit steps.
+            if (hd::core::mainLoopEndRequested()) QApplication::exit(0);
+        };
         hooks.output4 = [&frame](int, int) {
             // Until the sales screen stands: its staff buttons.
             if (hd::ui::windowRegistered("output4"))

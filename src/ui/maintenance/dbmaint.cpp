@@ -6,14 +6,17 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/structure.h"
 #include "ui/forms/site_scripts.h"
 
 namespace hd::ui {
 
 namespace {
 
+bool g_chinese = false;
+
 bool en() {
-    return core::globals().english();
+    return !g_chinese && core::globals().english();
 }
 void say(const QString& zh, const QString& english) {
     core::msgbox((en() ? english : zh).toStdString());
@@ -59,6 +62,15 @@ QString workDir() {
     return QString::fromStdString(core::globals().workDir.string());
 }
 
+}  // namespace
+
+ChineseTexts::ChineseTexts(bool on) : was_(g_chinese) {
+    g_chinese = g_chinese || on;
+}
+ChineseTexts::~ChineseTexts() {
+    g_chinese = was_;
+}
+
 long long liveRows(db::DataSession& s, const std::string& table) {
     const std::string alias = "_hd_count";
     long long n = 0;
@@ -69,19 +81,54 @@ long long liveRows(db::DataSession& s, const std::string& table) {
     return n;
 }
 
-// Empties a table inside one write transaction.
-void emptyTable(db::Database& data, db::DataSession& s, const std::string& table) {
-    if (!data.begin()) throw db::DbError(db::DbError::Kind::Busy, "the data file is locked");
-    try {
-        s.execute(db::Sql("DELETE FROM ") + s.ident(table));
-        data.commit();
-    } catch (...) {
-        data.rollback();
-        throw;
-    }
+std::vector<DbTables> jobDatabases(const DbMaintJob& job) {
+    if (!job.databases.empty()) return job.databases;
+    return {{job.dbcName, job.tables}};
 }
 
-}  // namespace
+std::optional<QString> takeWholeFile(db::Database& data, const std::vector<DbTables>& databases) {
+    const auto file = data.takeFile();
+    if (!file) return std::nullopt;
+    // The warning names the database of the first listed table another process holds.
+    for (const DbTables& d : databases)
+        for (const QString& t : d.tables) {
+            const std::string name = t.trimmed().toStdString();
+            if (auto h = data.uses().acquireExclusive(name))
+                return inUseText(d.dbc, QString::fromStdString(h->describe()));
+            data.uses().releaseExclusive(name);
+        }
+    // The file open, no table: every database of it is in use, the first one is named.
+    return inUseText(
+        databases.empty() ? QFileInfo(QString::fromStdString(data.path())).fileName() : databases.front().dbc,
+        QString::fromStdString(file->describe()));
+}
+
+WholeFile::WholeFile(db::Database& data, const std::vector<DbTables>& databases) : data_(data) {
+    if (const auto refusal = takeWholeFile(data, databases))
+        core::msgbox(refusal->toStdString());
+    else
+        taken_ = true;
+}
+
+WholeFile::~WholeFile() {
+    if (taken_) data_.releaseFile();
+}
+
+bool backOfficeUser(const std::function<bool()>& signIn) {
+    if (core::globals()._xloginsmark == 1) return true;
+    if (signIn && signIn() && core::globals()._xloginsmark == 1) return true;
+    core::msgbox("S 目前帳號無使用此功能的權限,請洽系統管理員");
+    return false;
+}
+
+bool isDataFile(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+    try {
+        return db::openSqlite(path.toStdString())->hasTable("_hd_schema");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 int progressWidth(int width, int n, int total) {
     return total <= 0 ? width : static_cast<int>(1LL * width * n / total);
@@ -101,6 +148,12 @@ bool tablesInUse(db::DataSession& s, const QStringList& tables) {
                 return true;
     }
     return false;
+}
+
+bool refuseTablesInUse(db::DataSession& s, const QStringList& tables) {
+    if (!tablesInUse(s, tables)) return false;
+    refusedInUse();
+    return true;
 }
 
 QString restoreSource(const db::Database& data, const QString& box) {
@@ -192,6 +245,7 @@ script::ScriptResult runOperatorCommand(db::Database& data, db::DataSession& s, 
 }
 
 MaintResult dbMaintain(const DbMaintJob& job) {
+    const ChineseTexts texts(job.chineseTexts);
     const QString b = job.box.trimmed();
     db::Database& data = *job.data;
     db::DataSession& s = *job.session;
@@ -201,6 +255,7 @@ MaintResult dbMaintain(const DbMaintJob& job) {
             say(QString::fromUtf8("S結束資料維護"), "SComplete the data maintenance");
             return MaintResult::Command;
         }
+        if (!backOfficeUser(job.signIn)) return MaintResult::Refused;
         const script::ScriptResult res = runOperatorCommand(data, s, r);
         if (!res.ok) {
             core::msgbox((QString::fromUtf8("W指令執行錯誤:") + res.describe()).toStdString());
@@ -210,65 +265,83 @@ MaintResult dbMaintain(const DbMaintJob& job) {
             "SComplete " + r + " command,please continue<@QUIT>");
         return MaintResult::Command;
     }
-    if (tablesInUse(s, job.tables)) {
-        refusedInUse();
-        return MaintResult::Refused;
-    }
-    const int total = static_cast<int>(job.tables.size());
+    const std::vector<DbTables> dbs = jobDatabases(job);
+    QStringList all;
+    for (const DbTables& d : dbs) all << d.tables;
+    if (refuseTablesInUse(s, all)) return MaintResult::Refused;
+    const int total = static_cast<int>(all.size());
     const bool zap = b == "ZAP";
-    if (zap) {
-        // Emptying every table is asked first, with what would go.
-        long long rows = 0;
-        try {
-            for (const QString& t : job.tables)
-                if (t.trimmed().compare("helpzd", Qt::CaseInsensitive) != 0)
-                    rows += liveRows(s, t.trimmed().toStdString());
-        } catch (const std::exception& e) {
-            core::msgbox(std::string("W") + e.what());
-            return MaintResult::Failed;
-        }
-        const QString ask =
-            en()
-                ? QString("YZAP empties %1 tables: %2 rows will be deleted. Empty them?").arg(total).arg(rows)
-                : QString::fromUtf8("YZAP 將清空 %1 個資料表,共 %2 筆資料將被刪除,確定清空?")
-                      .arg(total)
-                      .arg(rows);
-        if (core::msgbox(ask.toStdString()) != core::kYes) return MaintResult::Cancelled;
-    }
     QString hashTable, hashCommand;
     if (b.startsWith('#') && b.contains('@')) {
         hashTable = b.mid(1, b.indexOf('@') - 1);
         hashCommand = b.mid(b.indexOf('@') + 1);
     }
-    for (int n = 1; n <= total; ++n) {
-        const std::string table = job.tables[n - 1].trimmed().toStdString();
-        const std::string alias = "_hd_maint";
+    // Emptying tables and commands over them are a back-office matter.
+    if ((zap || !hashTable.isEmpty()) && !backOfficeUser(job.signIn)) return MaintResult::Refused;
+    const WholeFile file(data, dbs);
+    if (!file) return MaintResult::InUse;
+    auto isHelp = [](const QString& t) { return t.trimmed().compare("helpzd", Qt::CaseInsensitive) == 0; };
+    if (zap) {
+        // Emptying every table is asked first, with what would go.
+        long long rows = 0, accounts = 0;
         try {
-            s.useExclusive(table, alias);
-        } catch (const db::DbError& e) {
-            core::msgbox(inUseText(job.dbcName, QString::fromStdString(e.what())).toStdString());
-            s.close(alias);
-            return MaintResult::Refused;
-        }
-        try {
-            data.pack(table);
-            if (zap && QString::fromStdString(table).compare("helpzd", Qt::CaseInsensitive) != 0)
-                emptyTable(data, s, table);
-            if (b == "DEMO") core::msgbox(en() ? "YSample data generation" : "Y範例資料產生");
-            if (!hashTable.isEmpty() && hashTable == job.tables[n - 1].trimmed()) {
-                s.select(alias);
-                const script::ScriptResult res =
-                    runOperatorCommand(data, s, hashCommand, QString::fromStdString(table));
-                if (!res.ok)
-                    core::msgbox((QString::fromUtf8("W指令執行錯誤:") + res.describe()).toStdString());
-            }
+            for (const QString& t : all)
+                if (!isHelp(t)) {
+                    const long long n = liveRows(s, t.trimmed().toStdString());
+                    rows += n;
+                    if (t.trimmed().compare("USERMARK", Qt::CaseInsensitive) == 0) accounts = n;
+                }
         } catch (const std::exception& e) {
-            s.close(alias);
             core::msgbox(std::string("W") + e.what());
             return MaintResult::Failed;
         }
+        QString ask =
+            en()
+                ? QString("YZAP empties %1 tables: %2 rows will be deleted. Empty them?").arg(total).arg(rows)
+                : QString::fromUtf8("YZAP 將清空 %1 個資料表,共 %2 筆資料將被刪除,確定清空?")
+                      .arg(total)
+                      .arg(rows);
+        if (accounts > 0)
+            ask += en() ? QString("\nThe %1 login accounts go too.").arg(accounts)
+                        : QString::fromUtf8("\n其中含登入帳號 %1 筆。").arg(accounts);
+        if (core::msgbox(ask.toStdString()) != core::kYes) return MaintResult::Cancelled;
+    }
+    // One transaction for the run: a failure leaves every table as it was.
+    if (!data.begin()) {
+        core::msgbox(inUseText(dbs.front().dbc, {}).toStdString());
+        return MaintResult::Refused;
+    }
+    const std::string alias = "_hd_maint";
+    int n = 0;
+    QString table;
+    try {
+        for (const DbTables& d : dbs)
+            for (const QString& listed : d.tables) {
+                table = listed.trimmed();
+                const std::string name = table.toStdString();
+                s.useExclusive(name, alias);
+                data.pack(name);
+                if (zap && !isHelp(table)) s.execute(db::Sql("DELETE FROM ") + s.ident(name));
+                if (b == "DEMO") core::msgbox(en() ? "YSample data generation" : "Y範例資料產生");
+                if (!hashTable.isEmpty() && hashTable == table) {
+                    s.select(alias);
+                    const script::ScriptResult res = runOperatorCommand(data, s, hashCommand, table);
+                    if (!res.ok)
+                        core::msgbox((QString::fromUtf8("W指令執行錯誤:") + res.describe()).toStdString());
+                }
+                s.close(alias);
+                if (job.progress) job.progress(++n, total);
+            }
+        data.commit();
+    } catch (const std::exception& e) {
         s.close(alias);
-        if (job.progress) job.progress(n, total);
+        data.rollback();
+        core::msgbox(
+            (en() ? "WTable " + table + " could not be maintained, nothing was changed: "
+                  : QString::fromUtf8("W資料表 ") + table + QString::fromUtf8(" 維護失敗,資料未變更:"))
+                .toStdString() +
+            e.what());
+        return MaintResult::Failed;
     }
     // The indexes are rebuilt once, all of them, after the last table.
     data.reindex();
@@ -277,12 +350,10 @@ MaintResult dbMaintain(const DbMaintJob& job) {
 }
 
 MaintResult dbStructureUpdate(const DbMaintJob& job) {
+    const ChineseTexts texts(job.chineseTexts);
     db::Database& data = *job.data;
     db::DataSession& s = *job.session;
-    if (tablesInUse(s, job.tables)) {
-        refusedInUse();
-        return MaintResult::Refused;
-    }
+    if (refuseTablesInUse(s, job.tables)) return MaintResult::Refused;
     const auto dbc = db::dbcFromName(job.dbcName.trimmed().toStdString());
     if (!dbc) {
         core::msgbox(("W資料庫:" + job.dbcName + "不存在").toStdString());
@@ -328,14 +399,8 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
             return MaintResult::Refused;
         }
     }
-    if (auto h = data.takeFile()) {
-        core::msgbox(inUseText(job.dbcName, QString::fromStdString(h->describe())).toStdString());
-        return MaintResult::Refused;
-    }
-    struct Release {
-        db::Database& d;
-        ~Release() { d.releaseFile(); }
-    } release{data};
+    const WholeFile file(data, jobDatabases(job));
+    if (!file) return MaintResult::InUse;
 
     core::msgbox(en() ? "CData compilation, please wait!" : "C資料整理中,請稍後!");
     // The copy into bak and into a dated folder of it, through the online backup. A copy that
@@ -349,17 +414,11 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
     const Date today = core::globals()._xtoday.isEmpty() ? Date::today() : core::globals()._xtoday;
     const QString dated = bak + "/" + QString::fromStdString(today.toIso()).remove('-');
     try {
-        const QString part = bak + "/" + fileName + ".part";
-        QFile::remove(part);
-        data.backupTo(part.toStdString());
-        // Only now is the previous copy let go: every file of bak, then the new copy in its place.
+        // The new copy takes the old one's place only when complete; then the rest of bak goes.
+        core::copyDataFileInto(data, bak.toStdString());
         for (const QString& e : QDir(bak).entryList(QDir::Files))
-            if (bak + "/" + e != part) QFile::remove(bak + "/" + e);
-        if (!QFile::rename(part, bak + "/" + fileName))
-            throw db::DbError(db::DbError::Kind::Io, "cannot write " + (bak + "/" + fileName).toStdString());
-        QDir().mkpath(dated);
-        QFile::remove(dated + "/" + fileName);
-        data.backupTo((dated + "/" + fileName).toStdString());
+            if (e != fileName) QFile::remove(bak + "/" + e);
+        core::copyDataFileInto(data, dated.toStdString());
     } catch (const std::exception& e) {
         core::msgbox(("W備份失敗,結構未更新:" + QString::fromStdString(e.what())).toStdString());
         return MaintResult::Failed;

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/session.h"
@@ -25,28 +27,87 @@
 
 namespace hd::ui {
 
+// One database and the tables of it that a run walks, in their order.
+struct DbTables {
+    QString dbc;  // LQ, YF, HK or OI
+    QStringList tables;
+};
+
 struct DbMaintJob {
     db::Database* data = nullptr;
     db::DataSession* session = nullptr;  // the panel's: a listed table open in it refuses the work
     QString dbcName;                     // cDbcname: LQ, YF, HK or OI
     QStringList tables;                  // cTable1 … cTableN
     QString box;                         // B, trimmed
+    // progress(n, N) after the n-th table of all that the run walks.
     std::function<void(int done, int total)> progress;
+    // Several databases in one run (the console's four); empty: dbcName with its tables.
+    std::vector<DbTables> databases;
+    // Asked when an operator command or ZAP finds no back-office user signed in (at start-up);
+    // true when one signed in.
+    std::function<bool()> signIn;
+    // The messages in Chinese whatever string 0 position 97 says (the console's are).
+    bool chineseTexts = false;
+};
+
+// While one lives, the work's messages are in Chinese in either language setting.
+class ChineseTexts {
+public:
+    explicit ChineseTexts(bool on);
+    ~ChineseTexts();
+    ChineseTexts(const ChineseTexts&) = delete;
+    ChineseTexts& operator=(const ChineseTexts&) = delete;
+
+private:
+    bool was_;
 };
 
 enum class MaintResult {
     Done,       // the work ran to its end
     Command,    // an operator command ran (or "@QUIT"): the panel stays for the next one
     Refused,    // said why; nothing was changed
+    InUse,      // another process holds the data file: said, naming it; nothing was changed
     Cancelled,  // the user answered no
     Failed,     // said what failed; with a structure update nothing was changed
 };
 
+// Maintain: pack (and "ZAP", "DEMO", "#…@…") every table of the job in one transaction with the
+// whole data file taken, then re-index. A failure rolls every table back and names the table.
 MaintResult dbMaintain(const DbMaintJob& job);
 MaintResult dbStructureUpdate(const DbMaintJob& job);
 
+// The databases a job walks.
+std::vector<DbTables> jobDatabases(const DbMaintJob& job);
+// The whole data file for this process while it lives; refused, it says takeWholeFile's message
+// and holds nothing.
+class WholeFile {
+public:
+    WholeFile(db::Database& data, const std::vector<DbTables>& databases);
+    ~WholeFile();
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+    explicit operator bool() const { return taken_; }
+
+private:
+    db::Database& data_;
+    bool taken_ = false;
+};
+
+// Takes the whole data file for this process. Refused: the message ("W資料庫:" + the database of
+// the first listed table another process holds, or the first database when it holds only the file,
+// + "使用中,…", with the holder), nothing taken.
+std::optional<QString> takeWholeFile(db::Database& data, const std::vector<DbTables>& databases);
+// A back-office user is signed in, or signs in through `signIn`; otherwise the refusal is said.
+bool backOfficeUser(const std::function<bool()>& signIn);
+// Live rows of a table.
+long long liveRows(db::DataSession& s, const std::string& table);
+// Whether a file (that exists) is a data file of this system.
+bool isDataFile(const QString& path);
+
 // pcheckdbf: whether a listed table is open (by alias or as the table of a cursor) in the session.
 bool tablesInUse(db::DataSession& s, const QStringList& tables);
+// The same, saying the refusal when one is.
+bool refuseTablesInUse(db::DataSession& s, const QStringList& tables);
 
 // The progress after table n of N: the bar's width out of `width`, and the percentage as the panel
 // shows it ("  50%").
