@@ -15,6 +15,7 @@
 #include "core/rights.h"
 #include "core/startup.h"
 #include "hd_version.h"
+#include "inventory/windows.h"
 #include "schema/schema.h"
 #include "settings/first_account.h"
 #include "settings/getpass.h"
@@ -77,6 +78,7 @@ int run(QApplication& app) {
 
         // Every subsystem's windows join the window table here, one call a subsystem
         // (`<subsystem>::registerWindows()` in its windows.h).
+        hd::inventory::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;

@@ -26,6 +26,9 @@ class QVBoxLayout;
 
 namespace hd::ui {
 
+class FGetKey;
+struct KeyLookupOptions;
+
 // One column of a grid: a field of the record source, or a computed text.
 struct GridColumn {
     QString header;
@@ -343,9 +346,15 @@ public:
     SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var, QWidget* parent = nullptr);
 
     QLineEdit* keyBox() const { return key_; }
+    // A framework key field in place of the plain key box, under `caption`: its picker on a double
+    // click or F2 and its check when it is left; the dialog reads the key from it.
+    FGetKey* useKeyField(const QString& caption, const KeyLookupOptions& options);
     // A labelled criterion box named `name`.
     QLineEdit* addCriterion(const QString& name, const QString& caption);
+    // A criterion box the window made (a text box with its phrase pick …), under `caption`.
+    QLineEdit* addCriterion(QLineEdit* box, const QString& caption);
     QString criterion(const QString& name) const;  // its text, trimmed
+    QFormLayout* criteriaForm() const { return criteria_; }  // for rows of the window's own
 
     std::function<std::string(SearchDialog&)> selectHits;  // returns the alias of the hits
     std::string keyField;

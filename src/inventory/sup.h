@@ -1,0 +1,86 @@
+#pragma once
+// The supplier window `sup` (廠商資料建立), its copy-from dialog `supcopy` and the supplier print
+// `psup` (廠商資料列印).
+#include <functional>
+
+#include "inventory/master_window.h"
+#include "platform/text/dates.h"
+#include "ui/grids/showgrid.h"
+
+class QFrame;
+
+namespace hd::ui {
+class FGetKey;
+class GetKey;
+class OpKey;
+class PChoiceW;
+class PrtSeter;
+class TextGet;
+}  // namespace hd::ui
+
+namespace hd::inventory {
+
+class Sup : public MasterWindow {
+    Q_OBJECT
+public:
+    // `supno`: a supplier to show first (the first supplier when none has that number).
+    explicit Sup(QWidget* parent = nullptr, const QString& supno = {});
+    db::Cursor& sup();
+
+    ui::FGetKey* supno = nullptr;
+    QFrame* numberFrame = nullptr;  // framed by the numbering switch: serial or typed
+    ui::GetKey *supname = nullptr, *tel1 = nullptr, *fax1 = nullptr, *mobtel = nullptr, *attention = nullptr,
+               *email = nullptr, *idno = nullptr, *addresss = nullptr, *addressc = nullptr,
+               *addressr = nullptr, *debtday = nullptr, *payday = nullptr, *discrate = nullptr,
+               *datadate = nullptr;
+    ui::OpKey *paytype = nullptr, *taxmark = nullptr;
+    ui::TextGet* rem = nullptr;
+    QPushButton* datePic = nullptr;
+    std::array<QPushButton*, 3> addressPics{};
+
+    // The windows it opens, replaceable by tests.
+    std::function<void(ui::CallerVar& cSupno)> searchDialog;
+    std::function<QString()> copyDialog;
+    std::function<Date(const Date&)> datePicker;
+
+    void searchAction();
+    void copyClick();
+    void dateClick();
+    void printAction();
+
+private:
+    bool serial_ = false;  // the numbering of the supplier being added
+    bool prepareSave();
+};
+
+// supcopy (廠商資料拷貝視窗): answers a supplier number at 10 places, "" when cancelled.
+class Supcopy : public ui::StdForms {
+    Q_OBJECT
+public:
+    explicit Supcopy(db::DataSession& callerSession, QWidget* parent = nullptr);
+    ui::FGetKey* supno = nullptr;
+    QPushButton *searchPic = nullptr, *okPic = nullptr, *cancelPic = nullptr;
+    std::function<void(ui::CallerVar& cSupno)> searchDialog;
+    void searchClick();
+    void okClick();
+};
+
+// psup: a supplier-number range, an address text and the layout 一般 (rpsup) or 地址 (rpsup1).
+class PSup : public ui::StdForms {
+    Q_OBJECT
+public:
+    explicit PSup(db::DataSession& callerSession, QWidget* parent = nullptr);
+    ui::PChoiceW* range = nullptr;
+    ui::GetKey* address = nullptr;
+    ui::OpKey* layout = nullptr;
+    ui::PrtSeter* printBar = nullptr;
+    QPushButton *fromPic = nullptr, *toPic = nullptr, *addressPic = nullptr, *helpPic = nullptr,
+                *keyboardPic = nullptr;
+    std::function<QString()> pickSupplier;
+    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg);
+
+protected:
+    void initFormSet() override { puserright = "1111111111"; }
+};
+
+}  // namespace hd::inventory
