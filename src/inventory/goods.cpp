@@ -29,13 +29,6 @@ core::Globals& G() {
     return core::globals();
 }
 
-std::string bare(const QString& s) {
-    return std::string(cp950::rtrim(s.toStdString()));
-}
-bool blank(const QString& s) {
-    return cp950::trim(s.toStdString()).empty();
-}
-
 // The unit-price mask: 14 places, of which the decimals of string 1 position 251 and the point.
 QValidator* priceMask(QObject* parent) {
     const int d = std::clamp(G().getmark(251, 1).c_str()[0] - '0', 0, 4);
@@ -87,8 +80,7 @@ Goods::Goods(QWidget* parent)
         return h;
     };
 
-    goodno =
-        keyField(b, "fgetkey1", "品項代號", "goods.goodno", "seekgood", "goods", "goodno", "goodn", true);
+    goodno = keyField(b, "fgetkey1", "品項代號", "goods.goodno", goodsKey(), true);
     main->addWidget(goodno, 0, 0);
     datadate = field(b, "datadate", "建檔日期", "goods.datadate");
     datePic = sidePicture(b, "datepic", "曆", [this] { dateClick(); });
@@ -173,11 +165,15 @@ Goods::Goods(QWidget* parent)
     overtimePanel->setObjectName("overtime");
     auto* ol = new QHBoxLayout(overtimePanel);
     ol->setContentsMargins(0, 0, 0, 0);
-    emqty = field(overtimePanel, "emqty", "逾時每", "goods.emqty", 60);
-    ol->addWidget(emqty, 1);
+    ol->setSpacing(2);
+    emqty = field(overtimePanel, "emqty", "逾時每", "goods.emqty", 52);
+    emqty->text1->setMinimumWidth(64);
+    ol->addWidget(emqty, 2);
     ol->addWidget(captionLabel(overtimePanel, "(分)"));
     calprice = field(overtimePanel, "calprice", "", "goods.calprice", 0);
-    ol->addWidget(calprice, 1);
+    calprice->label1->hide();
+    calprice->text1->setMinimumWidth(90);
+    ol->addWidget(calprice, 3);
     ol->addWidget(captionLabel(overtimePanel, "(元)"));
     ph->addWidget(overtimePanel);
     side->addWidget(photoPanel);
@@ -221,7 +217,6 @@ Goods::Goods(QWidget* parent)
         Goodref d(session(), this);
         return d.run().toString();
     };
-    datePicker = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
 
     bar->seekprg = [this] { searchAction(); };
     bar->printprg = [this] { printAction(); };
@@ -265,29 +260,12 @@ void Goods::applySettings() {
 }
 
 void Goods::searchAction() {
-    ui::CallerVar v{"cGoodno", QString(20, ' ')};
-    if (searchDialog) searchDialog(v);
-    const QString no = v.value.toString();
-    session().select("goods");
-    if (blank(no)) return;  // cancelled, or criteria without a hit: the row stays
-    if (!goods().locateEqual({{"goodno", db::Value(bare(no))}})) goods().goTop();
-    refreshForm();
+    searchFor("cGoodno", 20, searchDialog, false);
 }
 
 void Goods::copyClick() {
-    if (blank(goodno->text())) {
-        core::msgbox("S 產品代號無法為空白");
-        return;
-    }
-    const QString from = copyDialog ? copyDialog() : QString();
-    session().select("goods");
-    if (blank(from)) return;
-    // A number no item has leaves every box as it was.
-    if (!copyGoodsFrom(session().db(), goods(), bare(from))) {
-        ui::stopBox(G().english() ? "Numbers are not file" : "此資料不在檔內", G().english());
-        return;
-    }
-    refreshForm();
+    copyFrom(goodno->text(), "S 產品代號無法為空白", copyDialog,
+             [this](const std::string& from) { return copyGoodsFrom(session().db(), goods(), from); });
 }
 
 void Goods::kindClick() {
@@ -303,12 +281,6 @@ void Goods::kindClick() {
     goods().replace("kindno", db::Value(bare(kind)));
     kindno->text1->refreshFromData();
     kindno->text1->setFocus();
-}
-
-void Goods::dateClick() {
-    const Date d = datePicker ? datePicker(goods().date("datadate")) : goods().date("datadate");
-    goods().replace("datadate", db::Value(d));
-    datadate->text1->refreshFromData();
 }
 
 void Goods::dealerPriceClick() {
@@ -333,58 +305,11 @@ void Goods::printAction() {
 // ---------------------------------------------------------------- goodref
 
 Goodref::Goodref(db::DataSession& callerSession, QWidget* parent)
-    : StdForms("goodref", parent, &callerSession) {
-    setWindowTitle("品項資料拷貝視窗");
-    pcondflag = 3;
-    pxytype = 5;
-    auto* lay = new QVBoxLayout(Form1());
-    lay->setContentsMargins(16, 12, 16, 12);
-    auto* title = new QLabel("品項資料拷貝視窗", Form1());
-    title->setStyleSheet("font-size:22px;font-weight:bold;");
-    lay->addWidget(title);
-    auto* row = new QHBoxLayout;
-    goodno = new ui::FGetKey(Form1(), "fgetkey1", "產品代號");
-    goodno->pshowform = "seekgood";
-    goodno->pshowselect = "goods";
-    goodno->pshowkey = "goodno";
-    goodno->pshoworder = "goodn";
-    goodno->text1->setMinimumHeight(44);
-    row->addWidget(goodno, 1);
-    searchPic = ui::touchButton(Form1(), "searchpic", "查詢", 72, 44);
-    row->addWidget(searchPic);
-    lay->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    okPic = ui::touchButton(Form1(), "okbtn", "確定", 110, 56);
-    cancelPic = ui::touchButton(Form1(), "cancelbtn", "取消", 110, 56);
-    buttons->addWidget(okPic);
-    buttons->addWidget(cancelPic);
-    lay->addLayout(buttons);
+    : CopyFrom("goodref", "品項資料拷貝視窗", "產品代號", goodsKey(), 20, callerSession, parent) {
     searchDialog = [this](ui::CallerVar& v) {
         GoodsSearch d(session(), v, this);
         d.run();
     };
-    connect(searchPic, &QPushButton::clicked, this, &Goodref::searchClick);
-    connect(okPic, &QPushButton::clicked, this, &Goodref::okClick);
-    connect(cancelPic, &QPushButton::clicked, this, &Goodref::cancelClick);
-    resize(600, 220);
-}
-
-void Goodref::searchClick() {
-    ui::CallerVar v{"cGoodno", QString()};
-    if (searchDialog) searchDialog(v);
-    if (!blank(v.value.toString())) goodno->text1->typeText(QString::fromStdString(bare(v.value.toString())));
-    goodno->text1->setFocus();
-}
-
-void Goodref::okClick() {
-    pkeyvalue = QString::fromStdString(cp950::pad(goodno->text().toStdString(), 20));
-    done(QDialog::Accepted);
-}
-
-void Goodref::cancelClick() {
-    pkeyvalue = QString();
-    done(QDialog::Rejected);
 }
 
 }  // namespace hd::inventory

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "inventory/master_window.h"
+#include "inventory/search_dialogs.h"
 #include "platform/text/dates.h"
 #include "ui/grids/showgrid.h"
 
@@ -44,12 +45,10 @@ public:
     std::function<void(ui::CallerVar& cGoodno)> searchDialog;
     std::function<QString()> copyDialog;
     std::function<QString()> kindPicker;
-    std::function<Date(const Date&)> datePicker;
 
     void searchAction();
     void copyClick();
     void kindClick();
-    void dateClick();
     void dealerPriceClick();
     void timedPriceClick();
     void printAction();
@@ -58,18 +57,11 @@ private:
     void applySettings();
 };
 
-// goodref (品項資料拷貝視窗): one goods number to copy from; OK answers it at 20 places, cancel "".
-class Goodref : public ui::StdForms {
+// goodref (品項資料拷貝視窗): one goods number to copy from; OK answers it at 20 places.
+class Goodref : public CopyFrom {
     Q_OBJECT
 public:
     explicit Goodref(db::DataSession& callerSession, QWidget* parent = nullptr);
-    ui::FGetKey* goodno = nullptr;
-    QPushButton *searchPic = nullptr, *okPic = nullptr, *cancelPic = nullptr;
-    // The search picture's dialog: fills cGoodno (preset "").
-    std::function<void(ui::CallerVar& cGoodno)> searchDialog;
-    void searchClick();
-    void okClick();
-    void cancelClick();
 };
 
 }  // namespace hd::inventory

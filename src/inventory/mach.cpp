@@ -15,18 +15,8 @@
 
 namespace hd::inventory {
 
-namespace {
-
-bool blank(const QString& s) {
-    return cp950::trim(s.toStdString()).empty();
-}
-std::string bare(const QString& s) {
-    return std::string(cp950::rtrim(s.toStdString()));
-}
-
-}  // namespace
-
 Mach::Mach(QWidget* parent) : MasterWindow("mach", "機台檔", "機台檔", "mach", "machno", false, parent) {
+    resize(1016, 600);
     db::Cursor& m = session().use("MACH", "mach");
     m.setOrder("machn");
     m.setBuffering(db::Buffering::Row);
@@ -38,7 +28,7 @@ Mach::Mach(QWidget* parent) : MasterWindow("mach", "機台檔", "機台檔", "ma
     grid->setContentsMargins(0, 8, 0, 0);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(10);
-    machno = keyField(b, "fgetkey1", "機台編號", "mach.machno", "seekmach", "mach", "machno", "machn", true);
+    machno = keyField(b, "fgetkey1", "機台編號", "mach.machno", stationKey(), true);
     codePic = ui::touchButton(b, "codepic", "查", 52, 40);
     connect(codePic, &QPushButton::clicked, this, &Mach::codeClick);
     connect(this, &StdForms::modeChanged, codePic, [this](int mode) { codePic->setEnabled(mode == 1); });
@@ -80,9 +70,10 @@ Mach::Mach(QWidget* parent) : MasterWindow("mach", "機台檔", "機台檔", "ma
     remark = new ui::TextGet(b, "remark");
     remark->penablephrase = true;
     remark->bind("mach.remark");
+    remark->setFixedHeight(160);
     track(remark, "備　　註");
     grid->addWidget(remark, 5, 0, 1, 3);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(6, 1);
     grid->setColumnStretch(2, 1);
 
     pickStation = [this] { return seekmach(session(), QString(10, ' '), this); };
@@ -116,13 +107,7 @@ db::Cursor& Mach::stations() {
 }
 
 void Mach::searchAction() {
-    ui::CallerVar v{"cMachno", QString(10, ' ')};
-    if (searchDialog) searchDialog(v);
-    session().select("mach");
-    const std::string no(cp950::trim(v.value.toString().toStdString()));
-    if (no.empty()) return;  // nothing found: the station stays
-    if (!stations().locateEqual({{"machno", db::Value(no)}})) stations().goTop();
-    refreshForm();
+    searchFor("cMachno", 10, searchDialog, true);
 }
 
 void Mach::codeClick() {

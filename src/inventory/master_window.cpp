@@ -3,17 +3,20 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/msgbox.h"
+#include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
+#include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
 
 namespace hd::inventory {
 
 MasterWindow::MasterWindow(const QString& formSet, const QString& caption, const QString& title,
                            const QString& alias, const QString& mainField, bool print, QWidget* parent,
-                           db::DataSession* callerSession)
-    : StdForms(formSet, parent, callerSession) {
+                           bool search)
+    : StdForms(formSet, parent) {
     setWindowTitle(caption);
     pxytype = 5;
     peoffile = alias;
@@ -30,8 +33,13 @@ MasterWindow::MasterWindow(const QString& formSet, const QString& caption, const
     nav->pmainkey = mainField;
     bar->hide();
     nav->hide();
-    QStringList pictures = {"topbtn", "backbtn", "nextbtn", "endbtn",  "newbtn",
-                            "seabtn", "editbtn", "delbtn",  "savebtn", "abortbtn"};
+    if (!search) bar->button("seabtn")->hide();
+    QStringList pictures = {"topbtn", "backbtn", "nextbtn", "endbtn", "newbtn"};
+    if (search) pictures << "seabtn";
+    pictures << "editbtn"
+             << "delbtn"
+             << "savebtn"
+             << "abortbtn";
     if (print) pictures << "prnbtn";
     pictures << "closebtn";
     fun = new ui::FunctionBar(*this, formSet, title, Form1());
@@ -44,6 +52,32 @@ MasterWindow::MasterWindow(const QString& formSet, const QString& caption, const
     lay->addWidget(bar);
     lay->addWidget(nav);
     resize(1016, 728);
+}
+
+void MasterWindow::dateClick() {
+    db::Cursor& m = session().at(bar->ptablename.toStdString());
+    const Date was = m.date("datadate");
+    m.replace("datadate",
+              db::Value(datePicker ? datePicker(was) : ui::Calendar::pick(was, this, &session())));
+    refreshForm();
+}
+
+void MasterWindow::copyFrom(const QString& keyText, const char* blankRefusal,
+                            const std::function<QString()>& dialog,
+                            const std::function<bool(const std::string&)>& copy) {
+    if (cp950::trim(keyText.toStdString()).empty()) {
+        core::msgbox(blankRefusal);
+        return;
+    }
+    const std::string from(cp950::rtrim(dialog ? dialog().toStdString() : std::string()));
+    session().select(bar->ptablename.toStdString());
+    if (cp950::trim(from).empty()) return;
+    if (!copy(from)) {
+        const bool en = core::globals().english();
+        ui::stopBox(en ? "Numbers are not file" : "此資料不在檔內", en);
+        return;
+    }
+    refreshForm();
 }
 
 void MasterWindow::initFormSet() {
@@ -67,13 +101,10 @@ ui::GetKey* MasterWindow::field(QWidget* parent, const QString& name, const QStr
 }
 
 ui::FGetKey* MasterWindow::keyField(QWidget* parent, const QString& name, const QString& caption,
-                                    const QString& source, const QString& picker, const QString& table,
-                                    const QString& key, const QString& tag, bool mainKey, int labelWidth) {
+                                    const QString& source, const ui::KeyLookupOptions& lookup, bool mainKey,
+                                    int labelWidth) {
     auto* k = new ui::FGetKey(parent, name, caption);
-    k->pshowform = picker;
-    k->pshowselect = table;
-    k->pshowkey = key;
-    k->pshoworder = tag;
+    static_cast<ui::KeyLookupOptions&>(*k) = lookup;
     k->pmainkey = mainKey;
     k->label1->setFixedWidth(labelWidth);
     k->label1->setStyleSheet("font-size:17px;");
@@ -81,6 +112,21 @@ ui::FGetKey* MasterWindow::keyField(QWidget* parent, const QString& name, const 
     if (!source.isEmpty()) k->bind(source);
     track(k->text1, caption);
     return k;
+}
+
+void MasterWindow::searchFor(const QString& name, int width,
+                             const std::function<void(ui::CallerVar&)>& dialog, bool trimBoth,
+                             bool blankFinds) {
+    ui::CallerVar v{name, QString(width, ' ')};
+    if (dialog) dialog(v);
+    const std::string alias = bar->ptablename.toStdString();
+    session().select(alias);
+    const std::string answer = v.value.toString().toStdString();
+    const std::string key(trimBoth ? cp950::trim(answer) : cp950::rtrim(answer));
+    if (key.empty() && !blankFinds) return;
+    db::Cursor& c = session().at(alias);
+    if (!c.locateEqual({{bar->pmainfield.toStdString(), db::Value(key)}})) c.goTop();
+    refreshForm();
 }
 
 QPushButton* MasterWindow::sidePicture(QWidget* parent, const QString& name, const QString& caption,

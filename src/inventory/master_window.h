@@ -6,15 +6,19 @@
 #include <QLabel>
 #include <functional>
 
+#include "platform/text/cp950.h"
+#include "platform/text/dates.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/stdforms.h"
 #include "ui/forms/touchbar.h"
+#include "ui/grids/showgrid.h"
 
 namespace hd::ui {
 class GetKey;
 class FGetKey;
+struct KeyLookupOptions;
 }  // namespace hd::ui
 
 namespace hd::inventory {
@@ -31,12 +35,17 @@ public:
     // A picture of the touch bar pressed as a finger would (mode test, then its button).
     void touch(const QString& picture) { pics->touch(picture); }
 
+    // The date picture's picker over the master's entry date `datadate`: the calendar unless set;
+    // it answers the date it was given when cancelled.
+    std::function<Date(const Date&)> datePicker;
+    void dateClick();
+
 protected:
     // `caption`: the window's caption (audit log, help manual); `title`: what it shows inside.
-    // `alias`: the master cursor the bars work over, `mainField` its key; `print`: a print picture.
+    // `alias`: the master cursor the bars work over, `mainField` its key; `print` and `search`:
+    // whether the window has those commands.
     MasterWindow(const QString& formSet, const QString& caption, const QString& title, const QString& alias,
-                 const QString& mainField, bool print, QWidget* parent,
-                 db::DataSession* callerSession = nullptr);
+                 const QString& mainField, bool print, QWidget* parent, bool search = true);
 
     void initFormSet() override;
     // The input becomes the keyboard's target when it takes the focus.
@@ -47,8 +56,18 @@ protected:
                       int labelWidth = 96);
     // A key field of another table (or of the record itself with `mainKey`).
     ui::FGetKey* keyField(QWidget* parent, const QString& name, const QString& caption, const QString& source,
-                          const QString& picker, const QString& table, const QString& key, const QString& tag,
-                          bool mainKey, int labelWidth = 96);
+                          const ui::KeyLookupOptions& lookup, bool mainKey, int labelWidth = 96);
+    // The search command: `dialog` answers through the variable `name`, preset to `width` blanks;
+    // the window then moves to the first row whose key equals the answer (its leading blanks kept
+    // unless `trimBoth`), or to its first row when none does. A blank answer (cancelled, or no
+    // hit) leaves the row where it was, unless `blankFinds`.
+    void searchFor(const QString& name, int width, const std::function<void(ui::CallerVar&)>& dialog,
+                   bool trimBoth, bool blankFinds = false);
+    // The copy picture: refused with `blankRefusal` while the key box is blank; `dialog` answers
+    // the key to copy from ("" ends it); `copy` puts that row's fields into the row being edited
+    // and is false when no row has the key, which leaves every box as it was.
+    void copyFrom(const QString& keyText, const char* blankRefusal, const std::function<QString()>& dialog,
+                  const std::function<bool(const std::string& key)>& copy);
     // A picture button beside a field, acting only while adding or editing.
     QPushButton* sidePicture(QWidget* parent, const QString& name, const QString& caption,
                              std::function<void()> act);
@@ -56,6 +75,15 @@ protected:
 private:
     QWidget* body_ = nullptr;
 };
+
+// A text without its trailing blanks, and whether it holds blanks only (the test every caller of
+// a picker makes of its answer).
+inline std::string bare(const QString& s) {
+    return std::string(cp950::rtrim(s.toStdString()));
+}
+inline bool blank(const QString& s) {
+    return cp950::trim(s.toStdString()).empty();
+}
 
 // A small caption on the window's background.
 QLabel* captionLabel(QWidget* parent, const QString& text, const QString& name = {});

@@ -1,6 +1,7 @@
 #include "inventory/masters.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/counters.h"
 #include "core/globals.h"
@@ -44,6 +45,32 @@ std::string selectInto(db::DataSession& s, const db::TableDef& t, const db::Text
     s.query(db::Sql("SELECT ") + everyField(t) + " FROM " + s.ident(t.name) + " WHERE \"_del\" = 0 AND (" +
                 where.sql + ") ORDER BY " + column(t, order),
             where.params, alias);
+    return alias;
+}
+
+// Every field of the rows of `t` whose key lies from `from` to `to` (each taken at the key's
+// width), both included, that meet the condition and `keep`, in key order; "" when none.
+std::string selectRange(db::DataSession& s, const db::TableDef& t, const char* key, const std::string& from,
+                        const std::string& to, const db::TextCondition& where,
+                        const std::function<bool(db::Cursor&)>& keep = {}) {
+    const db::Sql no = column(t, key);
+    const int width = t.field(key)->width();
+    db::SqlParams p = {std::string(cp950::rtrim(cp950::cut(from, width))),
+                       std::string(cp950::rtrim(cp950::cut(to, width)))};
+    p.insert(p.end(), where.params.begin(), where.params.end());
+    const std::string alias = core::tempfile('C');
+    db::Cursor& c =
+        s.query(db::Sql("SELECT ") + everyField(t) + " FROM " + s.ident(t.name) + " WHERE \"_del\" = 0 AND " +
+                    no + " >= ? AND " + no + " <= ? AND (" + where.sql + ") ORDER BY " + no,
+                p, alias);
+    if (keep)
+        for (c.goTop(); !c.eof(); c.skip())
+            if (!keep(c)) c.deleteRow();
+    if (c.recCount() == 0) {
+        s.close(alias);
+        return {};
+    }
+    c.goTop();
     return alias;
 }
 
@@ -165,22 +192,9 @@ bool kindMatches(std::string_view kindno, std::string_view kind) {
 std::string selectGoodsReport(db::DataSession& s, const std::string& from, const std::string& to,
                               const std::string& kind) {
     const db::TableDef& t = table(s.db(), "GOODS");
-    const db::Sql no = column(t, "goodno");
-    const std::string alias = core::tempfile('C');
-    const std::string lo(cp950::rtrim(cp950::cut(from, 20))), hi(cp950::rtrim(cp950::cut(to, 20)));
-    db::Cursor& c = s.query(db::Sql("SELECT ") + everyField(t) + " FROM GOODS WHERE \"_del\" = 0 AND " + no +
-                                " >= ? AND " + no + " <= ? ORDER BY " + no,
-                            {lo, hi}, alias);
-    if (!cp950::trim(kind).empty()) {
-        for (c.goTop(); !c.eof(); c.skip())
-            if (!kindMatches(c.str("kindno"), kind)) c.deleteRow();
-    }
-    if (c.recCount() == 0) {
-        s.close(alias);
-        return {};
-    }
-    c.goTop();
-    return alias;
+    const bool anyKind = cp950::trim(kind).empty();
+    return selectRange(s, t, "goodno", from, to, db::allOf({}),
+                       [&](db::Cursor& c) { return anyKind || kindMatches(c.str("kindno"), kind); });
 }
 
 // ---------------------------------------------------------------- suppliers
@@ -211,21 +225,7 @@ std::string selectSuppliers(db::DataSession& s, const SupplierCriteria& c) {
 std::string selectSupplierReport(db::DataSession& s, const std::string& from, const std::string& to,
                                  const std::string& address) {
     const db::TableDef& t = table(s.db(), "SUP");
-    const db::Sql no = column(t, "supno");
-    const std::string lo(cp950::rtrim(cp950::cut(from, 10))), hi(cp950::rtrim(cp950::cut(to, 10)));
-    const db::TextCondition in = db::contains(column(t, "addressc"), trimmed(address));
-    db::SqlParams p = {lo, hi};
-    p.insert(p.end(), in.params.begin(), in.params.end());
-    const std::string alias = core::tempfile('C');
-    db::Cursor& c = s.query(db::Sql("SELECT ") + everyField(t) + " FROM SUP WHERE \"_del\" = 0 AND " + no +
-                                " >= ? AND " + no + " <= ? AND (" + in.sql + ") ORDER BY " + no,
-                            p, alias);
-    if (c.recCount() == 0) {
-        s.close(alias);
-        return {};
-    }
-    c.goTop();
-    return alias;
+    return selectRange(s, t, "supno", from, to, db::contains(column(t, "addressc"), trimmed(address)));
 }
 
 bool serialSupplierNumbers() {

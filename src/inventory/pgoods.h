@@ -4,30 +4,25 @@
 #include <array>
 #include <functional>
 
-#include "ui/forms/stdforms.h"
+#include "inventory/range_report.h"
 
 class QPushButton;
 
 namespace hd::ui {
 class GetKey;
 class OpKey;
-class PChoiceW;
-class PrtSeter;
 }  // namespace hd::ui
 
 namespace hd::inventory {
 
-class PGoods : public ui::StdForms {
+class PGoods : public RangeReport {
     Q_OBJECT
 public:
     explicit PGoods(db::DataSession& callerSession, QWidget* parent = nullptr);
 
-    ui::PChoiceW* range = nullptr;
     ui::GetKey* kind = nullptr;
     ui::OpKey* layout = nullptr;
-    ui::PrtSeter* printBar = nullptr;
-    QPushButton *fromPic = nullptr, *toPic = nullptr, *kindPic = nullptr, *helpPic = nullptr,
-                *keyboardPic = nullptr;
+    QPushButton* kindPic = nullptr;
 
     // The layout of each option, with its title.
     struct Layout {
@@ -37,12 +32,10 @@ public:
     };
     static const std::array<Layout, 6>& layouts();
 
-    // The pickers it opens (replaceable by tests): goods with blanks, the kind list over the
-    // selected cursor.
-    std::function<QString()> pickGoods, pickKind;
+    // The kind list over the selected cursor (replaceable by tests).
+    std::function<QString()> pickKind;
 
-    // The print bar's hook: every output kind.
-    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg);
+    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
     void kindClick();
 
 protected:

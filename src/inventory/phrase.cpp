@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "inventory/masters.h"
+#include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
@@ -22,13 +23,25 @@
 namespace hd::inventory {
 
 namespace {
+
 core::Globals& G() {
     return core::globals();
 }
+
+// The title is the record's own key over PHMST; a double click and F2 open nothing.
+ui::KeyLookupOptions titleKey() {
+    ui::KeyLookupOptions o;
+    o.pshowselect = "phmst";
+    o.pshowkey = "phmstno";
+    o.pshoworder = "phmstn";
+    o.picker = [](const ui::PickCall&) { return ui::kNoShow; };
+    return o;
+}
+
 }  // namespace
 
 Phrase::Phrase(QWidget* parent)
-    : MasterWindow("phrase", "片語資料建立系統", "片語資料建立", "phmst_v", "phmstno", false, parent) {
+    : MasterWindow("phrase", "片語資料建立系統", "片語資料建立", "phmst_v", "phmstno", false, parent, false) {
     fun->manual = "片語資料建立系統";
     db::Cursor& t = session().use("PHMST_V", "phmst_v");
     t.setBuffering(db::Buffering::Row);
@@ -40,7 +53,6 @@ Phrase::Phrase(QWidget* parent)
     nav->potom = nav->pviewdbf = true;
     nav->pitemtables = {"phrase_v"};
     // No search, print or adjust in this window.
-    bar->button("seabtn")->hide();
     fun->picture("adjbtn")->hide();
     fun->addPicture("linebtn", "明細", [this] { openPanel(); });
 
@@ -49,8 +61,7 @@ Phrase::Phrase(QWidget* parent)
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(6);
     auto* head = new QHBoxLayout;
-    phmstno = keyField(b, "fgetkey1", "標題", "phmst_v.phmstno", "", "phmst", "phmstno", "phmstn", true, 60);
-    phmstno->picker = [](const ui::PickCall&) { return ui::kNoShow; };  // a double click does nothing
+    phmstno = keyField(b, "fgetkey1", "標題", "phmst_v.phmstno", titleKey(), true, 60);
     head->addWidget(phmstno, 3);
     datadate = field(b, "datadate", "建檔日期", "phmst_v.datadate");
     datadate->text1->onFocus = [this] {
@@ -71,6 +82,7 @@ Phrase::Phrase(QWidget* parent)
     grid->pbrowmark = "10";
     grid->bind({{"片　語　內　容", "phrasename", 620}, {"序", "pkno", 80, {}, true}});
     lay->addWidget(grid, 1);
+    track(grid->grid(), "片語內容");  // the keyboard edits the current line's text
     // The grid's own copy numbers the copy; its insert and delete keep the numbers.
     QObject::disconnect(grid->button(3), nullptr, grid, nullptr);
     connect(grid->button(3), &QPushButton::clicked, this, [this] { copyLine(); });
@@ -151,7 +163,6 @@ Phrase::Phrase(QWidget* parent)
     auto* help = new ui::FHelp(Form1());
     static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(4, help);
 
-    datePicker = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
     bar->afterNew = [this] {
         titles().replace("datadate", db::Value(G()._xtoday));
         refreshForm();
@@ -262,13 +273,22 @@ void Phrase::panelConfirm() {
     numberUnnumbered();
     numbering_ = false;
     grid->model()->reload();
-    if (written != 0 && l.goRecord(written)) grid->grid()->followCursor();
+    if (written != 0 && l.goRecord(written))
+        grid->grid()->followCursor();
+    else
+        syncCursor();
     showPanelLine({}, 0);
     panelText->setFocus();
 }
 
+void Phrase::syncCursor() {
+    const int row = grid->grid()->currentIndex().row();
+    if (row >= 0) grid->model()->goRow(row);
+}
+
 void Phrase::deleteLine() {
     if (!acceptsInput()) return;
+    syncCursor();
     grid->deleteLine();
     showPanelLine({}, 0);
 }
@@ -276,6 +296,7 @@ void Phrase::deleteLine() {
 void Phrase::copyLine() {
     if (!acceptsInput()) return;
     db::Cursor& l = lines();
+    syncCursor();
     numbering_ = true;
     grid->copyLine();
     // The copy stands last; it takes a number of its own.
@@ -291,16 +312,11 @@ void Phrase::copyLine() {
 void Phrase::insertLine() {
     if (!acceptsInput()) return;
     if (lines().recCount() == 0) return;  // nothing to insert after
+    syncCursor();
     grid->insertLine();
     numberCurrent();
     db::Cursor& l = lines();
     if (!l.eof()) showPanelLine({}, l.integer("pkno"));
-}
-
-void Phrase::dateClick() {
-    const Date d = datePicker ? datePicker(titles().date("datadate")) : titles().date("datadate");
-    titles().replace("datadate", db::Value(d));
-    datadate->text1->refreshFromData();
 }
 
 bool Phrase::prepareSave() {

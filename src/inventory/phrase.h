@@ -34,7 +34,6 @@ public:
     QLabel* panelNo = nullptr;
     QPushButton *panelOk = nullptr, *panelCancel = nullptr;
     QWidget* detailBar = nullptr;
-    std::function<Date(const Date&)> datePicker;
 
     bool panelOpen() const;
     int64_t panelNumber() const { return panelNo_; }
@@ -46,7 +45,6 @@ public:
     void deleteLine();
     void copyLine();
     void insertLine();
-    void dateClick();
     // A click on a line while the panel is open loads it into the panel.
     void loadIntoPanel(int row);
 
@@ -56,6 +54,7 @@ private:
     void showPanelLine(const QString& text, int64_t no);
     bool prepareSave();
     void goLine(int row);
+    void syncCursor();  // the cursor on the grid's current line
     int64_t panelNo_ = 0;
     bool numbering_ = false;
 };

@@ -25,8 +25,7 @@ Posgset::Posgset(QWidget* parent)
     lay->setSpacing(10);
     auto* head = new QHBoxLayout;
     QWidget* b = body();
-    thno = keyField(b, "fgetkey1", "設定編號", "posgset.thno", "seekposgset", "posgset", "thno", "posgsetn",
-                    true);
+    thno = keyField(b, "fgetkey1", "設定編號", "posgset.thno", pageKey(), true);
     thname = field(b, "thname", "設定名稱", "posgset.thname");
     tindex = field(b, "tindex", "排　　序", "posgset.tindex");
     head->addWidget(thno, 3);
@@ -40,9 +39,8 @@ Posgset::Posgset(QWidget* parent)
         for (int c = 1; c <= 4; ++c) {
             const int n = cellField(r, c);
             const QString caption = QString("[%1-%2]").arg(r).arg(c);
-            ui::FGetKey* k =
-                keyField(b, QString("cell%1").arg(n), caption, QString("posgset.goodno%1").arg(n), "seekgood",
-                         "goods", "goodno", "goodn", false, 52);
+            ui::FGetKey* k = keyField(b, QString("cell%1").arg(n), caption,
+                                      QString("posgset.goodno%1").arg(n), goodsKey(), false, 52);
             cells[static_cast<size_t>(n - 1)] = k;
             QPushButton* pic =
                 sidePicture(b, QString("cellpic%1").arg(n), "查", [this, n] { cellSearch(n); });
@@ -70,13 +68,8 @@ db::Cursor& Posgset::pages() {
 }
 
 void Posgset::searchAction() {
-    ui::CallerVar v{"cThno", QString(10, ' ')};
-    if (searchDialog) searchDialog(v);
-    session().select("posgset");
-    // No page of that number, or no number: the first page.
-    const std::string no(cp950::rtrim(v.value.toString().toStdString()));
-    if (!pages().locateEqual({{"thno", db::Value(no)}})) pages().goTop();
-    refreshForm();
+    // No page of that number, or no number at all: the first page.
+    searchFor("cThno", 10, searchDialog, false, true);
 }
 
 void Posgset::cellSearch(int n) {

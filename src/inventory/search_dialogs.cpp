@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -25,6 +26,23 @@ ui::KeyLookupOptions lookup(const char* picker, const char* table, const char* k
     o.pshoworder = tag;
     return o;
 }
+
+}  // namespace
+
+ui::KeyLookupOptions goodsKey() {
+    return lookup("seekgood", "goods", "goodno", "goodn");
+}
+ui::KeyLookupOptions supplierKey() {
+    return lookup("seeksup", "sup", "supno", "supn");
+}
+ui::KeyLookupOptions stationKey() {
+    return lookup("seekmach", "mach", "machno", "machn");
+}
+ui::KeyLookupOptions pageKey() {
+    return lookup("seekposgset", "posgset", "thno", "posgsetn");
+}
+
+namespace {
 
 std::string text(const QLineEdit* box) {
     return box->text().toStdString();
@@ -85,8 +103,7 @@ void KeySearch::followKey() {
 // ---------------------------------------------------------------- the four dialogs
 
 GoodsSearch::GoodsSearch(db::DataSession& s, ui::CallerVar& cGoodno, QWidget* parent)
-    : KeySearch("goodsfmt", "品項查詢視窗", s, cGoodno, "產品代號",
-                lookup("seekgood", "goods", "goodno", "goodn"), parent) {
+    : KeySearch("goodsfmt", "品項查詢視窗", s, cGoodno, "產品代號", goodsKey(), parent) {
     name = criterionBox("goodname", "產品名稱", true);
     spec = criterionBox("spec", "產品規格", true);
     barcode = criterionBox("gbarcode", "條碼編號", false);
@@ -100,8 +117,7 @@ GoodsSearch::GoodsSearch(db::DataSession& s, ui::CallerVar& cGoodno, QWidget* pa
 }
 
 SupplierSearch::SupplierSearch(db::DataSession& s, ui::CallerVar& cSupno, QWidget* parent)
-    : KeySearch("supsfmt", "廠商查詢視窗", s, cSupno, "廠商代號", lookup("seeksup", "sup", "supno", "supn"),
-                parent) {
+    : KeySearch("supsfmt", "廠商查詢視窗", s, cSupno, "廠商代號", supplierKey(), parent) {
     tel = criterionBox("tel1", "電　　話", false);
     name = criterionBox("supname", "廠商名稱", false);
     address = criterionBox("addressc", "地    址", true);
@@ -120,8 +136,7 @@ SupplierSearch::SupplierSearch(db::DataSession& s, ui::CallerVar& cSupno, QWidge
 }
 
 StationSearch::StationSearch(db::DataSession& s, ui::CallerVar& cMachno, QWidget* parent)
-    : KeySearch("machsfmt", "機台查詢視窗", s, cMachno, "機台代號",
-                lookup("seekmach", "mach", "machno", "machn"), parent) {
+    : KeySearch("machsfmt", "機台查詢視窗", s, cMachno, "機台代號", stationKey(), parent) {
     name = criterionBox("machname", "機台名稱", false);
     name->setMaxLength(50);
     keyField = "machno";
@@ -131,10 +146,62 @@ StationSearch::StationSearch(db::DataSession& s, ui::CallerVar& cMachno, QWidget
 }
 
 PageSearch::PageSearch(db::DataSession& s, ui::CallerVar& cThno, QWidget* parent)
-    : KeySearch("posgsetsfmt", "商品目錄查詢視窗", s, cThno, "設定編號",
-                lookup("seekposgset", "posgset", "thno", "posgsetn"), parent) {
+    : KeySearch("posgsetsfmt", "商品目錄查詢視窗", s, cThno, "設定編號", pageKey(), parent) {
     pickAll = [this] { return seekposgset(session(), QString(), this); };
     resize(560, 260);
+}
+
+// ---------------------------------------------------------------- CopyFrom
+
+CopyFrom::CopyFrom(const QString& name, const QString& title, const QString& keyCaption,
+                   const ui::KeyLookupOptions& options, int width, db::DataSession& callerSession,
+                   QWidget* parent)
+    : StdForms(name, parent, &callerSession), width_(width) {
+    setWindowTitle(title);
+    pcondflag = 3;
+    pxytype = 5;
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(16, 12, 16, 12);
+    auto* head = new QLabel(title, Form1());
+    head->setStyleSheet("font-size:22px;font-weight:bold;");
+    lay->addWidget(head);
+    auto* row = new QHBoxLayout;
+    key = new ui::FGetKey(Form1(), "fgetkey1", keyCaption);
+    static_cast<ui::KeyLookupOptions&>(*key) = options;
+    key->text1->setMinimumHeight(44);
+    row->addWidget(key, 1);
+    searchPic = ui::touchButton(Form1(), "searchpic", ui::tr2("查詢", "Find"), 72, 44);
+    row->addWidget(searchPic);
+    lay->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    okPic = ui::touchButton(Form1(), "okbtn", ui::tr2("確定", "OK"), 110, 56);
+    cancelPic = ui::touchButton(Form1(), "cancelbtn", ui::tr2("取消", "Cancel"), 110, 56);
+    buttons->addWidget(okPic);
+    buttons->addWidget(cancelPic);
+    lay->addLayout(buttons);
+    connect(searchPic, &QPushButton::clicked, this, &CopyFrom::searchClick);
+    connect(okPic, &QPushButton::clicked, this, &CopyFrom::okClick);
+    connect(cancelPic, &QPushButton::clicked, this, &CopyFrom::cancelClick);
+    resize(600, 220);
+}
+
+void CopyFrom::searchClick() {
+    ui::CallerVar v{"found", QString()};
+    if (searchDialog) searchDialog(v);
+    const std::string found(cp950::trim(v.value.toString().toStdString()));
+    if (!found.empty()) key->text1->typeText(QString::fromStdString(found));
+    key->text1->setFocus();
+}
+
+void CopyFrom::okClick() {
+    pkeyvalue = QString::fromStdString(cp950::pad(key->text().toStdString(), width_));
+    done(QDialog::Accepted);
+}
+
+void CopyFrom::cancelClick() {
+    pkeyvalue = QString();
+    done(QDialog::Rejected);
 }
 
 void appendAddress(ui::StdForms& caller, QLineEdit* box, int width) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "ui/controls/keyfields.h"
 #include "ui/grids/showgrid.h"
 
 namespace hd::ui {
@@ -13,6 +14,13 @@ class STextBox;
 }  // namespace hd::ui
 
 namespace hd::inventory {
+
+// The key fields over goods, suppliers, stations and catalogue pages: their picker, the table
+// the key must be in, its key field and tag.
+ui::KeyLookupOptions goodsKey();
+ui::KeyLookupOptions supplierKey();
+ui::KeyLookupOptions stationKey();
+ui::KeyLookupOptions pageKey();
 
 // A search dialog with the framework key field, its search picture (the picker over every key)
 // and the keyboard picture. While the key box holds a key the criteria take no input.
@@ -68,6 +76,28 @@ class PageSearch : public KeySearch {
     Q_OBJECT
 public:
     PageSearch(db::DataSession& s, ui::CallerVar& cThno, QWidget* parent = nullptr);
+};
+
+// A copy-from dialog (goodref, supcopy): one key of its table, tested when the box is left, a
+// search picture through the table's search dialog; OK answers the box at the key's width, also
+// a typed key that is not on file, cancel "".
+class CopyFrom : public ui::StdForms {
+    Q_OBJECT
+public:
+    ui::FGetKey* key = nullptr;
+    QPushButton *searchPic = nullptr, *okPic = nullptr, *cancelPic = nullptr;
+    // The search picture's dialog: fills the caller variable, preset "".
+    std::function<void(ui::CallerVar& found)> searchDialog;
+    void searchClick();
+    void okClick();
+    void cancelClick();
+
+protected:
+    CopyFrom(const QString& name, const QString& title, const QString& keyCaption,
+             const ui::KeyLookupOptions& options, int width, db::DataSession& callerSession, QWidget* parent);
+
+private:
+    int width_;
 };
 
 // The address builder's text appended to a box (trimmed first, kept within `width` places), the

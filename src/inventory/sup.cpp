@@ -31,13 +31,6 @@ core::Globals& G() {
     return core::globals();
 }
 
-std::string bare(const QString& s) {
-    return std::string(cp950::rtrim(s.toStdString()));
-}
-bool blank(const QString& s) {
-    return cp950::trim(s.toStdString()).empty();
-}
-
 // The frame of the number box: the site's picture of serial (field_y.png) or typed (field_k.png)
 // numbering, else a coloured border.
 void frameNumber(QFrame* f, bool serial) {
@@ -48,15 +41,6 @@ void frameNumber(QFrame* f, bool serial) {
     else
         f->setStyleSheet(QString("QFrame#numberframe{border:3px solid %1;border-radius:6px;}")
                              .arg(serial ? "#d9a400" : "#2f7fb0"));
-}
-
-ui::KeyLookupOptions supplierKey() {
-    ui::KeyLookupOptions o;
-    o.pshowform = "seeksup";
-    o.pshowselect = "sup";
-    o.pshowkey = "supno";
-    o.pshoworder = "supn";
-    return o;
 }
 
 }  // namespace
@@ -78,8 +62,7 @@ Sup::Sup(QWidget* parent, const QString& first)
     numberFrame->setObjectName("numberframe");
     auto* nf = new QHBoxLayout(numberFrame);
     nf->setContentsMargins(4, 3, 4, 3);
-    supno =
-        keyField(numberFrame, "fgetkey1", "廠商代號", "sup.supno", "seeksup", "sup", "supno", "supn", true);
+    supno = keyField(numberFrame, "fgetkey1", "廠商代號", "sup.supno", supplierKey(), true);
     supno->text1->when = [this] { return pcondflag == 1 && !serialSupplierNumbers(); };
     nf->addWidget(supno);
     grid->addWidget(numberFrame, 0, 0);
@@ -164,7 +147,6 @@ Sup::Sup(QWidget* parent, const QString& first)
         Supcopy d(session(), this);
         return d.run().toString();
     };
-    datePicker = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
     bar->seekprg = [this] { searchAction(); };
     bar->printprg = [this] { printAction(); };
     bar->afterNew = [this] {
@@ -201,34 +183,12 @@ bool Sup::prepareSave() {
 }
 
 void Sup::searchAction() {
-    ui::CallerVar v{"cSupno", QString(10, ' ')};
-    if (searchDialog) searchDialog(v);
-    session().select("sup");
-    const QString no = v.value.toString();
-    if (blank(no)) return;
-    if (!sup().locateEqual({{"supno", db::Value(std::string(cp950::trim(no.toStdString())))}})) sup().goTop();
-    refreshForm();
+    searchFor("cSupno", 10, searchDialog, true);
 }
 
 void Sup::copyClick() {
-    if (blank(supno->text())) {
-        core::msgbox("S 廠商代號無法為空白");
-        return;
-    }
-    const QString from = copyDialog ? copyDialog() : QString();
-    session().select("sup");
-    if (blank(from)) return;
-    if (!copySupplierFrom(session().db(), sup(), bare(from))) {
-        ui::stopBox(G().english() ? "Numbers are not file" : "此資料不在檔內", G().english());
-        return;
-    }
-    refreshForm();
-}
-
-void Sup::dateClick() {
-    const Date d = datePicker ? datePicker(sup().date("datadate")) : sup().date("datadate");
-    sup().replace("datadate", db::Value(d));
-    datadate->text1->refreshFromData();
+    copyFrom(supno->text(), "S 廠商代號無法為空白", copyDialog,
+             [this](const std::string& from) { return copySupplierFrom(session().db(), sup(), from); });
 }
 
 void Sup::printAction() {
@@ -240,155 +200,45 @@ void Sup::printAction() {
 // ---------------------------------------------------------------- supcopy
 
 Supcopy::Supcopy(db::DataSession& callerSession, QWidget* parent)
-    : StdForms("supcopy", parent, &callerSession) {
-    setWindowTitle("廠商資料拷貝視窗");
-    pcondflag = 3;
-    pxytype = 5;
-    auto* lay = new QVBoxLayout(Form1());
-    lay->setContentsMargins(16, 12, 16, 12);
-    auto* title = new QLabel("廠商資料拷貝視窗", Form1());
-    title->setStyleSheet("font-size:22px;font-weight:bold;");
-    lay->addWidget(title);
-    auto* row = new QHBoxLayout;
-    supno = new ui::FGetKey(Form1(), "fgetkey1", "廠商代號");
-    static_cast<ui::KeyLookupOptions&>(*supno) = supplierKey();
-    supno->text1->setMinimumHeight(44);
-    row->addWidget(supno, 1);
-    searchPic = ui::touchButton(Form1(), "searchpic", "查詢", 72, 44);
-    row->addWidget(searchPic);
-    lay->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    okPic = ui::touchButton(Form1(), "okbtn", "確定", 110, 56);
-    cancelPic = ui::touchButton(Form1(), "cancelbtn", "取消", 110, 56);
-    buttons->addWidget(okPic);
-    buttons->addWidget(cancelPic);
-    lay->addLayout(buttons);
+    : CopyFrom("supcopy", "廠商資料拷貝視窗", "廠商代號", supplierKey(), 10, callerSession, parent) {
     searchDialog = [this](ui::CallerVar& v) {
         SupplierSearch d(session(), v, this);
         d.run();
     };
-    connect(searchPic, &QPushButton::clicked, this, &Supcopy::searchClick);
-    connect(okPic, &QPushButton::clicked, this, &Supcopy::okClick);
-    connect(cancelPic, &QPushButton::clicked, this, [this] {
-        pkeyvalue = QString();
-        done(QDialog::Rejected);
-    });
-    resize(600, 220);
-}
-
-void Supcopy::searchClick() {
-    ui::CallerVar v{"cSupno", QString()};
-    if (searchDialog) searchDialog(v);
-    if (!blank(v.value.toString())) {
-        supno->text1->typeText(
-            QString::fromStdString(std::string(cp950::trim(v.value.toString().toStdString()))));
-        supno->text1->setFocus();
-    }
-}
-
-void Supcopy::okClick() {
-    pkeyvalue = QString::fromStdString(cp950::pad(supno->text().toStdString(), 10));
-    done(QDialog::Accepted);
 }
 
 // ---------------------------------------------------------------- psup
 
-PSup::PSup(db::DataSession& callerSession, QWidget* parent) : StdForms("psup", parent, &callerSession) {
-    setWindowTitle("廠商資料列印");
-    pcondflag = 3;
-    pxytype = 5;
-    auto* lay = new QVBoxLayout(Form1());
-    lay->setContentsMargins(16, 10, 16, 10);
-    lay->setSpacing(12);
-    auto* title = new QLabel("廠商資料列印", Form1());
-    title->setObjectName("titlelabel");
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
-    lay->addWidget(title);
-    auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(12);
-    range = new ui::PChoiceW(Form1());
-    range->Slabel1->setCaption("廠商代號 從");
-    for (ui::BGetKey* b : {range->xbeginno, range->xendno}) {
-        static_cast<ui::KeyLookupOptions&>(*b) = supplierKey();
-        b->pshowcol = 5;
-        b->setMinimumWidth(160);
-        b->setMaxLength(10);
-        ui::trackKeyboardInput(*this, b, "廠商代號");
-    }
-    range->xbeginno->pdispvalue = 1;
-    range->xendno->pdispvalue = 2;
-    grid->addWidget(range, 0, 0, 1, 2);
-    auto* pics = new QHBoxLayout;
-    fromPic = ui::touchButton(Form1(), "frompic", "從", 64, 44);
-    toPic = ui::touchButton(Form1(), "topic", "至", 64, 44);
-    pics->addWidget(fromPic);
-    pics->addWidget(toPic);
-    pics->addStretch(1);
-    grid->addLayout(pics, 0, 2);
+PSup::PSup(db::DataSession& callerSession, QWidget* parent)
+    : RangeReport("psup", "廠商資料列印", "廠商代號 從", supplierKey(), "廠商資料列印", callerSession,
+                  parent) {
+    for (ui::BGetKey* b : {range->xbeginno, range->xendno}) b->setMaxLength(10);
     address = new ui::GetKey(Form1(), "address", "地　　址");
     address->penablephrase = true;
     address->text1->setMaxLength(50);
     ui::trackKeyboardInput(*this, address->text1, "地　　址");
-    grid->addWidget(address, 1, 0, 1, 2);
+    criteria()->addWidget(address, 1, 0, 1, 2);
     addressPic = ui::touchButton(Form1(), "addrpic", "址", 64, 44);
-    grid->addWidget(addressPic, 1, 2, Qt::AlignLeft);
+    criteria()->addWidget(addressPic, 1, 2, Qt::AlignLeft);
     auto* way = new QHBoxLayout;
-    auto* wl = new QLabel("列印方式", Form1());
-    wl->setStyleSheet("font-size:17px;");
-    way->addWidget(wl);
+    way->addWidget(captionLabel(Form1(), "列印方式"));
     layout = new ui::OpKey(Form1(), "opkey1", 2);
     layout->setCaptions({"一般", "地址"});
     layout->setValue(1);
     way->addWidget(layout);
     way->addStretch(1);
-    grid->addLayout(way, 2, 0, 1, 3);
-    lay->addLayout(grid);
-    lay->addStretch(1);
-    auto* tools = new QHBoxLayout;
-    tools->addStretch(1);
-    keyboardPic = ui::touchButton(Form1(), "keyboardpic", "鍵盤", 96, 52);
-    helpPic = ui::touchButton(Form1(), "helppic", "說明", 96, 52);
-    tools->addWidget(keyboardPic);
-    tools->addWidget(helpPic);
-    lay->addLayout(tools);
-    printBar = new ui::PrtSeter(Form1());
-    printBar->runbtn = [this](int k, int b, int e, const QString& x) { runReport(k, b, e, x); };
-    lay->addWidget(printBar);
-
-    pickSupplier = [this] { return seeksup(session(), QString(10, ' '), this); };
-    auto intoBox = [this](ui::BGetKey* box) {
-        const QString v = pickSupplier ? pickSupplier() : QString();
-        if (!blank(v)) box->typeText(QString::fromStdString(bare(v)));
-        box->setFocus();
-    };
-    connect(fromPic, &QPushButton::clicked, this, [this, intoBox] { intoBox(range->xbeginno); });
-    connect(toPic, &QPushButton::clicked, this, [this, intoBox] { intoBox(range->xendno); });
+    criteria()->addLayout(way, 2, 0, 1, 3);
+    pickKey = [this] { return seeksup(session(), QString(10, ' '), this); };
     connect(addressPic, &QPushButton::clicked, this, [this] { appendAddress(*this, address->text1, 50); });
-    connect(helpPic, &QPushButton::clicked, this,
-            [this] { ui::Ebook::help(windowTitle(), this, &session()); });
-    connect(keyboardPic, &QPushButton::clicked, this, [this] { ui::keyboardButton(*this); });
     resize(980, 560);
 }
 
 void PSup::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
     commitPendingInput();
-    const std::string before = session().selected();
-    const std::string rows =
-        selectSupplierReport(session(), range->xbeginno->text().toStdString(),
-                             range->xendno->text().toStdString(), address->text().toStdString());
-    // Nothing selected: said, and nothing printed.
-    if (rows.empty()) {
-        core::msgbox("W無此資料");
-        if (!before.empty() && session().used(before)) session().select(before);
-        return;
-    }
-    int nTotpage = -1;
-    session().select(rows);
-    ui::xReport2(session(), lnPrint, layout->value() == 2 ? "rpsup1" : "rpsup", lnBpageno, lnEpageno,
-                 lcXr2exp_prg, nTotpage);
-    session().close(rows);
-    if (!before.empty() && session().used(before)) session().select(before);
+    // Nothing selected is said, and nothing printed.
+    print(selectSupplierReport(session(), range->xbeginno->text().toStdString(),
+                               range->xendno->text().toStdString(), address->text().toStdString()),
+          lnPrint, layout->value() == 2 ? "rpsup1" : "rpsup", lnBpageno, lnEpageno, lcXr2exp_prg);
 }
 
 }  // namespace hd::inventory

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "inventory/master_window.h"
+#include "inventory/range_report.h"
+#include "inventory/search_dialogs.h"
 #include "platform/text/dates.h"
 #include "ui/grids/showgrid.h"
 
@@ -13,8 +15,6 @@ namespace hd::ui {
 class FGetKey;
 class GetKey;
 class OpKey;
-class PChoiceW;
-class PrtSeter;
 class TextGet;
 }  // namespace hd::ui
 
@@ -41,11 +41,9 @@ public:
     // The windows it opens, replaceable by tests.
     std::function<void(ui::CallerVar& cSupno)> searchDialog;
     std::function<QString()> copyDialog;
-    std::function<Date(const Date&)> datePicker;
 
     void searchAction();
     void copyClick();
-    void dateClick();
     void printAction();
 
 private:
@@ -54,33 +52,21 @@ private:
 };
 
 // supcopy (廠商資料拷貝視窗): answers a supplier number at 10 places, "" when cancelled.
-class Supcopy : public ui::StdForms {
+class Supcopy : public CopyFrom {
     Q_OBJECT
 public:
     explicit Supcopy(db::DataSession& callerSession, QWidget* parent = nullptr);
-    ui::FGetKey* supno = nullptr;
-    QPushButton *searchPic = nullptr, *okPic = nullptr, *cancelPic = nullptr;
-    std::function<void(ui::CallerVar& cSupno)> searchDialog;
-    void searchClick();
-    void okClick();
 };
 
 // psup: a supplier-number range, an address text and the layout 一般 (rpsup) or 地址 (rpsup1).
-class PSup : public ui::StdForms {
+class PSup : public RangeReport {
     Q_OBJECT
 public:
     explicit PSup(db::DataSession& callerSession, QWidget* parent = nullptr);
-    ui::PChoiceW* range = nullptr;
     ui::GetKey* address = nullptr;
     ui::OpKey* layout = nullptr;
-    ui::PrtSeter* printBar = nullptr;
-    QPushButton *fromPic = nullptr, *toPic = nullptr, *addressPic = nullptr, *helpPic = nullptr,
-                *keyboardPic = nullptr;
-    std::function<QString()> pickSupplier;
-    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg);
-
-protected:
-    void initFormSet() override { puserright = "1111111111"; }
+    QPushButton* addressPic = nullptr;
+    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
 };
 
 }  // namespace hd::inventory
