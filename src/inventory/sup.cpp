@@ -45,8 +45,9 @@ void frameNumber(QFrame* f, bool serial) {
 
 }  // namespace
 
-Sup::Sup(QWidget* parent, const QString& first)
+Sup::Sup(QWidget* parent, const QString& first, bool openType)
     : MasterWindow("sup", "廠商基本資料管理系統", "廠商資料建立", "sup", "supno", true, parent) {
+    pxytype = openType || G()._checkmode != 1 ? 5 : 4;
     db::Cursor& s = session().use("SUP", "sup");
     s.setOrder("supn");
     s.setBuffering(db::Buffering::Row);

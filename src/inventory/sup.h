@@ -23,8 +23,10 @@ namespace hd::inventory {
 class Sup : public MasterWindow {
     Q_OBJECT
 public:
-    // `supno`: a supplier to show first (the first supplier when none has that number).
-    explicit Sup(QWidget* parent = nullptr, const QString& supno = {});
+    // `supno`: a supplier to show first (the first supplier when none has that number). It opens
+    // centred when an open type is passed or the screen is not of the first layout class, else
+    // at the saved window position 4.
+    explicit Sup(QWidget* parent = nullptr, const QString& supno = {}, bool openType = true);
     db::Cursor& sup();
 
     ui::FGetKey* supno = nullptr;

@@ -46,7 +46,7 @@ void registerWindows() {
     });
     // (menu column, menu row, a supplier to show first, open type)
     ui::registerWindow("sup", "廠商資料", [](QWidget* parent, const QVariantList& args) {
-        Sup w(parent, args.value(2).toString());
+        Sup w(parent, args.value(2).toString(), args.size() >= 4);
         w.run();
         return QVariant();
     });
