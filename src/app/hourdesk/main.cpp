@@ -17,6 +17,7 @@
 #include "members/windows.h"
 #include "menu/windows.h"
 #include "schema/autondx.h"
+#include "inventory/windows.h"
 #include "schema/schema.h"
 #include "schema/windows.h"
 #include "settings/first_account.h"
@@ -117,6 +118,7 @@ int run(QApplication& app) {
         hd::members::registerWindows();
         hd::settings::registerWindows();
         hd::schema::registerWindows();
+        hd::inventory::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;

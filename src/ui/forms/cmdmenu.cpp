@@ -270,6 +270,15 @@ void CmdMenu::deleteAction() {
         const bool one2many = potom && pviewdbf;
         const bool marking = core::globals().getmark(76, 1) == "1" && pkillmark;
         bool ok = db.begin();
+        std::string refused;
+        if (ok && deleteRefusal) {
+            // Under the write lock: nothing another station does meanwhile can make it wrong.
+            refused = deleteRefusal();
+            if (!refused.empty()) {
+                db.rollback();
+                ok = false;
+            }
+        }
         if (ok) {
             if (!(marking && pviewdbf && !one2many)) m->deleteRow();
             ok = m->commit(false, true).ok;
@@ -290,7 +299,9 @@ void CmdMenu::deleteAction() {
             if (ok) db.commit();
             else db.rollback();
         }
-        if (!ok) {
+        if (!refused.empty()) {
+            core::msgbox(refused);
+        } else if (!ok) {
             m->revert(false);
             if (one2many)
                 for (db::Cursor* d : details())
@@ -469,7 +480,7 @@ bool CmdMenu::keyTaken() {
     const db::FieldDef* fd = m->def().field(field);
     if (!fd) return false;
     const db::Value key = m->value(field);
-    if (key.isEmptyValue()) return false;
+    if (key.isEmptyValue() && !ptestblank) return false;
     db::DataSession& s = f->session();
     const std::string before = s.selected();
     const std::string alias = core::tempfile('C');

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <string>
 
 namespace hd::db {
 class Cursor;
@@ -29,6 +30,8 @@ public:
     bool pkillmark = true;
     bool potom = false;
     bool pviewdbf = false;
+    // A blank main key is tested again at save like any other: a second blank key is refused.
+    bool ptestblank = false;
 
     // What a window adds to the bar's actions.
     std::function<void()> seekprg, printprg;  // the search and print steps
@@ -39,6 +42,9 @@ public:
     std::function<bool()> inSave;
     std::function<void(bool ok)> afterSave;
     std::function<void()> afterNew, afterEdit, afterUndo, afterDelete;
+    // Asked inside the delete's write transaction, after the question: a text refuses the delete
+    // (nothing is deleted and the text is shown); "" lets it go on.
+    std::function<std::string()> deleteRefusal;
 
     QPushButton* button(const QString& name) const;
     // Eight two-character codes: N/1 new, S/2 search, E/3 edit, D/4 delete, I/5 save, A/6 undo,

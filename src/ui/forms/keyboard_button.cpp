@@ -12,6 +12,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/zdkeyboard.h"
 #include "ui/forms/stdforms.h"
+#include "ui/grids/showgrid.h"
 
 namespace hd::ui {
 
@@ -112,6 +113,14 @@ db::Value inputValue(QWidget* input, QString* typeLetter) {
         letter("C");
         return db::Value(e->toPlainText().toStdString());
     }
+    if (auto* g = qobject_cast<GridView*>(input)) {
+        // The cell being typed into, else the current cell.
+        if (auto* e = qobject_cast<QLineEdit*>(g->cellEditor())) return inputValue(e, typeLetter);
+        letter("C");
+        const QModelIndex i = g->currentIndex();
+        return db::Value(i.isValid() ? g->model()->data(i, Qt::EditRole).toString().toStdString()
+                                     : std::string());
+    }
     letter("C");
     return db::Value(std::string());
 }
@@ -138,6 +147,14 @@ void setInputValue(QWidget* input, const db::Value& v) {
         e->setPlainText(shown());
         e->document()->setModified(true);
         if (auto* c = dynamic_cast<FrameworkControl*>(e)) c->commitToData();
+    } else if (auto* g = qobject_cast<GridView*>(input)) {
+        const QModelIndex i = g->currentIndex();
+        if (auto* c = qobject_cast<QLineEdit*>(g->cellEditor())) {
+            c->setText(shown());
+            g->commitOpenEditor();
+        } else if (i.isValid() && (g->model()->flags(i) & Qt::ItemIsEditable)) {
+            g->model()->setData(i, shown(), Qt::EditRole);
+        }
     }
 }
 

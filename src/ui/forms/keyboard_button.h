@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard button of a window, one protocol for every window:
-//   1. each input the window gives to trackKeyboardInput() sets the form set's pobjname (its
+//   1. each input the window gives to trackKeyboardInput() (boxes, remark boxes, spinners, and a
+//      line grid, whose current cell it edits) sets the form set's pobjname (its
 //      object path), pobjlabel (its label's caption) and pdatatype ("C", "N", "D") when it takes
 //      the focus;
 //   2. the button does nothing while pobjname is empty or names nothing;

@@ -203,6 +203,11 @@ void TouchBar::touch(const QString& name) {
     StdForms* f = FrameworkControl::formSetOf(this);
     if (!b || !f || !actsIn(name.mid(1), f->pcondflag)) return;
     b->click();
+    // After save, undo and delete no field keeps the focus: a later touch elsewhere must not run a
+    // field's check. A save that was refused leaves the focus where the bar put it.
+    const QString n = name.mid(1);
+    if ((n == "savebtn" || n == "abortbtn" || n == "delbtn") && f->pcondflag == 2 && f->isVisible())
+        f->Form1()->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace hd::ui

@@ -6,7 +6,8 @@
 // navigator through their state hooks, so no window keeps a copy of onoffcmd/onoffpor. A picture
 // has no enabled state of its own: a touch first tests the window mode (new, search, edit,
 // delete, print, adjust, close and the navigator in browsing; save and undo in adding and
-// editing) and then presses its button, which does nothing while disabled.
+// editing) and then presses its button, which does nothing while disabled. After save, undo and
+// delete the focus goes to the form itself, a neutral place, once the window is browsing again.
 //
 //   auto* pics = new ui::TouchBar(Form1(), bar, nav);   // touchbar1
 #include <QToolButton>

@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
+#include "ui/controls/keyfields.h"
 
 namespace hd::ui {
 
@@ -897,10 +898,27 @@ void SearchDialog::setKeyBox(QLineEdit* box, const QString& caption, QWidget* be
     key_ = box;
 }
 
+FGetKey* SearchDialog::useKeyField(const QString& caption, const KeyLookupOptions& options) {
+    auto* field = new FGetKey(Form1(), "fgetkey1", caption);
+    static_cast<KeyLookupOptions&>(*field) = options;
+    field->text1->setMinimumHeight(44);
+    field->text1->setFont(touchFont(field->text1->font(), 18));
+    field->label1->setFont(touchFont(field->label1->font(), 18));
+    criteria_->removeRow(0);  // the plain key box and its label go
+    criteria_->insertRow(0, field);
+    key_ = field->text1;
+    return field;
+}
+
 QLineEdit* SearchDialog::addCriterion(const QString& name, const QString& caption, QWidget* beside) {
     auto* box = new QLineEdit(Form1());
     box->setObjectName(name);
     refuseUnencodable(box);
+    return addCriterion(box, caption, beside);
+}
+
+QLineEdit* SearchDialog::addCriterion(QLineEdit* box, const QString& caption, QWidget* beside) {
+    box->setParent(Form1());
     box->setMinimumHeight(44);
     box->setFont(touchFont(box->font(), 18));
     auto* label = new QLabel(caption, Form1());

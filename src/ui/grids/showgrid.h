@@ -26,6 +26,9 @@ class QVBoxLayout;
 
 namespace hd::ui {
 
+class FGetKey;
+struct KeyLookupOptions;
+
 // One column of a grid: a field of the record source, or a computed text.
 struct GridColumn {
     QString header;
@@ -346,9 +349,15 @@ public:
     // Puts the window's own key box (a key lookup field's) in place of the plain one, under
     // `caption`, with `beside` (a picture button) to its right.
     void setKeyBox(QLineEdit* box, const QString& caption, QWidget* beside = nullptr);
+    // A framework key field in place of the plain key box, under `caption`: its picker on a double
+    // click or F2 and its check when it is left; the dialog reads the key from it.
+    FGetKey* useKeyField(const QString& caption, const KeyLookupOptions& options);
     // A labelled criterion box named `name`, with `beside` (a picture button) to its right.
     QLineEdit* addCriterion(const QString& name, const QString& caption, QWidget* beside = nullptr);
+    // A criterion box the window made (a text box with its phrase pick …), under `caption`.
+    QLineEdit* addCriterion(QLineEdit* box, const QString& caption, QWidget* beside = nullptr);
     QString criterion(const QString& name) const;  // its text, trimmed
+    QFormLayout* criteriaForm() const { return criteria_; }  // for rows of the window's own
 
     // Runs first on OK; false keeps the window open (it has said why): a key box's own test, which
     // a touch on OK would otherwise pass by, since the box keeps the focus.

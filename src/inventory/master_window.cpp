@@ -1,0 +1,164 @@
+#include "inventory/master_window.h"
+
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "platform/text/cp950.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/controls/keyfields.h"
+#include "ui/dialogs/calendar.h"
+#include "ui/forms/keyboard_button.h"
+
+namespace hd::inventory {
+
+MasterWindow::MasterWindow(const QString& formSet, const QString& caption, const QString& title,
+                           const QString& alias, const QString& mainField, bool print, QWidget* parent,
+                           bool search)
+    : StdForms(formSet, parent) {
+    setWindowTitle(caption);
+    pxytype = 5;
+    peoffile = alias;
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(10, 6, 10, 6);
+    lay->setSpacing(4);
+    bar = new ui::CmdMenu(Form1());
+    bar->ptablename = alias;
+    bar->pitemtables = {};
+    bar->pmainfield = mainField;
+    bar->pkillmark = false;  // rows of these tables are deleted, never marked
+    nav = new ui::FPointer(Form1());
+    nav->ptablename = alias;
+    nav->pmainkey = mainField;
+    bar->hide();
+    nav->hide();
+    if (!search) bar->button("seabtn")->hide();
+    QStringList pictures = {"topbtn", "backbtn", "nextbtn", "endbtn", "newbtn"};
+    if (search) pictures << "seabtn";
+    pictures << "editbtn"
+             << "delbtn"
+             << "savebtn"
+             << "abortbtn";
+    if (print) pictures << "prnbtn";
+    pictures << "closebtn";
+    fun = new ui::FunctionBar(*this, formSet, title, Form1());
+    pics = new ui::TouchBar(Form1(), bar, nav, pictures);
+    body_ = new QWidget(Form1());
+    body_->setObjectName("body");
+    lay->addWidget(fun);
+    lay->addWidget(pics);
+    lay->addWidget(body_, 1);
+    lay->addWidget(bar);
+    lay->addWidget(nav);
+    resize(1016, 728);
+}
+
+void MasterWindow::dateClick() {
+    db::Cursor& m = session().at(bar->ptablename.toStdString());
+    const Date was = m.date("datadate");
+    m.replace("datadate",
+              db::Value(datePicker ? datePicker(was) : ui::Calendar::pick(was, this, &session())));
+    refreshForm();
+}
+
+void MasterWindow::copyFrom(const QString& keyText, const char* blankRefusal,
+                            const std::function<QString()>& dialog,
+                            const std::function<bool(const std::string&)>& copy) {
+    if (cp950::trim(keyText.toStdString()).empty()) {
+        core::msgbox(blankRefusal);
+        return;
+    }
+    const std::string from(cp950::rtrim(dialog ? dialog().toStdString() : std::string()));
+    session().select(bar->ptablename.toStdString());
+    if (cp950::trim(from).empty()) return;
+    if (!copy(from)) {
+        const bool en = core::globals().english();
+        ui::stopBox(en ? "Numbers are not file" : "此資料不在檔內", en);
+        return;
+    }
+    refreshForm();
+}
+
+void MasterWindow::initFormSet() {
+    puserright = "1111111111";
+    fun->sync();
+}
+
+void MasterWindow::track(QWidget* input, const QString& label) {
+    ui::trackKeyboardInput(*this, input, label);
+}
+
+ui::GetKey* MasterWindow::field(QWidget* parent, const QString& name, const QString& caption,
+                                const QString& source, int labelWidth) {
+    auto* g = new ui::GetKey(parent, name, caption);
+    g->label1->setFixedWidth(labelWidth);
+    g->label1->setStyleSheet("font-size:17px;");
+    g->text1->setStyleSheet("font-size:17px;");
+    if (!source.isEmpty()) g->bind(source);
+    track(g->text1, caption);
+    return g;
+}
+
+ui::FGetKey* MasterWindow::keyField(QWidget* parent, const QString& name, const QString& caption,
+                                    const QString& source, const ui::KeyLookupOptions& lookup, bool mainKey,
+                                    int labelWidth) {
+    auto* k = new ui::FGetKey(parent, name, caption);
+    static_cast<ui::KeyLookupOptions&>(*k) = lookup;
+    k->pmainkey = mainKey;
+    k->label1->setFixedWidth(labelWidth);
+    k->label1->setStyleSheet("font-size:17px;");
+    k->text1->setStyleSheet("font-size:17px;");
+    if (!source.isEmpty()) k->bind(source);
+    track(k->text1, caption);
+    return k;
+}
+
+void MasterWindow::searchFor(const QString& name, int width,
+                             const std::function<void(ui::CallerVar&)>& dialog, bool trimBoth,
+                             bool blankFinds) {
+    ui::CallerVar v{name, QString(width, ' ')};
+    if (dialog) dialog(v);
+    const std::string alias = bar->ptablename.toStdString();
+    session().select(alias);
+    const std::string answer = v.value.toString().toStdString();
+    const std::string key(trimBoth ? cp950::trim(answer) : cp950::rtrim(answer));
+    if (key.empty() && !blankFinds) return;
+    db::Cursor& c = session().at(alias);
+    if (!c.locateEqual({{bar->pmainfield.toStdString(), db::Value(key)}})) c.goTop();
+    refreshForm();
+}
+
+QPushButton* MasterWindow::sidePicture(QWidget* parent, const QString& name, const QString& caption,
+                                       std::function<void()> act) {
+    QPushButton* b = ui::touchButton(parent, name, caption, 52, 40);
+    connect(b, &QPushButton::clicked, this, [this, act = std::move(act)] {
+        if (!acceptsInput()) return;
+        commitPendingInput();
+        act();
+    });
+    auto dim = [this, b](int) { b->setEnabled(acceptsInput()); };
+    connect(this, &StdForms::modeChanged, b, dim);
+    dim(pcondflag);
+    return b;
+}
+
+QLabel* captionLabel(QWidget* parent, const QString& text, const QString& name) {
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty()) l->setObjectName(name);
+    l->setStyleSheet("font-size:17px;");
+    return l;
+}
+
+ShownText::ShownText(QWidget* parent, const QString& name, std::function<QString()> text)
+    : QLabel(parent), text_(std::move(text)) {
+    setObjectName(name);
+    setMinimumHeight(40);
+    setStyleSheet("font-size:17px;background:#ffffff;border:1px solid #9aa;padding:4px;");
+}
+
+void ShownText::refreshFromData() {
+    if (text_) setText(text_());
+}
+
+}  // namespace hd::inventory

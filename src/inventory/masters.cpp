@@ -1,0 +1,315 @@
+#include "inventory/masters.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "core/counters.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "platform/db/text_match.h"
+#include "platform/text/cp950.h"
+
+namespace hd::inventory {
+
+namespace {
+
+const db::TableDef& table(db::Database& db, std::string_view name) {
+    const db::TableDef* t = db.catalogue().table(name);
+    if (!t) throw db::DbError(db::DbError::Kind::Generic, "the catalogue has no table " + std::string(name));
+    return *t;
+}
+
+// Every field of the table by name, for a select list: the layer's own columns stay out.
+db::Sql everyField(const db::TableDef& t) {
+    db::Sql out("");
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        if (i) out += ", ";
+        out += db::Sql::fieldName(t, t.fields[i].name);
+    }
+    return out;
+}
+
+db::Sql column(const db::TableDef& t, std::string_view field) {
+    return db::Sql::fieldName(t, field);
+}
+
+std::string trimmed(std::string_view v) {
+    return std::string(cp950::trim(v));
+}
+
+// The rows of `t` meeting the condition, every field, ordered by `order`, into a fresh work cursor.
+std::string selectInto(db::DataSession& s, const db::TableDef& t, const db::TextCondition& where,
+                       std::string_view order) {
+    const std::string alias = core::tempfile('C');
+    s.query(db::Sql("SELECT ") + everyField(t) + " FROM " + s.ident(t.name) + " WHERE \"_del\" = 0 AND (" +
+                where.sql + ") ORDER BY " + column(t, order),
+            where.params, alias);
+    return alias;
+}
+
+// Every field of the rows of `t` whose key lies from `from` to `to` (each taken at the key's
+// width), both included, that meet the condition and `keep`, in key order; "" when none.
+std::string selectRange(db::DataSession& s, const db::TableDef& t, const char* key, const std::string& from,
+                        const std::string& to, const db::TextCondition& where,
+                        const std::function<bool(db::Cursor&)>& keep = {}) {
+    const db::Sql no = column(t, key);
+    const int width = t.field(key)->width();
+    db::SqlParams p = {std::string(cp950::rtrim(cp950::cut(from, width))),
+                       std::string(cp950::rtrim(cp950::cut(to, width)))};
+    p.insert(p.end(), where.params.begin(), where.params.end());
+    const std::string alias = core::tempfile('C');
+    db::Cursor& c =
+        s.query(db::Sql("SELECT ") + everyField(t) + " FROM " + s.ident(t.name) + " WHERE \"_del\" = 0 AND " +
+                    no + " >= ? AND " + no + " <= ? AND (" + where.sql + ") ORDER BY " + no,
+                p, alias);
+    if (keep)
+        c.scan([&](db::Cursor& r) {
+            if (!keep(r)) r.deleteRow();
+            return true;
+        });
+    if (c.recCount() == 0) {
+        s.close(alias);
+        return {};
+    }
+    c.goTop();
+    return alias;
+}
+
+// Copies `fields` of the stored row of `tableName` whose `key` equals `value` into the current row
+// of `target`.
+template <size_t N>
+bool copyRow(db::Database& db, db::Cursor& target, const char* tableName, const char* key,
+             const std::string& value, const std::array<const char*, N>& fields) {
+    db::DataSession probe(db);
+    db::Cursor& src = probe.use(tableName, "copysource");
+    if (cp950::trim(value).empty() || !src.locateEqual({{key, db::Value(value)}})) return false;
+    std::vector<db::Value> values;
+    for (const char* f : fields) values.push_back(src.value(f));
+    for (size_t i = 0; i < N; ++i) target.replace(fields[i], values[i]);
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- goods
+
+const std::array<const char*, 25>& goodsCopyFields() {
+    static const std::array<const char*, 25> f = {
+        "goodname",  "unit",     "stocks", "cost",    "listprice", "spec",    "gbarcode",
+        "sgoodno",   "scost",    "model",  "size1",   "kindno",    "desc2",   "desc12",
+        "tmark",     "tickmark", "rentmk", "placemk", "tunitqty",  "effdays", "ticktimes",
+        "pointtype", "pointqty", "emqty",  "calprice"};
+    return f;
+}
+
+bool copyGoodsFrom(db::Database& db, db::Cursor& target, const std::string& goodno) {
+    return copyRow(db, target, "GOODS", "goodno", goodno, goodsCopyFields());
+}
+
+std::string goodsSaveRefusal(db::Cursor& goods) {
+    if (cp950::trim(goods.str("goodno")).empty()) return "S 貨品代號沒有輸入";
+    const core::Globals& g = core::globals();
+    // Check-out prices the overtime of an item without unit minutes by its overtime step: a step
+    // of 0 minutes would charge nothing sensible.
+    if (g.getNmark("3", 104, 1) == "2" && g.getNmark("4", 399, 1) == "1" && goods.num("tunitqty").isZero() &&
+        goods.num("emqty").isZero())
+        return "S 逾時每(分)不可為0";
+    return {};
+}
+
+std::string goodsDeleteRefusal(db::Database& db, const std::string& goodno) {
+    const db::TableDef& t = table(db, "GOODS");
+    std::string loan;
+    db.query((db::Sql("SELECT ") + column(t, "btradeno") + " FROM GOODS WHERE \"_del\" = 0 AND " +
+                       column(t, "goodno") + " = ? AND " + column(t, "btradeno") + " <> ''")
+                          ,
+                      {std::string(cp950::rtrim(goodno))}, [&](const db::RowReader& r) {
+                          loan = r.text(0);
+                          return false;
+                      });
+    if (loan.empty()) return {};
+    return "S 此品項借出中(借用單號:" + loan + "),歸還後才能刪除";
+}
+
+bool costRight(db::Database& db, const std::string& account) {
+    const std::string who = trimmed(account);
+    if (who.empty()) return false;
+    db::DataSession probe(db);
+    db::Cursor& u = probe.use("USERMARK", "costright");
+    return u.locateEqual({{"logno", db::Value(who)}}) && u.integer("costmk") == 1;
+}
+
+std::string selectGoods(db::DataSession& s, const GoodsCriteria& c) {
+    const db::TableDef& t = table(s.db(), "GOODS");
+    return selectInto(s, t,
+                      db::allOf({db::contains(column(t, "goodname"), trimmed(c.name)),
+                                 db::contains(column(t, "spec"), trimmed(c.spec)),
+                                 db::contains(column(t, "gbarcode"), trimmed(c.barcode)),
+                                 db::contains(column(t, "sgoodno"), trimmed(c.maker))}),
+                      "goodno");
+}
+
+std::string everyGoods(db::DataSession& s) {
+    const db::TableDef& t = table(s.db(), "GOODS");
+    // One row per goods number.
+    const std::string alias =
+        selectInto(s, t,
+                   {db::Sql("\"_recno\" IN (SELECT MIN(\"_recno\") FROM GOODS WHERE \"_del\" = 0 GROUP BY ") +
+                        column(t, "goodno") + ")",
+                    {}},
+                   "goodno");
+    if (s.at(alias).recCount() == 0) {
+        s.close(alias);
+        core::msgbox("S 查無資料");
+        return {};
+    }
+    return alias;
+}
+
+std::string distinctKinds(db::DataSession& s) {
+    const db::TableDef& t = table(s.db(), "GOODS");
+    const std::string alias = core::tempfile('C');
+    const db::Sql kind = column(t, "kindno");
+    // Counted first: an empty GOODS is said, a GOODS of blank kinds gives an empty list.
+    bool any = false;
+    s.db().query("SELECT 1 FROM GOODS WHERE \"_del\" = 0 LIMIT 1", {}, [&](const db::RowReader&) {
+        any = true;
+        return false;
+    });
+    if (!any) {
+        core::msgbox("S 查無資料");
+        return {};
+    }
+    s.query(db::Sql("SELECT DISTINCT ") + kind + " FROM GOODS WHERE \"_del\" = 0 AND " + kind +
+                " <> '' ORDER BY " + kind,
+            {}, alias);
+    return alias;
+}
+
+bool kindMatches(std::string_view kindno, std::string_view kind) {
+    return cp950::pad(kindno, 10) == cp950::pad(kind, 10);
+}
+
+std::string selectGoodsReport(db::DataSession& s, const std::string& from, const std::string& to,
+                              const std::string& kind) {
+    const db::TableDef& t = table(s.db(), "GOODS");
+    const bool anyKind = cp950::trim(kind).empty();
+    return selectRange(s, t, "goodno", from, to, db::allOf({}),
+                       [&](db::Cursor& c) { return anyKind || kindMatches(c.str("kindno"), kind); });
+}
+
+// ---------------------------------------------------------------- suppliers
+
+const std::array<const char*, 16>& supplierCopyFields() {
+    static const std::array<const char*, 16> f = {
+        "supname",   "addresss", "addressr", "addressc", "email",   "tel1",     "fax1", "mobtel",
+        "attention", "paytype",  "debtday",  "payday",   "taxmark", "discrate", "idno", "rem"};
+    return f;
+}
+
+bool copySupplierFrom(db::Database& db, db::Cursor& target, const std::string& supno) {
+    return copyRow(db, target, "SUP", "supno", supno, supplierCopyFields());
+}
+
+std::string selectSuppliers(db::DataSession& s, const SupplierCriteria& c) {
+    const db::TableDef& t = table(s.db(), "SUP");
+    // The business number "over the length of the shorter": stored numbers are as wide as their
+    // field, so a typed beginning finds the numbers that begin with it (a blank one never).
+    return selectInto(s, t,
+                      db::allOf({db::contains(column(t, "tel1"), trimmed(c.tel)),
+                                 db::contains(column(t, "supname"), trimmed(c.name)),
+                                 db::contains(column(t, "addressc"), trimmed(c.address)),
+                                 db::beginsWith(column(t, "idno"), trimmed(c.idno))}),
+                      "supno");
+}
+
+std::string selectSupplierReport(db::DataSession& s, const std::string& from, const std::string& to,
+                                 const std::string& address) {
+    const db::TableDef& t = table(s.db(), "SUP");
+    return selectRange(s, t, "supno", from, to, db::contains(column(t, "addressc"), trimmed(address)));
+}
+
+bool serialSupplierNumbers() {
+    return core::globals().getmark(301, 1) == "0";
+}
+
+std::string supplierNumber(char type) {
+    return core::getbotno("SEQNO", "supseqno", core::globals().getmark(302, 1), type);
+}
+
+// ---------------------------------------------------------------- stations
+
+std::string selectStations(db::DataSession& s, const std::string& name) {
+    const db::TableDef& t = table(s.db(), "MACH");
+    return selectInto(s, t, db::contains(column(t, "machname"), trimmed(name)), "machno");
+}
+
+// ---------------------------------------------------------------- catalogue pages
+
+int cellField(int row, int column) {
+    return 4 * (row - 1) + column;
+}
+
+std::string tabOrderKey(std::string_view tindex, std::string_view thno) {
+    return cp950::pad(tindex, 4) + cp950::pad(thno, 10);
+}
+
+std::vector<CatalogueTab> catalogueTabs(db::Database& db) {
+    std::vector<CatalogueTab> tabs;
+    db.query("SELECT thno, thname, tindex FROM POSGSET WHERE \"_del\" = 0 ORDER BY \"_recno\"", {},
+                      [&](const db::RowReader& r) {
+                          tabs.push_back({r.text(0), r.text(1), tabOrderKey(r.text(2), r.text(0))});
+                          return true;
+                      });
+    std::stable_sort(tabs.begin(), tabs.end(), [](const CatalogueTab& a, const CatalogueTab& b) {
+        return cp950::compare(a.key, b.key) < 0;
+    });
+    return tabs;
+}
+
+std::vector<CatalogueTab> tabsAfter(db::Database& db, const std::string& key, int count) {
+    std::vector<CatalogueTab> out;
+    for (CatalogueTab& t : catalogueTabs(db))
+        if (static_cast<int>(out.size()) < count && cp950::compare(t.key, key) > 0)
+            out.push_back(std::move(t));
+    return out;
+}
+
+std::vector<CatalogueTab> tabsBefore(db::Database& db, const std::string& key, int count) {
+    std::vector<CatalogueTab> before;
+    for (CatalogueTab& t : catalogueTabs(db))
+        if (cp950::compare(t.key, key) < 0) before.push_back(std::move(t));
+    if (static_cast<int>(before.size()) > count) before.erase(before.begin(), before.end() - count);
+    return before;
+}
+
+std::array<CatalogueTile, 20> catalogueTiles(db::Database& db, const std::string& thno) {
+    std::array<CatalogueTile, 20> tiles{};
+    db::DataSession probe(db);
+    db::Cursor& page = probe.use("POSGSET", "page");
+    if (!page.locateEqual({{"thno", db::Value(thno)}})) return tiles;
+    db::Cursor& goods = probe.use("GOODS", "goods");
+    goods.setOrder("goodn");
+    for (int n = 1; n <= 20; ++n) {
+        CatalogueTile& t = tiles[static_cast<size_t>(n - 1)];
+        t.goodno = std::string(cp950::rtrim(page.str("goodno" + std::to_string(n))));
+        if (t.goodno.empty()) continue;
+        if (goods.locateEqual({{"goodno", db::Value(t.goodno)}})) {
+            t.goodname = goods.str("goodname");
+            t.listprice = goods.num("listprice");
+            t.tunitqty = goods.num("tunitqty");
+        }
+    }
+    return tiles;
+}
+
+// ---------------------------------------------------------------- phrases
+
+int64_t takePhraseNumber(db::Cursor& phmst) {
+    const int64_t n = phmst.integer("imaxno") + 1;
+    phmst.replace("imaxno", db::Value(n));
+    return n;
+}
+
+}  // namespace hd::inventory

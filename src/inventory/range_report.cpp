@@ -1,0 +1,98 @@
+#include "inventory/range_report.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/msgbox.h"
+#include "platform/text/cp950.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/controls/range_selectors.h"
+#include "ui/dialogs/ebook.h"
+#include "ui/forms/keyboard_button.h"
+#include "ui/reports/prtseter.h"
+#include "ui/reports/report_dispatch.h"
+
+namespace hd::inventory {
+
+RangeReport::RangeReport(const QString& name, const QString& title, const QString& rangeCaption,
+                         const ui::KeyLookupOptions& key, const QString& manual,
+                         db::DataSession& callerSession, QWidget* parent)
+    : StdForms(name, parent, &callerSession) {
+    setWindowTitle(title);
+    pcondflag = 3;
+    pxytype = 5;
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(16, 10, 16, 10);
+    lay->setSpacing(10);
+    auto* head = new QLabel(title, Form1());
+    head->setObjectName("titlelabel");
+    head->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    lay->addWidget(head);
+    criteria_ = new QGridLayout;
+    criteria_->setHorizontalSpacing(8);
+    criteria_->setVerticalSpacing(12);
+    range = new ui::PChoiceW(Form1());
+    range->Slabel1->setCaption(rangeCaption);
+    const QString keyCaption = QString(rangeCaption).remove(" 從").trimmed();
+    for (ui::BGetKey* b : {range->xbeginno, range->xendno}) {
+        static_cast<ui::KeyLookupOptions&>(*b) = key;
+        b->pshowcol = 5;
+        b->setMinimumWidth(200);
+        ui::trackKeyboardInput(*this, b, keyCaption);
+    }
+    range->xbeginno->pdispvalue = 1;
+    range->xendno->pdispvalue = 2;
+    criteria_->addWidget(range, 0, 0, 1, 2);
+    auto* pics = new QHBoxLayout;
+    fromPic = ui::touchButton(Form1(), "frompic", "從", 64, 44);
+    toPic = ui::touchButton(Form1(), "topic", "至", 64, 44);
+    pics->addWidget(fromPic);
+    pics->addWidget(toPic);
+    pics->addStretch(1);
+    criteria_->addLayout(pics, 0, 2);
+    lay->addLayout(criteria_);
+    lay->addStretch(1);
+    auto* tools = new QHBoxLayout;
+    tools->addStretch(1);
+    keyboardPic = ui::touchButton(Form1(), "keyboardpic", ui::tr2("鍵盤", "Keyboard"), 96, 52);
+    helpPic = ui::touchButton(Form1(), "helppic", ui::tr2("說明", "Help"), 96, 52);
+    tools->addWidget(keyboardPic);
+    tools->addWidget(helpPic);
+    lay->addLayout(tools);
+    printBar = new ui::PrtSeter(Form1());
+    printBar->runbtn = [this](int k, int b, int e, const QString& x) { runReport(k, b, e, x); };
+    lay->addWidget(printBar);
+
+    auto intoBox = [this](ui::BGetKey* box) {
+        const std::string v = pickKey ? pickKey().toStdString() : std::string();
+        if (!cp950::trim(v).empty()) box->typeText(QString::fromStdString(std::string(cp950::rtrim(v))));
+        box->setFocus();
+    };
+    connect(fromPic, &QPushButton::clicked, this, [this, intoBox] { intoBox(range->xbeginno); });
+    connect(toPic, &QPushButton::clicked, this, [this, intoBox] { intoBox(range->xendno); });
+    connect(helpPic, &QPushButton::clicked, this,
+            [this, manual] { ui::Ebook::help(manual, this, &session()); });
+    connect(keyboardPic, &QPushButton::clicked, this, [this] { ui::keyboardButton(*this); });
+}
+
+void RangeReport::initFormSet() {
+    puserright = "1111111111";
+}
+
+void RangeReport::print(const std::string& rows, int lnPrint, const QString& layout, int lnBpageno,
+                        int lnEpageno, const QString& lcXr2exp_prg, const report::Values& vars) {
+    const std::string before = session().selected();
+    if (rows.empty()) {
+        core::msgbox("W無此資料");
+    } else {
+        int nTotpage = -1;  // counted before the output
+        session().select(rows);
+        ui::xReport2(session(), lnPrint, layout, lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, vars);
+        session().close(rows);
+    }
+    if (!before.empty() && session().used(before)) session().select(before);
+}
+
+}  // namespace hd::inventory

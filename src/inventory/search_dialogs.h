@@ -1,0 +1,107 @@
+#pragma once
+// The search dialogs of the goods, supplier, station and catalogue windows. Each answers through
+// its caller's variable only: a key typed (or picked) wins over the criteria; otherwise one hit
+// sets the variable, several open the result list, none leave it as the caller set it.
+#include <QPushButton>
+#include <functional>
+
+#include "ui/controls/keyfields.h"
+#include "ui/grids/showgrid.h"
+
+namespace hd::ui {
+class FGetKey;
+class STextBox;
+}  // namespace hd::ui
+
+namespace hd::inventory {
+
+// The key fields over goods, suppliers, stations and catalogue pages: their picker, the table
+// the key must be in, its key field and tag.
+ui::KeyLookupOptions goodsKey();
+ui::KeyLookupOptions supplierKey();
+ui::KeyLookupOptions stationKey();
+ui::KeyLookupOptions pageKey();
+
+// A search dialog with the framework key field, its search picture (the picker over every key)
+// and the keyboard picture. While the key box holds a key the criteria take no input.
+class KeySearch : public ui::SearchDialog {
+    Q_OBJECT
+public:
+    ui::FGetKey* key = nullptr;
+    QPushButton* searchPic = nullptr;
+    QPushButton* keyboardPic = nullptr;
+    // The search picture's picker, opened with blanks; "" when nothing was chosen.
+    std::function<QString()> pickAll;
+    void searchClick();
+
+protected:
+    KeySearch(const QString& name, const QString& title, db::DataSession& s, ui::CallerVar& var,
+              const QString& keyCaption, const ui::KeyLookupOptions& key, QWidget* parent);
+    QLineEdit* criterionBox(const QString& name, const QString& caption, bool phrase);
+    // A row of pictures below the criteria (keyboard, and what a dialog adds).
+    void addPicture(QPushButton* b);
+
+private:
+    void followKey();
+    QWidget* pictures_ = nullptr;
+};
+
+// goodsfmt: number, name, specification, barcode and maker's number; answers cGoodno.
+class GoodsSearch : public KeySearch {
+    Q_OBJECT
+public:
+    GoodsSearch(db::DataSession& s, ui::CallerVar& cGoodno, QWidget* parent = nullptr);
+    QLineEdit *name, *spec, *barcode, *maker;
+};
+
+// supsfmt: number, telephone, name, company address and business number; answers cSupno.
+class SupplierSearch : public KeySearch {
+    Q_OBJECT
+public:
+    SupplierSearch(db::DataSession& s, ui::CallerVar& cSupno, QWidget* parent = nullptr);
+    QLineEdit *tel, *name, *address, *idno;
+    QPushButton* addressPic = nullptr;
+};
+
+// machsfmt: code and a name fragment; answers cMachno.
+class StationSearch : public KeySearch {
+    Q_OBJECT
+public:
+    StationSearch(db::DataSession& s, ui::CallerVar& cMachno, QWidget* parent = nullptr);
+    QLineEdit* name;
+};
+
+// posgsetsfmt: a page number, handed back untested; answers cThno.
+class PageSearch : public KeySearch {
+    Q_OBJECT
+public:
+    PageSearch(db::DataSession& s, ui::CallerVar& cThno, QWidget* parent = nullptr);
+};
+
+// A copy-from dialog (goodref, supcopy): one key of its table, tested when the box is left, a
+// search picture through the table's search dialog; OK answers the box at the key's width, also
+// a typed key that is not on file, cancel "".
+class CopyFrom : public ui::StdForms {
+    Q_OBJECT
+public:
+    ui::FGetKey* key = nullptr;
+    QPushButton *searchPic = nullptr, *okPic = nullptr, *cancelPic = nullptr;
+    // The search picture's dialog: fills the caller variable, preset "".
+    std::function<void(ui::CallerVar& found)> searchDialog;
+    void searchClick();
+    void okClick();
+    void cancelClick();
+
+protected:
+    CopyFrom(const QString& name, const QString& title, const QString& keyCaption,
+             const ui::KeyLookupOptions& options, int width, db::DataSession& callerSession, QWidget* parent);
+
+private:
+    int width_;
+};
+
+// The address builder's text appended to a box (trimmed first, kept within `width` places), the
+// cursor at its end; a cancelled builder leaves the box alone.
+void appendAddress(ui::StdForms& caller, QLineEdit* box, int width);
+
+}  // namespace hd::inventory

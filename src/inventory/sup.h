@@ -1,0 +1,74 @@
+#pragma once
+// The supplier window `sup` (廠商資料建立), its copy-from dialog `supcopy` and the supplier print
+// `psup` (廠商資料列印).
+#include <functional>
+
+#include "inventory/master_window.h"
+#include "inventory/range_report.h"
+#include "inventory/search_dialogs.h"
+#include "platform/text/dates.h"
+#include "ui/grids/showgrid.h"
+
+class QFrame;
+
+namespace hd::ui {
+class FGetKey;
+class GetKey;
+class OpKey;
+class TextGet;
+}  // namespace hd::ui
+
+namespace hd::inventory {
+
+class Sup : public MasterWindow {
+    Q_OBJECT
+public:
+    // `supno`: a supplier to show first (the first supplier when none has that number). It opens
+    // centred when an open type is passed or the screen is not of the first layout class, else
+    // at the saved window position 4.
+    explicit Sup(QWidget* parent = nullptr, const QString& supno = {}, bool openType = true);
+    db::Cursor& sup();
+
+    ui::FGetKey* supno = nullptr;
+    QFrame* numberFrame = nullptr;  // framed by the numbering switch: serial or typed
+    ui::GetKey *supname = nullptr, *tel1 = nullptr, *fax1 = nullptr, *mobtel = nullptr, *attention = nullptr,
+               *email = nullptr, *idno = nullptr, *addresss = nullptr, *addressc = nullptr,
+               *addressr = nullptr, *debtday = nullptr, *payday = nullptr, *discrate = nullptr,
+               *datadate = nullptr;
+    ui::OpKey *paytype = nullptr, *taxmark = nullptr;
+    ui::TextGet* rem = nullptr;
+    QPushButton* datePic = nullptr;
+    std::array<QPushButton*, 3> addressPics{};
+
+    // The windows it opens, replaceable by tests.
+    std::function<void(ui::CallerVar& cSupno)> searchDialog;
+    std::function<QString()> copyDialog;
+
+    void searchAction();
+    void copyClick();
+    void printAction();
+
+private:
+    bool serial_ = false;  // the numbering of the supplier being added
+    bool prepareSave();
+};
+
+// supcopy (廠商資料拷貝視窗): answers a supplier number at 10 places, "" when cancelled.
+class Supcopy : public CopyFrom {
+    Q_OBJECT
+public:
+    explicit Supcopy(db::DataSession& callerSession, QWidget* parent = nullptr);
+};
+
+// psup: a supplier-number range, an address text and the layout 一般 (rpsup) or 地址 (rpsup1).
+class PSup : public RangeReport {
+    Q_OBJECT
+public:
+    explicit PSup(db::DataSession& callerSession, QWidget* parent = nullptr);
+    ui::GetKey* address = nullptr;
+    ui::OpKey* layout = nullptr;
+    QPushButton* addressPic = nullptr;
+    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
+};
+
+}  // namespace hd::inventory

@@ -1,0 +1,86 @@
+#include "inventory/windows.h"
+
+#include "core/globals.h"
+#include "core/rights.h"
+#include "inventory/goods.h"
+#include "inventory/mach.h"
+#include "inventory/pgoods.h"
+#include "inventory/phrase.h"
+#include "inventory/pickers.h"
+#include "inventory/posgset.h"
+#include "inventory/sup.h"
+#include "ui/controls/controls.h"
+#include "ui/forms/adjust.h"
+#include "ui/forms/window_table.h"
+
+namespace hd::inventory {
+
+namespace {
+
+// The session a window opened by name works in: its opener's, else the program's.
+db::DataSession* openerSession(QWidget* parent) {
+    if (ui::StdForms* f = ui::FrameworkControl::formSetOf(parent)) return &f->session();
+    return core::globals().session.get();
+}
+
+}  // namespace
+
+void registerWindows() {
+    // The menu position and the open type only centre the window; the front-desk right comes first.
+    ui::registerWindow("goods", "品項檔", [](QWidget* parent, const QVariantList&) {
+        if (!core::checkRight(core::FunRight::Goods)) return QVariant();
+        Goods w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("posgset", "商品目錄", [](QWidget* parent, const QVariantList&) {
+        if (!core::checkRight(core::FunRight::Catalogue)) return QVariant();
+        Posgset w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("phrase", "片語建立", [](QWidget* parent, const QVariantList&) {
+        Phrase w(parent);
+        w.run();
+        return QVariant();
+    });
+    // (menu column, menu row, a supplier to show first, open type)
+    ui::registerWindow("sup", "廠商資料", [](QWidget* parent, const QVariantList& args) {
+        Sup w(parent, args.value(2).toString(), args.size() >= 4);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("mach", "收銀機資料", [](QWidget* parent, const QVariantList&) {
+        Mach w(parent);
+        w.run();
+        return QVariant();
+    });
+    // Opened by their masters' print commands, in the master's session.
+    ui::registerWindow("pgoods", {}, [](QWidget* parent, const QVariantList&) {
+        if (db::DataSession* s = openerSession(parent)) {
+            PGoods w(*s, parent);
+            w.run();
+        }
+        return QVariant();
+    });
+    ui::registerWindow("psup", {}, [](QWidget* parent, const QVariantList&) {
+        if (db::DataSession* s = openerSession(parent)) {
+            PSup w(*s, parent);
+            w.run();
+        }
+        return QVariant();
+    });
+    registerPickers();
+
+    using T = ui::AdjustWindow::Template;
+    ui::registerAdjustWindow({"scr_goods", T::Maintenance, "調整處理視窗"});
+    std::vector<ui::AdjustWindow::Layout> goodsLayouts;
+    for (const PGoods::Layout& l : PGoods::layouts())
+        goodsLayouts.push_back({QString::fromUtf8(l.caption), QString::fromUtf8(l.name)});
+    ui::registerAdjustWindow({"scr_pgoods", T::Report, "調整處理視窗", goodsLayouts});
+    ui::registerAdjustWindow({"scr_sup", T::Maintenance, "調整處理視窗"});
+    ui::registerAdjustWindow(
+        {"scr_psup", T::Report, "調整處理視窗", {{"一般", "rpsup"}, {"地址", "rpsup1"}}});
+}
+
+}  // namespace hd::inventory
