@@ -62,24 +62,24 @@ std::optional<Tiles> pageTiles(db::Database& db, const std::string& thno) {
 }
 
 bool CategoryTabs::fill(const std::vector<Page>& pages) {
-    for (size_t i = 0; i < slots.size(); ++i)
-        slots[i] = i < pages.size() ? std::optional<Page>(pages[i]) : std::nullopt;
-    return slots[0].has_value();
+    for (size_t i = 0; i < slot.size(); ++i)
+        slot[i] = i < pages.size() ? std::optional<Page>(pages[i]) : std::nullopt;
+    return slot[0].has_value();
 }
 
 bool CategoryTabs::next(db::Database& db) {
-    if (slots[0] && !slots[kTabs - 1]) {
+    if (slot[0] && !slot[kTabs - 1]) {
         core::msgbox("S 已為最後一頁");
         return false;
     }
     // An empty sixth slot (all slots empty after paging past the last six) follows from the start.
-    const std::optional<Page> last = slots[kTabs - 1];
+    const std::optional<Page> last = slot[kTabs - 1];
     return fill(last ? pagesAfter(db, *last) : firstPages(db));
 }
 
 bool CategoryTabs::previous(db::Database& db) {
     std::vector<Page> list;
-    if (slots[0]) list = pagesBefore(db, *slots[0]);
+    if (slot[0]) list = pagesBefore(db, *slot[0]);
     if (list.empty()) {
         core::msgbox("S 已為最前頁");
         list = firstPages(db);

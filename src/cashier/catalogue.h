@@ -40,9 +40,9 @@ std::optional<Tiles> pageTiles(db::Database& db, const std::string& thno);
 // The six category tabs: their pages, paged back and forth by six.
 class CategoryTabs {
 public:
-    std::array<std::optional<Page>, kTabs> slots;
+    std::array<std::optional<Page>, kTabs> slot;  // the six slots, tab 1 first
 
-    // Fills the slots from a list (at most six are placed); true when slot 1 then holds a page, which
+    // Fills the pages from a list (at most six are placed); true when slot 1 then holds a page, which
     // the caller shows on the tiles.
     bool fill(const std::vector<Page>& pages);
     // 下頁: "S 已為最後一頁" when slot 1 holds a page and slot 6 is empty (nothing changes, false);

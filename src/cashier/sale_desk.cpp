@@ -82,10 +82,6 @@ db::Cursor& SaleDesk::items() {
     return s_.at("opitem_v");
 }
 
-bool SaleDesk::right(core::FunRight r) {
-    return rightCheck ? rightCheck(r) : core::checkRight(r);
-}
-
 void SaleDesk::noteFailure(const std::string& what, const std::string& why) {
     bool& logged = what == "客顯資料" ? handoverFailureLogged_ : deviceFailureLogged_;
     if (logged) return;
@@ -333,7 +329,7 @@ bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
 }
 
 void SaleDesk::changePrice(const NumberKeypad& keypad) {
-    if (!right(core::FunRight::AdjustPrice) || !hasCurrentLine()) return;
+    if (!hasCurrentLine()) return;
     const long long pk = currentPkno();
     const std::optional<Decimal> typed = keypad ? keypad(items().num("saleprice")) : std::nullopt;
     if (!typed || typed->isZero()) return;
@@ -358,7 +354,7 @@ void SaleDesk::changePrice(const NumberKeypad& keypad) {
 }
 
 void SaleDesk::changeQuantity(const NumberKeypad& keypad) {
-    if (!right(core::FunRight::AdjustQuantity) || !hasCurrentLine()) return;
+    if (!hasCurrentLine()) return;
     const long long pk = currentPkno();
     // A cancelled keypad changes nothing (it is told from a typed 1), nor does 0 or less.
     const std::optional<Decimal> typed = keypad ? keypad(items().num("tradeqty")) : std::nullopt;
@@ -381,7 +377,6 @@ void SaleDesk::changeQuantity(const NumberKeypad& keypad) {
 }
 
 void SaleDesk::cancelLine() {
-    if (!right(core::FunRight::CancelLine)) return;
     db::Cursor& l = items();
     const long long pk = currentPkno();
     int count = 0, place = 0;

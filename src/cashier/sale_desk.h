@@ -45,9 +45,6 @@ struct SaleBoxes {
     Decimal lineNo, lineQty;
 };
 
-// What a front-desk right check answers; the window's own (core::checkRight) by default.
-using RightCheck = std::function<bool(core::FunRight)>;
-
 // The cashier's answers from the windows the procedures open.
 // The member list `lookctm` over the cursor selected in the session (its alias given): the member
 // number chosen, "" when cancelled.
@@ -115,8 +112,9 @@ public:
     // being out of date); true when it is emptied.
     bool enterText(const std::string& text, const MemberPicker& pick = {});
 
-    // The line buttons. Each asks its right first; the price and quantity buttons do nothing without a
-    // current line. The number typed is the size of a discount line's price, which stays negative.
+    // The line buttons (their callers ask the rights first). The price and quantity buttons do nothing
+    // without a current line. The number typed is the size of a discount line's price, which stays
+    // negative.
     void changePrice(const NumberKeypad& keypad);
     void changeQuantity(const NumberKeypad& keypad);
     // 單筆取消 of the current line: the others renumbered 1 … n with their keys kept, the totals, the
@@ -144,15 +142,12 @@ public:
     // What a failed device or hand-over write leaves: logged once per window.
     void noteFailure(const std::string& what, const std::string& why);
 
-    RightCheck rightCheck;
-
 private:
     void showLine();  // the current-line boxes from the current line
     void clearLine();
     void applyTax();  // tax by the tax-kind box, total
     void setTaxKind(const std::string& kind);
     std::string lineGoodsName();
-    bool right(core::FunRight r);
 
     db::DataSession& s_;
     visits::Clock clock_;

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "cashier/windows.h"
 #include "core/backup.h"
 #include "core/datacheck.h"
 #include "core/fatal.h"
