@@ -110,12 +110,12 @@ const std::vector<Box>& boxes() {
         {"remark", "備    註:", {4, 302, 300, 24}, 66},
         {"prepay", "預收餘額:", {308, 302, 200, 24}, 66},
         // the current line and the counts
-        {"linename", "", {4, 570, 200, 24}, 0},
-        {"lineno", "", {208, 570, 56, 24}, 0},
-        {"lineqty", "", {268, 570, 76, 24}, 0},
-        {"linecount", "", {348, 570, 48, 24}, 0},
-        {"minutes", "", {400, 570, 52, 24}, 0},
-        {"hours", "", {456, 570, 52, 24}, 0},
+        {"linename", "", {4, 570, 190, 24}, 0},
+        {"lineno", "", {198, 570, 44, 24}, 0},
+        {"lineqty", "", {246, 570, 64, 24}, 0},
+        {"linecount", "", {314, 570, 44, 24}, 0},
+        {"minutes", "", {362, 570, 66, 24}, 0},
+        {"hours", "", {432, 570, 76, 24}, 0},
         // the totals
         {"amount", "小計金額", {4, 598, 164, 34}, 70},
         {"tax", "稅　　金", {172, 598, 150, 34}, 60},
@@ -224,6 +224,7 @@ QImage defaultBackground() {
     bg.setColorAt(1, QColor(14, 22, 40));
     p.fillRect(img.rect(), bg);
     // the panels: header and member on the left, the tiles on the right
+    panel(p, {242, 2, 268, 58}, QColor(232, 238, 246));
     panel(p, {2, 62, 508, 266}, QColor(232, 238, 246));
     panel(p, {2, 568, 508, 66}, QColor(232, 238, 246));
     panel(p, {kRight - 2, kTileTop - 2, 506, 5 * (kTileH + 2) + 2}, QColor(44, 58, 92));

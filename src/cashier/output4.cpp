@@ -211,35 +211,35 @@ void Output4::build() {
     std::vector<ui::GridColumn> cols = {
         {.header = "項次",
          .field = {},
-         .width = 48,
+         .width = 38,
          .expr = [](db::Cursor& c) { return QString::number(c.num("line_no").toInt()); },
          .align = Qt::AlignRight | Qt::AlignVCenter},
         {.header = "品項名稱",
          .field = {},
-         .width = stock ? 150 : 200,
+         .width = stock ? 110 : 156,
          .expr =
              [this](db::Cursor& c) {
                  return goodsName(c.str("goodno")) + q(std::string(cp950::trim(c.str("rem"))));
              }},
         {.header = "時數",
          .field = {},
-         .width = 50,
+         .width = 44,
          .expr = [d](db::Cursor& c) { return q(c.num("tunitqty").toString(d.qty)); },
          .align = Qt::AlignRight | Qt::AlignVCenter},
         {.header = "數量",
          .field = {},
-         .width = 60,
+         .width = 48,
          .expr = [d](db::Cursor& c) { return q(c.num("tradeqty").round(d.qty).toString(d.qty)); },
          .align = Qt::AlignRight | Qt::AlignVCenter},
         {.header = "單價",
          .field = {},
-         .width = 70,
+         .width = 60,
          .expr = [d](db::Cursor& c) { return q(c.num("saleprice").toString(d.price)); },
          .align = Qt::AlignRight | Qt::AlignVCenter},
         {"附", "okind", 30},
         {.header = "總價",
          .field = {},
-         .width = 76,
+         .width = 70,
          .expr =
              [d](db::Cursor& c) {
                  return q(lineAmount(c.num("tradeqty"), c.num("saleprice"), d.amount).toString(d.amount));
@@ -249,7 +249,7 @@ void Output4::build() {
     if (stock)
         cols.push_back({.header = "目前庫存",
                         .field = {},
-                        .width = 60,
+                        .width = 46,
                         .expr =
                             [this, d](db::Cursor& c) {
                                 auto g = readGoods(desk_->db(), c.str("goodno"));

@@ -92,16 +92,17 @@ struct CashierSite : StartedSite {
         desk->startSale();
     }
 
-    // The lines of the open sale: "line_no pkno goodno qty price".
-    std::vector<std::string> lines() {
+    // The lines of the open sale (of the desk given, else the site's own): "line_no pkno goodno qty price".
+    std::vector<std::string> lines(hd::cashier::SaleDesk* on = nullptr) {
+        hd::cashier::SaleDesk& d = on ? *on : *desk;
         std::vector<std::string> out;
-        const long long current = desk->currentPkno();
-        hd::db::Cursor& l = desk->items();
+        const long long current = d.currentPkno();
+        hd::db::Cursor& l = d.items();
         for (bool more = l.goTop(); more && !l.eof(); more = l.skip())
             out.push_back(l.num("line_no").toString() + " " + std::to_string(l.integer("pkno")) + " " +
                           l.str("goodno") + " " + l.num("tradeqty").toString() + " " +
                           l.num("saleprice").toString());
-        desk->goLine(current);
+        d.goLine(current);
         return out;
     }
     std::string head(const char* field) { return desk->outp().value(field).text(); }
