@@ -92,42 +92,52 @@ Date cutoffDate(const Date& today, std::string_view hhmm) {
 
 namespace {
 
+// Fields of a record into a struct, by name.
+template <class T>
+struct Fields {
+    std::vector<std::pair<const char*, std::string T::*>> texts;
+    std::vector<std::pair<const char*, Decimal T::*>> numbers;
+    std::vector<std::pair<const char*, int T::*>> integers;
+    T read(const Record& r) const {
+        T t;
+        for (const auto& [f, m] : texts) t.*m = r.text(f);
+        for (const auto& [f, m] : numbers) t.*m = r.num(f);
+        for (const auto& [f, m] : integers) t.*m = static_cast<int>(r.integer(f));
+        return t;
+    }
+};
+
 Goods goodsOf(const Record& r) {
-    Goods g;
-    g.goodno = r.text("goodno");
-    g.goodname = r.text("goodname");
-    g.listprice[0] = r.num("listprice");
-    g.listprice[1] = r.num("listprice1");
-    g.listprice[2] = r.num("listprice2");
-    g.listprice[3] = r.num("listprice3");
-    g.listprice[4] = r.num("listprice4");
-    g.listprice[5] = r.num("listprice5");
-    g.discrate = r.num("discrate");
-    g.cost = r.num("cost");
-    g.scost = r.num("scost");
-    g.quantity = r.num("quantity");
-    g.tunitqty = r.num("tunitqty");
-    g.stopmark = static_cast<int>(r.integer("stopmark"));
+    static const Fields<Goods> f{{{"goodno", &Goods::goodno}, {"goodname", &Goods::goodname}},
+                                 {{"discrate", &Goods::discrate},
+                                  {"cost", &Goods::cost},
+                                  {"scost", &Goods::scost},
+                                  {"quantity", &Goods::quantity},
+                                  {"tunitqty", &Goods::tunitqty}},
+                                 {{"stopmark", &Goods::stopmark}}};
+    Goods g = f.read(r);
+    static const char* const dealer[] = {"listprice",  "listprice1", "listprice2",
+                                         "listprice3", "listprice4", "listprice5"};
+    for (int i = 0; i < 6; ++i) g.listprice[i] = r.num(dealer[i]);
     return g;
 }
 
 Member memberOf(const Record& r) {
-    Member m;
-    m.ctmno = r.text("ctmno");
-    m.ctmname = r.text("ctmname");
-    m.vipno = r.text("vipno");
-    m.ctmidno = r.text("ctmidno");
-    m.tel1 = r.text("tel1");
-    m.mobtel = r.text("mobtel");
-    m.addressc = r.text("addressc");
-    m.attention = r.text("attention");
-    m.rem = r.text("rem");
-    m.photo01 = r.text("photo01");
+    static const Fields<Member> f{
+        {{"ctmno", &Member::ctmno},
+         {"ctmname", &Member::ctmname},
+         {"vipno", &Member::vipno},
+         {"ctmidno", &Member::ctmidno},
+         {"tel1", &Member::tel1},
+         {"mobtel", &Member::mobtel},
+         {"addressc", &Member::addressc},
+         {"attention", &Member::attention},
+         {"rem", &Member::rem},
+         {"photo01", &Member::photo01}},
+        {{"pointqty", &Member::pointqty}, {"prepay", &Member::prepay}, {"discrate", &Member::discrate}},
+        {{"outside", &Member::outside}}};
+    Member m = f.read(r);
     m.enddate = r.date("enddate");
-    m.pointqty = r.num("pointqty");
-    m.prepay = r.num("prepay");
-    m.discrate = r.num("discrate");
-    m.outside = static_cast<int>(r.integer("outside"));
     return m;
 }
 

@@ -608,13 +608,15 @@ void Output4::ticketButton() {
     focusInput();
 }
 
+bool Output4::overtimeRefuses(visits::SaleAct act) {
+    const std::string no = visits::overtimeRefusal(act, desk_->povermark);
+    if (!no.empty()) core::msgbox(no);
+    return !no.empty();
+}
+
 void Output4::cancelSaleButton() {
     if (!core::checkRight(core::FunRight::CancelSale)) return;
-    if (const std::string no = visits::overtimeRefusal(visits::SaleAct::CancelSale, desk_->povermark);
-        !no.empty()) {
-        core::msgbox(no);
-        return;
-    }
+    if (overtimeRefuses(visits::SaleAct::CancelSale)) return;
     input_->clear();
     cmd_->undoAction();
     newbtn();
@@ -632,19 +634,8 @@ void Output4::cancelSaleButton() {
 
 void Output4::exitButton() {
     // The pole display greets again, even when the window has to stay.
-    const device::PoleSettings& pole = desk_->devices.pole;
-    if (pole.connected) {
-        const device::pole::Texts t = pole.model == device::PoleModel::WD2030 ? device::pole::wd2030Welcome()
-                                                                              : device::pole::wd304Welcome();
-        const device::SendResult r =
-            device::senddisp(desk_->zdmscom, t.first, t.second, desk_->pdispport, pole);
-        if (r.failed()) desk_->noteFailure("客顯器", r.error);
-    }
-    if (const std::string no = visits::overtimeRefusal(visits::SaleAct::Leave, desk_->povermark);
-        !no.empty()) {
-        core::msgbox(no);
-        return;
-    }
+    desk_->poleWelcome(true);
+    if (overtimeRefuses(visits::SaleAct::Leave)) return;
     clock_->stop();
     input_->clear();
     // Nothing of the open sale is kept; the main frame stays as the program set it up.

@@ -110,6 +110,8 @@ private:
     void notBuilt(const QString& what, const QString& window);
     void openByName(const QString& window, const QVariantList& args = {});
     void focusInput();
+    // The overtime rule: says its refusal and answers true while it holds.
+    bool overtimeRefuses(visits::SaleAct act);
     bool saleOpen() const { return pcondflag == 1; }
     QString goodsName(const std::string& goodno);
 

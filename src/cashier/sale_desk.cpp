@@ -129,10 +129,7 @@ void SaleDesk::newSale() {
     // The preview never advances a counter: two new sales in a row show one number.
     h.replace("tradeno", previewNumber(g._xtoday));
     h.replace("tradedate", cutoffDate(now.date, hhmm));
-    if (devices.pole.connected && devices.pole.model == device::PoleModel::WD304) {
-        const device::SendResult r = device::senddisp(zdmscom, "", "", pdispport, devices.pole);
-        if (r.failed()) noteFailure("客顯器", r.error);
-    }
+    poleWelcome(false);
     setTaxKind(taxKindOfSetting(g.get2mark(205, 1)));
     prunrecp = "列印";
     pcashmark = pdebtmark = pcustinmark = false;
@@ -335,22 +332,9 @@ void SaleDesk::changePrice(const NumberKeypad& keypad) {
     if (!typed || typed->isZero()) return;
     goLine(pk);
     if (currentPkno() != pk) return;
-    db::Cursor& l = items();
     // The number typed is the size of the price; a discount line stays a discount.
-    const Decimal price = isDiscountLine(l) ? -typed->abs() : typed->abs();
-    const Decimal was = l.num("saleprice"), was2 = l.num("saleprice2");
-    if (!price.fits(14, 4) || !(l.replace("saleprice", price), l.replace("saleprice2", price), recount())) {
-        goLine(pk);
-        l.replace("saleprice", was);
-        l.replace("saleprice2", was2);
-        recount();
-        core::msgbox(kTooLarge);
-        return;
-    }
-    goLine(pk);
-    showLine();
-    poleUpdate();
-    handoverRefresh(false);
+    const Decimal price = isDiscountLine(items()) ? -typed->abs() : typed->abs();
+    editLine(pk, {{"saleprice", price}, {"saleprice2", price}}, price.fits(14, 4));
 }
 
 void SaleDesk::changeQuantity(const NumberKeypad& keypad) {
@@ -361,11 +345,20 @@ void SaleDesk::changeQuantity(const NumberKeypad& keypad) {
     if (!typed || *typed <= Decimal()) return;
     goLine(pk);
     if (currentPkno() != pk) return;
+    editLine(pk, {{"tradeqty", *typed}}, typed->round(3).fits(13, 3));
+}
+
+void SaleDesk::editLine(long long pk, const std::vector<std::pair<const char*, Decimal>>& values, bool fits) {
     db::Cursor& l = items();
-    const Decimal was = l.num("tradeqty");
-    if (!typed->round(3).fits(13, 3) || !(l.replace("tradeqty", *typed), recount())) {
+    std::vector<std::pair<const char*, Decimal>> was;
+    for (const auto& [field, v] : values) was.emplace_back(field, l.num(field));
+    auto write = [&](const std::vector<std::pair<const char*, Decimal>>& vs) {
         goLine(pk);
-        l.replace("tradeqty", was);
+        for (const auto& [field, v] : vs) l.replace(field, v);
+    };
+    if (!fits || (write(values), !recount())) {
+        // What the fields or the totals cannot hold leaves the line as it was.
+        write(was);
         recount();
         core::msgbox(kTooLarge);
         return;
@@ -436,6 +429,15 @@ std::optional<Member> SaleDesk::saleMember() {
 }
 
 // ---------------------------------------------------------------- the displays
+
+void SaleDesk::poleWelcome(bool wd2030Too) {
+    const device::PoleSettings& pole = devices.pole;
+    if (!pole.connected || (pole.model == device::PoleModel::WD2030 && !wd2030Too)) return;
+    const device::pole::Texts t = pole.model == device::PoleModel::WD2030 ? device::pole::wd2030Welcome()
+                                                                          : device::pole::wd304Welcome();
+    const device::SendResult r = device::senddisp(zdmscom, t.first, t.second, pdispport, pole);
+    if (r.failed()) noteFailure("客顯器", r.error);
+}
 
 void SaleDesk::poleUpdate() {
     const device::PoleSettings& pole = devices.pole;

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cashier/cashier_rules.h"
 #include "cashier/sale_document.h"
@@ -133,6 +135,9 @@ public:
 
     // ---- the displays
 
+    // The welcome: the WD-304's own text (both texts blank); with `wd2030Too` two blank lines on a
+    // WD-2030, which a new sale leaves alone.
+    void poleWelcome(bool wd2030Too);
     // The pole-display texts of the current line (none: an empty line) and the sale's total, sent
     // when a pole display is connected.
     void poleUpdate();
@@ -143,6 +148,9 @@ public:
     void noteFailure(const std::string& what, const std::string& why);
 
 private:
+    // Writes the values into the line with key `pk`, recounts and shows it; when the fields (`fits`
+    // false) or the totals cannot hold them the line stays as it was and the cashier is told.
+    void editLine(long long pk, const std::vector<std::pair<const char*, Decimal>>& values, bool fits);
     void showLine();  // the current-line boxes from the current line
     void clearLine();
     void applyTax();  // tax by the tax-kind box, total

@@ -1,6 +1,8 @@
 #include "cashier/sale_document.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "core/globals.h"
 #include "platform/text/cp950.h"
@@ -125,16 +127,18 @@ Decimal lineDiscrate(const Decimal& saleprice, const Decimal& saleprice2) {
 
 Payments paymentsOf(db::Cursor& outp) {
     Payments p;
-    p.cashpay = outp.num("cashpay");
-    p.crdpay = outp.num("crdpay");
-    p.othpay3 = outp.num("othpay3");
-    p.billpay = outp.num("billpay");
-    p.pcardpay = outp.num("pcardpay");
-    p.debtamt = outp.num("debtamt");
-    p.othpay1 = outp.num("othpay1");
-    p.othpay2 = outp.num("othpay2");
-    p.discount = outp.num("discount");
-    p.prepay = outp.num("prepay");
+    for (auto [field, value] :
+         std::initializer_list<std::pair<const char*, Decimal*>>{{"cashpay", &p.cashpay},
+                                                                 {"crdpay", &p.crdpay},
+                                                                 {"othpay3", &p.othpay3},
+                                                                 {"billpay", &p.billpay},
+                                                                 {"pcardpay", &p.pcardpay},
+                                                                 {"debtamt", &p.debtamt},
+                                                                 {"othpay1", &p.othpay1},
+                                                                 {"othpay2", &p.othpay2},
+                                                                 {"discount", &p.discount},
+                                                                 {"prepay", &p.prepay}})
+        *value = outp.num(field);
     return p;
 }
 

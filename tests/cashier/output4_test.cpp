@@ -18,6 +18,7 @@
 #include "ui/controls/controls.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
+#include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/xbrowse.h"
 
@@ -185,6 +186,17 @@ TEST(Output4, InputBoxTakesTextBeforeAButtonAndUnderTheModeShownThen) {
         EXPECT_EQ(Screen::text(w, "ctmno"), "M001");
         EXPECT_EQ(Screen::text(w, "ctmname"), "王大明");
         EXPECT_EQ(Screen::text(w, "vipno"), "CARD1");
+        // The on-screen keyboard's text is an entry of the box.
+        w.area("goodsmode")->click();
+        ui::setKeyboardRunner([](const ui::KeyboardCall& c) -> std::optional<db::Value> {
+            EXPECT_EQ(c.input->objectName(), "intext");
+            return db::Value("G1");
+        });
+        w.inputBox()->setFocus();
+        w.area("keyboardbtn")->click();
+        ui::setKeyboardRunner({});
+        EXPECT_EQ(s.lines(&w.desk()).size(), 3u);
+        EXPECT_TRUE(w.inputBox()->text().isEmpty());
         // Several addresses: the member list over them.
         w.area("addrmode")->click();
         Screen::type(w, "台中市");

@@ -240,6 +240,12 @@ TEST(AddLine, TilesKeysMinutesAndTax) {
     EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 1 180", "2 3 T1 1 100", "3 4 G2 1 40"}));
     EXPECT_EQ(d.outp().integer("imaxno"), 4);
 
+    // A sale out of line keys takes no more lines and says so.
+    d.outp().replace("imaxno", int64_t{99999});
+    d.touchTile("G1");
+    EXPECT_EQ(s.last(), "本單明細已達 99999 筆上限,無法再新增明細");
+    EXPECT_EQ(s.lines().size(), 3u);
+
     // Duplicate: the total is the subtotal.
     s.flag("2", 205, "1");
     s.cancelAndStartAgain();
