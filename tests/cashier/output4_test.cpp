@@ -273,7 +273,10 @@ TEST(Output4, SizesModulesAndTheStockColumn) {
     s.flag("5", 83, "0");
     s.flag("5", 120, "1");
     s.flag("3", 352, "1");
+    s.flag("3", 91, "16");
+    s.page("P1", "0001", "頁", {"G1"});
     s.run([&](Output4& w) {
+        EXPECT_EQ(w.tile(1)->nameLabel()->font().pointSize(), 16);
         EXPECT_EQ(w.size(), QSize(1280, 800));
         EXPECT_EQ(w.area("checkout")->geometry(),
                   layout::scaled(layout::area("checkout")->rect, {1280, 800}));
@@ -285,8 +288,12 @@ TEST(Output4, SizesModulesAndTheStockColumn) {
         EXPECT_TRUE(w.lineGrid()->grid()->isColumnHidden(5));  // 附
     });
     s.flag("5", 321, "0");
+    s.flag("3", 91, "00");
     s.g()._checkmode = 1;
-    s.run([&](Output4& w) { EXPECT_EQ(w.size(), QSize(1366, 768)); });
+    s.run([&](Output4& w) {
+        EXPECT_EQ(w.size(), QSize(1366, 768));
+        EXPECT_EQ(w.tile(1)->nameLabel()->font().pointSize(), 12);
+    });
 }
 
 TEST(Output4, OpenedByNameAndAShotOfASale) {
