@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "cashier/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
@@ -105,33 +106,27 @@ Bill billbatch(db::DataSession& s, std::string_view midkey, BilledLines& billed,
     billed.erase(key);
 
     // The exit lines follow the sale's own lines and never reuse a line key.
-    Decimal lineNo;
-    long long pkno = outp->integer("imaxno");
-    for (bool more = items->goTop(); more && !items->eof(); more = items->skip()) {
-        lineNo = std::max(lineNo, items->num("line_no"));
-        pkno = std::max(pkno, items->integer("pkno"));
-    }
-    const std::string tradeno = outp->str("tradeno");
     std::vector<long long> written;
-    for (ExitLine& l : bill.lines) {
-        l.line_no = lineNo = lineNo + Decimal(1);
-        l.pkno = ++pkno;
-        items->appendBlank();
-        items->replace("tradeno", tradeno);
-        items->replace("line_no", l.line_no);
+    size_t n = 0;
+    for (; n < bill.lines.size(); ++n) {
+        ExitLine& l = bill.lines[n];
+        const std::optional<cashier::LineKey> k = cashier::appendLine(*outp, *items);
+        if (!k) {
+            core::msgbox(cashier::kLineKeysFull);
+            break;
+        }
+        l.line_no = k->line_no;
+        l.pkno = k->pkno;
         items->replace("goodno", l.goodno);
         items->replace("tradeqty", l.tradeqty);
         items->replace("saleprice", l.saleprice);
         items->replace("saleprice2", l.saleprice);
-        items->replace("pkno", static_cast<int64_t>(l.pkno));
         items->replace("tunitqty", l.tunitqty);
         items->replace("rem", l.rem);
         written.push_back(l.pkno);
     }
-    if (!written.empty()) {
-        billed[key] = written;
-        outp->replace("imaxno", static_cast<int64_t>(pkno));
-    }
+    bill.lines.resize(n);
+    if (!written.empty()) billed[key] = written;
     return bill;
 }
 

@@ -331,9 +331,10 @@ CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& c
 // The open sale's lines that billing wrote, by batch key: the cashier window keeps them for its open
 // sale and starts afresh with each new sale.
 using BilledLines = std::map<std::string, std::vector<long long>>;
-// Prices the batch into the session's buffered `OPITEM_V` after the sale's own lines (next
-// `line_no`, `pkno` from `OUTP_V.imaxno` + 1, `imaxno` raised). Lines an earlier billing of the same
-// batch wrote (in `billed`) are replaced; every other line stays. Nothing is stored.
+// Prices the batch into the session's buffered `OPITEM_V` after the sale's own lines, each keyed by
+// the sale document's rule (cashier::appendLine: next `line_no`, `pkno` past `OUTP_V.imaxno`,
+// `imaxno` raised; a sale out of line keys takes no more and says so). Lines an earlier billing of
+// the same batch wrote (in `billed`) are replaced; every other line stays. Nothing is stored.
 Bill billbatch(db::DataSession& s, std::string_view midkey, BilledLines& billed,
                const BillingSettings& settings, const std::string& outpAlias = "outp_v",
                const std::string& itemAlias = "opitem_v");

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "cashier/windows.h"
 #include "core/backup.h"
 #include "core/datacheck.h"
 #include "core/fatal.h"
@@ -119,6 +120,7 @@ int run(QApplication& app) {
         hd::settings::registerWindows();
         hd::schema::registerWindows();
         hd::inventory::registerWindows();
+        hd::cashier::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;

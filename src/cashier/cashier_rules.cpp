@@ -1,0 +1,257 @@
+#include "cashier/cashier_rules.h"
+
+#include "cashier/reads.h"
+#include "core/counters.h"
+#include "core/globals.h"
+#include "platform/db/text_match.h"
+#include "platform/text/cp950.h"
+
+namespace hd::cashier {
+
+namespace {
+
+std::string nines(int n) {
+    return std::string(static_cast<size_t>(std::max(n, 0)), '9');
+}
+
+std::string mask(int whole, int decimals) {
+    if (decimals <= 0) return nines(whole + 1);
+    return nines(whole - decimals) + "." + nines(decimals);
+}
+
+std::string trimmed(std::string_view s) {
+    return std::string(cp950::trim(s));
+}
+
+}  // namespace
+
+NumberFormats numberFormats(const Decimals& d) {
+    NumberFormats f;
+    f.cQtydec = std::to_string(d.qty);
+    f.cPridec = std::to_string(d.price);
+    f.cAmodec = std::to_string(d.amount);
+    f.cQtypic = mask(12, d.qty);
+    f.cPripic = mask(13, d.price);
+    f.cAmopic = mask(13, d.amount);
+    return f;
+}
+
+// ---------------------------------------------------------------- search modes
+
+namespace {
+const char* const kModeWords[] = {"卡號查詢", "會員查詢", "統編查詢", "電話查詢", "地址查詢", "新增項目"};
+}
+
+std::string modeWord(SearchMode m) {
+    const int i = static_cast<int>(m);
+    return i >= 0 && i < 6 ? kModeWords[i] : "";
+}
+
+SearchMode modeOfWord(std::string_view w) {
+    const std::string_view t = cp950::trim(w);
+    for (int i = 0; i < 6; ++i)
+        if (t == kModeWords[i]) return static_cast<SearchMode>(i);
+    return SearchMode::None;
+}
+
+SearchMode defaultSearchMode() {
+    const std::string c = core::globals().getNmark("4", 381, 1);
+    if (c.size() == 1 && c[0] >= '0' && c[0] <= '5') return static_cast<SearchMode>(c[0] - '0');
+    return SearchMode::None;
+}
+
+// ---------------------------------------------------------------- new sale
+
+std::string previewNumber(const Date& today) {
+    core::Globals& g = core::globals();
+    const std::string mode = g.get2mark(201, 1);
+    const bool roc = g.getmark(31, 1) == "0";
+    const std::string head = trimmed(g.get2mark(202, 1));
+    if (mode == "0") return core::getbotno("SEQNO", "outseqno", head, '0');
+    if (mode == "2")
+        return core::getbotn("OSEQNO", "seqno", "", '0', "", core::periodPrefix(today, '2', roc), 2, '0');
+    if (mode == "3")
+        return core::getbotn("OSEQNO", "seqno", head, '0', "", core::periodPrefix(today, '3', roc), 4, '1');
+    if (mode == "4")
+        return core::getbotnom2("SEQNO", "outseqno", std::string(cp950::rtrim(g.getNmark("6", 331, 2))), '0',
+                                "", "OUTP", "tradeno");
+    return {};  // '1': the number is typed at checkout
+}
+
+Date cutoffDate(const Date& today, std::string_view hhmm) {
+    core::Globals& g = core::globals();
+    const std::string cutoff = trimmed(g.getNmark("5", 168, 5));
+    if (g.getNmark("5", 165, 1) != "1" || g.getNmark("5", 166, 1) != "1" || cutoff.size() != 5) return today;
+    const std::string way = g.getNmark("5", 167, 1);
+    if (way == "1" && hhmm <= cutoff) return today.addDays(-1);
+    if (way == "0" && hhmm >= cutoff) return today.addDays(1);
+    return today;
+}
+
+// ---------------------------------------------------------------- goods and members
+
+namespace {
+
+// Fields of a record into a struct, by name.
+template <class T>
+struct Fields {
+    std::vector<std::pair<const char*, std::string T::*>> texts;
+    std::vector<std::pair<const char*, Decimal T::*>> numbers;
+    std::vector<std::pair<const char*, int T::*>> integers;
+    T read(const Record& r) const {
+        T t;
+        for (const auto& [f, m] : texts) t.*m = r.text(f);
+        for (const auto& [f, m] : numbers) t.*m = r.num(f);
+        for (const auto& [f, m] : integers) t.*m = static_cast<int>(r.integer(f));
+        return t;
+    }
+};
+
+Goods goodsOf(const Record& r) {
+    static const Fields<Goods> f{{{"goodno", &Goods::goodno}, {"goodname", &Goods::goodname}},
+                                 {{"discrate", &Goods::discrate},
+                                  {"cost", &Goods::cost},
+                                  {"scost", &Goods::scost},
+                                  {"quantity", &Goods::quantity},
+                                  {"tunitqty", &Goods::tunitqty}},
+                                 {{"stopmark", &Goods::stopmark}}};
+    Goods g = f.read(r);
+    static const char* const dealer[] = {"listprice",  "listprice1", "listprice2",
+                                         "listprice3", "listprice4", "listprice5"};
+    for (int i = 0; i < 6; ++i) g.listprice[i] = r.num(dealer[i]);
+    return g;
+}
+
+Member memberOf(const Record& r) {
+    static const Fields<Member> f{
+        {{"ctmno", &Member::ctmno},
+         {"ctmname", &Member::ctmname},
+         {"vipno", &Member::vipno},
+         {"ctmidno", &Member::ctmidno},
+         {"tel1", &Member::tel1},
+         {"mobtel", &Member::mobtel},
+         {"addressc", &Member::addressc},
+         {"attention", &Member::attention},
+         {"rem", &Member::rem},
+         {"photo01", &Member::photo01}},
+        {{"pointqty", &Member::pointqty}, {"prepay", &Member::prepay}, {"discrate", &Member::discrate}},
+        {{"outside", &Member::outside}}};
+    Member m = f.read(r);
+    m.enddate = r.date("enddate");
+    return m;
+}
+
+std::optional<Goods> goodsWhere(db::Database& db, const db::Sql& where, std::string_view key, int width) {
+    if (cp950::width(cp950::rtrim(key)) > width) return std::nullopt;  // the field cannot hold it
+    auto r = readFirst(db, "GOODS", where, {keyText(key, width)}, "\"goodno\"");
+    if (!r) return std::nullopt;
+    return goodsOf(*r);
+}
+
+// The factor of a discount rate in percent: 1 for 0 (no discount).
+Decimal factor(const Decimal& discrate) {
+    return discrate.isZero() ? Decimal(1) : discrate / Decimal(100);
+}
+
+}  // namespace
+
+std::optional<Goods> readGoods(db::Database& db, std::string_view goodno) {
+    if (cp950::trim(goodno).empty()) return std::nullopt;
+    return goodsWhere(db, db::Sql("\"goodno\" = ?"), goodno, 20);
+}
+
+std::optional<Goods> findGoodsByText(db::Database& db, std::string_view text) {
+    if (cp950::trim(text).empty()) return std::nullopt;
+    if (auto g = goodsWhere(db, db::Sql("\"goodno\" = ?"), text, 20)) return g;
+    return goodsWhere(db, db::Sql("\"gbarcode\" = ?"), text, 25);
+}
+
+std::optional<Member> readMember(db::Database& db, std::string_view ctmno) {
+    if (cp950::trim(ctmno).empty()) return std::nullopt;
+    auto r = readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\"");
+    if (!r) return std::nullopt;
+    return memberOf(*r);
+}
+
+bool outOfDate(const Member& m, const Date& today) {
+    return !m.enddate.isEmpty() && m.enddate < today;
+}
+
+Decimal priceFor(const Goods& g, const Member* m, std::string_view mode4385, int priceDecimals) {
+    const int level = m && m->outside >= 0 && m->outside <= 5 ? m->outside : 0;
+    const Decimal dealer = g.listprice[level];
+    Decimal price;
+    if (mode4385 == "0")
+        price = g.listprice[0];
+    else if (mode4385 == "1")
+        price = dealer;
+    else if (mode4385 == "2")
+        price = (dealer * factor(g.discrate)).round(priceDecimals);
+    else if (mode4385 == "3")
+        price = (dealer * factor(m ? m->discrate : Decimal())).round(priceDecimals);
+    else
+        price = g.listprice[0];
+    return price.isZero() ? g.listprice[0] : price;
+}
+
+Decimal costFor(const Goods& g, std::string_view mode2267) {
+    return mode2267 == "1" ? g.scost : g.cost;
+}
+
+// ---------------------------------------------------------------- member searches
+
+MemberSearch searchMembers(db::Database& db, SearchMode mode, std::string_view text) {
+    MemberSearch out;
+    const std::string t = trimmed(text);
+    auto firstWhere = [&](const db::Sql& where, const db::SqlParams& p, int limit = 1) {
+        for (const Record& r : readRows(db, "CTM", where, p, "\"ctmno\"", limit))
+            out.ctmno.push_back(r.text("ctmno"));
+    };
+    switch (mode) {
+        case SearchMode::Card:
+            firstWhere(db::Sql("\"vipno\" = ? AND \"ctmno\" <> ''"), {keyText(t, 40)});
+            out.notFound = "S 無止卡號,請重新輸入";
+            break;
+        case SearchMode::Member: {
+            // The number, or the name over its first 10 places as the system cuts it.
+            const std::string key(cp950::rtrim(cp950::cut(t, 10)));
+            const db::TableDef& ctm = *db.catalogue().table("CTM");
+            const db::TextCondition name = db::beginsWith(db::Sql::fieldName(ctm, "ctmname"), key);
+            db::SqlParams p{key};
+            p.insert(p.end(), name.params.begin(), name.params.end());
+            eachRow(db, "CTM", db::Sql("\"ctmno\" = ? OR (") + name.sql + ")", p, "\"ctmno\"",
+                    [&](const Record& r) {
+                        const std::string no = r.text("ctmno");
+                        if (no == key || cp950::rtrim(cp950::cut(r.text("ctmname"), 10)) == key) {
+                            out.ctmno.push_back(no);
+                            return false;
+                        }
+                        return true;
+                    });
+            out.notFound = "S 無此會員,請重新輸入";
+            break;
+        }
+        case SearchMode::TaxId:
+            firstWhere(db::Sql("\"ctmidno\" = ?"), {keyText(t, 10)});
+            out.notFound = "S 查無資料,請重新輸入";
+            break;
+        case SearchMode::Phone:
+            firstWhere(db::Sql("\"tel1\" = ? OR \"mobtel\" = ?"), {keyText(t, 20), keyText(t, 20)});
+            out.notFound = "S 查無資料,請重新輸入";
+            break;
+        case SearchMode::Address: {
+            const db::TableDef& ctm = *db.catalogue().table("CTM");
+            const db::TextCondition part = db::contains(db::Sql::fieldName(ctm, "addressc"), t);
+            firstWhere(part.sql, part.params, 2);  // one or several
+            out.notFound = "S 查無資料,請重新輸入";
+            break;
+        }
+        case SearchMode::Goods:
+        case SearchMode::None:
+            break;
+    }
+    if (!out.ctmno.empty()) out.notFound.clear();
+    return out;
+}
+
+}  // namespace hd::cashier

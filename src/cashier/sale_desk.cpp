@@ -1,0 +1,479 @@
+#include "cashier/sale_desk.h"
+
+#include "cashier/reads.h"
+#include "core/fatal.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/rights.h"
+#include "core/tables.h"
+#include "invoices/recpseq.h"
+#include "invoices/sale_data.h"
+#include "platform/db/text_match.h"
+#include "platform/device/pole_display.h"
+#include "platform/text/cp950.h"
+
+namespace hd::cashier {
+
+namespace {
+
+constexpr const char* kNoGoodsAtTile = "S 無此貨品,請重新輸入";
+constexpr const char* kNoGoodsTyped = "S 無此品項,請重新輸入";
+constexpr const char* kStopped = "S 此品項目前停用狀態,請選擇其它品項";
+constexpr const char* kTooLarge = "S 金額超出範圍,無法計算,請重新輸入";
+
+std::string mark(std::string_view suffix, int pos, int len) {
+    return core::globals().getNmark(suffix, pos, len);
+}
+
+// A port position: the number its two places hold, 1 for 0.
+int portAt(int position) {
+    return device::windowPort(device::portNumber(mark("4", position, 2)));
+}
+
+bool isDiscountLine(db::Cursor& items) {
+    return cp950::trim(items.str("okind")) == "折";
+}
+
+// The amounts of the header fit their fields.
+bool fitsMoney(const Decimal& d) {
+    return d.fits(14, 4);
+}
+
+}  // namespace
+
+SaleDesk::SaleDesk(db::DataSession& s, visits::Clock clock) : s_(s), clock_(std::move(clock)) {
+    core::Globals& g = core::globals();
+    dec = Decimals::inForce();
+    formats = numberFormats(dec);
+    devices = device::DeviceSettings::read(
+        [](std::string_view suffix, int p, int l) { return core::globals().getNmark(suffix, p, l); });
+    std::string problem;
+    zdmscom.setPortMap(device::PortMap::parse(g._xcomports, &problem));
+    if (!problem.empty()) noteFailure("序列埠設定", problem);
+    const std::string model = mark("4", 4, 1);
+    pmachtype = (model.empty() ? 0 : std::max(0, model[0] - '0')) + 1;
+    pcomport = portAt(2);
+    pdispport = portAt(68);
+    pboxport = portAt(63);
+}
+
+void SaleDesk::openTables(db::DataSession& s) {
+    s.use("OUTP_V").setBuffering(db::Buffering::Row);
+    s.use("OPITEM_V").setBuffering(db::Buffering::Table);
+    s.use("OPITEMT_V").setBuffering(db::Buffering::Table);
+    s.use("COMPANY");
+    const std::pair<const char*, const char*> ordered[] = {
+        {"POSGSET", "posgsetn"}, {"GOODS", "goodn"},    {"CTM", "ctmn"},         {"SALES", "salesn"},
+        {"POSSCH", "posschn"},   {"OUTP", ""},          {"SUP", "supn"},         {"OPITEM", "opitemn"},
+        {"DGOODS", "dgoodsg"},   {"TICKET", "ticketn"}, {"MINDATA", "mindatan"}, {"MACH", "machn"},
+        {"SREST", "srestn"}};
+    for (const auto& [table, tag] : ordered) {
+        db::Cursor& c = s.use(table);
+        if (*tag) c.setOrder(tag);
+    }
+    s.select("outp_v");
+}
+
+db::Cursor& SaleDesk::outp() {
+    return s_.at("outp_v");
+}
+
+db::Cursor& SaleDesk::items() {
+    return s_.at("opitem_v");
+}
+
+void SaleDesk::noteFailure(const std::string& what, const std::string& why) {
+    bool& logged = what == "客顯資料" ? handoverFailureLogged_ : deviceFailureLogged_;
+    if (logged) return;
+    logged = true;
+    core::logError("前台收銀", what + ": " + why);
+}
+
+// ---------------------------------------------------------------- the new sale
+
+void SaleDesk::startSale() {
+    db::Cursor& h = outp();
+    h.appendBlank();
+    items().requery();
+    if (db::Cursor* t = s_.cursor("opitemt_v")) t->requery();
+    newSale();
+}
+
+void SaleDesk::newSale() {
+    core::Globals& g = core::globals();
+    db::Cursor& h = outp();
+    db::Database& d = db();
+    const visits::Instant now = clock_();
+    const std::string hhmm = now.time().substr(0, 5);
+
+    h.replace("amount", Decimal());
+    h.replace("tax", Decimal());
+    // The station and its warehouse.
+    const std::string machno(cp950::rtrim(g._xmachno));
+    std::string stno;
+    if (!machno.empty())
+        if (auto m = readFirst(d, "MACH", db::Sql("\"machno\" = ?"), {keyText(machno, 10)}, "\"machno\""))
+            stno = m->text("stno");
+    h.replace("machno", machno);
+    h.replace("stno", stno);
+    precpseqno = invoices::allocationInUse(d, machno);
+    boxes.lineCount = 0;
+    boxes.minutes = Decimal();
+    if (SearchMode m = defaultSearchMode(); m != SearchMode::None) boxes.searchMode = modeWord(m);
+    h.replace("schno", g._xschno == "NOSHOW" ? std::string() : g._xschno);
+    h.replace("salesno", g._xnowuser);
+    povermark = false;
+    billed.clear();
+    h.replace("ctmno", std::string(cp950::rtrim(g.getNmark("3", 93, 10))));
+    h.replace("tradetime", hhmm);
+    // The preview never advances a counter: two new sales in a row show one number.
+    h.replace("tradeno", previewNumber(g._xtoday));
+    h.replace("tradedate", cutoffDate(now.date, hhmm));
+    poleWelcome(false);
+    setTaxKind(taxKindOfSetting(g.get2mark(205, 1)));
+    prunrecp = "列印";
+    pcashmark = pdebtmark = pcustinmark = false;
+    preceipt = true;
+    h.replace("taxrate", defaultTaxRate());
+    h.replace("tamount", Decimal());
+    const int taxmark = static_cast<int>(h.integer("taxmark"));
+    boxes.invoiceNo = invoices::getnowrecp(d, precpseqno, taxmark);
+    boxes.standardInvoiceNo = invoices::getnowrecp(d, std::string(cp950::trim(g.get2mark(210, 10))), taxmark);
+}
+
+void SaleDesk::setTaxKind(const std::string& kind) {
+    if (kind.empty()) return;  // a setting of none of the three kinds: the box keeps its text
+    boxes.taxKind = kind;
+    outp().replace("taxmark", Decimal(taxmarkOf(kind)));
+}
+
+// ---------------------------------------------------------------- lines
+
+bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno) {
+    db::Database& d = db();
+    const std::optional<Member> member = readMember(d, ctmno);
+    const std::optional<Goods> goods = readGoods(d, goodno);
+    if (!goods) {
+        core::msgbox(kNoGoodsAtTile);
+        return false;
+    }
+    core::Globals& g = core::globals();
+    const Decimal cost = costFor(*goods, g.get2mark(267, 1));
+    const Decimal price = priceFor(*goods, member ? &*member : nullptr, mark("4", 385, 1), dec.price);
+    db::Cursor& lines = items();
+    if (!appendLine(outp(), lines)) {
+        core::msgbox(kLineKeysFull);
+        return false;
+    }
+    lines.replace("goodno", goods->goodno);
+    lines.replace("tradeqty", Decimal(1));
+    lines.replace("saleprice", price);
+    lines.replace("saleprice2", price);
+    lines.replace("cost", cost);
+    lines.replace("tunitqty", goods->tunitqty);
+    return true;
+}
+
+bool SaleDesk::recount() {
+    const long long pk = currentPkno();
+    const LineSums sums = sumLines(linesOf(items()), dec);
+    goLine(pk);
+    db::Cursor& h = outp();
+    const Decimal tax =
+        boxes.taxKind == kTriplicate ? addedTax(1, sums.amount, h.num("taxrate"), dec.amount) : h.num("tax");
+    // Totals the header cannot hold are refused before anything is written.
+    if (!fitsMoney(sums.amount) || !fitsMoney(tax) || !fitsMoney(sums.amount + tax)) return false;
+    boxes.lineCount = sums.count;
+    boxes.minutes = sums.minutes.round(dec.qty);
+    boxes.hours = hoursText(boxes.minutes);
+    h.replace("amount", sums.amount);
+    h.replace("tax", tax);
+    h.replace("tamount", sums.amount + tax);
+    return true;
+}
+
+void SaleDesk::applyTax() {
+    db::Cursor& h = outp();
+    Decimal tax = h.num("tax");
+    if (boxes.taxKind == kTriplicate) tax = addedTax(1, h.num("amount"), h.num("taxrate"), dec.amount);
+    h.replace("tax", tax);
+    h.replace("tamount", h.num("amount") + tax);
+}
+
+bool SaleDesk::hasCurrentLine() {
+    db::Cursor& l = items();
+    return !l.eof() && !l.bof();
+}
+
+long long SaleDesk::currentPkno() {
+    return hasCurrentLine() ? items().integer("pkno") : 0;
+}
+
+void SaleDesk::goLine(long long pkno) {
+    db::Cursor& l = items();
+    if (pkno > 0 && l.locate([pkno](db::Cursor& c) { return c.integer("pkno") == pkno; })) return;
+    l.goBottom();
+    if (pkno <= 0 && !l.eof()) l.skip();  // no line: past the last
+}
+
+std::string SaleDesk::lineGoodsName() {
+    if (!hasCurrentLine()) return {};
+    auto g = readGoods(db(), items().str("goodno"));
+    return g ? g->goodname : std::string();
+}
+
+void SaleDesk::showLine() {
+    if (!hasCurrentLine()) return clearLine();
+    boxes.lineName = cp950::cut(lineGoodsName(), 12);
+    boxes.lineNo = items().num("line_no");
+    boxes.lineQty = items().num("tradeqty");
+}
+
+void SaleDesk::clearLine() {
+    boxes.lineName.clear();
+    boxes.lineNo = Decimal();
+    boxes.lineQty = Decimal();
+}
+
+void SaleDesk::touchTile(const std::string& goodno) {
+    if (cp950::trim(goodno).empty()) return;
+    if (auto g = readGoods(db(), goodno); g && g->stopmark == 1) {
+        core::msgbox(kStopped);
+        return;
+    }
+    const bool added = addLine(goodno, outp().str("ctmno"));
+    const bool tooLarge = added && !recount();
+    if (tooLarge) items().deleteRow();  // a line the totals cannot hold does not stay on the sale
+    if (!added || tooLarge) {
+        goLine(0);
+        recount();
+        items().goBottom();  // nothing added: the last line is current
+        if (tooLarge) core::msgbox(kTooLarge);
+    }
+    showLine();
+    poleUpdate();
+    handoverRefresh(true);
+}
+
+bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
+    const std::string t(cp950::trim(text));
+    const SearchMode mode = modeOfWord(boxes.searchMode);
+    if (mode == SearchMode::None) return false;  // the text does nothing
+    if (t.empty()) return true;
+    db::Database& d = db();
+    if (mode != SearchMode::Goods) {
+        // ---- member search
+        const MemberSearch found = searchMembers(d, mode, t);
+        std::optional<Member> member;
+        if (found.ctmno.empty()) {
+            core::msgbox(found.notFound);
+        } else if (mode == SearchMode::Address && found.ctmno.size() > 1) {
+            // Several hits: the cashier picks one from the list; a cancel says nothing.
+            const std::string alias = core::tempfile('C');
+            const db::TableDef& ctm = *d.catalogue().table("CTM");
+            const db::TextCondition part = db::contains(db::Sql::fieldName(ctm, "addressc"), t);
+            s_.query(
+                db::Sql("SELECT * FROM \"CTM\" WHERE \"_del\" = 0 AND (") + part.sql + ") ORDER BY \"ctmno\"",
+                part.params, alias);
+            const std::string chosen = pick ? pick(alias) : std::string();
+            s_.close(alias);
+            s_.select("outp_v");
+            if (!cp950::trim(chosen).empty()) member = readMember(d, chosen);
+        } else {
+            member = readMember(d, found.ctmno.front());
+        }
+        if (member) {
+            if (outOfDate(*member, core::globals()._xtoday)) {
+                const std::string rule = mark("4", 368, 1);
+                if (rule == "1") {
+                    core::msgbox("S 此會員已過有效日!");
+                } else if (rule != "0") {
+                    core::msgbox("S 此會員已過有效日，請確認!");
+                    return false;
+                }
+            }
+            outp().replace("ctmno", member->ctmno);
+            applyTax();
+        }
+        if (core::dualScreenOn() &&
+            !core::showMember(member ? core::memberBlock(member->ctmno) : core::MemberBlock{}))
+            noteFailure("客顯資料", "會員資料無法寫入");
+        return true;
+    }
+    // ---- a goods number or barcode
+    bool added = false;
+    if (auto g = findGoodsByText(d, t))
+        added = addLine(g->goodno, outp().str("ctmno"));
+    else
+        core::msgbox(kNoGoodsTyped);
+    if (added && !recount()) {
+        items().deleteRow();
+        goLine(0);
+        core::msgbox(kTooLarge);
+        added = false;
+    }
+    // The line shown: the one just added, else the one added last while it is still on the sale.
+    if (!added) {
+        recount();
+        const long long last = outp().integer("imaxno");
+        db::Cursor& l = items();
+        if (!(last > 0 && l.locate([last](db::Cursor& c) { return c.integer("pkno") == last; }))) goLine(0);
+    }
+    if (added) showLine();
+    poleUpdate();
+    handoverRefresh(true);
+    return true;
+}
+
+void SaleDesk::changePrice(const NumberKeypad& keypad) {
+    if (!hasCurrentLine()) return;
+    const long long pk = currentPkno();
+    const std::optional<Decimal> typed = keypad ? keypad(items().num("saleprice")) : std::nullopt;
+    if (!typed || typed->isZero()) return;
+    goLine(pk);
+    if (currentPkno() != pk) return;
+    // The number typed is the size of the price; a discount line stays a discount.
+    const Decimal price = isDiscountLine(items()) ? -typed->abs() : typed->abs();
+    editLine(pk, {{"saleprice", price}, {"saleprice2", price}}, price.fits(14, 4));
+}
+
+void SaleDesk::changeQuantity(const NumberKeypad& keypad) {
+    if (!hasCurrentLine()) return;
+    const long long pk = currentPkno();
+    // A cancelled keypad changes nothing (it is told from a typed 1), nor does 0 or less.
+    const std::optional<Decimal> typed = keypad ? keypad(items().num("tradeqty")) : std::nullopt;
+    if (!typed || *typed <= Decimal()) return;
+    goLine(pk);
+    if (currentPkno() != pk) return;
+    editLine(pk, {{"tradeqty", *typed}}, typed->round(3).fits(13, 3));
+}
+
+void SaleDesk::editLine(long long pk, const std::vector<std::pair<const char*, Decimal>>& values, bool fits) {
+    db::Cursor& l = items();
+    std::vector<std::pair<const char*, Decimal>> was;
+    for (const auto& [field, v] : values) was.emplace_back(field, l.num(field));
+    auto write = [&](const std::vector<std::pair<const char*, Decimal>>& vs) {
+        goLine(pk);
+        for (const auto& [field, v] : vs) l.replace(field, v);
+    };
+    if (!fits || (write(values), !recount())) {
+        // What the fields or the totals cannot hold leaves the line as it was.
+        write(was);
+        recount();
+        core::msgbox(kTooLarge);
+        return;
+    }
+    goLine(pk);
+    showLine();
+    poleUpdate();
+    handoverRefresh(false);
+}
+
+void SaleDesk::cancelLine() {
+    db::Cursor& l = items();
+    const long long pk = currentPkno();
+    int count = 0, place = 0;
+    for (bool more = l.goTop(); more && !l.eof(); more = l.skip()) {
+        ++count;
+        if (l.integer("pkno") == pk) place = count;
+    }
+    if (count == 0) {
+        core::msgbox("W未輸入明細");
+        return;
+    }
+    goLine(pk);
+    if (place == 0) return;
+    if (const std::string no = visits::overtimeRefusal(visits::SaleAct::DeleteLine, povermark, l.str("rem"));
+        !no.empty()) {
+        core::msgbox(no);
+        return;
+    }
+    l.deleteRow();
+    // The lines left keep their order and keys; their numbers run 1 … n again.
+    int n = 0;
+    for (bool more = l.goTop(); more && !l.eof(); more = l.skip()) l.replace("line_no", Decimal(++n));
+    db::Cursor& h = outp();
+    if (n > 0) {
+        const LineSums sums = sumLines(linesOf(l), dec);
+        boxes.lineCount = sums.count;
+        boxes.minutes = sums.minutes.round(dec.qty);
+        boxes.hours = hoursText(boxes.minutes);
+        h.replace("amount", sums.amount);
+        const Decimal tax =
+            boxes.taxKind == kTriplicate ? addedTax(1, sums.amount, h.num("taxrate"), dec.amount) : Decimal();
+        h.replace("tax", tax);
+        h.replace("tamount", sums.amount + tax);
+        const int target = place <= 2 ? 1 : place - 1;
+        l.goTop();
+        for (int i = 1; i < target; ++i) l.skip();
+        showLine();
+        poleUpdate();
+        handoverRefresh(false);
+        return;
+    }
+    // The last line went: the sale's totals and tax kind as at its start; the sale stays.
+    boxes.lineCount = 0;
+    boxes.minutes = Decimal();
+    boxes.hours.clear();
+    h.replace("amount", Decimal());
+    h.replace("tax", Decimal());
+    h.replace("tamount", Decimal());
+    setTaxKind(taxKindOfSetting(core::globals().get2mark(205, 1)));
+    clearLine();
+    poleUpdate();
+    handoverRefresh(false);
+}
+
+std::optional<Member> SaleDesk::saleMember() {
+    return readMember(db(), outp().str("ctmno"));
+}
+
+// ---------------------------------------------------------------- the displays
+
+void SaleDesk::poleWelcome(bool wd2030Too) {
+    const device::PoleSettings& pole = devices.pole;
+    if (!pole.connected || (pole.model == device::PoleModel::WD2030 && !wd2030Too)) return;
+    const device::pole::Texts t = pole.model == device::PoleModel::WD2030 ? device::pole::wd2030Welcome()
+                                                                          : device::pole::wd304Welcome();
+    const device::SendResult r = device::senddisp(zdmscom, t.first, t.second, pdispport, pole);
+    if (r.failed()) noteFailure("客顯器", r.error);
+}
+
+void SaleDesk::poleUpdate() {
+    const device::PoleSettings& pole = devices.pole;
+    if (!pole.connected) return;
+    std::string name;
+    Decimal qty, amount;
+    if (hasCurrentLine()) {
+        name = lineGoodsName();
+        qty = items().num("tradeqty");
+        amount = lineAmount(qty, items().num("saleprice"), dec.amount);
+    }
+    const std::string q = invoices::fitNumber(qty, 5, dec.qty);
+    const std::string a = invoices::fitNumber(amount, 7, dec.amount);
+    const std::string total = invoices::fitNumber(outp().num("tamount"), 7, dec.amount);
+    const device::pole::Texts t = pole.model == device::PoleModel::WD2030
+                                      ? device::pole::wd2030Item(a, total)
+                                      : device::pole::wd304Item(name, q, a, total);
+    const device::SendResult r = device::senddisp(zdmscom, t.first, t.second, pdispport, pole);
+    if (r.failed()) noteFailure("客顯器", r.error);
+}
+
+void SaleDesk::handoverRefresh(bool withMember) {
+    if (!core::dualScreenOn()) return;
+    db::Cursor& l = items();
+    const long long pk = currentPkno();
+    core::LineSync sync;
+    for (bool more = l.goTop(); more && !l.eof(); more = l.skip()) {
+        if (l.integer("pkno") == pk) sync.current = static_cast<int>(sync.lines.size());
+        sync.lines.push_back({static_cast<int>(l.integer("pkno")), l.str("goodno"), l.str("rem"),
+                              l.num("tradeqty"), l.num("saleprice"), l.num("tunitqty")});
+    }
+    goLine(pk);
+    sync.itemcount = boxes.lineCount;
+    sync.tamount = outp().num("tamount");
+    if (withMember) sync.member = core::memberBlock(outp().str("ctmno"));
+    if (!core::syncLines(sync)) noteFailure("客顯資料", "銷售明細無法寫入");
+}
+
+}  // namespace hd::cashier

@@ -1,0 +1,166 @@
+#pragma once
+// The cashier's open sale without its window: the window's data session with its tables, the state
+// the window keeps for the sale (its boxes and properties), and the procedures that the tiles, the
+// main input box and the line buttons run: the new sale, add a line, the line recount, the member
+// search, the price, quantity and cancel of a line, the pole display and the customer display.
+// Checkout, exit billing, returns and reports use the same procedures over the same views.
+//
+//   db::DataSession s(db);
+//   SaleDesk::openTables(s);
+//   SaleDesk desk(s);
+//   desk.startSale();            // the framework's new and the new-sale procedure, as the window's 新增
+//   desk.touchTile("G001");      // a line from a tile: priced, recounted, shown on both displays
+//   desk.enterText("4710001");   // the main input box: goods by number or barcode, or a member
+//
+// Messages go through core::msgbox. Windows the procedures open (the member list, the keypads) come
+// in as functions, so the procedures run the same with a window and in tests.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cashier/cashier_rules.h"
+#include "cashier/sale_document.h"
+#include "core/handover.h"
+#include "core/rights.h"
+#include "platform/db/session.h"
+#include "platform/device/device_settings.h"
+#include "platform/device/serial_port.h"
+#include "visits/visits.h"
+
+namespace hd::cashier {
+
+// The boxes of the cashier window that show more than a field of the open sale.
+struct SaleBoxes {
+    int lineCount = 0;              // line-count box
+    Decimal minutes;                // minutes box (rounded to the quantity decimals)
+    std::string hours;              // hours box: "(1.50)", empty when the sale has no line left
+    std::string taxKind;            // the hidden tax-kind box: "三聯", "二聯" or "零稅"
+    std::string searchMode;         // the search-mode box: one of the six mode words
+    std::string invoiceNo;          // the next invoice number of `precpseqno` for the sale's tax kind
+    std::string standardInvoiceNo;  // the same of the standard allocation 2/210(10)
+    // The current-line boxes: the goods name (its first 12 places, no character split), the line
+    // number and the quantity of the line last added or changed.
+    std::string lineName;
+    Decimal lineNo, lineQty;
+};
+
+// The cashier's answers from the windows the procedures open.
+// The member list `lookctm` over the cursor selected in the session (its alias given): the member
+// number chosen, "" when cancelled.
+using MemberPicker = std::function<std::string(const std::string& alias)>;
+// A keypad (the price keypad `priceadd2`, the quantity keypad `qtyadd`) given the value it starts
+// with: the number confirmed, nullopt when it was cancelled.
+using NumberKeypad = std::function<std::optional<Decimal>(const Decimal& start)>;
+
+class SaleDesk {
+public:
+    explicit SaleDesk(db::DataSession& s, visits::Clock clock = visits::systemClock());
+
+    // The window's tables in `s`, in the order the window opens them: OUTP_V by row, OPITEM_V and
+    // OPITEMT_V whole (optimistic), the rest unbuffered; OUTP_V selected.
+    static void openTables(db::DataSession& s);
+
+    db::DataSession& session() { return s_; }
+    db::Database& db() { return s_.db(); }
+    db::Cursor& outp();
+    db::Cursor& items();
+
+    // ---- the window's properties
+    std::string precpseqno;                         // invoice allocation in use for the open sale
+    int pmachtype = 1;                              // invoice printer model: VAL(4/4) + 1
+    int pcomport = 1, pdispport = 1, pboxport = 1;  // ports of the invoice printer, pole, drawer
+    std::string pportname = "lpt1";
+    std::string prunrecp = "列印";
+    bool preceipt = true, pcustinmark = false, pcashmark = false, pdebtmark = false;
+    bool povermark = false;  // the sale holds overtime lines of a check-out
+    std::string ptradeno;    // the last sale saved
+    int pfrontmk = 0;
+    visits::BilledLines billed;  // the lines check-outs wrote into the open sale
+
+    SaleBoxes boxes;
+    Decimals dec;
+    NumberFormats formats;
+
+    // ---- devices: the window's serial-port object and the pole display's settings
+    device::SerialPort zdmscom;
+    device::DeviceSettings devices;
+
+    // ---- the sale
+
+    // The framework's new (a blank header row, the line views read again for it) and the new-sale
+    // procedure, as the window's 新增 runs them.
+    void startSale();
+    // The new-sale procedure alone, after the framework's new: header defaults, the number preview,
+    // the cutoff, the tax kind, the welcome on the pole display and the window state.
+    void newSale();
+
+    // Add a line: the goods priced for the member and appended with the next line key. False (with
+    // its message shown) when the goods are not on file or the sale has no line key left.
+    bool addLine(const std::string& goodno, const std::string& ctmno);
+    // The line recount: line count, minutes, hours, `amount`, `tax` (a triplicate sale only; the
+    // others keep theirs) and `tamount`. False, with nothing written, when the totals would not fit
+    // the header's fields.
+    bool recount();
+
+    // A product tile touched: stopped goods refused; the line added, recounted, made current and
+    // shown on the pole display and the customer display with the member block.
+    void touchTile(const std::string& goodno);
+
+    // The main input box lost the focus holding `text`: a goods line in mode 新增項目, a member
+    // search in the five other modes. False when the box must keep its text (a member refused for
+    // being out of date); true when it is emptied.
+    bool enterText(const std::string& text, const MemberPicker& pick = {});
+
+    // The line buttons (their callers ask the rights first). The price and quantity buttons do nothing
+    // without a current line. The number typed is the size of a discount line's price, which stays
+    // negative.
+    void changePrice(const NumberKeypad& keypad);
+    void changeQuantity(const NumberKeypad& keypad);
+    // 單筆取消 of the current line: the others renumbered 1 … n with their keys kept, the totals, the
+    // line above made current (the new first when the first or second went), both displays.
+    void cancelLine();
+
+    // The current line: the line cursor's current row; none at its end.
+    bool hasCurrentLine();
+    // Makes the line with that key current; the last line when it is gone; none (past the last
+    // line) for key 0.
+    void goLine(long long pkno);
+    long long currentPkno();
+
+    // The member boxes follow the sale's member.
+    std::optional<Member> saleMember();
+
+    // ---- the displays
+
+    // The welcome: the WD-304's own text (both texts blank); with `wd2030Too` two blank lines on a
+    // WD-2030, which a new sale leaves alone.
+    void poleWelcome(bool wd2030Too);
+    // The pole-display texts of the current line (none: an empty line) and the sale's total, sent
+    // when a pole display is connected.
+    void poleUpdate();
+    // The customer display's tables rewritten from the open sale; with `withMember` the member block
+    // of the sale's member too.
+    void handoverRefresh(bool withMember);
+    // What a failed device or hand-over write leaves: logged once per window.
+    void noteFailure(const std::string& what, const std::string& why);
+
+private:
+    // Writes the values into the line with key `pk`, recounts and shows it; when the fields (`fits`
+    // false) or the totals cannot hold them the line stays as it was and the cashier is told.
+    void editLine(long long pk, const std::vector<std::pair<const char*, Decimal>>& values, bool fits);
+    void showLine();  // the current-line boxes from the current line
+    void clearLine();
+    void applyTax();  // tax by the tax-kind box, total
+    void setTaxKind(const std::string& kind);
+    std::string lineGoodsName();
+
+    db::DataSession& s_;
+    visits::Clock clock_;
+    bool deviceFailureLogged_ = false;
+    bool handoverFailureLogged_ = false;
+};
+
+}  // namespace hd::cashier

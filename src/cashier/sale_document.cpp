@@ -1,0 +1,217 @@
+#include "cashier/sale_document.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "core/globals.h"
+#include "platform/text/cp950.h"
+
+namespace hd::cashier {
+
+namespace {
+
+int digitAt(std::string_view suffix, int position) {
+    const std::string c = core::globals().getNmark(suffix, position, 1);
+    return !c.empty() && c[0] >= '0' && c[0] <= '9' ? c[0] - '0' : 0;
+}
+
+}  // namespace
+
+Decimals Decimals::inForce() {
+    return {digitAt("", 250), digitAt("", 251), digitAt("", 252), digitAt("6", 96)};
+}
+
+// ---------------------------------------------------------------- line keys
+
+std::optional<LineKey> nextLineKey(db::Cursor& outp, db::Cursor& items) {
+    Decimal lineNo;
+    long long pkno = outp.integer("imaxno");
+    for (bool more = items.goTop(); more && !items.eof(); more = items.skip()) {
+        lineNo = std::max(lineNo, items.num("line_no"));
+        pkno = std::max(pkno, items.integer("pkno"));
+    }
+    if (pkno >= kMaxLineKey) return std::nullopt;
+    return LineKey{lineNo + Decimal(1), pkno + 1};
+}
+
+std::optional<LineKey> appendLine(db::Cursor& outp, db::Cursor& items) {
+    const std::optional<LineKey> key = nextLineKey(outp, items);
+    if (!key || !items.appendBlank()) return std::nullopt;
+    items.replace("line_no", key->line_no);
+    items.replace("pkno", static_cast<int64_t>(key->pkno));
+    outp.replace("imaxno", static_cast<int64_t>(key->pkno));
+    return key;
+}
+
+// ---------------------------------------------------------------- tax kinds
+
+int taxmarkOf(std::string_view kindText) {
+    const std::string_view t = cp950::trim(kindText);
+    if (t == kTriplicate) return 1;
+    if (t == kDuplicate) return 2;
+    return 3;
+}
+
+std::string taxKindText(int taxmark) {
+    switch (taxmark) {
+        case 1:
+            return kTriplicate;
+        case 2:
+            return kDuplicate;
+        case 3:
+            return kZeroRated;
+    }
+    return {};
+}
+
+std::string taxKindOfSetting(std::string_view setting2205) {
+    if (setting2205 == "0") return kTriplicate;
+    if (setting2205 == "1") return kDuplicate;
+    if (setting2205 == "2") return kZeroRated;
+    return {};
+}
+
+bool zeroRated(std::string_view kindText) {
+    return cp950::trim(kindText) == kZeroRated;
+}
+
+Decimal defaultTaxRate() {
+    core::Globals& g = core::globals();
+    if (g.getNmark("3", 90, 1) != "!") return Decimal(5);
+    // VAL(): the number the text begins with, 0 when none.
+    std::string t(cp950::trim(g.get2mark(206, 4)));
+    size_t n = 0;
+    while (n < t.size() && ((t[n] >= '0' && t[n] <= '9') || t[n] == '.' || (n == 0 && t[n] == '-'))) ++n;
+    return Decimal::parse(t.substr(0, n)).value_or(Decimal());
+}
+
+// ---------------------------------------------------------------- amounts
+
+Decimal lineAmount(const Decimal& qty, const Decimal& price, int amountDecimals) {
+    return (qty * price).round(amountDecimals);
+}
+
+Decimal addedTax(int taxmark, const Decimal& amount, const Decimal& taxrate, int amountDecimals) {
+    if (taxmark != 1) return Decimal();
+    return (amount * taxrate * *Decimal::parse("0.01")).round(amountDecimals);
+}
+
+LineSums sumLines(const std::vector<LineValues>& lines, const Decimals& d) {
+    LineSums s;
+    for (const LineValues& l : lines) {
+        ++s.count;
+        s.minutes += (l.tradeqty * l.tunitqty).round(d.qty);
+        s.amount += lineAmount(l.tradeqty, l.saleprice, d.amount);
+    }
+    return s;
+}
+
+std::vector<LineValues> linesOf(db::Cursor& items) {
+    std::vector<LineValues> out;
+    for (bool more = items.goTop(); more && !items.eof(); more = items.skip())
+        out.push_back({items.num("tradeqty"), items.num("saleprice"), items.num("tunitqty")});
+    return out;
+}
+
+std::string hoursText(const Decimal& minutes) {
+    return "(" + (minutes / Decimal(60)).round(2).toString(2) + ")";
+}
+
+Decimal lineDiscrate(const Decimal& saleprice, const Decimal& saleprice2) {
+    if (saleprice2.isZero()) return Decimal();
+    return (saleprice / saleprice2 * Decimal(100)).round(2);
+}
+
+// ---------------------------------------------------------------- payments
+
+Payments paymentsOf(db::Cursor& outp) {
+    Payments p;
+    for (auto [field, value] :
+         std::initializer_list<std::pair<const char*, Decimal*>>{{"cashpay", &p.cashpay},
+                                                                 {"crdpay", &p.crdpay},
+                                                                 {"othpay3", &p.othpay3},
+                                                                 {"billpay", &p.billpay},
+                                                                 {"pcardpay", &p.pcardpay},
+                                                                 {"debtamt", &p.debtamt},
+                                                                 {"othpay1", &p.othpay1},
+                                                                 {"othpay2", &p.othpay2},
+                                                                 {"discount", &p.discount},
+                                                                 {"prepay", &p.prepay}})
+        *value = outp.num(field);
+    return p;
+}
+
+Decimal paidTotal(const Payments& p) {
+    return p.cashpay + p.crdpay + p.othpay3 + p.billpay + p.pcardpay + p.debtamt + p.othpay1 + p.othpay2 +
+           p.discount;
+}
+
+bool paymentCovers(const Payments& p, const Decimal& tamount) {
+    return paidTotal(p) >= tamount;
+}
+
+Decimal retcash(const Payments& p, const Decimal& tamount) {
+    return paidTotal(p) - tamount;
+}
+
+Decimal moneypay(const Payments& p, const Decimal& tamount) {
+    return tamount - p.debtamt - p.discount;
+}
+
+Decimal muamt(const Payments& p, const Decimal& tamount) {
+    return tamount - p.discount - p.billpay - p.pcardpay - p.crdpay - p.prepay - p.othpay1 - p.othpay2 -
+           p.othpay3 - p.debtamt;
+}
+
+// ---------------------------------------------------------------- invoice amounts
+
+Decimal notInvoiced(const Decimal& tamount, const Decimal& othpay2, bool prepaymentOffInvoice) {
+    if (!prepaymentOffInvoice || othpay2 <= Decimal()) return Decimal();
+    return std::min(othpay2, std::max(tamount, Decimal()));
+}
+
+Decimal taxamount(const Decimal& tamount, const Decimal& othpay2, bool prepaymentOffInvoice) {
+    return tamount - notInvoiced(tamount, othpay2, prepaymentOffInvoice);
+}
+
+Decimal tax2price(const Decimal& saleprice, const Decimal& taxrate, bool buyerNumber, int taxDecimals) {
+    if (!buyerNumber) return saleprice;
+    return (saleprice / (Decimal(1) + taxrate / Decimal(100))).round(taxDecimals);
+}
+
+EinvoiceAmounts einvoiceAmounts(const EinvoiceInput& in, int amountDecimals) {
+    const Decimal e = -in.offInvoice;
+    EinvoiceAmounts a;
+    switch (in.taxmark) {
+        case 1:
+            a.tax3 = in.tax;
+            a.saleamo = in.amount;
+            break;
+        case 2:
+            if (in.buyerNumber) {
+                a.tax3 = in.tamount - in.lineTotal;
+                a.saleamo =
+                    (in.lineTotal + e / (Decimal(1) + in.taxrate / Decimal(100))).round(amountDecimals);
+            } else {
+                a.saleamo = (in.lineTotal + e).round(amountDecimals);
+            }
+            break;
+        default:
+            a.zeroamo = (in.lineTotal + e).round(amountDecimals);
+            break;
+    }
+    return a;
+}
+
+std::string appendInvoiceNumber(std::string_view rem, std::string_view number) {
+    return std::string(rem) + "/" + std::string(number);
+}
+
+std::string invoicePageList(const std::vector<std::string>& numbers) {
+    std::string out;
+    for (const std::string& n : numbers) out += n + "/";
+    return out;
+}
+
+}  // namespace hd::cashier

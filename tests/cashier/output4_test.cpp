@@ -1,0 +1,324 @@
+// The sales screen offscreen on a real data file, pressed by its tiles, tabs and buttons.
+#include "cashier/output4.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "../ui/window_env.h"
+#include "cashier/keypads.h"
+#include "cashier/layout.h"
+#include "cashier/windows.h"
+#include "fixture.h"
+#include "ui/controls/controls.h"
+#include "ui/forms/cmdmenu.h"
+#include "ui/forms/fpointer.h"
+#include "ui/forms/keyboard_button.h"
+#include "ui/forms/window_table.h"
+#include "ui/grids/xbrowse.h"
+
+using namespace hd;
+using namespace hd::cashier;
+
+namespace {
+
+struct Screen : hdtest::CashierSite {
+    Screen() {
+        goods("G1", "美式咖啡", 60);
+        goods("G2", "拿鐵咖啡", 80, {{"tunitqty", int64_t{30}}});
+        goods("G3", "一小時包廂計時方案特惠", 300, {{"tunitqty", int64_t{60}}});
+        goods("S1", "停售品", 10, {{"stopmark", int64_t{1}}});
+        flag("2", 201, "0");
+        flag("2", 202, "A", 1);
+        setKeypadRunner({});
+    }
+    ~Screen() { setKeypadRunner({}); }
+    // Opens the window, acts on it once it is up, then leaves it by its exit button.
+    void run(const std::function<void(Output4&)>& act) {
+        Output4 w(nullptr, 1366, 768, [this] { return now; });
+        hdtest::onModal<Output4>([&](Output4& o) {
+            act(o);
+            if (o.isVisible()) o.area("exitbtn")->click();
+        });
+        w.run();
+    }
+    static QString text(Output4& w, const char* box) { return w.box(box)->text(); }
+    static void type(Output4& w, const QString& t) {
+        w.inputBox()->setFocus();
+        w.inputBox()->insert(t);  // typed, scanned or from the keyboard
+        QTest::keyClick(w.inputBox(), Qt::Key_Return);
+    }
+    static int visibleTiles(Output4& w) {
+        int n = 0;
+        for (int i = 1; i <= kTiles; ++i) n += w.tile(i)->isVisibleTo(&w) ? 1 : 0;
+        return n;
+    }
+    static QStringList captions(Output4& w) {
+        QStringList c;
+        for (int n = 1; n <= kTabs; ++n) c << w.tabCaption(n)->text();
+        return c;
+    }
+};
+
+TEST(Output4, OpensOnTheFirstPagesWithANewSale) {
+    Screen s;
+    s.page("P2", "0002", "飲料 ", {"G1", "G2", "", "NOPE", "S1"});
+    s.page("P1", "0001", "包廂", {"G3"});
+    s.page("P0", "0002", "甜點", {"G2"});  // the same index: by number
+    s.exec("INSERT INTO SEQNO (outseqno) VALUES ('A00007')");
+    s.run([&](Output4& w) {
+        EXPECT_EQ(w.size(), QSize(1024, 768));
+        EXPECT_EQ(w.windowTitle(), "前台收銀管理系統");
+        EXPECT_EQ(Screen::captions(w), (QStringList{"包廂", "甜點", "飲料", "", "", ""}));
+        EXPECT_EQ(w.pithno(2), "0002P0        ");
+        EXPECT_EQ(Screen::visibleTiles(w), 1);  // page 1 on the tiles
+        EXPECT_EQ(w.tile(1)->nameLabel()->text(), "一小時包廂計時方案特惠");
+        EXPECT_EQ(w.tile(1)->priceBox()->text(), "300");
+        EXPECT_EQ(w.tile(1)->minutesBox()->text(), "60");
+        // The sale is open: only save and undo on the command bar, the navigator off.
+        EXPECT_EQ(w.pcondflag, 1);
+        EXPECT_TRUE(w.commandBar()->button("savebtn")->isEnabled());
+        EXPECT_FALSE(w.commandBar()->button("newbtn")->isEnabled());
+        EXPECT_FALSE(w.navigator()->button("nextbtn")->isEnabled());
+        EXPECT_EQ(Screen::text(w, "tradeno"), "A00008");
+        EXPECT_EQ(Screen::text(w, "searchmode"), "新增項目");
+        EXPECT_EQ(Screen::text(w, "salesno"), "U01");
+        EXPECT_FALSE(Screen::text(w, "clock").isEmpty());
+
+        w.area("tab3")->click();
+        EXPECT_EQ(Screen::visibleTiles(w), 4);  // G1, G2, the goods not on file and S1; position 3 hides
+        EXPECT_TRUE(w.tile(4)->isVisibleTo(&w));
+        EXPECT_EQ(w.tile(4)->nameLabel()->text(), "");
+        EXPECT_EQ(w.tile(4)->pgoodno, "NOPE");
+        w.tile(1)->touchArea()->click();
+        w.tile(2)->touchArea()->click();
+        w.tile(5)->touchArea()->click();  // stopped: refused at the tile
+        EXPECT_EQ(s.last(), "此品項目前停用狀態,請選擇其它品項");
+        w.tile(4)->touchArea()->click();
+        EXPECT_EQ(s.last(), "無此貨品,請重新輸入");
+        EXPECT_EQ(w.lineGrid()->model()->rowCount(), 2);
+        EXPECT_EQ(Screen::text(w, "linecount"), "2");
+        EXPECT_EQ(Screen::text(w, "minutes"), "30");
+        EXPECT_EQ(Screen::text(w, "hours"), "(0.50)");
+        EXPECT_EQ(Screen::text(w, "amount"), "140");
+        EXPECT_EQ(Screen::text(w, "tamount"), "147");  // 三聯: 5% on top
+        EXPECT_EQ(Screen::text(w, "linename"), "拿鐵咖啡");
+        EXPECT_EQ(Screen::text(w, "lineno"), "2");
+        EXPECT_EQ(w.lineGrid()->model()->data(w.lineGrid()->model()->index(1, 1), Qt::DisplayRole).toString(),
+                  "拿鐵咖啡");
+    });
+    // Leaving undoes the sale: nothing of it is stored.
+    EXPECT_EQ(hdtest::scalar(s.data(), "SELECT COUNT(*) FROM OUTP"), 0);
+    EXPECT_EQ(hdtest::scalar(s.data(), "SELECT COUNT(*) FROM OPITEM"), 0);
+}
+
+TEST(Output4, CataloguePagingBySix) {
+    struct Case {
+        int pages;
+        std::vector<const char*> presses;  // "n" next, "p" previous
+        QString firstCaption;              // tab 1 afterwards
+        int filled;                        // tabs with a page
+        const char* message;
+    } cases[] = {
+        {7, {"n"}, "P7", 1, ""},
+        {7, {"n", "n"}, "P7", 1, "已為最後一頁"},
+        {7, {"n", "p"}, "P1", 6, ""},
+        {6, {"n"}, "", 0, ""},
+        {6, {"n", "p"}, "P1", 6, "已為最前頁"},
+        {13, {"n", "n"}, "P13", 1, ""},
+        {13, {"n", "n", "p"}, "P7", 6, ""},
+        {13, {"p"}, "P1", 6, "已為最前頁"},
+        {0, {"n", "p"}, "", 0, "已為最前頁"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pages) + " pages, " + std::to_string(c.presses.size()) + " presses");
+        Screen s;
+        for (int i = 1; i <= c.pages; ++i) {
+            const std::string no = "P" + std::to_string(i);
+            const std::string idx = std::string(i < 10 ? "000" : "00") + std::to_string(i);
+            s.page(no, idx, no, {i % 2 ? "G1" : "G2"});
+        }
+        s.run([&](Output4& w) {
+            s.drawer.asked.clear();
+            for (const char* p : c.presses) w.area(*p == 'n' ? "nextpage" : "prevpage")->click();
+            EXPECT_EQ(Screen::captions(w).front(), c.firstCaption);
+            EXPECT_EQ(Screen::captions(w).filter(QRegularExpression(".+")).size(), c.filled);
+            EXPECT_EQ(s.last(), c.message);
+        });
+    }
+    // A page with goods only in positions 21 to 30: every tile hidden.
+    Screen s;
+    s.page("P1", "0001", "後段", {"G1", "G2"}, 21);
+    s.run([&](Output4& w) { EXPECT_EQ(Screen::visibleTiles(w), 0); });
+}
+
+TEST(Output4, InputBoxTakesTextBeforeAButtonAndUnderTheModeShownThen) {
+    Screen s;
+    s.member("M001", "王大明", {{"vipno", std::string("CARD1")}, {"addressc", std::string("台中市一路")}});
+    s.member("M002", "李小美", {{"addressc", std::string("台中市二路")}});
+    setKeypadRunner([](QWidget*, const KeypadCall& c) -> std::optional<Decimal> {
+        return c.name == "qtyadd" ? std::optional<Decimal>(Decimal(2)) : std::nullopt;
+    });
+    QString listAlias;
+    ui::registerPickWindow("lookctm", [&](const ui::PickCall& c) {
+        listAlias = c.listAlias;
+        return QString("M002      ");
+    });
+    s.run([&](Output4& w) {
+        Screen::type(w, "G1");
+        EXPECT_EQ(w.lineGrid()->model()->rowCount(), 1);
+        EXPECT_TRUE(w.inputBox()->text().isEmpty());
+        // Typed, not yet entered: the quantity button takes it first, then changes the new line.
+        QTest::keyClicks(w.inputBox(), "G2");
+        w.area("qtybtn")->click();
+        EXPECT_EQ(s.lines(&w.desk()), (std::vector<std::string>{"1 1 G1 1 60", "2 2 G2 2 80"}));
+        // A card number typed in goods mode, then the card button: read as a card when the box is left.
+        QTest::keyClicks(w.inputBox(), "CARD1");
+        w.area("cardmode")->click();
+        EXPECT_EQ(w.inputBox()->text(), "CARD1");
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w.inputBox(), &out);
+        EXPECT_EQ(Screen::text(w, "ctmno"), "M001");
+        EXPECT_EQ(Screen::text(w, "ctmname"), "王大明");
+        EXPECT_EQ(Screen::text(w, "vipno"), "CARD1");
+        // The on-screen keyboard's text is an entry of the box.
+        w.area("goodsmode")->click();
+        ui::setKeyboardRunner([](const ui::KeyboardCall& c) -> std::optional<db::Value> {
+            EXPECT_EQ(c.input->objectName(), "intext");
+            return db::Value("G1");
+        });
+        w.inputBox()->setFocus();
+        w.area("keyboardbtn")->click();
+        ui::setKeyboardRunner({});
+        EXPECT_EQ(s.lines(&w.desk()).size(), 3u);
+        EXPECT_TRUE(w.inputBox()->text().isEmpty());
+        // Several addresses: the member list over them.
+        w.area("addrmode")->click();
+        Screen::type(w, "台中市");
+        EXPECT_FALSE(listAlias.isEmpty());
+        EXPECT_EQ(Screen::text(w, "ctmno"), "M002");
+        EXPECT_EQ(Screen::text(w, "vipno"), "");
+    });
+    ui::unregisterPickWindow("lookctm");
+}
+
+TEST(Output4, LineButtonsRightsAndTheKeypadSeam) {
+    Screen s;
+    std::vector<QString> opened;
+    setKeypadRunner([&](QWidget*, const KeypadCall& c) -> std::optional<Decimal> {
+        opened.push_back(c.name + " " + QString::fromStdString(c.start.toString()));
+        if (c.name == "qtyadd") return std::nullopt;  // cancelled
+        return Decimal(55);
+    });
+    s.run([&](Output4& w) {
+        Screen::type(w, "G1");
+        Screen::type(w, "G2");
+        w.lineGrid()->grid()->setCurrentIndex(w.lineGrid()->model()->index(0, 0));  // the cashier taps line 1
+        w.area("qtybtn")->click();
+        w.area("pricebtn")->click();
+        EXPECT_EQ(opened, (std::vector<QString>{"qtyadd 1", "priceadd2 60"}));
+        EXPECT_EQ(s.lines(&w.desk()), (std::vector<std::string>{"1 1 G1 1 55", "2 2 G2 1 80"}));
+        // A right refused: the message and nothing else.
+        s.g()._xfunchklist[static_cast<size_t>(core::FunRight::CancelLine) - 1] = '1';
+        w.area("cancelline")->click();
+        EXPECT_EQ(s.last(), "目前帳號無使用此功能的權限,請洽系統管理員");
+        EXPECT_EQ(s.lines(&w.desk()).size(), 2u);
+        s.g()._xfunchklist = std::string(33, '0');
+        w.area("cancelline")->click();
+        EXPECT_EQ(s.lines(&w.desk()), (std::vector<std::string>{"1 2 G2 1 80"}));
+        // Tickets: the module off, then numbered by the system.
+        s.flag("5", 3, "0");
+        w.area("ticketlist")->click();
+        EXPECT_TRUE(s.last().find("票券") != std::string::npos);
+        s.flag("5", 3, "1");
+        s.flag("5", 26, "1");
+        w.area("ticketlist")->click();
+        EXPECT_EQ(s.last(), "票券採用自行建立,方可使用!");
+    });
+}
+
+TEST(Output4, WholeSaleCancelAndTheExitUnderTheOvertimeRule) {
+    Screen s;
+    s.exec("INSERT INTO SEQNO (outseqno) VALUES ('A00100')");
+    s.run([&](Output4& w) {
+        Screen::type(w, "G1");
+        const QString number = Screen::text(w, "tradeno");
+        w.area("cancelsale")->click();
+        EXPECT_EQ(w.lineGrid()->model()->rowCount(), 0);
+        EXPECT_EQ(Screen::text(w, "tradeno"), number);  // one preview for both sales
+        EXPECT_EQ(Screen::text(w, "linecount"), "0");
+        EXPECT_EQ(w.pcondflag, 1);
+        // The overtime rule keeps the window and the sale.
+        Screen::type(w, "G2");
+        w.desk().povermark = true;
+        s.flag("3", 110, "1");
+        w.area("exitbtn")->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(s.last(), "此單為出場超時單,請先結帳號才可退出");
+        w.area("cancelsale")->click();
+        EXPECT_EQ(w.lineGrid()->model()->rowCount(), 1);
+        s.flag("3", 110, "0");
+    });
+    EXPECT_EQ(hdtest::scalar(s.data(), "SELECT COUNT(*) FROM OUTP"), 0);
+}
+
+TEST(Output4, SizesModulesAndTheStockColumn) {
+    Screen s;
+    s.flag("5", 321, "2");
+    s.flag("5", 83, "0");
+    s.flag("5", 120, "1");
+    s.flag("3", 352, "1");
+    s.flag("3", 91, "16");
+    s.page("P1", "0001", "頁", {"G1"});
+    s.run([&](Output4& w) {
+        EXPECT_EQ(w.tile(1)->nameLabel()->font().pointSize(), 16);
+        EXPECT_EQ(w.size(), QSize(1280, 800));
+        EXPECT_EQ(w.area("checkout")->geometry(),
+                  layout::scaled(layout::area("checkout")->rect, {1280, 800}));
+        EXPECT_FALSE(w.box("pointqty")->isVisibleTo(&w));
+        EXPECT_FALSE(w.area("pointbtn")->isVisibleTo(&w));
+        EXPECT_TRUE(w.box("prepay")->isVisibleTo(&w));
+        EXPECT_GT(w.box("ctmrem")->width(), w.box("prepay")->width() * 3 / 2);  // widened into the room
+        EXPECT_EQ(w.lineGrid()->model()->columnCount(), 8);
+        EXPECT_TRUE(w.lineGrid()->grid()->isColumnHidden(5));  // 附
+    });
+    s.flag("5", 321, "0");
+    s.flag("3", 91, "00");
+    s.g()._checkmode = 1;
+    s.run([&](Output4& w) {
+        EXPECT_EQ(w.size(), QSize(1366, 768));
+        EXPECT_EQ(w.tile(1)->nameLabel()->font().pointSize(), 12);
+    });
+}
+
+TEST(Output4, OpenedByNameAndAShotOfASale) {
+    Screen s;
+    s.page("P1", "0001", "咖啡", {"G1", "G2", "G3"});
+    s.page("P2", "0002", "包廂", {"G3"});
+    s.member("M001", "王大明",
+             {{"vipno", std::string("0912345678")},
+              {"tel1", std::string("02-2345-6789")},
+              {"enddate", std::string("2026-12-31")},
+              {"pointqty", 120.0}});
+    s.flag("3", 93, "M001", 10);
+    hd::cashier::registerWindows();
+    EXPECT_TRUE(ui::windowRegistered("output4"));
+    bool shot = false;
+    hdtest::onModal<Output4>([&](Output4& w) {
+        for (int n : {1, 2, 2, 3}) w.tile(n)->touchArea()->click();
+        Screen::type(w, "G3");
+        hdtest::screenshot(w, "cashier_output4.png");
+        shot = true;
+        w.area("exitbtn")->click();
+    });
+    ui::openWindow("output4", nullptr, {1024, 768});
+    EXPECT_TRUE(shot);
+    ui::unregisterWindow("output4");
+}
+
+}  // namespace
