@@ -336,11 +336,16 @@ void Holiday::detailClick() {
         return;
     }
     showPanel(G()._xtoday, {}, {}, 0);
-    panel->show();
-    detailBar->show();
+    openPanel();
+    panelDate->setFocus();
+}
+
+void Holiday::openPanel() {
+    // The toolbar goes before the detail bar comes, so the window never needs room for both.
     pics->hide();
     weekendBtn->hide();
-    panelDate->setFocus();
+    detailBar->show();
+    panel->show();
 }
 
 void Holiday::closePanel() {
@@ -349,6 +354,7 @@ void Holiday::closePanel() {
     detailBar->hide();
     pics->show();
     weekendBtn->show();
+    weekendBtn->setEnabled(acceptsInput());
 }
 
 void Holiday::panelEmpty() {
@@ -357,12 +363,9 @@ void Holiday::panelEmpty() {
 
 void Holiday::cellClicked(int row) {
     if (!acceptsInput()) return;
-    if (!panelOpen()) {
-        panel->show();
-        detailBar->show();
-        pics->hide();
-        weekendBtn->hide();
-    }
+    if (!panelOpen()) openPanel();
+    const QModelIndex at = grid->model()->index(row, std::max(0, grid->grid()->currentIndex().column()));
+    if (at.isValid() && grid->grid()->currentIndex().row() != row) grid->grid()->setCurrentIndex(at);
     if (grid->model()->goRow(row)) loadRow();
 }
 

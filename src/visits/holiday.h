@@ -76,6 +76,7 @@ private:
     long long takeKey();     // the next line key of the shown month, both counters raised
     long long highestKey();  // of the month's rows in the buffer
     void keyCurrentRow();    // a row without a key takes one as it becomes current
+    void openPanel();
     void showPanel(const Date& d, const QString& note, const QString& rem, long long key);
     void loadRow();  // the current day row into the panel
     void goRow(int row);

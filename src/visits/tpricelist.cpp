@@ -62,8 +62,8 @@ Tpricelist::Tpricelist(db::Database& db, const QString& lcGoodno, QWidget* paren
                                   "gtprice",  "gtprice2",  "htprice",  "htprice2"};
     const int d = std::clamp(core::globals().getmark(251, 1).c_str()[0] - '0', 0, 4);
     const QString mask = QString::fromStdString(core::getpiccomma(14, d));
-    std::optional<TimedPrices> stored = timedPrices(db_, goodno_);
-    TimedPrices shown = stored.value_or(TimedPrices{});
+    TimedPrices& shown = shown_;
+    shown = timedPrices(db_, goodno_).value_or(TimedPrices{});
     for (size_t i = 0; i < boxes.size(); ++i) {
         auto* b = new ui::STextBox(Form1(), names[i]);
         ui::setPixelFont(b, 18);
@@ -96,9 +96,11 @@ Tpricelist::Tpricelist(db::Database& db, const QString& lcGoodno, QWidget* paren
 
 void Tpricelist::okClick() {
     commitPendingInput();
-    TimedPrices p;
+    TimedPrices p = shown_;
+    // The mask shows the unit-price decimals; a price stored with more keeps them until it is typed over.
     for (size_t i = 0; i < boxes.size(); ++i)
-        *priceOf(p, i) = ui::numberMaskValue(boxes[i]->text()).value_or(Decimal());
+        if (boxes[i]->isModified())
+            *priceOf(p, i) = ui::numberMaskValue(boxes[i]->text()).value_or(Decimal());
     p.pricemark = pricemark->isChecked() ? 1 : 0;
     // No row with the key: nothing is written and the window closes all the same.
     if (writeTimedPrices(db_, goodno_, p) == TimedWrite::Failed) {

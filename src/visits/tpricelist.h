@@ -33,6 +33,7 @@ public:
 private:
     db::Database& db_;
     std::string goodno_;
+    TimedPrices shown_;  // as read: a box not typed into writes its value back unchanged
 };
 
 }  // namespace hd::visits
