@@ -12,6 +12,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/grids/showgrid.h"
+#include "visits/window_parts.h"
 
 namespace hd::visits {
 
@@ -52,12 +53,7 @@ Custout::Custout(db::DataSession& cashierSession, DeskVars vars, QWidget* parent
     pxytype = 5;
     pgetkey = "Form1.midkey";
 
-    auto* lay = new QVBoxLayout(Form1());
-    lay->setContentsMargins(24, 18, 24, 18);
-    lay->setSpacing(14);
-    QLabel* title = ui::touchLabel(Form1(), "title", "出場處理", 28);
-    title->setStyleSheet("font-weight:bold;color:#1f6f8b;");
-    lay->addWidget(title);
+    QVBoxLayout* lay = titledColumn(*this, "出場處理", 28);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
@@ -82,21 +78,12 @@ Custout::Custout(db::DataSession& cashierSession, DeskVars vars, QWidget* parent
     ui::trackKeyboardInput(*this, cardBox, "會員卡號");
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    okBtn = ui::touchButton(Form1(), "okbtn", "確定", 120, 64);
-    clearBtn = ui::touchButton(Form1(), "clearbtn", "清除", 120, 64);
-    keyBtn = ui::touchButton(Form1(), "keybtn", "鍵盤", 120, 64);
-    closeBtn = ui::touchButton(Form1(), "closebtn", "關閉", 120, 64);
-    for (QPushButton* b : {okBtn, clearBtn, keyBtn, closeBtn}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        buttons->addWidget(b);
-    }
-    buttons->insertStretch(3, 1);
+    okBtn = rowButton(Form1(), buttons, "okbtn", "確定", [this] { okClick(); });
+    clearBtn = rowButton(Form1(), buttons, "clearbtn", "清除", [this] { clearClick(); });
+    keyBtn = rowButton(Form1(), buttons, "keybtn", "鍵盤", [this] { keyboardClick(); });
+    buttons->addStretch(1);
+    closeBtn = rowButton(Form1(), buttons, "closebtn", "關閉", [this] { closeClick(); });
     lay->addLayout(buttons);
-    connect(okBtn, &QPushButton::clicked, this, [this] { okClick(); });
-    connect(clearBtn, &QPushButton::clicked, this, [this] { clearClick(); });
-    connect(keyBtn, &QPushButton::clicked, this, [this] { keyboardClick(); });
-    connect(closeBtn, &QPushButton::clicked, this, [this] { closeClick(); });
     resize(640, 360);
 }
 

@@ -21,8 +21,10 @@
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
 #include "visits/holiday_calendar.h"
+#include "visits/window_parts.h"
 
 namespace hd::visits {
 
@@ -102,52 +104,8 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(pics, 1);
-    weekendBtn = ui::touchButton(Form1(), "weekendbtn", "週休複製", 120, 60);
-    weekendBtn->setFocusPolicy(Qt::NoFocus);
-    connect(weekendBtn, &QPushButton::clicked, this, [this] { weekendFill(); });
-    tools->addWidget(weekendBtn);
-    detailBar = new QWidget(Form1());
-    detailBar->setObjectName("detailbar");
-    auto* dl = new QHBoxLayout(detailBar);
-    dl->setContentsMargins(0, 0, 0, 0);
-    struct D {
-        const char* name;
-        const char* caption;
-        void (Holiday::*act)();
-    };
-    const D rows[] = {{"dellinebtn", "刪除一行", &Holiday::deleteRow},
-                      {"copylinebtn", "複製一行", &Holiday::copyRow},
-                      {"insertlinebtn", "插入一行", &Holiday::insertRow}};
-    for (const D& d : rows) {
-        QPushButton* p = ui::touchButton(detailBar, d.name, d.caption, 110, 60);
-        p->setFocusPolicy(Qt::NoFocus);
-        connect(p, &QPushButton::clicked, this, [this, act = d.act] { (this->*act)(); });
-        dl->addWidget(p);
-    }
-    const std::pair<const char*, const char*> moves[] = {
-        {"firstlinebtn", "首行"}, {"pguplinebtn", "上頁"}, {"pgdnlinebtn", "下頁"}, {"lastlinebtn", "末行"}};
-    for (const auto& [name, text] : moves) {
-        QPushButton* p = ui::touchButton(detailBar, name, text, 90, 60);
-        p->setFocusPolicy(Qt::NoFocus);
-        dl->addWidget(p);
-        const QString n = name;
-        connect(p, &QPushButton::clicked, this, [this, n] {
-            const int count = grid->model()->rowCount();
-            if (count == 0) return;
-            if (n == "firstlinebtn") return goRow(0);
-            if (n == "lastlinebtn") return goRow(count - 1);
-            QKeyEvent e(QEvent::KeyPress, n == "pguplinebtn" ? Qt::Key_PageUp : Qt::Key_PageDown,
-                        Qt::NoModifier);
-            QApplication::sendEvent(grid->grid(), &e);
-        });
-    }
-    dl->addStretch(1);
-    QPushButton* closeP = ui::touchButton(detailBar, "closepanelbtn", "關閉明細", 120, 60);
-    closeP->setFocusPolicy(Qt::NoFocus);
-    connect(closeP, &QPushButton::clicked, this, [this] { closePanel(); });
-    dl->addWidget(closeP);
-    tools->addWidget(detailBar, 1);
-    detailBar->hide();
+    weekendBtn = rowButton(
+        Form1(), tools, "weekendbtn", "週休複製", [this] { weekendFill(); }, 120, 60);
     lay->addLayout(tools);
 
     auto* head = new QHBoxLayout;
@@ -178,6 +136,11 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
                 {"備    註", "holdrem", 300},
                 {"序", "pkno", 80, {}, true}});
     lay->addWidget(grid, 1);
+    detailBar = new ui::DetailBar(
+        Form1(), grid,
+        {[this] { deleteRow(); }, [this] { copyRow(); }, [this] { insertRow(); }, [this] { closePanel(); }});
+    tools->addWidget(detailBar, 1);
+    detailBar->hide();
     ui::trackKeyboardInput(*this, grid->grid(), "公休日期");
     connect(grid->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex&) {
@@ -199,10 +162,8 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
     panelDate = panelBox(panel, "paneldate", 10);
     panelDate->setMaximumWidth(140);
     pl->addWidget(panelDate);
-    datePic = ui::touchButton(panel, "datepic", "曆", 48, 40);
-    datePic->setFocusPolicy(Qt::NoFocus);
-    connect(datePic, &QPushButton::clicked, this, [this] { dateClick(); });
-    pl->addWidget(datePic);
+    datePic = rowButton(
+        panel, pl, "datepic", "曆", [this] { dateClick(); }, 48, 40);
     pl->addWidget(caption(panel, "說    明"));
     panelNote = panelBox(panel, "panelnote", 40);
     panelNote->penablephrase = true;
@@ -215,14 +176,10 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
     panelKey->setMinimumWidth(50);
     panelKey->setStyleSheet("background:#ffffff;border:1px solid #9aa;padding:4px;");
     pl->addWidget(panelKey);
-    panelOk = ui::touchButton(panel, "panelok", "確定", 80, 48);
-    panelClear = ui::touchButton(panel, "panelclear", "清除", 80, 48);
-    for (QPushButton* b : {panelOk, panelClear}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        pl->addWidget(b);
-    }
-    connect(panelOk, &QPushButton::clicked, this, [this] { panelConfirm(); });
-    connect(panelClear, &QPushButton::clicked, this, [this] { panelEmpty(); });
+    panelOk = rowButton(
+        panel, pl, "panelok", "確定", [this] { panelConfirm(); }, 80, 48);
+    panelClear = rowButton(
+        panel, pl, "panelclear", "清除", [this] { panelEmpty(); }, 80, 48);
     ui::trackKeyboardInput(*this, panelDate, "公休日期");
     ui::trackKeyboardInput(*this, panelNote, "說    明");
     lay->addWidget(panel);

@@ -14,6 +14,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/text_mask.h"
+#include "visits/window_parts.h"
 
 namespace hd::visits {
 
@@ -41,12 +42,7 @@ Tpricelist::Tpricelist(db::Database& db, const QString& lcGoodno, QWidget* paren
     pxytype = 5;
     pgetkey = "Form1.mgtprice";
 
-    auto* lay = new QVBoxLayout(Form1());
-    lay->setContentsMargins(24, 16, 24, 16);
-    lay->setSpacing(12);
-    QLabel* title = ui::touchLabel(Form1(), "title", "計時價目資料建立", 26);
-    title->setStyleSheet("font-weight:bold;color:#1f6f8b;");
-    lay->addWidget(title);
+    QVBoxLayout* lay = titledColumn(*this, "計時價目資料建立");
 
     // Columns: weekday first and further, holiday first and further; rows: member, not a member.
     auto* grid = new QGridLayout;
@@ -82,15 +78,9 @@ Tpricelist::Tpricelist(db::Database& db, const QString& lcGoodno, QWidget* paren
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    okBtn = ui::touchButton(Form1(), "okbtn", "確定", 120, 64);
-    closeBtn = ui::touchButton(Form1(), "closebtn", "關閉", 120, 64);
-    for (QPushButton* b : {okBtn, closeBtn}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        buttons->addWidget(b);
-    }
+    okBtn = rowButton(Form1(), buttons, "okbtn", "確定", [this] { okClick(); });
+    closeBtn = rowButton(Form1(), buttons, "closebtn", "關閉", [this] { closeClick(); });
     lay->addLayout(buttons);
-    connect(okBtn, &QPushButton::clicked, this, [this] { okClick(); });
-    connect(closeBtn, &QPushButton::clicked, this, [this] { closeClick(); });
     resize(860, 420);
 }
 

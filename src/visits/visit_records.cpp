@@ -206,10 +206,9 @@ TimedWrite writeTimedPrices(db::Database& db, std::string_view goodno, const Tim
                               {store::key(goodno)});
         found = r.has_value();
         if (!found) return false;
-        db::SqlParams v;
-        for (size_t i = 0; i < 8; ++i) v.push_back(store::bind(db, "GOODS", kTimedFields[i], *prices[i]));
-        v.push_back(store::bind(db, "GOODS", "pricemark", Decimal(p.pricemark == 1 ? 1 : 0)));
-        v.push_back((*r)[0].integer());
+        db::SqlParams v(10, db::SqlValue((*r)[0].integer()));  // the last one: the record number
+        for (size_t i = 0; i < 8; ++i) v[i] = store::bind(db, "GOODS", kTimedFields[i], *prices[i]);
+        v[8] = store::bind(db, "GOODS", "pricemark", Decimal(p.pricemark == 1 ? 1 : 0));
         // These nine fields alone: a pending edit of the row elsewhere keeps all of its own.
         db.execute(
             "UPDATE \"GOODS\" SET \"mgtprice\" = ?, \"mgtprice2\" = ?, \"mhtprice\" = ?, \"mhtprice2\" = ?, "

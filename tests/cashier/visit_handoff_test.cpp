@@ -309,9 +309,12 @@ TEST(VisitHandOff, ACheckInBackFromTheDeskCounter) {
             EXPECT_EQ(w.desk().pfrontmk, c.deskCounter ? 1 : 0);
             EXPECT_EQ(w.desk().povermark, c.deskCounter);
             EXPECT_EQ(!s.shown(w).empty(), c.saleKept);
-            if (c.deskCounter)
+            if (c.deskCounter) {
                 EXPECT_EQ(s.shown(w).size(), 3u);  // the cashier's line, the unit and the overtime
-            if (*c.said) EXPECT_EQ(s.last(), c.said);
+            }
+            if (*c.said) {
+                EXPECT_EQ(s.last(), c.said);
+            }
         });
     }
 }

@@ -180,7 +180,9 @@ TEST(Custout, TheCardSearchesWholeTextsWithinItsDays) {
         s.run([&](Custout& f) {
             Exit::enter(f.cardBox, c.card);
             EXPECT_EQ(f.batchBox->text(), c.found ? "20250305090000" : "");
-            if (!c.found) EXPECT_EQ(s.last(), "此會員今天已出場!");
+            if (!c.found) {
+                EXPECT_EQ(s.last(), "此會員今天已出場!");
+            }
         });
     }
     // Found by its batch number whatever the day.

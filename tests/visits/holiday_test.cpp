@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 #include <set>
@@ -345,9 +344,7 @@ TEST(HolidayCalendar, AShotOfAFilledMonth) {
         w.weekendBtn->click();
         w.detailClick();
         w.cellClicked(2);
-        for (QWidget* c : w.Form1()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            for (QWidget* c : w.panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-                hdtest::screenshot(w, "visits_holiday.png");
+        hdtest::screenshot(w, "visits_holiday.png");
         shot = true;
     });
     EXPECT_TRUE(shot);
