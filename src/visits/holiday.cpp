@@ -141,13 +141,11 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
         {[this] { deleteRow(); }, [this] { copyRow(); }, [this] { insertRow(); }, [this] { closePanel(); }});
     tools->addWidget(detailBar, 1);
     detailBar->hide();
-    ui::trackKeyboardInput(*this, grid->grid(), "公休日期");
+    grid->grid()->installEventFilter(this);
     connect(grid->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex&) {
                 if (now.isValid() && now.column() == 0) keyCurrentRow();
-                // The keyboard edits the list's first two columns only.
-                if (now.isValid() && now.column() >= 2 && pobjname.endsWith("xbrowse1.Grid1"))
-                    pobjname.clear();
+                if (gridTarget_) keyboardOnGrid();
             });
     connect(grid->grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (i.isValid()) cellClicked(i.row());
@@ -182,6 +180,8 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
         panel, pl, "panelclear", "清除", [this] { panelEmpty(); }, 80, 48);
     ui::trackKeyboardInput(*this, panelDate, "公休日期");
     ui::trackKeyboardInput(*this, panelNote, "說    明");
+    panelDate->installEventFilter(this);
+    panelNote->installEventFilter(this);
     lay->addWidget(panel);
     panel->hide();
     lay->addWidget(bar);
@@ -239,6 +239,28 @@ void Holiday::touch(const QString& picture) {
 
 std::string Holiday::shownMonth() {
     return cp950::pad(hmonth->text().toStdString(), 6);
+}
+
+// The keyboard edits the list's first two columns only: from the others it edits nothing.
+void Holiday::keyboardOnGrid() {
+    const QModelIndex i = grid->grid()->currentIndex();
+    if (i.isValid() && i.column() >= 2) {
+        pobjname.clear();
+        return;
+    }
+    pobjname = ui::objectPath(grid->grid());
+    pobjlabel = i.isValid() && i.column() == 1 ? "公休日期" : "項次";
+    ui::inputValue(grid->grid(), &pdatatype);
+}
+
+bool Holiday::eventFilter(QObject* o, QEvent* e) {
+    if (grid && o == grid->grid() && e->type() == QEvent::FocusIn) {
+        gridTarget_ = true;
+        keyboardOnGrid();
+    } else if (e->type() == QEvent::FocusIn && o && (o == panelDate || o == panelNote)) {
+        gridTarget_ = false;
+    }
+    return StdForms::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------- line keys

@@ -71,6 +71,7 @@ public:
 
 protected:
     void initFormSet() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     long long takeKey();     // the next line key of the shown month, both counters raised
@@ -83,7 +84,9 @@ private:
     void syncCursor();
     bool prepareSave();
     std::string shownMonth();
+    void keyboardOnGrid();
     long long panelKey_ = 0;
+    bool gridTarget_ = false;  // the list had the focus last of the keyboard's inputs
     bool keying_ = false;
 };
 

@@ -292,6 +292,24 @@ TEST(HolidayCalendar, PanelRowOperationsAndTheirModes) {
     EXPECT_EQ(s.stored("202406").size(), 2u);
 }
 
+TEST(HolidayCalendar, TheKeyboardEditsTheListsFirstTwoColumnsOnly) {
+    Calendar s;
+    s.month("202406", "         1");
+    s.holiday("202406", 1, "2024-06-10", "端午節");
+    s.run([&](Holiday& w) {
+        w.touch("ieditbtn");
+        ui::GridView* g = w.grid->grid();
+        g->setFocus();
+        QApplication::processEvents();
+        g->setCurrentIndex(g->model()->index(0, 1));
+        EXPECT_EQ(w.pobjname, ui::objectPath(g));
+        g->setCurrentIndex(g->model()->index(0, 3));
+        EXPECT_EQ(w.pobjname, "");
+        g->setCurrentIndex(g->model()->index(0, 0));
+        EXPECT_EQ(w.pobjname, ui::objectPath(g));
+    });
+}
+
 TEST(HolidayCalendar, SearchByPickerTypingOrNothing) {
     Calendar s;
     for (const char* m : {"202404", "202405", "202406"}) s.month(m, "");
