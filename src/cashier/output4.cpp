@@ -682,7 +682,10 @@ void Output4::refreshBoxes() {
     SaleDesk& d = *desk_;
     db::Cursor& h = d.outp();
     const Decimals& dec = d.dec;
-    auto set = [this](const char* name, const std::string& text) { box(name)->setText(q(text)); };
+    auto set = [this](const char* name, const std::string& text) {
+        box(name)->setText(q(text));
+        box(name)->setCursorPosition(0);  // a narrow box shows the start of its text, not its end
+    };
     for (const char* f : {"tradeno", "ctmno", "tradetime", "salesno", "schno", "machno", "stno", "idno",
                           "useno", "remark", "addresss", "recpno"})
         set(f, std::string(cp950::rtrim(h.str(f))));
