@@ -110,6 +110,10 @@ private:
     void applyModules();
     void loadBanner();
     void fillTabs(bool showFirst);
+    // 員工打卡 and 換班作業: the staff work's buttons on the open sale.
+    void staffButtons();
+    // A touch area's press runs `act`.
+    void on(const char* area, std::function<void()> act);
     void notBuilt(const QString& what, const QString& window);
     void openByName(const QString& window, const QVariantList& args = {});
     void focusInput();

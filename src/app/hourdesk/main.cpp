@@ -19,6 +19,7 @@
 #include "menu/windows.h"
 #include "schema/autondx.h"
 #include "inventory/windows.h"
+#include "invoices/windows.h"
 #include "schema/schema.h"
 #include "schema/windows.h"
 #include "settings/first_account.h"
@@ -122,6 +123,7 @@ int run(QApplication& app) {
         hd::schema::registerWindows();
         hd::inventory::registerWindows();
         hd::cashier::registerWindows();
+        hd::invoices::registerWindows();
         hd::visits::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
