@@ -30,6 +30,12 @@ bool Output4::dropBilledLines() {
 void Output4::checkInButton() {
     if (!core::checkRight(core::FunRight::CheckIn)) return;
     takeInput();
+    if (!ui::windowRegistered("custin")) {
+        // Said not built; no check-in ran, so the sale is not cleared after it.
+        ui::openWindow("custin", this, {}, "入場");
+        focusInput();
+        return;
+    }
     const visits::DeskVars sent = desk_->visitVars();
     const QVariant answer = ui::openWindow("custin", this, {visits::toVariant(sent)}, "入場");
     session().select("outp_v");

@@ -319,6 +319,23 @@ TEST(VisitHandOff, ACheckInBackFromTheDeskCounter) {
     }
 }
 
+TEST(VisitHandOff, AChooserNotBuiltClearsNothing) {
+    HandOff s;
+    s.flag("4", 383, "1");
+    s.run([&](Output4& w) {
+        QTest::keyClicks(w.inputBox(), "N1");
+        QTest::keyClick(w.inputBox(), Qt::Key_Return);
+        bool said = false;
+        hdtest::onModal<QDialog>([&](QDialog& d) {
+            said = d.objectName() == "notbuiltdialog";
+            d.accept();
+        });
+        w.area("custin")->click();
+        EXPECT_TRUE(said);
+        EXPECT_EQ(s.shown(w).size(), 1u);
+    });
+}
+
 // ---------------------------------------------------------------- 進出狀況
 
 TEST(VisitHandOff, VisitorsInsideDates) {
