@@ -37,6 +37,7 @@
 #include "ui/forms/stdforms.h"
 #include "ui/forms/window_table.h"
 #include "ui/reports/mail_ui.h"
+#include "visits/windows.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ int run(QApplication& app) {
         hd::inventory::registerWindows();
         hd::cashier::registerWindows();
         hd::invoices::registerWindows();
+        hd::visits::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
