@@ -744,11 +744,11 @@ Srest2::Srest2(db::DataSession& caller, QWidget* parent) : StdForms("srest2", pa
     connect(okPic, &QPushButton::clicked, this, [this] { ok(); });
     connect(clearPic, &QPushButton::clicked, this, [this] { clear(); });
     connect(closePic, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    show();
+    redraw();
     resize(760, 700);
 }
 
-void Srest2::show() {
+void Srest2::redraw() {
     const core::Globals& g = G();
     number->setText(q(entry.srno));
     bdate->setText(q(entry.bdate.isEmpty() ? std::string() : g.showDate(entry.bdate)));
@@ -783,21 +783,21 @@ void Srest2::dateClick(bool end) {
     Date& d = end ? entry.edate : entry.bdate;
     d = pickDate ? pickDate(d) : d;
     entry.days = leaveDays(entry.bdate, entry.edate, entry.days);
-    show();
+    redraw();
 }
 
 void Srest2::ok() {
     entry.ctmno = ctmno->text().toStdString();
     entry.rem = summary->text().toStdString();
     if (saveQuickLeave(session(), "srest", entry)) done(QDialog::Accepted);
-    show();
+    redraw();
 }
 
 void Srest2::clear() {
     entry = QuickLeave{};
     for (QLabel* l : {number, name}) l->clear();
     for (ui::STextBox* b : {ctmno, vipno, summary}) b->clear();
-    show();
+    redraw();
     ctmno->setFocus();
 }
 
@@ -827,6 +827,7 @@ void MemberRangeWindow::oneMember() {
     range->xendno->hide();
     range->xendno->pdispvalue = 0;
     toPic->hide();
+    fromPic->setText("查");
 }
 
 BalanceCheck::BalanceCheck(Kind kind, db::DataSession& s, QWidget* parent)

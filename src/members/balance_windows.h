@@ -146,7 +146,7 @@ public:
     void clear();
 
 private:
-    void show();
+    void redraw();
 };
 
 // A member range window (the report shape of the goods and supplier reports).
