@@ -88,6 +88,17 @@ bool saveQuickLeave(db::DataSession& s, const std::string& alias, QuickLeave& q)
         core::msgbox("S請假處理失敗，請重新動作");
         return false;
     }
+    // The caller's table is unbuffered: the row waits in a buffer for the one transaction.
+    const db::Buffering was = c.buffering();
+    c.setBuffering(db::Buffering::Table);
+    struct Back {
+        db::Cursor& c;
+        db::Buffering b;
+        ~Back() {
+            c.setBuffering(b);
+            c.goTop();
+        }
+    } back{c, was};
     c.appendBlank();
     c.replace("srno", db::Value(no));
     c.replace("datadate", db::Value(Date::today()));

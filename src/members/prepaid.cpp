@@ -146,6 +146,11 @@ TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp&
     db::Database& db = s.db();
     TopUpResult out;
     db::Cursor& c = s.at(alias);
+    if (preoutNumbering() == '1') {
+        // The front desk has no box for a typed number: such receipts are made in the back office.
+        core::msgbox("S預收單號設定為自行輸入,請至預收檔輸入收款單號");
+        return out;
+    }
     core::HeldLock lock(db);
     if (!lock.lockfdb()) {
         core::msgbox("S預收收款失敗");
