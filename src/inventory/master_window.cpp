@@ -23,27 +23,13 @@ MasterWindow::MasterWindow(const QString& formSet, const QString& caption, const
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(10, 6, 10, 6);
     lay->setSpacing(4);
-    bar = new ui::CmdMenu(Form1());
-    bar->ptablename = alias;
-    bar->pitemtables = {};
-    bar->pmainfield = mainField;
+    const auto bars =
+        ui::TouchBar::maintenance(Form1(), alias, mainField, formSet, caption, {title, search, print});
+    bar = bars.bar;
+    nav = bars.nav;
+    pics = bars.record;
+    fun = bars.functions;
     bar->pkillmark = false;  // rows of these tables are deleted, never marked
-    nav = new ui::FPointer(Form1());
-    nav->ptablename = alias;
-    nav->pmainkey = mainField;
-    bar->hide();
-    nav->hide();
-    if (!search) bar->button("seabtn")->hide();
-    QStringList pictures = {"topbtn", "backbtn", "nextbtn", "endbtn", "newbtn"};
-    if (search) pictures << "seabtn";
-    pictures << "editbtn"
-             << "delbtn"
-             << "savebtn"
-             << "abortbtn";
-    if (print) pictures << "prnbtn";
-    pictures << "closebtn";
-    fun = new ui::FunctionBar(*this, formSet, title, Form1());
-    pics = new ui::TouchBar(Form1(), bar, nav, pictures);
     body_ = new QWidget(Form1());
     body_->setObjectName("body");
     lay->addWidget(fun);

@@ -56,9 +56,8 @@ KeySearch::KeySearch(const QString& name, const QString& title, db::DataSession&
                      const QString& keyCaption, const ui::KeyLookupOptions& options, QWidget* parent)
     : SearchDialog(name, s, var, parent) {
     setWindowTitle(title);
-    key = useKeyField(keyCaption, options);
-    searchPic = ui::touchButton(key, "searchpic", ui::tr2("查詢", "Find"), 72, 44);
-    static_cast<QHBoxLayout*>(key->layout())->addWidget(searchPic);
+    searchPic = ui::touchButton(Form1(), "searchpic", ui::tr2("查詢", "Find"), 72, 44);
+    key = useKeyField(keyCaption, options, searchPic);
     connect(searchPic, &QPushButton::clicked, this, &KeySearch::searchClick);
     ui::trackKeyboardInput(*this, key->text1, keyCaption);
     pictures_ = new QWidget(Form1());

@@ -19,6 +19,7 @@
 #include "ui/forms/adjust.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
+#include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/touchbar.h"
 #include "ui/forms/window_table.h"
@@ -148,10 +149,6 @@ Sales::Sales(QWidget* parent) : StdForms("sales", parent) {
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(14, 10, 14, 10);
     lay->setVerticalSpacing(6);
-    auto* title = new QLabel("員工資料建立", Form1());
-    title->setObjectName("title");
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
-    lay->addWidget(title, 0, 0, 1, 4);
 
     salesno = new ui::FGetKey(Form1(), "fgetkey1", "人員代號");
     staffKey(salesno);
@@ -207,7 +204,8 @@ Sales::Sales(QWidget* parent) : StdForms("sales", parent) {
     photo->Image1->setMinimumSize(220, 260);
     lay->addWidget(photo, 2, 3, 8, 1);
 
-    const auto bars = ui::TouchBar::maintenance(Form1(), "sales", "salesno", "sales", "人員基本資料建立系統");
+    const auto bars = ui::TouchBar::maintenance(Form1(), "sales", "salesno", "sales", "人員基本資料建立系統",
+                                                {"員工資料建立"});
     bar = bars.bar;
     nav = bars.nav;
     pictures = bars.record;
@@ -215,7 +213,7 @@ Sales::Sales(QWidget* parent) : StdForms("sales", parent) {
     lay->addWidget(bar, 13, 0, 1, 4);
     lay->addWidget(nav, 14, 0, 1, 4);
     lay->addWidget(pictures, 11, 0, 1, 4);
-    lay->addWidget(functions, 12, 0, 1, 4);
+    lay->addWidget(functions, 0, 0, 1, 4);
     lay->setColumnStretch(1, 1);
 
     bar->beforeSave = [this] {

@@ -14,6 +14,7 @@ class FGetKey;
 class GetImage;
 class STextBox;
 class TextGet;
+class FunctionBar;
 class TouchBar;
 }  // namespace hd::ui
 
@@ -48,7 +49,7 @@ public:
     ui::CmdMenu* bar = nullptr;
     ui::FPointer* nav = nullptr;
     ui::TouchBar* pictures = nullptr;
-    ui::TouchBar* functions = nullptr;
+    ui::FunctionBar* functions = nullptr;
     ui::FGetKey* salesno = nullptr;
     ui::STextBox *salesname = nullptr, *saddr = nullptr, *mobile = nullptr, *tel = nullptr,
                  *startdate = nullptr, *leftdate = nullptr, *emptype = nullptr, *deptno = nullptr;

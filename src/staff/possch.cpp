@@ -14,6 +14,7 @@
 #include "ui/forms/adjust.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
+#include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/touchbar.h"
 #include "ui/grids/listgrid.h"
@@ -64,10 +65,6 @@ Possch::Possch(QWidget* parent) : StdForms("possch", parent) {
 
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(16, 12, 16, 12);
-    auto* title = new QLabel("班別資料建立", Form1());
-    title->setObjectName("title");
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
-    lay->addWidget(title, 0, 0, 1, 3);
 
     auto field = [&](int row, const char* label, const char* name, const char* source) {
         lay->addWidget(caption(Form1(), label), row, 0);
@@ -101,7 +98,8 @@ Possch::Possch(QWidget* parent) : StdForms("possch", parent) {
     pages->addStretch(1);
     lay->addLayout(pages, 6, 0, 1, 3);
 
-    const auto bars = ui::TouchBar::maintenance(Form1(), "possch", "schno", "possch", "班別資料建立系統");
+    const auto bars =
+        ui::TouchBar::maintenance(Form1(), "possch", "schno", "possch", "班別資料建立系統", {"班別資料建立"});
     bar = bars.bar;
     nav = bars.nav;
     pictures = bars.record;
@@ -109,7 +107,7 @@ Possch::Possch(QWidget* parent) : StdForms("possch", parent) {
     lay->addWidget(bar, 9, 0, 1, 3);
     lay->addWidget(nav, 10, 0, 1, 3);
     lay->addWidget(pictures, 7, 0, 1, 3);
-    lay->addWidget(functions, 8, 0, 1, 3);
+    lay->addWidget(functions, 0, 0, 1, 3);
     lay->setColumnStretch(1, 1);
 
     pickName = [this] { return seekpossch(session(), this); };

@@ -1,5 +1,6 @@
 #include "ui/controls/dialog_kit.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,8 +9,8 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "ui/grids/listgrid.h"
 #include "ui/controls/controls.h"
+#include "ui/grids/listgrid.h"
 
 namespace hd::ui {
 
@@ -23,6 +24,34 @@ QPushButton* touchButton(QWidget* parent, const QString& name, const QString& te
     f.setPixelSize(kTouchFontPx);
     b->setFont(f);
     b->setFixedSize(width, height);
+    return b;
+}
+
+QString sitePicture(const QString& file) {
+    if (file.isEmpty()) return {};
+    const QString path =
+        QString::fromStdString((core::globals().workDir / "jpg" / file.toStdString()).string());
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QString greyedTwin(const QString& file) {
+    const int dot = static_cast<int>(file.lastIndexOf('.'));
+    return dot < 0 ? file + "f" : file.left(dot) + "f" + file.mid(dot);
+}
+
+QPushButton* touchPicture(QWidget* parent, const QString& name, const QString& caption,
+                          const QString& siteFile, int width, int height) {
+    QPushButton* b = touchButton(parent, name, caption, width, height);
+    if (const QString file = sitePicture(siteFile); !file.isEmpty()) {
+        QIcon icon(file);
+        if (const QString off = sitePicture(greyedTwin(siteFile)); !off.isEmpty())
+            icon.addFile(off, {}, QIcon::Disabled);
+        b->setIcon(icon);
+        b->setIconSize(QSize(width - 8, height - 8));
+        b->setText(QString());
+    }
+    b->setToolTip(caption);
+    b->setAccessibleName(caption);
     return b;
 }
 

@@ -27,6 +27,17 @@ QPushButton* touchButton(QWidget* parent, const QString& name, const QString& te
                          int height = kTouchKey);
 QLabel* touchLabel(QWidget* parent, const QString& name, const QString& text, int px = kTouchFontPx);
 
+// The site's picture `file` in the picture folder jpg of the working folder; empty when the site
+// has none.
+QString sitePicture(const QString& file);
+// The name of a picture's greyed twin: "f" before the extension (newbtn.jpg, newbtnf.jpg).
+QString greyedTwin(const QString& file);
+// The touch picture of every window: a touchButton that shows the site's picture jpg/<siteFile>
+// (and its greyed twin while disabled, when the site has one) in place of its caption; without the
+// file the caption stands. The caption stays its tooltip and accessible name.
+QPushButton* touchPicture(QWidget* parent, const QString& name, const QString& caption,
+                          const QString& siteFile, int width = kTouchKey, int height = kTouchKey);
+
 // Whether a window made with `callerSession` has a data session to work in: its caller's, its own
 // (a data file is open) or the program's default one.
 bool sessionAvailable(db::DataSession* callerSession);

@@ -709,6 +709,12 @@ PickerForm::PickerForm(const QString& name, db::DataSession& callerSession, QWid
 
 QPushButton* PickerForm::sideButton(const QString& name) const { return sidePanel_->findChild<QPushButton*>(name); }
 
+void PickerForm::enterPicksNothing() {
+    grid_->grid()->keyHook = [](QKeyEvent* e) {
+        return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    };
+}
+
 void PickerForm::setTouchLayout(bool on) {
     touch_ = on;
     sidePanel_->setVisible(on);
@@ -876,7 +882,7 @@ SearchDialog::SearchDialog(const QString& name, db::DataSession& callerSession, 
 namespace {
 
 // A criterion row: the box, and a picture button to its right when there is one.
-void addBoxRow(QFormLayout* form, int at, QLabel* label, QLineEdit* box, QWidget* beside) {
+void addBoxRow(QFormLayout* form, int at, QLabel* label, QWidget* box, QWidget* beside) {
     if (!beside) {
         form->insertRow(at, label, box);
         return;
@@ -889,23 +895,16 @@ void addBoxRow(QFormLayout* form, int at, QLabel* label, QLineEdit* box, QWidget
 
 }  // namespace
 
-void SearchDialog::setKeyBox(QLineEdit* box, const QString& caption, QWidget* beside) {
-    criteria_->removeRow(0);  // the plain box and its label
-    box->setMinimumHeight(44);
-    auto* label = new QLabel(caption, Form1());
-    label->setFont(touchFont(label->font(), 18));
-    addBoxRow(criteria_, 0, label, box, beside);
-    key_ = box;
-}
-
-FGetKey* SearchDialog::useKeyField(const QString& caption, const KeyLookupOptions& options) {
+FGetKey* SearchDialog::useKeyField(const QString& caption, const KeyLookupOptions& options, QWidget* beside) {
     auto* field = new FGetKey(Form1(), "fgetkey1", caption);
     static_cast<KeyLookupOptions&>(*field) = options;
+    field->label1->hide();  // the caption stands in the label column, as the criteria's do
     field->text1->setMinimumHeight(44);
     field->text1->setFont(touchFont(field->text1->font(), 18));
-    field->label1->setFont(touchFont(field->label1->font(), 18));
+    auto* label = new QLabel(caption, Form1());
+    label->setFont(touchFont(label->font(), 18));
     criteria_->removeRow(0);  // the plain key box and its label go
-    criteria_->insertRow(0, field);
+    addBoxRow(criteria_, 0, label, field, beside);
     key_ = field->text1;
     return field;
 }

@@ -266,6 +266,8 @@ public:
     void setTouchLayout(bool on);
     bool touchLayout() const { return touch_; }
     QPushButton* sideButton(const QString& name) const;
+    // Enter in the grid picks nothing: a tap or OK picks.
+    void enterPicksNothing();
 
     // The call: the arguments as the caller passes them, then the window modally; returns pkeyvalue.
     QVariant open(const QVariant& value = QString(), int row = 0, int column = 0);
@@ -346,12 +348,11 @@ public:
     SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var, QWidget* parent = nullptr);
 
     QLineEdit* keyBox() const { return key_; }
-    // Puts the window's own key box (a key lookup field's) in place of the plain one, under
-    // `caption`, with `beside` (a picture button) to its right.
-    void setKeyBox(QLineEdit* box, const QString& caption, QWidget* beside = nullptr);
-    // A framework key field in place of the plain key box, under `caption`: its picker on a double
-    // click or F2 and its check when it is left; the dialog reads the key from it.
-    FGetKey* useKeyField(const QString& caption, const KeyLookupOptions& options);
+    // The one way to give the dialog a key field: a framework key field (fgetkey1) in place of the
+    // plain key box, its caption in the criteria's label column and `beside` (a picture button)
+    // to its right; its picker on a double click or F2 and its check when it is left. The dialog
+    // reads the key from its box text1.
+    FGetKey* useKeyField(const QString& caption, const KeyLookupOptions& options, QWidget* beside = nullptr);
     // A labelled criterion box named `name`, with `beside` (a picture button) to its right.
     QLineEdit* addCriterion(const QString& name, const QString& caption, QWidget* beside = nullptr);
     // A criterion box the window made (a text box with its phrase pick …), under `caption`.
