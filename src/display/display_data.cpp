@@ -3,6 +3,7 @@
 #include "core/accounts.h"
 #include "core/free_tables.h"
 #include "core/handover.h"
+#include "core/lookup.h"
 #include "platform/text/cp950.h"
 
 namespace hd::display {
@@ -76,11 +77,7 @@ bool purgeMarkedLines(db::Database& free) {
     bool any = false;
     try {
         // Only take the write lock when there is something to drop.
-        free.query("SELECT 1 FROM \"SCR2_DATAI\" WHERE \"delmark\" = 1 LIMIT 1", {},
-                            [&](const db::RowReader&) {
-                                any = true;
-                                return false;
-                            });
+        any = core::anyRow(free, "SELECT 1 FROM \"SCR2_DATAI\" WHERE \"delmark\" = 1 LIMIT 1");
     } catch (const db::DbError&) {
         return false;
     }

@@ -105,14 +105,11 @@ void MasterWindow::searchFor(const QString& name, int width,
                              bool blankFinds) {
     ui::CallerVar v{name, QString(width, ' ')};
     if (dialog) dialog(v);
-    const std::string alias = bar->ptablename.toStdString();
-    session().select(alias);
+    session().select(bar->ptablename.toStdString());
     const std::string answer = v.value.toString().toStdString();
     const std::string key(trimBoth ? cp950::trim(answer) : cp950::rtrim(answer));
     if (key.empty() && !blankFinds) return;
-    db::Cursor& c = session().at(alias);
-    if (!c.locateEqual({{bar->pmainfield.toStdString(), db::Value(key)}})) c.goTop();
-    refreshForm();
+    bar->goToKey(key);
 }
 
 QPushButton* MasterWindow::sidePicture(QWidget* parent, const QString& name, const QString& caption,

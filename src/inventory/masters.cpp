@@ -5,6 +5,7 @@
 
 #include "core/counters.h"
 #include "core/globals.h"
+#include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/db/text_match.h"
@@ -168,23 +169,8 @@ std::string everyGoods(db::DataSession& s) {
 }
 
 std::string distinctKinds(db::DataSession& s) {
-    const db::TableDef& t = table(s.db(), "GOODS");
     const std::string alias = core::tempfile('C');
-    const db::Sql kind = column(t, "kindno");
-    // Counted first: an empty GOODS is said, a GOODS of blank kinds gives an empty list.
-    bool any = false;
-    s.db().query("SELECT 1 FROM GOODS WHERE \"_del\" = 0 LIMIT 1", {}, [&](const db::RowReader&) {
-        any = true;
-        return false;
-    });
-    if (!any) {
-        core::msgbox("S 查無資料");
-        return {};
-    }
-    s.query(db::Sql("SELECT DISTINCT ") + kind + " FROM GOODS WHERE \"_del\" = 0 AND " + kind +
-                " <> '' ORDER BY " + kind,
-            {}, alias);
-    return alias;
+    return core::distinctValues(s, "GOODS", "kindno", alias) ? alias : std::string();
 }
 
 bool kindMatches(std::string_view kindno, std::string_view kind) {

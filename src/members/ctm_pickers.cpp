@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "members/address.h"
@@ -322,24 +323,7 @@ const ListDef& listOf(MemberList which) {
 }  // namespace
 
 bool prepareMemberList(MemberList which, db::DataSession& s, const std::string& alias) {
-    const ListDef& def = listOf(which);
-    const db::TableDef& t = *s.db().tableDef("CTM");
-    const db::Sql table = db::Sql::tableName(s.db().catalogue(), "CTM");
-    const db::Sql field = db::Sql::fieldName(t, def.field);
-    const std::string count = core::tempfile('C');
-    const long long members =
-        s.query(db::Sql("SELECT count(*) AS n FROM ") + table + " WHERE \"_del\" = 0", {}, count)
-            .integer("n");
-    s.close(count);
-    if (members == 0) {
-        core::msgbox("S 查無資料");
-        return false;
-    }
-    if (s.used(alias)) s.close(alias);
-    s.query(db::Sql("SELECT DISTINCT ") + field + " FROM " + table + " WHERE \"_del\" = 0 AND " + field +
-                " <> '' ORDER BY " + field,
-            {}, alias);
-    return true;
+    return core::distinctValues(s, "CTM", listOf(which).field, alias) != nullptr;
 }
 
 QString lookMemberList(MemberList which, db::DataSession& callerSession, QWidget* parent) {

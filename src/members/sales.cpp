@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "core/globals.h"
+#include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "members/pickers.h"
@@ -45,20 +46,7 @@ db::Cursor& selectStaffHits(db::DataSession& s, const std::string& alias, const 
 }
 
 db::Cursor* departmentList(db::DataSession& s, const std::string& alias) {
-    bool any = false;
-    s.db().query("SELECT 1 FROM \"SALES\" WHERE \"_del\" = 0 LIMIT 1", {},
-                          [&](const db::RowReader&) {
-                              any = true;
-                              return false;
-                          });
-    if (!any) {
-        core::msgbox("S 查無資料");
-        return nullptr;
-    }
-    return &s.query(
-        "SELECT DISTINCT \"deptno\" FROM \"SALES\" WHERE \"_del\" = 0 AND \"deptno\" <> '' ORDER BY "
-        "\"deptno\"",
-        {}, alias);
+    return core::distinctValues(s, "SALES", "deptno", alias);
 }
 
 QString lookdept(db::DataSession& callerSession, QWidget* parent) {
@@ -258,12 +246,7 @@ void Sales::searchAction() {
     if (!searchDialog) return;
     const QString found = searchDialog();
     if (found.trimmed().isEmpty()) return;
-    const std::string no = cp950::pad(found.toStdString(), 10);
-    db::Cursor& c = session().at("sales");
-    c.requery();  // rows other stations saved since the window opened count too
-    if (!c.locate([&](db::Cursor& r) { return r.padded("salesno") == no; })) c.goTop();
-    session().select("sales");
-    refreshForm();
+    bar->goToKey(found.toStdString());
 }
 
 void Sales::addressClick() {
@@ -353,21 +336,17 @@ void Salessfmt::okClick() {
         done(QDialog::Accepted);
         return;
     }
-    db::DataSession& s = session();
-    const std::string before = s.selected();
-    const std::string alias = core::tempfile('C');
-    db::Cursor& hits = selectStaffHits(s, alias, tel->text(), salesname->text(), saddr->text());
-    const long long n = hits.recCount();
-    if (n == 1) {
-        hits.goTop();
-        cSalesno_ = QString::fromStdString(hits.padded("salesno"));
-    } else if (n > 1 && pickHit) {
-        s.select(alias);
-        hits.goTop();
-        pickHit();
-    }
-    s.close(alias);
-    if (!before.empty() && s.used(before)) s.select(before);
+    ui::searchHits(
+        session(),
+        [this] {
+            const std::string alias = core::tempfile('C');
+            selectStaffHits(session(), alias, tel->text(), salesname->text(), saddr->text());
+            return alias;
+        },
+        "salesno", [this](const QString& no) { cSalesno_ = no; },
+        [this] {
+            if (pickHit) pickHit();
+        });
     done(QDialog::Accepted);
 }
 

@@ -18,6 +18,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/touchbar.h"
 #include "ui/grids/listgrid.h"
+#include "ui/grids/showgrid.h"
 
 namespace hd::staff {
 
@@ -189,12 +190,8 @@ void Possch::searchAction() {
     if (!searchDialog) return;
     const QString found = searchDialog();
     if (found.trimmed().isEmpty()) return;
-    const std::string no = cp950::pad(found.toStdString(), 10);
-    db::Cursor& c = session().at("possch");
-    c.requery();  // shifts other stations saved since the window opened count too
-    if (!c.locate([&](db::Cursor& r) { return r.padded("schno") == no; })) c.goTop();
+    bar->goToKey(found.toStdString());
     reloadList();
-    refreshForm();
 }
 
 Posschsfmt::Posschsfmt(db::DataSession& callerSession, QString& cSchno, QWidget* parent)
@@ -243,27 +240,23 @@ void Posschsfmt::okClick() {
         return;
     }
     db::DataSession& s = session();
-    const std::string before = s.selected();
-    const std::string alias = core::tempfile('C');
-    const db::TableDef& t = *s.db().catalogue().table("POSSCH");
-    db::TextCondition c = db::beginsWith(db::Sql::fieldName(t, "schname"), want);
-    db::Cursor& hits =
-        s.query(db::Sql("SELECT \"schno\", \"schname\", \"scbdate\", \"scedate\" FROM \"POSSCH\" WHERE "
-                        "\"_del\" = 0 AND ") +
-                    c.sql + " ORDER BY \"schname\", \"schno\"",
-                c.params, alias);
-    const long long n = hits.recCount();
-    if (n == 1) {
-        hits.goTop();
-        cSchno_ = QString::fromStdString(hits.padded("schno"));
-    } else if (n > 1 && pickHit) {
-        s.select(alias);
-        hits.goTop();
-        const QString picked = pickHit();
-        if (!picked.trimmed().isEmpty()) cSchno_ = picked;
-    }
-    s.close(alias);
-    if (!before.empty() && s.used(before)) s.select(before);
+    ui::searchHits(
+        s,
+        [&] {
+            const std::string alias = core::tempfile('C');
+            const db::TableDef& t = *s.db().catalogue().table("POSSCH");
+            db::TextCondition c = db::beginsWith(db::Sql::fieldName(t, "schname"), want);
+            s.query(db::Sql("SELECT \"schno\", \"schname\", \"scbdate\", \"scedate\" FROM \"POSSCH\" WHERE "
+                            "\"_del\" = 0 AND ") +
+                        c.sql + " ORDER BY \"schname\", \"schno\"",
+                    c.params, alias);
+            return alias;
+        },
+        "schno", [this](const QString& no) { cSchno_ = no; },
+        [this] {
+            const QString picked = pickHit ? pickHit() : QString();
+            if (!picked.trimmed().isEmpty()) cSchno_ = picked;
+        });
     done(QDialog::Accepted);
 }
 

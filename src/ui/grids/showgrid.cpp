@@ -939,24 +939,34 @@ void SearchDialog::ok() {
         done(QDialog::Accepted);
         return;
     }
-    if (selectHits) {
-        const std::string before = session().selected();
-        const std::string alias = selectHits(*this);
-        if (db::Cursor* c = alias.empty() ? nullptr : session().cursor(alias)) {
-            const long long n = c->recCount();
-            if (n == 1) {
-                c->goTop();
-                var_.value = QString::fromStdString(c->padded(keyField));
-            } else if (n > 1) {
-                session().select(alias);
-                c->goTop();
+    if (selectHits)
+        searchHits(
+            session(), [this] { return selectHits(*this); }, keyField,
+            [this](const QString& key) { var_.value = key; },
+            [this] {
                 if (showHits) showHits(*this, var_);
-            }
-            session().close(alias);
-        }
-        if (!before.empty() && session().used(before)) session().select(before);
-    }
+            });
     done(QDialog::Accepted);
+}
+
+void searchHits(db::DataSession& s, const std::function<std::string()>& select, const std::string& keyField,
+                const std::function<void(const QString& key)>& oneHit,
+                const std::function<void()>& severalHits) {
+    const std::string before = s.selected();
+    const std::string alias = select ? select() : std::string();
+    if (db::Cursor* c = alias.empty() ? nullptr : s.cursor(alias)) {
+        const long long n = c->recCount();
+        if (n == 1) {
+            c->goTop();
+            if (oneHit) oneHit(QString::fromStdString(c->padded(keyField)));
+        } else if (n > 1) {
+            s.select(alias);
+            c->goTop();
+            if (severalHits) severalHits();
+        }
+        s.close(alias);
+    }
+    if (!before.empty() && s.used(before)) s.select(before);
 }
 
 void SearchDialog::quit() { done(QDialog::Rejected); }

@@ -338,6 +338,14 @@ private:
     std::vector<GridColumn> columns_;
 };
 
+// The hits step every search dialog takes: `select` opens the rows meeting its criteria in `s`
+// and answers their alias ("" for none). One hit goes to `oneHit` as its `keyField` (to the
+// field's width), several to `severalHits` while they are the selected alias (the result list),
+// none to neither. The hits are closed after, and the alias selected before is selected again.
+void searchHits(db::DataSession& s, const std::function<std::string()>& select, const std::string& keyField,
+                const std::function<void(const QString& key)>& oneHit,
+                const std::function<void()>& severalHits);
+
 // A search dialog (…sfmt): answers only through the caller's variable. OK with a typed key puts
 // that key there; otherwise `selectHits` selects the rows meeting the criteria into a cursor of the
 // session: one hit puts its key (`keyField`) there, several open the result list over them (which
