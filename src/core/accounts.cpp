@@ -19,7 +19,7 @@ constexpr int kIterations = 120000;
 constexpr const char* kScheme = "pbkdf2-sha256";
 
 std::string normalise(const std::string& password) {
-    return std::string(cp950::rtrim(cp950::cut(password, 20)));
+    return cp950::fit(password, 20);
 }
 
 std::vector<unsigned char> derive(const std::string& password, const QByteArray& salt, int iterations) {
@@ -124,7 +124,7 @@ LoginOutcome login(db::Database& data, const std::string& account, std::string& 
     }
     if (out == LoginOutcome::Ok || out == LoginOutcome::Bootstrap) {
         g._xnowuser = code;
-        g._xschno = std::string(cp950::rtrim(cp950::cut(shift, 20)));
+        g._xschno = cp950::fit(shift, 20);
     }
     wipe(password);
     g._xnowpwd.clear();  // the typed password is not kept

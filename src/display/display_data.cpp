@@ -113,7 +113,7 @@ std::string amountText(const Decimal& value, int amountDecimals) {
 }
 
 AccountCheck backOfficeAccount(db::Database& data, const std::string& account, std::string& password) {
-    const std::string code(cp950::rtrim(cp950::cut(account, 10)));
+    const std::string code = cp950::fit(account, 10);
     AccountCheck out = AccountCheck::NoMatch;
     try {
         if (!cp950::trim(code).empty()) {

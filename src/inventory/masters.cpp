@@ -56,8 +56,7 @@ std::string selectRange(db::DataSession& s, const db::TableDef& t, const char* k
                         const std::function<bool(db::Cursor&)>& keep = {}) {
     const db::Sql no = column(t, key);
     const int width = t.field(key)->width();
-    db::SqlParams p = {std::string(cp950::rtrim(cp950::cut(from, width))),
-                       std::string(cp950::rtrim(cp950::cut(to, width)))};
+    db::SqlParams p = {cp950::fit(from, width), cp950::fit(to, width)};
     p.insert(p.end(), where.params.begin(), where.params.end());
     const std::string alias = core::tempfile('C');
     db::Cursor& c =

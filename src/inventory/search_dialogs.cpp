@@ -207,7 +207,7 @@ void appendAddress(ui::StdForms& caller, QLineEdit* box, int width) {
     const QString got = ui::openPickWindow("getaddr", {}, {&caller, box, box->text(), 0, 0, {}});
     if (got == ui::kNoShow || cp950::trim(got.toStdString()).empty()) return;
     const std::string joined = std::string(cp950::trim(box->text().toStdString())) + got.toStdString();
-    const QString v = QString::fromStdString(std::string(cp950::rtrim(cp950::cut(joined, width))));
+    const QString v = QString::fromStdString(cp950::fit(joined, width));
     if (auto* in = qobject_cast<ui::InputBox*>(box))
         in->typeText(v);
     else
