@@ -77,9 +77,11 @@ void FunctionBar::touch(const QString& name) {
 
 void FunctionBar::sync() {
     for (const Entry& e : entries_) e.button->setEnabled(!e.acts || e.acts(f_.pcondflag));
-    // As the command bar's adjust button: switched off by the site, or by the window's rights.
-    if (QPushButton* adj = picture("adjbtn"))
-        adj->setVisible(core::globals().getmark(111, 1) != "1" && f_.allowed(7));
+    // As the command bar's adjust button: switched off by the site, or by the window's rights; a
+    // picture hidden (here or by the window) never shows again.
+    if (QPushButton* adj = picture("adjbtn");
+        adj && (core::globals().getmark(111, 1) == "1" || !f_.allowed(7)))
+        adj->hide();
 }
 
 void FunctionBar::showEvent(QShowEvent* e) {
