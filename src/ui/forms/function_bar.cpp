@@ -1,6 +1,6 @@
 #include "ui/forms/function_bar.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QTimer>
 
@@ -15,18 +15,22 @@
 namespace hd::ui {
 
 FunctionBar::FunctionBar(StdForms& f, const QString& formSetName, const QString& title, QWidget* parent,
-                         const QString& name)
-    : QWidget(parent), f_(f), formSet_(formSetName) {
+                         const QString& name, int columns)
+    : QWidget(parent), f_(f), formSet_(formSetName), columns_(columns) {
     setObjectName(name);
-    row_ = new QHBoxLayout(this);
-    row_->setContentsMargins(0, 0, 0, 0);
-    row_->setSpacing(6);
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setSpacing(6);
     title_ = new QLabel(title, this);
     title_->setObjectName("titlelabel");
     title_->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
     title_->setVisible(!title.isEmpty());
-    row_->addWidget(title_);
-    row_->addStretch(1);
+    if (columns_ > 0) {
+        grid_->addWidget(title_, 0, 0, 1, columns_);
+    } else {
+        grid_->addWidget(title_, 0, 0);
+        grid_->setColumnStretch(1, 1);
+    }
     addPicture(
         "keybtn", tr2("鍵盤", "Keyboard"), [this] { keyboardButton(f_); }, editing, "keyboard.jpg");
     addPicture(
@@ -57,7 +61,11 @@ QPushButton* FunctionBar::picture(const QString& name) const {
 QPushButton* FunctionBar::addPicture(const QString& name, const QString& caption, std::function<void()> act,
                                      Modes acts, const QString& siteFile) {
     QPushButton* b = touchPicture(this, name, caption, siteFile.isEmpty() ? name + ".jpg" : siteFile, 84, 56);
-    row_->addWidget(b);
+    const int i = static_cast<int>(entries_.size());
+    if (columns_ > 0)
+        grid_->addWidget(b, 1 + i / columns_, i % columns_);
+    else
+        grid_->addWidget(b, 0, 2 + i);
     entries_.push_back({b, std::move(act), std::move(acts)});
     connect(b, &QPushButton::clicked, this, [this, name] { touch(name); });
     sync();

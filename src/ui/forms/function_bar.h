@@ -16,7 +16,7 @@
 #include <QWidget>
 #include <functional>
 
-class QHBoxLayout;
+class QGridLayout;
 class QLabel;
 
 namespace hd::ui {
@@ -31,9 +31,11 @@ public:
     static bool editing(int mode) { return mode == 1 || mode == 3; }
     static bool browsing(int mode) { return mode == 2; }
 
-    // `formSetName` names the teaching page; an empty `title` shows none.
+    // `formSetName` names the teaching page; an empty `title` shows none. `columns` 0: the title,
+    // then the pictures in one row; otherwise the pictures in a grid of that many columns under the
+    // title (a side panel).
     FunctionBar(StdForms& f, const QString& formSetName, const QString& title, QWidget* parent,
-                const QString& name = "funbar1");
+                const QString& name = "funbar1", int columns = 0);
 
     QLabel* title() const { return title_; }
     // keybtn, teachbtn, helpbtn, adjbtn, and the window's own.
@@ -65,7 +67,8 @@ private:
     StdForms& f_;
     QString formSet_;
     QLabel* title_;
-    QHBoxLayout* row_;
+    QGridLayout* grid_;
+    int columns_;
     std::vector<Entry> entries_;
 };
 
