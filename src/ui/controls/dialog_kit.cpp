@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -53,6 +54,25 @@ QPushButton* touchPicture(QWidget* parent, const QString& name, const QString& c
     b->setToolTip(caption);
     b->setAccessibleName(caption);
     return b;
+}
+
+QWidget* touchOptionGroup(QWidget* parent, const QString& first, const QString& second, QRadioButton*& one,
+                          QRadioButton*& two) {
+    auto* group = new QWidget(parent);
+    group->setObjectName("Optiongroup1");
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(0, 0, 0, 0);
+    one = new QRadioButton(first, group);
+    one->setObjectName("Option1");
+    two = new QRadioButton(second, group);
+    two->setObjectName("Option2");
+    for (QRadioButton* r : {one, two}) {
+        setPixelFont(r, 22);
+        r->setMinimumHeight(56);
+        r->setStyleSheet("QRadioButton::indicator { width: 28px; height: 28px; }");
+        row->addWidget(r);
+    }
+    return group;
 }
 
 QLabel* touchLabel(QWidget* parent, const QString& name, const QString& text, int px) {

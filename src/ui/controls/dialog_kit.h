@@ -9,6 +9,7 @@
 #include "ui/forms/stdforms.h"
 
 class QLabel;
+class QRadioButton;
 
 namespace hd::ui {
 
@@ -37,6 +38,11 @@ QString greyedTwin(const QString& file);
 // file the caption stands. The caption stays its tooltip and accessible name.
 QPushButton* touchPicture(QWidget* parent, const QString& name, const QString& caption,
                           const QString& siteFile, int width = kTouchKey, int height = kTouchKey);
+
+// The option group Optiongroup1 of two touch-sized choices in a row, Option1 (`first`) and Option2
+// (`second`), neither checked yet, handed back through `one` and `two`.
+QWidget* touchOptionGroup(QWidget* parent, const QString& first, const QString& second, QRadioButton*& one,
+                          QRadioButton*& two);
 
 // Whether a window made with `callerSession` has a data session to work in: its caller's, its own
 // (a data file is open) or the program's default one.
