@@ -49,15 +49,6 @@ db::Cursor* departmentList(db::DataSession& s, const std::string& alias) {
     return core::distinctValues(s, "SALES", "deptno", alias);
 }
 
-QString lookdept(db::DataSession& callerSession, QWidget* parent) {
-    ui::LookPicker p("lookdept", callerSession, {{"部門代號", "deptno", 240}}, nullptr, parent);
-    p.setWindowTitle("部門資料選擇視窗");
-    p.setTouchLayout(true);
-    p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
-    p.resize(480, 560);
-    return p.open().toString();
-}
-
 QString looksales(db::DataSession& callerSession, QString& cSalesno, QWidget* parent) {
     ui::CallerVar var{"cSalesno", cSalesno};
     ui::LookPicker p("looksales", callerSession,
@@ -221,12 +212,13 @@ Sales::Sales(QWidget* parent) : StdForms("sales", parent) {
     };
     pickDepartment = [this] {
         const std::string alias = core::tempfile('C');
-        db::Cursor* list = departmentList(session(), alias);
-        if (!list) return QString();
+        if (!departmentList(session(), alias)) return QString();
         session().select(alias);
-        const QString code = lookdept(session(), this);
+        // The department list is the cashier's picker, opened by name over the list selected.
+        const QString code = ui::openPickWindow(
+            "lookdept", {}, {this, deptno, deptno->text(), 0, 0, QString::fromStdString(alias)});
         session().close(alias);
-        return code;
+        return code == ui::kNoShow ? QString() : code;
     };
     pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
     connect(addrBtn, &QPushButton::clicked, this, &Sales::addressClick);
