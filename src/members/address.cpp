@@ -9,7 +9,6 @@
 
 #include "core/msgbox.h"
 #include "core/tables.h"
-#include "members/touch_kit.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
@@ -129,7 +128,7 @@ QString seekcity1(db::DataSession& callerSession, QWidget* parent) {
           [](db::Cursor& c) { return QString::fromStdString(std::string(cp950::trim(c.str("scoop")))); }}},
         nullptr, parent);
     p.setWindowTitle("縣市資料選擇視窗");
-    bothButtonSets(p);
+    p.bothButtonSets();
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;  // the cancel picture
     p.resultOf = [](db::Cursor& c) { return QVariant(levelPick(c)); };
     p.showGrid()->command2Click = [&p] { p.showGrid()->quit(); };  // the pick grid's "NOSHOW"

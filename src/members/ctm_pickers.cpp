@@ -11,7 +11,6 @@
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "members/address.h"
-#include "members/touch_kit.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
@@ -49,7 +48,7 @@ QString seekctm(db::DataSession& callerSession, const QString& start, QWidget* p
     p.setWindowTitle("會員資料選擇視窗");
     p.setTouchLayout(true);
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
-    pagingCaptions(p);
+    p.pagingCaptions();
     p.enterPicksNothing();
     p.resize(860, 620);
     return p.open(start).toString();
@@ -63,7 +62,7 @@ QString seekvipno(db::DataSession& callerSession, const QString& start, QWidget*
     p.setTouchLayout(true);
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
     p.showGrid()->tapToPick = false;
-    pagingCaptions(p);
+    p.pagingCaptions();
     p.enterPicksNothing();
     // Only the card column picks; a double tap on a number closes with the start card number,
     // which the picker still holds; a name does nothing.
@@ -88,7 +87,7 @@ QString lookctm(db::DataSession& callerSession, ui::CallerVar& cCtmno, QWidget* 
                       {"地址", "addressc", 360}},
                      &cCtmno, parent);
     p.setWindowTitle("會員資料選擇視窗");
-    bothButtonSets(p);
+    p.bothButtonSets();
     // The cancel picture empties the caller's number too; the grid's quit leaves it.
     QObject::disconnect(p.sideButton("quitbtn"), &QPushButton::clicked, &p, nullptr);
     QObject::connect(p.sideButton("quitbtn"), &QPushButton::clicked, &p, [&p, &cCtmno] {

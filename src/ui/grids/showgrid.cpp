@@ -715,6 +715,21 @@ void PickerForm::enterPicksNothing() {
     };
 }
 
+void PickerForm::pagingCaptions() {
+    const std::pair<const char*, const char*> captions[] = {
+        {"topbtn", "最前"}, {"pgupbtn", "上頁"}, {"pgdnbtn", "下頁"}, {"endbtn", "最後"}};
+    for (const auto& [name, text] : captions)
+        if (QPushButton* b = sideButton(name)) b->setText(QString::fromUtf8(text));
+}
+
+void PickerForm::bothButtonSets() {
+    setTouchLayout(true);
+    grid_->tapToPick = false;
+    grid_->command1()->setVisible(true);
+    grid_->command2()->setVisible(true);
+    pagingCaptions();
+}
+
 void PickerForm::setTouchLayout(bool on) {
     touch_ = on;
     sidePanel_->setVisible(on);

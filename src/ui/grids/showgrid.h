@@ -268,6 +268,11 @@ public:
     QPushButton* sideButton(const QString& name) const;
     // Enter in the grid picks nothing: a tap or OK picks.
     void enterPicksNothing();
+    // The side buttons' paging captions "最前", "上頁", "下頁", "最後".
+    void pagingCaptions();
+    // The touch layout that keeps the pick grid's own OK and quit buttons too, where a single tap
+    // only makes a row current, with the paging captions.
+    void bothButtonSets();
 
     // The call: the arguments as the caller passes them, then the window modally; returns pkeyvalue.
     QVariant open(const QVariant& value = QString(), int row = 0, int column = 0);
