@@ -27,10 +27,6 @@ core::Globals& G() {
     return core::globals();
 }
 
-int portOf(int pos) {
-    const int n = static_cast<int>(bal::settingNumber(G().getmark(pos, 2)).toDouble());
-    return n == 0 ? 1 : n;
-}
 int port4(int pos) {
     const int n = static_cast<int>(bal::settingNumber(G().getNmark("4", pos, 2)).toDouble());
     return n == 0 ? 1 : n;
