@@ -16,6 +16,7 @@
 #include "platform/device/drawer.h"
 #include "platform/device/invoice_printer.h"
 #include "platform/text/cp950.h"
+#include "ui/reports/report_dispatch.h"
 
 namespace hd::members {
 
@@ -279,6 +280,7 @@ void receiptSlip(db::DataSession& s, const std::string& cashino) {
     v["cPridec"] = QString::fromStdString(G().getmark(251, 1));
     v["cAmodec"] = QString::fromStdString(G().getmark(252, 1));
     const std::string rows = slipTable(s, cashino, v);
+    ui::reportFolder();  // the receipt layout that ships, for a folder without its own
     if (const QString err = invoices::printLayout(s, rows, "rppreout", v, ""); !err.isEmpty())
         core::msgbox("W" + err.toStdString());
     s.close(rows);

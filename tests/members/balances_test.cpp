@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QStringList>
+#include <fstream>
 #include <set>
 
 #include "core/globals.h"
 #include "core/tables.h"
+#include "invoices/invoice_print.h"
+#include "invoices/recpseq.h"
 #include "member_site.h"
 #include "members/leave.h"
 #include "members/point_documents.h"
 #include "members/prepaid.h"
+#include "members/topup_print.h"
+#include "platform/report/row_source.h"
 #include "support/child_processes.h"
 
 using namespace hd;
@@ -273,6 +279,80 @@ TEST_F(Balances, LeaveSearchAndReportRows) {
     EXPECT_EQ(members::leaveReportRows(s, "", "ZZZ", Date(), day("2024-05-06"), "rows"), 3);
     EXPECT_EQ(members::leaveReportRows(s, "A1", "", Date(), day("2024-05-31"), "rows"),
               0);  // blank upper bound
+}
+
+TEST_F(Balances, TopUpSerialInvoiceRowsInvoiceThePaidAmount) {
+    core::globals().flags.setNmark("", 250, 1, "0");
+    core::globals().flags.setNmark("", 251, 1, "0");
+    core::globals().flags.setNmark("", 252, 1, "0");
+    const auto rows = members::topUpSerialRows(
+        {"20240506", "14:05", "12345678", "S0001X", "P00001", "儲值金", dec("1000")});
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[0], "20240506 14:05          ");
+    EXPECT_EQ(rows[1], "統編:12345678 人員:S0001");
+    EXPECT_EQ(rows[2], "序:P00001     頁:1/1    ");
+    EXPECT_EQ(rows[4], "$1000*1           1000TX");
+    EXPECT_EQ(rows[5], "合計:              $1000");
+}
+
+// Records what the invoices print, without a printer.
+struct RecordingOutput : invoices::LayoutOutput {
+    std::vector<std::string> layouts;
+    report::Values values;
+    report::RenderResult print(const report::Layout& layout, report::RowSource&,
+                               const report::RenderOptions& o, const std::string&) override {
+        layouts.push_back(QFileInfo(layout.fileName).completeBaseName().toStdString());
+        values = o.values;
+        return {};
+    }
+};
+
+TEST_F(Balances, TopUpPrintsTheEInvoiceProofOfThePaidAmountThenTheReceipt) {
+    core::Globals& g = core::globals();
+    g.flags.setNmark("6", 1, 1, "1");
+    g.flags.setNmark("6", 2, 1, "1");
+    g.flags.setNmark("6", 3, 50, "3A1F9C07B24D6E8815C0A9D3E7F26B41");
+    g.flags.setNmark("2", 210, 10, "R1");
+    g.flags.setNmark("5", 154, 1, "0");
+    g.flags.setNmark("5", 155, 1, "P");
+    const Date today = Date::today();
+    const std::string month = invoices::rocMonth(today);
+    exec(
+        "INSERT INTO RECPSEQ (tradeno, brecpmoth, erecpmoth, rphead3, rphead2, init3, init2, final3, final2, "
+        "nowcount3, nowcount2) VALUES ('R1', ?, ?, 'AB', 'AB', '00000001', '00000001', '00000050', "
+        "'00000050', "
+        "'00000000', '00000000')",
+        {month, month});
+    std::filesystem::create_directories(dir.path() / "rpt");
+    for (const char* name : {"rprecpe1", "rprecpe21", "rprecpe22"})
+        std::ofstream(dir.path() / "rpt" / (std::string(name) + ".rpl"))
+            << "[report]\npaper = 57x150\n[detail]\nheight = 5\n"
+               "field x=0 y=0 w=30 h=5 value=goodname2\n";
+    RecordingOutput out;
+    invoices::setInvoiceOutput(&out);
+    db::DataSession s(db());
+    s.use("PREOUT", "preout").setBuffering(db::Buffering::Table);
+    members::TopUp t;
+    t.ctmno = "A1";
+    t.ctmidno = "12345678";
+    t.cashpay = dec("1050");
+    t.subpay = dec("100");
+    t.preamt = dec("1150");
+    const members::TopUpResult r = members::saveTopUp(s, "preout", t, today, "14:05");
+    ASSERT_TRUE(r.saved);
+    s.close("preout");
+    members::printTopUp(s, r.cashino, "M1", true, true);
+    invoices::setInvoiceOutput(nullptr);
+    EXPECT_EQ(out.layouts, (std::vector<std::string>{"rprecpe1", "rppreout"}))
+        << ::testing::PrintToString(said());
+    EXPECT_EQ(text("SELECT recpno || '|' || prtmark FROM PREOUT"), "AB00000001|1");
+    EXPECT_EQ(*report::toDecimal(out.values["lnCprepay"]), dec("1150"));  // the balance after the top-up
+    // "不列發票": no number is taken, the receipt alone prints.
+    out.layouts.clear();
+    invoices::setInvoiceOutput(&out);
+    members::printTopUp(s, r.cashino, "M1", false, true);
+    invoices::setInvoiceOutput(nullptr);
+    EXPECT_EQ(out.layouts, (std::vector<std::string>{"rppreout"}));
 }
 
 }  // namespace
