@@ -80,11 +80,11 @@ BalanceDocument::BalanceDocument(const QString& formSet, const QString& caption,
     member = keyField(b, "ctmno", "會員代號", alias + ".ctmno", memberKey(), false);
     memberPic = sidePicture(b, "memberpic", "查", [this] { memberChosen(); });
     memberName = new inventory::ShownText(b, "ctmname", [this] {
-        const auto m = memberOf(session().db(), docs().str("ctmno"));
+        const auto m = memberOf(session().db(), shownMember());
         return q(m ? m->ctmname : std::string());
     });
     memberName->setMinimumWidth(240);
-    connect(member->text1, &QLineEdit::editingFinished, this, [this] { memberName->refreshFromData(); });
+    connect(member->text1, &QLineEdit::textChanged, this, [this] { memberName->refreshFromData(); });
     pickMember = [this] { return seekctm(session(), QString(10, ' '), this); };
     bar->afterNew = [this] {
         if (serial && serial()) docs().replace(key_, db::Value(preview ? preview() : std::string()));
@@ -95,6 +95,11 @@ BalanceDocument::BalanceDocument(const QString& formSet, const QString& caption,
         searchFor(searchVar, keyWidth, searchDialog, true);
         refreshForm();
     };
+}
+
+std::string BalanceDocument::shownMember() {
+    // What is typed counts before it is written: the name follows the box.
+    return member->text1->pending() ? member->text().toStdString() : docs().str("ctmno");
 }
 
 db::Cursor& BalanceDocument::docs() {
@@ -236,14 +241,15 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
     grid->addWidget(member, 1, 0);
     grid->addWidget(memberPic, 1, 1);
     auto* contact = new inventory::ShownText(b, "contact", [this] {
-        const auto m = memberOf(session().db(), docs().str("ctmno"));
+        const auto m = memberOf(session().db(), shownMember());
         return m ? q(m->ctmname + "  " + m->tel1 + "  " + m->mobtel) : QString();
     });
     grid->addWidget(inventory::captionLabel(b, "會員名稱 / 聯絡電話 / 行動電話"), 2, 0);
     grid->addWidget(contact, 2, 1, 1, 3);
     memberName->hide();
-    connect(member->text1, &QLineEdit::editingFinished, this, [contact] { contact->refreshFromData(); });
-    salesno = field(b, "salesno", "收銀人員", "preout.salesno");
+    connect(member->text1, &QLineEdit::textChanged, this, [contact] { contact->refreshFromData(); });
+    salesno = keyField(b, "salesno", "收銀人員", "preout.salesno",
+                       ui::keyLookup("seeksales", "sales", "salesno", "salesn"), false);
     schno = field(b, "schno", "班　　別", "preout.schno");
     grid->addWidget(salesno, 3, 0);
     grid->addWidget(schno, 3, 2);
@@ -302,7 +308,7 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
             core::msgbox("S 收款單號未輸入");
             return false;
         }
-        if (!member->check()) return false;
+        if (!member->check() || !salesno->check()) return false;
         recompute();
         docs().replace("taxamount", db::Value(docs().num("cashpay")));
         return takeNumber();
@@ -369,18 +375,18 @@ Srest::Srest(QWidget* parent)
     grid->addWidget(inventory::captionLabel(b, "會員名稱"), 1, 2);
     grid->addWidget(memberName, 1, 3);
     tel = new inventory::ShownText(b, "tel1", [this] {
-        const auto m = memberOf(session().db(), docs().str("ctmno"));
+        const auto m = memberOf(session().db(), shownMember());
         return q(m ? m->tel1 : std::string());
     });
     card = new inventory::ShownText(b, "vipno", [this] {
-        const auto m = memberOf(session().db(), docs().str("ctmno"));
+        const auto m = memberOf(session().db(), shownMember());
         return q(m ? m->vipno : std::string());
     });
     grid->addWidget(inventory::captionLabel(b, "會員電話"), 2, 2);
     grid->addWidget(tel, 2, 3);
     grid->addWidget(inventory::captionLabel(b, "會員卡號"), 3, 2);
     grid->addWidget(card, 3, 3);
-    connect(member->text1, &QLineEdit::editingFinished, this, [this] {
+    connect(member->text1, &QLineEdit::textChanged, this, [this] {
         tel->refreshFromData();
         card->refreshFromData();
     });
@@ -405,7 +411,8 @@ Srest::Srest(QWidget* parent)
         if (recount) connect(box->text1, &QLineEdit::editingFinished, this, [this] { recompute(); });
         ++row;
     }
-    grid->addWidget(srtday, row++, 0);
+    grid->addWidget(srtday, row, 0);
+    grid->addWidget(inventory::captionLabel(b, "天"), row++, 1);
     grid->addWidget(inventory::captionLabel(b, "備註原因"), row++, 0);
     rem = new ui::TextGet(b, "rem");
     rem->penablephrase = true;

@@ -40,6 +40,7 @@ protected:
                     const QString& alias, const QString& key, const ui::KeyLookupOptions& keyOptions,
                     bool print, QWidget* parent);
     db::Cursor& docs();
+    std::string shownMember();
     // Whether New shows a preview and Save takes the number, and both.
     std::function<bool()> serial;
     std::function<std::string()> preview;
@@ -68,9 +69,9 @@ class Preout : public BalanceDocument {
 public:
     // (menu column, menu row[, member number]): a member number starts a new receipt for it.
     explicit Preout(const QVariantList& args = {}, QWidget* parent = nullptr);
-    ui::GetKey *datadate = nullptr, *tradetime = nullptr, *salesno = nullptr, *schno = nullptr,
-               *cashpay = nullptr, *subpay = nullptr, *preamt = nullptr, *recpno = nullptr,
-               *ctmidno = nullptr;
+    ui::FGetKey* salesno = nullptr;
+    ui::GetKey *datadate = nullptr, *tradetime = nullptr, *schno = nullptr, *cashpay = nullptr,
+               *subpay = nullptr, *preamt = nullptr, *recpno = nullptr, *ctmidno = nullptr;
     ui::TextGet* remark = nullptr;
     // The slip window (ppreout) the print picture opens with the receipt's number.
     std::function<void(const std::string& cashino)> slip;

@@ -102,6 +102,7 @@ TEST(BalanceWindows, AdjustmentWindowNumbersSavesAndDeletesWithTheBalance) {
 TEST(BalanceWindows, ReceiptWindowCreditsTheMemberAndPrintsItsSlip) {
     Site s;
     s.exec("UPDATE CTM SET prepay = 500 WHERE ctmno = 'A1'");
+    s.exec("INSERT INTO SALES (salesno, salesname) VALUES ('S01', '店長')");
     members::Preout w;
     w.show();
     w.touch("inewbtn");

@@ -281,6 +281,44 @@ TEST_F(Balances, LeaveSearchAndReportRows) {
               0);  // blank upper bound
 }
 
+TEST_F(Balances, PointReportsBringForwardDropEmptyRowsAndFilterBirthdays) {
+    exec("UPDATE CTM SET birthdate = '1990-01-01' WHERE ctmno = 'A1'");
+    exec("UPDATE CTM SET birthdate = '2030-01-01' WHERE ctmno = 'B2'");
+    exec(
+        "INSERT INTO OUTP (tradeno, ctmno, tradedate, addpoint, usepoint, addcash, outmark) VALUES "
+        "('S0','A1','2024-04-01',3,10,0,0),('S9','A1','2024-04-02',50,0,0,1),('S1','A1','2024-05-02',4,0,0,0)"
+        ","
+        "('S2','A1','2024-05-03',0,0,0,0),('S3','A1','2024-05-03',0,0,20,0),('S4','B2','2024-05-03',0,0,0,"
+        "0)");
+    exec(
+        "INSERT INTO ADPOINT (tradeno, ctmno, tradedate, addpoint, usepoint) VALUES "
+        "('J1','A1','2024-05-02',0,2),"
+        "('J0','A1','2024-03-01',1,0)");
+    db::DataSession s(db());
+    const auto t = members::pointMovementTable(s, "A1", day("2024-05-01"), day("2024-05-31"));
+    ASSERT_TRUE(t);
+    std::vector<std::string> rows;
+    s.at(*t).scan([&](db::Cursor& c) {
+        rows.push_back(c.str("pointstat") + "/" + c.str("tradeno") + "/" + c.num("addpoint").toString(0));
+        return true;
+    });
+    // The opening balance (−7 + 1, the void sale left out) first; on one date sales before adjustments;
+    // the sale with nothing in it dropped, the one with addcash kept.
+    EXPECT_EQ(rows, (std::vector<std::string>{"前期//-6", "銷貨單/S1/4", "異動單/J1/0", "銷貨單/S3/0"}));
+    s.close(*t);
+    // A period with only empty sales and nothing brought forward still reports (the test for rows
+    // comes before the empty rows go).
+    const auto empty = members::pointMovementTable(s, "B2", Date(), day("2024-05-31"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(s.at(*empty).recCount(), 0);
+    s.close(*empty);
+    EXPECT_FALSE(members::pointMovementTable(s, "A10", Date(), day("2024-05-31")));
+    long long n = 0;
+    const std::string b = members::pointBalanceTable(s, "", "ZZ", Date(), day("2024-05-06"), n);
+    EXPECT_EQ(n, 2);  // A1 and A10 (no birthday); B2 is born later
+    s.close(b);
+}
+
 TEST_F(Balances, TopUpSerialInvoiceRowsInvoiceThePaidAmount) {
     core::globals().flags.setNmark("", 250, 1, "0");
     core::globals().flags.setNmark("", 251, 1, "0");
