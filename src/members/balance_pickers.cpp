@@ -85,12 +85,12 @@ QString seekadp(db::DataSession& s, const QString& start, QWidget* parent) {
 
 QString lookadp(db::DataSession& s, ui::CallerVar* cTradeno, QWidget* parent) {
     return look("lookadp", s, "異動點數資料選擇視窗",
-                {{"異動單號", "tradeno", 160},
+                {{"異動單號", "tradeno", 140},
                  {"異動日期", "tradedate", 110},
-                 {"會員代號", "ctmno", 110},
-                 {"會員名稱", "ctmname", 180},
-                 {"加值點數", "addpoint", 120},
-                 {"扣點點數", "usepoint", 120}},
+                 {"會員代號", "ctmno", 100},
+                 {"會員名稱", "ctmname", 160},
+                 {"加值點數", "addpoint", 110},
+                 {"扣點點數", "usepoint", 110}},
                 cTradeno, false, parent);
 }
 

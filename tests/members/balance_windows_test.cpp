@@ -248,4 +248,110 @@ TEST(BalanceWindows, RecheckAndReportsOverTheMemberRange) {
     EXPECT_EQ(s.said().back(), "S 會員代號不可為空白!");
 }
 
+TEST(BalanceWindows, AdjustmentSearchTakesOneHitAndStaysOpenWithoutAny) {
+    Site s;
+    s.exec(
+        "INSERT INTO ADPOINT (tradeno, tradedate, ctmno, addpoint) VALUES ('J00001','2024-05-01','A1',5),"
+        "('J00002','2024-05-02','B2',7),('J00003','2024-05-03','B2',9)");
+    db::DataSession session(s.db());
+    session.use("ADPOINT", "adpoint");
+    session.use("CTM", "ctm");
+    {
+        ui::CallerVar cTradeno{"cTradeno", QString(15, ' ')};
+        members::AdpSearch d(session, cTradeno);
+        d.show();
+        hdtest::screenshot(d, "adpsfmt.png");
+        d.member->setText("A1");
+        d.ok();
+        EXPECT_EQ(cTradeno.value.toString().trimmed(), "J00001");  // one hit: no list
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    {
+        ui::CallerVar cTradeno{"cTradeno", QString(15, ' ')};
+        members::AdpSearch d(session, cTradeno);
+        d.show();
+        d.member->setText("ZZ");
+        d.ok();
+        EXPECT_EQ(s.said().back(), "S 查無資料");
+        EXPECT_TRUE(d.isVisible());  // stays open with its criteria
+        EXPECT_TRUE(cTradeno.value.toString().trimmed().isEmpty());
+        d.quit();
+    }
+    {
+        // Two hits: the list, cancelled, leaves the variable blank.
+        ui::CallerVar cTradeno{"cTradeno", QString(15, ' ')};
+        members::AdpSearch d(session, cTradeno);
+        d.show();
+        d.member->setText("B2");
+        hdtest::onModal<ui::LookPicker>([](ui::LookPicker& p) {
+            hdtest::screenshot(p, "lookadp.png");
+            p.cancel();
+        });
+        d.ok();
+        EXPECT_TRUE(cTradeno.value.toString().trimmed().isEmpty());
+    }
+}
+
+TEST(BalanceWindows, ReportAndRebuildWindowsOpen) {
+    Site s;
+    db::DataSession& session = *core::globals().session;
+    {
+        members::BalanceCheck w(members::BalanceCheck::Kind::Points, session);
+        w.show();
+        hdtest::screenshot(w, "chkctmpoint.png");
+    }
+    const std::pair<members::BalanceReport::Kind, const char*> kinds[] = {
+        {members::BalanceReport::Kind::PointBalance, "pctmpoint.png"},
+        {members::BalanceReport::Kind::PointMovements, "ppointio.png"},
+        {members::BalanceReport::Kind::PrepaidPeriod, "pdpreout.png"},
+        {members::BalanceReport::Kind::Leave, "psrest.png"}};
+    for (const auto& [kind, file] : kinds) {
+        members::BalanceReport w(kind, session);
+        w.show();
+        hdtest::screenshot(w, file);
+    }
+    // The leave report's range starts at the first member, the others' blank.
+    members::BalanceReport leave(members::BalanceReport::Kind::Leave, session);
+    leave.show();
+    EXPECT_EQ(leave.range->xbeginno->text().trimmed(), "A1");
+    members::BalanceReport period(members::BalanceReport::Kind::PrepaidPeriod, session);
+    period.show();
+    EXPECT_EQ(period.range->xbeginno->text().trimmed(), "");
+    period.printBar->button("prtbtn")->click();
+    EXPECT_EQ(s.said().back(), "S 無資料");
+}
+
+TEST(BalanceWindows, EachReportPrintsItsRows) {
+    Site s;
+    s.exec("UPDATE CTM SET pointqty = 42, prepay = 70");
+    s.exec(
+        "INSERT INTO PREOUT (cashino, ctmno, datadate, cashpay, subpay, preamt) VALUES "
+        "('P7','A1','2024-05-01',60,10,70)");
+    s.exec(
+        "INSERT INTO OUTP (tradeno, ctmno, tradedate, addpoint, othpay2) VALUES "
+        "('S7','A1','2024-05-02',42,0)");
+    s.exec(
+        "INSERT INTO SREST (srno, ctmno, datadate, bdate, edate, srtday, rem) VALUES "
+        "('R7','A1','2024-05-03','2024-05-10','2024-05-11',2,'出國')");
+    db::DataSession& session = *core::globals().session;
+    const std::tuple<members::BalanceReport::Kind, const char*, std::vector<const char*>> cases[] = {
+        {members::BalanceReport::Kind::PointBalance, "", {"會員點數餘額明細", "王一", "共2位"}},
+        {members::BalanceReport::Kind::PointMovements, "A1", {"會員點數異動明細", "S7", "銷貨單"}},
+        {members::BalanceReport::Kind::PrepaidPeriod, "", {"期間預收明細表", "P7", "王一"}},
+        {members::BalanceReport::Kind::PrepaidMovements, "A1", {"會員預收進出狀況", "P7", "預收單"}},
+        {members::BalanceReport::Kind::Leave, "", {"請假紀錄表", "R7", "出國", "共1筆"}},
+    };
+    for (const auto& [kind, member, texts] : cases) {
+        QFile::remove(s.printed);
+        members::BalanceReport w(kind, session);
+        w.show();
+        if (*member) w.range->xbeginno->typeText(member);
+        w.printBar->button("prtbtn")->click();
+        ASSERT_TRUE(QFile::exists(s.printed)) << ::testing::PrintToString(s.said());
+        const QString pdf = s.pdfText();
+        for (const char* t : texts)
+            EXPECT_TRUE(pdf.contains(QString::fromUtf8(t))) << t << " in " << pdf.toStdString();
+    }
+}
+
 }  // namespace
