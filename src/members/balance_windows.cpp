@@ -22,6 +22,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/controls/range_selectors.h"
 #include "ui/dialogs/calendar.h"
+#include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
 #include "ui/reports/prtseter.h"
@@ -324,6 +325,16 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
         return std::string();
     };
     bar->printprg = [this] { printClick(); };
+    // A number the search found that is not on file shows the last receipt.
+    bar->seekprg = [this] {
+        ui::CallerVar cCashino{"cCashino", QString(10, ' ')};
+        searchDialog(cCashino);
+        session().select("preout");
+        const std::string no = inventory::bare(cCashino.value.toString());
+        if (cp950::trim(no).empty()) return;
+        if (!docs().seek(std::string(cp950::trim(no)), true)) docs().goBottom();
+        refreshForm();
+    };
     slip = [this](const std::string& cashino) {
         PrepaidSlip w(session(), cashino, this);
         w.run();
@@ -550,7 +561,13 @@ GetPremoney::GetPremoney(db::DataSession& cashier, const QString& ctmno, const Q
     receiptToggle = ui::touchButton(Form1(), "receipttoggle", "收據列印", 120, 56);
     okPic = ui::touchButton(Form1(), "okpic", "確定", 110, 56);
     cancelPic = ui::touchButton(Form1(), "cancelpic", "取消", 110, 56);
-    for (QPushButton* p : {carrierPic, invoiceToggle, receiptToggle, okPic, cancelPic}) buttons->addWidget(p);
+    adjustPic = ui::touchButton(Form1(), "adjustpic", "調整", 90, 56);
+    for (QPushButton* p : {carrierPic, invoiceToggle, receiptToggle, okPic, cancelPic, adjustPic})
+        buttons->addWidget(p);
+    connect(adjustPic, &QPushButton::clicked, this, [this] {
+        ui::reportFolder();  // the receipt layout that ships, to edit
+        ui::editReportLayout("rppreout", this);
+    });
     lay->addLayout(buttons, r, 0, 1, 3);
     const bool wizard = G().getNmark("5", 1, 1) == "1" || G().getNmark("6", 1, 1) == "1";
     carrierPic->setVisible(G().getNmark("6", 1, 1) == "1");

@@ -104,7 +104,8 @@ public:
     ui::STextBox *cashpay = nullptr, *subpay = nullptr, *preamt = nullptr, *ctmidno = nullptr;
     QLabel *ctmnoText = nullptr, *ctmnameText = nullptr, *prepayText = nullptr;
     QPushButton *cashPad = nullptr, *subPad = nullptr, *idPad = nullptr, *carrierPic = nullptr,
-                *invoiceToggle = nullptr, *receiptToggle = nullptr, *okPic = nullptr, *cancelPic = nullptr;
+                *invoiceToggle = nullptr, *receiptToggle = nullptr, *okPic = nullptr, *cancelPic = nullptr,
+                *adjustPic = nullptr;
     bool printInvoice = true, printReceipt = true;
     std::string pcarryid, ploveid;
     // The keypads answer the number or the digits typed (nullopt or "" when cancelled).
