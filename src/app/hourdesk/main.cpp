@@ -28,6 +28,7 @@
 #include "settings/windows.h"
 #include "staff/pickers.h"
 #include "staff/windows.h"
+#include "tickets/windows.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
@@ -36,6 +37,7 @@
 #include "ui/forms/stdforms.h"
 #include "ui/forms/window_table.h"
 #include "ui/reports/mail_ui.h"
+#include "visits/checkin_windows.h"
 
 namespace {
 
@@ -121,6 +123,8 @@ int run(QApplication& app) {
         hd::schema::registerWindows();
         hd::inventory::registerWindows();
         hd::cashier::registerWindows();
+        hd::tickets::registerWindows();
+        hd::visits::registerCheckinWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;

@@ -109,6 +109,7 @@ void KeyBox::entered() {
 bool KeyBox::leaving() {
     if (!check()) return false;
     commitToData();
+    if (afterLeave) afterLeave();
     return true;
 }
 
