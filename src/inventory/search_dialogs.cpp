@@ -16,30 +16,17 @@
 
 namespace hd::inventory {
 
-namespace {
-
-ui::KeyLookupOptions lookup(const char* picker, const char* table, const char* key, const char* tag) {
-    ui::KeyLookupOptions o;
-    o.pshowform = picker;
-    o.pshowselect = table;
-    o.pshowkey = key;
-    o.pshoworder = tag;
-    return o;
-}
-
-}  // namespace
-
 ui::KeyLookupOptions goodsKey() {
-    return lookup("seekgood", "goods", "goodno", "goodn");
+    return ui::keyLookup("seekgood", "goods", "goodno", "goodn");
 }
 ui::KeyLookupOptions supplierKey() {
-    return lookup("seeksup", "sup", "supno", "supn");
+    return ui::keyLookup("seeksup", "sup", "supno", "supn");
 }
 ui::KeyLookupOptions stationKey() {
-    return lookup("seekmach", "mach", "machno", "machn");
+    return ui::keyLookup("seekmach", "mach", "machno", "machn");
 }
 ui::KeyLookupOptions pageKey() {
-    return lookup("seekposgset", "posgset", "thno", "posgsetn");
+    return ui::keyLookup("seekposgset", "posgset", "thno", "posgsetn");
 }
 
 namespace {

@@ -128,21 +128,13 @@ QString ticketItemList(db::DataSession& s, QWidget* parent) {
 Ticketsfmt::Ticketsfmt(db::DataSession& caller, ui::CallerVar& cTicketno, QWidget* parent)
     : SearchDialog("ticketsfmt", caller, cTicketno, parent) {
     setWindowTitle("票券查詢視窗");
-    ui::KeyLookupOptions tickets;
-    tickets.pshowform = "seektick";
-    tickets.pshowselect = "ticket";
-    tickets.pshowkey = "ticketno";
-    tickets.pshoworder = "ticketn";
-    ticketno = useKeyField("票券號碼", tickets);
+    ticketno = useKeyField("票券號碼", ui::keyLookup("seektick", "ticket", "ticketno", "ticketn"));
     ticketno->text1->setMaxLength(kTicketWidth);
     ticketPic = ui::touchButton(ticketno, "ticketpic", "查詢", 72, 44);
     static_cast<QHBoxLayout*>(ticketno->layout())->addWidget(ticketPic);
     connect(ticketPic, &QPushButton::clicked, this, [this] { ticketPicClick(); });
     goodno = new ui::FGetKey(Form1(), "fgetkey2", "品項代號");
-    goodno->pshowform = "seekgood";
-    goodno->pshowselect = "goods";
-    goodno->pshowkey = "goodno";
-    goodno->pshoworder = "goodn";
+    static_cast<ui::KeyLookupOptions&>(*goodno) = ui::keyLookup("seekgood", "goods", "goodno", "goodn");
     goodno->text1->setMaxLength(20);
     goodno->text1->setMinimumHeight(44);
     ui::setPixelFont(goodno->text1, 18);

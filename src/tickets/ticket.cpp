@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 
 #include "core/counters.h"
 #include "core/globals.h"
@@ -24,15 +25,6 @@ namespace {
 
 core::Globals& G() {
     return core::globals();
-}
-
-ui::KeyLookupOptions keyOver(const char* picker, const char* table, const char* key, const char* tag) {
-    ui::KeyLookupOptions o;
-    o.pshowform = picker;
-    o.pshowselect = table;
-    o.pshowkey = key;
-    o.pshoworder = tag;
-    return o;
 }
 
 QString q(const std::string& s) {
@@ -83,9 +75,15 @@ Ticket::Ticket(QWidget* parent)
     auto shown = [&](const char* name, std::function<QString()> text) {
         return new inventory::ShownText(b, name, std::move(text));
     };
+    // A caption as wide as the fields' own, so the boxes line up.
+    auto caption = [&](const char* text) {
+        QLabel* l = inventory::captionLabel(b, text);
+        l->setFixedWidth(104);
+        return l;
+    };
 
     ticketno = keyField(b, "fgetkey1", "票券號碼", "ticket.ticketno",
-                        keyOver("seekticket", "ticket", "ticketno", "ticketn"), true);
+                        ui::keyLookup("seekticket", "ticket", "ticketno", "ticketn"), true);
     ticketno->text1->setMaxLength(20);
     ticketno->text1->when = [this] { return pcondflag == 1 && !serial_; };
     grid->addWidget(ticketno, 0, 0);
@@ -103,12 +101,12 @@ Ticket::Ticket(QWidget* parent)
         return core::getfldname(session(), ticket().value("goodno"), "goods", "goodno", f);
     };
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(inventory::captionLabel(b, "品項名稱"));
+    nameRow->addWidget(caption("品項名稱"));
     goodname = shown("goodname", [goods] { return q(goods("goodname").text()); });
     nameRow->addWidget(goodname, 1);
     grid->addLayout(nameRow, 2, 0);
     auto* minutesRow = new QHBoxLayout;
-    minutesRow->addWidget(inventory::captionLabel(b, "單位時數"));
+    minutesRow->addWidget(caption("單位時數"));
     tunitqty = shown("tunitqty", [goods] {
         // Empty, not 0, when the item is not on file.
         if (cp950::trim(goods("goodno").text()).empty()) return QString();
@@ -119,7 +117,7 @@ Ticket::Ticket(QWidget* parent)
     grid->addLayout(minutesRow, 2, 1);
 
     tradeno = keyField(b, "tradeno", "銷售單號", "ticket.tradeno",
-                       keyOver("seekoutp", "outp", "tradeno", "outpn"), false);
+                       ui::keyLookup("seekoutp", "outp", "tradeno", "outpn"), false);
     tradeno->text1->setMaxLength(10);
     salePic = sidePicture(b, "salepic", "單據", [this] { saleListClick(); });
     grid->addLayout(withPicture(tradeno, salePic), 3, 0);
@@ -132,14 +130,14 @@ Ticket::Ticket(QWidget* parent)
     usetime->text1->setMaxLength(5);
     grid->addWidget(usetime, 4, 1);
 
-    ctmno =
-        keyField(b, "ctmno", "客戶代號", "ticket.ctmno", keyOver("seekctm", "ctm", "ctmno", "ctmn"), false);
+    ctmno = keyField(b, "ctmno", "客戶代號", "ticket.ctmno", ui::keyLookup("seekctm", "ctm", "ctmno", "ctmn"),
+                     false);
     ctmno->text1->setMaxLength(10);
     ctmno->text1->afterLeave = [this] { ctmname->refreshFromData(); };
     memberPic = sidePicture(b, "memberpic", "會員", [this] { memberClick(); });
     grid->addLayout(withPicture(ctmno, memberPic), 5, 0);
     auto* memberRow = new QHBoxLayout;
-    memberRow->addWidget(inventory::captionLabel(b, "客戶名稱"));
+    memberRow->addWidget(caption("客戶名稱"));
     ctmname = shown("ctmname", [this] {
         return q(core::getfldname(session(), ticket().value("ctmno"), "ctm", "ctmno", "ctmname").text());
     });
@@ -147,7 +145,7 @@ Ticket::Ticket(QWidget* parent)
     grid->addLayout(memberRow, 5, 1);
 
     auto* remainsRow = new QHBoxLayout;
-    remainsRow->addWidget(inventory::captionLabel(b, "剩餘次數"));
+    remainsRow->addWidget(caption("剩餘次數"));
     remains = shown("remains", [this] {
         return ticket().eof() ? QString() : QString::number(ticket().integer("remains"));
     });
@@ -155,7 +153,7 @@ Ticket::Ticket(QWidget* parent)
     grid->addLayout(remainsRow, 6, 0);
     stopmk = new ui::ChkBox(b, "stopmk", "停用");
     stopmk->bind("ticket.stopmk");
-    stopmk->setStyleSheet("font-size:17px;");
+    stopmk->setStyleSheet("QCheckBox{font-size:17px;}QCheckBox::indicator{width:26px;height:26px;}");
     grid->addWidget(stopmk, 6, 1);
 
     grid->addWidget(inventory::captionLabel(b, "備　　註"), 7, 0, 1, 2);

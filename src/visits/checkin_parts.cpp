@@ -21,15 +21,6 @@ ui::FGetKey* keyField(QWidget* parent, const QString& name, const QString& capti
     return k;
 }
 
-ui::KeyLookupOptions keyOver(const char* picker, const char* table, const char* key, const char* tag) {
-    ui::KeyLookupOptions o;
-    o.pshowform = picker;
-    o.pshowselect = table;
-    o.pshowkey = key;
-    o.pshoworder = tag;
-    return o;
-}
-
 QLabel* caption(QWidget* parent, const QString& text) {
     return ui::touchLabel(parent, {}, text, 18);
 }

@@ -14,8 +14,6 @@ namespace hd::visits::checkin {
 // places typed.
 ui::FGetKey* keyField(QWidget* parent, const QString& name, const QString& caption,
                       const ui::KeyLookupOptions& lookup, int width);
-// The lookup options of a key field over `table`.`key` (tag `tag`) with its picker `picker`.
-ui::KeyLookupOptions keyOver(const char* picker, const char* table, const char* key, const char* tag);
 QLabel* caption(QWidget* parent, const QString& text);
 
 // A picker's answer without its trailing blanks, and whether it chose nothing (blanks, empty, or

@@ -19,7 +19,7 @@ namespace hd::visits {
 Custin2::Custin2(db::DataSession& cashier, Clock clock, QWidget* parent)
     : CheckinForm("custin2", cashier, std::move(clock), parent) {
     tradeno = checkin::keyField(Form1(), "tradeno", "銷售單號",
-                                checkin::keyOver("seekoutp", "outp", "tradeno", "outpn"), 10);
+                                ui::keyLookup("seekoutp", "outp", "tradeno", "outpn"), 10);
     tradeno->pshowrow = 1;
     tradeno->pshowcol = 1;
     track(tradeno->text1, "銷售單號");

@@ -21,7 +21,7 @@ namespace hd::visits {
 Custin3::Custin3(db::DataSession& cashier, Clock clock, QWidget* parent)
     : CheckinForm("custin3", cashier, std::move(clock), parent) {
     ticketno = checkin::keyField(Form1(), "ticketno", "票券號碼",
-                                 checkin::keyOver("seektick", "ticket", "ticketno", "ticketn"), 20);
+                                 ui::keyLookup("seektick", "ticket", "ticketno", "ticketn"), 20);
     ticketno->pshowrow = 0;
     ticketno->pshowcol = 0;
     ticketno->text1->afterLeave = [this] {
@@ -37,8 +37,8 @@ Custin3::Custin3(db::DataSession& cashier, Clock clock, QWidget* parent)
     trap->setFixedSize(2, 2);
     trap->setFocusPolicy(Qt::StrongFocus);
     trap->installEventFilter(this);
-    ctmno = checkin::keyField(Form1(), "ctmno", "客戶代號",
-                              checkin::keyOver("seekctm", "ctm", "ctmno", "ctmn"), 10);
+    ctmno =
+        checkin::keyField(Form1(), "ctmno", "客戶代號", ui::keyLookup("seekctm", "ctm", "ctmno", "ctmn"), 10);
     track(ctmno->text1, "客戶代號");
     merge = new QCheckBox("合併", Form1());
     merge->setObjectName("merge");

@@ -585,7 +585,6 @@ struct Race {
             if (r.text.find("鎖定") == std::string::npos || let_) return;
             let_ = true;
             other.go();
-            other.p->waitForBytesWritten(5000);  // this station waits in the lock, outside its loop
         };
         d.hook.answers = {core::kRetry, core::kRetry, core::kRetry};
     }

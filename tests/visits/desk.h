@@ -48,15 +48,7 @@ struct Desk : VisitSite {
     Desk() {
         hd::core::Globals& g = hd::core::globals();
         g._xtoday = day("2024-05-15");
-        goods("G60", "計時一小時", 100, 60);
-        goods("G30", "計時半小時", 50, 30);
-        goods("N", "飲料", 30, 0, 0);
-        goods("MEM", "會員入場", 0, 0);
-        goods("TG", "十次票", 0, 60, 0, 5);
-        goods("TS", "單次票", 0, 60, 0, 0);
-        goods("TO", "他種票", 0, 30, 0, 5);
-        member("M1", "CARD1", "王小明", "2024-12-31");
-        member("M2", "CARD2", "李大華", "2024-05-14");
+        standardStock();
         member("M9", "CARD9", "林櫃台", "");
         flag("4", 370, "MEM", 10);
         session = std::make_unique<hd::db::DataSession>(db());

@@ -190,7 +190,6 @@ TEST(TicketCheckin, TwoStationsSpendTheLastUseOnce) {
         if (r.text.find("鎖定") == std::string::npos || let) return;
         let = true;
         other.go();
-        other.p->waitForBytesWritten(5000);  // this station waits in the lock, outside its loop
     };
     d.hook.answers = {core::kRetry, core::kRetry, core::kRetry};
     bool open = false;

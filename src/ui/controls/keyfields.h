@@ -30,6 +30,9 @@ struct KeyLookupOptions {
     std::function<bool()> exitcond;     // replaces pexitcond
 };
 
+// The options of a key field over `table`.`key` (its tag `tag`) with the picker `picker`.
+KeyLookupOptions keyLookup(const QString& picker, const QString& table, const QString& key, const QString& tag);
+
 class KeyBox;
 
 class FGetKey : public QWidget, public KeyLookupOptions {
