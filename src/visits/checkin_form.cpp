@@ -141,7 +141,8 @@ void CheckinForm::saveAndClose(Prepared p, Display display, bool memberSlip) {
         afterDisplay();
         return;
     }
-    const core::MemberBlock block = core::memberBlock(slip_.ctmno);
+    core::MemberBlock block = core::memberBlock(slip_.ctmno);
+    block.ctmno = slip_.ctmno;  // the visit's member, also a text no member has
     if (display_ == Display::Ticket)
         core::showTicketCheckin(block, r.ticktime);
     else
