@@ -9,7 +9,6 @@
 #include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
-#include "members/touch_kit.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
@@ -50,7 +49,7 @@ std::vector<ui::GridColumn> threeColumns(db::DataSession& s) {
 // touch (a single or a double one) picks the row; other columns only move it.
 void ticketList(ui::PickerForm& p, std::set<int> picking, bool onDoubleTap, int width) {
     p.setWindowTitle("票券資料選擇視窗");
-    members::bothButtonSets(p);
+    p.bothButtonSets();
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
     ui::ShowGrid* g = p.showGrid();
     g->column2DblClick = [] {};  // the pick grid's own double tap on its second column picks nothing

@@ -7,13 +7,15 @@
 // again under the lock) and, after a commit only, shows the member on the customer display and
 // prints the entry slip. Every one selects OUTP_V again when it closes.
 //
-//   Custin w(cashierSession, visits::systemClock(), cashierWindow);
-//   w.run();            // "1" when the desk counter handed a sale back (lcFrontmk), else ""
+//   Custin w(cashierSession, deskVars(args.value(0)), cashierWindow);   // the cashier's DeskVars
+//   w.run();
+//   return toVariant(w.vars());   // lcFrontmk '1' when the desk counter handed a sale back
 #include <QPointer>
 #include <QString>
 #include <functional>
 
 #include "ui/forms/stdforms.h"
+#include "visits/desk_vars.h"
 #include "visits/visits.h"
 
 class QCheckBox;
@@ -184,14 +186,16 @@ private:
     QString photoFile_;
 };
 
-// custin: the entry chooser. Its buttons open the check-ins, the leave entry srest2 (5/317) and the
-// desk counter tcounter (5/378, and only with overtime priced by goods, 3/104 '2'); each leaves the
-// chooser open, but a desk counter that answers "1" (it handed a sale back) closes it.
+// custin: the entry chooser. Its buttons open the check-ins (on the cashier's clock), the leave entry
+// srest2 (5/317) and the desk counter tcounter (5/378, and only with overtime priced by goods, 3/104
+// '2'); each leaves the chooser open, but a desk counter that handed a sale back (lcFrontmk '1')
+// closes it. The desk counter gets and answers the cashier's variables.
 class Custin : public ui::StdForms {
     Q_OBJECT
 public:
-    Custin(db::DataSession& cashier, Clock clock, QWidget* parent = nullptr);
+    Custin(db::DataSession& cashier, DeskVars vars, QWidget* parent = nullptr);
     QPushButton* button(const QString& name) const;
+    const DeskVars& vars() const { return vars_; }
 
     void goodsClick();   // 品項入場
     void memberClick();  // 會員入場
@@ -204,7 +208,7 @@ public:
 private:
     template <class W>
     void openCheckin();
-    Clock clock_;
+    DeskVars vars_;
 };
 
 // qtyadd2: the quantity keypad of check-in by goods over the cashier's quantity keypad `qtyadd`:

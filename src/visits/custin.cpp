@@ -104,8 +104,8 @@ Decimal qtyadd2(QWidget* parent, int top, int left, const Decimal& quantity) {
 
 // ---------------------------------------------------------------- custin
 
-Custin::Custin(db::DataSession& cashier, Clock clock, QWidget* parent)
-    : StdForms("custin", parent, &cashier), clock_(std::move(clock)) {
+Custin::Custin(db::DataSession& cashier, DeskVars vars, QWidget* parent)
+    : StdForms("custin", parent, &cashier), vars_(std::move(vars)) {
     setWindowTitle("入場作業");
     setWindowFlag(Qt::FramelessWindowHint, true);
     pcondflag = 3;
@@ -147,7 +147,7 @@ QPushButton* Custin::button(const QString& name) const {
 
 template <class W>
 void Custin::openCheckin() {
-    W w(session(), clock_, this);
+    W w(session(), vars_.clock, this);
     w.run();
     if (session().used("outp_v")) session().select("outp_v");
 }
@@ -175,13 +175,11 @@ void Custin::deskClick() {
         core::msgbox("S 逾時計算方式採非貨品，無法進入桌況前台！");
         return;
     }
-    const QVariant lcFrontmk = ui::openWindow("tcounter", this, {}, "桌況前檯");
+    vars_.lcFrontmk = "0";
+    vars_ = deskVars(ui::openWindow("tcounter", this, {toVariant(vars_)}, "桌況前檯"), vars_);
     if (session().used("outp_v")) session().select("outp_v");
     // The desk counter handed a sale back to the cashier: the chooser goes too.
-    if (lcFrontmk.toString().trimmed() == "1") {
-        pkeyvalue = QString("1");
-        done(QDialog::Accepted);
-    }
+    if (vars_.lcFrontmk == "1") done(QDialog::Accepted);
 }
 
 void Custin::endClick() {
@@ -208,7 +206,12 @@ ui::WindowOpener opener() {
 }  // namespace
 
 void registerCheckinWindows() {
-    ui::registerWindow("custin", "入場", opener<Custin>());
+    // Opened by the cashier with its variables ({toVariant(DeskVars)}), answered the same way.
+    ui::registerWindow("custin", "入場", [](QWidget* parent, const QVariantList& args) {
+        Custin w(cashierSession(parent), deskVars(args.value(0)), parent);
+        w.run();
+        return toVariant(w.vars());
+    });
     ui::registerWindow("custin1", "品項入場", opener<Custin1>());
     ui::registerWindow("custin2", "銷售入場", opener<Custin2>());
     ui::registerWindow("custin3", "票券入場", opener<Custin3>());

@@ -254,7 +254,7 @@ TEST(CheckinWindows, TheEntryChooser) {
         Desk d;
         d.flag("5", 317, l.p317);
         d.flag("5", 378, l.p378);
-        Custin w(*d.session, d.clock());
+        Custin w(*d.session, {}, nullptr);
         w.show();
         std::vector<const char*> shown;
         for (const char* b :
@@ -271,14 +271,17 @@ TEST(CheckinWindows, TheEntryChooser) {
     d.flag("5", 378, "1");
     // Each check-in opens over the chooser and leaves it open.
     int opened = 0;
-    QString answer = "unset";
+    std::string answer = "unset";
     auto chooser = [&](const std::function<void(Custin&)>& act) {
-        Custin w(*d.session, d.clock());
+        visits::DeskVars sent;
+        sent.clock = d.clock();
+        Custin w(*d.session, sent, nullptr);
         hdtest::onModal<Custin>([&](Custin& x) {
             act(x);
             if (x.isVisible()) x.endClick();
         });
-        answer = w.run().toString();
+        w.run();
+        answer = w.vars().lcFrontmk;
     };
     chooser([&](Custin& w) {
         const std::pair<const char*, std::function<void()>> buttons[] = {
@@ -305,12 +308,18 @@ TEST(CheckinWindows, TheEntryChooser) {
             EXPECT_TRUE(w.isVisible());
         }
         d.flag("3", 104, "2");
-        ui::registerWindow("tcounter", "桌況前檯",
-                           [](QWidget*, const QVariantList&) { return QVariant("0"); });
+        // The desk counter gets the cashier's variables and answers them.
+        auto desk = [](const char* frontmk) {
+            return [frontmk](QWidget*, const QVariantList& args) {
+                visits::DeskVars v = visits::deskVars(args.value(0));
+                v.lcFrontmk = frontmk;
+                return visits::toVariant(v);
+            };
+        };
+        ui::registerWindow("tcounter", "桌況前檯", desk("0"));
         w.button("deskbtn")->click();
         EXPECT_TRUE(w.isVisible());  // back without a sale handed over
-        ui::registerWindow("tcounter", "桌況前檯",
-                           [](QWidget*, const QVariantList&) { return QVariant("1"); });
+        ui::registerWindow("tcounter", "桌況前檯", desk("1"));
         w.button("deskbtn")->click();  // a sale handed back to the cashier: the chooser goes too
         EXPECT_FALSE(w.isVisible());
     });
@@ -318,7 +327,7 @@ TEST(CheckinWindows, TheEntryChooser) {
     EXPECT_EQ(opened, 4);
     EXPECT_EQ(answer, "1");
     chooser([](Custin& w) { w.button("endbtn")->click(); });
-    EXPECT_EQ(answer, "");
+    EXPECT_EQ(answer, "0");
     // The cashier's 入場 button opens it by name.
     EXPECT_TRUE(ui::windowRegistered("custin"));
     qunsetenv("HD_QUIT_AFTER_MS");

@@ -42,6 +42,8 @@ const db::TagDef* keyTag(const db::TableDef& t, const std::string& named, const 
 
 }  // namespace
 
+// ---- FGetKey
+
 KeyLookupOptions keyLookup(const QString& picker, const QString& table, const QString& key, const QString& tag) {
     KeyLookupOptions o;
     o.pshowform = picker;
@@ -50,8 +52,6 @@ KeyLookupOptions keyLookup(const QString& picker, const QString& table, const QS
     o.pshoworder = tag;
     return o;
 }
-
-// ---- FGetKey
 
 FGetKey::FGetKey(QWidget* parent, const QString& name, const QString& caption) : QWidget(parent) {
     setObjectName(name);

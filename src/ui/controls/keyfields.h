@@ -29,8 +29,7 @@ struct KeyLookupOptions {
     Picker picker;                      // replaces the window named in pshowform
     std::function<bool()> exitcond;     // replaces pexitcond
 };
-
-// The options of a key field over `table`.`key` (its tag `tag`) with the picker `picker`.
+// The options of a key field over `table`: its picker, its key field and the tag on that key.
 KeyLookupOptions keyLookup(const QString& picker, const QString& table, const QString& key, const QString& tag);
 
 class KeyBox;
