@@ -1,5 +1,7 @@
 #include "visits/holiday.h"
 
+#include "ui/forms/function_bar.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
@@ -92,7 +94,7 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
     bar->pkillmark = false;
     nav->potom = nav->pviewdbf = true;
     nav->pitemtables = {"holitem_v"};
-    pics->addPicture("ilinebtn", "明細", [this] { detailClick(); });
+    functions->addPicture("ilinebtn", "明細", [this] { detailClick(); });
 
     auto* top = new QHBoxLayout;
     QLabel* title = ui::touchLabel(Form1(), "title", "公休日期建立", 26);

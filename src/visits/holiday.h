@@ -36,7 +36,7 @@ public:
     ui::CmdMenu* bar = nullptr;
     ui::FPointer* nav = nullptr;
     ui::TouchBar* pics = nullptr;       // the toolbar
-    ui::TouchBar* functions = nullptr;  // close, adjust, keyboard, teaching, help
+    ui::FunctionBar* functions = nullptr;  // title, keyboard, teaching, help, adjust
     ui::FGetKey* hmonth = nullptr;      // 月    份
     ui::XBrowse* grid = nullptr;        // the day list
     QPushButton* weekendBtn = nullptr;  // 週休複製
