@@ -31,10 +31,11 @@ ui::GridColumn nameColumn(db::DataSession& s, const char* header, int width, con
 }
 
 std::vector<ui::GridColumn> sixColumns(db::DataSession& s) {
-    return {{"票券號碼", "ticketno", 200},
-            {"客戶代號", "ctmno", 110},
-            nameColumn(s, "客戶名稱", 150, "ctmno", "ctm", "ctmno", "ctmname"),
-            nameColumn(s, "品項名稱", 220, "goodno", "goods", "goodno", "goodname"),
+    // The six fit the picker's grid without a scroll.
+    return {{"票券號碼", "ticketno", 170},
+            {"客戶代號", "ctmno", 100},
+            nameColumn(s, "客戶名稱", 140, "ctmno", "ctm", "ctmno", "ctmname"),
+            nameColumn(s, "品項名稱", 190, "goodno", "goods", "goodno", "goodname"),
             {"有效日期", "atvdate", 120},
             {"次數", "remains", 70}};
 }

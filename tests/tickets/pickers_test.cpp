@@ -69,6 +69,7 @@ TEST(TicketPickers, SeektickStartsAtTheNumberAndPicksOnThreeColumns) {
         hdtest::onModal<ui::PickerForm>([&](ui::PickerForm& p) {
             seen = rowsOf(p);
             EXPECT_EQ(p.windowTitle(), "票券資料選擇視窗");
+            if (!st.start[0]) hdtest::screenshot(p, "tickets-seektick.png");
             p.sideButton("okbtn")->click();
         });
         const QString answer = seektick(c.s, st.start);
@@ -113,6 +114,7 @@ TEST(TicketPickers, SeekticketHasThreeColumnsThatAllPick) {
         QStringList seen;
         hdtest::onModal<ui::PickerForm>([&](ui::PickerForm& p) {
             seen = rowsOf(p);
+            if (column == 0) hdtest::screenshot(p, "tickets-seekticket.png");
             tap(p, 0, column);
         });
         EXPECT_EQ(seekticket(c.s, "B").trimmed(), "B1") << column;
@@ -190,6 +192,7 @@ TEST(TicketPickers, TicketsfmtSearchPaths) {
             EXPECT_EQ(d.pcondflag, 3);
             d.ticketno->text1->typeText(k.number);
             d.goodno->text1->typeText(k.item);
+            if (std::string(k.item) == "TG") hdtest::screenshot(d, "tickets-ticketsfmt.png");
             if (k.listed[0])
                 hdtest::onModal<ui::PickerForm>([&](ui::PickerForm& p) {
                     QStringList keys;

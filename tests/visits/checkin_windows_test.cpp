@@ -361,6 +361,7 @@ TEST(CheckinWindows, GoodsQuantityAndRefusals) {
         EXPECT_EQ(calls[0].args, (QVariantList{110, 515}));
         EXPECT_EQ(calls[0].start, Decimal(1));
         EXPECT_EQ(w.qty(), Decimal(3));
+        hdtest::screenshot(w, "visits-custin1.png");
         // A cancelled keypad, or 0, keeps the quantity.
         answer = std::nullopt;
         w.button("qtybtn")->click();
@@ -458,6 +459,7 @@ TEST(CheckinWindows, PaidSale) {
         EXPECT_EQ(call.row, 1);
         EXPECT_EQ(call.col, 1);
         EXPECT_EQ(w.tradeno->text(), "S0009");
+        hdtest::screenshot(w, "visits-custin2.png");
         w.button("clearbtn")->click();
         EXPECT_EQ(w.tradeno->text(), "");
     });
@@ -522,6 +524,7 @@ TEST(CheckinWindows, MemberWindow) {
         EXPECT_EQ(w.member->text(), "M1");
         EXPECT_EQ(w.ctmname->text(), "王小明");
         EXPECT_TRUE(w.photoFile().endsWith("jpg/m1.png"));
+        hdtest::screenshot(w, "visits-custin4.png");
         d.pick("seekctm", "");  // cancelled: the member shown goes, the text stays
         w.button("ctmseekbtn")->click();
         EXPECT_EQ(w.member->text(), "M1");
