@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 
 #include "desk.h"
@@ -134,6 +135,12 @@ TEST(CheckinWindows, TheRowsOfEachKindAndTheirSlips) {
                                                                                   << slip.toStdString();
         // The cashier's sale header is the current cursor again.
         EXPECT_EQ(d.session->selected(), "outp_v");
+        if (&c == &cases[0]) {  // the full slip kept beside the screenshots, to be looked at
+            const QString kept =
+                QString::fromStdString((hdtest::binDir().parent_path() / "visits-rpoutfmti.pdf").string());
+            QFile::remove(kept);
+            EXPECT_TRUE(QFile::copy(d.pdf, kept));
+        }
     }
 }
 
