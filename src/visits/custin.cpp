@@ -175,7 +175,6 @@ void Custin::deskClick() {
         core::msgbox("S 逾時計算方式採非貨品，無法進入桌況前台！");
         return;
     }
-    vars_.lcFrontmk = "0";
     vars_ = deskVars(ui::openWindow("tcounter", this, {toVariant(vars_)}, "桌況前檯"), vars_);
     if (session().used("outp_v")) session().select("outp_v");
     // The desk counter handed a sale back to the cashier: the chooser goes too.
@@ -190,15 +189,22 @@ void Custin::endClick() {
 
 namespace {
 
-db::DataSession& cashierSession(QWidget* parent) {
+// The session of the cashier that opens a check-in: its open sale is the visit's. Null, and said,
+// for a caller without one.
+db::DataSession* cashierSession(QWidget* parent) {
     ui::StdForms* caller = ui::FrameworkControl::formSetOf(parent);
-    return caller ? caller->session() : *core::globals().session;
+    db::DataSession* s = caller ? &caller->session() : nullptr;
+    if (s && s->cursor("outp_v")) return s;
+    core::msgbox("S 入場處理須由前台收銀開啟");
+    return nullptr;
 }
 
 template <class W>
 ui::WindowOpener opener() {
     return [](QWidget* parent, const QVariantList&) {
-        W w(cashierSession(parent), systemClock(), parent);
+        db::DataSession* s = cashierSession(parent);
+        if (!s) return QVariant();
+        W w(*s, systemClock(), parent);
         return w.run();
     };
 }
@@ -206,9 +212,12 @@ ui::WindowOpener opener() {
 }  // namespace
 
 void registerCheckinWindows() {
-    // Opened by the cashier with its variables ({toVariant(DeskVars)}), answered the same way.
+    // Opened by the cashier with its variables ({toVariant(DeskVars)}), answered the same way; a
+    // caller without an open sale gets its variables back unchanged.
     ui::registerWindow("custin", "入場", [](QWidget* parent, const QVariantList& args) {
-        Custin w(cashierSession(parent), deskVars(args.value(0)), parent);
+        db::DataSession* s = cashierSession(parent);
+        if (!s) return args.value(0);
+        Custin w(*s, deskVars(args.value(0)), parent);
         w.run();
         return toVariant(w.vars());
     });

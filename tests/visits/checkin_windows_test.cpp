@@ -335,8 +335,37 @@ TEST(CheckinWindows, TheEntryChooser) {
     EXPECT_EQ(answer, "1");
     chooser([](Custin& w) { w.button("endbtn")->click(); });
     EXPECT_EQ(answer, "0");
-    // The cashier's 入場 button opens it by name.
-    EXPECT_TRUE(ui::windowRegistered("custin"));
+
+    // By name, as the cashier's 入場 opens it: in the cashier's session, its variables (the clock, the
+    // billed lines) handed through to the desk counter and answered back.
+    ui::StdForms cashier("output4", nullptr, d.session.get());
+    visits::DeskVars sent;
+    sent.clock = d.clock();
+    sent.billed["20240515090000"] = {7};
+    visits::DeskVars atDesk;
+    ui::registerWindow("tcounter", "桌況前檯", [&](QWidget*, const QVariantList& args) {
+        atDesk = visits::deskVars(args.value(0));
+        visits::DeskVars v = atDesk;
+        v.lcFrontmk = "1";
+        v.billed["20240515093000"] = {8};
+        return visits::toVariant(v);
+    });
+    hdtest::onModal<Custin>([](Custin& w) { w.button("deskbtn")->click(); });
+    const visits::DeskVars back =
+        visits::deskVars(ui::openWindow("custin", &cashier, {visits::toVariant(sent)}));
+    ui::unregisterWindow("tcounter");
+    EXPECT_EQ(atDesk.billed, sent.billed);
+    EXPECT_EQ(atDesk.clock().serial(), d.clockAt.serial());
+    EXPECT_EQ(back.lcFrontmk, "1");
+    EXPECT_EQ(back.billed.size(), 2u);
+    // Without a cashier's open sale no check-in opens: said, the variables come back as they went.
+    for (const char* name : {"custin", "custin1", "custin2", "custin3", "custin4"}) {
+        const QVariant none = ui::openWindow(name, nullptr, {visits::toVariant(sent)});
+        EXPECT_EQ(d.last(), "S 入場處理須由前台收銀開啟") << name;
+        if (std::string(name) == "custin") {
+            EXPECT_EQ(visits::deskVars(none).billed, sent.billed);
+        }
+    }
     qunsetenv("HD_QUIT_AFTER_MS");
 }
 
