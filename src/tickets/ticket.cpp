@@ -6,6 +6,7 @@
 
 #include "core/counters.h"
 #include "core/globals.h"
+#include "core/init.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
@@ -43,6 +44,7 @@ std::string ticketNumber(char type) {
 
 Ticket::Ticket(QWidget* parent)
     : MasterWindow("ticket", "票券基本資料管理系統", "票券資料建立", "ticket", "ticketno", true, parent) {
+    core::Init2();                                      // the load step: the business date afresh
     db::Cursor& t = session().use("TICKET", "ticket");  // in the order the rows were stored
     t.setBuffering(db::Buffering::Row);
     session().use("GOODS", "goods").setOrder("goodn");

@@ -91,11 +91,19 @@ TEST(Ticket, TypedNumbersAreTestedAgainInsideTheSave) {
     w.touch("iabortbtn");
 }
 
+// A fixed issue date for the ticket being added.
+void issuedOn(Ticket& w, int y, int m, int d) {
+    w.ticket().replace("datadate", db::Value(*Date::fromYmd(y, m, d)));
+    w.refreshForm();
+}
+
 TEST(Ticket, ItemDefaultsWhileAddingAndEditing) {
     TicketSite site;
     Ticket w;
     up(w);
     w.touch("inewbtn");
+    EXPECT_EQ(w.ticket().date("datadate"), Date::today());  // the window takes today afresh
+    issuedOn(w, 2024, 5, 6);
     typeAndLeave(w.goodno, "TG");
     EXPECT_EQ(w.ticket().date("atvdate"), *Date::fromYmd(2024, 6, 5));  // issue date + 30 days
     EXPECT_EQ(w.ticket().integer("remains"), 10);
@@ -138,6 +146,7 @@ TEST(Ticket, PicturesBesideTheFields) {
     };
     w.itemPic->click();
     w.touch("inewbtn");
+    issuedOn(w, 2024, 5, 6);
     // The item list: the ticket items only, once each, in number order.
     QStringList offered;
     ui::registerPickWindow("lookgood", [&](const ui::PickCall& c) {
