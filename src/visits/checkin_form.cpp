@@ -16,6 +16,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/report_dispatch.h"
+#include "visits/checkin_parts.h"
 #include "visits/checkin_windows.h"
 
 namespace hd::visits {
@@ -48,7 +49,8 @@ CheckinForm::CheckinForm(const QString& name, db::DataSession& cashier, Clock cl
     heading->setAlignment(Qt::AlignCenter);
     lay->addWidget(heading);
     fields_ = new QGridLayout;
-    fields_->setHorizontalSpacing(10);
+    fields_->setHorizontalSpacing(checkin::kFieldSpacing);
+    fields_->setColumnMinimumWidth(0, checkin::kCaptionWidth);
     fields_->setVerticalSpacing(8);
     lay->addLayout(fields_);
     lay->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 
 #include "core/globals.h"
 #include "ui/controls/controls.h"
@@ -15,7 +16,9 @@ ui::FGetKey* keyField(QWidget* parent, const QString& name, const QString& capti
     static_cast<ui::KeyLookupOptions&>(*k) = lookup;
     ui::setPixelFont(k->label1, 18);
     ui::setPixelFont(k->text1, 20);
-    k->label1->setFixedWidth(92);
+    // Its box lines up with the boxes of the caption column beside it.
+    k->label1->setFixedWidth(kCaptionWidth);
+    k->layout()->setSpacing(kFieldSpacing);
     k->text1->setMinimumHeight(46);
     k->text1->setMaxLength(width);
     return k;

@@ -10,6 +10,10 @@ class QWidget;
 
 namespace hd::visits::checkin {
 
+// The width of the check-in windows' caption column and the space between it and the boxes.
+constexpr int kCaptionWidth = 92;
+constexpr int kFieldSpacing = 10;
+
 // A key field of the check-in windows: caption, box and picker as `lookup` says, at most `width`
 // places typed.
 ui::FGetKey* keyField(QWidget* parent, const QString& name, const QString& caption,
