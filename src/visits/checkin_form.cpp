@@ -136,6 +136,7 @@ void CheckinForm::saveAndClose(Prepared p, Display display, bool memberSlip) {
         return;
     }
     p.slip.midkey = r.midkey;
+    key_->setText(q(r.midkey));  // the key stored: another batch of the same second adds its sequence
     slip_ = std::move(p.slip);
     memberSlip_ = memberSlip;
     display_ = display == Display::None || !core::dualScreenOn() ? Display::None : display;

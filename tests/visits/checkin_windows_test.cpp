@@ -234,6 +234,7 @@ TEST(CheckinWindows, TwoStationsInOneSecondKeepTwoBatches) {
         other.go();
         EXPECT_EQ(other.result(), "key 20240515100000");
         w.button("okbtn")->click();
+        EXPECT_EQ(w.keyBox()->text(), "20240515100000-01");  // 批次序號 shows the key stored
     });
     EXPECT_EQ(d.rows({"midkey", "goodno"}),
               (std::vector<std::string>{"20240515100000|G60", "20240515100000-01|G30"}));
