@@ -1,5 +1,6 @@
 // The program from an empty working folder, as a venue starts it: the first account and the login,
-// the main menu, a timed goods item made in the goods master, and the cashier selling it. Only the
+// the main menu, a timed goods item made in the goods master, the cashier selling it, a guest
+// checked in by it and checked out 90 minutes later with the overtime billed into the sale. Only the
 // windows are used, by their buttons and typed keys; what they stored is read back from the data
 // file afterwards.
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ struct WorkingFolder {
     }
 };
 
-TEST(Walk, FirstAccountGoodsAndASaleLineThroughTheWindows) {
+TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     WorkingFolder site;
     std::time_t now = 1767225600;  // a fixed instant: the walk moves it on itself
     hd::setWallClock([&now] { return now; });
@@ -139,8 +140,47 @@ TEST(Walk, FirstAccountGoodsAndASaleLineThroughTheWindows) {
             w.shoot(o, "05-cashier.png");
             EXPECT_EQ(box(o, "linename")->text(), "計時入場");
             EXPECT_EQ(box(o, "minutes")->text(), "60");
+            Robot::press(o, "cancelsale");
+        });
+
+    // A guest checks in by the timed item, stays 90 minutes and checks out: the overtime is billed
+    // into the open sale.
+    QString batch;
+    w.inWindow("output4", "check-in", [&](QWidget& o) { Robot::press(o, "custin"); });
+    w.inWindow("custin", "the entry chooser", [&](QWidget& c) {
+        w.shoot(c, "06-custin.png");
+        Robot::press(c, "goodsbtn");
+    });
+    w.inWindow("custin1", "check-in by goods", [&](QWidget& c) {
+        fill(c, "goodno", "A001");
+        batch = box(c, "midkey")->text();
+        w.shoot(c, "07-custin1.png");
+        Robot::press(c, "okbtn");
+    });
+    w.inWindow("custin", "the chooser after the check-in", [&](QWidget& c) { Robot::press(c, "endbtn"); });
+    w.inWindow("output4", "check-out after 90 minutes", [&](QWidget& o) {
+        now += 90 * 60;
+        Robot::press(o, "custout");
+    });
+    w.inWindow("custout", "the visit's batch key", [&](QWidget& c) {
+        EXPECT_FALSE(batch.isEmpty());
+        fill(c, "midkey", batch);
+        w.shoot(c, "08-custout.png");
+        Robot::press(c, "okbtn");
+    });
+    w.answer("有超時(30分),請做結帳!", "確定");
+    w.then(
+        "the billed visit",
+        [] {
+            QWidget* o = Robot::top();
+            return o && o->objectName() == "output4";
+        },
+        [&] {
+            QWidget& o = *Robot::top();
+            w.shoot(o, "09-cashier-billed.png");
             Robot::press(o, "exitbtn");
         });
+    w.answer("此單含出場計費明細尚未結帳,是否確定放棄?", "是");
     w.inWindow("funhk", "leaving the menu", [&](QWidget& menu) {
         Robot::press(menu, "Image4");
     });
@@ -157,6 +197,8 @@ TEST(Walk, FirstAccountGoodsAndASaleLineThroughTheWindows) {
     EXPECT_EQ(scalar(*db, "SELECT tunitqty FROM GOODS WHERE goodno = ? AND tmark = 1",
                      {std::string("A001")}),
               60);
+    // The visit stays open: its billing went with the sale that was given up.
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM MINDATA WHERE goodno = ?", {std::string("A001")}), 1);
 }
 
 }  // namespace
