@@ -653,6 +653,7 @@ void GetPremoney::confirm() {
         core::msgbox(refusal);
         return;
     }
+    const std::string before = session().selected();
     const std::string alias = "getpremoney_preout";
     db::Cursor& c = session().use("PREOUT", alias);
     c.setOrder("preoutn");
@@ -668,6 +669,7 @@ void GetPremoney::confirm() {
     t.preamt = amount(preamt);
     const TopUpResult r = saveTopUp(session(), alias, t, today, timeofday::now(false));
     session().close(alias);
+    if (!before.empty() && session().used(before)) session().select(before);  // the cashier's open sale
     saved_ = r.saved;
     if (r.saved && afterSave) afterSave(r.cashino, printInvoice, printReceipt);
     done(r.saved ? QDialog::Accepted : QDialog::Rejected);
@@ -679,7 +681,11 @@ Srest2::Srest2(db::DataSession& caller, QWidget* parent) : StdForms("srest2", pa
     setWindowTitle("請假處理");
     pcondflag = 3;
     pxytype = 5;
-    if (!session().used("srest")) session().use("SREST", "srest").setOrder("srestn");
+    if (!session().used("srest")) {
+        const std::string before = session().selected();
+        session().use("SREST", "srest").setOrder("srestn");
+        if (!before.empty()) session().select(before);
+    }
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(20, 14, 20, 14);
     lay->setHorizontalSpacing(10);
@@ -830,12 +836,22 @@ void Srest2::clear() {
 MemberRangeWindow::MemberRangeWindow(const QString& name, const QString& title, db::DataSession& s,
                                      QWidget* parent, bool fromFirst)
     : RangeReport(name, title, "會員代號 從", memberKey(), title, s, parent) {
-    if (!session().used("ctm")) session().use("CTM", "ctm").setOrder("ctmn");
+    if (!session().used("ctm")) {
+        // The member table of the key check, for an opener that has none; gone with the window.
+        const std::string before = session().selected();
+        session().use("CTM", "ctm").setOrder("ctmn");
+        ownsCtm_ = true;
+        if (!before.empty()) session().select(before);
+    }
     if (!fromFirst) range->xbeginno->pdispvalue = 0;
     pickKey = [this] { return seekctm(session(), QString(10, ' '), this); };
     for (ui::BGetKey* b : {range->xbeginno, range->xendno})
         b->setToolTip("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料");
     resize(900, 560);
+}
+
+MemberRangeWindow::~MemberRangeWindow() {
+    if (ownsCtm_ && session().used("ctm")) session().close("ctm");
 }
 
 std::string MemberRangeWindow::fromNo() const {

@@ -161,8 +161,12 @@ protected:
     // The two member numbers as typed.
     std::string fromNo() const;
     std::string toNo() const;
+    ~MemberRangeWindow() override;
     // Only a member box ("會員代號"): the end of the range is hidden.
     void oneMember();
+
+private:
+    bool ownsCtm_ = false;
 };
 
 // chkctmpoint and chkpreout: the range and an OK picture that rebuilds the balances.

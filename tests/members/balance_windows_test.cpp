@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QProcess>
 
+#include "cashier/sale_desk.h"
 #include "core/globals.h"
 #include "member_site.h"
 #include "members/windows.h"
@@ -352,6 +353,36 @@ TEST(BalanceWindows, EachReportPrintsItsRows) {
         for (const char* t : texts)
             EXPECT_TRUE(pdf.contains(QString::fromUtf8(t))) << t << " in " << pdf.toStdString();
     }
+}
+
+TEST(BalanceWindows, QuickLeaveAndTopUpInTheCashiersOwnSession) {
+    Site s;
+    db::DataSession cashier(s.db());
+    cashier::SaleDesk::openTables(cashier);
+    const std::string selected = cashier.selected();
+    {
+        members::Srest2 w(cashier);
+        w.show();
+        type(w.ctmno, "B2");
+        w.memberLeft();
+        w.pickDate = [](const Date&) { return *Date::fromIso("2024-05-01"); };
+        w.dateClick(false);
+        w.dateClick(true);
+        w.okPic->click();
+    }
+    EXPECT_EQ(s.text("SELECT enddate FROM CTM WHERE ctmno = 'B2'"), "2025-01-01");
+    EXPECT_EQ(cashier.at("srest").buffering(), db::Buffering::None);  // given back as the cashier had it
+    {
+        members::GetPremoney w(cashier, "B2", "M1");
+        w.afterSave = {};
+        w.show();
+        type(w.cashpay, "200");
+        w.paidLeft();
+        w.okPic->click();
+        EXPECT_TRUE(w.saved());
+    }
+    EXPECT_DOUBLE_EQ(s.number("prepay", "B2"), 200);
+    EXPECT_EQ(cashier.selected(), selected);
 }
 
 }  // namespace
