@@ -58,6 +58,23 @@ QString look(const QString& name, db::DataSession& s, const QString& title,
     return p.open().toString();
 }
 
+// A number column shown with the decimals of a setting of string 1 (quantity 250, price 251), or
+// whole (0).
+ui::GridColumn numberColumn(const QString& header, const char* field, int width, int decimalsAt) {
+    return {header,
+            "",
+            width,
+            [field = std::string(field), decimalsAt](db::Cursor& c) {
+                const std::string d = decimalsAt > 0 ? core::globals().getmark(decimalsAt, 1) : "0";
+                const int n = d.empty() || d[0] < '0' || d[0] > '9' ? 0 : d[0] - '0';
+                return QString::fromStdString(c.num(field).toString(n));
+            },
+            true,
+            {},
+            {},
+            Qt::AlignRight | Qt::AlignVCenter};
+}
+
 ui::GridColumn nameColumn(db::DataSession& s) {
     return {"會員名稱", "", 200, [&s](db::Cursor& c) { return memberName(s, c); }};
 }
@@ -89,8 +106,8 @@ QString lookadp(db::DataSession& s, ui::CallerVar* cTradeno, QWidget* parent) {
                  {"異動日期", "tradedate", 110},
                  {"會員代號", "ctmno", 100},
                  {"會員名稱", "ctmname", 160},
-                 {"加值點數", "addpoint", 110},
-                 {"扣點點數", "usepoint", 110}},
+                 numberColumn("加值點數", "addpoint", 110, 250),
+                 numberColumn("扣點點數", "usepoint", 110, 250)},
                 cTradeno, false, parent);
 }
 
@@ -99,7 +116,7 @@ QString seekpreout(db::DataSession& s, const QString& start, QWidget* parent) {
                 {{"收款單號", "cashino", 140},
                  {"收款日期", "datadate", 120},
                  nameColumn(s),
-                 {"預收金額", "preamt", 140}},
+                 numberColumn("預收金額", "preamt", 140, 251)},
                 start, parent);
 }
 
@@ -108,7 +125,7 @@ QString lookpreout(db::DataSession& s, ui::CallerVar* cCashino, QWidget* parent)
                 {{"收款單號", "cashino", 140},
                  {"收款日期", "datadate", 120},
                  {"會員名稱", "ctmname", 200},
-                 {"預收金額", "preamt", 140}},
+                 numberColumn("預收金額", "preamt", 140, 251)},
                 cCashino, true, parent);
 }
 
@@ -118,7 +135,7 @@ QString seeksrest(db::DataSession& s, const QString& start, QWidget* parent) {
                  {"會員代號", "ctmno", 120},
                  nameColumn(s),
                  {"請假起日", "bdate", 120},
-                 {"請假天數", "srtday", 100}},
+                 numberColumn("請假天數", "srtday", 100, 0)},
                 start, parent);
 }
 
@@ -128,7 +145,7 @@ QString looksrest(db::DataSession& s, ui::CallerVar* cSrno, QWidget* parent) {
                  {"會員代號", "ctmno", 120},
                  {"會員名稱", "ctmname", 200},
                  {"請假起日", "bdate", 120},
-                 {"請假天數", "srtday", 100}},
+                 numberColumn("請假天數", "srtday", 100, 0)},
                 cSrno, true, parent);
 }
 

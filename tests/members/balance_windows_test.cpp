@@ -284,7 +284,10 @@ TEST(BalanceWindows, AdjustmentSearchTakesOneHitAndStaysOpenWithoutAny) {
         members::AdpSearch d(session, cTradeno);
         d.show();
         d.member->setText("B2");
+        core::globals().flags.setNmark("", 250, 1, "2");
         hdtest::onModal<ui::LookPicker>([](ui::LookPicker& p) {
+            // The points with the quantity decimals.
+            EXPECT_EQ(p.showGrid()->grid()->model()->index(0, 4).data().toString(), "7.00");
             hdtest::screenshot(p, "lookadp.png");
             p.cancel();
         });
