@@ -131,6 +131,16 @@ TEST(BalanceWindows, ReceiptWindowCreditsTheMemberAndPrintsItsSlip) {
     EXPECT_TRUE(pdf.contains("目前預收餘額:830")) << pdf.toStdString();
 }
 
+TEST(BalanceWindows, ReceiptWindowOpenedForAMemberStartsANewReceipt) {
+    Site s;
+    members::Preout w({1, 2, "B2"});
+    w.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(w.pcondflag, 1);
+    EXPECT_EQ(w.member->text().trimmed(), "B2");
+    EXPECT_EQ(w.number->text().trimmed(), "P00001");
+}
+
 TEST(BalanceWindows, LeaveWindowPushesTheEndDate) {
     Site s;
     members::Srest w;
