@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "core/globals.h"
@@ -18,6 +19,7 @@
 #include "members/point_documents.h"
 #include "members/prepaid.h"
 #include "members/topup_print.h"
+#include "platform/device/raw_printer.h"
 #include "platform/report/row_source.h"
 #include "support/child_processes.h"
 
@@ -385,12 +387,27 @@ TEST_F(Balances, TopUpPrintsTheEInvoiceProofOfThePaidAmountThenTheReceipt) {
         << ::testing::PrintToString(said());
     EXPECT_EQ(text("SELECT recpno || '|' || prtmark FROM PREOUT"), "AB00000001|1");
     EXPECT_EQ(*report::toDecimal(out.values["lnCprepay"]), dec("1150"));  // the balance after the top-up
-    // "不列發票": no number is taken, the receipt alone prints.
+    // "不列發票": no number is taken, the receipt alone prints, and the drawer stays shut.
+    g.flags.setNmark("4", 62, 1, "1");
+    g.flags.setNmark("6", 94, 1, "1");
+    g.flags.setNmark("6", 95, 1, "0");
+    g.flags.setNmark("6", 53, 40, "PROOF");
+    device::FileRawPrinter printers(dir.path() / "raw");
+    members::setTopUpDevices({nullptr, &printers});
     out.layouts.clear();
     invoices::setInvoiceOutput(&out);
     members::printTopUp(s, r.cashino, "M1", false, true);
-    invoices::setInvoiceOutput(nullptr);
     EXPECT_EQ(out.layouts, (std::vector<std::string>{"rppreout"}));
+    EXPECT_FALSE(std::filesystem::exists(printers.fileFor("PROOF")));
+    // With the invoice the drawer on the e-invoice printer gets the standard model's pulse first.
+    exec("UPDATE PREOUT SET recpno = '', prtmark = 0");
+    members::printTopUp(s, r.cashino, "M1", true, false);
+    invoices::setInvoiceOutput(nullptr);
+    members::setTopUpDevices({});
+    std::ifstream f(printers.fileFor("PROOF"), std::ios::binary);
+    const std::string pulse((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(pulse, std::string("\x1b\x70\x00\x32\xfa", 5));
+    EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "AB00000002");
 }
 
 }  // namespace
