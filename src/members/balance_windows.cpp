@@ -1067,6 +1067,16 @@ void PrepaidSlip::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QSt
 
 void registerBalanceWindows() {
     registerBalancePickers();
+    // The layout-adjust windows: the maintenance windows' scripts, the reports' layouts too.
+    using T = ui::AdjustWindow::Template;
+    for (const char* name : {"scr_adpoint", "scr_preout"})
+        ui::registerAdjustWindow({name, T::Maintenance, "調整處理視窗"});
+    const std::pair<const char*, const char*> layouts[] = {
+        {"scr_pctmpoint", "rpctmpoint"}, {"scr_ppointio", "rppointio"},     {"scr_ppreout", "rppreout"},
+        {"scr_pdpreout", "rpdpreout"},   {"scr_pctmprepay", "rpctmprepay"}, {"scr_ppreoutio", "rppreoutio"},
+        {"scr_psrest", "rpsrest"}};
+    for (const auto& [name, layout] : layouts)
+        ui::registerAdjustWindow({name, T::Report, "調整處理視窗", {{"報表格式", layout}}});
     auto plain = [](auto make) {
         return [make](QWidget* parent, const QVariantList& args) {
             auto w = make(parent, args);

@@ -16,6 +16,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/range_selectors.h"
+#include "ui/forms/adjust.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/prtseter.h"
@@ -324,6 +325,13 @@ TEST(BalanceWindows, ReportAndRebuildWindowsOpen) {
         w.show();
         hdtest::screenshot(w, file);
     }
+    // The reports' adjust windows offer their layouts.
+    hdtest::onModal<ui::AdjustWindow>([](ui::AdjustWindow& a) {
+        ASSERT_EQ(a.layouts().size(), 1u);
+        EXPECT_EQ(a.layouts().front().name, "rpsrest");
+        a.closeClick();
+    });
+    EXPECT_TRUE(ui::openAdjustWindow("scr_psrest", nullptr, "psrest"));
     // The leave report's range starts at the first member, the others' blank.
     members::BalanceReport leave(members::BalanceReport::Kind::Leave, session);
     leave.show();
