@@ -903,13 +903,13 @@ void BalanceCheck::check() {
 
 namespace {
 
-struct ReportSpec {
+struct ReportNames {
     const char* name;
     const char* title;
     const char* caption;
     const char* layout;
 };
-ReportSpec specOf(BalanceReport::Kind k) {
+ReportNames namesOf(BalanceReport::Kind k) {
     switch (k) {
         case BalanceReport::Kind::PointBalance:
             return {"pctmpoint", "會員點數餘額明細", "客戶點數餘額明細表", "rpctmpoint"};
@@ -936,8 +936,9 @@ void decimals(report::Values& v) {
 }  // namespace
 
 BalanceReport::BalanceReport(Kind kind, db::DataSession& s, QWidget* parent)
-    : MemberRangeWindow(specOf(kind).name, specOf(kind).title, s, parent, kind == Kind::Leave), kind_(kind) {
-    setWindowTitle(specOf(kind).caption);
+    : MemberRangeWindow(namesOf(kind).name, namesOf(kind).title, s, parent, kind == Kind::Leave),
+      kind_(kind) {
+    setWindowTitle(namesOf(kind).caption);
     const Date today = G()._xtoday;
     const bool single = kind == Kind::PointMovements || kind == Kind::PrepaidMovements;
     if (single) {
@@ -972,7 +973,7 @@ BalanceReport::BalanceReport(Kind kind, db::DataSession& s, QWidget* parent)
 
 void BalanceReport::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
     commitPendingInput();
-    const ReportSpec spec = specOf(kind_);
+    const ReportNames names = namesOf(kind_);
     Date from, to;
     if (dates && !dates->read(from, to)) return;
     db::DataSession& s = session();
@@ -1033,7 +1034,7 @@ void BalanceReport::runReport(int lnPrint, int lnBpageno, int lnEpageno, const Q
         int nTotpage = -1;
         s.select(rows);
         s.at(rows).goTop();
-        ui::xReport2(s, lnPrint, spec.layout, lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, v);
+        ui::xReport2(s, lnPrint, names.layout, lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, v);
         if (s.used(rows)) s.close(rows);
     }
     if (!before.empty() && s.used(before)) s.select(before);
@@ -1119,7 +1120,7 @@ void registerBalanceWindows() {
         {"ppreoutio", BalanceReport::Kind::PrepaidMovements},
         {"psrest", BalanceReport::Kind::Leave}};
     for (const auto& [name, kind] : reports) {
-        ui::registerWindow(name, specOf(kind).caption, [kind = kind](QWidget* parent, const QVariantList&) {
+        ui::registerWindow(name, namesOf(kind).caption, [kind = kind](QWidget* parent, const QVariantList&) {
             BalanceReport w(kind, openerSession(parent), parent);
             w.run();
             return QVariant();
