@@ -41,7 +41,8 @@ std::vector<QuickRow> storedQuickKeys(db::Cursor& c) {
         all.push_back(std::move(n));
         return true;
     });
-    std::stable_sort(all.begin(), all.end(), [](const Numbered& a, const Numbered& b) { return a.pkno < b.pkno; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Numbered& a, const Numbered& b) { return a.pkno < b.pkno; });
     std::vector<QuickRow> out;
     for (auto& n : all) out.push_back(std::move(n.row));
     c.goTop();
@@ -104,13 +105,16 @@ AccountSave saveAccounts(db::DataSession& s, int64_t& pimaxno) {
                          return false;
                      });
             std::vector<int64_t> again;
-            db.query("SELECT \"_recno\" FROM \"COSTI\" AS c WHERE \"_del\" = 0 AND EXISTS (SELECT 1 FROM \"COSTI\" "
-                     "AS o WHERE o.\"_del\" = 0 AND o.\"pkno\" = c.\"pkno\" AND o.\"_recno\" < c.\"_recno\") ORDER BY "
-                     "\"_recno\"",
-                     {}, [&](const db::RowReader& r) {
-                         again.push_back(r.int64(0));
-                         return true;
-                     });
+            db.query(
+                "SELECT \"_recno\" FROM \"COSTI\" AS c WHERE \"_del\" = 0 AND EXISTS (SELECT 1 FROM "
+                "\"COSTI\" "
+                "AS o WHERE o.\"_del\" = 0 AND o.\"pkno\" = c.\"pkno\" AND o.\"_recno\" < c.\"_recno\") "
+                "ORDER BY "
+                "\"_recno\"",
+                {}, [&](const db::RowReader& r) {
+                    again.push_back(r.int64(0));
+                    return true;
+                });
             int64_t next = std::max(storedTop, pimaxno);
             for (int64_t recno : again)
                 db.execute("UPDATE \"COSTI\" SET \"pkno\" = ? WHERE \"_recno\" = ?", {++next, recno});
@@ -121,12 +125,13 @@ AccountSave saveAccounts(db::DataSession& s, int64_t& pimaxno) {
             ok = q.requery();
             std::vector<QuickKey> accounts;
             if (ok)
-                db.query("SELECT \"itemno\", \"itemname\", \"ctmno\" FROM \"COSTI\" WHERE \"_del\" = 0 ORDER BY "
-                         "\"itemno\", \"_recno\"",
-                         {}, [&](const db::RowReader& r) {
-                             accounts.push_back({r.text(0), r.text(1), r.text(2)});
-                             return true;
-                         });
+                db.query(
+                    "SELECT \"itemno\", \"itemname\", \"ctmno\" FROM \"COSTI\" WHERE \"_del\" = 0 ORDER BY "
+                    "\"itemno\", \"_recno\"",
+                    {}, [&](const db::RowReader& r) {
+                        accounts.push_back({r.text(0), r.text(1), r.text(2)});
+                        return true;
+                    });
             if (ok) {
                 q.scan([](db::Cursor& r) {
                     r.deleteRow();

@@ -77,11 +77,13 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     fun = new ui::FunctionBar(*this, "cash", "收支資料建立", Form1());
     fun->manual = "收支檔資料管理系統";
     fun->picture("adjbtn")->hide();  // no layout-adjust window of its own
-    fun->addPicture("prnbtn", ui::tr2("列印", "Print"), [this] { bar->printAction(); }, ui::FunctionBar::browsing);
-    fun->addPicture("closebtn", ui::tr2("離開", "Quit"), [this] { bar->closeAction(); }, ui::FunctionBar::browsing);
+    fun->addPicture(
+        "prnbtn", ui::tr2("列印", "Print"), [this] { bar->printAction(); }, ui::FunctionBar::browsing);
+    fun->addPicture(
+        "closebtn", ui::tr2("離開", "Quit"), [this] { bar->closeAction(); }, ui::FunctionBar::browsing);
     pics = new ui::TouchBar(Form1(), bar, nav,
-                            {"topbtn", "backbtn", "nextbtn", "endbtn", "newbtn", "seabtn", "editbtn", "delbtn",
-                             "savebtn", "abortbtn"});
+                            {"topbtn", "backbtn", "nextbtn", "endbtn", "newbtn", "seabtn", "editbtn",
+                             "delbtn", "savebtn", "abortbtn"});
     pics->addPicture("ilinebtn", "明細", [this] { openPanel(); });
     pics->addPicture("iquickbtn", "快速輸入", [this] { quickEntry(); });
     lay->addWidget(fun);
@@ -144,12 +146,14 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     head->addSpacing(10);
     head->addWidget(caption(Form1(), "收支合計"));
     head->addWidget(caption(Form1(), "收入總計"));
-    tpricea = new ShownValue(Form1(), "tpricea",
-                             [this] { return QString::fromStdString(amountText(vouchers().num("tpricea"), amountDecimals())); });
+    tpricea = new ShownValue(Form1(), "tpricea", [this] {
+        return QString::fromStdString(amountText(vouchers().num("tpricea"), amountDecimals()));
+    });
     head->addWidget(tpricea, 1);
     head->addWidget(caption(Form1(), "支出總計"));
-    tpriceb = new ShownValue(Form1(), "tpriceb",
-                             [this] { return QString::fromStdString(amountText(vouchers().num("tpriceb"), amountDecimals())); });
+    tpriceb = new ShownValue(Form1(), "tpriceb", [this] {
+        return QString::fromStdString(amountText(vouchers().num("tpriceb"), amountDecimals()));
+    });
     head->addWidget(tpriceb, 1);
     for (ShownValue* v : {tpricea, tpriceb}) v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lay->addLayout(head);
@@ -162,7 +166,10 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
                 {.header = "科目名稱",
                  .field = "",
                  .width = 210,
-                 .expr = [this](db::Cursor& c) { return QString::fromStdString(accountName(session(), c.str("itemno"))); }},
+                 .expr =
+                     [this](db::Cursor& c) {
+                         return QString::fromStdString(accountName(session(), c.str("itemno")));
+                     }},
                 {"摘要說明", "rem", 290},
                 {"收入", "tpricea", 130},
                 {"支出", "tpriceb", 130}});
@@ -235,9 +242,11 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     amountBox(panelExpense);
     pl->addWidget(panelExpense, 2, 4);
     pl->addWidget(caption(panel, "序"), 2, 5);
-    panelKey = new ShownValue(panel, "panelkey", [this] { return QString::number(panelPkno); }, 60);
+    panelKey = new ShownValue(
+        panel, "panelkey", [this] { return QString::number(panelPkno); }, 60);
     pl->addWidget(panelKey, 2, 6);
-    panelNo = new ShownValue(panel, "panelno", [this] { return QString::number(panelLineNo); }, 60);
+    panelNo = new ShownValue(
+        panel, "panelno", [this] { return QString::number(panelLineNo); }, 60);
     pl->addWidget(panelNo, 2, 7);
     panelOk = ui::touchButton(panel, "panelok", "確定", 90, 48);
     panelClear = ui::touchButton(panel, "panelclear", "清除", 90, 48);
@@ -247,10 +256,12 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     lay->addWidget(panel);
     panel->hide();
     connect(panelItem->text1, &QLineEdit::textChanged, this, [this] {
-        panelItemName->setText(QString::fromStdString(accountName(session(), panelItem->text().toStdString())));
+        panelItemName->setText(
+            QString::fromStdString(accountName(session(), panelItem->text().toStdString())));
     });
     connect(panelMember->text1, &QLineEdit::textChanged, this, [this] {
-        panelMemberName->setText(QString::fromStdString(memberName(session(), panelMember->text().toStdString())));
+        panelMemberName->setText(
+            QString::fromStdString(memberName(session(), panelMember->text().toStdString())));
     });
     connect(itemPic, &QPushButton::clicked, this, [this] { panelSearch(panelItem, "seekcosti"); });
     connect(memberPic, &QPushButton::clicked, this, [this] { panelSearch(panelMember, "seekctm"); });
@@ -258,13 +269,13 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     connect(panelClear, &QPushButton::clicked, this, [this] { clearPanel(); });
 
     for (auto [w, label] : std::vector<std::pair<QWidget*, QString>>{{tradeno->text1, "收支單號"},
-                                                                   {datadate->text1, "傳票日期"},
-                                                                   {grid->grid(), "收支明細"},
-                                                                   {panelItem->text1, "科目代號"},
-                                                                   {panelMember->text1, "會員代號"},
-                                                                   {panelRem, "摘要說明"},
-                                                                   {panelIncome, "收入金額"},
-                                                                   {panelExpense, "支出金額"}})
+                                                                     {datadate->text1, "傳票日期"},
+                                                                     {grid->grid(), "收支明細"},
+                                                                     {panelItem->text1, "科目代號"},
+                                                                     {panelMember->text1, "會員代號"},
+                                                                     {panelRem, "摘要說明"},
+                                                                     {panelIncome, "收入金額"},
+                                                                     {panelExpense, "支出金額"}})
         ui::trackKeyboardInput(*this, w, label);
     lay->addWidget(bar);
     lay->addWidget(nav);
@@ -442,9 +453,9 @@ void Cash::closePanel() {
 }
 
 void Cash::clearPanel() {
-    for (QLineEdit* b : {static_cast<QLineEdit*>(panelItem->text1), static_cast<QLineEdit*>(panelMember->text1),
-                         static_cast<QLineEdit*>(panelRem), static_cast<QLineEdit*>(panelIncome),
-                         static_cast<QLineEdit*>(panelExpense)}) {
+    for (QLineEdit* b : {static_cast<QLineEdit*>(panelItem->text1),
+                         static_cast<QLineEdit*>(panelMember->text1), static_cast<QLineEdit*>(panelRem),
+                         static_cast<QLineEdit*>(panelIncome), static_cast<QLineEdit*>(panelExpense)}) {
         b->clear();
         b->setModified(false);
     }
@@ -477,8 +488,10 @@ void Cash::loadLine(int row) {
 void Cash::panelSearch(ui::FGetKey* box, const QString& picker) {
     if (!acceptsInput()) return;
     const QString answer =
-        pickAll ? pickAll(picker) : ui::openPickWindow(picker, {}, ui::PickCall{this, box, QString(10, ' '), 0, 0, {}});
-    if (answer != ui::kNoShow && !blankText(answer)) box->text1->typeText(QString::fromStdString(bare(answer)));
+        pickAll ? pickAll(picker)
+                : ui::openPickWindow(picker, {}, ui::PickCall{this, box, QString(10, ' '), 0, 0, {}});
+    if (answer != ui::kNoShow && !blankText(answer))
+        box->text1->typeText(QString::fromStdString(bare(answer)));
     box->text1->setFocus();
 }
 

@@ -53,8 +53,8 @@ public:
     ui::STextBox *panelRem = nullptr, *panelIncome = nullptr, *panelExpense = nullptr;
     QPushButton *itemPic = nullptr, *memberPic = nullptr, *panelOk = nullptr, *panelClear = nullptr;
     QWidget* lineBar = nullptr;
-    int64_t panelPkno = 0;   // 序: the key of the line in the panel, 0 for a new line
-    int panelLineNo = 0;     // its line number
+    int64_t panelPkno = 0;  // 序: the key of the line in the panel, 0 for a new line
+    int panelLineNo = 0;    // its line number
 
     bool panelOpen() const;
     void openPanel();   // the line-panel picture
@@ -66,15 +66,15 @@ public:
     void insertLineClick();
     void copyLineClick();
     void moveLine(const QString& how);  // "first", "pgup", "pgdn", "last"
-    void quickEntry();  // the quick-entry picture
+    void quickEntry();                  // the quick-entry picture
     void dateClick();
 
     // Seams: the real windows unless set.
-    std::function<void(ui::CallerVar& lcTradeno)> searchDialog;        // cashsfmt
-    std::function<void()> quickWindow;                                  // cashquick
-    std::function<void(const QString& lcTradeno)> printWindow;          // pcashfmt
-    std::function<Date(const Date&)> datePicker;                        // calendar
-    std::function<QString(const QString& picker)> pickAll;               // seekcosti / seekctm with blanks
+    std::function<void(ui::CallerVar& lcTradeno)> searchDialog;  // cashsfmt
+    std::function<void()> quickWindow;                           // cashquick
+    std::function<void(const QString& lcTradeno)> printWindow;   // pcashfmt
+    std::function<Date(const Date&)> datePicker;                 // calendar
+    std::function<QString(const QString& picker)> pickAll;       // seekcosti / seekctm with blanks
 
 protected:
     void initFormSet() override;

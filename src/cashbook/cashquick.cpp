@@ -66,7 +66,8 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
             QPushButton* b = ui::touchButton(keys, QString("key%1_%2").arg(r).arg(slot), QString(), 150, 52);
             b->setFocusPolicy(Qt::NoFocus);  // the keyboard and phrase keep acting on the last field
             kl->addWidget(b, r - 1, slot - 1);
-            connect(b, &QPushButton::clicked, this, [this, r, slot] { accountButton(keyTop_ + r - 1, slot); });
+            connect(b, &QPushButton::clicked, this,
+                    [this, r, slot] { accountButton(keyTop_ + r - 1, slot); });
         }
     auto* kp = new QHBoxLayout;
     for (auto [name, text] : std::vector<std::pair<QString, QString>>{
@@ -123,12 +124,14 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
     pl->addLayout(pp, 7, 0, 1, 3);
     auto* tl = new QHBoxLayout;
     tl->addWidget(caption(panel, "收入總計"));
-    tpricea = new ShownValue(panel, "tpricea",
-                             [this] { return QString::fromStdString(amountText(head().num("tpricea"), amountDecimals())); });
+    tpricea = new ShownValue(panel, "tpricea", [this] {
+        return QString::fromStdString(amountText(head().num("tpricea"), amountDecimals()));
+    });
     tl->addWidget(tpricea, 1);
     tl->addWidget(caption(panel, "支出總計"));
-    tpriceb = new ShownValue(panel, "tpriceb",
-                             [this] { return QString::fromStdString(amountText(head().num("tpriceb"), amountDecimals())); });
+    tpriceb = new ShownValue(panel, "tpriceb", [this] {
+        return QString::fromStdString(amountText(head().num("tpriceb"), amountDecimals()));
+    });
     tl->addWidget(tpriceb, 1);
     for (ShownValue* v : {tpricea, tpriceb}) v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pl->addLayout(tl, 8, 0, 1, 3);
@@ -144,7 +147,10 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
                 {.header = "科目名稱",
                  .field = "",
                  .width = 200,
-                 .expr = [this](db::Cursor& c) { return QString::fromStdString(cashbook::accountName(session(), c.str("itemno"))); }},
+                 .expr =
+                     [this](db::Cursor& c) {
+                         return QString::fromStdString(cashbook::accountName(session(), c.str("itemno")));
+                     }},
                 {"摘要說明", "rem", 330},
                 {"收入", "tpricea", 140},
                 {"支出", "tpriceb", 140}});
@@ -187,14 +193,17 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
         if (i.isValid() && i.column() != 1) loadLine(i.row());
     });
     connect(account->text1, &QLineEdit::textChanged, this, [this] {
-        accountName->setText(QString::fromStdString(cashbook::accountName(session(), account->text().toStdString())));
+        accountName->setText(
+            QString::fromStdString(cashbook::accountName(session(), account->text().toStdString())));
     });
     connect(member->text1, &QLineEdit::textChanged, this, [this] {
-        memberName->setText(QString::fromStdString(cashbook::memberName(session(), member->text().toStdString())));
+        memberName->setText(
+            QString::fromStdString(cashbook::memberName(session(), member->text().toStdString())));
     });
     auto search = [this](ui::FGetKey* box, const QString& picker) {
-        const QString answer = pickAll ? pickAll(picker)
-                                       : ui::openPickWindow(picker, {}, ui::PickCall{this, box, QString(10, ' '), 0, 0, {}});
+        const QString answer =
+            pickAll ? pickAll(picker)
+                    : ui::openPickWindow(picker, {}, ui::PickCall{this, box, QString(10, ' '), 0, 0, {}});
         if (answer != ui::kNoShow && !cp950::trim(answer.toStdString()).empty())
             box->text1->typeText(QString::fromStdString(bare(answer)));
         box->text1->setFocus();
@@ -211,10 +220,10 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
         done(QDialog::Accepted);
     });
     for (auto [w, label] : std::vector<std::pair<QWidget*, QString>>{{account->text1, "科目代號"},
-                                                                   {member->text1, "會員代號"},
-                                                                   {remark, "摘要說明"},
-                                                                   {amount, "金額"},
-                                                                   {list->grid(), "收支明細"}})
+                                                                     {member->text1, "會員代號"},
+                                                                     {remark, "摘要說明"},
+                                                                     {amount, "金額"},
+                                                                     {list->grid(), "收支明細"}})
         ui::trackKeyboardInput(*this, w, label);
 
     priceKeypad = [this] {
@@ -255,17 +264,23 @@ void CashQuick::showKeys() {
             QPushButton* b = keyButton(r, slot);
             const bool shown = at < keyRowCount();
             b->setVisible(shown);
-            if (shown) b->setText(QString::fromStdString(keys_[static_cast<size_t>(at)][static_cast<size_t>(slot - 1)].itemname));
+            if (shown)
+                b->setText(QString::fromStdString(
+                    keys_[static_cast<size_t>(at)][static_cast<size_t>(slot - 1)].itemname));
         }
     }
 }
 
 void CashQuick::keyPage(const QString& how) {
     const int last = std::max(0, keyRowCount() - kKeyRows);
-    if (how == "first") keyTop_ = 0;
-    else if (how == "last") keyTop_ = last;
-    else if (how == "pgup") keyTop_ = std::max(0, keyTop_ - kKeyRows);
-    else if (how == "pgdn") keyTop_ = std::min(last, keyTop_ + kKeyRows);
+    if (how == "first")
+        keyTop_ = 0;
+    else if (how == "last")
+        keyTop_ = last;
+    else if (how == "pgup")
+        keyTop_ = std::max(0, keyTop_ - kKeyRows);
+    else if (how == "pgdn")
+        keyTop_ = std::min(last, keyTop_ + kKeyRows);
     showKeys();
 }
 
@@ -379,9 +394,12 @@ QWidget* CashQuick::lastInput() const {
 
 void CashQuick::phraseClick() {
     QWidget* w = lastInput();
-    if (w == remark) remark->phrasePick();
-    else if (w == account->text1) account->lookup();
-    else if (w == member->text1) member->lookup();
+    if (w == remark)
+        remark->phrasePick();
+    else if (w == account->text1)
+        account->lookup();
+    else if (w == member->text1)
+        member->lookup();
     else if (w == list->grid() && list->grid()->currentIndex().column() == 3)
         cells->pick(list->grid()->currentIndex().row(), 3);
 }

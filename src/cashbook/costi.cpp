@@ -69,7 +69,8 @@ Costi::Costi(QWidget* parent) : StdForms("costi", parent) {
     });
 
     fun = new ui::FunctionBar(*this, "costi", "科目資料建立", Form1());
-    fun->addPicture("closebtn", ui::tr2("離開", "Quit"), [this] { bar->closeClick(); }, ui::FunctionBar::browsing);
+    fun->addPicture(
+        "closebtn", ui::tr2("離開", "Quit"), [this] { bar->closeClick(); }, ui::FunctionBar::browsing);
     lay->addWidget(fun);
 
     auto makeBar = [this](const QString& name, const std::vector<std::pair<QString, QString>>& buttons) {
@@ -111,16 +112,16 @@ Costi::Costi(QWidget* parent) : StdForms("costi", parent) {
     grid->bind({{"科目代號", "itemno", 160},
                 {"科目名稱", "itemname", 320},
                 {"會員代號", "ctmno", 160},
-                {.header = "會員名稱",
-                 .field = "",
-                 .width = 240,
-                 .expr = [this](db::Cursor& c) { return QString::fromStdString(memberName(session(), c.str("ctmno"))); }}});
+                {.header = "會員名稱", .field = "", .width = 240, .expr = [this](db::Cursor& c) {
+                     return QString::fromStdString(memberName(session(), c.str("ctmno")));
+                 }}});
     grid->setButtonsVisible(false);
     lay->addWidget(grid, 1);
     cells = new CellActions(grid);
     cells->onPick(2, [this](int row) { lookupCell(grid, row, "ctmno", "seekctm"); });
     cells->onTyped(2, [this](int row) {
-        return testKeyCell(grid, row, 2, "ctmno", [this](const std::string& v) { return memberExists(session().db(), v); });
+        return testKeyCell(grid, row, 2, "ctmno",
+                           [this](const std::string& v) { return memberExists(session().db(), v); });
     });
     connect(grid->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
@@ -149,7 +150,8 @@ Costi::Costi(QWidget* parent) : StdForms("costi", parent) {
     panelName->setMaxLength(30);
     pl->addWidget(panelName, 0, 3, 1, 3);
     pl->addWidget(caption(panel, "序"), 0, 6);
-    panelKey = new ShownValue(panel, "panelkey", [this] { return QString::number(panelPkno); }, 70);
+    panelKey = new ShownValue(
+        panel, "panelkey", [this] { return QString::number(panelPkno); }, 70);
     pl->addWidget(panelKey, 0, 7);
     panelMember = new ui::FGetKey(panel, "panelmember", "會員代號");
     panelMember->text1->setMaxLength(10);
@@ -168,7 +170,8 @@ Costi::Costi(QWidget* parent) : StdForms("costi", parent) {
     lay->addWidget(bar);
 
     connect(panelMember->text1, &QLineEdit::textChanged, this, [this] {
-        panelMemberName->setText(QString::fromStdString(memberName(session(), panelMember->text().toStdString())));
+        panelMemberName->setText(
+            QString::fromStdString(memberName(session(), panelMember->text().toStdString())));
     });
     connect(memberPic, &QPushButton::clicked, this, [this] {
         if (pcondflag != 3) return;
@@ -180,9 +183,9 @@ Costi::Costi(QWidget* parent) : StdForms("costi", parent) {
     connect(panelOk, &QPushButton::clicked, this, [this] { panelConfirm(); });
     connect(panelClear, &QPushButton::clicked, this, [this] { clearPanel(); });
     for (auto [w, label] : std::vector<std::pair<QWidget*, QString>>{{grid->grid(), "科目資料"},
-                                                                   {panelCode, "科目代號"},
-                                                                   {panelName, "科目名稱"},
-                                                                   {panelMember->text1, "會員代號"}})
+                                                                     {panelCode, "科目代號"},
+                                                                     {panelName, "科目名稱"},
+                                                                     {panelMember->text1, "會員代號"}})
         ui::trackKeyboardInput(*this, w, label);
     pickMember = [this] {
         return ui::openPickWindow("seekctm", {}, ui::PickCall{this, panelMember, QString(10, ' '), 0, 0, {}});
@@ -361,8 +364,10 @@ void Costi::panelConfirm() {
     } else if (a.locate([&](db::Cursor& r) { return r.integer("pkno") == panelPkno; })) {
         put();
     }
-    clearPanel();
+    // The written row becomes current without coming back into the panel: the panel is blank
+    // for the next account.
     refreshGrid(written);
+    clearPanel();
     panelCode->setFocus();
 }
 

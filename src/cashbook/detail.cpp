@@ -18,8 +18,8 @@ std::string bare(std::string_view s) {
 }  // namespace
 
 const std::vector<std::string>& detailFields() {
-    static const std::vector<std::string> f = {"datadate D",     "tradeno C(10)",   "itemno C(10)",
-                                               "itemname C(30)", "rem C(50)",       "tpricea N(14,4)",
+    static const std::vector<std::string> f = {"datadate D",      "tradeno C(10)", "itemno C(10)",
+                                               "itemname C(30)",  "rem C(50)",     "tpricea N(14,4)",
                                                "tpriceb N(14,4)", "fldname M"};
     return f;
 }
@@ -44,7 +44,8 @@ long long loadPeriodDetail(db::DataSession& s, const std::string& workAlias, con
     db::Database& db = s.db();
     const std::string fromItem = bare(c.fromItem), toItem = bare(c.toItem), member = bare(c.ctmno);
     db::Sql lines(
-        " FROM \"CASHI\" WHERE \"_del\" = 0 AND \"itemno\" >= ? AND \"itemno\" <= ? AND \"datadate\" >= ? AND "
+        " FROM \"CASHI\" WHERE \"_del\" = 0 AND \"itemno\" >= ? AND \"itemno\" <= ? AND \"datadate\" >= ? "
+        "AND "
         "\"datadate\" <= ?");
     db::SqlParams params = {fromItem, toItem, c.from.toIso(), c.to.toIso()};
     if (!member.empty()) {
@@ -59,11 +60,12 @@ long long loadPeriodDetail(db::DataSession& s, const std::string& workAlias, con
 
     // The front desk's income by day, summed exactly: void sales never count.
     std::map<std::string, Decimal> days;
-    const bool deskInRange = desk.on && cp950::compare(fromItem, desk.account) <= 0 &&
-                             cp950::compare(desk.account, toItem) <= 0;
+    const bool deskInRange =
+        desk.on && cp950::compare(fromItem, desk.account) <= 0 && cp950::compare(desk.account, toItem) <= 0;
     if (deskInRange) {
         db::Sql sales(
-            "SELECT \"tradedate\", \"cashpay\", \"retcash\", \"billpay\", \"crdpay\", \"othpay1\", \"othpay2\", "
+            "SELECT \"tradedate\", \"cashpay\", \"retcash\", \"billpay\", \"crdpay\", \"othpay1\", "
+            "\"othpay2\", "
             "\"othpay3\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"outmark\" <> 1 AND \"tradedate\" >= ? AND "
             "\"tradedate\" <= ?");
         db::SqlParams p = {c.from.toIso(), c.to.toIso()};
@@ -102,15 +104,17 @@ long long loadPeriodDetail(db::DataSession& s, const std::string& workAlias, con
     db::SqlParams all = params;
     all.push_back(desk.account);
     all.push_back(std::string(kFrontDeskRemark));
-    s.execute(db::Sql("INSERT INTO ") + work +
-                  " (\"datadate\", \"tradeno\", \"itemno\", \"itemname\", \"rem\", \"tpricea\", \"tpriceb\") SELECT "
-                  "d, t, i, n, r, a, b FROM (SELECT \"datadate\" AS d, \"tradeno\" AS t, \"itemno\" AS i, "
-                  "COALESCE((SELECT \"COSTI\".\"itemname\" FROM \"COSTI\" WHERE \"COSTI\".\"_del\" = 0 AND "
-                  "\"COSTI\".\"itemno\" = \"CASHI\".\"itemno\" ORDER BY \"COSTI\".\"_recno\" LIMIT 1), '') AS n, "
-                  "\"rem\" AS r, \"tpricea\" AS a, \"tpriceb\" AS b, 0 AS k, \"_recno\" AS o" +
-                  lines + " UNION ALL SELECT \"datadate\", '', ?, '', ?, \"tpricea\", 0, 1, \"_recno\" FROM " +
-                  s.ident(dayAlias) + ") ORDER BY d, k, t, o",
-              all);
+    s.execute(
+        db::Sql("INSERT INTO ") + work +
+            " (\"datadate\", \"tradeno\", \"itemno\", \"itemname\", \"rem\", \"tpricea\", \"tpriceb\") "
+            "SELECT "
+            "d, t, i, n, r, a, b FROM (SELECT \"datadate\" AS d, \"tradeno\" AS t, \"itemno\" AS i, "
+            "COALESCE((SELECT \"COSTI\".\"itemname\" FROM \"COSTI\" WHERE \"COSTI\".\"_del\" = 0 AND "
+            "\"COSTI\".\"itemno\" = \"CASHI\".\"itemno\" ORDER BY \"COSTI\".\"_recno\" LIMIT 1), '') AS n, "
+            "\"rem\" AS r, \"tpricea\" AS a, \"tpriceb\" AS b, 0 AS k, \"_recno\" AS o" +
+            lines + " UNION ALL SELECT \"datadate\", '', ?, '', ?, \"tpricea\", 0, 1, \"_recno\" FROM " +
+            s.ident(dayAlias) + ") ORDER BY d, k, t, o",
+        all);
     core::erasetemp(s, dayAlias);
     s.at(workAlias).requery();
     s.at(workAlias).goTop();

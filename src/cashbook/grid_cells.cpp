@@ -1,10 +1,10 @@
 #include "cashbook/grid_cells.h"
 
-#include <QRegularExpressionValidator>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 
 #include "core/globals.h"
@@ -42,6 +42,8 @@ void CellActions::pick(int row, int column) {
     grid_->grid()->commitOpenEditor();
     if (!grid_->model()->goRow(row)) return;
     it->second(row);
+    // A picked value stands in place of a refused one.
+    if (column == refusedColumn_) refused_ = false;
     grid_->model()->reloadRow(row);
 }
 
@@ -55,8 +57,10 @@ void CellActions::written(const QModelIndex& from, const QModelIndex& to) {
     inTyped_ = true;
     // A later value of the same cell that passes puts it right again.
     const bool ok = it->second(i.row());
-    if (!ok) refused_ = true, refusedColumn_ = i.column();
-    else if (i.column() == refusedColumn_) refused_ = false;
+    if (!ok)
+        refused_ = true, refusedColumn_ = i.column();
+    else if (i.column() == refusedColumn_)
+        refused_ = false;
     inTyped_ = false;
 }
 
@@ -65,12 +69,14 @@ bool CellActions::eventFilter(QObject* o, QEvent* e) {
     QWidget* port = grid_->grid()->viewport();
     if (o == port && e->type() == QEvent::ChildAdded) {
         // A cell editor: its keys and double clicks are the cell's.
-        if (auto* w = qobject_cast<QWidget*>(static_cast<QChildEvent*>(e)->child())) w->installEventFilter(this);
+        if (auto* w = qobject_cast<QWidget*>(static_cast<QChildEvent*>(e)->child()))
+            w->installEventFilter(this);
         return false;
     }
     auto* w = qobject_cast<QWidget*>(o);
     const bool editor = w && w != view && w != port && w->parentWidget() == port;
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 && (o == view || editor)) {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 &&
+        (o == view || editor)) {
         const QModelIndex i = grid_->grid()->currentIndex();
         if (i.isValid() && pick_.count(i.column())) {
             pick(i.row(), i.column());
@@ -78,7 +84,8 @@ bool CellActions::eventFilter(QObject* o, QEvent* e) {
         }
     }
     if (e->type() == QEvent::MouseButtonDblClick && (o == port || editor)) {
-        const QPoint at = o == port ? static_cast<QMouseEvent*>(e)->position().toPoint() : w->geometry().center();
+        const QPoint at =
+            o == port ? static_cast<QMouseEvent*>(e)->position().toPoint() : w->geometry().center();
         const QModelIndex i = grid_->grid()->indexAt(at);
         if (i.isValid() && pick_.count(i.column()) && grid_->takesInput()) {
             pick(i.row(), i.column());
@@ -92,11 +99,16 @@ void lookupCell(ui::XBrowse* grid, int row, const std::string& field, const QStr
                 int pshowcol) {
     db::Cursor* c = grid->cursor();
     if (!c || c->eof()) return;
-    ui::PickCall call{ui::FrameworkControl::formSetOf(grid), grid, QString::fromStdString(c->padded(field)),
-                      pshowrow, pshowcol, {}};
+    ui::PickCall call{ui::FrameworkControl::formSetOf(grid),
+                      grid,
+                      QString::fromStdString(c->padded(field)),
+                      pshowrow,
+                      pshowcol,
+                      {}};
     const QString answer = ui::openPickWindow(picker, {}, call);
     if (answer == ui::kNoShow) return;
-    if (grid->model()->goRow(row)) c->replace(field, db::Value(std::string(cp950::rtrim(answer.toStdString()))));
+    if (grid->model()->goRow(row))
+        c->replace(field, db::Value(std::string(cp950::rtrim(answer.toStdString()))));
 }
 
 void phraseCell(ui::XBrowse* grid, int row, const std::string& field) {
@@ -117,7 +129,8 @@ bool testKeyCell(ui::XBrowse* grid, int row, int column, const std::string& fiel
     if (cp950::trim(v).empty() || exists(v)) return true;
     const bool en = core::globals().english();
     ui::stopBox(en ? "Numbers are not file" : "此資料不在檔內", en);
-    if (core::globals()._xtouchmode == "!" && grid->model()->goRow(row)) c->replace(field, db::Value(std::string()));
+    const bool cleared = core::globals()._xtouchmode == "!" && grid->model()->goRow(row);
+    if (cleared) c->replace(field, db::Value(std::string()));
     grid->model()->reloadRow(row);
     // The cell is taken up again once the editor that wrote it has gone.
     QPointer<ui::XBrowse> g(grid);
@@ -127,11 +140,11 @@ bool testKeyCell(ui::XBrowse* grid, int row, int column, const std::string& fiel
         g->grid()->setFocus(Qt::OtherFocusReason);
         g->grid()->setCurrentIndex(i);
     });
-    return false;
+    return cleared;
 }
 
 ShownValue::ShownValue(QWidget* parent, const QString& name, std::function<QString()> t, int minWidth)
-    : QLabel(parent), text(std::move(t)) {
+    : QLabel(parent), source(std::move(t)) {
     setObjectName(name);
     setMinimumHeight(40);
     setMinimumWidth(minWidth);
@@ -139,7 +152,7 @@ ShownValue::ShownValue(QWidget* parent, const QString& name, std::function<QStri
 }
 
 void ShownValue::refreshFromData() {
-    if (text) setText(text());
+    if (source) setText(source());
 }
 
 }  // namespace hd::cashbook
@@ -147,7 +160,8 @@ void ShownValue::refreshFromData() {
 namespace hd::cashbook {
 
 void amountBox(ui::STextBox* box) {
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(R"(^-?[0-9,]{0,17}(\.[0-9]{0,2})?$)"), box));
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(R"(^-?[0-9,]{0,17}(\.[0-9]{0,2})?$)"), box));
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setMinimumWidth(150);
 }

@@ -54,7 +54,7 @@ void lookupCell(ui::XBrowse* grid, int row, const std::string& field, const QStr
 // phrase appended to the trimmed text.
 void phraseCell(ui::XBrowse* grid, int row, const std::string& field);
 // The test of a typed key: a value not on file is refused with "此資料不在檔內" (cleared in touch
-// mode) and the cell taken up again. True when it passed.
+// mode) and the cell taken up again. True when no refused value stays in the cell.
 bool testKeyCell(ui::XBrowse* grid, int row, int column, const std::string& field,
                  const std::function<bool(const std::string&)>& exists);
 
@@ -66,8 +66,10 @@ Decimal amountOf(const QString& text);
 class ShownValue : public QLabel, public ui::FrameworkControl {
     Q_OBJECT
 public:
-    ShownValue(QWidget* parent, const QString& name, std::function<QString()> text = {}, int minWidth = 120);
-    std::function<QString()> text;
+    ShownValue(QWidget* parent, const QString& name, std::function<QString()> source = {},
+               int minWidth = 120);
+    // What the text is redrawn from; none: the text set stays.
+    std::function<QString()> source;
     void refreshFromData() override;
 };
 

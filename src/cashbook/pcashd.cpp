@@ -142,9 +142,12 @@ Pcashd::Pcashd(QWidget* parent) : StdForms("pcashd", parent) {
         {"ihelp", "說明", [this] { ui::Ebook::help(windowTitle(), this, &session()); }},
     };
     const std::vector<P> row2 = {
-        {"iprint", "列印", press("prtbtn")},       {"ipreview", "預覽", press("prvbtn")},
-        {"iconvert", "轉檔", press("trsbtn")},     {"iprtset", "印表設定", press("prtsetbtn")},
-        {"iexport", "匯出", press("exportbtn")},   {"iadjust", "調整", press("prgsetbtn")},
+        {"iprint", "列印", press("prtbtn")},
+        {"ipreview", "預覽", press("prvbtn")},
+        {"iconvert", "轉檔", press("trsbtn")},
+        {"iprtset", "印表設定", press("prtsetbtn")},
+        {"iexport", "匯出", press("exportbtn")},
+        {"iadjust", "調整", press("prgsetbtn")},
         {"iteach", "教學", [] { ui::openTutorial("pcashd"); }},
         {"iexit", "離開", [this] { exitClick(); }},
     };
@@ -207,7 +210,8 @@ void Pcashd::dateClick(bool end) {
 void Pcashd::accountSearch(bool end) {
     ui::BGetKey* box = end ? accounts->xendno : accounts->xbeginno;
     const QString a = pick ? pick("seekcosti", QString(10, ' ')) : QString();
-    if (!cp950::trim(a.toStdString()).empty()) box->typeText(QString::fromStdString(std::string(cp950::rtrim(a.toStdString()))));
+    if (!cp950::trim(a.toStdString()).empty())
+        box->typeText(QString::fromStdString(std::string(cp950::rtrim(a.toStdString()))));
     box->setFocus();
 }
 

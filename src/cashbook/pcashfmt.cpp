@@ -49,10 +49,10 @@ Pcashfmt::Pcashfmt(db::DataSession& s, const QString& lcTradeno, QWidget* parent
         const char* caption;
         const char* button;  // of the print bar; nullptr: the help manual
     };
-    const P pics[] = {{"iprint", "列印", "prtbtn"},    {"ipreview", "預覽", "prvbtn"},
-                      {"iconvert", "轉檔", "trsbtn"},  {"iprtset", "印表設定", "prtsetbtn"},
+    const P pics[] = {{"iprint", "列印", "prtbtn"},     {"ipreview", "預覽", "prvbtn"},
+                      {"iconvert", "轉檔", "trsbtn"},   {"iprtset", "印表設定", "prtsetbtn"},
                       {"iexport", "匯出", "exportbtn"}, {"iadjust", "調整", "prgsetbtn"},
-                      {"ihelp", "說明", nullptr},      {"iexit", "離開", "exitbtn"}};
+                      {"ihelp", "說明", nullptr},       {"iexit", "離開", "exitbtn"}};
     auto* row = new QGridLayout;
     row->setSpacing(6);
     int at = 0;

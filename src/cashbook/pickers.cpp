@@ -39,8 +39,8 @@ QString amountCell(db::Cursor& c, const char* field) {
 }  // namespace
 
 QString seekcash(db::DataSession& s, const QString& start, QWidget* parent) {
-    return touchSeek("seekcash", s, "CASH_SV", "收支單據選擇視窗", {{"收支單號", "tradeno", 200}, {"傳票日期", "datadate", 180}},
-                     start, parent);
+    return touchSeek("seekcash", s, "CASH_SV", "收支單據選擇視窗",
+                     {{"收支單號", "tradeno", 200}, {"傳票日期", "datadate", 180}}, start, parent);
 }
 
 QString seekcosti(db::DataSession& s, const QString& start, QWidget* parent) {
@@ -53,9 +53,15 @@ void lookcash(db::DataSession& s, ui::CallerVar& lcTradeno, QWidget* parent) {
                      {{"收支單號", "tradeno", 140},
                       {"傳票日期", "datadate", 130},
                       {"摘要說明", "rem", 330},
-                      {.header = "收入", .field = "", .width = 140, .expr = [](db::Cursor& c) { return amountCell(c, "tpricea"); },
+                      {.header = "收入",
+                       .field = "",
+                       .width = 140,
+                       .expr = [](db::Cursor& c) { return amountCell(c, "tpricea"); },
                        .align = Qt::AlignRight | Qt::AlignVCenter},
-                      {.header = "支出", .field = "", .width = 140, .expr = [](db::Cursor& c) { return amountCell(c, "tpriceb"); },
+                      {.header = "支出",
+                       .field = "",
+                       .width = 140,
+                       .expr = [](db::Cursor& c) { return amountCell(c, "tpriceb"); },
                        .align = Qt::AlignRight | Qt::AlignVCenter}},
                      nullptr, parent);
     p.setWindowTitle("收支資料選擇視窗");
@@ -69,7 +75,9 @@ void lookcash(db::DataSession& s, ui::CallerVar& lcTradeno, QWidget* parent) {
         p.choose();
     });
     p.showGrid()->column2DblClick = [&p] { p.cancel(); };
-    p.showGrid()->grid()->keyHook = [](QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; };
+    p.showGrid()->grid()->keyHook = [](QKeyEvent* e) {
+        return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    };
     p.resize(1000, 620);
     const QString answer = p.open().toString();
     lcTradeno.value = answer.isEmpty() ? kNoChoice : answer;
@@ -146,8 +154,10 @@ CashSearch::CashSearch(db::DataSession& s, ui::CallerVar& lcTradeno, QWidget* pa
     connect(cancelPic, &QPushButton::clicked, this, &CashSearch::cancelClick);
     // While the number has the focus both dates take input; left with a number they do not.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (now == number->text1) followNumber(true);
-        else if (old == number->text1) followNumber(false);
+        if (now == number->text1)
+            followNumber(true);
+        else if (old == number->text1)
+            followNumber(false);
     });
     pickAll = [this] { return seekcash(session(), QString(10, ' '), this); };
     pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
@@ -161,8 +171,8 @@ void CashSearch::initFormSet() {
 
 void CashSearch::followNumber(bool focused) {
     const bool on = focused || cp950::trim(number->text().toStdString()).empty();
-    for (QWidget* w : {static_cast<QWidget*>(fromDate), static_cast<QWidget*>(toDate), static_cast<QWidget*>(fromPic),
-                       static_cast<QWidget*>(toPic)})
+    for (QWidget* w : {static_cast<QWidget*>(fromDate), static_cast<QWidget*>(toDate),
+                       static_cast<QWidget*>(fromPic), static_cast<QWidget*>(toPic)})
         w->setEnabled(on);
 }
 
@@ -222,10 +232,10 @@ void CashSearch::cancelClick() {
 }
 
 void registerPickers() {
-    ui::registerPickWindow("seekcash",
-                           [](const ui::PickCall& c) { return seekcash(c.caller->session(), c.value, c.caller); });
-    ui::registerPickWindow("seekcosti",
-                           [](const ui::PickCall& c) { return seekcosti(c.caller->session(), c.value, c.caller); });
+    ui::registerPickWindow(
+        "seekcash", [](const ui::PickCall& c) { return seekcash(c.caller->session(), c.value, c.caller); });
+    ui::registerPickWindow(
+        "seekcosti", [](const ui::PickCall& c) { return seekcosti(c.caller->session(), c.value, c.caller); });
 }
 
 }  // namespace hd::cashbook

@@ -74,9 +74,10 @@ bool isNumberColumn(const std::string& f) {
 
 const std::vector<std::string>& printFields() {
     static const std::vector<std::string> f = {
-        "tradeno C(10)", "line_no N(5,1)", "itemno C(10)", "rem C(50)",   "tpricea N(14,2)", "tpriceb N(14,2)",
-        "checkno C(10)", "cashdate D",     "paybank C(20)", "amount N(10,4)", "datadate D",   "ctmno C(10)",
-        "goodno C(20)",  "pkno I",         "fldname M",    "itemname C(100)"};
+        "tradeno C(10)",   "line_no N(5,1)",  "itemno C(10)",  "rem C(50)",
+        "tpricea N(14,2)", "tpriceb N(14,2)", "checkno C(10)", "cashdate D",
+        "paybank C(20)",   "amount N(10,4)",  "datadate D",    "ctmno C(10)",
+        "goodno C(20)",    "pkno I",          "fldname M",     "itemname C(100)"};
     return f;
 }
 
@@ -129,7 +130,8 @@ std::vector<PrintColumn> readPrintColumns(const std::filesystem::path& file) {
         if (heading.empty()) {
             for (auto& h : row) {
                 std::string t(cp950::trim(h));
-                std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+                std::transform(t.begin(), t.end(), t.begin(),
+                               [](unsigned char c) { return std::tolower(c); });
                 heading.push_back(t);
             }
             continue;
@@ -147,7 +149,8 @@ std::vector<PrintColumn> readPrintColumns(const std::filesystem::path& file) {
                            c.fldname == "rem";
         if (c.printmk == 1 && known) cols.push_back(c);
     }
-    std::stable_sort(cols.begin(), cols.end(), [](const PrintColumn& a, const PrintColumn& b) { return a.pkno < b.pkno; });
+    std::stable_sort(cols.begin(), cols.end(),
+                     [](const PrintColumn& a, const PrintColumn& b) { return a.pkno < b.pkno; });
     return cols;
 }
 

@@ -45,7 +45,8 @@ void numberLines(db::Cursor& lines) {
     int64_t n = 0;
     lines.scan([&](db::Cursor& r) {
         ++n;
-        if (r.num("line_no") != Decimal(static_cast<long long>(n))) r.replace("line_no", db::Value(Decimal(n)));
+        if (r.num("line_no") != Decimal(static_cast<long long>(n)))
+            r.replace("line_no", db::Value(Decimal(n)));
         return true;
     });
 }
@@ -110,7 +111,8 @@ std::string accountName(db::DataSession& s, const std::string& itemno) {
 
 std::string memberName(db::DataSession& s, const std::string& ctmno) {
     if (!s.used("ctm") || blank(ctmno)) return {};
-    return bare(core::getfldname(s, db::Value(bare(cp950::cut(ctmno, 10))), "ctm", "ctmno", "ctmname").text());
+    return bare(
+        core::getfldname(s, db::Value(bare(cp950::cut(ctmno, 10))), "ctm", "ctmno", "ctmname").text());
 }
 
 bool accountExists(db::Database& db, const std::string& itemno) {
@@ -160,7 +162,8 @@ void renumberLines(db::Cursor& head, db::Cursor& lines) {
     int64_t n = 0;
     lines.scan([&](db::Cursor& r) {
         ++n;
-        if (r.num("line_no") != Decimal(static_cast<long long>(n))) r.replace("line_no", db::Value(Decimal(n)));
+        if (r.num("line_no") != Decimal(static_cast<long long>(n)))
+            r.replace("line_no", db::Value(Decimal(n)));
         if (r.integer("pkno") == 0) r.replace("pkno", db::Value(nextLineKey(head)));
         return true;
     });
@@ -335,14 +338,17 @@ std::string storedVoucher(db::Database& db, const std::string& tradeno) {
         out += '\x1e';
         return true;
     };
-    db.query("SELECT \"datadate\", \"tpricea\", \"tpriceb\", \"imaxno\", \"_recno\" FROM \"CASH\" WHERE "
-             "\"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\"",
-             {bare(tradeno)}, take);
+    db.query(
+        "SELECT \"datadate\", \"tpricea\", \"tpriceb\", \"imaxno\", \"_recno\" FROM \"CASH\" WHERE "
+        "\"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\"",
+        {bare(tradeno)}, take);
     out += '\x1d';
-    db.query("SELECT \"_recno\", \"pkno\", \"line_no\", \"itemno\", \"rem\", \"tpricea\", \"tpriceb\", \"checkno\", "
-             "\"cashdate\", \"paybank\", \"amount\", \"datadate\", \"ctmno\", \"goodno\" FROM \"CASHI\" WHERE "
-             "\"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\"",
-             {bare(tradeno)}, take);
+    db.query(
+        "SELECT \"_recno\", \"pkno\", \"line_no\", \"itemno\", \"rem\", \"tpricea\", \"tpriceb\", "
+        "\"checkno\", "
+        "\"cashdate\", \"paybank\", \"amount\", \"datadate\", \"ctmno\", \"goodno\" FROM \"CASHI\" WHERE "
+        "\"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\"",
+        {bare(tradeno)}, take);
     return out;
 }
 
@@ -397,11 +403,16 @@ std::string saveVoucher(db::DataSession& s, bool adding, const std::string& befo
 long long voucherSearchRows(db::DataSession& s, const Date& from, const Date& to, const std::string& alias) {
     db::Cursor& c = s.query(
         "SELECT \"CASH\".\"tradeno\", \"CASH\".\"datadate\", COALESCE(\"CASHI\".\"rem\", '') AS \"rem\", "
-        "COALESCE(\"CASHI\".\"tpricea\", 0) AS \"tpricea\", COALESCE(\"CASHI\".\"tpriceb\", 0) AS \"tpriceb\", "
-        "COALESCE(\"CASHI\".\"ctmno\", '') AS \"ctmno\", COALESCE((SELECT \"CTM\".\"ctmname\" FROM \"CTM\" WHERE "
-        "\"CTM\".\"_del\" = 0 AND \"CTM\".\"ctmno\" = \"CASHI\".\"ctmno\" ORDER BY \"CTM\".\"_recno\" LIMIT 1), '') "
-        "AS \"ctmname\" FROM \"CASH\" LEFT JOIN \"CASHI\" ON \"CASHI\".\"_del\" = 0 AND \"CASHI\".\"tradeno\" = "
-        "\"CASH\".\"tradeno\" WHERE \"CASH\".\"_del\" = 0 AND \"CASH\".\"datadate\" >= ? AND \"CASH\".\"datadate\" "
+        "COALESCE(\"CASHI\".\"tpricea\", 0) AS \"tpricea\", COALESCE(\"CASHI\".\"tpriceb\", 0) AS "
+        "\"tpriceb\", "
+        "COALESCE(\"CASHI\".\"ctmno\", '') AS \"ctmno\", COALESCE((SELECT \"CTM\".\"ctmname\" FROM \"CTM\" "
+        "WHERE "
+        "\"CTM\".\"_del\" = 0 AND \"CTM\".\"ctmno\" = \"CASHI\".\"ctmno\" ORDER BY \"CTM\".\"_recno\" LIMIT "
+        "1), '') "
+        "AS \"ctmname\" FROM \"CASH\" LEFT JOIN \"CASHI\" ON \"CASHI\".\"_del\" = 0 AND "
+        "\"CASHI\".\"tradeno\" = "
+        "\"CASH\".\"tradeno\" WHERE \"CASH\".\"_del\" = 0 AND \"CASH\".\"datadate\" >= ? AND "
+        "\"CASH\".\"datadate\" "
         "<= ? ORDER BY \"CASH\".\"tradeno\", \"CASHI\".\"line_no\", \"CASHI\".\"_recno\"",
         {from.toIso(), to.toIso()}, alias,
         {{"rem", db::C(50)},

@@ -77,8 +77,9 @@ std::string lineRefusal(const LineEntry& e);
 // Whether the voucher's totals can hold the lines with this entry written.
 bool lineFits(db::Cursor& lines, const LineEntry& e);
 // Writes the line: key 0 appends one with the next key, another key changes the line that has it
-// (none: nothing written; nor when the totals could not hold it). Then the totals and the numbering, as a confirm does. Returns the
-// record number of the line written, nullopt when none was; the cursor stands on it.
+// (none: nothing written; nor when the totals could not hold it). Then the totals and the numbering, as a
+// confirm does. Returns the record number of the line written, nullopt when none was; the cursor stands on
+// it.
 std::optional<long long> confirmLine(db::Cursor& head, db::Cursor& lines, const LineEntry& e);
 // Removes the current line; numbers 1 … n again when string 1 position 26 is '0'; the totals
 // follow. The line before it becomes current (the first when it was the first).

@@ -15,8 +15,10 @@ namespace {
 // The quick keys as stored: "code/name/member" per slot, "|" between slots, one row each.
 std::vector<std::string> quickKeys(CashSite& site) {
     return site.rows(
-        "SELECT itemno1 || '/' || itemname1 || '/' || ctmno1 || '|' || itemno2 || '/' || itemname2 || '/' || ctmno2 "
-        "|| '|' || itemno3 || '/' || itemname3 || '/' || ctmno3, pkno FROM COSTI3 WHERE _del = 0 ORDER BY pkno");
+        "SELECT itemno1 || '/' || itemname1 || '/' || ctmno1 || '|' || itemno2 || '/' || itemname2 || '/' || "
+        "ctmno2 "
+        "|| '|' || itemno3 || '/' || itemname3 || '/' || ctmno3, pkno FROM COSTI3 WHERE _del = 0 ORDER BY "
+        "pkno");
 }
 
 TEST(QuickKeys, ThreeAccountsARowInOrder) {
@@ -53,7 +55,7 @@ TEST(AccountSave, LaysTheQuickKeysOutAgainInCodeOrder) {
     Accounts w(site.db());
     EXPECT_EQ(w.pimaxno, 2);
     w.add("A", "甲", "M1");
-    w.add("D", "");  // a blank name: a blank face, its code still there
+    w.add("D", "");               // a blank name: a blank face, its code still there
     w.add("C", "丙", "", false);  // numbered by the save
     w.add("C", "丙二");           // the same code twice: both kept, each with its key
     // A row whose code is blanked goes at the save, and its quick key with it.
@@ -101,7 +103,7 @@ TEST(AccountSave, AnotherStationsRowsKeepTheirNumbersAndKeys) {
     CashSite site;
     site.account("A", "甲", "", 1);
     Accounts w(site.db());
-    w.add("C", "丙");  // number 2 here
+    w.add("C", "丙");                // number 2 here
     site.account("B", "乙", "", 2);  // the other station's number 2, saved first
     EXPECT_TRUE(saveAccounts(w.s, w.pimaxno).ok);
     EXPECT_EQ(site.rows("SELECT itemno, pkno FROM COSTI WHERE _del = 0 ORDER BY pkno"),

@@ -14,11 +14,13 @@ using hdtest::CashSite;
 namespace {
 
 struct DetailSite : CashSite {
-    void sale(const std::string& no, const std::string& date, const std::string& ctm, double cash, double change,
-              double bill, double card, double other1, int outmark = 0) {
-        exec("INSERT INTO OUTP (tradeno, tradedate, ctmno, cashpay, retcash, billpay, crdpay, othpay1, othpay2, "
-             "othpay3, outmark) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 2, 3, ?)",
-             {no, date, ctm, cash, change, bill, card, other1, static_cast<int64_t>(outmark)});
+    void sale(const std::string& no, const std::string& date, const std::string& ctm, double cash,
+              double change, double bill, double card, double other1, int outmark = 0) {
+        exec(
+            "INSERT INTO OUTP (tradeno, tradedate, ctmno, cashpay, retcash, billpay, crdpay, othpay1, "
+            "othpay2, "
+            "othpay3, outmark) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 2, 3, ?)",
+            {no, date, ctm, cash, change, bill, card, other1, static_cast<int64_t>(outmark)});
     }
     DetailSite() {
         account("A1", "收入一");
@@ -48,8 +50,9 @@ struct DetailSite : CashSite {
         std::vector<std::string> out;
         s.at(alias).scan([&](db::Cursor& r) {
             auto t = [&](const char* f) { return std::string(cp950::rtrim(r.str(f))); };
-            out.push_back(r.date("datadate").toIso() + "|" + t("tradeno") + "|" + t("itemno") + "|" + t("itemname") +
-                          "|" + t("rem") + "|" + r.num("tpricea").toString(2) + "|" + r.num("tpriceb").toString(2));
+            out.push_back(r.date("datadate").toIso() + "|" + t("tradeno") + "|" + t("itemno") + "|" +
+                          t("itemname") + "|" + t("rem") + "|" + r.num("tpricea").toString(2) + "|" +
+                          r.num("tpriceb").toString(2));
             return true;
         });
         core::erasetemp(s, alias);
@@ -73,11 +76,10 @@ TEST(PeriodDetail, VoucherLinesThenTheDaysFrontDeskRow) {
     DetailSite site;
     // Cash net of change, vouchers, card and other 1: S1 480 + 100 + 200 + 10, S2 300; S3 is void.
     EXPECT_EQ(site.load(may(), desk("A1", true, true, true, true)),
-              (std::vector<std::string>{"2024-05-01|V1|A1|收入一|租金|100.00|0.00",
-                                        "2024-05-01|V1|GONE||舊科目|5.00|0.00",
-                                        "2024-05-02|V2|B1|支出一|文具|0.00|40.00",
-                                        "2024-05-02||A1||前檯銷售收入|1090.00|0.00",
-                                        "2024-05-03||A1||前檯銷售收入|0.00|0.00"}));
+              (std::vector<std::string>{
+                  "2024-05-01|V1|A1|收入一|租金|100.00|0.00", "2024-05-01|V1|GONE||舊科目|5.00|0.00",
+                  "2024-05-02|V2|B1|支出一|文具|0.00|40.00", "2024-05-02||A1||前檯銷售收入|1090.00|0.00",
+                  "2024-05-03||A1||前檯銷售收入|0.00|0.00"}));
 }
 
 TEST(PeriodDetail, CriteriaAndSettingsDecideTheRows) {
@@ -91,16 +93,24 @@ TEST(PeriodDetail, CriteriaAndSettingsDecideTheRows) {
     FrontDesk off = desk("A1", true, false, false, false);
     off.on = false;
     const std::vector<Case> cases = {
-        {"cash only, net of change", may("A1", "A1"), desk("A1", true, false, false, false),
+        {"cash only, net of change",
+         may("A1", "A1"),
+         desk("A1", true, false, false, false),
          {"2024-05-01|V1|A1|收入一|租金|100.00|0.00", "2024-05-02||A1||前檯銷售收入|780.00|0.00",
           "2024-05-03||A1||前檯銷售收入|0.00|0.00"}},
-        {"nothing ticked: each sales day with 0", may("A1", "A1"), desk("A1", false, false, false, false),
+        {"nothing ticked: each sales day with 0",
+         may("A1", "A1"),
+         desk("A1", false, false, false, false),
          {"2024-05-01|V1|A1|收入一|租金|100.00|0.00", "2024-05-02||A1||前檯銷售收入|0.00|0.00",
           "2024-05-03||A1||前檯銷售收入|0.00|0.00"}},
         {"the switch off", may("A1", "A1"), off, {"2024-05-01|V1|A1|收入一|租金|100.00|0.00"}},
-        {"front-desk account outside the range", may("B1", "Z9"), desk("A1", true, false, false, false),
+        {"front-desk account outside the range",
+         may("B1", "Z9"),
+         desk("A1", true, false, false, false),
          {"2024-05-01|V1|GONE||舊科目|5.00|0.00", "2024-05-02|V2|B1|支出一|文具|0.00|40.00"}},
-        {"a member for lines and sales", may("", "Z9", "M1"), desk("A1", true, false, true, false),
+        {"a member for lines and sales",
+         may("", "Z9", "M1"),
+         desk("A1", true, false, true, false),
          {"2024-05-01|V1|A1|收入一|租金|100.00|0.00", "2024-05-02||A1||前檯銷售收入|680.00|0.00"}},
     };
     for (const Case& c : cases) EXPECT_EQ(site.load(c.c, c.d), c.rows) << c.what;

@@ -33,6 +33,7 @@ struct CashSite : StartedSite {
         g._xtoday = *hd::Date::fromYmd(2024, 5, 6);
         g._xtouchmode = "!";
         g._xnowuser = "S01";
+        g.flags.setNmark("", 31, 1, "2");  // dates as year/month/day
         hd::cashbook::registerWindows();
         hd::ui::registerPickWindow("seekctm", [this](const hd::ui::PickCall& c) {
             picked.push_back("seekctm:" + c.value);
@@ -49,7 +50,9 @@ struct CashSite : StartedSite {
     }
     hd::db::Database& db() { return data(); }
     void exec(const std::string& sql, const hd::db::SqlParams& p = {}) { db().execute(hdtest::sql(sql), p); }
-    void flag(const char* string, int pos, const char* v) { hd::core::globals().flags.setNmark(string, pos, 1, v); }
+    void flag(const char* string, int pos, const char* v) {
+        hd::core::globals().flags.setNmark(string, pos, 1, v);
+    }
     long long count(const std::string& sql) { return scalar(db(), sql.c_str()); }
     std::string text(const std::string& sql, const hd::db::SqlParams& p = {}) {
         std::string out;
@@ -70,7 +73,8 @@ struct CashSite : StartedSite {
         });
         return out;
     }
-    void account(const std::string& code, const std::string& name, const std::string& ctmno = "", int pkno = 0) {
+    void account(const std::string& code, const std::string& name, const std::string& ctmno = "",
+                 int pkno = 0) {
         exec("INSERT INTO COSTI (itemno, itemname, ctmno, pkno) VALUES (?, ?, ?, ?)",
              {code, name, ctmno, static_cast<int64_t>(pkno)});
     }
@@ -78,18 +82,23 @@ struct CashSite : StartedSite {
         exec("INSERT INTO CTM (ctmno, ctmname) VALUES (?, ?)", {no, name});
     }
     void voucher(const std::string& no, const std::string& date, int imaxno = 0) {
-        exec("INSERT INTO CASH (tradeno, datadate, imaxno) VALUES (?, ?, ?)", {no, date, static_cast<int64_t>(imaxno)});
+        exec("INSERT INTO CASH (tradeno, datadate, imaxno) VALUES (?, ?, ?)",
+             {no, date, static_cast<int64_t>(imaxno)});
     }
     void line(const std::string& no, int line, const std::string& item, double income, double expense,
               const std::string& date, int pkno, const std::string& rem = "", const std::string& ctmno = "") {
-        exec("INSERT INTO CASHI (tradeno, line_no, itemno, tpricea, tpriceb, datadate, pkno, rem, ctmno) VALUES "
-             "(?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             {no, static_cast<int64_t>(line), item, income, expense, date, static_cast<int64_t>(pkno), rem, ctmno});
+        exec(
+            "INSERT INTO CASHI (tradeno, line_no, itemno, tpricea, tpriceb, datadate, pkno, rem, ctmno) "
+            "VALUES "
+            "(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {no, static_cast<int64_t>(line), item, income, expense, date, static_cast<int64_t>(pkno), rem,
+             ctmno});
     }
     std::string counter() { return text("SELECT casseqno FROM SEQNO"); }
     std::string lastMessage() const {
-        return drawer.asked.empty() ? ""
-                                    : std::string(1, drawer.asked.back().kind) + " " + drawer.asked.back().text;
+        return drawer.asked.empty()
+                   ? ""
+                   : std::string(1, drawer.asked.back().kind) + " " + drawer.asked.back().text;
     }
     bool said(const std::string& part) const {
         for (const auto& a : drawer.asked)
@@ -104,8 +113,8 @@ inline std::vector<std::string> shownLines(hd::db::Cursor& l) {
     const long long rn = l.eof() ? 0 : l.recno();
     l.scan([&](hd::db::Cursor& r) {
         out.push_back(r.num("line_no").round(0).toString(0) + ":" + std::to_string(r.integer("pkno")) + ":" +
-                      std::string(hd::cp950::rtrim(r.str("itemno"))) + ":" + r.num("tpricea").toString(0) + ":" +
-                      r.num("tpriceb").toString(0));
+                      std::string(hd::cp950::rtrim(r.str("itemno"))) + ":" + r.num("tpricea").toString(0) +
+                      ":" + r.num("tpriceb").toString(0));
         return true;
     });
     if (rn != 0) l.goRecord(rn);

@@ -1,11 +1,10 @@
 // The voucher print without a window: the work table filled to pages of ten, the values for the
 // layouts, the site's column table and its line texts.
-#include "cashbook/voucher_print.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "cashbook/voucher_print.h"
 #include "cashbook/vouchers.h"
 #include "core/tables.h"
 #include "fixture.h"
@@ -19,7 +18,8 @@ namespace {
 struct PrintSite : CashSite {
     void voucherOf(int lines) {
         voucher("V1", "2024-05-01", lines);
-        for (int i = 1; i <= lines; ++i) line("V1", i, i == 1 ? "GONE" : "A", i, 0, "2024-05-01", i, "第" + std::to_string(i));
+        for (int i = 1; i <= lines; ++i)
+            line("V1", i, i == 1 ? "GONE" : "A", i, 0, "2024-05-01", i, "第" + std::to_string(i));
     }
     struct Run {
         PrintValues v;
@@ -53,7 +53,8 @@ TEST(VoucherPrint, TheLastPageIsFilledUnderTheMarker) {
     struct Case {
         int lines, rows, pages;
         bool marker;
-    } cases[] = {{7, 10, 1, true}, {10, 10, 1, false}, {11, 20, 2, true}, {0, 0, 0, false}, {19, 20, 2, true}};
+    } cases[] = {
+        {7, 10, 1, true}, {10, 10, 1, false}, {11, 20, 2, true}, {0, 0, 0, false}, {19, 20, 2, true}};
     for (const Case& c : cases) {
         const auto r = site.print(c.lines);
         EXPECT_EQ(static_cast<int>(r.rems.size()), c.rows) << c.lines;
@@ -65,7 +66,7 @@ TEST(VoucherPrint, TheLastPageIsFilledUnderTheMarker) {
     }
     const auto r = site.print(7);
     EXPECT_EQ(r.v.nTpricea, Decimal(28));  // 1 + 2 + … + 7
-    EXPECT_EQ(r.names[0], "");              // an account no longer in COSTI
+    EXPECT_EQ(r.names[0], "");             // an account no longer in COSTI
     EXPECT_EQ(r.names[1], "雜支");
 }
 
@@ -79,8 +80,8 @@ TEST(VoucherPrint, TheSiteLayoutsLineTexts) {
              "pcashfmt,1,line_no,項,1,N,3\n"
              "pcashfmt,2,itemname,科目,1,C,8\n"
              "pcashfmt,4,tpricea,收入,1,N,9\n"
-             "pcashfmt,5,tpriceb,支出,0,N,9\n"       // not printed
-             "pcashfmt,6,goodno,貨號,1,C,5\n"        // not a column of the layout
+             "pcashfmt,5,tpriceb,支出,0,N,9\n"  // not printed
+             "pcashfmt,6,goodno,貨號,1,C,5\n"   // not a column of the layout
              "other,1,rem,別的,1,C,9\n";
     }
     const std::vector<PrintColumn> cols = readPrintColumns(file);

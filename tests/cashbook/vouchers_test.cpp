@@ -20,7 +20,8 @@ struct Open {
     db::DataSession s;
     db::Cursor& head;
     db::Cursor& lines;
-    explicit Open(db::Database& d) : s(d), head((openVoucherTables(s), s.at(kVouchers))), lines(s.at(kLines)) {}
+    explicit Open(db::Database& d)
+        : s(d), head((openVoucherTables(s), s.at(kVouchers))), lines(s.at(kLines)) {}
     // A new voucher dated as the business day, as New makes it.
     void fresh() {
         head.appendBlank();
@@ -65,9 +66,12 @@ TEST(VoucherLines, ConfirmKeysNumbersAndTotals) {
         const char* expense;
         const char* refusal;
     } cases[] = {
-        {"", "100", "0", "S 科目代號不可為空白!"},     {"   ", "100", "0", "S 科目代號不可為空白!"},
-        {"A", "0", "0", "S 金額不可為空白!"},         {"A", "0", "0.004", "S 金額不可為空白!"},
-        {"A", "1000000000000", "0", "S 金額超出範圍!"}, {"A", "-5", "0", ""},
+        {"", "100", "0", "S 科目代號不可為空白!"},
+        {"   ", "100", "0", "S 科目代號不可為空白!"},
+        {"A", "0", "0", "S 金額不可為空白!"},
+        {"A", "0", "0.004", "S 金額不可為空白!"},
+        {"A", "1000000000000", "0", "S 金額超出範圍!"},
+        {"A", "-5", "0", ""},
         {"A", "0", "0.01", ""},
     };
     for (const Case& c : cases) {
@@ -96,7 +100,8 @@ TEST(VoucherLines, RemoveInsertAndCopyKeepEveryKey) {
     // Removing line 3 of 5: 1 … 4, the grid on line 2, the keys kept.
     goPlace(o.lines, 3);
     removeLine(o.head, o.lines);
-    EXPECT_EQ(shownLines(o.lines), (std::vector<std::string>{"1:1:A:10:0", "2:2:B:10:0", "3:4:D:10:0", "4:5:E:10:0"}));
+    EXPECT_EQ(shownLines(o.lines),
+              (std::vector<std::string>{"1:1:A:10:0", "2:2:B:10:0", "3:4:D:10:0", "4:5:E:10:0"}));
     EXPECT_EQ(linePlace(o.lines), 2);
     EXPECT_EQ(o.head.num("tpricea"), Decimal(40));
 
@@ -111,8 +116,8 @@ TEST(VoucherLines, RemoveInsertAndCopyKeepEveryKey) {
     goPlace(o.lines, 1);
     ASSERT_TRUE(insertLine(o.head, o.lines));
     EXPECT_EQ(linePlace(o.lines), 2);
-    EXPECT_EQ(shownLines(o.lines),
-              (std::vector<std::string>{"1:1:A:10:0", "2:7::0:0", "3:2:B:10:0", "4:4:D:10:0", "5:5:E:10:0", "6:6:B:10:0"}));
+    EXPECT_EQ(shownLines(o.lines), (std::vector<std::string>{"1:1:A:10:0", "2:7::0:0", "3:2:B:10:0",
+                                                             "4:4:D:10:0", "5:5:E:10:0", "6:6:B:10:0"}));
     o.lines.goEof();
     EXPECT_FALSE(insertLine(o.head, o.lines));  // at the end: nothing
 
@@ -163,11 +168,13 @@ TEST(VoucherSave, SerialNumbersAreTakenInsideTheSaveAndBlankLinesGo) {
     // Another station saved C00001 meanwhile: this voucher takes the next number.
     site.voucher("C00001", "2024-05-01");
     site.exec("UPDATE SEQNO SET casseqno = 'C00001'");
-    if (site.count("SELECT COUNT(*) FROM SEQNO") == 0) site.exec("INSERT INTO SEQNO (casseqno) VALUES ('C00001')");
+    if (site.count("SELECT COUNT(*) FROM SEQNO") == 0)
+        site.exec("INSERT INTO SEQNO (casseqno) VALUES ('C00001')");
     EXPECT_EQ(saveVoucher(o.s, true), "");
     EXPECT_EQ(site.counter(), "C00002");
-    EXPECT_EQ(site.rows("SELECT tradeno, datadate, tpricea, tpriceb, imaxno FROM CASH WHERE tradeno = 'C00002'"),
-              (std::vector<std::string>{"C00002|2024-05-06|100.0|0.0|1"}));
+    EXPECT_EQ(
+        site.rows("SELECT tradeno, datadate, tpricea, tpriceb, imaxno FROM CASH WHERE tradeno = 'C00002'"),
+        (std::vector<std::string>{"C00002|2024-05-06|100.0|0.0|1"}));
     EXPECT_EQ(site.rows("SELECT tradeno, line_no, itemno, datadate, pkno FROM CASHI WHERE _del = 0"),
               (std::vector<std::string>{"C00002|1.0|A|2024-05-06|1"}));
 
@@ -217,7 +224,8 @@ TEST(VoucherSave, TheTotalsAreTheSumsOfTheLinesStored) {
     o.lines.goBottom();
     o.lines.replace("itemno", db::Value(""));
     EXPECT_EQ(saveVoucher(o.s, false, before), "");
-    EXPECT_EQ(site.rows("SELECT tpricea, tpriceb, imaxno FROM CASH"), (std::vector<std::string>{"10.0|4.0|3"}));
+    EXPECT_EQ(site.rows("SELECT tpricea, tpriceb, imaxno FROM CASH"),
+              (std::vector<std::string>{"10.0|4.0|3"}));
 }
 
 TEST(VoucherSave, AnEditRefusesAVoucherAnotherStationSavedMeanwhile) {
@@ -243,14 +251,16 @@ TEST(VoucherSearch, RowsPerLineAVoucherWithoutLinesOnce) {
     site.voucher("V1", "2024-05-01");
     site.voucher("V2", "2024-05-03");
     site.voucher("V3", "2024-06-01");
-    for (int i = 1; i <= 3; ++i) site.line("V1", i, "A", i * 10, 0, "2024-05-01", i, "第" + std::to_string(i), i == 2 ? "M1" : "");
+    for (int i = 1; i <= 3; ++i)
+        site.line("V1", i, "A", i * 10, 0, "2024-05-01", i, "第" + std::to_string(i), i == 2 ? "M1" : "");
     db::DataSession s(site.db());
     const Date from = *Date::fromYmd(2024, 5, 1), to = *Date::fromYmd(2024, 5, 31);
     ASSERT_EQ(voucherSearchRows(s, from, to, "hits"), 4);
     std::vector<std::string> got;
     s.at("hits").scan([&](db::Cursor& c) {
-        got.push_back(std::string(cp950::rtrim(c.str("tradeno"))) + "|" + std::string(cp950::rtrim(c.str("rem"))) +
-                      "|" + c.num("tpricea").toString(0) + "|" + std::string(cp950::rtrim(c.str("ctmname"))));
+        got.push_back(std::string(cp950::rtrim(c.str("tradeno"))) + "|" +
+                      std::string(cp950::rtrim(c.str("rem"))) + "|" + c.num("tpricea").toString(0) + "|" +
+                      std::string(cp950::rtrim(c.str("ctmname"))));
         return true;
     });
     EXPECT_EQ(got, (std::vector<std::string>{"V1|第1|10|", "V1|第2|20|王小明", "V1|第3|30|", "V2||0|"}));
@@ -262,8 +272,8 @@ TEST(VoucherSearch, RowsPerLineAVoucherWithoutLinesOnce) {
 TEST(VoucherStations, TwoProcessesNeverShareANumber) {
     CashSite site;
     const QString folder = QString::fromStdString(site.dir.path().string());
-    const std::vector<std::string> numbers =
-        hdtest::runAtOnce("cashbook_child", {{folder, "new", "15"}, {folder, "new", "15"}, {folder, "new", "15"}});
+    const std::vector<std::string> numbers = hdtest::runAtOnce(
+        "cashbook_child", {{folder, "new", "15"}, {folder, "new", "15"}, {folder, "new", "15"}});
     ASSERT_EQ(numbers.size(), 45u);
     EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), 45u);
     EXPECT_EQ(site.count("SELECT COUNT(DISTINCT tradeno) FROM CASH WHERE _del = 0"), 45);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
+#include <QTest>
 
 #include "../platform/report/report_fixture.h"
 #include "../ui/window_env.h"
@@ -141,9 +142,11 @@ TEST(CashWindow, EntersAVoucherInThePanelAndSavesItUnderTheNumberTakenAtTheSave)
     ASSERT_EQ(w.pcondflag, 2);
     EXPECT_EQ(w.tradeno->text(), "C00002");
     EXPECT_EQ(site.counter(), "C00002");
-    EXPECT_EQ(site.rows("SELECT tradeno, itemno, ctmno, tpricea, tpriceb, datadate, pkno FROM CASHI WHERE _del = 0 "
-                        "ORDER BY pkno"),
-              (std::vector<std::string>{"C00002|A||120.0|30.0|2024-05-06|1", "C00002|B|M2|0.0|1250.5|2024-05-06|2"}));
+    EXPECT_EQ(
+        site.rows("SELECT tradeno, itemno, ctmno, tpricea, tpriceb, datadate, pkno FROM CASHI WHERE _del = 0 "
+                  "ORDER BY pkno"),
+        (std::vector<std::string>{"C00002|A||120.0|30.0|2024-05-06|1",
+                                  "C00002|B|M2|0.0|1250.5|2024-05-06|2"}));
     EXPECT_EQ(site.rows("SELECT tpricea, tpriceb, imaxno FROM CASH WHERE tradeno = 'C00002'"),
               (std::vector<std::string>{"120.0|1280.5|2"}));
 
@@ -173,7 +176,8 @@ TEST(CashWindow, GridLinesTheLineBarAndTheTypedAccount) {
     // Remove line 3: the rest 1 … 4, on line 2.
     w.grid->grid()->setCurrentIndex(w.grid->model()->index(2, 1));
     w.findChild<QPushButton*>("dellinebtn")->click();
-    EXPECT_EQ(shownLines(w.lines()), (std::vector<std::string>{"1:1:A:10:0", "2:2:C:20:0", "3:4:C:40:0", "4:5:C:20:0"}));
+    EXPECT_EQ(shownLines(w.lines()),
+              (std::vector<std::string>{"1:1:A:10:0", "2:2:C:20:0", "3:4:C:40:0", "4:5:C:20:0"}));
     EXPECT_EQ(w.grid->grid()->currentIndex().row(), 1);
     EXPECT_EQ(w.tpricea->text(), "90.00");
     // Insert after line 1: a blank line 2 in the panel with its key, the focus on the account.
@@ -300,7 +304,7 @@ TEST(CashWindow, TheQuickEntryAddsLinesFromTheAccountButtons) {
         q.keyPage("pgdn");
         EXPECT_EQ(q.firstKeyRow(), 2);  // the last page
         EXPECT_TRUE(q.keyButton(CashQuick::kKeyRows, 1)->isVisible());
-        EXPECT_TRUE(q.keyButton(CashQuick::kKeyRows, 2)->text().isEmpty());  // past the last account
+        EXPECT_TRUE(q.keyButton(CashQuick::kKeyRows, 3)->text().isEmpty());  // past the last account
         q.keyPage("first");
         int price = 250;
         q.priceKeypad = [&] { return Decimal(price); };
@@ -319,9 +323,9 @@ TEST(CashWindow, TheQuickEntryAddsLinesFromTheAccountButtons) {
         EXPECT_EQ(q.member->text(), "M1");
         q.okPic->click();
         EXPECT_EQ(site.lastMessage(), "S 金額不可為空白!");
-        q.amount->setText("12.345");
-        EXPECT_NE(q.amount->text(), "12.345");  // two places at most
-        q.amount->setText("12.34");
+        q.amount->clear();
+        QTest::keyClicks(q.amount, "12.345");
+        EXPECT_EQ(q.amount->text(), "12.34");  // two places at most
         q.okPic->click();
         EXPECT_EQ(shownLines(q.lines()), (std::vector<std::string>{"1:1:B:250:0", "2:2:A:12:0"}));
         EXPECT_EQ(q.tpricea->text(), "262.34");
@@ -335,6 +339,7 @@ TEST(CashWindow, TheQuickEntryAddsLinesFromTheAccountButtons) {
         EXPECT_EQ(shownLines(q.lines()).front(), "1:1:B:0:5");
         hdtest::screenshot(q, "cashbook-cashquick.png");
         // Delete the first line: the rest numbered again, the member blanked.
+        q.list->grid()->setFocus();
         q.list->grid()->setCurrentIndex(q.list->model()->index(0, 3));
         q.deletePic->click();
         EXPECT_EQ(shownLines(q.lines()), (std::vector<std::string>{"1:2:A:12:0"}));
@@ -491,7 +496,9 @@ TEST(Pcashd, LoadsClearsAndPrintsThePeriodDetail) {
     site.voucher("C00001", "2024-05-02");
     site.line("C00001", 1, "A", 0, 1200, "2024-05-02", 1, "文具");
     site.line("C00001", 2, "B", 3500, 0, "2024-05-02", 2, "場租");
-    site.exec("INSERT INTO OUTP (tradeno, tradedate, cashpay, retcash, outmark) VALUES ('S1', '2024-05-03', 800, 50, 0)");
+    site.exec(
+        "INSERT INTO OUTP (tradeno, tradedate, cashpay, retcash, outmark) VALUES ('S1', '2024-05-03', 800, "
+        "50, 0)");
     site.flag("5", 7, "1");
     site.flag("5", 18, "1");
     core::globals().flags.setNmark("5", 8, 10, "B");
@@ -521,7 +528,8 @@ TEST(Pcashd, LoadsClearsAndPrintsThePeriodDetail) {
     const QString text = hdtest::squeeze(hdtest::pdfText(pdf));
     for (const char* want : {"期間科目收支明細表", "2024/05/02 C00001 A 雜支 文具 0.00 1,200.00",
                              "2024/05/03 B 前檯銷售收入 750.00 0.00", "合計 4,250.00 1,200.00"})
-        EXPECT_TRUE(text.contains(hdtest::squeeze(QString::fromUtf8(want)))) << want << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(hdtest::squeeze(QString::fromUtf8(want)))) << want << "\n"
+                                                                             << text.toStdString();
 
     // The file output through the preview window: a workbook of the list.
     const QString xlsx = QString::fromStdString((site.dir.path() / "pcashd.xlsx").string());
@@ -547,7 +555,8 @@ TEST(Pcashfmt, PrintsTheVoucherInPagesOfTenOrThroughTheSiteLayout) {
     WindowSite site;
     site.voucher("C00001", "2024-05-02", 11);
     for (int i = 1; i <= 11; ++i)
-        site.line("C00001", i, i == 3 ? "GONE" : "A", 10, 0, "2024-05-02", i, "第" + std::to_string(i) + "筆");
+        site.line("C00001", i, i == 3 ? "GONE" : "A", 10, 0, "2024-05-02", i,
+                  "第" + std::to_string(i) + "筆");
     Cash w;
     w.show();
     Pcashfmt p(w.session(), w.tradeno->text(), &w);
@@ -564,7 +573,8 @@ TEST(Pcashfmt, PrintsTheVoucherInPagesOfTenOrThroughTheSiteLayout) {
     const QString text = hdtest::squeeze(hdtest::pdfText(pdf));
     for (const char* want : {"收支單號：C00001", "第 1 頁 / 共 2 頁", "1 A 雜支 第1筆 10.00", "3 GONE 第3筆",
                              "***  以下空白  ***", "收支合計 110.00", "(續下頁)"})
-        EXPECT_TRUE(text.contains(hdtest::squeeze(QString::fromUtf8(want)))) << want << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(hdtest::squeeze(QString::fromUtf8(want)))) << want << "\n"
+                                                                             << text.toStdString();
 
     // The site's column table switches to its own layout, one text a line.
     hdtest::write(p.columnTable,
@@ -575,7 +585,8 @@ TEST(Pcashfmt, PrintsTheVoucherInPagesOfTenOrThroughTheSiteLayout) {
     EXPECT_EQ(p.lastLayout, "udf_rpcashfmt");
     const QString text2 = hdtest::squeeze(hdtest::pdfText(pdf2));
     for (const char* want : {"項次 摘要 收入", "1 第1筆 10.00", "11 第11筆 10.00", "*** 以下空白***"})
-        EXPECT_TRUE(text2.contains(hdtest::squeeze(QString::fromUtf8(want)))) << want << "\n" << text2.toStdString();
+        EXPECT_TRUE(text2.contains(hdtest::squeeze(QString::fromUtf8(want)))) << want << "\n"
+                                                                              << text2.toStdString();
     EXPECT_EQ(w.session().selected(), kVouchers);
 }
 
