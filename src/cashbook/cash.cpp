@@ -131,6 +131,7 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     head->addWidget(tradeno, 3);
     datadate = new ui::GetKey(Form1(), "datadate", "傳票日期");
     datadate->label1->setFixedWidth(90);
+    datadate->text1->setMinimumWidth(130);  // a whole date with a four-digit year
     datadate->bind(QString(kVouchers) + ".datadate");
     datadate->text1->onFocus = [this] {
         if (acceptsInput() && vouchers().date("datadate").isEmpty()) {
