@@ -38,6 +38,7 @@
 #include "ui/forms/stdforms.h"
 #include "ui/forms/window_table.h"
 #include "ui/reports/mail_ui.h"
+#include "visits/windows.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ int run(QApplication& app) {
         hd::inventory::registerWindows();
         hd::cashier::registerWindows();
         hd::invoices::registerWindows();
+        hd::visits::registerWindows();
         hd::cashbook::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
