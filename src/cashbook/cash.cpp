@@ -84,10 +84,25 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     pics = new ui::TouchBar(Form1(), bar, nav,
                             {"topbtn", "backbtn", "nextbtn", "endbtn", "newbtn", "seabtn", "editbtn",
                              "delbtn", "savebtn", "abortbtn"});
-    pics->addPicture("ilinebtn", "明細", [this] { openPanel(); });
-    pics->addPicture("iquickbtn", "快速輸入", [this] { quickEntry(); });
+    // The toolbar: the record pictures, then the line panel's and the quick entry's, which say
+    // so themselves outside adding and editing.
+    toolbar = new QWidget(Form1());
+    toolbar->setObjectName("toolbar");
+    auto* tl = new QHBoxLayout(toolbar);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->setSpacing(2);
+    tl->addWidget(pics);
+    linePic = ui::touchPicture(toolbar, "ilinebtn", "明細", "linebtn.jpg", ui::TouchBar::kSize,
+                               ui::TouchBar::kSize);
+    quickPic = ui::touchPicture(toolbar, "iquickbtn", "快速輸入", "quickbtn.jpg", ui::TouchBar::kSize,
+                                ui::TouchBar::kSize);
+    connect(linePic, &QPushButton::clicked, this, [this] { openPanel(); });
+    connect(quickPic, &QPushButton::clicked, this, [this] { quickEntry(); });
+    tl->addWidget(linePic);
+    tl->addWidget(quickPic);
+    tl->addStretch(1);
     lay->addWidget(fun);
-    lay->addWidget(pics);
+    lay->addWidget(toolbar);
 
     // The line bar stands where the toolbar stood while the panel is open.
     lineBar = new QWidget(Form1());
@@ -318,6 +333,15 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     resize(1016, 728);
 }
 
+void Cash::touch(const QString& name) {
+    if (name == "ilinebtn")
+        linePic->click();
+    else if (name == "iquickbtn")
+        quickPic->click();
+    else
+        pics->touch(name);
+}
+
 void Cash::initFormSet() {
     puserright = "1111111111";
     fun->sync();
@@ -442,7 +466,7 @@ void Cash::openPanel() {
     clearPanel();
     panel->show();
     lineBar->show();
-    pics->hide();  // save and undo go with the toolbar while the panel is open
+    toolbar->hide();  // save and undo go with the toolbar while the panel is open
     panelItem->text1->setFocus();
 }
 
@@ -450,7 +474,7 @@ void Cash::closePanel() {
     clearPanel();
     panel->hide();
     lineBar->hide();
-    pics->show();
+    toolbar->show();
 }
 
 void Cash::clearPanel() {

@@ -38,6 +38,10 @@ public:
     ui::CmdMenu* bar = nullptr;
     ui::FPointer* nav = nullptr;
     ui::TouchBar* pics = nullptr;
+    QWidget* toolbar = nullptr;  // the record pictures with the line panel's and the quick entry's
+    QPushButton *linePic = nullptr, *quickPic = nullptr;
+    // A touch on a picture of the toolbar, as a finger presses it.
+    void touch(const QString& name);
     ui::FunctionBar* fun = nullptr;
     ui::FGetKey* tradeno = nullptr;
     ui::GetKey* datadate = nullptr;

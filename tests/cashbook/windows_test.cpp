@@ -79,15 +79,15 @@ TEST(CashWindow, EntersAVoucherInThePanelAndSavesItUnderTheNumberTakenAtTheSave)
     Cash w;
     w.show();
     EXPECT_EQ(w.windowTitle(), "收支檔資料管理系統");
-    w.pics->touch("ilinebtn");
+    w.touch("ilinebtn");
     EXPECT_EQ(site.lastMessage(), "W 本功能須於修改功能下才能執行!");
-    w.pics->touch("iquickbtn");
+    w.touch("iquickbtn");
     EXPECT_EQ(site.lastMessage(), "W 本功能須於修改功能下才能執行!");
-    w.pics->touch("ieditbtn");
+    w.touch("ieditbtn");
     EXPECT_EQ(site.lastMessage(), "S 無資料可修改，請點選新增功能");
     EXPECT_EQ(w.pcondflag, 2);
 
-    w.pics->touch("inewbtn");
+    w.touch("inewbtn");
     ASSERT_EQ(w.pcondflag, 1);
     EXPECT_EQ(w.tradeno->text(), "C00001");  // a preview: nothing taken yet
     EXPECT_FALSE(w.tradeno->text1->accepts());
@@ -95,9 +95,9 @@ TEST(CashWindow, EntersAVoucherInThePanelAndSavesItUnderTheNumberTakenAtTheSave)
     EXPECT_TRUE(w.pics->greyed("itopbtn"));
     EXPECT_EQ(site.counter(), "");
 
-    w.pics->touch("ilinebtn");
+    w.touch("ilinebtn");
     ASSERT_TRUE(w.panelOpen());
-    EXPECT_FALSE(w.pics->isVisible());
+    EXPECT_FALSE(w.toolbar->isVisible());
     EXPECT_TRUE(w.lineBar->isVisible());
     fill(w, "", "100", "0");
     EXPECT_EQ(site.lastMessage(), "S 科目代號不可為空白!");
@@ -137,8 +137,8 @@ TEST(CashWindow, EntersAVoucherInThePanelAndSavesItUnderTheNumberTakenAtTheSave)
     site.exec("UPDATE SEQNO SET casseqno = 'C00001'");
     w.findChild<QPushButton*>("closepanelbtn")->click();
     EXPECT_FALSE(w.panelOpen());
-    EXPECT_TRUE(w.pics->isVisible());
-    w.pics->touch("isavebtn");
+    EXPECT_TRUE(w.toolbar->isVisible());
+    w.touch("isavebtn");
     ASSERT_EQ(w.pcondflag, 2);
     EXPECT_EQ(w.tradeno->text(), "C00002");
     EXPECT_EQ(site.counter(), "C00002");
@@ -151,9 +151,9 @@ TEST(CashWindow, EntersAVoucherInThePanelAndSavesItUnderTheNumberTakenAtTheSave)
               (std::vector<std::string>{"120.0|1280.5|2"}));
 
     // Undo of a new voucher leaves the counter as it was.
-    w.pics->touch("inewbtn");
+    w.touch("inewbtn");
     EXPECT_EQ(w.tradeno->text(), "C00003");
-    w.pics->touch("iabortbtn");
+    w.touch("iabortbtn");
     EXPECT_EQ(site.counter(), "C00002");
     EXPECT_EQ(w.pcondflag, 2);
 }
@@ -165,9 +165,9 @@ TEST(CashWindow, GridLinesTheLineBarAndTheTypedAccount) {
     Cash w;
     w.show();
     ASSERT_EQ(w.lines().recCount(), 4);
-    w.pics->touch("ieditbtn");
+    w.touch("ieditbtn");
     ASSERT_EQ(w.pcondflag, 3);
-    w.pics->touch("ilinebtn");
+    w.touch("ilinebtn");
     // Copy line 2 of 4: line 5 with a new key.
     w.grid->grid()->setCurrentIndex(w.grid->model()->index(1, 1));
     w.findChild<QPushButton*>("copylinebtn")->click();
@@ -220,7 +220,7 @@ TEST(CashWindow, GridLinesTheLineBarAndTheTypedAccount) {
     EXPECT_EQ(site.picked.back(), "seekphra:");
     registerPickers();
 
-    w.pics->touch("isavebtn");
+    w.touch("isavebtn");
     ASSERT_EQ(w.pcondflag, 2);
     EXPECT_EQ(site.rows("SELECT line_no, pkno, itemno, rem FROM CASHI WHERE _del = 0 ORDER BY line_no"),
               (std::vector<std::string>{"1.0|1|C|交通費", "2.0|6|B|", "3.0|2|C|", "4.0|4|C|", "5.0|5|C|"}));
@@ -241,41 +241,41 @@ TEST(CashWindow, SearchDeleteAndAnEditAnotherStationOvertook) {
         v.value = answer;
     };
     answer = kSearchCancelled;
-    w.pics->touch("iendbtn");
-    w.pics->touch("iseabtn");
+    w.touch("iendbtn");
+    w.touch("iseabtn");
     EXPECT_EQ(w.tradeno->text(), "C00003");  // a cancelled search stays
     answer = "C00002    ";
-    w.pics->touch("iseabtn");
+    w.touch("iseabtn");
     EXPECT_EQ(w.tradeno->text(), "C00002");
     EXPECT_EQ(w.lines().recCount(), 1);
     answer = kNoChoice;
-    w.pics->touch("iseabtn");
+    w.touch("iseabtn");
     EXPECT_EQ(w.tradeno->text(), "C00001");  // no choice: the first voucher
 
     // Edit C00003 while another station adds a line to it: the save is refused, nothing written.
     answer = "C00003";
-    w.pics->touch("iseabtn");
-    w.pics->touch("ieditbtn");
+    w.touch("iseabtn");
+    w.touch("ieditbtn");
     ASSERT_EQ(w.pcondflag, 3);
     site.line("C00003", 2, "B", 1, 0, "2024-05-01", 2);
     site.exec("UPDATE CASH SET imaxno = 2 WHERE tradeno = 'C00003'");
-    w.pics->touch("ilinebtn");
+    w.touch("ilinebtn");
     fill(w, "C", "3", "0");
     w.findChild<QPushButton*>("closepanelbtn")->click();
-    w.pics->touch("isavebtn");
+    w.touch("isavebtn");
     EXPECT_EQ(site.lastMessage(), std::string("W ") + (kChangedElsewhere + 1));
     EXPECT_EQ(w.pcondflag, 3);
-    w.pics->touch("iabortbtn");
+    w.touch("iabortbtn");
     EXPECT_EQ(site.rows("SELECT itemno FROM CASHI WHERE tradeno = 'C00003' AND _del = 0 ORDER BY pkno"),
               (std::vector<std::string>{"A", "B"}));
 
     // Delete asks first; No keeps it, Yes takes the voucher with every line, those of others too.
     site.drawer.answers = {core::kNo};
-    w.pics->touch("idelbtn");
+    w.touch("idelbtn");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM CASH WHERE _del = 0"), 3);
     site.line("C00003", 3, "C", 1, 0, "2024-05-01", 3);
     site.drawer.answers = {core::kYes};
-    w.pics->touch("idelbtn");
+    w.touch("idelbtn");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM CASH WHERE _del = 0 AND tradeno = 'C00003'"), 0);
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM CASHI WHERE _del = 0 AND tradeno = 'C00003'"), 0);
     EXPECT_EQ(w.tradeno->text(), "C00002");  // the last voucher, the deleted one having been last
@@ -293,7 +293,7 @@ TEST(CashWindow, TheQuickEntryAddsLinesFromTheAccountButtons) {
     site.quickKeys();
     Cash w;
     w.show();
-    w.pics->touch("inewbtn");
+    w.touch("inewbtn");
     w.quickWindow = [&] {
         CashQuick q(w.session(), &w);
         q.show();
@@ -347,10 +347,10 @@ TEST(CashWindow, TheQuickEntryAddsLinesFromTheAccountButtons) {
         EXPECT_EQ(q.head().integer("imaxno"), 2);
         q.closePic->click();
     };
-    w.pics->touch("iquickbtn");
+    w.touch("iquickbtn");
     EXPECT_FALSE(w.panelOpen());
     EXPECT_EQ(w.tpricea->text(), "12.34");
-    w.pics->touch("isavebtn");
+    w.touch("isavebtn");
     EXPECT_EQ(site.rows("SELECT tradeno, itemno, ctmno, tpricea FROM CASHI WHERE _del = 0"),
               (std::vector<std::string>{"C00001|A|M1|12.34"}));
 }
@@ -359,7 +359,7 @@ TEST(CashWindow, WithoutQuickKeysTheBlankRowOpensTheKeypadAndOkRefuses) {
     WindowSite site;
     Cash w;
     w.show();
-    w.pics->touch("inewbtn");
+    w.touch("inewbtn");
     CashQuick q(w.session(), &w);
     q.show();
     EXPECT_EQ(q.keyRowCount(), 1);
