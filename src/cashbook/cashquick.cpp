@@ -11,6 +11,7 @@
 
 #include "cashbook/grid_cells.h"
 #include "cashbook/vouchers.h"
+#include "cashier/keypads.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
@@ -226,10 +227,11 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
                                                                      {list->grid(), "收支明細"}})
         ui::trackKeyboardInput(*this, w, label);
 
+    // The cashier's amount keypad, opened with 0 and the amount decimals; it takes whole amounts.
+    // Cancelled, the amount is 0.
     priceKeypad = [this] {
-        const QVariant r = ui::openWindow("priceadd", this, {0, amountDecimals()});
-        if (!r.isValid() || r.toString() == ui::kNoShow) return Decimal();
-        return Decimal::parse(r.toString().trimmed().toStdString()).value_or(Decimal());
+        return cashier::openKeypad(this, {"priceadd", "輸入價格視窗", {0, amountDecimals()}, Decimal(), 0})
+            .value_or(Decimal());
     };
     resize(1016, 728);
 }

@@ -19,6 +19,7 @@
 #include "cashbook/pcashfmt.h"
 #include "cashbook/pickers.h"
 #include "cashbook/vouchers.h"
+#include "cashier/keypads.h"
 #include "fixture.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
@@ -364,12 +365,15 @@ TEST(CashWindow, WithoutQuickKeysTheBlankRowOpensTheKeypadAndOkRefuses) {
     q.show();
     EXPECT_EQ(q.keyRowCount(), 1);
     bool keypad = false;
-    q.priceKeypad = [&] {
-        keypad = true;
-        return Decimal(10);
-    };
+    // The cashier's amount keypad, whole amounts only.
+    cashier::setKeypadRunner([&](QWidget*, const cashier::KeypadCall& c) {
+        keypad = c.name == "priceadd" && c.decimals == 0;
+        return std::optional<Decimal>(Decimal(10));
+    });
     q.accountButton(0, 3);
+    cashier::setKeypadRunner({});
     EXPECT_TRUE(keypad);
+    EXPECT_EQ(q.amount->text(), "10.00");
     q.okPic->click();
     EXPECT_EQ(site.lastMessage(), "S 科目代號不可為空白!");
     EXPECT_EQ(q.lines().recCount(), 0);
