@@ -187,8 +187,8 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
                          return QString::fromStdString(accountName(session(), c.str("itemno")));
                      }},
                 {"摘要說明", "rem", 290},
-                {"收入", "tpricea", 130},
-                {"支出", "tpriceb", 130}});
+                amountColumn("收入", "tpricea", 130),
+                amountColumn("支出", "tpriceb", 130)});
     grid->setButtonsVisible(false);  // the line bar holds insert, remove and copy
     lay->addWidget(grid, 1);
     cells = new CellActions(grid);

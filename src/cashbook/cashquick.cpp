@@ -153,8 +153,8 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
                          return QString::fromStdString(cashbook::accountName(session(), c.str("itemno")));
                      }},
                 {"摘要說明", "rem", 330},
-                {"收入", "tpricea", 140},
-                {"支出", "tpriceb", 140}});
+                amountColumn("收入", "tpricea", 140),
+                amountColumn("支出", "tpriceb", 140)});
     list->grid()->setColumnHidden(1, true);
     list->setButtonsVisible(false);
     lay->addWidget(list, 2, 0, 1, 2);

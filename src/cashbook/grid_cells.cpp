@@ -7,6 +7,7 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
+#include "cashbook/vouchers.h"
 #include "core/globals.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
@@ -158,6 +159,14 @@ void ShownValue::refreshFromData() {
 }  // namespace hd::cashbook
 
 namespace hd::cashbook {
+
+ui::GridColumn amountColumn(const QString& header, const std::string& field, int width) {
+    ui::GridColumn c{header, field, width};
+    c.shown = [](const db::Value& v) {
+        return QString::fromStdString(amountText(v.number(), amountDecimals()));
+    };
+    return c;
+}
 
 void amountBox(ui::STextBox* box) {
     box->setValidator(

@@ -9,6 +9,7 @@
 
 #include "platform/text/decimal.h"
 #include "ui/forms/stdforms.h"
+#include "ui/grids/showgrid.h"
 
 namespace hd::ui {
 class STextBox;
@@ -57,6 +58,10 @@ void phraseCell(ui::XBrowse* grid, int row, const std::string& field);
 // mode) and the cell taken up again. True when no refused value stays in the cell.
 bool testKeyCell(ui::XBrowse* grid, int row, int column, const std::string& field,
                  const std::function<bool(const std::string&)>& exists);
+
+// An amount column of a line grid: shown with the amount mask (getpiccomma(14, amount decimals)),
+// typed as a plain number.
+ui::GridColumn amountColumn(const QString& header, const std::string& field, int width);
 
 // The amount boxes of the line panels: a number with separators and two places, right-aligned.
 void amountBox(ui::STextBox* box);

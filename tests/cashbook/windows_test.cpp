@@ -113,6 +113,10 @@ TEST(CashWindow, EntersAVoucherInThePanelAndSavesItUnderTheNumberTakenAtTheSave)
     EXPECT_EQ(shownLines(w.lines()), (std::vector<std::string>{"1:1:A:100:30", "2:2:B:0:1251"}));
     EXPECT_EQ(w.tpricea->text(), "100.00");
     EXPECT_EQ(w.tpriceb->text(), "1,280.50");
+    // The grid shows amounts with the mask and is typed into without it.
+    const QModelIndex expense = w.grid->model()->index(1, 5);
+    EXPECT_EQ(w.grid->model()->data(expense, Qt::DisplayRole).toString(), "1,250.50");
+    EXPECT_EQ(w.grid->model()->data(expense, Qt::EditRole).toString(), "1250.50");
 
     // A line loaded into the panel, changed and confirmed again.
     w.loadLine(0);
