@@ -52,7 +52,7 @@ void lookcash(db::DataSession& s, ui::CallerVar& lcTradeno, QWidget* parent) {
     ui::LookPicker p("lookcash", s,
                      {{"收支單號", "tradeno", 140},
                       {"傳票日期", "datadate", 130},
-                      {"摘要說明", "rem", 330},
+                      {"摘要說明", "rem", 240},
                       {.header = "收入",
                        .field = "",
                        .width = 140,

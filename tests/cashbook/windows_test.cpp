@@ -449,6 +449,7 @@ TEST(Pickers, FromTheStartKeyOnAndTheSearchDialog) {
     EXPECT_EQ(seekcosti(s, "B"), "B         ");
     hdtest::onModal<ui::SeekPicker>([](ui::SeekPicker& p) {
         EXPECT_EQ(p.view().recCount(), 2);  // from between two numbers: the next higher on
+        hdtest::screenshot(p, "cashbook-seekcash.png");
         p.cancel();
     });
     EXPECT_EQ(seekcash(s, "C00002"), "");
