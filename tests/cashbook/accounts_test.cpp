@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "support/child_processes.h"
 
 using namespace hd;
 using namespace hd::cashbook;
@@ -111,6 +112,19 @@ TEST(AccountSave, AnotherStationsRowsKeepTheirNumbersAndKeys) {
     EXPECT_EQ(w.pimaxno, 3);
     EXPECT_EQ(quickKeys(site), (std::vector<std::string>{"A/甲/|B/乙/|C/丙/|1"}));
     EXPECT_EQ(site.count("SELECT COUNT(DISTINCT pkno) FROM COSTI WHERE _del = 0"), 3);
+}
+
+// Three processes adding accounts at once: every row keeps a number of its own, and the quick keys
+// the last save laid out hold every account.
+TEST(AccountSave, ThreeProcessesNeverShareARowNumber) {
+    CashSite site;
+    const QString folder = QString::fromStdString(site.dir.path().string());
+    const std::vector<std::string> out = hdtest::runAtOnce(
+        "cashbook_child", {{folder, "accounts", "X"}, {folder, "accounts", "Y"}, {folder, "accounts", "Z"}});
+    EXPECT_EQ(out, std::vector<std::string>(15, "saved"));
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM COSTI WHERE _del = 0"), 15);
+    EXPECT_EQ(site.count("SELECT COUNT(DISTINCT pkno) FROM COSTI WHERE _del = 0 AND pkno > 0"), 15);
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM COSTI3 WHERE _del = 0"), 5);
 }
 
 }  // namespace

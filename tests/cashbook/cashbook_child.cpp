@@ -1,10 +1,12 @@
-// A station of the cash book: saves new serial vouchers ("new <count>", printing each number), or
-// adds a line to a voucher and saves it ("edit <number>", printing "saved"). Started several times
-// at once by the voucher tests.
+// A station of the cash book: saves new serial vouchers ("new <count>", printing each number),
+// adds a line to a voucher and saves it ("edit <number>", printing "saved"), or adds accounts one
+// save at a time ("accounts <prefix>", five of them, printing "saved" after each). Started several
+// times at once by the tests.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "cashbook/accounts.h"
 #include "cashbook/vouchers.h"
 #include "core/globals.h"
 #include "core/init.h"
@@ -21,7 +23,21 @@ int main(int argc, char** argv) {
     g.flags.setNmark("5", 25, 1, "C");
     const std::string mode = argv[2];
     int rc = 0;
-    {
+    if (mode == "accounts") {
+        // The station's row numbers run on from where it opened; the others' rows come in meanwhile.
+        db::DataSession s(*g.data);
+        cashbook::openAccountTables(s);
+        int64_t pimaxno = cashbook::highestAccountKey(*g.data);
+        db::Cursor& a = s.at(cashbook::kAccounts);
+        for (int i = 0; i < 5 && rc == 0; ++i) {
+            a.appendBlank();
+            a.replace("itemno", db::Value(std::string(argv[3]) + std::to_string(i)));
+            const cashbook::AccountSave r = cashbook::saveAccounts(s, pimaxno);
+            if (!r.ok) rc = 4;
+            std::printf("%s\n", r.ok ? "saved" : r.say.c_str());
+            a.requery();  // as the window does after its save
+        }
+    } else {
         db::DataSession s(*g.data);
         cashbook::openVoucherTables(s);
         db::Cursor& head = s.at(cashbook::kVouchers);
