@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "cashbook/windows.h"
 #include "cashier/windows.h"
 #include "core/backup.h"
 #include "core/datacheck.h"
@@ -114,6 +115,7 @@ int runHourdesk(QApplication& app) {
         hd::invoices::registerWindows();
         hd::tickets::registerWindows();
         hd::visits::registerWindows();
+        hd::cashbook::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
