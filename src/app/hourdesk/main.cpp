@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "bookings/windows.h"
 #include "cashier/windows.h"
 #include "core/backup.h"
 #include "core/datacheck.h"
@@ -123,6 +124,7 @@ int run(QApplication& app) {
         hd::inventory::registerWindows();
         hd::cashier::registerWindows();
         hd::invoices::registerWindows();
+        hd::bookings::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
