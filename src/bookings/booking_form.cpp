@@ -205,6 +205,7 @@ void BookingForm::batchClick() {
     } else if (was != 0 && !c.goRecord(was)) {
         c.goTop();
     }
+    nav->onoffbtn(3);
     refreshForm();
 }
 
@@ -216,6 +217,7 @@ void BookingForm::searchStep() {
     db::Cursor& c = booking();
     // A number no booking has: the last booking.
     if (!c.locateEqual({{"tradeno", db::Value(no)}})) c.goBottom();
+    nav->onoffbtn(3);  // moved away from the end the navigator last stood at
     refreshForm();
 }
 
