@@ -16,9 +16,13 @@ namespace hd::bookings {
 
 namespace {
 
-const char* formSetOf(Family f) { return f == Family::Venue ? "rsalc" : "rsalc1"; }
+const char* formSetOf(Family f) {
+    return f == Family::Venue ? "rsalc" : "rsalc1";
+}
 
-std::string bareText(const QString& s) { return std::string(cp950::trim(s.toStdString())); }
+std::string bareText(const QString& s) {
+    return std::string(cp950::trim(s.toStdString()));
+}
 
 }  // namespace
 
@@ -39,7 +43,8 @@ BookingForm::BookingForm(Family f, QWidget* parent)
     c.goTop();
 
     if (venue) {
-        fun->addPicture("batchbtn", "整批", [this] { batchClick(); }, ui::FunctionBar::browsing);
+        fun->addPicture(
+            "batchbtn", "整批", [this] { batchClick(); }, ui::FunctionBar::browsing);
     } else {
         fun->picture("teachbtn")->hide();
         fun->picture("helpbtn")->hide();
@@ -59,7 +64,8 @@ BookingForm::BookingForm(Family f, QWidget* parent)
     const QString a = QString::fromStdString(alias_);
     auto lookup = [this](const char* alias, const char* key, const char* field, const std::string& value) {
         return QString::fromStdString(std::string(cp950::rtrim(
-            core::getfldname(session(), db::Value(std::string(cp950::rtrim(value))), alias, key, field).text())));
+            core::getfldname(session(), db::Value(std::string(cp950::rtrim(value))), alias, key, field)
+                .text())));
     };
     auto withPicture = [&](QWidget* w, QPushButton* p, int row, int col) {
         auto* h = new QHBoxLayout;
@@ -68,21 +74,21 @@ BookingForm::BookingForm(Family f, QWidget* parent)
         grid->addLayout(h, row, col);
     };
 
-    tradeno = keyField(b, "fgetkey1", "預約單號", a + ".tradeno",
-                       ui::keyLookup(venue ? "seekrsalc" : "seekrsalc1", familyDef(f).table, "tradeno", "rsalcn"),
-                       true);
+    tradeno = keyField(
+        b, "fgetkey1", "預約單號", a + ".tradeno",
+        ui::keyLookup(venue ? "seekrsalc" : "seekrsalc1", familyDef(f).table, "tradeno", "rsalcn"), true);
     tradeno->text1->when = [this] { return pcondflag == 1 && !serialNumbers(family_); };
     grid->addWidget(tradeno, 0, 0);
     datadate = field(b, "datadate", "預約日期", a + ".datadate");
     datePic = sidePicture(b, "datepic", "曆", [this] { calendarInto(*this, datadate->text1); });
     withPicture(datadate, datePic, 0, 1);
 
-    ctmno = keyField(b, "ctmno", "會員代號", a + ".ctmno", ui::keyLookup("seekctm", "ctm", "ctmno", "ctmn"), false);
+    ctmno = keyField(b, "ctmno", "會員代號", a + ".ctmno", ui::keyLookup("seekctm", "ctm", "ctmno", "ctmn"),
+                     false);
     memberPic = sidePicture(b, "memberpic", "查", [this] { memberClick(); });
     withPicture(ctmno, memberPic, 1, 0);
-    ctmname = new inventory::ShownText(b, "ctmname", [this, lookup] {
-        return lookup("ctm", "ctmno", "ctmname", booking().str("ctmno"));
-    });
+    ctmname = new inventory::ShownText(
+        b, "ctmname", [this, lookup] { return lookup("ctm", "ctmno", "ctmname", booking().str("ctmno")); });
     grid->addWidget(ctmname, 1, 1);
 
     goodno = keyField(b, "goodno", "品項代號", a + ".goodno",
@@ -150,30 +156,35 @@ BookingForm::BookingForm(Family f, QWidget* parent)
     if (ertno) follow(ertno->text1, {retime});
 }
 
-db::Cursor& BookingForm::booking() { return session().at(alias_); }
+db::Cursor& BookingForm::booking() {
+    return session().at(alias_);
+}
 
 QString BookingForm::slotTime(bool last) {
     const bool venue = family_ == Family::Venue;
     const std::string code = booking().str(last && venue ? "ertno" : "brtno");
     if (cp950::trim(code).empty()) return {};
     return QString::fromStdString(std::string(cp950::rtrim(
-        core::getfldname(session(), db::Value(code), slotsAlias_, "rtno", last ? "retime" : "rbtime").text())));
+        core::getfldname(session(), db::Value(code), slotsAlias_, "rtno", last ? "retime" : "rbtime")
+            .text())));
 }
 
 void BookingForm::memberClick() {
     // The venue form lists the members; the member form opens the member search.
     const QString no = family_ == Family::Venue ? pick(*this, "seekctm", ctmno->text1, QString(10, ' '))
                                                 : pick(*this, "ctmsfmt", ctmno->text1, QString());
-    if (no != ui::kNoShow && !bareText(no).empty()) ctmno->text1->typeText(QString::fromStdString(bareText(no)));
+    if (no != ui::kNoShow && !bareText(no).empty())
+        ctmno->text1->typeText(QString::fromStdString(bareText(no)));
     ctmno->text1->commitToData();
     ctmname->refreshFromData();
     ctmno->text1->setFocus();
 }
 
 void BookingForm::goodsClick() {
-    const QString no = pick(*this, family_ == Family::Venue ? "seekgoodp" : "seekgood", goodno->text1,
-                            QString(20, ' '));
-    if (no != ui::kNoShow && !bareText(no).empty()) goodno->text1->typeText(QString::fromStdString(bareText(no)));
+    const QString no =
+        pick(*this, family_ == Family::Venue ? "seekgoodp" : "seekgood", goodno->text1, QString(20, ' '));
+    if (no != ui::kNoShow && !bareText(no).empty())
+        goodno->text1->typeText(QString::fromStdString(bareText(no)));
     goodno->text1->commitToData();
     goodname->refreshFromData();
     goodno->text1->setFocus();
@@ -210,7 +221,8 @@ void BookingForm::batchClick() {
 }
 
 void BookingForm::searchStep() {
-    const QString found = pick(*this, family_ == Family::Venue ? "rsalcsfmt" : "rsalcsfmt1", nullptr, QString());
+    const QString found =
+        pick(*this, family_ == Family::Venue ? "rsalcsfmt" : "rsalcsfmt1", nullptr, QString());
     session().select(alias_);
     const std::string no = found == ui::kNoShow ? std::string() : bareText(found);
     if (no.empty()) return;
@@ -254,8 +266,8 @@ bool BookingForm::inSave() {
     db::Database& db = session().db();
     const bool adding = pcondflag == 1;
     if (family_ == Family::Venue) {
-        const VenueEntry e{c.str("tradeno"), c.str("goodno"), c.str("brtno"), c.str("ertno"),
-                           c.date("datadate"), adding, adding ? 0 : c.recno()};
+        const VenueEntry e{c.str("tradeno"),   c.str("goodno"), c.str("brtno"),        c.str("ertno"),
+                           c.date("datadate"), adding,          adding ? 0 : c.recno()};
         const VenuePrepared p = prepareVenueSave(db, e);
         if (!p.ok) {
             refusal_ = p.refusal;

@@ -49,8 +49,8 @@ private:
     QString slotTime(bool last);
     Family family_;
     std::string alias_, slotsAlias_;
-    std::string refusal_;   // said once the save's lock is gone
-    std::string preview_;   // the number New showed
+    std::string refusal_;  // said once the save's lock is gone
+    std::string preview_;  // the number New showed
 };
 
 }  // namespace hd::bookings

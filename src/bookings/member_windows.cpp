@@ -25,7 +25,9 @@ namespace hd::bookings {
 
 namespace {
 
-std::string bare(const QString& s) { return std::string(cp950::trim(s.toStdString())); }
+std::string bare(const QString& s) {
+    return std::string(cp950::trim(s.toStdString()));
+}
 
 QLabel* caption(QWidget* parent, const QString& text) {
     auto* l = new QLabel(text, parent);
@@ -58,13 +60,14 @@ QWidget* optionRow(QWidget* parent, const QString& label, ui::OpKey*& out, const
 // ---------------------------------------------------------------- pdayrsalc1
 
 Pdayrsalc1::Pdayrsalc1(db::DataSession& callerSession, QWidget* parent)
-    : BookingReport("pdayrsalc1", "會員預約狀況表", "期間預約明細表", "會員預約狀況表", callerSession, parent) {
+    : BookingReport("pdayrsalc1", "會員預約狀況表", "期間預約明細表", "會員預約狀況表", callerSession,
+                    parent) {
     helpPic->hide();
     showDate(dates->xendno, core::globals()._xtoday);
     goods = addRange("品項代號 從", ui::keyLookup("seekgood", "goods", "goodno", "goodn"), "seekgood", 10);
     members = addRange("會員代號 從", ui::keyLookup("seekctm", "ctm", "ctmno", "ctmn"), "seekctm", 10);
-    slotRange =
-        addRange("時段代號 從", ui::keyLookup("seekhktime1", "hktime1", "rtno", "hktimen"), "seekhktime1", 10);
+    slotRange = addRange("時段代號 從", ui::keyLookup("seekhktime1", "hktime1", "rtno", "hktimen"),
+                         "seekhktime1", 10);
     addRow(optionRow(Form1(), "報到狀態", checkin, "opkey1", {"已報到", "未報到", "全部"}));
     resize(900, 600);
 }
@@ -98,7 +101,8 @@ void Pdayrsalc1::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QStr
 Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce", parent) {
     setWindowTitle("預約查詢作業");
     pcondflag = 3;
-    const bool typed = args.size() >= 3 && args[2].canConvert<int>() && args[2].userType() != QMetaType::QString;
+    const bool typed =
+        args.size() >= 3 && args[2].canConvert<int>() && args[2].userType() != QMetaType::QString;
     pxytype = typed || core::globals()._checkmode != 1 ? 5 : 4;
     session().use("GOODS", "goods").setOrder("goodn");
     session().use("HKTIME1", "hktime1").setOrder("hktimen");
@@ -137,7 +141,8 @@ Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce"
             r->xendno->setText(QString::fromStdString(bare(*top)).left(10));
         return std::pair{r, row};
     };
-    auto [g, gRow] = range("品項代號 從", ui::keyLookup("seekgood", "goods", "goodno", "goodn"), "seekgood", 20);
+    auto [g, gRow] =
+        range("品項代號 從", ui::keyLookup("seekgood", "goods", "goodno", "goodn"), "seekgood", 20);
     auto [sl, sRow] =
         range("時段代號 從", ui::keyLookup("seekhktime1", "hktime1", "rtno", "hktimen"), "seekhktime1", 10);
     goods = g;
@@ -177,10 +182,14 @@ Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce"
         paging->addWidget(p);
         const QString n = name;
         connect(p, &QPushButton::clicked, this, [this, n] {
-            if (n == "topbtn") grid->first();
-            else if (n == "endbtn") grid->last();
-            else if (n == "pgupbtn") grid->pageUp();
-            else grid->pageDown();
+            if (n == "topbtn")
+                grid->first();
+            else if (n == "endbtn")
+                grid->last();
+            else if (n == "pgupbtn")
+                grid->pageUp();
+            else
+                grid->pageDown();
         });
     }
     lay->addLayout(paging);
@@ -217,8 +226,9 @@ void Srsalce::searchClick() {
     commitPendingInput();
     const auto d = boxDate(start);
     if (!d) return;
-    fillOverview(session(), alias_, *d, goods->xbeginno->text().toStdString(), goods->xendno->text().toStdString(),
-                 slotRange->xbeginno->text().toStdString(), slotRange->xendno->text().toStdString());
+    fillOverview(session(), alias_, *d, goods->xbeginno->text().toStdString(),
+                 goods->xendno->text().toStdString(), slotRange->xbeginno->text().toStdString(),
+                 slotRange->xendno->text().toStdString());
     grid->reload();
     grid->first();
 }
@@ -374,10 +384,12 @@ Rsalcgen::~Rsalcgen() {
 }
 
 void Rsalcgen::refreshNames() {
-    NameLookup member(session().db(), "CTM", "ctmno", "ctmname"), item(session().db(), "GOODS", "goodno", "goodname");
+    NameLookup member(session().db(), "CTM", "ctmno", "ctmname"),
+        item(session().db(), "GOODS", "goodno", "goodname");
     ctmname->setText(QString::fromStdString(std::string(cp950::rtrim(member(bare(ctmno->text1->text()))))));
     for (size_t i = 0; i < items.size(); ++i)
-        itemNames[i]->setText(QString::fromStdString(std::string(cp950::rtrim(item(bare(items[i]->text()))))));
+        itemNames[i]->setText(
+            QString::fromStdString(std::string(cp950::rtrim(item(bare(items[i]->text()))))));
 }
 
 void Rsalcgen::generateClick() {

@@ -17,21 +17,25 @@ namespace hd::bookings {
 
 namespace {
 
-bool venue(Family f) { return f == Family::Venue; }
+bool venue(Family f) {
+    return f == Family::Venue;
+}
 
 // A tap on the first `columns` columns chooses the row.
 void tapChooses(ui::PickerForm& p, int columns) {
-    QObject::connect(p.showGrid()->grid(), &QAbstractItemView::clicked, &p, [&p, columns](const QModelIndex& i) {
-        if (!i.isValid() || i.column() >= columns) return;
-        p.showGrid()->setCurrentRow(i.row());
-        p.choose();
-    });
+    QObject::connect(p.showGrid()->grid(), &QAbstractItemView::clicked, &p,
+                     [&p, columns](const QModelIndex& i) {
+                         if (!i.isValid() || i.column() >= columns) return;
+                         p.showGrid()->setCurrentRow(i.row());
+                         p.choose();
+                     });
 }
 
 }  // namespace
 
 QString seekrsalc(Family f, db::DataSession& callerSession, const QString& start, QWidget* parent) {
-    ui::SeekPicker p(venue(f) ? "seekrsalc" : "seekrsalc1", callerSession, venue(f) ? "RSALC_SV" : "RSALC1_SV",
+    ui::SeekPicker p(venue(f) ? "seekrsalc" : "seekrsalc1", callerSession,
+                     venue(f) ? "RSALC_SV" : "RSALC1_SV",
                      {{"預約單號", "tradeno", 140},
                       {"預約日期", "datadate", 130},
                       nameColumn("客戶名稱", "ctmno", "CTM", "ctmno", "ctmname", 220),
@@ -72,9 +76,10 @@ QString lookrsalc(Family f, db::DataSession& callerSession, ui::CallerVar& cTrad
 }
 
 QString seekgoodp(db::DataSession& callerSession, QWidget* parent) {
-    ui::SeekPicker p("seekgoodp", callerSession, "GOODSP_SV",
-                     {{"品項代號", "goodno", 200}, {"品項名稱", "goodname", 360}, {"單\u3000\u3000位", "unit", 90}},
-                     parent);
+    ui::SeekPicker p(
+        "seekgoodp", callerSession, "GOODSP_SV",
+        {{"品項代號", "goodno", 200}, {"品項名稱", "goodname", 360}, {"單\u3000\u3000位", "unit", 90}},
+        parent);
     p.setWindowTitle("品項資料選擇視窗");
     p.useValue = false;  // the list starts at the first venue whatever the box holds
     p.setTouchLayout(true);
@@ -143,17 +148,22 @@ BookingSearchWindow::BookingSearchWindow(Family f, db::DataSession& callerSessio
     auto into = [this](QLineEdit* box, const QString& picker, const QString& start) {
         const QString v = pick(*this, picker, box, start);
         if (v != ui::kNoShow && !cp950::trim(v.toStdString()).empty())
-            static_cast<ui::InputBox*>(box)->typeText(QString::fromStdString(std::string(cp950::rtrim(v.toStdString()))));
+            static_cast<ui::InputBox*>(box)->typeText(
+                QString::fromStdString(std::string(cp950::rtrim(v.toStdString()))));
         box->setFocus();
     };
     connect(numberPic, &QPushButton::clicked, this,
             [this, into] { into(number->text1, number->pshowform, QString(10, ' ')); });
-    connect(memberPic, &QPushButton::clicked, this, [this, into] { into(ctmno, "seekctm", QString(10, ' ')); });
-    connect(goodsPic, &QPushButton::clicked, this, [this, into] { into(goodno, goodno->pshowform, QString(20, ' ')); });
+    connect(memberPic, &QPushButton::clicked, this,
+            [this, into] { into(ctmno, "seekctm", QString(10, ' ')); });
+    connect(goodsPic, &QPushButton::clicked, this,
+            [this, into] { into(goodno, goodno->pshowform, QString(20, ' ')); });
     connect(fromPic, &QPushButton::clicked, this, [this] { calendarInto(*this, from); });
     connect(toPic, &QPushButton::clicked, this, [this] { calendarInto(*this, to); });
-    for (auto [box, name, table, width] : {std::tuple{ctmno, ctmname, "CTM", 10}, {goodno, goodname, "GOODS", 20}}) {
-        connect(box, &QLineEdit::textChanged, this, [this, box, name, table, width] { showName(box, name, table, width); });
+    for (auto [box, name, table, width] :
+         {std::tuple{ctmno, ctmname, "CTM", 10}, {goodno, goodname, "GOODS", 20}}) {
+        connect(box, &QLineEdit::textChanged, this,
+                [this, box, name, table, width] { showName(box, name, table, width); });
         connect(box, &QLineEdit::editingFinished, this,
                 [this, box, name, table, width] { showName(box, name, table, width); });
     }
@@ -174,8 +184,8 @@ BookingSearchWindow::BookingSearchWindow(Family f, db::DataSession& callerSessio
         return alias;
     };
     showHits = [this](SearchDialog&, ui::CallerVar& v) {
-        const QString answer = pick(*this, venue(family_) ? "lookrsalc" : "lookrsalc1", nullptr, v.value.toString(),
-                                    QString::fromStdString(session().selected()));
+        const QString answer = pick(*this, venue(family_) ? "lookrsalc" : "lookrsalc1", nullptr,
+                                    v.value.toString(), QString::fromStdString(session().selected()));
         if (answer != ui::kNoShow && !cp950::trim(answer.toStdString()).empty()) v.value = answer;
     };
     resize(760, 600);

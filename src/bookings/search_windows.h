@@ -17,7 +17,8 @@ QString seekrsalc(Family f, db::DataSession& callerSession, const QString& start
 // The hits of a search, the caller's selected cursor: a double tap on any column but the item
 // name, Enter on the number and OK answer the number and put it in `cTradeno`; cancel answers ""
 // and leaves `cTradeno` alone.
-QString lookrsalc(Family f, db::DataSession& callerSession, ui::CallerVar& cTradeno, QWidget* parent = nullptr);
+QString lookrsalc(Family f, db::DataSession& callerSession, ui::CallerVar& cTradeno,
+                  QWidget* parent = nullptr);
 // Every venue goods (GOODSP_SV) from the first, whatever it is given: a tap on any cell and OK
 // answer the goods number as stored, cancel "".
 QString seekgoodp(db::DataSession& callerSession, QWidget* parent = nullptr);

@@ -61,22 +61,30 @@ SlotMaster::SlotMaster(Family f, QWidget* parent) : StdForms("hktime", parent), 
         fun->picture("teachbtn")->hide();
         fun->picture("helpbtn")->hide();
     }
-    fun->addPicture("closebtn", ui::tr2("離開", "Quit"), [this] { bar->closeClick(); }, kBrowsing);
+    fun->addPicture(
+        "closebtn", ui::tr2("離開", "Quit"), [this] { bar->closeClick(); }, kBrowsing);
     lay->addWidget(fun);
 
     pics = pictureRow(*this, Form1(), "funbar2");
     pics->addPicture("topbtn", "首筆", [this] { goRow(0); });
-    pics->addPicture("editbtn", "修改", [this] { editClick(); }, kBrowsing);
-    pics->addPicture("savebtn", "存檔", [this] { saveClick(); }, kEditing);
-    pics->addPicture("abortbtn", "還原", [this] { undoClick(); }, kEditing);
+    pics->addPicture(
+        "editbtn", "修改", [this] { editClick(); }, kBrowsing);
+    pics->addPicture(
+        "savebtn", "存檔", [this] { saveClick(); }, kEditing);
+    pics->addPicture(
+        "abortbtn", "還原", [this] { undoClick(); }, kEditing);
     pics->addPicture("detailbtn", "明細", [this] { openPanel(); });
     lay->addWidget(pics);
 
     detail = pictureRow(*this, Form1(), "funbar3");
-    detail->addPicture("dellinebtn", "刪除一行", [this] { deleteRow(); }, kEditing);
-    detail->addPicture("closepanelbtn", "關閉明細", [this] { closePanel(); }, kEditing);
-    detail->addPicture("copylinebtn", "複製一行", [this] { copyRow(); }, kEditing);
-    detail->addPicture("insertlinebtn", "插入一行", [this] { insertRow(); }, kEditing);
+    detail->addPicture(
+        "dellinebtn", "刪除一行", [this] { deleteRow(); }, kEditing);
+    detail->addPicture(
+        "closepanelbtn", "關閉明細", [this] { closePanel(); }, kEditing);
+    detail->addPicture(
+        "copylinebtn", "複製一行", [this] { copyRow(); }, kEditing);
+    detail->addPicture(
+        "insertlinebtn", "插入一行", [this] { insertRow(); }, kEditing);
     lay->addWidget(detail);
     detail->hide();
     // Moving in the list: the paging pictures of both bars (the main bar has its first row at its head).
@@ -179,9 +187,13 @@ void SlotMaster::initFormSet() {
     pics->sync();
 }
 
-db::Cursor& SlotMaster::list() { return session().at(alias_); }
+db::Cursor& SlotMaster::list() {
+    return session().at(alias_);
+}
 
-bool SlotMaster::panelOpen() const { return !panel->isHidden(); }
+bool SlotMaster::panelOpen() const {
+    return !panel->isHidden();
+}
 
 void SlotMaster::touch(const QString& picture) {
     for (ui::FunctionBar* b : {fun, pics, detail})
@@ -251,12 +263,15 @@ void SlotMaster::showPanelRow(const QString& c, long long no, const QString& b, 
     number->setText(QString::number(no));
 }
 
-void SlotMaster::panelClear() { showPanelRow({}, 0, {}, {}, {}); }
+void SlotMaster::panelClear() {
+    showPanelRow({}, 0, {}, {}, {});
+}
 
 void SlotMaster::loadCurrent() {
     db::Cursor& c = list();
     if (c.eof()) return panelClear();
-    showPanelRow(shown(c, "rtno"), c.integer("pkno"), shown(c, "rbtime"), shown(c, "retime"), shown(c, "rem"));
+    showPanelRow(shown(c, "rtno"), c.integer("pkno"), shown(c, "rbtime"), shown(c, "retime"),
+                 shown(c, "rem"));
 }
 
 void SlotMaster::loadIntoPanel(int row) {
@@ -361,7 +376,9 @@ void SlotMaster::insertRow() {
 
 QString lookhktime(db::DataSession& callerSession, QWidget* parent) {
     ui::LookPicker p("lookhktime", callerSession,
-                     {{"時段代號", "rtno", 150}, {"時間(起)", "rbtime", 110}, {"時間(迄)", "retime", 110},
+                     {{"時段代號", "rtno", 150},
+                      {"時間(起)", "rbtime", 110},
+                      {"時間(迄)", "retime", 110},
                       {"說明", "rem", 360}},
                      nullptr, parent);
     p.setWindowTitle("時段選擇視窗");
@@ -384,7 +401,8 @@ QString lookhktime(db::DataSession& callerSession, QWidget* parent) {
 
 QString seekhktime1(db::DataSession& callerSession, const QString& start, QWidget* parent) {
     ui::SeekPicker p("seekhktime1", callerSession, "HKTIME1_SV",
-                     {{"時段代號", "rtno", 160}, {"時段(起)", "rbtime", 120}, {"時段(迄)", "retime", 120}}, parent);
+                     {{"時段代號", "rtno", 160}, {"時段(起)", "rbtime", 120}, {"時段(迄)", "retime", 120}},
+                     parent);
     p.setWindowTitle("時段選擇視窗");
     bothButtonSets(p);
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;

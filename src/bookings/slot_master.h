@@ -27,9 +27,9 @@ public:
 
     db::Cursor& list();
     ui::CmdMenu2* bar = nullptr;
-    ui::FunctionBar* fun = nullptr;      // title, keyboard, teaching, help, close
-    ui::FunctionBar* pics = nullptr;     // first, edit, save, undo, entry panel, paging, last
-    ui::FunctionBar* detail = nullptr;   // the entry panel's bar in place of `pics`
+    ui::FunctionBar* fun = nullptr;     // title, keyboard, teaching, help, close
+    ui::FunctionBar* pics = nullptr;    // first, edit, save, undo, entry panel, paging, last
+    ui::FunctionBar* detail = nullptr;  // the entry panel's bar in place of `pics`
     ui::XBrowse* grid = nullptr;
     QWidget* panel = nullptr;
     ui::STextBox *code = nullptr, *start = nullptr, *end = nullptr, *rem = nullptr;

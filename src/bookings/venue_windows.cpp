@@ -37,7 +37,9 @@ QLabel* shownBox(QWidget* parent, const char* name) {
     return l;
 }
 
-std::string bare(const QString& s) { return std::string(cp950::rtrim(s.toStdString())); }
+std::string bare(const QString& s) {
+    return std::string(cp950::rtrim(s.toStdString()));
+}
 
 // A picked code goes into its box, which takes the focus either way.
 void putPick(ui::InputBox* box, const QString& answer) {
@@ -191,8 +193,12 @@ void Rsalcadd::okClick() {
     if (!f) return;
     const auto t = boxDate(to);
     if (!t) return;
-    const VenueBatch batch{picked_.value(ctmno).toStdString(), picked_.value(goodno).toStdString(),
-                           picked_.value(brtno).toStdString(), picked_.value(ertno).toStdString(), *f, *t};
+    const VenueBatch batch{picked_.value(ctmno).toStdString(),
+                           picked_.value(goodno).toStdString(),
+                           picked_.value(brtno).toStdString(),
+                           picked_.value(ertno).toStdString(),
+                           *f,
+                           *t};
     const BatchResult r = generateVenueBatch(session().db(), batch);
     if (!r.message.empty()) core::msgbox(r.message);
     if (!r.ok) return;
@@ -219,7 +225,8 @@ BookingReport::BookingReport(const QString& name, const QString& caption, const 
     head->addWidget(helpPic);
     rows_->addLayout(head);
     connect(keyboardPic, &QPushButton::clicked, this, [this] { ui::keyboardButton(*this); });
-    connect(helpPic, &QPushButton::clicked, this, [this, manual] { ui::Ebook::help(manual, this, &session()); });
+    connect(helpPic, &QPushButton::clicked, this,
+            [this, manual] { ui::Ebook::help(manual, this, &session()); });
 
     dates = new ui::PChoiceX(Form1());
     dates->Slabel1->setCaption("預約日期 從");
@@ -241,7 +248,9 @@ BookingReport::BookingReport(const QString& name, const QString& caption, const 
     rows_->addWidget(printBar);
 }
 
-void BookingReport::initFormSet() { puserright = "1111111111"; }
+void BookingReport::initFormSet() {
+    puserright = "1111111111";
+}
 
 ui::PChoiceW* BookingReport::addRange(const QString& caption, const ui::KeyLookupOptions& key,
                                       const QString& picker, int width) {
@@ -257,9 +266,8 @@ ui::PChoiceW* BookingReport::addRange(const QString& caption, const ui::KeyLooku
         ui::trackKeyboardInput(*this, b, label);
         QPushButton* p = sidePicture(Form1(), b->objectName() + "pic", "查");
         row->addWidget(p);
-        connect(p, &QPushButton::clicked, this, [this, b, picker, width] {
-            putPick(b, pick(*this, picker, b, QString(width, ' ')));
-        });
+        connect(p, &QPushButton::clicked, this,
+                [this, b, picker, width] { putPick(b, pick(*this, picker, b, QString(width, ' '))); });
     }
     // The 'to' box starts at the highest key of the table.
     if (auto top = ui::presetValue(session(), key.pshowselect, key.pshowkey, 2))
@@ -269,7 +277,9 @@ ui::PChoiceW* BookingReport::addRange(const QString& caption, const ui::KeyLooku
     return r;
 }
 
-void BookingReport::addRow(QWidget* w) { rows_->insertWidget(rows_->count() - 2, w); }
+void BookingReport::addRow(QWidget* w) {
+    rows_->insertWidget(rows_->count() - 2, w);
+}
 
 void BookingReport::output(const std::string& alias, int lnPrint, const QString& layout, int lnBpageno,
                            int lnEpageno, const QString& lcXr2exp_prg, report::Values vars) {
@@ -287,7 +297,8 @@ void BookingReport::output(const std::string& alias, int lnPrint, const QString&
 }
 
 Pdayrsalc::Pdayrsalc(db::DataSession& callerSession, QWidget* parent)
-    : BookingReport("pdayrsalc", "場地預約狀況表", "場地預約狀況表", "場地預約狀況表", callerSession, parent) {
+    : BookingReport("pdayrsalc", "場地預約狀況表", "場地預約狀況表", "場地預約狀況表", callerSession,
+                    parent) {
     for (ui::STextBox* b : {dates->xbeginno, dates->xendno}) showDate(b, core::globals()._xtoday);
     goods = addRange("品項代號 從", ui::keyLookup("seekgoodp", "goods", "goodno", "goodn"), "seekgoodp", 10);
     auto* row = new QWidget(Form1());

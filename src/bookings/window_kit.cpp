@@ -55,7 +55,8 @@ void calendarInto(ui::StdForms& f, ui::InputBox* box) {
     Date picked = shown;
     // A date window registered by name answers in place of the date picker (an ISO date).
     if (ui::Picker p = ui::pickWindow("calendar"))
-        picked = Date::fromIso(p({&f, box, QString::fromStdString(shown.toIso()), 0, 0, {}}).trimmed().toStdString())
+        picked = Date::fromIso(
+                     p({&f, box, QString::fromStdString(shown.toIso()), 0, 0, {}}).trimmed().toStdString())
                      .value_or(shown);
     else
         picked = ui::Calendar::pick(shown, &f, &f.session());
@@ -107,7 +108,9 @@ QString pickSlotFromList(ui::StdForms& caller, const char* table, const QString&
     return answer;
 }
 
-void PickedCodes::remember(QLineEdit* box, const QString& picked) { picked_[box] = picked; }
+void PickedCodes::remember(QLineEdit* box, const QString& picked) {
+    picked_[box] = picked;
+}
 
 QString PickedCodes::value(QLineEdit* box) const {
     auto it = picked_.find(box);

@@ -65,14 +65,17 @@ void registerWindows() {
     });
     ui::registerWindow("rsalcgen", "整批預約", plain<Rsalcgen>());
 
-    ui::registerPickWindow("lookhktime", [](const ui::PickCall& c) { return lookhktime(listed(c), c.caller); });
-    ui::registerPickWindow("lookhktime1", [](const ui::PickCall& c) { return lookhktime(listed(c), c.caller); });
-    ui::registerPickWindow("seekhktime1",
-                           [](const ui::PickCall& c) { return seekhktime1(sessionOf(c), c.value, c.caller); });
+    ui::registerPickWindow("lookhktime",
+                           [](const ui::PickCall& c) { return lookhktime(listed(c), c.caller); });
+    ui::registerPickWindow("lookhktime1",
+                           [](const ui::PickCall& c) { return lookhktime(listed(c), c.caller); });
+    ui::registerPickWindow(
+        "seekhktime1", [](const ui::PickCall& c) { return seekhktime1(sessionOf(c), c.value, c.caller); });
     for (F f : {F::Venue, F::Member}) {
         const bool venue = f == F::Venue;
-        ui::registerPickWindow(venue ? "seekrsalc" : "seekrsalc1",
-                               [f](const ui::PickCall& c) { return seekrsalc(f, sessionOf(c), c.value, c.caller); });
+        ui::registerPickWindow(venue ? "seekrsalc" : "seekrsalc1", [f](const ui::PickCall& c) {
+            return seekrsalc(f, sessionOf(c), c.value, c.caller);
+        });
         ui::registerPickWindow(venue ? "rsalcsfmt" : "rsalcsfmt1", [f](const ui::PickCall& c) {
             ui::CallerVar cTradeno{"cTradeno", c.value};
             rsalcsfmt(f, sessionOf(c), cTradeno, c.caller);
@@ -83,7 +86,8 @@ void registerWindows() {
             return lookrsalc(f, listed(c), cTradeno, c.caller);
         });
     }
-    ui::registerPickWindow("seekgoodp", [](const ui::PickCall& c) { return seekgoodp(sessionOf(c), c.caller); });
+    ui::registerPickWindow("seekgoodp",
+                           [](const ui::PickCall& c) { return seekgoodp(sessionOf(c), c.caller); });
     ui::registerPickWindow("lookweek", [](const ui::PickCall& c) { return lookweek(listed(c), c.caller); });
 
     // The adjust windows: the member booking form's, the overview's and the two reports'. The slot
@@ -94,8 +98,10 @@ void registerWindows() {
                               ui::AdjustWindow::Template::Report,
                               "調整處理視窗",
                               {{"12段", "rpdayrsalc"}, {"24段", "rpdayrsalc2"}, {"48段", "rpdayrsalc3"}}});
-    ui::registerAdjustWindow(
-        {"scr_pdayrsalc1", ui::AdjustWindow::Template::Report, "調整處理視窗", {{"期間預約明細表", "rpdayrsalc1"}}});
+    ui::registerAdjustWindow({"scr_pdayrsalc1",
+                              ui::AdjustWindow::Template::Report,
+                              "調整處理視窗",
+                              {{"期間預約明細表", "rpdayrsalc1"}}});
 }
 
 }  // namespace hd::bookings

@@ -1,5 +1,6 @@
 // A station that books venue V1, slots 1 to 2, one day after another from 2024-06-01: started
-// several times at once by the booking tests. Prints "number day" for every booking it made.
+// several times at once by the booking tests. Prints "number day" for every booking it made and
+// "refused day message" for every day another station had booked first.
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
             std::printf("%s %s\n", p.tradeno.c_str(), d.toIso().c_str());
         else if (p.refusal.empty())
             return 4;  // a failure, not a clash
+        else
+            std::printf("refused %s %s\n", d.toIso().c_str(), p.refusal.c_str());
     }
     hd::core::Init0();
     return 0;

@@ -190,9 +190,10 @@ TEST(VenueBatch, TheFormOpensItAndShowsTheLastBookingItMade) {
     w.fun->touch("batchbtn");
     settle();
     EXPECT_EQ(site.messages(), Said{"S整批預約產生完畢"});
-    EXPECT_EQ(site.texts("SELECT tradeno || '|' || datadate || '|' || rtlist FROM RSALC WHERE tradeno > 'V00007' "
-                         "ORDER BY tradeno"),
-              (Said{"V00008|2024-05-06|1,2", "V00009|2024-05-07|1,2", "V00010|2024-05-08|1,2"}));
+    EXPECT_EQ(
+        site.texts("SELECT tradeno || '|' || datadate || '|' || rtlist FROM RSALC WHERE tradeno > 'V00007' "
+                   "ORDER BY tradeno"),
+        (Said{"V00008|2024-05-06|1,2", "V00009|2024-05-07|1,2", "V00010|2024-05-08|1,2"}));
     EXPECT_EQ(w.booking().str("tradeno"), "V00010");
 }
 
@@ -250,7 +251,8 @@ TEST(DetailReportWindow, PrintsTheCheckedInBookingsUpToTodayAndSaysWhenNone) {
     ASSERT_TRUE(QFile::exists(site.printed)) << ::testing::PrintToString(site.messages());
     const QString all = site.pdfText();
     EXPECT_TRUE(all.contains("期間預約明細表")) << all.toStdString();
-    EXPECT_TRUE(all.contains("M00001") && all.contains("M00002") && !all.contains("M00003")) << all.toStdString();
+    EXPECT_TRUE(all.contains("M00001") && all.contains("M00002") && !all.contains("M00003"))
+        << all.toStdString();
     EXPECT_TRUE(all.contains("08:00~09:00") && all.contains("李小華")) << all.toStdString();
     EXPECT_TRUE(all.contains("總計2筆,已報到1筆")) << all.toStdString();
 
@@ -283,7 +285,8 @@ TEST(ClassGeneratorWindow, GeneratesSavesAndTheOverviewStarsTheDays) {
         g.weeks[1]->typeText("三");
         g.generateClick();
         EXPECT_TRUE(site.messages().empty());
-        EXPECT_EQ(hdtest::column(g.grid->model(), 2), (QStringList{"08:00~09:00", "19:00~20:00", "08:00~09:00"}));
+        EXPECT_EQ(hdtest::column(g.grid->model(), 2),
+                  (QStringList{"08:00~09:00", "19:00~20:00", "08:00~09:00"}));
         EXPECT_EQ(hdtest::column(g.grid->model(), 4), (QStringList{"瑜珈", "", "瑜珈"}));
         hdtest::screenshot(g, "bookings-rsalcgen.png");
         site.flag(374, "1");  // typed numbers: refused, nothing written

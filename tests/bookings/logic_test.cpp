@@ -1,5 +1,6 @@
 // The booking rules without windows: slot lists, the clash test, numbers, the batch, the searches,
 // the status grid, the member report, the 30-day overview and the class generator.
+#include <map>
 #include <set>
 
 #include "booking_site.h"
@@ -177,11 +178,20 @@ TEST(VenueSave, TwoStationsNeverBookOneSlotTwice) {
     const QStringList args{QString::fromStdString(site.dir.path().string()), "40"};
     const std::vector<std::string> lines = hdtest::runAtOnce("booking_child", {args, args, args});
     std::set<std::string> numbers, days;
+    std::map<std::string, int> refused;  // day: the stations told it was taken
     for (const std::string& l : lines) {
+        if (l.rfind("refused ", 0) == 0) {
+            EXPECT_EQ(l.substr(19), std::string(kClash)) << l;
+            ++refused[l.substr(8, 10)];
+            continue;
+        }
         numbers.insert(l.substr(0, l.find(' ')));
         days.insert(l.substr(l.find(' ') + 1));
     }
-    EXPECT_EQ(lines.size(), 40u);
+    // Each day: one station booked it, the two others were told.
+    EXPECT_EQ(lines.size(), 120u);
+    EXPECT_EQ(refused.size(), 40u);
+    for (const auto& [d, n] : refused) EXPECT_EQ(n, 2) << d;
     EXPECT_EQ(numbers.size(), 40u);
     EXPECT_EQ(days.size(), 40u);
     EXPECT_EQ(site.count("SELECT count(*) FROM RSALC"), 40);

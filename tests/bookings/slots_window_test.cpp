@@ -13,7 +13,9 @@ using hdtest::onModal;
 
 namespace {
 
-QStringList codes(SlotMaster& w) { return hdtest::column(w.grid->model(), 0); }
+QStringList codes(SlotMaster& w) {
+    return hdtest::column(w.grid->model(), 0);
+}
 
 TEST(SlotMaster, TheListIsEditedInPlaceAndThroughThePanelAndSavedAsAWhole) {
     hdtest::WindowSite site;
@@ -121,7 +123,8 @@ TEST(SlotPickers, OnlyTheCodePicksAndTheCancelsAnswerAsTheyShould) {
     site.slot("HKTIME", "02", "09:00", "10:00", "午");
     Host h;
     auto cursor = [&] {
-        db::Cursor& c = h.session().query("SELECT rtno, rbtime, retime, rem FROM HKTIME ORDER BY rtno", {}, "copy");
+        db::Cursor& c =
+            h.session().query("SELECT rtno, rbtime, retime, rem FROM HKTIME ORDER BY rtno", {}, "copy");
         c.goTop();
     };
     struct Case {

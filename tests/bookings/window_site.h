@@ -61,6 +61,8 @@ struct WindowSite : BookingSite {
     std::set<QString> picks, windows;
 };
 
-inline void settle() { QApplication::processEvents(); }
+inline void settle() {
+    QApplication::processEvents();
+}
 
 }  // namespace hdtest
