@@ -77,14 +77,16 @@ SlotMaster::SlotMaster(Family f, QWidget* parent) : StdForms("hktime", parent), 
     lay->addWidget(pics);
 
     detail = pictureRow(*this, Form1(), "funbar3");
-    detail->addPicture(
-        "dellinebtn", "刪除一行", [this] { deleteRow(); }, kEditing);
-    detail->addPicture(
-        "closepanelbtn", "關閉明細", [this] { closePanel(); }, kEditing);
-    detail->addPicture(
-        "copylinebtn", "複製一行", [this] { copyRow(); }, kEditing);
-    detail->addPicture(
-        "insertlinebtn", "插入一行", [this] { insertRow(); }, kEditing);
+    // Four-character captions need a wider picture than the bar's own.
+    const std::pair<const char*, const char*> lineCommands[] = {{"dellinebtn", "刪除一行"},
+                                                                {"closepanelbtn", "關閉明細"},
+                                                                {"copylinebtn", "複製一行"},
+                                                                {"insertlinebtn", "插入一行"}};
+    const std::function<void()> lineActs[] = {[this] { deleteRow(); }, [this] { closePanel(); },
+                                              [this] { copyRow(); }, [this] { insertRow(); }};
+    for (size_t i = 0; i < 4; ++i)
+        detail->addPicture(lineCommands[i].first, lineCommands[i].second, lineActs[i], kEditing)
+            ->setFixedWidth(104);
     lay->addWidget(detail);
     detail->hide();
     // Moving in the list: the paging pictures of both bars (the main bar has its first row at its head).

@@ -8,6 +8,7 @@
 #include "bookings/member_windows.h"
 #include "bookings/search_windows.h"
 #include "bookings/venue_windows.h"
+#include "menu/module_table.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/range_selectors.h"
@@ -26,6 +27,17 @@ using hdtest::settle;
 namespace {
 
 using Said = std::vector<std::string>;
+
+TEST(BookingWindows, EveryTileOfTheTwoBookingModulesOpensABuiltWindow) {
+    hdtest::WindowSite site;
+    int tiles = 0;
+    for (const menu::ModuleRow& r : menu::moduleTable())
+        if (r.position == 162 || r.position == 373) {
+            EXPECT_TRUE(ui::windowRegistered(r.window)) << r.window;
+            ++tiles;
+        }
+    EXPECT_EQ(tiles, 8);
+}
 
 TEST(VenueForm, TheNumberIsTakenAtTheSaveAndAClashKeepsTheEntries) {
     hdtest::WindowSite site;
