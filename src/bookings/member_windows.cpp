@@ -476,7 +476,7 @@ void Rsalcgen::weekClick(int line) {
 QString lookweek(db::DataSession& callerSession, QWidget* parent) {
     ui::LookPicker p("lookweek", callerSession, {{"星期別", "weeks", 200}}, nullptr, parent);
     p.setWindowTitle("星期選擇視窗");
-    bothButtonSets(p);
+    p.bothButtonSets();
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
     p.showGrid()->command2Click = [&p] {  // the grid's own quit: two blanks
         p.pkeyvalue = QString(2, ' ');

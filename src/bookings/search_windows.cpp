@@ -42,7 +42,7 @@ QString seekrsalc(Family f, db::DataSession& callerSession, const QString& start
                       nameColumn("品項名稱", "goodno", "GOODS", "goodno", "goodname", 260)},
                      parent);
     p.setWindowTitle(venue(f) ? "場地預約選擇視窗" : "會員預約選擇視窗");
-    bothButtonSets(p);
+    p.bothButtonSets();
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
     p.showGrid()->command2Click = [&p] { p.cancel(); };
     tapChooses(p, 2);  // the number or the date; a name only moves there
@@ -60,7 +60,7 @@ QString lookrsalc(Family f, db::DataSession& callerSession, ui::CallerVar& cTrad
                       nameColumn("品項名稱", "goodno", "GOODS", "goodno", "goodname", 200)},
                      &cTradeno, parent);
     p.setWindowTitle(venue(f) ? "場地預約資料選擇視窗" : "會員預約資料選擇視窗");
-    bothButtonSets(p);
+    p.bothButtonSets();
     p.clearVarOnQuit = false;
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
     p.showGrid()->command2Click = [&p] { p.cancel(); };
@@ -84,10 +84,7 @@ QString seekgoodp(db::DataSession& callerSession, QWidget* parent) {
     p.useValue = false;  // the list starts at the first venue whatever the box holds
     p.setTouchLayout(true);
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
-    const std::pair<const char*, const char*> captions[] = {
-        {"topbtn", "最前"}, {"pgupbtn", "上頁"}, {"pgdnbtn", "下頁"}, {"endbtn", "最後"}};
-    for (const auto& [name, text] : captions)
-        if (QPushButton* b = p.sideButton(name)) b->setText(QString::fromUtf8(text));
+    p.pagingCaptions();
     p.resize(860, 620);
     return p.open(QString()).toString();
 }
@@ -106,13 +103,11 @@ BookingSearchWindow::BookingSearchWindow(Family f, db::DataSession& callerSessio
     connect(keyboard, &QPushButton::clicked, this, [this] { ui::keyboardButton(*this); });
 
     // The number box is the booking key field's own box.
-    number = new ui::FGetKey(Form1(), "fgetkey1", "預約單號");
-    static_cast<ui::KeyLookupOptions&>(*number) =
-        ui::keyLookup(venue(f) ? "seekrsalc" : "seekrsalc1", familyDef(f).table, "tradeno", "rsalcn");
-    number->layout()->removeWidget(number->text1);
-    number->hide();
     QPushButton* numberPic = sidePicture(Form1(), "numberpic", "查");
-    setKeyBox(number->text1, "預約單號", numberPic);
+    number = useKeyField(
+        "預約單號",
+        ui::keyLookup(venue(f) ? "seekrsalc" : "seekrsalc1", familyDef(f).table, "tradeno", "rsalcn"),
+        numberPic);
     ui::trackKeyboardInput(*this, number->text1, "預約單號");
 
     auto keyBox = [&](const char* name, const ui::KeyLookupOptions& o) {

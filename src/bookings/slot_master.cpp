@@ -384,7 +384,7 @@ QString lookhktime(db::DataSession& callerSession, QWidget* parent) {
                       {"說明", "rem", 360}},
                      nullptr, parent);
     p.setWindowTitle("時段選擇視窗");
-    bothButtonSets(p);
+    p.bothButtonSets();
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;  // the cancel picture
     ui::ShowGrid* g = p.showGrid();
     g->command2Click = [&p] {  // the grid's own quit: twenty blanks
@@ -406,7 +406,7 @@ QString seekhktime1(db::DataSession& callerSession, const QString& start, QWidge
                      {{"時段代號", "rtno", 160}, {"時段(起)", "rbtime", 120}, {"時段(迄)", "retime", 120}},
                      parent);
     p.setWindowTitle("時段選擇視窗");
-    bothButtonSets(p);
+    p.bothButtonSets();
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
     p.showGrid()->command2Click = [&p] { p.cancel(); };
     QObject::connect(p.showGrid()->grid(), &QAbstractItemView::clicked, &p, [&p](const QModelIndex& i) {

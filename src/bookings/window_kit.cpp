@@ -64,17 +64,6 @@ void calendarInto(ui::StdForms& f, ui::InputBox* box) {
     box->setFocus();
 }
 
-void bothButtonSets(ui::PickerForm& p) {
-    p.setTouchLayout(true);
-    p.showGrid()->tapToPick = false;
-    p.showGrid()->command1()->setVisible(true);
-    p.showGrid()->command2()->setVisible(true);
-    const std::pair<const char*, const char*> captions[] = {
-        {"topbtn", "最前"}, {"pgupbtn", "上頁"}, {"pgdnbtn", "下頁"}, {"endbtn", "最後"}};
-    for (const auto& [name, text] : captions)
-        if (QPushButton* b = p.sideButton(name)) b->setText(QString::fromUtf8(text));
-}
-
 ui::GridColumn nameColumn(const QString& header, const char* codeField, const char* table, const char* key,
                           const char* field, int width) {
     auto names = std::make_shared<NameLookup>(*core::globals().data, table, key, field);

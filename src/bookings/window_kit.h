@@ -38,11 +38,6 @@ void showDate(QLineEdit* box, const Date& d);
 // The calendar picture of a date box: the date picker with the box's date, its answer typed in.
 void calendarInto(ui::StdForms& f, ui::InputBox* box);
 
-// A picker that keeps both button sets: the touch side bar (OK, cancel and the paging pictures
-// 最前, 上頁, 下頁, 最後) and the pick grid's own OK and quit buttons; a single tap only makes a
-// row current unless the window says otherwise.
-void bothButtonSets(ui::PickerForm& p);
-
 // A column computed from the row: the name of its code in another table.
 ui::GridColumn nameColumn(const QString& header, const char* codeField, const char* table, const char* key,
                           const char* field, int width);
