@@ -6,15 +6,6 @@
 
 namespace hd::bookings {
 
-db::Sql everyField(const db::TableDef& t) {
-    db::Sql out("");
-    for (size_t i = 0; i < t.fields.size(); ++i) {
-        if (i) out += ", ";
-        out += db::Sql::fieldName(t, t.fields[i].name);
-    }
-    return out;
-}
-
 NameLookup::NameLookup(db::Database& db, const char* table, const char* key, const char* field)
     : db_(db), sql_("") {
     const db::TableDef& t = *db.tableDef(table);

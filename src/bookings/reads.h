@@ -1,6 +1,5 @@
 #pragma once
-// Small reading helpers of the booking logic: every field of a table as SQL, names beside codes,
-// and work tables named by tempfile.
+// Small reading helpers of the booking logic: names beside codes and work tables named by tempfile.
 #include <map>
 #include <optional>
 #include <string>
@@ -9,9 +8,6 @@
 #include "platform/db/session.h"
 
 namespace hd::bookings {
-
-// Every field of `t`, each quoted, joined by ", ".
-db::Sql everyField(const db::TableDef& t);
 
 // One field of the first stored row (record order) whose key equals a value, read once per key:
 // the member names of CTM, the item names of GOODS. An unknown key gives "".

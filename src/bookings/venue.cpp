@@ -151,7 +151,7 @@ db::Cursor& selectBookings(db::DataSession& s, Family f, const BookingSearch& q,
                                              db::beginsWith(db::Sql::fieldName(t, "goodno"), q.goodno)});
     db::SqlParams p = {q.from.toIso(), q.to.toIso()};
     p.insert(p.end(), who.params.begin(), who.params.end());
-    return s.query(db::Sql("SELECT ") + everyField(t) + " FROM " + s.ident(t.name) +
+    return s.query(db::Sql("SELECT ") + db::Sql::fieldList(t) + " FROM " + s.ident(t.name) +
                        " WHERE \"_del\" = 0 AND \"datadate\" >= ? AND \"datadate\" <= ? AND " + who.sql +
                        " ORDER BY \"tradeno\"",
                    p, alias);

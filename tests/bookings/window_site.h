@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <functional>
 #include <set>
 
+#include "../platform/report/report_fixture.h"
 #include "booking_site.h"
 #include "bookings/windows.h"
 #include "ui/controls/controls.h"
@@ -49,13 +49,7 @@ struct WindowSite : BookingSite {
     }
     // The text of the printed PDF, blanks and line ends out.
     QString pdfText() {
-        QProcess p;
-        p.start("pdftotext", {"-layout", printed, "-"});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput())
-            .normalized(QString::NormalizationForm_KC)
-            .remove(' ')
-            .remove('\n');
+        return hdtest::pdfText(printed).normalized(QString::NormalizationForm_KC).remove(' ').remove('\n');
     }
     QString printed;
     std::set<QString> picks, windows;
