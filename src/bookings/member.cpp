@@ -134,8 +134,8 @@ std::vector<std::string> classWorkFields() {
 }
 
 std::string saveClassRows(db::DataSession& s, const std::string& workAlias) {
-    if (core::globals().getNmark("5", familyDef(Family::Member).modePos, 1) == "1")
-        return "S預約單號設定非流水號,無法產生預約單!";
+    // Any numbering but serial is typed numbering, which a batch cannot give.
+    if (!serialNumbers(Family::Member)) return "S預約單號設定非流水號,無法產生預約單!";
     db::Database& db = s.db();
     db::Cursor& work = s.at(workAlias);
     core::HeldLock lock(db);

@@ -234,7 +234,15 @@ TEST(StatusGridWindow, PrintsTheMarksOfTheChosenLayout) {
     EXPECT_TRUE(all.contains("大廳") && all.contains("小廳") && !all.contains("飲料")) << all.toStdString();
     EXPECT_TRUE(all.contains("共2筆")) << all.toStdString();
 
+    // A period without a day prints nothing and says why.
     QFile::remove(site.printed);
+    w.dates->xendno->setText("2024/05/05");
+    w.printBar->button("prtbtn")->click();
+    w.dates->xendno->setText("");
+    w.printBar->button("prtbtn")->click();
+    EXPECT_EQ(site.messages(), (Said{"S預約日期區間有誤,請重新確認", "S預約日期不可為空白"}));
+    EXPECT_FALSE(QFile::exists(site.printed));
+    w.dates->xendno->setText("2024/05/06");
     site.exec("DELETE FROM HKTIME");
     w.printBar->button("prtbtn")->click();
     EXPECT_EQ(site.messages(), Said{"S時段未建立，請先建立時段資料"});

@@ -501,8 +501,10 @@ TEST(ClassGenerator, TheSaveNumbersAndWritesEveryRowOrNone) {
         w->replace("brtno", db::Value("S1"));
         w->replace("remark", db::Value("yoga"));
     }
-    site.flag(374, "1");
-    EXPECT_EQ(saveClassRows(s, alias), "S預約單號設定非流水號,無法產生預約單!");
+    for (const char* typed : {"1", " "}) {  // any numbering but serial is typed
+        site.flag(374, typed);
+        EXPECT_EQ(saveClassRows(s, alias), "S預約單號設定非流水號,無法產生預約單!");
+    }
     EXPECT_EQ(site.counterValue("rsseqno1"), "M00041");
     site.flag(374, "0");
     EXPECT_EQ(saveClassRows(s, alias), "");
