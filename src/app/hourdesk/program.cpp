@@ -33,6 +33,7 @@
 #include "settings/windows.h"
 #include "staff/pickers.h"
 #include "staff/windows.h"
+#include "tickets/windows.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
@@ -112,6 +113,7 @@ int runHourdesk(QApplication& app) {
         hd::inventory::registerWindows();
         hd::cashier::registerWindows();
         hd::invoices::registerWindows();
+        hd::tickets::registerWindows();
         hd::visits::registerWindows();
         hd::bookings::registerWindows();
 
