@@ -89,6 +89,20 @@ TEST(VenueForm, TheNumberIsTakenAtTheSaveAndAClashKeepsTheEntries) {
     EXPECT_EQ(w.pcondflag, 2);
     hdtest::screenshot(w, "bookings-rsalc.png");
 
+    // The slot picture lists every slot in code order; the picked code goes into its box.
+    site.exec("UPDATE HKTIME SET retime = '12:00' WHERE rtno = '3'");
+    w.touch("ieditbtn");
+    onModal<ui::PickerForm>([](ui::PickerForm& p) {
+        EXPECT_EQ(hdtest::column(p.showGrid()->model(), 0), (QStringList{"1", "10", "11", "2", "3"}));
+        hdtest::tapAt(p.showGrid()->grid(), 4, 0);
+    });
+    w.lastSlotPic->click();
+    EXPECT_EQ(w.ertno->text1->text().trimmed(), "3");
+    EXPECT_EQ(w.retime->text(), "12:00");
+    EXPECT_EQ(w.session().selected(), "rsalc");  // the copy of the slots is gone
+    w.touch("iabortbtn");
+    EXPECT_EQ(site.text("SELECT ertno FROM RSALC WHERE tradeno = 'V00042'"), "2");
+
     // The slot picture over an empty slot table says so and opens nothing.
     site.exec("DELETE FROM HKTIME");
     w.touch("ieditbtn");
