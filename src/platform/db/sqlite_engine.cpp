@@ -228,6 +228,7 @@ private:
 
 class SqliteEngine final : public Engine {
 public:
+    EngineKind kind() const override { return EngineKind::Sqlite; }
     explicit SqliteEngine(const std::string& path) : path_(path) {
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -245,6 +246,8 @@ public:
         // FULL in WAL mode syncs the log at every commit: a committed sale survives power loss.
         exec("PRAGMA synchronous=FULL");
         exec("PRAGMA foreign_keys=OFF");
+        // LIKE keeps letter case, as PostgreSQL's does: one pattern means the same on both.
+        exec("PRAGMA case_sensitive_like=ON");
         // Work tables go to a file of their own beyond a small cache: a query of a million rows into
         // a work table must not live in memory.
         exec("PRAGMA temp_store=FILE");
@@ -377,6 +380,15 @@ public:
     std::string plusRounded(const std::string& quotedColumn, int decimals) const override {
         return "round(" + quotedColumn + " + ?, " + std::to_string(decimals) + ")";
     }
+    void keepCount(const std::string& table, bool work, bool on) override {
+        if (on)
+            startCounting(table, work);
+        else
+            dropCounting(table, work);
+    }
+    // An INTEGER PRIMARY KEY goes on from the highest number the table holds.
+    void recnosWritten(const std::string&, bool) override {}
+    std::unique_ptr<UseLocks> useLocks() override { return nullptr; }
 
     bool hasTable(const std::string& name, bool temp) override {
         bool found = false;
@@ -575,7 +587,7 @@ std::unique_ptr<Engine> openSqlite(const std::string& path) {
     return std::make_unique<SqliteEngine>(path);
 }
 
-std::string quickCheckFile(const std::string& path, const std::atomic<bool>* cancel) {
+std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* cancel) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     struct Close {

@@ -222,11 +222,27 @@ void appendUtf8(std::string& out, uint32_t cp) {
     } else if (cp < 0x800) {
         out += char(0xC0 | cp >> 6);
         out += char(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         out += char(0xE0 | cp >> 12);
         out += char(0x80 | ((cp >> 6) & 0x3F));
         out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | cp >> 18);
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
     }
+}
+
+// The ordered form's range: U+F0000 + (key - 0x8000), where the key of a one-byte code b is
+// b << 8 and of a two-byte code its lead << 8 | trail, so keys compare as the bytes do.
+constexpr uint32_t kOrderedBase = 0xF0000;
+constexpr uint32_t kOrderedEnd = kOrderedBase + 0x8000;
+
+bool hasHighByte(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return true;
+    return false;
 }
 
 }  // namespace
@@ -491,6 +507,62 @@ std::string unencodable(std::string_view utf8) {
         if (!held && std::find(seen.begin(), seen.end(), ch) == seen.end()) {
             seen.push_back(ch);
             out += ch;
+        }
+        p += n;
+    }
+    return out;
+}
+
+std::string toOrdered(std::string_view utf8) {
+    if (!hasHighByte(utf8)) return std::string(utf8);
+    const Tables& t = tables();
+    const unsigned char* p = bytes(utf8);
+    const unsigned char* const e = p + utf8.size();
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 2);
+    while (p < e) {
+        if (*p < 0x80) {
+            out += char(*p++);
+            continue;
+        }
+        uint32_t cp;
+        const int n = decode(p, e, cp);
+        const uint16_t code = cp < 0x10000 ? t.toCode[cp] : 0;
+        // Only a character that reads back as itself: one CP950 code may stand for two.
+        if (code >= 0x80 && t.toUnicode[code] == cp)
+            appendUtf8(out, kOrderedBase + (code < 0x100 ? uint32_t(code) << 8 : code) - 0x8000);
+        else if (cp == kInvalid || (cp >= kOrderedBase && cp < kOrderedEnd))
+            out += '?';
+        else
+            out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+        p += n;
+    }
+    return out;
+}
+
+std::string fromOrdered(std::string_view ordered) {
+    if (!hasHighByte(ordered)) return std::string(ordered);
+    const Tables& t = tables();
+    const unsigned char* p = bytes(ordered);
+    const unsigned char* const e = p + ordered.size();
+    std::string out;
+    out.reserve(ordered.size());
+    while (p < e) {
+        if (*p < 0x80) {
+            out += char(*p++);
+            continue;
+        }
+        uint32_t cp;
+        const int n = decode(p, e, cp);
+        if (cp >= kOrderedBase && cp < kOrderedEnd) {
+            const uint32_t key = cp - kOrderedBase + 0x8000;
+            const uint16_t u = t.toUnicode[(key & 0xFF) == 0 ? key >> 8 : key];
+            if (u)
+                appendUtf8(out, u);
+            else
+                out += '?';
+        } else {
+            out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
         }
         p += n;
     }

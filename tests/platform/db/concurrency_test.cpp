@@ -11,10 +11,14 @@ using namespace hd::db;
 
 namespace {
 
-QString child() { return QString::fromStdString((hdtest::binDir() / "db_child").string()); }
+class Concurrency : public hdtest::OnEngines {};
 
-TEST(Concurrency, FourProcessesTakeDistinctCounterNumbers) {
-    hdtest::DocDb d;
+QString child() {
+    return QString::fromStdString((hdtest::binDir() / "db_child").string());
+}
+
+TEST_P(Concurrency, FourProcessesTakeDistinctCounterNumbers) {
+    hdtest::DocDb d(engine());
     const int per = 500;
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 0; i < 4; ++i) {
@@ -27,7 +31,8 @@ TEST(Concurrency, FourProcessesTakeDistinctCounterNumbers) {
     for (auto& p : procs) {
         ASSERT_TRUE(p->waitForFinished(120000));
         ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        for (const auto& line : QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        for (const auto& line :
+             QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
             seen.insert(line.toLongLong());
             ++total;
         }
@@ -37,8 +42,8 @@ TEST(Concurrency, FourProcessesTakeDistinctCounterNumbers) {
     EXPECT_EQ(*seen.rbegin(), 4 * per);
 }
 
-TEST(Concurrency, SaveKilledMidwayLeavesNothing) {
-    hdtest::DocDb d;
+TEST_P(Concurrency, SaveKilledMidwayLeavesNothing) {
+    hdtest::DocDb d(engine());
     QProcess p;
     p.start(child(), {"killsave", QString::fromStdString(d.file)});
     ASSERT_TRUE(p.waitForReadyRead(30000));
@@ -58,8 +63,8 @@ TEST(Concurrency, SaveKilledMidwayLeavesNothing) {
     EXPECT_EQ(h.recCount(), 1);
 }
 
-TEST(Concurrency, ExclusiveUseIsRefusedWhileAnotherProcessHasTheTable) {
-    hdtest::DocDb d;
+TEST_P(Concurrency, ExclusiveUseIsRefusedWhileAnotherProcessHasTheTable) {
+    hdtest::DocDb d(engine());
     QProcess p;
     p.start(child(), {"hold", QString::fromStdString(d.file), "DOCH"});
     ASSERT_TRUE(p.waitForReadyRead(30000));
@@ -69,7 +74,8 @@ TEST(Concurrency, ExclusiveUseIsRefusedWhileAnotherProcessHasTheTable) {
         ADD_FAILURE() << "exclusive use was granted";
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind, DbError::Kind::Busy);
-        EXPECT_NE(std::string(e.what()).find("pid " + std::to_string(p.processId())), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("pid " + std::to_string(p.processId())), std::string::npos)
+            << e.what();
     }
     EXPECT_NO_THROW(s.useExclusive("DOCL"));  // other tables are free
     // Nor can the whole file be had while the other process has it open.
@@ -83,8 +89,8 @@ TEST(Concurrency, ExclusiveUseIsRefusedWhileAnotherProcessHasTheTable) {
     d.db->releaseFile();
 }
 
-TEST(Concurrency, WriterWaitsAndAsksWhileTheFileIsLocked) {
-    hdtest::DocDb d;
+TEST_P(Concurrency, WriterWaitsAndAsksWhileTheFileIsLocked) {
+    hdtest::DocDb d(engine());
     auto db2 = d.open();
     ASSERT_TRUE(d.db->begin());  // this station holds the write lock
     db2->setLockAttemptMs(50);
@@ -99,5 +105,7 @@ TEST(Concurrency, WriterWaitsAndAsksWhileTheFileIsLocked) {
     EXPECT_TRUE(db2->begin());
     db2->commit();
 }
+
+HD_ON_ENGINES(Concurrency);
 
 }  // namespace
