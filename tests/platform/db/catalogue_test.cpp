@@ -101,7 +101,7 @@ TEST_P(DataFiles, CreatesWithProgressAndComparesClean) {
     EXPECT_TRUE(db->compareStructure(Dbc::LQ).empty());
     // HK is not made yet: the comparison says so.
     auto diffs = db->compareStructure();
-    ASSERT_EQ(diffs.size(), 2u);
+    ASSERT_EQ(diffs.size(), 3u);
     EXPECT_EQ(diffs[0], "table STK is missing");
     EXPECT_EQ(db->createMissing(), std::vector<Dbc>{Dbc::HK});
     EXPECT_TRUE(db->compareStructure().empty());

@@ -3,9 +3,12 @@
 #include <signal.h>
 
 #include <QProcess>
+#include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "fixture.h"
+#include "support/child_processes.h"
 
 using namespace hd::db;
 
@@ -40,6 +43,122 @@ TEST_P(Concurrency, FourProcessesTakeDistinctCounterNumbers) {
     EXPECT_EQ(total, 4u * per);
     EXPECT_EQ(seen.size(), 4u * per);
     EXPECT_EQ(*seen.rbegin(), 4 * per);
+}
+
+// Stock and points of the document fixture's sales (db_child.cpp, Sale): G1 loses 15 and M1 gains
+// 1.5 with every sale.
+void stockAndPoints(Database& db) {
+    db.execute("INSERT INTO STK (goodno, qty) VALUES ('G1', 100000)");
+    db.execute("INSERT INTO CTMP (ctmno, points) VALUES ('M1', 0)");
+}
+struct Totals {
+    int64_t sales = 0, lines = 0, whole = 0;
+    std::string stock, points;
+};
+Totals totals(Database& db) {
+    Totals t;
+    db.query("SELECT COUNT(*) FROM DOCH WHERE _del = 0", {}, [&](const RowReader& r) {
+        t.sales = r.int64(0);
+        return false;
+    });
+    db.query("SELECT COUNT(*) FROM DOCL WHERE _del = 0", {}, [&](const RowReader& r) {
+        t.lines = r.int64(0);
+        return false;
+    });
+    // A sale is whole with its five lines and their quantities 1 … 5.
+    db.query(
+        "SELECT COUNT(*) FROM DOCH h WHERE h._del = 0 AND (SELECT COUNT(*) FROM DOCL l WHERE l.tradeno = "
+        "h.tradeno AND l._del = 0) = 5 AND (SELECT SUM(l.qty) FROM DOCL l WHERE l.tradeno = h.tradeno AND "
+        "l._del = 0) = 15",
+        {}, [&](const RowReader& r) {
+            t.whole = r.int64(0);
+            return false;
+        });
+    DataSession s(db);
+    Cursor& k = s.use("STK");
+    t.stock = k.num("qty").toString(3);
+    Cursor& p = s.use("CTMP");
+    t.points = p.num("points").toString(2);
+    return t;
+}
+std::string dec(long long v, int d) {
+    return hd::Decimal(v).toString(d);
+}
+
+// Two stations sell at once, each sale one save of its header and lines with the keyed adds of
+// stock and points: nothing of either is lost or doubled.
+TEST_P(Concurrency, TwoStationsMoveStockAndPointsExactly) {
+    hdtest::DocDb d(engine());
+    stockAndPoints(*d.db);
+    const int per = 150;
+    const auto lines =
+        hdtest::runAtOnce("db_child", {{"sales", QString::fromStdString(d.file), "A", QString::number(per)},
+                                       {"sales", QString::fromStdString(d.file), "B", QString::number(per)}});
+    EXPECT_EQ(lines.size(), 2u * per);
+    const Totals t = totals(*d.db);
+    EXPECT_EQ(t.sales, 2 * per);
+    EXPECT_EQ(t.lines, 10 * per);
+    EXPECT_EQ(t.whole, 2 * per);
+    EXPECT_EQ(t.stock, dec(100000 - 15 * 2 * per, 3));
+    EXPECT_EQ(t.points, (hd::Decimal::parse("1.5").value() * hd::Decimal(2 * per)).toString(2));
+}
+
+// Two stations save a sale under the same number at the same moment: one stands, the other is
+// refused as a repeated key and keeps what was typed; its stock and points never moved.
+TEST_P(Concurrency, TwoSavesOfOneNumberTheSecondRefusedAndKept) {
+    hdtest::DocDb d(engine());
+    stockAndPoints(*d.db);
+    const std::string go = (d.dir / "go").string();
+    std::vector<std::unique_ptr<QProcess>> ps;
+    for (int i = 0; i < 2; ++i) {
+        ps.push_back(std::make_unique<QProcess>());
+        ps.back()->start(child(),
+                         {"dup", QString::fromStdString(d.file), "S0001", QString::fromStdString(go)});
+    }
+    for (auto& p : ps) {
+        ASSERT_TRUE(p->waitForReadyRead(30000));
+        ASSERT_EQ(p->readLine().trimmed(), "typed");
+    }
+    std::ofstream(go).put('1');
+    std::vector<std::string> said;
+    for (auto& p : ps) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        said.push_back(QString::fromUtf8(p->readAllStandardOutput()).trimmed().toStdString());
+    }
+    std::sort(said.begin(), said.end());
+    EXPECT_EQ(said[0], "refused duplicate key header kept lines 5") << said[0];
+    EXPECT_EQ(said[1], "saved");
+    const Totals t = totals(*d.db);
+    EXPECT_EQ(t.sales, 1);
+    EXPECT_EQ(t.lines, 5);
+    EXPECT_EQ(t.stock, dec(100000 - 15, 3));
+    EXPECT_EQ(t.points, "1.50");
+}
+
+// A station killed while it saves one sale after another: every sale is there whole or not at all,
+// and the stock and points moved by exactly the sales that stand.
+TEST_P(Concurrency, KilledWhileSavingLeavesEachSaleWholeOrAbsent) {
+    hdtest::DocDb d(engine());
+    stockAndPoints(*d.db);
+    QProcess p;
+    p.start(child(), {"sales", QString::fromStdString(d.file), "K", "100000"});
+    int saved = 0;
+    while (saved < 40 && p.waitForReadyRead(30000))
+        while (p.canReadLine()) {
+            p.readLine();
+            ++saved;
+        }
+    ASSERT_GE(saved, 40);
+    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+    p.waitForFinished(10000);
+    auto db = d.open();
+    EXPECT_EQ(db->integrityCheck(), "ok");
+    const Totals t = totals(*db);
+    EXPECT_GE(t.sales, saved);
+    EXPECT_EQ(t.whole, t.sales);
+    EXPECT_EQ(t.lines, 5 * t.sales);
+    EXPECT_EQ(t.stock, dec(100000 - 15 * t.sales, 3));
+    EXPECT_EQ(t.points, (hd::Decimal::parse("1.5").value() * hd::Decimal(t.sales)).toString(2));
 }
 
 TEST_P(Concurrency, SaveKilledMidwayLeavesNothing) {

@@ -131,7 +131,9 @@ TEST_P(CursorSafety, CheckedCommitsCompareNumbersAsReadRoundedToTheField) {
     // SQL arithmetic leaves doubles a hair off the decimals the field keeps (a server's numbers
     // are exact decimals: there the check meets what it read as it is).
     other->execute("UPDATE DOCH SET qty = qty + 0.2, amount = amount * 3");
-    if (!server()) ASSERT_NE(field(*other, "SELECT qty = 0.3 FROM DOCH"), "1");
+    if (!server()) {
+        ASSERT_NE(field(*other, "SELECT qty = 0.3 FROM DOCH"), "1");
+    }
     DataSession s(*d.db);
     Cursor& h = s.use("DOCH_V");
     h.setBuffering(Buffering::Row);

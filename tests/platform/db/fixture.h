@@ -74,6 +74,7 @@ inline const hd::db::Catalogue& docCatalogue() {
              {CandidateTag("doclpk", "tradeno + STR(pkno, 5, 0)"), Tag("docln", "tradeno + goodno")}});
         cat.addTable({"STK", Dbc::HK, {{"goodno", C(20)}, {"qty", N(13, 3)}}, {Tag("stkn", "goodno")}});
         cat.addTable({"SEQ", Dbc::HK, {{"outseqno", C(10)}}, {}});
+        cat.addTable({"CTMP", Dbc::HK, {{"ctmno", C(10)}, {"points", N(12, 2)}}, {Tag("ctmpn", "ctmno")}});
         cat.addView(View("DOCH_V", "SELECT Doch.* FROM lq!doch ORDER BY Doch.tradeno", true, {"tradeno"}));
         cat.addView(
             View("DOCL_V",
