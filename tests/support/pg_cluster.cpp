@@ -156,7 +156,7 @@ bool PgCluster::start(std::string& why) {
 
 void PgCluster::stop() {
     if (dir_.empty()) return;
-    run({bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "-w", "stop"}, asNobody_, "");
+    run({bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "-w", "stop"}, asNobody_, dir_ + "/cluster.log");
     if (watchdog_ > 0) {
         ::kill(watchdog_, SIGKILL);
         ::waitpid(watchdog_, nullptr, 0);

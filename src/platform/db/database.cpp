@@ -384,18 +384,32 @@ RestoreResult Database::copyRows(Engine& from, const std::string& fromTable, con
         }
     };
     // A server ends the transaction at a refused statement: rows go in chunks, each under a
-    // savepoint, and a chunk that meets a repeated key goes again row by row under savepoints.
+    // savepoint and several rows to a statement (each statement a round trip); a chunk that meets
+    // a repeated key goes again row by row under savepoints.
     const bool guarded = engine_->kind() == EngineKind::Postgres;
+    const size_t perRow = common.size() + (keepRecno ? 2 : 0);
+    const size_t batch = std::max<size_t>(1, std::min<size_t>(100, 30000 / std::max<size_t>(perRow, 1)));
+    std::map<size_t, std::string> batched;  // the INSERT of n rows
     std::vector<Row> chunk;
+    auto insertRows = [&](size_t from, size_t n) {
+        std::string& sql = batched[n];
+        if (sql.empty()) {
+            sql = "INSERT INTO " + quote(t.name) + " (" + names + ") VALUES ";
+            for (size_t k = 0; k < n; ++k) sql += (k ? ", (" : "(") + marks + ")";
+        }
+        SqlParams all;
+        all.reserve(n * perRow);
+        for (size_t k = from; k < from + n; ++k) all.insert(all.end(), chunk[k].p.begin(), chunk[k].p.end());
+        engine_->exec(sql, all);
+        res.restored += static_cast<int64_t>(n);
+    };
     auto flush = [&] {
         if (chunk.empty()) return;
         engine_->savepoint("hd_copy");
         const int64_t before = res.restored;
         try {
-            for (const Row& row : chunk) {
-                engine_->exec(insert, row.p);
-                ++res.restored;
-            }
+            for (size_t at = 0; at < chunk.size(); at += batch)
+                insertRows(at, std::min(batch, chunk.size() - at));
             engine_->release("hd_copy");
         } catch (const DbError& e) {
             engine_->rollbackTo("hd_copy");
@@ -454,7 +468,7 @@ RestoreResult Database::copyRows(Engine& from, const std::string& fromTable, con
             continue;
         }
         chunk.push_back(std::move(row));
-        if (chunk.size() >= 500) flush();
+        if (chunk.size() >= 10 * batch) flush();
     }
     flush();
     rows.reset();

@@ -148,6 +148,16 @@ public:
     virtual std::string path() const = 0;
 };
 
+// The first column of a query's rows, as texts.
+inline std::vector<std::string> textColumn(Engine& e, const std::string& sql, const SqlParams& params = {}) {
+    std::vector<std::string> out;
+    e.query(sql, params, [&](const RowReader& r) {
+        out.push_back(r.text(0));
+        return true;
+    });
+    return out;
+}
+
 // Opens (creating when missing) the database file in WAL mode with durable commits and the
 // code page 950 collation "CP950" registered.
 std::unique_ptr<Engine> openSqlite(const std::string& path);

@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/db/count_keeping.h"
 #include "platform/db/engine.h"
 #include "platform/db/server.h"
 #include "platform/db/table_use.h"
@@ -342,7 +343,7 @@ private:
 class PgStatement;
 class PgStream;
 
-class PgEngine final : public Engine {
+class PgEngine final : public Engine, private CountKeeping {
 public:
     explicit PgEngine(const std::string& location) : location_(location) {
         const ServerValues values = serverValues(location);
@@ -605,7 +606,7 @@ public:
         raw("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
         if (tx_ != Tx::None) PQclear(PQexec(conn_, "SET TRANSACTION READ ONLY"));
     }
-    bool inTransaction() const { return tx_ != Tx::None; }
+    bool inTransaction() const override { return tx_ != Tx::None; }
 
     // ------------------------------------------------------------------ tables of the layer
 
@@ -619,7 +620,7 @@ public:
     void createTable(const TableDef& t, bool work, bool counted) override {
         forgetCache();
         const std::string q = qualified(t.name, work);
-        counted_.erase(key(t.name, work));
+        notCounting(t.name, work);
         plain("DROP TABLE IF EXISTS " + q);
         std::string sql =
             std::string("CREATE ") + (work ? "TEMP " : "") + "TABLE " + qident(t.name) +
@@ -650,29 +651,13 @@ public:
 
     void dropTable(const std::string& name, bool work) override {
         forgetCache();
-        counted_.erase(key(name, work));
+        notCounting(name, work);
         plain("DROP TABLE IF EXISTS " + qualified(name, work));
         if (work) temps_.erase(upper(name));
     }
 
     std::optional<int64_t> liveRows(const std::string& table, bool work) override {
-        const std::string k = key(table, work);
-        if (!counted_.count(k)) {
-            if (isCounting(table, work)) {
-                counted_.insert(k);
-            } else if (work) {
-                startCounting(table, work);
-            } else if (!countingLate(table)) {
-                return std::nullopt;
-            }
-        }
-        std::optional<int64_t> n;
-        query("SELECT \"n\" FROM " + countTable(work) + " WHERE \"name\" = ?", {upper(table)},
-              [&](const RowReader& r) {
-                  n = r.int64(0);
-                  return false;
-              });
-        return n;
+        return keptCount(table, work);
     }
 
     // Row by row, a count updated in one transaction grows a chain of versions of its row that every
@@ -682,7 +667,7 @@ public:
             startCounting(table, work);
             return;
         }
-        counted_.erase(key(table, work));
+        notCounting(table, work);
         for (const auto& n : triggerNames(table))
             plain("DROP TRIGGER IF EXISTS " + qident(n) + " ON " + qualified(table, work));
     }
@@ -713,42 +698,30 @@ public:
         return found;
     }
     std::vector<std::string> tableColumns(const std::string& name) override {
-        std::vector<std::string> cols;
-        query(
+        return textColumn(
+            *this,
             "SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT "
             "attisdropped ORDER BY attnum",
-            {qident(name)}, [&](const RowReader& r) {
-                cols.push_back(r.text(0));
-                return true;
-            });
-        return cols;
+            {qident(name)});
     }
     std::vector<std::string> indexNames(const std::string& table) override {
-        std::vector<std::string> out;
-        query(
+        return textColumn(
+            *this,
             "SELECT i.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid WHERE x.indrelid = "
             "to_regclass(?) AND NOT x.indisprimary ORDER BY i.relname",
-            {qident(table)}, [&](const RowReader& r) {
-                out.push_back(r.text(0));
-                return true;
-            });
-        return out;
+            {qident(table)});
     }
 
     // ------------------------------------------------------------------ maintenance
 
     // The tables of the layer in this database (those with a record number), in name order.
     std::vector<std::string> layerTables() {
-        std::vector<std::string> out;
-        query(
+        return textColumn(
+            *this,
             "SELECT c.relname FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attname = "
             "'_recno' WHERE c.relkind = 'r' AND c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname "
             "= current_schema()) ORDER BY c.relname",
-            {}, [&](const RowReader& r) {
-                out.push_back(r.text(0));
-                return true;
-            });
-        return out;
+            {});
     }
 
     // Space of deleted rows is taken back for new ones while the others work; VACUUM cannot run in
@@ -887,10 +860,6 @@ private:
         return "text";
     }
 
-    static std::string key(const std::string& table, bool work) {
-        return (work ? "temp." : "") + upper(table);
-    }
-
     void evict() {
         while (cache_.size() > kCacheSize) {
             const std::string old = lru_.back();
@@ -944,7 +913,7 @@ private:
             "ELSE -1 END) WHERE \"name\" = TG_ARGV[0]; RETURN NULL; END $hd$");
     }
 
-    bool isCounting(const std::string& table, bool work) {
+    bool isCounting(const std::string& table, bool work) override {
         const auto names = triggerNames(table);
         int64_t triggers = 0;
         query("SELECT COUNT(*) FROM pg_trigger WHERE tgrelid = to_regclass(?) AND tgname IN (?, ?, ?)",
@@ -971,7 +940,7 @@ private:
     }
 
     // Counts the table's live rows and keeps the count from now on, in the caller's transaction.
-    void startCounting(const std::string& table, bool work) {
+    void startCounting(const std::string& table, bool work) override {
         countSupport(work);
         const std::string q = qualified(table, work);
         const std::string fn = work ? std::string("pg_temp.hd_wcount") : qident(schema_) + ".hd_count";
@@ -988,47 +957,33 @@ private:
             fn + "(" + lit + ", '0')");
         plain("INSERT INTO " + countTable(work) + " (\"name\", \"n\") SELECT " + lit + ", COUNT(*) FROM " +
               q + " WHERE \"_del\" = 0 ON CONFLICT (\"name\") DO UPDATE SET \"n\" = EXCLUDED.\"n\"");
-        counted_.insert(key(table, work));
+        counting(table, work);
     }
 
-    // A table whose count is not kept (made by other means): counting starts if the write lock is
-    // free now, never waiting on another station; false when it is not.
-    bool countingLate(const std::string& table) {
-        if (tx_ == Tx::Read) return false;
-        const bool own = tx_ == Tx::None;
+    std::optional<int64_t> countRow(const std::string& table, bool work) override {
+        std::optional<int64_t> n;
+        query("SELECT \"n\" FROM " + countTable(work) + " WHERE \"name\" = ?", {upper(table)},
+              [&](const RowReader& r) {
+                  n = r.int64(0);
+                  return false;
+              });
+        return n;
+    }
+    bool beginWriteNow() override {
+        const int keep = busyMs_;
+        busyMs_ = 0;
         try {
-            if (own) {
-                const int keep = busyMs_;
-                busyMs_ = 0;
-                try {
-                    beginWrite();
-                } catch (...) {
-                    busyMs_ = keep;
-                    throw;
-                }
-                busyMs_ = keep;
-            } else {
-                raw("SAVEPOINT hd_count");
-            }
-            try {
-                startCounting(table, false);
-                if (own)
-                    commit();
-                else
-                    raw("RELEASE SAVEPOINT hd_count");
-            } catch (...) {
-                if (own)
-                    rollback();
-                else
-                    rollbackTo("hd_count");
-                counted_.erase(key(table, false));
-                throw;
-            }
-            return true;
+            beginWrite();
         } catch (const DbError&) {
+            busyMs_ = keep;
             return false;
         }
+        busyMs_ = keep;
+        return true;
     }
+    // A read transaction is a snapshot without the write lock: the count waits for a writer.
+    bool mayWriteInTransaction() const override { return tx_ == Tx::Write; }
+    Engine& engine() override { return *this; }
 
     std::string location_;
     PGconn* conn_ = nullptr;
@@ -1040,8 +995,7 @@ private:
     std::unordered_map<std::string, Cached> cache_;
     std::list<std::string> lru_;
     std::vector<std::string> pending_;
-    std::unordered_set<std::string> temps_;    // work tables of this session, upper case
-    std::unordered_set<std::string> counted_;  // tables whose count is known to be kept
+    std::unordered_set<std::string> temps_;  // work tables of this session, upper case
     std::unordered_map<Oid, std::string> tableNames_;
     std::unordered_map<std::string, std::string> columnNames_;
 };

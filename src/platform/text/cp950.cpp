@@ -513,13 +513,16 @@ std::string unencodable(std::string_view utf8) {
     return out;
 }
 
-std::string toOrdered(std::string_view utf8) {
+namespace {
+
+// The text with each character that is not ASCII written by `put(out, cp, its bytes)`.
+template <class Put>
+std::string mapped(std::string_view utf8, size_t reserve, Put&& put) {
     if (!hasHighByte(utf8)) return std::string(utf8);
-    const Tables& t = tables();
     const unsigned char* p = bytes(utf8);
     const unsigned char* const e = p + utf8.size();
     std::string out;
-    out.reserve(utf8.size() + utf8.size() / 2);
+    out.reserve(reserve);
     while (p < e) {
         if (*p < 0x80) {
             out += char(*p++);
@@ -527,46 +530,43 @@ std::string toOrdered(std::string_view utf8) {
         }
         uint32_t cp;
         const int n = decode(p, e, cp);
-        const uint16_t code = cp < 0x10000 ? t.toCode[cp] : 0;
-        // Only a character that reads back as itself: one CP950 code may stand for two.
-        if (code >= 0x80 && t.toUnicode[code] == cp)
-            appendUtf8(out, kOrderedBase + (code < 0x100 ? uint32_t(code) << 8 : code) - 0x8000);
-        else if (cp == kInvalid || (cp >= kOrderedBase && cp < kOrderedEnd))
-            out += '?';
-        else
-            out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+        put(out, cp, std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(n)));
         p += n;
     }
     return out;
 }
 
-std::string fromOrdered(std::string_view ordered) {
-    if (!hasHighByte(ordered)) return std::string(ordered);
+}  // namespace
+
+std::string toOrdered(std::string_view utf8) {
     const Tables& t = tables();
-    const unsigned char* p = bytes(ordered);
-    const unsigned char* const e = p + ordered.size();
-    std::string out;
-    out.reserve(ordered.size());
-    while (p < e) {
-        if (*p < 0x80) {
-            out += char(*p++);
-            continue;
-        }
-        uint32_t cp;
-        const int n = decode(p, e, cp);
-        if (cp >= kOrderedBase && cp < kOrderedEnd) {
-            const uint32_t key = cp - kOrderedBase + 0x8000;
-            const uint16_t u = t.toUnicode[(key & 0xFF) == 0 ? key >> 8 : key];
-            if (u)
-                appendUtf8(out, u);
-            else
+    return mapped(
+        utf8, utf8.size() + utf8.size() / 2, [&](std::string& out, uint32_t cp, std::string_view ch) {
+            const uint16_t code = cp < 0x10000 ? t.toCode[cp] : 0;
+            // Only a character that reads back as itself: one CP950 code may stand for two.
+            if (code >= 0x80 && t.toUnicode[code] == cp)
+                appendUtf8(out, kOrderedBase + (code < 0x100 ? uint32_t(code) << 8 : code) - 0x8000);
+            else if (cp == kInvalid || (cp >= kOrderedBase && cp < kOrderedEnd))
                 out += '?';
-        } else {
-            out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+            else
+                out += ch;
+        });
+}
+
+std::string fromOrdered(std::string_view ordered) {
+    const Tables& t = tables();
+    return mapped(ordered, ordered.size(), [&](std::string& out, uint32_t cp, std::string_view ch) {
+        if (cp < kOrderedBase || cp >= kOrderedEnd) {
+            out += ch;
+            return;
         }
-        p += n;
-    }
-    return out;
+        const uint32_t key = cp - kOrderedBase + 0x8000;
+        const uint16_t u = t.toUnicode[(key & 0xFF) == 0 ? key >> 8 : key];
+        if (u)
+            appendUtf8(out, u);
+        else
+            out += '?';
+    });
 }
 
 bool isValidUtf8(std::string_view s) {

@@ -36,21 +36,6 @@ struct Props {
     std::string pkeyvalue;
 };
 
-std::string utf8Of(uint32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += char(cp);
-    } else if (cp < 0x800) {
-        s += char(0xC0 | cp >> 6);
-        s += char(0x80 | (cp & 0x3F));
-    } else {
-        s += char(0xE0 | cp >> 12);
-        s += char(0x80 | ((cp >> 6) & 0x3F));
-        s += char(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
-
 // The order every key of the system sorts in, on either engine: code page 950 bytes, where Unicode
 // order would answer otherwise (乙 A441 before 中 A4A4, full-width Ａ A2CF before both, 丸 A459).
 TEST_P(Cursors, TextsSortAndCompareInCodePage950ByteOrder) {
@@ -58,12 +43,12 @@ TEST_P(Cursors, TextsSortAndCompareInCodePage950ByteOrder) {
     std::vector<std::string> texts = {"中",     "乙", "丸", "Ａ", "€",  "中a",  "中乙", "乙中",
                                       "A",      "a",  "Z",  "~",  "ab", "ab中", "ab乙", "文",
                                       "陳大文", "1",  "10", "9",  "─",  "　"};
-    // And a spread of the characters code page 950 holds, one in every seven.
+    // And a spread of the characters code page 950 holds, one code in every seven.
     int n = 0;
-    for (uint32_t cp = 0xA0; cp < 0x10000; ++cp) {
-        if (cp >= 0xD800 && cp < 0xE000) continue;
-        const std::string u = utf8Of(cp);
-        if (hd::cp950::fromCp950(hd::cp950::toCp950(u)) != u || ++n % 7) continue;
+    for (unsigned code = 0xA140; code <= 0xF9FE; ++code) {
+        const std::string bytes{char(code >> 8), char(code & 0xFF)};
+        const std::string u = hd::cp950::fromCp950(bytes);
+        if (hd::cp950::toCp950(u) != bytes || ++n % 7) continue;
         texts.push_back(u);
     }
     ASSERT_TRUE(d.db->begin());
