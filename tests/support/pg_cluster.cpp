@@ -86,7 +86,11 @@ PgCluster* PgCluster::get() {
     if (!tried) {
         tried = true;
         std::unique_ptr<PgCluster> c(new PgCluster());
-        if (c->start(reason())) {
+        const char* file = std::getenv("HD_PG_CLUSTER");
+        if (file && *file && c->attach(file)) {
+            instance() = std::move(c);
+            std::atexit(stopAtExit);
+        } else if (c->start(::getpid(), reason())) {
             instance() = std::move(c);
             std::atexit(stopAtExit);
         }
@@ -94,7 +98,7 @@ PgCluster* PgCluster::get() {
     return instance().get();
 }
 
-bool PgCluster::start(std::string& why) {
+bool PgCluster::start(int watched, std::string& why) {
     bin_ = serverBin();
     if (bin_.empty()) {
         why = "PostgreSQL's server programs are not installed (scripts/setup.sh installs postgresql)";
@@ -140,7 +144,7 @@ bool PgCluster::start(std::string& why) {
     const std::string stopCmd =
         std::string(asNobody_ ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "") + "'" + bin_ +
         "/pg_ctl' -D '" + data_ + "' -m immediate -w stop";
-    const std::string script = "while kill -0 " + std::to_string(::getpid()) +
+    const std::string script = "while kill -0 " + std::to_string(watched) +
                                " 2>/dev/null; do sleep 1; done; " + stopCmd + "; rm -rf '" + dir_ + "'";
     const pid_t dog = ::fork();
     if (dog == 0) {
@@ -154,12 +158,93 @@ bool PgCluster::start(std::string& why) {
     return true;
 }
 
+// The cluster file: its folder, its programs, whether it runs as nobody, its watchdog.
+void PgCluster::write(const std::string& file) const {
+    const std::string part = file + ".part";
+    {
+        std::ofstream out(part, std::ios::trunc);
+        out << dir_ << '\n' << bin_ << '\n' << (asNobody_ ? 1 : 0) << '\n' << watchdog_ << '\n';
+    }
+    fs::rename(part, file);
+}
+
+bool PgCluster::attach(const std::string& file) {
+    std::ifstream in(file);
+    int nobody = 0;
+    if (!std::getline(in, dir_) || !std::getline(in, bin_) || !(in >> nobody)) {
+        dir_.clear();
+        return false;
+    }
+    asNobody_ = nobody != 0;
+    data_ = dir_ + "/data";
+    socket_ = dir_;
+    shared_ = true;
+    // A cluster whose server is gone (its fixture failed, or it was stopped) is not used.
+    std::error_code ec;
+    if (!fs::exists(socket_ + "/.s.PGSQL.5432", ec)) {
+        dir_.clear();
+        shared_ = false;
+        return false;
+    }
+    return true;
+}
+
+bool PgCluster::startShared(const std::string& file, std::string& why) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    PgCluster c;
+    if (!c.start(static_cast<int>(::getppid()), why)) {
+        c.stop();
+        return false;
+    }
+    c.write(file);
+    c.shared_ = true;  // it outlives this process
+    c.dir_.clear();
+    return true;
+}
+
+void PgCluster::stopShared(const std::string& file) {
+    PgCluster c;
+    if (!c.attach(file)) {
+        // The server may be gone already; its folder still goes.
+        std::ifstream in(file);
+        std::string dir;
+        if (std::getline(in, dir) && dir.find("/hdpg-") != std::string::npos &&
+            !std::getenv("HD_KEEP_TEMP")) {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } else {
+        std::ifstream in(file);
+        std::string skip;
+        std::getline(in, skip);
+        std::getline(in, skip);
+        std::getline(in, skip);
+        int dog = 0;
+        in >> dog;
+        // Only the cluster's own watchdog (its command names the folder), not a process that took its number.
+        std::ifstream cmd("/proc/" + std::to_string(dog) + "/cmdline");
+        const std::string line((std::istreambuf_iterator<char>(cmd)), {});
+        if (dog > 0 && line.find(c.dir_) != std::string::npos) c.watchdog_ = dog;
+        c.shared_ = false;  // this process ends it
+        c.stop();
+    }
+    std::error_code ec;
+    fs::remove(file, ec);
+}
+
 void PgCluster::stop() {
     if (dir_.empty()) return;
+    if (shared_) {
+        // The cluster goes on serving other tests: this process's databases go now.
+        for (const std::string& name : made_) admin("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+        made_.clear();
+        return;
+    }
     run({bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "-w", "stop"}, asNobody_, dir_ + "/cluster.log");
     if (watchdog_ > 0) {
         ::kill(watchdog_, SIGKILL);
-        ::waitpid(watchdog_, nullptr, 0);
+        ::waitpid(watchdog_, nullptr, 0);  // not a child when another process started it: returns at once
         watchdog_ = 0;
     }
     if (!std::getenv("HD_KEEP_TEMP")) {
@@ -177,23 +262,34 @@ std::string PgCluster::location(const std::string& database) const {
     return "pg:host=" + socket_ + " port=5432 dbname=" + database + " user=" + user_;
 }
 
-std::string PgCluster::createDatabase() {
-    const std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(++next_);
+// Runs one statement on the cluster's maintenance database; "" or the server's message.
+std::string PgCluster::admin(const std::string& sql) const {
     const std::string conninfo = "host=" + socket_ + " port=5432 dbname=postgres user=" + user_;
     PGconn* c = PQconnectdb(conninfo.c_str());
     if (PQstatus(c) != CONNECTION_OK) {
         const std::string e = PQerrorMessage(c);
         PQfinish(c);
-        throw std::runtime_error("cannot reach the test cluster: " + e);
+        return "cannot reach the test cluster: " + e;
     }
-    const std::string sql =
-        "CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'";
-    PGresult* r = PQexec(c, sql.c_str());
+    // A small template is copied faster as files than through the log.
+    const std::string text = PQserverVersion(c) >= 150000 || sql.rfind("CREATE", 0) != 0
+                                 ? sql
+                                 : sql.substr(0, sql.find(" STRATEGY"));
+    PGresult* r = PQexec(c, text.c_str());
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    const std::string e = PQerrorMessage(c);
+    const std::string e = ok ? "" : PQerrorMessage(c);
     PQclear(r);
     PQfinish(c);
-    if (!ok) throw std::runtime_error("cannot create a test database: " + e);
+    return e;
+}
+
+std::string PgCluster::createDatabase() {
+    const std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(++next_);
+    const std::string e =
+        admin("CREATE DATABASE " + name +
+              " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' STRATEGY FILE_COPY");
+    if (!e.empty()) throw std::runtime_error("cannot create a test database: " + e);
+    made_.push_back(name);
     return location(name);
 }
 

@@ -393,7 +393,7 @@ public:
             throw DbError(DbError::Kind::Generic,
                           "the database of " + location + " is not UTF8 (create it with -E UTF8)");
         }
-        Result r = raw("SELECT current_schema()");
+        Result r = raw("SELECT current_schema(), to_regclass('_hd_countd') IS NOT NULL");
         if (PQntuples(r.r) != 1 || PQgetisnull(r.r, 0, 0)) {
             PQfinish(conn_);
             conn_ = nullptr;
@@ -401,6 +401,7 @@ public:
                           "the database of " + location + " has no schema to work in");
         }
         schema_ = PQgetvalue(r.r, 0, 0);
+        counts_ = PQgetvalue(r.r, 0, 1)[0] == 't';
     }
 
     ~PgEngine() override {
@@ -577,8 +578,11 @@ public:
         tx_ = Tx::Read;
     }
     void commit() override {
+        // A write transaction folds the count changes its rows made into the counts, in the same
+        // round trip as its COMMIT.
+        const bool fold = tx_ == Tx::Write && counts_ && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
         tx_ = Tx::None;
-        Result r(PQexec(conn_, "COMMIT"));
+        Result r(PQexec(conn_, fold ? (foldCounts(false) + "; COMMIT").c_str() : "COMMIT"));
         const ExecStatusType st = PQresultStatus(r.r);
         if (st != PGRES_COMMAND_OK) {
             DbError e = errorOf(conn_, r.r, "COMMIT");
@@ -762,12 +766,7 @@ public:
                               live = r.int64(0);
                               return false;
                           });
-                    std::optional<int64_t> kept;
-                    query("SELECT \"n\" FROM " + countTable(false) + " WHERE \"name\" = ?", {upper(t)},
-                          [&](const RowReader& r) {
-                              kept = r.int64(0);
-                              return false;
-                          });
+                    std::optional<int64_t> kept = countRow(t, false);
                     if (kept && *kept != live && isCounting(t, false))
                         problems.push_back(upper(t) + ": the live-row count says " + std::to_string(*kept) +
                                            ", the table has " + std::to_string(live));
@@ -880,9 +879,23 @@ private:
     }
 
     // Live-row counts: one row per table in _hd_count (work tables: in a temporary _hd_wcount),
-    // kept by three row triggers, so every writer keeps it right.
+    // kept by three row triggers, so every writer keeps it right. The triggers add a row of change
+    // to _hd_countd (_hd_wcountd) rather than update the count: a row updated many times in one
+    // transaction grows a chain of versions that every later update walks, so a transaction of n
+    // rows would take n² steps. The changes are folded into the counts when a write transaction
+    // commits, and when a work table's count is read.
     std::string countTable(bool work) const {
         return work ? "pg_temp.\"_hd_wcount\"" : qident(schema_) + ".\"_hd_count\"";
+    }
+    std::string changeTable(bool work) const {
+        return work ? "pg_temp.\"_hd_wcountd\"" : qident(schema_) + ".\"_hd_countd\"";
+    }
+    // The statement that folds the changes into the counts (of one table, when `name`).
+    std::string foldCounts(bool work, bool one = false) const {
+        return "WITH gone AS (DELETE FROM " + changeTable(work) + (one ? " WHERE \"name\" = ?" : "") +
+               " RETURNING \"name\", \"d\"), s AS (SELECT \"name\", SUM(\"d\") AS \"d\" FROM gone GROUP BY "
+               "\"name\") UPDATE " +
+               countTable(work) + " c SET \"n\" = c.\"n\" + s.\"d\" FROM s WHERE c.\"name\" = s.\"name\"";
     }
     static std::vector<std::string> triggerNames(const std::string& table) {
         const std::string t = lower(table);
@@ -894,23 +907,30 @@ private:
     void countSupport(bool work) {
         const std::string fn = work ? std::string("pg_temp.hd_wcount") : qident(schema_) + ".hd_count";
         bool have = false;
-        query("SELECT to_regproc(?) IS NOT NULL AND to_regclass(?) IS NOT NULL",
-              {fn, work ? std::string("pg_temp._hd_wcount") : qident(schema_) + "._hd_count"},
-              [&](const RowReader& r) {
-                  have = r.int64(0) != 0;
-                  return false;
-              });
-        if (have) return;
-        plain(
-            std::string("CREATE ") +
-            (work ? "TEMP TABLE IF NOT EXISTS \"_hd_wcount\"" : "TABLE IF NOT EXISTS " + countTable(false)) +
-            " (\"name\" text COLLATE ucs_basic PRIMARY KEY, \"n\" bigint NOT NULL)");
-        // TG_ARGV: the table's name, and +1 / -1 (insert, delete) or 0 (the mark changed).
-        raw("CREATE OR REPLACE FUNCTION " + fn + "() RETURNS trigger LANGUAGE plpgsql AS $hd$ BEGIN UPDATE " +
-            countTable(work) +
-            " SET \"n\" = \"n\" + (CASE WHEN TG_ARGV[1]::int <> 0 THEN TG_ARGV[1]::int WHEN NEW.\"_del\" = 0 "
-            "THEN 1 "
-            "ELSE -1 END) WHERE \"name\" = TG_ARGV[0]; RETURN NULL; END $hd$");
+        const std::string at = work ? std::string("pg_temp.") : qident(schema_) + ".";
+        query(
+            "SELECT to_regproc(?) IS NOT NULL AND to_regclass(?) IS NOT NULL AND to_regclass(?) IS NOT NULL",
+            {fn, at + "_hd_count", at + "_hd_countd"}, [&](const RowReader& r) {
+                have = r.int64(0) != 0;
+                return false;
+            });
+        if (!have) {
+            const std::string create =
+                work ? "CREATE TEMP TABLE IF NOT EXISTS " : "CREATE TABLE IF NOT EXISTS ";
+            plain(create + countTable(work) +
+                  " (\"name\" text COLLATE ucs_basic PRIMARY KEY, \"n\" bigint NOT NULL)");
+            plain(create + changeTable(work) +
+                  " (\"name\" text COLLATE ucs_basic NOT NULL, \"d\" bigint NOT NULL)");
+            plain("CREATE INDEX IF NOT EXISTS " +
+                  std::string(work ? "\"_hd_wcountd_name\"" : "\"_hd_countd_name\"") + " ON " +
+                  changeTable(work) + " (\"name\")");
+            // TG_ARGV: the table's name, and +1 / -1 (insert, delete) or 0 (the mark changed).
+            raw("CREATE OR REPLACE FUNCTION " + fn +
+                "() RETURNS trigger LANGUAGE plpgsql AS $hd$ BEGIN INSERT INTO " + changeTable(work) +
+                " (\"name\", \"d\") VALUES (TG_ARGV[0], CASE WHEN TG_ARGV[1]::int <> 0 THEN TG_ARGV[1]::int "
+                "WHEN NEW.\"_del\" = 0 THEN 1 ELSE -1 END); RETURN NULL; END $hd$");
+        }
+        if (!work) counts_ = true;
     }
 
     bool isCounting(const std::string& table, bool work) override {
@@ -924,13 +944,15 @@ private:
         if (triggers != 3) return false;
         bool row = false;
         bool table_ = false;
-        query("SELECT to_regclass(?) IS NOT NULL",
-              {work ? std::string("pg_temp._hd_wcount") : qident(schema_) + "._hd_count"},
+        query("SELECT to_regclass(?) IS NOT NULL AND to_regclass(?) IS NOT NULL",
+              {work ? std::string("pg_temp._hd_wcount") : qident(schema_) + "._hd_count",
+               work ? std::string("pg_temp._hd_wcountd") : qident(schema_) + "._hd_countd"},
               [&](const RowReader& r) {
                   table_ = r.int64(0) != 0;
                   return false;
               });
         if (!table_) return false;
+        if (!work) counts_ = true;
         query("SELECT 1 FROM " + countTable(work) + " WHERE \"name\" = ?", {upper(table)},
               [&](const RowReader&) {
                   row = true;
@@ -955,15 +977,21 @@ private:
             "CREATE TRIGGER " + qident(names[2]) + " AFTER UPDATE OF \"_del\" ON " + q +
             " FOR EACH ROW WHEN ((OLD.\"_del\" = 0) IS DISTINCT FROM (NEW.\"_del\" = 0)) EXECUTE FUNCTION " +
             fn + "(" + lit + ", '0')");
+        plain("DELETE FROM " + changeTable(work) + " WHERE \"name\" = " + lit);
         plain("INSERT INTO " + countTable(work) + " (\"name\", \"n\") SELECT " + lit + ", COUNT(*) FROM " +
               q + " WHERE \"_del\" = 0 ON CONFLICT (\"name\") DO UPDATE SET \"n\" = EXCLUDED.\"n\"");
         counting(table, work);
     }
 
+    // The count with the changes not folded yet; a work table's are folded now (it is this
+    // session's alone).
     std::optional<int64_t> countRow(const std::string& table, bool work) override {
         std::optional<int64_t> n;
-        query("SELECT \"n\" FROM " + countTable(work) + " WHERE \"name\" = ?", {upper(table)},
-              [&](const RowReader& r) {
+        if (work) exec(foldCounts(true, true), {upper(table)});
+        query("SELECT c.\"n\" + COALESCE((SELECT SUM(d.\"d\") FROM " + changeTable(work) +
+                  " d WHERE d.\"name\" = c.\"name\"), 0) FROM " + countTable(work) +
+                  " c WHERE c.\"name\" = ?",
+              {upper(table)}, [&](const RowReader& r) {
                   n = r.int64(0);
                   return false;
               });
@@ -990,6 +1018,7 @@ private:
     std::string schema_;
     int busyMs_ = 2000;
     Tx tx_ = Tx::None;
+    bool counts_ = false;  // the database keeps counts: a write transaction folds its changes
     long long names_ = 0;
     uint64_t serial_ = 0;  // transactions begun
     std::unordered_map<std::string, Cached> cache_;

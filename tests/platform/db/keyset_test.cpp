@@ -154,6 +154,12 @@ TEST_P(Keyset, CountsAreKeptWithEveryWriterAndStartOnOldFiles) {
     EXPECT_EQ(c.recCount(), 501);
     other->execute("UPDATE DOCL SET _del = 0 WHERE pkno < 10");
     EXPECT_EQ(c.recCount(), 511);
+    // Rows of a transaction count in it, and not once it is rolled back.
+    ASSERT_TRUE(other->begin());
+    other->execute("INSERT INTO DOCL (tradeno, pkno) VALUES ('Y', 1), ('Y', 2)");
+    EXPECT_EQ(DataSession(*other).use("DOCL").recCount(), 513);
+    other->rollback();
+    EXPECT_EQ(c.recCount(), 511);
 
     // A file made before counts were kept: the first count starts them.
     for (const char* t : {"DOCL__hd_ins", "DOCL__hd_del", "DOCL__hd_mark"})
