@@ -28,6 +28,10 @@ public:
     // The server location of a database of the cluster.
     std::string location(const std::string& database) const;
     const std::string& socketDir() const { return socket_; }
+    const std::string& dataDir() const { return data_; }
+    // Runs one statement on the cluster's maintenance database as its superuser; "" or the
+    // server's message.
+    std::string admin(const std::string& sql) const;
     const std::string& bin() const { return bin_; }
     const std::string& user() const { return user_; }
     ~PgCluster();
@@ -43,7 +47,6 @@ private:
     bool attach(const std::string& file);
     void write(const std::string& file) const;
     void stop();
-    std::string admin(const std::string& sql) const;
     std::vector<std::string> made_;  // the databases this process made
     std::string dir_, data_, socket_, bin_, user_ = "hd";
     int watchdog_ = 0;
