@@ -25,6 +25,7 @@
 #include "ui/forms/fpointer.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
+#include "staff/windows.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/xbrowse.h"
 
@@ -192,6 +193,8 @@ void Output4::build() {
         "6px;}");
     ui::setPixelFont(box("tamount"), 26);
     for (const char* big : {"amount", "tax"}) ui::setPixelFont(box(big), 20);
+    // The header's first column holds ten-character codes in 100 pixels: a size that shows them whole.
+    for (const char* code : {"ctmno", "salesno", "stno", "useno"}) ui::setPixelFont(box(code), 14);
     box("searchmode")->setAlignment(Qt::AlignCenter);
     ui::setPixelFont(box("searchmode"), 17);
     box("taxkind")->hide();
@@ -321,7 +324,7 @@ void Output4::build() {
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this,
-            [this] { box("clock")->setText(QTime::currentTime().toString("HH:mm:ss")); });
+            [this] { box("clock")->setText(QString::fromStdString(timeofday::now(true))); });
 
     wireAreas();
     placeParts();
@@ -349,9 +352,6 @@ void Output4::placeParts() {
 }
 
 void Output4::wireAreas() {
-    auto on = [this](const char* name, std::function<void()> act) {
-        connect(area(name), &QPushButton::clicked, this, [act = std::move(act)] { act(); });
-    };
     for (int n = 1; n <= kTabs; ++n) on(qPrintable(QString("tab%1").arg(n)), [this, n] { showTab(n); });
     on("prevpage", [this] { previousPages(); });
     on("nextpage", [this] { nextPages(); });
@@ -382,13 +382,16 @@ void Output4::wireAreas() {
         openByName("dateopt");
         if (core::globals().lcQuitmk == "1") exitButton();
     });
+    staffButtons();
     // The front-desk work that checkout and its neighbours bring.
+    on("custin", [this] { checkInButton(); });
+    on("custout", [this] { checkOutButton(); });
+    on("inoutlist", [this] { insideButton(); });
     const std::pair<const char*, const char*> later[] = {
-        {"checkout", "payform"},      {"custin", "custin"},       {"custout", "custout"},
-        {"inoutlist", "inoutlist"},   {"discount", "discadd"},    {"remarkbtn", "outpremark"},
+        {"checkout", "payform"},      {"discount", "discadd"},    {"remarkbtn", "outpremark"},
         {"returns", "backoutp"},      {"history", "lookoutph"},   {"drawer", "opendrawer"},
-        {"invoicechange", "recpall"}, {"idnoinput", "idnoadd3"},  {"shiftchange", "class2"},
-        {"prepaybtn", "getpremoney"}, {"pointbtn", "getwzpoint"}, {"punch", "punch"}};
+        {"invoicechange", "recpall"}, {"idnoinput", "idnoadd3"},  {"prepaybtn", "getpremoney"},
+        {"pointbtn", "getwzpoint"}};
     for (const auto& [name, window] : later) {
         const QString caption = layout::area(name)->caption;
         on(name, [this, caption, window = QString(window)] {
@@ -397,6 +400,30 @@ void Output4::wireAreas() {
             focusInput();
         });
     }
+}
+
+void Output4::on(const char* area, std::function<void()> act) {
+    connect(this->area(area), &QPushButton::clicked, this, [act = std::move(act)] { act(); });
+}
+
+void Output4::staffButtons() {
+    on("punch", [this] {
+        takeInput();
+        staff::punchButton(this);  // a clock-out clears _xschno: the next new sale has no shift
+        focusInput();
+    });
+    on("shiftchange", [this] {
+        takeInput();
+        db::Cursor& o = desk_->outp();
+        staff::shiftChangeButton(this, [&o](const QString& cUserno, const QString& cSchno) {
+            o.replace("salesno", db::Value(cUserno.toStdString()));
+            o.replace("schno", db::Value(cSchno.toStdString()));
+        });
+        // Refused or not, the sale carries the session's shift.
+        o.replace("schno", db::Value(core::globals()._xschno));
+        refreshBoxes();
+        focusInput();
+    });
 }
 
 void Output4::notBuilt(const QString& what, const QString& window) {
@@ -446,7 +473,7 @@ void Output4::initFormSet() {
     fillTabs(true);
     newbtn();
     clock_->start();
-    box("clock")->setText(QTime::currentTime().toString("HH:mm:ss"));
+    box("clock")->setText(QString::fromStdString(timeofday::now(true)));
 }
 
 void Output4::applyModules() {
@@ -616,7 +643,7 @@ bool Output4::overtimeRefuses(visits::SaleAct act) {
 
 void Output4::cancelSaleButton() {
     if (!core::checkRight(core::FunRight::CancelSale)) return;
-    if (overtimeRefuses(visits::SaleAct::CancelSale)) return;
+    if (overtimeRefuses(visits::SaleAct::CancelSale) || !dropBilledLines()) return;
     input_->clear();
     cmd_->undoAction();
     newbtn();
@@ -635,7 +662,7 @@ void Output4::cancelSaleButton() {
 void Output4::exitButton() {
     // The pole display greets again, even when the window has to stay.
     desk_->poleWelcome(true);
-    if (overtimeRefuses(visits::SaleAct::Leave)) return;
+    if (overtimeRefuses(visits::SaleAct::Leave) || !dropBilledLines()) return;
     clock_->stop();
     input_->clear();
     // Nothing of the open sale is kept; the main frame stays as the program set it up.
@@ -659,7 +686,10 @@ void Output4::refreshBoxes() {
     SaleDesk& d = *desk_;
     db::Cursor& h = d.outp();
     const Decimals& dec = d.dec;
-    auto set = [this](const char* name, const std::string& text) { box(name)->setText(q(text)); };
+    auto set = [this](const char* name, const std::string& text) {
+        box(name)->setText(q(text));
+        box(name)->setCursorPosition(0);  // a narrow box shows the start of its text, not its end
+    };
     for (const char* f : {"tradeno", "ctmno", "tradetime", "salesno", "schno", "machno", "stno", "idno",
                           "useno", "remark", "addresss", "recpno"})
         set(f, std::string(cp950::rtrim(h.str(f))));

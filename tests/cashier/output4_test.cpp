@@ -15,6 +15,7 @@
 #include "cashier/layout.h"
 #include "cashier/windows.h"
 #include "fixture.h"
+#include "staff/chklogin.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
@@ -322,3 +323,18 @@ TEST(Output4, OpenedByNameAndAShotOfASale) {
 }
 
 }  // namespace
+
+TEST(Output4, StaffButtonsPunchAndShiftChange) {
+    Screen s;
+    s.run([&](Output4& w) {
+        s.flag("5", 2, "0");
+        w.area("punch")->click();
+        EXPECT_EQ(s.last(), "出勤精靈未啟動,無法使用員工打卡");
+        // The shift keypad cancelled: refused, and the sale keeps the session's shift.
+        s.g()._xschno = "000007";
+        hdtest::onModal<staff::Chklogin2>([](staff::Chklogin2& k) { k.cancelClick(); });
+        w.area("shiftchange")->click();
+        EXPECT_EQ(s.last(), "請輸入正確的登入資訊或班別有誤,無法換班");
+        EXPECT_EQ(w.desk().outp().str("schno"), "000007");
+    });
+}
