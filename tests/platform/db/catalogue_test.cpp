@@ -247,10 +247,18 @@ TEST_P(DataFiles, PackRemovesMarkedRowsAndFreesCandidateKey) {
     EXPECT_THROW(h.replace("tradeno", Value("A1")), DbError);
     EXPECT_EQ(d.db->pack("DOCH"), 1);
     EXPECT_EQ(d.db->integrityCheck(), "ok");
+    d.db->reindex();
+    EXPECT_EQ(s.use("DOCH", "again").recCount(), 2);  // A1 and the blank row
     std::string copy = (d.dir / "copy.db").string();
     d.db->backupTo(copy);
     auto c = Database::open(copy, hdtest::docCatalogue());
     EXPECT_TRUE(c->compareStructure().empty());
+    if (server()) {
+        // The server's check also compares each kept count with its table's rows.
+        hdtest::engine(*d.db).exec("UPDATE _hd_count SET n = n + 5 WHERE name = 'DOCH'", {});
+        EXPECT_NE(d.db->integrityCheck().find("DOCH: the live-row count says 7, the table has 2"),
+                  std::string::npos);
+    }
 }
 
 HD_ON_ENGINES(DataFiles);
