@@ -276,7 +276,7 @@ std::string PgCluster::admin(const std::string& sql) const {
                                  ? sql
                                  : sql.substr(0, sql.find(" STRATEGY"));
     PGresult* r = PQexec(c, text.c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
     const std::string e = ok ? "" : PQerrorMessage(c);
     PQclear(r);
     PQfinish(c);

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <fstream>
 #include <list>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -414,14 +415,65 @@ public:
 
     // Runs SQL of the engine's own as it stands (several statements, function bodies).
     Result raw(const std::string& sql) {
+        ensureConnected();
         Result r(PQexec(conn_, sql.c_str()));
         const ExecStatusType st = PQresultStatus(r.r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw errorOf(conn_, r.r, sql);
         return r;
     }
 
+    // A connection the server or the network ended (a restart, a station's network gone for a
+    // while) is made again before the next statement, outside a transaction: the statement that met
+    // the end failed, and the transaction it was in was rolled back, so nothing is redone. What
+    // lived in the old session goes with it: its prepared statements are prepared again, its work
+    // tables and streams are gone; the station's claims of table use are taken again, and when
+    // another station has taken a table meanwhile, the station stays refused until it is started
+    // again (it must not go on as if it held the table).
+    void ensureConnected() {
+        if (lost_)
+            throw DbError(DbError::Kind::Io,
+                          "the connection to the database server was lost and another station has taken a "
+                          "table this one has open: start the program again");
+        if (!conn_ || PQstatus(conn_) != CONNECTION_BAD || tx_ != Tx::None) return;
+        PQreset(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK)
+            throw DbError(DbError::Kind::Io, "cannot reach the database server " + location_ + ": " +
+                                                 trimEnd(PQerrorMessage(conn_)));
+        ++session_;
+        for (auto& [sql, c] : cache_) c.name.clear();
+        pending_.clear();
+        temps_.clear();
+        for (const auto& [obj, held] : claims_) {
+            bool ok = true;
+            for (int i = 0; i < held.first && ok; ++i) ok = tryClaim(obj, false);
+            for (int i = 0; i < held.second && ok; ++i) ok = tryClaim(obj, true);
+            if (!ok) {
+                lost_ = true;
+                PQfinish(conn_);
+                conn_ = nullptr;
+                ensureConnected();  // says so
+            }
+        }
+    }
+    bool tryClaim(int64_t obj, bool exclusive) {
+        const std::string sql = std::string("SELECT ") +
+                                (exclusive ? "pg_try_advisory_lock" : "pg_try_advisory_lock_shared") + "(" +
+                                std::to_string(kUseClass) + ", " + std::to_string(obj) + ")";
+        Result r(PQexec(conn_, sql.c_str()));
+        return PQresultStatus(r.r) == PGRES_TUPLES_OK && PQntuples(r.r) == 1 &&
+               PQgetvalue(r.r, 0, 0)[0] == 't';
+    }
+    // The claims held, as counts of shared and exclusive locks of each table's number.
+    void claimed(int64_t obj, bool exclusive, int by) {
+        auto& held = claims_[obj];
+        (exclusive ? held.second : held.first) += by;
+        if (held.first <= 0 && held.second <= 0) claims_.erase(obj);
+    }
+    uint64_t session() const { return session_; }
+
     // One statement of the layer's SQL with its values; prepared from its second run on.
     Result run(const std::string& sql, const SqlParams& params, bool cacheable = true) {
+        ensureConnected();
         flushPending();
         Bound b = bind(params);
         const int n = static_cast<int>(params.size());
@@ -818,7 +870,9 @@ public:
     }
     uint64_t serial() const { return serial_; }
     void flushPending() {
-        if (pending_.empty() || PQtransactionStatus(conn_) == PQTRANS_INERROR) return;
+        if (pending_.empty() || PQstatus(conn_) != CONNECTION_OK ||
+            PQtransactionStatus(conn_) == PQTRANS_INERROR)
+            return;
         std::vector<std::string> now;
         now.swap(pending_);
         const bool inTx = PQtransactionStatus(conn_) != PQTRANS_IDLE;
@@ -1018,6 +1072,9 @@ private:
     std::string schema_;
     int busyMs_ = 2000;
     Tx tx_ = Tx::None;
+    uint64_t session_ = 1;  // the connection made again: one more
+    bool lost_ = false;     // made again without the claims it held: refused from now on
+    std::map<int64_t, std::pair<int, int>> claims_;  // table number: shared, exclusive claims held
     bool counts_ = false;  // the database keeps counts: a write transaction folds its changes
     long long names_ = 0;
     uint64_t serial_ = 0;  // transactions begun
@@ -1046,6 +1103,7 @@ public:
         params_ = t.params;
     }
     ~PgStatement() override {
+        if (session_ != e_.session()) return;  // prepared in a session that has ended
         if (!name_.empty()) e_.letGo("DEALLOCATE " + name_);
         if (!returning_.empty()) e_.letGo("DEALLOCATE " + returning_);
     }
@@ -1071,7 +1129,13 @@ private:
     Result go(std::string& name, const std::string& pg, const SqlParams& params) {
         if (static_cast<int>(params.size()) != params_)
             throw DbError(DbError::Kind::Generic, "parameter count mismatch in: " + sql_.substr(0, 200));
+        e_.ensureConnected();
         e_.flushPending();
+        if (session_ != e_.session()) {
+            name_.clear();
+            returning_.clear();
+            session_ = e_.session();
+        }
         if (name.empty()) {
             const std::string n = e_.nextName("hds");
             e_.checked(PQprepare(e_.conn(), n.c_str(), pg.c_str(), params_, nullptr), sql_);
@@ -1087,6 +1151,7 @@ private:
     Shape shape_;
     int params_ = 0;
     std::string name_, returning_;
+    uint64_t session_ = 1;  // the connection's session the names were prepared in
 };
 
 // The rows of one query through a cursor on the server, a batch at a time: memory stays that of a
@@ -1099,7 +1164,9 @@ public:
         Translated t = translate(sql);
         if (static_cast<int>(params.size()) != t.params)
             throw DbError(DbError::Kind::Generic, "parameter count mismatch in: " + sql.substr(0, 200));
+        e_.ensureConnected();
         e_.flushPending();
+        session_ = e_.session();
         Bound b = bind(params);
         const std::string declare = "DECLARE " + name_ + " NO SCROLL CURSOR WITH HOLD FOR " + t.sql;
         e_.checked(
@@ -1140,6 +1207,7 @@ private:
         if (!open_) return;
         open_ = false;
         batch_ = Result();
+        if (session_ != e_.session()) return;  // the cursor went with its session
         e_.closeCursor(name_, outside_ || (e_.inTransaction() && e_.serial() == serial_));
     }
     PgEngine& e_;
@@ -1148,7 +1216,7 @@ private:
     PgReader reader_;
     int rows_ = 0, row_ = -1;
     bool last_ = false, open_ = false, outside_ = false;
-    uint64_t serial_ = 0;
+    uint64_t serial_ = 0, session_ = 1;
 };
 
 std::unique_ptr<Statement> PgEngine::prepare(const std::string& sql) {
@@ -1175,23 +1243,26 @@ public:
                      });
             return ok;
         };
-        if (to == Mode::Exclusive) {
-            if (!call("pg_try_advisory_lock")) {
+        // Each claim is also kept in the engine, to be taken again should the connection be made again.
+        // A claim let go never fails (a cursor closes in destructors): when the connection is gone,
+        // its locks went with it.
+        auto drop = [&](Mode m) {
+            if (m == Mode::None) return;
+            try {
+                call(m == Mode::Exclusive ? "pg_advisory_unlock" : "pg_advisory_unlock_shared");
+            } catch (const DbError&) {
+            }
+            e_.claimed(obj, m == Mode::Exclusive, -1);
+        };
+        if (to != Mode::None) {
+            const bool exclusive = to == Mode::Exclusive;
+            if (!call(exclusive ? "pg_try_advisory_lock" : "pg_try_advisory_lock_shared")) {
                 if (holder) *holder = holderOf(obj);
                 return false;
             }
-            if (from == Mode::Shared) call("pg_advisory_unlock_shared");
-            return true;
+            e_.claimed(obj, exclusive, 1);
         }
-        if (to == Mode::Shared) {
-            if (!call("pg_try_advisory_lock_shared")) {
-                if (holder) *holder = holderOf(obj);
-                return false;
-            }
-            if (from == Mode::Exclusive) call("pg_advisory_unlock");
-            return true;
-        }
-        call(from == Mode::Exclusive ? "pg_advisory_unlock" : "pg_advisory_unlock_shared");
+        drop(from);
         return true;
     }
 

@@ -227,4 +227,66 @@ TEST_P(Concurrency, WriterWaitsAndAsksWhileTheFileIsLocked) {
 
 HD_ON_ENGINES(Concurrency);
 
+// A station's server connection ended (the server restarted, the network was gone for a while): the
+// statement that meets the end fails, the next one makes the connection again with the claims of
+// use the station held; if another station took one of its tables meanwhile, it stays refused.
+TEST(ServerConnection, AnEndedConnectionIsMadeAgainWithTheClaimsItHeld) {
+    hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+    if (!cluster && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();
+    ASSERT_TRUE(cluster) << hdtest::PgCluster::why();
+    hdtest::DocDb d(hdtest::EngineUnderTest::Postgres);
+    d.db->execute("INSERT INTO DOCH (tradeno) VALUES ('A1')");
+    auto other = d.open();
+    DataSession s(*d.db);
+    Cursor& h = s.use("DOCH");  // claims the table
+    auto end = [&] {
+        int64_t pid = 0;
+        d.db->query("SELECT pg_backend_pid()", {}, [&](const RowReader& r) {
+            pid = r.int64(0);
+            return false;
+        });
+        ASSERT_EQ(cluster->admin("SELECT pg_terminate_backend(" + std::to_string(pid) + ", 5000)"), "");
+    };
+    auto live = [&] {
+        int64_t n = -1;
+        d.db->query("SELECT COUNT(*) FROM DOCH", {}, [&](const RowReader& r) {
+            n = r.int64(0);
+            return false;
+        });
+        return n;
+    };
+    end();
+    try {
+        live();
+        ADD_FAILURE() << "a statement on an ended connection succeeded";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind, DbError::Kind::Io) << e.what();
+    }
+    EXPECT_EQ(live(), 1);
+    DataSession os(*other);
+    EXPECT_THROW(os.useExclusive("DOCH"), DbError);  // the claim was taken again
+    // The cursor's statements are prepared again in the new session.
+    h.appendBlank();
+    h.replace("tradeno", Value("A2"));
+    const CommitResult saved = h.commit(true, false);
+    EXPECT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(live(), 2);
+
+    // Ended again, and the table taken by the other station before this one is back.
+    end();
+    EXPECT_NO_THROW(os.useExclusive("DOCH"));
+    for (int i = 0; i < 2; ++i) {
+        try {
+            live();
+            ADD_FAILURE() << "a station went on without its claim";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind, DbError::Kind::Io);
+            if (i) {
+                EXPECT_NE(std::string(e.what()).find("start the program again"), std::string::npos)
+                    << e.what();
+            }
+        }
+    }
+}
+
 }  // namespace
