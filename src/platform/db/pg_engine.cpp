@@ -359,6 +359,16 @@ public:
             keys.push_back("connect_timeout");
             vals.push_back("10");
         }
+        // A server gone from the network (power, cable) fails the statement within about half a
+        // minute rather than when the system gives up on TCP, so a counter never hangs for long.
+        for (const auto& [k, v] : {std::pair<const char*, const char*>{"keepalives", "1"},
+                                   {"keepalives_idle", "15"},
+                                   {"keepalives_interval", "5"},
+                                   {"keepalives_count", "3"},
+                                   {"tcp_user_timeout", "30000"}}) {
+            keys.push_back(k);
+            vals.push_back(v);
+        }
         // The station as other stations see it when it holds a table: program@machine:process.
         std::string app = processName() + "@" + hostName() + ":" + std::to_string(::getpid());
         if (app.size() > 63) app = app.substr(app.size() - 63);
