@@ -33,9 +33,9 @@ Decimal warehouseStock(db::Database& db, const std::string& stno, const std::str
 // restocked (stmark 1). Sale lines without a header never count; purchase lines without a header
 // count under a blank warehouse for the rebuild only.
 struct StockScope {
-    std::string goodsFrom, goodsTo;  // both empty: every goods code
-    std::string stockFrom, stockTo;  // both empty: every warehouse
-    std::optional<Date> upTo;        // documents dated on or before it
+    std::string goodsFrom = {}, goodsTo = {};  // both empty: every goods code
+    std::string stockFrom = {}, stockTo = {};  // both empty: every warehouse
+    std::optional<Date> upTo = {};             // documents dated on or before it
     bool headerlessPurchases = true;
 };
 
