@@ -17,6 +17,8 @@ class XBrowse;
 
 namespace hd::inventory {
 
+class LineBar;
+
 class Phrase : public MasterWindow {
     Q_OBJECT
 public:
@@ -33,7 +35,7 @@ public:
     ui::STextBox* panelText = nullptr;
     QLabel* panelNo = nullptr;
     QPushButton *panelOk = nullptr, *panelCancel = nullptr;
-    QWidget* detailBar = nullptr;
+    LineBar* detailBar = nullptr;
 
     bool panelOpen() const;
     int64_t panelNumber() const { return panelNo_; }
@@ -53,7 +55,6 @@ private:
     void numberUnnumbered();
     void showPanelLine(const QString& text, int64_t no);
     bool prepareSave();
-    void goLine(int row);
     void syncCursor();  // the cursor on the grid's current line
     int64_t panelNo_ = 0;
     bool numbering_ = false;

@@ -20,15 +20,15 @@ db::SqlValue number(const Decimal& d) {
 // The bounds of a scope on the columns of one branch of the movements.
 void restrict(db::Sql& q, db::SqlParams& p, const StockScope& sc, const db::Sql& goods, const db::Sql& stock,
               const db::Sql& date) {
-    if (!sc.goodsFrom.empty() || !sc.goodsTo.empty()) {
+    if (sc.goods) {
         q += db::Sql(" AND ") + goods + " >= ? AND " + goods + " <= ?";
-        p.push_back(text(sc.goodsFrom));
-        p.push_back(text(sc.goodsTo));
+        p.push_back(text(sc.goods->first));
+        p.push_back(text(sc.goods->second));
     }
-    if (!sc.stockFrom.empty() || !sc.stockTo.empty()) {
+    if (sc.stock) {
         q += db::Sql(" AND ") + stock + " >= ? AND " + stock + " <= ?";
-        p.push_back(text(sc.stockFrom));
-        p.push_back(text(sc.stockTo));
+        p.push_back(text(sc.stock->first));
+        p.push_back(text(sc.stock->second));
     }
     if (sc.upTo) {
         q += db::Sql(" AND ") + date + " <= ?";
@@ -93,6 +93,10 @@ Decimal warehouseStock(db::Database& db, const std::string& stno, const std::str
 std::string countStock(db::DataSession& s, const StockScope& scope) {
     db::SqlParams p;
     const db::Sql pairs = perPair(scope, p);
+    return stockRows(s, pairs, p);
+}
+
+std::string stockRows(db::DataSession& s, const db::Sql& pairs, const db::SqlParams& p) {
     const std::string alias = core::tempfile('C');
     s.query(
         db::Sql("SELECT g.stno AS stno, g.goodno AS goodno, g.quantity AS quantity, "

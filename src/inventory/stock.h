@@ -6,6 +6,7 @@
 // up to a date without writing anything.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
@@ -33,9 +34,10 @@ Decimal warehouseStock(db::Database& db, const std::string& stno, const std::str
 // restocked (stmark 1). Sale lines without a header never count; purchase lines without a header
 // count under a blank warehouse for the rebuild only.
 struct StockScope {
-    std::string goodsFrom = {}, goodsTo = {};  // both empty: every goods code
-    std::string stockFrom = {}, stockTo = {};  // both empty: every warehouse
-    std::optional<Date> upTo = {};             // documents dated on or before it
+    using Bounds = std::pair<std::string, std::string>;  // both included
+    std::optional<Bounds> goods = {};                    // none: every goods code
+    std::optional<Bounds> stock = {};                    // none: every warehouse
+    std::optional<Date> upTo = {};                       // documents dated on or before it
     bool headerlessPurchases = true;
 };
 
@@ -44,6 +46,8 @@ struct StockScope {
 // ordered by goods code then warehouse code, into a fresh work cursor of the session, selected;
 // its alias is returned.
 std::string countStock(db::DataSession& s, const StockScope& scope);
+// The same row shape over pairs a query gives (its columns stno, goodno and quantity).
+std::string stockRows(db::DataSession& s, const db::Sql& pairs, const db::SqlParams& params);
 
 // The stock rebuild: inside one write transaction (so a document another station saves meanwhile
 // is either counted or posts after it, never lost) DGOODS is emptied and refilled with one row per

@@ -10,6 +10,7 @@
 
 #include "core/globals.h"
 #include "fixture.h"
+#include "inventory/line_bar.h"
 #include "inventory/pickers.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
@@ -33,12 +34,11 @@ struct PhraseSite : InventorySite {
     // The lines of a title as "number:text", in number order.
     std::vector<std::string> lines(const std::string& t) {
         std::vector<std::string> out;
-        db().query(
-            "SELECT pkno, phrasename FROM PHRASE WHERE _del = 0 AND phmstno = ? ORDER BY pkno", {t},
-            [&](const db::RowReader& r) {
-                out.push_back(std::to_string(r.int64(0)) + ":" + r.text(1));
-                return true;
-            });
+        db().query("SELECT pkno, phrasename FROM PHRASE WHERE _del = 0 AND phmstno = ? ORDER BY pkno", {t},
+                   [&](const db::RowReader& r) {
+                       out.push_back(std::to_string(r.int64(0)) + ":" + r.text(1));
+                       return true;
+                   });
         return out;
     }
 };

@@ -28,7 +28,8 @@ struct DocSite : PurchaseSite {
              {tradeno, goodno, qty, int64_t{++lineKey}});
     }
     int lineKey = 0;
-    void purchase(const std::string& tradeno, const std::string& stno, const std::string& date = "2024-05-06") {
+    void purchase(const std::string& tradeno, const std::string& stno,
+                  const std::string& date = "2024-05-06") {
         exec("INSERT INTO INP (tradeno, stno, tradedate) VALUES (?, ?, ?)", {tradeno, stno, date});
     }
     void purchaseLine(const std::string& tradeno, const std::string& goodno, double qty) {
@@ -37,23 +38,25 @@ struct DocSite : PurchaseSite {
     // Every DGOODS row as "stno/goodno=quantity", in code order.
     std::vector<std::string> dgoodsList() {
         std::vector<std::string> out;
-        db().query(hdtest::sql("SELECT stno, goodno, quantity FROM DGOODS WHERE _del = 0 ORDER BY stno, goodno"), {},
-                   [&](const db::RowReader& r) {
-                       out.push_back(r.text(0) + "/" + r.text(1) + "=" + Decimal::fromDouble(r.real(2), 3).toString());
-                       return true;
-                   });
+        db().query(
+            hdtest::sql("SELECT stno, goodno, quantity FROM DGOODS WHERE _del = 0 ORDER BY stno, goodno"), {},
+            [&](const db::RowReader& r) {
+                out.push_back(r.text(0) + "/" + r.text(1) + "=" +
+                              Decimal::fromDouble(r.real(2), 3).toString());
+                return true;
+            });
         return out;
     }
     // The documents of the counting rule's cases.
     void documents() {
         stock("A", 99, 1);
         stock("B", 99, 1);
-        stock("C", 99, 1);  // in no line: ends at 0
+        stock("C", 99, 1);     // in no line: ends at 0
         dgoods("W9", "C", 7);  // a pair no line has: goes
         purchase("P1", "W1", "2024-05-01");
         purchaseLine("P1", "A", 10);
         purchaseLine("P1", "B", 4);
-        purchaseLine("P1", "Z", 3);  // goods not on file: its rows all the same
+        purchaseLine("P1", "Z", 3);      // goods not on file: its rows all the same
         purchaseLine("NOHEAD", "A", 2);  // no header: a blank warehouse
         sale("S1", "W1", 0, 0, "2024-05-02");
         saleLine("S1", "A", 3);
@@ -78,7 +81,8 @@ TEST(StockRebuild, RecomputesEveryPairAndEveryItemFromTheDocuments) {
     site.documents();
     const RebuildResult r = rebuildStock(site.db());
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(site.dgoodsList(), (std::vector<std::string>{"/A=2", "W1/A=7", "W1/B=0", "W1/Z=3", "W2/A=2.5"}));
+    EXPECT_EQ(site.dgoodsList(),
+              (std::vector<std::string>{"/A=2", "W1/A=7", "W1/B=0", "W1/Z=3", "W2/A=2.5"}));
     EXPECT_DOUBLE_EQ(site.qty("A"), 11.5);
     EXPECT_DOUBLE_EQ(site.qty("B"), 0);
     EXPECT_DOUBLE_EQ(site.qty("C"), 0);
@@ -116,12 +120,12 @@ TEST(StockCount, TheReportCountsAsTheRebuildWithinItsScope) {
               (std::vector<std::string>{"W1/A=7", "W2/A=2.5", "W1/B=0", "W1/Z=3"}));
     EXPECT_EQ(rows({.upTo = *Date::fromIso("2024-05-01"), .headerlessPurchases = false}),
               (std::vector<std::string>{"W1/A=10", "W1/B=4", "W1/Z=3"}));
-    EXPECT_EQ(rows({.upTo = *Date::fromIso("2024-04-30"), .headerlessPurchases = false}), std::vector<std::string>{});
-    EXPECT_EQ(rows({.goodsFrom = "B", .goodsTo = "Z", .stockFrom = "W1", .stockTo = "W1",
-                    .headerlessPurchases = false}),
+    EXPECT_EQ(rows({.upTo = *Date::fromIso("2024-04-30"), .headerlessPurchases = false}),
+              std::vector<std::string>{});
+    EXPECT_EQ(rows({.goods = {{"B", "Z"}}, .stock = {{"W1", "W1"}}, .headerlessPurchases = false}),
               (std::vector<std::string>{"W1/B=0", "W1/Z=3"}));
     // The goods and warehouse data come along.
-    const std::string a = countStock(s, {.goodsFrom = "A", .goodsTo = "A", .headerlessPurchases = false});
+    const std::string a = countStock(s, {.goods = {{"A", "A"}}, .headerlessPurchases = false});
     db::Cursor& c = s.at(a);
     EXPECT_EQ(c.str("goodname"), "A");
     EXPECT_EQ(c.def().field("quantity")->decimals(), 3);
@@ -134,7 +138,8 @@ TEST(StockStations, PurchasesAndSalesOfOneItemSavedAtOnceLoseNoMoveAndNoNumber) 
     hdtest::TempDir dir;
     core::setDataCatalogue(&schema::catalogue());
     ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk).ok);
-    core::globals().data->execute(hdtest::sql("INSERT INTO GOODS (goodno, quantity, cost) VALUES ('G1', 0, 0)"));
+    core::globals().data->execute(
+        hdtest::sql("INSERT INTO GOODS (goodno, quantity, cost) VALUES ('G1', 0, 0)"));
     core::Init0();
     const QString folder = QString::fromStdString(dir.path().string());
     const auto lines = hdtest::runAtOnce("stock_child", {{folder, "purchase", "15"},
@@ -158,7 +163,8 @@ TEST(StockStations, PurchasesAndSalesOfOneItemSavedAtOnceLoseNoMoveAndNoNumber) 
     };
     // 45 purchases of two each, 20 sales of one: every move counted.
     EXPECT_DOUBLE_EQ(real("SELECT quantity FROM GOODS WHERE goodno = 'G1'"), 70);
-    EXPECT_DOUBLE_EQ(real("SELECT quantity FROM DGOODS WHERE stno = 'W1' AND goodno = 'G1' AND _del = 0"), 70);
+    EXPECT_DOUBLE_EQ(real("SELECT quantity FROM DGOODS WHERE stno = 'W1' AND goodno = 'G1' AND _del = 0"),
+                     70);
     EXPECT_DOUBLE_EQ(real("SELECT COUNT(*) FROM DGOODS WHERE _del = 0"), 1);
     EXPECT_DOUBLE_EQ(real("SELECT COUNT(*) FROM IPITEM WHERE _del = 0"), 90);
     EXPECT_EQ(*numbers.rbegin(), "P00045");
