@@ -113,7 +113,7 @@ Input::Input(QWidget* parent)
     lay->setSpacing(4);
     auto* head = new QGridLayout;
     head->setHorizontalSpacing(8);
-    head->setVerticalSpacing(3);
+    head->setVerticalSpacing(1);
     lay->addLayout(head);
     auto pair = [b](QWidget* w, QPushButton* pic) {
         auto* row = new QHBoxLayout;
@@ -259,6 +259,9 @@ Input::Input(QWidget* parent)
                 {.header = "單位", .field = "", .width = 60, .expr = unit},
                 {"單價", "saleprice", 110},
                 {.header = "總價", .field = "", .width = 130, .expr = total, .align = Qt::AlignRight}});
+    // Room for the entry panel below it on a 768-line screen.
+    grid->setMinimumHeight(64);
+    grid->grid()->setMinimumHeight(64);
     lay->addWidget(grid, 1);
     track(grid->grid(), "進貨明細");
     connect(grid->grid()->itemDelegate(), &QAbstractItemDelegate::commitData, this,

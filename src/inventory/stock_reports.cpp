@@ -78,8 +78,8 @@ void PGqty::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& 
         g.rows.clear();
     }
     report::Values v = decimals();
-    v["nTotcost"] = g.totcost.toDouble();
-    v["nTotprice"] = g.totprice.toDouble();
+    v["nTotcost"] = QVariant::fromValue(g.totcost);
+    v["nTotprice"] = QVariant::fromValue(g.totprice);
     print(g.rows, lnPrint, "rpgqty", lnBpageno, lnEpageno, lcXr2exp_prg, v);
 }
 
