@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/globals.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/numbers.h"
@@ -107,6 +108,10 @@ void PInputFmt::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QStri
         {"cMonthsec", text(*h, "monthsec")},
         {"cSendtype", text(*h, "sendtype")},
         {"cRemark", text(*h, "remark")},
+        // The decimals the layout shows quantities, prices and amounts with.
+        {"cQtydec", QString::fromStdString(core::globals().getmark(250, 1))},
+        {"cPridec", QString::fromStdString(core::globals().getmark(251, 1))},
+        {"cAmodec", QString::fromStdString(core::globals().getmark(252, 1))},
     };
     const std::string rows = purchasePrintRows(s, *l);
     s.select(rows);
