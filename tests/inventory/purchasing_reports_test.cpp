@@ -102,7 +102,9 @@ TEST(PurchasePrint, LinesFillWholePagesOfTenAndTheTotalIsInWords) {
         std::vector<std::string> goods = column(s, rows, "goodno");
         EXPECT_EQ(static_cast<int>(goods.size()), c.rows);
         EXPECT_EQ(std::count(goods.begin(), goods.end(), "***以下空白***"), c.filler ? 1 : 0);
-        if (c.filler) EXPECT_EQ(goods[static_cast<size_t>(c.lines)], "***以下空白***");
+        if (c.filler) {
+            EXPECT_EQ(goods[static_cast<size_t>(c.lines)], "***以下空白***");
+        }
 
         s.select("inp_v");
         PInputFmt w(s, QString::fromStdString(d.tradeno));
@@ -187,7 +189,8 @@ TEST(StockReports, TheWarehouseListStoredOrCountedUpToADay) {
         s.close(a);
         return out;
     };
-    const WarehouseStockQuery all{.goodsFrom = "", .goodsTo = "ZZ", .stockFrom = "", .stockTo = "ZZ"};
+    WarehouseStockQuery all;
+    all.goodsTo = all.stockTo = "ZZ";
     EXPECT_EQ(rows(all),
               (std::vector<std::string>{"W1/G1=8:總倉", "W2/G1=3:二倉", "W1/G2=4:總倉", "W1/G9=0:總倉"}));
     WarehouseStockQuery q = all;
@@ -255,13 +258,16 @@ TEST(PurchaseReports, TheLinesCarryTheirDocumentsTaxOnceOnTheLast) {
     ASSERT_TRUE(layout.ok()) << layout.errorText().toStdString();
     report::CursorRowSource src(s.at(a));
     const QString xlsx = QString::fromStdString((core::globals().workDir / "rpdayia.xlsx").string());
-    auto r = report::writeXlsx(
-        *layout.layout, src, xlsx,
-        {.values = {
-             {"cQtydec", "0"}, {"cPridec", "2"}, {"cAmodec", "0"}, {"nTotpage", 1}, {"_xtitle", "店"}}});
+    report::RenderOptions o;
+    o.values = {{"cQtydec", "0"}, {"cPridec", "2"}, {"cAmodec", "0"}, {"nTotpage", 1}, {"_xtitle", "店"}};
+    auto r = report::writeXlsx(*layout.layout, src, xlsx, o);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const hdtest::Xlsx x = hdtest::readXlsx(xlsx);
     EXPECT_EQ(x.rowCount(), 5);
+    EXPECT_EQ(x.text("J1"), "稅金");
+    EXPECT_DOUBLE_EQ(x.number("J4"), 30);
+    EXPECT_DOUBLE_EQ(x.number("J5"), 2);
+    EXPECT_NE(x.number("J2"), 30);
     EXPECT_EQ(x.text("B2"), "P1");
     EXPECT_EQ(x.text("B5"), "P2");
     s.close(a);
