@@ -1,5 +1,7 @@
-// A station that saves purchases, or moves stock as a sale save does: started several times at
-// once on one working folder by the stock tests. Prints the number of each purchase it saved.
+// A station that saves purchases, sells as a sale save does, or rebuilds the stock: started several
+// times at once on one working folder by the stock tests. Prints the number of each purchase it saved.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +11,7 @@
 #include "inventory/purchase.h"
 #include "inventory/stock.h"
 #include "schema/schema.h"
+#include "support/test_access.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
@@ -48,12 +51,20 @@ int main(int argc, char** argv) {
             const auto r = hd::inventory::savePurchase(s, h, l, true, rules);
             if (r.outcome != hd::inventory::PurchaseResult::Saved) return 4;
             std::printf("%s\n", r.tradeno.c_str());
-        } else {
-            // A sale of one out of W1.
+        } else if (mode == "sale") {
+            // A sale of one out of W1, its document and its move in one write.
             if (!db.begin()) return 5;
+            const std::string no = "S" + std::to_string(::getpid()) + "_" + std::to_string(i);
+            db.execute(hdtest::sql("INSERT INTO OUTP (tradeno, stno) VALUES (?, 'W1')"), {no});
+            db.execute(hdtest::sql("INSERT INTO OPITEM (tradeno, goodno, tradeqty) VALUES (?, 'G1', 1)"),
+                       {no});
             hd::inventory::moveStock(db, "W1", "G1", hd::Decimal(-1));
             db.commit();
             std::printf("sold\n");
+        } else {
+            // The stock rebuild, while the others save.
+            if (!hd::inventory::rebuildStock(db).ok) return 6;
+            std::printf("rebuilt\n");
         }
         std::fflush(stdout);
     }

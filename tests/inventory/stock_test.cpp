@@ -145,11 +145,12 @@ TEST(StockStations, PurchasesAndSalesOfOneItemSavedAtOnceLoseNoMoveAndNoNumber) 
     const auto lines = hdtest::runAtOnce("stock_child", {{folder, "purchase", "15"},
                                                          {folder, "purchase", "15"},
                                                          {folder, "purchase", "15"},
-                                                         {folder, "sale", "20"}});
+                                                         {folder, "sale", "20"},
+                                                         {folder, "rebuild", "5"}});
     std::set<std::string> numbers;
     for (const std::string& l : lines)
-        if (l != "sold") numbers.insert(l);
-    EXPECT_EQ(lines.size(), 65u);
+        if (l != "sold" && l != "rebuilt") numbers.insert(l);
+    EXPECT_EQ(lines.size(), 70u);
     EXPECT_EQ(numbers.size(), 45u);  // no number handed out twice
     ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk).ok);
     db::Database& db = *core::globals().data;
@@ -161,7 +162,8 @@ TEST(StockStations, PurchasesAndSalesOfOneItemSavedAtOnceLoseNoMoveAndNoNumber) 
         });
         return v;
     };
-    // 45 purchases of two each, 20 sales of one: every move counted.
+    // 45 purchases of two each, 20 sales of one: every move counted, also by the rebuilds that
+    // ran among them (each either counts a document or comes before its save).
     EXPECT_DOUBLE_EQ(real("SELECT quantity FROM GOODS WHERE goodno = 'G1'"), 70);
     EXPECT_DOUBLE_EQ(real("SELECT quantity FROM DGOODS WHERE stno = 'W1' AND goodno = 'G1' AND _del = 0"),
                      70);
