@@ -193,6 +193,8 @@ void Output4::build() {
         "6px;}");
     ui::setPixelFont(box("tamount"), 26);
     for (const char* big : {"amount", "tax"}) ui::setPixelFont(box(big), 20);
+    // The header's first column holds ten-character codes in 100 pixels: a size that shows them whole.
+    for (const char* code : {"ctmno", "salesno", "stno", "useno"}) ui::setPixelFont(box(code), 14);
     box("searchmode")->setAlignment(Qt::AlignCenter);
     ui::setPixelFont(box("searchmode"), 17);
     box("taxkind")->hide();
@@ -322,7 +324,7 @@ void Output4::build() {
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this,
-            [this] { box("clock")->setText(QTime::currentTime().toString("HH:mm:ss")); });
+            [this] { box("clock")->setText(QString::fromStdString(timeofday::now(true))); });
 
     wireAreas();
     placeParts();
@@ -382,9 +384,11 @@ void Output4::wireAreas() {
     });
     staffButtons();
     // The front-desk work that checkout and its neighbours bring.
+    on("custin", [this] { checkInButton(); });
+    on("custout", [this] { checkOutButton(); });
+    on("inoutlist", [this] { insideButton(); });
     const std::pair<const char*, const char*> later[] = {
-        {"checkout", "payform"},      {"custin", "custin"},       {"custout", "custout"},
-        {"inoutlist", "inoutlist"},   {"discount", "discadd"},    {"remarkbtn", "outpremark"},
+        {"checkout", "payform"},      {"discount", "discadd"},    {"remarkbtn", "outpremark"},
         {"returns", "backoutp"},      {"history", "lookoutph"},   {"drawer", "opendrawer"},
         {"invoicechange", "recpall"}, {"idnoinput", "idnoadd3"},  {"prepaybtn", "getpremoney"},
         {"pointbtn", "getwzpoint"}};
@@ -469,7 +473,7 @@ void Output4::initFormSet() {
     fillTabs(true);
     newbtn();
     clock_->start();
-    box("clock")->setText(QTime::currentTime().toString("HH:mm:ss"));
+    box("clock")->setText(QString::fromStdString(timeofday::now(true)));
 }
 
 void Output4::applyModules() {
@@ -639,7 +643,7 @@ bool Output4::overtimeRefuses(visits::SaleAct act) {
 
 void Output4::cancelSaleButton() {
     if (!core::checkRight(core::FunRight::CancelSale)) return;
-    if (overtimeRefuses(visits::SaleAct::CancelSale)) return;
+    if (overtimeRefuses(visits::SaleAct::CancelSale) || !dropBilledLines()) return;
     input_->clear();
     cmd_->undoAction();
     newbtn();
@@ -658,7 +662,7 @@ void Output4::cancelSaleButton() {
 void Output4::exitButton() {
     // The pole display greets again, even when the window has to stay.
     desk_->poleWelcome(true);
-    if (overtimeRefuses(visits::SaleAct::Leave)) return;
+    if (overtimeRefuses(visits::SaleAct::Leave) || !dropBilledLines()) return;
     clock_->stop();
     input_->clear();
     // Nothing of the open sale is kept; the main frame stays as the program set it up.

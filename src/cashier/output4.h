@@ -88,6 +88,9 @@ public:
     void ticketButton();                  // 票號明細
     void cancelSaleButton();              // 整筆取消
     void exitButton();                    // 離開
+    void checkInButton();                 // 入場: the entry chooser
+    void checkOutButton();                // 出場: the check-out form
+    void insideButton();                  // 進出狀況: the visitors inside
     void keyboardBtn();                   // the on-screen keyboard for the main input box
     // The main input box gives up what is typed in it (as when the focus leaves it).
     void takeInput();
@@ -116,6 +119,8 @@ private:
     void focusInput();
     // The overtime rule: says its refusal and answers true while it holds.
     bool overtimeRefuses(visits::SaleAct act);
+    // Before leaving or cancelling drops lines check-outs billed: asked, No first; true goes on.
+    bool dropBilledLines();
     bool saleOpen() const { return pcondflag == 1; }
     QString goodsName(const std::string& goodno);
 

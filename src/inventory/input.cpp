@@ -13,7 +13,6 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/numbers.h"
-#include "inventory/line_bar.h"
 #include "inventory/pickers.h"
 #include "inventory/purchase_print.h"
 #include "inventory/search_dialogs.h"
@@ -22,6 +21,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/calendar.h"
+#include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
 
 namespace hd::inventory {
@@ -388,9 +388,9 @@ Input::Input(QWidget* parent)
     foot->addWidget(tamount, 2);
     lay->addLayout(foot);
 
-    lineBar = new LineBar(Form1(), grid,
-                          {[this] { deleteLine(); }, [this] { closePanel(); }, [this] { copyLine(); },
-                           [this] { insertLine(); }});
+    lineBar = new ui::DetailBar(Form1(), grid,
+                                {[this] { deleteLine(); }, [this] { copyLine(); }, [this] { insertLine(); },
+                                 [this] { closePanel(); }});
     static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(2, lineBar);
     lineBar->hide();
 

@@ -12,6 +12,7 @@
 class QLabel;
 
 namespace hd::ui {
+class DetailBar;
 class FGetKey;
 class GetKey;
 class OpKey;
@@ -19,8 +20,6 @@ class XBrowse;
 }  // namespace hd::ui
 
 namespace hd::inventory {
-
-class LineBar;
 
 class Input : public MasterWindow {
     Q_OBJECT
@@ -46,7 +45,7 @@ public:
     HookedBox *panelGoods = nullptr, *panelQty = nullptr, *panelPrice = nullptr;
     QLabel *panelName = nullptr, *panelUnit = nullptr, *panelTotal = nullptr, *panelNo = nullptr;
     QPushButton *panelPic = nullptr, *panelOk = nullptr, *panelCancel = nullptr;
-    LineBar* lineBar = nullptr;
+    ui::DetailBar* lineBar = nullptr;
 
     // The windows it opens, replaceable by tests: pickers answer "" when cancelled.
     std::function<QString()> pickSupplier, pickStock;

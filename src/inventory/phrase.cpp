@@ -8,7 +8,6 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
-#include "inventory/line_bar.h"
 #include "inventory/masters.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
@@ -17,6 +16,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/controls/small_classes.h"
 #include "ui/dialogs/calendar.h"
+#include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
 
 namespace hd::inventory {
@@ -118,9 +118,9 @@ Phrase::Phrase(QWidget* parent)
     lay->addWidget(panel);
     panel->hide();
 
-    detailBar = new LineBar(Form1(), grid,
-                            {[this] { deleteLine(); }, [this] { closePanel(); }, [this] { copyLine(); },
-                             [this] { insertLine(); }});
+    detailBar = new ui::DetailBar(Form1(), grid,
+                                  {[this] { deleteLine(); }, [this] { copyLine(); }, [this] { insertLine(); },
+                                   [this] { closePanel(); }});
     static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(2, detailBar);
     detailBar->hide();
     auto* help = new ui::FHelp(Form1());

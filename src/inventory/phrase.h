@@ -17,8 +17,6 @@ class XBrowse;
 
 namespace hd::inventory {
 
-class LineBar;
-
 class Phrase : public MasterWindow {
     Q_OBJECT
 public:
@@ -35,7 +33,7 @@ public:
     ui::STextBox* panelText = nullptr;
     QLabel* panelNo = nullptr;
     QPushButton *panelOk = nullptr, *panelCancel = nullptr;
-    LineBar* detailBar = nullptr;
+    QWidget* detailBar = nullptr;
 
     bool panelOpen() const;
     int64_t panelNumber() const { return panelNo_; }

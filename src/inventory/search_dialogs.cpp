@@ -52,9 +52,8 @@ KeySearch::KeySearch(const QString& name, const QString& title, db::DataSession&
                      const QString& keyCaption, const ui::KeyLookupOptions& options, QWidget* parent)
     : SearchDialog(name, s, var, parent) {
     setWindowTitle(title);
-    key = useKeyField(keyCaption, options);
-    searchPic = ui::touchButton(key, "searchpic", ui::tr2("查詢", "Find"), 72, 44);
-    static_cast<QHBoxLayout*>(key->layout())->addWidget(searchPic);
+    searchPic = ui::touchButton(Form1(), "searchpic", ui::tr2("查詢", "Find"), 72, 44);
+    key = useKeyField(keyCaption, options, searchPic);
     connect(searchPic, &QPushButton::clicked, this, &KeySearch::searchClick);
     ui::trackKeyboardInput(*this, key->text1, keyCaption);
     pictures_ = new QWidget(Form1());
@@ -312,7 +311,7 @@ void appendAddress(ui::StdForms& caller, QLineEdit* box, int width) {
     const QString got = ui::openPickWindow("getaddr", {}, {&caller, box, box->text(), 0, 0, {}});
     if (got == ui::kNoShow || cp950::trim(got.toStdString()).empty()) return;
     const std::string joined = std::string(cp950::trim(box->text().toStdString())) + got.toStdString();
-    const QString v = QString::fromStdString(std::string(cp950::rtrim(cp950::cut(joined, width))));
+    const QString v = QString::fromStdString(cp950::fit(joined, width));
     if (auto* in = qobject_cast<ui::InputBox*>(box))
         in->typeText(v);
     else

@@ -8,7 +8,6 @@
 #include "core/globals.h"
 #include "inventory/chkqty.h"
 #include "inventory/input.h"
-#include "inventory/line_bar.h"
 #include "inventory/masters.h"
 #include "inventory/pickers.h"
 #include "inventory/purchase_print.h"
@@ -19,6 +18,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/forms/window_table.h"
+#include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
 
 using namespace hd;
