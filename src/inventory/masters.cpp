@@ -8,6 +8,7 @@
 #include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
+#include "inventory/purchase_reports.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 
@@ -59,21 +60,10 @@ std::string selectRange(db::DataSession& s, const db::TableDef& t, const char* k
     db::SqlParams p = {cp950::fit(from, width), cp950::fit(to, width)};
     p.insert(p.end(), where.params.begin(), where.params.end());
     const std::string alias = core::tempfile('C');
-    db::Cursor& c =
-        s.query(db::Sql("SELECT ") + everyField(t) + " FROM " + s.ident(t.name) + " WHERE \"_del\" = 0 AND " +
-                    no + " >= ? AND " + no + " <= ? AND (" + where.sql + ") ORDER BY " + no,
-                p, alias);
-    if (keep)
-        c.scan([&](db::Cursor& r) {
-            if (!keep(r)) r.deleteRow();
-            return true;
-        });
-    if (c.recCount() == 0) {
-        s.close(alias);
-        return {};
-    }
-    c.goTop();
-    return alias;
+    s.query(db::Sql("SELECT ") + everyField(t) + " FROM " + s.ident(t.name) + " WHERE \"_del\" = 0 AND " +
+                no + " >= ? AND " + no + " <= ? AND (" + where.sql + ") ORDER BY " + no,
+            p, alias);
+    return keepRows(s, alias, keep);
 }
 
 // Copies `fields` of the stored row of `tableName` whose `key` equals `value` into the current row

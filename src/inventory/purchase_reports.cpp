@@ -34,14 +34,20 @@ db::Sql everyField(const db::TableDef& t, const db::Sql& as) {
     return out;
 }
 
-// Drops the rows of a work cursor that `keep` refuses; "" (the cursor closed) when none is left.
+std::string bare(std::string_view v) {
+    return std::string(cp950::rtrim(v));
+}
+
+}  // namespace
+
 std::string keepRows(db::DataSession& s, const std::string& alias,
                      const std::function<bool(db::Cursor&)>& keep) {
     db::Cursor& c = s.at(alias);
-    c.scan([&](db::Cursor& r) {
-        if (!keep(r)) r.deleteRow();
-        return true;
-    });
+    if (keep)
+        c.scan([&](db::Cursor& r) {
+            if (!keep(r)) r.deleteRow();
+            return true;
+        });
     if (c.recCount() == 0) {
         s.close(alias);
         return {};
@@ -49,12 +55,6 @@ std::string keepRows(db::DataSession& s, const std::string& alias,
     c.goTop();
     return alias;
 }
-
-std::string bare(std::string_view v) {
-    return std::string(cp950::rtrim(v));
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- stock
 

@@ -3,6 +3,7 @@
 // window into a fresh work cursor of the caller's session (tempfile 'C'); the caller prints it and
 // closes it. Bounds are inclusive and taken at their field's width; an empty "from" date takes in
 // documents without a date.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@
 #include "platform/text/decimal.h"
 
 namespace hd::inventory {
+
+// Drops the rows of a work cursor that `keep` refuses: the cursor at its top, or "" (the cursor
+// closed) when no row is left.
+std::string keepRows(db::DataSession& s, const std::string& alias,
+                     const std::function<bool(db::Cursor&)>& keep);
 
 // ---------------------------------------------------------------- stock
 

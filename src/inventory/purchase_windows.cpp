@@ -83,10 +83,6 @@ Date PeriodReport::to() const {
     return G().parseDate(dateTo->text().toStdString()).value_or(Date());
 }
 
-report::Values PeriodReport::decimals() const {
-    return {{"cQtydec", mark(250)}, {"cPridec", mark(251)}, {"cAmodec", mark(252)}};
-}
-
 PDayia::PDayia(db::DataSession& callerSession, QWidget* parent)
     : PeriodReport("pdayia", "期間進貨明細", "進貨日期 從", callerSession, parent) {
     resize(980, 460);
@@ -174,21 +170,19 @@ void PSupde3::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
             break;
         }
         if (st.rows.empty()) continue;  // nothing open in the month, nothing carried
-        const report::Values v = {{"lcSupno", shown(st.supno)},
-                                  {"lcSupname", shown(st.supname)},
-                                  {"lcTel", shown(st.tel)},
-                                  {"lcFax", shown(st.fax)},
-                                  {"lcAddresss", shown(st.addresss)},
-                                  {"lcMonthsec", QString::fromStdString(cp950::pad(cp950::cut(m, 10), 10))},
-                                  {"lnPredebt", QVariant::fromValue(st.predebt)},
-                                  {"lnPredent", QVariant::fromValue(st.predent)},
-                                  {"lnAmount", QVariant::fromValue(st.amount)},
-                                  {"lnTax", QVariant::fromValue(st.tax)},
-                                  {"lnTotpay", QVariant::fromValue(st.totpay)},
-                                  {"cQtydec", mark(250)},
-                                  {"cPridec", mark(251)},
-                                  {"cAmodec", mark(252)},
-                                  {"cPmark", mark(273)}};
+        report::Values v = {{"lcSupno", shown(st.supno)},
+                            {"lcSupname", shown(st.supname)},
+                            {"lcTel", shown(st.tel)},
+                            {"lcFax", shown(st.fax)},
+                            {"lcAddresss", shown(st.addresss)},
+                            {"lcMonthsec", QString::fromStdString(cp950::pad(cp950::cut(m, 10), 10))},
+                            {"lnPredebt", QVariant::fromValue(st.predebt)},
+                            {"lnPredent", QVariant::fromValue(st.predent)},
+                            {"lnAmount", QVariant::fromValue(st.amount)},
+                            {"lnTax", QVariant::fromValue(st.tax)},
+                            {"lnTotpay", QVariant::fromValue(st.totpay)},
+                            {"cPmark", mark(273)}};
+        v.insert(decimals());
         s.select(st.rows);
         int nTotpage = -1;
         ui::xReport2(s, lnPrint, "rpsupde3", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, v);

@@ -30,7 +30,6 @@ public:
 protected:
     PeriodReport(const QString& name, const QString& title, const QString& dateCaption,
                  db::DataSession& callerSession, QWidget* parent);
-    report::Values decimals() const;
 };
 
 class PDayia : public PeriodReport {

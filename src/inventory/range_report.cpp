@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/globals.h"
 #include "core/msgbox.h"
 #include "inventory/masters.h"
 #include "platform/text/cp950.h"
@@ -100,6 +101,11 @@ void RangeReport::kindInto(ui::GetKey* box, const std::function<QString()>& pick
     if (cp950::trim(k.toStdString()).empty()) return;
     box->text1->typeText(QString::fromStdString(std::string(cp950::rtrim(k.toStdString()))));
     box->text1->setFocus();
+}
+
+report::Values RangeReport::decimals() const {
+    auto mark = [](int pos) { return QString::fromStdString(core::globals().getmark(pos, 1)); };
+    return {{"cQtydec", mark(250)}, {"cPridec", mark(251)}, {"cAmodec", mark(252)}};
 }
 
 void RangeReport::initFormSet() {

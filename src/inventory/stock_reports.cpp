@@ -25,10 +25,6 @@ core::Globals& G() {
     return core::globals();
 }
 
-QString decimal(int pos) {
-    return QString::fromStdString(G().getmark(pos, 1));
-}
-
 }  // namespace
 
 StockReport::StockReport(const QString& name, db::DataSession& callerSession, QWidget* parent, int firstRow)
@@ -54,10 +50,6 @@ StockReport::StockReport(const QString& name, db::DataSession& callerSession, QW
 
 void StockReport::kindClick() {
     if (acceptsInput()) kindInto(kind, pickKind);
-}
-
-report::Values StockReport::decimals() const {
-    return {{"cQtydec", decimal(250)}, {"cPridec", decimal(251)}, {"cAmodec", decimal(252)}};
 }
 
 // ---------------------------------------------------------------- pgqty

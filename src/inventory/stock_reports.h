@@ -32,8 +32,6 @@ public:
 
 protected:
     StockReport(const QString& name, db::DataSession& callerSession, QWidget* parent, int firstRow);
-    // Values every layout of these reports reads: the three decimals.
-    report::Values decimals() const;
 };
 
 class PGqty : public StockReport {

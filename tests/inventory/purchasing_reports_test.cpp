@@ -32,26 +32,7 @@ using hdtest::PurchaseSite;
 
 namespace {
 
-struct PrintSite : PurchaseSite {
-    QString printed;
-    PrintSite() {
-        ui::reportUi() = {};
-        printed = QString::fromStdString((core::globals().workDir / "printed.pdf").string());
-        QPrinter& p = ui::currentPrinter();
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(printed);
-    }
-    ~PrintSite() { ui::reportUi() = {}; }
-    // The printed text without blanks: the layouts place words by position.
-    QString pdfText() {
-        QProcess p;
-        p.start("pdftotext", {"-layout", printed, "-"});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput())
-            .normalized(QString::NormalizationForm_KC)
-            .remove(' ')
-            .remove('\n');
-    }
+struct PrintSite : PurchaseSite, hdtest::PdfPrinter {
     QString printOnce(ui::PrtSeter* bar) {
         QFile::remove(printed);
         bar->button("prtbtn")->click();
