@@ -180,6 +180,37 @@ TEST(InputWindow, TheLineCommandsActOnlyWhileEditingAndEditNeedsADocument) {
     EXPECT_EQ(w.header().str("tradeno"), "X1");
 }
 
+TEST(InputWindow, DayNumbersFollowTheDateAndAnEmptyDateIsAskedAbout) {
+    EntrySite site;
+    site.flag("5", 76, "2");
+    Input w;
+    w.show();
+    w.touch("inewbtn");
+    EXPECT_EQ(w.header().date("tradedate"), core::globals()._xtoday);
+    EXPECT_EQ(w.tradeno->text(), "0113050601");
+    EXPECT_FALSE(w.tradeno->text1->accepts());
+    w.datePicker = [](const Date&) { return *Date::fromIso("2024-06-15"); };
+    w.datePic->click();
+    EXPECT_EQ(w.tradeno->text(), "0113061501");
+    // Emptied and left: asked; OK keeps the focus in the date, Cancel lets it go.
+    site.drawer.answers = {core::kOk};
+    typeAndLeave(w, w.tradedate, "", w.remark->text1);
+    EXPECT_EQ(site.lastMessage(), "X 進貨日期未輸入");
+    EXPECT_TRUE(w.tradedate->hasFocus());
+    site.drawer.answers = {core::kCancel};
+    hdtest::focusOn(w, w.remark->text1);
+    EXPECT_FALSE(w.tradedate->hasFocus());
+    // Without a date no period, so no number: the save says so and keeps the document.
+    w.header().replace("tradedate", db::Value(Date()));
+    w.touch("isavebtn");
+    EXPECT_EQ(site.lastMessage(), "S 進貨日期未輸入,無法取得進貨單號");
+    EXPECT_EQ(w.pcondflag, 1);
+    w.header().replace("tradedate", db::Value(*Date::fromIso("2024-06-15")));
+    w.touch("isavebtn");
+    EXPECT_EQ(w.pcondflag, 2);
+    EXPECT_EQ(site.text("SELECT tradeno FROM INP"), "0113061501");
+}
+
 TEST(InputWindow, SearchMovesToTheAnsweredPurchaseOrStaysWhenCancelled) {
     EntrySite site;
     for (const char* no : {"A1", "A2", "A3"})
