@@ -341,6 +341,33 @@ TEST(StockMaster, WarehousesAreAddedOnceSearchedAndDeletedWhateverStillNamesThem
     w.touch("iseabtn");
     EXPECT_EQ(w.warehouses().str("stno"), "W1");  // the first warehouse
 
+    // The dialog itself: a number wins over the name; one hit answers; several open the list.
+    {
+        site.exec("INSERT INTO STOCK (stno, stname) VALUES ('W3', '總倉二')");
+        struct Case {
+            const char *number, *name;
+            QString answer;
+            bool listed;
+        };
+        for (const Case& c : {Case{"W2", "總", "W2", false}, Case{"", "二", "W3", false},
+                              Case{"", "總", "W1", true}, Case{"", "無", "", false}}) {
+            SCOPED_TRACE(c.name);
+            ui::CallerVar v{"cStno", QString(10, ' ')};
+            StockSearch d(s, v);
+            bool listed = false;
+            d.showHits = [&](ui::SearchDialog&, ui::CallerVar& var) {
+                listed = true;
+                var.value = QString("W1");
+            };
+            d.key->text1->setText(c.number);
+            d.name->setText(c.name);
+            d.ok();
+            EXPECT_EQ(v.value.toString().trimmed(), c.answer);
+            EXPECT_EQ(listed, c.listed);
+        }
+        site.exec("DELETE FROM STOCK WHERE stno = 'W3'");
+    }
+
     // A purchase into W1 does not keep it from going; a deleted number can come back.
     ASSERT_EQ(site.save({.tradeno = "P1", .stno = "W1", .lines = {{"G1", 1, 1}}}).outcome,
               PurchaseResult::Saved);
