@@ -205,10 +205,17 @@ TEST(InputWindow, DayNumbersFollowTheDateAndAnEmptyDateIsAskedAbout) {
     w.touch("isavebtn");
     EXPECT_EQ(site.lastMessage(), "S 進貨日期未輸入,無法取得進貨單號");
     EXPECT_EQ(w.pcondflag, 1);
+    // Saved, a new document asks whether to go on: Yes begins the next one at once.
+    site.flag("", 113, "0");
+    site.drawer.answers = {core::kYes};
     w.header().replace("tradedate", db::Value(*Date::fromIso("2024-06-15")));
     w.touch("isavebtn");
-    EXPECT_EQ(w.pcondflag, 2);
+    EXPECT_EQ(site.lastMessage(), "Y 存檔完成,是否繼續");
     EXPECT_EQ(site.text("SELECT tradeno FROM INP"), "0113061501");
+    EXPECT_EQ(w.pcondflag, 1);
+    EXPECT_EQ(w.tradeno->text(), "0113050601");  // today's first
+    w.touch("iabortbtn");
+    EXPECT_EQ(w.pcondflag, 2);
 }
 
 TEST(InputWindow, SearchMovesToTheAnsweredPurchaseOrStaysWhenCancelled) {
