@@ -230,11 +230,16 @@ Input::Input(QWidget* parent)
     auto* stockRow = pair(stno, stockPic);
     stockRow->addWidget(stname, 1);
     head->addLayout(stockRow, 5, 2);
-    discount = small("discount", "折    讓");
-    moneypay = small("moneypay", "實    付");
+    auto amountBox = [this, b](const char* field) {
+        auto* a = new AmountBox(b, field, [this] { return rules_.amountDec; });
+        a->bind(QString("inp_v.") + field);
+        return a;
+    };
+    discount = amountBox("discount");
+    moneypay = amountBox("moneypay");
     paydate = small("paydate", "付款日期");
-    head->addWidget(discount, 6, 0);
-    head->addWidget(moneypay, 6, 1);
+    head->addLayout(labelled("折    讓", discount), 6, 0);
+    head->addLayout(labelled("實    付", moneypay), 6, 1);
     head->addWidget(paydate, 6, 2);
     payrem = small("payrem", "付款說明");
     payrem->penablephrase = true;
@@ -371,7 +376,7 @@ Input::Input(QWidget* parent)
     tamount = new ShownText(b, "tamount",
                             [this] { return shownAmount(header().num("tamount"), rules_.amountDec); });
     for (ShownText* t : {amount, tamount}) t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    tax = new HookedBox(b, "tax");
+    tax = new AmountBox(b, "tax", [] { return 0; });  // whole units
     tax->bind("inp_v.tax");
     tax->when = [this] { return acceptsInput() && rules_.taxTyped; };
     tax->setAlignment(Qt::AlignRight);

@@ -33,10 +33,9 @@ public:
     HookedKey* supno = nullptr;
     ShownText *supname = nullptr, *tel1 = nullptr, *attention = nullptr, *mobtel = nullptr, *stname = nullptr;
     ui::GetKey *addresss = nullptr, *remark = nullptr, *monthsec = nullptr, *recpno = nullptr,
-               *payment = nullptr, *discount = nullptr, *moneypay = nullptr, *paydate = nullptr,
-               *payrem = nullptr, *stno = nullptr;
+               *payment = nullptr, *paydate = nullptr, *payrem = nullptr, *stno = nullptr;
     ui::OpKey* taxmark = nullptr;
-    HookedBox* tax = nullptr;
+    AmountBox *discount = nullptr, *moneypay = nullptr, *tax = nullptr;
     ShownText *amount = nullptr, *tamount = nullptr;
     QPushButton *datePic = nullptr, *supPic = nullptr, *stockPic = nullptr;
     ui::XBrowse* grid = nullptr;

@@ -71,6 +71,12 @@ TEST(InputWindow, ANewPurchaseTypedThroughThePanelPostsStockAndCostWhenSaved) {
     EXPECT_EQ(w.tel1->text(), "02-1234");
     EXPECT_EQ(w.header().str("payment"), "月結 30 天內期票");
     EXPECT_FALSE(w.header().str("monthsec").empty());
+    // Amounts are typed with or without their separators and shown with them.
+    typeAndLeave(w, w.discount, "1,234", w.remark->text1);
+    EXPECT_EQ(w.header().num("discount"), Decimal(1234));
+    EXPECT_EQ(w.discount->text(), "1,234");
+    typeAndLeave(w, w.discount, "0", w.remark->text1);
+    EXPECT_EQ(w.header().num("discount"), Decimal(0));
     w.stockPic->click();
     EXPECT_EQ(w.header().str("stno"), "W1");
     EXPECT_EQ(w.stname->text(), "總倉");
