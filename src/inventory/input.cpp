@@ -260,9 +260,9 @@ Input::Input(QWidget* parent)
     grid->bind({{"項次", "line_no", 64},
                 {"貨品代號", "goodno", 170},
                 {.header = "貨品名稱", .field = "", .width = 260, .expr = name},
-                {"進貨數量", "tradeqty", 110},
+                {.header = "進貨數量", .field = "tradeqty", .width = 110, .decimals = rules_.qtyDec},
                 {.header = "單位", .field = "", .width = 60, .expr = unit},
-                {"單價", "saleprice", 110},
+                {.header = "單價", .field = "saleprice", .width = 110, .decimals = rules_.priceDec},
                 {.header = "總價", .field = "", .width = 130, .expr = total, .align = Qt::AlignRight}});
     // Room for the entry panel below it on a 768-line screen.
     grid->setMinimumHeight(64);

@@ -224,6 +224,23 @@ TEST(InputWindow, DayNumbersFollowTheDateAndAnEmptyDateIsAskedAbout) {
     EXPECT_EQ(w.pcondflag, 2);
 }
 
+TEST(InputWindow, TheGridShowsTheSettingsPlacesAndWritesOnlyWhatWasTyped) {
+    EntrySite site;  // quantities at 0 places, unit prices at 2
+    ASSERT_EQ(site.save({.tradeno = "P1", .lines = {{"G1", 1.5, 7.125}}}).outcome, PurchaseResult::Saved);
+    Input w;
+    w.show();
+    w.touch("ieditbtn");
+    QAbstractItemModel* m = w.grid->model();
+    EXPECT_EQ(m->data(m->index(0, 3)).toString(), "2");
+    EXPECT_EQ(m->data(m->index(0, 5)).toString(), "7.13");
+    // A cell left as it was shown keeps what is stored; a typed value is written.
+    EXPECT_TRUE(m->setData(m->index(0, 5), "7.13"));
+    EXPECT_EQ(w.lines().num("saleprice"), *Decimal::parse("7.125"));
+    EXPECT_TRUE(m->setData(m->index(0, 5), "8"));
+    EXPECT_EQ(w.lines().num("saleprice"), Decimal(8));
+    w.touch("iabortbtn");
+}
+
 TEST(InputWindow, SearchMovesToTheAnsweredPurchaseOrStaysWhenCancelled) {
     EntrySite site;
     for (const char* no : {"A1", "A2", "A3"})

@@ -161,7 +161,10 @@ QString CursorModel::cellOf(db::Cursor& c, int column) const {
     if (!col.button.isEmpty()) return col.button;
     if (col.expr) return col.expr(c);
     if (col.field.empty() || c.fieldIndex(col.field) < 0) return {};
-    return shownText(*c.def().field(col.field), c.value(col.field));
+    const db::FieldDef& f = *c.def().field(col.field);
+    if (col.decimals >= 0 && f.type() == db::FieldType::N)
+        return QString::fromStdString(c.value(col.field).number().toString(col.decimals));
+    return shownText(f, c.value(col.field));
 }
 
 void CursorModel::readBlock(int first) const {
@@ -271,7 +274,9 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (!v) return false;
     if (!goRow(index.row())) return false;
     try {
-        // Untouched cells are not written: a row stays unchanged when only looked at.
+        // Untouched cells are not written: a row stays unchanged when only looked at (also where
+        // the column shows fewer places than the field holds).
+        if (value.toString() == cellOf(*c, index.column())) return true;
         if (shownText(f, c->value(col.field)) == shownText(f, v->fitted(f))) return true;
         if (!c->replace(col.field, *v)) return false;
     } catch (const DecimalOverflow&) {

@@ -39,6 +39,7 @@ struct GridColumn {
     QString button = {};                            // a button in every row with this caption
     std::function<void(int row)> onButton = {};     // pressed: the row is current first
     Qt::Alignment align = {};                       // none: numbers right, the rest left
+    int decimals = -1;                              // a number field's places shown; -1: the field's
 };
 
 // The caller's private variable that a list or a search dialog writes, under the name the caller
