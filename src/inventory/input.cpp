@@ -74,6 +74,11 @@ HookedBox* numberBox(QWidget* parent, const QString& name) {
     return b;
 }
 
+// A number cell at the settings' places.
+std::function<QString(const db::Value&)> places(int decimals) {
+    return [decimals](const db::Value& v) { return q(v.number().toString(decimals)); };
+}
+
 enum Column { kLineNo, kGoods, kName, kQty, kUnit, kPrice, kTotal };
 
 }  // namespace
@@ -260,9 +265,9 @@ Input::Input(QWidget* parent)
     grid->bind({{"項次", "line_no", 64},
                 {"貨品代號", "goodno", 170},
                 {.header = "貨品名稱", .field = "", .width = 260, .expr = name},
-                {.header = "進貨數量", .field = "tradeqty", .width = 110, .decimals = rules_.qtyDec},
+                {.header = "進貨數量", .field = "tradeqty", .width = 110, .shown = places(rules_.qtyDec)},
                 {.header = "單位", .field = "", .width = 60, .expr = unit},
-                {.header = "單價", .field = "saleprice", .width = 110, .decimals = rules_.priceDec},
+                {.header = "單價", .field = "saleprice", .width = 110, .shown = places(rules_.priceDec)},
                 {.header = "總價", .field = "", .width = 130, .expr = total, .align = Qt::AlignRight}});
     // Room for the entry panel below it on a 768-line screen.
     grid->setMinimumHeight(64);

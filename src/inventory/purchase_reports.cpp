@@ -68,7 +68,7 @@ GoodsStock selectGoodsStock(db::DataSession& s, const std::string& from, const s
     GoodsStock g;
     g.rows = core::tempfile('C');
     db::Cursor& c =
-        s.query(db::Sql("SELECT ") + everyField(t, db::Sql("")) +
+        s.query(db::Sql("SELECT ") + db::Sql::fieldList(t) +
                     " FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" >= ? AND \"goodno\" <= ? AND (" +
                     k.sql + ") ORDER BY \"goodno\"",
                 p, g.rows);
@@ -115,7 +115,7 @@ std::string selectWarehouseStock(db::DataSession& s, const WarehouseStockQuery& 
 std::string purchasePrintRows(db::DataSession& s, db::Cursor& lines) {
     const db::TableDef& t = table(s.db(), "IPITEM");
     const std::string alias = core::tempfile('C');
-    db::Cursor& w = s.query(db::Sql("SELECT ") + everyField(t, db::Sql("")) +
+    db::Cursor& w = s.query(db::Sql("SELECT ") + db::Sql::fieldList(t) +
                                 ", '' AS goodname, '' AS spec, '' AS gunit FROM \"IPITEM\" WHERE 1 = 0",
                             {}, alias, {{"goodname", db::C(98)}, {"spec", db::C(98)}, {"gunit", db::C(4)}});
     // The lines as the window holds them, in line order.
@@ -303,15 +303,15 @@ SupplierStatement buildStatement(db::DataSession& s, const std::string& supno, c
     if (open == 0 && st.predebt.isZero()) return st;
     st.rows = core::tempfile('C');
     db::Cursor& c =
-        s.query(db::Sql("SELECT ") + everyField(inp, db::Sql("")) + " FROM \"INP\" WHERE 1 = 0", {}, st.rows);
+        s.query(db::Sql("SELECT ") + db::Sql::fieldList(inp) + " FROM \"INP\" WHERE 1 = 0", {}, st.rows);
     // The carried row first; it has no date.
     c.appendBlank();
     c.replace("tradeno", db::Value("上期未付"));
     c.replace("tamount", db::Value(st.predebt));
     c.replace("clsmark", db::Value("u"));
     s.execute(
-        db::Sql("INSERT INTO ") + s.ident(st.rows) + " (" + everyField(inp, db::Sql("")) + ") SELECT " +
-            everyField(inp, db::Sql("")) +
+        db::Sql("INSERT INTO ") + s.ident(st.rows) + " (" + db::Sql::fieldList(inp) + ") SELECT " +
+            db::Sql::fieldList(inp) +
             " FROM \"INP\" WHERE \"_del\" = 0 AND \"supno\" = ? AND \"monthsec\" = ? AND "
             "round(\"tamount\" - \"moneypay\" - \"discount\", 4) <> 0 ORDER BY \"tradedate\", \"tradeno\"",
         {key, monthKey});

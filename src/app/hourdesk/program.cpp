@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "cashbook/windows.h"
+#include "bookings/windows.h"
 #include "cashier/windows.h"
 #include "core/backup.h"
 #include "core/datacheck.h"
@@ -32,6 +34,7 @@
 #include "settings/windows.h"
 #include "staff/pickers.h"
 #include "staff/windows.h"
+#include "tickets/windows.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
@@ -111,7 +114,10 @@ int runHourdesk(QApplication& app) {
         hd::inventory::registerWindows();
         hd::cashier::registerWindows();
         hd::invoices::registerWindows();
+        hd::tickets::registerWindows();
         hd::visits::registerWindows();
+        hd::cashbook::registerWindows();
+        hd::bookings::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;

@@ -156,15 +156,13 @@ void CursorModel::restore(db::Cursor& c, const Mark& m) const {
     }
 }
 
-QString CursorModel::cellOf(db::Cursor& c, int column) const {
+QString CursorModel::cellOf(db::Cursor& c, int column, bool forEdit) const {
     const GridColumn& col = columns_[static_cast<size_t>(column)];
     if (!col.button.isEmpty()) return col.button;
     if (col.expr) return col.expr(c);
     if (col.field.empty() || c.fieldIndex(col.field) < 0) return {};
-    const db::FieldDef& f = *c.def().field(col.field);
-    if (col.decimals >= 0 && f.type() == db::FieldType::N)
-        return QString::fromStdString(c.value(col.field).number().toString(col.decimals));
-    return shownText(f, c.value(col.field));
+    if (col.shown && !forEdit) return col.shown(c.value(col.field));
+    return shownText(*c.def().field(col.field), c.value(col.field));
 }
 
 void CursorModel::readBlock(int first) const {
@@ -173,7 +171,14 @@ void CursorModel::readBlock(int first) const {
     if (cache_.size() > 40 * static_cast<size_t>(kBlock)) cache_.clear();  // keep what is kept small
     auto readRow = [&](int r) {
         CachedRow row;
-        for (int i = 0; i < static_cast<int>(columns_.size()); ++i) row.cells.push_back(cellOf(*c, i));
+        bool masked = false;
+        for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
+            row.cells.push_back(cellOf(*c, i));
+            masked = masked || columns_[static_cast<size_t>(i)].shown;
+        }
+        if (masked)
+            for (int i = 0; i < static_cast<int>(columns_.size()); ++i)
+                row.edits.push_back(columns_[static_cast<size_t>(i)].shown ? cellOf(*c, i, true) : QString());
         cache_[r] = std::move(row);
         ++rowsRead_;
     };
@@ -227,7 +232,9 @@ QVariant CursorModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
         case Qt::EditRole: {
             const CachedRow* r = rowAt(index.row());
-            return r ? QVariant(r->cells[static_cast<size_t>(index.column())]) : QVariant(QString());
+            if (!r) return QVariant(QString());
+            const auto i = static_cast<size_t>(index.column());
+            return QVariant(role == Qt::EditRole && col.shown && i < r->edits.size() ? r->edits[i] : r->cells[i]);
         }
         case Qt::TextAlignmentRole: {
             db::Cursor* c = cursor();
@@ -274,9 +281,7 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (!v) return false;
     if (!goRow(index.row())) return false;
     try {
-        // Untouched cells are not written: a row stays unchanged when only looked at (also where
-        // the column shows fewer places than the field holds).
-        if (value.toString() == cellOf(*c, index.column())) return true;
+        // Untouched cells are not written: a row stays unchanged when only looked at.
         if (shownText(f, c->value(col.field)) == shownText(f, v->fitted(f))) return true;
         if (!c->replace(col.field, *v)) return false;
     } catch (const DecimalOverflow&) {
