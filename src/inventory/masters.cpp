@@ -50,8 +50,9 @@ std::string selectRange(db::DataSession& s, const db::TableDef& t, const char* k
     db::SqlParams p = {cp950::fit(from, width), cp950::fit(to, width)};
     p.insert(p.end(), where.params.begin(), where.params.end());
     const std::string alias = core::tempfile('C');
-    s.query(db::Sql("SELECT ") + db::Sql::fieldList(t) + " FROM " + s.ident(t.name) + " WHERE \"_del\" = 0 AND " +
-                no + " >= ? AND " + no + " <= ? AND (" + where.sql + ") ORDER BY " + no,
+    s.query(db::Sql("SELECT ") + db::Sql::fieldList(t) + " FROM " + s.ident(t.name) +
+                " WHERE \"_del\" = 0 AND " + no + " >= ? AND " + no + " <= ? AND (" + where.sql +
+                ") ORDER BY " + no,
             p, alias);
     return keepRows(s, alias, keep);
 }
