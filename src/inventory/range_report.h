@@ -45,7 +45,7 @@ protected:
                            int row, QPushButton** from, QPushButton** to, std::function<QString()> pick);
     // The values the layouts of the purchasing and stock reports read: cQtydec, cPridec, cAmodec
     // (string 1 positions 250, 251, 252).
-    report::Values decimals() const;
+    report::Values decimalValues() const;
     // The kind picture: the distinct kinds of GOODS in the kind list; a non-blank pick into `box`.
     void kindInto(ui::GetKey* box, const std::function<QString()>& pickKind);
     void initFormSet() override;

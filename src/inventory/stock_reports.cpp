@@ -69,7 +69,7 @@ void PGqty::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& 
         session().close(g.rows);
         g.rows.clear();
     }
-    report::Values v = decimals();
+    report::Values v = decimalValues();
     v["nTotcost"] = QVariant::fromValue(g.totcost);
     v["nTotprice"] = QVariant::fromValue(g.totprice);
     print(g.rows, lnPrint, "rpgqty", lnBpageno, lnEpageno, lcXr2exp_prg, v);
@@ -122,7 +122,7 @@ void PDgqty::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString&
     q.recompute = recompute->isChecked();
     q.upTo = endDate();
     const std::string k(cp950::trim(q.kind));
-    report::Values v = decimals();
+    report::Values v = decimalValues();
     v["cK"] = k.empty() ? QString("全部") : QString::fromStdString(k);
     const Date d = q.upTo;
     v["dEnddate"] = d.isEmpty() ? QDate() : QDate(d.year(), d.month(), d.day());
