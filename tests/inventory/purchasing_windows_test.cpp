@@ -439,6 +439,23 @@ TEST(StockPickers, TheWarehouseAndPurchasePickersListFromTheStartKey) {
               (std::vector<std::string>{"A1", "B1", "C1"}));
 }
 
+TEST(StockPickers, APurchaseIsPickedByItsNumberOrDateOnly) {
+    EntrySite site;
+    for (const char* no : {"A1", "B1"})
+        ASSERT_EQ(site.save({.tradeno = no, .lines = {{"G1", 1, 1}}}).outcome, PurchaseResult::Saved);
+    db::DataSession s(site.db());
+    bool stayed = false;
+    hdtest::onModal<ui::SeekPicker>([&](ui::SeekPicker& p) {
+        ui::GridView* g = p.showGrid()->grid();
+        QAbstractItemModel* m = g->model();
+        for (int column : {2, 4, 5}) emit g->clicked(m->index(1, column));  // supplier, amount, invoice
+        stayed = p.isVisible();
+        emit g->clicked(m->index(1, 1));  // the date picks
+    });
+    EXPECT_EQ(seekinp(s, QString(10, ' ')).trimmed(), "B1");
+    EXPECT_TRUE(stayed);
+}
+
 // ---------------------------------------------------------------- the rebuild window
 
 TEST(Chkqty, TheButtonRebuildsAtOnceAndSaysSo) {
