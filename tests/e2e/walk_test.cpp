@@ -1,15 +1,21 @@
 // The program from an empty working folder, as a venue starts it: the first account and the login,
-// the main menu, a timed goods item made in the goods master, and the cashier selling it. Only the
+// the main menu, a timed goods item made in the goods master, the cashier selling it, a guest
+// checked in by it and checked out 90 minutes later with the overtime billed into the sale. Only the
 // windows are used, by their buttons and typed keys; what they stored is read back from the data
 // file afterwards.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QRadioButton>
 #include <filesystem>
+#include <thread>
 
 #include "app/hourdesk/program.h"
 #include "core/globals.h"
+#include "core/handover.h"
+#include "ui/controls/controls.h"
 #include "menu/tile.h"
 #include "platform/db/database.h"
 #include "platform/text/dates.h"
@@ -71,16 +77,25 @@ struct WorkingFolder {
     }
 };
 
-TEST(Walk, FirstAccountGoodsAndASaleLineThroughTheWindows) {
+TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     WorkingFolder site;
     std::time_t now = 1767225600;  // a fixed instant: the walk moves it on itself
     hd::setWallClock([&now] { return now; });
+    int started = 1;  // runs of the program: the advanced settings take effect at the next
     hd::ui::QtMessageDrawer drawer;
     hd::core::setMessageDrawer(&drawer);
 
     const std::filesystem::path shots = hdtest::binDir().parent_path() / "e2e-shots";
     Robot cashier(shots);
     Robot& w = cashier;
+    // The customer display runs as the program starts it: its own process, beside this one.
+    hd::core::setDisplayProgram(hdtest::binDir() / "guestview");
+    const std::filesystem::path display = site.dir.path() / "display-shots";
+    qputenv("HD_DISPLAY_SHOTS", QByteArray::fromStdString(display.string()));
+    auto shown = [display] {
+        QFile f(QString::fromStdString((display / "guestview.txt").string()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
 
     // The bootstrap code signs in once and asks for the first account.
     w.inWindow("password", "the bootstrap code", [&](QWidget& login) {
@@ -121,7 +136,24 @@ TEST(Walk, FirstAccountGoodsAndASaleLineThroughTheWindows) {
     });
     w.inWindow("goods", "leaving the goods master", [&](QWidget& g) { touch(g, "iclosebtn"); });
 
-    // The cashier sells it by its code.
+    // The customer display on, in the advanced settings.
+    w.inWindow("funhk", "the advanced settings", [&](QWidget& menu) { tile(menu, "進階參數"); });
+    w.inWindow("advmark", "the second screen", [&](QWidget& a) {
+        Robot::child<hd::ui::OpKey>(a, "opkey5_178")->button(2)->click();  // 啟動
+        Robot::child<hd::ui::OpKey>(a, "opkey5_179")->button(1)->click();  // 是
+        Robot::press(a, "okbtn");
+    });
+    w.answer("進階參數更新完成,請關閉本系統,重新進入", "確定");
+    w.inWindow("funhk", "leaving to start again", [&](QWidget& menu) { Robot::press(menu, "Image4"); });
+    w.inWindow("password", "the program's end", [&](QWidget& login) { Robot::press(login, "Shape1"); });
+    w.then("the program started again", [&] { return started == 2; }, [] {});
+    w.inWindow("password", "the second login", [&](QWidget& login) {
+        Robot::type(login, "Stextbox1", "S01");
+        Robot::type(login, "Stextbox2", "abc123");
+        Robot::press(login, "Shape2");
+    });
+
+    // The cashier sells it by its code; the display shows the line and the total.
     w.inWindow("funhk", "the menu again", [&](QWidget& menu) { tile(menu, "櫃檯作業"); });
     w.inWindow("output4", "the goods search", [&](QWidget& o) {
         Robot::press(o, "goodsmode");
@@ -139,14 +171,68 @@ TEST(Walk, FirstAccountGoodsAndASaleLineThroughTheWindows) {
             w.shoot(o, "05-cashier.png");
             EXPECT_EQ(box(o, "linename")->text(), "計時入場");
             EXPECT_EQ(box(o, "minutes")->text(), "60");
+        });
+    w.then(
+        "the line on the customer display", [&] { return shown().contains("計時入場"); },
+        [&] {
+            EXPECT_TRUE(shown().contains("tamount=105")) << shown().toStdString();
+            Robot::press(*Robot::top(), "cancelsale");
+        });
+
+    // A guest checks in by the timed item, stays 90 minutes and checks out: the overtime is billed
+    // into the open sale.
+    QString batch;
+    w.inWindow("output4", "check-in", [&](QWidget& o) { Robot::press(o, "custin"); });
+    w.inWindow("custin", "the entry chooser", [&](QWidget& c) {
+        w.shoot(c, "06-custin.png");
+        Robot::press(c, "goodsbtn");
+    });
+    w.inWindow("custin1", "check-in by goods", [&](QWidget& c) {
+        fill(c, "goodno", "A001");
+        batch = box(c, "midkey")->text();
+        w.shoot(c, "07-custin1.png");
+        Robot::press(c, "okbtn");
+    });
+    w.inWindow("custin", "the chooser after the check-in", [&](QWidget& c) { Robot::press(c, "endbtn"); });
+    w.inWindow("output4", "check-out after 90 minutes", [&](QWidget& o) {
+        now += 90 * 60;
+        Robot::press(o, "custout");
+    });
+    w.inWindow("custout", "the visit's batch key", [&](QWidget& c) {
+        EXPECT_FALSE(batch.isEmpty());
+        fill(c, "midkey", batch);
+        w.shoot(c, "08-custout.png");
+        Robot::press(c, "okbtn");
+    });
+    w.answer("有超時(30分),請做結帳!", "確定");
+    w.then(
+        "the billed visit",
+        [] {
+            QWidget* o = Robot::top();
+            return o && o->objectName() == "output4";
+        },
+        [&] {
+            QWidget& o = *Robot::top();
+            w.shoot(o, "09-cashier-billed.png");
             Robot::press(o, "exitbtn");
         });
+    w.answer("此單含出場計費明細尚未結帳,是否確定放棄?", "是");
     w.inWindow("funhk", "leaving the menu", [&](QWidget& menu) {
         Robot::press(menu, "Image4");
     });
     w.inWindow("password", "leaving the program", [&](QWidget& login) { Robot::press(login, "Shape1"); });
 
+    EXPECT_EQ(hd::app::runHourdesk(*qApp), 0);
+    started = 2;
     const int rc = hd::app::runHourdesk(*qApp);
+    // The display ends with the program's exit from the login.
+    for (int i = 0; i < 200 && hd::core::displayAlive(site.dir.path()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(hd::core::displayAlive(site.dir.path()));
+    std::error_code ec;
+    std::filesystem::copy_file(display / "guestview.png", shots / "10-guestview.png",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    EXPECT_FALSE(ec) << "the display drew nothing: " << ec.message();
     EXPECT_TRUE(w.finished());
     EXPECT_FALSE(w.failed());
     EXPECT_EQ(rc, 0);
@@ -157,6 +243,8 @@ TEST(Walk, FirstAccountGoodsAndASaleLineThroughTheWindows) {
     EXPECT_EQ(scalar(*db, "SELECT tunitqty FROM GOODS WHERE goodno = ? AND tmark = 1",
                      {std::string("A001")}),
               60);
+    // The visit stays open: its billing went with the sale that was given up.
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM MINDATA WHERE goodno = ?", {std::string("A001")}), 1);
 }
 
 }  // namespace

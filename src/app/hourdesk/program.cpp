@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "cashbook/windows.h"
+#include "bookings/windows.h"
 #include "cashier/windows.h"
 #include "core/backup.h"
 #include "core/datacheck.h"
@@ -114,6 +116,8 @@ int runHourdesk(QApplication& app) {
         hd::invoices::registerWindows();
         hd::tickets::registerWindows();
         hd::visits::registerWindows();
+        hd::cashbook::registerWindows();
+        hd::bookings::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
