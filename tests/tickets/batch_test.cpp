@@ -113,6 +113,33 @@ TEST(TicketBatch, StoresTheRunOrRefusesItWhole) {
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET"), before);
 }
 
+// Another station stores one number of a typed run while this one waits for the write lock: the
+// test of the run happens under that lock, so it sees the other's number and stores nothing.
+TEST(TicketBatch, ANumberStoredMeanwhileByAnotherStationRefusesTheRun) {
+    TicketSite site;
+    site.serial(false);
+    db::Database& mine = site.db();
+    auto other = db::Database::open(mine.path(), mine.catalogue());
+    ASSERT_TRUE(other->begin());
+    other->execute(hdtest::sql("INSERT INTO TICKET (ticketno, goodno) VALUES ('Q0002', 'TG')"));
+    const db::Database::LockWait before = mine.lockWait();
+    const int attempt = mine.lockAttemptMs();
+    mine.setLockAttemptMs(50);
+    bool waited = false;
+    mine.setLockWait([&](const std::string&) {
+        if (!waited) other->commit();  // the other station's save ends while this one waits
+        waited = true;
+        return true;
+    });
+    db::DataSession s(mine);
+    EXPECT_EQ(generateBatch(s, {*Date::fromYmd(2024, 5, 6), "", "Q0001", "3", "TG"}), BatchOutcome::Refused);
+    mine.setLockWait(before);
+    mine.setLockAttemptMs(attempt);
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(site.last(), "S 此票券號碼已產生過");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE ticketno LIKE 'Q%'"), 1);
+}
+
 TEST(TicketBatch, SerialNumbersComeFromTheCounter) {
     TicketSite site;  // serial, head T
     site.exec("UPDATE HKSEQNO SET tickseqno = 'T00041'");
