@@ -306,9 +306,10 @@ void Output4::build() {
     cmd_->pmainfield = "tradeno";
     cmd_->potom = cmd_->pviewdbf = true;
     cmd_->afterNew = [this] { desk_->newSale(); };
+    // The sale is saved by its checkout, which numbers it first; 存檔 saves again a sale whose save
+    // failed. The bar itself writes nothing.
     cmd_->beforeSave = [this] {
-        // The sale is saved by its checkout, which numbers it first.
-        notBuilt("結帳存檔", "結帳");
+        saveButton();
         return false;
     };
     cmd_->hide();
@@ -381,13 +382,11 @@ void Output4::wireAreas() {
         if (core::globals().lcQuitmk == "1") exitButton();
     });
     staffButtons();
-    // The front-desk work that checkout and its neighbours bring.
+    checkoutButtons();
+    // The front-desk work of later parts.
     const std::pair<const char*, const char*> later[] = {
-        {"checkout", "payform"},      {"custin", "custin"},       {"custout", "custout"},
-        {"inoutlist", "inoutlist"},   {"discount", "discadd"},    {"remarkbtn", "outpremark"},
-        {"returns", "backoutp"},      {"history", "lookoutph"},   {"drawer", "opendrawer"},
-        {"invoicechange", "recpall"}, {"idnoinput", "idnoadd3"},  {"prepaybtn", "getpremoney"},
-        {"pointbtn", "getwzpoint"}};
+        {"custin", "custin"},    {"custout", "custout"},   {"inoutlist", "inoutlist"},
+        {"returns", "backoutp"}, {"history", "lookoutph"}, {"prepaybtn", "getpremoney"}};
     for (const auto& [name, window] : later) {
         const QString caption = layout::area(name)->caption;
         on(name, [this, caption, window = QString(window)] {
