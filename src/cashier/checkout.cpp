@@ -211,6 +211,7 @@ CheckoutResult Checkout::run() {
         r.end = CheckoutResult::End::Refused;
         return r;
     }
+    if (seams_.probe) seams_.probe("numbered");
     return saveAndFinish();
 }
 

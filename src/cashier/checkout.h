@@ -55,7 +55,7 @@ struct CheckoutSeams {
     std::function<void()> newSale;
     std::function<void(const std::string& tradeno)> changeDisplay;
     std::function<void()> deskStatus;
-    // Test places inside the save.
+    // Test places: "numbered" once the numbers are taken, then those inside the save.
     SaveProbe probe;
 };
 

@@ -2,6 +2,7 @@
 //   sale_child <folder> kill <point>       one sale saved, the process killed at that place of the save
 //   sale_child <folder> save <n>           n sales numbered and saved, their numbers printed
 //   sale_child <folder> number <mode> <n>  n sale numbers taken in numbering mode <mode>, printed
+//   sale_child <folder> store <tradeno>    a sale stored under that number, as another station's
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +95,13 @@ int main(int argc, char** argv) {
                 }
                 std::printf("%s\n", no.c_str());
             }
+        } else if (what == "store") {
+            db::Cursor& h = s.at("outp_v");
+            h.appendBlank();
+            h.replace("tradeno", std::string(argv[3]));
+            h.replace("tkname", "前台收銀");
+            rc = s.saveTogether({&h}, true, {false}).front().ok ? 0 : 4;
+            if (rc == 0) std::printf("%s\n", argv[3]);
         } else {
             rc = 2;
         }
