@@ -101,7 +101,11 @@ PayForm::PayForm(const QVariantList& args, QWidget* parent, db::DataSession* cal
     refreshBoxes();
 }
 
-PayForm::~PayForm() = default;
+PayForm::~PayForm() {
+    // The boxes lose the focus as the window goes: nothing of theirs is written by then.
+    for (auto& [b, e] : boxes_) e->disconnect(this);
+    crdno_->disconnect(this);
+}
 
 QLineEdit* PayForm::amountBox(PayBox b) {
     auto* e = new QLineEdit(Form1());
@@ -121,8 +125,8 @@ void PayForm::build(int service) {
     QWidget* f = Form1();
     f->setStyleSheet("#Form1{background:#f4f6fa;border:2px solid #2d4f7c;}");
     auto* lay = new QVBoxLayout(f);
-    lay->setContentsMargins(10, 8, 10, 8);
-    lay->setSpacing(6);
+    lay->setContentsMargins(10, 6, 10, 6);
+    lay->setSpacing(4);
     QLabel* title = ui::touchLabel(f, "title", "結帳付款", 22);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet("font-weight:bold;color:#2d4f7c;");
@@ -214,7 +218,7 @@ void PayForm::build(int service) {
     tileGrid->setSpacing(4);
     int i = 0;
     for (const Cmd& c : tiles) {
-        QPushButton* b = ui::touchButton(f, c.name, c.caption, 112, 50);
+        QPushButton* b = ui::touchButton(f, c.name, c.caption, 112, 46);
         ui::setPixelFont(b, 18);
         connect(b, &QPushButton::clicked, this, [act = c.act] { act(); });
         if (QString(c.name) == "oktile") b->setStyleSheet("background:#1e8c3c;color:white;font-weight:bold;");
@@ -248,10 +252,10 @@ void PayForm::build(int service) {
     btnGrid->setSpacing(3);
     i = 0;
     for (const Cmd& c : buttons) {
-        QPushButton* b = ui::touchButton(f, c.name, c.caption, 56, 34);
+        QPushButton* b = ui::touchButton(f, c.name, c.caption, 76, 30);
         ui::setPixelFont(b, 13);
         connect(b, &QPushButton::clicked, this, [act = c.act] { act(); });
-        btnGrid->addWidget(b, i / 8, i % 8);
+        btnGrid->addWidget(b, i / 6, i % 6);
         ++i;
     }
     lay->addLayout(btnGrid);

@@ -12,10 +12,11 @@ std::string mark(std::string_view suffix, int pos, int len = 1) {
     return core::globals().getNmark(suffix, pos, len);
 }
 
-// An other payment's name: the setting trimmed, unless it is blank or "00".
+// An other payment's name: the setting trimmed, unless it is blank or zeros ("00", or the fill of a
+// position no settings window has written).
 std::string otherName(int pos, const char* fallback) {
     const std::string n(cp950::trim(core::globals().get2mark(pos, 8)));
-    return n.empty() || n == "00" ? fallback : n;
+    return n.find_first_not_of('0') == std::string::npos ? fallback : n;
 }
 
 }  // namespace

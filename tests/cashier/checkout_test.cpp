@@ -198,7 +198,9 @@ TEST(Checkout, RefusalsAndWhatEachLeaves) {
         const size_t lines = c.lines().size();
         const CheckoutResult r = c.checkout();
         EXPECT_EQ(r.end, *k.message ? CheckoutResult::End::Refused : CheckoutResult::End::Cancelled);
-        if (*k.message) EXPECT_EQ(c.last(), k.message);
+        if (*k.message) {
+            EXPECT_EQ(c.last(), k.message);
+        }
         EXPECT_EQ(c.payments > 0, k.paymentOpened);
         EXPECT_EQ(r.resetSearch, k.resetSearch);
         // The sale stays open with its lines; no number was taken, nothing stored, no drawer.
