@@ -21,18 +21,6 @@ namespace hd::cashier {
 
 namespace {
 
-std::string mark(std::string_view suffix, int pos, int len = 1) {
-    return core::globals().getNmark(suffix, pos, len);
-}
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
-
-bool on(std::string_view suffix, int pos) {
-    return mark(suffix, pos) == "1";
-}
-
 // The ticket units the sale sells: its quantities of ticket goods.
 Decimal ticketUnits(SaleDesk& d) {
     std::vector<std::pair<std::string, Decimal>> lines;
@@ -61,7 +49,7 @@ long long ticketRows(SaleDesk& d) {
 bool firstLineHasGoods(SaleDesk& d) {
     bool goods = false;
     d.items().scan([&](db::Cursor& c) {
-        goods = !trimmed(c.str("goodno")).empty();
+        goods = !trimmedText(c.str("goodno")).empty();
         return false;  // the first line only
     });
     return goods;
@@ -70,16 +58,17 @@ bool firstLineHasGoods(SaleDesk& d) {
 // The lines a save keeps (quantity and goods), as the serial invoice will print them.
 std::vector<invoices::SaleLine> keptLines(SaleDesk& d) {
     std::vector<invoices::SaleLine> lines = invoices::readLines(d.db(), d.items());
-    std::erase_if(
-        lines, [](const invoices::SaleLine& l) { return l.tradeqty.isZero() || trimmed(l.goodno).empty(); });
+    std::erase_if(lines, [](const invoices::SaleLine& l) {
+        return l.tradeqty.isZero() || trimmedText(l.goodno).empty();
+    });
     return lines;
 }
 
 }  // namespace
 
 PathChoice invoicePath() {
-    const bool serial = on("4", 1), triplicate = on("4", 16), einvoice = on("6", 1),
-               einvoiceFormat = on("6", 2);
+    const bool serial = settingOn("4", 1), triplicate = settingOn("4", 16), einvoice = settingOn("6", 1),
+               einvoiceFormat = settingOn("6", 2);
     if (serial && triplicate)
         return {std::nullopt,
                 "S 發票設定有誤:二聯式發票機(4/1)與三聯式發票機(4/16)不可同時使用,請至系統參數設定修正"};
@@ -109,12 +98,13 @@ CheckoutResult Checkout::run() {
 
     // ---- the sale and the settings
     if (!firstLineHasGoods(d_)) return refuse("S 無消費明細,故不可結帳");
-    const bool tickets = on("5", 3);
-    if (tickets && on("5", 26) && mark("5", 4) != "0") return refuse("S 票券編碼需採用流水號!", true);
+    const bool tickets = settingOn("5", 3);
+    if (tickets && settingOn("5", 26) && setting("5", 4) != "0")
+        return refuse("S 票券編碼需採用流水號!", true);
     const Decimal units = tickets ? ticketUnits(d_) : Decimal();
     if (tickets) {
         const long long rows = ticketRows(d_);
-        if (Decimal(rows) != units && !on("5", 26) && !d_.povermark)
+        if (Decimal(rows) != units && !settingOn("5", 26) && !d_.povermark)
             return refuse("S 票券明細數量(" + std::to_string(rows) + ")與銷售票券數(" +
                               units.round(0).toString(0) + "),請檢查!",
                           true);
@@ -133,7 +123,7 @@ CheckoutResult Checkout::run() {
         }
         a = *got;
     }
-    if (!on("5", 1) && !on("6", 1)) a.cPrtype = "不列印";
+    if (!settingOn("5", 1) && !settingOn("6", 1)) a.cPrtype = "不列印";
     d_.prunrecp = a.cPrtype;
     if (!a.lReceiptmark) d_.preceipt = false;
     if (tickets && a.lCustinmark && units > Decimal()) return refuse("S 明細中有購買票券,無法直接入場!");
@@ -143,7 +133,7 @@ CheckoutResult Checkout::run() {
         return r;
     }
     d_.pcustinmark = a.lCustinmark;
-    if (!on("5", 166)) {
+    if (!settingOn("5", 166)) {
         const visits::Instant now = clock_();
         h.replace("tradetime", now.time().substr(0, 5));
         h.replace("tradedate", now.date);
@@ -167,7 +157,7 @@ CheckoutResult Checkout::run() {
                                                        invoices::CheckStyle::PrintButton);
             if (!no.empty()) return refuse(no);
             if (invoices::trackFor(invoices::InvoiceDevice::Triplicate, taxmark, shared ? 1 : 0) == 1 &&
-                core::settingInt(mark("4", 59, 2)) < 1)
+                core::settingInt(setting("4", 59, 2)) < 1)
                 return refuse("S 三聯發票每頁筆數(4/59)未設定,請至系統參數設定後再結帳");
             break;
         }
@@ -194,8 +184,8 @@ CheckoutResult Checkout::run() {
     }
     if (numberingMode() == '1') {
         // The number the cashier gives is checked before anything is taken.
-        std::string number = trimmed(h.str("tradeno"));
-        if (number.empty() && seams_.askNumber) number = trimmed(seams_.askNumber(number));
+        std::string number = trimmedText(h.str("tradeno"));
+        if (number.empty() && seams_.askNumber) number = trimmedText(seams_.askNumber(number));
         if (std::string no = customNumberRefusal(db, number); !no.empty()) return refuse(no);
         h.replace("tradeno", number);
     }
@@ -238,7 +228,7 @@ bool Checkout::invoiceStep(InvoicePath path) {
         }
         case InvoicePath::C: {
             const auto rows = invoices::serialInvoiceRows(invoices::readSale(h), keptLines(d_),
-                                                          invoices::decimalsInForce(), on("5", 121));
+                                                          invoices::decimalsInForce(), settingOn("5", 121));
             return invoices::serialCheckoutNumbers(db, h, rows, printing, seams_.invoiceChange);
         }
         case InvoicePath::D:
@@ -256,7 +246,7 @@ CheckoutResult Checkout::retrySave() {
     if (saleNumberStored(d_.db(), h.str("tradeno"))) {
         if (numberingMode() == '1') {
             const std::string number =
-                seams_.askNumber ? trimmed(seams_.askNumber(h.str("tradeno"))) : std::string();
+                seams_.askNumber ? trimmedText(seams_.askNumber(h.str("tradeno"))) : std::string();
             if (std::string no = customNumberRefusal(d_.db(), number); !no.empty()) return refuse(no);
             h.replace("tradeno", number);
         } else if (!takeNumber()) {
@@ -305,9 +295,9 @@ void Checkout::afterSave(const SaveResult& r) {
     if (d_.prunrecp == "列印") printInvoice();
     d_.items().goTop();
     if (d_.preceipt && seams_.receipt) seams_.receipt();
-    if (on("4", 66) && seams_.drawerButton) seams_.drawerButton();
+    if (settingOn("4", 66) && seams_.drawerButton) seams_.drawerButton();
     printEntrySlip(r);
-    if (on("5", 3) && on("5", 27) && !trimmed(mark("5", 28, 40)).empty()) {
+    if (settingOn("5", 3) && settingOn("5", 27) && !trimmedText(setting("5", 28, 40)).empty()) {
         if (seams_.tickets)
             seams_.tickets(r.tradeno);
         else
@@ -319,7 +309,7 @@ void Checkout::afterSave(const SaveResult& r) {
     else
         d_.startSale();
     if (seams_.changeDisplay) seams_.changeDisplay(r.tradeno);
-    if (on("5", 378) && d_.pfrontmk == 1 && core::msgbox("Y 是否返回桌況畫面?") == core::kYes &&
+    if (settingOn("5", 378) && d_.pfrontmk == 1 && core::msgbox("Y 是否返回桌況畫面?") == core::kYes &&
         seams_.deskStatus)
         seams_.deskStatus();
     SaleBoxes& b = d_.boxes;
@@ -334,12 +324,12 @@ void Checkout::afterSave(const SaveResult& r) {
 void Checkout::printInvoice() {
     db::DataSession& s = d_.session();
     db::Cursor& h = d_.outp();
-    if (on("6", 1) && on("6", 2)) {
+    if (settingOn("6", 1) && settingOn("6", 2)) {
         // A sale kept on a carrier or donated prints no proof.
         if (invoices::proofWanted(invoices::readSale(h))) invoices::printProof(s, h, d_.items());
         return;
     }
-    if (on("4", 16) && !on("4", 1)) {
+    if (settingOn("4", 16) && !settingOn("4", 1)) {
         invoices::printTriplicate(s, h, d_.items());
         return;
     }
@@ -349,8 +339,8 @@ void Checkout::printInvoice() {
 }
 
 void Checkout::printEntrySlip(const SaveResult& r) {
-    const std::string printer = trimmed(mark("4", 323, 40));
-    if (!on("4", 322) || printer.empty() || !d_.pcustinmark || r.midkey.empty()) return;
+    const std::string printer = trimmedText(setting("4", 323, 40));
+    if (!settingOn("4", 322) || printer.empty() || !d_.pcustinmark || r.midkey.empty()) return;
     db::DataSession& s = d_.session();
     const std::string alias = core::tempfile('C');
     // The visit rows of this save with the goods name and the allowed minutes.
@@ -374,7 +364,7 @@ void Checkout::printEntrySlip(const SaveResult& r) {
         v["ldOutdate"] = leave ? invoices::layoutDate(leave->date) : QVariant();
         v["lcOuttime"] = invoices::layoutText(leave ? leave->time : std::string());
         v["lcMidkey"] = invoices::layoutText(r.midkey);
-        const QString layout = on("4", 367) ? "rpoutfmtis" : "rpoutfmti";
+        const QString layout = settingOn("4", 367) ? "rpoutfmtis" : "rpoutfmti";
         const QString err = invoices::printLayout(s, alias, layout, v, printer);
         if (!err.isEmpty()) core::msgbox("W入場單列印失敗:" + err.toStdString());
     }
@@ -391,9 +381,9 @@ void Checkout::resetDisplays() {
 }
 
 bool printSaleTickets(db::DataSession& s, const std::string& tradeno) {
-    const std::string no = trimmed(tradeno);
+    const std::string no = trimmedText(tradeno);
     if (no.empty()) return true;
-    const std::string printer = trimmed(mark("5", 28, 40));
+    const std::string printer = trimmedText(setting("5", 28, 40));
     db::Database& db = s.db();
     const std::vector<Record> tickets = readRows(
         db, "TICKET", db::Sql("\"tradeno\" = ? AND \"ticketno\" <> ''"), {keyText(no, 10)}, "\"ticketno\"");

@@ -31,32 +31,20 @@ DiscountOutcome discountLine(const DiscountCase& c) {
     }
     DiscountLine l;
     l.tradeqty = 1;
-    switch (c.kind) {
-        case 1:
-            if (c.number > lineAmount(c.Q, c.P, c.dec.amount)) {
-                out.refusal = "S 單品折讓金額不可大於該筆明細金額";
-                return out;
-            }
-            l.rem = "(單品折讓)";
-            l.saleprice = -c.number;
-            break;
-        case 2:
-            l.rem = "單品折扣(" + c.number.toString(c.dec.price) + "%)";
-            l.saleprice = -(c.P * (Decimal(1) - c.number / 100)).round(c.dec.price);
-            l.tradeqty = c.Q;
-            break;
-        case 3:
-            if (c.number > c.A) {
-                out.refusal = "S 全單折讓金額不可大於銷貨金額";
-                return out;
-            }
-            l.rem = "全單折讓";
-            l.saleprice = -c.number;
-            break;
-        case 4:
-            l.rem = "全單折扣(" + c.number.toString(c.dec.price) + "%)";
-            l.saleprice = -(c.A * (Decimal(1) - c.number / 100)).round(c.dec.amount);
-            break;
+    if (!percent) {
+        // An amount off the line or off the whole sale, never more than it.
+        if (c.number > (lineKind ? lineAmount(c.Q, c.P, c.dec.amount) : c.A)) {
+            out.refusal = lineKind ? "S 單品折讓金額不可大於該筆明細金額" : "S 全單折讓金額不可大於銷貨金額";
+            return out;
+        }
+        l.rem = lineKind ? "(單品折讓)" : "全單折讓";
+        l.saleprice = -c.number;
+    } else {
+        // A line's unit price to the price decimals, the sale's amount to the amount decimals.
+        l.rem = std::string(lineKind ? "單品折扣(" : "全單折扣(") + c.number.toString(c.dec.price) + "%)";
+        const Decimal off = (lineKind ? c.P : c.A) * (Decimal(1) - c.number / 100);
+        l.saleprice = -off.round(lineKind ? c.dec.price : c.dec.amount);
+        if (lineKind) l.tradeqty = c.Q;
     }
     out.line = l;
     return out;

@@ -23,29 +23,6 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// What a keyboard may type into a keypad's box: no more than the caller's field holds.
-class EntryValidator : public QValidator {
-public:
-    EntryValidator(EntryLimit limit, QObject* parent) : QValidator(parent), limit_(limit) {}
-    State validate(QString& input, int&) const override {
-        return entryAllowed(input.toStdString(), limit_) ? Acceptable : Invalid;
-    }
-
-private:
-    EntryLimit limit_;
-};
-
-// The frame every keypad shares: no close box, mode 3 so its box takes input, centred unless
-// placed; without a title bar unless `titleBar`.
-void padFrame(ui::StdForms& w, const QString& caption, bool titleBar) {
-    w.setWindowTitle(caption);
-    w.setWindowFlags(titleBar ? Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              : Qt::Dialog | Qt::FramelessWindowHint);
-    w.pcondflag = 3;
-    w.pxytype = 5;
-    w.Form1()->setStyleSheet("#Form1{background:#f4f6fa;border:2px solid #2d4f7c;}");
-}
-
 QLineEdit* padBox(QWidget* parent, const EntryLimit* limit, const char* name = "text1") {
     auto* b = new QLineEdit(parent);
     b->setObjectName(name);
@@ -54,13 +31,6 @@ QLineEdit* padBox(QWidget* parent, const EntryLimit* limit, const char* name = "
     ui::setPixelFont(b, 30);
     if (limit) b->setValidator(new EntryValidator(*limit, b));
     return b;
-}
-
-QLabel* padTitle(QWidget* parent, const QString& text) {
-    QLabel* l = ui::touchLabel(parent, "title", text, 24);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet("font-weight:bold;color:#2d4f7c;");
-    return l;
 }
 
 QPushButton* padKey(ui::StdForms& w, const QString& name, const QString& caption, std::function<void()> act,
@@ -108,14 +78,38 @@ void digitGrid(ui::StdForms& w, QGridLayout* lay, int row, const QString& backCa
     lay->addWidget(padKey(w, "keyback", backCaption, back, 196), row + 3, 1, 1, 2);
 }
 
-db::DataSession* sessionOf(QWidget* parent) {
-    ui::StdForms* f = parent ? ui::FrameworkControl::formSetOf(parent) : nullptr;
-    return f ? &f->session() : nullptr;
-}
-
 int g_changeMs = 10000;
 
 }  // namespace
+
+QGridLayout* keypadFrame(ui::StdForms& w, const QString& caption, bool titleBar) {
+    w.setWindowTitle(caption);
+    w.setWindowFlags(titleBar ? Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              : Qt::Dialog | Qt::FramelessWindowHint);
+    w.pcondflag = 3;
+    w.pxytype = 5;
+    w.Form1()->setStyleSheet("#Form1{background:#f4f6fa;border:2px solid #2d4f7c;}");
+    auto* lay = new QGridLayout(w.Form1());
+    lay->setContentsMargins(14, 14, 14, 14);
+    lay->setSpacing(6);
+    return lay;
+}
+
+QLabel* keypadTitle(QWidget* parent, const QString& text) {
+    QLabel* l = ui::touchLabel(parent, "title", text, 24);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet("font-weight:bold;color:#2d4f7c;");
+    return l;
+}
+
+QValidator::State EntryValidator::validate(QString& input, int&) const {
+    return entryAllowed(input.toStdString(), limit_) ? Acceptable : Invalid;
+}
+
+db::DataSession* callerSessionOf(QWidget* parent) {
+    ui::StdForms* f = parent ? ui::FrameworkControl::formSetOf(parent) : nullptr;
+    return f ? &f->session() : nullptr;
+}
 
 // ---------------------------------------------------------------- NumberPad
 
@@ -125,15 +119,13 @@ NumberPad::NumberPad(NumberPadKind kind, const Decimal& start, QWidget* parent,
       kind_(kind),
       limit_(kind == NumberPadKind::Qtyadd ? kQuantityEntry : kMoneyEntry) {
     const bool qty = kind == NumberPadKind::Qtyadd;
-    padFrame(*this, qty ? "數量輸入視窗" : "輸入價格視窗", kind == NumberPadKind::Priceadd);
-    auto* lay = new QGridLayout(Form1());
-    lay->setContentsMargins(14, 14, 14, 14);
-    lay->setSpacing(6);
+    QGridLayout* lay =
+        keypadFrame(*this, qty ? "數量輸入視窗" : "輸入價格視窗", kind == NumberPadKind::Priceadd);
     int row = 0;
     if (kind != NumberPadKind::Priceadd) {
-        lay->addWidget(padTitle(Form1(), kind == NumberPadKind::Priceadd2   ? "價格輸入視窗"
-                                         : kind == NumberPadKind::Priceadd3 ? "金額輸入視窗"
-                                                                            : "數量輸入視窗"),
+        lay->addWidget(keypadTitle(Form1(), kind == NumberPadKind::Priceadd2   ? "價格輸入視窗"
+                                            : kind == NumberPadKind::Priceadd3 ? "金額輸入視窗"
+                                                                               : "數量輸入視窗"),
                        row++, 0, 1, 4);
     }
     box_ = padBox(Form1(), &limit_);
@@ -224,11 +216,8 @@ void NumberPad::cancelClick() {
 
 DiscountPad::DiscountPad(QWidget* parent, db::DataSession* callerSession)
     : StdForms("disadd", parent, callerSession) {
-    padFrame(*this, "折扣輸入視窗", false);
-    auto* lay = new QGridLayout(Form1());
-    lay->setContentsMargins(14, 14, 14, 14);
-    lay->setSpacing(6);
-    lay->addWidget(padTitle(Form1(), "折扣輸入視窗"), 0, 0, 1, 4);
+    QGridLayout* lay = keypadFrame(*this, "折扣輸入視窗", false);
+    lay->addWidget(keypadTitle(Form1(), "折扣輸入視窗"), 0, 0, 1, 4);
     box_ = padBox(Form1(), &kMoneyEntry);
     lay->addWidget(box_, 1, 0, 1, 4);
     digitGrid(
@@ -279,10 +268,7 @@ IdPad::IdPad(IdPadKind kind, QWidget* parent, db::DataSession* callerSession)
       kind_(kind),
       limit_(kind == IdPadKind::CardNumber ? kCardNumberEntry : kBusinessNumberEntry) {
     const bool card = kind == IdPadKind::CardNumber;
-    padFrame(*this, card ? "信用卡號輸入視窗" : "統一編號輸入視窗", false);
-    auto* lay = new QGridLayout(Form1());
-    lay->setContentsMargins(14, 14, 14, 14);
-    lay->setSpacing(6);
+    QGridLayout* lay = keypadFrame(*this, card ? "信用卡號輸入視窗" : "統一編號輸入視窗", false);
     int row = 0;
     if (card) {
         lay->addWidget(ui::touchLabel(Form1(), "lblkind", "卡    別", 20), row++, 0, 1, 5);
@@ -296,7 +282,7 @@ IdPad::IdPad(IdPadKind kind, QWidget* parent, db::DataSession* callerSession)
         box_ = padBox(Form1(), &limit_);
         lay->addWidget(box_, row++, 1, 1, 4);
     } else {
-        lay->addWidget(padTitle(Form1(), "統一編號輸入視窗"), row++, 0, 1, 4);
+        lay->addWidget(keypadTitle(Form1(), "統一編號輸入視窗"), row++, 0, 1, 4);
         box_ = padBox(Form1(), &limit_);
         lay->addWidget(box_, row++, 0, 1, 4);
     }
@@ -350,11 +336,8 @@ constexpr EntryLimit kRemarkEntry{kRemarkWidth, 0, false, true};
 
 RemarkPad::RemarkPad(const std::string& lcRemark, QWidget* parent, db::DataSession* callerSession)
     : StdForms("outpremark", parent, callerSession) {
-    padFrame(*this, "備註輸入視窗", false);
-    auto* lay = new QGridLayout(Form1());
-    lay->setContentsMargins(14, 14, 14, 14);
-    lay->setSpacing(8);
-    lay->addWidget(padTitle(Form1(), "備註輸入視窗"), 0, 0, 1, 4);
+    QGridLayout* lay = keypadFrame(*this, "備註輸入視窗", false);
+    lay->addWidget(keypadTitle(Form1(), "備註輸入視窗"), 0, 0, 1, 4);
     box_ = padBox(Form1(), &kRemarkEntry);
     box_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     box_->setMinimumWidth(560);
@@ -421,11 +404,10 @@ void setChangeDisplayMs(int ms) {
 ChangeDisplay::ChangeDisplay(const std::string& tradeno, QWidget* parent, db::DataSession* callerSession,
                              int ms)
     : StdForms("stdforms", parent, callerSession) {
-    padFrame(*this, "找零金額顯示", false);
-    auto* lay = new QGridLayout(Form1());
+    QGridLayout* lay = keypadFrame(*this, "找零金額顯示", false);
     lay->setContentsMargins(24, 20, 24, 20);
     lay->setSpacing(12);
-    lay->addWidget(padTitle(Form1(), "找零金額顯示視窗"), 0, 0, 1, 2);
+    lay->addWidget(keypadTitle(Form1(), "找零金額顯示視窗"), 0, 0, 1, 2);
     lay->addWidget(ui::touchLabel(Form1(), "lblretcash", "找零金額", 28), 1, 0);
     box_ = padBox(Form1(), nullptr, "retcash");
     box_->setReadOnly(true);
@@ -491,7 +473,7 @@ void registerNumberPad(NumberPadKind kind) {
             const Decimal start = kind == NumberPadKind::Qtyadd && args.size() >= 3
                                       ? numberAtStart(args.value(2).toString().toStdString())
                                       : Decimal();
-            NumberPad w(kind, start, parent, sessionOf(parent), placed ? args.value(0, -1).toInt() : -1,
+            NumberPad w(kind, start, parent, callerSessionOf(parent), placed ? args.value(0, -1).toInt() : -1,
                         placed ? args.value(1, -1).toInt() : -1);
             w.run();
             return numberAnswer(w.answer());
@@ -505,7 +487,7 @@ void registerKeypadWindows() {
          {NumberPadKind::Priceadd, NumberPadKind::Priceadd2, NumberPadKind::Priceadd3, NumberPadKind::Qtyadd})
         registerNumberPad(k);
     ui::registerWindow("disadd", "折扣輸入視窗", [](QWidget* parent, const QVariantList&) {
-        DiscountPad w(parent, sessionOf(parent));
+        DiscountPad w(parent, callerSessionOf(parent));
         w.run();
         return QVariant(
             QVariantMap{{"nPtype", w.answer().nPtype}, {"nPrice", q(w.answer().nPrice.toString())}});
@@ -514,19 +496,20 @@ void registerKeypadWindows() {
         ui::registerWindow(k == IdPadKind::CardNumber ? "idnoadd" : "idnoadd3",
                            k == IdPadKind::CardNumber ? "信用卡號輸入視窗" : "統一編號輸入視窗",
                            [k](QWidget* parent, const QVariantList&) {
-                               IdPad w(k, parent, sessionOf(parent));
+                               IdPad w(k, parent, callerSessionOf(parent));
                                w.run();
                                return QVariant(QVariantMap{{"cIdno", q(w.answer().cIdno)},
                                                            {"nCardtype", w.answer().nCardtype},
                                                            {"confirmed", w.answer().confirmed}});
                            });
     ui::registerWindow("outpremark", "備註輸入視窗", [](QWidget* parent, const QVariantList& args) {
-        RemarkPad w(args.value(0).toString().toStdString(), parent, sessionOf(parent));
+        RemarkPad w(args.value(0).toString().toStdString(), parent, callerSessionOf(parent));
         w.run();
         return QVariant(QVariantMap{{"lRmark", w.answer().lRmark}, {"lcRemark", q(w.answer().lcRemark)}});
     });
     ui::registerWindow("dispret", "找零金額顯示", [](QWidget* parent, const QVariantList& args) {
-        ChangeDisplay w(args.value(0).toString().toStdString(), parent, sessionOf(parent), changeDisplayMs());
+        ChangeDisplay w(args.value(0).toString().toStdString(), parent, callerSessionOf(parent),
+                        changeDisplayMs());
         w.run();
         return QVariant();
     });

@@ -9,6 +9,7 @@
 // In the window table they answer as maps of the caller's variables (see registerKeypadWindows);
 // code of the cashier opens them through the functions at the end of this header.
 #include <QString>
+#include <QValidator>
 #include <QVariant>
 #include <functional>
 #include <string>
@@ -16,12 +17,33 @@
 #include "cashier/keypad_rules.h"
 #include "ui/forms/stdforms.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
 
 namespace hd::cashier {
+
+// What a keyboard may type into a box of the cashier's keypads and windows: no more than the
+// caller's field holds (entryAllowed).
+class EntryValidator : public QValidator {
+public:
+    EntryValidator(EntryLimit limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+    State validate(QString& input, int&) const override;
+
+private:
+    EntryLimit limit_;
+};
+
+// The data session of the window `parent` belongs to, which a keypad works in; nullptr for none.
+db::DataSession* callerSessionOf(QWidget* parent);
+
+// The frame of the cashier's small windows: no close box, mode 3 so that their boxes take input,
+// centred, without a title bar unless `titleBar`; the grid they lay their parts on. The title that
+// stands inside such a window.
+QGridLayout* keypadFrame(ui::StdForms& w, const QString& caption, bool titleBar = false);
+QLabel* keypadTitle(QWidget* parent, const QString& text);
 
 // ---------------------------------------------------------------- the amount and quantity keypads
 

@@ -7,6 +7,7 @@
 #include "cashier/keypad_windows.h"
 #include "cashier/output4.h"
 #include "cashier/payform.h"
+#include "cashier/reads.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/rights.h"
@@ -27,14 +28,10 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-std::string mark(std::string_view suffix, int pos, int len = 1) {
-    return core::globals().getNmark(suffix, pos, len);
-}
-
 // A receipt printer of the four is in use.
 bool receiptPrinterInUse() {
     for (int pos : {101, 146, 191, 236})
-        if (mark("4", pos) == "1") return true;
+        if (setting("4", pos) == "1") return true;
     return false;
 }
 
@@ -149,7 +146,7 @@ void Output4::idnoButton() {
 void Output4::pointsButton() {
     if (!core::checkRight(core::FunRight::PointsAdjust)) return;
     takeInput();
-    if (mark("5", 84) != "0") {
+    if (setting("5", 84) != "0") {
         core::msgbox("S 加點不為自行輸入，故無法使用本功能");
         focusInput();
         return;
@@ -167,7 +164,7 @@ void Output4::drawerButton() {
 bool Output4::invoiceChangeButton() {
     if (!core::checkRight(core::FunRight::InvoiceChange)) return false;
     takeInput();
-    if (mark("5", 1) == "0" && mark("6", 1) == "0") {
+    if (setting("5", 1) == "0" && setting("6", 1) == "0") {
         core::msgbox("S 發票模組未啟用,無法使用此功能");
         focusInput();
         return false;

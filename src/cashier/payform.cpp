@@ -37,14 +37,6 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-class AmountValidator : public QValidator {
-public:
-    explicit AmountValidator(QObject* parent) : QValidator(parent) {}
-    State validate(QString& input, int&) const override {
-        return entryAllowed(input.toStdString(), kMoneyEntry) ? Acceptable : Invalid;
-    }
-};
-
 const char* boxLabel(PayBox b) {
     switch (b) {
         case PayBox::Cash:
@@ -111,7 +103,7 @@ QLineEdit* PayForm::amountBox(PayBox b) {
     auto* e = new QLineEdit(Form1());
     e->setObjectName(payField(b));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setValidator(new AmountValidator(e));
+    e->setValidator(new EntryValidator(kMoneyEntry, e));
     e->setMinimumHeight(34);
     ui::setPixelFont(e, 18);
     e->installEventFilter(this);
@@ -554,8 +546,7 @@ bool PayForm::eventFilter(QObject* o, QEvent* e) {
 
 void registerPayform() {
     ui::registerWindow("payform", "結帳付款", [](QWidget* parent, const QVariantList& args) {
-        ui::StdForms* caller = parent ? ui::FrameworkControl::formSetOf(parent) : nullptr;
-        PayForm w(args, parent, caller ? &caller->session() : nullptr);
+        PayForm w(args, parent, callerSessionOf(parent));
         w.run();
         const PaymentAnswer& a = w.answer();
         return QVariant(QVariantMap{{"lPaymark", a.lPaymark},

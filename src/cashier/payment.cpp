@@ -8,10 +8,6 @@ namespace hd::cashier {
 
 namespace {
 
-std::string mark(std::string_view suffix, int pos, int len = 1) {
-    return core::globals().getNmark(suffix, pos, len);
-}
-
 // An other payment's name: the setting trimmed, unless it is blank or zeros ("00", or the fill of a
 // position no settings window has written).
 std::string otherName(int pos, const char* fallback) {
@@ -53,23 +49,23 @@ PaymentSettings PaymentSettings::inForce() {
     s.other3 = otherName(236, "其它3");
     s.other2Tile = s.other2Box = s.other2;
     s.other3Tile = s.other3Box = s.other3;
-    s.prepayOn = mark("5", 120) == "1";
+    s.prepayOn = setting("5", 120) == "1";
     if (s.prepayOn) {
         s.other2Box = "沖銷預收";
         s.other2Tile = "預收";
     }
-    const std::string pre = mark("5", 122);
+    const std::string pre = setting("5", 122);
     s.prepayPrefill = pre.empty() ? '0' : pre[0];
-    s.pointsOn = mark("5", 83) == "1";
+    s.pointsOn = setting("5", 83) == "1";
     if (s.pointsOn) {
         s.other3Tile = "扣點";
         s.other3Box = "點數折讓";
     }
-    s.pointsTyped = mark("5", 115) == "1";
-    s.pointsByWindow = mark("5", 97) == "1";
+    s.pointsTyped = setting("5", 115) == "1";
+    s.pointsByWindow = setting("5", 97) == "1";
     s.printInvoice = g.get2mark(266, 1) == "0" ? g.get2mark(265, 1) == "0" : true;
-    s.einvoices = mark("6", 1) == "1";
-    s.keepPrepayOffInvoice = s.prepayOn && mark("5", 121) == "1" && s.einvoices && mark("6", 2) == "1";
+    s.einvoices = setting("6", 1) == "1";
+    s.keepPrepayOffInvoice = s.prepayOn && setting("5", 121) == "1" && s.einvoices && setting("6", 2) == "1";
     return s;
 }
 

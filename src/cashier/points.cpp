@@ -13,10 +13,6 @@ namespace hd::cashier {
 
 namespace {
 
-std::string mark5(int pos, int len = 1) {
-    return core::globals().getNmark("5", pos, len);
-}
-
 QVariant scriptValue(const db::Value& v) {
     if (v.isText()) return QString::fromStdString(std::string(cp950::rtrim(v.text())));
     if (v.isNumber()) return v.number().toDouble();
@@ -62,20 +58,21 @@ private:
 
 PointSettings PointSettings::inForce() {
     PointSettings s;
-    s.on = mark5(83) == "1";
-    s.computed = mark5(84) == "1";
-    const std::string m = mark5(85), b = mark5(86), r = mark5(97), sh = mark5(108);
+    s.on = setting("5", 83) == "1";
+    s.computed = setting("5", 84) == "1";
+    const std::string m = setting("5", 85), b = setting("5", 86), r = setting("5", 97),
+                      sh = setting("5", 108);
     s.method = m.empty() ? '0' : m[0];
     s.base = b.empty() ? '0' : b[0];
-    for (int i = 0; i < 6; ++i) s.leaveOut[i] = mark5(109 + i) == "1";
-    s.dollars = numberAtStart(mark5(87, 5));
-    s.points = numberAtStart(mark5(92, 5));
+    for (int i = 0; i < 6; ++i) s.leaveOut[i] = setting("5", 109 + i) == "1";
+    s.dollars = numberAtStart(setting("5", 87, 5));
+    s.points = numberAtStart(setting("5", 92, 5));
     s.redeem = r.empty() ? '0' : r[0];
     s.shortage = sh.empty() ? '0' : sh[0];
-    s.redeemPoints = numberAtStart(mark5(98, 5));
-    s.redeemDollars = numberAtStart(mark5(103, 5));
-    s.discountTyped = mark5(115) != "0";
-    s.prefill = mark5(117) == "0";
+    s.redeemPoints = numberAtStart(setting("5", 98, 5));
+    s.redeemDollars = numberAtStart(setting("5", 103, 5));
+    s.discountTyped = setting("5", 115) != "0";
+    s.prefill = setting("5", 117) == "0";
     return s;
 }
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QValidator>
 
-#include "cashier/keypad_rules.h"
+#include "cashier/keypad_windows.h"
 #include "cashier/reads.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
@@ -28,17 +28,6 @@ QString q(const std::string& s) {
 // payment hold; the points added keep their three decimals.
 constexpr EntryLimit kPointsEntry{9, 0, false, false};
 constexpr EntryLimit kAddPointsEntry{9, 3, false, false};
-
-class LimitValidator : public QValidator {
-public:
-    LimitValidator(EntryLimit l, QObject* parent) : QValidator(parent), l_(l) {}
-    State validate(QString& input, int&) const override {
-        return entryAllowed(input.toStdString(), l_) ? Acceptable : Invalid;
-    }
-
-private:
-    EntryLimit l_;
-};
 
 QLineEdit* field(QWidget* parent, const char* name, bool editable) {
     auto* e = new QLineEdit(parent);
@@ -64,17 +53,15 @@ std::string memberName(db::Database& db, const std::string& ctmno) {
     return m ? m->text("ctmname") : std::string();
 }
 
-db::DataSession* sessionOf(QWidget* parent) {
-    ui::StdForms* f = parent ? ui::FrameworkControl::formSetOf(parent) : nullptr;
-    return f ? &f->session() : nullptr;
-}
-
-void frame(ui::StdForms& w, const QString& caption) {
-    w.setWindowTitle(caption);
-    w.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    w.pcondflag = 3;
-    w.pxytype = 5;
-    w.Form1()->setStyleSheet("#Form1{background:#f4f6fa;border:2px solid #2d4f7c;}");
+// Captions down the first column, their boxes beside them, from `row` on.
+void labelledRows(QGridLayout* lay, QWidget* parent, int row,
+                  const std::vector<std::pair<const char*, QLineEdit*>>& rows, int span) {
+    int i = 0;
+    for (const auto& [caption, box] : rows) {
+        lay->addWidget(ui::touchLabel(parent, QString("lbl%1").arg(i + 1), caption, 20), row + i, 0);
+        lay->addWidget(box, row + i, 1, 1, span);
+        ++i;
+    }
 }
 
 }  // namespace
@@ -83,16 +70,10 @@ void frame(ui::StdForms& w, const QString& caption) {
 
 GetUsePoint::GetUsePoint(const std::string& cOut_ctmno, QWidget* parent, db::DataSession* callerSession)
     : StdForms("getusepoint", parent, callerSession), settings_(PointSettings::inForce()) {
-    frame(*this, "點數明細輸入視窗");
+    QGridLayout* lay = keypadFrame(*this, "點數明細輸入視窗");
     db::Cursor& h = session().at("outp_v");
     db::Database& db = session().db();
-    auto* lay = new QGridLayout(Form1());
-    lay->setContentsMargins(16, 14, 16, 14);
-    lay->setSpacing(6);
-    QLabel* title = ui::touchLabel(Form1(), "title", "點數明細輸入視窗", 24);
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet("font-weight:bold;color:#2d4f7c;");
-    lay->addWidget(title, 0, 0, 1, 4);
+    lay->addWidget(keypadTitle(Form1(), "點數明細輸入視窗"), 0, 0, 1, 4);
     const std::string ctmno(cp950::rtrim(h.str("ctmno")));
     QLineEdit* no = field(Form1(), "ctmno", false);
     no->setText(q(ctmno));
@@ -103,16 +84,17 @@ GetUsePoint::GetUsePoint(const std::string& cOut_ctmno, QWidget* parent, db::Dat
     balance_->setEnabled(false);
     balance_->setText(whole(balanceValue_));
     points_ = field(Form1(), "usepoint", true);
-    points_->setValidator(new LimitValidator(kPointsEntry, points_));
+    points_->setValidator(new EntryValidator(kPointsEntry, points_));
     discount_ = field(Form1(), "discount", true);
-    discount_->setValidator(new LimitValidator(kPointsEntry, discount_));
+    discount_->setValidator(new EntryValidator(kPointsEntry, discount_));
     if (!settings_.discountTyped) discount_->setEnabled(false);
-    const char* labels[] = {"會員代號", "會員名稱", "可用點數", "扣點點數", "點數折扣"};
-    QLineEdit* boxes[] = {no, name, balance_, points_, discount_};
-    for (int i = 0; i < 5; ++i) {
-        lay->addWidget(ui::touchLabel(Form1(), QString("lbl%1").arg(i + 1), labels[i], 20), i + 1, 0);
-        lay->addWidget(boxes[i], i + 1, 1, 1, 3);
-    }
+    labelledRows(lay, Form1(), 1,
+                 {{"會員代號", no},
+                  {"會員名稱", name},
+                  {"可用點數", balance_},
+                  {"扣點點數", points_},
+                  {"點數折扣", discount_}},
+                 3);
     // The keypad: the keys act when pressed, on the box that last had the focus.
     static const char rows[4][3] = {{'7', '8', '9'}, {'4', '5', '6'}, {'1', '2', '3'}, {'0', 0, 0}};
     for (int r = 0; r < 4; ++r)
@@ -207,16 +189,10 @@ void GetUsePoint::confirmKey() {
 GetWzPoint::GetWzPoint(const std::string& cOut_ctmno, const Decimal& nOut_amt, QWidget* parent,
                        db::DataSession* callerSession)
     : StdForms("getwzpoint", parent, callerSession) {
-    frame(*this, "點數精靈處理視窗");
+    QGridLayout* lay = keypadFrame(*this, "點數精靈處理視窗");
     db::Cursor& h = session().at("outp_v");
     db::Database& db = session().db();
-    auto* lay = new QGridLayout(Form1());
-    lay->setContentsMargins(16, 14, 16, 14);
-    lay->setSpacing(8);
-    QLabel* title = ui::touchLabel(Form1(), "title", "加點點數輸入視窗", 24);
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet("font-weight:bold;color:#2d4f7c;");
-    lay->addWidget(title, 0, 0, 1, 3);
+    lay->addWidget(keypadTitle(Form1(), "加點點數輸入視窗"), 0, 0, 1, 3);
     lay->addWidget(ui::touchLabel(Form1(), "lblstore", "點數儲值", 18), 1, 0, 1, 3);
     QLineEdit* no = field(Form1(), "ctmno", false);
     no->setText(q(std::string(cp950::rtrim(cOut_ctmno))));
@@ -228,14 +204,15 @@ GetWzPoint::GetWzPoint(const std::string& cOut_ctmno, const Decimal& nOut_amt, Q
     amount->setText(q(nOut_amt.toString(Decimals::inForce().amount)));
     points_ = field(Form1(), "addpoint", true);
     // A minus sign or more digits than the field holds is not taken: typed points only add.
-    points_->setValidator(new LimitValidator(kAddPointsEntry, points_));
+    points_->setValidator(new EntryValidator(kAddPointsEntry, points_));
     points_->setText(q(h.num("addpoint").toString()));
-    const char* labels[] = {"會員代號", "會員名稱", "目前點數", "本次總額", "新增點數"};
-    QLineEdit* boxes[] = {no, name, balance, amount, points_};
-    for (int i = 0; i < 5; ++i) {
-        lay->addWidget(ui::touchLabel(Form1(), QString("lbl%1").arg(i + 1), labels[i], 20), i + 2, 0);
-        lay->addWidget(boxes[i], i + 2, 1, 1, 2);
-    }
+    labelledRows(lay, Form1(), 2,
+                 {{"會員代號", no},
+                  {"會員名稱", name},
+                  {"目前點數", balance},
+                  {"本次總額", amount},
+                  {"新增點數", points_}},
+                 2);
     ui::trackKeyboardInput(*this, points_, "新增點數");
     QPushButton* kb = ui::touchButton(Form1(), "keyboardbtn", "⌨ 鍵盤", 140, 60);
     connect(kb, &QPushButton::clicked, this, [this] {
@@ -258,13 +235,13 @@ void GetWzPoint::okClick() {
 
 void registerPointWindows() {
     ui::registerWindow("getusepoint", "點數明細輸入視窗", [](QWidget* parent, const QVariantList& args) {
-        GetUsePoint w(args.value(0).toString().toStdString(), parent, sessionOf(parent));
+        GetUsePoint w(args.value(0).toString().toStdString(), parent, callerSessionOf(parent));
         w.run();
         return QVariant(q(w.answer().toString()));
     });
     ui::registerWindow("getwzpoint", "點數精靈處理視窗", [](QWidget* parent, const QVariantList& args) {
         GetWzPoint w(args.value(0).toString().toStdString(),
-                     numberAtStart(args.value(1).toString().toStdString()), parent, sessionOf(parent));
+                     numberAtStart(args.value(1).toString().toStdString()), parent, callerSessionOf(parent));
         w.run();
         return QVariant();
     });

@@ -13,10 +13,6 @@ namespace hd::cashier {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
-
 std::string zeroPad(long long n, int width) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%0*lld", width, n);
@@ -123,7 +119,7 @@ std::string takeSaleNumber(db::Database& db, const Date& saleDate) {
     const char mode = numberingMode();
     if (mode == '1') return {};
     const bool roc = g.getmark(31, 1) == "0";
-    const std::string head = trimmed(g.get2mark(202, 1));
+    const std::string head = trimmedText(g.get2mark(202, 1));
     // The take and the raise under one lock: no station takes from the counter in between.
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return {};

@@ -19,20 +19,12 @@ namespace hd::cashier {
 
 namespace {
 
-std::string mark(std::string_view suffix, int pos, int len = 1) {
-    return core::globals().getNmark(suffix, pos, len);
-}
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
-
 // The goods rows a save reads, once each.
 class GoodsRows {
 public:
     explicit GoodsRows(db::Database& db) : db_(db) {}
     const Record* find(const std::string& goodno) {
-        const std::string key = trimmed(goodno);
+        const std::string key = trimmedText(goodno);
         auto it = rows_.find(key);
         if (it == rows_.end())
             it = rows_
@@ -57,7 +49,7 @@ void stampHeader(SaleDesk& d) {
     h.replace("monthsec", core::getdebtm(0, date, form.empty() ? '0' : form[0]));
     h.replace("tkname", "前台收銀");
     h.replace("tradedate2", date);
-    h.replace("taxamount", taxamount(h.num("tamount"), h.num("othpay2"), mark("5", 121) == "1"));
+    h.replace("taxamount", taxamount(h.num("tamount"), h.num("othpay2"), setting("5", 121) == "1"));
     h.replace("editdate", date);
     h.replace("edittime", h.str("tradetime"));
 }
@@ -67,7 +59,7 @@ void spreadLines(SaleDesk& d) {
     std::vector<SpreadLine> lines;
     db::Cursor& l = d.items();
     l.scan([&](db::Cursor& c) {
-        lines.push_back({!code.empty() && trimmed(c.str("goodno")) == code,
+        lines.push_back({!code.empty() && trimmedText(c.str("goodno")) == code,
                          lineAmount(c.num("tradeqty"), c.num("saleprice"), d.dec.amount), Decimal()});
         return true;
     });
@@ -129,9 +121,9 @@ void completeLines(SaleDesk& d, GoodsRows& goods) {
     db::Cursor& h = d.outp();
     db::Cursor& l = d.items();
     dropEmptyLines(
-        l, [](db::Cursor& r) { return r.num("tradeqty").isZero() || trimmed(r.str("goodno")).empty(); });
+        l, [](db::Cursor& r) { return r.num("tradeqty").isZero() || trimmedText(r.str("goodno")).empty(); });
     db::Cursor* t = d.session().cursor("opitemt_v");
-    if (t) dropEmptyLines(*t, [](db::Cursor& r) { return trimmed(r.str("ticketno")).empty(); });
+    if (t) dropEmptyLines(*t, [](db::Cursor& r) { return trimmedText(r.str("ticketno")).empty(); });
     const std::string tradeno = h.str("tradeno"), ctmno = h.str("ctmno");
     const Date date = h.date("tradedate");
     const bool standardCost = core::globals().get2mark(267, 1) == "1";
@@ -161,7 +153,7 @@ void einvoiceFields(SaleDesk& d) {
     db::Cursor& h = d.outp();
     db::Cursor& l = d.items();
     const std::string kind = d.boxes.taxKind;
-    const bool buyer = !trimmed(h.str("idno")).empty();
+    const bool buyer = !trimmedText(h.str("idno")).empty();
     const Decimal rate = h.num("taxrate");
     char code[8];
     std::snprintf(code, sizeof code, "%04u", QRandomGenerator::global()->bounded(10000u));
@@ -184,7 +176,7 @@ void einvoiceFields(SaleDesk& d) {
     in.tamount = h.num("tamount");
     in.taxrate = rate;
     in.lineTotal = lineTotal;
-    in.offInvoice = notInvoiced(in.tamount, h.num("othpay2"), mark("5", 121) == "1");
+    in.offInvoice = notInvoiced(in.tamount, h.num("othpay2"), setting("5", 121) == "1");
     const EinvoiceAmounts a = einvoiceAmounts(in, d.dec.amount);
     h.replace("tax3", a.tax3);
     h.replace("saleamo", a.saleamo);
@@ -221,9 +213,9 @@ Plan planOf(SaleDesk& d, const SaveInput& in, GoodsRows& goods) {
     p.ctmno = h.str("ctmno");
     p.stno = h.str("stno");
     p.date = h.date("tradedate");
-    p.ticketsOn = mark("5", 3) == "1";
-    p.ticketsMade = mark("5", 26) == "1";
-    p.ticketHead = trimmed(mark("5", 5));
+    p.ticketsOn = setting("5", 3) == "1";
+    p.ticketsMade = setting("5", 26) == "1";
+    p.ticketHead = trimmedText(setting("5", 5));
     std::vector<visits::SaleEntryLine> entry;
     bool timed = false;
     d.items().scan([&](db::Cursor& c) {
@@ -233,7 +225,8 @@ Plan planOf(SaleDesk& d, const SaveInput& in, GoodsRows& goods) {
         p.lines.push_back(s);
         if (r && r->integer("tmark") == 1) timed = true;
         if (r && s.tickmark == 1)
-            p.ticketGoods[trimmed(s.goodno)] = {static_cast<int>(r->integer("ticktimes")), r->num("effdays")};
+            p.ticketGoods[trimmedText(s.goodno)] = {static_cast<int>(r->integer("ticktimes")),
+                                                    r->num("effdays")};
         if (r) p.validityDays += s.qty * r->num("effdays");
         entry.push_back({c.str("goodno"), c.num("tradeqty"), c.num("tunitqty")});
         return true;
@@ -251,7 +244,7 @@ Plan planOf(SaleDesk& d, const SaveInput& in, GoodsRows& goods) {
     p.shortageStops = ps.on && ps.shortage == '1';
     p.usepoint = h.num("usepoint");
     p.points = h.num("addpoint") - p.usepoint;
-    p.prepayOn = mark("5", 120) == "1";
+    p.prepayOn = setting("5", 120) == "1";
     p.prepay = h.num("othpay2");
     p.validityOn = g.getNmark("4", 380, 1) == "1";
     return p;
@@ -294,7 +287,7 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
     }
     for (const StockLine& l : p.lines) {
         if (l.tickmark != 1) continue;
-        const auto& [ticktimes, effdays] = p.ticketGoods.at(trimmed(l.goodno));
+        const auto& [ticktimes, effdays] = p.ticketGoods.at(trimmedText(l.goodno));
         const long long units = l.qty.trunc(0).toInt();  // 2.5 units make 2 tickets
         for (long long i = 0; i < units; ++i) {
             const std::string no = core::getbotno("HKSEQNO", "tickseqno", p.ticketHead, '1');
@@ -320,7 +313,7 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
 }
 
 void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
-    if (trimmed(p.ctmno).empty()) return;
+    if (trimmedText(p.ctmno).empty()) return;
     const std::optional<Record> m =
         readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(p.ctmno, 10)}, "\"ctmno\"");
     if (!m) return;  // a walk-in or a member not on file: no balance moves
@@ -354,7 +347,7 @@ void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
 }  // namespace
 
 std::string discountGoods() {
-    return trimmed(core::globals().get2mark(245, 20));
+    return trimmedText(core::globals().get2mark(245, 20));
 }
 
 void spreadDiscounts(std::vector<SpreadLine>& lines) {
@@ -479,7 +472,7 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
         r.numberTaken = saleNumberStored(db, r.tradeno);
         r.message = "S存檔不成功!請重存!(" + r.code + ")";
         core::logError("前台收銀",
-                       "銷貨單 " + trimmed(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
+                       "銷貨單 " + trimmedText(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
     }
     core::msgbox(r.message);
     return r;
