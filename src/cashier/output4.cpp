@@ -19,13 +19,13 @@
 #include "core/rights.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
+#include "staff/windows.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
-#include "staff/windows.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/xbrowse.h"
 
@@ -383,9 +383,11 @@ void Output4::wireAreas() {
     });
     staffButtons();
     checkoutButtons();
+    on("custin", [this] { checkInButton(); });
+    on("custout", [this] { checkOutButton(); });
+    on("inoutlist", [this] { insideButton(); });
     // The front-desk work of later parts.
     const std::pair<const char*, const char*> later[] = {
-        {"custin", "custin"},    {"custout", "custout"},   {"inoutlist", "inoutlist"},
         {"returns", "backoutp"}, {"history", "lookoutph"}, {"prepaybtn", "getpremoney"}};
     for (const auto& [name, window] : later) {
         const QString caption = layout::area(name)->caption;
@@ -638,7 +640,7 @@ bool Output4::overtimeRefuses(visits::SaleAct act) {
 
 void Output4::cancelSaleButton() {
     if (!core::checkRight(core::FunRight::CancelSale)) return;
-    if (overtimeRefuses(visits::SaleAct::CancelSale)) return;
+    if (overtimeRefuses(visits::SaleAct::CancelSale) || !dropBilledLines()) return;
     input_->clear();
     cmd_->undoAction();
     newbtn();
@@ -657,7 +659,7 @@ void Output4::cancelSaleButton() {
 void Output4::exitButton() {
     // The pole display greets again, even when the window has to stay.
     desk_->poleWelcome(true);
-    if (overtimeRefuses(visits::SaleAct::Leave)) return;
+    if (overtimeRefuses(visits::SaleAct::Leave) || !dropBilledLines()) return;
     clock_->stop();
     input_->clear();
     // Nothing of the open sale is kept; the main frame stays as the program set it up.
@@ -681,7 +683,10 @@ void Output4::refreshBoxes() {
     SaleDesk& d = *desk_;
     db::Cursor& h = d.outp();
     const Decimals& dec = d.dec;
-    auto set = [this](const char* name, const std::string& text) { box(name)->setText(q(text)); };
+    auto set = [this](const char* name, const std::string& text) {
+        box(name)->setText(q(text));
+        box(name)->setCursorPosition(0);  // a narrow box shows the start of its text, not its end
+    };
     for (const char* f : {"tradeno", "ctmno", "tradetime", "salesno", "schno", "machno", "stno", "idno",
                           "useno", "remark", "addresss", "recpno"})
         set(f, std::string(cp950::rtrim(h.str(f))));

@@ -89,6 +89,9 @@ public:
     void ticketButton();                  // 票號明細
     void cancelSaleButton();              // 整筆取消
     void exitButton();                    // 離開
+    void checkInButton();                 // 入場: the entry chooser
+    void checkOutButton();                // 出場: the check-out form
+    void insideButton();                  // 進出狀況: the visitors inside
     void keyboardBtn();                   // the on-screen keyboard for the main input box
     // Checkout and its neighbours (output4_checkout.cpp).
     void checkoutButton();       // 結帳
@@ -129,6 +132,8 @@ private:
     void focusInput();
     // The overtime rule: says its refusal and answers true while it holds.
     bool overtimeRefuses(visits::SaleAct act);
+    // Before leaving or cancelling drops lines check-outs billed: asked, No first; true goes on.
+    bool dropBilledLines();
     // Lines change only while the sale is open; a paid sale whose save failed waits for 存檔.
     bool saleOpen() const { return pcondflag == 1 && !desk_->savePending; }
     QString goodsName(const std::string& goodno);

@@ -29,6 +29,7 @@
 #include "platform/db/session.h"
 #include "platform/device/device_settings.h"
 #include "platform/device/serial_port.h"
+#include "visits/desk_vars.h"
 #include "visits/visits.h"
 
 namespace hd::cashier {
@@ -156,6 +157,22 @@ public:
     void handoverRefresh(bool withMember);
     // What a failed device or hand-over write leaves: logged once per window.
     void noteFailure(const std::string& what, const std::string& why);
+
+    // ---- the visit windows (visit_handoff.cpp)
+
+    // What the check-in and check-out windows are handed: lcFrontmk '0', lOvermark false, lcNowctm
+    // blank, the lines billed into this sale and the sale's clock.
+    visits::DeskVars visitVars() const;
+    // After the check-out form: its answers taken back, the totals, the last line on the pole
+    // display and the customer display (with the member block of lcNowctm), the member lcNowctm
+    // onto the sale, the search mode back to its default. A sale left without lines touches
+    // neither display.
+    void afterCheckOut(const visits::DeskVars& back);
+    // After the entry chooser: a check-out its desk counter billed (lcFrontmk '1') sets pfrontmk
+    // and the overtime mark and is recounted.
+    void afterCheckIn(const visits::DeskVars& back);
+    // Whether lines check-outs billed are still on the sale.
+    bool holdsBilledLines();
 
 private:
     // Writes the values into the line with key `pk`, recounts and shows it; when the fields (`fits`

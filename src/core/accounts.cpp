@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/lookup.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -18,7 +19,7 @@ constexpr int kIterations = 120000;
 constexpr const char* kScheme = "pbkdf2-sha256";
 
 std::string normalise(const std::string& password) {
-    return std::string(cp950::rtrim(cp950::cut(password, 20)));
+    return cp950::fit(password, 20);
 }
 
 std::vector<unsigned char> derive(const std::string& password, const QByteArray& salt, int iterations) {
@@ -74,12 +75,7 @@ void wipe(QString& s) {
 }
 
 bool anyAccount(db::Database& data) {
-    bool any = false;
-    data.query("SELECT 1 FROM \"USERMARK\" WHERE \"_del\" = 0 LIMIT 1", {}, [&](const db::RowReader&) {
-        any = true;
-        return false;
-    });
-    return any;
+    return anyRow(data, "SELECT 1 FROM \"USERMARK\" WHERE \"_del\" = 0 LIMIT 1");
 }
 
 LoginOutcome login(db::Database& data, const std::string& account, std::string& password, const std::string& shift,
@@ -128,7 +124,7 @@ LoginOutcome login(db::Database& data, const std::string& account, std::string& 
     }
     if (out == LoginOutcome::Ok || out == LoginOutcome::Bootstrap) {
         g._xnowuser = code;
-        g._xschno = std::string(cp950::rtrim(cp950::cut(shift, 20)));
+        g._xschno = cp950::fit(shift, 20);
     }
     wipe(password);
     g._xnowpwd.clear();  // the typed password is not kept
@@ -138,13 +134,9 @@ LoginOutcome login(db::Database& data, const std::string& account, std::string& 
 std::string accountProblem(db::Database& data, const std::string& code, bool passwordBlank) {
     if (cp950::trim(code).empty()) return "S 員工帳號不可空白,請選擇員工後再存檔";
     if (passwordBlank) return "S 員工密碼不可空白,請輸入密碼後再存檔";
-    bool staff = false;
-    data.query("SELECT 1 FROM \"SALES\" WHERE \"_del\" = 0 AND \"salesno\" = ? LIMIT 1",
-               {std::string(cp950::rtrim(code))}, [&](const db::RowReader&) {
-                   staff = true;
-                   return false;
-               });
-    if (!staff) return "S 員工帳號須為已建立的員工編號";
+    if (!anyRow(data, "SELECT 1 FROM \"SALES\" WHERE \"_del\" = 0 AND \"salesno\" = ? LIMIT 1",
+                {std::string(cp950::rtrim(code))}))
+        return "S 員工帳號須為已建立的員工編號";
     return {};
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/free_tables.h"
 #include "core/globals.h"
+#include "core/lookup.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -42,13 +43,7 @@ int amountDecimals() {
 }
 
 bool hasRow(db::Database& free) {
-    bool any = false;
-    free.query("SELECT 1 FROM \"SCR2_DATA\" WHERE \"_del\" = 0 LIMIT 1", {},
-                        [&](const db::RowReader&) {
-                            any = true;
-                            return false;
-                        });
-    return any;
+    return anyRow(free, "SELECT 1 FROM \"SCR2_DATA\" WHERE \"_del\" = 0 LIMIT 1");
 }
 
 bool tablesReady(db::Database& free) {

@@ -1,6 +1,7 @@
 #include "core/lookup.h"
 
 #include "core/globals.h"
+#include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 
@@ -135,6 +136,30 @@ db::Value getbfldname(db::DataSession& s, const std::string& keyValue, const std
     if (!before.empty() && s.used(before)) s.select(before);
     if (resultType == 'N') return result;
     return db::Value(list);
+}
+
+bool anyRow(db::Database& db, const db::Sql& sql, const db::SqlParams& params) {
+    bool any = false;
+    db.query(sql, params, [&](const db::RowReader&) {
+        any = true;
+        return false;
+    });
+    return any;
+}
+
+db::Cursor* distinctValues(db::DataSession& s, const std::string& table, const std::string& field,
+                           const std::string& alias) {
+    const db::Sql from = db::Sql::tableName(s.db().catalogue(), table);
+    const db::Sql f = db::Sql::fieldName(*s.db().catalogue().table(table), field);
+    // Asked first: an empty table is said, a table of blank values gives an empty list.
+    if (!anyRow(s.db(), db::Sql("SELECT 1 FROM ") + from + " WHERE \"_del\" = 0 LIMIT 1")) {
+        msgbox("S 查無資料");
+        return nullptr;
+    }
+    if (s.used(alias)) s.close(alias);
+    return &s.query(db::Sql("SELECT DISTINCT ") + f + " FROM " + from + " WHERE \"_del\" = 0 AND " + f +
+                        " <> '' ORDER BY " + f,
+                    {}, alias);
 }
 
 std::string getmemotrim(const std::string& text) {

@@ -32,6 +32,18 @@ db::Value getname(db::DataSession& s, const db::Value& value, const std::string&
 db::Value getbfldname(db::DataSession& s, const std::string& keyValue, const std::string& table,
                       const std::string& keyField, const std::string& resultFields, char resultType, int rowCount);
 
+// Whether the query answers a row (it reads no more than the first).
+bool anyRow(db::Database& db, const db::Sql& sql, const db::SqlParams& params = {});
+inline bool anyRow(db::Database& db, db::SqlLiteral sql, const db::SqlParams& params = {}) {
+    return anyRow(db, db::Sql(sql), params);
+}
+
+// The list of a code picker: the distinct values of `field` that the live rows of `table` carry,
+// blank ones left out, in ascending order, into a cursor of the session under `alias` (closed
+// first when open). nullptr, after "S 查無資料", when the table has no live row at all.
+db::Cursor* distinctValues(db::DataSession& s, const std::string& table, const std::string& field,
+                           const std::string& alias);
+
 // The text trimmed, with its line breaks taken out.
 std::string getmemotrim(const std::string& text);
 

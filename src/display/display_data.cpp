@@ -3,6 +3,7 @@
 #include "core/accounts.h"
 #include "core/free_tables.h"
 #include "core/handover.h"
+#include "core/lookup.h"
 #include "platform/text/cp950.h"
 
 namespace hd::display {
@@ -76,11 +77,7 @@ bool purgeMarkedLines(db::Database& free) {
     bool any = false;
     try {
         // Only take the write lock when there is something to drop.
-        free.query("SELECT 1 FROM \"SCR2_DATAI\" WHERE \"delmark\" = 1 LIMIT 1", {},
-                            [&](const db::RowReader&) {
-                                any = true;
-                                return false;
-                            });
+        any = core::anyRow(free, "SELECT 1 FROM \"SCR2_DATAI\" WHERE \"delmark\" = 1 LIMIT 1");
     } catch (const db::DbError&) {
         return false;
     }
@@ -116,7 +113,7 @@ std::string amountText(const Decimal& value, int amountDecimals) {
 }
 
 AccountCheck backOfficeAccount(db::Database& data, const std::string& account, std::string& password) {
-    const std::string code(cp950::rtrim(cp950::cut(account, 10)));
+    const std::string code = cp950::fit(account, 10);
     AccountCheck out = AccountCheck::NoMatch;
     try {
         if (!cp950::trim(code).empty()) {

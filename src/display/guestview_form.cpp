@@ -40,9 +40,9 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// A picture file of the working folder's picture folder, or the one built in.
+// The site's picture, or the one built in.
 QPixmap sitePicture(const char* file, const char* builtIn) {
-    QPixmap p(q((core::globals().workDir / "jpg" / file).string()));
+    QPixmap p(ui::sitePicture(file));
     return p.isNull() ? QPixmap(builtIn) : p;
 }
 

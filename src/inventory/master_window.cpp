@@ -23,27 +23,13 @@ MasterWindow::MasterWindow(const QString& formSet, const QString& caption, const
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(10, 6, 10, 6);
     lay->setSpacing(4);
-    bar = new ui::CmdMenu(Form1());
-    bar->ptablename = alias;
-    bar->pitemtables = {};
-    bar->pmainfield = mainField;
+    const auto bars =
+        ui::TouchBar::maintenance(Form1(), alias, mainField, formSet, caption, {title, search, print});
+    bar = bars.bar;
+    nav = bars.nav;
+    pics = bars.record;
+    fun = bars.functions;
     bar->pkillmark = false;  // rows of these tables are deleted, never marked
-    nav = new ui::FPointer(Form1());
-    nav->ptablename = alias;
-    nav->pmainkey = mainField;
-    bar->hide();
-    nav->hide();
-    if (!search) bar->button("seabtn")->hide();
-    QStringList pictures = {"topbtn", "backbtn", "nextbtn", "endbtn", "newbtn"};
-    if (search) pictures << "seabtn";
-    pictures << "editbtn"
-             << "delbtn"
-             << "savebtn"
-             << "abortbtn";
-    if (print) pictures << "prnbtn";
-    pictures << "closebtn";
-    fun = new ui::FunctionBar(*this, formSet, title, Form1());
-    pics = new ui::TouchBar(Form1(), bar, nav, pictures);
     body_ = new QWidget(Form1());
     body_->setObjectName("body");
     lay->addWidget(fun);
@@ -119,14 +105,11 @@ void MasterWindow::searchFor(const QString& name, int width,
                              bool blankFinds) {
     ui::CallerVar v{name, QString(width, ' ')};
     if (dialog) dialog(v);
-    const std::string alias = bar->ptablename.toStdString();
-    session().select(alias);
+    session().select(bar->ptablename.toStdString());
     const std::string answer = v.value.toString().toStdString();
     const std::string key(trimBoth ? cp950::trim(answer) : cp950::rtrim(answer));
     if (key.empty() && !blankFinds) return;
-    db::Cursor& c = session().at(alias);
-    if (!c.locateEqual({{bar->pmainfield.toStdString(), db::Value(key)}})) c.goTop();
-    refreshForm();
+    bar->goToKey(key);
 }
 
 QPushButton* MasterWindow::sidePicture(QWidget* parent, const QString& name, const QString& caption,

@@ -5,6 +5,7 @@
 
 #include "core/counters.h"
 #include "core/globals.h"
+#include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/db/text_match.h"
@@ -55,8 +56,7 @@ std::string selectRange(db::DataSession& s, const db::TableDef& t, const char* k
                         const std::function<bool(db::Cursor&)>& keep = {}) {
     const db::Sql no = column(t, key);
     const int width = t.field(key)->width();
-    db::SqlParams p = {std::string(cp950::rtrim(cp950::cut(from, width))),
-                       std::string(cp950::rtrim(cp950::cut(to, width)))};
+    db::SqlParams p = {cp950::fit(from, width), cp950::fit(to, width)};
     p.insert(p.end(), where.params.begin(), where.params.end());
     const std::string alias = core::tempfile('C');
     db::Cursor& c =
@@ -168,23 +168,8 @@ std::string everyGoods(db::DataSession& s) {
 }
 
 std::string distinctKinds(db::DataSession& s) {
-    const db::TableDef& t = table(s.db(), "GOODS");
     const std::string alias = core::tempfile('C');
-    const db::Sql kind = column(t, "kindno");
-    // Counted first: an empty GOODS is said, a GOODS of blank kinds gives an empty list.
-    bool any = false;
-    s.db().query("SELECT 1 FROM GOODS WHERE \"_del\" = 0 LIMIT 1", {}, [&](const db::RowReader&) {
-        any = true;
-        return false;
-    });
-    if (!any) {
-        core::msgbox("S 查無資料");
-        return {};
-    }
-    s.query(db::Sql("SELECT DISTINCT ") + kind + " FROM GOODS WHERE \"_del\" = 0 AND " + kind +
-                " <> '' ORDER BY " + kind,
-            {}, alias);
-    return alias;
+    return core::distinctValues(s, "GOODS", "kindno", alias) ? alias : std::string();
 }
 
 bool kindMatches(std::string_view kindno, std::string_view kind) {

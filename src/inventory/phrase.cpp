@@ -1,10 +1,8 @@
 #include "inventory/phrase.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -18,6 +16,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/controls/small_classes.h"
 #include "ui/dialogs/calendar.h"
+#include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
 
 namespace hd::inventory {
@@ -119,45 +118,9 @@ Phrase::Phrase(QWidget* parent)
     lay->addWidget(panel);
     panel->hide();
 
-    detailBar = new QWidget(Form1());
-    detailBar->setObjectName("detailbar");
-    auto* dl = new QHBoxLayout(detailBar);
-    dl->setContentsMargins(0, 0, 0, 0);
-    struct D {
-        const char* name;
-        const char* caption;
-        void (Phrase::*act)();
-    };
-    const D detail[] = {{"dellinebtn", "刪除一行", &Phrase::deleteLine},
-                        {"closepanelbtn", "關閉明細", &Phrase::closePanel},
-                        {"copylinebtn", "複製一行", &Phrase::copyLine},
-                        {"insertlinebtn", "插入一行", &Phrase::insertLine}};
-    for (const D& d : detail) {
-        QPushButton* p = ui::touchButton(detailBar, d.name, d.caption, 110, 60);
-        connect(p, &QPushButton::clicked, this, [this, act = d.act] { (this->*act)(); });
-        dl->addWidget(p);
-    }
-    const std::pair<const char*, const char*> moves[] = {
-        {"firstlinebtn", "首行"}, {"pguplinebtn", "上頁"}, {"pgdnlinebtn", "下頁"}, {"lastlinebtn", "末行"}};
-    for (const auto& [name, caption] : moves) {
-        QPushButton* p = ui::touchButton(detailBar, name, caption, 90, 60);
-        dl->addWidget(p);
-        const QString n = name;
-        connect(p, &QPushButton::clicked, this, [this, n] {
-            const int rows = grid->model()->rowCount();
-            if (rows == 0) return;
-            if (n == "firstlinebtn")
-                goLine(0);
-            else if (n == "lastlinebtn")
-                goLine(rows - 1);
-            else {
-                QKeyEvent e(QEvent::KeyPress, n == "pguplinebtn" ? Qt::Key_PageUp : Qt::Key_PageDown,
-                            Qt::NoModifier);
-                QApplication::sendEvent(grid->grid(), &e);
-            }
-        });
-    }
-    dl->addStretch(1);
+    detailBar = new ui::DetailBar(Form1(), grid,
+                                  {[this] { deleteLine(); }, [this] { copyLine(); }, [this] { insertLine(); },
+                                   [this] { closePanel(); }});
     static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(2, detailBar);
     detailBar->hide();
     auto* help = new ui::FHelp(Form1());
@@ -189,11 +152,6 @@ db::Cursor& Phrase::lines() {
 
 bool Phrase::panelOpen() const {
     return !panel->isHidden();
-}
-
-void Phrase::goLine(int row) {
-    grid->model()->goRow(row);
-    grid->grid()->followCursor();
 }
 
 void Phrase::numberCurrent() {
@@ -327,8 +285,10 @@ bool Phrase::prepareSave() {
     const db::Value title = t.value("phmstno");
     db::Cursor& l = lines();
     l.scan([&](db::Cursor& r) {
-        if (cp950::trim(r.str("phrasename")).empty()) r.deleteRow();
-        else if (!(r.value("phmstno") == title)) r.replace("phmstno", title);
+        if (cp950::trim(r.str("phrasename")).empty())
+            r.deleteRow();
+        else if (!(r.value("phmstno") == title))
+            r.replace("phmstno", title);
         return true;
     });
     l.goTop();

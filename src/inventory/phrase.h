@@ -53,7 +53,6 @@ private:
     void numberUnnumbered();
     void showPanelLine(const QString& text, int64_t no);
     bool prepareSave();
-    void goLine(int row);
     void syncCursor();  // the cursor on the grid's current line
     int64_t panelNo_ = 0;
     bool numbering_ = false;

@@ -16,30 +16,17 @@
 
 namespace hd::inventory {
 
-namespace {
-
-ui::KeyLookupOptions lookup(const char* picker, const char* table, const char* key, const char* tag) {
-    ui::KeyLookupOptions o;
-    o.pshowform = picker;
-    o.pshowselect = table;
-    o.pshowkey = key;
-    o.pshoworder = tag;
-    return o;
-}
-
-}  // namespace
-
 ui::KeyLookupOptions goodsKey() {
-    return lookup("seekgood", "goods", "goodno", "goodn");
+    return ui::keyLookup("seekgood", "goods", "goodno", "goodn");
 }
 ui::KeyLookupOptions supplierKey() {
-    return lookup("seeksup", "sup", "supno", "supn");
+    return ui::keyLookup("seeksup", "sup", "supno", "supn");
 }
 ui::KeyLookupOptions stationKey() {
-    return lookup("seekmach", "mach", "machno", "machn");
+    return ui::keyLookup("seekmach", "mach", "machno", "machn");
 }
 ui::KeyLookupOptions pageKey() {
-    return lookup("seekposgset", "posgset", "thno", "posgsetn");
+    return ui::keyLookup("seekposgset", "posgset", "thno", "posgsetn");
 }
 
 namespace {
@@ -56,9 +43,8 @@ KeySearch::KeySearch(const QString& name, const QString& title, db::DataSession&
                      const QString& keyCaption, const ui::KeyLookupOptions& options, QWidget* parent)
     : SearchDialog(name, s, var, parent) {
     setWindowTitle(title);
-    key = useKeyField(keyCaption, options);
-    searchPic = ui::touchButton(key, "searchpic", ui::tr2("查詢", "Find"), 72, 44);
-    static_cast<QHBoxLayout*>(key->layout())->addWidget(searchPic);
+    searchPic = ui::touchButton(Form1(), "searchpic", ui::tr2("查詢", "Find"), 72, 44);
+    key = useKeyField(keyCaption, options, searchPic);
     connect(searchPic, &QPushButton::clicked, this, &KeySearch::searchClick);
     ui::trackKeyboardInput(*this, key->text1, keyCaption);
     pictures_ = new QWidget(Form1());
@@ -208,7 +194,7 @@ void appendAddress(ui::StdForms& caller, QLineEdit* box, int width) {
     const QString got = ui::openPickWindow("getaddr", {}, {&caller, box, box->text(), 0, 0, {}});
     if (got == ui::kNoShow || cp950::trim(got.toStdString()).empty()) return;
     const std::string joined = std::string(cp950::trim(box->text().toStdString())) + got.toStdString();
-    const QString v = QString::fromStdString(std::string(cp950::rtrim(cp950::cut(joined, width))));
+    const QString v = QString::fromStdString(cp950::fit(joined, width));
     if (auto* in = qobject_cast<ui::InputBox*>(box))
         in->typeText(v);
     else

@@ -1,19 +1,17 @@
 #include "members/address.h"
 
 #include <QAbstractButton>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
-#include "members/touch_kit.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
+#include "ui/controls/dialog_kit.h"
 #include "ui/grids/showgrid.h"
 
 namespace hd::members {
@@ -130,7 +128,7 @@ QString seekcity1(db::DataSession& callerSession, QWidget* parent) {
           [](db::Cursor& c) { return QString::fromStdString(std::string(cp950::trim(c.str("scoop")))); }}},
         nullptr, parent);
     p.setWindowTitle("縣市資料選擇視窗");
-    bothButtonSets(p);
+    p.bothButtonSets();
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;  // the cancel picture
     p.resultOf = [](db::Cursor& c) { return QVariant(levelPick(c)); };
     p.showGrid()->command2Click = [&p] { p.showGrid()->quit(); };  // the pick grid's "NOSHOW"
@@ -167,8 +165,8 @@ Getaddr::Getaddr(db::DataSession& callerSession, QWidget* parent)
     text_->setStyleSheet("font-size:24px;");
     ui::refuseUnencodable(text_);
     header->addWidget(text_, 1);
-    QPushButton* ok = picture(Form1(), "okbtn", "確定", "ok.png", 96, 64);
-    QPushButton* cancel = picture(Form1(), "cancelbtn", "取消", "del.png", 96, 64);
+    QPushButton* ok = ui::touchPicture(Form1(), "okbtn", "確定", "ok.png", 96, 64);
+    QPushButton* cancel = ui::touchPicture(Form1(), "cancelbtn", "取消", "del.png", 96, 64);
     header->addWidget(ok);
     header->addWidget(cancel);
     lay->addLayout(header);
@@ -178,8 +176,8 @@ Getaddr::Getaddr(db::DataSession& callerSession, QWidget* parent)
     // The site's own addr.jpg when it has one, drawn on the same grid.
     auto* pad = new QLabel(Form1());
     pad->setObjectName("Image1");
-    const QString site = QString::fromStdString((core::globals().workDir / "jpg" / "addr.jpg").string());
-    QPixmap pm(QFileInfo::exists(site) ? site : QString(":/members/addr.jpg"));
+    const QString site = ui::sitePicture("addr.jpg");
+    QPixmap pm(site.isEmpty() ? QString(":/members/addr.jpg") : site);
     const QSize size(2 * kMargin + kColumns * kCell, 2 * kMargin + kRows * kCell);
     pad->setFixedSize(size);
     pad->setPixmap(pm.isNull() ? pm : pm.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -25,13 +25,12 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/calendar.h"
-#include "ui/dialogs/ebook.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
+#include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/touchbar.h"
-#include "ui/forms/tutorial.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::members {
@@ -180,7 +179,10 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     nav = new ui::FPointer(Form1());
     nav->ptablename = "ctm";
     nav->pmainkey = "ctmno";
-    pics = new ui::TouchBar(Form1(), bar, nav);
+    // Adjust, which acts in every mode, is the function bar's.
+    pics = new ui::TouchBar(Form1(), bar, nav,
+                            {"newbtn", "seabtn", "editbtn", "delbtn", "savebtn", "abortbtn", "prnbtn",
+                             "closebtn", "topbtn", "backbtn", "nextbtn", "endbtn"});
     lay->addWidget(pics);
     // The pictures drive the bar and the navigator; their own buttons stay out of sight.
     bar->hide();
@@ -361,18 +363,16 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     photo->bind("ctm.photo01");
     side->addWidget(caption("照　　片"), 0, Qt::AlignLeft);
     side->addWidget(photo);
-    auto* buttons = new QGridLayout;
-    copyBtn = ui::touchButton(Form1(), "copybtn", "拷貝", 84, 48);
-    keyboardBtn = ui::touchButton(Form1(), "keyboardbtn", "鍵盤", 84, 48);
-    cameraBtn = ui::touchButton(Form1(), "camerabtn", "照相", 84, 48);
-    teachBtn = ui::touchButton(Form1(), "teachbtn", "教學", 84, 48);
-    helpBtn = ui::touchButton(Form1(), "helpbtn", "說明", 84, 48);
-    buttons->addWidget(copyBtn, 0, 0);
-    buttons->addWidget(keyboardBtn, 0, 1);
-    buttons->addWidget(teachBtn, 1, 0);
-    buttons->addWidget(helpBtn, 1, 1);
-    buttons->addWidget(cameraBtn, 2, 0);
-    side->addLayout(buttons);
+    // The function bar, as a side panel of two columns; the title stands at its foot.
+    fun = new ui::FunctionBar(*this, "ctm", {}, Form1(), "funbar1", 2);
+    keyboardBtn = fun->picture("keybtn");
+    teachBtn = fun->picture("teachbtn");
+    helpBtn = fun->picture("helpbtn");
+    copyBtn = fun->addPicture(
+        "copybtn", "拷貝", [this] { copyClick(); }, ui::FunctionBar::editing);
+    cameraBtn = fun->addPicture(
+        "camerabtn", "照相", [this] { cameraClick(); }, ui::FunctionBar::editing);
+    side->addWidget(fun);
     side->addStretch(1);
     auto* title = new QLabel("會員資料建立", Form1());
     title->setObjectName("title");
@@ -381,11 +381,6 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     body->addLayout(side);
     cameraBtn->setVisible(G().getNmark("5", 239, 1) == "1");
 
-    connect(copyBtn, &QPushButton::clicked, this, &Ctm::copyClick);
-    connect(keyboardBtn, &QPushButton::clicked, this, &Ctm::keyboardClick);
-    connect(cameraBtn, &QPushButton::clicked, this, &Ctm::cameraClick);
-    connect(teachBtn, &QPushButton::clicked, this, [] { ui::openTutorial("ctm"); });
-    connect(helpBtn, &QPushButton::clicked, this, [this] { ui::Ebook::help(windowTitle(), this); });
     connect(classPick, &QPushButton::clicked, this, [this] { listClick(MemberList::Class); });
     connect(educationPick, &QPushButton::clicked, this, [this] { listClick(MemberList::Education); });
     connect(staffPick, &QPushButton::clicked, this, &Ctm::staffClick);
@@ -416,9 +411,7 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     new AfterRefresh(Form1(), [this] {
         showSalesName();
         const bool input = acceptsInput();
-        for (QPushButton* b :
-             {copyBtn, keyboardBtn, cameraBtn, classPick, educationPick, staffPick, addressPick})
-            b->setEnabled(input);
+        for (QPushButton* b : {classPick, educationPick, staffPick, addressPick}) b->setEnabled(input);
         for (QPushButton* b : Form1()->findChildren<QPushButton*>(QRegularExpression("cal$")))
             b->setEnabled(input);
         // The number box's frame tells serial numbers from typed ones.
@@ -672,11 +665,6 @@ void Ctm::dateClick(ui::STextBox* box) {
         box->commitToData();
     }
     box->setFocus();
-}
-
-void Ctm::keyboardClick() {
-    if (!acceptsInput()) return;
-    ui::keyboardButton(*this);
 }
 
 void Ctm::cameraClick() {

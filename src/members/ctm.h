@@ -22,6 +22,7 @@ class QPushButton;
 namespace hd::ui {
 class CmdMenu;
 class FPointer;
+class FunctionBar;
 class TouchBar;
 class STextBox;
 class OpKey;
@@ -58,6 +59,7 @@ public:
     ui::CmdMenu* bar = nullptr;
     ui::FPointer* nav = nullptr;
     ui::TouchBar* pics = nullptr;
+    ui::FunctionBar* fun = nullptr;  // keyboard, teaching, help, adjust, copy, camera
     ui::FGetKey *number = nullptr, *salesno = nullptr;
     ui::STextBox *datadate = nullptr, *ctmname = nullptr, *ctmkname = nullptr, *vipno = nullptr,
                  *password = nullptr, *stdate = nullptr, *enddate = nullptr, *discrate = nullptr,
@@ -91,7 +93,6 @@ public:
     void addressClick();
     void dateClick(ui::STextBox* box);
     void cameraClick();
-    void keyboardClick();
 
 protected:
     void initFormSet() override;

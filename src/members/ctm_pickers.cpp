@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "members/address.h"
-#include "members/touch_kit.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
@@ -28,15 +28,14 @@ std::string trimmed(const QString& s) {
     return std::string(cp950::trim(s.toStdString()));
 }
 
-// A member key field over CTM whose picker is seekctm from the typed text.
-ui::FGetKey* memberKeyField(QWidget* parent, db::DataSession& s, QWidget* owner) {
-    auto* f = new ui::FGetKey(parent, "fgetkey1", "會員代號");
-    f->pshowselect = "ctm";
-    f->pshowkey = "ctmno";
-    f->pshoworder = "ctmn";
-    f->text1->setMaxLength(10);
-    f->picker = [&s, owner](const ui::PickCall& c) { return seekctm(s, c.value, owner); };
-    return f;
+// A member key over CTM whose picker is seekctm from the typed text.
+ui::KeyLookupOptions memberKey(db::DataSession& s, QWidget* owner) {
+    ui::KeyLookupOptions o;
+    o.pshowselect = "ctm";
+    o.pshowkey = "ctmno";
+    o.pshoworder = "ctmn";
+    o.picker = [&s, owner](const ui::PickCall& c) { return seekctm(s, c.value, owner); };
+    return o;
 }
 
 }  // namespace
@@ -49,8 +48,8 @@ QString seekctm(db::DataSession& callerSession, const QString& start, QWidget* p
     p.setWindowTitle("會員資料選擇視窗");
     p.setTouchLayout(true);
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
-    pagingCaptions(p);
-    enterPicksNothing(p);
+    p.pagingCaptions();
+    p.enterPicksNothing();
     p.resize(860, 620);
     return p.open(start).toString();
 }
@@ -63,8 +62,8 @@ QString seekvipno(db::DataSession& callerSession, const QString& start, QWidget*
     p.setTouchLayout(true);
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
     p.showGrid()->tapToPick = false;
-    pagingCaptions(p);
-    enterPicksNothing(p);
+    p.pagingCaptions();
+    p.enterPicksNothing();
     // Only the card column picks; a double tap on a number closes with the start card number,
     // which the picker still holds; a name does nothing.
     p.showGrid()->column2DblClick = [&p] { p.done(QDialog::Accepted); };
@@ -88,7 +87,7 @@ QString lookctm(db::DataSession& callerSession, ui::CallerVar& cCtmno, QWidget* 
                       {"地址", "addressc", 360}},
                      &cCtmno, parent);
     p.setWindowTitle("會員資料選擇視窗");
-    bothButtonSets(p);
+    p.bothButtonSets();
     // The cancel picture empties the caller's number too; the grid's quit leaves it.
     QObject::disconnect(p.sideButton("quitbtn"), &QPushButton::clicked, &p, nullptr);
     QObject::connect(p.sideButton("quitbtn"), &QPushButton::clicked, &p, [&p, &cCtmno] {
@@ -138,21 +137,18 @@ Ctmsfmt::Ctmsfmt(db::DataSession& callerSession, ui::CallerVar& cCtmno, QWidget*
     title->setAlignment(Qt::AlignCenter);
     if (auto* lay = qobject_cast<QVBoxLayout*>(Form1()->layout())) lay->insertWidget(0, title);
 
-    // The number box is the member key field's own box; the field itself stays as its options.
-    number = memberKeyField(Form1(), session(), this);
-    number->layout()->removeWidget(number->text1);
-    number->hide();
-    seekPic = picture(Form1(), "seekpic", "查詢", "search.png", 72, 48);
-    setKeyBox(number->text1, "會員代號", seekPic);
+    seekPic = ui::touchPicture(Form1(), "seekpic", "查詢", "search.png", 72, 48);
+    number = useKeyField("會員代號", memberKey(session(), this), seekPic);
+    number->text1->setMaxLength(10);
     tel = addCriterion("tel1", "電　　話");
     tel->setMaxLength(20);
     name = addCriterion("ctmname", "會員名稱");
     name->setMaxLength(50);
-    addressPic = picture(Form1(), "addrpic", "地址", "addrpic.png", 72, 48);
+    addressPic = ui::touchPicture(Form1(), "addrpic", "地址", "addrpic.png", 72, 48);
     address = addCriterion("addressc", "地　　址", addressPic);
     address->setMaxLength(60);
     address->installEventFilter(this);
-    calendarPic = picture(Form1(), "calpic", "日曆", "calendar.png", 72, 48);
+    calendarPic = ui::touchPicture(Form1(), "calpic", "日曆", "calendar.png", 72, 48);
     birthdate = addCriterion("birthdate", "出生日期", calendarPic);
     connect(seekPic, &QPushButton::clicked, this, &Ctmsfmt::seekClick);
     connect(addressPic, &QPushButton::clicked, this, &Ctmsfmt::addressClick);
@@ -250,18 +246,20 @@ Ctmcopy::Ctmcopy(db::DataSession& callerSession, QWidget* parent)
     title->setAlignment(Qt::AlignCenter);
     lay->addWidget(title);
     auto* row = new QHBoxLayout;
-    number = memberKeyField(Form1(), session(), this);
+    number = new ui::FGetKey(Form1(), "fgetkey1", "會員代號");
+    static_cast<ui::KeyLookupOptions&>(*number) = memberKey(session(), this);
+    number->text1->setMaxLength(10);
     number->label1->setStyleSheet("font-size:20px;");
     number->text1->setStyleSheet("font-size:22px;");
     number->text1->setMinimumHeight(48);
     row->addWidget(number, 1);
-    QPushButton* seek = picture(Form1(), "seekpic", "查詢", "search.png", 72, 56);
+    QPushButton* seek = ui::touchPicture(Form1(), "seekpic", "查詢", "search.png", 72, 56);
     row->addWidget(seek);
     lay->addLayout(row);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton* ok = picture(Form1(), "okbtn", "確定", "ok.png");
-    QPushButton* cancel = picture(Form1(), "cancelbtn", "取消", "del.png");
+    QPushButton* ok = ui::touchPicture(Form1(), "okbtn", "確定", "ok.png", 96, 56);
+    QPushButton* cancel = ui::touchPicture(Form1(), "cancelbtn", "取消", "del.png", 96, 56);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     lay->addLayout(buttons);
@@ -324,24 +322,7 @@ const ListDef& listOf(MemberList which) {
 }  // namespace
 
 bool prepareMemberList(MemberList which, db::DataSession& s, const std::string& alias) {
-    const ListDef& def = listOf(which);
-    const db::TableDef& t = *s.db().tableDef("CTM");
-    const db::Sql table = db::Sql::tableName(s.db().catalogue(), "CTM");
-    const db::Sql field = db::Sql::fieldName(t, def.field);
-    const std::string count = core::tempfile('C');
-    const long long members =
-        s.query(db::Sql("SELECT count(*) AS n FROM ") + table + " WHERE \"_del\" = 0", {}, count)
-            .integer("n");
-    s.close(count);
-    if (members == 0) {
-        core::msgbox("S 查無資料");
-        return false;
-    }
-    if (s.used(alias)) s.close(alias);
-    s.query(db::Sql("SELECT DISTINCT ") + field + " FROM " + table + " WHERE \"_del\" = 0 AND " + field +
-                " <> '' ORDER BY " + field,
-            {}, alias);
-    return true;
+    return core::distinctValues(s, "CTM", listOf(which).field, alias) != nullptr;
 }
 
 QString lookMemberList(MemberList which, db::DataSession& callerSession, QWidget* parent) {

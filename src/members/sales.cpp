@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "core/globals.h"
+#include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "members/pickers.h"
@@ -19,6 +20,7 @@
 #include "ui/forms/adjust.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
+#include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/touchbar.h"
 #include "ui/forms/window_table.h"
@@ -44,29 +46,7 @@ db::Cursor& selectStaffHits(db::DataSession& s, const std::string& alias, const 
 }
 
 db::Cursor* departmentList(db::DataSession& s, const std::string& alias) {
-    bool any = false;
-    s.db().query("SELECT 1 FROM \"SALES\" WHERE \"_del\" = 0 LIMIT 1", {},
-                          [&](const db::RowReader&) {
-                              any = true;
-                              return false;
-                          });
-    if (!any) {
-        core::msgbox("S 查無資料");
-        return nullptr;
-    }
-    return &s.query(
-        "SELECT DISTINCT \"deptno\" FROM \"SALES\" WHERE \"_del\" = 0 AND \"deptno\" <> '' ORDER BY "
-        "\"deptno\"",
-        {}, alias);
-}
-
-QString lookdept(db::DataSession& callerSession, QWidget* parent) {
-    ui::LookPicker p("lookdept", callerSession, {{"部門代號", "deptno", 240}}, nullptr, parent);
-    p.setWindowTitle("部門資料選擇視窗");
-    p.setTouchLayout(true);
-    p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
-    p.resize(480, 560);
-    return p.open().toString();
+    return core::distinctValues(s, "SALES", "deptno", alias);
 }
 
 QString looksales(db::DataSession& callerSession, QString& cSalesno, QWidget* parent) {
@@ -148,10 +128,6 @@ Sales::Sales(QWidget* parent) : StdForms("sales", parent) {
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(14, 10, 14, 10);
     lay->setVerticalSpacing(6);
-    auto* title = new QLabel("員工資料建立", Form1());
-    title->setObjectName("title");
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
-    lay->addWidget(title, 0, 0, 1, 4);
 
     salesno = new ui::FGetKey(Form1(), "fgetkey1", "人員代號");
     staffKey(salesno);
@@ -207,7 +183,8 @@ Sales::Sales(QWidget* parent) : StdForms("sales", parent) {
     photo->Image1->setMinimumSize(220, 260);
     lay->addWidget(photo, 2, 3, 8, 1);
 
-    const auto bars = ui::TouchBar::maintenance(Form1(), "sales", "salesno", "sales", "人員基本資料建立系統");
+    const auto bars = ui::TouchBar::maintenance(Form1(), "sales", "salesno", "sales", "人員基本資料建立系統",
+                                                {"員工資料建立"});
     bar = bars.bar;
     nav = bars.nav;
     pictures = bars.record;
@@ -215,7 +192,7 @@ Sales::Sales(QWidget* parent) : StdForms("sales", parent) {
     lay->addWidget(bar, 13, 0, 1, 4);
     lay->addWidget(nav, 14, 0, 1, 4);
     lay->addWidget(pictures, 11, 0, 1, 4);
-    lay->addWidget(functions, 12, 0, 1, 4);
+    lay->addWidget(functions, 0, 0, 1, 4);
     lay->setColumnStretch(1, 1);
 
     bar->beforeSave = [this] {
@@ -235,12 +212,13 @@ Sales::Sales(QWidget* parent) : StdForms("sales", parent) {
     };
     pickDepartment = [this] {
         const std::string alias = core::tempfile('C');
-        db::Cursor* list = departmentList(session(), alias);
-        if (!list) return QString();
+        if (!departmentList(session(), alias)) return QString();
         session().select(alias);
-        const QString code = lookdept(session(), this);
+        // The department list is the cashier's picker, opened by name over the list selected.
+        const QString code = ui::openPickWindow(
+            "lookdept", {}, {this, deptno, deptno->text(), 0, 0, QString::fromStdString(alias)});
         session().close(alias);
-        return code;
+        return code == ui::kNoShow ? QString() : code;
     };
     pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
     connect(addrBtn, &QPushButton::clicked, this, &Sales::addressClick);
@@ -260,12 +238,7 @@ void Sales::searchAction() {
     if (!searchDialog) return;
     const QString found = searchDialog();
     if (found.trimmed().isEmpty()) return;
-    const std::string no = cp950::pad(found.toStdString(), 10);
-    db::Cursor& c = session().at("sales");
-    c.requery();  // rows other stations saved since the window opened count too
-    if (!c.locate([&](db::Cursor& r) { return r.padded("salesno") == no; })) c.goTop();
-    session().select("sales");
-    refreshForm();
+    bar->goToKey(found.toStdString());
 }
 
 void Sales::addressClick() {
@@ -355,21 +328,17 @@ void Salessfmt::okClick() {
         done(QDialog::Accepted);
         return;
     }
-    db::DataSession& s = session();
-    const std::string before = s.selected();
-    const std::string alias = core::tempfile('C');
-    db::Cursor& hits = selectStaffHits(s, alias, tel->text(), salesname->text(), saddr->text());
-    const long long n = hits.recCount();
-    if (n == 1) {
-        hits.goTop();
-        cSalesno_ = QString::fromStdString(hits.padded("salesno"));
-    } else if (n > 1 && pickHit) {
-        s.select(alias);
-        hits.goTop();
-        pickHit();
-    }
-    s.close(alias);
-    if (!before.empty() && s.used(before)) s.select(before);
+    ui::searchHits(
+        session(),
+        [this] {
+            const std::string alias = core::tempfile('C');
+            selectStaffHits(session(), alias, tel->text(), salesname->text(), saddr->text());
+            return alias;
+        },
+        "salesno", [this](const QString& no) { cSalesno_ = no; },
+        [this] {
+            if (pickHit) pickHit();
+        });
     done(QDialog::Accepted);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The staff master `sales` over SALES, its search dialog `salessfmt`, the hit list `looksales`
-// and the department list `lookdept`.
+// and the department codes its department list `lookdept` (the cashier's picker, by name) shows.
 #include <QPushButton>
 #include <functional>
 #include <optional>
@@ -14,6 +14,7 @@ class FGetKey;
 class GetImage;
 class STextBox;
 class TextGet;
+class FunctionBar;
 class TouchBar;
 }  // namespace hd::ui
 
@@ -29,9 +30,6 @@ db::Cursor& selectStaffHits(db::DataSession& s, const std::string& alias, const 
 // into a cursor of the session under `alias`; nullptr (after "S 查無資料") when SALES has no row.
 db::Cursor* departmentList(db::DataSession& s, const std::string& alias);
 
-// The department list over the cursor selected in the caller's session (field deptno): a tap or
-// OK answers the code as stored, cancel "".
-QString lookdept(db::DataSession& callerSession, QWidget* parent = nullptr);
 // The hit list of the staff search over the cursor selected in the caller's session: the chosen
 // staff number (also into `cSalesno`), "" when cancelled.
 QString looksales(db::DataSession& callerSession, QString& cSalesno, QWidget* parent = nullptr);
@@ -48,7 +46,7 @@ public:
     ui::CmdMenu* bar = nullptr;
     ui::FPointer* nav = nullptr;
     ui::TouchBar* pictures = nullptr;
-    ui::TouchBar* functions = nullptr;
+    ui::FunctionBar* functions = nullptr;
     ui::FGetKey* salesno = nullptr;
     ui::STextBox *salesname = nullptr, *saddr = nullptr, *mobile = nullptr, *tel = nullptr,
                  *startdate = nullptr, *leftdate = nullptr, *emptype = nullptr, *deptno = nullptr;

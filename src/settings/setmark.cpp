@@ -1,15 +1,11 @@
 #include "settings/setmark.h"
 
-#include <QPrinterInfo>
-
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/device/invoice_printer.h"
 #include "platform/text/cp950.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/window_table.h"
-#include "ui/reports/pagesetup.h"
-#include "ui/reports/printer.h"
 
 namespace hd::settings {
 
@@ -118,20 +114,15 @@ void Setmark::probeClick() {
 
 void Setmark::printerClick(int namePlace) {
     auto* box = control<ui::STextBox>(place("text4_", namePlace));
-    // A cancelled choice leaves the name and the port as they were: an emptied name would stop
-    // that printer at the next save.
-    const std::optional<QString> name = ui::choosePrinterName(box->text());
-    if (!name) return;
-    box->setText(*name);
+    // A cancelled choice leaves the port as it was too.
+    if (!choosePrinterInto(box)) return;
     // A receipt printer chosen by name prints through that printer, not a serial port.
-    if (receiptOf(namePlace) && !name->isEmpty())
+    if (receiptOf(namePlace) && !box->text().isEmpty())
         control<ui::Combo>(place("combo4_", namePlace + 40))->setCurrentIndex(0);
 }
 
 void Setmark::layoutClick(int switchPlace) {
-    const QString printer = control<ui::STextBox>(place("text4_", switchPlace + 1))->text().trimmed();
-    // A name this station has no printer of would turn the current printer into a PDF file.
-    if (QPrinterInfo::availablePrinterNames().contains(printer)) ui::currentPrinter().setPrinterName(printer);
+    makePrinterCurrent(control<ui::STextBox>(place("text4_", switchPlace + 1))->text());
     if (switchPlace == 16) {
         // By the connection stored, not the one shown: the site script serves the COM printer.
         if (core::globals().getNmark("4", 57, 1) == "0")

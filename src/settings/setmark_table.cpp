@@ -63,37 +63,13 @@ std::vector<SettingDef> page1() {
 }
 
 std::vector<SettingDef> page2() {
-    std::vector<SettingDef> d = {
-        {.page = 2, .caption = "單號名稱", .kind = K::Label, .name = "head_name", .row = 1, .col = 0},
-        {.page = 2, .caption = "功能選擇", .kind = K::Label, .name = "head_mode", .row = 1, .col = 1},
-        {.page = 2, .caption = "起始字元", .kind = K::Label, .name = "head_char", .row = 1, .col = 2},
-        {.page = 2, .caption = "目前編號", .kind = K::Label, .name = "head_no", .row = 1, .col = 3},
-    };
-    struct Row {
-        const char* caption;
-        const char* name;
-        const char* string;
-        int mode;
-        std::vector<const char*> options;
-        const char* counter;
-    };
-    const Row rows[] = {
-        {"[01]客戶代號", "name_ctm", "", 299, {"流水號", "自定"}, "seqno.ctmseqno"},
-        {"[02]消費單號", "name_out", "2", 201, {"流水號", "自定", "年月日", "年月", "簡碼"}, "seqno.outseqno"},
-        {"[03]發票設定序號", "name_recp", "2", 203, {"流水號", "自行輸入"}, "seqno.recpseqno"},
-        {"[04]廠商代號", "name_sup", "", 301, {"流水號", "自定"}, "seqno.supseqno"},
-    };
-    int row = 2;
-    for (const Row& r : rows) {
-        d.push_back({.page = 2, .caption = r.caption, .kind = K::Label, .name = r.name, .row = row, .col = 0});
-        d.push_back({.page = 2, .kind = K::Option, .string = r.string, .pos = r.mode, .len = 1, .options = r.options,
-                     .row = row, .col = 1});
-        // the head character, under the column heading "起始字元"
-        d.push_back({.page = 2, .kind = K::Text, .string = r.string, .pos = r.mode + 1, .len = 1, .row = row, .col = 2});
-        d.push_back({.page = 2, .kind = K::Counter, .bound = r.counter, .row = row, .col = 3});
-        ++row;
-    }
-    d.push_back({.page = 2, .caption = "簡碼", .kind = K::Text, .string = "6", .pos = 331, .len = 2, .row = row + 1});
+    std::vector<SettingDef> d = numberingTable(
+        2, 1,
+        {{"[01]客戶代號", "", 299, {"流水號", "自定"}, "seqno.ctmseqno", "name_ctm"},
+         {"[02]消費單號", "2", 201, {"流水號", "自定", "年月日", "年月", "簡碼"}, "seqno.outseqno", "name_out"},
+         {"[03]發票設定序號", "2", 203, {"流水號", "自行輸入"}, "seqno.recpseqno", "name_recp"},
+         {"[04]廠商代號", "", 301, {"流水號", "自定"}, "seqno.supseqno", "name_sup"}});
+    d.push_back({.page = 2, .caption = "簡碼", .kind = K::Text, .string = "6", .pos = 331, .len = 2, .row = 7});
     return d;
 }
 

@@ -116,7 +116,7 @@ std::string storedValue(std::string_view name, const std::string& typed) {
 }
 
 std::string objectName(const SettingDef& d) {
-    if (d.name[0]) return d.name;
+    if (!d.name.empty()) return d.name;
     const std::string_view bound = d.bound;
     switch (d.kind) {
         case Kind::Counter:
@@ -141,6 +141,31 @@ std::string objectName(const SettingDef& d) {
     return std::string(prefix) + (d.string[0] ? d.string : "1") + "_" + std::to_string(d.pos);
 }
 
+std::vector<SettingDef> numberingTable(int page, int row, const std::vector<Numbering>& docs,
+                                       const std::string& suffix) {
+    // clang-format off
+    const char* heads[4][2] = {{"單號名稱", "head_name"}, {"功能選擇", "head_mode"}, {"起始字元", "head_char"},
+                               {"目前編號", "head_no"}};
+    std::vector<SettingDef> d;
+    for (int c = 0; c < 4; ++c)
+        d.push_back({.page = page, .caption = heads[c][0], .kind = Kind::Label, .name = heads[c][1] + suffix,
+                     .row = row, .col = c});
+    for (const Numbering& n : docs) {
+        ++row;
+        const std::string str = n.string[0] ? n.string : "1";
+        d.push_back({.page = page, .caption = n.caption, .kind = Kind::Label,
+                     .name = n.name.empty() ? "name" + str + "_" + std::to_string(n.mode) : n.name, .row = row});
+        d.push_back({.page = page, .kind = Kind::Option, .string = n.string, .pos = n.mode, .len = 1,
+                     .options = n.options, .row = row, .col = 1});
+        d.push_back({.page = page, .kind = Kind::Text, .string = n.string, .pos = n.mode + 1, .len = 1,
+                     .row = row, .col = 2});
+        d.push_back({.page = page, .kind = Kind::Counter, .bound = n.counter, .row = row, .col = 3,
+                     .width = n.counterWidth});
+    }
+    // clang-format on
+    return d;
+}
+
 core::SettingsChange SettingsWindowDef::change() const {
     core::SettingsChange c;
     for (const Stretch& s : stretches) c.stretches.push_back({s.string, s.from, s.to});
@@ -163,6 +188,9 @@ std::vector<std::string> coverageFaults(const SettingsWindowDef& w) {
         if ((d.kind == Kind::Counter || d.kind == Kind::Field) &&
             std::string_view(d.bound).find('.') == std::string_view::npos)
             faults.push_back(std::string("a bound box needs alias.field: ") + d.bound);
+        for (const SharedPlace& sp : d.shared)
+            if (d.kind != Kind::Text || sp.pos < d.pos || sp.pos >= d.pos + d.len)
+                faults.push_back("shared place " + std::to_string(sp.pos) + " outside " + where(d));
         if (!holdsFlags(d.kind)) continue;
         const int s = core::Flags::indexOf(d.string);
         if (s < 0 || d.pos < 1 || d.len < 1) {

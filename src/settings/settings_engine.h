@@ -38,6 +38,14 @@ enum class Kind {
 
 bool holdsFlags(Kind k);
 
+// A place inside a text that another reader also takes as a one-character switch of its own. Stored
+// files hold both where they are, so the place stays; the mark says who else reads it, so that the
+// two uses can be parted in that reader.
+struct SharedPlace {
+    int pos = 0;
+    const char* reader = "";
+};
+
 struct SettingDef {
     int page = 0;              // page number (the tab order is the window's)
     const char* caption = "";  // label before the control; a check box's, label's or button's own text
@@ -49,14 +57,16 @@ struct SettingDef {
     bool masked = false;                    // text: echoed as '*', the keyboard opens masked
     bool keyboardTarget = true;             // text kinds: the keyboard picture writes into it
     const char* mask = "";                  // text: input mask ("99.9"; 9 and # digits, X any)
+    bool digits = false;                    // text: digits only (blanks around them are trimmed)
     bool hidden = false;                    // not shown, still loaded and stored
     int min = 0, max = 0;                   // spinner range
-    const char* name = "";                  // object name; empty: made from kind, string and place
+    std::string name = {};                  // object name; empty: made from kind, string and place
     const char* bound = "";                 // Counter/Field: "alias.field"; Value: the variable's name
     const char* hint = "";                  // text after the control
     int row = 0, col = 0, span = 1;         // place on the page's grid (row from 1)
     int width = 0;                          // text box width in places (0: from `len`)
     bool vertical = false;                  // option group: buttons one under another
+    std::vector<SharedPlace> shared = {};   // text: places inside it that another reader takes too
 };
 
 struct Stretch {
@@ -88,6 +98,23 @@ std::string storedValue(std::string_view name, const std::string& typed);
 // "combo4_2"), the field of a Counter ("outseqno") or Field ("titlename"), a Value's name without '_'.
 std::string objectName(const SettingDef& d);
 
+// One document of a numbering table: the mode (an option group) and the head character, which
+// follows the mode in the same string, and the counter field its current-number box shows.
+struct Numbering {
+    const char* caption;               // "[01]票券號碼"
+    const char* string;                // flag string of the mode and the head character
+    int mode;                          // place of the mode; the head character is the next place
+    std::vector<const char*> options;  // option 1 "流水號" stores '0', option 2 '1' …
+    const char* counter;               // "hkseqno.tickseqno"
+    std::string name = {};             // the caption label's name; empty: "name<string>_<mode>"
+    int counterWidth = 0;              // places the current-number box shows (0: 10)
+};
+// The numbering table of a page from `row` on: the headings "單號名稱", "功能選擇", "起始字元" and
+// "目前編號" (labels head_name, head_mode, head_char, head_no, each followed by `suffix`), then one
+// row per document in those four columns. The current-number box is a Counter.
+std::vector<SettingDef> numberingTable(int page, int row, const std::vector<Numbering>& docs,
+                                       const std::string& suffix = {});
+
 // A settings window's table.
 struct SettingsWindowDef {
     const char* name = "";     // the form set's name, "setmark"
@@ -97,6 +124,7 @@ struct SettingsWindowDef {
         const char* caption;
     };
     std::vector<Tab> tabs;  // in tab order
+    int tabsPerRow = 0;     // 0: the page frame's own tab bar; n: tabs in rows of at most n
     std::vector<SettingDef> defs;
     std::vector<Stretch> stretches;
     // Refuses a save: the message ("W…"), or empty. Runs over the values the save would store.
@@ -110,7 +138,8 @@ struct SettingsWindowDef {
 };
 
 // The faults of a table: places of a stretch held by no control or by two, controls outside the
-// stretches, Value controls of unknown names. Empty for a sound table.
+// stretches, Value controls of unknown names, shared places outside their text. Empty for a sound
+// table.
 std::vector<std::string> coverageFaults(const SettingsWindowDef& w);
 // Registers a window's table; a table with faults is a fault of the program (std::logic_error
 // naming them).

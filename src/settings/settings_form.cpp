@@ -5,7 +5,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,9 +20,12 @@
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/controls/tab_rows.h"
 #include "ui/controls/text_mask.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/reports/pagesetup.h"
+#include "ui/reports/printer.h"
 
 namespace hd::settings {
 
@@ -55,6 +60,36 @@ void compact(QWidget* page) {
     }
 }
 
+// Holds what may be typed into a box to `limit` characters, over the box's own validator. A
+// stored text longer than that opens whole and stays so; an edit may leave the text longer than
+// the limit only by taking characters out of it.
+class TypedLimit : public QValidator {
+public:
+    TypedLimit(QLineEdit* box, int limit)
+        : QValidator(box), inner_(box->validator()), limit_(limit), shown_(box->text()) {
+        box->setValidator(this);
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { shown_ = t; });
+    }
+    State validate(QString& input, int& pos) const override {
+        const State s = inner_ ? inner_->validate(input, pos) : Acceptable;
+        if (s == Invalid) return Invalid;
+        return input.size() <= limit_ || takenOut(input) ? s : Invalid;
+    }
+
+private:
+    // Whether `now` is the text shown with one stretch of it taken out.
+    bool takenOut(const QString& now) const {
+        if (now.size() >= shown_.size()) return false;
+        qsizetype p = 0;
+        while (p < now.size() && now[p] == shown_[p]) ++p;
+        return shown_.endsWith(QStringView(now).mid(p));
+    }
+
+    const QValidator* inner_;
+    int limit_;
+    QString shown_;
+};
+
 }  // namespace
 
 QPushButton* pictureButton(QWidget* parent, const QString& name, const QString& caption, const QString& file,
@@ -67,6 +102,18 @@ QPushButton* pictureButton(QWidget* parent, const QString& name, const QString& 
     b->setIconSize(QSize(24, 24));
     ui::setPixelFont(b, 17);
     return b;
+}
+
+bool choosePrinterInto(QLineEdit* box) {
+    const std::optional<QString> name = ui::choosePrinterName(box->text());
+    if (!name) return false;
+    box->setText(*name);
+    return true;
+}
+
+void makePrinterCurrent(const QString& name) {
+    const QString printer = name.trimmed();
+    if (QPrinterInfo::availablePrinterNames().contains(printer)) ui::currentPrinter().setPrinterName(printer);
 }
 
 // ---- CounterBox
@@ -195,6 +242,8 @@ void SettingsForm::build() {
     pages_ = new ui::StdPage(Form1(), "stdpage1", static_cast<int>(def_.tabs.size()));
     for (size_t i = 0; i < def_.tabs.size(); ++i)
         pages_->setTabText(static_cast<int>(i), q(def_.tabs[i].caption));
+    if (def_.tabsPerRow > 0) tabRows_ = new ui::TabRows(Form1(), pages_, def_.tabsPerRow);
+    if (tabRows_) outer->addWidget(tabRows_);
     outer->addWidget(pages_, 1);
 
     // Controls that share a page, row and column stand in one cell, in table order. The caption of
@@ -238,16 +287,20 @@ void SettingsForm::build() {
                    d.kind == Kind::Button;
         };
         std::optional<size_t> lead;
+        bool labelLeads = false;  // a label before further controls is their caption
         for (size_t i : c.items) {
             const SettingDef& d = def_.defs[i];
             if (d.kind == Kind::Button) continue;
-            if (!ownCaption(d) && d.caption[0]) lead = i;
+            labelLeads = d.kind == Kind::Label && !d.hint[0] && d.caption[0] && c.items.size() > 1;
+            if (labelLeads || (!ownCaption(d) && d.caption[0])) lead = i;
             break;
         }
         int column = 2 * c.col;
         if (lead) {
             const SettingDef& d = def_.defs[*lead];
-            auto* l = new ui::SLabel(c.page, q(settings::objectName(d)) + "_cap", q(d.caption));
+            QLabel* l = labelLeads
+                            ? static_cast<QLabel*>(controls_[*lead])
+                            : new ui::SLabel(c.page, q(settings::objectName(d)) + "_cap", q(d.caption));
             // A caption longer than the column takes two lines.
             ui::setPixelFont(l, kFontPx);
             l->setWordWrap(true);
@@ -261,6 +314,7 @@ void SettingsForm::build() {
         h->setSpacing(6);
         for (size_t i : c.items) {
             const SettingDef& d = def_.defs[i];
+            if (labelLeads && i == lead) continue;
             if (i != lead && !ownCaption(d) && d.caption[0]) {
                 auto* l = new ui::SLabel(cell, q(settings::objectName(d)) + "_cap", q(d.caption));
                 h->addWidget(l);
@@ -301,6 +355,11 @@ QWidget* SettingsForm::makeControl(const SettingDef& d, const ControlValue& v, Q
         box->setFixedWidth(boxWidth(places));
         if (d.masked) box->setPasswordChar('*');
         ui::setTextMask(box, q(d.mask));
+        if (d.digits) {
+            // Blanks around the digits as a stored value may have them: the store trims them.
+            static const QRegularExpression digits(" *[0-9]* *");
+            box->setValidator(new QRegularExpressionValidator(digits, box));
+        }
         if (d.keyboardTarget) ui::trackKeyboardInput(*this, box, q(d.caption));
         return box;
     };
@@ -321,6 +380,7 @@ QWidget* SettingsForm::makeControl(const SettingDef& d, const ControlValue& v, Q
         }
         case Kind::Spinner: {
             auto* s = new ui::Spin(p, name);
+            s->setFixedWidth(200);  // the number shows only with room between the two finger-wide buttons
             s->setRange(d.min, d.max);
             s->setValue(v.number);
             return s;
@@ -336,12 +396,11 @@ QWidget* SettingsForm::makeControl(const SettingDef& d, const ControlValue& v, Q
         case Kind::Text: {
             auto* box = new ui::STextBox(p, name);
             const QString stored = q(v.text);
-            // A stored text longer than the typing limit stays whole; only typing is held to it.
-            if (d.typedMax > 0)
-                box->setMaxLength(std::max<int>(d.typedMax, q(std::string(cp950::rtrim(v.text))).size()));
             box->setText(stored);
             box->setCursorPosition(0);  // the start of a long text, not its end
-            return textBox(box, d.width ? d.width : d.len);
+            textBox(box, d.width ? d.width : d.len);
+            if (d.typedMax > 0) new TypedLimit(box, d.typedMax);
+            return box;
         }
         case Kind::Value: {
             auto* box = new ui::STextBox(p, name);

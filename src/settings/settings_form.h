@@ -18,6 +18,10 @@
 #include "ui/controls/controls.h"
 #include "ui/forms/stdforms.h"
 
+namespace hd::ui {
+class TabRows;
+}
+
 namespace hd::settings {
 
 // The current-number box over a field of a one-row counter table ("seqno.outseqno"). What is typed
@@ -48,6 +52,8 @@ public:
 
     const SettingsWindowDef& def() const { return def_; }
     ui::StdPage* pages() const { return pages_; }
+    // The tabs in rows, when the table asks for them (else the frame's own tab bar).
+    ui::TabRows* tabRows() const { return tabRows_; }
     // The page of a page number (not its tab place).
     QWidget* page(int pageNumber) const;
     // Shows the page of a page number.
@@ -82,7 +88,16 @@ private:
     std::vector<QWidget*> controls_;   // by table entry
     std::vector<std::string> opened_;  // aliases the window opened
     ui::StdPage* pages_ = nullptr;
+    ui::TabRows* tabRows_ = nullptr;
 };
+
+// The printer choice of a name box: the chosen printer's name into the box. A cancelled choice
+// leaves the name as it was: an emptied name would stop that printer at the next save. True when a
+// printer was chosen.
+bool choosePrinterInto(QLineEdit* box);
+// The printer a name box names becomes the current printer, when this station has a printer of
+// that name: another name would turn the current printer into a PDF file.
+void makePrinterCurrent(const QString& name);
 
 // A picture button of a settings window: jpg/<file> of the working folder when the site has it,
 // else the style's icon, with the caption under it.

@@ -2,7 +2,7 @@
 // The windows of the settings subsystem in the window table.
 namespace hd::settings {
 
-// "setmark" (一般參數, after the right of that name).
+// "setmark" (一般參數) and "advmark" (進階參數), each after the right of that name.
 void registerWindows();
 
 }  // namespace hd::settings

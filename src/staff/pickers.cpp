@@ -1,7 +1,5 @@
 #include "staff/pickers.h"
 
-#include <QKeyEvent>
-
 #include "ui/grids/showgrid.h"
 
 namespace hd::staff {
@@ -11,14 +9,8 @@ namespace {
 const std::vector<ui::GridColumn> kNameAndTimes = {
     {"班別名稱", "schname", 220}, {"開始時間", "scbdate", 140}, {"結束時間", "scedate", 140}};
 
-// The shift pickers pick by a tap alone: Enter and double clicks never pick.
-void tapOnly(ui::PickerForm& p) {
-    p.showGrid()->grid()->keyHook = [](QKeyEvent* e) {
-        return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    };
-}
-
-// A tap picks only in the first column; elsewhere it makes the row current.
+// A tap picks only in the first column; elsewhere it makes the row current. Enter and double
+// clicks never pick.
 void pickInFirstColumn(ui::PickerForm& p) {
     ui::ShowGrid* g = p.showGrid();
     g->tapToPick = false;
@@ -27,7 +19,7 @@ void pickInFirstColumn(ui::PickerForm& p) {
     QObject::connect(g->grid(), &QAbstractItemView::clicked, &p, [&p](const QModelIndex& i) {
         if (i.isValid() && i.column() == 0) p.choose();
     });
-    tapOnly(p);
+    p.enterPicksNothing();
 }
 
 QVariant text(db::Cursor& c, const char* field) {
@@ -43,7 +35,7 @@ QString seekpossch(db::DataSession& callerSession, QWidget* parent) {
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
     p.useValue = false;  // the list is every shift, whatever the caller passes
     p.resultOf = [](db::Cursor& c) { return text(c, "schname"); };
-    tapOnly(p);
+    p.enterPicksNothing();  // the shift pickers pick by a tap alone
     return p.open(QString(20, ' ')).toString();
 }
 

@@ -14,9 +14,11 @@
 #include "ui/forms/adjust.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
+#include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/touchbar.h"
 #include "ui/grids/listgrid.h"
+#include "ui/grids/showgrid.h"
 
 namespace hd::staff {
 
@@ -64,10 +66,6 @@ Possch::Possch(QWidget* parent) : StdForms("possch", parent) {
 
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(16, 12, 16, 12);
-    auto* title = new QLabel("班別資料建立", Form1());
-    title->setObjectName("title");
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
-    lay->addWidget(title, 0, 0, 1, 3);
 
     auto field = [&](int row, const char* label, const char* name, const char* source) {
         lay->addWidget(caption(Form1(), label), row, 0);
@@ -101,7 +99,8 @@ Possch::Possch(QWidget* parent) : StdForms("possch", parent) {
     pages->addStretch(1);
     lay->addLayout(pages, 6, 0, 1, 3);
 
-    const auto bars = ui::TouchBar::maintenance(Form1(), "possch", "schno", "possch", "班別資料建立系統");
+    const auto bars =
+        ui::TouchBar::maintenance(Form1(), "possch", "schno", "possch", "班別資料建立系統", {"班別資料建立"});
     bar = bars.bar;
     nav = bars.nav;
     pictures = bars.record;
@@ -109,7 +108,7 @@ Possch::Possch(QWidget* parent) : StdForms("possch", parent) {
     lay->addWidget(bar, 9, 0, 1, 3);
     lay->addWidget(nav, 10, 0, 1, 3);
     lay->addWidget(pictures, 7, 0, 1, 3);
-    lay->addWidget(functions, 8, 0, 1, 3);
+    lay->addWidget(functions, 0, 0, 1, 3);
     lay->setColumnStretch(1, 1);
 
     pickName = [this] { return seekpossch(session(), this); };
@@ -191,12 +190,8 @@ void Possch::searchAction() {
     if (!searchDialog) return;
     const QString found = searchDialog();
     if (found.trimmed().isEmpty()) return;
-    const std::string no = cp950::pad(found.toStdString(), 10);
-    db::Cursor& c = session().at("possch");
-    c.requery();  // shifts other stations saved since the window opened count too
-    if (!c.locate([&](db::Cursor& r) { return r.padded("schno") == no; })) c.goTop();
+    bar->goToKey(found.toStdString());
     reloadList();
-    refreshForm();
 }
 
 Posschsfmt::Posschsfmt(db::DataSession& callerSession, QString& cSchno, QWidget* parent)
@@ -245,27 +240,23 @@ void Posschsfmt::okClick() {
         return;
     }
     db::DataSession& s = session();
-    const std::string before = s.selected();
-    const std::string alias = core::tempfile('C');
-    const db::TableDef& t = *s.db().catalogue().table("POSSCH");
-    db::TextCondition c = db::beginsWith(db::Sql::fieldName(t, "schname"), want);
-    db::Cursor& hits =
-        s.query(db::Sql("SELECT \"schno\", \"schname\", \"scbdate\", \"scedate\" FROM \"POSSCH\" WHERE "
-                        "\"_del\" = 0 AND ") +
-                    c.sql + " ORDER BY \"schname\", \"schno\"",
-                c.params, alias);
-    const long long n = hits.recCount();
-    if (n == 1) {
-        hits.goTop();
-        cSchno_ = QString::fromStdString(hits.padded("schno"));
-    } else if (n > 1 && pickHit) {
-        s.select(alias);
-        hits.goTop();
-        const QString picked = pickHit();
-        if (!picked.trimmed().isEmpty()) cSchno_ = picked;
-    }
-    s.close(alias);
-    if (!before.empty() && s.used(before)) s.select(before);
+    ui::searchHits(
+        s,
+        [&] {
+            const std::string alias = core::tempfile('C');
+            const db::TableDef& t = *s.db().catalogue().table("POSSCH");
+            db::TextCondition c = db::beginsWith(db::Sql::fieldName(t, "schname"), want);
+            s.query(db::Sql("SELECT \"schno\", \"schname\", \"scbdate\", \"scedate\" FROM \"POSSCH\" WHERE "
+                            "\"_del\" = 0 AND ") +
+                        c.sql + " ORDER BY \"schname\", \"schno\"",
+                    c.params, alias);
+            return alias;
+        },
+        "schno", [this](const QString& no) { cSchno_ = no; },
+        [this] {
+            const QString picked = pickHit ? pickHit() : QString();
+            if (!picked.trimmed().isEmpty()) cSchno_ = picked;
+        });
     done(QDialog::Accepted);
 }
 

@@ -10,6 +10,7 @@
 namespace hd::ui {
 class CmdMenu;
 class FPointer;
+class FunctionBar;
 class TouchBar;
 class STextBox;
 class ListGrid;
@@ -32,8 +33,8 @@ public:
 
     ui::CmdMenu* bar = nullptr;
     ui::FPointer* nav = nullptr;
-    ui::TouchBar* pictures = nullptr;   // touchbar1: the record's pictures
-    ui::TouchBar* functions = nullptr;  // touchbar2: keyboard, teaching, help, close, adjust
+    ui::TouchBar* pictures = nullptr;      // touchbar1: the record's pictures, close
+    ui::FunctionBar* functions = nullptr;  // funbar1: title, keyboard, teaching, help, adjust
     ui::STextBox *schno = nullptr, *schname = nullptr, *scbdate = nullptr, *scedate = nullptr;
     QPushButton* nameSeek = nullptr;
     ui::ListGrid* list = nullptr;

@@ -84,7 +84,7 @@ std::string staffName(db::Database& d, const std::string& salesno) {
     d.query(
         "SELECT \"salesname\" FROM \"SALES\" WHERE \"_del\" = 0 AND \"salesno\" = ? ORDER BY \"_recno\" "
         "LIMIT 1",
-        {std::string(cp950::rtrim(cp950::cut(salesno, 10)))}, [&](const db::RowReader& r) {
+        {cp950::fit(salesno, 10)}, [&](const db::RowReader& r) {
             name = r.text(0);
             return false;
         });
@@ -324,7 +324,7 @@ void Punch::act(PunchAction a) {
         // A shift ends with the stretch it belongs to: only a recorded clock-out or overtime end
         // clears it, never a refused one.
         if (a == PunchAction::ClockOut || a == PunchAction::OvertimeEnd) core::globals()._xschno.clear();
-        const std::string no(cp950::rtrim(cp950::cut(salesno, 10)));
+        const std::string no = cp950::fit(salesno, 10);
         const db::Sql lines = session().ident(listAlias_);
         if (a == PunchAction::ClockIn || a == PunchAction::OvertimeStart)
             session().execute(

@@ -196,6 +196,31 @@ std::optional<TimedPrices> timedPrices(db::Database& db, std::string_view goodno
     return timedFrom(*r, 0);
 }
 
+TimedWrite writeTimedPrices(db::Database& db, std::string_view goodno, const TimedPrices& p) {
+    const Decimal* prices[] = {&p.mgtprice, &p.mgtprice2, &p.mhtprice, &p.mhtprice2,
+                               &p.gtprice,  &p.gtprice2,  &p.htprice,  &p.htprice2};
+    bool found = false;
+    const store::Write w = store::inWrite(db, [&] {
+        // The row the window showed: the first with the key, read again under the lock.
+        auto r = store::first(db, "GOODS", {"_recno"}, "AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                              {store::key(goodno)});
+        found = r.has_value();
+        if (!found) return false;
+        db::SqlParams v(10, db::SqlValue((*r)[0].integer()));  // the last one: the record number
+        for (size_t i = 0; i < 8; ++i) v[i] = store::bind(db, "GOODS", kTimedFields[i], *prices[i]);
+        v[8] = store::bind(db, "GOODS", "pricemark", Decimal(p.pricemark == 1 ? 1 : 0));
+        // These nine fields alone: a pending edit of the row elsewhere keeps all of its own.
+        db.execute(
+            "UPDATE \"GOODS\" SET \"mgtprice\" = ?, \"mgtprice2\" = ?, \"mhtprice\" = ?, \"mhtprice2\" = ?, "
+            "\"gtprice\" = ?, \"gtprice2\" = ?, \"htprice\" = ?, \"htprice2\" = ?, \"pricemark\" = ? "
+            "WHERE \"_recno\" = ? AND \"_del\" = 0",
+            v);
+        return true;
+    });
+    if (w == store::Write::Committed) return TimedWrite::Written;
+    return w == store::Write::Refused && !found ? TimedWrite::NoRow : TimedWrite::Failed;
+}
+
 std::optional<GoodsFacts> goodsFacts(db::Database& db, std::string_view goodno) {
     std::vector<const char*> fields = {"goodno",   "goodname", "listprice", "tunitqty", "emqty",
                                        "calprice", "tmark",    "tickmark",  "ticktimes"};

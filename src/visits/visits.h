@@ -119,6 +119,10 @@ struct TimedPrices {
     int pricemark = 0;                                 // 1: priced by this table (with 5/376 on)
 };
 std::optional<TimedPrices> timedPrices(db::Database& db, std::string_view goodno);
+// Writes the eight prices and the mark (1 or 0) into the first goods row with that key, in one
+// write transaction and no other field of the row.
+enum class TimedWrite { Written, NoRow, Failed };
+TimedWrite writeTimedPrices(db::Database& db, std::string_view goodno, const TimedPrices& p);
 
 // What check-in and billing read of a goods row.
 struct GoodsFacts {

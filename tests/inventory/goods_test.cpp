@@ -402,6 +402,8 @@ TEST(GoodsSearch, ANumberWinsOneHitAnswersSeveralOpenTheListNoneLeaveTheVariable
     GoodsSearch d(s, v);
     d.key->text1->typeText("G1");
     EXPECT_FALSE(d.name->isEnabled());
+    d.show();
+    hdtest::screenshot(d, "inventory-goodsfmt.png");
     d.key->text1->typeText("");
     EXPECT_TRUE(d.name->isEnabled());
 }

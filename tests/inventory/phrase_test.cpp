@@ -131,6 +131,8 @@ TEST(Phrase, ThePanelWritesNewOrNumberedLinesOnlyWhileEditing) {
     site.phrase("地　　址", "高雄市", 3);
     Phrase w;
     w.show();
+    w.fun->sync();
+    EXPECT_TRUE(w.fun->picture("adjbtn")->isHidden());  // no adjust here, whatever the bar syncs
     w.fun->touch("linebtn");
     EXPECT_EQ(site.lastMessage(), "W 本功能須於修改功能下才能執行!");
     EXPECT_FALSE(w.panelOpen());

@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "fixture.h"
+#include "love_list.h"
 #include "platform/text/cp950.h"
 
 using namespace hd;
@@ -16,9 +15,7 @@ namespace {
 
 struct LoveSite : hdtest::InvoiceSite {
     std::string file(const std::string& name, const std::string& bytes) {
-        const auto p = dir / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
+        return hdtest::writeFile(dir / name, bytes);
     }
     std::vector<std::vector<std::string>> rows() {
         std::vector<std::vector<std::string>> out;
@@ -33,43 +30,12 @@ struct LoveSite : hdtest::InvoiceSite {
     }
 };
 
-const char* kList =
-    "\xEF\xBB\xBF序號,社福團體名稱,愛心碼,簡稱,統一編號,縣市\r\n1,財團法人伊甸社會福利基金會,7505,伊甸,"
-    "12345678,臺北市\r\n2,\"社團法人台灣,陽光協會\",168,陽光,23456789,新北市,多的欄位\r\n3,"
-    "財團法人創世社會福利基金會,51919,創世,34567890\r\n";
+const char* const kList = hdtest::kLoveList;
 
 TEST(Carriers, BothWindowsTestCarrierAndCodeAlike) {
     LoveSite s;
     ASSERT_EQ(loveimport(s.db(), s.file("love.csv", kList)), 3);
-    using W = CarrierWindow;
-    struct Case {
-        const char* carrier;
-        const char* code;
-        bool donate;
-        W window;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"/AB+-.09", "", false, W::Checkout, ""},
-        {" /7Q8R9SZ ", "", false, W::Checkout, ""},
-        {"/ab7q8r9", "", false, W::Checkout, "S 載具格式錯誤、請確認!"},
-        {"/ab7q8r9", "", false, W::TopUp, "S 載具格式錯誤、請確認!"},
-        {"/7Q 8R9Z", "", false, W::TopUp, "S 載具格式錯誤、請確認!"},
-        {"/78Q9Z0", "", false, W::Checkout, "S 載具格式錯誤、請確認!"},
-        {"A7Q8R9Z0", "", false, W::TopUp, "S 載具格式錯誤、請確認!"},
-        {"", "168", false, W::Checkout, "S 輸入愛心碼請勾選捐贈!"},
-        {"", "168", true, W::Checkout, ""},
-        {"", "168", false, W::TopUp, ""},  // no box on the top-up window
-        {"", "12345678", true, W::Checkout, "S 愛心碼格式錯誤、請確認!"},
-        {"", "86A4", true, W::Checkout, "S 愛心碼格式錯誤、請確認!"},
-        {"", "86A4", false, W::TopUp, "S 愛心碼格式錯誤、請確認!"},
-        {"", "999", true, W::Checkout, "S 愛心碼錯誤、請確認是否輸入正確!"},
-        {"", "999", false, W::TopUp, "S 愛心碼錯誤、請確認是否輸入正確!"},
-        {"", "", true, W::Checkout, "S 勾選捐贈請輸入愛心碼!"},
-        {"", "", false, W::Checkout, ""},
-        {"/AB+-.09", "7505", true, W::Checkout, ""},  // both together are allowed
-    };
-    for (const Case& c : cases) {
+    for (const hdtest::CarrierCase& c : hdtest::carrierCases()) {
         SCOPED_TRACE(std::string(c.carrier) + " | " + c.code);
         EXPECT_EQ(carrierConfirmCheck(s.db(), {c.carrier, c.code, c.donate}, c.window), c.message);
     }
@@ -81,7 +47,7 @@ TEST(Carriers, BothWindowsTestCarrierAndCodeAlike) {
     EXPECT_EQ(r.nDonamark, 1);
     // A list of its heading alone empties the table: every code is refused then.
     EXPECT_EQ(loveimport(s.db(), s.file("empty.csv", "序號,社福團體名稱,愛心碼\n")), 0);
-    EXPECT_EQ(carrierConfirmCheck(s.db(), {"", "168", true}, W::Checkout),
+    EXPECT_EQ(carrierConfirmCheck(s.db(), {"", "168", true}, CarrierWindow::Checkout),
               "S 愛心碼錯誤、請確認是否輸入正確!");
 }
 

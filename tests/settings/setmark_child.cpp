@@ -1,5 +1,6 @@
-// A second station on the same folder for the settings tests: it takes sale numbers, or saves a
-// stretch of string 5 as another settings window would.
+// A second station on the same folder for the settings tests: it takes numbers of a counter of
+// SEQNO (sale numbers unless a field is named), or saves a stretch of string 5 as another settings
+// window would.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,8 +19,9 @@ int main(int argc, char** argv) {
     hd::core::Globals& g = hd::core::globals();
     int rc = 0;
     if (what == "take") {
+        const std::string field = argc > 4 ? argv[4] : "outseqno";
         for (int i = 0, n = std::atoi(argv[3]); i < n; ++i)
-            if (hd::core::getbotno("SEQNO", "outseqno", "A", '1').empty()) rc = 4;
+            if (hd::core::getbotno("SEQNO", field, "A", '1').empty()) rc = 4;
     } else if (what == "save5") {
         hd::core::SettingsValues edited = g;
         edited.flags.setNmark("5", 1, 10, argv[3]);

@@ -3,23 +3,20 @@
 #include "settings/setmark.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
-#include <QProcess>
 #include <QRadioButton>
 #include <QValidator>
 #include <filesystem>
 #include <fstream>
 
-#include "../core/site.h"
-#include "../ui/window_env.h"
 #include "core/globals.h"
 #include "core/settings_file.h"
 #include "platform/device/invoice_printer.h"
 #include "platform/text/cp950.h"
 #include "settings/settitle.h"
 #include "settings/windows.h"
+#include "settings_site.h"
 #include "support/pty_pair.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/site_scripts.h"
@@ -32,45 +29,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Site : hdtest::StartedSite {
-    Site() {
-        core::globals()._xloginsmark = 1;  // a back-office user, as the menu lets in
-    }
-    core::Globals& g() { return core::globals(); }
-    std::string said() const { return lastText(); }
-    bool saidPart(const std::string& part) const {
-        for (const auto& a : drawer.asked)
-            if (a.text.find(part) != std::string::npos) return true;
-        return false;
-    }
-    core::SettingsValues onFile() {
-        core::SettingsValues v;
-        core::SettingsFile::load(g().settingsPath(), v);
-        return v;
-    }
-    std::string field(const char* table, const char* name) {
-        db::DataSession s(data());
-        db::Cursor& c = s.use(table);
-        c.goTop();
-        return c.eof() ? "<none>" : std::string(cp950::rtrim(c.str(name)));
-    }
-    long long rows(const char* sql) { return hdtest::scalar(*g().free, sql); }
-};
-
-ui::STextBox* text(Setmark& w, const QString& name) {
-    return w.control<ui::STextBox>(name);
-}
-void press(Setmark& w, const QString& name) {
-    w.button(name)->click();
-}
-void option(Setmark& w, const QString& name, int n) {
-    w.control<ui::OpKey>(name)->button(n)->click();
-}
-// Typing into a box and leaving it, as the operator does.
-void type(QLineEdit* box, const QString& t) {
-    box->setText(t);
-    box->setModified(true);
-}
+using Site = hdtest::SettingsSite;
+using hdtest::option;
+using hdtest::press;
+using hdtest::text;
+using hdtest::type;
 
 TEST(Setmark, EightPagesInTheirTabOrderWithThePicturesOnEachLookedAt) {
     Site s;
@@ -192,18 +155,13 @@ TEST(Setmark, TheTemporaryFolderEndsWithASlashAndKeepsItsWholeLength) {
 TEST(Setmark, ASettingsFileThatCannotBeWrittenKeepsMemoryAndTheWindow) {
     Site s;
     const core::Flags before = s.g().flags;
-    const fs::path dir = s.g().workDir;
-    const bool root = ::geteuid() == 0;
-    // A read-only folder stops anyone but root; for root the new file's name is taken by a folder.
-    if (root)
-        fs::create_directory(dir / "sysinit.ovl.new");
-    else
-        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     Setmark w;
     w.show();
     option(w, "opkey1_31", 3);
-    EXPECT_FALSE(w.okClick());
-    if (!root) fs::permissions(dir, fs::perms::owner_all);
+    {
+        hdtest::UnwritableSettings unwritable(s.g().workDir);
+        EXPECT_FALSE(w.okClick());
+    }
     EXPECT_EQ(s.said().rfind("設定檔無法寫入:", 0), 0u) << s.said();
     EXPECT_EQ(s.g().flags, before);
     EXPECT_TRUE(w.isVisible());
@@ -241,16 +199,7 @@ TEST(Setmark, BoundBoxesWriteWhenLeftSavedOrNot) {
     EXPECT_EQ(again.control<ui::GetKey>("titleno")->text(), "S01");
 }
 
-QString child() {
-    return QString::fromStdString((hdtest::binDir() / "setmark_child").string());
-}
-
-void runChild(const QStringList& args) {
-    QProcess p;
-    p.start(child(), args);
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-}
+using hdtest::runChild;
 
 TEST(Setmark, ACounterTakenElsewhereMeanwhileIsAskedAbout) {
     Site s;

@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "core/settings_file.h"
 #include "platform/text/cp950.h"
+#include "settings/advmark.h"
 #include "settings/setmark.h"
 #include "support/tempdir.h"
 
@@ -126,11 +128,13 @@ core::SettingsValues busyValues() {
     return v;
 }
 
-TEST(SettingsEngine, ASaveChangesNothingOutsideTheStretches) {
-    const SettingsWindowDef w = setmarkDefinition();
-    const core::SettingsValues before = busyValues();
+// A save of a table with every control changed, over strings full of different characters: the
+// places outside the table's stretches stay, but for a Chinese character a stretch's edge cuts.
+// Answers, by string, how many places of the stretches changed.
+std::vector<int> expectOnlyTheStretchesChange(const SettingsWindowDef& w,
+                                              const core::SettingsValues& before) {
     std::vector<ControlValue> values = loadAll(w, before);
-    for (ControlValue& v : values) {  // every control changed
+    for (ControlValue& v : values) {
         v.number = v.number == 1 ? 2 : 1;
         v.text = "Q";
     }
@@ -138,30 +142,91 @@ TEST(SettingsEngine, ASaveChangesNothingOutsideTheStretches) {
     std::set<std::pair<int, int>> owned;
     for (const Stretch& s : w.stretches)
         for (int p = s.from; p <= s.to; ++p) owned.insert({core::Flags::indexOf(s.string), p});
+    std::vector<int> changed(core::Flags::kCount, 0);
     for (int i = 0; i < core::Flags::kCount; ++i) {
         const std::string_view sfx = core::Flags::suffixOf(i);
-        int changed = 0;
         for (int p = 1; p <= 500; ++p) {
             const std::string b = before.flags.getNmark(sfx, p, 1), a = after.flags.getNmark(sfx, p, 1);
             if (owned.contains({i, p})) {
-                changed += a != b;
+                changed[i] += a != b;
                 continue;
             }
             if (b != "" && a != b) {
-                // a Chinese character the stretch's edge cuts cannot stay whole
                 const bool edge = owned.contains({i, p - 1}) || owned.contains({i, p + 1});
-                EXPECT_TRUE(edge) << "string " << (sfx.empty() ? "1" : std::string(sfx)) << " place " << p;
+                EXPECT_TRUE(edge) << w.name << ": string " << (sfx.empty() ? "1" : std::string(sfx))
+                                  << " place " << p;
             }
         }
-        if (i <= 5) {
-            EXPECT_GT(changed, 0) << "string " << i + 1;
-        }
     }
-    EXPECT_EQ(cp950::substr(after.flags.text("3"), 112, 240),
-              cp950::substr(before.flags.text("3"), 112, 240));
-    EXPECT_EQ(after.flags.getNmark("4", 400, 1), before.flags.getNmark("4", 400, 1));
-    for (const char* s : {"7", "8", "9", "0", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})
-        EXPECT_EQ(after.flags.text(s), before.flags.text(s)) << s;
+    return changed;
+}
+
+TEST(SettingsEngine, ASaveChangesNothingOutsideTheStretches) {
+    const SettingsWindowDef w = setmarkDefinition();
+    const core::SettingsValues before = busyValues();
+    const std::vector<int> changed = expectOnlyTheStretchesChange(w, before);
+    for (int i = 0; i <= 5; ++i) EXPECT_GT(changed[i], 0) << "string " << i + 1;
+    for (int i = 6; i < core::Flags::kCount; ++i) EXPECT_EQ(changed[i], 0) << "string " << i + 1;
+}
+
+TEST(SettingsEngine, AdvmarkHoldsEachPlaceOfItsStretchesOnceAndMarksTheSharedOnes) {
+    const SettingsWindowDef w = advmarkDefinition();
+    for (const std::string& f : coverageFaults(w)) ADD_FAILURE() << f;
+    EXPECT_NO_THROW(advmarkTable());
+    std::vector<std::tuple<std::string, int, int>> got;
+    for (const Stretch& s : w.stretches) got.emplace_back(s.string, s.from, s.to);
+    const std::vector<std::tuple<std::string, int, int>> want = {
+        {"4", 400, 400}, {"5", 1, 320},   {"5", 373, 380}, {"6", 1, 228},
+        {"6", 260, 260}, {"6", 271, 330}, {"7", 1, 227},   {"8", 1, 226}};
+    EXPECT_EQ(got, want);
+    ASSERT_EQ(w.tabs.size(), 27u);
+    for (size_t i = 0; i < w.tabs.size(); ++i) EXPECT_EQ(w.tabs[i].page, static_cast<int>(i) + 1);
+
+    // Places other readers take as switches of their own, inside texts: kept, and marked.
+    std::set<std::string> shared;
+    for (const SettingDef& d : w.defs)
+        for (const SharedPlace& sp : d.shared) {
+            shared.insert(std::string(d.string) + "/" + std::to_string(sp.pos) + " in " + objectName(d));
+            EXPECT_STRNE(sp.reader, "");
+        }
+    EXPECT_EQ(shared, (std::set<std::string>{"5/208 in text5_200", "6/178 in text6_149", "6/213 in text6_189",
+                                             "6/217 in text6_189"}));
+    SettingsWindowDef outside = w;
+    for (SettingDef& d : outside.defs)
+        if (objectName(d) == "text6_149") d.shared.push_back({190, "nobody"});
+    const std::vector<std::string> faults = coverageFaults(outside);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("shared place 190 outside 6/149"), std::string::npos) << faults[0];
+
+    // Every place it keeps stays as it was: 4/1-399, 5/321-372 and 381-400, 6/229-259, 261-270 and
+    // 331 on, the rest of strings 7 and 8, and every other string.
+    const core::SettingsValues before = busyValues();
+    const std::vector<int> changed = expectOnlyTheStretchesChange(w, before);
+    for (int i : {3, 4, 5, 6, 7}) EXPECT_GT(changed[i], 0) << "string " << i + 1;
+    for (int i : {0, 1, 2, 8, 9}) EXPECT_EQ(changed[i], 0) << "string " << i + 1;
+}
+
+TEST(SettingsEngine, NumberingTablesPutTheirRowsUnderTheHeadings) {
+    const std::vector<SettingDef> d =
+        numberingTable(9, 2,
+                       {{"[01]寄倉單號", "5", 79, {"流水號", "自定"}, "seqno.ujinseqno"},
+                        {"[02]領用單號", "5", 81, {"流水號", "自定"}, "seqno.ujmopseqno", "name_use", 12}},
+                       "9");
+    ASSERT_EQ(d.size(), 12u);
+    EXPECT_EQ(objectName(d[0]), "head_name9");
+    EXPECT_EQ(objectName(d[3]), "head_no9");
+    EXPECT_EQ(d[3].col, 3);
+    EXPECT_EQ(objectName(d[4]), "name5_79");
+    EXPECT_EQ(d[5].kind, Kind::Option);
+    EXPECT_EQ(d[5].pos, 79);
+    EXPECT_EQ(d[6].kind, Kind::Text);
+    EXPECT_EQ(d[6].pos, 80);  // the head character follows the mode
+    EXPECT_EQ(d[6].len, 1);
+    EXPECT_EQ(objectName(d[7]), "ujinseqno");
+    EXPECT_EQ(d[7].row, 3);
+    EXPECT_EQ(objectName(d[8]), "name_use");
+    EXPECT_EQ(d[11].row, 4);
+    EXPECT_EQ(d[11].width, 12);
 }
 
 TEST(SettingsEngine, AFreshFolderSavedUnchangedKeepsItsStringsButForTheRules) {

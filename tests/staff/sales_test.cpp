@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 
+#include "cashier/pickers.h"
 #include "schema/schema.h"
 #include "staff_site.h"
 #include "ui/controls/controls.h"
@@ -144,22 +145,24 @@ TEST(StaffMaster, DepartmentsOnceEachInOrderAndTheAddressEntryByName) {
     db::Cursor* list = departmentList(site.session(), "depts");
     ASSERT_TRUE(list);
     EXPECT_EQ(column(*list, "deptno"), (std::vector<std::string>{"A", "B"}));
-    site.session().select("depts");
-    hdtest::onModal<ui::LookPicker>([](ui::LookPicker& p) {
-        p.showGrid()->setCurrentRow(1);
-        p.choose();
-    });
-    EXPECT_EQ(lookdept(site.session()), "B         ");
-    site.session().select("depts");
-    hdtest::onModal<ui::LookPicker>([](ui::LookPicker& p) { p.cancel(); });
-    EXPECT_EQ(lookdept(site.session()), "");
 
+    // The department list is the cashier's picker `lookdept`, opened by name.
+    cashier::registerPickers();
     Sales w;
     w.show();
     w.pictures->touch("ieditbtn");
-    hdtest::onModal<ui::LookPicker>([](ui::LookPicker& p) { p.choose(); });
+    hdtest::onModal<ui::LookPicker>([](ui::LookPicker& p) {
+        EXPECT_EQ(p.objectName(), "lookdept");
+        EXPECT_EQ(p.showGrid()->model()->rowCount(), 2);
+        p.showGrid()->setCurrentRow(1);
+        p.choose();
+    });
     w.deptBtn->click();
-    EXPECT_EQ(w.deptno->text(), "A");
+    EXPECT_EQ(w.deptno->text(), "B");
+    hdtest::onModal<ui::LookPicker>([](ui::LookPicker& p) { p.cancel(); });
+    w.deptBtn->click();
+    EXPECT_EQ(w.deptno->text(), "B");  // cancelled: the code stays
+    EXPECT_EQ(w.session().selected(), "sales");
     // The touch address entry is another window: opened by name, it says it is not built yet.
     w.saddr->typeText("台北市 ");
     ui::unregisterPickWindow("getaddr");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/globals.h"
@@ -11,6 +12,7 @@
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/cmdmenu2.h"
 #include "ui/forms/fpointer.h"
+#include "ui/forms/function_bar.h"
 #include "ui/forms/stdforms.h"
 #include "ui/forms/touchbar.h"
 #include "window_env.h"
@@ -210,6 +212,81 @@ TEST(TouchBar, PicturesFollowTheBarAndActOnlyInTheirModes) {
     w.pics->sync();
     EXPECT_TRUE(w.pics->picture("iprnbtn")->isHidden());
     hdtest::screenshot(w, "touch-picture-bar.png");
+}
+
+// The one-call maintenance window over STK: record pictures and the function bar.
+class TouchStockWindow : public StdForms {
+public:
+    TouchBar::Maintenance bars;
+    explicit TouchStockWindow() : StdForms("stock") {
+        setWindowTitle("庫存");
+        session().use("STK", "stk").setBuffering(db::Buffering::Row);
+        auto* lay = new QVBoxLayout(Form1());
+        bars = TouchBar::maintenance(Form1(), "stk", "goodno", "stock", "庫存手冊", {"庫存資料"});
+        for (QWidget* x : {static_cast<QWidget*>(bars.functions), static_cast<QWidget*>(bars.record),
+                           static_cast<QWidget*>(bars.bar), static_cast<QWidget*>(bars.nav)})
+            lay->addWidget(x);
+    }
+    QString rights = "1111111111";
+
+protected:
+    void initFormSet() override { puserright = rights; }
+};
+
+TEST(FunctionBar, TheMaintenanceSetUpDrawsTheSitesPicturesAndHidesAdjustAsTheBarWould) {
+    hdtest::WindowEnv env;
+    addStock(env.db(), {{"G1", 1}});
+    // The site's keyboard picture: red, its greyed twin blue; no teaching picture.
+    QImage on(32, 32, QImage::Format_RGB32), off(32, 32, QImage::Format_RGB32);
+    on.fill(Qt::red);
+    off.fill(Qt::blue);
+    const auto jpg = core::globals().workDir / "jpg";
+    std::filesystem::create_directories(jpg);
+    on.save(env.path(jpg / "keyboard.jpg"));
+    off.save(env.path(jpg / "keyboardf.jpg"));
+    {
+        TouchStockWindow w;
+        w.show();
+        QApplication::processEvents();
+        FunctionBar& fun = *w.bars.functions;
+        EXPECT_EQ(fun.title()->text(), "庫存資料");
+        QPushButton* key = fun.picture("keybtn");
+        auto colour = [&](QIcon::Mode m) { return key->icon().pixmap(16, 16, m).toImage().pixelColor(8, 8); };
+        EXPECT_TRUE(key->text().isEmpty());
+        EXPECT_FALSE(key->isEnabled());  // browsing
+        EXPECT_GT(colour(QIcon::Disabled).blue(), 200);
+        EXPECT_EQ(fun.picture("teachbtn")->text(), "教學");  // no site picture: the caption
+        EXPECT_TRUE(fun.picture("teachbtn")->icon().isNull());
+        w.bars.record->touch("inewbtn");
+        EXPECT_TRUE(key->isEnabled());
+        EXPECT_GT(colour(QIcon::Normal).red(), 200);
+        EXPECT_TRUE(fun.picture("adjbtn")->isVisibleTo(&w));
+        EXPECT_NE(w.bars.record->picture("iclosebtn"), nullptr);
+        EXPECT_TRUE(w.bars.record->picture("iprnbtn") == nullptr);
+        w.bars.record->touch("iabortbtn");
+        hdtest::screenshot(w, "touch-maintenance-bars.png");
+    }
+    // String 1 position 111 switches adjust off, as it does the command bar's.
+    core::globals().flags.setNmark("", 111, 1, "1");
+    {
+        TouchStockWindow w;
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.bars.bar->button("showbtn")->isHidden());
+        ASSERT_FALSE(w.bars.functions->picture("adjbtn")->isVisibleTo(&w));
+    }
+    core::globals().flags.setNmark("", 111, 1, "0");
+    // So does the window's rights string with '0' at position 7 under the rights switch.
+    core::globals().flags.setNmark("", 40, 1, "1");
+    {
+        TouchStockWindow w;
+        w.rights = "1111110111";
+        w.show();
+        QApplication::processEvents();
+        ASSERT_FALSE(w.bars.functions->picture("adjbtn")->isVisibleTo(&w));
+        w.bars.functions->touch("adjbtn");  // a hidden picture does nothing
+        EXPECT_TRUE(w.isVisible());
+    }
 }
 
 TEST(CommandBar, ANewNumberSavedMeanwhileByAnotherStationIsRefusedWithTheEntriesKept) {

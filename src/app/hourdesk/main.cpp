@@ -19,6 +19,7 @@
 #include "menu/windows.h"
 #include "schema/autondx.h"
 #include "inventory/windows.h"
+#include "invoices/windows.h"
 #include "schema/schema.h"
 #include "schema/windows.h"
 #include "settings/first_account.h"
@@ -36,6 +37,7 @@
 #include "ui/forms/stdforms.h"
 #include "ui/forms/window_table.h"
 #include "ui/reports/mail_ui.h"
+#include "visits/windows.h"
 
 namespace {
 
@@ -121,6 +123,8 @@ int run(QApplication& app) {
         hd::schema::registerWindows();
         hd::inventory::registerWindows();
         hd::cashier::registerWindows();
+        hd::invoices::registerWindows();
+        hd::visits::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;

@@ -268,6 +268,10 @@ std::string pad(std::string_view utf8, int width) {
     return out;
 }
 
+std::string fit(std::string_view utf8, int width) {
+    return std::string(rtrim(cut(utf8, width)));
+}
+
 std::string padLeft(std::string_view utf8, int width) {
     if (width <= 0) return {};
     const Span sp = prefixOf(utf8, width);

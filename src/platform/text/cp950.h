@@ -20,6 +20,9 @@ std::string cut(std::string_view utf8, int width);
 // places. A two-place character that would overflow by one leaves a blank in its place.
 std::string pad(std::string_view utf8, int width);
 std::string padLeft(std::string_view utf8, int width);
+// The text as a field of `width` places stores it: cut to the width, trailing blanks dropped (the
+// value a key is bound and compared as).
+std::string fit(std::string_view utf8, int width);
 
 // Positions count CP950 places, 1-based as the system writes them. A position that falls inside a
 // two-place character starts after it (substr) or excludes it (left/right).

@@ -1,15 +1,17 @@
 #include "ui/controls/dialog_kit.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/globals.h"
-#include "ui/grids/listgrid.h"
 #include "ui/controls/controls.h"
+#include "ui/grids/listgrid.h"
 
 namespace hd::ui {
 
@@ -24,6 +26,53 @@ QPushButton* touchButton(QWidget* parent, const QString& name, const QString& te
     b->setFont(f);
     b->setFixedSize(width, height);
     return b;
+}
+
+QString sitePicture(const QString& file) {
+    if (file.isEmpty()) return {};
+    const QString path =
+        QString::fromStdString((core::globals().workDir / "jpg" / file.toStdString()).string());
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QString greyedTwin(const QString& file) {
+    const int dot = static_cast<int>(file.lastIndexOf('.'));
+    return dot < 0 ? file + "f" : file.left(dot) + "f" + file.mid(dot);
+}
+
+QPushButton* touchPicture(QWidget* parent, const QString& name, const QString& caption,
+                          const QString& siteFile, int width, int height) {
+    QPushButton* b = touchButton(parent, name, caption, width, height);
+    if (const QString file = sitePicture(siteFile); !file.isEmpty()) {
+        QIcon icon(file);
+        if (const QString off = sitePicture(greyedTwin(siteFile)); !off.isEmpty())
+            icon.addFile(off, {}, QIcon::Disabled);
+        b->setIcon(icon);
+        b->setIconSize(QSize(width - 8, height - 8));
+        b->setText(QString());
+    }
+    b->setToolTip(caption);
+    b->setAccessibleName(caption);
+    return b;
+}
+
+QWidget* touchOptionGroup(QWidget* parent, const QString& first, const QString& second, QRadioButton*& one,
+                          QRadioButton*& two) {
+    auto* group = new QWidget(parent);
+    group->setObjectName("Optiongroup1");
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(0, 0, 0, 0);
+    one = new QRadioButton(first, group);
+    one->setObjectName("Option1");
+    two = new QRadioButton(second, group);
+    two->setObjectName("Option2");
+    for (QRadioButton* r : {one, two}) {
+        setPixelFont(r, 22);
+        r->setMinimumHeight(56);
+        r->setStyleSheet("QRadioButton::indicator { width: 28px; height: 28px; }");
+        row->addWidget(r);
+    }
+    return group;
 }
 
 QLabel* touchLabel(QWidget* parent, const QString& name, const QString& text, int px) {

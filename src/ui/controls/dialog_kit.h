@@ -9,6 +9,7 @@
 #include "ui/forms/stdforms.h"
 
 class QLabel;
+class QRadioButton;
 
 namespace hd::ui {
 
@@ -26,6 +27,22 @@ inline constexpr int kTouchRow = 56;      // grid rows
 QPushButton* touchButton(QWidget* parent, const QString& name, const QString& text, int width = kTouchKey,
                          int height = kTouchKey);
 QLabel* touchLabel(QWidget* parent, const QString& name, const QString& text, int px = kTouchFontPx);
+
+// The site's picture `file` in the picture folder jpg of the working folder; empty when the site
+// has none.
+QString sitePicture(const QString& file);
+// The name of a picture's greyed twin: "f" before the extension (newbtn.jpg, newbtnf.jpg).
+QString greyedTwin(const QString& file);
+// The touch picture of every window: a touchButton that shows the site's picture jpg/<siteFile>
+// (and its greyed twin while disabled, when the site has one) in place of its caption; without the
+// file the caption stands. The caption stays its tooltip and accessible name.
+QPushButton* touchPicture(QWidget* parent, const QString& name, const QString& caption,
+                          const QString& siteFile, int width = kTouchKey, int height = kTouchKey);
+
+// The option group Optiongroup1 of two touch-sized choices in a row, Option1 (`first`) and Option2
+// (`second`), neither checked yet, handed back through `one` and `two`.
+QWidget* touchOptionGroup(QWidget* parent, const QString& first, const QString& second, QRadioButton*& one,
+                          QRadioButton*& two);
 
 // Whether a window made with `callerSession` has a data session to work in: its caller's, its own
 // (a data file is open) or the program's default one.

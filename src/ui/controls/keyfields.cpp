@@ -44,6 +44,15 @@ const db::TagDef* keyTag(const db::TableDef& t, const std::string& named, const 
 
 // ---- FGetKey
 
+KeyLookupOptions keyLookup(const QString& picker, const QString& table, const QString& key, const QString& tag) {
+    KeyLookupOptions o;
+    o.pshowform = picker;
+    o.pshowselect = table;
+    o.pshowkey = key;
+    o.pshoworder = tag;
+    return o;
+}
+
 FGetKey::FGetKey(QWidget* parent, const QString& name, const QString& caption) : QWidget(parent) {
     setObjectName(name);
     auto* lay = new QHBoxLayout(this);

@@ -29,6 +29,8 @@ struct KeyLookupOptions {
     Picker picker;                      // replaces the window named in pshowform
     std::function<bool()> exitcond;     // replaces pexitcond
 };
+// The options of a key field over `table`: its picker, its key field and the tag on that key.
+KeyLookupOptions keyLookup(const QString& picker, const QString& table, const QString& key, const QString& tag);
 
 class KeyBox;
 

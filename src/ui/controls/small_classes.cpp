@@ -49,12 +49,12 @@ void setFileChooser(FileChooser c) {
     chooser() = std::move(c);
 }
 
-QString chooseFile(QWidget* parent, const QString& prompt, const QString& type) {
+QString chooseFile(QWidget* parent, const QString& prompt, const QString& type, const QString& accept) {
     if (chooser()) return chooser()(parent, prompt, type);
     QFileDialog d(parent, prompt);
     d.setFileMode(QFileDialog::ExistingFile);
-    d.setNameFilter(type + " (*." + type.toLower() + " *." + type.toUpper() + ")");
-    d.setLabelText(QFileDialog::Accept, QString::fromUtf8("選擇"));
+    if (!type.isEmpty()) d.setNameFilter(type + " (*." + type.toLower() + " *." + type.toUpper() + ")");
+    d.setLabelText(QFileDialog::Accept, accept);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
     return d.selectedFiles().front();
 }

@@ -14,11 +14,13 @@ class QCalendarWidget;
 
 namespace hd::ui {
 
-// The open-file dialog of the picture fields: (parent, prompt, type) → the chosen file, "" when
-// cancelled. The platform's dialog unless set.
+// The open-file dialog of the picture fields and the imports: (parent, prompt, type) → the chosen
+// file, "" when cancelled; an empty type lists every file. `accept` is the open button's caption.
+// The platform's dialog unless set.
 using FileChooser = std::function<QString(QWidget* parent, const QString& prompt, const QString& type)>;
 void setFileChooser(FileChooser c);
-QString chooseFile(QWidget* parent, const QString& prompt, const QString& type);
+QString chooseFile(QWidget* parent, const QString& prompt, const QString& type,
+                   const QString& accept = QString::fromUtf8("選擇"));
 
 // The picture field: the picture of the path in Getkey1 (which the window binds to the record's
 // path field), a button that picks a JPG file in modes 1 and 3. A path that names no file shows

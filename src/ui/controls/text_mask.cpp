@@ -1,7 +1,11 @@
 #include "ui/controls/text_mask.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QValidator>
+
+#include "core/numbers.h"
 
 namespace hd::ui {
 
@@ -37,7 +41,74 @@ private:
     QString mask_;
 };
 
+// The places of a number mask: whole digits and decimals.
+struct NumberPlaces {
+    int whole = 0, decimals = 0;
+};
+NumberPlaces placesOf(const QString& mask) {
+    const int point = static_cast<int>(mask.indexOf('.'));
+    NumberPlaces p;
+    p.whole = static_cast<int>((point < 0 ? mask : mask.left(point)).count('9'));
+    p.decimals = point < 0 ? 0 : static_cast<int>(mask.mid(point + 1).count('9'));
+    return p;
+}
+
+class NumberValidator : public QValidator {
+public:
+    NumberValidator(const QString& mask, QObject* parent) : QValidator(parent), places_(placesOf(mask)) {}
+    State validate(QString& input, int&) const override {
+        QString t = input.trimmed();
+        t.remove(',');
+        const QString re =
+            places_.decimals > 0
+                ? QString("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(places_.whole).arg(places_.decimals)
+                : QString("-?\\d{0,%1}").arg(places_.whole);
+        return QRegularExpression("^" + re + "$").match(t).hasMatch() ? Acceptable : Invalid;
+    }
+
+private:
+    NumberPlaces places_;
+};
+
+// Shows the number with its commas once the box is left.
+class NumberShow : public QObject {
+public:
+    NumberShow(QLineEdit* box, QString mask) : QObject(box), box_(box), mask_(std::move(mask)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == box_ && e->type() == QEvent::FocusOut)
+            if (auto v = numberMaskValue(box_->text())) {
+                const bool modified = box_->isModified();
+                box_->setText(numberMaskText(*v, mask_));
+                box_->setModified(modified);
+            }
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    QString mask_;
+};
+
 }  // namespace
+
+void setNumberMask(QLineEdit* box, const QString& mask) {
+    box->setValidator(new NumberValidator(mask, box));
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->installEventFilter(new NumberShow(box, mask));
+}
+
+QString numberMaskText(const Decimal& value, const QString& mask) {
+    const NumberPlaces p = placesOf(mask);
+    return QString::fromStdString(core::getcomma(value, static_cast<int>(mask.size()) + 2, p.decimals))
+        .trimmed();
+}
+
+std::optional<Decimal> numberMaskValue(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(',');
+    if (t.isEmpty() || t == "-" || t == ".") return Decimal();
+    return Decimal::parse(t.toStdString());
+}
 
 bool fitsTextMask(const QString& text, const QString& mask) {
     if (text.size() > mask.size()) return false;

@@ -6,6 +6,9 @@
 // longer than the mask. The text a box is given (a stored value) is shown as it stands, so a value
 // that does not fit the mask is never changed by opening it.
 #include <QString>
+#include <optional>
+
+#include "platform/text/decimal.h"
 
 class QLineEdit;
 
@@ -14,5 +17,16 @@ namespace hd::ui {
 void setTextMask(QLineEdit* box, const QString& mask);
 // Whether `text` could be typed under `mask`.
 bool fitsTextMask(const QString& text, const QString& mask);
+
+// A number box under a mask of nines with thousands commas ("999,999,999.99", as getpiccomma
+// makes them): what is typed holds digits, at most one point and a leading minus, with commas
+// anywhere; no more whole digits or decimals than the mask has places. Left, the box shows its
+// number with the commas and the mask's decimals.
+void setNumberMask(QLineEdit* box, const QString& mask);
+// The text such a box shows for a value.
+QString numberMaskText(const Decimal& value, const QString& mask);
+// The number a box under such a mask holds, commas left out; 0 when it is empty, nullopt when it
+// holds no number.
+std::optional<Decimal> numberMaskValue(const QString& text);
 
 }  // namespace hd::ui

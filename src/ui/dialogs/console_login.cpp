@@ -70,6 +70,7 @@ ConsoleSignIn consoleSignIn(const std::string& account, std::string& password) {
         case core::LoginOutcome::WrongPassword:
             out = ConsoleSignIn::NoMatch;
             break;
+        case core::LoginOutcome::Busy:
         case core::LoginOutcome::Unreadable:
             out = ConsoleSignIn::Unreadable;
             break;

@@ -14,6 +14,7 @@
 
 #include "core/dateform.h"
 #include "core/globals.h"
+#include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/db/database.h"
@@ -616,12 +617,7 @@ void ZdKeyboard::runSystemKeyboard() {
 
 int loadWords(db::Database& db, const QByteArray& tsv) {
     if (!db.hasTable("WORDSET")) return 0;
-    bool empty = true;
-    db.query("SELECT 1 FROM \"WORDSET\" WHERE \"_del\" = 0 LIMIT 1", {}, [&](const db::RowReader&) {
-        empty = false;
-        return false;
-    });
-    if (!empty) return 0;
+    if (core::anyRow(db, "SELECT 1 FROM \"WORDSET\" WHERE \"_del\" = 0 LIMIT 1")) return 0;
     int rows = 0;
     if (!db.begin()) return 0;
     try {

@@ -215,6 +215,16 @@ void CmdMenu::searchAction() {
     f->refreshForm();
 }
 
+void CmdMenu::goToKey(const std::string& key) {
+    StdForms* f = form();
+    db::Cursor* m = master();
+    if (!f || !m) return;
+    m->requery();
+    if (!m->locateEqual({{pmainfield.trimmed().toLower().toStdString(), db::Value(key)}})) m->goTop();
+    f->session().select(ptablename.trimmed().toStdString());
+    f->refreshForm();
+}
+
 void CmdMenu::editAction() {
     StdForms* f = form();
     if (!f) return;

@@ -66,6 +66,11 @@ public:
     void printAction();
     void adjustAction();
 
+    // The end of a search step: the master read again (rows other stations saved meanwhile count)
+    // and moved to the row whose main field equals `key` (texts exactly, trailing blanks aside),
+    // else to its first row; the master becomes the selected alias and the form is redrawn.
+    void goToKey(const std::string& key);
+
     // The save error code of the last save: master, then the ten detail slots; '0' failed.
     const QString& lastSaveCode() const { return saveCode_; }
 

@@ -1,18 +1,16 @@
 #include "ui/forms/touchbar.h"
 
 #include <QBoxLayout>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <stdexcept>
 
-#include "core/globals.h"
-#include "ui/dialogs/ebook.h"
+#include "ui/controls/dialog_kit.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
-#include "ui/forms/keyboard_button.h"
+#include "ui/forms/function_bar.h"
 #include "ui/forms/stdforms.h"
-#include "ui/forms/tutorial.h"
 
 namespace hd::ui {
 
@@ -77,10 +75,9 @@ QAbstractButton* TouchBar::buttonOf(const QString& picture) const {
 }
 
 QIcon TouchBar::iconOf(const QString& button, bool enabled) const {
-    const auto jpg = core::globals().workDir / "jpg";
-    const QString file =
-        QString::fromStdString((jpg / (button + (enabled ? "" : "f") + ".jpg").toStdString()).string());
-    if (QFileInfo::exists(file)) return QIcon(QPixmap(file));
+    const QString file = button + ".jpg";
+    if (const QString site = sitePicture(enabled ? file : greyedTwin(file)); !site.isEmpty())
+        return QIcon(QPixmap(site));
     // No picture at the site: the caption on a key face, greyed when disabled.
     QAbstractButton* b = buttonOf("i" + button);
     QPixmap pm(kSize - 6, kSize - 6);
@@ -94,9 +91,7 @@ QIcon TouchBar::iconOf(const QString& button, bool enabled) const {
     f.setPixelSize(20);
     p.setFont(f);
     p.setPen(enabled ? QColor(20, 60, 80) : QColor(160, 160, 160));
-    auto own = own_.find("i" + button);
-    const QString caption = b ? plainCaption(b->text()) : own != own_.end() ? own->second.caption : button;
-    p.drawText(pm.rect(), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    p.drawText(pm.rect(), Qt::AlignCenter | Qt::TextWordWrap, b ? plainCaption(b->text()) : button);
     p.end();
     return QIcon(pm);
 }
@@ -106,76 +101,39 @@ bool TouchBar::greyed(const QString& name) const {
     return p && p->property("greyed").toBool();
 }
 
-void TouchBar::addPicture(const QString& name, const QString& caption, std::function<void()> act,
-                          std::function<bool(int mode)> when) {
-    auto* p = new QToolButton(this);
-    p->setObjectName(name);
-    p->setFocusPolicy(Qt::NoFocus);
-    p->setAutoRaise(true);
-    p->setFixedSize(kSize, kSize);
-    p->setIconSize(QSize(kSize - 6, kSize - 6));
-    p->setToolTip(caption);
-    own_[name] = {caption, std::move(act), std::move(when)};
-    connect(p, &QToolButton::clicked, this, [this, name] { touch(name); });
-    // Before the closing stretch.
-    auto* lay = static_cast<QBoxLayout*>(layout());
-    lay->insertWidget(lay->count() - 1, p);
-    if (StdForms* f = FrameworkControl::formSetOf(this))
-        connect(f, &StdForms::modeChanged, this, &TouchBar::sync, Qt::UniqueConnection);
-    sync();
-}
-
-void TouchBar::addWindowPictures(const QString& page, const QString& helpCaption) {
-    addPicture(
-        "ikeybtn", "鍵盤",
-        [this] {
-            if (StdForms* f = FrameworkControl::formSetOf(this)) keyboardButton(*f);
-        },
-        [](int mode) { return mode == 1 || mode == 3; });
-    addPicture("iteachbtn", "教學", [page] { openTutorial(page); });
-    addPicture("ihelpbtn", "說明", [this, helpCaption] {
-        StdForms* f = FrameworkControl::formSetOf(this);
-        Ebook::help(helpCaption, f, f ? &f->session() : nullptr);
-    });
-}
-
 TouchBar::Maintenance TouchBar::maintenance(QWidget* parent, const QString& table, const QString& mainField,
-                                            const QString& page, const QString& helpCaption) {
+                                            const QString& page, const QString& helpCaption,
+                                            const MaintenanceOptions& options) {
+    StdForms* f = FrameworkControl::formSetOf(parent);
+    if (!f) throw std::logic_error("a touch maintenance window's bars belong on its form");
     auto* bar = new CmdMenu(parent);
     bar->ptablename = table;
     bar->pitemtables = {};
     bar->pmainfield = mainField;
-    bar->button("prnbtn")->hide();
+    if (!options.print) bar->button("prnbtn")->hide();
+    if (!options.search) bar->button("seabtn")->hide();
     bar->hide();
     auto* nav = new FPointer(parent);
     nav->ptablename = table;
     nav->pmainkey = mainField;
     nav->button("browbtn")->hide();
     nav->hide();
-    auto* record = new TouchBar(parent, bar, nav,
-                                {"topbtn", "backbtn", "nextbtn", "endbtn", "newbtn", "seabtn", "editbtn",
-                                 "delbtn", "savebtn", "abortbtn"});
-    auto* functions = new TouchBar(parent, bar, nullptr, {"closebtn", "showbtn"}, "touchbar2");
-    functions->addWindowPictures(page, helpCaption);
+    QStringList pictures = {"topbtn", "backbtn", "nextbtn", "endbtn", "newbtn"};
+    if (options.search) pictures << "seabtn";
+    pictures << "editbtn"
+             << "delbtn"
+             << "savebtn"
+             << "abortbtn";
+    if (options.print) pictures << "prnbtn";
+    pictures << "closebtn";
+    auto* record = new TouchBar(parent, bar, nav, pictures);
+    auto* functions = new FunctionBar(*f, page, options.title, parent);
+    functions->manual = helpCaption;
     return {bar, nav, record, functions};
-}
-
-bool TouchBar::ownActs(const QString& picture) const {
-    auto it = own_.find(picture);
-    if (it == own_.end()) return false;
-    StdForms* f = FrameworkControl::formSetOf(this);
-    return !it->second.when || (f && it->second.when(f->pcondflag));
 }
 
 void TouchBar::sync() {
     for (QToolButton* p : findChildren<QToolButton*>()) {
-        if (own_.count(p->objectName())) {
-            const bool on = ownActs(p->objectName());
-            if (p->property("greyed").isValid() && p->property("greyed").toBool() == !on) continue;
-            p->setProperty("greyed", !on);
-            p->setIcon(iconOf(p->objectName().mid(1), on));
-            continue;
-        }
         QAbstractButton* b = buttonOf(p->objectName());
         if (!b) continue;
         // A button hidden for good (by rights or a setting) takes its picture with it; a bar that
@@ -195,10 +153,6 @@ void TouchBar::showEvent(QShowEvent* e) {
 }
 
 void TouchBar::touch(const QString& name) {
-    if (auto it = own_.find(name); it != own_.end()) {
-        if (ownActs(name) && it->second.act) it->second.act();
-        return;
-    }
     QAbstractButton* b = buttonOf(name);
     StdForms* f = FrameworkControl::formSetOf(this);
     if (!b || !f || !actsIn(name.mid(1), f->pcondflag)) return;

@@ -8,17 +8,24 @@
 // delete, print, adjust, close and the navigator in browsing; save and undo in adding and
 // editing) and then presses its button, which does nothing while disabled. After save, undo and
 // delete the focus goes to the form itself, a neutral place, once the window is browsing again.
+// The window's other pictures (keyboard, teaching, help, adjust, its own) are its FunctionBar's.
 //
 //   auto* pics = new ui::TouchBar(Form1(), bar, nav);   // touchbar1
 #include <QToolButton>
 #include <QWidget>
-#include <functional>
-#include <map>
 
 namespace hd::ui {
 
 class CmdMenu;
 class FPointer;
+class FunctionBar;
+
+// What a touch maintenance window has beside the record pictures (TouchBar::maintenance).
+struct MaintenanceOptions {
+    QString title;  // shown in the function bar; empty: none
+    bool search = true;
+    bool print = false;
+};
 
 class TouchBar : public QWidget {
     Q_OBJECT
@@ -29,15 +36,6 @@ public:
              const QString& name = "touchbar1", Qt::Orientation o = Qt::Horizontal);
 
     QToolButton* picture(const QString& name) const;  // "inewbtn"
-    // A picture of the window's own, drawn like the others (jpg/<name>.jpg, else its caption):
-    // `act` runs on a touch while `when(mode)` holds (no `when`: in every mode); otherwise the
-    // picture shows greyed and does nothing.
-    void addPicture(const QString& name, const QString& caption, std::function<void()> act,
-                    std::function<bool(int mode)> when = {});
-    // The function bar's own pictures of a touch window: keyboard (ikeybtn, while adding or
-    // editing, over the input that last had the focus), teaching page swf/<page>.htm (iteachbtn)
-    // and the help manual under `helpCaption` (ihelpbtn), at any time.
-    void addWindowPictures(const QString& page, const QString& helpCaption);
     // Whether the picture shows its button's greyed twin.
     bool greyed(const QString& name) const;
     void sync();
@@ -46,19 +44,21 @@ public:
 
     static constexpr int kSize = 64;
 
-    // The bars of a touch maintenance window over one table of the window's session: the record
-    // command bar and the navigator (hidden: the pictures drive them; print hidden), the record
-    // pictures (touchbar1: first, previous, next, last, new, search, edit, delete, save, undo) and
-    // the function bar (touchbar2: close, adjust, keyboard, teaching page, help), all children of
-    // `parent` for the window to lay out.
+    // The one-call set-up of a touch maintenance window over one table of the window's session:
+    // the record command bar and the navigator (hidden: the pictures drive them; print hidden
+    // unless `print`, search hidden unless `search`), the record pictures (touchbar1: first,
+    // previous, next, last, new, search, edit, delete, save, undo, print, close) and the function
+    // bar (funbar1: `title`, keyboard, teaching page swf/<page>.htm, the help manual
+    // `helpCaption`, adjust), all children of `parent` for the window to lay out.
     struct Maintenance {
         CmdMenu* bar;
         FPointer* nav;
         TouchBar* record;
-        TouchBar* functions;
+        FunctionBar* functions;
     };
     static Maintenance maintenance(QWidget* parent, const QString& table, const QString& mainField,
-                                   const QString& page, const QString& helpCaption);
+                                   const QString& page, const QString& helpCaption,
+                                   const MaintenanceOptions& options = {});
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -68,13 +68,6 @@ private:
     QIcon iconOf(const QString& button, bool enabled) const;
     CmdMenu* bar_;
     FPointer* nav_;
-    struct Own {
-        QString caption;
-        std::function<void()> act;
-        std::function<bool(int mode)> when;
-    };
-    std::map<QString, Own> own_;  // by picture name
-    bool ownActs(const QString& picture) const;
 };
 
 }  // namespace hd::ui

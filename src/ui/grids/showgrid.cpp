@@ -709,6 +709,27 @@ PickerForm::PickerForm(const QString& name, db::DataSession& callerSession, QWid
 
 QPushButton* PickerForm::sideButton(const QString& name) const { return sidePanel_->findChild<QPushButton*>(name); }
 
+void PickerForm::enterPicksNothing() {
+    grid_->grid()->keyHook = [](QKeyEvent* e) {
+        return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    };
+}
+
+void PickerForm::pagingCaptions() {
+    const std::pair<const char*, const char*> captions[] = {
+        {"topbtn", "最前"}, {"pgupbtn", "上頁"}, {"pgdnbtn", "下頁"}, {"endbtn", "最後"}};
+    for (const auto& [name, text] : captions)
+        if (QPushButton* b = sideButton(name)) b->setText(QString::fromUtf8(text));
+}
+
+void PickerForm::bothButtonSets() {
+    setTouchLayout(true);
+    grid_->tapToPick = false;
+    grid_->command1()->setVisible(true);
+    grid_->command2()->setVisible(true);
+    pagingCaptions();
+}
+
 void PickerForm::setTouchLayout(bool on) {
     touch_ = on;
     sidePanel_->setVisible(on);
@@ -876,7 +897,7 @@ SearchDialog::SearchDialog(const QString& name, db::DataSession& callerSession, 
 namespace {
 
 // A criterion row: the box, and a picture button to its right when there is one.
-void addBoxRow(QFormLayout* form, int at, QLabel* label, QLineEdit* box, QWidget* beside) {
+void addBoxRow(QFormLayout* form, int at, QLabel* label, QWidget* box, QWidget* beside) {
     if (!beside) {
         form->insertRow(at, label, box);
         return;
@@ -889,23 +910,16 @@ void addBoxRow(QFormLayout* form, int at, QLabel* label, QLineEdit* box, QWidget
 
 }  // namespace
 
-void SearchDialog::setKeyBox(QLineEdit* box, const QString& caption, QWidget* beside) {
-    criteria_->removeRow(0);  // the plain box and its label
-    box->setMinimumHeight(44);
-    auto* label = new QLabel(caption, Form1());
-    label->setFont(touchFont(label->font(), 18));
-    addBoxRow(criteria_, 0, label, box, beside);
-    key_ = box;
-}
-
-FGetKey* SearchDialog::useKeyField(const QString& caption, const KeyLookupOptions& options) {
+FGetKey* SearchDialog::useKeyField(const QString& caption, const KeyLookupOptions& options, QWidget* beside) {
     auto* field = new FGetKey(Form1(), "fgetkey1", caption);
     static_cast<KeyLookupOptions&>(*field) = options;
+    field->label1->hide();  // the caption stands in the label column, as the criteria's do
     field->text1->setMinimumHeight(44);
     field->text1->setFont(touchFont(field->text1->font(), 18));
-    field->label1->setFont(touchFont(field->label1->font(), 18));
+    auto* label = new QLabel(caption, Form1());
+    label->setFont(touchFont(label->font(), 18));
     criteria_->removeRow(0);  // the plain key box and its label go
-    criteria_->insertRow(0, field);
+    addBoxRow(criteria_, 0, label, field, beside);
     key_ = field->text1;
     return field;
 }
@@ -940,24 +954,34 @@ void SearchDialog::ok() {
         done(QDialog::Accepted);
         return;
     }
-    if (selectHits) {
-        const std::string before = session().selected();
-        const std::string alias = selectHits(*this);
-        if (db::Cursor* c = alias.empty() ? nullptr : session().cursor(alias)) {
-            const long long n = c->recCount();
-            if (n == 1) {
-                c->goTop();
-                var_.value = QString::fromStdString(c->padded(keyField));
-            } else if (n > 1) {
-                session().select(alias);
-                c->goTop();
+    if (selectHits)
+        searchHits(
+            session(), [this] { return selectHits(*this); }, keyField,
+            [this](const QString& key) { var_.value = key; },
+            [this] {
                 if (showHits) showHits(*this, var_);
-            }
-            session().close(alias);
-        }
-        if (!before.empty() && session().used(before)) session().select(before);
-    }
+            });
     done(QDialog::Accepted);
+}
+
+void searchHits(db::DataSession& s, const std::function<std::string()>& select, const std::string& keyField,
+                const std::function<void(const QString& key)>& oneHit,
+                const std::function<void()>& severalHits) {
+    const std::string before = s.selected();
+    const std::string alias = select ? select() : std::string();
+    if (db::Cursor* c = alias.empty() ? nullptr : s.cursor(alias)) {
+        const long long n = c->recCount();
+        if (n == 1) {
+            c->goTop();
+            if (oneHit) oneHit(QString::fromStdString(c->padded(keyField)));
+        } else if (n > 1) {
+            s.select(alias);
+            c->goTop();
+            if (severalHits) severalHits();
+        }
+        s.close(alias);
+    }
+    if (!before.empty() && s.used(before)) s.select(before);
 }
 
 void SearchDialog::quit() { done(QDialog::Rejected); }

@@ -266,6 +266,13 @@ public:
     void setTouchLayout(bool on);
     bool touchLayout() const { return touch_; }
     QPushButton* sideButton(const QString& name) const;
+    // Enter in the grid picks nothing: a tap or OK picks.
+    void enterPicksNothing();
+    // The side buttons' paging captions "最前", "上頁", "下頁", "最後".
+    void pagingCaptions();
+    // The touch layout that keeps the pick grid's own OK and quit buttons too, where a single tap
+    // only makes a row current, with the paging captions.
+    void bothButtonSets();
 
     // The call: the arguments as the caller passes them, then the window modally; returns pkeyvalue.
     QVariant open(const QVariant& value = QString(), int row = 0, int column = 0);
@@ -336,6 +343,14 @@ private:
     std::vector<GridColumn> columns_;
 };
 
+// The hits step every search dialog takes: `select` opens the rows meeting its criteria in `s`
+// and answers their alias ("" for none). One hit goes to `oneHit` as its `keyField` (to the
+// field's width), several to `severalHits` while they are the selected alias (the result list),
+// none to neither. The hits are closed after, and the alias selected before is selected again.
+void searchHits(db::DataSession& s, const std::function<std::string()>& select, const std::string& keyField,
+                const std::function<void(const QString& key)>& oneHit,
+                const std::function<void()>& severalHits);
+
 // A search dialog (…sfmt): answers only through the caller's variable. OK with a typed key puts
 // that key there; otherwise `selectHits` selects the rows meeting the criteria into a cursor of the
 // session: one hit puts its key (`keyField`) there, several open the result list over them (which
@@ -346,12 +361,11 @@ public:
     SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var, QWidget* parent = nullptr);
 
     QLineEdit* keyBox() const { return key_; }
-    // Puts the window's own key box (a key lookup field's) in place of the plain one, under
-    // `caption`, with `beside` (a picture button) to its right.
-    void setKeyBox(QLineEdit* box, const QString& caption, QWidget* beside = nullptr);
-    // A framework key field in place of the plain key box, under `caption`: its picker on a double
-    // click or F2 and its check when it is left; the dialog reads the key from it.
-    FGetKey* useKeyField(const QString& caption, const KeyLookupOptions& options);
+    // The one way to give the dialog a key field: a framework key field (fgetkey1) in place of the
+    // plain key box, its caption in the criteria's label column and `beside` (a picture button)
+    // to its right; its picker on a double click or F2 and its check when it is left. The dialog
+    // reads the key from its box text1.
+    FGetKey* useKeyField(const QString& caption, const KeyLookupOptions& options, QWidget* beside = nullptr);
     // A labelled criterion box named `name`, with `beside` (a picture button) to its right.
     QLineEdit* addCriterion(const QString& name, const QString& caption, QWidget* beside = nullptr);
     // A criterion box the window made (a text box with its phrase pick …), under `caption`.

@@ -204,7 +204,7 @@ int XBrowse::lineField() const {
 
 void XBrowse::renumber(Rows& rows) const {
     const int i = lineField();
-    if (i < 0) return;
+    if (i < 0 || pkeepnumbers) return;
     for (size_t n = 0; n < rows.size(); ++n) rows[n][static_cast<size_t>(i)] = db::Value(static_cast<int64_t>(n + 1));
 }
 
@@ -283,7 +283,7 @@ void XBrowse::copyLine() {
             if (!src[static_cast<size_t>(i)].isEmptyValue()) c.replace(i, src[static_cast<size_t>(i)]);
         model()->reload();
         focusColumn(firstColumn());
-        if (const int li = lineField(); li >= 0) {
+        if (const int li = lineField(); li >= 0 && !pkeepnumbers) {
             int64_t n = 1;
             c.scan([&](db::Cursor& r) {
                 if (r.value(li).number() != Decimal(static_cast<long long>(n))) r.replace(li, db::Value(n));

@@ -24,6 +24,7 @@ public:
     int pactiverow = 1;                              // active cell, within the visible rows
     int pactivecol = 1;                              // and columns
     long long pnowrecno = 0;                         // record number of the active row
+    bool pkeepnumbers = false;  // the row buttons leave the line numbers as they are (a new line: 0)
 
     // Binds the grid to pbrowselect of the window's session with these columns.
     void bind(std::vector<GridColumn> columns);

@@ -442,23 +442,11 @@ GetPPage::GetPPage(QWidget* parent, QString& lcPagescope) : QWidget(parent), lcP
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(20, 16, 20, 16);
     lay->setSpacing(12);
-    auto* group = new QWidget(this);
-    group->setObjectName("Optiongroup1");
-    auto* gl = new QHBoxLayout(group);
-    gl->setContentsMargins(0, 0, 0, 0);
-    all_ = new QRadioButton(QString::fromUtf8("全部"), group);
-    all_->setObjectName("Option1");
-    pages_ = new QRadioButton(QString::fromUtf8("頁數"), group);
-    pages_->setObjectName("Option2");
+    QWidget* group =
+        touchOptionGroup(this, QString::fromUtf8("全部"), QString::fromUtf8("頁數"), all_, pages_);
     auto* buttons = new QButtonGroup(group);
     buttons->addButton(all_, 1);
     buttons->addButton(pages_, 2);
-    for (QRadioButton* r : {all_, pages_}) {
-        setPixelFont(r, 22);
-        r->setMinimumHeight(56);
-        r->setStyleSheet("QRadioButton::indicator { width: 28px; height: 28px; }");
-        gl->addWidget(r);
-    }
     all_->setChecked(true);
     lay->addWidget(group);
     auto* label = new QLabel(QString::fromUtf8("請輸入頁數範圍   [例: 1-20]"), this);

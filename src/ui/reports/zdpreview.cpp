@@ -97,21 +97,8 @@ FrmOptions::FrmOptions(CusOptions& options, const QString& hint, QWidget* parent
     text2_->setMinimumHeight(52);
     setPixelFont(text2_, 22);
     g->addWidget(text2_, 1, 1, 1, 2);
-    auto* group = new QWidget(this);
-    group->setObjectName("Optiongroup1");
-    auto* gl = new QHBoxLayout(group);
-    gl->setContentsMargins(0, 0, 0, 0);
-    all_ = new QRadioButton(QString::fromUtf8("全部"), group);
-    all_->setObjectName("Option1");
-    range_ = new QRadioButton(QString::fromUtf8("頁次:"), group);
-    range_->setObjectName("Option2");
-    for (QRadioButton* r : {all_, range_}) {
-        setPixelFont(r, 22);
-        r->setMinimumHeight(56);
-        r->setStyleSheet("QRadioButton::indicator { width: 28px; height: 28px; }");
-        gl->addWidget(r);
-    }
-    g->addWidget(group, 2, 0, 1, 2);
+    g->addWidget(touchOptionGroup(this, QString::fromUtf8("全部"), QString::fromUtf8("頁次:"), all_, range_),
+                 2, 0, 1, 2);
     text1_ = new QLineEdit(this);
     text1_->setObjectName("Text1");
     text1_->setInputMask("000-000");

@@ -114,19 +114,22 @@ TEST(Cp950, PadFillsToExactWidth) {
     struct Case {
         std::string text;
         int width;
-        std::string right, left;
+        std::string right, left, fitted;
     } cases[] = {
-        {"中文字", 5, "中文 ", " 中文"},
-        {"中", 1, " ", " "},
-        {"ab", 4, "ab  ", "  ab"},
-        {"abcdef", 3, "abc", "abc"},
-        {"", 2, "  ", "  "},
-        {"中文", 0, "", ""},
-        {kEmoji, 3, kEmoji + "  ", "  " + kEmoji},
+        {"中文字", 5, "中文 ", " 中文", "中文"},
+        {"中", 1, " ", " ", ""},
+        {"ab", 4, "ab  ", "  ab", "ab"},
+        {"abcdef", 3, "abc", "abc", "abc"},
+        {"", 2, "  ", "  ", ""},
+        {"中文", 0, "", "", ""},
+        {kEmoji, 3, kEmoji + "  ", "  " + kEmoji, kEmoji},
+        {"a b  ", 3, "a b", "a b", "a b"},
+        {" ab  ", 4, " ab ", " ab ", " ab"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(pad(c.text, c.width), c.right) << c.text << " @" << c.width;
         EXPECT_EQ(padLeft(c.text, c.width), c.left) << c.text << " @" << c.width;
+        EXPECT_EQ(fit(c.text, c.width), c.fitted) << c.text << " @" << c.width;  // as a field stores it
     }
     for (const std::string& s :
          std::vector<std::string>{"", "a中b文c", "中文字", "ab\xFF中", "x" + kEmoji + "字"}) {

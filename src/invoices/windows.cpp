@@ -1,0 +1,87 @@
+#include "invoices/windows.h"
+
+#include <QVariantMap>
+
+#include "core/globals.h"
+#include "invoices/carrier_windows.h"
+#include "invoices/pickers.h"
+#include "invoices/recpall.h"
+#include "invoices/recpseq_window.h"
+#include "ui/controls/controls.h"
+#include "ui/forms/adjust.h"
+#include "ui/forms/window_table.h"
+
+namespace hd::invoices {
+
+namespace {
+
+// The session a window opened by name works in: its opener's, else the program's.
+db::DataSession* openerSession(QWidget* parent) {
+    if (ui::StdForms* f = ui::FrameworkControl::formSetOf(parent)) return &f->session();
+    return core::globals().session.get();
+}
+
+QVariant carrierWindow(QWidget* parent, CarrierWindow variant) {
+    db::DataSession* s = openerSession(parent);
+    if (!s) return {};
+    Mocodeadd w(*s, variant, parent);
+    w.run();
+    QVariantMap out{{"cCarryid", QString::fromStdString(w.result.cCarryid)},
+                    {"cLoveid", QString::fromStdString(w.result.cLoveid)}};
+    if (variant == CarrierWindow::Checkout) out.insert("nDonamark", w.result.nDonamark);
+    return out;
+}
+
+}  // namespace
+
+void registerWindows() {
+    ui::registerWindow("recpall", "發票管理視窗", [](QWidget* parent, const QVariantList&) {
+        if (db::DataSession* s = openerSession(parent)) {
+            Recpall w(*s, parent);
+            w.run();
+        }
+        return QVariant();
+    });
+    ui::registerWindow("recpseqset", "發票購買序號參數設定", [](QWidget* parent, const QVariantList& args) {
+        if (db::DataSession* s = openerSession(parent)) {
+            const QString mode = args.value(0).toString();
+            Recpseqset w(*s, args.value(1).toString().toStdString(), mode == "2" ? '2' : '1', parent);
+            w.run();
+        }
+        return QVariant();
+    });
+    ui::registerWindow("recpseq", "發票配號資料", [](QWidget* parent, const QVariantList&) {
+        Recpseq w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("mocodeadd", "載具輸入視窗", [](QWidget* parent, const QVariantList&) {
+        return carrierWindow(parent, CarrierWindow::Checkout);
+    });
+    ui::registerWindow("mocodeadd2", "載具愛心碼輸入視窗", [](QWidget* parent, const QVariantList&) {
+        return carrierWindow(parent, CarrierWindow::TopUp);
+    });
+    ui::registerWindow("lovecodesfmt", "愛心碼查詢視窗", [](QWidget* parent, const QVariantList&) {
+        db::DataSession* s = openerSession(parent);
+        if (!s) return QVariant(QString());
+        ui::CallerVar cLoveid{"cLoveid", QString()};
+        Lovecodesfmt w(*s, cLoveid, parent);
+        w.run();
+        return cLoveid.value;
+    });
+    ui::registerWindow("loveimport", "愛心碼資料匯入", [](QWidget* parent, const QVariantList&) {
+        Loveimport w(parent);
+        w.run();
+        return QVariant();
+    });
+    registerPickers();
+    ui::registerPickWindow("looklovecode", [](const ui::PickCall& c) {
+        db::DataSession& s = c.caller->session();
+        if (!c.listAlias.isEmpty() && s.used(c.listAlias.toStdString())) s.select(c.listAlias.toStdString());
+        ui::CallerVar cLoveid{"cLoveid", QString()};
+        return looklovecode(s, cLoveid, c.caller);
+    });
+    ui::registerAdjustWindow({"scr_recpseq", ui::AdjustWindow::Template::Maintenance, "調整處理視窗"});
+}
+
+}  // namespace hd::invoices

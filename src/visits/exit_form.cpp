@@ -1,0 +1,128 @@
+// The check-out form's fields and OK, without its window.
+#include "visits/exit_form.h"
+
+#include "core/globals.h"
+#include "core/handover.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "platform/text/cp950.h"
+#include "visits/store.h"
+
+namespace hd::visits {
+
+std::string batchKeyOf(std::string_view typed) {
+    return cp950::pad(typed, 20);
+}
+
+bool batchInside(db::Database& db, std::string_view midkey) {
+    return store::exists(db, "MINDATA", "AND \"midkey\" = ? AND \"mltime\" = '' LIMIT 1",
+                         {store::bind(db, "MINDATA", "midkey", std::string(midkey))});
+}
+
+bool seatedBatch(db::Database& db, std::string_view midkey) {
+    const std::string key(cp950::rtrim(midkey));
+    if (cp950::trim(key).empty()) return false;
+    return store::exists(db, "HKITEM", "AND \"midkey\" = ? LIMIT 1",
+                         {store::bind(db, "HKITEM", "midkey", key)});
+}
+
+DateSpan cardSearchDates(const core::Flags& f, const Date& systemDate, const Date& businessDate) {
+    if (f.getNmark("4", 398, 1) != "!") return {businessDate, businessDate};
+    const int days = core::settingInt(f.getNmark("4", 396, 2));
+    return {systemDate.addDays(-days), systemDate};
+}
+
+long long findCardVisits(db::DataSession& s, std::string_view text, const DateSpan& dates,
+                         const std::string& alias) {
+    // The whole text, trailing blanks aside: a text longer than the field is no member number.
+    const db::SqlValue t = store::key(cp950::trim(text));
+    db::Cursor& c = s.query(
+        "SELECT \"m\".\"ctmno\", \"m\".\"indate\", "
+        "COALESCE((SELECT \"c\".\"ctmname\" FROM \"CTM\" AS \"c\" WHERE \"c\".\"_del\" = 0 AND "
+        "\"c\".\"ctmno\" = \"m\".\"ctmno\" ORDER BY \"c\".\"_recno\" LIMIT 1), '') AS \"ctmname\", "
+        "COALESCE((SELECT \"c\".\"vipno\" FROM \"CTM\" AS \"c\" WHERE \"c\".\"_del\" = 0 AND "
+        "\"c\".\"ctmno\" = \"m\".\"ctmno\" ORDER BY \"c\".\"_recno\" LIMIT 1), '') AS \"vipno\", "
+        "\"m\".\"midkey\" FROM \"MINDATA\" AS \"m\" WHERE \"m\".\"_del\" = 0 AND \"m\".\"mltime\" = '' AND "
+        "\"m\".\"ctmno\" <> '' AND (\"m\".\"ctmno\" = ? OR \"m\".\"ctmno\" IN (SELECT \"v\".\"ctmno\" FROM "
+        "\"CTM\" AS \"v\" WHERE \"v\".\"_del\" = 0 AND \"v\".\"vipno\" = ?)) AND \"m\".\"indate\" >= ? AND "
+        "\"m\".\"indate\" <= ? ORDER BY \"m\".\"_recno\"",
+        {t, t, dates.from.toIso(), dates.to.toIso()}, alias, {{"ctmname", db::C(50)}, {"vipno", db::C(40)}});
+    c.goTop();
+    return c.recCount();
+}
+
+void exitBatch(db::DataSession& s, std::string_view midkey, DeskVars& vars) {
+    db::Database& db = s.db();
+    if (!closebatch(db, midkey, vars.clock).ok) return;  // said by the close
+    if (memberVisit(db, midkey)) {
+        // A member's visit is closed without charge: the open sale stays as it was.
+        core::msgbox(kExitDone);
+        return;
+    }
+    const Bill bill = billbatch(s, midkey, vars.billed);
+    if (bill.lcNowctm) vars.lcNowctm = std::string(cp950::rtrim(*bill.lcNowctm));
+    exitnotice(bill, vars.lOvermark);
+}
+
+// ---------------------------------------------------------------- the form
+
+ExitForm::ExitForm(db::DataSession& s, DeskVars& vars, const core::Flags& flags)
+    : s_(s), vars_(vars), flags_(flags) {}
+
+bool ExitForm::cardFirst() const {
+    return flags_.getNmark("4", 382, 1) == "1";
+}
+
+bool ExitForm::leaveBatch() {
+    if (cp950::trim(batch).empty()) return false;
+    if (!batchInside(s_.db(), batchKeyOf(batch))) {
+        core::msgbox(kBatchLeft);
+        batch.clear();
+        return false;
+    }
+    return cp950::trim(card).empty();
+}
+
+bool ExitForm::leaveCard(const VisitPicker& pick) {
+    if (cp950::trim(card).empty()) return false;
+    const std::string selected = s_.selected();
+    const std::string alias = core::tempfile('C');
+    const Instant now = vars_.clock();
+    const long long found =
+        findCardVisits(s_, card, cardSearchDates(flags_, now.date, core::globals()._xtoday), alias);
+    std::string chosen;
+    if (found == 1)
+        chosen = s_.at(alias).str("midkey");
+    else if (found > 1 && pick)
+        chosen = pick(alias);
+    s_.close(alias);
+    if (!selected.empty() && s_.used(selected)) s_.select(selected);
+    if (cp950::trim(chosen).empty()) {
+        core::msgbox(kMemberLeft);
+        card.clear();
+        return false;
+    }
+    batch = std::string(cp950::rtrim(chosen));
+    return leaveBatch();
+}
+
+bool ExitForm::ok(const VisitPicker& pick) {
+    if (cp950::trim(batch).empty()) {
+        if (cp950::trim(card).empty()) {
+            core::msgbox(kNothingTyped);
+            return false;
+        }
+        // A card typed and OK touched before the field was left: its lookup first.
+        leaveCard(pick);
+        if (cp950::trim(batch).empty()) return false;
+    }
+    const std::string key = batchKeyOf(batch);
+    if (flags_.getNmark("5", 378, 1) == "1" && seatedBatch(s_.db(), key)) {
+        core::msgbox(kSeatedBatch);
+        return false;
+    }
+    exitBatch(s_, key, vars_);
+    return true;
+}
+
+}  // namespace hd::visits

@@ -1,0 +1,62 @@
+#include "visits/windows.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "ui/controls/controls.h"
+#include "ui/forms/adjust.h"
+#include "ui/forms/window_table.h"
+#include "visits/custout.h"
+#include "visits/holiday.h"
+#include "visits/tpricelist.h"
+
+namespace hd::visits {
+
+namespace {
+
+db::DataSession* callerSession(QWidget* parent) {
+    ui::StdForms* caller = ui::FrameworkControl::formSetOf(parent);
+    return caller ? &caller->session() : nullptr;
+}
+
+db::DataSession& sessionOf(const ui::PickCall& c) {
+    return c.caller ? c.caller->session() : *core::globals().session;
+}
+
+}  // namespace
+
+void registerWindows() {
+    ui::registerWindow("custout", "出場", [](QWidget* parent, const QVariantList& args) {
+        // It fills the cashier's open sale, in the cashier's session.
+        db::DataSession* s = callerSession(parent);
+        if (!s || !s->cursor("outp_v") || !s->cursor("opitem_v")) {
+            core::msgbox("S 出場處理須由前台收銀開啟");
+            return QVariant();
+        }
+        const std::string selected = s->selected();
+        Custout w(*s, deskVars(args.value(0)), parent);
+        w.run();
+        if (!selected.empty() && s->used(selected)) s->select(selected);
+        return toVariant(w.vars());
+    });
+    ui::registerPickWindow("lookctmin", [](const ui::PickCall& c) {
+        db::DataSession& s = sessionOf(c);
+        if (!c.listAlias.isEmpty()) s.select(c.listAlias.toStdString());
+        return lookctmin(s, c.caller);
+    });
+    ui::registerWindow("holiday", "公休檔建立", [](QWidget* parent, const QVariantList&) {
+        Holiday w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerPickWindow("seekhold",
+                           [](const ui::PickCall& c) { return seekhold(sessionOf(c), c.value, c.caller); });
+    ui::registerAdjustWindow({"scr_holiday", ui::AdjustWindow::Template::Maintenance, "調整處理視窗"});
+    ui::registerWindow("tpricelist", "計時價目", [](QWidget* parent, const QVariantList& args) {
+        db::DataSession* s = callerSession(parent);
+        Tpricelist w(s ? s->db() : *core::globals().data, args.value(0).toString(), parent);
+        w.run();
+        return QVariant();
+    });
+}
+
+}  // namespace hd::visits

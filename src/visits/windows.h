@@ -1,0 +1,10 @@
+#pragma once
+
+namespace hd::visits {
+
+// Puts the visit windows into the window table: the check-out form `custout`, the holiday calendar
+// `holiday`, the timed price list `tpricelist`; the pickers `lookctmin` and `seekhold`; the adjust
+// window `scr_holiday`.
+void registerWindows();
+
+}  // namespace hd::visits
