@@ -193,6 +193,10 @@ TEST(Checkrecp, TheCodeThePrinterAnswers) {
     }
     Counter s;
     {
+        Checkrecp w(1);
+        hdtest::screenshot(w, "cashier_checkrecp.png");
+    }
+    {
         Checkrecp w(0);  // no port: said, and the window stays
         hdtest::onModal<Checkrecp>([&](Checkrecp& k) {
             k.checkButton()->click();

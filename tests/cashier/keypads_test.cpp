@@ -1,6 +1,6 @@
 // The cashier's keypads pressed by their keys: the amount, price, top-up and quantity keypads, the
 // discount keypad, the card and business number keypads, the remark keypad and the change display;
-// the number at the start of a text; screenshots of two keypads.
+// the number at the start of a text; screenshots of the keypads.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -215,6 +215,13 @@ TEST(Keypads, Screenshots) {
     IdPad card(IdPadKind::CardNumber);
     press(card, {"4", "5"});
     hdtest::screenshot(card, "cashier_idnoadd.png");
+    NumberPad qty(NumberPadKind::Qtyadd, dec("3"), nullptr, nullptr, 113, 447);
+    hdtest::screenshot(qty, "cashier_qtyadd.png");
+    IdPad business(IdPadKind::BusinessNumber);
+    press(business, {"1", "2"});
+    hdtest::screenshot(business, "cashier_idnoadd3.png");
+    RemarkPad remark("  送到二樓  ");
+    hdtest::screenshot(remark, "cashier_outpremark.png");
 }
 
 }  // namespace

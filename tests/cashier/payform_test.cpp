@@ -310,6 +310,7 @@ TEST(GetWzPoint, TypedPointsOnlyAdd) {
     w.pointsBox()->clear();
     QTest::keyClicks(w.pointsBox(), "-10");  // the minus sign is not taken
     EXPECT_EQ(w.pointsBox()->text(), "10");
+    hdtest::screenshot(w, "cashier_getwzpoint.png");
     w.okButton()->click();
     EXPECT_EQ(s.num("addpoint"), dec("10"));
 }
