@@ -640,7 +640,7 @@ bool Output4::overtimeRefuses(visits::SaleAct act) {
 
 void Output4::cancelSaleButton() {
     if (!core::checkRight(core::FunRight::CancelSale)) return;
-    if (overtimeRefuses(visits::SaleAct::CancelSale) || !dropBilledLines()) return;
+    if (overtimeRefuses(visits::SaleAct::CancelSale) || !dropPaidSale() || !dropBilledLines()) return;
     input_->clear();
     cmd_->undoAction();
     newbtn();
@@ -659,7 +659,7 @@ void Output4::cancelSaleButton() {
 void Output4::exitButton() {
     // The pole display greets again, even when the window has to stay.
     desk_->poleWelcome(true);
-    if (overtimeRefuses(visits::SaleAct::Leave) || !dropBilledLines()) return;
+    if (overtimeRefuses(visits::SaleAct::Leave) || !dropPaidSale() || !dropBilledLines()) return;
     clock_->stop();
     input_->clear();
     // Nothing of the open sale is kept; the main frame stays as the program set it up.

@@ -134,6 +134,8 @@ private:
     bool overtimeRefuses(visits::SaleAct act);
     // Before leaving or cancelling drops lines check-outs billed: asked, No first; true goes on.
     bool dropBilledLines();
+    // Before leaving or cancelling drops a paid sale whose save failed: asked, No first.
+    bool dropPaidSale();
     // Lines change only while the sale is open; a paid sale whose save failed waits for 存檔.
     bool saleOpen() const { return pcondflag == 1 && !desk_->savePending; }
     QString goodsName(const std::string& goodno);

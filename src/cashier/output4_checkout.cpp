@@ -114,6 +114,11 @@ bool Output4::saveButton() {
     return runCheckout(true).end == CheckoutResult::End::Saved;
 }
 
+bool Output4::dropPaidSale() {
+    // The money is taken and nothing of the sale is stored yet: it goes only when the cashier says so.
+    return !desk_->savePending || core::askNoFirst("此單已付款但存檔不成功,尚未存入,是否確定放棄?");
+}
+
 void Output4::discountButton() {
     if (!core::checkRight(core::FunRight::Discount)) return;
     takeInput();

@@ -135,6 +135,13 @@ TEST(CheckoutWindow, ASaleWhoseSaveFailedWaitsForSave) {
         // The lines stay as they were paid for.
         w.tile(2)->touchArea()->click();
         EXPECT_EQ(w.lineGrid()->model()->rowCount(), 1);
+        // Cancelling or leaving asks first; the default No keeps the paid sale.
+        w.area("cancelsale")->click();
+        EXPECT_EQ(s.last(), "此單已付款但存檔不成功,尚未存入,是否確定放棄?");
+        w.area("exitbtn")->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(d.savePending);
+        EXPECT_EQ(d.outp().str("tradeno").substr(0, 6), "A00009");
         hdtest::onModal<ChangeDisplay>([](ChangeDisplay& c) { c.okImage()->click(); });
         QTest::keyClick(&w, Qt::Key_F3);  // 存檔
         EXPECT_FALSE(d.savePending);
