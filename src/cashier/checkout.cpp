@@ -196,6 +196,10 @@ CheckoutResult Checkout::run() {
         r.end = CheckoutResult::End::Refused;
         return r;
     }
+    // Numbers an earlier refused checkout took stay used but are not this sale's: it lists only the
+    // forms it now numbers.
+    h.replace("recpno", "");
+    h.replace("rem", "");
     if (!invoiceStep(*path.path)) {
         CheckoutResult r;
         r.end = CheckoutResult::End::Refused;

@@ -278,9 +278,8 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
         // Tickets handed over by hand: the sale stamped on each; numbers not on file are passed over.
         for (const std::string& no : p.handedOver)
             db.execute(
-                "UPDATE \"TICKET\" SET \"tradeno\" = ?, \"tradedate\" = ?, \"ctmno\" = ? WHERE \"_del\" = 0 "
-                "AND "
-                "\"ticketno\" = ?",
+                "UPDATE \"TICKET\" SET \"tradeno\" = ?, \"tradedate\" = ?, \"ctmno\" = ? "
+                "WHERE \"_del\" = 0 AND \"ticketno\" = ?",
                 {bound(db, "TICKET", "tradeno", p.tradeno), bound(db, "TICKET", "tradedate", p.date),
                  bound(db, "TICKET", "ctmno", p.ctmno), visits::store::key(no)});
         return made;

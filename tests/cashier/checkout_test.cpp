@@ -363,6 +363,25 @@ TEST(Checkout, PathCNumbersEachFormAndTheDrawerPulsesOnItsPortAfterTheCommit) {
     EXPECT_NE(printed.find(hd::cp950::toCp950("找零:")), std::string::npos);
 }
 
+TEST(Checkout, AnotherCheckoutKeepsOnlyItsOwnInvoiceNumbers) {
+    SerialCounter c;
+    c.flag("5", 1, "1");
+    c.flag("4", 1, "1");
+    c.allocation("00000100", "00000101");  // one number left for two forms
+    c.open();
+    for (int i = 0; i < 8; ++i) c.line("G1");
+    c.printer.nearOpened();
+    c.drawerPort.nearOpened();
+    EXPECT_EQ(c.checkout().end, CheckoutResult::End::Refused);  // no invoice change at hand
+    EXPECT_EQ(std::string(hd::cp950::rtrim(c.desk->outp().str("rem"))), "/AB00000101");
+    // More numbers bought: the second checkout lists its own forms' numbers only.
+    c.exec("UPDATE RECPSEQ SET final3 = '00000199', final2 = '00000199'");
+    const CheckoutResult r = c.checkout();
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    EXPECT_EQ(c.rows("SELECT recpno, rem FROM OUTP"),
+              (std::vector<std::string>{"AB00000103 /AB00000102/AB00000103"}));
+}
+
 TEST(Checkout, TheInvoicePrinterProbeRefusesBeforeTheNumber) {
     for (const char* reply : {"\x16", "\x12", ""}) {
         SCOPED_TRACE(hdtest::hex(reply));
