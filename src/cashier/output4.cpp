@@ -193,6 +193,8 @@ void Output4::build() {
         "6px;}");
     ui::setPixelFont(box("tamount"), 26);
     for (const char* big : {"amount", "tax"}) ui::setPixelFont(box(big), 20);
+    // The header's first column holds ten-character codes in 100 pixels: a size that shows them whole.
+    for (const char* code : {"ctmno", "salesno", "stno", "useno"}) ui::setPixelFont(box(code), 14);
     box("searchmode")->setAlignment(Qt::AlignCenter);
     ui::setPixelFont(box("searchmode"), 17);
     box("taxkind")->hide();
@@ -323,7 +325,7 @@ void Output4::build() {
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this,
-            [this] { box("clock")->setText(QTime::currentTime().toString("HH:mm:ss")); });
+            [this] { box("clock")->setText(QString::fromStdString(timeofday::now(true))); });
 
     wireAreas();
     placeParts();
@@ -470,7 +472,7 @@ void Output4::initFormSet() {
     fillTabs(true);
     newbtn();
     clock_->start();
-    box("clock")->setText(QTime::currentTime().toString("HH:mm:ss"));
+    box("clock")->setText(QString::fromStdString(timeofday::now(true)));
 }
 
 void Output4::applyModules() {

@@ -152,6 +152,11 @@ void registerPickers() {
         if (!c.listAlias.isEmpty() && s.used(c.listAlias.toStdString())) s.select(c.listAlias.toStdString());
         return lookphrase(s, c.caller);
     });
+    ui::registerPickWindow("lookgood", [session](const ui::PickCall& c) {
+        db::DataSession& s = session(c);
+        if (!c.listAlias.isEmpty() && s.used(c.listAlias.toStdString())) s.select(c.listAlias.toStdString());
+        return lookgood(s, nullptr, c.caller);
+    });
     ui::registerPickWindow("lookkind", [session](const ui::PickCall& c) {
         db::DataSession& s = session(c);
         if (!c.listAlias.isEmpty() && s.used(c.listAlias.toStdString())) s.select(c.listAlias.toStdString());
