@@ -229,7 +229,14 @@ GetWzPoint::GetWzPoint(const std::string& cOut_ctmno, const Decimal& nOut_amt, Q
 }
 
 void GetWzPoint::okClick() {
-    session().at("outp_v").replace("addpoint", numberAtStart(points_->text().toStdString()));
+    // What the on-screen keyboard wrote passed no validator: typed points only add, and fit.
+    const std::string typed = points_->text().toStdString();
+    if (!entryAllowed(typed, kAddPointsEntry)) {
+        core::msgbox(std::string("I") + kAddPointsRefused);
+        points_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    session().at("outp_v").replace("addpoint", numberAtStart(typed));
     done(1);
 }
 

@@ -47,6 +47,7 @@ private:
 };
 inline constexpr const char* kPointsAboveBalance = "扣點點數大於可用點數,請重新輸入!";
 inline constexpr const char* kDiscountAbovePoints = "點數折扣大於扣點點數可折抵金額,請重新輸入!";
+inline constexpr const char* kAddPointsRefused = "新增點數須為 0 以上且不超過九位整數,請重新輸入!";
 
 class GetWzPoint : public ui::StdForms {
     Q_OBJECT

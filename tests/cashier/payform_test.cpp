@@ -313,6 +313,20 @@ TEST(GetWzPoint, TypedPointsOnlyAdd) {
     hdtest::screenshot(w, "cashier_getwzpoint.png");
     w.okButton()->click();
     EXPECT_EQ(s.num("addpoint"), dec("10"));
+    // The on-screen keyboard's answer is checked at OK: refused, the window stays and nothing is kept.
+    for (const char* text : {"-10", "1234567890", "12ab"}) {
+        GetWzPoint k("M001", dec("200"), nullptr, &s.desk->session());
+        k.pointsBox()->setText(text);
+        hdtest::onModal<GetWzPoint>([&](GetWzPoint& x) {
+            x.okButton()->click();
+            EXPECT_TRUE(x.isVisible()) << text;
+            EXPECT_EQ(s.last(), kAddPointsRefused) << text;
+            EXPECT_EQ(s.num("addpoint"), dec("10")) << text;
+            x.pointsBox()->setText("10");
+            x.okButton()->click();
+        });
+        k.run();
+    }
 }
 
 }  // namespace
