@@ -11,6 +11,8 @@
 #include "cashier/devices.h"
 #include "cashier/payment.h"
 #include "cashier/points.h"
+#include "core/handover.h"
+#include "platform/db/engine.h"
 #include "platform/device/drawer.h"
 #include "shop.h"
 #include "support/child_processes.h"
@@ -79,6 +81,22 @@ struct Counter : hdtest::Shop {
         return c.run();
     }
     std::string seqno() { return value("SELECT outseqno FROM SEQNO"); }
+    // The customer display as its program reads it: the total shown and the lines listed.
+    std::string shown() {
+        std::string total = "none";
+        long long lines = 0;
+        auto e = db::openSqlite(g().free->path());
+        e->query("SELECT tamount FROM SCR2_DATA WHERE _del = 0 ORDER BY _recno LIMIT 1", {},
+                 [&](const db::RowReader& r) {
+                     total = Decimal::fromDouble(r.real(0), 0).toString();
+                     return false;
+                 });
+        e->query("SELECT COUNT(*) FROM SCR2_DATAI WHERE _del = 0", {}, [&](const db::RowReader& r) {
+            lines = r.int64(0);
+            return false;
+        });
+        return total + " / " + std::to_string(lines);
+    }
     // An allocation of the sale's period (ROC 114, March and April) in use for every station.
     void allocation(const std::string& counter = "00000100", const std::string& last = "00000199") {
         exec(
@@ -246,9 +264,12 @@ TEST(Checkout, PathASavesThenOpensTheDrawerAndStartsANewSale) {
 
 TEST(Checkout, APaidSaleWhoseSaveFailsKeepsEverythingAndNoDrawerOpens) {
     Counter c;
+    c.flag("5", 178, "1");  // the customer display
+    c.flag("5", 179, "0");
+    ASSERT_TRUE(core::ensureHandover());
     SaleDesk& d = c.open();
     c.memberOnSale("M001");
-    c.line("G1");
+    d.touchTile("G1");  // on both displays
     // Once the sale has its number, another station stores a sale under it first.
     Checkout co(d, c.seams(), [&] { return c.now; });
     CheckoutSeams seams = c.seams();
@@ -270,6 +291,7 @@ TEST(Checkout, APaidSaleWhoseSaveFailsKeepsEverythingAndNoDrawerOpens) {
     EXPECT_TRUE(c.changes.empty());
     EXPECT_EQ(c.value("SELECT COUNT(*) FROM OPITEM"), "0");
     EXPECT_EQ(c.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), "50.0");
+    EXPECT_EQ(c.shown(), "100 / 1");  // the customer still sees the sale
     // 結帳 again goes to the save: no payment, a new number because the old one is taken.
     const CheckoutResult again = co.run();
     ASSERT_EQ(again.end, CheckoutResult::End::Saved) << again.message;
@@ -278,6 +300,7 @@ TEST(Checkout, APaidSaleWhoseSaveFailsKeepsEverythingAndNoDrawerOpens) {
     EXPECT_EQ(c.pulses(), kPulse);
     EXPECT_FALSE(d.savePending);
     EXPECT_EQ(c.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), "51.0");
+    EXPECT_EQ(c.shown(), "0 / 0");  // stored: the display is blanked for the next customer
 }
 
 TEST(Checkout, InvoicePathsNumberThroughTheInvoiceService) {
