@@ -21,16 +21,6 @@ const db::TableDef& table(db::Database& db, std::string_view name) {
     return *t;
 }
 
-// Every field of the table by name, for a select list: the layer's own columns stay out.
-db::Sql everyField(const db::TableDef& t) {
-    db::Sql out("");
-    for (size_t i = 0; i < t.fields.size(); ++i) {
-        if (i) out += ", ";
-        out += db::Sql::fieldName(t, t.fields[i].name);
-    }
-    return out;
-}
-
 db::Sql column(const db::TableDef& t, std::string_view field) {
     return db::Sql::fieldName(t, field);
 }
@@ -43,8 +33,8 @@ std::string trimmed(std::string_view v) {
 std::string selectInto(db::DataSession& s, const db::TableDef& t, const db::TextCondition& where,
                        std::string_view order) {
     const std::string alias = core::tempfile('C');
-    s.query(db::Sql("SELECT ") + everyField(t) + " FROM " + s.ident(t.name) + " WHERE \"_del\" = 0 AND (" +
-                where.sql + ") ORDER BY " + column(t, order),
+    s.query(db::Sql("SELECT ") + db::Sql::fieldList(t) + " FROM " + s.ident(t.name) +
+                " WHERE \"_del\" = 0 AND (" + where.sql + ") ORDER BY " + column(t, order),
             where.params, alias);
     return alias;
 }
@@ -59,10 +49,10 @@ std::string selectRange(db::DataSession& s, const db::TableDef& t, const char* k
     db::SqlParams p = {cp950::fit(from, width), cp950::fit(to, width)};
     p.insert(p.end(), where.params.begin(), where.params.end());
     const std::string alias = core::tempfile('C');
-    db::Cursor& c =
-        s.query(db::Sql("SELECT ") + everyField(t) + " FROM " + s.ident(t.name) + " WHERE \"_del\" = 0 AND " +
-                    no + " >= ? AND " + no + " <= ? AND (" + where.sql + ") ORDER BY " + no,
-                p, alias);
+    db::Cursor& c = s.query(db::Sql("SELECT ") + db::Sql::fieldList(t) + " FROM " + s.ident(t.name) +
+                                " WHERE \"_del\" = 0 AND " + no + " >= ? AND " + no + " <= ? AND (" +
+                                where.sql + ") ORDER BY " + no,
+                            p, alias);
     if (keep)
         c.scan([&](db::Cursor& r) {
             if (!keep(r)) r.deleteRow();

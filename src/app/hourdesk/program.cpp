@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "cashbook/windows.h"
+#include "bookings/windows.h"
 #include "cashier/windows.h"
 #include "core/backup.h"
 #include "core/datacheck.h"
@@ -116,6 +117,7 @@ int runHourdesk(QApplication& app) {
         hd::tickets::registerWindows();
         hd::visits::registerWindows();
         hd::cashbook::registerWindows();
+        hd::bookings::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;

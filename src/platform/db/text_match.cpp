@@ -15,6 +15,15 @@ Sql Sql::fieldName(const TableDef& table, std::string_view field) {
     return trusted(Database::quote(f->name));
 }
 
+Sql Sql::fieldList(const TableDef& table) {
+    Sql out("");
+    for (size_t i = 0; i < table.fields.size(); ++i) {
+        if (i) out += ", ";
+        out += trusted(Database::quote(table.fields[i].name));
+    }
+    return out;
+}
+
 namespace {
 
 std::string bare(std::string_view v) {
