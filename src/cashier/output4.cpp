@@ -390,7 +390,7 @@ void Output4::wireAreas() {
     on("inoutlist", [this] { insideButton(); });
     // The front-desk work of later parts.
     const std::pair<const char*, const char*> later[] = {
-        {"returns", "backoutp"}, {"history", "lookoutph"}, {"prepaybtn", "getpremoney"}};
+        {"returns", "backoutp"}, {"history", "lookoutph"}};
     for (const auto& [name, window] : later) {
         const QString caption = layout::area(name)->caption;
         on(name, [this, caption, window = QString(window)] {

@@ -102,6 +102,7 @@ public:
     void pointsButton();         // 點數調整
     void drawerButton();         // 開啟錢櫃
     bool invoiceChangeButton();  // 發票更換; false when refused
+    void prepayButton();         // 預收作業: the member's prepaid top-up
     // The main input box gives up what is typed in it (as when the focus leaves it).
     void takeInput();
     // Redraws every box from the open sale.
@@ -130,6 +131,8 @@ private:
     void notBuilt(const QString& what, const QString& window);
     void openByName(const QString& window, const QVariantList& args = {});
     void focusInput();
+    // The sale's and the next invoice numbers, from the allocation in use now.
+    void redrawInvoiceNumbers();
     // The overtime rule: says its refusal and answers true while it holds.
     bool overtimeRefuses(visits::SaleAct act);
     // Before leaving or cancelling drops lines check-outs billed: asked, No first; true goes on.

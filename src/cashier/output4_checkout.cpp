@@ -1,5 +1,5 @@
 // The sales screen's checkout and the buttons whose windows come with it: 結帳 and 存檔, 折扣, 備註,
-// 統編輸入, 點數調整, 開啟錢櫃 and 發票更換. Each is thin over SaleDesk and Checkout.
+// 統編輸入, 點數調整, 開啟錢櫃, 發票更換 and 預收作業. Each is thin over SaleDesk and Checkout.
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -45,6 +45,7 @@ void Output4::checkoutButtons() {
     on("pointbtn", [this] { pointsButton(); });
     on("drawer", [this] { drawerButton(); });
     on("invoicechange", [this] { invoiceChangeButton(); });
+    on("prepaybtn", [this] { prepayButton(); });
 }
 
 CheckoutResult Output4::runCheckout(bool retry) {
@@ -174,9 +175,32 @@ bool Output4::invoiceChangeButton() {
         focusInput();
         return false;
     }
-    SaleDesk& d = *desk_;
     ui::openWindow("recpall", this, {}, "發票更換");
     session().select("outp_v");
+    redrawInvoiceNumbers();
+    focusInput();
+    return true;
+}
+
+void Output4::prepayButton() {
+    if (!core::checkRight(core::FunRight::Prepayment)) return;
+    takeInput();
+    db::Cursor& h = desk_->outp();
+    const std::string ctmno = trimmedText(h.str("ctmno"));
+    if (ctmno.empty() || ctmno == "9999") {
+        core::msgbox("S請選擇客戶代號後方可新增預收!");
+        focusInput();
+        return;
+    }
+    ui::openWindow("getpremoney", this, {q(ctmno), q(cp950::pad(h.str("machno"), 10))});
+    session().select("outp_v");
+    // A top-up that printed an invoice took its number from the allocation in use.
+    redrawInvoiceNumbers();
+    focusInput();
+}
+
+void Output4::redrawInvoiceNumbers() {
+    SaleDesk& d = *desk_;
     // The allocation in use may have changed: the sale's and the next numbers follow it.
     db::Database& db = d.db();
     d.precpseqno = invoices::allocationInUse(db, d.outp().str("machno"));
@@ -185,8 +209,6 @@ bool Output4::invoiceChangeButton() {
     d.boxes.standardInvoiceNo =
         invoices::getnowrecp(db, std::string(cp950::trim(core::globals().get2mark(210, 10))), taxmark);
     refreshBoxes();
-    focusInput();
-    return true;
 }
 
 }  // namespace hd::cashier

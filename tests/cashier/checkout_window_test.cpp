@@ -151,7 +151,7 @@ TEST(CheckoutWindow, ASaleWhoseSaveFailedWaitsForSave) {
     EXPECT_EQ(s.pulses(), kPulse);
 }
 
-TEST(CheckoutWindow, RemarkBusinessNumberPointsDrawerAndInvoiceChange) {
+TEST(CheckoutWindow, RemarkBusinessNumberPointsDrawerInvoiceChangeAndTopUp) {
     Counter s;
     s.flag("5", 84, "0");
     s.flag("4", 101, "1");  // the drawer button needs receipt printer 1 in use
@@ -178,6 +178,21 @@ TEST(CheckoutWindow, RemarkBusinessNumberPointsDrawerAndInvoiceChange) {
         EXPECT_EQ(s.pulses(), kPulse);
         w.area("invoicechange")->click();
         EXPECT_EQ(s.last(), "發票模組未啟用,無法使用此功能");
+        // 預收作業 needs a member on the sale, then opens the top-up with the member and the station.
+        QVariantList topUp;
+        ui::registerWindow("getpremoney", "", [&](QWidget*, const QVariantList& args) {
+            topUp = args;
+            return QVariant(true);
+        });
+        w.desk().outp().replace("ctmno", "9999");
+        w.area("prepaybtn")->click();
+        EXPECT_EQ(s.last(), "請選擇客戶代號後方可新增預收!");
+        EXPECT_TRUE(topUp.isEmpty());
+        w.desk().outp().replace("ctmno", "M001");
+        w.area("prepaybtn")->click();
+        ui::unregisterWindow("getpremoney");
+        EXPECT_EQ(topUp,
+                  (QVariantList{"M001", QString("%1").arg(w.desk().outp().str("machno").c_str(), -10)}));
     });
 }
 
