@@ -8,6 +8,7 @@
 #include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
+#include "inventory/purchase_reports.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 
@@ -49,21 +50,11 @@ std::string selectRange(db::DataSession& s, const db::TableDef& t, const char* k
     db::SqlParams p = {cp950::fit(from, width), cp950::fit(to, width)};
     p.insert(p.end(), where.params.begin(), where.params.end());
     const std::string alias = core::tempfile('C');
-    db::Cursor& c = s.query(db::Sql("SELECT ") + db::Sql::fieldList(t) + " FROM " + s.ident(t.name) +
-                                " WHERE \"_del\" = 0 AND " + no + " >= ? AND " + no + " <= ? AND (" +
-                                where.sql + ") ORDER BY " + no,
-                            p, alias);
-    if (keep)
-        c.scan([&](db::Cursor& r) {
-            if (!keep(r)) r.deleteRow();
-            return true;
-        });
-    if (c.recCount() == 0) {
-        s.close(alias);
-        return {};
-    }
-    c.goTop();
-    return alias;
+    s.query(db::Sql("SELECT ") + db::Sql::fieldList(t) + " FROM " + s.ident(t.name) +
+                " WHERE \"_del\" = 0 AND " + no + " >= ? AND " + no + " <= ? AND (" + where.sql +
+                ") ORDER BY " + no,
+            p, alias);
+    return keepRows(s, alias, keep);
 }
 
 // Copies `fields` of the stored row of `tableName` whose `key` equals `value` into the current row
@@ -112,12 +103,11 @@ std::string goodsDeleteRefusal(db::Database& db, const std::string& goodno) {
     const db::TableDef& t = table(db, "GOODS");
     std::string loan;
     db.query((db::Sql("SELECT ") + column(t, "btradeno") + " FROM GOODS WHERE \"_del\" = 0 AND " +
-                       column(t, "goodno") + " = ? AND " + column(t, "btradeno") + " <> ''")
-                          ,
-                      {std::string(cp950::rtrim(goodno))}, [&](const db::RowReader& r) {
-                          loan = r.text(0);
-                          return false;
-                      });
+              column(t, "goodno") + " = ? AND " + column(t, "btradeno") + " <> ''"),
+             {std::string(cp950::rtrim(goodno))}, [&](const db::RowReader& r) {
+                 loan = r.text(0);
+                 return false;
+             });
     if (loan.empty()) return {};
     return "S 此品項借出中(借用單號:" + loan + "),歸還後才能刪除";
 }
@@ -220,6 +210,13 @@ std::string selectStations(db::DataSession& s, const std::string& name) {
     return selectInto(s, t, db::contains(column(t, "machname"), trimmed(name)), "machno");
 }
 
+// ---------------------------------------------------------------- warehouses
+
+std::string selectWarehouses(db::DataSession& s, const std::string& name) {
+    const db::TableDef& t = table(s.db(), "STOCK");
+    return selectInto(s, t, db::contains(column(t, "stname"), trimmed(name)), "stno");
+}
+
 // ---------------------------------------------------------------- catalogue pages
 
 int cellField(int row, int column) {
@@ -233,10 +230,10 @@ std::string tabOrderKey(std::string_view tindex, std::string_view thno) {
 std::vector<CatalogueTab> catalogueTabs(db::Database& db) {
     std::vector<CatalogueTab> tabs;
     db.query("SELECT thno, thname, tindex FROM POSGSET WHERE \"_del\" = 0 ORDER BY \"_recno\"", {},
-                      [&](const db::RowReader& r) {
-                          tabs.push_back({r.text(0), r.text(1), tabOrderKey(r.text(2), r.text(0))});
-                          return true;
-                      });
+             [&](const db::RowReader& r) {
+                 tabs.push_back({r.text(0), r.text(1), tabOrderKey(r.text(2), r.text(0))});
+                 return true;
+             });
     std::stable_sort(tabs.begin(), tabs.end(), [](const CatalogueTab& a, const CatalogueTab& b) {
         return cp950::compare(a.key, b.key) < 0;
     });

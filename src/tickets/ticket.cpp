@@ -13,6 +13,7 @@
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
 #include "tickets/pickers.h"
+#include "tickets/ttickadd.h"
 #include "tickets/windows.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
@@ -322,6 +323,14 @@ void Ticket::printAction() {
 void registerWindows() {
     ui::registerWindow("ticket", "票券管理", [](QWidget* parent, const QVariantList&) {
         Ticket w(parent);
+        w.run();
+        return QVariant();
+    });
+    // The batch works in the ticket window's session, on its cursors.
+    ui::registerWindow("ttickadd", "整批票券產生處理", [](QWidget* parent, const QVariantList&) {
+        ui::StdForms* opener = ui::FrameworkControl::formSetOf(parent);
+        if (!opener) return QVariant();
+        Ttickadd w(opener->session(), parent);
         w.run();
         return QVariant();
     });
