@@ -388,17 +388,10 @@ void Output4::wireAreas() {
     on("custin", [this] { checkInButton(); });
     on("custout", [this] { checkOutButton(); });
     on("inoutlist", [this] { insideButton(); });
-    // The front-desk work of later parts.
-    const std::pair<const char*, const char*> later[] = {
-        {"returns", "backoutp"}, {"history", "lookoutph"}};
-    for (const auto& [name, window] : later) {
-        const QString caption = layout::area(name)->caption;
-        on(name, [this, caption, window = QString(window)] {
-            takeInput();
-            notBuilt(caption, window);
-            focusInput();
-        });
-    }
+    on("receiptbtn", [this] { receiptButton(); });
+    on("ticketprint", [this] { ticketPrintButton(); });
+    on("returns", [this] { returnsButton(); });
+    on("history", [this] { historyButton(); });
 }
 
 void Output4::on(const char* area, std::function<void()> act) {
@@ -423,10 +416,6 @@ void Output4::staffButtons() {
         refreshBoxes();
         focusInput();
     });
-}
-
-void Output4::notBuilt(const QString& what, const QString& window) {
-    ui::notBuiltDialog(this, what, {what + " (" + window + ")"});
 }
 
 void Output4::openByName(const QString& window, const QVariantList& args) {
