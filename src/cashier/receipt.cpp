@@ -14,6 +14,7 @@
 #include "invoices/invoice_print.h"
 #include "platform/script/script_host.h"
 #include "platform/text/cp950.h"
+#include "ui/reports/report_dispatch.h"
 
 namespace hd::cashier {
 
@@ -243,6 +244,7 @@ void setSerialReceiptRunner(SerialReceiptRunner r) {
 void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values, ReceiptKind kind,
                    device::SerialPort& port) {
     const ReceiptSettings set = ReceiptSettings::inForce();
+    ui::reportFolder();  // the shipped layouts a site lacks
     const std::string selected = s.selected();
     Decimal minutes;
     const std::string receipt = buildReceiptTable(s, lines, kind == ReceiptKind::Sale, &minutes);
@@ -251,6 +253,10 @@ void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values,
     values["nMaxline_no"] = static_cast<qlonglong>(rows);
     if (kind == ReceiptKind::Reprint) values["nFcount"] = static_cast<qlonglong>(rows);
     const std::string labels = set.labelInUse ? buildLabelTable(s, lines) : std::string();
+    // The company data and business date the layouts read besides the sale's values.
+    values = ui::reportValues(values, 0);
+    // A reprint has no tax-kind box: the layouts that show it print nothing there.
+    if (!values.contains("cTaxtype")) values["cTaxtype"] = QString();
 
     for (const ReceiptPrinter& p : set.printers) {
         if (!p.inUse || rows == 0) continue;
