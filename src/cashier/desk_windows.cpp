@@ -380,8 +380,7 @@ Printgroup::Printgroup(int printer, db::DataSession& caller, QWidget* parent)
     deskFrame(*this, "收據" + n + "列印組別選擇視窗");
     auto* v = new QVBoxLayout(Form1());
     v->addWidget(title(Form1(), "收據" + n + "列印組別選擇視窗"));
-    auto* frame = new QLabel("列印類別選擇視窗", Form1());
-    frame->setObjectName("frametitle");
+    QLabel* frame = ui::touchLabel(Form1(), "frametitle", "列印類別選擇視窗", 16);
     v->addWidget(frame);
     auto* row = new QHBoxLayout;
     row->addWidget(ui::touchLabel(Form1(), "label1", "收據" + n + "列印組別", 20));

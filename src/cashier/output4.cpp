@@ -24,6 +24,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
+#include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
 #include "ui/forms/window_table.h"
@@ -327,6 +328,10 @@ void Output4::build() {
     connect(clock_, &QTimer::timeout, this,
             [this] { box("clock")->setText(QString::fromStdString(timeofday::now(true))); });
 
+    // The layout-adjust developer button, on developer machines only (sysinit.set).
+    developer_ = ui::developerButton(*this, f, "devbtn", "調整劃面", {"S按確定編譯程式", "S欄位名稱及程式調整檔("});
+    developer_->setToolTip("調整劃面");
+
     wireAreas();
     placeParts();
 }
@@ -350,6 +355,8 @@ void Output4::placeParts() {
     for (int n = 1; n <= kTabs; ++n)
         tabCaptions_[static_cast<size_t>(n - 1)]->setGeometry(at(layout::tabRect(n)));
     for (const layout::Area& a : layout::areas()) area(a.name)->setGeometry(at(a.rect));
+    developer_->setGeometry(at(QRect(4, 4, 60, 24)));
+    developer_->raise();
 }
 
 void Output4::wireAreas() {

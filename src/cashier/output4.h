@@ -159,6 +159,7 @@ private:
     ui::CmdMenu* cmd_ = nullptr;
     ui::FPointer* nav_ = nullptr;
     QTimer* clock_ = nullptr;
+    QPushButton* developer_ = nullptr;
     std::array<ProductTile*, kTiles> tiles_{};
     std::array<QLabel*, kTabs> tabCaptions_{};
     bool handling_ = false;                     // the input box is being handled: a second focus loss waits

@@ -163,13 +163,14 @@ void lookoutph(db::DataSession& caller, const std::string& listAlias, bool withM
     QObject::connect(g->grid(), &QAbstractItemView::clicked, &p, [&p, g](const QModelIndex& i) {
         if (i.isValid() && i.column() == 0) p.setProperty("ptradeno", g->cellValue(i.row(), 0));
     });
-    QPushButton* reprint = ui::touchPicture(p.Form1(), "reprintbtn", "重印收據", "print.jpg");
+    QPushButton* reprint = ui::touchPicture(p.Form1(), "reprintbtn", "重印", "print.jpg", 120, 72);
     QObject::connect(reprint, &QPushButton::clicked, &p, [&p, &caller, &port, g, listAlias] {
         reprintSale(caller, p.property("ptradeno").toString().toStdString(), port);
         caller.select(listAlias);
         g->grid()->setFocus(Qt::OtherFocusReason);
     });
     p.addSideButton(reprint);
+    p.resize(1010, 700);
     p.open();
 }
 

@@ -15,6 +15,7 @@
 #include "cashier/layout.h"
 #include "cashier/windows.h"
 #include "fixture.h"
+#include "core/accounts.h"
 #include "staff/chklogin.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/cmdmenu.h"
@@ -338,3 +339,54 @@ TEST(Output4, StaffButtonsPunchAndShiftChange) {
         EXPECT_EQ(w.desk().outp().str("schno"), "000007");
     });
 }
+
+namespace {
+
+TEST(Output4, ReturnsReopenAReturnedSaleAndHistorySaysWhenThereIsNone) {
+    Screen s;
+    {
+        db::DataSession u(s.data());
+        db::Cursor& c = u.use("USERMARK");
+        c.appendBlank();
+        c.replace("logno", db::Value("BOSS"));
+        c.replace("logid", db::Value(core::hashPassword("pw")));
+        c.replace("smark", db::Value(1));
+    }
+    s.flag("2", 244, "1");  // account and password
+    s.exec("INSERT INTO OUTP (tradeno, imaxno) VALUES ('R7', 7)");
+    s.exec("INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice) VALUES ('R7', 1, 7, 'G2', 2, 80)");
+    QVariantList handed;
+    ui::registerWindow("backoutp", "退貨", [&](QWidget*, const QVariantList& a) {
+        handed = a;
+        return QVariant("R7");  // a return-and-reopen of R7
+    });
+    s.run([&](Output4& w) {
+        // History of a sale without a member, while no sale was ever stored.
+        w.area("history")->click();
+        EXPECT_EQ(s.last(), "目前尚無銷售資料");
+        // Returns start from an empty sale.
+        w.tile(1)->touchArea()->click();
+        w.desk().addLine("G1", "");
+        w.area("returns")->click();
+        EXPECT_EQ(s.last(), "有消費明細,故不可做作廢");
+        w.area("cancelsale")->click();
+        hdtest::onModal<staff::Chklogin2>([](staff::Chklogin2& k) {
+            k.accountBox->setText("BOSS");
+            k.passwordBox->setText("pw");
+            k.okClick();
+        });
+        w.area("returns")->click();
+        ASSERT_EQ(handed.size(), 2);
+        EXPECT_EQ(handed[0].toString(), "U01");
+        // The work table was the returns window's, and is gone now.
+        EXPECT_FALSE(w.session().used(handed[1].toString().toStdString()));
+        EXPECT_EQ(s.lines(&w.desk()), (std::vector<std::string>{"1 7 G2 2 80"}));
+        EXPECT_EQ(Screen::text(w, "amount"), "160");
+        w.desk().addLine("G1", "");
+        EXPECT_EQ(w.desk().items().integer("pkno"), 8);
+        w.area("cancelsale")->click();
+    });
+    ui::unregisterWindow("backoutp");
+}
+
+}  // namespace
