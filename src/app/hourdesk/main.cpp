@@ -27,6 +27,7 @@
 #include "settings/settitle.h"
 #include "settings/usermark.h"
 #include "settings/windows.h"
+#include "sales/windows.h"
 #include "staff/pickers.h"
 #include "staff/windows.h"
 #include "ui/dialogs/message_drawer.h"
@@ -125,6 +126,7 @@ int run(QApplication& app) {
         hd::cashier::registerWindows();
         hd::invoices::registerWindows();
         hd::visits::registerWindows();
+        hd::sales::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
@@ -147,6 +149,7 @@ int run(QApplication& app) {
                 hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"},
                                        hd::staff::counterButtons(&frame));
         };
+        hooks.hintform = [&frame] { hd::ui::openWindow("hintform", &frame); };
         hooks.backup7 = [] { return hd::core::backup7(); };
         hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
         auto [lw, lh] = hd::core::screenSize();
