@@ -118,7 +118,7 @@ void Outpadj::initFormSet() {
     core::Init2();
 }
 
-void Outpadj::show(const SaleAdjustment& a) {
+void Outpadj::fill(const SaleAdjustment& a) {
     const int amo = amountDecimals();
     auto money = [amo](const Decimal& v) { return QString::fromStdString(v.toString(amo)); };
     auto text = [](const std::string& s) { return QString::fromStdString(s); };
@@ -152,7 +152,7 @@ void Outpadj::searchClick() {
         return;
     }
     loaded_ = found;
-    show(*found);
+    fill(*found);
 }
 
 void Outpadj::confirmClick() {

@@ -39,7 +39,7 @@ protected:
     void initFormSet() override;
 
 private:
-    void show(const SaleAdjustment& a);
+    void fill(const SaleAdjustment& a);
     std::optional<SaleAdjustment> loaded_;
 };
 

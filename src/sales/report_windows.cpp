@@ -7,7 +7,6 @@
 
 #include "cashier/sale_document.h"
 #include "core/globals.h"
-#include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "inventory/pickers.h"
@@ -16,6 +15,7 @@
 #include "members/pickers.h"
 #include "platform/text/cp950.h"
 #include "sales/reports.h"
+#include "sales/returns.h"
 #include "staff/pickers.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
@@ -43,8 +43,7 @@ QString shownDate(const Date& d) {
 void dispatch(db::DataSession& s, const std::string& rows, int lnPrint, const QString& layout, int lnBpageno,
               int lnEpageno, const QString& lcXr2exp_prg, QVariantMap vars) {
     const std::string before = s.selected();
-    for (auto it = decimalValues().begin(); it != decimalValues().end(); ++it)
-        vars.insert(it.key(), it.value());
+    vars.insert(decimalValues());
     int nTotpage = -1;
     s.select(rows);
     s.at(rows).goTop();
@@ -182,7 +181,7 @@ Chkgoods::Chkgoods(db::DataSession& callerSession, QWidget* parent)
     static_cast<ui::KeyLookupOptions&>(*staff) = ui::keyLookup("seeksales", "sales", "salesno", "salesn");
     auto* staffSeek = ui::touchButton(Form1(), "seeksales", "查", 72, 44);
     staffName = new ui::STextBox(Form1(), "salesname");
-    staffName->setReadOnly(true);
+    staffName->setEnabled(false);
     inputs()->addWidget(staff, 1, 3, 1, 2);
     inputs()->addWidget(staffSeek, 1, 5, Qt::AlignLeft);
     auto* nameLabel = new ui::SLabel(Form1(), "lbl_salesname", "人員名稱");
@@ -263,8 +262,7 @@ Chkgoods::Chkgoods(db::DataSession& callerSession, QWidget* parent)
         }
         staff->text1->typeText(no.trimmed());
         staffName->setText(QString::fromStdString(
-            core::getname(session(), db::Value(no.trimmed().toStdString()), "SALES", "salesno", "salesname")
-                .text()));
+            nameOf(session().db(), "SALES", "salesno", "salesname", no.trimmed().toStdString())));
     });
     resize(1000, 720);
 }
@@ -399,7 +397,16 @@ Pprofit::Pprofit(db::DataSession& callerSession, QWidget* parent)
                               ui::AdjustWindow::Template::Report,
                               "調整處理視窗",
                               {{"期間貨品銷貨毛利", "rpprofit"}}});
-    range->xbeginno->pdispvalue = 0;  // from the lowest: an empty box
+    // From the lowest (an empty box) to the highest goods number, read here so that the opener's
+    // own goods cursor is left where it is.
+    range->xbeginno->pdispvalue = 0;
+    range->xendno->pdispvalue = 0;
+    session().db().query(
+        "SELECT \"goodno\" FROM \"GOODS\" WHERE \"_del\" = 0 ORDER BY \"goodno\" DESC LIMIT 1", {},
+        [this](const db::RowReader& r) {
+            range->xendno->setText(QString::fromStdString(std::string(cp950::rtrim(r.text(0)))));
+            return false;
+        });
     auto dateRow = [this](int row, const QString& caption, const Date& preset, const QString& name) {
         auto* l = new ui::SLabel(Form1(), "lbl_" + name, caption);
         ui::setPixelFont(l, 20);

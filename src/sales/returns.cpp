@@ -160,6 +160,20 @@ SaleForReturn saleForReturn(db::Database& db, const std::string& tradeno) {
     return out;
 }
 
+std::string nameOf(db::Database& db, const char* table, const char* key, const char* field,
+                   const std::string& value) {
+    const db::TableDef* t = db.catalogue().table(table);
+    if (!t) return {};
+    std::string out;
+    db.query(Sql("SELECT ") + Sql::fieldName(*t, field) + " FROM " + Sql::tableName(db.catalogue(), table) +
+                 " WHERE \"_del\" = 0 AND " + Sql::fieldName(*t, key) + " = ? ORDER BY \"_recno\" LIMIT 1",
+             {std::string(cp950::rtrim(value))}, [&](const db::RowReader& r) {
+                 out = std::string(cp950::rtrim(r.text(0)));
+                 return false;
+             });
+    return out;
+}
+
 // ---------------------------------------------------------------- numbering
 
 namespace {

@@ -65,6 +65,11 @@ struct ReturnOutcome {
 // it or gave it an invoice meanwhile. A failure writes nothing.
 ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const ReturnRequest& r);
 
+// The `field` of the first live row of `table` whose `key` is `value` ("" when none): the names
+// beside codes of the lists, read whatever the session has open.
+std::string nameOf(db::Database& db, const char* table, const char* key, const char* field,
+                   const std::string& value);
+
 // Takes a sale document number for a document of `businessDate` by the numbering mode 2/201 and
 // raises it past the highest number of the same form in OUTP, correcting the counter, all under
 // the counter lock. Mode '1' (typed numbers) takes the serial form of mode '0'. Empty: no number.

@@ -9,7 +9,6 @@
 #include "cashier/keypads.h"
 #include "cashier/sale_document.h"
 #include "core/globals.h"
-#include "core/lookup.h"
 #include "core/msgbox.h"
 #include "inventory/pickers.h"
 #include "platform/text/cp950.h"
@@ -55,7 +54,7 @@ Backpay::Backpay(Refund& refund, QWidget* parent, db::DataSession* callerSession
     lay->addWidget(title, 0, 0, 1, 3);
     lay->addWidget(label(Form1(), "slabel0", "退貨總計"), 1, 0);
     total = new ui::STextBox(Form1(), "totamo");
-    total->setReadOnly(true);
+    total->setEnabled(false);
     total->setText(shown(refund.total, amo));
     lay->addWidget(total, 1, 1);
     const char* captions[] = {"收現金額", "刷卡金額", "禮券金額", "預付卡額", "其它1", "其它2", "其它3"};
@@ -130,14 +129,12 @@ Backoutp::Backoutp(const QString& salesno, const QString& work, QString& lcBadtn
     top->addWidget(title, 0, 0, 1, 4);
     top->addWidget(label(Form1(), "slabel1", "處理人員"), 1, 0);
     staff = new ui::STextBox(Form1(), "salesno");
-    staff->setReadOnly(true);
+    staff->setEnabled(false);
     staff->setText(salesno.trimmed());
     top->addWidget(staff, 1, 1);
-    auto* staffName =
-        new QLabel(QString::fromStdString(core::getname(session(), db::Value(salesno.trimmed().toStdString()),
-                                                        "SALES", "salesno", "salesname")
-                                              .text()),
-                   Form1());
+    auto* staffName = new QLabel(QString::fromStdString(nameOf(session().db(), "SALES", "salesno",
+                                                               "salesname", salesno.toStdString())),
+                                 Form1());
     staffName->setObjectName("salesname");
     top->addWidget(staffName, 1, 2);
     top->addWidget(label(Form1(), "slabel2", "品項代號"), 2, 0);
@@ -164,7 +161,7 @@ Backoutp::Backoutp(const QString& salesno, const QString& work, QString& lcBadtn
     top->addLayout(dayRow, 4, 0, 1, 4);
     top->addWidget(label(Form1(), "slabel6", "目前單號"), 5, 0);
     currentSale = new ui::STextBox(Form1(), "nowtradeno");
-    currentSale->setReadOnly(true);
+    currentSale->setEnabled(false);
     top->addWidget(currentSale, 5, 1);
     auto* qtyFocus = ui::touchButton(Form1(), "qtyfocus", "修改數量<F3>", 150, 44);
     top->addWidget(qtyFocus, 5, 2, Qt::AlignLeft);
@@ -173,19 +170,18 @@ Backoutp::Backoutp(const QString& salesno, const QString& work, QString& lcBadtn
 
     grid = new ui::ListGrid(Form1(), "grid1");
     const int amo = dec.amount, qty = dec.qty, pri = dec.price;
-    db::DataSession* s = &session();
+    db::Database* data = &session().db();
     grid->bind(session(), work_,
                {{"消費單號", "tradeno", 100},
                 {"銷貨日期", "tradedate", 100},
                 {"客戶名稱", "", 90,
-                 [s](db::Cursor& c) {
-                     return QString::fromStdString(
-                         core::getname(*s, c.value("ctmno"), "CTM", "ctmno", "ctmname").text());
+                 [data](db::Cursor& c) {
+                     return QString::fromStdString(nameOf(*data, "CTM", "ctmno", "ctmname", c.str("ctmno")));
                  }},
                 {"品項名稱", "", 150,
-                 [s](db::Cursor& c) {
+                 [data](db::Cursor& c) {
                      QString name = QString::fromStdString(
-                         core::getname(*s, c.value("goodno"), "GOODS", "goodno", "goodname").text());
+                         nameOf(*data, "GOODS", "goodno", "goodname", c.str("goodno")));
                      const QString rem = QString::fromStdString(std::string(cp950::rtrim(c.str("rem"))));
                      return rem.isEmpty() ? name : name + rem;
                  }},

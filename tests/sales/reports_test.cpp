@@ -12,31 +12,7 @@ using hdtest::day;
 
 namespace {
 
-struct Day : hdtest::SalesSite {
-    Day() {
-        goods("G1", "咖啡", "飲料", "10", "20", "25");
-        goods("G2", "蛋糕", "點心", "5", "30", "35");
-        member("M001", "王小明");
-        member("M002", "李大華");
-        sale({.tradeno = "A001", .date = day(5, 6), .lines = {{"G1", "2", "50", 60}, {"G2", "1", "80"}}});
-        sale({.tradeno = "A002",
-              .date = day(5, 6),
-              .lines = {{"G1", "1", "60", 60}},
-              .schno = "晚班",
-              .salesno = "S02",
-              .ctmno = "M002",
-              .card = "60",
-              .tradetime = "18:30"});
-        sale({.tradeno = "A003", .date = day(5, 6), .lines = {{"G1", "5", "50"}}, .outmark = 1});
-        sale({.tradeno = "A004", .date = day(5, 6), .lines = {{"G1", "-1", "50", 60}}, .mtradeno = "A001"});
-        sale({.tradeno = "A005", .date = day(5, 5), .lines = {{"G9", "1", "30"}}});
-        sale({.tradeno = "A006",
-              .date = day(5, 6),
-              .lines = {{"G2", "1", "80"}},
-              .schno = "晚班",
-              .discount = "10"});
-    }
-};
+using Day = hdtest::SalesDay;
 
 TEST(SalesDetail, ListsLinesWithTheirDocumentOnTheFirstLine) {
     Day t;

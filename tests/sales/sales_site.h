@@ -161,6 +161,36 @@ struct SalesSite : StartedSite {
     }
 };
 
+// One day of sales: two goods, two members, sales of two shifts, a void sale, a return, a sale of
+// goods no longer on file and one with a discount.
+struct SalesDay : SalesSite {
+    SalesDay() {
+        goods("G1", "咖啡", "飲料", "10", "20", "25");
+        goods("G2", "蛋糕", "點心", "5", "30", "35");
+        member("M001", "王小明");
+        member("M002", "李大華");
+        staff("S01", "店長");
+        staff("S02", "店員");
+        sale({.tradeno = "A001", .date = day(5, 6), .lines = {{"G1", "2", "50", 60}, {"G2", "1", "80"}}});
+        sale({.tradeno = "A002",
+              .date = day(5, 6),
+              .lines = {{"G1", "1", "60", 60}},
+              .schno = "晚班",
+              .salesno = "S02",
+              .ctmno = "M002",
+              .card = "60",
+              .tradetime = "18:30"});
+        sale({.tradeno = "A003", .date = day(5, 6), .lines = {{"G1", "5", "50"}}, .outmark = 1});
+        sale({.tradeno = "A004", .date = day(5, 6), .lines = {{"G1", "-1", "50", 60}}, .mtradeno = "A001"});
+        sale({.tradeno = "A005", .date = day(5, 5), .lines = {{"G9", "1", "30"}}});
+        sale({.tradeno = "A006",
+              .date = day(5, 6),
+              .lines = {{"G2", "1", "80"}},
+              .schno = "晚班",
+              .discount = "10"});
+    }
+};
+
 // The rows of a cursor as "f1|f2|…" over the named fields.
 inline std::vector<std::string> rowsOf(hd::db::Cursor& c, const std::vector<std::string>& fields,
                                        int decimals = 0) {
