@@ -10,6 +10,7 @@
 #include "core/init.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "sales/small_windows.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/calendar.h"
@@ -75,6 +76,11 @@ Outpadj::Outpadj(QWidget* parent) : StdForms("outpadj", parent) {
     othpay[2] = box("othpay3", otherCaption(236, "其 他 三"), 6, 1);
     retcash = box("retcash", "找零金額", 7, 1);
     moneypay = box("moneypay", "沖帳金額", 8, 1);
+    for (ui::STextBox* b :
+         {tamount, cashpay, billpay, crdpay, othpay[0], othpay[1], othpay[2], retcash, moneypay}) {
+        b->setValidator(pictureValidator(amountDecimals(), b));
+        b->setAlignment(Qt::AlignRight);
+    }
     outmark = new ui::ChkBox(Form1(), "outmark", "作　　廢");
     outmark->setToolTip("可由發票作廢處理系統作處理");
     g->addWidget(outmark, 6, 1);

@@ -200,6 +200,7 @@ Chkgoods::Chkgoods(db::DataSession& callerSession, QWidget* parent)
     grid = new ui::ListGrid(Form1(), "grid1");
     const cashier::Decimals dec = cashier::Decimals::inForce();
     const int qty = dec.qty, amo = dec.amount;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     auto number = [](const char* field, int d) {
         return [field, d](db::Cursor& c) { return QString::fromStdString(c.num(field).toString(d)); };
     };
@@ -210,11 +211,11 @@ Chkgoods::Chkgoods(db::DataSession& callerSession, QWidget* parent)
          {.header = "單據金額", .field = "tamount2", .width = 90, .align = Qt::AlignRight | Qt::AlignVCenter},
          {"班別", "schno", 70},
          {"時間", "tradetime", 60},
-         {"數量", "", 60, number("tradeqty", qty)},
+         {"數量", "", 60, number("tradeqty", qty), false, {}, {}, right},
          {"商品名稱", "goodname2", 180},
-         {"單位時數", "", 70, number("tunitqty", qty)},
+         {"單位時數", "", 70, number("tunitqty", qty), false, {}, {}, right},
          {"發票號碼", "recpno", 100},
-         {"小計金額", "", 90, number("amount", amo)}});
+         {"小計金額", "", 90, number("amount", amo), false, {}, {}, right}});
     grid->setMinimumHeight(300);
     body()->addWidget(grid);
     auto* pics = new QHBoxLayout;

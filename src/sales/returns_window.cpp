@@ -12,6 +12,7 @@
 #include "core/msgbox.h"
 #include "inventory/pickers.h"
 #include "platform/text/cp950.h"
+#include "sales/small_windows.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/calendar.h"
@@ -26,6 +27,8 @@ namespace {
 QString shown(const Decimal& v, int decimals) {
     return QString::fromStdString(v.toString(decimals));
 }
+
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 Decimal typed(ui::STextBox* b) {
     return Decimal::parse(b->text().trimmed().remove(',').toStdString()).value_or(Decimal());
@@ -64,6 +67,8 @@ Backpay::Backpay(Refund& refund, QWidget* parent, db::DataSession* callerSession
         lay->addWidget(label(Form1(), QString("slabel%1").arg(i + 1), captions[i]), i + 2, 0);
         amounts[i] = new ui::STextBox(Form1(), QString("amount%1").arg(i + 1));
         amounts[i]->setText(shown(values[i], amo));
+        amounts[i]->setValidator(pictureValidator(amo, amounts[i]));
+        amounts[i]->setAlignment(Qt::AlignRight);
         ui::trackKeyboardInput(*this, amounts[i], captions[i]);
         lay->addWidget(amounts[i], i + 2, 1);
     }
@@ -185,13 +190,40 @@ Backoutp::Backoutp(const QString& salesno, const QString& work, QString& lcBadtn
                      const QString rem = QString::fromStdString(std::string(cp950::rtrim(c.str("rem"))));
                      return rem.isEmpty() ? name : name + rem;
                  }},
-                {"數量", "", 60, [qty](db::Cursor& c) { return shown(c.num("tradeqty"), qty); }},
-                {"單價", "", 70, [pri](db::Cursor& c) { return shown(c.num("saleprice"), pri); }},
-                {"小計", "", 80,
+                {"數量",
+                 "",
+                 60,
+                 [qty](db::Cursor& c) { return shown(c.num("tradeqty"), qty); },
+                 false,
+                 {},
+                 {},
+                 kRight},
+                {"單價",
+                 "",
+                 70,
+                 [pri](db::Cursor& c) { return shown(c.num("saleprice"), pri); },
+                 false,
+                 {},
+                 {},
+                 kRight},
+                {"小計",
+                 "",
+                 80,
                  [amo](db::Cursor& c) {
                      return shown(cashier::lineAmount(c.num("tradeqty"), c.num("saleprice"), amo), amo);
-                 }},
-                {"退貨數", "", 64, [qty](db::Cursor& c) { return shown(c.num("tradeqty2"), qty); }},
+                 },
+                 false,
+                 {},
+                 {},
+                 kRight},
+                {"退貨數",
+                 "",
+                 64,
+                 [qty](db::Cursor& c) { return shown(c.num("tradeqty2"), qty); },
+                 false,
+                 {},
+                 {},
+                 kRight},
                 {"選取", "", 48, [](db::Cursor& c) { return QString(c.integer("chomark") == 1 ? "✔" : ""); }},
                 {"班別", "schno", 64},
                 {"操作人員", "salesno", 72},

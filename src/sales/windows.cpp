@@ -1,6 +1,7 @@
 #include "sales/windows.h"
 
 #include "core/globals.h"
+#include "core/tables.h"
 #include "sales/adjust_window.h"
 #include "sales/report_windows.h"
 #include "sales/returns_window.h"

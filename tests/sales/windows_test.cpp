@@ -393,6 +393,12 @@ TEST(SalesWindows, JoinTheWindowTableUnderTheMenusNames) {
     for (const char* name :
          {"backoutp", "outpadj", "chkgoods", "pdaygoods", "pdateclass2", "pprofit", "moreprice", "hintform"})
         EXPECT_TRUE(ui::windowRegistered(name)) << name;
+    // Opened by name without a work table, the returns window makes one of its own.
+    hdtest::onModal<Backoutp>([](Backoutp& w) {
+        EXPECT_EQ(w.staff->text(), "S01");
+        w.findChild<QPushButton*>("exitbtn")->click();
+    });
+    EXPECT_EQ(ui::openWindow("backoutp", nullptr, {"S01"}).toString(), "");
 }
 
 }  // namespace
