@@ -11,6 +11,7 @@
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
 #include "sales/small_windows.h"
+#include "sales/window_kit.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/calendar.h"
@@ -208,11 +209,7 @@ void Outpadj::clearClick() {
 }
 
 void Outpadj::dateClick() {
-    if (!acceptsInput()) return;
-    core::Globals& g = core::globals();
-    const Date given = g.parseDate(tradedate->text().trimmed().toStdString()).value_or(Date());
-    const Date picked = pickDate ? pickDate(given) : given;
-    if (!picked.isEmpty()) tradedate->setText(QString::fromStdString(g.showDate(picked)));
+    if (acceptsInput()) pickDateInto(tradedate, pickDate);
 }
 
 }  // namespace hd::sales

@@ -16,6 +16,7 @@
 #include "platform/text/cp950.h"
 #include "sales/reports.h"
 #include "sales/returns.h"
+#include "sales/window_kit.h"
 #include "staff/pickers.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
@@ -106,24 +107,7 @@ void SalesReportWindow::initFormSet() {
 
 ui::STextBox* SalesReportWindow::dateBox(int row, int column, const QString& caption, const Date& preset,
                                          const QString& name) {
-    auto* l = new ui::SLabel(Form1(), "lbl_" + name, caption);
-    ui::setPixelFont(l, 20);
-    auto* box = new ui::STextBox(Form1(), name);
-    box->setText(shownDate(preset));
-    box->setMinimumWidth(150);
-    auto* cal = ui::touchButton(Form1(), "cal_" + name, "日曆", 72, 44);
-    inputs_->addWidget(l, row, column);
-    inputs_->addWidget(box, row, column + 1);
-    inputs_->addWidget(cal, row, column + 2, Qt::AlignLeft);
-    ui::trackKeyboardInput(*this, box, caption);
-    connect(cal, &QPushButton::clicked, this, [this, box] {
-        core::Globals& g = core::globals();
-        const Date given = g.parseDate(box->text().trimmed().toStdString()).value_or(Date());
-        const Date picked = pickDate ? pickDate(given) : given;
-        if (!picked.isEmpty()) box->typeText(shownDate(picked));
-        box->setFocus();
-    });
-    return box;
+    return dateRow(*this, inputs_, row, column, caption, preset, name, &pickDate);
 }
 
 ui::STextBox* SalesReportWindow::shiftBox(int row) {
@@ -219,31 +203,13 @@ Chkgoods::Chkgoods(db::DataSession& callerSession, QWidget* parent)
     grid->setMinimumHeight(300);
     body()->addWidget(grid);
     auto* pics = new QHBoxLayout;
-    for (const auto& [name, caption] :
-         std::initializer_list<std::pair<const char*, const char*>>{{"iread", "讀取"},
-                                                                    {"iclear", "清除"},
-                                                                    {"itop", "最前"},
-                                                                    {"ipgup", "上頁"},
-                                                                    {"ipgdn", "下頁"},
-                                                                    {"iend", "最後"}}) {
-        QPushButton* b = ui::touchButton(Form1(), name, caption, 96, 52);
-        pics->addWidget(b);
-        const QString n = name;
-        connect(b, &QPushButton::clicked, this, [this, n] {
-            if (n == "iread")
-                readClick();
-            else if (n == "iclear")
-                clearClick();
-            else if (n == "itop")
-                grid->first();
-            else if (n == "ipgup")
-                grid->pageUp();
-            else if (n == "ipgdn")
-                grid->pageDown();
-            else
-                grid->last();
-        });
-    }
+    QPushButton* read = ui::touchButton(Form1(), "iread", "讀取", 96, 52);
+    QPushButton* clear = ui::touchButton(Form1(), "iclear", "清除", 96, 52);
+    pics->addWidget(read);
+    pics->addWidget(clear);
+    connect(read, &QPushButton::clicked, this, &Chkgoods::readClick);
+    connect(clear, &QPushButton::clicked, this, &Chkgoods::clearClick);
+    pagingPictures(Form1(), grid, pics, 96, 52);
     pics->addStretch(1);
     body()->addLayout(pics);
 
@@ -408,27 +374,8 @@ Pprofit::Pprofit(db::DataSession& callerSession, QWidget* parent)
             range->xendno->setText(QString::fromStdString(std::string(cp950::rtrim(r.text(0)))));
             return false;
         });
-    auto dateRow = [this](int row, const QString& caption, const Date& preset, const QString& name) {
-        auto* l = new ui::SLabel(Form1(), "lbl_" + name, caption);
-        ui::setPixelFont(l, 20);
-        auto* box = new ui::STextBox(Form1(), name);
-        box->setText(shownDate(preset));
-        auto* cal = ui::touchButton(Form1(), "cal_" + name, "日曆", 72, 44);
-        criteria()->addWidget(l, row, 0);
-        criteria()->addWidget(box, row, 1);
-        criteria()->addWidget(cal, row, 2, Qt::AlignLeft);
-        ui::trackKeyboardInput(*this, box, caption);
-        connect(cal, &QPushButton::clicked, this, [this, box] {
-            core::Globals& g = core::globals();
-            const Date given = g.parseDate(box->text().trimmed().toStdString()).value_or(Date());
-            const Date picked = pickDate ? pickDate(given) : given;
-            if (!picked.isEmpty()) box->typeText(shownDate(picked));
-            box->setFocus();
-        });
-        return box;
-    };
-    from = dateRow(1, "銷售日期 從", Date(), "bdate");
-    to = dateRow(2, "至", core::globals()._xtoday, "edate");
+    from = dateRow(*this, criteria(), 1, 0, "銷售日期 從", Date(), "bdate", &pickDate);
+    to = dateRow(*this, criteria(), 2, 0, "至", core::globals()._xtoday, "edate", &pickDate);
     auto* l = new ui::SLabel(Form1(), "lbl_type", "銷貨毛利計算採");
     ui::setPixelFont(l, 20);
     basis = new ui::OpKey(Form1(), "costtype", 2);

@@ -13,6 +13,7 @@
 #include "inventory/pickers.h"
 #include "platform/text/cp950.h"
 #include "sales/small_windows.h"
+#include "sales/window_kit.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/calendar.h"
@@ -238,22 +239,7 @@ Backoutp::Backoutp(const QString& salesno, const QString& work, QString& lcBadtn
     auto* keyboard = ui::touchButton(Form1(), "keyboard", "鍵盤", 80, 52);
     auto* exit = ui::touchButton(Form1(), "exitbtn", "結束(&E)", 110, 52);
     for (QPushButton* b : {single, whole, reopen, keyboard}) actions->addWidget(b);
-    for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"itop", "最前"}, {"ipgup", "上頁"}, {"ipgdn", "下頁"}, {"iend", "最後"}}) {
-        QPushButton* b = ui::touchButton(Form1(), name, caption, 72, 52);
-        actions->addWidget(b);
-        const QString n = name;
-        connect(b, &QPushButton::clicked, this, [this, n] {
-            if (n == "itop")
-                grid->first();
-            else if (n == "ipgup")
-                grid->pageUp();
-            else if (n == "ipgdn")
-                grid->pageDown();
-            else
-                grid->last();
-        });
-    }
+    pagingPictures(Form1(), grid, actions, 72, 52);
     actions->addStretch(1);
     actions->addWidget(exit);
     lay->addLayout(actions);
@@ -307,10 +293,7 @@ void Backoutp::goodsSeekClick() {
 }
 
 void Backoutp::dateClick() {
-    core::Globals& g = core::globals();
-    const Date given = g.parseDate(returnDate->text().trimmed().toStdString()).value_or(g._xtoday);
-    const Date picked = pickDate ? pickDate(given) : given;
-    if (!picked.isEmpty()) returnDate->setText(QString::fromStdString(g.showDate(picked)));
+    pickDateInto(returnDate, pickDate);
 }
 
 void Backoutp::dateLoadClick() {

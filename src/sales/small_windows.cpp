@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "platform/text/cp950.h"
 #include "sales/reports.h"
+#include "sales/window_kit.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
@@ -123,24 +124,10 @@ Hintform::Hintform(QWidget* parent, db::DataSession* callerSession)
     grid->setMinimumHeight(360);
     lay->addWidget(grid, 1);
     auto* pics = new QHBoxLayout;
-    for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"itop", "最前"}, {"ipgup", "上頁"}, {"ipgdn", "下頁"}, {"iend", "最後"}, {"iok", "確定"}}) {
-        QPushButton* b = ui::touchButton(Form1(), name, caption, 96, 52);
-        pics->addWidget(b);
-        const QString n = name;
-        connect(b, &QPushButton::clicked, this, [this, n] {
-            if (n == "itop")
-                grid->first();
-            else if (n == "ipgup")
-                grid->pageUp();
-            else if (n == "ipgdn")
-                grid->pageDown();
-            else if (n == "iend")
-                grid->last();
-            else
-                done(0);
-        });
-    }
+    pagingPictures(Form1(), grid, pics, 96, 52);
+    QPushButton* ok = ui::touchButton(Form1(), "iok", "確定", 96, 52);
+    pics->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, [this] { done(0); });
     lay->addLayout(pics);
     connect(grid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { cellDoubleClicked(i.column()); });
