@@ -2,11 +2,11 @@
 // and whole-ticket return documents with their stock, refusals, numbering and two stations.
 #include "sales/returns.h"
 
-#include <fstream>
 #include <set>
 
 #include "core/counters.h"
 #include "sales_site.h"
+#include "support/child_processes.h"
 
 using namespace hd;
 using namespace hd::sales;
@@ -245,43 +245,20 @@ TEST(Returns, NumbersByTheNumberingMode) {
 
 namespace {
 
-// Two stations on the folder of `site`, each with `args`; all they printed, once both loaded
-// when `gate` (the stations wait for the file "go").
-std::vector<std::string> twoStations(Returns& site, const QStringList& args, bool gate) {
-    const QString child = QString::fromStdString((hdtest::binDir() / "sales_child").string());
-    const QString folder = QString::fromStdString(site.dir.path().string());
-    std::vector<std::unique_ptr<QProcess>> ps;
-    for (int i = 0; i < 2; ++i) {
-        ps.push_back(std::make_unique<QProcess>());
-        ps.back()->start(child, QStringList{folder} + args);
-    }
-    std::vector<std::string> lines;
-    if (gate) {
-        for (auto& p : ps) {
-            EXPECT_TRUE(p->waitForReadyRead(60000));
-            lines.push_back(p->readLine().trimmed().toStdString());
-        }
-        std::ofstream(site.dir.path() / "go") << "go";
-    }
-    for (auto& p : ps) {
-        EXPECT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        for (const auto& l : QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-            lines.push_back(l.toStdString());
-    }
-    return lines;
+// Two stations on the folder of `site`, each with `args`; all they printed.
+std::vector<std::string> twoStations(Returns& site, const QStringList& args) {
+    const QStringList each = QStringList{QString::fromStdString(site.dir.path().string())} + args;
+    return hdtest::runAtOnce("sales_child", {each, each});
 }
 
 TEST(Returns, TwoStationsReturnASaleOnce) {
     Returns t;
-    const auto lines = twoStations(t, {"return", "R00001"}, true);
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "loaded");
-    EXPECT_EQ(lines[1], "loaded");
-    const int saved = (lines[2] == "saved 2") + (lines[3] == "saved 2");
-    EXPECT_EQ(saved, 1) << lines[2] << " / " << lines[3];
-    EXPECT_TRUE(lines[2].find("可退數量") != std::string::npos ||
-                lines[3].find("可退數量") != std::string::npos);
+    // Both load the sale before either saves.
+    const auto lines = twoStations(t, {"return", "R00001", "2"});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ((lines[0] == "saved 2") + (lines[1] == "saved 2"), 1) << lines[0] << " / " << lines[1];
+    EXPECT_TRUE(lines[0].find("可退數量") != std::string::npos ||
+                lines[1].find("可退數量") != std::string::npos);
     EXPECT_EQ(t.count("SELECT COUNT(*) FROM OUTP WHERE mtradeno = 'R00001'"), 2);  // a document per line
     EXPECT_EQ(t.stockOf("G1"), "13.0/7.0");
     EXPECT_EQ(t.stockOf("G2"), "6.0/3.0");
@@ -290,7 +267,7 @@ TEST(Returns, TwoStationsReturnASaleOnce) {
 TEST(Returns, TwoStationsNeverTakeOneNumber) {
     Returns t;
     t.sale({.tradeno = "000050", .date = day(5, 7), .lines = {{"G1", "1", "1"}}});  // past the counter
-    const auto lines = twoStations(t, {"number", "25"}, false);
+    const auto lines = twoStations(t, {"number", "25"});
     ASSERT_EQ(lines.size(), 50u);
     std::set<std::string> unique(lines.begin(), lines.end());
     EXPECT_EQ(unique.size(), 50u);

@@ -1,12 +1,16 @@
 // A station that returns the lines of one sale or takes sale numbers: started twice at once by
-// the returns tests. "return <sale>": loads the sale's lines, says "loaded", waits for the file
-// "go" in the working folder, saves a return of every line and prints "saved <numbers>" or the
-// message. "number <n>": takes n numbers, saving a document under each, one number per line.
+// the returns tests. "return <sale> <stations>": loads the sale's lines, waits until every station
+// has loaded (a file "loaded.<pid>" each in the working folder), saves a return of every line and
+// prints "saved <numbers>" or the message. "number <n>": takes n numbers, saving a document under each, one
+// number per line.
+#include <unistd.h>
+
 #include <QDateTime>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -25,10 +29,16 @@ int main(int argc, char** argv) {
         hd::db::DataSession& s = *g.session;
         const std::string work = hd::sales::createReturnsWork(s);
         hd::sales::loadSaleLines(s, work, argv[3]);
-        std::printf("loaded\n");
-        std::fflush(stdout);
-        const std::filesystem::path go = std::filesystem::path(argv[1]) / "go";
-        while (!std::filesystem::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::filesystem::path folder(argv[1]);
+        std::ofstream(folder / ("loaded." + std::to_string(getpid()))) << "";
+        const int stations = argc > 4 ? std::atoi(argv[4]) : 1;
+        auto loaded = [&] {
+            int n = 0;
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                n += e.path().filename().string().rfind("loaded.", 0) == 0;
+            return n;
+        };
+        while (loaded() < stations) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         hd::sales::ReturnRequest r;
         r.salesno = "S01";
         r.businessDate = *hd::Date::fromYmd(2024, 5, 7);
