@@ -10,9 +10,12 @@
 //   daily report to PDF     layer / (raw aggregate + walk)     goal <= 3
 //   cashier session memory  resident MB                        goal <= 100, flat in history
 //   goods / daily sales statistics  layer / raw aggregate      goal <= 3
+//   PostgreSQL: sale save   layer / raw libpq                  goal <= 1.5
+//   PostgreSQL: OUTP_V      layer / raw libpq, each move       goal <= 1.5
 //
 // HD_BENCH_SIZES=1000,100000 picks sizes; HD_BENCH_DATA names the folder of the history files.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +43,7 @@
 #include "core/tables.h"
 #include "sales/reports.h"
 #include "schema/schema.h"
+#include "support/pg_cluster.h"
 
 namespace fs = std::filesystem;
 using namespace hd::db;
@@ -511,6 +515,20 @@ Database& layerDb(int size) {
 
 // ---------------------------------------------------------------- the benchmarks
 
+// Sales saved by the layer and the raw side in turn, so that the disk's moods fall on both alike.
+template <class RawSide>
+void saleTurns(benchmark::State& state, LayerCashier& l, RawSide& r, Span& layer, Span& raw) {
+    long long n = 0;
+    for (auto _ : state) {
+        const Sale a = sale('L', n), b = sale('R', n);
+        ++n;
+        l.begin();
+        timed(layer, [&] { l.save(a); });
+        timed(raw, [&] { r.save(b); });
+        state.SetIterationTime(layer.wall / static_cast<double>(layer.n));
+    }
+}
+
 void BM_SaleSave(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const std::string file = history(size);
@@ -519,16 +537,7 @@ void BM_SaleSave(benchmark::State& state) {
     {
         LayerCashier l(layerDb(size));
         RawCashier r(file);
-        long long n = 0;
-        for (auto _ : state) {
-            // Taking turns, so the disk's moods fall on both alike.
-            const Sale a = sale('L', n), b = sale('R', n);
-            ++n;
-            l.begin();
-            timed(layer, [&] { l.save(a); });
-            timed(raw, [&] { r.save(b); });
-            state.SetIterationTime(layer.wall / static_cast<double>(layer.n));
-        }
+        saleTurns(state, l, r, layer, raw);
     }
     tidy(file);
     keep({"sale save (header, 10 lines, visit, stock, points)", "", size, layer, raw, 0, 1.3, ""});
@@ -552,15 +561,8 @@ struct Move {
     std::function<void(DataSession&, Cursor*&, long long size, long long n)> before, move;
 };
 
-void BM_OutpMoves(benchmark::State& state) {
-    const std::vector<int> ns = sizes();
-    std::vector<std::unique_ptr<DataSession>> sessions;
-    std::vector<Cursor*> cursors;
-    for (int n : ns) {
-        sessions.push_back(std::make_unique<DataSession>(layerDb(n)));
-        cursors.push_back(&sessions.back()->use("OUTP_V"));
-    }
-    const Move moves[] = {
+std::vector<Move> outpMoves() {
+    return {
         // "Stays": the same as on the 1,000-sale history, within the machine's noise.
         {"open + first screen", 1.15,
          [](DataSession& s, Cursor*&, long long, long long) { s.close("OUTP_V"); },
@@ -588,7 +590,18 @@ void BM_OutpMoves(benchmark::State& state) {
              benchmark::DoNotOptimize(c->value("tradeno"));
          }},
     };
-    const size_t nm = sizeof moves / sizeof moves[0];
+}
+
+void BM_OutpMoves(benchmark::State& state) {
+    const std::vector<int> ns = sizes();
+    std::vector<std::unique_ptr<DataSession>> sessions;
+    std::vector<Cursor*> cursors;
+    for (int n : ns) {
+        sessions.push_back(std::make_unique<DataSession>(layerDb(n)));
+        cursors.push_back(&sessions.back()->use("OUTP_V"));
+    }
+    const std::vector<Move> moves = outpMoves();
+    const size_t nm = moves.size();
     std::vector<std::vector<Span>> spans(nm, std::vector<Span>(ns.size()));
     long long it = 0;
     for (auto _ : state) {
@@ -743,8 +756,10 @@ field x=140 y=0 w=40 h=6 value=gamount format=#,##0.00 align=right
 void BM_DailyReport(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     Database& db = layerDb(size);
-    auto parsed = hd::report::parseLayout(QString::fromUtf8(kDayReport) + QString::fromUtf8(kByLines), "daily.rpl");
-    auto days = hd::report::parseLayout(QString::fromUtf8(kDayReport) + QString::fromUtf8(kByDays), "days.rpl");
+    auto parsed =
+        hd::report::parseLayout(QString::fromUtf8(kDayReport) + QString::fromUtf8(kByLines), "daily.rpl");
+    auto days =
+        hd::report::parseLayout(QString::fromUtf8(kDayReport) + QString::fromUtf8(kByDays), "days.rpl");
     if (!parsed.ok() || !days.ok()) {
         state.SkipWithError((parsed.errorText() + days.errorText()).toStdString().c_str());
         return;
@@ -967,6 +982,215 @@ int memberChild(const std::string& file) {
     return 0;
 }
 
+// ---------------------------------------------------------------- on PostgreSQL
+
+// The sale save and the OUTP_V moves on a database of a private cluster (support/pg_cluster.h)
+// over its Unix socket, filled from the history file by the venue's move, beside the same
+// statements through raw libpq on the same database. Raw texts travel in the ordered form the
+// database keeps (cp950.h), as any program on it would send and read them.
+// HD_BENCH_PG_SIZES picks the sizes (default: the smallest of HD_BENCH_SIZES).
+std::vector<int> pgSizes() {
+    const char* env = std::getenv("HD_BENCH_PG_SIZES");
+    if (!env || !*env) return {sizes().front()};
+    std::vector<int> out;
+    std::stringstream in(env);
+    for (std::string part; std::getline(in, part, ',');)
+        if (!part.empty()) out.push_back(std::stoi(part));
+    return out;
+}
+
+struct PgVenue {
+    std::string location;
+    std::unique_ptr<Database> db;
+};
+// The venue of the benchmark's size on the server, made once; without a cluster the benchmark is
+// skipped, saying why, and nullptr.
+PgVenue* pgVenue(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    // The cluster first, so that it stops after the venues' connections close.
+    hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+    static std::map<int, PgVenue> venues;
+    auto it = venues.find(size);
+    if (it != venues.end()) return &it->second;
+    if (!cluster) {
+        state.SkipWithError(hdtest::PgCluster::why().c_str());
+        return nullptr;
+    }
+    std::printf("copying the history of %d sales to the server ...\n", size);
+    std::fflush(stdout);
+    PgVenue v;
+    v.location = cluster->createDatabase();
+    v.db = Database::open(v.location, catalogue());
+    v.db->copyAllFrom(history(size));
+    v.db->vacuum();
+    return &venues.emplace(size, std::move(v)).first->second;
+}
+
+struct RawPg {
+    PGconn* c = nullptr;
+    int names = 0;
+    explicit RawPg(const std::string& location) {
+        const std::string info = location.substr(location.find(':') + 1);
+        c = PQconnectdb(info.c_str());
+        if (PQstatus(c) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c));
+    }
+    ~RawPg() { PQfinish(c); }
+    struct Res {
+        PGresult* r;
+        ~Res() { PQclear(r); }
+    };
+    Res check(PGresult* r, const std::string& what) {
+        const ExecStatusType st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            const std::string e = PQerrorMessage(c);
+            PQclear(r);
+            throw std::runtime_error(e + " [" + what + "]");
+        }
+        return {r};
+    }
+    Res exec(const std::string& sql) { return check(PQexec(c, sql.c_str()), sql); }
+    std::string prepare(const std::string& sql, int params) {
+        const std::string name = "raw" + std::to_string(++names);
+        check(PQprepare(c, name.c_str(), sql.c_str(), params, nullptr), sql);
+        return name;
+    }
+    Res run(const std::string& name, const std::vector<std::string>& values) {
+        std::vector<const char*> p;
+        for (const auto& v : values) p.push_back(v.c_str());
+        return check(
+            PQexecPrepared(c, name.c_str(), static_cast<int>(p.size()), p.data(), nullptr, nullptr, 0), name);
+    }
+    // Every column of every row read, texts back from the ordered form.
+    static void readAll(const Res& r) {
+        for (int i = 0; i < PQntuples(r.r); ++i)
+            for (int k = 0; k < PQnfields(r.r); ++k)
+                benchmark::DoNotOptimize(hd::cp950::fromOrdered(PQgetvalue(r.r, i, k)));
+    }
+};
+
+// The database's write lock as the layer takes it (one advisory lock), and its live-row counts
+// folded at commit: the raw side keeps the same database right.
+constexpr const char* kRawBegin =
+    "BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL lock_timeout = 2000; SELECT "
+    "pg_advisory_xact_lock(29383758581818219)";
+constexpr const char* kRawCommit =
+    "WITH gone AS (DELETE FROM _hd_countd RETURNING name, d), s AS (SELECT name, SUM(d) AS d FROM gone "
+    "GROUP BY name) UPDATE _hd_count c SET n = c.n + s.d FROM s WHERE c.name = s.name; COMMIT";
+
+struct RawPgCashier {
+    RawPg r;
+    std::string head, line, findVisit, closeVisit, goods, stock, points;
+    const std::string ticket = hd::cp950::toOrdered("兩小時票"), unit = hd::cp950::toOrdered("張");
+    explicit RawPgCashier(const std::string& location) : r(location) {
+        head = r.prepare(
+            "INSERT INTO outp (tradeno, ctmno, tradedate, amount, tamount, cashpay, salesno, stno, machno, "
+            "tradetime, imaxno, addpoint, curtype, exrate, monthsec) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, "
+            "$9, $10, $11, $12, $13, $14, $15)",
+            15);
+        line = r.prepare(
+            "INSERT INTO opitem (tradeno, ctmno, line_no, tradedate, goodno, saleprice, tradeqty, gamount, "
+            "pkno, "
+            "goodname2, curtype, exrate, discrate, unit) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, "
+            "$11, "
+            "$12, $13, $14)",
+            14);
+        findVisit = r.prepare(
+            "SELECT _recno FROM mindata WHERE _del = 0 AND ctmno = $1 ORDER BY ctmno, _recno LIMIT 1", 1);
+        closeVisit = r.prepare(
+            "UPDATE mindata SET outdate = $1, mltime = $2, useqty = $3 WHERE _recno = $4 AND _del = 0", 4);
+        goods = r.prepare(
+            "UPDATE goods SET quantity = round(quantity - $1, 3) WHERE _del = 0 AND goodno = $2", 2);
+        stock = r.prepare(
+            "UPDATE dgoods SET quantity = round(quantity - $1, 3) WHERE _del = 0 AND stno = $2 AND goodno = "
+            "$3",
+            3);
+        points =
+            r.prepare("UPDATE ctm SET pointqty = round(pointqty + $1, 3) WHERE _del = 0 AND ctmno = $2", 2);
+    }
+    void save(const Sale& x) {
+        r.exec(kRawBegin);
+        r.run(head, {x.no, x.member, x.day, "1500", "1500", "2000", "U01", "W1", "M1", "12:30", "10", "15",
+                     "NTD", "1", x.day.substr(0, 4) + x.day.substr(5, 2)});
+        for (int k = 1; k <= 10; ++k) {
+            const std::string g = goodsNo((x.first + k) % kGoods), n = std::to_string(k);
+            r.run(line, {x.no, x.member, n, x.day, g, "150", "1", "150", n, ticket, "NTD", "1", "100", unit});
+        }
+        std::string visit;
+        {
+            RawPg::Res v = r.run(findVisit, {x.member});
+            if (PQntuples(v.r) > 0) visit = PQgetvalue(v.r, 0, 0);
+        }
+        if (!visit.empty()) r.run(closeVisit, {x.day, "12:30:00", "150", visit});
+        for (int k = 1; k <= 10; ++k) {
+            const std::string g = goodsNo((x.first + k) % kGoods);
+            r.run(goods, {"1", g});
+            r.run(stock, {"1", "W1", g});
+        }
+        r.run(points, {"15", x.member});
+        r.exec(kRawCommit);
+    }
+};
+
+// What a run added goes again, so every run starts from the same history.
+void tidyPg(Database& db) {
+    if (!db.begin()) throw std::runtime_error("the server's write lock");
+    db.execute("DELETE FROM OUTP WHERE tradeno >= 'B' AND tradeno < 'C'");
+    db.execute("DELETE FROM OPITEM WHERE tradeno >= 'B' AND tradeno < 'C'");
+    db.execute(
+        "UPDATE MINDATA SET outdate = '', mltime = '', useqty = 0 WHERE ctmno <> '' AND outdate <> ''");
+    db.commit();
+}
+
+void BM_PgSaleSave(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    PgVenue* v = pgVenue(state);
+    if (!v) return;
+    tidyPg(*v->db);
+    Span layer, raw;
+    {
+        LayerCashier l(*v->db);
+        RawPgCashier r(v->location);
+        saleTurns(state, l, r, layer, raw);
+    }
+    tidyPg(*v->db);
+    keep({"PostgreSQL: sale save (raw: libpq)", "", size, layer, raw, 0, 1.5, ""});
+}
+
+// The moves of BM_OutpMoves, each beside the statement that answers it through raw libpq.
+void BM_PgOutpMoves(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    PgVenue* v = pgVenue(state);
+    if (!v) return;
+    DataSession s(*v->db);
+    Cursor* c = &s.use("OUTP_V");
+    RawPg r(v->location);
+    const std::string screen = "SELECT * FROM outp WHERE _del = 0 ORDER BY tradeno, _recno";
+    const std::string raws[] = {
+        r.prepare(screen + " LIMIT 20", 0),
+        r.prepare("SELECT COUNT(*) FROM outp WHERE _del = 0", 0),
+        r.prepare("SELECT * FROM outp WHERE _del = 0 ORDER BY tradeno DESC, _recno DESC LIMIT 20", 0),
+        r.prepare(screen + " OFFSET 990 LIMIT 20", 0),
+        r.prepare("SELECT * FROM outp WHERE _del = 0 AND tradeno >= $1 ORDER BY tradeno, _recno LIMIT 20", 1),
+    };
+    const std::vector<Move> moves = outpMoves();
+    std::vector<Span> layer(moves.size()), raw(moves.size());
+    long long it = 0;
+    for (auto _ : state) {
+        ++it;
+        double total = 0;
+        for (size_t m = 0; m < moves.size(); ++m) {
+            moves[m].before(s, c, size, it);
+            total += timed(layer[m], [&] { moves[m].move(s, c, size, it); });
+            const std::vector<std::string> values =
+                m == 4 ? std::vector<std::string>{saleNo((it * 7919) % size)} : std::vector<std::string>{};
+            timed(raw[m], [&] { RawPg::readAll(r.run(raws[m], values)); });
+        }
+        state.SetIterationTime(total);
+    }
+    for (size_t m = 0; m < moves.size(); ++m)
+        keep({"PostgreSQL: OUTP_V (raw: libpq)", moves[m].form, size, layer[m], raw[m], 0, 1.5, ""});
+}
+
 // ---------------------------------------------------------------- the table
 
 class TableReporter : public benchmark::ConsoleReporter {
@@ -1049,6 +1273,10 @@ int main(int argc, char** argv) {
             ->Arg(n)
             ->Iterations(1)
             ->UseManualTime();
+    }
+    for (int n : pgSizes()) {
+        benchmark::RegisterBenchmark("PgSaleSave", BM_PgSaleSave)->Arg(n)->Iterations(300)->UseManualTime();
+        benchmark::RegisterBenchmark("PgOutpMoves", BM_PgOutpMoves)->Arg(n)->Iterations(300)->UseManualTime();
     }
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -324,7 +324,7 @@ void Output4::build() {
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this,
-            [this] { box("clock")->setText(QTime::currentTime().toString("HH:mm:ss")); });
+            [this] { box("clock")->setText(QString::fromStdString(timeofday::now(true))); });
 
     wireAreas();
     placeParts();
@@ -473,7 +473,7 @@ void Output4::initFormSet() {
     fillTabs(true);
     newbtn();
     clock_->start();
-    box("clock")->setText(QTime::currentTime().toString("HH:mm:ss"));
+    box("clock")->setText(QString::fromStdString(timeofday::now(true)));
 }
 
 void Output4::applyModules() {

@@ -138,18 +138,21 @@ struct Copier {
 
     // A database through the online backup, then the copy's integrity check.
     bool database(const fs::path& src, const fs::path& dst) {
+        if (db::Database* live = openDatabase(src)) return database(*live, dst);
+        return checked(src.string(), dst, [&] { db::openSqlite(src.string())->backupTo(dst.string()); });
+    }
+    bool database(db::Database& live, const fs::path& dst) {
+        return checked(live.path(), dst, [&] { live.backupTo(dst.string()); });
+    }
+    template <class F>
+    bool checked(const std::string& what, const fs::path& dst, F&& copyInto) {
         try {
-            if (db::Database* live = openDatabase(src)) {
-                live->backupTo(dst.string());
-            } else {
-                db::openSqlite(src.string())->backupTo(dst.string());
-            }
+            copyInto();
             const std::string check = db::openSqlite(dst.string())->integrityCheck();
             if (check != "ok")
-                return fail(src.string() + ": " + tr("備份檢查不通過:", "the copy fails its check: ") +
-                            check);
+                return fail(what + ": " + tr("備份檢查不通過:", "the copy fails its check: ") + check);
         } catch (const std::exception& e) {
-            return fail(src.string() + ": " + e.what());
+            return fail(what + ": " + e.what());
         }
         return true;
     }
@@ -163,16 +166,22 @@ struct Copier {
         return plain(src, dst);
     }
 
-    // The files (not the subfolders) of `src`; a missing folder holds none.
+    // The files (not the subfolders) of `src`; a missing folder holds none. With the data on a
+    // database server, the data folder's copy holds the server's data as its data file.
     bool folder(const fs::path& src, const fs::path& dst) {
         std::error_code ec;
-        if (!fs::is_directory(src, ec)) return true;
+        db::Database* data = globals().data.get();
+        const bool server = data && data->onServer() && fs::equivalent(src, globals().dataDir(), ec);
+        if (!fs::is_directory(src, ec)) return !server || database(*data, dst / kDataFile);
         for (const fs::directory_entry& e : fs::directory_iterator(src, ec)) {
             std::error_code fe;
             if (!e.is_regular_file(fe) || neverCopied(e.path())) continue;
+            if (server && e.path().filename() == kDataFile)
+                continue;  // an old file: the server's data stands
             if (!file(e.path(), dst / e.path().filename())) return false;
         }
         if (ec) return fail(src.string() + ": " + ec.message());
+        if (server && !database(*data, dst / kDataFile)) return false;
         syncPath(dst);
         return true;
     }

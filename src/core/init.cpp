@@ -9,6 +9,7 @@
 #include "core/platform_utils.h"
 #include "core/structure.h"
 #include "core/tables.h"
+#include "platform/db/server.h"
 
 namespace hd::core {
 
@@ -22,6 +23,17 @@ const StartupHooks& startupHooks() { return g_hooks; }
 void setDataCatalogue(const db::Catalogue* c) { g_dataCatalogue = c; }
 const db::Catalogue* dataCatalogue() {
     return g_dataCatalogue;
+}
+
+std::string folderDataLocation() {
+    return db::dataLocation(globals().workDir);
+}
+
+bool folderHasData() {
+    const Globals& g = globals();
+    std::error_code ec;
+    return std::filesystem::exists(g.workDir / db::kServerSettingFile, ec) ||
+           std::filesystem::exists(g.dataDir() / "hourdesk.db", ec);
 }
 
 InitResult Init1(const std::filesystem::path& workDir, Program program) {
@@ -69,8 +81,23 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         }
     }
 
+    // Where the data is: the database server of the folder's connection setting (hdserver.conf),
+    // or data/hourdesk.db.
+    std::string location = (g.dataDir() / "hourdesk.db").string();
+    if (program == Program::Hourdesk) {
+        try {
+            location = folderDataLocation();
+        } catch (const std::exception& e) {
+            res.ok = false;
+            res.message = std::string("W資料庫伺服器設定無法使用:") + e.what();
+            msgbox(res.message);
+            return res;
+        }
+    }
+    const bool onServer = db::isServerLocation(location);
+
     // A used folder whose data file went is not a new installation.
-    if (program == Program::Hourdesk && hadSettings && g_dataCatalogue) {
+    if (program == Program::Hourdesk && hadSettings && g_dataCatalogue && !onServer) {
         const auto dataFile = g.dataDir() / "hourdesk.db";
         if (LostData lost = lostDataFile(dataFile, *g_dataCatalogue); lost != LostData::None) {
             const std::string latest = g_hooks.latestBackup ? g_hooks.latestBackup().string() : "";
@@ -83,14 +110,14 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
     }
 
     // The data: the four databases (only the cashier program opens them) and the free tables.
-    const bool hadData = std::filesystem::exists(g.dataDir() / "hourdesk.db");
+    const bool hadData = onServer || std::filesystem::exists(g.dataDir() / "hourdesk.db");
     res.firstStart = !hadSettings && !hadData;
     try {
         g.free = db::Database::open((g.workDir / "hdfree.db").string(), freeCatalogue());
         g.freeSession = std::make_unique<db::DataSession>(*g.free);
         if (program == Program::Hourdesk) {
             if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
-            g.data = db::Database::open((g.dataDir() / "hourdesk.db").string(), *g_dataCatalogue);
+            g.data = db::Database::open(location, *g_dataCatalogue);
             // A save that finds the data file locked by another station asks whether to wait on.
             g.data->setLockWait([](const std::string&) {
                 if (!messageDrawer()) return false;  // nobody to ask: the save is refused, not hung

@@ -26,6 +26,11 @@ InitResult Init1(const std::filesystem::path& workDir, Program program);
 // The catalogue of the four databases (the program hands it over before load type 1).
 void setDataCatalogue(const db::Catalogue* c);
 const db::Catalogue* dataCatalogue();
+// Where the working folder's data is: the database server of its connection setting
+// (hdserver.conf), else data/hourdesk.db. Throws for a setting that cannot be used.
+std::string folderDataLocation();
+// Whether the folder has data to open: a server setting, or the data file.
+bool folderHasData();
 
 // Load type 2: the business date afresh.
 void Init2();

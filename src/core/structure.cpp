@@ -25,7 +25,10 @@ std::string joined(const std::vector<std::string>& names, size_t most) {
 
 std::filesystem::path copyDataFileInto(db::Database& data, const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
-    const std::filesystem::path target = folder / std::filesystem::path(data.path()).filename();
+    // A server's data is copied into the data file a restore takes.
+    const std::filesystem::path target =
+        folder / (data.onServer() ? std::filesystem::path("hourdesk.db")
+                                  : std::filesystem::path(data.path()).filename());
     std::filesystem::path part = target;
     part += ".part";
     std::error_code ec;

@@ -20,12 +20,13 @@
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/handover.h"
+#include "core/init.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
 #include "schema/schema.h"
+#include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/text_editor.h"
 #include "ui/forms/site_scripts.h"
-#include "ui/controls/dialog_kit.h"
 
 namespace hd::display {
 
@@ -410,10 +411,9 @@ bool AdjustLogin::okClick() {
     // The display opens no data file of its own: the accounts are read from it for this check alone.
     std::unique_ptr<db::Database> own;
     db::Database* data = g.data.get();
-    const std::filesystem::path file = g.dataDir() / "hourdesk.db";
     try {
-        if (!data && std::filesystem::exists(file)) {
-            own = db::Database::open(file.string(), schema::catalogue());
+        if (!data && core::folderHasData()) {
+            own = db::Database::open(core::folderDataLocation(), schema::catalogue());
             data = own.get();
         }
     } catch (const std::exception&) {

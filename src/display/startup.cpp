@@ -1,7 +1,11 @@
 #include "display/startup.h"
 
+#include <QDir>
 #include <QIcon>
+#include <QLabel>
+#include <QListWidget>
 #include <QLockFile>
+#include <QSaveFile>
 
 #include "core/globals.h"
 #include "core/handover.h"
@@ -15,6 +19,28 @@ namespace {
 
 int at5(int position) {
     return core::settingInt(core::globals().getNmark("5", position, 5));
+}
+
+// HD_DISPLAY_SHOTS names a folder where scripted runs (the end-to-end tests) read what the display
+// shows: guestview.txt with its values and lines, and guestview.png, both written again whenever
+// what is shown changes.
+void writeShownState(Guestview& form, QString& last) {
+    const QString dir = qEnvironmentVariable("HD_DISPLAY_SHOTS");
+    if (dir.isEmpty()) return;
+    QString text;
+    for (const char* name : {"tamount", "cashpay", "retcash", "itemcount", "vipno", "ctmname", "prepay"})
+        text += QString(name) + "=" + form.label(name)->text().trimmed() + "\n";
+    if (auto* list = form.findChild<QListWidget*>())
+        for (int i = 0; i < list->count(); ++i) text += "line=" + list->item(i)->text() + "\n";
+    if (text == last) return;
+    last = text;
+    QDir().mkpath(dir);
+    form.grab().save(dir + "/guestview.png");
+    QSaveFile f(dir + "/guestview.txt");
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(text.toUtf8());
+        f.commit();
+    }
 }
 
 }  // namespace
@@ -81,8 +107,10 @@ int runGuestview(const std::string& version) {
     const DisplayGeometry geo = displayGeometry();
     form.resize(geo.form);
     form.move(geo.main.topLeft());
-    form.afterRefresh = [&lock] {
+    QString shown;
+    form.afterRefresh = [&lock, &form, &shown] {
         if (!lock.isLocked()) lock.tryLock(0);
+        writeShownState(form, shown);
     };
     form.run();
     // A stop on the flag leaves the row as the program that asked for it wrote it; every other way

@@ -111,14 +111,7 @@ void Mach::searchAction() {
 }
 
 void Mach::codeClick() {
-    if (pcondflag != 1 || !pickStation) return;
-    const QString got = pickStation();
-    if (blank(got)) return;
-    // The code box's own test follows: an existing station's code never reaches a new row.
-    machno->text1->typeText(QString::fromStdString(bare(got)));
-    machno->text1->setFocus();
-    if (!machno->check()) return;
-    machno->text1->commitToData();
+    pickIntoKey(machno, pickStation);
 }
 
 void Mach::stockClick() {

@@ -112,6 +112,16 @@ void MasterWindow::searchFor(const QString& name, int width,
     bar->goToKey(key);
 }
 
+void MasterWindow::pickIntoKey(ui::FGetKey* key, const std::function<QString()>& pick) {
+    if (pcondflag != 1 || !pick) return;
+    const QString got = pick();
+    if (blank(got)) return;
+    key->text1->typeText(QString::fromStdString(bare(got)));
+    key->text1->setFocus();
+    if (!key->check()) return;
+    key->text1->commitToData();
+}
+
 QPushButton* MasterWindow::sidePicture(QWidget* parent, const QString& name, const QString& caption,
                                        std::function<void()> act) {
     QPushButton* b = ui::touchButton(parent, name, caption, 52, 40);

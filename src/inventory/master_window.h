@@ -68,6 +68,9 @@ protected:
     // and is false when no row has the key, which leaves every box as it was.
     void copyFrom(const QString& keyText, const char* blankRefusal, const std::function<QString()>& dialog,
                   const std::function<bool(const std::string& key)>& copy);
+    // The search picture beside the main key, while adding: a non-blank pick goes into the key box,
+    // which then tests it as a typed key (a key on file never reaches the new row).
+    void pickIntoKey(ui::FGetKey* key, const std::function<QString()>& pick);
     // A picture button beside a field, acting only while adding or editing.
     QPushButton* sidePicture(QWidget* parent, const QString& name, const QString& caption,
                              std::function<void()> act);

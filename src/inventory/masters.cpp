@@ -8,6 +8,7 @@
 #include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
+#include "inventory/purchase_reports.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 
@@ -19,16 +20,6 @@ const db::TableDef& table(db::Database& db, std::string_view name) {
     const db::TableDef* t = db.catalogue().table(name);
     if (!t) throw db::DbError(db::DbError::Kind::Generic, "the catalogue has no table " + std::string(name));
     return *t;
-}
-
-// Every field of the table by name, for a select list: the layer's own columns stay out.
-db::Sql everyField(const db::TableDef& t) {
-    db::Sql out("");
-    for (size_t i = 0; i < t.fields.size(); ++i) {
-        if (i) out += ", ";
-        out += db::Sql::fieldName(t, t.fields[i].name);
-    }
-    return out;
 }
 
 db::Sql column(const db::TableDef& t, std::string_view field) {
@@ -43,8 +34,8 @@ std::string trimmed(std::string_view v) {
 std::string selectInto(db::DataSession& s, const db::TableDef& t, const db::TextCondition& where,
                        std::string_view order) {
     const std::string alias = core::tempfile('C');
-    s.query(db::Sql("SELECT ") + everyField(t) + " FROM " + s.ident(t.name) + " WHERE \"_del\" = 0 AND (" +
-                where.sql + ") ORDER BY " + column(t, order),
+    s.query(db::Sql("SELECT ") + db::Sql::fieldList(t) + " FROM " + s.ident(t.name) +
+                " WHERE \"_del\" = 0 AND (" + where.sql + ") ORDER BY " + column(t, order),
             where.params, alias);
     return alias;
 }
@@ -59,21 +50,11 @@ std::string selectRange(db::DataSession& s, const db::TableDef& t, const char* k
     db::SqlParams p = {cp950::fit(from, width), cp950::fit(to, width)};
     p.insert(p.end(), where.params.begin(), where.params.end());
     const std::string alias = core::tempfile('C');
-    db::Cursor& c =
-        s.query(db::Sql("SELECT ") + everyField(t) + " FROM " + s.ident(t.name) + " WHERE \"_del\" = 0 AND " +
-                    no + " >= ? AND " + no + " <= ? AND (" + where.sql + ") ORDER BY " + no,
-                p, alias);
-    if (keep)
-        c.scan([&](db::Cursor& r) {
-            if (!keep(r)) r.deleteRow();
-            return true;
-        });
-    if (c.recCount() == 0) {
-        s.close(alias);
-        return {};
-    }
-    c.goTop();
-    return alias;
+    s.query(db::Sql("SELECT ") + db::Sql::fieldList(t) + " FROM " + s.ident(t.name) +
+                " WHERE \"_del\" = 0 AND " + no + " >= ? AND " + no + " <= ? AND (" + where.sql +
+                ") ORDER BY " + no,
+            p, alias);
+    return keepRows(s, alias, keep);
 }
 
 // Copies `fields` of the stored row of `tableName` whose `key` equals `value` into the current row
@@ -122,12 +103,11 @@ std::string goodsDeleteRefusal(db::Database& db, const std::string& goodno) {
     const db::TableDef& t = table(db, "GOODS");
     std::string loan;
     db.query((db::Sql("SELECT ") + column(t, "btradeno") + " FROM GOODS WHERE \"_del\" = 0 AND " +
-                       column(t, "goodno") + " = ? AND " + column(t, "btradeno") + " <> ''")
-                          ,
-                      {std::string(cp950::rtrim(goodno))}, [&](const db::RowReader& r) {
-                          loan = r.text(0);
-                          return false;
-                      });
+              column(t, "goodno") + " = ? AND " + column(t, "btradeno") + " <> ''"),
+             {std::string(cp950::rtrim(goodno))}, [&](const db::RowReader& r) {
+                 loan = r.text(0);
+                 return false;
+             });
     if (loan.empty()) return {};
     return "S 此品項借出中(借用單號:" + loan + "),歸還後才能刪除";
 }
@@ -230,6 +210,13 @@ std::string selectStations(db::DataSession& s, const std::string& name) {
     return selectInto(s, t, db::contains(column(t, "machname"), trimmed(name)), "machno");
 }
 
+// ---------------------------------------------------------------- warehouses
+
+std::string selectWarehouses(db::DataSession& s, const std::string& name) {
+    const db::TableDef& t = table(s.db(), "STOCK");
+    return selectInto(s, t, db::contains(column(t, "stname"), trimmed(name)), "stno");
+}
+
 // ---------------------------------------------------------------- catalogue pages
 
 int cellField(int row, int column) {
@@ -243,10 +230,10 @@ std::string tabOrderKey(std::string_view tindex, std::string_view thno) {
 std::vector<CatalogueTab> catalogueTabs(db::Database& db) {
     std::vector<CatalogueTab> tabs;
     db.query("SELECT thno, thname, tindex FROM POSGSET WHERE \"_del\" = 0 ORDER BY \"_recno\"", {},
-                      [&](const db::RowReader& r) {
-                          tabs.push_back({r.text(0), r.text(1), tabOrderKey(r.text(2), r.text(0))});
-                          return true;
-                      });
+             [&](const db::RowReader& r) {
+                 tabs.push_back({r.text(0), r.text(1), tabOrderKey(r.text(2), r.text(0))});
+                 return true;
+             });
     std::stable_sort(tabs.begin(), tabs.end(), [](const CatalogueTab& a, const CatalogueTab& b) {
         return cp950::compare(a.key, b.key) < 0;
     });

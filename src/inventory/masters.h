@@ -81,6 +81,11 @@ std::string supplierNumber(char type);
 // MACH rows whose name contains `name` (every row when it is blank), in code order.
 std::string selectStations(db::DataSession& s, const std::string& name);
 
+// ---------------------------------------------------------------- warehouses
+
+// STOCK rows whose name contains `name` as typed (every row when it is blank), in number order.
+std::string selectWarehouses(db::DataSession& s, const std::string& name);
+
 // ---------------------------------------------------------------- catalogue pages
 
 // The 20 cells of a page stand in 5 rows of 4: row r, column c edits goodno(4(r-1)+c).

@@ -66,16 +66,7 @@ void PGoods::initFormSet() {
 }
 
 void PGoods::kindClick() {
-    const std::string before = session().selected();
-    const std::string list = distinctKinds(session());
-    if (list.empty()) return;
-    const QString k = pickKind ? pickKind() : QString();
-    session().close(list);
-    if (!before.empty() && session().used(before)) session().select(before);
-    // A blank pick (the list holds no blank kind) changes nothing.
-    if (cp950::trim(k.toStdString()).empty()) return;
-    kind->text1->typeText(QString::fromStdString(std::string(cp950::rtrim(k.toStdString()))));
-    kind->text1->setFocus();
+    kindInto(kind, pickKind);
 }
 
 void PGoods::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {

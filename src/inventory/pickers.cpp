@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 
+#include "core/globals.h"
+#include "core/numbers.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 
@@ -31,6 +33,44 @@ void resultList(ui::LookPicker& p, const QString& title) {
 
 QString blanksOff(const QString& s) {
     return QString::fromStdString(std::string(cp950::trim(s.toStdString())));
+}
+
+// The six columns of the purchase lists: the supplier's name looked up, the total with thousands
+// separators at the amount decimals.
+std::vector<ui::GridColumn> purchaseColumns(db::DataSession& s, bool nameStored) {
+    auto name = [&s](db::Cursor& c) {
+        QString n;
+        s.db().query(
+            "SELECT \"supname\" FROM \"SUP\" WHERE \"_del\" = 0 AND \"supno\" = ? ORDER BY \"_recno\" LIMIT "
+            "1",
+            {std::string(cp950::rtrim(c.str("supno")))}, [&](const db::RowReader& r) {
+                n = QString::fromStdString(r.text(0));
+                return false;
+            });
+        return n;
+    };
+    auto amount = [](db::Cursor& c) {
+        const std::string d = core::globals().getmark(252, 1);
+        const int dec = d.size() == 1 && d[0] >= '0' && d[0] <= '9' ? d[0] - '0' : 0;
+        return QString::fromStdString(std::string(cp950::trim(core::getcomma(c.num("tamount"), 14, dec))));
+    };
+    std::vector<ui::GridColumn> cols = {
+        {"進貨單號", "tradeno", 130}, {"進貨日期", "tradedate", 120}, {"廠商代號", "supno", 120}};
+    if (nameStored)
+        cols.push_back({"廠商名稱", "supname", 220});
+    else
+        cols.push_back({.header = "廠商名稱", .field = "", .width = 220, .expr = name});
+    cols.push_back(
+        {.header = "進貨金額", .field = "", .width = 150, .expr = amount, .align = Qt::AlignRight});
+    cols.push_back({"發票號碼", "recpno", 120});
+    return cols;
+}
+
+// Enter in the grid picks nothing.
+void noEnterPick(ui::PickerForm& p) {
+    p.showGrid()->grid()->keyHook = [](QKeyEvent* e) {
+        return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    };
 }
 
 }  // namespace
@@ -134,6 +174,54 @@ QString lookphrase(db::DataSession& s, QWidget* parent) {
     return p.open().toString();
 }
 
+QString seekstock(db::DataSession& s, const QString& start, QWidget* parent) {
+    return seek("seekstock", s, "STOCK_SV", "庫別資料選擇視窗",
+                {{"庫別代號", "stno", 160}, {"庫別名稱", "stname", 300}}, start, parent);
+}
+
+QString lookstock(db::DataSession& s, ui::CallerVar* cStno, QWidget* parent) {
+    ui::LookPicker p("lookstock", s, {{"庫別代號", "stno", 160}, {"庫別名稱", "stname", 300}}, cStno, parent);
+    resultList(p, "庫別資料選擇視窗");
+    p.clearVarOnQuit = false;
+    return p.open().toString();
+}
+
+QString seekinp(db::DataSession& s, const QString& start, QWidget* parent) {
+    ui::SeekPicker p("seekinp", s, "INP_SV", purchaseColumns(s, false), parent);
+    p.setWindowTitle("進貨單選擇視窗");
+    p.setTouchLayout(true);
+    p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
+    p.showGrid()->tapToPick = false;  // only the number and the date pick
+    noEnterPick(p);
+    QObject::connect(p.showGrid()->grid(), &QAbstractItemView::clicked, &p, [&p](const QModelIndex& i) {
+        if (!i.isValid()) return;
+        p.showGrid()->setCurrentRow(i.row());
+        if (i.column() <= 1) p.choose();
+    });
+    p.resize(1000, 600);
+    return p.open(start).toString();
+}
+
+QString lookinp(db::DataSession& s, ui::CallerVar* cTradeno, QWidget* parent) {
+    ui::LookPicker p("lookinp", s, purchaseColumns(s, true), cTradeno, parent);
+    resultList(p, "進貨單選擇視窗");
+    p.clearVarOnQuit = true;  // the cancel picture empties cTradeno
+    // Enter picks on the number alone; a double click on any cell but the invoice number.
+    p.showGrid()->grid()->keyHook = [&p](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+        if (p.showGrid()->grid()->currentIndex().column() == 0 && p.showGrid()->currentRow() >= 0) p.choose();
+        return true;
+    };
+    QObject::connect(p.showGrid()->grid(), &QAbstractItemView::doubleClicked, &p, [&p](const QModelIndex& i) {
+        if (i.isValid() && i.column() >= 2 && i.column() <= 4) {
+            p.showGrid()->setCurrentRow(i.row());
+            p.choose();
+        }
+    });
+    p.resize(1000, 600);
+    return p.open().toString();
+}
+
 void registerPickers() {
     auto session = [](const ui::PickCall& c) -> db::DataSession& { return c.caller->session(); };
     ui::registerPickWindow(
@@ -147,10 +235,19 @@ void registerPickers() {
     });
     ui::registerPickWindow(
         "seekphra", [session](const ui::PickCall& c) { return seekphra(session(c), c.value, c.caller); });
+    ui::registerPickWindow(
+        "seekstock", [session](const ui::PickCall& c) { return seekstock(session(c), c.value, c.caller); });
+    ui::registerPickWindow(
+        "seekinp", [session](const ui::PickCall& c) { return seekinp(session(c), c.value, c.caller); });
     ui::registerPickWindow("lookphrase", [session](const ui::PickCall& c) {
         db::DataSession& s = session(c);
         if (!c.listAlias.isEmpty() && s.used(c.listAlias.toStdString())) s.select(c.listAlias.toStdString());
         return lookphrase(s, c.caller);
+    });
+    ui::registerPickWindow("lookgood", [session](const ui::PickCall& c) {
+        db::DataSession& s = session(c);
+        if (!c.listAlias.isEmpty() && s.used(c.listAlias.toStdString())) s.select(c.listAlias.toStdString());
+        return lookgood(s, nullptr, c.caller);
     });
     ui::registerPickWindow("lookkind", [session](const ui::PickCall& c) {
         db::DataSession& s = session(c);

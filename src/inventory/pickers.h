@@ -35,6 +35,20 @@ QString seekphra(db::DataSession& callerSession, const QString& start = QString(
 // trimmed, OK or Enter as stored, cancel "NOSHOW".
 QString lookphrase(db::DataSession& callerSession, QWidget* parent = nullptr);
 
+// Warehouses from the start number on (title 庫別資料選擇視窗): a tap on either cell picks.
+QString seekstock(db::DataSession& callerSession, const QString& start = QString(),
+                  QWidget* parent = nullptr);
+// The warehouses of the caller's selected cursor (stno, stname): a double click or Enter picks and
+// writes `cStno`; cancel answers "" and leaves it.
+QString lookstock(db::DataSession& callerSession, ui::CallerVar* cStno = nullptr, QWidget* parent = nullptr);
+// Purchases from the start number on (title 進貨單選擇視窗): a tap on the number or the date
+// picks, a tap elsewhere only moves to the row; Enter picks nothing.
+QString seekinp(db::DataSession& callerSession, const QString& start = QString(), QWidget* parent = nullptr);
+// The purchases of the caller's selected cursor (tradeno, tradedate, supno, supname, tamount,
+// recpno): a double click on any cell but the invoice number, Enter on the number or OK picks and
+// writes `cTradeno`; cancel empties it and answers "".
+QString lookinp(db::DataSession& callerSession, ui::CallerVar* cTradeno = nullptr, QWidget* parent = nullptr);
+
 // Registers the pickers above as pick windows by name, for the key fields and the phrase pick.
 void registerPickers();
 

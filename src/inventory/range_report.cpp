@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/globals.h"
 #include "core/msgbox.h"
+#include "inventory/masters.h"
 #include "platform/text/cp950.h"
+#include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/range_selectors.h"
 #include "ui/dialogs/ebook.h"
@@ -33,25 +36,8 @@ RangeReport::RangeReport(const QString& name, const QString& title, const QStrin
     criteria_ = new QGridLayout;
     criteria_->setHorizontalSpacing(8);
     criteria_->setVerticalSpacing(12);
-    range = new ui::PChoiceW(Form1());
-    range->Slabel1->setCaption(rangeCaption);
-    const QString keyCaption = QString(rangeCaption).remove(" 從").trimmed();
-    for (ui::BGetKey* b : {range->xbeginno, range->xendno}) {
-        static_cast<ui::KeyLookupOptions&>(*b) = key;
-        b->pshowcol = 5;
-        b->setMinimumWidth(200);
-        ui::trackKeyboardInput(*this, b, keyCaption);
-    }
-    range->xbeginno->pdispvalue = 1;
-    range->xendno->pdispvalue = 2;
-    criteria_->addWidget(range, 0, 0, 1, 2);
-    auto* pics = new QHBoxLayout;
-    fromPic = ui::touchButton(Form1(), "frompic", "從", 64, 44);
-    toPic = ui::touchButton(Form1(), "topic", "至", 64, 44);
-    pics->addWidget(fromPic);
-    pics->addWidget(toPic);
-    pics->addStretch(1);
-    criteria_->addLayout(pics, 0, 2);
+    range = addRange("pchoice_w1", rangeCaption, key, 0, &fromPic, &toPic,
+                     [this] { return pickKey ? pickKey() : QString(); });
     lay->addLayout(criteria_);
     lay->addStretch(1);
     auto* tools = new QHBoxLayout;
@@ -65,16 +51,61 @@ RangeReport::RangeReport(const QString& name, const QString& title, const QStrin
     printBar->runbtn = [this](int k, int b, int e, const QString& x) { runReport(k, b, e, x); };
     lay->addWidget(printBar);
 
-    auto intoBox = [this](ui::BGetKey* box) {
-        const std::string v = pickKey ? pickKey().toStdString() : std::string();
-        if (!cp950::trim(v).empty()) box->typeText(QString::fromStdString(std::string(cp950::rtrim(v))));
-        box->setFocus();
-    };
-    connect(fromPic, &QPushButton::clicked, this, [this, intoBox] { intoBox(range->xbeginno); });
-    connect(toPic, &QPushButton::clicked, this, [this, intoBox] { intoBox(range->xendno); });
     connect(helpPic, &QPushButton::clicked, this,
             [this, manual] { ui::Ebook::help(manual, this, &session()); });
     connect(keyboardPic, &QPushButton::clicked, this, [this] { ui::keyboardButton(*this); });
+}
+
+ui::PChoiceW* RangeReport::addRange(const QString& name, const QString& caption,
+                                    const ui::KeyLookupOptions& key, int row, QPushButton** from,
+                                    QPushButton** to, std::function<QString()> pick) {
+    auto* r = new ui::PChoiceW(Form1(), name);
+    r->Slabel1->setCaption(caption);
+    const QString keyCaption = QString(caption).remove(" 從").trimmed();
+    for (ui::BGetKey* b : {r->xbeginno, r->xendno}) {
+        static_cast<ui::KeyLookupOptions&>(*b) = key;
+        b->pshowcol = 5;
+        b->setMinimumWidth(200);
+        ui::trackKeyboardInput(*this, b, keyCaption);
+    }
+    r->xbeginno->pdispvalue = 1;
+    r->xendno->pdispvalue = 2;
+    criteria_->addWidget(r, row, 0, 1, 2);
+    auto* pics = new QHBoxLayout;
+    const QString n = row == 0 ? QString() : QString::number(row);
+    *from = ui::touchButton(Form1(), "frompic" + n, "從", 64, 44);
+    *to = ui::touchButton(Form1(), "topic" + n, "至", 64, 44);
+    pics->addWidget(*from);
+    pics->addWidget(*to);
+    pics->addStretch(1);
+    criteria_->addLayout(pics, row, 2);
+    // The picker with blanks; a non-blank answer goes into the box.
+    auto intoBox = [pick](ui::BGetKey* box) {
+        const std::string v = pick ? pick().toStdString() : std::string();
+        if (!cp950::trim(v).empty()) box->typeText(QString::fromStdString(std::string(cp950::rtrim(v))));
+        box->setFocus();
+    };
+    connect(*from, &QPushButton::clicked, this, [r, intoBox] { intoBox(r->xbeginno); });
+    connect(*to, &QPushButton::clicked, this, [r, intoBox] { intoBox(r->xendno); });
+    return r;
+}
+
+void RangeReport::kindInto(ui::GetKey* box, const std::function<QString()>& pickKind) {
+    const std::string before = session().selected();
+    const std::string list = distinctKinds(session());
+    if (list.empty()) return;
+    const QString k = pickKind ? pickKind() : QString();
+    session().close(list);
+    if (!before.empty() && session().used(before)) session().select(before);
+    // A blank pick (the list holds no blank kind) changes nothing.
+    if (cp950::trim(k.toStdString()).empty()) return;
+    box->text1->typeText(QString::fromStdString(std::string(cp950::rtrim(k.toStdString()))));
+    box->text1->setFocus();
+}
+
+report::Values RangeReport::decimalValues() const {
+    auto mark = [](int pos) { return QString::fromStdString(core::globals().getmark(pos, 1)); };
+    return {{"cQtydec", mark(250)}, {"cPridec", mark(251)}, {"cAmodec", mark(252)}};
 }
 
 void RangeReport::initFormSet() {

@@ -12,6 +12,7 @@
 class QGridLayout;
 
 namespace hd::ui {
+class GetKey;
 class PChoiceW;
 class PrtSeter;
 struct KeyLookupOptions;
@@ -38,6 +39,15 @@ protected:
                 QWidget* parent);
     // The grid of the window's own criteria, below the range (row 0 holds the range).
     QGridLayout* criteria() const { return criteria_; }
+    // A key range at `row` of the criteria with its two search pictures, which open `pick` and
+    // put a non-blank answer into their box.
+    ui::PChoiceW* addRange(const QString& name, const QString& caption, const ui::KeyLookupOptions& key,
+                           int row, QPushButton** from, QPushButton** to, std::function<QString()> pick);
+    // The values the layouts of the purchasing and stock reports read: cQtydec, cPridec, cAmodec
+    // (string 1 positions 250, 251, 252).
+    report::Values decimalValues() const;
+    // The kind picture: the distinct kinds of GOODS in the kind list; a non-blank pick into `box`.
+    void kindInto(ui::GetKey* box, const std::function<QString()>& pickKind);
     void initFormSet() override;
     // The selected rows (a work cursor of the session, "" for none) printed with the layout; no
     // rows: "W無此資料" and nothing printed. The cursor is closed and the caller's alias selected.

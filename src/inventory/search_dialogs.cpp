@@ -6,12 +6,15 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "core/globals.h"
 #include "inventory/masters.h"
 #include "inventory/pickers.h"
+#include "inventory/purchase_reports.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
+#include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
 
 namespace hd::inventory {
@@ -27,6 +30,12 @@ ui::KeyLookupOptions stationKey() {
 }
 ui::KeyLookupOptions pageKey() {
     return ui::keyLookup("seekposgset", "posgset", "thno", "posgsetn");
+}
+ui::KeyLookupOptions stockKey() {
+    return ui::keyLookup("seekstock", "stock", "stno", "stockn");
+}
+ui::KeyLookupOptions purchaseKey() {
+    return ui::keyLookup("seekinp", "inp", "tradeno", "inpn");
 }
 
 namespace {
@@ -129,6 +138,114 @@ StationSearch::StationSearch(db::DataSession& s, ui::CallerVar& cMachno, QWidget
     pickAll = [this] { return seekmach(session(), QString(10, ' '), this); };
     selectHits = [this](ui::SearchDialog&) { return selectStations(session(), text(name)); };
     showHits = [](ui::SearchDialog& d, ui::CallerVar& v) { lookmach(d.session(), &v, &d); };
+}
+
+StockSearch::StockSearch(db::DataSession& s, ui::CallerVar& cStno, QWidget* parent)
+    : KeySearch("stocksfmt", "庫別查詢視窗", s, cStno, "庫別代號", stockKey(), parent) {
+    name = criterionBox("stname", "庫別名稱", false);
+    name->setMaxLength(50);
+    keyField = "stno";
+    pickAll = [this] { return seekstock(session(), QString(10, ' '), this); };
+    selectHits = [this](ui::SearchDialog&) { return selectWarehouses(session(), text(name)); };
+    showHits = [](ui::SearchDialog& d, ui::CallerVar& v) { lookstock(d.session(), &v, &d); };
+}
+
+PurchaseSearch::PurchaseSearch(db::DataSession& s, ui::CallerVar& cTradeno, QWidget* parent)
+    : KeySearch("inpsfmt", "進貨單查詢視窗", s, cTradeno, "進貨單號", purchaseKey(), parent) {
+    key->text1->setMaxLength(10);
+    // The dates, each with its calendar picture.
+    auto* dates = new QHBoxLayout;
+    auto dateBox = [this, dates](const char* name, QPushButton*& pic, const char* picName) {
+        auto* box = new ui::STextBox(Form1(), name);
+        box->setMinimumHeight(44);
+        box->setText(QString::fromStdString(core::globals().showDate(core::globals()._xtoday)));
+        ui::trackKeyboardInput(*this, box, "進貨日期");
+        pic = ui::touchButton(Form1(), picName, "曆", 52, 44);
+        connect(pic, &QPushButton::clicked, this, [this, box] { pickDate(box); });
+        dates->addWidget(box, 1);
+        dates->addWidget(pic);
+        return box;
+    };
+    dateFrom = dateBox("datefrom", fromPic, "frompic");
+    dates->addWidget(new QLabel("至", Form1()));
+    dateTo = dateBox("dateto", toPic, "topic");
+    auto* dateLabel = new QLabel("進貨日期 從", Form1());
+    criteriaForm()->addRow(dateLabel, dates);
+    // The supplier, its picture and its name.
+    auto* sup = new QHBoxLayout;
+    supplier = new ui::FGetKey(Form1(), "fgetkey2", "廠商代號");
+    static_cast<ui::KeyLookupOptions&>(*supplier) = supplierKey();
+    supplier->text1->setMaxLength(10);
+    supplier->text1->setMinimumHeight(44);
+    ui::trackKeyboardInput(*this, supplier->text1, "廠商代號");
+    supPic = ui::touchButton(Form1(), "suppic", ui::tr2("查詢", "Find"), 72, 44);
+    sup->addWidget(supplier, 1);
+    sup->addWidget(supPic);
+    criteriaForm()->addRow(sup);
+    supname = new QLineEdit(Form1());
+    supname->setObjectName("supname");
+    supname->setMaxLength(50);
+    supname->setMinimumHeight(44);
+    criteriaForm()->addRow(new QLabel("廠商名稱", Form1()), supname);
+    connect(supplier->text1, &QLineEdit::textChanged, this, [this](const QString& t) {
+        // The name of the supplier whose number the text is; another text leaves the name.
+        const std::string no(cp950::rtrim(t.toStdString()));
+        if (cp950::trim(no).empty()) return;
+        session().db().query("SELECT \"supname\" FROM \"SUP\" WHERE \"_del\" = 0 AND \"supno\" = ? LIMIT 1",
+                             {no}, [&](const db::RowReader& r) {
+                                 supname->setText(QString::fromStdString(r.text(0)));
+                                 return false;
+                             });
+    });
+    connect(supPic, &QPushButton::clicked, this, [this] {
+        const QString v = pickSupplier ? pickSupplier() : QString();
+        if (!cp950::trim(v.toStdString()).empty()) supplier->text1->typeText(v);
+        supplier->text1->setFocus();
+    });
+    pickAll = [this] { return seekinp(session(), QString(10, ' '), this); };
+    pickSupplier = [this] { return seeksup(session(), QString(10, ' '), this); };
+    showList = [this](ui::CallerVar& v) { lookinp(session(), &v, this); };
+    beforeOk = [this](ui::SearchDialog&) {
+        search();
+        return false;  // the search closes the dialog itself
+    };
+    if (auto* quit = Form1()->findChild<QPushButton*>("quitbtn")) {
+        quit->disconnect(this);
+        connect(quit, &QPushButton::clicked, this, &PurchaseSearch::cancel);
+    }
+    resize(720, 480);
+}
+
+Date PurchaseSearch::dateOf(ui::STextBox* box) const {
+    return core::globals().parseDate(box->text().toStdString()).value_or(Date());
+}
+
+void PurchaseSearch::pickDate(ui::STextBox* box) {
+    const Date was = dateOf(box);
+    const Date d = datePicker ? datePicker(was) : ui::Calendar::pick(was, this, &session());
+    box->setText(QString::fromStdString(core::globals().showDate(d)));
+}
+
+void PurchaseSearch::search() {
+    const std::string no = key->text1->text().toStdString();
+    if (!cp950::trim(no).empty()) {
+        var().value = QString::fromStdString(cp950::pad(cp950::cut(no, 10), 10));
+        done(QDialog::Accepted);
+        return;
+    }
+    const std::string before = session().selected();
+    const std::string hits = selectPurchasesByDate(session(), dateOf(dateFrom), dateOf(dateTo),
+                                                   supplier->text1->text().toStdString());
+    session().select(hits);
+    if (showList) showList(var());
+    session().close(hits);
+    if (!before.empty() && session().used(before)) session().select(before);
+    done(QDialog::Accepted);
+}
+
+void PurchaseSearch::cancel() {
+    var().value = QString("NOSHOW    ");
+    done(QDialog::Rejected);
 }
 
 PageSearch::PageSearch(db::DataSession& s, ui::CallerVar& cThno, QWidget* parent)

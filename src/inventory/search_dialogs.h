@@ -21,6 +21,8 @@ ui::KeyLookupOptions goodsKey();
 ui::KeyLookupOptions supplierKey();
 ui::KeyLookupOptions stationKey();
 ui::KeyLookupOptions pageKey();
+ui::KeyLookupOptions stockKey();
+ui::KeyLookupOptions purchaseKey();
 
 // A search dialog with the framework key field, its search picture (the picker over every key)
 // and the keyboard picture. While the key box holds a key the criteria take no input.
@@ -76,6 +78,38 @@ class PageSearch : public KeySearch {
     Q_OBJECT
 public:
     PageSearch(db::DataSession& s, ui::CallerVar& cThno, QWidget* parent = nullptr);
+};
+
+// stocksfmt: number and a name fragment; answers cStno.
+class StockSearch : public KeySearch {
+    Q_OBJECT
+public:
+    StockSearch(db::DataSession& s, ui::CallerVar& cStno, QWidget* parent = nullptr);
+    QLineEdit* name;
+};
+
+// inpsfmt (進貨單查詢視窗): a purchase number, or a date range with an optional supplier.
+// It answers cTradeno: the number at ten places; or, with the number blank, the pick of the list
+// of the purchases found (opened also when it is empty; "" when the list is cancelled); "NOSHOW"
+// and four blanks when the dialog is cancelled.
+class PurchaseSearch : public KeySearch {
+    Q_OBJECT
+public:
+    PurchaseSearch(db::DataSession& s, ui::CallerVar& cTradeno, QWidget* parent = nullptr);
+    ui::STextBox *dateFrom = nullptr, *dateTo = nullptr;
+    QPushButton *fromPic = nullptr, *toPic = nullptr, *supPic = nullptr;
+    ui::FGetKey* supplier = nullptr;
+    QLineEdit* supname = nullptr;
+    // The windows it opens, replaceable by tests.
+    std::function<Date(const Date&)> datePicker;
+    std::function<QString()> pickSupplier;
+    std::function<void(ui::CallerVar& cTradeno)> showList;
+    void search();
+    void cancel();
+
+private:
+    Date dateOf(ui::STextBox* box) const;
+    void pickDate(ui::STextBox* box);
 };
 
 // A copy-from dialog (goodref, supcopy): one key of its table, tested when the box is left, a

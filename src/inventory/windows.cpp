@@ -2,12 +2,17 @@
 
 #include "core/globals.h"
 #include "core/rights.h"
+#include "inventory/chkqty.h"
 #include "inventory/goods.h"
+#include "inventory/input.h"
 #include "inventory/mach.h"
 #include "inventory/pgoods.h"
 #include "inventory/phrase.h"
 #include "inventory/pickers.h"
 #include "inventory/posgset.h"
+#include "inventory/purchase_windows.h"
+#include "inventory/stock_master.h"
+#include "inventory/stock_reports.h"
 #include "inventory/sup.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/adjust.h"
@@ -21,6 +26,18 @@ namespace {
 db::DataSession* openerSession(QWidget* parent) {
     if (ui::StdForms* f = ui::FrameworkControl::formSetOf(parent)) return &f->session();
     return core::globals().session.get();
+}
+
+// A report or tool window in its opener's session, opened with no arguments, returning nothing.
+template <class W>
+void inOpenersSession(const char* name, const char* caption) {
+    ui::registerWindow(name, caption, [](QWidget* parent, const QVariantList&) {
+        if (db::DataSession* s = openerSession(parent)) {
+            W w(*s, parent);
+            w.run();
+        }
+        return QVariant();
+    });
 }
 
 }  // namespace
@@ -70,6 +87,23 @@ void registerWindows() {
         }
         return QVariant();
     });
+    // The purchasing page: the warehouses, the purchases, the stock and what it prints.
+    ui::registerWindow("stock", "庫別檔", [](QWidget* parent, const QVariantList&) {
+        StockMaster w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("input", "進貨資料管理系統", [](QWidget* parent, const QVariantList&) {
+        Input w(parent);
+        w.run();
+        return QVariant();
+    });
+    inOpenersSession<Chkqty>("chkqty", "庫存檢核處理");
+    inOpenersSession<PGqty>("pgqty", "貨品庫存明細");
+    inOpenersSession<PDgqty>("pdgqty", "貨品庫存明細");
+    inOpenersSession<PDayia>("pdayia", "期間進貨明細");
+    inOpenersSession<PDaysis>("pdaysis", "期間付款明細");
+    inOpenersSession<PSupde3>("psupde3", "廠商對帳單");
     registerPickers();
 
     using T = ui::AdjustWindow::Template;
@@ -81,6 +115,13 @@ void registerWindows() {
     ui::registerAdjustWindow({"scr_sup", T::Maintenance, "調整處理視窗"});
     ui::registerAdjustWindow(
         {"scr_psup", T::Report, "調整處理視窗", {{"一般", "rpsup"}, {"地址", "rpsup1"}}});
+    ui::registerAdjustWindow({"scr_stock", T::Maintenance, "調整處理視窗"});
+    ui::registerAdjustWindow({"scr_input", T::Maintenance, "調整處理視窗"});
+    // A report window's adjust window offers its first layout only.
+    for (auto [adjust, layout] : {std::pair{"scr_pinputfmt", "rpinpfmt2"}, std::pair{"scr_pgqty", "rpgqty"},
+                                  std::pair{"scr_pdgqty", "rpdgqty"}, std::pair{"scr_pdayia", "rpdayia"},
+                                  std::pair{"scr_pdaysis", "rpdaysis"}, std::pair{"scr_psupde3", "rpsupde3"}})
+        ui::registerAdjustWindow({adjust, T::Report, "調整處理視窗", {{"報表格式", layout}}});
 }
 
 }  // namespace hd::inventory

@@ -4,6 +4,7 @@
 #include <qrencode.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <algorithm>
 #include <cctype>
@@ -50,9 +51,9 @@ QVariant money(const Decimal& d) {
 struct ProofFiles {
     db::DataSession& s;
     std::string lines;
-    std::vector<QString> pictures;
+    std::unique_ptr<QTemporaryDir> pictures;  // the two codes' pictures, removed with it
     ~ProofFiles() {
-        for (const QString& p : pictures) QFile::remove(p);
+        pictures.reset();
         if (!lines.empty()) core::erasetemp(s, lines);
     }
 };
@@ -226,10 +227,14 @@ bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
     const std::filesystem::path tmp = g.tempDir();
     std::error_code ec;
     std::filesystem::create_directories(tmp, ec);
+    // The temporary folder is the system's, shared by every program on the machine: the pictures go
+    // into a folder of this print's own, so another station printing the same number at once
+    // neither overwrites nor removes them while this proof prints.
+    files.pictures = std::make_unique<QTemporaryDir>(QString::fromStdString((tmp / "hdproof-XXXXXX").string()));
+    if (!files.pictures->isValid()) return fail("暫存資料夾無法建立:" + tmp.string());
     const std::string stem = trimmed(h.recpno);
-    const QString f1 = QString::fromStdString((tmp / (stem + "1.png")).string());
-    const QString f2 = QString::fromStdString((tmp / (stem + "2.png")).string());
-    files.pictures = {f1, f2};
+    const QString f1 = files.pictures->filePath(QString::fromStdString(stem + "1.png"));
+    const QString f2 = files.pictures->filePath(QString::fromStdString(stem + "2.png"));
     // The left code is at least version 6, as the proof specification asks.
     for (auto [bytes, version, file] :
          {std::tuple{big5(payload.qr1), 6, f1}, std::tuple{big5(payload.qr2), 0, f2}})

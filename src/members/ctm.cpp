@@ -159,7 +159,7 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     if (args.size() >= 2) pmenurow = QString("%1").arg(args.value(1).toInt(), 2, 10, QChar('0'));
     pxytype = (args.size() >= 4 || G()._checkmode != 1) ? 5 : 4;
     peoffile = "ctm";  // Edit is refused while CTM has no row
-    now = [] { return QDateTime::currentDateTime(); };
+    now = [] { return QDateTime::fromSecsSinceEpoch(wallNow()); };
 
     db::Cursor& c = session().use("CTM", "ctm");
     c.setOrder("ctmn");

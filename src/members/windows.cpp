@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "members/address.h"
+#include "members/balance_windows.h"
 #include "members/ctm.h"
 #include "members/ctm_pickers.h"
 #include "members/sales.h"
@@ -29,7 +30,8 @@ ui::Picker throughVariable(void (*open)(db::DataSession&, ui::CallerVar&, QWidge
 }  // namespace
 
 void registerWindows() {
-    registerSalesWindows();  // the staff master and its pickers
+    registerSalesWindows();    // the staff master and its pickers
+    registerBalanceWindows();  // points, prepaid balances and member leave
     // (menu column, menu row[, member number[, open type]])
     ui::registerWindow("ctm", "會員檔", [](QWidget* parent, const QVariantList& args) {
         Ctm w(args, parent);

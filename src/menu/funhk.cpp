@@ -388,7 +388,7 @@ void Funhk::fillStaffPanel() {
     fields_["salesno"]->setText(s ? q(s->salesno) : QString());
     fields_["salesname"]->setText(s ? q(s->salesname) : QString());
     fields_["schno"]->clear();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(wallNow());
     const QDate d = now.date();
     fields_["logdate"]->setText(q(g.showDate(*Date::fromYmd(d.year(), d.month(), d.day()))));
     fields_["logtime"]->setText(now.time().toString("HH:mm:ss"));

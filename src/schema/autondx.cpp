@@ -65,7 +65,7 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
                         : b.toUpper() == "SMP\\" ? Source::Smp
                         : b == "NEW"             ? Source::New
                                                  : Source::Folder;
-    const QString fileName = QFileInfo(q(data.path())).fileName();
+    const QString fileName = ui::dataFileName(data);
     // A restore source is a data file there; a folder without one, mistyped or not, changes nothing.
     QString source;
     if (kind == Source::Smp || kind == Source::Folder) {

@@ -77,7 +77,7 @@ Instant Instant::plusMinutes(long long minutes) const {
 
 Clock systemClock() {
     return [] {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(wallNow());
         const QDate d = now.date();
         return Instant{*Date::fromYmd(d.year(), d.month(), d.day()),
                        now.time().msecsSinceStartOfDay() / 1000};

@@ -5,6 +5,7 @@
 #include "ui/controls/controls.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/window_table.h"
+#include "visits/checkin_windows.h"
 #include "visits/custout.h"
 #include "visits/holiday.h"
 #include "visits/tpricelist.h"
@@ -25,6 +26,7 @@ db::DataSession& sessionOf(const ui::PickCall& c) {
 }  // namespace
 
 void registerWindows() {
+    registerCheckinWindows();
     ui::registerWindow("custout", "出場", [](QWidget* parent, const QVariantList& args) {
         // It fills the cashier's open sale, in the cashier's session.
         db::DataSession* s = callerSession(parent);

@@ -321,6 +321,7 @@ TEST(VisitHandOff, ACheckInBackFromTheDeskCounter) {
 
 TEST(VisitHandOff, AChooserNotBuiltClearsNothing) {
     HandOff s;
+    ui::unregisterWindow("custin");  // a program without the chooser
     s.flag("4", 383, "1");
     s.run([&](Output4& w) {
         QTest::keyClicks(w.inputBox(), "N1");

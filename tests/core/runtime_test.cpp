@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "core/auditlog.h"
-#include "support/test_access.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/lookup.h"
@@ -13,13 +12,17 @@
 #include "core/sitefiles.h"
 #include "core/startup.h"
 #include "core/tables.h"
+#include "platform/db/server.h"
 #include "platform/text/cp950.h"
 #include "schema/schema.h"
 #include "scripted_drawer.h"
+#include "support/pg_cluster.h"
 #include "support/tempdir.h"
+#include "support/test_access.h"
 
 using namespace hd;
 using namespace hd::core;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -82,7 +85,8 @@ TEST(Startup, EmptyFolderThenSecondStart) {
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_TRUE(r.firstStart);
     Globals& g = globals();
-    for (const char* d : {"data", "upd", "bak", "jpg", "prg", "rpt"}) EXPECT_TRUE(std::filesystem::is_directory(g.workDir / d)) << d;
+    for (const char* d : {"data", "upd", "bak", "jpg", "prg", "rpt"})
+        EXPECT_TRUE(std::filesystem::is_directory(g.workDir / d)) << d;
     EXPECT_TRUE(std::filesystem::exists(g.settingsPath()));
     EXPECT_TRUE(g.data->compareStructure().empty());
     EXPECT_TRUE(s.drawer.asked.empty());  // a first start asks nothing
@@ -101,13 +105,38 @@ TEST(Startup, EmptyFolderThenSecondStart) {
     EXPECT_TRUE(s.drawer.asked.empty());
 }
 
+// With a server setting in the folder the data is on the server: its tables are made there and no
+// data file is; a setting that cannot be used stops the start, saying why.
+TEST(Startup, AFolderWithAServerSettingWorksOnTheServer) {
+    hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+    if (!cluster && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();
+    ASSERT_TRUE(cluster) << hdtest::PgCluster::why();
+    Site s;
+    const fs::path site = s.dir.path() / "site";
+    fs::create_directories(site);
+    std::string conf;
+    for (const auto& [k, v] : db::serverValues(cluster->createDatabase())) conf += k + " = " + v + "\n";
+    std::ofstream(site / db::kServerSettingFile) << conf;
+    InitResult r = s.start();
+    ASSERT_TRUE(r.ok) << r.message;
+    Globals& g = globals();
+    ASSERT_TRUE(g.data->onServer());
+    EXPECT_TRUE(g.data->compareStructure().empty());
+    EXPECT_FALSE(fs::exists(g.dataDir() / "hourdesk.db"));
+    Init0();
+    std::ofstream(site / db::kServerSettingFile) << conf << "password = s3cret\n";
+    r = s.start();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message.rfind("W資料庫伺服器設定無法使用:", 0), 0u) << r.message;
+    EXPECT_EQ(r.message.find("s3cret"), std::string::npos);
+    EXPECT_FALSE(g.data);
+}
+
 TEST(Startup, BrokenOrLostSettingsAreSaidOnce) {
     Site s;
     ASSERT_TRUE(s.start().ok);
     Init0();
-    {
-        std::ofstream(globals().settingsPath()) << "not a settings file\n";
-    }
+    { std::ofstream(globals().settingsPath()) << "not a settings file\n"; }
     ASSERT_TRUE(s.start().ok);
     ASSERT_EQ(s.drawer.asked.size(), 1u);
     EXPECT_EQ(s.drawer.asked[0].kind, 'W');
@@ -155,8 +184,8 @@ TEST(Startup, StepsBeforeLogin) {
     struct Path {
         std::string stored, after;
     };
-    for (const Path& p : {Path{"data;jpg", "data;jpg;prg;rpt;form;upt;lib"},
-                          Path{"data;jpg;prg", "data;jpg;prg"}}) {
+    for (const Path& p :
+         {Path{"data;jpg", "data;jpg;prg;rpt;form;upt;lib"}, Path{"data;jpg;prg", "data;jpg;prg"}}) {
         g._xsyspath = p.stored;
         ASSERT_TRUE(startupSteps("1.0"));
         EXPECT_EQ(g._xsyspath, p.after) << p.stored;
@@ -199,11 +228,12 @@ TEST(Startup, LayoutModes) {
     struct Case {
         int width, display, mode, help;
     };
-    const Case cases[] = {{1366, 1366, 1, 1366}, {1920, 1280, 1, 1366}, {1280, 1920, 4, 1280}, {1288, 1280, 4, 1280},
-                          {1288, 1920, 2, 1288}, {1100, 1920, 3, 1024}, {1101, 1920, 1, 1366}, {1287, 1920, 1, 1366},
-                          {1024, 1024, 3, 1024}};
+    const Case cases[] = {{1366, 1366, 1, 1366}, {1920, 1280, 1, 1366}, {1280, 1920, 4, 1280},
+                          {1288, 1280, 4, 1280}, {1288, 1920, 2, 1288}, {1100, 1920, 3, 1024},
+                          {1101, 1920, 1, 1366}, {1287, 1920, 1, 1366}, {1024, 1024, 3, 1024}};
     for (const auto& c : cases)
-        EXPECT_EQ(layoutMode(c.width, c.display), (std::pair<int, int>{c.mode, c.help})) << c.width << "/" << c.display;
+        EXPECT_EQ(layoutMode(c.width, c.display), (std::pair<int, int>{c.mode, c.help}))
+            << c.width << "/" << c.display;
 }
 
 TEST(Tables, TempNamesWorkTablesAndOpening) {
@@ -352,7 +382,7 @@ TEST(AuditLog, ArchiveOnlyPastTenThousandAndKeepsEarlierFiles) {
         g.free->begin();
         for (int i = 0; i < n; ++i)
             g.free->execute("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"_del\") VALUES (?, ?)",
-                                  {std::string("w") + std::to_string(i), int64_t{i < 5 ? 1 : 0}});
+                            {std::string("w") + std::to_string(i), int64_t{i < 5 ? 1 : 0}});
         g.free->commit();
     };
     fill(10000);
@@ -394,7 +424,8 @@ TEST(AuditLog, OlderLayoutIsBroughtUpToDateKeepingItsRows) {
     g.free->execute("DROP TABLE IF EXISTS \"SYSZDLOG\"");
     g.free->execute(
         "CREATE TABLE \"SYSZDLOG\" (\"_recno\" INTEGER PRIMARY KEY, \"_del\" INTEGER NOT NULL DEFAULT 0, "
-        "\"datadate\" TEXT NOT NULL DEFAULT '', \"sysname\" TEXT NOT NULL DEFAULT '', \"transnote\" TEXT NOT NULL DEFAULT '')");
+        "\"datadate\" TEXT NOT NULL DEFAULT '', \"sysname\" TEXT NOT NULL DEFAULT '', \"transnote\" TEXT NOT "
+        "NULL DEFAULT '')");
     g.free->execute("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"transnote\") VALUES ('old row', '20240101/x')");
     g.flags.setNmark("", 104, 1, "1");
     ASSERT_TRUE(SettingsFile::save(g.settingsPath(), g));
@@ -537,7 +568,8 @@ TEST(Startup, SiteFilesAlongTheSearchPathAndTheStartOfTheRun) {
     std::filesystem::create_directories(own);
     std::filesystem::create_directories(h.workDir / "more");
     h._xsyspath = " more ; " + own.string() + ";prg";
-    EXPECT_EQ(searchPath(), (std::vector<std::filesystem::path>{h.workDir, h.workDir / "more", own, h.workDir / "prg"}));
+    EXPECT_EQ(searchPath(),
+              (std::vector<std::filesystem::path>{h.workDir, h.workDir / "more", own, h.workDir / "prg"}));
     std::ofstream(own / "scr_Members") << "x";
     std::ofstream(h.workDir / "prg" / "SCR_MEMBERS.js") << "x";
     std::ofstream(h.workDir / "prg" / "ex_sales.js") << "x";
@@ -545,8 +577,9 @@ TEST(Startup, SiteFilesAlongTheSearchPathAndTheStartOfTheRun) {
     std::ofstream(h.workDir / "prg" / "ex_salesman.js") << "x";
     EXPECT_EQ(findSiteFile("Scr_members"), own / "scr_Members");
     EXPECT_EQ(findSiteFile("scr_members.JS"), h.workDir / "prg" / "SCR_MEMBERS.js");
-    EXPECT_EQ(findSiteFiles("EX_SALES"), (std::vector<std::filesystem::path>{h.workDir / "prg" / "ex_sales.js",
-                                                                             h.workDir / "prg" / "ex_sales.txt"}));
+    EXPECT_EQ(findSiteFiles("EX_SALES"),
+              (std::vector<std::filesystem::path>{h.workDir / "prg" / "ex_sales.js",
+                                                  h.workDir / "prg" / "ex_sales.txt"}));
     EXPECT_TRUE(findSiteFile("nothing").empty());
     unloadKeyboardLayouts();
 }

@@ -3,18 +3,22 @@
 // real catalogue, rows put straight into its tables, message boxes answered by script and the
 // windows of the subsystem registered by name.
 #include <QApplication>
+#include <QPrinter>
+#include <QProcess>
 #include <QTimer>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../core/site.h"
-#include "support/test_access.h"
 #include "../ui/window_env.h"
 #include "core/globals.h"
 #include "inventory/windows.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
+#include "support/test_access.h"
+#include "ui/reports/printer.h"
+#include "ui/reports/report_dispatch.h"
 
 namespace hdtest {
 
@@ -70,6 +74,29 @@ struct InventorySite : StartedSite {
         for (const auto& a : drawer.asked)
             if (a.text.find(part) != std::string::npos) return true;
         return false;
+    }
+};
+
+// Reports printed into printed.pdf of the working folder (set up after the site), read back as text.
+struct PdfPrinter {
+    QString printed;
+    PdfPrinter() {
+        hd::ui::reportUi() = {};
+        printed = QString::fromStdString((hd::core::globals().workDir / "printed.pdf").string());
+        QPrinter& p = hd::ui::currentPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(printed);
+    }
+    ~PdfPrinter() { hd::ui::reportUi() = {}; }
+    // Blanks out: the layouts place words by position.
+    QString pdfText() const {
+        QProcess p;
+        p.start("pdftotext", {"-layout", printed, "-"});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput())
+            .normalized(QString::NormalizationForm_KC)
+            .remove(' ')
+            .remove('\n');
     }
 };
 

@@ -468,27 +468,7 @@ TEST(Kinds, TheReportKindMatchesOverItsFirstTenPlaces) {
 
 // ---------------------------------------------------------------- the goods list report
 
-struct ReportSite : InventorySite {
-    QString printed;
-    ReportSite() {
-        ui::reportUi() = {};
-        printed = QString::fromStdString((core::globals().workDir / "printed.pdf").string());
-        QPrinter& p = ui::currentPrinter();
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(printed);
-    }
-    ~ReportSite() { ui::reportUi() = {}; }
-    QString pdfText() {
-        QProcess p;
-        p.start("pdftotext", {"-layout", printed, "-"});
-        p.waitForFinished(30000);
-        // Blanks out: the layout places words by position.
-        return QString::fromUtf8(p.readAllStandardOutput())
-            .normalized(QString::NormalizationForm_KC)
-            .remove(' ')
-            .remove('\n');
-    }
-};
+struct ReportSite : InventorySite, hdtest::PdfPrinter {};
 
 TEST(PGoods, PresetRangeKindAndLayoutsSelectTheRowsAndPrint) {
     ReportSite site;

@@ -33,12 +33,11 @@ struct PhraseSite : InventorySite {
     // The lines of a title as "number:text", in number order.
     std::vector<std::string> lines(const std::string& t) {
         std::vector<std::string> out;
-        db().query(
-            "SELECT pkno, phrasename FROM PHRASE WHERE _del = 0 AND phmstno = ? ORDER BY pkno", {t},
-            [&](const db::RowReader& r) {
-                out.push_back(std::to_string(r.int64(0)) + ":" + r.text(1));
-                return true;
-            });
+        db().query("SELECT pkno, phrasename FROM PHRASE WHERE _del = 0 AND phmstno = ? ORDER BY pkno", {t},
+                   [&](const db::RowReader& r) {
+                       out.push_back(std::to_string(r.int64(0)) + ":" + r.text(1));
+                       return true;
+                   });
         return out;
     }
 };

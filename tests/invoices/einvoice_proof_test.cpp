@@ -271,9 +271,10 @@ struct ProofSite : hdtest::InvoiceSite {
         return t.use("OUTP").str("prtmark");
     }
     bool print() { return printProof(s, s.at("OUTP"), s.at("OPITEM")); }
+    // The code pictures the layouts were given, gone after the print.
     bool picturesLeft() {
-        return std::filesystem::exists(core::globals().tempDir() / "AB000000011.png") ||
-               std::filesystem::exists(core::globals().tempDir() / "AB000000012.png");
+        return QFile::exists(out.values["cQrcodefile1"].toString()) ||
+               QFile::exists(out.values["cQrcodefile2"].toString());
     }
 };
 

@@ -17,7 +17,9 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/startup.h"
+#include "core/structure.h"
 #include "schema/schema.h"
+#include "support/pg_cluster.h"
 #include "support/tempdir.h"
 #include "ui/controls/controls.h"
 #include "ui/dialogs/console_login.h"
@@ -407,6 +409,49 @@ TEST(Autondx, RestoreFromAFolderSmpOrNothing) {
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM CTM"), 0);
     EXPECT_TRUE(f.data().compareStructure().empty());
     EXPECT_FALSE(core::mainLoopEndRequested());
+}
+
+// Moving a venue to a database server and back, by the restore path: on the server the console
+// fills its databases from the data file of a typed folder, field by field; back on a data file it
+// fills them from a copy the server's data was written to (as every copy of it is a data file).
+TEST(Autondx, AVenueMovesToAServerAndBackByTheRestorePath) {
+    hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+    if (!cluster && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();
+    ASSERT_TRUE(cluster) << hdtest::PgCluster::why();
+    Folder f;
+    const auto work = core::globals().workDir;
+    const long long live = f.live();
+    core::globals().data = db::Database::open(cluster->createDatabase(), schema::catalogue());
+    f.data().createMissing();
+    {
+        Autondx w;
+        w.show();
+        f.drawer.answers = {core::kYes};
+        update(w, QString::fromStdString(core::globals().dataDir().string()));
+        EXPECT_EQ(f.last(), "資料結構更新完成");
+    }
+    EXPECT_EQ(f.live(), live);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM CTM WHERE ctmname = 'name3'"), 1);
+    EXPECT_TRUE(f.data().compareStructure().empty());
+    // The copy the update made first is a data file, of the server's data as it was (empty).
+    EXPECT_TRUE(std::filesystem::exists(work / "bak" / "hourdesk.db"));
+
+    // Back: the server's data as a data file, into a folder's new data file.
+    f.data().execute("UPDATE CTM SET ctmname = '伺服器' WHERE ctmno = 'CT1'");
+    core::copyDataFileInto(f.data(), work / "export");
+    std::filesystem::rename(core::globals().dataDir() / "hourdesk.db", work / "old.db");
+    core::globals().data =
+        db::Database::open((core::globals().dataDir() / "hourdesk.db").string(), schema::catalogue());
+    f.data().createMissing();
+    {
+        Autondx w;
+        w.show();
+        f.drawer.answers = {core::kYes};
+        update(w, QString::fromStdString((work / "export").string()));
+        EXPECT_EQ(f.last(), "資料結構更新完成");
+    }
+    EXPECT_EQ(f.live(), live);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM CTM WHERE ctmname = '伺服器'"), 1);
 }
 
 TEST(Autondx, TheVersionIsRecordedOnlyAfterACompletedUpdate) {

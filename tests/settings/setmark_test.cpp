@@ -405,8 +405,14 @@ TEST(Setmark, LayoutAndScriptButtons) {
         w.control<ui::ChkBox>("chkbox4_364")->click();
         press(w, "layout4_146");
         EXPECT_TRUE(s.saidPart("rpoutfmtg2s")) << s.said();
+        // The entry slip's layout ships: it opens in the editor.
+        QString edited;
+        hdtest::onModal<ui::StdForms>([&](ui::StdForms& editor) {
+            edited = editor.windowTitle();
+            editor.done(0);
+        });
         press(w, "layout4_322");
-        EXPECT_TRUE(s.saidPart("rpoutfmti.rpl")) << s.said();
+        EXPECT_TRUE(edited.endsWith("rpoutfmti.rpl")) << edited.toStdString();
         // The site scripts of the receipt printers.
         press(w, "script4_146");
         EXPECT_EQ(s.said(), "欄位名稱調整檔(" + ui::siteScriptPath("rptset2").toStdString() + "),不存在");

@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,5 +35,49 @@ inline std::vector<std::string> runAtOnce(const std::string& program,
     }
     return lines;
 }
+
+// A second station: a helper program of the build's bin folder started on a working folder, whose
+// lines the test reads as they come and which goes on past its wait at a line on its input.
+struct ChildStation {
+    std::unique_ptr<QProcess> p = std::make_unique<QProcess>();
+    QStringList out;  // every line read so far
+    ChildStation(const std::string& program, const std::filesystem::path& folder, const QStringList& args) {
+        p->start(QString::fromStdString((binDir() / program).string()),
+                 QStringList{QString::fromStdString(folder.string())} + args);
+    }
+    ~ChildStation() {
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+    // The rest (trimmed) of the next line that begins with `what`; nullopt when the station ended first.
+    std::optional<QString> next(const QString& what) {
+        while (true) {
+            while (p->canReadLine()) {
+                const QString l = QString::fromUtf8(p->readLine()).trimmed();
+                out << l;
+                if (l.startsWith(what)) return l.mid(what.size()).trimmed();
+            }
+            if (!p->waitForReadyRead(30000)) return std::nullopt;
+        }
+    }
+    bool waitFor(const QString& what) { return next(what).has_value(); }
+    // The line on its input, written at once: the test may be waiting outside its event loop.
+    void go() {
+        p->write("go\n");
+        p->waitForBytesWritten(5000);
+        p->closeWriteChannel();
+    }
+    // Its last line once it ended, passing over its boxes ("msg …") and "ready".
+    std::string result() {
+        p->waitForFinished(60000);
+        for (const auto& l : QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+            out << l.trimmed();
+        for (auto it = out.rbegin(); it != out.rend(); ++it)
+            if (!it->startsWith("msg ") && *it != "ready") return it->toStdString();
+        return "exit " + std::to_string(p->exitCode()) + " " + p->readAllStandardError().toStdString();
+    }
+};
 
 }  // namespace hdtest

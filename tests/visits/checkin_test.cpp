@@ -19,15 +19,7 @@ struct Site : hdtest::VisitSite {
     const CheckinStart start = startCheckin(fixedClock(at("2024-05-15", "09:59:00")));
     const Instant confirm = at("2024-05-15", "10:00:00");
     Site() {
-        goods("G60", "計時一小時", 100, 60);
-        goods("G30", "計時半小時", 50, 30);
-        goods("N", "飲料", 30, 0, 0);
-        goods("MEM", "會員入場", 0, 0);
-        goods("TG", "十次票", 0, 60, 0, 5);
-        goods("TS", "單次票", 0, 60, 0, 0);
-        goods("TO", "他種票", 0, 60, 0, 5);
-        member("M1", "CARD1", "王小明", "2024-12-31");
-        member("M2", "CARD2", "李大華", "2024-05-14");
+        standardStock();
         member("M3", "CARD3", "陳一", "");
     }
     std::string save(const Prepared& p) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../core/site.h"
+#include "support/child_processes.h"
 #include "support/test_access.h"
 #include "visits/visits.h"
 
@@ -24,6 +25,20 @@ struct VisitSite : StartedSite {
             "?, ?)",
             {no, name, listprice, static_cast<int64_t>(tunitqty), static_cast<int64_t>(tmark),
              static_cast<int64_t>(ticktimes)});
+    }
+    // The goods and members most tests start from: timed goods of 60 and 30 minutes, an untimed
+    // drink, the member entry goods, tickets of five uses, of one use and of other goods, a valid
+    // member and one whose validity ended on 2024-05-14.
+    void standardStock() {
+        goods("G60", "計時一小時", 100, 60);
+        goods("G30", "計時半小時", 50, 30);
+        goods("N", "飲料", 30, 0, 0);
+        goods("MEM", "會員入場", 0, 0);
+        goods("TG", "十次票", 0, 60, 0, 5);
+        goods("TS", "單次票", 0, 60, 0, 0);
+        goods("TO", "他種票", 0, 60, 0, 5);
+        member("M1", "CARD1", "王小明", "2024-12-31");
+        member("M2", "CARD2", "李大華", "2024-05-14");
     }
     void member(const std::string& ctmno, const std::string& vipno, const std::string& name,
                 const std::string& enddate) {
@@ -87,43 +102,9 @@ inline hd::visits::Instant at(const char* iso, const char* time) {
 }
 
 // A second station: visits_child with its arguments, in the folder of `site`.
-struct Station {
-    std::unique_ptr<QProcess> p = std::make_unique<QProcess>();
-    Station(const std::filesystem::path& folder, const QStringList& args) {
-        p->start(QString::fromStdString((binDir() / "visits_child").string()),
-                 QStringList{QString::fromStdString(folder.string())} + args);
-    }
-    ~Station() {
-        if (p->state() != QProcess::NotRunning) {
-            p->kill();
-            p->waitForFinished(5000);
-        }
-    }
-    // Waits for a line that begins with `what` ("ready", "held"); false when the station ended first.
-    bool waitFor(const QString& what) {
-        while (true) {
-            while (p->canReadLine()) {
-                QString l = QString::fromUtf8(p->readLine()).trimmed();
-                out << l;
-                if (l.startsWith(what)) return true;
-            }
-            if (!p->waitForReadyRead(30000)) return false;
-        }
-    }
-    void go() {
-        p->write("go\n");
-        p->closeWriteChannel();
-    }
-    // The last result line ("key …", "refused …", "failed", "closed …") once the station ended.
-    std::string result() {
-        p->waitForFinished(60000);
-        for (const auto& l : QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-            out << l.trimmed();
-        for (auto it = out.rbegin(); it != out.rend(); ++it)
-            if (!it->startsWith("msg ") && *it != "ready") return it->toStdString();
-        return "exit " + std::to_string(p->exitCode()) + " " + p->readAllStandardError().toStdString();
-    }
-    QStringList out;
+struct Station : ChildStation {
+    Station(const std::filesystem::path& folder, const QStringList& args)
+        : ChildStation("visits_child", folder, args) {}
 };
 
 }  // namespace hdtest

@@ -7,12 +7,16 @@
 //   closed <n>          an exit closed n rows
 //   held                (hold) the write lock is taken; a line on the input lets it go
 //
+// With "held" before a check-in's arguments the station writes its check-in inside the write lock
+// and says "held" instead of "ready"; a line on its input commits it ("key <midkey>").
+//
 //   visits_child <folder> goods <YYYY-MM-DD> <HH:MM:SS> <goodno>
 //   visits_child <folder> member <YYYY-MM-DD> <text>
 //   visits_child <folder> ticket <YYYY-MM-DD> <ticketno>
 //   visits_child <folder> sale <YYYY-MM-DD> <tradeno>
 //   visits_child <folder> close <YYYY-MM-DD> <HH:MM:SS> <midkey>
 //   visits_child <folder> hold
+//   visits_child <folder> held member|ticket|sale|goods …
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -46,6 +50,8 @@ void waitForGo() {
     std::getline(std::cin, line);
 }
 
+bool g_held = false;
+
 int saved(const visits::SaveResult& r) {
     if (r.outcome == visits::SaveOutcome::Saved)
         std::printf("key %s\n", r.midkey.c_str());
@@ -53,6 +59,29 @@ int saved(const visits::SaveResult& r) {
         std::printf("refused %s\n", r.message.c_str());
     else
         std::printf("failed\n");
+    return 0;
+}
+
+// Waits for the go and saves; held, writes first under the lock and commits on the go.
+int save(db::Database& db, const visits::CheckinSave& c) {
+    if (!g_held) {
+        waitForGo();
+        return saved(visits::saveCheckin(db, c));
+    }
+    if (!db.begin()) return 4;
+    std::string key;
+    const std::string refusal = visits::writeCheckin(db, c, &key);
+    std::printf("held %s\n", refusal.c_str());
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+    if (!refusal.empty()) {
+        db.rollback();
+        std::printf("refused %s\n", refusal.c_str());
+        return 0;
+    }
+    db.commit();
+    std::printf("key %s\n", key.c_str());
     return 0;
 }
 
@@ -69,6 +98,11 @@ int main(int argc, char** argv) {
     core::setMessageDrawer(&drawer);
     if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
     db::Database& db = *core::globals().data;
+    if (std::string(argv[2]) == "held") {
+        g_held = true;
+        ++argv;
+        --argc;
+    }
     const std::string cmd = argv[2];
     const visits::OpenSale sale{"", "", "S01", "A"};
     int rc = 0;
@@ -84,15 +118,13 @@ int main(int argc, char** argv) {
         const auto start = visits::startCheckin(visits::fixedClock(at));
         auto p = visits::prepareGoodsCheckin(db, start, at, sale, argv[5], Decimal(1));
         if (!p.refusal.empty()) return 5;
-        waitForGo();
-        rc = saved(visits::saveCheckin(db, p.save));
+        rc = save(db, p.save);
     } else if (cmd == "member" && argc == 5) {
         const auto at = instant(argv[3], "10:00:00");
         const auto start = visits::startCheckin(visits::fixedClock(at));
         auto p = visits::prepareMemberCheckin(db, start, at, sale, argv[4], "", at.date, true);
         if (!p.refusal.empty()) return 5;
-        waitForGo();
-        rc = saved(visits::saveCheckin(db, p.save));
+        rc = save(db, p.save);
     } else if (cmd == "ticket" && argc == 5) {
         const auto at = instant(argv[3], "10:00:00");
         visits::TicketList list;
@@ -100,15 +132,13 @@ int main(int argc, char** argv) {
         auto p = visits::prepareTicketCheckin(db, visits::startCheckin(visits::fixedClock(at)), at, sale,
                                               list, "");
         if (!p.refusal.empty()) return 5;
-        waitForGo();
-        rc = saved(visits::saveCheckin(db, p.save));
+        rc = save(db, p.save);
     } else if (cmd == "sale" && argc == 5) {
         const auto at = instant(argv[3], "10:00:00");
         auto p = visits::preparePaidSaleCheckin(db, visits::startCheckin(visits::fixedClock(at)), at, sale,
                                                 argv[4]);
         if (!p.refusal.empty()) return 5;
-        waitForGo();
-        rc = saved(visits::saveCheckin(db, p.save));
+        rc = save(db, p.save);
     } else if (cmd == "close" && argc == 6) {
         waitForGo();
         auto r = visits::closebatch(db, argv[5], visits::fixedClock(instant(argv[3], argv[4])));

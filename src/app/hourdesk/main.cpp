@@ -1,44 +1,13 @@
 // hourdesk: the cashier and back office. It works in the folder that is current when it starts.
 #include <QApplication>
 #include <QIcon>
-#include <QProcess>
-#include <QScreen>
 #include <QTimer>
-#include <filesystem>
 
-#include "cashier/windows.h"
-#include "core/backup.h"
-#include "core/datacheck.h"
+#include "app/hourdesk/program.h"
 #include "core/fatal.h"
 #include "core/globals.h"
-#include "core/init.h"
-#include "core/startup.h"
 #include "hd_version.h"
-#include "members/sales.h"
-#include "members/windows.h"
-#include "menu/windows.h"
-#include "schema/autondx.h"
-#include "inventory/windows.h"
-#include "invoices/windows.h"
-#include "schema/schema.h"
-#include "schema/windows.h"
-#include "settings/first_account.h"
-#include "settings/getpass.h"
-#include "settings/settitle.h"
-#include "settings/usermark.h"
-#include "settings/windows.h"
-#include "sales/windows.h"
-#include "staff/pickers.h"
-#include "staff/windows.h"
 #include "ui/dialogs/message_drawer.h"
-#include "ui/dialogs/pbackup.h"
-#include "ui/dialogs/zdkeyboard.h"
-#include "ui/dialogs/zdtool.h"
-#include "ui/forms/main_frame.h"
-#include "ui/forms/stdforms.h"
-#include "ui/forms/window_table.h"
-#include "ui/reports/mail_ui.h"
-#include "visits/windows.h"
 
 namespace {
 
@@ -58,114 +27,6 @@ void quitAfter(QApplication& app) {
     t->start(ms);
 }
 
-int run(QApplication& app) {
-    hd::core::setDataCatalogue(&hd::schema::catalogue());
-    {
-        hd::core::StartupHooks startup;
-        startup.latestBackup = [] { return std::filesystem::path(hd::core::latestBackup()); };
-        startup.zdtool = [] { return hd::ui::runZdtool(); };
-        startup.autondx = [] { return hd::schema::runAutondxAtStartup(); };
-        hd::core::setStartupHooks(std::move(startup));
-    }
-    hd::ui::useDesktopMail();  // the preview's mail button
-    auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk);
-    if (!init.ok || !hd::core::startupSteps(HD_VERSION)) {
-        hd::core::Init0();
-        return init.consoleRan ? 0 : 1;
-    }
-    hd::core::startDataCheck();  // damage inside the file is said without holding up the counter
-    // The phonetic words of a new data file; the program works on without them.
-    hd::core::guarded("注音詞庫無法載入", [] { hd::ui::loadDefaultWords(*hd::core::globals().data); });
-    if (QStringList kb = QProcess::splitCommand(QString::fromStdString(hd::core::globals()._xtouchkbd));
-        !kb.isEmpty())
-        hd::ui::ZdKeyboard::setSystemKeyboard({kb.takeFirst(), kb});
-    int rc = 0;
-    {  // the windows go before the data they use
-        hd::ui::MainFrame frame;
-        frame.setUp();
-        auto& g = hd::core::globals();
-        QScreen* screen = QGuiApplication::primaryScreen();
-        auto [mode, help] =
-            hd::core::layoutMode(frame.width(), screen ? screen->size().width() : frame.width());
-        g._checkmode = mode;
-        g._helpwidth = help;
-        g._xtouchset = mode;
-
-        // Windows that stand here already, by the names the system gives them; a subsystem's own
-        // registration below takes a name over.
-        hd::ui::registerWindow("usermark", "密碼建立", [](QWidget* parent, const QVariantList&) {
-            hd::settings::Usermark w(parent);
-            if (w.canOpen()) w.run();
-            return QVariant();
-        });
-        hd::ui::registerWindow("settitle", "公司資料", [](QWidget* parent, const QVariantList&) {
-            hd::settings::Settitle w(parent);
-            w.run();
-            return QVariant();
-        });
-        hd::ui::registerWindow("pbackup", "資料庫備份", [](QWidget* parent, const QVariantList&) {
-            hd::ui::PBackup w(parent);
-            w.run();
-            return QVariant();
-        });
-        hd::ui::registerWindow("seekpossch", "", [](QWidget* parent, const QVariantList&) {
-            // The picker works in the data session of the window that opens it.
-            hd::ui::StdForms* caller = hd::ui::FrameworkControl::formSetOf(parent);
-            hd::db::DataSession& s = caller ? caller->session() : *hd::core::globals().session;
-            return QVariant(hd::staff::seekpossch(s, parent));
-        });
-
-        // Every subsystem's windows join the window table here, one call a subsystem
-        // (`<subsystem>::registerWindows()` in its windows.h).
-        hd::menu::registerWindows();
-        hd::staff::registerWindows();
-        hd::members::registerWindows();
-        hd::settings::registerWindows();
-        hd::schema::registerWindows();
-        hd::inventory::registerWindows();
-        hd::cashier::registerWindows();
-        hd::invoices::registerWindows();
-        hd::visits::registerWindows();
-        hd::sales::registerWindows();
-
-        // The login window; the main menu and the cashier open through the window table.
-        hd::settings::LoginHooks hooks;
-        hooks.firstAccount = [&frame] {
-            hd::settings::FirstAccount w(&frame);
-            w.run();
-            return true;
-        };
-        hooks.funhk = [&frame](int w, int h) {
-            hd::ui::openWindow("funhk", &frame, {w, h}, "主選單");
-            // A completed re-index or structure update ends the program once the menu is left,
-            // without the login window's exit steps.
-            if (hd::core::mainLoopEndRequested()) QApplication::exit(0);
-        };
-        hooks.output4 = [&frame](int, int) {
-            // Until the sales screen stands: its staff buttons.
-            if (hd::ui::windowRegistered("output4"))
-                hd::ui::openWindow("output4", &frame);
-            else
-                hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"},
-                                       hd::staff::counterButtons(&frame));
-        };
-        hooks.hintform = [&frame] { hd::ui::openWindow("hintform", &frame); };
-        hooks.backup7 = [] { return hd::core::backup7(); };
-        hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
-        auto [lw, lh] = hd::core::screenSize();
-        if (lw == 0) lw = frame.width(), lh = frame.height();
-        hd::settings::Getpass login(lw, lh, hooks, &frame);
-        // exit(), not quit(): windows that close only through their own buttons must not veto the end.
-        QObject::connect(&login, &hd::settings::Getpass::exitRequested, &app, [] { QApplication::exit(0); });
-        login.move(frame.geometry().topLeft());
-        login.show();
-
-        rc = app.exec();
-    }
-    hd::core::Init0();
-    return rc;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +35,6 @@ int main(int argc, char** argv) {
         QApplication::setWindowIcon(QIcon(":/icons/hourdesk.svg"));
         hd::core::setMessageDrawer(&drawer);
         quitAfter(app);
-        return run(app);
+        return hd::app::runHourdesk(app);
     });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 namespace hd::db {
@@ -32,10 +33,14 @@ std::string Database::quote(const std::string& ident) {
 SqlValue Database::toSql(const Value& v, FieldType t) {
     switch (t) {
         case FieldType::C:
-        case FieldType::M: return v.text();
-        case FieldType::N: return v.number().toDouble();
-        case FieldType::I: return v.integer();
-        case FieldType::D: return v.date().toIso();
+        case FieldType::M:
+            return v.text();
+        case FieldType::N:
+            return v.number().toDouble();
+        case FieldType::I:
+            return v.integer();
+        case FieldType::D:
+            return v.date().toIso();
     }
     return v.text();
 }
@@ -91,20 +96,40 @@ Database::~Database() {
     }
 }
 
-std::unique_ptr<Database> Database::open(const std::string& path, const Catalogue& catalogue) {
-    std::unique_ptr<Database> db(new Database(path, catalogue));
-    db->engine_ = openSqlite(path);
-    db->uses_ = std::make_unique<TableUse>(path);
+std::unique_ptr<Database> Database::open(const std::string& location, const Catalogue& catalogue) {
+    std::unique_ptr<Database> db(new Database(location, catalogue));
+    db->engine_ = openEngine(location);
+    if (auto locks = db->engine_->useLocks())
+        db->uses_ = std::make_unique<TableUse>(std::move(locks));
+    else
+        db->uses_ = std::make_unique<TableUse>(location);
     // Every open of the file is a shared claim on the whole of it, so maintenance can know it is alone.
     if (auto h = db->uses_->acquireShared(""))
         throw DbError(DbError::Kind::Busy, "the data file is in exclusive use by " + h->describe());
-    db->engine_->exec(std::string("CREATE TABLE IF NOT EXISTS ") + kSchemaTable +
-                      " (kind TEXT NOT NULL, name TEXT NOT NULL, dbc TEXT NOT NULL, seq INTEGER NOT NULL,"
-                      " definition TEXT NOT NULL, PRIMARY KEY (kind, name))");
+    if (!db->engine_->hasTable(kSchemaTable)) {
+        // Under the write lock: two stations starting on a new server database make it once.
+        db->engine_->beginWrite();
+        try {
+            db->engine_->exec(
+                std::string("CREATE TABLE IF NOT EXISTS ") + kSchemaTable +
+                " (kind TEXT NOT NULL, name TEXT NOT NULL, dbc TEXT NOT NULL, seq INTEGER NOT NULL,"
+                " definition TEXT NOT NULL, PRIMARY KEY (kind, name))");
+            db->engine_->commit();
+        } catch (...) {
+            db->engine_->rollback();
+            throw;
+        }
+    }
     return db;
 }
 
-void Database::setLockAttemptMs(int ms) { engine_->setBusyTimeoutMs(ms); }
+bool Database::onServer() const {
+    return engine_->kind() == EngineKind::Postgres;
+}
+
+void Database::setLockAttemptMs(int ms) {
+    engine_->setBusyTimeoutMs(ms);
+}
 
 void Database::stopWrites(const std::string& reason) {
     if (!stopped_.empty()) return;
@@ -147,8 +172,10 @@ void Database::commit() {
 
 void Database::rollback() {
     if (depth_ == 0) return;
-    if (depth_ == 1) engine_->rollback();
-    else engine_->rollbackTo("hd_sp" + std::to_string(depth_ - 1));
+    if (depth_ == 1)
+        engine_->rollback();
+    else
+        engine_->rollbackTo("hd_sp" + std::to_string(depth_ - 1));
     // Undo what the cursors recorded at this depth, newest first.
     std::vector<std::function<void()>> run;
     while (!undo_.empty() && undo_.back().depth >= depth_) {
@@ -167,8 +194,10 @@ std::string Database::tableSchemaText(const TableDef& t) const {
     std::string s;
     for (const auto& f : t.fields) s += f.name + " " + f.typeText() + ";";
     for (const auto& g : t.tags)
-        s += std::string(g.candidate ? "candidate " : g.forNotDeleted ? "filtered " : "tag ") + g.name + "=" +
-             g.expression + ";";
+        s += std::string(g.candidate       ? "candidate "
+                         : g.forNotDeleted ? "filtered "
+                                           : "tag ") +
+             g.name + "=" + g.expression + ";";
     for (const auto& key : t.uniqueKeys) {
         s += "unique";
         for (const auto& f : key) s += " " + f;
@@ -198,8 +227,8 @@ void Database::createDatabase(Dbc d, const std::function<void(const std::string&
         const std::string dbc(dbcName(d));
         // Replace what the database held: its tables (rows and all) and its views.
         std::vector<std::string> old;
-        engine_->query(std::string("SELECT name FROM ") + kSchemaTable + " WHERE kind='table' AND dbc=?", {dbc},
-                       [&](const RowReader& r) {
+        engine_->query(std::string("SELECT name FROM ") + kSchemaTable + " WHERE kind='table' AND dbc=?",
+                       {dbc}, [&](const RowReader& r) {
                            old.push_back(r.text(0));
                            return true;
                        });
@@ -276,7 +305,8 @@ RestoreResult Database::rebuildTable(const std::string& name) {
     return res;
 }
 
-RestoreResult Database::copyRows(Engine& from, const std::string& fromTable, const TableDef& t, bool keepRecno) {
+RestoreResult Database::copyRows(Engine& from, const std::string& fromTable, const TableDef& t,
+                                 bool keepRecno) {
     RestoreResult res;
     res.table = t.name;
     auto cols = from.tableColumns(fromTable);
@@ -299,74 +329,152 @@ RestoreResult Database::copyRows(Engine& from, const std::string& fromTable, con
     if (names.empty()) return res;
     const std::string insert = "INSERT INTO " + quote(t.name) + " (" + names + ") VALUES (" + marks + ")";
     std::string asideInsert;
+
+    // A row read and fitted to the fields as they now are.
+    struct Row {
+        int64_t recno = 0, del = 0;
+        SqlParams p;
+        std::vector<Value> vals;
+    };
+    // A key given twice: the row is kept aside whole, and the rest goes on.
+    auto setAside = [&](const Row& row, const DbError& e) {
+        if (asideInsert.empty()) {
+            res.asideTable = t.name + "__REPEAT";
+            for (int n = 2; engine_->hasTable(res.asideTable); ++n)
+                res.asideTable = t.name + "__REPEAT" + std::to_string(n);
+            // The table aside is made by the engine like any other (no tags).
+            TableDef aside;
+            aside.name = res.asideTable;
+            aside.dbc = t.dbc;
+            aside.fields.push_back({"_reason", M()});
+            std::string an = "\"_recno\", \"_del\", \"_reason\"", am = "?, ?, ?";
+            for (const FieldDef* f : common) {
+                aside.fields.push_back(*f);
+                an += ", " + quote(f->name);
+                am += ", ?";
+            }
+            engine_->createTable(aside, false, false);
+            asideInsert = "INSERT INTO " + quote(res.asideTable) + " (" + an + ") VALUES (" + am + ")";
+        }
+        // "UNIQUE constraint failed: INP.tradeno [...]" says "repeated key: tradeno".
+        std::string reason = e.what();
+        if (auto cut = reason.find(" ["); cut != std::string::npos) reason.resize(cut);
+        if (auto at = reason.find("constraint failed: "); at != std::string::npos) {
+            std::string keys = reason.substr(at + 19);
+            for (size_t q; (q = keys.find(t.name + ".")) != std::string::npos;)
+                keys.erase(q, t.name.size() + 1);
+            reason = "repeated key: " + keys;
+        }
+        SqlParams a{row.recno, row.del, reason};
+        RestoreResult::Aside kept{row.recno, reason, {}};
+        for (size_t i = 0; i < common.size(); ++i) {
+            a.push_back(row.p[i + (keepRecno ? 2 : 0)]);
+            kept.values.push_back(std::string(row.vals[i].text()));
+        }
+        engine_->exec(asideInsert, a);
+        res.aside.push_back(std::move(kept));
+    };
+    auto insertOne = [&](const Row& row) {
+        try {
+            engine_->exec(insert, row.p);
+            ++res.restored;
+        } catch (const DbError& e) {
+            if (e.kind != DbError::Kind::Constraint) throw;
+            setAside(row, e);
+        }
+    };
+    // A server ends the transaction at a refused statement: rows go in chunks, each under a
+    // savepoint and several rows to a statement (each statement a round trip); a chunk that meets
+    // a repeated key goes again row by row under savepoints.
+    const bool guarded = engine_->kind() == EngineKind::Postgres;
+    const size_t perRow = common.size() + (keepRecno ? 2 : 0);
+    const size_t batch = std::max<size_t>(1, std::min<size_t>(100, 30000 / std::max<size_t>(perRow, 1)));
+    std::map<size_t, std::string> batched;  // the INSERT of n rows
+    std::vector<Row> chunk;
+    auto insertRows = [&](size_t from, size_t n) {
+        std::string& sql = batched[n];
+        if (sql.empty()) {
+            sql = "INSERT INTO " + quote(t.name) + " (" + names + ") VALUES ";
+            for (size_t k = 0; k < n; ++k) sql += (k ? ", (" : "(") + marks + ")";
+        }
+        SqlParams all;
+        all.reserve(n * perRow);
+        for (size_t k = from; k < from + n; ++k) all.insert(all.end(), chunk[k].p.begin(), chunk[k].p.end());
+        engine_->exec(sql, all);
+        res.restored += static_cast<int64_t>(n);
+    };
+    auto flush = [&] {
+        if (chunk.empty()) return;
+        engine_->savepoint("hd_copy");
+        const int64_t before = res.restored;
+        try {
+            for (size_t at = 0; at < chunk.size(); at += batch)
+                insertRows(at, std::min(batch, chunk.size() - at));
+            engine_->release("hd_copy");
+        } catch (const DbError& e) {
+            engine_->rollbackTo("hd_copy");
+            if (e.kind != DbError::Kind::Constraint) throw;
+            res.restored = before;
+            for (const Row& row : chunk) {
+                engine_->savepoint("hd_row");
+                try {
+                    engine_->exec(insert, row.p);
+                    ++res.restored;
+                    engine_->release("hd_row");
+                } catch (const DbError& e2) {
+                    engine_->rollbackTo("hd_row");
+                    if (e2.kind != DbError::Kind::Constraint) throw;
+                    setAside(row, e2);
+                }
+            }
+        }
+        chunk.clear();
+    };
+
+    // Counted once at the end, not row by row.
+    engine_->keepCount(t.name, false, false);
     int64_t seen = 0;
-    from.query("SELECT " + select + " FROM " + quote(fromTable) + (keepRecno || !hasDel ? "" : " WHERE \"_del\" = 0") +
-                   (hasRecno ? " ORDER BY \"_recno\"" : ""),
-               {}, [&](const RowReader& r) {
-                   const int64_t recno = hasRecno ? r.int64(0) : ++seen;
-                   SqlParams p;
-                   if (keepRecno) p = {recno, r.int64(1)};
-                   std::vector<Value> vals;
-                   for (size_t i = 0; i < common.size(); ++i) {
-                       const SqlValue raw = r.value(static_cast<int>(i + 2));
-                       Value fit;
-                       try {
-                           fit = fromSql(raw, *common[i]).fitted(*common[i]);
-                       } catch (const DecimalOverflow&) {
-                           // A number too wide for the field as it now is: 0, and said.
-                           fit = Value::empty(common[i]->type());
-                           std::string shown = std::holds_alternative<double>(raw) ? Decimal::fromDouble(std::get<double>(raw)).toString()
-                                               : std::holds_alternative<int64_t>(raw) ? std::to_string(std::get<int64_t>(raw))
-                                               : std::holds_alternative<std::string>(raw) ? std::get<std::string>(raw)
-                                                                                          : std::string();
-                           res.tooWide.push_back({recno, common[i]->name, shown});
-                       }
-                       vals.push_back(fit);
-                       p.push_back(toSql(fit, common[i]->type()));
-                   }
-                   try {
-                       engine_->exec(insert, p);
-                       ++res.restored;
-                   } catch (const DbError& e) {
-                       if (e.kind != DbError::Kind::Constraint) throw;
-                       // A key given twice: the row is kept aside whole, and the rest goes on.
-                       if (asideInsert.empty()) {
-                           res.asideTable = t.name + "__REPEAT";
-                           for (int n = 2; engine_->hasTable(res.asideTable); ++n)
-                               res.asideTable = t.name + "__REPEAT" + std::to_string(n);
-                           // The table aside is made by the engine like any other (no tags).
-                           TableDef aside;
-                           aside.name = res.asideTable;
-                           aside.dbc = t.dbc;
-                           aside.fields.push_back({"_reason", M()});
-                           std::string an = "\"_recno\", \"_del\", \"_reason\"", am = "?, ?, ?";
-                           for (const FieldDef* f : common) {
-                               aside.fields.push_back(*f);
-                               an += ", " + quote(f->name);
-                               am += ", ?";
-                           }
-                           engine_->createTable(aside, false, false);
-                           asideInsert = "INSERT INTO " + quote(res.asideTable) + " (" + an + ") VALUES (" + am + ")";
-                       }
-                       // "UNIQUE constraint failed: INP.tradeno [...]" says "repeated key: tradeno".
-                       std::string reason = e.what();
-                       if (auto cut = reason.find(" ["); cut != std::string::npos) reason.resize(cut);
-                       if (auto at = reason.find("constraint failed: "); at != std::string::npos) {
-                           std::string keys = reason.substr(at + 19);
-                           for (size_t q; (q = keys.find(t.name + ".")) != std::string::npos;) keys.erase(q, t.name.size() + 1);
-                           reason = "repeated key: " + keys;
-                       }
-                       SqlParams a{recno, hasDel ? r.int64(1) : int64_t{0}, reason};
-                       RestoreResult::Aside row{recno, reason, {}};
-                       for (size_t i = 0; i < common.size(); ++i) {
-                           a.push_back(p[i + (keepRecno ? 2 : 0)]);
-                           row.values.push_back(std::string(vals[i].text()));
-                       }
-                       engine_->exec(asideInsert, a);
-                       res.aside.push_back(std::move(row));
-                   }
-                   return true;
-               });
+    auto rows = from.stream("SELECT " + select + " FROM " + quote(fromTable) +
+                                (keepRecno || !hasDel ? "" : " WHERE \"_del\" = 0") +
+                                (hasRecno ? " ORDER BY \"_recno\"" : ""),
+                            {});
+    while (rows->next()) {
+        const RowReader& r = rows->row();
+        Row row;
+        row.recno = hasRecno ? r.int64(0) : ++seen;
+        row.del = hasDel ? r.int64(1) : 0;
+        if (keepRecno) row.p = {row.recno, row.del};
+        for (size_t i = 0; i < common.size(); ++i) {
+            const SqlValue raw = r.value(static_cast<int>(i + 2));
+            Value fit;
+            try {
+                fit = fromSql(raw, *common[i]).fitted(*common[i]);
+            } catch (const DecimalOverflow&) {
+                // A number too wide for the field as it now is: 0, and said.
+                fit = Value::empty(common[i]->type());
+                std::string shown = std::holds_alternative<double>(raw)
+                                        ? Decimal::fromDouble(std::get<double>(raw)).toString()
+                                    : std::holds_alternative<int64_t>(raw)
+                                        ? std::to_string(std::get<int64_t>(raw))
+                                    : std::holds_alternative<std::string>(raw) ? std::get<std::string>(raw)
+                                                                               : std::string();
+                res.tooWide.push_back({row.recno, common[i]->name, shown});
+            }
+            row.p.push_back(toSql(fit, common[i]->type()));
+            row.vals.push_back(std::move(fit));
+        }
+        if (!guarded) {
+            insertOne(row);
+            continue;
+        }
+        chunk.push_back(std::move(row));
+        if (chunk.size() >= 10 * batch) flush();
+    }
+    flush();
+    rows.reset();
+    engine_->keepCount(t.name, false, true);
+    if (keepRecno) engine_->recnosWritten(t.name, false);
+    if (!asideInsert.empty()) engine_->recnosWritten(res.asideTable, false);
     return res;
 }
 
@@ -407,7 +515,8 @@ std::vector<Dbc> Database::createMissing(const std::function<void(const std::str
             }
             for (auto [v, n] : viewsDue) {
                 say("Creating view " + v->name + "...");
-                engine_->exec(std::string("DELETE FROM ") + kSchemaTable + " WHERE kind='view' AND name=?", {v->name});
+                engine_->exec(std::string("DELETE FROM ") + kSchemaTable + " WHERE kind='view' AND name=?",
+                              {v->name});
                 engine_->exec(std::string("INSERT INTO ") + kSchemaTable + " VALUES ('view', ?, ?, ?, ?)",
                               {v->name, std::string(dbcName(d)), n, viewSchemaText(*v)});
             }
@@ -432,10 +541,11 @@ std::vector<std::string> Database::tablesToUpdate() {
 std::vector<std::string> Database::compareStructure(std::optional<Dbc> only) {
     std::vector<std::string> diffs;
     std::map<std::string, std::string> stored;
-    engine_->query(std::string("SELECT kind, name, definition FROM ") + kSchemaTable, {}, [&](const RowReader& r) {
-        stored[r.text(0) + ":" + r.text(1)] = r.text(2);
-        return true;
-    });
+    engine_->query(std::string("SELECT kind, name, definition FROM ") + kSchemaTable, {},
+                   [&](const RowReader& r) {
+                       stored[r.text(0) + ":" + r.text(1)] = r.text(2);
+                       return true;
+                   });
     for (const auto& t : catalogue_.tables()) {
         if (only && t.dbc != *only) continue;
         if (!engine_->hasTable(t.name)) {
@@ -448,17 +558,23 @@ std::vector<std::string> Database::compareStructure(std::optional<Dbc> only) {
         auto it = stored.find("table:" + t.name);
         if (it == stored.end() || it->second != tableSchemaText(t))
             diffs.push_back("table " + t.name + ": definition differs");
-        std::vector<std::string> idx;
-        for (const auto& g : t.tags) idx.push_back(t.name + "__" + g.name);
-        for (size_t k = 0; k < t.uniqueKeys.size(); ++k) idx.push_back(t.name + "__uk" + std::to_string(k + 1));
+        // Names without regard to case: a server keeps them in lower case.
+        std::vector<std::string> idx, have;
+        for (const auto& g : t.tags) idx.push_back(upper(t.name + "__" + g.name));
+        for (size_t k = 0; k < t.uniqueKeys.size(); ++k)
+            idx.push_back(upper(t.name + "__uk" + std::to_string(k + 1)));
+        for (const auto& n : engine_->indexNames(t.name)) have.push_back(upper(n));
         std::sort(idx.begin(), idx.end());
-        if (engine_->indexNames(t.name) != idx) diffs.push_back("table " + t.name + ": index tags differ");
+        std::sort(have.begin(), have.end());
+        if (have != idx) diffs.push_back("table " + t.name + ": index tags differ");
     }
     for (const auto& v : catalogue_.views()) {
         if (only && v.dbc != *only) continue;
         auto it = stored.find("view:" + v.name);
-        if (it == stored.end()) diffs.push_back("view " + v.name + " is missing");
-        else if (it->second != viewSchemaText(v)) diffs.push_back("view " + v.name + ": definition differs");
+        if (it == stored.end())
+            diffs.push_back("view " + v.name + " is missing");
+        else if (it->second != viewSchemaText(v))
+            diffs.push_back("view " + v.name + ": definition differs");
     }
     return diffs;
 }
@@ -466,7 +582,7 @@ std::vector<std::string> Database::compareStructure(std::optional<Dbc> only) {
 RestoreResult Database::appendFrom(const std::string& otherFile, const std::string& table) {
     const TableDef* t = catalogue_.table(table);
     if (!t) throw DbError(DbError::Kind::Generic, "no table " + table);
-    auto other = openSqlite(otherFile);
+    auto other = openEngine(otherFile);
     RestoreResult res;
     res.table = t->name;
     if (!other->hasTable(t->name)) return res;
@@ -519,7 +635,9 @@ bool Database::dropWorkTable(const std::string& name) {
     return true;
 }
 
-bool Database::isWorkTable(const std::string& name) const { return work_.count(upper(name)) > 0; }
+bool Database::isWorkTable(const std::string& name) const {
+    return work_.count(upper(name)) > 0;
+}
 
 std::shared_ptr<const TableDef> Database::workTableDef(const std::string& name) const {
     auto it = work_.find(upper(name));
@@ -593,8 +711,71 @@ int64_t Database::addTo(const std::string& table, const std::vector<std::pair<st
     return st.run(p);
 }
 
-std::optional<Holder> Database::takeFile() { return uses_->acquireExclusive(""); }
-void Database::releaseFile() { uses_->releaseExclusive(""); }
+void Database::backupTo(const std::string& target) {
+    if (!onServer()) return engine_->backupTo(target);
+    // One snapshot of the server while the copy reads; the copy is a data file like any other.
+    const bool own = depth_ == 0;
+    if (own) engine_->beginRead();
+    try {
+        {
+            auto copy = Database::open(target, catalogue_);
+            copy->copyAllFrom(*engine_, {});
+        }
+        if (own) engine_->commit();
+    } catch (...) {
+        if (own) engine_->rollback();
+        throw;
+    }
+    std::error_code ec;
+    std::filesystem::remove(target + "-use", ec);
+}
+
+std::vector<RestoreResult> Database::copyAllFrom(const std::string& source,
+                                                 const std::function<void(const std::string&)>& progress) {
+    if (source == path_) throw DbError(DbError::Kind::Generic, "the source is this data itself");
+    auto from = openEngine(source);
+    // The source read as one state of it.
+    from->beginRead();
+    try {
+        auto out = copyAllFrom(*from, progress);
+        from->commit();
+        return out;
+    } catch (...) {
+        from->rollback();
+        throw;
+    }
+}
+
+std::vector<RestoreResult> Database::copyAllFrom(Engine& from,
+                                                 const std::function<void(const std::string&)>& progress) {
+    std::vector<RestoreResult> out;
+    createMissing();
+    inWrite([&] {
+        for (const TableDef& t : catalogue_.tables()) {
+            if (t.dbc == Dbc::Free || !engine_->hasTable(t.name)) continue;
+            bool rows = false;
+            engine_->query("SELECT 1 FROM " + quote(t.name) + " LIMIT 1", {}, [&](const RowReader&) {
+                rows = true;
+                return false;
+            });
+            if (rows)
+                throw DbError(DbError::Kind::Generic, path_ + " is not empty: " + t.name + " holds rows");
+        }
+        for (const TableDef& t : catalogue_.tables()) {
+            if (t.dbc == Dbc::Free || !from.hasTable(t.name)) continue;
+            if (progress) progress(t.name);
+            out.push_back(copyRows(from, t.name, t, true));
+        }
+    });
+    return out;
+}
+
+std::optional<Holder> Database::takeFile() {
+    return uses_->acquireExclusive("");
+}
+void Database::releaseFile() {
+    uses_->releaseExclusive("");
+}
 
 int64_t Database::pack(const std::string& table) {
     const TableDef* t = tableDef(table);

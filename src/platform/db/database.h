@@ -1,5 +1,6 @@
 #pragma once
-// One data file holding the four databases, with the catalogue that describes it.
+// The data of the four databases, with the catalogue that describes it: one SQLite file, or a
+// database on a server (PostgreSQL) that several stations share.
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,12 +43,15 @@ struct RestoreResult {
 
 class Database {
 public:
-    // Opens (creating when missing) the data file. The catalogue must outlive the database.
-    static std::unique_ptr<Database> open(const std::string& path, const Catalogue& catalogue);
+    // Opens (creating when missing) the data file, or connects to the server of a server location
+    // (server.h). The catalogue must outlive the database.
+    static std::unique_ptr<Database> open(const std::string& location, const Catalogue& catalogue);
     ~Database();
 
     const Catalogue& catalogue() const { return catalogue_; }
+    // The file, or the server's location (which never holds a password).
     const std::string& path() const { return path_; }
+    bool onServer() const;
     TableUse& uses() { return *uses_; }
 
     // --- Statements of the program's own (SQL text from literals and catalogue names only).
@@ -131,8 +135,18 @@ public:
     void reindex() { engine_->reindex(); }
     std::string integrityCheck() { return engine_->integrityCheck(); }
     // The quick check on a connection of its own ("ok" when sound); see quickCheckFile.
-    std::string quickCheck(const std::atomic<bool>* cancel = nullptr) { return quickCheckFile(path_, cancel); }
-    void backupTo(const std::string& target) { engine_->backupTo(target); }
+    std::string quickCheck(const std::atomic<bool>* cancel = nullptr) {
+        return quickCheckFile(path_, cancel);
+    }
+    // A consistent copy into a new SQLite file while other stations work: the file's pages, or a
+    // server's tables (every catalogue table, record numbers kept) in one snapshot.
+    void backupTo(const std::string& target);
+    // Moving a venue: every catalogue table of the data at `source` (a file or a server location)
+    // into this data, fields by name as a restore takes them and record numbers kept, in one
+    // transaction. Tables and views this data lacks are made first. Refused (DbError) while any
+    // table here holds a row, so nothing is mixed; `progress` hears each table's name.
+    std::vector<RestoreResult> copyAllFrom(const std::string& source,
+                                           const std::function<void(const std::string&)>& progress = {});
 
     // The columns a query would give, without running it: names and where each comes from.
     struct ColumnInfo {
@@ -144,7 +158,7 @@ public:
     static SqlValue toSql(const Value& v, FieldType t);
     static Value fromSql(const SqlValue& v, const FieldDef& f);
     static Value fromSql(SqlValue&& v, const FieldDef& f);  // texts are moved, not copied
-    static std::string quote(const std::string& ident);  // "ident", for names from the catalogue
+    static std::string quote(const std::string& ident);     // "ident", for names from the catalogue
 
 private:
     friend class Cursor;
@@ -163,6 +177,8 @@ private:
     void inWrite(const std::function<void()>& work);   // one write transaction, rolled back on throw
     // The rows of `fromTable` into `t` (inside the caller's transaction), fields by name.
     RestoreResult copyRows(Engine& from, const std::string& fromTable, const TableDef& t, bool keepRecno);
+    std::vector<RestoreResult> copyAllFrom(Engine& from,
+                                           const std::function<void(const std::string&)>& progress);
     std::string tableSchemaText(const TableDef& t) const;
     std::string viewSchemaText(const ViewDef& v) const;
 
@@ -178,7 +194,7 @@ private:
         std::function<void()> fn;
     };
     std::vector<Undo> undo_;
-    std::map<std::string, std::shared_ptr<const TableDef>> work_;   // upper-case name -> definition
+    std::map<std::string, std::shared_ptr<const TableDef>> work_;             // upper-case name -> definition
     std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;  // "TABLE|shape" -> statement
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // The seam between the data layer and the SQL engine. Everything above speaks in SQL that both
 // SQLite and PostgreSQL accept, with bound parameters only; what is the engine's own lives behind
-// this interface (sqlite_engine.cpp): how a table of the layer is made (its record number, the
-// code page 950 order of its texts, its live-row count), work tables, statements kept prepared.
+// this interface (sqlite_engine.cpp, pg_engine.cpp): how a table of the layer is made (its record
+// number, the code page 950 order of its texts, its live-row count), work tables, statements kept
+// prepared, the write lock, and how the claims of exclusive use are held.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -60,9 +61,24 @@ public:
     virtual const RowReader& row() const = 0;
 };
 
+enum class EngineKind { Sqlite, Postgres };
+
+// How the claims of table use (table_use.h) are held: byte-range locks on a file beside a SQLite
+// data file, or session locks of the database server.
+struct Holder;
+class UseLocks {
+public:
+    enum class Mode { None, Shared, Exclusive };
+    virtual ~UseLocks() = default;
+    // Moves this process's claim on `key` ("" for the whole data) from one mode to another. False
+    // when another process's claim refuses it; `holder` then names that process.
+    virtual bool change(const std::string& key, Mode from, Mode to, Holder* holder) = 0;
+};
+
 class Engine {
 public:
     virtual ~Engine() = default;
+    virtual EngineKind kind() const = 0;
     // Runs one statement; returns the rows changed. Throws DbError.
     virtual int64_t exec(const std::string& sql, const SqlParams& params = {}) = 0;
     // Runs a query; the callback returns false to stop early.
@@ -104,8 +120,17 @@ public:
     // A table made before counts were kept starts keeping them here; nullopt when that cannot be
     // done now (another process holds the write lock), so the caller counts the rows itself.
     virtual std::optional<int64_t> liveRows(const std::string& table, bool work) = 0;
+    // Many rows go into `table` in the caller's transaction (a restore): with `on` false its count
+    // is no longer kept row by row; with `on` true the rows are counted once and kept from then on.
+    virtual void keepCount(const std::string& table, bool work, bool on) = 0;
     // SQL for "the column plus a bound amount, rounded to `decimals`", for a keyed UPDATE.
     virtual std::string plusRounded(const std::string& quotedColumn, int decimals) const = 0;
+    // Rows were inserted with record numbers of their own (a restore keeping them): the numbers
+    // the engine gives from now on come after them.
+    virtual void recnosWritten(const std::string& table, bool work) = 0;
+    // The claims of table use, when the engine holds them itself (nullptr: a lock file beside the
+    // data file holds them).
+    virtual std::unique_ptr<UseLocks> useLocks() = 0;
 
     // Structure.
     virtual bool hasTable(const std::string& name, bool temp = false) = 0;
@@ -115,18 +140,39 @@ public:
     // Maintenance.
     virtual void vacuum() = 0;
     virtual void reindex() = 0;
-    virtual std::string integrityCheck() = 0;            // "ok" when sound
-    virtual void backupTo(const std::string& path) = 0;  // consistent copy while others work
+    virtual std::string integrityCheck() = 0;  // "ok" when sound
+    // A consistent copy into a new SQLite file while others work (SQLite only: a server's data is
+    // copied table by table through the layer, Database::backupTo).
+    virtual void backupTo(const std::string& path) = 0;
+    // The file, or the server's location (never a password).
     virtual std::string path() const = 0;
 };
+
+// The first column of a query's rows, as texts.
+inline std::vector<std::string> textColumn(Engine& e, const std::string& sql, const SqlParams& params = {}) {
+    std::vector<std::string> out;
+    e.query(sql, params, [&](const RowReader& r) {
+        out.push_back(r.text(0));
+        return true;
+    });
+    return out;
+}
 
 // Opens (creating when missing) the database file in WAL mode with durable commits and the
 // code page 950 collation "CP950" registered.
 std::unique_ptr<Engine> openSqlite(const std::string& path);
+// Connects to the database server at `location` ("pg:host=… port=… dbname=… user=…", see
+// server.h); the database must be UTF8.
+std::unique_ptr<Engine> openPostgres(const std::string& location);
+// Either, by the location: a server location or a file.
+std::unique_ptr<Engine> openEngine(const std::string& location);
 
-// A quick check of the file's structure on a read-only connection of its own (so another thread
-// may run it while the program works): "ok" when sound, else the problems found, one per line.
-// Returns "" when `cancel` became true before the end.
-std::string quickCheckFile(const std::string& path, const std::atomic<bool>* cancel = nullptr);
+// A quick check of the data's structure on a connection of its own (so another thread may run it
+// while the program works): "ok" when sound, else the problems found, one per line. Returns ""
+// when `cancel` became true before the end. `location` is a file or a server location.
+std::string quickCheckFile(const std::string& location, const std::atomic<bool>* cancel = nullptr);
+// The same of each engine.
+std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* cancel);
+std::string quickCheckPostgres(const std::string& location, const std::atomic<bool>* cancel);
 
 }  // namespace hd::db

@@ -1,9 +1,15 @@
 #include "platform/db/server.h"
 
 #include <libpq-fe.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <vector>
+
+#include "platform/db/engine.h"
 
 namespace hd::db {
 
@@ -15,7 +21,139 @@ void wipe(std::string& s) {
     s.clear();
 }
 
+constexpr const char* kPrefix = "pg:";
+
+// The client library's names a location may give; a password is never one of them.
+bool knownName(const std::string& k) {
+    static const char* const names[] = {
+        "host",     "hostaddr", "port",        "dbname",          "user",
+        "passfile", "sslmode",  "sslrootcert", "connect_timeout", "target_session_attrs"};
+    return std::find_if(std::begin(names), std::end(names), [&](const char* n) { return k == n; }) !=
+           std::end(names);
+}
+
+[[noreturn]] void refuse(const std::string& why) {
+    throw DbError(DbError::Kind::Generic, why);
+}
+
+void checkName(const std::string& k, const std::string& where) {
+    if (k == "password")
+        refuse(where + ": a password is never given here; it goes in " + kServerPasswordFile +
+               " (mode 0600) or ~/.pgpass");
+    if (!knownName(k)) refuse(where + ": unknown name " + k);
+}
+
+std::string trimmed(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
 }  // namespace
+
+bool isServerLocation(const std::string& location) {
+    return location.rfind(kPrefix, 0) == 0;
+}
+
+// The client library's connection text: name=value, a value with blanks or quotes in '…' with
+// \ before ' and \.
+ServerValues serverValues(const std::string& location) {
+    if (!isServerLocation(location)) refuse("not a server location: " + location);
+    ServerValues out;
+    const std::string s = location.substr(3);
+    size_t i = 0;
+    while (true) {
+        while (i < s.size() && s[i] == ' ') ++i;
+        if (i >= s.size()) break;
+        const size_t eq = s.find('=', i);
+        if (eq == std::string::npos) refuse("malformed server location: " + location);
+        const std::string key = trimmed(s.substr(i, eq - i));
+        checkName(key, "server location");
+        i = eq + 1;
+        std::string value;
+        if (i < s.size() && s[i] == '\'') {
+            ++i;
+            bool closed = false;
+            for (; i < s.size(); ++i) {
+                if (s[i] == '\\' && i + 1 < s.size()) {
+                    value += s[++i];
+                } else if (s[i] == '\'') {
+                    closed = true;
+                    ++i;
+                    break;
+                } else {
+                    value += s[i];
+                }
+            }
+            if (!closed) refuse("malformed server location: " + location);
+        } else {
+            while (i < s.size() && s[i] != ' ') value += s[i++];
+        }
+        out.emplace_back(key, value);
+    }
+    return out;
+}
+
+std::string serverLocation(const ServerValues& values) {
+    std::string out = kPrefix;
+    for (const auto& [k, v] : values) {
+        checkName(k, "server location");
+        if (out.size() > 3) out += ' ';
+        out += k + "=";
+        if (!v.empty() && v.find_first_of(" '\\") == std::string::npos) {
+            out += v;
+            continue;
+        }
+        out += '\'';
+        for (char c : v) {
+            if (c == '\'' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '\'';
+    }
+    return out;
+}
+
+std::optional<std::string> folderServer(const std::filesystem::path& workDir) {
+    const std::filesystem::path file = workDir / kServerSettingFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    std::ifstream in(file);
+    if (!in) refuse("cannot read " + file.string());
+    ServerValues values;
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        line = trimmed(line);
+        if (line.empty()) continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) refuse(file.string() + " line " + std::to_string(n) + ": no '='");
+        std::string key = trimmed(line.substr(0, eq));
+        if (key == "database") key = "dbname";
+        const std::string where = file.string() + " line " + std::to_string(n);
+        checkName(key, where);
+        if (key == "passfile") refuse(where + ": the password file is " + kServerPasswordFile + " beside it");
+        values.emplace_back(key, trimmed(line.substr(eq + 1)));
+    }
+    if (std::none_of(values.begin(), values.end(), [](const auto& kv) { return kv.first == "dbname"; }))
+        refuse(file.string() + ": no dbname");
+    const std::filesystem::path pass = std::filesystem::absolute(workDir / kServerPasswordFile, ec);
+    struct stat st {};
+    if (::stat(pass.c_str(), &st) == 0) {
+        // The client library would only warn and go on without it.
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 077) != 0 || st.st_uid != ::geteuid())
+            refuse(pass.string() + " must be a file of this user that no one else can read (chmod 600)");
+        values.emplace_back("passfile", pass.string());
+    }
+    return serverLocation(values);
+}
+
+std::string dataLocation(const std::filesystem::path& workDir) {
+    if (auto server = folderServer(workDir)) return *server;
+    return (workDir / "data" / "hourdesk.db").string();
+}
 
 std::string testServerConnection(ServerLogin& login, int timeoutSeconds) {
     // "host:port", "[v6 address]:port"; a bare v6 address has colons of its own and no port.

@@ -1,10 +1,37 @@
 #pragma once
-// The database server of several stations (PostgreSQL through libpq): for now the connection test
-// of the maintenance console. The login goes to the client library as separate values, never as
-// one connection text, so the password is in no string the program shows, logs or keeps.
+// The database server of several stations (PostgreSQL through libpq): where a working folder's
+// data is, and the maintenance console's connection test.
+//
+// A location names the data: a SQLite file's path, or "pg:" and the server's connection values
+//   pg:host=/var/run/postgresql port=5432 dbname=venue user=venue passfile=/srv/pos/hdserver.pgpass
+// A location never holds a password (it is shown in messages): the password is in a password file
+// of mode 0600 (the folder's hdserver.pgpass) or the user's ~/.pgpass, which the client library
+// reads itself.
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hd::db {
+
+bool isServerLocation(const std::string& location);
+using ServerValues = std::vector<std::pair<std::string, std::string>>;
+// The connection values of a server location, in order. Throws DbError for a malformed location,
+// a name the layer does not take, or a password.
+ServerValues serverValues(const std::string& location);
+std::string serverLocation(const ServerValues& values);
+
+// The connection setting of a working folder: the file hdserver.conf, lines "name = value" of
+// host (a name, an address or a socket folder), port, dbname and user; '#' starts a comment. With
+// hdserver.pgpass beside it (mode 0600, the password file format), that is the password file.
+// nullopt when the folder has no setting: its data is data/hourdesk.db. Throws DbError for a
+// setting that cannot be used (a password in it, an unknown name, a password file others can read).
+std::optional<std::string> folderServer(const std::filesystem::path& workDir);
+// The location of a working folder's data: its server, or data/hourdesk.db.
+std::string dataLocation(const std::filesystem::path& workDir);
+inline constexpr const char* kServerSettingFile = "hdserver.conf";
+inline constexpr const char* kServerPasswordFile = "hdserver.pgpass";
 
 struct ServerLogin {
     std::string server;  // "host" (port 5432) or "host:port"
@@ -14,7 +41,9 @@ struct ServerLogin {
 };
 
 // Opens a connection with `login` and closes it again. Returns "" when the server took it, else
-// why not (the client library's reason, with the password never in it).
+// why not (the client library's reason, with the password never in it). The login goes to the
+// client library as separate values, never as one connection text, so the password is in no
+// string the program shows, logs or keeps.
 std::string testServerConnection(ServerLogin& login, int timeoutSeconds = 5);
 
 }  // namespace hd::db

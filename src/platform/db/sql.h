@@ -33,6 +33,8 @@ public:
     static Sql tableName(const Catalogue& c, std::string_view table);
     // A quoted field of `table`; throws std::invalid_argument when the table has no such field.
     static Sql fieldName(const TableDef& table, std::string_view field);
+    // Every field of `table`, quoted, joined by ", ": a select list without the layer's own columns.
+    static Sql fieldList(const TableDef& table);
     const std::string& text() const { return text_; }
 
 private:

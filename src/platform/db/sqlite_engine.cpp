@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/db/count_keeping.h"
 #include "platform/db/engine.h"
 #include "platform/text/cp950.h"
 
@@ -226,8 +227,9 @@ private:
     bool done_ = false;
 };
 
-class SqliteEngine final : public Engine {
+class SqliteEngine final : public Engine, private CountKeeping {
 public:
+    EngineKind kind() const override { return EngineKind::Sqlite; }
     explicit SqliteEngine(const std::string& path) : path_(path) {
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -245,6 +247,8 @@ public:
         // FULL in WAL mode syncs the log at every commit: a committed sale survives power loss.
         exec("PRAGMA synchronous=FULL");
         exec("PRAGMA foreign_keys=OFF");
+        // LIKE keeps letter case, as PostgreSQL's does: one pattern means the same on both.
+        exec("PRAGMA case_sensitive_like=ON");
         // Work tables go to a file of their own beyond a small cache: a query of a million rows into
         // a work table must not live in memory.
         exec("PRAGMA temp_store=FILE");
@@ -355,28 +359,21 @@ public:
     }
 
     std::optional<int64_t> liveRows(const std::string& table, bool work) override {
-        const std::string key = (work ? "temp." : "") + table;
-        if (!counted_.count(key)) {
-            if (isCounting(table, work)) {
-                counted_.insert(key);
-            } else if (work) {
-                startCounting(table, work);
-            } else if (!countingLate(table)) {
-                return std::nullopt;
-            }
-        }
-        std::optional<int64_t> n;
-        query(std::string("SELECT \"n\" FROM ") + countTable(work) + " WHERE \"name\" = ?", {table},
-              [&](const RowReader& r) {
-                  n = r.int64(0);
-                  return false;
-              });
-        return n;
+        return keptCount(table, work);
     }
 
     std::string plusRounded(const std::string& quotedColumn, int decimals) const override {
         return "round(" + quotedColumn + " + ?, " + std::to_string(decimals) + ")";
     }
+    void keepCount(const std::string& table, bool work, bool on) override {
+        if (on)
+            startCounting(table, work);
+        else
+            dropCounting(table, work);
+    }
+    // An INTEGER PRIMARY KEY goes on from the highest number the table holds.
+    void recnosWritten(const std::string&, bool) override {}
+    std::unique_ptr<UseLocks> useLocks() override { return nullptr; }
 
     bool hasTable(const std::string& name, bool temp) override {
         bool found = false;
@@ -389,23 +386,14 @@ public:
         return found;
     }
     std::vector<std::string> tableColumns(const std::string& name) override {
-        std::vector<std::string> cols;
-        query("SELECT name FROM pragma_table_info(?)", {name}, [&](const RowReader& r) {
-            cols.push_back(r.text(0));
-            return true;
-        });
-        return cols;
+        return textColumn(*this, "SELECT name FROM pragma_table_info(?)", {name});
     }
     std::vector<std::string> indexNames(const std::string& table) override {
-        std::vector<std::string> out;
-        query(
+        return textColumn(
+            *this,
             "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL ORDER BY "
             "name",
-            {table}, [&](const RowReader& r) {
-                out.push_back(r.text(0));
-                return true;
-            });
-        return out;
+            {table});
     }
 
     void vacuum() override { exec("VACUUM"); }
@@ -454,12 +442,12 @@ private:
     }
 
     void dropCounting(const std::string& table, bool work) {
-        counted_.erase((work ? "temp." : "") + table);
+        notCounting(table, work);
         for (const auto& n : triggerNames(table))
             exec(std::string("DROP TRIGGER IF EXISTS ") + (work ? "temp." : "") + quoted(n));
     }
 
-    bool isCounting(const std::string& table, bool work) {
+    bool isCounting(const std::string& table, bool work) override {
         int triggers = 0;
         query(std::string("SELECT COUNT(*) FROM ") + (work ? "sqlite_temp_master" : "sqlite_master") +
                   " WHERE type = 'trigger' AND tbl_name = ? AND name IN (?, ?, ?)",
@@ -483,7 +471,7 @@ private:
     }
 
     // Counts the table's live rows and keeps the count from now on, in the caller's transaction.
-    void startCounting(const std::string& table, bool work) {
+    void startCounting(const std::string& table, bool work) override {
         const std::string ct = countTable(work);
         const std::string tmp = work ? "TEMP " : "";
         const std::string q = quoted(table), lit = literal(table);
@@ -502,39 +490,33 @@ private:
              "(CASE WHEN new.\"_del\" = 0 THEN 1 ELSE -1 END) WHERE \"name\" = " + lit + "; END");
         exec("INSERT OR REPLACE INTO " + ct + " (\"name\", \"n\") SELECT " + lit + ", COUNT(*) FROM " +
              (work ? "temp." : "") + q + " WHERE \"_del\" = 0");
-        counted_.insert((work ? "temp." : "") + table);
+        counting(table, work);
     }
 
-    // A table of a file made before counts were kept: starts counting if the write lock is free
-    // now (never waiting on another station); false when it is not.
-    bool countingLate(const std::string& table) {
-        const bool own = sqlite3_get_autocommit(db_) != 0;
-        const int keep = busyMs_;
+    std::optional<int64_t> countRow(const std::string& table, bool work) override {
+        std::optional<int64_t> n;
+        query(std::string("SELECT \"n\" FROM ") + countTable(work) + " WHERE \"name\" = ?", {table},
+              [&](const RowReader& r) {
+                  n = r.int64(0);
+                  return false;
+              });
+        return n;
+    }
+    bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+    bool beginWriteNow() override {
+        sqlite3_busy_timeout(db_, 0);
         try {
-            if (own) {
-                sqlite3_busy_timeout(db_, 0);
-                exec("BEGIN IMMEDIATE");
-                sqlite3_busy_timeout(db_, keep);
-            } else {
-                exec("SAVEPOINT hd_count");
-            }
-            try {
-                startCounting(table, false);
-                exec(own ? "COMMIT" : "RELEASE hd_count");
-            } catch (...) {
-                if (own)
-                    exec("ROLLBACK");
-                else
-                    rollbackTo("hd_count");
-                counted_.erase(table);
-                throw;
-            }
-            return true;
+            exec("BEGIN IMMEDIATE");
         } catch (const DbError&) {
-            sqlite3_busy_timeout(db_, keep);
+            sqlite3_busy_timeout(db_, busyMs_);
             return false;
         }
+        sqlite3_busy_timeout(db_, busyMs_);
+        return true;
     }
+    // A write in a deferred read transaction takes the lock or fails; the savepoint undoes it.
+    bool mayWriteInTransaction() const override { return true; }
+    Engine& engine() override { return *this; }
 
     sqlite3_stmt* cached(const std::string& sql) {
         auto it = stmts_.find(sql);
@@ -566,7 +548,6 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> stmts_;
     std::list<std::string> cache_;
     std::unordered_map<std::string, std::list<std::string>::iterator> lru_;
-    std::unordered_set<std::string> counted_;  // tables whose count is known to be kept
 };
 
 }  // namespace
@@ -575,14 +556,15 @@ std::unique_ptr<Engine> openSqlite(const std::string& path) {
     return std::make_unique<SqliteEngine>(path);
 }
 
-std::string quickCheckFile(const std::string& path, const std::atomic<bool>* cancel) {
+std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* cancel) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     struct Close {
         sqlite3* d;
         ~Close() { sqlite3_close_v2(d); }
     } close{db};
-    if (rc != SQLITE_OK) throw DbError(kindOf(rc), "cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    if (rc != SQLITE_OK)
+        throw DbError(kindOf(rc), "cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
     strictQuotes(db);
     sqlite3_create_collation(db, "CP950", SQLITE_UTF8, nullptr, collateCp950);
     sqlite3_busy_timeout(db, 5000);

@@ -16,62 +16,76 @@ std::string Holder::describe() const {
 }
 
 namespace {
+
 std::string key(const std::string& t) {
     std::string r(t);
     for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return r;
 }
+
+// One byte of the lock file per table: a read lock is a shared claim, a write lock an exclusive one.
+class FileLocks final : public UseLocks {
+public:
+    explicit FileLocks(const std::string& dataFile) : path_(dataFile + "-use") {
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+        if (fd_ < 0) throw std::runtime_error("cannot open " + path_);
+    }
+    // Closing the descriptor drops every claim of this process on the file.
+    ~FileLocks() override { ::close(fd_); }
+
+    // Within this process a write lock replaces our own read lock, and a read lock our write lock;
+    // another process's lock refuses.
+    bool change(const std::string& table, Mode, Mode to, Holder* holder) override {
+        const short type = to == Mode::Shared ? F_RDLCK : to == Mode::Exclusive ? F_WRLCK : F_UNLCK;
+        const long long off = offsetOf(table);
+        struct flock fl {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = off;
+        fl.l_len = 1;
+        if (::fcntl(fd_, F_SETLK, &fl) == 0) return true;
+        if (holder) {
+            struct flock probe {};
+            probe.l_type = type == F_UNLCK ? F_WRLCK : type;
+            probe.l_whence = SEEK_SET;
+            probe.l_start = off;
+            probe.l_len = 1;
+            if (::fcntl(fd_, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
+                holder->pid = probe.l_pid;
+                std::ifstream comm("/proc/" + std::to_string(probe.l_pid) + "/comm");
+                std::getline(comm, holder->program);
+            }
+        }
+        return false;
+    }
+
+private:
+    static long long offsetOf(const std::string& table) {
+        if (table.empty()) return 0;
+        // FNV-1a over the upper-case name, kept inside a range that every file system takes.
+        unsigned long long h = 1469598103934665603ull;
+        for (unsigned char c : key(table)) {
+            h ^= c;
+            h *= 1099511628211ull;
+        }
+        return 1 + static_cast<long long>(h % (1ull << 40));
+    }
+    std::string path_;
+    int fd_ = -1;
+};
+
 }  // namespace
 
-TableUse::TableUse(const std::string& dataFile) : path_(dataFile + "-use") {
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
-    if (fd_ < 0) throw std::runtime_error("cannot open " + path_);
-}
-
-TableUse::~TableUse() {
-    // Closing the descriptor drops every claim of this process on the file.
-    if (fd_ >= 0) ::close(fd_);
-}
-
-long long TableUse::offsetOf(const std::string& table) const {
-    if (table.empty()) return 0;
-    // FNV-1a over the upper-case name, kept inside a range that every file system takes.
-    unsigned long long h = 1469598103934665603ull;
-    for (unsigned char c : key(table)) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return 1 + static_cast<long long>(h % (1ull << 40));
-}
-
-bool TableUse::lock(long long off, short type, Holder* holder) {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off;
-    fl.l_len = 1;
-    if (::fcntl(fd_, F_SETLK, &fl) == 0) return true;
-    if (holder) {
-        struct flock probe {};
-        probe.l_type = type == F_UNLCK ? F_WRLCK : type;
-        probe.l_whence = SEEK_SET;
-        probe.l_start = off;
-        probe.l_len = 1;
-        if (::fcntl(fd_, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
-            holder->pid = probe.l_pid;
-            std::ifstream comm("/proc/" + std::to_string(probe.l_pid) + "/comm");
-            std::getline(comm, holder->program);
-        }
-    }
-    return false;
-}
+TableUse::TableUse(const std::string& dataFile) : locks_(std::make_unique<FileLocks>(dataFile)) {}
+TableUse::TableUse(std::unique_ptr<UseLocks> locks) : locks_(std::move(locks)) {}
+TableUse::~TableUse() = default;
 
 std::optional<Holder> TableUse::acquireShared(const std::string& table) {
     std::string k = key(table);
     int& n = shared_[k];
     if (n == 0 && !exclusive_[k]) {
         Holder h;
-        if (!lock(offsetOf(k), F_RDLCK, &h)) {
+        if (!locks_->change(k, UseLocks::Mode::None, UseLocks::Mode::Shared, &h)) {
             shared_.erase(k);
             return h;
         }
@@ -86,7 +100,7 @@ void TableUse::releaseShared(const std::string& table) {
     if (it == shared_.end() || it->second == 0) return;
     if (--it->second == 0) {
         shared_.erase(it);
-        if (!exclusive_[k]) lock(offsetOf(k), F_UNLCK, nullptr);
+        if (!exclusive_[k]) locks_->change(k, UseLocks::Mode::Shared, UseLocks::Mode::None, nullptr);
     }
 }
 
@@ -94,9 +108,8 @@ std::optional<Holder> TableUse::acquireExclusive(const std::string& table) {
     std::string k = key(table);
     if (exclusive_[k]) return Holder{static_cast<int>(::getpid()), "this program"};
     Holder h;
-    // Within this process a write lock replaces our own read lock; another process's read lock
-    // refuses it.
-    if (!lock(offsetOf(k), F_WRLCK, &h)) return h;
+    const auto from = sharedCount(k) > 0 ? UseLocks::Mode::Shared : UseLocks::Mode::None;
+    if (!locks_->change(k, from, UseLocks::Mode::Exclusive, &h)) return h;
     exclusive_[k] = true;
     return std::nullopt;
 }
@@ -105,7 +118,8 @@ void TableUse::releaseExclusive(const std::string& table) {
     std::string k = key(table);
     if (!exclusive_[k]) return;
     exclusive_[k] = false;
-    lock(offsetOf(k), sharedCount(k) > 0 ? F_RDLCK : F_UNLCK, nullptr);
+    locks_->change(k, UseLocks::Mode::Exclusive,
+                   sharedCount(k) > 0 ? UseLocks::Mode::Shared : UseLocks::Mode::None, nullptr);
 }
 
 bool TableUse::heldExclusive(const std::string& table) const {

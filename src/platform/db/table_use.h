@@ -1,23 +1,28 @@
 #pragma once
-// Which processes use which tables of a data file. Every opening of a table takes a shared claim
-// on it; maintenance takes an exclusive claim, refused while another process holds any claim.
-// Claims are advisory byte-range locks on a file beside the data file, so they end with the
-// process, however it ends, and the holder's process id can be shown.
+// Which processes use which tables of the data. Every opening of a table takes a shared claim on
+// it; maintenance takes an exclusive claim, refused while another process holds any claim. On a
+// SQLite file the claims are advisory byte-range locks on a file beside it; on a server, session
+// locks of the server (engine.h, UseLocks). Either way they end with the process, however it ends,
+// and the holder can be named.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/db/engine.h"
 
 namespace hd::db {
 
 struct Holder {
     int pid = 0;
-    std::string program;  // process name, when it can be read
+    std::string program;  // process name, when it can be read ("hourdesk@counter2" on a server)
     std::string describe() const;
 };
 
 class TableUse {
 public:
-    explicit TableUse(const std::string& dataFile);
+    explicit TableUse(const std::string& dataFile);  // byte-range locks on <dataFile>-use
+    explicit TableUse(std::unique_ptr<UseLocks> locks);
     ~TableUse();
     TableUse(const TableUse&) = delete;
     TableUse& operator=(const TableUse&) = delete;
@@ -33,10 +38,7 @@ public:
     int sharedCount(const std::string& table) const;
 
 private:
-    long long offsetOf(const std::string& table) const;
-    bool lock(long long off, short type, Holder* holder);
-    std::string path_;
-    int fd_ = -1;
+    std::unique_ptr<UseLocks> locks_;
     std::map<std::string, int> shared_;
     std::map<std::string, bool> exclusive_;
 };

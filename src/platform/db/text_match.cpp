@@ -15,6 +15,15 @@ Sql Sql::fieldName(const TableDef& table, std::string_view field) {
     return trusted(Database::quote(f->name));
 }
 
+Sql Sql::fieldList(const TableDef& table) {
+    Sql out("");
+    for (size_t i = 0; i < table.fields.size(); ++i) {
+        if (i) out += ", ";
+        out += trusted(Database::quote(table.fields[i].name));
+    }
+    return out;
+}
+
 namespace {
 
 std::string bare(std::string_view v) {
@@ -67,36 +76,18 @@ TextCondition overShorter(const Sql& column, std::string_view value) {
             {v, v, v}};
 }
 
-// SQLite's LIKE folds the case of ASCII letters, GLOB keeps it (and ignores the column's
-// collation, comparing characters): the typed wildcards become GLOB's, GLOB's own stand for
-// themselves in brackets. (PostgreSQL's LIKE keeps case and would take the value as typed.)
+// LIKE, which keeps letter case in both engines (the SQLite connection sets case_sensitive_like):
+// the typed wildcards are LIKE's own, and the escape character stands for itself.
 TextCondition containsPattern(const Sql& column, std::string_view value) {
     const std::string v = bare(value);
     if (v.empty()) return always();
-    std::string glob = "*";
+    std::string like = "%";
     for (char ch : v) {
-        switch (ch) {
-            case '%':
-                glob += '*';
-                break;
-            case '_':
-                glob += '?';
-                break;
-            case '*':
-                glob += "[*]";
-                break;
-            case '?':
-                glob += "[?]";
-                break;
-            case '[':
-                glob += "[[]";
-                break;
-            default:
-                glob += ch;
-        }
+        if (ch == '\\') like += '\\';
+        like += ch;
     }
-    glob += '*';
-    return {Sql("(") + column + " GLOB ?)", {glob}};
+    like += '%';
+    return {Sql("(") + column + " LIKE ? ESCAPE '\\')", {like}};
 }
 
 TextCondition allOf(const std::vector<TextCondition>& parts) {

@@ -1,8 +1,8 @@
 #pragma once
-// Text searches of the system, one definition for SQL and for rows in memory. Values are always
-// bound, and '%' and '_' stand for themselves (SQLite's LIKE would read them as wildcards and fold
-// the case of ASCII letters). Letter case is kept. Trailing blanks of the value carry no weight,
-// as stored texts have none.
+// Text searches of the system, one definition for SQL and for rows in memory, in SQL that both
+// engines read alike. Values are always bound, and '%' and '_' stand for themselves (except in
+// containsPattern). Letter case is kept. Trailing blanks of the value carry no weight, as stored
+// texts have none.
 //
 //   beginsWith   the stored text starts with the value ("A1" finds A100)
 //   contains     the value occurs anywhere in the stored text
@@ -12,7 +12,7 @@
 //   containsPattern  the search dialogs' "contains" as the user types it: the value stands
 //                between two wildcards, and a '%' typed in it stands for any run of characters
 //                and a '_' for any one character; every other character ('*', '?', '[' and
-//                quotes included) stands for itself, letter case kept
+//                quotes included) stands for itself, letter case kept (LIKE with '\' escaping)
 //
 //   db::TextCondition c = db::beginsWith(db::Sql::fieldName(table, "phmstno"), group);
 //   s.query(db::Sql("SELECT * FROM PHRASE WHERE \"_del\" = 0 AND ") + c.sql, c.params, alias);

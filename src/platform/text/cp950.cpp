@@ -222,11 +222,27 @@ void appendUtf8(std::string& out, uint32_t cp) {
     } else if (cp < 0x800) {
         out += char(0xC0 | cp >> 6);
         out += char(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         out += char(0xE0 | cp >> 12);
         out += char(0x80 | ((cp >> 6) & 0x3F));
         out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | cp >> 18);
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
     }
+}
+
+// The ordered form's range: U+F0000 + (key - 0x8000), where the key of a one-byte code b is
+// b << 8 and of a two-byte code its lead << 8 | trail, so keys compare as the bytes do.
+constexpr uint32_t kOrderedBase = 0xF0000;
+constexpr uint32_t kOrderedEnd = kOrderedBase + 0x8000;
+
+bool hasHighByte(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return true;
+    return false;
 }
 
 }  // namespace
@@ -499,6 +515,62 @@ std::string unencodable(std::string_view utf8) {
         p += n;
     }
     return out;
+}
+
+namespace {
+
+// The text with each character that is not ASCII written by `put(out, cp, its bytes)`.
+template <class Put>
+std::string mapped(std::string_view utf8, size_t reserve, Put&& put) {
+    if (!hasHighByte(utf8)) return std::string(utf8);
+    const unsigned char* p = bytes(utf8);
+    const unsigned char* const e = p + utf8.size();
+    std::string out;
+    out.reserve(reserve);
+    while (p < e) {
+        if (*p < 0x80) {
+            out += char(*p++);
+            continue;
+        }
+        uint32_t cp;
+        const int n = decode(p, e, cp);
+        put(out, cp, std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(n)));
+        p += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string toOrdered(std::string_view utf8) {
+    const Tables& t = tables();
+    return mapped(
+        utf8, utf8.size() + utf8.size() / 2, [&](std::string& out, uint32_t cp, std::string_view ch) {
+            const uint16_t code = cp < 0x10000 ? t.toCode[cp] : 0;
+            // Only a character that reads back as itself: one CP950 code may stand for two.
+            if (code >= 0x80 && t.toUnicode[code] == cp)
+                appendUtf8(out, kOrderedBase + (code < 0x100 ? uint32_t(code) << 8 : code) - 0x8000);
+            else if (cp == kInvalid || (cp >= kOrderedBase && cp < kOrderedEnd))
+                out += '?';
+            else
+                out += ch;
+        });
+}
+
+std::string fromOrdered(std::string_view ordered) {
+    const Tables& t = tables();
+    return mapped(ordered, ordered.size(), [&](std::string& out, uint32_t cp, std::string_view ch) {
+        if (cp < kOrderedBase || cp >= kOrderedEnd) {
+            out += ch;
+            return;
+        }
+        const uint32_t key = cp - kOrderedBase + 0x8000;
+        const uint16_t u = t.toUnicode[(key & 0xFF) == 0 ? key >> 8 : key];
+        if (u)
+            appendUtf8(out, u);
+        else
+            out += '?';
+    });
 }
 
 bool isValidUtf8(std::string_view s) {

@@ -48,6 +48,14 @@ bool equalExact(std::string_view a, std::string_view b);
 // shorter one (trailing blanks of each side dropped first; an empty side agrees with anything).
 bool equalPrefix(std::string_view a, std::string_view b);
 
+// The same text with each character that CP950 holds (and reads back as itself) written as one
+// private-use character of plane 15 whose code point follows its CP950 code: code point order, and
+// so UTF-8 byte order, is then CP950 byte order. ASCII and the characters CP950 cannot hold stay
+// as they are; invalid UTF-8, and a character of the range the form uses, becomes '?'. For an
+// engine that orders text by code point; fromOrdered gives the text back.
+std::string toOrdered(std::string_view utf8);
+std::string fromOrdered(std::string_view ordered);
+
 // True when the UTF-8 is well formed.
 bool isValidUtf8(std::string_view s);
 

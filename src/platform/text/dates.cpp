@@ -54,14 +54,26 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
+WallClock& wallClock() {
+    static WallClock c;
+    return c;
+}
+
 std::tm localNow() {
-    const std::time_t t = std::time(nullptr);
+    const std::time_t t = wallNow();
     std::tm tm{};
     localtime_r(&t, &tm);
     return tm;
 }
 
 }  // namespace
+
+void setWallClock(WallClock clock) { wallClock() = std::move(clock); }
+
+std::time_t wallNow() {
+    const WallClock& c = wallClock();
+    return c ? c() : std::time(nullptr);
+}
 
 bool Date::isLeap(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;

@@ -1,6 +1,8 @@
 #pragma once
 // Dates and times of day as the system writes them. A date is held as a QDate-free value type so
 // that the data layer does not need Qt; the empty date is a valid, distinct value.
+#include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,13 @@ public:
 private:
     long jdn_ = 0;  // Julian day number; 0 = empty
 };
+
+// The one wall clock the program reads "now" from (today's date, the time of day, the instants of
+// visits and sales): the system's unless set. The end-to-end tests set one that they move on
+// themselves, so time passes without waiting; an empty function puts the system's back.
+using WallClock = std::function<std::time_t()>;
+void setWallClock(WallClock clock);
+std::time_t wallNow();
 
 // Times of day as "HH:MM" or "HH:MM:SS" texts.
 namespace timeofday {

@@ -118,6 +118,7 @@ void KeyBox::entered() {
 bool KeyBox::leaving() {
     if (!check()) return false;
     commitToData();
+    if (afterLeave) afterLeave();
     return true;
 }
 

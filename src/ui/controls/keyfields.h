@@ -69,6 +69,9 @@ public:
     void refreshFromData() override;
     void typeText(const QString& t) override;
     KeyLookupOptions& options() { return *opt_; }
+    // Runs once the box was left with its key accepted and written (what a window shows or fills
+    // from the key: a name beside it, defaults of the row).
+    std::function<void()> afterLeave;
 
 protected:
     bool leaving() override;

@@ -33,10 +33,9 @@ ConsoleSignIn consoleSignIn(const std::string& account, std::string& password) {
     core::Globals& g = core::globals();
     const SignedInValues before;  // put back when this account may not use the console
     ConsoleSignIn out = ConsoleSignIn::Unreadable;
-    const std::filesystem::path file = g.dataDir() / "hourdesk.db";
     std::unique_ptr<db::Database> own;
     db::Database* data = g.data.get();
-    if (!data && !std::filesystem::exists(file)) {
+    if (!data && !core::folderHasData()) {
         // No data file: no account exists, so the bootstrap code alone signs in.
         const std::string boot(cp950::trim(g._xbootcode));
         const bool match = !boot.empty() && std::string(cp950::trim(account)) == boot &&
@@ -51,7 +50,7 @@ ConsoleSignIn consoleSignIn(const std::string& account, std::string& password) {
     }
     try {
         if (!data && core::dataCatalogue()) {
-            own = db::Database::open(file.string(), *core::dataCatalogue());
+            own = db::Database::open(core::folderDataLocation(), *core::dataCatalogue());
             data = own.get();
         }
     } catch (const std::exception&) {

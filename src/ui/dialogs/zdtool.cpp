@@ -316,10 +316,9 @@ db::DataSession* Zdtool::commandSession() {
     core::Globals& g = core::globals();
     db::Database* data = g.data.get();
     if (!data) {
-        const auto file = g.dataDir() / "hourdesk.db";
         try {
-            if (std::filesystem::exists(file) && core::dataCatalogue()) {
-                own_ = db::Database::open(file.string(), *core::dataCatalogue());
+            if (core::folderHasData() && core::dataCatalogue()) {
+                own_ = db::Database::open(core::folderDataLocation(), *core::dataCatalogue());
                 data = own_.get();
             }
         } catch (const std::exception& e) {

@@ -156,11 +156,12 @@ void CursorModel::restore(db::Cursor& c, const Mark& m) const {
     }
 }
 
-QString CursorModel::cellOf(db::Cursor& c, int column) const {
+QString CursorModel::cellOf(db::Cursor& c, int column, bool forEdit) const {
     const GridColumn& col = columns_[static_cast<size_t>(column)];
     if (!col.button.isEmpty()) return col.button;
     if (col.expr) return col.expr(c);
     if (col.field.empty() || c.fieldIndex(col.field) < 0) return {};
+    if (col.shown && !forEdit) return col.shown(c.value(col.field));
     return shownText(*c.def().field(col.field), c.value(col.field));
 }
 
@@ -170,7 +171,14 @@ void CursorModel::readBlock(int first) const {
     if (cache_.size() > 40 * static_cast<size_t>(kBlock)) cache_.clear();  // keep what is kept small
     auto readRow = [&](int r) {
         CachedRow row;
-        for (int i = 0; i < static_cast<int>(columns_.size()); ++i) row.cells.push_back(cellOf(*c, i));
+        bool masked = false;
+        for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
+            row.cells.push_back(cellOf(*c, i));
+            masked = masked || columns_[static_cast<size_t>(i)].shown;
+        }
+        if (masked)
+            for (int i = 0; i < static_cast<int>(columns_.size()); ++i)
+                row.edits.push_back(columns_[static_cast<size_t>(i)].shown ? cellOf(*c, i, true) : QString());
         cache_[r] = std::move(row);
         ++rowsRead_;
     };
@@ -224,7 +232,9 @@ QVariant CursorModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
         case Qt::EditRole: {
             const CachedRow* r = rowAt(index.row());
-            return r ? QVariant(r->cells[static_cast<size_t>(index.column())]) : QVariant(QString());
+            if (!r) return QVariant(QString());
+            const auto i = static_cast<size_t>(index.column());
+            return QVariant(role == Qt::EditRole && col.shown && i < r->edits.size() ? r->edits[i] : r->cells[i]);
         }
         case Qt::TextAlignmentRole: {
             db::Cursor* c = cursor();

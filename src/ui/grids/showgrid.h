@@ -39,6 +39,8 @@ struct GridColumn {
     QString button = {};                            // a button in every row with this caption
     std::function<void(int row)> onButton = {};     // pressed: the row is current first
     Qt::Alignment align = {};                       // none: numbers right, the rest left
+    // The field's value as the cell shows it (an amount mask); typing starts from the plain text.
+    std::function<QString(const db::Value&)> shown = {};
 };
 
 // The caller's private variable that a list or a search dialog writes, under the name the caller
@@ -100,6 +102,7 @@ public:
 private:
     struct CachedRow {
         std::vector<QString> cells;
+        std::vector<QString> edits;  // the plain texts of the columns with `shown`, when there are any
     };
     struct Mark {
         bool eof = true;
@@ -108,7 +111,7 @@ private:
     static constexpr int kBlock = 50;  // rows read at a time
     const CachedRow* rowAt(int row) const;
     void readBlock(int first) const;
-    QString cellOf(db::Cursor& c, int column) const;
+    QString cellOf(db::Cursor& c, int column, bool forEdit = false) const;
     Mark mark(db::Cursor& c) const;
     void restore(db::Cursor& c, const Mark& m) const;
     void trimTo(int rows);

@@ -98,9 +98,8 @@ std::optional<QString> takeWholeFile(db::Database& data, const std::vector<DbTab
             data.uses().releaseExclusive(name);
         }
     // The file open, no table: every database of it is in use, the first one is named.
-    return inUseText(
-        databases.empty() ? QFileInfo(QString::fromStdString(data.path())).fileName() : databases.front().dbc,
-        QString::fromStdString(file->describe()));
+    return inUseText(databases.empty() ? dataFileName(data) : databases.front().dbc,
+                     QString::fromStdString(file->describe()));
 }
 
 WholeFile::WholeFile(db::Database& data, const std::vector<DbTables>& databases) : data_(data) {
@@ -119,6 +118,11 @@ bool backOfficeUser(const std::function<bool()>& signIn) {
     if (signIn && signIn() && core::globals()._xloginsmark == 1) return true;
     core::msgbox("S 目前帳號無使用此功能的權限,請洽系統管理員");
     return false;
+}
+
+QString dataFileName(const db::Database& data) {
+    if (data.onServer()) return "hourdesk.db";
+    return QFileInfo(QString::fromStdString(data.path())).fileName();
 }
 
 bool isDataFile(const QString& path) {
@@ -169,7 +173,7 @@ QString restoreSource(const db::Database& data, const QString& box) {
                      : folderIn(QString::fromStdString(core::globals().dataDir().string()), path);
     }
     if (folder.isEmpty()) return {};
-    return fileIn(folder, QFileInfo(QString::fromStdString(data.path())).fileName());
+    return fileIn(folder, dataFileName(data));
 }
 
 script::ScriptResult runOperatorCommand(db::Database& data, db::DataSession& s, const QString& command,
@@ -387,9 +391,7 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
     if (!fromBak) {
         const QString source = restoreSource(data, b);
         if (source.isEmpty()) {
-            core::msgbox(("W回存來源不存在:" + b + QFileInfo(QString::fromStdString(data.path())).fileName() +
-                          ",結構未更新")
-                             .toStdString());
+            core::msgbox(("W回存來源不存在:" + b + dataFileName(data) + ",結構未更新").toStdString());
             return MaintResult::Refused;
         }
         const QStringList missing = missingFrom(source);
@@ -405,7 +407,7 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
     core::msgbox(en() ? "CData compilation, please wait!" : "C資料整理中,請稍後!");
     // The copy into bak and into a dated folder of it, through the online backup. A copy that
     // fails stops the update before anything is rebuilt.
-    const QString fileName = QFileInfo(QString::fromStdString(data.path())).fileName();
+    const QString fileName = dataFileName(data);
     QString bak = folderIn(workDir(), "bak");
     if (bak.isEmpty()) {
         QDir(workDir()).mkpath("bak");

@@ -103,6 +103,8 @@ bool backOfficeUser(const std::function<bool()>& signIn);
 long long liveRows(db::DataSession& s, const std::string& table);
 // Whether a file (that exists) is a data file of this system.
 bool isDataFile(const QString& path);
+// The name of the data file, as its copies and restore sources have it (a server's data: hourdesk.db).
+QString dataFileName(const db::Database& data);
 
 // pcheckdbf: whether a listed table is open (by alias or as the table of a cursor) in the session.
 bool tablesInUse(db::DataSession& s, const QStringList& tables);

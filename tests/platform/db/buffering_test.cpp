@@ -7,8 +7,10 @@ using namespace hd::db;
 
 namespace {
 
-TEST(Buffering, StatesRevertAndCommit) {
-    hdtest::DocDb d;
+class Buffers : public hdtest::OnEngines {};
+
+TEST_P(Buffers, StatesRevertAndCommit) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     Cursor& h = s.use("DOCH_V");
     h.setBuffering(Buffering::Table);
@@ -47,8 +49,8 @@ TEST(Buffering, StatesRevertAndCommit) {
     EXPECT_EQ(t.str("ctmno"), "");
 }
 
-TEST(Buffering, RowBufferingCommitsWhenMovingAndRefusesOnConflict) {
-    hdtest::DocDb d;
+TEST_P(Buffers, RowBufferingCommitsWhenMovingAndRefusesOnConflict) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     {
         Cursor& t = s.use("DOCH");
@@ -83,8 +85,8 @@ TEST(Buffering, RowBufferingCommitsWhenMovingAndRefusesOnConflict) {
     EXPECT_TRUE(h.goTop());
 }
 
-TEST(Buffering, ForcedAndCheckedCommitsBetweenTwoStations) {
-    hdtest::DocDb d;
+TEST_P(Buffers, ForcedAndCheckedCommitsBetweenTwoStations) {
+    hdtest::DocDb d(engine());
     auto db2 = d.open();
     DataSession s1(*d.db), s2(*db2);
     {
@@ -124,8 +126,8 @@ TEST(Buffering, ForcedAndCheckedCommitsBetweenTwoStations) {
     EXPECT_FALSE(b.commit(true, true).ok);
 }
 
-TEST(Buffering, RepeatedCandidateKeyFailsTheWholeSaveAndKeepsTheBuffers) {
-    hdtest::DocDb d;
+TEST_P(Buffers, RepeatedCandidateKeyFailsTheWholeSaveAndKeepsTheBuffers) {
+    hdtest::DocDb d(engine());
     auto db2 = d.open();
     DataSession s1(*d.db), s2(*db2);
     // Station 2 saved the document number first.
@@ -186,8 +188,8 @@ TEST(Buffering, RepeatedCandidateKeyFailsTheWholeSaveAndKeepsTheBuffers) {
     EXPECT_FALSE(l.hasChanges());
 }
 
-TEST(Buffering, NestedTransactionsRollBackInnerWork) {
-    hdtest::DocDb d;
+TEST_P(Buffers, NestedTransactionsRollBackInnerWork) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     Cursor& k = s.use("STK");
     k.setBuffering(Buffering::Table);
@@ -207,5 +209,7 @@ TEST(Buffering, NestedTransactionsRollBackInnerWork) {
     EXPECT_EQ(s.at("_g").recCount(), 1);
     EXPECT_EQ(s.at("_g").str("goodno"), "kept");
 }
+
+HD_ON_ENGINES(Buffers);
 
 }  // namespace

@@ -8,6 +8,8 @@ using namespace hd::db;
 
 namespace {
 
+class CursorEdges : public hdtest::OnEngines {};
+
 void fill(DataSession& s, int n) {
     Cursor& h = s.use("DOCH", "_fill");
     for (int i = 1; i <= n; ++i) {
@@ -17,8 +19,8 @@ void fill(DataSession& s, int n) {
     s.close("_fill");
 }
 
-TEST(CursorEdges, QueryWithoutRowsKeepsItsColumns) {
-    hdtest::DocDb d;
+TEST_P(CursorEdges, QueryWithoutRowsKeepsItsColumns) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     Cursor& q = s.query("SELECT tradeno, amount FROM DOCH WHERE 1 = 0", {}, "q");
     EXPECT_EQ(q.fieldCount(), 2);
@@ -27,8 +29,8 @@ TEST(CursorEdges, QueryWithoutRowsKeepsItsColumns) {
     EXPECT_EQ(q.str("tradeno"), "");
 }
 
-TEST(CursorEdges, HiddenRowsStayHiddenForOrderSkipAndSeek) {
-    hdtest::DocDb d;
+TEST_P(CursorEdges, HiddenRowsStayHiddenForOrderSkipAndSeek) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     fill(s, 5);
     Cursor& never = s.use("DOCH_NV");
@@ -53,8 +55,8 @@ TEST(CursorEdges, HiddenRowsStayHiddenForOrderSkipAndSeek) {
     EXPECT_FALSE(b.isDeleted());
 }
 
-TEST(CursorEdges, RollingBackACallersTransactionKeepsTheLatestTyping) {
-    hdtest::DocDb d;
+TEST_P(CursorEdges, RollingBackACallersTransactionKeepsTheLatestTyping) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     Cursor& t = s.use("DOCH");
     t.setBuffering(Buffering::Table);
@@ -84,8 +86,8 @@ TEST(CursorEdges, RollingBackACallersTransactionKeepsTheLatestTyping) {
     EXPECT_TRUE(r.hasChanges());
 }
 
-TEST(CursorEdges, RequeryNeverDropsWhatWasTyped) {
-    hdtest::DocDb d;
+TEST_P(CursorEdges, RequeryNeverDropsWhatWasTyped) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     fill(s, 2);
     Cursor& t = s.use("DOCH_V");
@@ -106,8 +108,8 @@ TEST(CursorEdges, RequeryNeverDropsWhatWasTyped) {
     EXPECT_EQ(sv.str("ctmno"), "");
 }
 
-TEST(CursorEdges, DetailOfANewMasterRowListsTheBlankParent) {
-    hdtest::DocDb d;
+TEST_P(CursorEdges, DetailOfANewMasterRowListsTheBlankParent) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     fill(s, 1);
     {
@@ -125,8 +127,8 @@ TEST(CursorEdges, DetailOfANewMasterRowListsTheBlankParent) {
     EXPECT_EQ(lines.recCount(), 0);
 }
 
-TEST(CursorEdges, WorkTablesOutliveTheAliasThatMadeThem) {
-    hdtest::DocDb d;
+TEST_P(CursorEdges, WorkTablesOutliveTheAliasThatMadeThem) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     fill(s, 2);
     s.query("SELECT tradeno FROM DOCH", {}, "q");
@@ -142,8 +144,8 @@ TEST(CursorEdges, WorkTablesOutliveTheAliasThatMadeThem) {
     EXPECT_THROW(q2.requery(), DbError);
 }
 
-TEST(CursorEdges, AQueryRunAgainFromItsOwnCallbackDoesNotResetTheOuterWalk) {
-    hdtest::DocDb d;
+TEST_P(CursorEdges, AQueryRunAgainFromItsOwnCallbackDoesNotResetTheOuterWalk) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     fill(s, 3);
     int outer = 0, inner = 0;
@@ -159,5 +161,7 @@ TEST(CursorEdges, AQueryRunAgainFromItsOwnCallbackDoesNotResetTheOuterWalk) {
     EXPECT_EQ(outer, 3);
     EXPECT_EQ(inner, 9);
 }
+
+HD_ON_ENGINES(CursorEdges);
 
 }  // namespace

@@ -11,6 +11,8 @@ using namespace hd::db;
 
 namespace {
 
+class CursorSafety : public hdtest::OnEngines {};
+
 void headers(Database& db, int n) {
     ASSERT_TRUE(db.begin());
     for (int i = 1; i <= n; ++i) {
@@ -30,8 +32,8 @@ std::string field(Database& db, SqlLiteral sql) {
     return v;
 }
 
-TEST(CursorSafety, ARowDeletedElsewhereStaysCurrentAndTheEditNeverLandsOnItsNeighbour) {
-    hdtest::DocDb d;
+TEST_P(CursorSafety, ARowDeletedElsewhereStaysCurrentAndTheEditNeverLandsOnItsNeighbour) {
+    hdtest::DocDb d(engine());
     headers(*d.db, 150);
     auto other = d.open();
     DataSession s(*d.db);
@@ -68,8 +70,8 @@ TEST(CursorSafety, ARowDeletedElsewhereStaysCurrentAndTheEditNeverLandsOnItsNeig
     EXPECT_EQ(field(*other, "SELECT COUNT(*) FROM DOCH WHERE ctmno = 'Y'"), "0");
 }
 
-TEST(CursorSafety, TheRecordNumberPastTheEndIsNoRowsNumber) {
-    hdtest::DocDb d;
+TEST_P(CursorSafety, TheRecordNumberPastTheEndIsNoRowsNumber) {
+    hdtest::DocDb d(engine());
     headers(*d.db, 5);
     DataSession s(*d.db);
     Cursor& t = s.use("DOCH");
@@ -88,8 +90,8 @@ TEST(CursorSafety, TheRecordNumberPastTheEndIsNoRowsNumber) {
     EXPECT_FALSE(t.goRecord(past + 1));
 }
 
-TEST(CursorSafety, AWalkStopsAtARowItCannotLeave) {
-    hdtest::DocDb d;
+TEST_P(CursorSafety, AWalkStopsAtARowItCannotLeave) {
+    hdtest::DocDb d(engine());
     headers(*d.db, 3);
     auto other = d.open();
     DataSession s(*d.db);
@@ -121,14 +123,17 @@ TEST(CursorSafety, AWalkStopsAtARowItCannotLeave) {
     EXPECT_EQ(s.copyToCsv("doch_v", csv), 3);
 }
 
-TEST(CursorSafety, CheckedCommitsCompareNumbersAsReadRoundedToTheField) {
-    hdtest::DocDb d;
+TEST_P(CursorSafety, CheckedCommitsCompareNumbersAsReadRoundedToTheField) {
+    hdtest::DocDb d(engine());
     headers(*d.db, 1);
     auto other = d.open();
     other->execute("UPDATE DOCH SET qty = 0.1, amount = 0.7");
-    // SQL arithmetic leaves doubles a hair off the decimals the field keeps.
+    // SQL arithmetic leaves doubles a hair off the decimals the field keeps (a server's numbers
+    // are exact decimals: there the check meets what it read as it is).
     other->execute("UPDATE DOCH SET qty = qty + 0.2, amount = amount * 3");
-    ASSERT_NE(field(*other, "SELECT qty = 0.3 FROM DOCH"), "1");
+    if (!server()) {
+        ASSERT_NE(field(*other, "SELECT qty = 0.3 FROM DOCH"), "1");
+    }
     DataSession s(*d.db);
     Cursor& h = s.use("DOCH_V");
     h.setBuffering(Buffering::Row);
@@ -136,7 +141,7 @@ TEST(CursorSafety, CheckedCommitsCompareNumbersAsReadRoundedToTheField) {
     h.replace("qty", Value(hd::Decimal(1)));
     h.replace("amount", Value(hd::Decimal(2)));
     ASSERT_TRUE(h.goTop()) << h.lastError();  // the automatic, checked commit goes through
-    EXPECT_EQ(field(*other, "SELECT qty || '/' || amount FROM DOCH"), "1.0/2.0");
+    EXPECT_EQ(field(*other, "SELECT qty || '/' || amount FROM DOCH"), server() ? "1/2" : "1.0/2.0");
     // A real change elsewhere still refuses it.
     other->execute("UPDATE DOCH SET qty = 5");
     h.replace("qty", Value(hd::Decimal(6)));
@@ -144,8 +149,8 @@ TEST(CursorSafety, CheckedCommitsCompareNumbersAsReadRoundedToTheField) {
     EXPECT_EQ(h.lastError(), "conflict");
 }
 
-TEST(CursorSafety, AtTheBeginningTheFirstRowIsTheRowEdited) {
-    hdtest::DocDb d;
+TEST_P(CursorSafety, AtTheBeginningTheFirstRowIsTheRowEdited) {
+    hdtest::DocDb d(engine());
     headers(*d.db, 2);
     DataSession s(*d.db);
     Cursor& t = s.use("DOCH");
@@ -160,8 +165,8 @@ TEST(CursorSafety, AtTheBeginningTheFirstRowIsTheRowEdited) {
     EXPECT_EQ(t.recCount(), 1);
 }
 
-TEST(CursorSafety, ClosingNeverDropsTypedChanges) {
-    hdtest::DocDb d;
+TEST_P(CursorSafety, ClosingNeverDropsTypedChanges) {
+    hdtest::DocDb d(engine());
     headers(*d.db, 1);
     DataSession s(*d.db);
     Cursor& h = s.use("DOCH_V");
@@ -189,5 +194,7 @@ TEST(CursorSafety, ClosingNeverDropsTypedChanges) {
     EXPECT_EQ(s.closeAll(), std::vector<std::string>{"doch"});
     EXPECT_EQ(field(*d.db, "SELECT ctmno FROM DOCH"), "");
 }
+
+HD_ON_ENGINES(CursorSafety);
 
 }  // namespace

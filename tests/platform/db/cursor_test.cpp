@@ -1,11 +1,17 @@
 // Cursors over tables and views: order, seeks, start keys, detail views and lazy fetching.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixture.h"
+#include "platform/text/cp950.h"
 
 using namespace hd::db;
 
 namespace {
+
+class Cursors : public hdtest::OnEngines {};
+class Sessions : public hdtest::OnEngines {};
 
 void addHeaders(Database& db, const std::vector<std::string>& nos) {
     DataSession s(db);
@@ -30,8 +36,75 @@ struct Props {
     std::string pkeyvalue;
 };
 
-TEST(Cursor, StartKeyViewsListFromTheStartValueInByteOrder) {
-    hdtest::DocDb d;
+// The order every key of the system sorts in, on either engine: code page 950 bytes, where Unicode
+// order would answer otherwise (乙 A441 before 中 A4A4, full-width Ａ A2CF before both, 丸 A459).
+TEST_P(Cursors, TextsSortAndCompareInCodePage950ByteOrder) {
+    hdtest::DocDb d(engine());
+    std::vector<std::string> texts = {"中",     "乙", "丸", "Ａ", "€",  "中a",  "中乙", "乙中",
+                                      "A",      "a",  "Z",  "~",  "ab", "ab中", "ab乙", "文",
+                                      "陳大文", "1",  "10", "9",  "─",  "　"};
+    // And a spread of the characters code page 950 holds, one code in every seven.
+    int n = 0;
+    for (unsigned code = 0xA140; code <= 0xF9FE; ++code) {
+        const std::string bytes{char(code >> 8), char(code & 0xFF)};
+        const std::string u = hd::cp950::fromCp950(bytes);
+        if (hd::cp950::toCp950(u) != bytes || ++n % 7) continue;
+        texts.push_back(u);
+    }
+    ASSERT_TRUE(d.db->begin());
+    for (size_t i = 0; i < texts.size(); ++i)
+        d.db->execute("INSERT INTO DOCL (tradeno, pkno, goodno) VALUES ('T', ?, ?)",
+                      {static_cast<int64_t>(i), texts[i]});
+    d.db->commit();
+    std::vector<std::string> want = texts;
+    std::stable_sort(want.begin(), want.end(),
+                     [](const std::string& a, const std::string& b) { return hd::cp950::compare(a, b) < 0; });
+
+    std::vector<std::string> bySql;
+    d.db->query("SELECT goodno FROM DOCL WHERE _del = 0 ORDER BY goodno", {}, [&](const RowReader& r) {
+        bySql.push_back(r.text(0));
+        return true;
+    });
+    EXPECT_EQ(bySql, want);
+
+    DataSession s(*d.db);
+    Cursor& c = s.use("DOCL");
+    c.setOrder("docln");  // tradeno + goodno
+    std::vector<std::string> walked;
+    c.scan([&](Cursor& row) {
+        walked.push_back(row.str("goodno"));
+        return true;
+    });
+    EXPECT_EQ(walked, want);
+    std::vector<std::string> back;
+    for (c.goBottom(); !c.bof(); c.skip(-1)) back.insert(back.begin(), c.str("goodno"));
+    EXPECT_EQ(back, want);
+    for (size_t i = 0; i < want.size(); i += 97) {
+        ASSERT_TRUE(c.seek(hd::cp950::pad("T", 10) + want[i], true)) << want[i];
+        EXPECT_EQ(c.str("goodno"), want[i]);
+    }
+
+    // Comparisons and the ends agree with the order.
+    for (size_t i : {size_t(0), size_t(3), want.size() / 2, want.size() - 1}) {
+        int64_t above = -1;
+        d.db->query("SELECT COUNT(*) FROM DOCL WHERE goodno > ?", {want[i]}, [&](const RowReader& r) {
+            above = r.int64(0);
+            return false;
+        });
+        EXPECT_EQ(above, static_cast<int64_t>(want.size() - 1 - i)) << want[i];
+    }
+    std::string lo, hi;
+    d.db->query("SELECT MIN(goodno), MAX(goodno) FROM DOCL", {}, [&](const RowReader& r) {
+        lo = r.text(0);
+        hi = r.text(1);
+        return false;
+    });
+    EXPECT_EQ(lo, want.front());
+    EXPECT_EQ(hi, want.back());
+}
+
+TEST_P(Cursors, StartKeyViewsListFromTheStartValueInByteOrder) {
+    hdtest::DocDb d(engine());
     // Code page 950 orders "中" (A4A4) before "文" (A4E5); digits and letters come before both.
     addHeaders(*d.db, {"文1", "B2", "中", "A10", "A1", "A2", "B1"});
     DataSession s(*d.db);
@@ -67,8 +140,8 @@ TEST(Cursor, StartKeyViewsListFromTheStartValueInByteOrder) {
     EXPECT_FALSE(t.locate([](Cursor& c) { return c.str("tradeno") == "ZZ"; }));
 }
 
-TEST(Cursor, LiteralAndNeverConditions) {
-    hdtest::DocDb d;
+TEST_P(Cursors, LiteralAndNeverConditions) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     Cursor& h = s.use("DOCH");
     for (auto [no, ctm] : {std::pair{"1", "!!!"}, {"2", "!!!X"}, {"3", "A!!!"}}) {
@@ -105,16 +178,16 @@ TEST(Cursor, LiteralAndNeverConditions) {
     }
 }
 
-TEST(Cursor, StartKeyWiderThanTheFieldComparesOverTheField) {
-    hdtest::DocDb d;
+TEST_P(Cursors, StartKeyWiderThanTheFieldComparesOverTheField) {
+    hdtest::DocDb d(engine());
     addHeaders(*d.db, {"ABCDEFGHIJ", "ABCDEFGHIZ"});
     DataSession s(*d.db);
     s.setProperties([](const std::string&) -> std::optional<Value> { return Value("ABCDEFGHIJK"); });
     EXPECT_EQ(s.use("DOCH_SV").recCount(), 2);
 }
 
-TEST(Cursor, DetailFollowsMasterOnlyAtOpenAndRequery) {
-    hdtest::DocDb d;
+TEST_P(Cursors, DetailFollowsMasterOnlyAtOpenAndRequery) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     {
         Cursor& l = s.use("DOCL");
@@ -149,8 +222,8 @@ TEST(Cursor, DetailFollowsMasterOnlyAtOpenAndRequery) {
     EXPECT_EQ(column(l, "goodno"), (std::vector<std::string>{"-1"}));
 }
 
-TEST(Cursor, SeekOnTagsOfEachForm) {
-    hdtest::DocDb d;
+TEST_P(Cursors, SeekOnTagsOfEachForm) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     Cursor& l = s.use("DOCL");
     for (auto [no, pk, good] :
@@ -214,8 +287,8 @@ TEST(Cursor, SeekOnTagsOfEachForm) {
     EXPECT_EQ(h.str("tradeno"), "3");
 }
 
-TEST(Cursor, LargeTableFetchesOnDemandAndNavigatesWhole) {
-    hdtest::DocDb d;
+TEST_P(Cursors, LargeTableFetchesOnDemandAndNavigatesWhole) {
+    hdtest::DocDb d(engine());
     const int n = 1234;
     {
         ASSERT_TRUE(d.db->begin());
@@ -270,8 +343,8 @@ TEST(Cursor, LargeTableFetchesOnDemandAndNavigatesWhole) {
     EXPECT_FALSE(l.locate([](Cursor& c) { return c.str("tradeno") == "T11000"; }));
 }
 
-TEST(Cursor, LongWalkKeepsMemoryBoundedAndEditsKept) {
-    hdtest::DocDb d;
+TEST_P(Cursors, LongWalkKeepsMemoryBoundedAndEditsKept) {
+    hdtest::DocDb d(engine());
     ASSERT_TRUE(d.db->begin());
     for (int i = 0; i < 45000; ++i)
         d.db->execute("INSERT INTO \"STK\" (\"goodno\", \"qty\") VALUES (?, ?)",
@@ -296,8 +369,8 @@ TEST(Cursor, LongWalkKeepsMemoryBoundedAndEditsKept) {
     EXPECT_EQ(sum, hd::Decimal(45000LL * 44999 / 2 - 0 - 1));
 }
 
-TEST(Cursor, ValuesAreFittedToTheirFields) {
-    hdtest::DocDb d;
+TEST_P(Cursors, ValuesAreFittedToTheirFields) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     Cursor& h = s.use("DOCH");
     h.appendBlank();
@@ -316,8 +389,8 @@ TEST(Cursor, ValuesAreFittedToTheirFields) {
     EXPECT_EQ(r.date("tradedate"), hd::Date());
 }
 
-TEST(Session, QueryIntoCursorKeepsFieldTypes) {
-    hdtest::DocDb d;
+TEST_P(Sessions, QueryIntoCursorKeepsFieldTypes) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     Cursor& l = s.use("DOCL");
     int pk = 0;
@@ -339,5 +412,8 @@ TEST(Session, QueryIntoCursorKeepsFieldTypes) {
     s.close("_q1");
     EXPECT_FALSE(d.db->isWorkTable("_q1"));
 }
+
+HD_ON_ENGINES(Cursors);
+HD_ON_ENGINES(Sessions);
 
 }  // namespace

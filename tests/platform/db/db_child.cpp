@@ -1,15 +1,59 @@
-// A second process for the concurrency tests: takes counter numbers, holds the file or a table
-// open, or is killed in the middle of a save.
+// A second process for the concurrency tests (a station on the same data): takes counter numbers,
+// holds the data or a table open, saves sales, or is killed in the middle of a save.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "fixture.h"
 
 using namespace hd::db;
+
+namespace {
+
+// A sale as a window types it: the header in its row-buffered view, five lines in the table-buffered
+// detail view; the save moves the stock of G1 by the quantities and adds 1.5 points to M1.
+struct Sale {
+    DataSession& s;
+    Database& db;
+    Cursor& head;
+    Cursor& lines;
+    explicit Sale(DataSession& session)
+        : s(session), db(session.db()), head(s.use("DOCH_V")), lines(s.use("DOCL_V")) {
+        head.setBuffering(Buffering::Row);
+        lines.setBuffering(Buffering::Table);
+    }
+    void type(const std::string& no) {
+        head.appendBlank();
+        head.replace("tradeno", Value(no));
+        head.replace("ctmno", Value("M1"));
+        lines.requery();
+        for (int k = 1; k <= 5; ++k) {
+            lines.appendBlank();
+            lines.replace("tradeno", Value(no));
+            lines.replace("pkno", Value(k));
+            lines.replace("goodno", Value("G1"));
+            lines.replace("qty", Value(hd::Decimal(k)));
+        }
+    }
+    CommitResult save() {
+        auto r = s.saveTogether({&head, &lines}, true, {false, true}, [&] {
+            db.addTo("STK", {{"goodno", Value("G1")}}, {{"qty", hd::Decimal(-15)}});
+            db.addTo("CTMP", {{"ctmno", Value("M1")}}, {{"points", hd::Decimal::parse("1.5").value()}});
+        });
+        return r[0].ok ? r[1] : r[0];
+    }
+};
+
+void say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
@@ -42,6 +86,43 @@ int main(int argc, char** argv) {
         std::printf("ready\n");
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::seconds(30));
+        return 0;
+    }
+    if (mode == "sales") {  // <prefix> <count>: one sale after another, each number said once saved
+        Sale sale(s);
+        const int n = std::atoi(argv[4]);
+        for (int i = 1; i <= n; ++i) {
+            const std::string no = std::string(argv[3]) + std::to_string(i);
+            sale.type(no);
+            CommitResult r = sale.save();
+            if (!r.ok) {
+                say("refused " + no + ": " + r.error);
+                return 4;
+            }
+            say(no);
+        }
+        return 0;
+    }
+    if (mode == "dup") {  // <number> <go file>: typed, then saved once the file is there
+        Sale sale(s);
+        sale.type(argv[3]);
+        say("typed");
+        while (!std::filesystem::exists(argv[4])) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        CommitResult r = sale.save();
+        if (r.ok) {
+            say("saved");
+            return 0;
+        }
+        // The refused save keeps everything typed: the new header and its five new lines.
+        int kept = 0;
+        sale.lines.scan([&](Cursor& c) {
+            kept += c.rowState() == RowState::Added ? 1 : 0;
+            return true;
+        });
+        say("refused " + r.error + " header " +
+            (sale.head.rowState() == RowState::Added && sale.head.str("tradeno") == argv[3] ? "kept"
+                                                                                            : "lost") +
+            " lines " + std::to_string(kept));
         return 0;
     }
     if (mode == "killsave") {

@@ -5,10 +5,13 @@
 #include <random>
 
 #include "fixture.h"
+#include "support/test_access.h"
 
 using namespace hd::db;
 
 namespace {
+
+class Keyset : public hdtest::OnEngines {};
 
 // 700 lines in three documents whose goods repeat, so the tag tradeno + goodno has runs of equal
 // keys longer than any page.
@@ -33,8 +36,8 @@ std::vector<int64_t> expected(Database& db) {
     return out;
 }
 
-TEST(Keyset, MovesAgreeWithTheEngineOrderThroughRunsOfEqualKeys) {
-    hdtest::DocDb d;
+TEST_P(Keyset, MovesAgreeWithTheEngineOrderThroughRunsOfEqualKeys) {
+    hdtest::DocDb d(engine());
     lines(*d.db);
     std::vector<int64_t> want = expected(*d.db);
     DataSession s(*d.db);
@@ -104,8 +107,8 @@ TEST(Keyset, MovesAgreeWithTheEngineOrderThroughRunsOfEqualKeys) {
     EXPECT_EQ(c.recno(), visible.back());
 }
 
-TEST(Keyset, ViewPositionsCountFromTheTop) {
-    hdtest::DocDb d;
+TEST_P(Keyset, ViewPositionsCountFromTheTop) {
+    hdtest::DocDb d(engine());
     ASSERT_TRUE(d.db->begin());
     for (int i = 0; i < 500; ++i)
         d.db->execute("INSERT INTO \"DOCH\" (\"tradeno\") VALUES (?)",
@@ -138,8 +141,8 @@ TEST(Keyset, ViewPositionsCountFromTheTop) {
     EXPECT_EQ(all.str("tradeno"), "H1399");
 }
 
-TEST(Keyset, CountsAreKeptWithEveryWriterAndStartOnOldFiles) {
-    hdtest::DocDb d;
+TEST_P(Keyset, CountsAreKeptWithEveryWriterAndStartOnOldFiles) {
+    hdtest::DocDb d(engine());
     lines(*d.db);
     auto other = d.open();
     DataSession s(*d.db);
@@ -151,11 +154,17 @@ TEST(Keyset, CountsAreKeptWithEveryWriterAndStartOnOldFiles) {
     EXPECT_EQ(c.recCount(), 501);
     other->execute("UPDATE DOCL SET _del = 0 WHERE pkno < 10");
     EXPECT_EQ(c.recCount(), 511);
+    // Rows of a transaction count in it, and not once it is rolled back.
+    ASSERT_TRUE(other->begin());
+    other->execute("INSERT INTO DOCL (tradeno, pkno) VALUES ('Y', 1), ('Y', 2)");
+    EXPECT_EQ(DataSession(*other).use("DOCL").recCount(), 513);
+    other->rollback();
+    EXPECT_EQ(c.recCount(), 511);
 
     // A file made before counts were kept: the first count starts them.
-    other->execute("DROP TRIGGER \"DOCL__hd_ins\"");
-    other->execute("DROP TRIGGER \"DOCL__hd_del\"");
-    other->execute("DROP TRIGGER \"DOCL__hd_mark\"");
+    for (const char* t : {"DOCL__hd_ins", "DOCL__hd_del", "DOCL__hd_mark"})
+        other->execute(
+            hdtest::sql(std::string("DROP TRIGGER \"") + t + "\"" + (server() ? " ON \"DOCL\"" : "")));
     other->execute("DELETE FROM _hd_count");
     other->execute("INSERT INTO DOCL (tradeno, pkno) VALUES ('X', 9001)");
     DataSession s2(*other);
@@ -164,8 +173,8 @@ TEST(Keyset, CountsAreKeptWithEveryWriterAndStartOnOldFiles) {
     EXPECT_EQ(s2.use("DOCL").recCount(), 513);
 }
 
-TEST(Keyset, QueriesReadWhileAnotherStationHoldsTheWriteLock) {
-    hdtest::DocDb d;
+TEST_P(Keyset, QueriesReadWhileAnotherStationHoldsTheWriteLock) {
+    hdtest::DocDb d(engine());
     lines(*d.db);
     auto writer = d.open();
     ASSERT_TRUE(writer->begin());
@@ -181,8 +190,8 @@ TEST(Keyset, QueriesReadWhileAnotherStationHoldsTheWriteLock) {
     writer->rollback();
 }
 
-TEST(Keyset, KeyedAddsApplyEveryStationsAmount) {
-    hdtest::DocDb d;
+TEST_P(Keyset, KeyedAddsApplyEveryStationsAmount) {
+    hdtest::DocDb d(engine());
     auto other = d.open();
     d.db->execute("INSERT INTO STK (goodno, qty) VALUES ('G1', 10), ('G2', 10)");
     DataSession s(*d.db);
@@ -224,8 +233,8 @@ TEST(Keyset, KeyedAddsApplyEveryStationsAmount) {
     EXPECT_EQ(k.num("qty"), hd::Decimal(9));
 }
 
-TEST(Keyset, StreamsReadTheRowsInOrder) {
-    hdtest::DocDb d;
+TEST_P(Keyset, StreamsReadTheRowsInOrder) {
+    hdtest::DocDb d(engine());
     lines(*d.db);
     std::vector<int64_t> want = expected(*d.db);
     DataSession s(*d.db);
@@ -251,5 +260,7 @@ TEST(Keyset, StreamsReadTheRowsInOrder) {
     c.replace("goodno", Value("typed"));
     EXPECT_FALSE(c.canStream());  // a report over it walks, and shows what was typed
 }
+
+HD_ON_ENGINES(Keyset);
 
 }  // namespace

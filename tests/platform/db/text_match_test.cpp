@@ -13,8 +13,10 @@ using namespace hd::db;
 
 namespace {
 
-TEST(TextMatch, BeginsContainsAndOverTheShorterInSqlAndInMemory) {
-    hdtest::DocDb d;
+class TextMatch : public hdtest::OnEngines {};
+
+TEST_P(TextMatch, BeginsContainsAndOverTheShorterInSqlAndInMemory) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     Cursor& c = s.use("DOCH");
     const std::vector<std::string> stored = {"A100", "a100", "A%1", "A_1", "AB", "", "中文字", "X中A", "ABC"};
@@ -73,12 +75,12 @@ TEST(TextMatch, BeginsContainsAndOverTheShorterInSqlAndInMemory) {
 
 // The dialogs' typed pattern: '%' and '_' are wildcards the user may type, everything else is
 // literal, the case is kept, and SQL and memory agree.
-TEST(TextMatch, TypedPatternKeepsCaseAndOnlyItsOwnWildcards) {
-    hdtest::DocDb d;
+TEST_P(TextMatch, TypedPatternKeepsCaseAndOnlyItsOwnWildcards) {
+    hdtest::DocDb d(engine());
     DataSession s(*d.db);
     Cursor& c = s.use("DOCH");
     const std::vector<std::string> stored = {"02-0912-0", "Abc",    "abc",  "a*c", "a?c", "a[b]c",
-                                             "O'Neil",    "陳大文", "陳文", "aXc", ""};
+                                             "O'Neil",    "陳大文", "陳文", "aXc", "",    "x\\y"};
     for (size_t i = 0; i < stored.size(); ++i) {
         c.appendBlank();
         c.replace("tradeno", Value((i < 10 ? "T0" : "T") + std::to_string(i)));
@@ -100,6 +102,7 @@ TEST(TextMatch, TypedPatternKeepsCaseAndOnlyItsOwnWildcards) {
         {"? literal", "?", {"a?c"}},
         {"[ literal", "[b", {"a[b]c"}},
         {"quote literal", "O'N", {"O'Neil"}},
+        {"escape character literal", "\\", {"x\\y"}},
         {"trailing blanks carry no weight", "bc  ", {"Abc", "abc"}},
         {"nothing", "zz", {}},
     };
@@ -118,5 +121,7 @@ TEST(TextMatch, TypedPatternKeepsCaseAndOnlyItsOwnWildcards) {
         EXPECT_EQ(mem, k.want);
     }
 }
+
+HD_ON_ENGINES(TextMatch);
 
 }  // namespace

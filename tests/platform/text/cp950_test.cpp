@@ -343,6 +343,38 @@ TEST(Cp950, CompareOrdersAsCp950Bytes) {
     for (size_t i = 1; i < sorted.size(); ++i) EXPECT_LE(toCp950(sorted[i - 1]), toCp950(sorted[i]));
 }
 
+// The ordered form: code point order is CP950 byte order for every character CP950 reads back as
+// itself, and the text comes back unchanged (what CP950 cannot hold stays as it is).
+TEST(Cp950, OrderedFormSortsAsCp950BytesAndReadsBack) {
+    std::vector<std::string> chars;
+    for (uint32_t cp = 0x20; cp < 0x10000; ++cp) {
+        if (cp >= 0xD800 && cp < 0xE000) continue;
+        const std::string u = utf8Of(cp);
+        if (fromCp950(toCp950(u)) != u) continue;
+        chars.push_back(u);
+    }
+    ASSERT_GT(chars.size(), 13000u);
+    std::vector<std::string> byBytes = chars, byForm = chars;
+    std::sort(byBytes.begin(), byBytes.end(),
+              [](const std::string& x, const std::string& y) { return toCp950(x) < toCp950(y); });
+    std::sort(byForm.begin(), byForm.end(),
+              [](const std::string& x, const std::string& y) { return toOrdered(x) < toOrdered(y); });
+    EXPECT_EQ(byForm, byBytes);
+    for (const auto& c : chars) ASSERT_EQ(fromOrdered(toOrdered(c)), c);
+    // Texts of several characters, a one-byte character before a two-byte one.
+    EXPECT_LT(toOrdered("ab" + kYi), toOrdered("ab" + kZhong));
+    EXPECT_LT(toOrdered(kZhong), toOrdered(kZhong + "a"));
+    EXPECT_LT(toOrdered("z"), toOrdered(kFullA));
+    const std::string mixed = "A1 " + kZhong + kEmoji + kSimplified + "é" + kEuro;
+    EXPECT_EQ(fromOrdered(toOrdered(mixed)), mixed);
+    EXPECT_EQ(toOrdered("plain ascii"), "plain ascii");
+    EXPECT_EQ(toOrdered("a\xFF"
+                        "b"),
+              "a?b");                                                     // invalid UTF-8
+    EXPECT_EQ(toOrdered(utf8Of(0xF1234)), "?");                           // the form's own range
+    EXPECT_EQ(fromOrdered(toOrdered(utf8Of(0xF9234))), utf8Of(0xF9234));  // beside it: kept
+}
+
 TEST(Cp950, EqualExactIgnoresTrailingBlanks) {
     struct Case {
         std::string a, b;

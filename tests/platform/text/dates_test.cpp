@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace hd {
@@ -11,6 +13,23 @@ Date ymd(int y, int m, int d) {
     const auto r = Date::fromYmd(y, m, d);
     EXPECT_TRUE(r.has_value()) << y << "-" << m << "-" << d;
     return r.value_or(Date());
+}
+
+// A set wall clock is what today and the time of day read, across midnight too; clearing it
+// gives the system's back.
+TEST(WallClock, TodayAndTimeOfDayFollowASetClock) {
+    std::tm tm{};
+    tm.tm_year = 2024 - 1900, tm.tm_mon = 4, tm.tm_mday = 6, tm.tm_hour = 23, tm.tm_min = 59;
+    tm.tm_sec = 30, tm.tm_isdst = -1;
+    std::time_t at = std::mktime(&tm);
+    setWallClock([&at] { return at; });
+    EXPECT_EQ(Date::today(), ymd(2024, 5, 6));
+    EXPECT_EQ(timeofday::now(true), "23:59:30");
+    at += 45;
+    EXPECT_EQ(Date::today(), ymd(2024, 5, 7));
+    EXPECT_EQ(timeofday::now(false), "00:00");
+    setWallClock({});
+    EXPECT_LT(std::abs(wallNow() - std::time(nullptr)), 5);
 }
 
 TEST(Date, FromYmdRefusesDatesThatDoNotExist) {

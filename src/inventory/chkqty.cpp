@@ -1,0 +1,59 @@
+#include "inventory/chkqty.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/msgbox.h"
+#include "inventory/stock.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/ebook.h"
+
+namespace hd::inventory {
+
+Chkqty::Chkqty(db::DataSession& callerSession, QWidget* parent) : StdForms("chkqty", parent, &callerSession) {
+    setWindowTitle("庫存檢核處理");
+    pcondflag = 3;
+    pxytype = 5;
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->setSpacing(12);
+    auto* head = new QLabel("庫存檢核處理", Form1());
+    head->setObjectName("titlelabel");
+    head->setStyleSheet("font-size:28px;font-weight:bold;color:#1f4f6b;");
+    lay->addWidget(head);
+    for (const char* note : {"※本功能將依單據重新計算庫存數量", "重新計算後，請核對庫存數量。",
+                             "如庫存數仍不對請檢查單據輸入問題。"}) {
+        auto* l = new QLabel(note, Form1());
+        l->setStyleSheet("font-size:20px;color:#803020;");
+        lay->addWidget(l);
+    }
+    lay->addStretch(1);
+    runBtn = ui::touchButton(Form1(), "runbtn", "重新計算庫存", 260, 72);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(runBtn);
+    row->addStretch(1);
+    lay->addLayout(row);
+    lay->addStretch(1);
+    auto* tools = new QHBoxLayout;
+    tools->addStretch(1);
+    helpPic = ui::touchButton(Form1(), "helppic", ui::tr2("說明", "Help"), 96, 52);
+    closePic = ui::touchButton(Form1(), "closepic", ui::tr2("離開", "Quit"), 96, 52);
+    tools->addWidget(helpPic);
+    tools->addWidget(closePic);
+    lay->addLayout(tools);
+    connect(runBtn, &QPushButton::clicked, this, &Chkqty::rebuild);
+    connect(helpPic, &QPushButton::clicked, this,
+            [this] { ui::Ebook::help("庫存檢核處理", this, &session()); });
+    connect(closePic, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    resize(720, 460);
+}
+
+void Chkqty::rebuild() {
+    core::msgbox("C重新計算庫存,請耐心等待..");
+    const RebuildResult r = rebuildStock(session().db());
+    core::msgbox(r.ok ? "S 更新完成" : "S存檔不成功,請重存!");
+}
+
+}  // namespace hd::inventory

@@ -1,0 +1,909 @@
+#include "inventory/input.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/numbers.h"
+#include "inventory/pickers.h"
+#include "inventory/purchase_print.h"
+#include "inventory/search_dialogs.h"
+#include "platform/text/cp950.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/controls/keyfields.h"
+#include "ui/dialogs/calendar.h"
+#include "ui/grids/detail_bar.h"
+#include "ui/grids/xbrowse.h"
+
+namespace hd::inventory {
+
+namespace {
+
+core::Globals& G() {
+    return core::globals();
+}
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// A field of the goods item `goodno` as stored; "" when no item has that number.
+std::string goodsText(db::Database& db, const std::string& goodno, db::SqlLiteral sql) {
+    std::string out;
+    if (cp950::trim(goodno).empty()) return out;
+    db.query(sql, {std::string(cp950::rtrim(goodno))}, [&](const db::RowReader& r) {
+        out = r.text(0);
+        return false;
+    });
+    return out;
+}
+std::string goodsName(db::Database& db, const std::string& goodno) {
+    return goodsText(db, goodno,
+                     "SELECT \"goodname\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY "
+                     "\"_recno\" LIMIT 1");
+}
+std::string goodsUnit(db::Database& db, const std::string& goodno) {
+    return goodsText(
+        db, goodno,
+        "SELECT \"unit\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1");
+}
+
+// An amount as the window shows it: thousands separators, the amount decimals.
+QString shownAmount(const Decimal& v, int decimals) {
+    return q(std::string(cp950::trim(core::getcomma(v, 14, decimals))));
+}
+
+Decimal typedNumber(const QLineEdit* box) {
+    return Decimal::parse(std::string(cp950::trim(box->text().toStdString()))).value_or(Decimal());
+}
+
+// A number box of the panel: digits, a sign and a point.
+HookedBox* numberBox(QWidget* parent, const QString& name) {
+    auto* b = new HookedBox(parent, name);
+    b->setValidator(new QRegularExpressionValidator(QRegularExpression("\\s*-?\\d*(\\.\\d*)?\\s*"), b));
+    b->setMinimumWidth(96);
+    return b;
+}
+
+// A number cell at the settings' places.
+std::function<QString(const db::Value&)> places(int decimals) {
+    return [decimals](const db::Value& v) { return q(v.number().toString(decimals)); };
+}
+
+enum Column { kLineNo, kGoods, kName, kQty, kUnit, kPrice, kTotal };
+
+}  // namespace
+
+Input::Input(QWidget* parent)
+    : MasterWindow("input", "進貨資料管理系統", "進貨資料建立", "inp_v", "tradeno", true, parent) {
+    rules_ = PurchaseRules::inForce();
+    db::DataSession& s = session();
+    db::Cursor& h = s.use("INP_V", "inp_v");
+    h.setBuffering(db::Buffering::Row);
+    s.use("IPITEM_V", "ipitem_v").setBuffering(db::Buffering::Table);
+    s.use("GOODS", "goods").setOrder("goodn");
+    s.use("SUP", "sup").setOrder("supn");
+    s.use("DGOODS", "dgoods").setOrder("dgoodsg");
+    s.use("STOCK", "stock").setOrder("stockn");
+    s.select("inp_v");
+    bar->potom = bar->pviewdbf = true;
+    bar->pitemtables = {"ipitem_v"};
+    nav->potom = nav->pviewdbf = true;
+    nav->pitemtables = {"ipitem_v"};
+    // Save and delete post the document to stock: they replace the bar's own.
+    bar->button("savebtn")->disconnect(bar);
+    connect(bar->button("savebtn"), &QPushButton::clicked, this, [this] {
+        commitPendingInput();
+        saveAction();
+    });
+    bar->button("delbtn")->disconnect(bar);
+    connect(bar->button("delbtn"), &QPushButton::clicked, this, [this] {
+        commitPendingInput();
+        deleteAction();
+    });
+    fun->addPicture("linebtn", "明細", [this] { openPanel(); });
+
+    QWidget* b = body();
+    auto* lay = new QVBoxLayout(b);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(4);
+    auto* head = new QGridLayout;
+    head->setHorizontalSpacing(8);
+    head->setVerticalSpacing(1);
+    lay->addLayout(head);
+    auto pair = [b](QWidget* w, QPushButton* pic) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(2);
+        row->addWidget(w, 1);
+        row->addWidget(pic);
+        return row;
+    };
+    auto labelled = [this, b](const QString& caption, QWidget* box) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(4);
+        QLabel* l = captionLabel(b, caption);
+        l->setFixedWidth(80);
+        row->addWidget(l);
+        row->addWidget(box, 1);
+        track(box, caption);
+        return row;
+    };
+    auto small = [this, b](const QString& name, const QString& caption, int labelWidth = 80) {
+        ui::GetKey* g = field(b, name, caption, "inp_v." + name, labelWidth);
+        return g;
+    };
+
+    // Row 0: number, date, tax kind.
+    tradeno = keyField(b, "fgetkey1", "進貨單號", "inp_v.tradeno", purchaseKey(), true, 80);
+    tradeno->text1->setMaxLength(10);
+    tradeno->text1->when = [this] { return pcondflag == 1 && rules_.numbering == '1'; };
+    head->addWidget(tradeno, 0, 0);
+    tradedate = new HookedBox(b, "tradedate");
+    tradedate->bind("inp_v.tradedate");
+    datePic = sidePicture(b, "datepic", "曆", [this] { tradeDateClick(); });
+    auto* dateRow = labelled("進貨日期", tradedate);
+    dateRow->addWidget(datePic);
+    head->addLayout(dateRow, 0, 1);
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addWidget(captionLabel(b, "稅別"));
+    taxmark = new ui::OpKey(b, "taxmark", 3);
+    taxmark->setCaptions({"三聯", "二聯", "零稅"});
+    taxmark->bind("inp_v.taxmark");
+    kindRow->addWidget(taxmark, 1);
+    head->addLayout(kindRow, 0, 2);
+    // Row 1: supplier and its name.
+    supOptions_ = supplierKey();
+    supno = new HookedKey(b, "supno", &supOptions_, true);
+    supno->bind("inp_v.supno");
+    supno->setMaxLength(10);
+    supPic = sidePicture(b, "suppic", "查", [this] { supplierClick(); });
+    auto* supRow = labelled("廠商代號", supno);
+    supRow->addWidget(supPic);
+    head->addLayout(supRow, 1, 0);
+    auto shown = [this, b](const char* field) {
+        return new ShownText(b, field, [this, field] {
+            std::string v;
+            const std::string no(cp950::rtrim(header().str("supno")));
+            db::Database& db = session().db();
+            if (!cp950::trim(no).empty())
+                db.query(db::Sql("SELECT ") + db::Sql::fieldName(*db.tableDef("SUP"), field) +
+                             " FROM \"SUP\" WHERE \"_del\" = 0 AND \"supno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                         {no}, [&](const db::RowReader& r) {
+                             v = r.text(0);
+                             return false;
+                         });
+            return q(v);
+        });
+    };
+    supname = shown("supname");
+    tel1 = shown("tel1");
+    attention = shown("attention");
+    mobtel = shown("mobtel");
+    auto* nameRow = new QHBoxLayout;
+    QLabel* nl = captionLabel(b, "廠商名稱");
+    nl->setFixedWidth(80);
+    nameRow->addWidget(nl);
+    nameRow->addWidget(supname, 1);
+    head->addLayout(nameRow, 1, 1, 1, 2);
+    // Row 2: the supplier's telephone, contact and mobile.
+    int col = 0;
+    for (auto [caption, box] :
+         {std::pair{"電    話", tel1}, std::pair{"聯 絡 人", attention}, std::pair{"行動電話", mobtel}}) {
+        auto* row = new QHBoxLayout;
+        QLabel* l = captionLabel(b, caption);
+        l->setFixedWidth(80);
+        row->addWidget(l);
+        row->addWidget(box, 1);
+        head->addLayout(row, 2, col++);
+    }
+    // Rows 3 to 6.
+    addresss = small("addresss", "交貨地址");
+    addresss->penablephrase = true;
+    head->addWidget(addresss, 3, 0, 1, 2);
+    monthsec = small("monthsec", "帳款月份");
+    head->addWidget(monthsec, 3, 2);
+    remark = small("remark", "備    註");
+    remark->penablephrase = true;
+    head->addWidget(remark, 4, 0, 1, 2);
+    recpno = small("recpno", "發票號碼");
+    head->addWidget(recpno, 4, 2);
+    payment = small("payment", "付款方式");
+    payment->penablephrase = true;
+    head->addWidget(payment, 5, 0, 1, 2);
+    stno = small("stno", "進貨庫別");
+    stno->text1->when = [] { return false; };  // from its picture only
+    stockPic = sidePicture(b, "stockpic", "查", [this] { stockClick(); });
+    stname = new ShownText(b, "stname", [this] {
+        std::string v;
+        const std::string no(cp950::rtrim(header().str("stno")));
+        session().db().query("SELECT \"stname\" FROM \"STOCK\" WHERE \"_del\" = 0 AND \"stno\" = ? LIMIT 1",
+                             {no}, [&](const db::RowReader& r) {
+                                 v = r.text(0);
+                                 return false;
+                             });
+        return q(v);
+    });
+    auto* stockRow = pair(stno, stockPic);
+    stockRow->addWidget(stname, 1);
+    head->addLayout(stockRow, 5, 2);
+    auto amountBox = [this, b](const char* field) {
+        auto* a = new AmountBox(b, field, [this] { return rules_.amountDec; });
+        a->bind(QString("inp_v.") + field);
+        return a;
+    };
+    discount = amountBox("discount");
+    moneypay = amountBox("moneypay");
+    paydate = small("paydate", "付款日期");
+    head->addLayout(labelled("折    讓", discount), 6, 0);
+    head->addLayout(labelled("實    付", moneypay), 6, 1);
+    head->addWidget(paydate, 6, 2);
+    payrem = small("payrem", "付款說明");
+    payrem->penablephrase = true;
+    head->addWidget(payrem, 7, 0, 1, 3);
+    for (int c = 0; c < 3; ++c) head->setColumnStretch(c, 1);
+
+    // The lines.
+    grid = new ui::XBrowse(b, "xbrowse1");
+    grid->pbrowselect = "ipitem_v";
+    grid->pbrowmark = "1101010";
+    grid->setButtonsVisible(false);  // the line bar holds them
+    auto name = [this](db::Cursor& c) { return q(goodsName(session().db(), c.str("goodno"))); };
+    auto unit = [this](db::Cursor& c) { return q(goodsUnit(session().db(), c.str("goodno"))); };
+    auto total = [this](db::Cursor& c) {
+        return shownAmount((c.num("tradeqty") * c.num("saleprice")).round(rules_.amountDec),
+                           rules_.amountDec);
+    };
+    grid->bind({{"項次", "line_no", 64},
+                {"貨品代號", "goodno", 170},
+                {.header = "貨品名稱", .field = "", .width = 260, .expr = name},
+                {.header = "進貨數量", .field = "tradeqty", .width = 110, .shown = places(rules_.qtyDec)},
+                {.header = "單位", .field = "", .width = 60, .expr = unit},
+                {.header = "單價", .field = "saleprice", .width = 110, .shown = places(rules_.priceDec)},
+                {.header = "總價", .field = "", .width = 130, .expr = total, .align = Qt::AlignRight}});
+    // Room for the entry panel below it on a 768-line screen.
+    grid->setMinimumHeight(64);
+    grid->grid()->setMinimumHeight(64);
+    lay->addWidget(grid, 1);
+    track(grid->grid(), "進貨明細");
+    connect(grid->grid()->itemDelegate(), &QAbstractItemDelegate::commitData, this,
+            [this] { afterCellEdit(); });
+    connect(grid->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& was) {
+                if (!now.isValid()) return;
+                numberCurrent();
+                if (panelOpen() && acceptsInput() &&
+                    (now.row() != was.row() || now.column() != was.column()) &&
+                    (now.row() != was.row() || now.column() == kGoods || now.column() == kQty ||
+                     now.column() == kPrice))
+                    loadIntoPanel(now.row());
+            });
+    grid->grid()->viewport()->installEventFilter(this);
+    // The cell editors come and go: each takes the double-click filter as it takes the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != grid->grid() && grid->grid()->isAncestorOf(now)) now->installEventFilter(this);
+    });
+
+    // The entry panel.
+    panel = new QFrame(b);
+    panel->setObjectName("linepanel");
+    panel->setStyleSheet("QFrame#linepanel{background:#e8f0f4;border:1px solid #9ab;}");
+    auto* pl = new QGridLayout(panel);
+    pl->setContentsMargins(6, 4, 6, 4);
+    pl->setHorizontalSpacing(6);
+    panelGoods = new HookedBox(panel, "panelgoods");
+    panelGoods->when = [this] { return acceptsInput(); };
+    track(panelGoods, "貨品代號");
+    panelPic = ui::touchButton(panel, "panelpic", "查", 52, 40);
+    auto label = [this](const QString& name) {
+        auto* l = new QLabel(panel);
+        l->setObjectName(name);
+        l->setMinimumHeight(40);
+        l->setStyleSheet("font-size:16px;background:#ffffff;border:1px solid #9aa;padding:2px;");
+        return l;
+    };
+    panelName = label("panelname");
+    panelUnit = label("panelunit");
+    panelUnit->setFixedWidth(60);
+    panelQty = numberBox(panel, "panelqty");
+    panelQty->when = [this] { return acceptsInput(); };
+    track(panelQty, "數    量");
+    panelPrice = numberBox(panel, "panelprice");
+    panelPrice->when = [this] { return acceptsInput(); };
+    track(panelPrice, "單    價");
+    panelTotal = label("paneltotal");
+    panelTotal->setMinimumWidth(110);
+    panelTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    panelNo = label("panelno");
+    panelNo->setFixedWidth(56);
+    panelOk = ui::touchButton(panel, "panelok", "確定", 90, 44);
+    panelCancel = ui::touchButton(panel, "panelcancel", "取消", 90, 44);
+    pl->addWidget(captionLabel(panel, "貨品代號"), 0, 0);
+    pl->addWidget(panelGoods, 0, 1);
+    pl->addWidget(panelPic, 0, 2);
+    pl->addWidget(panelName, 0, 3, 1, 4);
+    pl->addWidget(panelUnit, 0, 7);
+    pl->addWidget(captionLabel(panel, "序"), 0, 8);
+    pl->addWidget(panelNo, 0, 9);
+    pl->addWidget(captionLabel(panel, "數    量"), 1, 0);
+    pl->addWidget(panelQty, 1, 1, 1, 2);
+    pl->addWidget(captionLabel(panel, "單    價"), 1, 3);
+    pl->addWidget(panelPrice, 1, 4);
+    pl->addWidget(captionLabel(panel, "總    價"), 1, 5);
+    pl->addWidget(panelTotal, 1, 6);
+    pl->addWidget(panelOk, 1, 7, 1, 2);
+    pl->addWidget(panelCancel, 1, 9);
+    pl->setColumnStretch(3, 1);
+    lay->addWidget(panel);
+    panel->hide();
+    // At most ten places typed; a picker may put a longer number.
+    connect(panelGoods, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const std::string s = t.toStdString();
+        if (cp950::width(s) > 10) panelGoods->setText(q(cp950::cut(s, 10)));
+        panelPicked_ = false;
+    });
+    panelGoods->beforeLeave = [this] { return resolvePanelGoods(); };
+    panelGoods->afterLeave = [this] {
+        const std::string g(cp950::trim(panelGoods->text().toStdString()));
+        if (g.empty()) return;
+        if (typedNumber(panelPrice).isZero()) {
+            const Decimal p = defaultUnitPrice(session().db(), g, rules_);
+            panelPrice->setText(q(p.toString(rules_.priceDec)));
+        }
+        showPanelGoods(g);
+        showPanelTotal();
+    };
+    panelGoods->onDoubleClick = [this] {
+        if (!acceptsInput() || !pickGoods) return;
+        const QString got = pickGoods(panelGoods->text());
+        panelGoods->setText(q(bare(got)));
+        panelPicked_ = !blank(got);
+        showPanelGoods(bare(got));
+    };
+    panelQty->afterLeave = [this] { showPanelTotal(); };
+    panelPrice->afterLeave = [this] { showPanelTotal(); };
+    connect(panelPic, &QPushButton::clicked, this, [this] { panelSearch(); });
+    connect(panelOk, &QPushButton::clicked, this, [this] { panelConfirm(); });
+    connect(panelCancel, &QPushButton::clicked, this, [this] { panelClear(); });
+
+    // Subtotal, tax and total.
+    auto* foot = new QHBoxLayout;
+    amount =
+        new ShownText(b, "amount", [this] { return shownAmount(header().num("amount"), rules_.amountDec); });
+    tamount = new ShownText(b, "tamount",
+                            [this] { return shownAmount(header().num("tamount"), rules_.amountDec); });
+    for (ShownText* t : {amount, tamount}) t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tax = new AmountBox(b, "tax", [] { return 0; });  // whole units
+    tax->bind("inp_v.tax");
+    tax->when = [this] { return acceptsInput() && rules_.taxTyped; };
+    tax->setAlignment(Qt::AlignRight);
+    track(tax, "稅金");
+    tax->afterLeave = [this] {
+        header().replace("tamount", db::Value(header().num("amount") + header().num("tax")));
+        tamount->refreshFromData();
+    };
+    foot->addWidget(captionLabel(b, "進貨小計"));
+    foot->addWidget(amount, 2);
+    foot->addWidget(captionLabel(b, "稅金"));
+    foot->addWidget(tax, 1);
+    foot->addWidget(captionLabel(b, "總計金額"));
+    foot->addWidget(tamount, 2);
+    lay->addLayout(foot);
+
+    lineBar = new ui::DetailBar(Form1(), grid,
+                                {[this] { deleteLine(); }, [this] { copyLine(); }, [this] { insertLine(); },
+                                 [this] { closePanel(); }});
+    static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(2, lineBar);
+    lineBar->hide();
+
+    // The dates: today when entered empty; the day and month numbers from the date left.
+    tradedate->onFocus = [this] {
+        if (acceptsInput() && header().date("tradedate").isEmpty() &&
+            cp950::trim(tradedate->text().toStdString()).empty()) {
+            header().replace("tradedate", db::Value(G()._xtoday));
+            tradedate->refreshFromData();
+        }
+        tradedate->selectAll();
+    };
+    tradedate->beforeLeave = [this] {
+        if (pcondflag != 1 || (rules_.numbering != '2' && rules_.numbering != '3')) return true;
+        if (!cp950::trim(tradedate->text().toStdString()).empty()) return true;
+        return core::msgbox("X進貨日期未輸入") != core::kOk;  // OK: back to the date
+    };
+    tradedate->afterLeave = [this] {
+        if (pcondflag != 1 || (rules_.numbering != '2' && rules_.numbering != '3')) return;
+        header().replace("tradeno", db::Value(previewPurchaseNumber(rules_, header().date("tradedate"))));
+        tradeno->text1->refreshFromData();
+    };
+    supno->afterLeave = [this] { fillSupplier(); };
+    connect(taxmark, &ui::OpKey::valueChanged, this, [this] { recomputeTax(); });
+
+    pickSupplier = [this] { return seeksup(session(), QString(10, ' '), this); };
+    pickStock = [this] { return seekstock(session(), QString(10, ' '), this); };
+    pickGoods = [this](const QString& start) { return seekgood(session(), start, this); };
+    pickPhrase = [this] { return seekphra(session(), QString(), this); };
+    searchDialog = [this](ui::CallerVar& v) {
+        PurchaseSearch d(session(), v, this);
+        d.run();
+    };
+    printWindow = [this](const QString& no) {
+        PInputFmt w(session(), no, this);
+        w.run();
+    };
+    bar->seekprg = [this] { searchAction(); };
+    bar->printprg = [this] { printAction(); };
+    bar->afterNew = [this] { afterNew(); };
+    bar->afterEdit = [this] {
+        rules_ = PurchaseRules::inForce();
+        refreshForm();
+        tradedate->setFocus();
+    };
+    bar->afterUndo = [this] {
+        if (panelOpen()) closePanel();
+        lines().goTop();
+        refreshForm();
+    };
+    connect(this, &StdForms::modeChanged, this, [this](int m) {
+        if (m == 2 && panelOpen()) closePanel();
+    });
+    h.goTop();
+    s.at("ipitem_v").requery();
+    resize(1016, 740);
+}
+
+db::Cursor& Input::header() {
+    return session().at("inp_v");
+}
+db::Cursor& Input::lines() {
+    return session().at("ipitem_v");
+}
+
+// ---------------------------------------------------------------- header
+
+void Input::afterNew() {
+    rules_ = PurchaseRules::inForce();
+    db::Cursor& h = header();
+    const bool dated = rules_.numbering == '2' || rules_.numbering == '3';
+    if (dated) h.replace("tradedate", db::Value(G()._xtoday));
+    // A look at the number: the save takes its own, which another station may have made differ.
+    if (rules_.numbering != '1')
+        h.replace("tradeno", db::Value(previewPurchaseNumber(rules_, h.date("tradedate"))));
+    h.replace("taxmark", db::Value(Decimal(rules_.newTaxKind)));
+    h.replace("curtype", db::Value(rules_.currency));
+    h.replace("exrate", db::Value(Decimal(1)));
+    h.replace("taxrate", db::Value(rules_.newTaxRate));
+    refreshForm();
+    if (dated) tradedate->setFocus();
+}
+
+void Input::tradeDateClick() {
+    db::Cursor& h = header();
+    const Date was = h.date("tradedate");
+    const Date d = datePicker ? datePicker(was) : ui::Calendar::pick(was, this, &session());
+    h.replace("tradedate", db::Value(d));
+    if (pcondflag == 1 && (rules_.numbering == '2' || rules_.numbering == '3') && !d.isEmpty())
+        h.replace("tradeno", db::Value(previewPurchaseNumber(rules_, d)));
+    refreshForm();
+}
+
+void Input::supplierClick() {
+    const QString got = pickSupplier ? pickSupplier() : QString();
+    session().select("inp_v");
+    if (!blank(got)) supno->typeText(q(bare(got)));
+    supno->setFocus();
+}
+
+void Input::fillSupplier() {
+    db::Cursor& h = header();
+    const std::string no(cp950::rtrim(h.str("supno")));
+    if (cp950::trim(no).empty()) {
+        refreshForm();
+        return;
+    }
+    bool found = false;
+    int64_t paytype = 0, payday = 0, debtday = 0;
+    session().db().query(
+        "SELECT \"paytype\", \"payday\", \"debtday\" FROM \"SUP\" WHERE \"_del\" = 0 AND \"supno\" = ? "
+        "ORDER BY \"_recno\" LIMIT 1",
+        {no}, [&](const db::RowReader& r) {
+            found = true;
+            paytype = r.int64(0);
+            payday = r.int64(1);
+            debtday = r.int64(2);
+            return false;
+        });
+    if (found) {
+        // The terms every time; the month only while none is there.
+        h.replace("payment", db::Value(paymentTerms(static_cast<int>(paytype), static_cast<int>(payday))));
+        if (cp950::trim(cp950::substr(cp950::pad(h.str("monthsec"), 10), 1, 4)).empty()) {
+            const Date d = h.date("tradedate").isEmpty() ? G()._xtoday : h.date("tradedate");
+            h.replace("monthsec", db::Value(core::getdebtm(static_cast<int>(debtday), d, rules_.dateFormat)));
+        }
+    }
+    refreshForm();
+}
+
+void Input::stockClick() {
+    const QString got = pickStock ? pickStock() : QString();
+    session().select("inp_v");
+    if (blank(got)) return;  // a cancelled pick leaves the warehouse
+    header().replace("stno", db::Value(bare(got)));
+    stno->text1->refreshFromData();
+    stname->refreshFromData();
+}
+
+void Input::recomputeTax() {
+    db::Cursor& h = header();
+    const Decimal t = documentTax(h.num("amount"), static_cast<int>(h.integer("taxmark")),
+                                  taxRateOf(h.num("taxrate")), rules_.taxTyped, h.num("tax"));
+    h.replace("tax", db::Value(t));
+    h.replace("tamount", db::Value(h.num("amount") + t));
+    for (ui::FrameworkControl* c : std::initializer_list<ui::FrameworkControl*>{tax, amount, tamount})
+        c->refreshFromData();
+}
+
+// ---------------------------------------------------------------- commands
+
+void Input::toBrowsing() {
+    pnewflag = false;
+    setMode(2);
+    for (QWidget* w : nav->findChildren<QWidget*>()) w->setEnabled(true);
+    bar->browseState();
+    bar->onoffpor({"ALL"});
+}
+
+void Input::saveAction() {
+    if (!acceptsInput()) return;
+    grid->commitToData();
+    numberLines();
+    const bool isNew = pcondflag == 1;
+    rules_ = PurchaseRules::inForce();
+    const PurchaseResult r = savePurchase(session(), header(), lines(), isNew, rules_);
+    session().select("inp_v");
+    if (r.outcome != PurchaseResult::Saved) {
+        // Everything typed stays, for another save.
+        if (!r.message.empty()) core::msgbox(r.message);
+        if (r.outcome == PurchaseResult::Refused && r.message.find("單號") != std::string::npos)
+            tradeno->text1->setFocus();
+        refreshForm();
+        return;
+    }
+    toBrowsing();
+    lines().goTop();
+    refreshForm();
+    if (isNew && G().getmark(113, 1) != "1" && core::msgbox("Y存檔完成,是否繼續") == core::kYes)
+        bar->newAction();
+}
+
+void Input::deleteAction() {
+    db::Cursor& h = header();
+    if (pcondflag != 2 || h.eof()) return;
+    if (core::msgbox("Y確定刪除本筆資料") != core::kYes) return;
+    const std::string no(cp950::rtrim(h.str("tradeno")));
+    std::string following;
+    if (h.skip(1) && !h.eof()) following = std::string(cp950::rtrim(h.str("tradeno")));
+    const PurchaseResult r = deletePurchase(session().db(), no, PurchaseRules::inForce());
+    h.requery();
+    if (r.outcome != PurchaseResult::Saved) {
+        core::msgbox(r.message);
+        h.goBottom();
+    } else if (following.empty() || !h.locateEqual({{"tradeno", db::Value(following)}})) {
+        h.goBottom();
+        bar->onoffpor({"T1", "B1", "N0", "E0"});
+    } else {
+        bar->onoffpor({"ALL"});
+    }
+    lines().requery();
+    lines().goTop();
+    session().select("inp_v");
+    refreshForm();
+}
+
+void Input::searchAction() {
+    ui::CallerVar v{"cTradeno", QString(10, ' ')};
+    if (searchDialog) searchDialog(v);
+    session().select("inp_v");
+    const QString answer = v.value.toString();
+    if (!answer.startsWith("NOSHOW")) {
+        db::Cursor& h = header();
+        h.requery();
+        if (!h.locateEqual({{"tradeno", db::Value(bare(answer))}})) h.goTop();
+        lines().requery();
+    }
+    lines().goTop();
+    refreshForm();
+}
+
+void Input::printAction() {
+    if (printWindow) printWindow(tradeno->text());
+    session().select("inp_v");
+}
+
+// ---------------------------------------------------------------- lines
+
+int64_t Input::takeLineKey() {
+    const int64_t k = header().integer("imaxno") + 1;
+    header().replace("imaxno", db::Value(k));
+    return k;
+}
+
+void Input::syncCursor() {
+    const int row = grid->grid()->currentIndex().row();
+    if (row >= 0) grid->model()->goRow(row);
+}
+
+void Input::numberCurrent() {
+    if (numbering_ || !acceptsInput()) return;
+    const int row = grid->grid()->currentIndex().row();
+    if (row < 0 || !grid->model()->goRow(row) || lines().eof()) return;
+    numbering_ = true;
+    db::Cursor& l = lines();
+    bool changed = false;
+    if (l.num("line_no").isZero()) {
+        l.replace("line_no", db::Value(Decimal(row + 1)));
+        changed = true;
+    }
+    if (l.integer("pkno") == 0) {
+        l.replace("pkno", db::Value(takeLineKey()));
+        changed = true;
+    }
+    if (changed) grid->model()->reloadRow(row);
+    numbering_ = false;
+}
+
+void Input::numberLines() {
+    // Lines still without a key take the next ones, in their order.
+    numbering_ = true;
+    lines().scan([&](db::Cursor& r) {
+        if (r.integer("pkno") == 0) r.replace("pkno", db::Value(takeLineKey()));
+        return true;
+    });
+    numbering_ = false;
+}
+
+void Input::subtotal(int perLineDecimals) {
+    Decimal sum;
+    lines().scan([&](db::Cursor& r) {
+        const Decimal v = r.num("tradeqty") * r.num("saleprice");
+        sum += perLineDecimals < 0 ? v : v.round(perLineDecimals);
+        return true;
+    });
+    header().replace("amount", db::Value(sum));
+    recomputeTax();
+}
+
+void Input::afterCellEdit() {
+    const QModelIndex at = grid->grid()->currentIndex();
+    if (!at.isValid() || !acceptsInput()) return;
+    if (at.column() == kGoods) {
+        if (!grid->model()->goRow(at.row()) || lines().eof()) return;
+        const std::string g(cp950::rtrim(lines().str("goodno")));
+        if (!cp950::trim(g).empty() && goodsName(session().db(), g).empty() &&
+            goodsForCode(session().db(), g, false).empty()) {
+            ui::stopBox(G().english() ? "Numbers are not file" : "此資料不在檔內", G().english());
+            lines().replace("goodno", db::Value(std::string()));
+        }
+        grid->model()->reloadRow(at.row());
+    } else if (at.column() == kQty) {
+        subtotal(rules_.qtyDec);  // the quantity decimals, as the grid has always done it
+    } else if (at.column() == kPrice) {
+        subtotal(rules_.priceDec);
+    }
+}
+
+void Input::cellDoubleClicked(int row, int column) {
+    if (!acceptsInput() || row < 0) return;
+    grid->grid()->discardOpenEditor();
+    if (!grid->model()->goRow(row) || lines().eof()) return;
+    db::Cursor& l = lines();
+    if (column == kGoods && pickGoods) {
+        const QString got = pickGoods(q(l.str("goodno")));
+        session().select("inp_v");
+        l.replace("goodno", db::Value(bare(got)));
+    } else if (column == kQty && pickPhrase) {
+        // The cell holds a number: a phrase that reads as one becomes the quantity.
+        const QString got = pickPhrase();
+        session().select("inp_v");
+        if (auto n = Decimal::parse(std::string(cp950::trim(got.toStdString()))))
+            l.replace("tradeqty", db::Value(*n));
+    } else {
+        return;
+    }
+    grid->model()->reloadRow(row);
+    if (column == kQty) subtotal(rules_.qtyDec);
+}
+
+bool Input::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && (w == grid->grid()->viewport() || grid->grid()->isAncestorOf(w))) {
+            QModelIndex i = grid->grid()->currentIndex();
+            if (w == grid->grid()->viewport())
+                i = grid->grid()->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+            if (i.isValid() && (i.column() == kGoods || i.column() == kQty)) {
+                cellDoubleClicked(i.row(), i.column());
+                return true;
+            }
+        }
+    }
+    return MasterWindow::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- the entry panel
+
+bool Input::panelOpen() const {
+    return !panel->isHidden();
+}
+
+void Input::openPanel() {
+    if (!acceptsInput()) {
+        core::msgbox("W本功能須於修改功能下才能執行!");
+        return;
+    }
+    panelClear();
+    panel->show();
+    lineBar->show();
+    pics->hide();  // the line bar stands in place of the toolbar, save and undo with it
+    panelGoods->setFocus();
+}
+
+void Input::closePanel() {
+    panelClear();
+    panel->hide();
+    lineBar->hide();
+    pics->show();
+}
+
+void Input::showPanelGoods(const std::string& goodno) {
+    panelName->setText(q(goodsName(session().db(), goodno)));
+    panelUnit->setText(q(goodsUnit(session().db(), goodno)));
+}
+
+void Input::showPanelTotal() {
+    panelTotal->setText(q((typedNumber(panelQty) * typedNumber(panelPrice)).toString()));
+}
+
+void Input::showPanelLine(const std::string& goodno, const Decimal& qty, const Decimal& price, int64_t key) {
+    panelGoods->setText(q(std::string(cp950::rtrim(goodno))));
+    panelGoods->setModified(false);
+    panelPicked_ = false;
+    panelQty->setText(q(qty.toString(rules_.qtyDec)));
+    panelPrice->setText(q(price.toString(rules_.priceDec)));
+    showPanelGoods(goodno);
+    showPanelTotal();
+    panelKey_ = key;
+    panelNo->setText(QString::number(key));
+}
+
+void Input::panelClear() {
+    showPanelLine({}, Decimal(), Decimal(), 0);
+}
+
+void Input::panelSearch() {
+    if (!acceptsInput() || !pickGoods) return;
+    const QString got = pickGoods(QString(10, ' '));
+    session().select("inp_v");
+    if (!blank(got)) {
+        panelGoods->setText(q(bare(got)));
+        panelPicked_ = true;
+    }
+    showPanelGoods(bare(got));
+    panelGoods->setFocus();
+}
+
+bool Input::resolvePanelGoods() {
+    const std::string code(cp950::rtrim(panelGoods->text().toStdString()));
+    if (cp950::trim(code).empty() || panelPicked_) return true;
+    const std::string g = goodsForCode(session().db(), code, rules_.byBarcode);
+    if (g.empty()) {
+        core::msgbox("S 資料不存在,請重新輸入");
+        return false;
+    }
+    if (g != code) panelGoods->setText(q(g));
+    panelPicked_ = true;  // looked up: the next leave takes it as it stands
+    return true;
+}
+
+void Input::loadIntoPanel(int row) {
+    if (!grid->model()->goRow(row) || lines().eof()) return;
+    db::Cursor& l = lines();
+    showPanelLine(l.str("goodno"), l.num("tradeqty"), l.num("saleprice"), l.integer("pkno"));
+    grid->grid()->discardOpenEditor();
+    panelGoods->setFocus();
+}
+
+void Input::panelConfirm() {
+    if (!acceptsInput()) return;
+    if (!resolvePanelGoods()) {
+        panelGoods->setFocus();
+        return;
+    }
+    const std::string goods(cp950::trim(panelGoods->text().toStdString()));
+    if (goods.empty()) {
+        core::msgbox("S 貨品代號不可為空白!");
+        panelGoods->setFocus();
+        return;
+    }
+    const Decimal qty = typedNumber(panelQty), price = typedNumber(panelPrice);
+    if (qty.isZero()) {
+        core::msgbox("S 數量不可為空白!");
+        panelQty->setFocus();
+        return;
+    }
+    grid->commitToData();
+    db::Cursor& l = lines();
+    numbering_ = true;
+    long long written = 0;
+    auto put = [&] {
+        l.replace("goodno", db::Value(goods));
+        l.replace("tradeqty", db::Value(qty));
+        l.replace("saleprice", db::Value(price));
+        written = l.recno();
+    };
+    if (panelKey_ == 0) {
+        l.appendBlank();
+        put();
+        l.replace("pkno", db::Value(takeLineKey()));
+    } else if (l.locate([&](db::Cursor& c) { return c.integer("pkno") == panelKey_; })) {
+        put();
+    }
+    // The lines in their order 1 .. n; every line has its key.
+    int64_t n = 0;
+    l.scan([&](db::Cursor& r) {
+        r.replace("line_no", db::Value(Decimal(++n)));
+        if (r.integer("pkno") == 0) r.replace("pkno", db::Value(takeLineKey()));
+        return true;
+    });
+    numbering_ = false;
+    subtotal(-1);
+    grid->model()->reload();
+    if (written != 0 && l.goRecord(written))
+        grid->grid()->followCursor();
+    else
+        syncCursor();
+    panelClear();
+    panelGoods->setFocus();
+}
+
+void Input::deleteLine() {
+    if (!acceptsInput()) return;
+    syncCursor();
+    grid->deleteLine();
+    panelClear();
+    // The subtotal follows the lines that are left.
+    subtotal(-1);
+}
+
+void Input::copyLine() {
+    if (!acceptsInput()) return;
+    db::Cursor& l = lines();
+    syncCursor();
+    numbering_ = true;
+    grid->copyLine();
+    // The copy stands last, one line number on; it takes a key of its own.
+    if (l.goBottom() && !l.eof()) l.replace("pkno", db::Value(takeLineKey()));
+    numbering_ = false;
+    grid->model()->reload();
+    grid->grid()->followCursor();
+    subtotal(-1);
+    if (!l.eof()) showPanelLine(l.str("goodno"), l.num("tradeqty"), l.num("saleprice"), l.integer("pkno"));
+}
+
+void Input::insertLine() {
+    if (!acceptsInput() || lines().recCount() == 0) return;
+    syncCursor();
+    grid->insertLine();
+    numberCurrent();
+    db::Cursor& l = lines();
+    if (!l.eof()) showPanelLine({}, Decimal(), Decimal(), l.integer("pkno"));
+}
+
+}  // namespace hd::inventory

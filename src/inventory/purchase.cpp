@@ -1,0 +1,465 @@
+#include "inventory/purchase.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "core/counters.h"
+#include "core/globals.h"
+#include "core/tables.h"
+#include "inventory/stock.h"
+#include "platform/text/cp950.h"
+
+namespace hd::inventory {
+
+namespace {
+
+const char* const kSaveFailed = "S存檔不成功,請重存!";
+const Decimal kPercent = *Decimal::parse("0.01");
+
+int digitAt(const std::string& s) {
+    return s.size() == 1 && std::isdigit(static_cast<unsigned char>(s[0])) ? s[0] - '0' : 0;
+}
+
+bool rocYears(char dateFormat) {
+    return dateFormat != '1' && dateFormat != '2' && dateFormat != '3';
+}
+
+db::SqlValue number(const Decimal& d) {
+    return d.toDouble();
+}
+
+// A text value as the field of `table` stores it: cut at its width, trailing blanks off.
+db::SqlValue stored(db::Database& db, const char* table, const char* field, const std::string& v) {
+    return db::Database::toSql(db::Value(v).fitted(*db.tableDef(table)->field(field)), db::FieldType::C);
+}
+
+// The next number after `n` in its last `digits` places; "" when they are full.
+std::string nextSerial(const std::string& n, int digits) {
+    if (n.size() < static_cast<size_t>(digits)) return {};
+    const std::string tail = n.substr(n.size() - static_cast<size_t>(digits));
+    long long v = 0, limit = 1;
+    for (char c : tail) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return {};
+        v = v * 10 + (c - '0');
+        limit *= 10;
+    }
+    if (v + 1 >= limit) return {};
+    std::string d = std::to_string(v + 1);
+    return n.substr(0, n.size() - static_cast<size_t>(digits)) +
+           std::string(static_cast<size_t>(digits) - d.size(), '0') + d;
+}
+
+int serialDigits(char mode) {
+    return mode == '2' ? 2 : mode == '3' ? 4 : 5;
+}
+
+// One number of the counter of the mode: type '0' looks, '1' takes.
+std::string counterNumber(const PurchaseRules& r, const Date& date, char type) {
+    if (r.numbering == '2' || r.numbering == '3') {
+        if (date.isEmpty()) return {};
+        const std::string period = core::periodPrefix(date, r.numbering, rocYears(r.dateFormat));
+        return r.numbering == '2' ? core::getbotn("ISEQNO", "seqno", "", type, "", period, 2, '0')
+                                  : core::getbotn("ISEQNO", "seqno", "B", type, "", period, 4, '1');
+    }
+    return core::getbotno("SEQNO", "inpseqno", r.head, type);
+}
+
+// The document as it is stored now: its warehouse and lines in line order.
+struct StoredLine {
+    std::string goodno;
+    Decimal qty, price;
+};
+struct StoredPurchase {
+    bool found = false;
+    std::string stno;
+    std::vector<StoredLine> lines;
+};
+
+StoredPurchase readStored(db::Database& db, const std::string& tradeno) {
+    StoredPurchase p;
+    const db::SqlValue key = stored(db, "INP", "tradeno", tradeno);
+    db.query("SELECT \"stno\" FROM \"INP\" WHERE \"_del\" = 0 AND \"tradeno\" = ?", {key},
+             [&](const db::RowReader& r) {
+                 p.found = true;
+                 p.stno = r.text(0);
+                 return false;
+             });
+    db.query(
+        "SELECT \"goodno\", \"tradeqty\", \"saleprice\" FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = "
+        "? "
+        "ORDER BY \"line_no\", \"_recno\"",
+        {key}, [&](const db::RowReader& r) {
+            p.lines.push_back(
+                {r.text(0), Decimal::fromDouble(r.real(1), 3), Decimal::fromDouble(r.real(2), 4)});
+            return true;
+        });
+    return p;
+}
+
+void backOutStored(db::Database& db, const StoredPurchase& p, const std::string& stno,
+                   const PurchaseRules& r) {
+    for (const StoredLine& l : p.lines) backOutLine(db, stno, l.goodno, l.qty, l.price, r.restoreCost, r);
+}
+
+// The line order of the save: line_no as written in five places with one decimal, compared as
+// text, equal numbers keeping their order.
+std::string lineKey(const Decimal& lineNo) {
+    std::string s = lineNo.toString(1);
+    return s.size() < 5 ? std::string(5 - s.size(), ' ') + s : s;
+}
+
+}  // namespace
+
+PurchaseRules PurchaseRules::inForce() {
+    const core::Globals& g = core::globals();
+    PurchaseRules r;
+    r.qtyDec = digitAt(g.getmark(250, 1));
+    r.priceDec = digitAt(g.getmark(251, 1));
+    r.amountDec = digitAt(g.getmark(252, 1));
+    r.taxTyped = g.getNmark("5", 69, 1) == "1";
+    r.lastPrice = g.getNmark("5", 70, 1) == "1";
+    r.restoreCost = g.getNmark("5", 71, 1) == "1";
+    r.byBarcode = g.getNmark("5", 72, 1) == "1";
+    const std::string cur(cp950::trim(g.getNmark("5", 73, 3)));
+    r.currency = cur.empty() ? "NTD" : cur;
+    const std::string mode = g.getNmark("5", 76, 1);
+    // A mode never set opens as the first choice of the settings page, serial numbers.
+    r.numbering = (mode == "1" || mode == "2" || mode == "3") ? mode[0] : '0';
+    r.head = g.getNmark("5", 77, 1);
+    if (r.head.empty()) r.head = " ";
+    const std::string kind = g.get2mark(205, 1);
+    r.newTaxKind = kind == "0" ? 1 : kind == "1" ? 2 : kind == "2" ? 3 : 0;
+    const auto rate = Decimal::parse(std::string(cp950::trim(g.get2mark(206, 4))));
+    r.newTaxRate = rate && !rate->isZero() ? *rate : Decimal(5);
+    const std::string df = g.getmark(31, 1);
+    r.dateFormat = df.empty() ? '0' : df[0];
+    r.renumberAfterDelete = g.getmark(26, 1) == "0";
+    return r;
+}
+
+// ---------------------------------------------------------------- amounts
+
+Decimal taxRateOf(const Decimal& taxrate) {
+    return taxrate.isZero() ? Decimal(5) : taxrate;
+}
+
+Decimal documentTax(const Decimal& subtotal, int taxKind, const Decimal& rate, bool taxTyped,
+                    const Decimal& typedTax) {
+    const Decimal computed = (subtotal * rate * kPercent).round(0);
+    if (!taxTyped) return taxKind == 1 ? computed : Decimal();
+    if (taxKind == 1 && typedTax.isZero()) return computed;
+    return typedTax.round(0);
+}
+
+LineTaxes lineTaxes(const std::vector<Decimal>& qty, const std::vector<Decimal>& price, int taxKind,
+                    const Decimal& rate, const Decimal& tax, const Decimal& total, int amountDec) {
+    LineTaxes t;
+    const Decimal factor = Decimal(1) + rate * kPercent;
+    Decimal sum;
+    for (size_t i = 0; i < qty.size(); ++i) {
+        const Decimal g = (price[i] * qty[i]).round(amountDec);
+        Decimal a;
+        if (!g.isZero() && taxKind == 2) a = (g - g / factor).round(amountDec);
+        if (!g.isZero() && taxKind == 1) a = (g * factor - g).round(amountDec);
+        t.taxamt.push_back(a);
+        sum += a;
+    }
+    if (taxKind == 2) t.tax2 = total - (total / factor).round(amountDec);
+    const Decimal diff = taxKind == 2 ? t.tax2 - sum : taxKind == 1 ? tax - sum : Decimal();
+    if (!diff.isZero())
+        for (size_t i = 0; i < qty.size(); ++i)
+            if (!(qty[i] * price[i]).isZero()) {
+                t.taxamt[i] += diff;
+                break;
+            }
+    return t;
+}
+
+std::string paymentTerms(int paytype, int payday) {
+    char days[16];
+    std::snprintf(days, sizeof days, "%3d", payday);
+    return std::string(paytype == 1 ? "貨到" : "月結") + days + " 天內期票";
+}
+
+// ---------------------------------------------------------------- numbers
+
+bool purchaseNumberHeld(db::Database& db, const std::string& tradeno) {
+    bool held = false;
+    db.query("SELECT 1 FROM \"INP\" WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+             {stored(db, "INP", "tradeno", tradeno)}, [&](const db::RowReader&) {
+                 held = true;
+                 return false;
+             });
+    return held;
+}
+
+std::string previewPurchaseNumber(const PurchaseRules& r, const Date& date) {
+    if (r.numbering == '1') return {};
+    db::Database& db = *core::globals().data;
+    std::string n = counterNumber(r, date, '0');
+    while (!n.empty() && purchaseNumberHeld(db, n)) n = nextSerial(n, serialDigits(r.numbering));
+    return n;
+}
+
+std::string takePurchaseNumber(const PurchaseRules& r, const Date& date) {
+    db::Database& db = *core::globals().data;
+    // A counter set back by hand would hand out numbers on file; each one passed over is taken
+    // like any other, and all of them stand or fall with the caller's transaction.
+    std::string n;
+    do {
+        n = counterNumber(r, date, '1');
+    } while (!n.empty() && purchaseNumberHeld(db, n));
+    return n;
+}
+
+// ---------------------------------------------------------------- the entry panel
+
+std::string goodsForCode(db::Database& db, const std::string& code, bool byBarcode) {
+    const std::string c(cp950::rtrim(code));
+    if (cp950::trim(c).empty()) return {};
+    std::string found;
+    auto first = [&](db::SqlLiteral sql, const char* field) {
+        db.query(sql, {stored(db, "GOODS", field, c)}, [&](const db::RowReader& r) {
+            found = r.text(0);
+            return false;
+        });
+    };
+    if (byBarcode)
+        first(
+            "SELECT \"goodno\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"gbarcode\" = ? ORDER BY \"_recno\" "
+            "LIMIT 1",
+            "gbarcode");
+    if (found.empty())
+        first(
+            "SELECT \"goodno\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY \"_recno\" "
+            "LIMIT 1",
+            "goodno");
+    return found;
+}
+
+Decimal defaultUnitPrice(db::Database& db, const std::string& goodno, const PurchaseRules& r) {
+    Decimal p;
+    const db::SqlValue key = stored(db, "GOODS", "goodno", goodno);
+    if (r.lastPrice) {
+        // The latest purchase date; among lines of one date the latest document and line.
+        db.query(
+            "SELECT \"saleprice\" FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"goodno\" = ? "
+            "ORDER BY \"tradedate\" DESC, \"tradeno\" DESC, \"line_no\" DESC LIMIT 1",
+            {key}, [&](const db::RowReader& row) {
+                p = Decimal::fromDouble(row.real(0), 4);
+                return false;
+            });
+        return p;
+    }
+    db.query(
+        "SELECT \"cost\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        {key}, [&](const db::RowReader& row) {
+            p = Decimal::fromDouble(row.real(0), 4).round(r.priceDec);
+            return false;
+        });
+    return p;
+}
+
+// ---------------------------------------------------------------- posting
+
+void backOutLine(db::Database& db, const std::string& stno, const std::string& goodno, const Decimal& qty,
+                 const Decimal& price, bool restoreCost, const PurchaseRules& r) {
+    if (restoreCost) {
+        // The cost before the purchase, from the stock and cost as they stand before the line
+        // leaves; one keyed statement, whatever other stations wrote before.
+        const Decimal v = (qty * price).round(r.priceDec);
+        const int64_t pd = r.priceDec;
+        db.execute(
+            "UPDATE \"GOODS\" SET \"cost\" = CASE WHEN round(\"quantity\" - ?, 3) <> 0 AND "
+            "round(\"cost\" * (\"quantity\" + ?), ?) >= ? THEN round((\"cost\" * \"quantity\" - ?) / "
+            "(\"quantity\" - ?), ?) ELSE \"cost\" END WHERE \"_del\" = 0 AND \"goodno\" = ?",
+            {number(qty), number(qty), pd, number(v), number(v), number(qty), pd,
+             stored(db, "GOODS", "goodno", goodno)});
+    }
+    moveStock(db, stno, goodno, -qty, MissingRow::Leave);
+}
+
+void postLine(db::Database& db, const std::string& stno, const std::string& goodno, const Decimal& qty,
+              const Decimal& price, bool average, int taxKind, const Decimal& rate, const PurchaseRules& r) {
+    if (average) {
+        const Decimal gross = qty * price;
+        const Decimal q2 = (taxKind == 2 ? gross / (Decimal(1) + rate * kPercent) : gross).round(r.priceDec);
+        const int64_t pd = r.priceDec, qd = r.qtyDec;
+        // The value before the purchase at price decimals plus the purchase's, over the stock
+        // after it; computed from the row as it stands in the same statement that writes it.
+        db.execute(
+            "UPDATE \"GOODS\" SET \"cost\" = CASE WHEN round(\"quantity\" * \"cost\", ?) + ? >= 0 AND "
+            "round(\"quantity\" + ?, ?) > 0 AND round((round(\"quantity\" * \"cost\", ?) + ?) / "
+            "round(\"quantity\" + ?, ?), ?) <> 0 THEN round((round(\"quantity\" * \"cost\", ?) + ?) / "
+            "round(\"quantity\" + ?, ?), ?) ELSE \"cost\" END WHERE \"_del\" = 0 AND \"goodno\" = ?",
+            {pd, number(q2), number(qty), qd, pd, number(q2), number(qty), qd, pd, pd, number(q2),
+             number(qty), qd, pd, stored(db, "GOODS", "goodno", goodno)});
+    }
+    moveStock(db, stno, goodno, qty);
+}
+
+// ---------------------------------------------------------------- save and delete
+
+PurchaseResult savePurchase(db::DataSession& s, db::Cursor& header, db::Cursor& lines, bool isNew,
+                            const PurchaseRules& r) {
+    PurchaseResult out;
+    db::Database& db = s.db();
+    const bool numbered = isNew && r.numbering != '1';
+    std::string tradeno(cp950::rtrim(header.str("tradeno")));
+    if (!numbered && cp950::trim(tradeno).empty()) {
+        out.outcome = PurchaseResult::Refused;
+        out.message = "S 進貨單號無法為空白,故不可存檔";
+        return out;
+    }
+    const Date date = header.date("tradedate");
+    if (numbered && r.numbering != '0' && date.isEmpty()) {
+        // A day or month number needs the date its period comes from.
+        out.outcome = PurchaseResult::Refused;
+        out.message = "S 進貨日期未輸入,無法取得進貨單號";
+        return out;
+    }
+    const std::string supno = header.str("supno");
+    const std::string stno = header.str("stno");
+
+    // The lines as they will be stored: those with goods and a quantity, in line order, 1..n.
+    struct Line {
+        std::vector<db::Value> row;
+        std::string key;
+    };
+    std::vector<Line> kept;
+    const int goodsAt = lines.fieldIndex("goodno"), qtyAt = lines.fieldIndex("tradeqty");
+    const int lineAt = lines.fieldIndex("line_no");
+    if (!lines.scan([&](db::Cursor& l) {
+            if (cp950::trim(l.str("goodno")).empty() || l.num("tradeqty").isZero()) return true;
+            kept.push_back({l.row(), lineKey(l.num("line_no"))});
+            return true;
+        })) {
+        out.message = kSaveFailed;
+        return out;
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Line& a, const Line& b) { return a.key < b.key; });
+    std::vector<Decimal> qty, price;
+    const int priceAt = lines.fieldIndex("saleprice");
+    for (size_t i = 0; i < kept.size(); ++i) {
+        kept[i].row[static_cast<size_t>(lineAt)] = db::Value(Decimal(static_cast<long long>(i + 1)));
+        qty.push_back(kept[i].row[static_cast<size_t>(qtyAt)].number());
+        price.push_back(kept[i].row[static_cast<size_t>(priceAt)].number());
+    }
+
+    // Tax and totals on the subtotal as the window holds it.
+    const int kind = static_cast<int>(header.integer("taxmark"));
+    const Decimal rate = taxRateOf(header.num("taxrate"));
+    const Decimal amount = header.num("amount");
+    const Decimal tax = documentTax(amount, kind, rate, r.taxTyped, header.num("tax"));
+    const Decimal total = amount + tax;
+    const LineTaxes taxes = lineTaxes(qty, price, kind, rate, tax, total, r.amountDec);
+
+    core::HeldLock lock(db);
+    if (!lock.lockfdb(true)) {
+        out.message = kSaveFailed;
+        return out;
+    }
+    try {
+        if (numbered) {
+            tradeno = takePurchaseNumber(r, date);
+            if (tradeno.empty()) return out;  // the counter said why; nothing taken
+        } else if (isNew && purchaseNumberHeld(db, tradeno)) {
+            out.outcome = PurchaseResult::Refused;
+            out.message = "S此編號已存在檔內";
+            return out;
+        }
+        const StoredPurchase was = readStored(db, tradeno);
+        backOutStored(db, was, was.found ? was.stno : stno, r);
+        for (size_t i = 0; i < kept.size(); ++i)
+            postLine(db, stno, kept[i].row[static_cast<size_t>(goodsAt)].text(), qty[i], price[i],
+                     isNew || r.restoreCost, kind, rate, r);
+
+        // The header, every field as the window holds it.
+        db::DataSession w(db);
+        db::Cursor& h = w.use("INP", "inp_w");
+        h.setBuffering(db::Buffering::Row);
+        h.setOrder("inpn");
+        if (!was.found || !h.seek(tradeno, true)) h.appendBlank();
+        for (const db::FieldDef& f : h.def().fields) {
+            const int i = header.fieldIndex(f.name);
+            if (i >= 0) h.replace(f.name, header.value(i));
+        }
+        h.replace("tradeno", db::Value(tradeno));
+        h.replace("amount", db::Value(amount));
+        h.replace("tax", db::Value(tax));
+        h.replace("tamount", db::Value(total));
+        h.replace("tax2", db::Value(taxes.tax2));
+        if (!h.commit(false, true).ok) {
+            out.message = kSaveFailed;
+            return out;
+        }
+        // The stored lines are replaced by the window's.
+        db.execute("UPDATE \"IPITEM\" SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                   {stored(db, "IPITEM", "tradeno", tradeno)});
+        db::Cursor& li = w.use("IPITEM", "ipitem_w");
+        li.setBuffering(db::Buffering::Table);
+        for (size_t i = 0; i < kept.size(); ++i) {
+            li.appendBlank();
+            for (const db::FieldDef& f : li.def().fields) {
+                const int at = lines.fieldIndex(f.name);
+                if (at >= 0 && !kept[i].row[static_cast<size_t>(at)].isEmptyValue())
+                    li.replace(f.name, kept[i].row[static_cast<size_t>(at)]);
+            }
+            li.replace("tradeno", db::Value(tradeno));
+            li.replace("tradedate", db::Value(date));
+            li.replace("supno", db::Value(supno));
+            li.replace("taxrate", db::Value(rate));
+            li.replace("taxamt", db::Value(taxes.taxamt[i]));
+        }
+        if (!li.commit(true, true).ok) {
+            out.message = kSaveFailed;
+            return out;
+        }
+    } catch (const std::exception&) {
+        out.message = kSaveFailed;
+        return out;  // the lock's scope rolls back
+    }
+    lock.unlockdb();
+
+    // The window's buffers go: the views show what was stored.
+    header.revert(false);
+    lines.revert(true);
+    header.requery();
+    if (!header.locateEqual({{"tradeno", db::Value(tradeno)}})) header.goTop();
+    lines.requery();
+    out.outcome = PurchaseResult::Saved;
+    out.tradeno = tradeno;
+    return out;
+}
+
+PurchaseResult deletePurchase(db::Database& db, const std::string& tradeno, const PurchaseRules& r) {
+    PurchaseResult out;
+    out.tradeno = tradeno;
+    core::HeldLock lock(db);
+    if (!lock.lockfdb(true)) {
+        out.message = kSaveFailed;
+        return out;
+    }
+    try {
+        // What is stored now goes out of stock, not what the window showed.
+        const StoredPurchase was = readStored(db, tradeno);
+        if (!was.found) {
+            out.message = kSaveFailed;
+            return out;
+        }
+        backOutStored(db, was, was.stno, r);
+        db.execute("UPDATE \"IPITEM\" SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                   {stored(db, "IPITEM", "tradeno", tradeno)});
+        db.execute("UPDATE \"INP\" SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                   {stored(db, "INP", "tradeno", tradeno)});
+    } catch (const std::exception&) {
+        out.message = kSaveFailed;
+        return out;
+    }
+    lock.unlockdb();
+    out.outcome = PurchaseResult::Saved;
+    return out;
+}
+
+}  // namespace hd::inventory

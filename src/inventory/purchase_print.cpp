@@ -1,0 +1,124 @@
+#include "inventory/purchase_print.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "core/msgbox.h"
+#include "core/numbers.h"
+#include "inventory/purchase_reports.h"
+#include "platform/text/cp950.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/ebook.h"
+#include "ui/reports/prtseter.h"
+#include "ui/reports/report_dispatch.h"
+
+namespace hd::inventory {
+
+namespace {
+
+QVariant dateValue(const Date& d) {
+    return d.isEmpty() ? QVariant(QDate()) : QVariant(QDate(d.year(), d.month(), d.day()));
+}
+
+QString text(db::Cursor& c, const char* field) {
+    return QString::fromStdString(std::string(cp950::rtrim(c.str(field))));
+}
+
+}  // namespace
+
+PInputFmt::PInputFmt(db::DataSession& callerSession, const QString& cTradeno, QWidget* parent)
+    : StdForms("pinputfmt", parent, &callerSession) {
+    setWindowTitle("進貨單列印");
+    pcondflag = 3;
+    pxytype = 5;
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(16, 10, 16, 10);
+    lay->setSpacing(12);
+    auto* head = new QLabel("進貨單列印", Form1());
+    head->setObjectName("titlelabel");
+    head->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    lay->addWidget(head);
+    auto* row = new QHBoxLayout;
+    auto* cap = new QLabel("進貨單號", Form1());
+    cap->setStyleSheet("font-size:18px;");
+    tradeno = new QLabel(cTradeno, Form1());
+    tradeno->setObjectName("tradeno");
+    tradeno->setMinimumHeight(44);
+    tradeno->setStyleSheet("font-size:18px;background:#ffffff;border:1px solid #9aa;padding:4px;");
+    row->addWidget(cap);
+    row->addWidget(tradeno, 1);
+    lay->addLayout(row);
+    lay->addStretch(1);
+    auto* tools = new QHBoxLayout;
+    tools->addStretch(1);
+    helpPic = ui::touchButton(Form1(), "helppic", ui::tr2("說明", "Help"), 96, 52);
+    tools->addWidget(helpPic);
+    lay->addLayout(tools);
+    printBar = new ui::PrtSeter(Form1());
+    printBar->runbtn = [this](int k, int b, int e, const QString& x) { runReport(k, b, e, x); };
+    lay->addWidget(printBar);
+    connect(helpPic, &QPushButton::clicked, this,
+            [this] { ui::Ebook::help("進貨單列印", this, &session()); });
+    resize(860, 320);
+}
+
+void PInputFmt::initFormSet() {
+    puserright = "1111111111";
+}
+
+void PInputFmt::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
+    db::DataSession& s = session();
+    const std::string before = s.selected();
+    db::Cursor* h = s.cursor("inp_v");
+    db::Cursor* l = s.cursor("ipitem_v");
+    if (!h || !l || h->eof()) {
+        core::msgbox("W無此資料");
+        return;
+    }
+    const std::string supno = h->str("supno");
+    auto sup = [&](const char* field) {
+        db::Value v;
+        s.db().query(db::Sql("SELECT ") + db::Sql::fieldName(*s.db().tableDef("SUP"), field) +
+                         " FROM \"SUP\" WHERE \"_del\" = 0 AND \"supno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                     {std::string(cp950::rtrim(supno))}, [&](const db::RowReader& r) {
+                         v = db::Value(r.text(0));
+                         return false;
+                     });
+        return QString::fromStdString(std::string(cp950::rtrim(v.text())));
+    };
+    const report::Values values = {
+        {"cCurtype", text(*h, "curtype")},
+        {"cTradeno", text(*h, "tradeno")},
+        {"cSupno", text(*h, "supno")},
+        {"dTradedate", dateValue(h->date("tradedate"))},
+        {"cSupname", sup("supname")},
+        {"cTel", sup("tel1")},
+        {"cFax", sup("fax1")},
+        {"cPayment", text(*h, "payment")},
+        {"cRecpno", text(*h, "recpno")},
+        {"cAddresss", text(*h, "addresss")},
+        {"cStno", text(*h, "stno")},
+        {"nAmount", QVariant::fromValue(h->num("amount"))},
+        {"nTax", QVariant::fromValue(h->num("tax"))},
+        {"cCapprice", QString::fromStdString(core::capprice(h->num("amount") + h->num("tax")))},
+        {"cMonthsec", text(*h, "monthsec")},
+        {"cSendtype", text(*h, "sendtype")},
+        {"cRemark", text(*h, "remark")},
+        // The decimals the layout shows quantities, prices and amounts with.
+        {"cQtydec", QString::fromStdString(core::globals().getmark(250, 1))},
+        {"cPridec", QString::fromStdString(core::globals().getmark(251, 1))},
+        {"cAmodec", QString::fromStdString(core::globals().getmark(252, 1))},
+    };
+    const std::string rows = purchasePrintRows(s, *l);
+    s.select(rows);
+    int nTotpage = -1;  // counted by a run of its own first
+    ui::xReport2(s, lnPrint, "rpinpfmt2", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, values);
+    s.close(rows);
+    if (!before.empty() && s.used(before)) s.select(before);
+}
+
+}  // namespace hd::inventory

@@ -1,0 +1,159 @@
+#include "inventory/stock.h"
+
+#include <stdexcept>
+
+#include "core/tables.h"
+#include "platform/text/cp950.h"
+
+namespace hd::inventory {
+
+namespace {
+
+db::SqlValue text(const std::string& s) {
+    return std::string(cp950::rtrim(s));
+}
+
+db::SqlValue number(const Decimal& d) {
+    return d.toDouble();
+}
+
+// The bounds of a scope on the columns of one branch of the movements.
+void restrict(db::Sql& q, db::SqlParams& p, const StockScope& sc, const db::Sql& goods, const db::Sql& stock,
+              const db::Sql& date) {
+    if (sc.goods) {
+        q += db::Sql(" AND ") + goods + " >= ? AND " + goods + " <= ?";
+        p.push_back(text(sc.goods->first));
+        p.push_back(text(sc.goods->second));
+    }
+    if (sc.stock) {
+        q += db::Sql(" AND ") + stock + " >= ? AND " + stock + " <= ?";
+        p.push_back(text(sc.stock->first));
+        p.push_back(text(sc.stock->second));
+    }
+    if (sc.upTo) {
+        q += db::Sql(" AND ") + date + " <= ?";
+        p.push_back(sc.upTo->toIso());
+    }
+}
+
+// Every counted line as (goodno, stno, qty): sale lines negated, then purchase lines.
+db::Sql movements(const StockScope& sc, db::SqlParams& p) {
+    db::Sql q(
+        "SELECT o.\"goodno\" AS goodno, h.\"stno\" AS stno, -o.\"tradeqty\" AS qty FROM \"OPITEM\" o "
+        "JOIN \"OUTP\" h ON h.\"tradeno\" = o.\"tradeno\" AND h.\"_del\" = 0 "
+        "WHERE o.\"_del\" = 0 AND h.\"outmark\" <> 1 AND h.\"stmark\" <> 1");
+    restrict(q, p, sc, db::Sql("o.\"goodno\""), db::Sql("h.\"stno\""), db::Sql("h.\"tradedate\""));
+    if (sc.headerlessPurchases) {
+        q += " UNION ALL SELECT i.\"goodno\", COALESCE(h.\"stno\", ''), i.\"tradeqty\" FROM \"IPITEM\" i "
+             "LEFT JOIN \"INP\" h ON h.\"tradeno\" = i.\"tradeno\" AND h.\"_del\" = 0 WHERE i.\"_del\" = 0";
+        restrict(q, p, sc, db::Sql("i.\"goodno\""), db::Sql("COALESCE(h.\"stno\", '')"),
+                 db::Sql("h.\"tradedate\""));
+    } else {
+        q += " UNION ALL SELECT i.\"goodno\", h.\"stno\", i.\"tradeqty\" FROM \"IPITEM\" i "
+             "JOIN \"INP\" h ON h.\"tradeno\" = i.\"tradeno\" AND h.\"_del\" = 0 WHERE i.\"_del\" = 0";
+        restrict(q, p, sc, db::Sql("i.\"goodno\""), db::Sql("h.\"stno\""), db::Sql("h.\"tradedate\""));
+    }
+    return q;
+}
+
+// The movements summed per warehouse and goods code.
+db::Sql perPair(const StockScope& sc, db::SqlParams& p) {
+    return db::Sql("SELECT m.stno AS stno, m.goodno AS goodno, round(SUM(m.qty), 3) AS quantity FROM (") +
+           movements(sc, p) + ") m GROUP BY m.stno, m.goodno";
+}
+
+}  // namespace
+
+void moveStock(db::Database& db, const std::string& stno, const std::string& goodno, const Decimal& qty,
+               MissingRow missing) {
+    if (db.depth() == 0) throw std::logic_error("stock moves only inside the document's save");
+    if (qty.isZero()) return;
+    db.addTo("GOODS", {{"goodno", db::Value(goodno)}}, {{"quantity", qty}});
+    if (db.addTo("DGOODS", {{"stno", db::Value(stno)}, {"goodno", db::Value(goodno)}}, {{"quantity", qty}}) ==
+            0 &&
+        missing == MissingRow::Append) {
+        const db::TableDef& t = *db.tableDef("DGOODS");
+        db.execute("INSERT INTO \"DGOODS\" (\"stno\", \"goodno\", \"quantity\") VALUES (?, ?, ?)",
+                   {db::Database::toSql(db::Value(stno).fitted(*t.field("stno")), db::FieldType::C),
+                    db::Database::toSql(db::Value(goodno).fitted(*t.field("goodno")), db::FieldType::C),
+                    number(qty.round(3))});
+    }
+}
+
+Decimal warehouseStock(db::Database& db, const std::string& stno, const std::string& goodno) {
+    Decimal q;
+    db.query("SELECT \"quantity\" FROM \"DGOODS\" WHERE \"_del\" = 0 AND \"stno\" = ? AND \"goodno\" = ?",
+             {text(stno), text(goodno)}, [&](const db::RowReader& r) {
+                 q += Decimal::fromDouble(r.real(0), 3);
+                 return true;
+             });
+    return q;
+}
+
+std::string countStock(db::DataSession& s, const StockScope& scope) {
+    db::SqlParams p;
+    const db::Sql pairs = perPair(scope, p);
+    return stockRows(s, pairs, p);
+}
+
+std::string stockRows(db::DataSession& s, const db::Sql& pairs, const db::SqlParams& p) {
+    const std::string alias = core::tempfile('C');
+    s.query(
+        db::Sql("SELECT g.stno AS stno, g.goodno AS goodno, g.quantity AS quantity, "
+                "COALESCE((SELECT x.\"goodname\" FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
+                "g.goodno LIMIT 1), '') AS goodname, "
+                "COALESCE((SELECT x.\"kindno\" FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
+                "g.goodno LIMIT 1), '') AS kindno, "
+                "COALESCE((SELECT x.\"unit\" FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
+                "g.goodno LIMIT 1), '') AS unit, "
+                "COALESCE((SELECT x.\"stopmark\" FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
+                "g.goodno LIMIT 1), 0) AS stopmark, "
+                "COALESCE((SELECT x.\"listprice\" FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
+                "g.goodno LIMIT 1), 0) AS listprice, "
+                "COALESCE((SELECT t.\"stname\" FROM \"STOCK\" t WHERE t.\"_del\" = 0 AND t.\"stno\" = "
+                "g.stno LIMIT 1), '') AS stname FROM (") +
+            pairs + ") g ORDER BY g.goodno, g.stno",
+        p, alias,
+        {{"stno", db::C(10)},
+         {"goodno", db::C(20)},
+         {"quantity", db::N(13, 3)},
+         {"goodname", db::C(98)},
+         {"kindno", db::C(25)},
+         {"unit", db::C(4)},
+         {"stopmark", db::N(1, 0)},
+         {"listprice", db::N(14, 4)},
+         {"stname", db::C(20)}});
+    return alias;
+}
+
+RebuildResult rebuildStock(db::Database& db) {
+    RebuildResult r;
+    core::HeldLock lock(db);
+    if (!lock.lockfdb(true)) {
+        r.error = "lock";
+        return r;
+    }
+    try {
+        // Every row goes: a pair no counted line has keeps no row.
+        db.execute("UPDATE \"DGOODS\" SET \"_del\" = 1 WHERE \"_del\" = 0");
+        db::SqlParams p;
+        const StockScope all;
+        r.pairs = db.execute(db::Sql("INSERT INTO \"DGOODS\" (\"stno\", \"goodno\", \"quantity\") SELECT "
+                                     "stno, goodno, quantity FROM (") +
+                                 perPair(all, p) + ") g",
+                             p);
+        // Each item's total over its warehouses; an item without counted lines holds none.
+        db.execute(
+            "UPDATE \"GOODS\" SET \"quantity\" = COALESCE((SELECT round(SUM(d.\"quantity\"), 3) FROM "
+            "\"DGOODS\" d "
+            "WHERE d.\"_del\" = 0 AND d.\"goodno\" = \"GOODS\".\"goodno\"), 0) WHERE \"_del\" = 0");
+    } catch (const std::exception& e) {
+        r.error = e.what();
+        return r;  // the lock's scope rolls everything back
+    }
+    lock.unlockdb();
+    r.ok = true;
+    return r;
+}
+
+}  // namespace hd::inventory

@@ -1,0 +1,62 @@
+#pragma once
+// Stock of goods: per warehouse in DGOODS (stno + goodno) and over all warehouses in
+// GOODS.quantity. Documents move it incrementally as they save (purchases here; the cashier's
+// sales, returns and voids through moveStock), and the stock rebuild recomputes both from the
+// documents when the figures have drifted. The stock-per-warehouse report counts by the same rule
+// up to a date without writing anything.
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/db/session.h"
+#include "platform/text/dates.h"
+#include "platform/text/decimal.h"
+
+namespace hd::inventory {
+
+// Moves the stock of goods item `goodno` in warehouse `stno` by `qty` (negative takes goods out):
+// GOODS.quantity and DGOODS.quantity each by one keyed add, inside the caller's write transaction
+// (std::logic_error outside one), so stations saving at once never lose each other's moves. A
+// warehouse the item has no DGOODS row in gets one, unless `missing` says to leave it (backing a
+// stored document out); an item GOODS lacks moves its DGOODS row alone.
+//
+// The one stock move of the system: the cashier's sale save calls it per line (-qty out of the
+// sale's warehouse; a return's negative quantity, or a void, puts goods back).
+enum class MissingRow { Append, Leave };
+void moveStock(db::Database& db, const std::string& stno, const std::string& goodno, const Decimal& qty,
+               MissingRow missing = MissingRow::Append);
+
+// The DGOODS quantity of one pair, as stored; 0 when the pair has no row.
+Decimal warehouseStock(db::Database& db, const std::string& stno, const std::string& goodno);
+
+// What the counting rule counts: every purchase line into its document's warehouse, every sale
+// line (negated) out of its document's warehouse unless the sale is void (outmark 1) or already
+// restocked (stmark 1). Sale lines without a header never count; purchase lines without a header
+// count under a blank warehouse for the rebuild only.
+struct StockScope {
+    using Bounds = std::pair<std::string, std::string>;  // both included
+    std::optional<Bounds> goods = {};                    // none: every goods code
+    std::optional<Bounds> stock = {};                    // none: every warehouse
+    std::optional<Date> upTo = {};                       // documents dated on or before it
+    bool headerlessPurchases = true;
+};
+
+// The counted quantity per warehouse and goods code, one row per pair (stno, goodno, quantity,
+// and the goods item's goodname, kindno, unit, stopmark, listprice, and the warehouse's stname),
+// ordered by goods code then warehouse code, into a fresh work cursor of the session, selected;
+// its alias is returned.
+std::string countStock(db::DataSession& s, const StockScope& scope);
+// The same row shape over pairs a query gives (its columns stno, goodno and quantity).
+std::string stockRows(db::DataSession& s, const db::Sql& pairs, const db::SqlParams& params);
+
+// The stock rebuild: inside one write transaction (so a document another station saves meanwhile
+// is either counted or posts after it, never lost) DGOODS is emptied and refilled with one row per
+// counted pair, and every GOODS.quantity set to its item's total (0 without counted lines).
+struct RebuildResult {
+    bool ok = false;
+    std::string error;
+    long long pairs = 0;
+};
+RebuildResult rebuildStock(db::Database& db);
+
+}  // namespace hd::inventory

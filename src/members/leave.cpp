@@ -1,0 +1,165 @@
+#include "members/leave.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "members/balance_data.h"
+#include "platform/db/text_match.h"
+#include "platform/text/cp950.h"
+
+namespace hd::members {
+
+namespace {
+
+core::Globals& G() {
+    return core::globals();
+}
+
+std::string head() {
+    return G().getNmark("5", 319, 1);
+}
+
+}  // namespace
+
+bool leaveSerial() {
+    return G().getNmark("5", 318, 1) == "0";
+}
+
+std::string previewLeaveNumber() {
+    return leaveSerial() ? bal::previewNumber("srestseqno", head(), false) : std::string();
+}
+
+std::string takeLeaveNumber(db::Database& db) {
+    return bal::takeFreeNumber(db, "srestseqno", head(), false, "SREST", "srno");
+}
+
+Decimal leaveDays(const Date& bdate, const Date& edate, const Decimal& last) {
+    if (bdate.isEmpty() || edate.isEmpty()) return last;
+    return Decimal(bdate.daysTo(edate) + 1);
+}
+
+void pushEndDate(db::Database& db, std::string_view ctmno, const Decimal& days) {
+    if (days.isZero() || bal::trimmed(ctmno).empty()) return;
+    if (db.depth() == 0) throw std::logic_error("a member's end date moves only inside a save");
+    const long long n = static_cast<long long>(days.round(0).toDouble());
+    // Relative to the date as it stands when written: nothing another station wrote is lost.
+    db.execute(
+        "UPDATE \"CTM\" SET \"enddate\" = date(\"enddate\", ?) WHERE \"_del\" = 0 AND \"ctmno\" = ? AND "
+        "\"enddate\" <> ''",
+        {(n >= 0 ? "+" : "") + std::to_string(n) + " days", bal::stored(ctmno)});
+}
+
+void moveForLeaveSave(db::Database& db, long long recno, std::string_view member, const Decimal& days) {
+    if (recno > 0) moveForLeaveDelete(db, recno);
+    pushEndDate(db, member, days);
+}
+
+void moveForLeaveDelete(db::Database& db, long long recno) {
+    db.query("SELECT \"ctmno\", \"srtday\" FROM \"SREST\" WHERE \"_del\" = 0 AND \"_recno\" = ?",
+             {static_cast<int64_t>(recno)}, [&](const db::RowReader& r) {
+                 pushEndDate(db, r.text(0), -Decimal::fromDouble(r.real(1), 4));
+                 return false;
+             });
+}
+
+bool saveQuickLeave(db::DataSession& s, const std::string& alias, QuickLeave& q) {
+    if (bal::trimmed(q.srno).empty() && !leaveSerial()) {
+        core::msgbox("S請假單號未輸入,請檢查");
+        return false;
+    }
+    if (bal::trimmed(q.srno).empty()) {
+        core::msgbox("S請假單號未輸入,請檢查");
+        return false;
+    }
+    if (q.days.isZero()) {
+        core::msgbox("S天數為不可為0");
+        return false;
+    }
+    db::Database& db = s.db();
+    db::Cursor& c = s.at(alias);
+    core::HeldLock lock(db);
+    if (!lock.lockfdb()) {
+        core::msgbox("S請假處理失敗，請重新動作");
+        return false;
+    }
+    std::string no = bal::trimmed(q.srno);
+    if (leaveSerial()) no = takeLeaveNumber(db);
+    if (no.empty()) {
+        core::msgbox("S請假處理失敗，請重新動作");
+        return false;
+    }
+    // The caller's table is unbuffered: the row waits in a buffer for the one transaction.
+    const db::Buffering was = c.buffering();
+    c.setBuffering(db::Buffering::Table);
+    struct Back {
+        db::Cursor& c;
+        db::Buffering b;
+        ~Back() {
+            c.setBuffering(b);
+            c.goTop();
+        }
+    } back{c, was};
+    c.appendBlank();
+    c.replace("srno", db::Value(no));
+    c.replace("datadate", db::Value(Date::today()));
+    c.replace("ctmno", db::Value(std::string(q.ctmno)));
+    c.replace("bdate", db::Value(q.bdate));
+    c.replace("edate", db::Value(q.edate));
+    c.replace("srtday", db::Value(q.days));
+    c.replace("rem", db::Value(bal::trimmed(q.rem)));
+    const auto r = s.saveTogether({&c}, true, {}, [&] { pushEndDate(db, q.ctmno, q.days); });
+    if (!r.front().ok) {
+        c.revert(true);
+        core::msgbox("S請假處理失敗，請重新動作");
+        return false;
+    }
+    lock.unlockdb();
+    q.srno = no;
+    core::msgbox("S請假處理成功");
+    return true;
+}
+
+long long selectLeaves(db::DataSession& s, std::string_view ctmno, std::string_view tel,
+                       std::string_view name, const Date& bdate, const std::string& alias) {
+    const db::Catalogue& cat = s.db().catalogue();
+    const db::Sql r = db::Sql::tableName(cat, "SREST");
+    const db::TableDef& ctm = *cat.table("CTM");
+    db::Sql sql = db::Sql("SELECT ") + bal::selectList(cat, "SREST", {}) + ", " +
+                  bal::memberField(cat, r + ".\"ctmno\"", "ctmname", "ctmname") + " FROM " + r + " WHERE " +
+                  r + ".\"_del\" = 0";
+    db::SqlParams p;
+    if (!bal::trimmed(ctmno).empty() || !bal::trimmed(tel).empty() || !bal::trimmed(name).empty()) {
+        std::vector<db::TextCondition> parts{
+            db::beginsWith(r + ".\"ctmno\"", bal::trimmed(ctmno)),
+            db::contains(db::Sql("\"m\".") + db::Sql::fieldName(ctm, "tel1"), bal::trimmed(tel)),
+            db::contains(db::Sql("\"m\".") + db::Sql::fieldName(ctm, "ctmname"), bal::trimmed(name))};
+        const db::TextCondition all = db::allOf(parts);
+        sql += db::Sql(" AND EXISTS (SELECT 1 FROM ") + db::Sql::tableName(cat, "CTM") +
+               " AS \"m\" WHERE \"m\".\"_del\" = 0 AND \"m\".\"ctmno\" = " + r + ".\"ctmno\" AND " + all.sql +
+               ")";
+        p.insert(p.end(), all.params.begin(), all.params.end());
+    }
+    if (!bdate.isEmpty()) {
+        sql += db::Sql(" AND ") + r + ".\"bdate\" = ?";
+        p.push_back(bdate.toIso());
+    }
+    return s.query(sql, p, alias, {{"ctmname", db::C(50)}}).recCount();
+}
+
+long long leaveReportRows(db::DataSession& s, std::string_view from, std::string_view to, const Date& d1,
+                          const Date& d2, const std::string& alias) {
+    const db::Catalogue& cat = s.db().catalogue();
+    const db::Sql r = db::Sql::tableName(cat, "SREST");
+    db::Sql sql = db::Sql("SELECT ") + bal::selectList(cat, "SREST", {}) + ", " +
+                  bal::memberField(cat, r + ".\"ctmno\"", "ctmname", "ctmname") + " FROM " + r + " WHERE " +
+                  r + ".\"_del\" = 0";
+    db::SqlParams p;
+    bal::andWhere(sql, p, bal::textRange(r + ".\"ctmno\"", cp950::cut(from, 10), cp950::cut(to, 10)));
+    bal::andWhere(sql, p, bal::dateRange(r + ".\"datadate\"", d1, d2));
+    sql += db::Sql(" ORDER BY ") + r + ".\"_recno\"";
+    db::Cursor& c = s.query(sql, p, alias, {{"ctmname", db::C(50)}});
+    c.goTop();
+    return c.recCount();
+}
+
+}  // namespace hd::members

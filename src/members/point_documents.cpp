@@ -1,0 +1,191 @@
+#include "members/point_documents.h"
+
+#include "core/globals.h"
+#include "core/tables.h"
+#include "members/balance_data.h"
+#include "members/balances.h"
+
+namespace hd::members {
+
+namespace {
+
+core::Globals& G() {
+    return core::globals();
+}
+
+int quantityDecimals() {
+    const std::string d = G().getmark(250, 1);
+    return !d.empty() && d[0] >= '0' && d[0] <= '9' ? d[0] - '0' : 0;
+}
+
+}  // namespace
+
+bool adpointSerial() {
+    return G().getNmark("5", 118, 1) == "0";
+}
+
+std::string previewAdpointNumber() {
+    return bal::previewNumber("adpseqno", G().getNmark("5", 119, 1), false);
+}
+
+std::string takeAdpointNumber(db::Database& db) {
+    return bal::takeFreeNumber(db, "adpseqno", G().getNmark("5", 119, 1), false, "ADPOINT", "tradeno");
+}
+
+Decimal netPointChange(const Decimal& addpoint, const Decimal& usepoint) {
+    return (addpoint - usepoint).round(quantityDecimals());
+}
+
+void moveForAdpointSave(db::Database& db, long long recno, std::string_view member, const Decimal& change) {
+    if (recno > 0) moveForAdpointDelete(db, recno);
+    movePoints(db, member, change);
+}
+
+void moveForAdpointDelete(db::Database& db, long long recno) {
+    std::string was;
+    Decimal change;
+    bool found = false;
+    db.query("SELECT \"ctmno\", \"pointchg\" FROM \"ADPOINT\" WHERE \"_del\" = 0 AND \"_recno\" = ?",
+             {static_cast<int64_t>(recno)}, [&](const db::RowReader& r) {
+                 was = r.text(0);
+                 change = Decimal::fromDouble(r.real(1), 3);
+                 found = true;
+                 return false;
+             });
+    if (found) movePoints(db, was, -change);
+}
+
+long long selectAdpoints(db::DataSession& s, const Date& from, const Date& to, std::string_view member,
+                         const std::string& alias) {
+    const db::Catalogue& cat = s.db().catalogue();
+    const db::TableDef& t = *cat.table("ADPOINT");
+    const db::Sql a = db::Sql::tableName(cat, "ADPOINT");
+    db::Sql sql = db::Sql("SELECT ") + bal::selectList(cat, "ADPOINT", {}) + ", " +
+                  bal::memberField(cat, a + ".\"ctmno\"", "ctmname", "ctmname") + " FROM " + a + " WHERE " +
+                  a + ".\"_del\" = 0";
+    db::SqlParams p;
+    bal::andWhere(sql, p, bal::dateRange(a + "." + db::Sql::fieldName(t, "tradedate"), from, to));
+    if (!bal::trimmed(member).empty())
+        bal::andWhere(sql, p, bal::equalText(a + "." + db::Sql::fieldName(t, "ctmno"), member));
+    sql += db::Sql(" ORDER BY ") + a + ".\"tradedate\", " + a + ".\"_recno\"";
+    return s.query(sql, p, alias, {{"ctmname", db::C(50)}}).recCount();
+}
+
+bool recalcPoints(db::Database& db, std::string_view from, std::string_view to) {
+    core::HeldLock lock(db);
+    if (!lock.lockfdb(true)) return false;
+    try {
+        db::SqlParams range = {bal::stored(from), bal::stored(to)};
+        db.execute(
+            "UPDATE \"CTM\" SET \"pointqty\" = 0 WHERE \"_del\" = 0 AND \"ctmno\" >= ? AND \"ctmno\" <= ?",
+            range);
+        std::map<std::string, Decimal> totals = bal::sumsByKey(
+            db,
+            db::Sql("SELECT \"ctmno\", SUM(\"addpoint\" - \"usepoint\") FROM \"OUTP\" WHERE \"_del\" = 0 AND "
+                    "\"outmark\" <> 1 AND \"ctmno\" >= ? AND \"ctmno\" <= ? GROUP BY \"ctmno\""),
+            range);
+        for (const auto& [no, sum] :
+             bal::sumsByKey(db,
+                            db::Sql("SELECT \"ctmno\", SUM(\"addpoint\" - \"usepoint\") FROM "
+                                    "\"ADPOINT\" WHERE \"_del\" = 0 AND \"ctmno\" >= ? AND "
+                                    "\"ctmno\" <= ? GROUP BY \"ctmno\""),
+                            range))
+            totals[no] += sum;
+        for (const auto& [no, sum] : totals) movePoints(db, no, sum);
+    } catch (const std::exception&) {
+        return false;  // the lock's end rolls every balance back
+    }
+    lock.unlockdb();
+    return true;
+}
+
+std::string pointBalanceTable(db::DataSession& s, std::string_view from, std::string_view to,
+                              const Date& born1, const Date& born2, long long& rows) {
+    const db::Catalogue& cat = s.db().catalogue();
+    const db::Sql c = db::Sql::tableName(cat, "CTM");
+    db::Sql sql = db::Sql("SELECT ") + bal::selectList(cat, "CTM", {"password"}) + " FROM " + c + " WHERE " +
+                  c + ".\"_del\" = 0";
+    db::SqlParams p;
+    bal::andWhere(sql, p, bal::textRange(c + ".\"ctmno\"", from, to));
+    bal::andWhere(sql, p, bal::dateRange(c + ".\"birthdate\"", born1, born2));
+    sql += db::Sql(" ORDER BY ") + c + ".\"ctmno\", " + c + ".\"_recno\"";
+    const std::string alias = core::tempfile('C');
+    rows = s.query(sql, p, alias).recCount();
+    return alias;
+}
+
+std::optional<std::string> pointMovementTable(db::DataSession& s, std::string_view member, const Date& from,
+                                              const Date& to) {
+    db::Database& db = s.db();
+    const db::Catalogue& cat = db.catalogue();
+    const std::string no = bal::stored(member);
+    Decimal opening;
+    if (!from.isEmpty()) {
+        const db::SqlParams p = {no, from.toIso()};
+        opening =
+            bal::sumOf(db,
+                       db::Sql("SELECT SUM(\"addpoint\" - \"usepoint\") FROM \"OUTP\" WHERE \"_del\" = 0 AND "
+                               "\"outmark\" <> 1 AND \"ctmno\" = ? AND \"tradedate\" < ?"),
+                       p) +
+            bal::sumOf(
+                db,
+                db::Sql("SELECT SUM(\"addpoint\" - \"usepoint\") FROM \"ADPOINT\" WHERE \"_del\" = 0 AND "
+                        "\"ctmno\" = ? AND \"tradedate\" < ?"),
+                p);
+    }
+    const std::string work = bal::workTableLike(s, "OUTP", {}, {"pointstat C(10)"});
+    const db::Sql outp = db::Sql::tableName(cat, "OUTP");
+    const db::Sql list = bal::selectList(cat, "OUTP", {});
+    db::Sql columns("");
+    {
+        const db::TableDef& t = *cat.table("OUTP");
+        for (size_t i = 0; i < t.fields.size(); ++i) {
+            if (i) columns += ", ";
+            columns += db::Sql::fieldName(t, t.fields[i].name);
+        }
+    }
+    const db::SqlParams period = {no, from.toIso(), to.toIso()};
+    s.execute(db::Sql("INSERT INTO ") + s.ident(work) + " (" + columns + ", \"pointstat\") SELECT " + list +
+                  ", '銷貨單' FROM " + outp + " WHERE " + outp + ".\"_del\" = 0 AND " + outp +
+                  ".\"outmark\" <> 1 AND " + outp + ".\"ctmno\" = ? AND " + outp +
+                  ".\"tradedate\" >= ? AND " + outp + ".\"tradedate\" <= ? ORDER BY " + outp +
+                  ".\"tradedate\", " + outp + ".\"_recno\"",
+              period);
+    db::Cursor& w = s.at(work);
+    w.requery();
+    const std::string adjustments = core::tempfile('C');
+    db::Cursor& a = s.query(
+        "SELECT \"tradeno\", \"tradedate\", \"ctmno\", \"addpoint\", \"usepoint\" FROM \"ADPOINT\" WHERE "
+        "\"_del\" = 0 AND \"ctmno\" = ? AND \"tradedate\" >= ? AND \"tradedate\" <= ? ORDER BY "
+        "\"tradedate\", "
+        "\"_recno\"",
+        period, adjustments);
+    a.scan([&](db::Cursor& r) {
+        bal::appendCopy(r, w);
+        w.replace("pointstat", db::Value("異動單"));
+        return true;
+    });
+    s.close(adjustments);
+    if (w.recCount() == 0 && opening.isZero()) {
+        core::erasetemp(s, work);
+        return std::nullopt;
+    }
+    if (!opening.isZero()) {
+        w.appendBlank();
+        w.replace("pointstat", db::Value("前期"));
+        w.replace("addpoint", db::Value(opening));
+    }
+    const std::string rows = core::tempfile('C');
+    const db::Sql wt = s.ident(work);
+    s.query(db::Sql("SELECT ") + columns + ", \"pointstat\" FROM " + wt +
+                " WHERE \"_del\" = 0 AND NOT (\"addpoint\" = 0 AND \"usepoint\" = 0 AND \"addcash\" = 0) "
+                "ORDER BY "
+                "\"tradedate\", CASE \"pointstat\" WHEN '前期' THEN 0 WHEN '銷貨單' THEN 1 ELSE 2 END, "
+                "\"_recno\"",
+            {}, rows);
+    core::erasetemp(s, work);
+    s.select(rows);
+    return rows;
+}
+
+}  // namespace hd::members

@@ -1,0 +1,337 @@
+#include "members/topup_print.h"
+
+#include <filesystem>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "invoices/einvoice_proof.h"
+#include "invoices/invoice_print.h"
+#include "invoices/recpseq.h"
+#include "invoices/sale_data.h"
+#include "invoices/serial_invoice.h"
+#include "members/balance_data.h"
+#include "members/prepaid.h"
+#include "platform/device/device_settings.h"
+#include "platform/device/drawer.h"
+#include "platform/device/invoice_printer.h"
+#include "platform/text/cp950.h"
+#include "ui/reports/report_dispatch.h"
+
+namespace hd::members {
+
+namespace {
+
+TopUpDevices devices_;
+
+core::Globals& G() {
+    return core::globals();
+}
+
+int port4(int pos) {
+    const int n = static_cast<int>(bal::settingNumber(G().getNmark("4", pos, 2)).toDouble());
+    return n == 0 ? 1 : n;
+}
+
+struct Receipt {
+    std::string cashino, ctmno, ctmidno, salesno, tradetime, chkcode, recpno, carryid, loveid, dtype,
+        goodname2;
+    Date datadate;
+    Decimal cashpay, taxamount, tax2price, tax3, saleamo, zeroamo, freeamo;
+};
+
+std::optional<Receipt> readReceipt(db::Database& db, const std::string& cashino) {
+    std::optional<Receipt> out;
+    db.query(
+        "SELECT \"cashino\", \"ctmno\", \"ctmidno\", \"salesno\", \"tradetime\", \"chkcode\", \"recpno\", "
+        "\"carryid\", \"loveid\", \"dtype\", \"goodname2\", \"datadate\", \"cashpay\", \"taxamount\", "
+        "\"tax2price\", \"tax3\", \"saleamo\", \"zeroamo\", \"freeamo\" FROM \"PREOUT\" WHERE \"_del\" = 0 "
+        "AND "
+        "\"cashino\" = ? ORDER BY \"_recno\" LIMIT 1",
+        {bal::stored(cashino)}, [&](const db::RowReader& r) {
+            Receipt x;
+            std::string* t[] = {&x.cashino, &x.ctmno,   &x.ctmidno, &x.salesno, &x.tradetime, &x.chkcode,
+                                &x.recpno,  &x.carryid, &x.loveid,  &x.dtype,   &x.goodname2};
+            for (int i = 0; i < 11; ++i) *t[i] = r.text(i);
+            x.datadate = Date::fromIso(r.text(11)).value_or(Date());
+            Decimal* n[] = {&x.cashpay, &x.taxamount, &x.tax2price, &x.tax3,
+                            &x.saleamo, &x.zeroamo,   &x.freeamo};
+            for (int i = 0; i < 7; ++i) *n[i] = Decimal::fromDouble(r.real(12 + i), 4);
+            out = x;
+            return false;
+        });
+    return out;
+}
+
+std::string itemName() {
+    return bal::trimmed(G().getNmark("5", 123, 24));
+}
+
+// The next invoice number of the track after the checks, written into the receipt at once.
+std::string takeInvoiceNumber(db::Database& db, const std::string& cashino, const std::string& machno,
+                              int track, bool bothTracks, invoices::CheckStyle style) {
+    const std::string no = invoices::allocationInUse(db, machno);
+    const std::string refusal =
+        invoices::checkAllocation(invoices::readAllocation(db, no), no, Date::today(), bothTracks, style);
+    if (!refusal.empty()) {
+        core::msgbox(refusal);
+        return {};
+    }
+    const std::string recpno = invoices::getrecp(db, '1', track, no);
+    if (recpno.empty() || recpno == invoices::kNoData) {
+        core::msgbox(std::string(invoices::kUsedUp));
+        return {};
+    }
+    core::HeldLock lock(db);
+    if (!lock.lockfdb()) return recpno;
+    db.execute("UPDATE \"PREOUT\" SET \"recpno\" = ? WHERE \"_del\" = 0 AND \"cashino\" = ?",
+               {recpno, bal::stored(cashino)});
+    lock.unlockdb();
+    return recpno;
+}
+
+void drawer() {
+    device::SerialPort own;
+    device::CupsRawPrinter cups;
+    device::SerialPort& port = devices_.port ? *devices_.port : own;
+    device::RawPrinter& printers = devices_.printers ? *devices_.printers : cups;
+    const device::DeviceSettings d = device::DeviceSettings::read(
+        [](std::string_view s, int p, int l) { return core::globals().getNmark(s, p, l); });
+    device::openDrawer(device::DrawerPlace::PrepaidTopUp, d.drawer, port4(63), port, printers);
+}
+
+void serialInvoice(db::DataSession& s, const Receipt& r, const std::string& machno) {
+    db::Database& db = s.db();
+    const std::string recpno =
+        takeInvoiceNumber(db, r.cashino, machno, 2, true, invoices::CheckStyle::Checkout);
+    if (recpno.empty()) return;
+    TopUpInvoiceText t{Date::today().dtos(), r.tradetime, r.ctmidno, r.salesno, r.cashino,
+                       itemName(),           r.taxamount};
+    std::vector<device::InvoiceRow> rows;
+    for (const std::string& line : topUpSerialRows(t)) {
+        device::InvoiceRow row{line, device::InvoiceRow::Kind::Text};
+        if (line.find("合計") != std::string::npos) row.kind = device::InvoiceRow::Kind::InvoiceEnd;
+        rows.push_back(row);
+    }
+    std::optional<device::StoreBlock> store;
+    if (const auto b = invoices::storeBlockInForce(db, machno))
+        store = device::StoreBlock{b->name, b->taxId, b->address, b->tel};
+    device::SerialPort own;
+    device::SerialPort& port = devices_.port ? *devices_.port : own;
+    const auto model =
+        G().getNmark("4", 4, 1) == "1" ? device::InvoiceModel::WP520 : device::InvoiceModel::RPU420;
+    const device::SendResult sent = device::sendSerialInvoice(port, port4(2), rows, model, store);
+    if (sent.status == device::SendResult::Status::Failed) core::msgbox("W發票機列印失敗:" + sent.error);
+}
+
+void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno) {
+    db::Database& db = s.db();
+    const std::string alloc = invoices::allocationInUse(db, machno);
+    const auto a = invoices::readAllocation(db, alloc);
+    const int rfix = a ? a->rfixmark : 0;
+    const std::string tax = G().getNmark("2", 205, 1);
+    const int taxmark = tax == "1" ? 2 : tax == "2" ? 3 : 1;
+    const int track = invoices::trackFor(invoices::InvoiceDevice::Triplicate, taxmark, rfix);
+    std::string recpno;
+    if (track != 0) {
+        recpno =
+            takeInvoiceNumber(db, r.cashino, machno, track, rfix != 1, invoices::CheckStyle::PrintButton);
+        if (recpno.empty()) return;
+    }
+    if (G().getNmark("4", 57, 1) == "1") {
+        core::msgbox("W三聯式發票機(COM)的列印程式 udf_recppr3 尚未提供");
+        return;
+    }
+    int perPage = static_cast<int>(bal::settingNumber(G().getNmark("4", 59, 2)).toDouble());
+    if (perPage <= 0) perPage = 8;
+    const std::string path = core::tempfile('F');
+    const std::string lines = G()._xalias;
+    core::createdbf(s, path, {"goodname2 C(40)", "tradeqty N(14,4)", "saleprice N(14,4)"});
+    db::Cursor& c = s.at(lines);
+    c.appendBlank();
+    c.replace("goodname2", db::Value(itemName()));
+    c.replace("tradeqty", db::Value(Decimal(1)));
+    c.replace("saleprice", db::Value(r.taxamount));
+    for (int i = 1; i % perPage != 0; ++i) {
+        c.appendBlank();
+        if (i == 1) c.replace("goodname2", db::Value("     ----- 以下空白 -----"));
+    }
+    const invoices::Seller seller = invoices::sellerOf(db, a ? a->titleno : std::string());
+    report::Values v{{"cTradeno", invoices::layoutText(r.cashino)},
+                     {"cRecpno", invoices::layoutText(recpno)},
+                     {"cCtmno", invoices::layoutText(r.ctmno)},
+                     {"cIdno", invoices::layoutText(r.ctmidno)},
+                     {"cSalesno", invoices::layoutText(r.salesno)},
+                     {"cTradetime", invoices::layoutText(r.tradetime)},
+                     {"dTradedate", invoices::layoutDate(Date::today())},
+                     {"nCashpay", invoices::layoutMoney(r.cashpay)},
+                     {"nTaxamount", invoices::layoutMoney(r.taxamount)},
+                     {"nAmount", invoices::layoutMoney(r.taxamount)},
+                     {"nTamount", invoices::layoutMoney(r.taxamount)},
+                     {"nTax", invoices::layoutMoney(Decimal(0))},
+                     {"lnTaxmark", taxmark},
+                     {"cNowtitlename", invoices::layoutText(seller.titlename)},
+                     {"cNowidno", invoices::layoutText(seller.idno)},
+                     {"cNowtel1", invoices::layoutText(seller.tel1)},
+                     {"cNowaddresss", invoices::layoutText(seller.addresss)},
+                     {"nChkrpno", invoices::layoutMoney(seller.chkrpno)},
+                     {"nRecpform", invoices::layoutMoney(seller.recpform)}};
+    G().flags.setNmark("", 78, 1, "0");  // no page range asked, now and for the rest of the run
+    if (const QString err = invoices::printLayout(s, lines, "rprecps", v, ""); !err.isEmpty())
+        core::msgbox("W" + err.toStdString());
+    core::erasetemp(s, lines);
+}
+
+void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno) {
+    db::Database& db = s.db();
+    Receipt r = receipt;
+    r.recpno = takeInvoiceNumber(db, r.cashino, machno, 2, true, invoices::CheckStyle::Checkout);
+    if (r.recpno.empty()) return;
+    const auto a = invoices::readAllocation(db, invoices::allocationInUse(db, machno));
+    const invoices::Seller seller = invoices::sellerOf(db, a ? a->titleno : std::string());
+    const invoices::ProofPeriod period{a ? a->brecpmoth : std::string(), a ? a->erecpmoth : std::string()};
+    invoices::SaleHeader h;
+    h.tradeno = r.cashino;
+    h.tradedate = r.datadate;
+    h.tradetime = r.tradetime;
+    h.ctmno = r.ctmno;
+    h.idno = r.ctmidno;
+    h.salesno = r.salesno;
+    h.recpno = r.recpno;
+    h.chkcode = r.chkcode;
+    h.carryid = r.carryid;
+    h.loveid = r.loveid;
+    h.cashpay = h.tamount = h.amount = h.taxamount = r.cashpay;
+    h.tax = h.tax3 = r.tax3;
+    h.saleamo = r.saleamo;
+    h.zeroamo = r.zeroamo;
+    h.freeamo = r.freeamo;
+    invoices::SaleLine line;
+    line.line_no = Decimal(1);
+    line.tradeqty = Decimal(1);
+    line.saleprice = line.tax2price = r.tax2price;
+    line.goodname2 = line.goodname = itemName();
+    const auto encrypted = invoices::qrEncrypt(r.recpno, r.chkcode, G().getNmark("6", 3, 50));
+    if (!encrypted) {
+        core::msgbox("WQR碼加密金鑰(6/3)須為電子發票平台金鑰工具產生的32位16進位數字,請至電子發票參數設定");
+        return;
+    }
+    const invoices::Decimals d = invoices::decimalsInForce();
+    const invoices::ProofPayload payload = invoices::proofPayload(h, {line}, seller, period, *encrypted, d);
+    const std::filesystem::path tmp = G().tempDir();
+    std::error_code ec;
+    std::filesystem::create_directories(tmp, ec);
+    const QString f1 = QString::fromStdString((tmp / (bal::trimmed(r.recpno) + "1.png")).string());
+    const QString f2 = QString::fromStdString((tmp / (bal::trimmed(r.recpno) + "2.png")).string());
+    auto cleanup = [&] {
+        std::filesystem::remove(f1.toStdString(), ec);
+        std::filesystem::remove(f2.toStdString(), ec);
+    };
+    for (auto [bytes, version, file] :
+         {std::tuple{invoices::big5(payload.qr1), 6, f1}, std::tuple{invoices::big5(payload.qr2), 0, f2}})
+        if (const QString err = invoices::writeQrPicture(bytes, version, file); !err.isEmpty()) {
+            core::msgbox("W" + err.toStdString());
+            cleanup();
+            return;
+        }
+    report::Values v = invoices::proofValues(h, seller, period, payload, f1, f2, d);
+    v["lcTradeno"] = invoices::layoutText(r.cashino);
+    v["lcCtmno"] = invoices::layoutText(r.ctmno);
+    v["lcSalesno"] = invoices::layoutText(r.salesno);
+    v["lcCarryid"] = invoices::layoutText(r.carryid);
+    v["lcLoveid"] = invoices::layoutText(r.loveid);
+    v["lcDtype"] = invoices::layoutText(r.dtype);
+    v["lnTax2Price"] = invoices::layoutMoney(r.tax2price);
+    // The item table: the receipt's row with the quantity and the unit price of its one item.
+    const std::string items = core::tempfile('C');
+    db::Cursor& c =
+        s.query(db::Sql("SELECT *, 1 AS \"tradeqty\", \"tax2price\" AS \"saleprice\" FROM \"PREOUT\" "
+                        "WHERE \"_del\" = 0 AND \"cashino\" = ? ORDER BY \"_recno\" LIMIT 1"),
+                {bal::stored(r.cashino)}, items, {{"tradeqty", db::N(13, 3)}, {"saleprice", db::N(14, 4)}});
+    c.replace("goodname2", db::Value(itemName()));
+    std::vector<QString> layouts;
+    if (!bal::trimmed(r.ctmidno).empty())
+        layouts = {"rprecpe1"};
+    else {
+        layouts = {"rprecpe21"};
+        if (G().getNmark("6", 93, 1) == "1") layouts.push_back("rprecpe22");
+    }
+    const std::string printer = bal::trimmed(G().getNmark("6", 53, 40));
+    bool printed = true;
+    for (const QString& layout : layouts)
+        if (const QString err = invoices::printLayout(s, items, layout, v, printer); !err.isEmpty()) {
+            core::msgbox("W" + err.toStdString());
+            printed = false;
+            break;
+        }
+    s.close(items);
+    cleanup();
+    if (!printed) return;
+    core::HeldLock lock(db);
+    if (!lock.lockfdb()) return;
+    db.execute("UPDATE \"PREOUT\" SET \"prtmark\" = 1 WHERE \"_del\" = 0 AND \"cashino\" = ?",
+               {bal::stored(r.cashino)});
+    lock.unlockdb();
+}
+
+void receiptSlip(db::DataSession& s, const std::string& cashino) {
+    report::Values v;
+    v["cQtydec"] = QString::fromStdString(G().getmark(250, 1));
+    v["cPridec"] = QString::fromStdString(G().getmark(251, 1));
+    v["cAmodec"] = QString::fromStdString(G().getmark(252, 1));
+    const std::string rows = slipTable(s, cashino, v);
+    ui::reportFolder();  // the receipt layout that ships, for a folder without its own
+    if (const QString err = invoices::printLayout(s, rows, "rppreout", v, ""); !err.isEmpty())
+        core::msgbox("W" + err.toStdString());
+    s.close(rows);
+}
+
+std::string fit(const std::string& left, const std::string& right) {
+    const int gap = 24 - cp950::width(left) - cp950::width(right);
+    return left + std::string(gap > 0 ? gap : 0, ' ') + right;
+}
+
+}  // namespace
+
+void setTopUpDevices(const TopUpDevices& d) {
+    devices_ = d;
+}
+
+std::vector<std::string> topUpSerialRows(const TopUpInvoiceText& t) {
+    const invoices::Decimals d = invoices::decimalsInForce();
+    const std::string price = bal::trimmed(invoices::fitNumber(t.amount, 6, d.price));
+    const std::string qty = bal::trimmed(invoices::fitNumber(Decimal(1), 3, d.qty));
+    const Decimal amount = t.amount.round(d.amount);
+    std::vector<std::string> rows = {
+        cp950::pad(t.date + " " + t.time, 24),
+        cp950::pad("統編:" + cp950::pad(bal::trimmed(t.idno), 8) + " 人員:" + cp950::cut(t.salesno, 5), 24),
+        cp950::pad("序:" + cp950::pad(t.cashino, 10) + " 頁:1/1", 24),
+        cp950::pad(t.item, 24),
+        fit("$" + price + "*" + qty, bal::trimmed(invoices::fitNumber(amount, 6, d.amount)) + "TX"),
+        fit("合計:", "$" + bal::trimmed(invoices::fitNumber(amount, 8, d.amount))),
+    };
+    for (int i = 0; i < 5; ++i) rows.push_back(std::string(24, ' '));
+    return rows;
+}
+
+void printTopUp(db::DataSession& s, const std::string& cashino, const std::string& machno, bool invoice,
+                bool receipt, QWidget*) {
+    const std::string before = s.selected();
+    core::Globals& g = G();
+    invoice = invoice && (g.getNmark("5", 1, 1) == "1" || g.getNmark("6", 1, 1) == "1");
+    if (invoice) {
+        if (g.getNmark("4", 62, 1) == "1") drawer();
+        if (const auto r = readReceipt(s.db(), cashino)) {
+            if (g.getNmark("6", 1, 1) == "1" && g.getNmark("6", 2, 1) == "1")
+                proof(s, *r, machno);
+            else if (g.getNmark("4", 1, 1) == "1")
+                serialInvoice(s, *r, machno);
+            else if (g.getNmark("4", 16, 1) == "1")
+                triplicate(s, *r, machno);
+        }
+    }
+    if (receipt) receiptSlip(s, cashino);
+    if (!before.empty() && s.used(before)) s.select(before);
+}
+
+}  // namespace hd::members

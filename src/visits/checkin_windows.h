@@ -1,0 +1,221 @@
+#pragma once
+// The check-in windows of the cashier: the entry chooser `custin` and the check-ins by goods
+// (`custin1`), by paid sale (`custin2`), by ticket (`custin3`) and of a member (`custin4`), with the
+// quantity keypad `qtyadd2`. They are modal windows in the cashier's data session (its open sale is
+// the current OUTP_V row), thin over the visit logic of visits.h: a window takes the batch key when
+// it opens, prepares its check-in at the confirmation, saves it through saveCheckin (the checks
+// again under the lock) and, after a commit only, shows the member on the customer display and
+// prints the entry slip. Every one selects OUTP_V again when it closes.
+//
+//   Custin w(cashierSession, deskVars(args.value(0)), cashierWindow);   // the cashier's DeskVars
+//   w.run();
+//   return toVariant(w.vars());   // lcFrontmk '1' when the desk counter handed a sale back
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "ui/forms/stdforms.h"
+#include "visits/desk_vars.h"
+#include "visits/visits.h"
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace hd::ui {
+class FGetKey;
+class STextBox;
+}  // namespace hd::ui
+
+namespace hd::visits {
+
+// What every check-in window shares: the heading "入場處理", the entry date and batch key taken
+// when it opens, its buttons, the save and what follows a commit.
+class CheckinForm : public ui::StdForms {
+    Q_OBJECT
+public:
+    const CheckinStart& start() const { return start_; }
+    QLineEdit* dateBox() const { return date_; }
+    QLineEdit* keyBox() const { return key_; }
+    // A button by its object name: "okbtn", "closebtn", "clearbtn", "keybtn", "seekbtn" …
+    QPushButton* button(const QString& name) const;
+
+    // The pause between the member block on the customer display and the question whether to
+    // blank it again (a timer; the window keeps its event loop meanwhile).
+    static int displayPauseMs;
+
+    // 確定 and 關閉 as a touch presses them.
+    virtual void confirm() = 0;
+    void closeClick();
+
+protected:
+    CheckinForm(const QString& name, db::DataSession& cashier, Clock clock, QWidget* parent);
+
+    // The rows of fields between the heading and the buttons.
+    QGridLayout* fields() const { return fields_; }
+    QLineEdit* readOnlyBox(const QString& name);
+    QPushButton* addButton(const QString& name, const QString& caption, std::function<void()> act);
+    void track(QWidget* input, const QString& label);
+
+    Instant now() const { return clock_(); }
+    OpenSale sale() { return openSale(session()); }
+
+    // What a commit shows on the customer display before the slip.
+    enum class Display { None, Member, Ticket };
+    // Saves a prepared check-in: a refusal before the save is shown and the window stays; a refusal
+    // under the lock (said by the save) keeps it open too; a failed save ("S 入場失敗") closes it.
+    // After a commit: the display block (with the question after the pause), the entry slip (for
+    // member check-ins only with 4/369 '1'), then the window closes.
+    void saveAndClose(Prepared p, Display display, bool memberSlip);
+    // Selects the cashier's sale header again and closes.
+    void finish();
+
+private:
+    void afterDisplay();
+
+    Clock clock_;
+    CheckinStart start_;
+    QGridLayout* fields_ = nullptr;
+    QWidget* buttons_ = nullptr;
+    QLineEdit* date_ = nullptr;
+    QLineEdit* key_ = nullptr;
+    QTimer* pause_ = nullptr;
+    // What the commit left for the steps after the pause.
+    Slip slip_;
+    Display display_ = Display::None;
+    bool memberSlip_ = false;
+};
+
+// The entry slip of a commit on the printer named by 4/322, 4/323 and 4/367 (for member and seat
+// check-ins also 4/369): the rows in a work table of the session, `xReport2` kind 1 on that printer,
+// the printer as it was afterwards, the work table erased. Nothing when the settings print none; a
+// printer this station lacks is said. The caller's selected alias is selected again.
+void printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin);
+// The named values the slip layouts read beside their rows.
+QVariantMap slipValues(const Slip& slip);
+
+// custin1: the goods (a key field over GOODS, picker seekgood; the search button opens the timed
+// goods seekgoodt) and a quantity (the keypad qtyadd2).
+class Custin1 : public CheckinForm {
+    Q_OBJECT
+public:
+    Custin1(db::DataSession& cashier, Clock clock, QWidget* parent = nullptr);
+    ui::FGetKey* goodno = nullptr;
+    QLineEdit* goodname = nullptr;
+    QLineEdit* quantity = nullptr;
+    Decimal qty() const { return qty_; }
+
+    void seekClick();    // seekgoodt
+    void keypadClick();  // qtyadd2 with 110, 515 and the quantity
+    void clearClick();
+    void confirm() override;
+
+private:
+    void goodsLeft();
+    void setQty(const Decimal& q);
+    Decimal qty_;
+    int qtyDecimals_ = 0;
+};
+
+// custin2: a sale number (a key field over OUTP, picker seekoutp).
+class Custin2 : public CheckinForm {
+    Q_OBJECT
+public:
+    Custin2(db::DataSession& cashier, Clock clock, QWidget* parent = nullptr);
+    ui::FGetKey* tradeno = nullptr;
+
+    void seekClick();  // seekoutp with the typed number, 1 and 1
+    void clearClick();
+    void confirm() override;
+};
+
+// custin3: tickets read one after another into 票券明細, merged with 合併; the member 客戶代號.
+class Custin3 : public CheckinForm {
+    Q_OBJECT
+public:
+    Custin3(db::DataSession& cashier, Clock clock, QWidget* parent = nullptr);
+    ui::FGetKey* ticketno = nullptr;
+    ui::FGetKey* ctmno = nullptr;
+    QCheckBox* merge = nullptr;
+    QListWidget* list = nullptr;
+    QPushButton* trap = nullptr;  // the focus trap: empties the ticket field and hands the focus back
+    const TicketList& tickets() const { return tickets_; }
+
+    void ticketSearchClick();  // looktick over the tickets the typed number and member narrow to
+    void memberSearchClick();  // ctmsfmt through cCtmno
+    void clearClick();
+    void confirm() override;
+
+    // The read of a ticket number, as leaving the field with it does; false when it was refused.
+    bool readTicketNumber(const QString& number);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void showList();
+    void trapFocus();
+    TicketList tickets_;
+};
+
+// custin4: a member by number or card (會員卡號), its name and photo, the entry goods (4/370).
+class Custin4 : public CheckinForm {
+    Q_OBJECT
+public:
+    Custin4(db::DataSession& cashier, Clock clock, QWidget* parent = nullptr);
+    ui::STextBox* member = nullptr;
+    QLineEdit* ctmname = nullptr;
+    ui::FGetKey* goodno = nullptr;
+    QLabel* photo = nullptr;
+    // The picture file the photo shows: the member's, or the no-photo picture.
+    QString photoFile() const { return photoFile_; }
+
+    void memberSearchClick();  // seekctm with 10 blanks
+    void goodsSearchClick();   // seekgood with 10 blanks
+    void clearClick();
+    void confirm() override;
+    // The member of the text: name and photo.
+    void showMember();
+
+private:
+    void showPhoto(const QString& file);  // the no-photo picture for none or one that does not load
+    QString photoFile_;
+};
+
+// custin: the entry chooser. Its buttons open the check-ins (on the cashier's clock), the leave entry
+// srest2 (5/317) and the desk counter tcounter (5/378, and only with overtime priced by goods, 3/104
+// '2'); each leaves the chooser open, but a desk counter that handed a sale back (lcFrontmk '1')
+// closes it. The desk counter gets and answers the cashier's variables.
+class Custin : public ui::StdForms {
+    Q_OBJECT
+public:
+    Custin(db::DataSession& cashier, DeskVars vars, QWidget* parent = nullptr);
+    QPushButton* button(const QString& name) const;
+    const DeskVars& vars() const { return vars_; }
+
+    void goodsClick();   // 品項入場
+    void memberClick();  // 會員入場
+    void ticketClick();  // 票券入場
+    void saleClick();    // 銷售入場
+    void restClick();    // 請假作業
+    void deskClick();    // 桌況前檯
+    void endClick();     // 結束作業
+
+private:
+    template <class W>
+    void openCheckin();
+    DeskVars vars_;
+};
+
+// qtyadd2: the quantity keypad of check-in by goods over the cashier's quantity keypad `qtyadd`:
+// (top, left, quantity) → the quantity entered, 0 when cancelled or not above 0.
+Decimal qtyadd2(QWidget* parent, int top, int left, const Decimal& quantity);
+
+// custin … custin4 and qtyadd2 in the window table.
+void registerCheckinWindows();
+
+}  // namespace hd::visits

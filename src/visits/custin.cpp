@@ -1,0 +1,237 @@
+// The entry chooser custin, check-in by goods custin1 and its quantity keypad qtyadd2, and the
+// window-table entries of every check-in window.
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "cashier/keypads.h"
+#include "cashier/sale_document.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "inventory/search_dialogs.h"
+#include "platform/text/cp950.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/controls/keyfields.h"
+#include "ui/forms/window_table.h"
+#include "visits/checkin_parts.h"
+#include "visits/checkin_windows.h"
+
+namespace hd::visits {
+
+// ---------------------------------------------------------------- custin1
+
+Custin1::Custin1(db::DataSession& cashier, Clock clock, QWidget* parent)
+    : CheckinForm("custin1", cashier, std::move(clock), parent) {
+    qtyDecimals_ = cashier::Decimals::inForce().qty;
+    goodno = checkin::keyField(Form1(), "goodno", "商品代號", inventory::goodsKey(), 20);
+    goodno->text1->afterLeave = [this] { goodsLeft(); };
+    track(goodno->text1, "商品代號");
+    goodname = readOnlyBox("goodname");
+    quantity = readOnlyBox("quantity");
+    quantity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setQty(Decimal());
+    QGridLayout* g = fields();
+    g->addWidget(goodno, 1, 0, 1, 4);
+    g->addWidget(checkin::caption(Form1(), "商品名稱"), 2, 0);
+    g->addWidget(goodname, 2, 1, 1, 3);
+    g->addWidget(checkin::caption(Form1(), "數　　量"), 3, 0);
+    g->addWidget(quantity, 3, 1);
+    addButton("seekbtn", "查詢", [this] { seekClick(); });
+    addButton("qtybtn", "數量", [this] { keypadClick(); });
+    addButton("clearbtn", "清除", [this] { clearClick(); });
+    goodno->text1->setFocus();
+}
+
+void Custin1::setQty(const Decimal& q) {
+    qty_ = q;
+    quantity->setText(QString::fromStdString(q.toString(qtyDecimals_)));
+}
+
+void Custin1::goodsLeft() {
+    const std::string no(cp950::trim(goodno->text().toStdString()));
+    const auto g = no.empty() ? std::nullopt : goodsFacts(session().db(), no);
+    goodname->setText(g ? QString::fromStdString(g->goodname) : QString());
+    if (qty_.isZero()) setQty(Decimal(1));
+}
+
+void Custin1::seekClick() {
+    const QString answer =
+        ui::openPickWindow("seekgoodt", {}, ui::PickCall{this, goodno->text1, QString(), 0, 0, {}});
+    if (checkin::blank(answer)) {
+        goodname->clear();
+    } else {
+        goodno->text1->typeText(checkin::bare(answer));
+        const auto g = goodsFacts(session().db(), checkin::bare(answer).toStdString());
+        goodname->setText(g ? QString::fromStdString(g->goodname) : QString());
+    }
+    goodno->text1->setFocus();
+    if (qty_.isZero()) setQty(Decimal(1));
+}
+
+void Custin1::keypadClick() {
+    const QVariant answer =
+        ui::openWindow("qtyadd2", this, {110, 515, QString::fromStdString(qty_.toString())}, "數量輸入視窗");
+    const auto q = Decimal::parse(answer.toString().trimmed().toStdString());
+    if (q && !q->isZero()) setQty(*q);
+}
+
+void Custin1::clearClick() {
+    goodno->text1->typeText(QString());
+    goodname->clear();
+    setQty(Decimal());
+    goodno->text1->setFocus();
+}
+
+void Custin1::confirm() {
+    // A touch on 確定 leaves the goods box where a click would have: its test and its defaults.
+    if (!goodno->check()) return;
+    if (goodno->text1->hasFocus()) goodsLeft();
+    saveAndClose(
+        prepareGoodsCheckin(session().db(), start(), now(), sale(), goodno->text().toStdString(), qty_),
+        Display::None, false);
+}
+
+// ---------------------------------------------------------------- qtyadd2
+
+Decimal qtyadd2(QWidget* parent, int top, int left, const Decimal& quantity) {
+    const auto q = cashier::openKeypad(
+        parent, {"qtyadd", "數量輸入視窗", {top, left}, quantity, cashier::Decimals::inForce().qty});
+    if (!q || *q <= Decimal()) return Decimal();
+    return *q;
+}
+
+// ---------------------------------------------------------------- custin
+
+Custin::Custin(db::DataSession& cashier, DeskVars vars, QWidget* parent)
+    : StdForms("custin", parent, &cashier), vars_(std::move(vars)) {
+    setWindowTitle("入場作業");
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    pcondflag = 3;
+    pxytype = 5;
+    pkeyvalue = QString();
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(16, 12, 16, 16);
+    lay->setSpacing(10);
+    QLabel* heading = ui::touchLabel(Form1(), "heading", "入場作業", 26);
+    heading->setAlignment(Qt::AlignCenter);
+    lay->addWidget(heading);
+    const core::Globals& g = core::globals();
+    const struct {
+        const char* name;
+        const char* caption;
+        void (Custin::*act)();
+        bool shown;
+    } buttons[] = {
+        {"goodsbtn", "品項入場", &Custin::goodsClick, true},
+        {"memberbtn", "會員入場", &Custin::memberClick, true},
+        {"ticketbtn", "票券入場", &Custin::ticketClick, true},
+        {"salebtn", "銷售入場", &Custin::saleClick, true},
+        {"restbtn", "請假作業", &Custin::restClick, g.getNmark("5", 317, 1) == "1"},
+        {"deskbtn", "桌況前檯", &Custin::deskClick, g.getNmark("5", 378, 1) == "1"},
+        {"endbtn", "結束作業", &Custin::endClick, true},
+    };
+    for (const auto& b : buttons) {
+        QPushButton* p = ui::touchButton(Form1(), b.name, b.caption, 280, 68);
+        connect(p, &QPushButton::clicked, this, [this, act = b.act] { (this->*act)(); });
+        lay->addWidget(p);
+        p->setVisible(b.shown);  // the buttons shown close up; the window shrinks to them
+    }
+    adjustSize();
+}
+
+QPushButton* Custin::button(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+template <class W>
+void Custin::openCheckin() {
+    W w(session(), vars_.clock, this);
+    w.run();
+    if (session().used("outp_v")) session().select("outp_v");
+}
+
+void Custin::goodsClick() {
+    openCheckin<Custin1>();
+}
+void Custin::memberClick() {
+    openCheckin<Custin4>();
+}
+void Custin::ticketClick() {
+    openCheckin<Custin3>();
+}
+void Custin::saleClick() {
+    openCheckin<Custin2>();
+}
+
+void Custin::restClick() {
+    ui::openWindow("srest2", this, {}, "請假作業");
+    if (session().used("outp_v")) session().select("outp_v");
+}
+
+void Custin::deskClick() {
+    if (core::globals().getNmark("3", 104, 1) != "2") {
+        core::msgbox("S 逾時計算方式採非貨品，無法進入桌況前台！");
+        return;
+    }
+    vars_ = deskVars(ui::openWindow("tcounter", this, {toVariant(vars_)}, "桌況前檯"), vars_);
+    if (session().used("outp_v")) session().select("outp_v");
+    // The desk counter handed a sale back to the cashier: the chooser goes too.
+    if (vars_.lcFrontmk == "1") done(QDialog::Accepted);
+}
+
+void Custin::endClick() {
+    done(QDialog::Accepted);
+}
+
+// ---------------------------------------------------------------- the window table
+
+namespace {
+
+// The session of the cashier that opens a check-in: its open sale is the visit's. Null, and said,
+// for a caller without one.
+db::DataSession* cashierSession(QWidget* parent) {
+    ui::StdForms* caller = ui::FrameworkControl::formSetOf(parent);
+    db::DataSession* s = caller ? &caller->session() : nullptr;
+    if (s && s->cursor("outp_v")) return s;
+    core::msgbox("S 入場處理須由前台收銀開啟");
+    return nullptr;
+}
+
+template <class W>
+ui::WindowOpener opener() {
+    return [](QWidget* parent, const QVariantList&) {
+        db::DataSession* s = cashierSession(parent);
+        if (!s) return QVariant();
+        W w(*s, systemClock(), parent);
+        return w.run();
+    };
+}
+
+}  // namespace
+
+void registerCheckinWindows() {
+    // Opened by the cashier with its variables ({toVariant(DeskVars)}), answered the same way; a
+    // caller without an open sale gets its variables back unchanged.
+    ui::registerWindow("custin", "入場", [](QWidget* parent, const QVariantList& args) {
+        db::DataSession* s = cashierSession(parent);
+        if (!s) return args.value(0);
+        Custin w(*s, deskVars(args.value(0)), parent);
+        w.run();
+        return toVariant(w.vars());
+    });
+    ui::registerWindow("custin1", "品項入場", opener<Custin1>());
+    ui::registerWindow("custin2", "銷售入場", opener<Custin2>());
+    ui::registerWindow("custin3", "票券入場", opener<Custin3>());
+    ui::registerWindow("custin4", "會員入場", opener<Custin4>());
+    // (top, left, quantity): the quantity entered, "0" for none.
+    ui::registerWindow("qtyadd2", "數量輸入視窗", [](QWidget* parent, const QVariantList& args) {
+        const Decimal start =
+            Decimal::parse(args.value(2).toString().trimmed().toStdString()).value_or(Decimal());
+        return QVariant(QString::fromStdString(
+            qtyadd2(parent, args.value(0).toInt(), args.value(1).toInt(), start).toString()));
+    });
+}
+
+}  // namespace hd::visits

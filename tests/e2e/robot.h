@@ -1,0 +1,169 @@
+#pragma once
+// A cashier at the keyboard of the real program running in this process: a queue of steps, each
+// waiting until the screen shows what it needs (a window, a message, a line) and then pressing the
+// buttons and typing the keys a person would. Steps run from a timer, so they act inside whatever
+// modal window the program has open; a step that never becomes ready fails the test, closes every
+// window and ends the program, so a walk never hangs.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace hdtest {
+
+class Robot {
+public:
+    struct Step {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+
+    explicit Robot(std::filesystem::path shots) : shots_(std::move(shots)) {
+        std::filesystem::create_directories(shots_);
+        timer_.setInterval(15);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start();
+    }
+
+    // A step that acts once `ready` holds.
+    void then(std::string what, std::function<bool()> ready, std::function<void()> act) {
+        steps_.push_back({std::move(what), std::move(ready), std::move(act)});
+    }
+    // A step that acts once the modal window of that name (its object name) is on top.
+    void inWindow(const QString& window, std::string what, std::function<void(QWidget&)> act) {
+        then(what + " (" + window.toStdString() + ")", [window] { return top() && top()->objectName() == window; },
+             [act] { act(*top()); });
+    }
+    // Answers the message box on top, which must say `part`, by the button captioned `button`.
+    void answer(const QString& part, const QString& button) {
+        then("the message " + part.toStdString(),
+             [part] {
+                 auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                 return b && b->text().contains(part);
+             },
+             [part, button] {
+                 auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                 for (QAbstractButton* x : b->buttons())
+                     if (x->text() == button) return x->click();
+                 ADD_FAILURE() << "no button " << button.toStdString() << " on " << b->text().toStdString();
+                 b->done(0);
+             });
+    }
+
+    bool finished() const { return steps_.empty(); }
+    bool failed() const { return failed_; }
+    std::vector<std::string> messages;  // every message box the walk saw, in order
+
+    // The window that takes the input now: the modal one on top, else the active one.
+    // With no modal window up, the one visible window of the program (the login, which is not
+    // modal) is it.
+    static QWidget* top() {
+        if (QWidget* m = QApplication::activeModalWidget()) return m;
+        if (QWidget* a = QApplication::activeWindow(); a && a->isVisible()) return a;
+        QWidget* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && qobject_cast<QDialog*>(w)) found = w;
+        return found;
+    }
+
+    // The child of that name; where several share it, the one on screen.
+    template <class T = QWidget>
+    static T* child(QWidget& in, const QString& name) {
+        T* w = nullptr;
+        for (T* c : in.findChildren<T*>(name))
+            if (!w || (c->isVisible() && !w->isVisible())) w = c;
+        if (!w) ADD_FAILURE() << "no " << name.toStdString() << " in " << in.objectName().toStdString();
+        return w;
+    }
+    static void press(QWidget& in, const QString& button) {
+        if (auto* b = child<QAbstractButton>(in, button)) {
+            EXPECT_TRUE(b->isEnabled()) << button.toStdString() << " is greyed";
+            b->click();
+        }
+    }
+    // Key presses as a keyboard (or the input method, for a character no key has) sends them.
+    static void keys(QWidget* to, const QString& text) {
+        for (QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(to, c.toLatin1());
+                continue;
+            }
+            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(to, &down);
+            QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(to, &up);
+        }
+    }
+    // Types into a box as keys, after taking the focus to it; `enter` ends with the Enter key.
+    static void type(QWidget& in, const QString& box, const QString& text, bool enter = false) {
+        auto* e = child<QLineEdit>(in, box);
+        if (!e) return;
+        e->setFocus(Qt::MouseFocusReason);
+        e->selectAll();
+        keys(e, text);
+        if (enter) QTest::keyClick(e, Qt::Key_Return);
+    }
+
+    // The window as it is on screen, into the shots folder.
+    void shoot(QWidget& w, const char* file) {
+        QImage img(w.size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        w.render(&p);
+        p.end();
+        EXPECT_TRUE(img.save(QString::fromStdString((shots_ / file).string())));
+    }
+
+private:
+    void tick() {
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            b && (messages.empty() || messages.back() != b->text().toStdString()))
+            messages.push_back(b->text().toStdString());
+        if (failed_) return closeEverything();
+        if (steps_.empty()) return;
+        if (!steps_.front().ready()) {
+            if (++waited_ * timer_.interval() > 15000) {
+                ADD_FAILURE() << "the walk stopped at: " << steps_.front().what << "; on top: "
+                              << (top() ? top()->objectName().toStdString() : "nothing")
+                              << (messages.empty() ? "" : "; last message: " + messages.back());
+                failed_ = true;
+            }
+            return;
+        }
+        auto act = std::move(steps_.front().act);
+        steps_.pop_front();
+        waited_ = 0;
+        // Out of the tick: an act that opens a window runs the next ticks from that window's event
+        // loop, and a timer does not fire again while its own tick is still running.
+        QTimer::singleShot(0, [act = std::move(act)] { act(); });
+    }
+    void closeEverything() {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            if (auto* d = qobject_cast<QDialog*>(m)) d->done(0);
+            else m->close();
+            return;
+        }
+        QApplication::exit(99);
+    }
+
+    std::filesystem::path shots_;
+    QTimer timer_;
+    std::deque<Step> steps_;
+    int waited_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace hdtest

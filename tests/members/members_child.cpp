@@ -1,0 +1,57 @@
+// A second station for the member balance tests: it starts on the working folder, says "ready",
+// waits for a line on its input and then tops up one member `count` times, printing each number:
+//   members_child <folder> topup <ctmno> <count> <amount>
+//   saved <cashino> | failed
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/msgbox.h"
+#include "members/prepaid.h"
+#include "schema/schema.h"
+
+using namespace hd;
+
+namespace {
+
+// Boxes are printed; a lock question is answered "retry", so a station waits for the other.
+struct PrintingDrawer : core::MessageDrawer {
+    int ask(const core::MsgRequest& r) override {
+        std::printf("msg %s\n", r.text.c_str());
+        std::fflush(stdout);
+        for (int b : r.buttons)
+            if (b == core::kRetry) return b;
+        return r.buttons.front();
+    }
+    void textWindow(const std::string&, bool) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6 || std::string(argv[2]) != "topup") return 2;
+    core::setDataCatalogue(&schema::catalogue());
+    PrintingDrawer drawer;
+    core::setMessageDrawer(&drawer);
+    if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
+    core::Globals& g = core::globals();
+    g.flags.setNmark("5", 154, 1, "0");
+    g.flags.setNmark("5", 155, 1, "P");
+    {
+        db::DataSession s(*g.data);
+        s.use("PREOUT", "preout").setBuffering(db::Buffering::Table);
+        members::TopUp t;
+        t.ctmno = argv[3];
+        t.cashpay = t.preamt = *Decimal::parse(argv[5]);
+        const int n = std::stoi(argv[4]);
+        for (int i = 0; i < n; ++i) {
+            const members::TopUpResult r = members::saveTopUp(s, "preout", t, Date::today(), "10:00");
+            std::printf(r.saved ? "saved %s\n" : "failed %s\n", r.cashino.c_str());
+            std::fflush(stdout);
+        }
+    }
+    core::Init0();
+    return 0;
+}

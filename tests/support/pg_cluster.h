@@ -1,0 +1,58 @@
+#pragma once
+// A private PostgreSQL cluster for tests and benchmarks: initdb into a temporary folder and the
+// server listening on a Unix socket in that folder alone (no TCP port), so nothing needs to run on
+// the machine beforehand. initdb refuses to run as root: as root the cluster runs as the user
+// "nobody". The binaries are found under /usr/lib/postgresql/<version>/bin.
+//
+// Under ctest every test is a process of its own: one cluster serves all the tests of a test
+// program, started by a fixture before them (`pg_test_cluster start FILE`) and stopped after them
+// (`pg_test_cluster stop FILE`); HD_PG_CLUSTER names FILE, where the running cluster is written.
+// Without it (a test program run by hand, a benchmark) the process starts a cluster of its own at
+// the first use and stops it when it ends. Either way a watchdog stops the server should its
+// owner (the process, or ctest) be killed. Each test makes databases of its own in it.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hdtest {
+
+class PgCluster {
+public:
+    // The process's cluster, started now if it is not yet; nullptr when PostgreSQL's server
+    // programs are not installed (why() says so).
+    static PgCluster* get();
+    static const std::string& why();
+
+    // A new empty database (UTF8, C collation) and its server location for the data layer.
+    std::string createDatabase();
+    // The server location of a database of the cluster.
+    std::string location(const std::string& database) const;
+    const std::string& socketDir() const { return socket_; }
+    const std::string& dataDir() const { return data_; }
+    // Runs one statement on the cluster's maintenance database as its superuser; "" or the
+    // server's message.
+    std::string admin(const std::string& sql) const;
+    const std::string& bin() const { return bin_; }
+    const std::string& user() const { return user_; }
+    ~PgCluster();
+
+    // The fixture's halves: a cluster that outlives this process (watched on its parent), written
+    // to `file`; and its end. start returns false with `why` when no cluster could be started.
+    static bool startShared(const std::string& file, std::string& why);
+    static void stopShared(const std::string& file);
+
+private:
+    PgCluster() = default;
+    bool start(int watched, std::string& why);
+    bool attach(const std::string& file);
+    void write(const std::string& file) const;
+    void stop();
+    std::vector<std::string> made_;  // the databases this process made
+    std::string dir_, data_, socket_, bin_, user_ = "hd";
+    int watchdog_ = 0;
+    int next_ = 0;
+    bool asNobody_ = false;
+    bool shared_ = false;  // another process's cluster: left running
+};
+
+}  // namespace hdtest

@@ -1,0 +1,217 @@
+// Batch ticket generation: the typed runs as a table, the run stored or refused whole against a real
+// data file, serial numbers from the counter, and the window opened from the ticket window.
+#include "tickets/batch.h"
+
+#include <gtest/gtest.h>
+
+#include "ticket_site.h"
+#include "tickets/ttickadd.h"
+#include "ui/controls/controls.h"
+#include "ui/forms/window_table.h"
+
+using namespace hd;
+using namespace hd::tickets;
+using hdtest::TicketSite;
+
+namespace {
+
+TEST(TicketBatch, TypedRuns) {
+    struct Case {
+        const char* start;
+        long long count;
+        std::vector<std::string> first, last;  // the first and last numbers made
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"A0001", 5, {"A0001", "A0002"}, {"A0004", "A0005"}, ""},
+        {"A0095", 10, {"A0095"}, {"A0099", "A0100", "A0101", "A0102", "A0103", "A0104"}, ""},
+        {"A0995", 10, {"A0995"}, {"A0999", "A0000", "A0001", "A0002", "A0003", "A0004"}, ""},
+        {"000123", 3, {"000123"}, {"000124", "000125"}, ""},
+        {"999", 2, {"999"}, {"000"}, ""},  // digits only wrap over the whole length
+        {"99999999999999999998",
+         3,
+         {"99999999999999999998"},
+         {"99999999999999999999", "00000000000000000000"},
+         ""},
+        {"  X01  ", 1, {"X01"}, {"X01"}, ""},  // trimmed
+        {"99", 5, {}, {}, "S 起始號碼輸入有誤請檢查"},
+        {"AB", 5, {}, {}, "S 起始號碼輸入有誤請檢查"},
+        {"A0X1Y", 5, {}, {}, "S 尾碼2碼不為數字,請檢查"},
+        {"AB12X45", 10, {}, {}, "S 尾碼3碼不為數字,請檢查"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        const NumberRun run = typedRun(c.start, c.count);
+        EXPECT_EQ(run.refusal, c.refusal);
+        if (*c.refusal) {
+            EXPECT_TRUE(run.numbers.empty());
+            continue;
+        }
+        ASSERT_EQ(run.numbers.size(), static_cast<size_t>(c.count));
+        for (size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(run.numbers[i], c.first[i]);
+        for (size_t i = 0; i < c.last.size(); ++i)
+            EXPECT_EQ(run.numbers[run.numbers.size() - c.last.size() + i], c.last[i]);
+    }
+}
+
+TEST(TicketBatch, CountsAndNumbersAsTyped) {
+    struct Case {
+        const char* text;
+        long long count;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"abc", 0}, Case{"3", 3}, Case{" 2.5", 3}, Case{"-2", -2},
+                          Case{"12ab", 12}, Case{"+4", 4}, Case{".", 0}})
+        EXPECT_EQ(ticketCount(c.text), c.count) << c.text;
+    EXPECT_EQ(countDigits(9), 1);
+    EXPECT_EQ(countDigits(10), 2);
+    EXPECT_EQ(countDigits(-10), 2);
+}
+
+TEST(TicketBatch, StoresTheRunOrRefusesItWhole) {
+    TicketSite site;
+    site.serial(false);
+    site.ticket("T0010", "TG");
+    site.ticket("", "TG");  // a row left without a number
+    db::DataSession s(site.db());
+    s.use("TICKET", "ticket");
+    auto req = [](const char* start, const char* count, const char* days = "", const char* item = "TG") {
+        return BatchRequest{*Date::fromYmd(2024, 5, 6), days, start, count, item};
+    };
+    // Nothing at all: a blank start or a count of 0.
+    EXPECT_EQ(generateBatch(s, req("", "5")), BatchOutcome::Nothing);
+    EXPECT_EQ(generateBatch(s, req("A0001", "0")), BatchOutcome::Nothing);
+    EXPECT_EQ(generateBatch(s, req("A0001", "x")), BatchOutcome::Nothing);
+    // A stored T0010 begins with T001: a run making T001 is refused and adds nothing of itself.
+    EXPECT_EQ(generateBatch(s, req("T000", "3")), BatchOutcome::Refused);
+    EXPECT_EQ(site.last(), "S 此票券號碼已產生過");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE _del = 0"), 2);
+    // A stored T001 does not refuse T0010: a stored number shorter than the new one is no clash.
+    site.ticket("U001", "TG");
+    EXPECT_EQ(generateBatch(s, req("U0010", "2", "30")), BatchOutcome::Done);
+    EXPECT_EQ(
+        site.count("SELECT COUNT(*) FROM TICKET WHERE _del = 0 AND ticketno IN ('U0010', 'U0011') AND "
+                   "goodno = 'TG' AND remains = 10 AND datadate = '2024-05-06' AND atvdate = '2024-06-05'"),
+        2);
+    // The row without a number is gone with the run.
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE _del = 0 AND ticketno = ''"), 0);
+    // A blank item gives no entries; no days gives tickets valid on their issue day; a fraction
+    // rounds the count up.
+    EXPECT_EQ(generateBatch(s, req("B01", "1.5", "", "")), BatchOutcome::Done);
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE _del = 0 AND ticketno IN ('B01', 'B02') AND "
+                         "goodno = '' AND remains = 0 AND atvdate = '2024-05-06'"),
+              2);
+    // An item GOODS lacks: no entries either.
+    EXPECT_EQ(generateBatch(s, req("C01", "1", "", "NONE")), BatchOutcome::Done);
+    EXPECT_EQ(site.count("SELECT remains FROM TICKET WHERE ticketno = 'C01'"), 0);
+    // A negative count passes the tests, adds nothing and is done.
+    const long long before = site.count("SELECT COUNT(*) FROM TICKET");
+    EXPECT_EQ(generateBatch(s, req("D01", "-3")), BatchOutcome::Done);
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET"), before);
+    // A refused start leaves the tables alone.
+    EXPECT_EQ(generateBatch(s, req("A0X1Y", "5")), BatchOutcome::Refused);
+    EXPECT_EQ(site.last(), "S 尾碼2碼不為數字,請檢查");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET"), before);
+}
+
+// Another station stores one number of a typed run while this one waits for the write lock: the
+// test of the run happens under that lock, so it sees the other's number and stores nothing.
+TEST(TicketBatch, ANumberStoredMeanwhileByAnotherStationRefusesTheRun) {
+    TicketSite site;
+    site.serial(false);
+    db::Database& mine = site.db();
+    auto other = db::Database::open(mine.path(), mine.catalogue());
+    ASSERT_TRUE(other->begin());
+    other->execute(hdtest::sql("INSERT INTO TICKET (ticketno, goodno) VALUES ('Q0002', 'TG')"));
+    const db::Database::LockWait before = mine.lockWait();
+    const int attempt = mine.lockAttemptMs();
+    mine.setLockAttemptMs(50);
+    bool waited = false;
+    mine.setLockWait([&](const std::string&) {
+        if (!waited) other->commit();  // the other station's save ends while this one waits
+        waited = true;
+        return true;
+    });
+    db::DataSession s(mine);
+    EXPECT_EQ(generateBatch(s, {*Date::fromYmd(2024, 5, 6), "", "Q0001", "3", "TG"}), BatchOutcome::Refused);
+    mine.setLockWait(before);
+    mine.setLockAttemptMs(attempt);
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(site.last(), "S 此票券號碼已產生過");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE ticketno LIKE 'Q%'"), 1);
+}
+
+TEST(TicketBatch, SerialNumbersComeFromTheCounter) {
+    TicketSite site;  // serial, head T
+    site.exec("UPDATE HKSEQNO SET tickseqno = 'T00041'");
+    if (site.count("SELECT COUNT(*) FROM HKSEQNO") == 0)
+        site.exec("INSERT INTO HKSEQNO (tickseqno) VALUES ('T00041')");
+    db::DataSession s(site.db());
+    EXPECT_EQ(ticketNumber('0'), "T00042");
+    EXPECT_EQ(generateBatch(s, {*Date::fromYmd(2024, 5, 6), "", "T00042", "3", "TS"}), BatchOutcome::Done);
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE ticketno IN ('T00042', 'T00043', 'T00044')"), 3);
+    EXPECT_EQ(site.text("SELECT tickseqno FROM HKSEQNO"), "T00044");
+    // Six characters are too short for a count of five digits; the counter is not touched.
+    EXPECT_EQ(generateBatch(s, {*Date::fromYmd(2024, 5, 6), "", "T00045", "10000", "TS"}),
+              BatchOutcome::Refused);
+    EXPECT_EQ(site.last(), "S 起始號碼輸入有誤請檢查");
+    EXPECT_EQ(site.text("SELECT tickseqno FROM HKSEQNO"), "T00044");
+    // Numbers taken for a refused run stay used.
+    site.ticket("T00046X", "TS");
+    EXPECT_EQ(generateBatch(s, {*Date::fromYmd(2024, 5, 6), "", "T00045", "2", "TS"}), BatchOutcome::Refused);
+    EXPECT_EQ(site.last(), "S 此票券號碼已產生過");
+    EXPECT_EQ(site.text("SELECT tickseqno FROM HKSEQNO"), "T00046");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE ticketno = 'T00045'"), 0);
+}
+
+TEST(TicketBatch, TheWindowFromTheTicketWindow) {
+    TicketSite site;
+    site.serial(false);
+    Ticket w;
+    w.show();
+    bool closed = false;
+    hdtest::onModal<Ttickadd>([&](Ttickadd& d) {
+        EXPECT_TRUE(d.start->text1->accepts());
+        EXPECT_EQ(d.datadate->text1->text(),
+                  QString::fromStdString(core::globals().showDate(core::globals()._xtoday)));
+        d.pickDate = [](const Date&) { return *Date::fromYmd(2024, 5, 6); };
+        d.datePic->click();
+        EXPECT_EQ(d.datadate->text1->text(), "2024/05/06");
+        hdtest::screenshot(d, "tickets-ttickadd.png");
+        d.days->text1->setFocus();
+        d.days->text1->typeText("10");
+        d.start->text1->setFocus();
+        d.start->text1->typeText("Z001");
+        d.count->text1->setFocus();
+        d.count->text1->typeText("3");
+        d.pickItem = [] { return QString("TG").leftJustified(20); };
+        d.itemPic->click();
+        EXPECT_EQ(d.goodno->text().trimmed(), "TG");
+        d.okBtn->click();
+        closed = !d.isVisible();
+        if (!closed) {
+            ADD_FAILURE() << "still open: " << site.last() << " start " << d.request().start << " qty "
+                          << d.request().count;
+            d.cancelBtn->click();
+        }
+    });
+    w.fun->touch("batchbtn");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE ticketno IN ('Z001', 'Z002', 'Z003') AND "
+                         "atvdate = '2024-05-16' AND remains = 10"),
+              3);
+    // The ticket window reaches the new rows.
+    w.touch("iendbtn");
+    EXPECT_EQ(w.ticket().str("ticketno"), "Z003");
+    // Cancel adds nothing; in serial mode the start shows the look at the counter and is closed.
+    site.serial(true, "T");
+    hdtest::onModal<Ttickadd>([&](Ttickadd& d) {
+        EXPECT_EQ(d.start->text1->text(), "T00001");
+        EXPECT_FALSE(d.start->text1->accepts());
+        d.cancelBtn->click();
+    });
+    w.fun->touch("batchbtn");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET"), 3);
+    EXPECT_EQ(site.text("SELECT tickseqno FROM HKSEQNO"), "");
+}
+
+}  // namespace
