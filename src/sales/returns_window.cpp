@@ -245,8 +245,12 @@ Backoutp::Backoutp(const QString& salesno, const QString& work, QString& lcBadtn
     lay->addLayout(actions);
 
     ui::trackKeyboardInput(*this, days, "天數");
-    connect(goods, &QLineEdit::editingFinished, this, [this] {
-        if (goods->isModified()) goodsEntered();
+    connect(goods, &QLineEdit::editingFinished, this, [this, qtyFocus] {
+        // An empty code loads nothing and hands the focus on to 修改數量.
+        if (goods->text().trimmed().isEmpty())
+            qtyFocus->setFocus();
+        else if (goods->isModified())
+            goodsEntered();
     });
     connect(goodsSeek, &QPushButton::clicked, this, &Backoutp::goodsSeekClick);
     connect(cal, &QPushButton::clicked, this, &Backoutp::dateClick);
