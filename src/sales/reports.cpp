@@ -1,6 +1,7 @@
 #include "sales/reports.h"
 
 #include <map>
+#include <optional>
 
 #include "cashier/sale_document.h"
 #include "core/globals.h"
@@ -83,64 +84,82 @@ long long readDetails(db::DataSession& s, const std::string& work, const DetailF
         "o.\"salesno\", o.\"remark\", ");
     sql += kGoodsKind;
     sql +=
-        " FROM \"OPITEM\" i JOIN \"OUTP\" o ON o.\"tradeno\" = i.\"tradeno\" AND o.\"_del\" = 0 WHERE "
+        ", o.\"tradedate\", i.\"_recno\" FROM \"OPITEM\" i JOIN \"OUTP\" o ON o.\"tradeno\" = i.\"tradeno\" "
+        "AND o.\"_del\" = 0 WHERE "
         "i.\"_del\" = "
         "0 AND o.\"outmark\" <> 1 AND i.\"tradedate\" >= ? AND i.\"tradedate\" <= ?";
     db::SqlParams params = {f.from.toIso(), f.to.toIso()};
     whenGiven(sql, params, f.shift, Sql("o.\"schno\""));
     whenGiven(sql, params, f.salesno, Sql("o.\"salesno\""));
     whenGiven(sql, params, f.ctmno, Sql("i.\"ctmno\""));
-    sql += " ORDER BY o.\"tradedate\", i.\"_recno\"";
-
-    struct Row {
-        db::SqlParams values;
-    };
-    std::vector<db::SqlParams> rows;
-    std::string lastDoc;
-    bool haveLast = false;
-    s.db().query(sql, params, [&](const db::RowReader& r) {
-        const std::string doc(cp950::rtrim(r.text(1)));
-        const bool later = haveLast && doc == lastDoc;
-        lastDoc = doc;
-        haveLast = true;
-        const Date d = Date::fromIso(r.text(0)).value_or(Date());
-        const Decimal qty = num(r, 5), price = num(r, 8), tamount = num(r, 9);
-        const Decimal amount = cashier::lineAmount(qty, price, amo);
-        auto text = [&](int i) { return later ? std::string() : std::string(cp950::rtrim(r.text(i))); };
-        auto money = [&](const Decimal& v) { return later ? 0.0 : v.toDouble(); };
-        const Decimal oth = num(r, 14) + num(r, 15) + num(r, 16);
-        rows.push_back({d.toIso(),
-                        text(1),
-                        text(2),
-                        text(3),
-                        std::string(cp950::rtrim(r.text(4))),
-                        qty.toDouble(),
-                        num(r, 6, 0).toDouble(),
-                        text(7),
-                        amount.toDouble(),
-                        money(tamount),
-                        later ? std::string() : g.showDate(d),
-                        later ? std::string() : tamount.toString(amo),
-                        std::string(cp950::rtrim(r.text(10))),
-                        text(11),
-                        money(num(r, 12)),
-                        money(num(r, 13)),
-                        money(oth),
-                        money(num(r, 17)),
-                        text(18),
-                        later ? std::string() : cp950::fit(std::string(cp950::rtrim(r.text(19))), 40),
-                        text(20)});
-        return true;
-    });
-    if (rows.empty()) return 0;
+    // Read in stretches of the order (header date, line record), so that a long range never
+    // holds all its lines in memory.
+    constexpr int64_t kStretch = 5000;
+    Sql stretch = sql +
+                  " AND (o.\"tradedate\" > ? OR (o.\"tradedate\" = ? AND i.\"_recno\" > ?)) ORDER BY "
+                  "o.\"tradedate\", i.\"_recno\" LIMIT ?";
     std::vector<std::string> names;
     for (const std::string& clause : detailFields()) names.push_back(clause.substr(0, clause.find(' ')));
-    const Sql insert = insertInto(s, work, names);
-    s.execute(Sql("DELETE FROM ") + s.ident(work));
-    for (const db::SqlParams& p : rows) s.execute(insert, p);
+    std::optional<Sql> insert;
+    std::vector<db::SqlParams> rows;
+    std::string lastDoc, lastDate;
+    int64_t lastRecno = -1;
+    bool haveLast = false;
+    long long total = 0;
+    for (;;) {
+        rows.clear();
+        db::SqlParams p = params;
+        p.insert(p.end(), {lastDate, lastDate, lastRecno, kStretch});
+        s.db().query(stretch, p, [&](const db::RowReader& r) {
+            const std::string doc(cp950::rtrim(r.text(1)));
+            const bool later = haveLast && doc == lastDoc;
+            lastDoc = doc;
+            haveLast = true;
+            lastDate = r.text(21);
+            lastRecno = r.int64(22);
+            const Date d = Date::fromIso(r.text(0)).value_or(Date());
+            const Decimal qty = num(r, 5), price = num(r, 8), tamount = num(r, 9);
+            const Decimal amount = cashier::lineAmount(qty, price, amo);
+            auto text = [&](int i) { return later ? std::string() : std::string(cp950::rtrim(r.text(i))); };
+            auto money = [&](const Decimal& v) { return later ? 0.0 : v.toDouble(); };
+            const Decimal oth = num(r, 14) + num(r, 15) + num(r, 16);
+            rows.push_back({d.toIso(),
+                            text(1),
+                            text(2),
+                            text(3),
+                            std::string(cp950::rtrim(r.text(4))),
+                            qty.toDouble(),
+                            num(r, 6, 0).toDouble(),
+                            text(7),
+                            amount.toDouble(),
+                            money(tamount),
+                            later ? std::string() : g.showDate(d),
+                            later ? std::string() : tamount.toString(amo),
+                            std::string(cp950::rtrim(r.text(10))),
+                            text(11),
+                            money(num(r, 12)),
+                            money(num(r, 13)),
+                            money(oth),
+                            money(num(r, 17)),
+                            text(18),
+                            later ? std::string() : cp950::fit(std::string(cp950::rtrim(r.text(19))), 40),
+                            text(20)});
+            return true;
+        });
+        if (rows.empty()) break;
+        if (!insert) {
+            // Rows found: they replace the list; none at all leaves it as it was.
+            insert = insertInto(s, work, names);
+            s.execute(Sql("DELETE FROM ") + s.ident(work));
+        }
+        for (const db::SqlParams& row : rows) s.execute(*insert, row);
+        total += static_cast<long long>(rows.size());
+        if (static_cast<int64_t>(rows.size()) < kStretch) break;
+    }
+    if (total == 0) return 0;
     s.at(work).requery();
     s.at(work).goTop();
-    return static_cast<long long>(rows.size());
+    return total;
 }
 
 // ---------------------------------------------------------------- goods sales statistics

@@ -165,3 +165,29 @@ TEST(Reminder, MembersEndingWithinTheDays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SalesDetail, ADocumentAcrossStretchesOfTheReadShowsItsValuesOnce) {
+    hdtest::SalesSite t;
+    t.sale({.tradeno = "A", .date = day(5, 6)});
+    t.sale({.tradeno = "B", .date = day(5, 6)});
+    // 4,998 lines of A, then 4 of B: B's lines fall on both sides of the first stretch's end.
+    t.db().execute(hdtest::sql(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 5002) INSERT INTO OPITEM "
+        "(tradeno, goodno, tradedate, tradeqty, saleprice, pkno) SELECT CASE WHEN x < 4999 THEN 'A' ELSE 'B' "
+        "END, "
+        "'G1', '2024-05-06', 1, 1, x + 1 FROM n"));
+    db::DataSession& s = t.session();
+    const std::string path = core::tempfile('F');
+    const std::string work = core::globals()._xalias;
+    core::createdbf(s, path, detailFields());
+    ASSERT_EQ(readDetails(s, work, {Date(), day(5, 6), "", "", ""}), 5002);
+    std::vector<std::string> docs;
+    for (const std::string& r : hdtest::rowsOf(s.at(work), {"tradeno"}))
+        if (!r.empty()) docs.push_back(r);
+    EXPECT_EQ(docs, (std::vector<std::string>{"A", "B"}));
+    core::erasetemp(s, work);
+}
+
+}  // namespace
