@@ -75,12 +75,12 @@ std::string confirmAdjustment(db::Database& db, const std::optional<SaleAdjustme
         "\"outmark\" = ?, \"moneypay\" = ?, \"retcash\" = ?, \"rem\" = ?, \"editdate\" = ?, \"edittime\" = ? "
         "WHERE \"_del\" = 0 AND \"tradeno\" = ? AND \"editdate\" = ? AND \"edittime\" = ? AND \"outmark\" = "
         "? AND "
-        "ROUND(\"cashpay\", 4) = ROUND(?, 4) AND ROUND(\"billpay\", 4) = ROUND(?, 4) AND ROUND(\"crdpay\", "
+        "ROUND(\"cashpay\", 4) = ? AND ROUND(\"billpay\", 4) = ? AND ROUND(\"crdpay\", "
         "4) = "
-        "ROUND(?, 4) AND ROUND(\"othpay1\", 4) = ROUND(?, 4) AND ROUND(\"othpay2\", 4) = ROUND(?, 4) AND "
-        "ROUND(\"othpay3\", 4) = ROUND(?, 4) AND ROUND(\"retcash\", 4) = ROUND(?, 4) AND ROUND(\"moneypay\", "
+        "? AND ROUND(\"othpay1\", 4) = ? AND ROUND(\"othpay2\", 4) = ? AND "
+        "ROUND(\"othpay3\", 4) = ? AND ROUND(\"retcash\", 4) = ? AND ROUND(\"moneypay\", "
         "4) = "
-        "ROUND(?, 4) AND \"recpno\" = ? AND \"tradedate\" = ? AND \"rem\" = ?",
+        "? AND \"recpno\" = ? AND \"tradedate\" = ? AND \"rem\" = ?",
         {b.tradedate.toIso(),
          cp950::fit(trimmed(b.recpno), 10),
          cp950::fit(b.tradetime, 5),

@@ -175,21 +175,27 @@ std::string goodsStatistics(db::DataSession& s, const Date& from, const Date& to
     }
     Sql sql =
         Sql("SELECT ") + cols +
-        "agg.k AS \"kindno\", COALESCE((SELECT g.\"goodname\" FROM \"GOODS\" g WHERE g.\"_del\" = 0 AND "
+        "COALESCE(agg.k, '') AS \"kindno\", COALESCE((SELECT g.\"goodname\" FROM \"GOODS\" g WHERE "
+        "g.\"_del\" = 0 AND "
         "g.\"goodno\" = agg.gno ORDER BY g.\"_recno\" LIMIT 1), '') AS \"goodname\", ROUND(agg.q, 4) AS "
         "\"sendqty1\", COALESCE(fo.\"outmark\", 0) AS \"outmark\", COALESCE(fo.\"schno\", '') AS \"schno\" "
-        "FROM (SELECT " +
-        kGoodsKind +
-        " AS k, i.\"goodno\" AS gno, MIN(i.\"_recno\") AS fr, SUM(i.\"tradeqty\") AS q, SUM(i.\"tunitqty\") "
-        "AS "
-        "t FROM \"OPITEM\" i JOIN \"OUTP\" o ON o.\"tradeno\" = i.\"tradeno\" AND o.\"_del\" = 0 WHERE "
-        "i.\"_del\" = 0 AND o.\"outmark\" = 0 AND o.\"tradedate\" >= ? AND o.\"tradedate\" <= ?";
+        "FROM (SELECT g.\"kindno\" AS k, i.\"goodno\" AS gno, MIN(i.\"_recno\") AS fr, SUM(i.\"tradeqty\") "
+        "AS q, "
+        "SUM(i.\"tunitqty\") AS t FROM \"OPITEM\" i JOIN \"OUTP\" o ON o.\"tradeno\" = i.\"tradeno\" AND "
+        "o.\"_del\" = 0 LEFT JOIN \"GOODS\" g ON g.\"_recno\" = (SELECT MIN(x.\"_recno\") FROM \"GOODS\" x "
+        "WHERE "
+        "x.\"_del\" = 0 AND x.\"goodno\" = i.\"goodno\") WHERE i.\"_del\" = 0 AND o.\"outmark\" = 0 AND "
+        "o.\"tradedate\" >= ? AND o.\"tradedate\" <= ?";
     db::SqlParams params = {from.toIso(), to.toIso()};
     whenGiven(sql, params, shift, Sql("o.\"schno\""));
+    // The kind and the goods number are plain columns, so they sort as every key does; goods no
+    // longer on file (no kind at all) come first.
     sql +=
-        " GROUP BY k, gno) agg JOIN \"OPITEM\" f ON f.\"_recno\" = agg.fr LEFT JOIN \"OUTP\" fo ON "
-        "fo.\"tradeno\" "
-        "= f.\"tradeno\" AND fo.\"_del\" = 0 ORDER BY agg.k COLLATE \"CP950\", agg.gno COLLATE \"CP950\"";
+        " GROUP BY g.\"kindno\", i.\"goodno\") agg JOIN \"OPITEM\" f ON f.\"_recno\" = agg.fr LEFT JOIN "
+        "\"OUTP\" "
+        "fo ON fo.\"tradeno\" = f.\"tradeno\" AND fo.\"_del\" = 0 ORDER BY CASE WHEN agg.k IS NULL THEN 0 "
+        "ELSE 1 "
+        "END, agg.k, agg.gno";
     const std::string alias = core::tempfile('C');
     const std::string before = s.selected();
     db::Cursor& c = s.query(sql, params, alias,
@@ -334,7 +340,7 @@ std::string profitRows(db::DataSession& s, const std::string& fromGoods, const s
         " GROUP BY i.\"goodno\") agg JOIN \"OPITEM\" f ON f.\"_recno\" = agg.fr LEFT JOIN \"GOODS\" g ON "
         "g.\"_recno\" = (SELECT MIN(x.\"_recno\") FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
         "agg.gno) "
-        "ORDER BY agg.gno COLLATE \"CP950\"";
+        "ORDER BY agg.gno";
     const std::string alias = core::tempfile('C');
     db::Cursor& c = s.query(sql, params, alias,
                             {{"goodno", db::C(20)},
@@ -368,12 +374,16 @@ std::string expiringMembers(db::DataSession& s, const Date& today, int days, con
     Sql cols("");
     for (const db::FieldDef& f : ctm.fields) cols += Sql("c.") + Sql::fieldName(ctm, f.name) + ", ";
     const std::string alias = core::tempfile('C');
-    db::Cursor& c = s.query(
-        Sql("SELECT ") + cols +
-            "CAST(ROUND(JULIANDAY(c.\"enddate\") - JULIANDAY(?)) AS INTEGER) AS \"day\" FROM \"CTM\" c WHERE "
-            "c.\"_del\" = 0 AND c.\"enddate\" <> '' AND c.\"enddate\" >= ? AND c.\"enddate\" <= ? ORDER BY "
-            "c.\"_recno\"",
-        {now.toIso(), today.toIso(), today.addDays(std::max(0, days)).toIso()}, alias, {{"day", db::N(6)}});
+    db::Cursor& c =
+        s.query(Sql("SELECT ") + cols +
+                    "0 AS \"day\" FROM \"CTM\" c WHERE c.\"_del\" = 0 AND c.\"enddate\" <> '' AND "
+                    "c.\"enddate\" >= ? AND c.\"enddate\" <= ? ORDER BY c.\"_recno\"",
+                {today.toIso(), today.addDays(std::max(0, days)).toIso()}, alias, {{"day", db::N(6)}});
+    // The days left count from the computer's date: a few rows, counted here for every engine.
+    c.scan([&](db::Cursor& r) {
+        r.replace("day", db::Value(Decimal(now.daysTo(r.date("enddate")))));
+        return true;
+    });
     c.goTop();
     return alias;
 }

@@ -37,7 +37,7 @@ struct LoadColumns {
     Sql into{""}, from{""};
 };
 
-LoadColumns loadColumns(db::DataSession& s, const std::string& work) {
+LoadColumns loadColumns(db::DataSession& s, const std::string& work, bool chosen) {
     db::Database& db = s.db();
     const db::TableDef& item = tableDef(db, "OPITEM");
     const db::TableDef& w = *db.tableDef(work);
@@ -54,7 +54,9 @@ LoadColumns loadColumns(db::DataSession& s, const std::string& work) {
         c.from += f.name == "recpno" ? Sql("o.\"recpno\"") : Sql("i.") + Sql::fieldName(item, f.name);
     }
     c.into += ", \"tradeqty2\", \"chomark\", \"salesno\", \"schno\", \"taxmark\"";
-    c.from += ", ROUND(i.\"tradeqty\" + COALESCE(ret.q, 0), 3), ?, o.\"salesno\", o.\"schno\", o.\"taxmark\"";
+    c.from += ", ROUND(i.\"tradeqty\" + COALESCE(ret.q, 0), 3), ";
+    c.from += chosen ? Sql("1") : Sql("0");
+    c.from += ", o.\"salesno\", o.\"schno\", o.\"taxmark\"";
     return c;
 }
 
@@ -63,7 +65,7 @@ long long load(db::DataSession& s, const std::string& work, const Sql& where, db
     const std::string before = s.selected();
     const Sql w = s.ident(work);
     s.execute(Sql("DELETE FROM ") + w);
-    LoadColumns c = loadColumns(s, work);
+    LoadColumns c = loadColumns(s, work, chosen);
     // What earlier returns took back of each sale and goods, summed once for the load.
     Sql sql =
         Sql("INSERT INTO ") + w + " (" + c.into + ") SELECT " + c.from +
@@ -75,7 +77,6 @@ long long load(db::DataSession& s, const std::string& work, const Sql& where, db
         where +
         " AND ROUND(i.\"tradeqty\" + COALESCE(ret.q, 0), 3) > 0 ORDER BY i.\"tradedate\" DESC, "
         "i.\"tradeno\", i.\"_recno\"";
-    params.insert(params.begin(), int64_t{chosen ? 1 : 0});
     const long long n = s.execute(sql, params);
     db::Cursor& cur = s.at(work);
     cur.requery();

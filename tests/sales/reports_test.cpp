@@ -73,6 +73,13 @@ TEST(GoodsStatistics, TotalsPerKindAndGoods) {
               (std::vector<std::string>{"飲料|G1|咖啡|1|60|60|A002", "點心|G2|蛋糕|1|0|80|A006"}));
     s.close(rows);
     EXPECT_TRUE(goodsStatistics(s, day(5, 7), day(5, 6), "").empty());
+    // Kinds in code page 950 order, which is not the order of their UTF-8 bytes.
+    t.goods("T1", "綠茶", "茶");
+    t.goods("M1", "門票", "門");
+    t.sale({.tradeno = "C001", .date = day(5, 10), .lines = {{"T1", "1", "30"}, {"M1", "1", "200"}}});
+    rows = goodsStatistics(s, day(5, 10), day(5, 10), "");
+    EXPECT_EQ(hdtest::rowsOf(s.at(rows), {"kindno", "goodno"}), (std::vector<std::string>{"門|M1", "茶|T1"}));
+    s.close(rows);
     EXPECT_TRUE(goodsStatistics(s, Date(), day(5, 6), "早班早班早班早班1").empty());  // longer than a shift
     // A sale and its return that cancel out still give a row.
     t.sale({.tradeno = "A007", .date = day(5, 8), .lines = {{"G2", "1", "80"}}});
