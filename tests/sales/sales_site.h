@@ -7,11 +7,13 @@
 #include <QProcess>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "../core/site.h"
 #include "core/globals.h"
+#include "platform/db/server.h"
 #include "platform/text/cp950.h"
 
 namespace hdtest {
@@ -42,7 +44,18 @@ struct Sale {
 };
 
 struct SalesSite : StartedSite {
-    SalesSite() {
+    // `server`: the server location of a database the site's data is to live in instead of the
+    // data file.
+    explicit SalesSite(const std::string& server = "") {
+        if (!server.empty()) {
+            hd::core::Init0();
+            std::string conf;
+            for (const auto& [k, v] : hd::db::serverValues(server)) conf += k + " = " + v + "\n";
+            std::ofstream(dir.path() / hd::db::kServerSettingFile) << conf;
+            const auto r = hd::core::Init1(dir.path(), hd::core::Program::Hourdesk);
+            EXPECT_TRUE(r.ok) << r.message;
+            EXPECT_TRUE(hd::core::globals().data->onServer());
+        }
         hd::core::Globals& g = hd::core::globals();
         g.flags.setNmark("", 31, 1, "2");     // western dates, year first
         g.flags.setNmark("", 250, 3, "000");  // whole quantities, prices and amounts
@@ -164,7 +177,7 @@ struct SalesSite : StartedSite {
 // One day of sales: two goods, two members, sales of two shifts, a void sale, a return, a sale of
 // goods no longer on file and one with a discount.
 struct SalesDay : SalesSite {
-    SalesDay() {
+    explicit SalesDay(const std::string& server = "") : SalesSite(server) {
         goods("G1", "咖啡", "飲料", "10", "20", "25");
         goods("G2", "蛋糕", "點心", "5", "30", "35");
         member("M001", "王小明");
