@@ -42,6 +42,11 @@ QString printTo(hdtest::SalesSite& site, const char* name) {
 
 void expectText(const QString& pdf, std::initializer_list<const char*> wants) {
     ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    // A copy beside the screenshots, to be looked at.
+    const QString copy = QString::fromStdString((hdtest::binDir().parent_path() / "sales-").string()) +
+                         QFileInfo(pdf).fileName();
+    QFile::remove(copy);
+    QFile::copy(pdf, copy);
     const QString text = hdtest::squeeze(hdtest::pdfText(pdf));
     for (const char* want : wants)
         EXPECT_TRUE(text.contains(hdtest::squeeze(QString::fromUtf8(want)))) << want << "\n"
