@@ -19,13 +19,13 @@
 #include "core/rights.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
+#include "staff/windows.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
-#include "staff/windows.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/xbrowse.h"
 
@@ -308,9 +308,10 @@ void Output4::build() {
     cmd_->pmainfield = "tradeno";
     cmd_->potom = cmd_->pviewdbf = true;
     cmd_->afterNew = [this] { desk_->newSale(); };
+    // The sale is saved by its checkout, which numbers it first; 存檔 saves again a sale whose save
+    // failed. The bar itself writes nothing.
     cmd_->beforeSave = [this] {
-        // The sale is saved by its checkout, which numbers it first.
-        notBuilt("結帳存檔", "結帳");
+        saveButton();
         return false;
     };
     cmd_->hide();
@@ -383,15 +384,13 @@ void Output4::wireAreas() {
         if (core::globals().lcQuitmk == "1") exitButton();
     });
     staffButtons();
-    // The front-desk work that checkout and its neighbours bring.
+    checkoutButtons();
     on("custin", [this] { checkInButton(); });
     on("custout", [this] { checkOutButton(); });
     on("inoutlist", [this] { insideButton(); });
+    // The front-desk work of later parts.
     const std::pair<const char*, const char*> later[] = {
-        {"checkout", "payform"},      {"discount", "discadd"},    {"remarkbtn", "outpremark"},
-        {"returns", "backoutp"},      {"history", "lookoutph"},   {"drawer", "opendrawer"},
-        {"invoicechange", "recpall"}, {"idnoinput", "idnoadd3"},  {"prepaybtn", "getpremoney"},
-        {"pointbtn", "getwzpoint"}};
+        {"returns", "backoutp"}, {"history", "lookoutph"}};
     for (const auto& [name, window] : later) {
         const QString caption = layout::area(name)->caption;
         on(name, [this, caption, window = QString(window)] {
@@ -643,7 +642,7 @@ bool Output4::overtimeRefuses(visits::SaleAct act) {
 
 void Output4::cancelSaleButton() {
     if (!core::checkRight(core::FunRight::CancelSale)) return;
-    if (overtimeRefuses(visits::SaleAct::CancelSale) || !dropBilledLines()) return;
+    if (overtimeRefuses(visits::SaleAct::CancelSale) || !dropPaidSale() || !dropBilledLines()) return;
     input_->clear();
     cmd_->undoAction();
     newbtn();
@@ -662,7 +661,7 @@ void Output4::cancelSaleButton() {
 void Output4::exitButton() {
     // The pole display greets again, even when the window has to stay.
     desk_->poleWelcome(true);
-    if (overtimeRefuses(visits::SaleAct::Leave) || !dropBilledLines()) return;
+    if (overtimeRefuses(visits::SaleAct::Leave) || !dropPaidSale() || !dropBilledLines()) return;
     clock_->stop();
     input_->clear();
     // Nothing of the open sale is kept; the main frame stays as the program set it up.

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "cashier/catalogue.h"
+#include "cashier/checkout.h"
 #include "cashier/sale_desk.h"
 #include "ui/forms/stdforms.h"
 
@@ -92,6 +93,16 @@ public:
     void checkOutButton();                // 出場: the check-out form
     void insideButton();                  // 進出狀況: the visitors inside
     void keyboardBtn();                   // the on-screen keyboard for the main input box
+    // Checkout and its neighbours (output4_checkout.cpp).
+    void checkoutButton();       // 結帳
+    bool saveButton();           // 存檔 (F3): a sale whose save failed is saved again
+    void discountButton();       // 折扣
+    void remarkButton();         // 備註
+    void idnoButton();           // 統編輸入
+    void pointsButton();         // 點數調整
+    void drawerButton();         // 開啟錢櫃
+    bool invoiceChangeButton();  // 發票更換; false when refused
+    void prepayButton();         // 預收作業: the member's prepaid top-up
     // The main input box gives up what is typed in it (as when the focus leaves it).
     void takeInput();
     // Redraws every box from the open sale.
@@ -112,16 +123,24 @@ private:
     void fillTabs(bool showFirst);
     // 員工打卡 and 換班作業: the staff work's buttons on the open sale.
     void staffButtons();
+    // 結帳, 折扣 and the buttons whose windows checkout brings.
+    void checkoutButtons();
+    CheckoutResult runCheckout(bool retry);
     // A touch area's press runs `act`.
     void on(const char* area, std::function<void()> act);
     void notBuilt(const QString& what, const QString& window);
     void openByName(const QString& window, const QVariantList& args = {});
     void focusInput();
+    // The sale's and the next invoice numbers, from the allocation in use now.
+    void redrawInvoiceNumbers();
     // The overtime rule: says its refusal and answers true while it holds.
     bool overtimeRefuses(visits::SaleAct act);
     // Before leaving or cancelling drops lines check-outs billed: asked, No first; true goes on.
     bool dropBilledLines();
-    bool saleOpen() const { return pcondflag == 1; }
+    // Before leaving or cancelling drops a paid sale whose save failed: asked, No first.
+    bool dropPaidSale();
+    // Lines change only while the sale is open; a paid sale whose save failed waits for 存檔.
+    bool saleOpen() const { return pcondflag == 1 && !desk_->savePending; }
     QString goodsName(const std::string& goodno);
 
     std::unique_ptr<SaleDesk> desk_;

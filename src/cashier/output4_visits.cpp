@@ -21,10 +21,8 @@ constexpr const char* kDropBilled = "此單含出場計費明細尚未結帳,是
 
 bool Output4::dropBilledLines() {
     if (!desk_->holdsBilledLines()) return true;
-    // A sale with billed lines is never dropped unasked; No stands ready for Enter.
-    core::MsgRequest r = core::describeMessage(std::string("Y") + kDropBilled, core::globals().english());
-    r.defaultButton = 1;
-    return core::showBox(r) == core::kYes;
+    // A sale with billed lines is never dropped unasked.
+    return core::askNoFirst(kDropBilled);
 }
 
 void Output4::checkInButton() {

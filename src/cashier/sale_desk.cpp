@@ -123,6 +123,7 @@ void SaleDesk::newSale() {
     h.replace("schno", g._xschno == "NOSHOW" ? std::string() : g._xschno);
     h.replace("salesno", g._xnowuser);
     povermark = false;
+    savePending = false;
     billed.clear();
     h.replace("ctmno", std::string(cp950::rtrim(g.getNmark("3", 93, 10))));
     h.replace("tradetime", hhmm);

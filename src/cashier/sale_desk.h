@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cashier/cashier_rules.h"
+#include "cashier/keypad_rules.h"
 #include "cashier/sale_document.h"
 #include "core/handover.h"
 #include "core/rights.h"
@@ -65,6 +66,7 @@ public:
     static void openTables(db::DataSession& s);
 
     db::DataSession& session() { return s_; }
+    const visits::Clock& clock() const { return clock_; }
     db::Database& db() { return s_.db(); }
     db::Cursor& outp();
     db::Cursor& items();
@@ -79,7 +81,9 @@ public:
     bool povermark = false;  // the sale holds overtime lines of a check-out
     std::string ptradeno;    // the last sale saved
     int pfrontmk = 0;
-    visits::BilledLines billed;  // the lines check-outs wrote into the open sale
+    visits::BilledLines billed;    // the lines check-outs wrote into the open sale
+    bool pointScriptSaid = false;  // the points formula's trouble has been told once in this window
+    bool savePending = false;      // paid and numbered, its save did not commit: 存檔 tries again
 
     SaleBoxes boxes;
     Decimals dec;
@@ -124,6 +128,10 @@ public:
     // line above made current (the new first when the first or second went), both displays.
     void cancelLine();
 
+    // 折扣 (discount.cpp): the discount keypad opened over the current line, and its answer made a
+    // discount line. A refusal is said and the sale stays as it was; an answer of 0 changes nothing.
+    void giveDiscount(const std::function<DiscountAnswer()>& keypad);
+
     // The current line: the line cursor's current row; none at its end.
     bool hasCurrentLine();
     // Makes the line with that key current; the last line when it is gone; none (past the last
@@ -142,6 +150,8 @@ public:
     // The pole-display texts of the current line (none: an empty line) and the sale's total, sent
     // when a pole display is connected.
     void poleUpdate();
+    // The sale's total on the pole display, paid and change 0 (a discount, the start of checkout).
+    void poleTotal();
     // The customer display's tables rewritten from the open sale; with `withMember` the member block
     // of the sale's member too.
     void handoverRefresh(bool withMember);
@@ -150,7 +160,6 @@ public:
 
     // ---- the visit windows (visit_handoff.cpp)
 
-    const visits::Clock& clock() const { return clock_; }
     // What the check-in and check-out windows are handed: lcFrontmk '0', lOvermark false, lcNowctm
     // blank, the lines billed into this sale and the sale's clock.
     visits::DeskVars visitVars() const;

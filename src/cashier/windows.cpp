@@ -1,7 +1,11 @@
 #include "cashier/windows.h"
 
+#include "cashier/checkrecp.h"
+#include "cashier/keypad_windows.h"
 #include "cashier/output4.h"
+#include "cashier/payform.h"
 #include "cashier/pickers.h"
+#include "cashier/points_windows.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::cashier {
@@ -13,6 +17,10 @@ void registerWindows() {
         return QVariant();
     });
     registerPickers();
+    registerKeypadWindows();
+    registerPayform();
+    registerPointWindows();
+    registerCheckrecp();
 }
 
 }  // namespace hd::cashier

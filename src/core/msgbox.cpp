@@ -49,6 +49,12 @@ int showBox(const MsgRequest& r) {
     return r.defaultCode();
 }
 
+bool askNoFirst(const std::string& question) {
+    MsgRequest r = describeMessage("Y" + question, globals().english());
+    r.defaultButton = 1;
+    return showBox(r) == kYes;
+}
+
 int msgbox(const std::string& text, int* nchoice) {
     MsgRequest r = describeMessage(text, globals().english());
     int code = 0;

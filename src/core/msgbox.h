@@ -48,4 +48,8 @@ int showBox(const MsgRequest& r);
 // into `*nchoice` when given, as callers that test the answer that way expect.
 int msgbox(const std::string& text, int* nchoice = nullptr);
 
+// A Yes/No question of kind Y whose No stands ready for Enter, for letting go of something that
+// cannot be had back: true only when Yes is pressed (without a drawer, No).
+bool askNoFirst(const std::string& question);
+
 }  // namespace hd::core

@@ -1,8 +1,8 @@
 // The program from an empty working folder, as a venue starts it: the first account and the login,
-// the main menu, a timed goods item made in the goods master, the cashier selling it, a guest
-// checked in by it and checked out 90 minutes later with the overtime billed into the sale. Only the
-// windows are used, by their buttons and typed keys; what they stored is read back from the data
-// file afterwards.
+// the main menu, a timed goods item made in the goods master, the cashier selling it and taking the
+// money, a guest checked in by it and checked out 90 minutes later with the overtime billed into the
+// sale. Only the windows are used, by their buttons and typed keys; what they stored is read back
+// from the data file afterwards.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -176,8 +176,25 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         "the line on the customer display", [&] { return shown().contains("計時入場"); },
         [&] {
             EXPECT_TRUE(shown().contains("tamount=105")) << shown().toStdString();
-            Robot::press(*Robot::top(), "cancelsale");
+            Robot::press(*Robot::top(), "checkout");
         });
+    // Paid in exact cash: the sale is saved, its change shown, and a new sale starts.
+    w.inWindow("payform", "the payment", [&](QWidget& p) {
+        w.shoot(p, "05b-payform.png");
+        Robot::press(p, "exacttile");
+    });
+    w.inWindow("stdforms", "the change", [&](QWidget& c) {
+        w.shoot(c, "05c-dispret.png");
+        Robot::press(c, "okimg");
+    });
+    w.then(
+        "the next sale",
+        [] {
+            QWidget* o = Robot::top();
+            auto* total = o && o->objectName() == "output4" ? o->findChild<QLineEdit*>("amount") : nullptr;
+            return total && total->text() == "0";
+        },
+        [] {});
 
     // A guest checks in by the timed item, stays 90 minutes and checks out: the overtime is billed
     // into the open sale.
@@ -243,6 +260,11 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     EXPECT_EQ(scalar(*db, "SELECT tunitqty FROM GOODS WHERE goodno = ? AND tmark = 1",
                      {std::string("A001")}),
               60);
+    // The sale paid at the counter, stored with its line; entry was not confirmed, so no visit.
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM OUTP"), 1);
+    EXPECT_EQ(scalar(*db, "SELECT CAST(tamount AS INTEGER) FROM OUTP"), 105);
+    EXPECT_EQ(scalar(*db, "SELECT CAST(retcash AS INTEGER) FROM OUTP"), 0);
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM OPITEM WHERE goodno = ?", {std::string("A001")}), 1);
     // The visit stays open: its billing went with the sale that was given up.
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM MINDATA WHERE goodno = ?", {std::string("A001")}), 1);
 }

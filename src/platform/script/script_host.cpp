@@ -212,6 +212,8 @@ ScriptResult ScriptHost::run(const QString& source, const QString& name, const S
     QJSValue done = setup.call(args);
     if (done.isError()) return errorOf(done, name);
 
+    for (auto it = context.variables.cbegin(); it != context.variables.cend(); ++it)
+        engine.globalObject().setProperty(it.key(), engine.toScriptValue(it.value()));
     QJSValue result = engine.evaluate(source, name, 1);
     const bool fired = dog->fired();
     dog.reset();
@@ -223,6 +225,8 @@ ScriptResult ScriptHost::run(const QString& source, const QString& name, const S
     }
     ScriptResult r;
     r.value = result.toVariant();
+    for (auto it = context.variables.cbegin(); it != context.variables.cend(); ++it)
+        r.variables.insert(it.key(), engine.globalObject().property(it.key()).toVariant());
     return r;
 }
 

@@ -11,6 +11,7 @@
 //               `rows.toArray()`
 //   values      named values (`values.layout`, `values.firstPage` …), read only
 //   helpers     named functions of the caller (`msgbox("S…")`), called as globals
+//   variables   the caller's variables, read and set as globals (`nNew_point = 12`)
 // and the language itself: no files, processes, network or timers.
 //
 // Preparing a script compiles it without running it, so a syntax error is found with its line
@@ -32,6 +33,7 @@ struct ScriptResult {
     QString message;           // the engine's text of the error
     bool interrupted = false;  // ran past its time
     QVariant value;            // the script's last value
+    QVariantMap variables;     // the context's variables as the script left them
     // "第 3 行: SyntaxError: …" for messages to the user.
     QString describe() const;
 };
@@ -53,6 +55,10 @@ struct ScriptContext {
     ScriptRows* rows = nullptr;
     QVariantMap values;
     std::map<QString, Helper> helpers;
+    // The caller's variables the script reads and sets by name (numbers, texts, logicals), as
+    // globals: the points formula finds `nOut_amt` and answers in `nNew_point`. Their values after
+    // the run come back in ScriptResult::variables.
+    QVariantMap variables;
 };
 
 class ScriptHost {

@@ -1,0 +1,424 @@
+#include "cashier/checkout.h"
+
+#include "cashier/devices.h"
+#include "cashier/reads.h"
+#include "cashier/sale_number.h"
+#include "core/globals.h"
+#include "core/handover.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "invoices/einvoice_proof.h"
+#include "invoices/invoice_print.h"
+#include "invoices/recpseq.h"
+#include "invoices/sale_data.h"
+#include "invoices/serial_invoice.h"
+#include "invoices/triplicate_invoice.h"
+#include "platform/device/invoice_printer.h"
+#include "platform/device/pole_display.h"
+#include "platform/text/cp950.h"
+
+namespace hd::cashier {
+
+namespace {
+
+// The ticket units the sale sells: its quantities of ticket goods.
+Decimal ticketUnits(SaleDesk& d) {
+    std::vector<std::pair<std::string, Decimal>> lines;
+    d.items().scan([&](db::Cursor& c) {
+        lines.emplace_back(c.str("goodno"), c.num("tradeqty"));
+        return true;
+    });
+    Decimal units;
+    for (const auto& [goodno, qty] : lines) {
+        auto g = readFirst(d.db(), "GOODS", db::Sql("\"goodno\" = ?"), {keyText(goodno, 20)}, "\"goodno\"");
+        if (g && g->integer("tickmark") == 1) units += qty;
+    }
+    return units;
+}
+
+long long ticketRows(SaleDesk& d) {
+    long long n = 0;
+    if (db::Cursor* t = d.session().cursor("opitemt_v"))
+        t->scan([&](db::Cursor&) {
+            ++n;
+            return true;
+        });
+    return n;
+}
+
+bool firstLineHasGoods(SaleDesk& d) {
+    bool goods = false;
+    d.items().scan([&](db::Cursor& c) {
+        goods = !trimmedText(c.str("goodno")).empty();
+        return false;  // the first line only
+    });
+    return goods;
+}
+
+// The lines a save keeps (quantity and goods), as the serial invoice will print them.
+std::vector<invoices::SaleLine> keptLines(SaleDesk& d) {
+    std::vector<invoices::SaleLine> lines = invoices::readLines(d.db(), d.items());
+    std::erase_if(lines, [](const invoices::SaleLine& l) {
+        return l.tradeqty.isZero() || trimmedText(l.goodno).empty();
+    });
+    return lines;
+}
+
+}  // namespace
+
+PathChoice invoicePath() {
+    const bool serial = settingOn("4", 1), triplicate = settingOn("4", 16), einvoice = settingOn("6", 1),
+               einvoiceFormat = settingOn("6", 2);
+    if (serial && triplicate)
+        return {std::nullopt,
+                "S 發票設定有誤:二聯式發票機(4/1)與三聯式發票機(4/16)不可同時使用,請至系統參數設定修正"};
+    if (!serial && !triplicate && !einvoiceFormat) return {InvoicePath::A, {}};
+    if (triplicate) return {InvoicePath::B, {}};
+    if (serial) return {InvoicePath::C, {}};
+    if (einvoice && einvoiceFormat) return {InvoicePath::D, {}};
+    return {std::nullopt, "S 發票設定有誤:電子發票格式列印(6/2)需先啟用電子發票(6/1),請至系統參數設定修正"};
+}
+
+Checkout::Checkout(SaleDesk& desk, CheckoutSeams seams, visits::Clock clock)
+    : d_(desk), seams_(std::move(seams)), clock_(std::move(clock)) {}
+
+CheckoutResult Checkout::refuse(std::string message, bool resetSearch) {
+    core::msgbox(message);
+    CheckoutResult r;
+    r.end = CheckoutResult::End::Refused;
+    r.message = std::move(message);
+    r.resetSearch = resetSearch;
+    return r;
+}
+
+CheckoutResult Checkout::run() {
+    if (d_.savePending) return retrySave();
+    db::Cursor& h = d_.outp();
+    db::Database& db = d_.db();
+
+    // ---- the sale and the settings
+    if (!firstLineHasGoods(d_)) return refuse("S 無消費明細,故不可結帳");
+    const bool tickets = settingOn("5", 3);
+    if (tickets && settingOn("5", 26) && setting("5", 4) != "0")
+        return refuse("S 票券編碼需採用流水號!", true);
+    const Decimal units = tickets ? ticketUnits(d_) : Decimal();
+    if (tickets) {
+        const long long rows = ticketRows(d_);
+        if (Decimal(rows) != units && !settingOn("5", 26) && !d_.povermark)
+            return refuse("S 票券明細數量(" + std::to_string(rows) + ")與銷售票券數(" +
+                              units.round(0).toString(0) + "),請檢查!",
+                          true);
+    }
+    const PathChoice path = invoicePath();
+    if (!path.path) return refuse(path.refusal);
+
+    // ---- the total on the pole display, then the payment
+    d_.poleTotal();
+    PaymentAnswer a;
+    while (a.lPaymark && a.lSermark) {
+        const std::optional<PaymentAnswer> got = seams_.payment ? seams_.payment() : std::nullopt;
+        if (!got) {
+            a.lPaymark = false;
+            break;
+        }
+        a = *got;
+    }
+    if (!settingOn("5", 1) && !settingOn("6", 1)) a.cPrtype = "不列印";
+    d_.prunrecp = a.cPrtype;
+    if (!a.lReceiptmark) d_.preceipt = false;
+    if (tickets && a.lCustinmark && units > Decimal()) return refuse("S 明細中有購買票券,無法直接入場!");
+    if (!a.lPaymark) {
+        CheckoutResult r;
+        r.end = CheckoutResult::End::Cancelled;
+        return r;
+    }
+    d_.pcustinmark = a.lCustinmark;
+    if (!settingOn("5", 166)) {
+        const visits::Instant now = clock_();
+        h.replace("tradetime", now.time().substr(0, 5));
+        h.replace("tradedate", now.date);
+    }
+    h.replace("muamt", muamt(paymentsOf(h), h.num("tamount")));
+
+    // ---- what would refuse the sale later is asked before a number is taken
+    if (std::string stop = pointsShortage(d_); !stop.empty()) return refuse(stop);
+    const bool printing = d_.prunrecp == "列印";
+    const Date saleDate = h.date("tradedate");
+    const std::string allocation = invoices::allocationInUse(db, h.str("machno"));
+    const std::optional<invoices::Allocation> alloc = invoices::readAllocation(db, allocation);
+    const bool shared = alloc && alloc->rfixmark == 1;
+    switch (*path.path) {
+        case InvoicePath::A:
+            break;
+        case InvoicePath::B: {
+            const int taxmark = taxmarkOf(d_.boxes.taxKind);
+            if (taxmark == 3) break;
+            std::string no = invoices::checkAllocation(alloc, allocation, saleDate, !shared,
+                                                       invoices::CheckStyle::PrintButton);
+            if (!no.empty()) return refuse(no);
+            if (invoices::trackFor(invoices::InvoiceDevice::Triplicate, taxmark, shared ? 1 : 0) == 1 &&
+                core::settingInt(setting("4", 59, 2)) < 1)
+                return refuse("S 三聯發票每頁筆數(4/59)未設定,請至系統參數設定後再結帳");
+            break;
+        }
+        case InvoicePath::C: {
+            if (printing && device::chkrecpmach(d_.zdmscom, d_.pcomport, d_.devices.invoice) == "1") {
+                if (seams_.errorHint) seams_.errorHint();
+                CheckoutResult r;
+                r.end = CheckoutResult::End::Refused;
+                r.message = "errorhint";
+                return r;
+            }
+            std::string no = invoices::checkAllocation(alloc, allocation, saleDate, !shared,
+                                                       invoices::CheckStyle::Checkout);
+            if (!no.empty()) return refuse(no);
+            break;
+        }
+        case InvoicePath::D:
+            if (printing) {
+                std::string no = invoices::checkAllocation(alloc, allocation, saleDate, true,
+                                                           invoices::CheckStyle::Checkout);
+                if (!no.empty()) return refuse(no);
+            }
+            break;
+    }
+    if (numberingMode() == '1') {
+        // The number the cashier gives is checked before anything is taken.
+        std::string number = trimmedText(h.str("tradeno"));
+        if (number.empty() && seams_.askNumber) number = trimmedText(seams_.askNumber(number));
+        if (std::string no = customNumberRefusal(db, number); !no.empty()) return refuse(no);
+        h.replace("tradeno", number);
+    }
+
+    // ---- the numbers, then the save
+    if (!takeNumber()) {
+        CheckoutResult r;
+        r.end = CheckoutResult::End::Refused;
+        return r;
+    }
+    // Numbers an earlier refused checkout took stay used but are not this sale's: it lists only the
+    // forms it now numbers.
+    h.replace("recpno", "");
+    h.replace("rem", "");
+    if (!invoiceStep(*path.path)) {
+        CheckoutResult r;
+        r.end = CheckoutResult::End::Refused;
+        return r;
+    }
+    if (seams_.probe) seams_.probe("numbered");
+    return saveAndFinish();
+}
+
+bool Checkout::takeNumber() {
+    if (numberingMode() == '1') return true;  // the sale keeps the number it was given
+    db::Cursor& h = d_.outp();
+    const std::string number = takeSaleNumber(d_.db(), h.date("tradedate"));
+    if (number.empty()) return false;  // the counter has said why
+    h.replace("tradeno", number);
+    return true;
+}
+
+bool Checkout::invoiceStep(InvoicePath path) {
+    db::Cursor& h = d_.outp();
+    db::Database& db = d_.db();
+    const bool printing = d_.prunrecp == "列印";
+    switch (path) {
+        case InvoicePath::A:
+            return true;
+        case InvoicePath::B: {
+            const LineSums sums = sumLines(linesOf(d_.items()), d_.dec);
+            return invoices::prnbtn(
+                       db, h, {sums.count, d_.boxes.taxKind, h.num("tamount"), h.date("tradedate")}) != 0;
+        }
+        case InvoicePath::C: {
+            const auto rows = invoices::serialInvoiceRows(invoices::readSale(h), keptLines(d_),
+                                                          invoices::decimalsInForce(), settingOn("5", 121));
+            return invoices::serialCheckoutNumbers(db, h, rows, printing, seams_.invoiceChange);
+        }
+        case InvoicePath::D:
+            return invoices::einvoiceCheckoutNumber(db, h, printing);
+    }
+    return false;
+}
+
+CheckoutResult Checkout::retrySave() {
+    CheckoutResult r;
+    if (!d_.savePending) return r;
+    db::Cursor& h = d_.outp();
+    // Another sale stored under this number meanwhile: the sale takes the next one. Mode '1' asks
+    // the cashier for another.
+    if (saleNumberStored(d_.db(), h.str("tradeno"))) {
+        if (numberingMode() == '1') {
+            const std::string number =
+                seams_.askNumber ? trimmedText(seams_.askNumber(h.str("tradeno"))) : std::string();
+            if (std::string no = customNumberRefusal(d_.db(), number); !no.empty()) return refuse(no);
+            h.replace("tradeno", number);
+        } else if (!takeNumber()) {
+            return r;
+        }
+    }
+    return saveAndFinish();
+}
+
+CheckoutResult Checkout::saveAndFinish() {
+    CheckoutResult r;
+    r.save = saveSale(d_, {clock_(), d_.pcustinmark}, seams_.probe);
+    switch (r.save.outcome) {
+        case SaveResult::Outcome::Saved:
+            d_.savePending = false;
+            r.end = CheckoutResult::End::Saved;
+            afterSave(r.save);
+            return r;
+        case SaveResult::Outcome::Stopped:
+            // Refused before anything was written: the sale goes through checkout again.
+            d_.savePending = false;
+            r.end = CheckoutResult::End::Refused;
+            r.message = r.save.message;
+            return r;
+        case SaveResult::Outcome::Failed:
+            // Nothing stored: the sale, its payments and numbers stay for 存檔, and both displays
+            // keep showing it; no drawer opens for it.
+            d_.savePending = true;
+            r.end = CheckoutResult::End::SaveFailed;
+            r.message = r.save.message;
+            return r;
+    }
+    return r;
+}
+
+void Checkout::afterSave(const SaveResult& r) {
+    db::DataSession& s = d_.session();
+    db::Cursor& h = d_.outp();
+    // The drawer opens once the sale is stored, before the printing.
+    openDrawerAt(d_, device::DrawerPlace::Checkout);
+    // The saved sale found again, with its lines and tickets as stored.
+    h.requery();
+    h.locateEqual({{"tradeno", db::Value(r.tradeno)}});
+    d_.items().requery();
+    if (db::Cursor* t = s.cursor("opitemt_v")) t->requery();
+    if (d_.prunrecp == "列印") printInvoice();
+    d_.items().goTop();
+    if (d_.preceipt && seams_.receipt) seams_.receipt();
+    if (settingOn("4", 66) && seams_.drawerButton) seams_.drawerButton();
+    printEntrySlip(r);
+    if (settingOn("5", 3) && settingOn("5", 27) && !trimmedText(setting("5", 28, 40)).empty()) {
+        if (seams_.tickets)
+            seams_.tickets(r.tradeno);
+        else
+            printSaleTickets(s, r.tradeno);
+    }
+    s.select("outp_v");
+    if (seams_.newSale)
+        seams_.newSale();
+    else
+        d_.startSale();
+    if (seams_.changeDisplay) seams_.changeDisplay(r.tradeno);
+    if (settingOn("5", 378) && d_.pfrontmk == 1 && core::msgbox("Y 是否返回桌況畫面?") == core::kYes &&
+        seams_.deskStatus)
+        seams_.deskStatus();
+    SaleBoxes& b = d_.boxes;
+    b.lineCount = 0;
+    b.minutes = Decimal();
+    b.hours.clear();
+    b.lineName.clear();
+    b.lineNo = b.lineQty = Decimal();
+    resetDisplays();
+}
+
+void Checkout::printInvoice() {
+    db::DataSession& s = d_.session();
+    db::Cursor& h = d_.outp();
+    if (settingOn("6", 1) && settingOn("6", 2)) {
+        // A sale kept on a carrier or donated prints no proof.
+        if (invoices::proofWanted(invoices::readSale(h))) invoices::printProof(s, h, d_.items());
+        return;
+    }
+    if (settingOn("4", 16) && !settingOn("4", 1)) {
+        invoices::printTriplicate(s, h, d_.items());
+        return;
+    }
+    PortInvoicePrinter printer(d_.zdmscom, d_.pcomport, static_cast<device::InvoiceModel>(d_.pmachtype));
+    invoices::printSerialInvoice(d_.db(), invoices::readSale(h), invoices::readLines(d_.db(), d_.items()),
+                                 printer);
+}
+
+void Checkout::printEntrySlip(const SaveResult& r) {
+    const std::string printer = trimmedText(setting("4", 323, 40));
+    if (!settingOn("4", 322) || printer.empty() || !d_.pcustinmark || r.midkey.empty()) return;
+    db::DataSession& s = d_.session();
+    const std::string alias = core::tempfile('C');
+    // The visit rows of this save with the goods name and the allowed minutes.
+    db::Cursor& rows = s.query(
+        "SELECT \"MINDATA\".*, COALESCE((SELECT \"goodname\" FROM \"GOODS\" WHERE \"GOODS\".\"_del\" = 0 AND "
+        "\"GOODS\".\"goodno\" = \"MINDATA\".\"goodno\" ORDER BY \"GOODS\".\"_recno\" LIMIT 1), '') AS "
+        "\"goodname\", "
+        "\"MINDATA\".\"muqty\" AS \"tunitqty\" FROM \"MINDATA\" WHERE \"MINDATA\".\"_del\" = 0 AND "
+        "\"MINDATA\".\"midkey\" = ? ORDER BY \"MINDATA\".\"_recno\"",
+        {r.midkey}, alias, {{"goodname", db::C(100)}, {"tunitqty", db::N(10, 0)}});
+    if (rows.recCount() > 0) {
+        rows.goTop();
+        const Date indate = rows.date("indate");
+        const std::string mtime = rows.str("mtime");
+        const std::optional<visits::Leave> leave = visits::expectedLeave(indate, mtime, rows.num("muqty"));
+        report::Values v;
+        v["lcTradeno"] = invoices::layoutText(r.tradeno);
+        v["ldIndate"] = invoices::layoutDate(indate);
+        v["lcSalesno"] = invoices::layoutText(d_.outp().str("salesno"));
+        v["lcMtime"] = invoices::layoutText(mtime);
+        v["ldOutdate"] = leave ? invoices::layoutDate(leave->date) : QVariant();
+        v["lcOuttime"] = invoices::layoutText(leave ? leave->time : std::string());
+        v["lcMidkey"] = invoices::layoutText(r.midkey);
+        const QString layout = settingOn("4", 367) ? "rpoutfmtis" : "rpoutfmti";
+        const QString err = invoices::printLayout(s, alias, layout, v, printer);
+        if (!err.isEmpty()) core::msgbox("W入場單列印失敗:" + err.toStdString());
+    }
+    core::erasetemp(s, alias);
+}
+
+void Checkout::resetDisplays() {
+    if (d_.devices.pole.connected) {
+        const device::SendResult p = device::senddisp(d_.zdmscom, std::string(30, ' '), std::string(30, ' '),
+                                                      d_.pdispport, d_.devices.pole);
+        if (p.failed()) d_.noteFailure("客顯器", p.error);
+    }
+    if (core::dualScreenOn() && !core::checkoutReset()) d_.noteFailure("客顯資料", "結帳清除無法寫入");
+}
+
+bool printSaleTickets(db::DataSession& s, const std::string& tradeno) {
+    const std::string no = trimmedText(tradeno);
+    if (no.empty()) return true;
+    const std::string printer = trimmedText(setting("5", 28, 40));
+    db::Database& db = s.db();
+    const std::vector<Record> tickets = readRows(
+        db, "TICKET", db::Sql("\"tradeno\" = ? AND \"ticketno\" <> ''"), {keyText(no, 10)}, "\"ticketno\"");
+    if (tickets.empty()) return true;
+    const std::optional<Record> company = readFirst(db, "COMPANY", db::Sql("1 = 1"), {}, "\"_recno\"");
+    const std::string alias = core::tempfile('C');
+    db.createWorkTable(alias, db.tableDef("TICKET")->fields);
+    s.use(alias).appendBlank();
+    bool ok = true;
+    for (const Record& t : tickets) {
+        const auto g =
+            readFirst(db, "GOODS", db::Sql("\"goodno\" = ?"), {keyText(t.text("goodno"), 20)}, "\"goodno\"");
+        report::Values v;
+        v["cTicketno"] = invoices::layoutText(t.text("ticketno"));
+        v["cGoodno"] = invoices::layoutText(t.text("goodno"));
+        v["cGoodname"] = invoices::layoutText(g ? g->text("goodname") : std::string());
+        v["nTunitqty"] = invoices::layoutMoney(g ? g->num("tunitqty") : Decimal());
+        v["dAtvdate"] = invoices::layoutDate(t.date("atvdate"));
+        v["nTotpage"] = 0;
+        v["xTitle"] = invoices::layoutText(company ? company->text("titlename") : std::string());
+        v["xAddress"] = invoices::layoutText(company ? company->text("addresss") : std::string());
+        v["xFax"] = invoices::layoutText(company ? company->text("fax1") : std::string());
+        v["xTel"] = invoices::layoutText(company ? company->text("tel1") : std::string());
+        if (QString err = invoices::printLayout(s, alias, "rpticktot", v, printer); !err.isEmpty()) {
+            core::msgbox("W票券列印失敗:" + err.toStdString());
+            ok = false;
+            break;
+        }
+    }
+    core::erasetemp(s, alias);
+    return ok;
+}
+
+}  // namespace hd::cashier

@@ -1,0 +1,106 @@
+#pragma once
+// Checkout of the open sale (結帳) as a sequence with seams, in this order:
+//   1. the checks of the sale (a first line with goods, the ticket rules) and of the invoice settings;
+//   2. the total on the pole display, then the payment window until it is confirmed or cancelled;
+//   3. the cashier's choices (print, receipt, entry), the stamps and `muamt`;
+//   4. the checks that would refuse the sale later, before anything is taken: the points shortage,
+//      the invoice printer and the invoice allocation;
+//   5. the sale number, then the invoice numbers by the invoice path of the station (A none; B the
+//      triplicate printer's print button; C one per form of the serial invoice; D one e-invoice number
+//      when it is printed);
+//   6. the one save (sale_save.h);
+//   7. only once it is stored: the drawer, the invoice or e-invoice proof, the receipt, the drawer
+//      button of 4/66, the entry slip and the tickets, a new sale, the change display, the desk
+//      question, and the pole display and the customer display reset.
+// A save that does not commit keeps everything: the sale stays adding with its payments and
+// numbers, the displays keep showing it, the drawer stays shut, and the save can be run again
+// (`retrySave`, the command bar's 存檔), under a new number only when another sale took this one.
+//
+// Windows and printouts the sequence needs come in as seams, so it runs the same with the window
+// and in tests.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "cashier/payment.h"
+#include "cashier/sale_desk.h"
+#include "cashier/sale_save.h"
+#include "invoices/checkout_numbers.h"
+
+namespace hd::cashier {
+
+// The invoice path of the station's settings.
+enum class InvoicePath { A, B, C, D };
+struct PathChoice {
+    std::optional<InvoicePath> path;
+    std::string refusal;  // the settings that match no path, named
+};
+PathChoice invoicePath();
+
+struct CheckoutSeams {
+    // The payment window `payform`; nullopt when it could not be opened (counts as a cancel).
+    std::function<std::optional<PaymentAnswer>()> payment;
+    // Numbering mode '1': the number the cashier gives for the sale ("" when cancelled).
+    std::function<std::string(const std::string& shown)> askNumber;
+    // The invoice-change button 發票更換 (path C, when a track runs out); false when refused.
+    invoices::InvoiceChange invoiceChange;
+    // The printer troubleshooting window `errorhint` (path C, a printer that does not answer).
+    std::function<void()> errorHint;
+    // After the save: the receipt (a print group of receipt printers), the drawer button's own
+    // action (its right checked there), the tickets of the sale, a new sale, the change display, and
+    // the desk-status counter `tcounter` the cashier may go back to.
+    std::function<void()> receipt;
+    std::function<void()> drawerButton;
+    std::function<void(const std::string& tradeno)> tickets;
+    std::function<void()> newSale;
+    std::function<void(const std::string& tradeno)> changeDisplay;
+    std::function<void()> deskStatus;
+    // Test places: "numbered" once the numbers are taken, then those inside the save.
+    SaveProbe probe;
+};
+
+struct CheckoutResult {
+    enum class End {
+        Refused,     // a check said no: the sale as it was, with what the steps before wrote
+        Cancelled,   // the payment window was cancelled
+        Saved,       // stored and finished
+        SaveFailed,  // paid and numbered, not stored: `retrySave` may store it
+    };
+    End end = End::Refused;
+    std::string message;       // the refusal shown
+    bool resetSearch = false;  // the search mode goes back to 4/381 and the focus to the input box
+    SaveResult save;
+};
+
+class Checkout {
+public:
+    Checkout(SaleDesk& desk, CheckoutSeams seams, visits::Clock clock = visits::systemClock());
+
+    // 結帳, after its right and the main input box were taken care of. While a save failed, it tries
+    // the save again instead.
+    CheckoutResult run();
+    // 存檔 after a failed save: the sale saved as it stands (a new number first when another sale
+    // now holds its number).
+    CheckoutResult retrySave();
+
+private:
+    CheckoutResult refuse(std::string message, bool resetSearch = false);
+    CheckoutResult saveAndFinish();
+    bool takeNumber();
+    bool invoiceStep(InvoicePath path);
+    void afterSave(const SaveResult& r);
+    void printInvoice();
+    void printEntrySlip(const SaveResult& r);
+    void printTickets(const std::string& tradeno);
+    void resetDisplays();
+
+    SaleDesk& d_;
+    CheckoutSeams seams_;
+    visits::Clock clock_;
+};
+
+// The ticket print of a saved sale (5/28 names the printer): one run of the layout rpticktot for
+// each of its numbered tickets, in number order. False when a run failed (said).
+bool printSaleTickets(db::DataSession& s, const std::string& tradeno);
+
+}  // namespace hd::cashier

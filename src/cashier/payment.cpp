@@ -1,0 +1,171 @@
+#include "cashier/payment.h"
+
+#include "cashier/reads.h"
+#include "core/globals.h"
+#include "platform/text/cp950.h"
+
+namespace hd::cashier {
+
+namespace {
+
+// An other payment's name: the setting trimmed, unless it is blank or zeros ("00", or the fill of a
+// position no settings window has written).
+std::string otherName(int pos, const char* fallback) {
+    const std::string n(cp950::trim(core::globals().get2mark(pos, 8)));
+    return n.find_first_not_of('0') == std::string::npos ? fallback : n;
+}
+
+}  // namespace
+
+const char* payField(PayBox b) {
+    switch (b) {
+        case PayBox::Cash:
+            return "cashpay";
+        case PayBox::Card:
+            return "crdpay";
+        case PayBox::Voucher:
+            return "billpay";
+        case PayBox::Prepaid:
+            return "pcardpay";
+        case PayBox::OnAccount:
+            return "debtamt";
+        case PayBox::Discount:
+            return "discount";
+        case PayBox::Other1:
+            return "othpay1";
+        case PayBox::Other2:
+            return "othpay2";
+        case PayBox::Other3:
+            return "othpay3";
+    }
+    return "cashpay";
+}
+
+PaymentSettings PaymentSettings::inForce() {
+    core::Globals& g = core::globals();
+    PaymentSettings s;
+    s.other1 = otherName(220, "其它1");
+    s.other2 = otherName(228, "其它2");
+    s.other3 = otherName(236, "其它3");
+    s.other2Tile = s.other2Box = s.other2;
+    s.other3Tile = s.other3Box = s.other3;
+    s.prepayOn = setting("5", 120) == "1";
+    if (s.prepayOn) {
+        s.other2Box = "沖銷預收";
+        s.other2Tile = "預收";
+    }
+    const std::string pre = setting("5", 122);
+    s.prepayPrefill = pre.empty() ? '0' : pre[0];
+    s.pointsOn = setting("5", 83) == "1";
+    if (s.pointsOn) {
+        s.other3Tile = "扣點";
+        s.other3Box = "點數折讓";
+    }
+    s.pointsTyped = setting("5", 115) == "1";
+    s.pointsByWindow = setting("5", 97) == "1";
+    s.printInvoice = g.get2mark(266, 1) == "0" ? g.get2mark(265, 1) == "0" : true;
+    s.einvoices = setting("6", 1) == "1";
+    s.keepPrepayOffInvoice = s.prepayOn && setting("5", 121) == "1" && s.einvoices && setting("6", 2) == "1";
+    return s;
+}
+
+PaymentDesk::PaymentDesk(db::Cursor& outp, db::Database& db, const Decimals& dec)
+    : outp_(outp), db_(db), dec_(dec), settings_(PaymentSettings::inForce()) {}
+
+Decimal PaymentDesk::amount(PayBox b) {
+    return outp_.num(payField(b));
+}
+
+Decimal PaymentDesk::due() {
+    return outp_.num("tamount");
+}
+
+Decimal PaymentDesk::paid() {
+    Decimal sum;
+    for (PayBox b : kPayBoxes) sum += amount(b);
+    return sum;
+}
+
+Decimal PaymentDesk::change() {
+    return paid() - due();
+}
+
+void PaymentDesk::recompute() {
+    outp_.replace("retcash", change());
+}
+
+void PaymentDesk::open() {
+    if (settings_.prepayOn) {
+        if (settings_.prepayPrefill == '1') {
+            Decimal balance;
+            const std::string ctmno = outp_.str("ctmno");
+            if (!cp950::trim(ctmno).empty())
+                if (auto m =
+                        readFirst(db_, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\""))
+                    balance = m->num("prepay");
+            if (balance < Decimal()) balance = Decimal();
+            outp_.replace("othpay2", balance > due() ? due() : balance);
+        } else if (settings_.prepayPrefill == '2') {
+            outp_.replace("othpay2", due());
+        }
+    }
+    recompute();
+}
+
+void PaymentDesk::setAmount(PayBox b, const Decimal& v) {
+    outp_.replace(payField(b), v);
+    // Points recorded by the points window go with the discount they bought.
+    if (b == PayBox::Other3) outp_.replace("usepoint", Decimal());
+    recompute();
+}
+
+void PaymentDesk::setPointsDiscount(const Decimal& discount) {
+    outp_.replace("othpay3", discount);
+    recompute();
+}
+
+void PaymentDesk::setCard(const std::string& crdno, int) {
+    outp_.replace("crdno", crdno);
+}
+
+void PaymentDesk::exactCash() {
+    for (PayBox b : kPayBoxes) outp_.replace(payField(b), Decimal());
+    outp_.replace("usepoint", Decimal());
+    outp_.replace("cashpay", due());
+    outp_.replace("crdno", std::string());
+    recompute();
+}
+
+void PaymentDesk::clearAll() {
+    for (PayBox b : kPayBoxes) outp_.replace(payField(b), Decimal());
+    outp_.replace("usepoint", Decimal());
+    outp_.replace("crdno", std::string());
+    outp_.replace("retcash", Decimal());
+}
+
+void PaymentDesk::cancel(PaymentAnswer& a) {
+    for (PayBox b : {PayBox::Cash, PayBox::Discount, PayBox::Card, PayBox::Other3, PayBox::Voucher,
+                     PayBox::Prepaid, PayBox::OnAccount})
+        outp_.replace(payField(b), Decimal());
+    outp_.replace("usepoint", Decimal());
+    outp_.replace("retcash", Decimal());
+    a.lPaymark = false;
+}
+
+std::string PaymentDesk::confirm(Choices& c, int cardKind, PaymentAnswer& a) {
+    recompute();
+    if (paid() < due()) return kPaidTooLittle;
+    if (settings_.keepPrepayOffInvoice && amount(PayBox::Other2) > Decimal()) {
+        if (paid() - amount(PayBox::Other2) > Decimal()) return kPrepayAlone;
+        c.printInvoice = false;  // paid wholly by the write-off: no invoice
+    }
+    outp_.replace("cardtype", Decimal(cardKind));
+    a.lPaymark = true;
+    a.lSermark = false;
+    a.cPrtype = c.printInvoice ? "列印" : "不列印";
+    a.lCustinmark = c.enter;
+    a.lReceiptmark = c.receipt;
+    return {};
+}
+
+}  // namespace hd::cashier

@@ -1,0 +1,100 @@
+#pragma once
+// The payment window's work on the open sale, without its window: the payments are written into the
+// buffered header row of the cashier's OUTP_V as they are entered (nothing is stored until the
+// cashier saves), the change follows every entry, and confirm and cancel answer the cashier's
+// variables. The window `payform` is thin over this.
+#include <array>
+#include <string>
+
+#include "cashier/sale_document.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+
+namespace hd::cashier {
+
+// The nine amount boxes, in the order of the window's table.
+enum class PayBox { Cash, Card, Voucher, Prepaid, OnAccount, Discount, Other1, Other2, Other3 };
+inline constexpr std::array<PayBox, 9> kPayBoxes = {PayBox::Cash,    PayBox::Card,      PayBox::Voucher,
+                                                    PayBox::Prepaid, PayBox::OnAccount, PayBox::Discount,
+                                                    PayBox::Other1,  PayBox::Other2,    PayBox::Other3};
+// The header field of a box: cashpay, crdpay, billpay, pcardpay, debtamt, discount, othpay1 … othpay3.
+const char* payField(PayBox b);
+
+// The cashier's variables the window answers in, with the values checkout gives them.
+struct PaymentAnswer {
+    bool lPaymark = true;  // false: the cashier cancelled
+    bool lSermark = true;  // false: the cashier confirmed
+    std::string cPrtype = "列印";
+    bool lCustinmark = false;
+    bool lReceiptmark = true;
+};
+
+// The window's captions and switches from the settings, read at each opening.
+struct PaymentSettings {
+    std::string other1 = "其它1", other2 = "其它2", other3 = "其它3";  // box and button names
+    std::string other2Tile, other3Tile;                                // the tiles' captions
+    std::string other2Box, other3Box;                                  // the boxes' labels
+    bool prepayOn = false;              // 5/120 '1': other 2 writes off the member's prepayment
+    char prepayPrefill = '0';           // 5/122: '1' the balance, '2' the total due
+    bool pointsOn = false;              // 5/83 '1': other 3 is the points discount
+    bool pointsTyped = false;           // 5/115 '1': the points discount box takes typing
+    bool pointsByWindow = false;        // 5/97 '1': the points window converts the points
+    bool printInvoice = true;           // the invoice choice it opens with
+    bool keepPrepayOffInvoice = false;  // 5/120, 5/121, 6/1 and 6/2 all '1'
+    bool einvoices = false;             // 6/1 '1': the carrier icon shows
+    static PaymentSettings inForce();
+};
+
+class PaymentDesk {
+public:
+    PaymentDesk(db::Cursor& outp_v, db::Database& db, const Decimals& dec);
+
+    db::Cursor& sale() { return outp_; }
+    const PaymentSettings& settings() const { return settings_; }
+
+    Decimal amount(PayBox b);
+    Decimal due();     // tamount
+    Decimal paid();    // every payment and the cash discount
+    Decimal change();  // paid − due
+    // Writes the change into `retcash`.
+    void recompute();
+
+    // The opening: other 2 prefilled by 5/122 under the prepayment switch, the change recomputed.
+    void open();
+
+    // An amount typed or from the keypad. Other 3 set by anything but the points window gives back
+    // the points it recorded: `usepoint` becomes 0.
+    void setAmount(PayBox b, const Decimal& v);
+    // The points window's answer: other 3 takes its discount; it has written `usepoint` itself.
+    void setPointsDiscount(const Decimal& discount);
+    void setCard(const std::string& crdno, int cardKind);
+
+    // "現金": cash is the total due, every other payment 0 and the card number blank.
+    void exactCash();
+    // "歸零": every amount and the change 0, the card number blank; the card kind stays.
+    void clearAll();
+    // "取消": cash, discount, card, other 3, vouchers, prepaid card, on account and change 0; other 1,
+    // other 2 and the card number stay. Answers lPaymark false.
+    void cancel(PaymentAnswer& a);
+
+    // "結帳": the checks, then the answer. "" when the window may close; else the refusal, shown by
+    // the caller, and the window stays.
+    struct Choices {
+        bool printInvoice = true;  // "要印發票"
+        bool enter = false;        // "確定入場"
+        bool receipt = true;       // "列印收據"
+    };
+    std::string confirm(Choices& c, int cardKind, PaymentAnswer& a);
+
+private:
+    db::Cursor& outp_;
+    db::Database& db_;
+    Decimals dec_;
+    PaymentSettings settings_;
+};
+
+inline constexpr const char* kPaidTooLittle = "S 結帳金額小於應收總計";
+inline constexpr const char* kPrepayAlone = "S 電子發票開立排除沖銷預收時,不可有其它付款!";
+inline constexpr const char* kPointsNotByWindow = "S 扣點方式不為結帳點數換算，故無法使用此功能";
+
+}  // namespace hd::cashier

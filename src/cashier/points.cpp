@@ -1,0 +1,182 @@
+#include "cashier/points.h"
+
+#include <QDate>
+#include <cmath>
+
+#include "cashier/keypad_rules.h"
+#include "cashier/reads.h"
+#include "core/globals.h"
+#include "platform/script/script_host.h"
+#include "platform/text/cp950.h"
+
+namespace hd::cashier {
+
+namespace {
+
+QVariant scriptValue(const db::Value& v) {
+    if (v.isText()) return QString::fromStdString(std::string(cp950::rtrim(v.text())));
+    if (v.isNumber()) return v.number().toDouble();
+    if (v.isInt()) return static_cast<qlonglong>(v.integer());
+    const Date d = v.date();
+    return d.isEmpty() ? QVariant() : QVariant(QDate(d.year(), d.month(), d.day()));
+}
+
+QVariantMap rowOf(db::Cursor& c) {
+    QVariantMap m;
+    for (int i = 0; i < c.fieldCount(); ++i)
+        m.insert(QString::fromStdString(c.def().fields[static_cast<size_t>(i)].name),
+                 scriptValue(c.value(i)));
+    return m;
+}
+
+// The sale's lines as the script walks them.
+class LineRows : public script::ScriptRows {
+public:
+    explicit LineRows(db::Cursor& items) {
+        for (const auto& f : items.def().fields) columns_ << QString::fromStdString(f.name);
+        items.scan([&](db::Cursor& c) {
+            rows_.push_back(rowOf(c));
+            return true;
+        });
+    }
+    QStringList columns() const override { return columns_; }
+    void rewind() override { at_ = -1; }
+    bool next() override { return ++at_ < static_cast<int>(rows_.size()); }
+    QVariant value(int column) const override {
+        return at_ >= 0 && at_ < static_cast<int>(rows_.size())
+                   ? rows_[static_cast<size_t>(at_)].value(columns_.value(column))
+                   : QVariant();
+    }
+
+private:
+    QStringList columns_;
+    std::vector<QVariantMap> rows_;
+    int at_ = -1;
+};
+
+}  // namespace
+
+PointSettings PointSettings::inForce() {
+    PointSettings s;
+    s.on = setting("5", 83) == "1";
+    s.computed = setting("5", 84) == "1";
+    const std::string m = setting("5", 85), b = setting("5", 86), r = setting("5", 97),
+                      sh = setting("5", 108);
+    s.method = m.empty() ? '0' : m[0];
+    s.base = b.empty() ? '0' : b[0];
+    for (int i = 0; i < 6; ++i) s.leaveOut[i] = setting("5", 109 + i) == "1";
+    s.dollars = numberAtStart(setting("5", 87, 5));
+    s.points = numberAtStart(setting("5", 92, 5));
+    s.redeem = r.empty() ? '0' : r[0];
+    s.shortage = sh.empty() ? '0' : sh[0];
+    s.redeemPoints = numberAtStart(setting("5", 98, 5));
+    s.redeemDollars = numberAtStart(setting("5", 103, 5));
+    s.discountTyped = setting("5", 115) != "0";
+    s.prefill = setting("5", 117) == "0";
+    return s;
+}
+
+Decimal standardPoints(const PointSettings& s, const Payments& p, const Decimal& linesAmount,
+                       const Decimal& tamount) {
+    Decimal base;
+    if (s.base == '1') {
+        base = linesAmount;
+    } else {
+        const Decimal* paid[6] = {&p.cashpay, &p.billpay, &p.crdpay, &p.othpay1, &p.othpay2, &p.othpay3};
+        for (int i = 0; i < 6; ++i)
+            if (!s.leaveOut[i]) base += *paid[i];
+    }
+    // Cash beyond the total is change: 1,000 handed over for 900 earns on 900.
+    if (base > tamount) base = tamount;
+    if (base <= Decimal() || s.dollars <= Decimal() || s.points <= Decimal()) return Decimal();
+    return (base / s.dollars).trunc(0) * s.points;
+}
+
+Decimal goodsPoints(const std::vector<PointLine>& lines, int pointtype) {
+    Decimal sum;
+    for (const PointLine& l : lines)
+        if (l.pointtype == pointtype) sum += l.pointqty * l.tradeqty;
+    return sum;
+}
+
+std::vector<PointLine> pointLines(db::Database& db, db::Cursor& items) {
+    std::vector<std::pair<std::string, Decimal>> lines;
+    items.scan([&](db::Cursor& c) {
+        lines.emplace_back(c.str("goodno"), c.num("tradeqty"));
+        return true;
+    });
+    std::vector<PointLine> out;
+    for (const auto& [goodno, qty] : lines) {
+        PointLine p;
+        p.tradeqty = qty;
+        if (auto g = readFirst(db, "GOODS", db::Sql("\"goodno\" = ?"), {keyText(goodno, 20)}, "\"goodno\"")) {
+            p.pointtype = static_cast<int>(g->integer("pointtype"));
+            p.pointqty = g->num("pointqty");
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+ScriptPoints runSetPoint(db::Cursor& outp, db::Cursor& items) {
+    ScriptPoints out;
+    const QString folder = QString::fromStdString((core::globals().workDir / "prg").string());
+    const QString file = script::findSiteFile(folder, "set_point");
+    if (file.isEmpty()) {
+        out.problem = "W點數公式程式 set_point 不存在,本單以 0 點計算(5/85)";
+        return out;
+    }
+    QString error;
+    const std::optional<QString> source = script::readSiteFile(file, &error);
+    if (!source) {
+        out.problem = "W點數公式程式 set_point 無法讀取:" + error.toStdString();
+        return out;
+    }
+    script::ScriptContext ctx;
+    ctx.values = rowOf(outp);
+    LineRows rows(items);
+    ctx.rows = &rows;
+    ctx.variables = {{"nOut_amt", outp.num("amount").toDouble()},
+                     {"nUse_point", outp.num("usepoint").toDouble()},
+                     {"nNew_point", 0}};
+    const script::ScriptResult r = script::ScriptHost::run(*source, file, ctx);
+    if (!r.ok) {
+        out.problem = "W點數公式程式 set_point 有誤,本單以 0 點計算:" + r.describe().toStdString();
+        return out;
+    }
+    bool number = false;
+    const double v = r.variables.value("nNew_point").toDouble(&number);
+    const Decimal points = number && std::isfinite(v) ? Decimal::fromDouble(v, 3) : Decimal();
+    if (!number || !std::isfinite(v) || !points.fits(13, 3)) {
+        out.problem = "W點數公式程式 set_point 的 nNew_point 不是可存的點數,本單以 0 點計算";
+        return out;
+    }
+    out.points = points;
+    return out;
+}
+
+std::string shortageText(const Decimal& balance, const Decimal& used, bool stops) {
+    return "W剩餘點數:" + balance.toString(1) + ",使用點數:" + used.toString(1) + "不足" +
+           (used - balance).toString(1) + (stops ? "無法存檔" : "");
+}
+
+Decimal redemptionDiscount(const Decimal& points, const PointSettings& s) {
+    if (s.redeemPoints <= Decimal() || s.redeemDollars <= Decimal()) return Decimal();
+    return (points / s.redeemPoints).trunc(0) * s.redeemDollars;
+}
+
+Decimal defaultRedemption(const Decimal& tamount, const Decimal& balance, const PointSettings& s) {
+    if (s.redeemPoints <= Decimal() || s.redeemDollars <= Decimal()) return Decimal();
+    Decimal n = (tamount / s.redeemDollars * s.redeemPoints).trunc(0);
+    if (n > balance) n = balance;
+    // A balance below 0 offers nothing, never a negative redemption.
+    return n < Decimal() ? Decimal() : n;
+}
+
+Decimal pointBalance(db::Database& db, std::string_view ctmno) {
+    if (cp950::trim(ctmno).empty()) return Decimal();
+    auto m = readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\"");
+    return m ? m->num("pointqty") : Decimal();
+}
+
+}  // namespace hd::cashier

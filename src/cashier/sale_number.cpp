@@ -1,0 +1,161 @@
+#include "cashier/sale_number.h"
+
+#include <cstdio>
+
+#include "cashier/reads.h"
+#include "core/counters.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "platform/text/cp950.h"
+
+namespace hd::cashier {
+
+namespace {
+
+std::string zeroPad(long long n, int width) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*lld", width, n);
+    return buf;
+}
+
+long long digitsAt(const std::string& s, size_t from, size_t count) {
+    if (s.size() < from + count) return -1;
+    long long n = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        n = n * 10 + (s[i] - '0');
+    }
+    return n;
+}
+
+// The highest serial of `digits` digits right after `prefix` among stored sale numbers that are
+// exactly the prefix and the serial; -1 when none is. Numbers of another form take no part.
+long long highestStored(db::Database& db, const std::string& prefix, int digits) {
+    std::string glob;
+    for (int i = 0; i < digits; ++i) glob += "[0-9]";
+    const int64_t width = static_cast<int64_t>(prefix.size()) + digits;
+    long long best = -1;
+    auto take = [&](const db::RowReader& r) {
+        if (!r.isNull(0)) best = r.int64(0);
+        return false;
+    };
+    // A range over the number's tag when the prefix can bound it, so only the prefix's sales are read.
+    const bool ranged = !prefix.empty() && static_cast<unsigned char>(prefix.back()) < 0x7e;
+    if (ranged) {
+        std::string next = prefix;
+        ++next.back();
+        db.query(
+            "SELECT MAX(CAST(substr(\"tradeno\", ?, ?) AS INTEGER)) FROM \"OUTP\" WHERE \"_del\" = 0 AND "
+            "\"tradeno\" >= ? AND \"tradeno\" < ? AND length(\"tradeno\") = ? AND substr(\"tradeno\", 1, ?) "
+            "= ? "
+            "AND substr(\"tradeno\", ?, ?) GLOB ?",
+            {static_cast<int64_t>(prefix.size()) + 1, static_cast<int64_t>(digits), prefix, next, width,
+             static_cast<int64_t>(prefix.size()), prefix, static_cast<int64_t>(prefix.size()) + 1,
+             static_cast<int64_t>(digits), glob},
+            take);
+    } else {
+        db.query(
+            "SELECT MAX(CAST(substr(\"tradeno\", ?, ?) AS INTEGER)) FROM \"OUTP\" WHERE \"_del\" = 0 AND "
+            "length(\"tradeno\") = ? AND substr(\"tradeno\", ?, ?) GLOB ?",
+            {static_cast<int64_t>(prefix.size()) + 1, static_cast<int64_t>(digits), width,
+             static_cast<int64_t>(prefix.size()) + 1, static_cast<int64_t>(digits), glob},
+            take);
+    }
+    return best;
+}
+
+void sayFull(const char* counter, long long limit) {
+    core::msgbox(std::string("W單據編號(") + counter + ")已達上限" + std::to_string(limit) +
+                 ",無法再取號,請調整編號設定");
+}
+
+// Mode '0': head and five digits, raised past the stored numbers of the head.
+std::string serialNumber(db::Database& db, const std::string& head) {
+    const std::string taken = core::getbotno("SEQNO", "outseqno", head, '1');
+    if (taken.empty()) return {};
+    long long serial = digitsAt(taken, head.size(), 5);
+    const long long stored = highestStored(db, head, 5);
+    if (stored >= 0 && serial <= stored) {
+        serial = stored + 1;
+        if (serial > 99999) {
+            sayFull("outseqno", 99999);
+            return {};
+        }
+        db.execute("UPDATE \"SEQNO\" SET \"outseqno\" = ? WHERE \"_del\" = 0", {head + zeroPad(serial, 5)});
+    }
+    return head + zeroPad(serial, 5);
+}
+
+// Modes '2' and '3': the period's serial from OSEQNO, raised past the stored numbers of the period.
+std::string periodNumber(db::Database& db, const std::string& head, const std::string& period, int digits) {
+    const std::string taken =
+        core::getbotn("OSEQNO", "seqno", head, '1', "", period, digits, digits == 2 ? '0' : '1');
+    if (taken.empty()) return {};
+    long long serial = digitsAt(taken, head.size() + period.size(), static_cast<size_t>(digits));
+    const long long stored = highestStored(db, head + period, digits);
+    if (stored >= 0 && serial <= stored) {
+        serial = stored + 1;
+        const long long limit = digits == 2 ? 99 : 9999;
+        if (serial > limit) {
+            sayFull("seqno", limit);
+            return {};
+        }
+        db.execute("UPDATE \"OSEQNO\" SET \"seqno\" = ? WHERE \"_del\" = 0 AND substr(\"seqno\", 1, ?) = ?",
+                   {period + zeroPad(serial, digits), static_cast<int64_t>(period.size()), period});
+    }
+    return head + period + zeroPad(serial, digits);
+}
+
+}  // namespace
+
+char numberingMode() {
+    const std::string m = core::globals().get2mark(201, 1);
+    return !m.empty() && m[0] >= '0' && m[0] <= '4' ? m[0] : '1';
+}
+
+std::string takeSaleNumber(db::Database& db, const Date& saleDate) {
+    core::Globals& g = core::globals();
+    const char mode = numberingMode();
+    if (mode == '1') return {};
+    const bool roc = g.getmark(31, 1) == "0";
+    const std::string head = trimmedText(g.get2mark(202, 1));
+    // The take and the raise under one lock: no station takes from the counter in between.
+    core::HeldLock lock(db);
+    if (!lock.lockfdb()) return {};
+    std::string number;
+    switch (mode) {
+        case '0':
+            number = serialNumber(db, head);
+            break;
+        case '2':
+            number = periodNumber(db, "", core::periodPrefix(saleDate, '2', roc), 2);
+            break;
+        case '3':
+            number = periodNumber(db, head, core::periodPrefix(saleDate, '3', roc), 4);
+            break;
+        case '4':
+            number = core::getbotnom2("SEQNO", "outseqno", std::string(cp950::rtrim(g.getNmark("6", 331, 2))),
+                                      '1', "", "OUTP", "tradeno");
+            break;
+        default:
+            break;
+    }
+    if (number.empty()) return {};  // the lock's scope rolls back anything half done
+    lock.unlockdb();
+    return number;
+}
+
+bool saleNumberStored(db::Database& db, std::string_view tradeno) {
+    const std::string key(cp950::rtrim(tradeno));
+    if (key.empty()) return false;
+    return readFirst(db, "OUTP", db::Sql("\"tradeno\" = ?"), {keyText(key, 10)}, "\"tradeno\"").has_value();
+}
+
+std::string customNumberRefusal(db::Database& db, std::string_view number) {
+    if (cp950::trim(number).empty()) return kCustomNumberBlank;
+    if (saleNumberStored(db, number)) return kCustomNumberTaken;
+    return {};
+}
+
+}  // namespace hd::cashier

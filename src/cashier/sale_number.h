@@ -1,0 +1,35 @@
+#pragma once
+// The number a checked-out sale is saved under, by the numbering mode 2/201: '0' head 2/202 and five
+// digits from SEQNO.outseqno; '2' the day (yyyymmdd, ROC year in four digits when 1/31 is '0') and two
+// digits, '3' head, yymm and four digits, both from the period rows of OSEQNO; '4' head 6/331(2) and
+// seven digits past the numbers OUTP holds; '1' the number the cashier gives.
+//
+// The number is taken from its counter and written at once, outside the sale's save: a number taken
+// stays used even when the sale is not saved. In modes '0', '2' and '3' the take is followed by the
+// raise: a counter behind the numbers already stored is moved past the highest of them. Take and
+// raise are one step under one lock, so two stations numbering at once never get one number.
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/text/dates.h"
+
+namespace hd::cashier {
+
+// The mode 2/201 in force ('0' … '4'; another value counts as '1').
+char numberingMode();
+
+// Takes the next number for a sale dated `saleDate` in mode '0', '2', '3' or '4'. "" when no number
+// was taken: the counter is full (the counter has said so), the lock was given up, or the mode is
+// '1', which takes none.
+std::string takeSaleNumber(db::Database& db, const Date& saleDate);
+
+// Mode '1': the number the cashier gives for the sale, checked. "" when it may be used; otherwise the
+// refusal: a blank number, or one a stored sale holds.
+std::string customNumberRefusal(db::Database& db, std::string_view number);
+inline constexpr const char* kCustomNumberBlank = "S 請輸入銷售單號";
+inline constexpr const char* kCustomNumberTaken = "S 此銷售單號已存在,請重新輸入";
+
+// Whether a live sale (OUTP) holds `tradeno`.
+bool saleNumberStored(db::Database& db, std::string_view tradeno);
+
+}  // namespace hd::cashier

@@ -1,0 +1,480 @@
+#include "cashier/sale_save.h"
+
+#include <QRandomGenerator>
+#include <map>
+#include <optional>
+
+#include "cashier/points.h"
+#include "cashier/reads.h"
+#include "cashier/sale_number.h"
+#include "core/counters.h"
+#include "core/fatal.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/numbers.h"
+#include "platform/text/cp950.h"
+#include "visits/store.h"
+
+namespace hd::cashier {
+
+namespace {
+
+// The goods rows a save reads, once each.
+class GoodsRows {
+public:
+    explicit GoodsRows(db::Database& db) : db_(db) {}
+    const Record* find(const std::string& goodno) {
+        const std::string key = trimmedText(goodno);
+        auto it = rows_.find(key);
+        if (it == rows_.end())
+            it = rows_
+                     .emplace(key, key.empty() ? std::nullopt
+                                               : readFirst(db_, "GOODS", db::Sql("\"goodno\" = ?"),
+                                                           {keyText(key, 20)}, "\"goodno\""))
+                     .first;
+        return it->second ? &*it->second : nullptr;
+    }
+
+private:
+    db::Database& db_;
+    std::map<std::string, std::optional<Record>> rows_;
+};
+
+// ---- the steps before the transaction
+
+void stampHeader(SaleDesk& d) {
+    db::Cursor& h = d.outp();
+    const Date date = h.date("tradedate");
+    const std::string form = core::globals().getmark(31, 1);
+    h.replace("monthsec", core::getdebtm(0, date, form.empty() ? '0' : form[0]));
+    h.replace("tkname", "前台收銀");
+    h.replace("tradedate2", date);
+    h.replace("taxamount", taxamount(h.num("tamount"), h.num("othpay2"), setting("5", 121) == "1"));
+    h.replace("editdate", date);
+    h.replace("edittime", h.str("tradetime"));
+}
+
+void spreadLines(SaleDesk& d) {
+    const std::string code = discountGoods();
+    std::vector<SpreadLine> lines;
+    db::Cursor& l = d.items();
+    l.scan([&](db::Cursor& c) {
+        lines.push_back({!code.empty() && trimmedText(c.str("goodno")) == code,
+                         lineAmount(c.num("tradeqty"), c.num("saleprice"), d.dec.amount), Decimal()});
+        return true;
+    });
+    spreadDiscounts(lines);
+    size_t i = 0;
+    l.scan([&](db::Cursor& c) {
+        c.replace("disprice", lines[i++].disprice);
+        return i < lines.size();
+    });
+}
+
+// Works out the sale's points into its header. Returns the refusal of 5/108 '1', "" otherwise; with
+// `warn` the warning of 5/108 '2' is shown.
+std::string settlePoints(SaleDesk& d, bool warn) {
+    const PointSettings s = PointSettings::inForce();
+    if (!s.on) return {};
+    db::Cursor& h = d.outp();
+    db::Database& db = d.db();
+    if (s.computed) {
+        Decimal earned;
+        if (s.method == '1') {
+            earned = goodsPoints(pointLines(db, d.items()), 2);
+        } else if (s.method == '2') {
+            const ScriptPoints sp = runSetPoint(h, d.items());
+            if (sp.points) {
+                earned = *sp.points;
+            } else if (!d.pointScriptSaid) {
+                d.pointScriptSaid = true;  // once a window: the next sales earn 0 without a word
+                core::msgbox(sp.problem);
+            }
+        } else {
+            earned = standardPoints(s, paymentsOf(h), sumLines(linesOf(d.items()), d.dec).amount,
+                                    h.num("tamount"));
+        }
+        h.replace("addpoint", earned);
+    }
+    if (s.redeem == '2') h.replace("usepoint", goodsPoints(pointLines(db, d.items()), 3));
+    if (s.shortage == '0') return {};
+    const Decimal balance = pointBalance(db, h.str("ctmno"));
+    const Decimal used = h.num("usepoint");
+    if (balance >= used) return {};
+    if (s.shortage == '1') return shortageText(balance, used, true);
+    if (warn) core::msgbox(shortageText(balance, used, false));
+    return {};
+}
+
+// Lines of quantity 0 or without goods, and ticket rows without a number, leave the sale.
+void dropEmptyLines(db::Cursor& c, const std::function<bool(db::Cursor&)>& empty) {
+    std::vector<long long> gone;
+    c.scan([&](db::Cursor& r) {
+        if (empty(r)) gone.push_back(r.recno());
+        return true;
+    });
+    for (long long rec : gone)
+        if (c.goRecord(rec)) c.deleteRow();
+}
+
+void completeLines(SaleDesk& d, GoodsRows& goods) {
+    db::Cursor& h = d.outp();
+    db::Cursor& l = d.items();
+    dropEmptyLines(
+        l, [](db::Cursor& r) { return r.num("tradeqty").isZero() || trimmedText(r.str("goodno")).empty(); });
+    db::Cursor* t = d.session().cursor("opitemt_v");
+    if (t) dropEmptyLines(*t, [](db::Cursor& r) { return trimmedText(r.str("ticketno")).empty(); });
+    const std::string tradeno = h.str("tradeno"), ctmno = h.str("ctmno");
+    const Date date = h.date("tradedate");
+    const bool standardCost = core::globals().get2mark(267, 1) == "1";
+    l.scan([&](db::Cursor& c) {
+        const Record* g = goods.find(c.str("goodno"));
+        c.replace("tradeno", tradeno);
+        c.replace("ctmno", ctmno);
+        c.replace("tradedate", date);
+        c.replace("gamount", lineAmount(c.num("tradeqty"), c.num("saleprice"), d.dec.amount));
+        c.replace("curtype", "NTD");
+        c.replace("exrate", Decimal(1));
+        c.replace("goodname2", g ? g->text("goodname") : std::string());
+        if (c.num("cost").isZero() && g) c.replace("cost", standardCost ? g->num("scost") : g->num("cost"));
+        const Decimal list = g ? g->num("listprice") : Decimal();
+        c.replace("saleprice2", list);
+        c.replace("discrate", lineDiscrate(c.num("saleprice"), list));
+        return true;
+    });
+    if (t)
+        t->scan([&](db::Cursor& r) {
+            r.replace("tradeno", tradeno);
+            return true;
+        });
+}
+
+void einvoiceFields(SaleDesk& d) {
+    db::Cursor& h = d.outp();
+    db::Cursor& l = d.items();
+    const std::string kind = d.boxes.taxKind;
+    const bool buyer = !trimmedText(h.str("idno")).empty();
+    const Decimal rate = h.num("taxrate");
+    char code[8];
+    std::snprintf(code, sizeof code, "%04u", QRandomGenerator::global()->bounded(10000u));
+    h.replace("chkcode", std::string(code));
+    int n = 0;
+    Decimal lineTotal;
+    l.scan([&](db::Cursor& c) {
+        c.replace("line_no", Decimal(++n));
+        const Decimal price = tax2price(c.num("saleprice"), rate, buyer, d.dec.tax);
+        c.replace("tax2price", price);
+        c.replace("dtype", zeroRated(kind) ? "TZ" : "");
+        lineTotal += price * c.num("tradeqty");
+        return true;
+    });
+    EinvoiceInput in;
+    in.taxmark = taxmarkOf(kind);
+    in.buyerNumber = buyer;
+    in.amount = h.num("amount");
+    in.tax = in.taxmark == 1 ? addedTax(1, in.amount, rate, d.dec.amount) : h.num("tax");
+    in.tamount = h.num("tamount");
+    in.taxrate = rate;
+    in.lineTotal = lineTotal;
+    in.offInvoice = notInvoiced(in.tamount, h.num("othpay2"), setting("5", 121) == "1");
+    const EinvoiceAmounts a = einvoiceAmounts(in, d.dec.amount);
+    h.replace("tax3", a.tax3);
+    h.replace("saleamo", a.saleamo);
+    h.replace("zeroamo", a.zeroamo);
+}
+
+// What the transaction writes besides the sale's own rows, read before it from the buffers and the
+// goods (which the save does not change but for their stock).
+struct StockLine {
+    std::string goodno;
+    Decimal qty;
+    bool found = false;
+    int tickmark = 0;
+};
+struct Plan {
+    std::string tradeno, ctmno, stno;
+    Date date;
+    std::vector<StockLine> lines;
+    std::optional<visits::Prepared> entry;  // the visit rows of timed goods
+    bool ticketsOn = false, ticketsMade = false;
+    std::string ticketHead;
+    std::map<std::string, std::pair<int, Decimal>> ticketGoods;  // ticktimes, effdays
+    std::vector<std::string> handedOver;                         // ticket rows of the sale
+    Decimal points, prepay, validityDays;
+    bool pointsOn = false, prepayOn = false, validityOn = false, shortageStops = false;
+    Decimal usepoint;
+};
+
+Plan planOf(SaleDesk& d, const SaveInput& in, GoodsRows& goods) {
+    core::Globals& g = core::globals();
+    db::Cursor& h = d.outp();
+    Plan p;
+    p.tradeno = h.str("tradeno");
+    p.ctmno = h.str("ctmno");
+    p.stno = h.str("stno");
+    p.date = h.date("tradedate");
+    p.ticketsOn = setting("5", 3) == "1";
+    p.ticketsMade = setting("5", 26) == "1";
+    p.ticketHead = trimmedText(setting("5", 5));
+    std::vector<visits::SaleEntryLine> entry;
+    bool timed = false;
+    d.items().scan([&](db::Cursor& c) {
+        const Record* r = goods.find(c.str("goodno"));
+        StockLine s{c.str("goodno"), c.num("tradeqty"), r != nullptr,
+                    r ? static_cast<int>(r->integer("tickmark")) : 0};
+        p.lines.push_back(s);
+        if (r && r->integer("tmark") == 1) timed = true;
+        if (r && s.tickmark == 1)
+            p.ticketGoods[trimmedText(s.goodno)] = {static_cast<int>(r->integer("ticktimes")),
+                                                    r->num("effdays")};
+        if (r) p.validityDays += s.qty * r->num("effdays");
+        entry.push_back({c.str("goodno"), c.num("tradeqty"), c.num("tunitqty")});
+        return true;
+    });
+    if (in.pcustinmark && timed)
+        p.entry = visits::prepareSaleEntry(d.db(), in.at, p.date,
+                                           {p.tradeno, p.ctmno, h.str("salesno"), h.str("schno")}, entry);
+    if (db::Cursor* t = d.session().cursor("opitemt_v"))
+        t->scan([&](db::Cursor& r) {
+            p.handedOver.push_back(r.str("ticketno"));
+            return true;
+        });
+    const PointSettings ps = PointSettings::inForce();
+    p.pointsOn = ps.on;
+    p.shortageStops = ps.on && ps.shortage == '1';
+    p.usepoint = h.num("usepoint");
+    p.points = h.num("addpoint") - p.usepoint;
+    p.prepayOn = setting("5", 120) == "1";
+    p.prepay = h.num("othpay2");
+    p.validityOn = g.getNmark("4", 380, 1) == "1";
+    return p;
+}
+
+// ---- inside the transaction
+
+db::SqlValue bound(db::Database& db, const char* table, const char* field, const db::Value& v) {
+    return visits::store::bind(db, table, field, v);
+}
+
+void writeStock(db::Database& db, const Plan& p) {
+    for (const StockLine& l : p.lines)
+        if (l.found) db.addTo("GOODS", {{"goodno", l.goodno}}, {{"quantity", -l.qty}});
+}
+
+void writeWarehouse(db::Database& db, const Plan& p) {
+    for (const StockLine& l : p.lines)
+        if (db.addTo("DGOODS", {{"stno", p.stno}, {"goodno", l.goodno}}, {{"quantity", -l.qty}}) == 0)
+            visits::store::insert(db, "DGOODS",
+                                  {{"stno", p.stno}, {"goodno", l.goodno}, {"quantity", -l.qty}});
+}
+
+std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::string& refusal) {
+    std::vector<std::string> made;
+    if (!p.ticketsOn) return made;
+    bool any = false;
+    for (const StockLine& l : p.lines) any = any || l.tickmark == 1;
+    if (!any) return made;
+    if (!p.ticketsMade) {
+        // Tickets handed over by hand: the sale stamped on each; numbers not on file are passed over.
+        for (const std::string& no : p.handedOver)
+            db.execute(
+                "UPDATE \"TICKET\" SET \"tradeno\" = ?, \"tradedate\" = ?, \"ctmno\" = ? "
+                "WHERE \"_del\" = 0 AND \"ticketno\" = ?",
+                {bound(db, "TICKET", "tradeno", p.tradeno), bound(db, "TICKET", "tradedate", p.date),
+                 bound(db, "TICKET", "ctmno", p.ctmno), visits::store::key(no)});
+        return made;
+    }
+    for (const StockLine& l : p.lines) {
+        if (l.tickmark != 1) continue;
+        const auto& [ticktimes, effdays] = p.ticketGoods.at(trimmedText(l.goodno));
+        const long long units = l.qty.trunc(0).toInt();  // 2.5 units make 2 tickets
+        for (long long i = 0; i < units; ++i) {
+            const std::string no = core::getbotno("HKSEQNO", "tickseqno", p.ticketHead, '1');
+            if (no.empty()) {
+                refusal = "S 票券編號已達上限,無法存檔";
+                throw std::runtime_error(refusal);
+            }
+            visits::store::insert(db, "TICKET",
+                                  {{"ticketno", no},
+                                   {"datadate", p.date},
+                                   {"goodno", l.goodno},
+                                   {"ctmno", p.ctmno},
+                                   {"tradeno", p.tradeno},
+                                   {"atvdate", p.date.addDays(static_cast<int>(effdays.toInt()))},
+                                   {"tradedate", p.date},
+                                   {"remains", ticktimes}});
+            visits::store::insert(db, "OPITEMT",
+                                  {{"tradeno", p.tradeno}, {"ticketno", no}, {"goodno", l.goodno}});
+            made.push_back(no);
+        }
+    }
+    return made;
+}
+
+void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
+    if (trimmedText(p.ctmno).empty()) return;
+    const std::optional<Record> m =
+        readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(p.ctmno, 10)}, "\"ctmno\"");
+    if (!m) return;  // a walk-in or a member not on file: no balance moves
+    if (p.pointsOn) {
+        // The balance as it stands under the lock: another station may have spent it meanwhile.
+        if (p.shortageStops && m->num("pointqty") < p.usepoint) {
+            refusal = shortageText(m->num("pointqty"), p.usepoint, true);
+            throw std::runtime_error(refusal);
+        }
+        db.addTo("CTM", {{"ctmno", p.ctmno}}, {{"pointqty", p.points}});
+    }
+    if (p.prepayOn && !p.prepay.isZero()) db.addTo("CTM", {{"ctmno", p.ctmno}}, {{"prepay", -p.prepay}});
+    if (p.validityOn && p.validityDays > Decimal()) {
+        const Date today = core::globals()._xtoday;
+        const int days = static_cast<int>(p.validityDays.round(0).toInt());
+        Date st = m->date("stdate"), end = m->date("enddate");
+        if (st.isEmpty()) st = today;
+        // An end before today (or none) starts the validity today; a valid one is extended.
+        if (end.isEmpty() || end < today) {
+            st = today;
+            end = today.addDays(days);
+        } else {
+            end = end.addDays(days);
+        }
+        db.execute(
+            "UPDATE \"CTM\" SET \"stdate\" = ?, \"enddate\" = ? WHERE \"_del\" = 0 AND \"ctmno\" = ?",
+            {bound(db, "CTM", "stdate", st), bound(db, "CTM", "enddate", end), visits::store::key(p.ctmno)});
+    }
+}
+
+}  // namespace
+
+std::string discountGoods() {
+    return trimmedText(core::globals().get2mark(245, 20));
+}
+
+void spreadDiscounts(std::vector<SpreadLine>& lines) {
+    for (SpreadLine& l : lines) l.disprice = Decimal();
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (!lines[k].discount) continue;
+        const Decimal D = lines[k].amount;  // negative
+        Decimal T;
+        std::vector<size_t> above;
+        for (size_t i = 0; i < k; ++i)
+            if (!lines[i].discount) {
+                above.push_back(i);
+                T += lines[i].amount - lines[i].disprice;
+            }
+        if (T.isZero() || above.empty()) continue;
+        Decimal shares;
+        for (size_t i : above) {
+            const Decimal net = lines[i].amount - lines[i].disprice;
+            const Decimal share = (D * net / T).round(0);
+            lines[i].disprice -= share;
+            shares += share;
+        }
+        if (shares != D) lines[above.back()].disprice += shares - D;
+    }
+}
+
+std::string pointsShortage(SaleDesk& desk) {
+    return settlePoints(desk, false);
+}
+
+SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
+    core::Globals& g = core::globals();
+    db::Database& db = d.db();
+    db::Cursor& h = d.outp();
+    SaveResult r;
+    r.tradeno = h.str("tradeno");
+    auto at = [&](std::string_view point) {
+        if (probe) probe(point);
+    };
+
+    // ---- the buffers completed
+    const int taxmark = taxmarkOf(d.boxes.taxKind);
+    stampHeader(d);
+    spreadLines(d);
+    h.replace("curtype", "NTD");
+    h.replace("exrate", Decimal(1));
+    h.replace("moneypay", moneypay(paymentsOf(h), h.num("tamount")));
+    h.replace("taxmark", Decimal(taxmark));
+    if (std::string stop = settlePoints(d, true); !stop.empty()) {
+        r.outcome = SaveResult::Outcome::Stopped;
+        r.message = stop;
+        r.code = std::string(kSaveWrites, '0');
+        core::msgbox(stop);
+        return r;
+    }
+    GoodsRows goods(db);
+    completeLines(d, goods);
+    if (g.getNmark("6", 1, 1) == "1") einvoiceFields(d);
+    if (taxmark == 1) h.replace("tax", addedTax(1, h.num("amount"), h.num("taxrate"), d.dec.amount));
+    h.replace("tamount", h.num("amount") + h.num("tax"));
+    const Plan plan = planOf(d, in, goods);
+
+    // ---- one transaction
+    db::Cursor* tickets = d.session().cursor("opitemt_v");
+    std::vector<db::Cursor*> cursors = {&h, &d.items()};
+    if (tickets) cursors.push_back(tickets);
+    int stage = 3;  // the write under way: GOODS, DGOODS, MINDATA, TICKET, CTM
+    bool alsoRan = false;
+    std::string refusal;
+    const auto results = d.session().saveTogether(cursors, true, {false, true, true}, [&] {
+        alsoRan = true;
+        at("written");
+        stage = 3;
+        writeStock(db, plan);
+        stage = 4;
+        writeWarehouse(db, plan);
+        at("stock");
+        stage = 5;
+        if (plan.entry && !plan.entry->save.rows.empty()) {
+            refusal = visits::writeCheckin(db, plan.entry->save, &r.midkey);
+            if (!refusal.empty()) throw std::runtime_error(refusal);
+        }
+        at("visits");
+        stage = 6;
+        r.tickets = writeTickets(db, plan, refusal);
+        at("tickets");
+        stage = 7;
+        writeMember(db, plan, refusal);
+        at("members");
+        stage = kSaveWrites;
+    });
+    bool ok = true;
+    for (const db::CommitResult& c : results)
+        if (!c.ok) {
+            ok = false;
+            if (r.error.empty()) r.error = c.error;
+        }
+    // The save code: the sale's own rows as their commits went, then the writes of `also` up to the
+    // one that failed.
+    r.code.assign(kSaveWrites, '1');
+    if (!ok && alsoRan) {
+        for (int i = stage; i < kSaveWrites; ++i) r.code[static_cast<size_t>(i)] = '0';
+        if (stage == kSaveWrites) r.code.assign(kSaveWrites, '0');  // the commit itself failed
+    } else if (!ok) {
+        for (size_t i = 0; i < r.code.size(); ++i)
+            r.code[i] = i < 3 && i < results.size() && results[i].ok && results[i].attempted ? '1' : '0';
+    }
+    if (ok) {
+        at("committed");
+        r.outcome = SaveResult::Outcome::Saved;
+        d.ptradeno = r.tradeno;
+        return r;
+    }
+    r.midkey.clear();
+    r.tickets.clear();
+    if (!refusal.empty()) {
+        // A check that failed under the lock: nothing was written.
+        r.outcome = SaveResult::Outcome::Stopped;
+        r.message = refusal;
+    } else {
+        r.outcome = SaveResult::Outcome::Failed;
+        r.numberTaken = saleNumberStored(db, r.tradeno);
+        r.message = "S存檔不成功!請重存!(" + r.code + ")";
+        core::logError("前台收銀",
+                       "銷貨單 " + trimmedText(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
+    }
+    core::msgbox(r.message);
+    return r;
+}
+
+}  // namespace hd::cashier

@@ -1,0 +1,537 @@
+// Checkout of the open sale through its seams, on a real data file: the refusals and what each leaves,
+// the invoice paths, the drawer only after the commit (a file sink and a pseudo-terminal), a save that
+// fails and is saved again, and the payment window's work on the sale without its window.
+#include "cashier/checkout.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../platform/device/device_test_support.h"
+#include "cashier/devices.h"
+#include "cashier/payment.h"
+#include "cashier/points.h"
+#include "core/handover.h"
+#include "platform/db/engine.h"
+#include "platform/device/drawer.h"
+#include "shop.h"
+#include "support/child_processes.h"
+
+using namespace hd;
+using namespace hd::cashier;
+using hdtest::dec;
+
+namespace {
+
+const std::string kPulse("\x1b\x70\x30\x20\x32\xfa", 6);
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Counter : hdtest::Shop {
+    hdtest::TempDir printers;
+    device::FileRawPrinter raw{printers.path()};
+    int payments = 0, hints = 0, newSales = 0;
+    std::vector<std::string> changes;
+    // What the payment window does: its settings' prefill, then the payment, then confirm.
+    std::function<void(PaymentDesk&)> payWith = [](PaymentDesk& p) { p.setAmount(PayBox::Cash, p.due()); };
+    PaymentDesk::Choices choices;
+    bool cancelPayment = false;
+    std::string typedNumber;
+
+    Counter() {
+        setRawPrinter(&raw);
+        // A drawer behind receipt printer 1, so its pulse lands in the file sink.
+        flag("4", 62, "1");
+        flag("4", 65, "1");
+        flag("4", 102, "RP1", 40);
+    }
+    ~Counter() { setRawPrinter(nullptr); }
+    std::string pulses() { return readFile(raw.fileFor("RP1")); }
+
+    CheckoutSeams seams() {
+        CheckoutSeams s;
+        s.payment = [this]() -> std::optional<PaymentAnswer> {
+            ++payments;
+            PaymentDesk p(desk->outp(), desk->db(), desk->dec);
+            p.open();
+            PaymentAnswer a;
+            if (cancelPayment) {
+                p.cancel(a);
+                return a;
+            }
+            payWith(p);
+            PaymentDesk::Choices c = choices;
+            EXPECT_EQ(p.confirm(c, 1, a), "");
+            return a;
+        };
+        s.askNumber = [this](const std::string&) { return typedNumber; };
+        s.errorHint = [this] { ++hints; };
+        s.newSale = [this] {
+            ++newSales;
+            desk->startSale();
+        };
+        s.changeDisplay = [this](const std::string& no) { changes.push_back(no); };
+        return s;
+    }
+    CheckoutResult checkout() {
+        Checkout c(*desk, seams(), [this] { return now; });
+        return c.run();
+    }
+    std::string seqno() { return value("SELECT outseqno FROM SEQNO"); }
+    // The customer display as its program reads it: the total shown and the lines listed.
+    std::string shown() {
+        std::string total = "none";
+        long long lines = 0;
+        auto e = db::openSqlite(g().free->path());
+        e->query("SELECT tamount FROM SCR2_DATA WHERE _del = 0 ORDER BY _recno LIMIT 1", {},
+                 [&](const db::RowReader& r) {
+                     total = Decimal::fromDouble(r.real(0), 0).toString();
+                     return false;
+                 });
+        e->query("SELECT COUNT(*) FROM SCR2_DATAI WHERE _del = 0", {}, [&](const db::RowReader& r) {
+            lines = r.int64(0);
+            return false;
+        });
+        return total + " / " + std::to_string(lines);
+    }
+    // An allocation of the sale's period (ROC 114, March and April) in use for every station.
+    void allocation(const std::string& counter = "00000100", const std::string& last = "00000199") {
+        exec(
+            "INSERT INTO RECPSEQ (tradeno, brecpmoth, erecpmoth, rphead3, init3, final3, nowcount3, rphead2, "
+            "init2, final2, nowcount2) VALUES ('R1', '11403', '11404', 'AB', '00000100', ?, ?, 'AB', "
+            "'00000100', ?, ?)",
+            {last, counter, last, counter});
+        flag("3", 111, "0");
+        flag("2", 210, "R1", 10);
+    }
+};
+
+TEST(Checkout, RefusalsAndWhatEachLeaves) {
+    struct Case {
+        const char* name;
+        std::function<void(Counter&)> setUp;
+        const char* message;  // "" for a cancel, which says nothing
+        bool paymentOpened;
+        bool resetSearch = false;
+    };
+    const std::vector<Case> cases = {
+        {"an empty sale", [](Counter&) {}, "無消費明細,故不可結帳", false},
+        {"a first line without goods",
+         [](Counter& c) {
+             c.unknownLine("", "1", "10");
+             c.line("G1");
+         },
+         "無消費明細,故不可結帳", false},
+        {"automatic tickets without serial numbers",
+         [](Counter& c) {
+             c.flag("5", 3, "1");
+             c.flag("5", 26, "1");
+             c.flag("5", 4, "1");
+             c.line("G1");
+         },
+         "票券編碼需採用流水號!", false, true},
+        {"ticket rows and units differ",
+         [](Counter& c) {
+             c.flag("5", 3, "1");
+             c.flag("5", 26, "0");
+             c.line("K1", "2");
+             db::Cursor& t = c.desk->session().at("opitemt_v");
+             t.appendBlank();
+             t.replace("ticketno", "P1");
+         },
+         "票券明細數量(1)與銷售票券數(2),請檢查!", false, true},
+        {"both invoice printers",
+         [](Counter& c) {
+             c.flag("4", 1, "1");
+             c.flag("4", 16, "1");
+             c.line("G1");
+         },
+         "發票設定有誤:二聯式發票機(4/1)與三聯式發票機(4/16)不可同時使用,請至系統參數設定修正", false},
+        {"e-invoice format without e-invoices",
+         [](Counter& c) {
+             c.flag("6", 2, "1");
+             c.line("G1");
+         },
+         "發票設定有誤:電子發票格式列印(6/2)需先啟用電子發票(6/1),請至系統參數設定修正", false},
+        {"the payment cancelled",
+         [](Counter& c) {
+             c.line("G1");
+             c.cancelPayment = true;
+         },
+         "", true},
+        {"entry confirmed with ticket goods",
+         [](Counter& c) {
+             c.flag("5", 3, "1");
+             c.flag("5", 26, "0");
+             c.line("K1");
+             db::Cursor& t = c.desk->session().at("opitemt_v");
+             t.appendBlank();
+             t.replace("ticketno", "P1");
+             c.choices.enter = true;
+         },
+         "明細中有購買票券,無法直接入場!", true},
+        {"a points shortage before the number",
+         [](Counter& c) {
+             c.flag("5", 108, "1");
+             c.memberOnSale("M001");
+             c.line("G1");
+             c.desk->outp().replace("usepoint", dec("60"));
+         },
+         "剩餘點數:50.0,使用點數:60.0不足10.0無法存檔", true},
+        {"no allocation for a printed e-invoice",
+         [](Counter& c) {
+             c.flag("5", 1, "1");
+             c.flag("6", 1, "1");
+             c.flag("6", 2, "1");
+             c.flag("3", 111, "0");
+             c.flag("2", 210, "R9", 10);
+             c.line("G1");
+         },
+         "發票購買序號設定有誤,請檢查<R9>", true},
+        {"a custom number already stored",
+         [](Counter& c) {
+             c.flag("2", 201, "1");
+             c.setNumber("");  // a new sale of mode '1' shows no number
+             c.exec("INSERT INTO OUTP (tradeno) VALUES ('X1')");
+             c.line("G1");
+             c.typedNumber = "X1";
+         },
+         "此銷售單號已存在,請重新輸入", true},
+        {"no custom number given",
+         [](Counter& c) {
+             c.flag("2", 201, "1");
+             c.setNumber("");
+             c.line("G1");
+         },
+         "請輸入銷售單號", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Counter c;
+        c.open();
+        k.setUp(c);
+        const size_t lines = c.lines().size();
+        const CheckoutResult r = c.checkout();
+        EXPECT_EQ(r.end, *k.message ? CheckoutResult::End::Refused : CheckoutResult::End::Cancelled);
+        if (*k.message) {
+            EXPECT_EQ(c.last(), k.message);
+        }
+        EXPECT_EQ(c.payments > 0, k.paymentOpened);
+        EXPECT_EQ(r.resetSearch, k.resetSearch);
+        // The sale stays open with its lines; no number was taken, nothing stored, no drawer.
+        EXPECT_EQ(c.lines().size(), lines);
+        EXPECT_EQ(c.seqno(), "");
+        EXPECT_EQ(c.value("SELECT COUNT(*) FROM OPITEM"), "0");
+        EXPECT_EQ(c.pulses(), "");
+        EXPECT_FALSE(c.desk->savePending);
+    }
+}
+
+TEST(Checkout, AnOvertimeSaleIsNotHeldToItsTicketCount) {
+    Counter c;
+    c.flag("5", 3, "1");
+    c.flag("5", 26, "0");
+    c.open();
+    c.line("K1", "2");
+    c.desk->povermark = true;
+    EXPECT_EQ(c.checkout().end, CheckoutResult::End::Saved);
+}
+
+TEST(Checkout, PathASavesThenOpensTheDrawerAndStartsANewSale) {
+    Counter c;
+    SaleDesk& d = c.open();
+    c.memberOnSale("M001");
+    c.line("G1", "2");
+    c.now = {hdtest::day("2025-03-08"), 11 * 3600 + 5 * 60};
+    c.payWith = [](PaymentDesk& p) { p.setAmount(PayBox::Cash, 500); };
+    const CheckoutResult r = c.checkout();
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    EXPECT_EQ(r.save.tradeno, "A00001");
+    EXPECT_EQ(c.seqno(), "A00001");
+    // Stamped at checkout; the change kept; muamt what was left to cash.
+    EXPECT_EQ(c.rows("SELECT tradeno, tradedate, tradetime, cashpay, retcash, muamt, recpno FROM OUTP"),
+              (std::vector<std::string>{"A00001 2025-03-08 11:05 500 300 200 "}));
+    EXPECT_EQ(c.pulses(), kPulse);
+    EXPECT_EQ(c.newSales, 1);
+    EXPECT_EQ(c.changes, (std::vector<std::string>{"A00001"}));
+    // The new sale is open and empty.
+    EXPECT_TRUE(c.lines().empty());
+    EXPECT_EQ(d.ptradeno, "A00001");
+}
+
+TEST(Checkout, APaidSaleWhoseSaveFailsKeepsEverythingAndNoDrawerOpens) {
+    Counter c;
+    c.flag("5", 178, "1");  // the customer display
+    c.flag("5", 179, "0");
+    ASSERT_TRUE(core::ensureHandover());
+    SaleDesk& d = c.open();
+    c.memberOnSale("M001");
+    d.touchTile("G1");  // on both displays
+    // Once the sale has its number, another station stores a sale under it first.
+    Checkout co(d, c.seams(), [&] { return c.now; });
+    CheckoutSeams seams = c.seams();
+    seams.probe = [&](std::string_view at) {
+        if (at != "numbered") return;
+        const auto out =
+            hdtest::runAtOnce("sale_child", {{QString::fromStdString(c.dir.path().string()), "store",
+                                              QString::fromStdString(d.outp().str("tradeno"))}});
+        EXPECT_EQ(out, (std::vector<std::string>{"A00001"}));
+    };
+    const CheckoutResult r = Checkout(d, seams, [&] { return c.now; }).run();
+    ASSERT_EQ(r.end, CheckoutResult::End::SaveFailed);
+    EXPECT_EQ(c.last(), "存檔不成功!請重存!(00000000)");
+    EXPECT_EQ(c.pulses(), "");  // no drawer for a sale not stored
+    EXPECT_TRUE(d.savePending);
+    EXPECT_EQ(c.lines().size(), 1u);
+    EXPECT_EQ(c.num("cashpay"), dec("100"));
+    EXPECT_EQ(c.newSales, 0);
+    EXPECT_TRUE(c.changes.empty());
+    EXPECT_EQ(c.value("SELECT COUNT(*) FROM OPITEM"), "0");
+    EXPECT_EQ(c.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), "50.0");
+    EXPECT_EQ(c.shown(), "100 / 1");  // the customer still sees the sale
+    // 結帳 again goes to the save: no payment, a new number because the old one is taken.
+    const CheckoutResult again = co.run();
+    ASSERT_EQ(again.end, CheckoutResult::End::Saved) << again.message;
+    EXPECT_EQ(c.payments, 1);
+    EXPECT_EQ(again.save.tradeno, "A00002");
+    EXPECT_EQ(c.pulses(), kPulse);
+    EXPECT_FALSE(d.savePending);
+    EXPECT_EQ(c.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), "51.0");
+    EXPECT_EQ(c.shown(), "0 / 0");  // stored: the display is blanked for the next customer
+}
+
+TEST(Checkout, InvoicePathsNumberThroughTheInvoiceService) {
+    {
+        // D, not printed: saved at once without a number.
+        Counter c;
+        c.flag("6", 1, "1");
+        c.flag("6", 2, "1");
+        c.open();
+        c.line("G1");
+        c.choices.printInvoice = false;
+        ASSERT_EQ(c.checkout().end, CheckoutResult::End::Saved);
+        EXPECT_EQ(c.value("SELECT recpno FROM OUTP"), "");
+    }
+    {
+        // D, printed: one number of track 2 (the proof is not printed for a sale kept on a carrier).
+        Counter c;
+        c.flag("6", 1, "1");
+        c.flag("6", 2, "1");
+        c.allocation();
+        c.open();
+        c.line("G1");
+        c.desk->outp().replace("carryid", "/ABC1234");
+        ASSERT_EQ(c.checkout().end, CheckoutResult::End::Saved);
+        EXPECT_EQ(c.rows("SELECT recpno, rem FROM OUTP"),
+                  (std::vector<std::string>{"AB00000101 /AB00000101"}));
+    }
+    {
+        // D, printed, with the track used up: refused before the sale number is taken.
+        Counter c;
+        c.flag("6", 1, "1");
+        c.flag("6", 2, "1");
+        c.allocation("00000199");
+        c.open();
+        c.line("G1");
+        EXPECT_EQ(c.checkout().end, CheckoutResult::End::Refused);
+        EXPECT_EQ(c.last(), "發票號碼已用完,請輸入另一組新的號碼");
+        EXPECT_EQ(c.seqno(), "");
+    }
+    {
+        // B: the triplicate printer's print button takes one number per page of 4/59 lines.
+        Counter c;
+        c.flag("4", 16, "1");
+        c.flag("4", 59, " 2", 2);
+        c.flag("2", 205, "0");  // triplicate sale
+        c.allocation();
+        c.open();
+        for (int i = 0; i < 3; ++i) c.line("G1");
+        c.choices.printInvoice = false;
+        ASSERT_EQ(c.checkout().end, CheckoutResult::End::Saved);
+        EXPECT_EQ(c.rows("SELECT recpno, rem FROM OUTP"),
+                  (std::vector<std::string>{"AB00000102 AB00000101/AB00000102/"}));
+    }
+}
+
+struct SerialCounter : Counter {
+    hdtest::PtyPair printer, drawerPort;
+    SerialCounter() {
+        g()._xcomports = "1=" + printer.nearPath() + ";2=" + drawerPort.nearPath();
+        flag("4", 2, " 1");
+        flag("4", 63, " 2");
+        flag("4", 65, "0");  // the drawer on its own serial port
+    }
+};
+
+TEST(Checkout, PathCNumbersEachFormAndTheDrawerPulsesOnItsPortAfterTheCommit) {
+    SerialCounter c;
+    c.flag("5", 1, "1");
+    c.flag("4", 1, "1");
+    c.allocation();
+    c.open();
+    for (int i = 0; i < 8; ++i) c.line("G1");  // two forms
+    c.printer.nearOpened();
+    c.drawerPort.nearOpened();
+    const CheckoutResult r = c.checkout();
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    EXPECT_EQ(c.rows("SELECT recpno, rem FROM OUTP"),
+              (std::vector<std::string>{"AB00000102 /AB00000101/AB00000102"}));
+    EXPECT_EQ(hdtest::hex(c.drawerPort.readFar()), hdtest::hex(kPulse));
+    // The invoice went out on the printer's port after the save.
+    const std::string printed = c.printer.readFar();
+    EXPECT_EQ(printed.substr(0, 2), "\x1b\x40");
+    EXPECT_NE(printed.find(hd::cp950::toCp950("找零:")), std::string::npos);
+}
+
+TEST(Checkout, AnotherCheckoutKeepsOnlyItsOwnInvoiceNumbers) {
+    SerialCounter c;
+    c.flag("5", 1, "1");
+    c.flag("4", 1, "1");
+    c.allocation("00000100", "00000101");  // one number left for two forms
+    c.open();
+    for (int i = 0; i < 8; ++i) c.line("G1");
+    c.printer.nearOpened();
+    c.drawerPort.nearOpened();
+    EXPECT_EQ(c.checkout().end, CheckoutResult::End::Refused);  // no invoice change at hand
+    EXPECT_EQ(std::string(hd::cp950::rtrim(c.desk->outp().str("rem"))), "/AB00000101");
+    // More numbers bought: the second checkout lists its own forms' numbers only.
+    c.exec("UPDATE RECPSEQ SET final3 = '00000199', final2 = '00000199'");
+    const CheckoutResult r = c.checkout();
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    EXPECT_EQ(c.rows("SELECT recpno, rem FROM OUTP"),
+              (std::vector<std::string>{"AB00000103 /AB00000102/AB00000103"}));
+}
+
+TEST(Checkout, TheInvoicePrinterProbeRefusesBeforeTheNumber) {
+    for (const char* reply : {"\x16", "\x12", ""}) {
+        SCOPED_TRACE(hdtest::hex(reply));
+        SerialCounter c;
+        c.flag("5", 1, "1");
+        c.flag("4", 1, "1");
+        c.flag("4", 7, "1");  // probe at checkout, ready code 22
+        c.allocation();
+        c.open();
+        c.line("G1");
+        hdtest::PtyResponder peer(c.printer, "\x10\x04\x01", reply);
+        const CheckoutResult r = c.checkout();
+        const bool ready = std::string(reply) == "\x16";
+        EXPECT_EQ(r.end, ready ? CheckoutResult::End::Saved : CheckoutResult::End::Refused);
+        EXPECT_EQ(c.hints, ready ? 0 : 1);
+        EXPECT_EQ(c.seqno(), ready ? "A00001" : "");
+    }
+}
+
+TEST(PaymentDesk, PaymentsAgainstTheTotal) {
+    hdtest::Shop s;
+    SaleDesk& d = s.open();
+    s.memberOnSale("M001");
+    s.line("G1", "5");  // 500
+    PaymentDesk p(d.outp(), d.db(), d.dec);
+    PaymentAnswer a;
+    PaymentDesk::Choices c;
+    p.setAmount(PayBox::Cash, 499);
+    EXPECT_EQ(p.confirm(c, 1, a), kPaidTooLittle);
+    p.setAmount(PayBox::Discount, 1);  // the cash discount counts as paid
+    EXPECT_EQ(p.confirm(c, 3, a), "");
+    EXPECT_EQ(s.num("retcash"), Decimal());
+    EXPECT_EQ(s.num("cardtype"), Decimal(3));
+    EXPECT_FALSE(a.lSermark);
+    // Overpaid by card: the excess is change.
+    p.setAmount(PayBox::Card, 100);
+    EXPECT_EQ(s.num("retcash"), dec("100"));
+    // Cancel keeps other 1, other 2 and the card number; Clear takes everything; Exact cash is the total.
+    p.setAmount(PayBox::Other1, 7);
+    p.setAmount(PayBox::Other2, 8);
+    p.setCard("4000", 1);
+    p.cancel(a);
+    EXPECT_FALSE(a.lPaymark);
+    EXPECT_EQ(s.num("cashpay"), Decimal());
+    EXPECT_EQ(s.num("othpay1"), Decimal(7));
+    EXPECT_EQ(s.num("othpay2"), Decimal(8));
+    EXPECT_EQ(s.head("crdno"), "4000");
+    p.clearAll();
+    EXPECT_EQ(s.num("othpay2"), Decimal());
+    EXPECT_EQ(s.head("crdno"), "");
+    p.setAmount(PayBox::Other2, 30);
+    p.exactCash();
+    EXPECT_EQ(s.num("cashpay"), dec("500"));
+    EXPECT_EQ(s.num("othpay2"), Decimal());
+}
+
+TEST(PaymentDesk, PrepaymentPrefillAndWriteOffKeptOffTheEinvoice) {
+    struct Case {
+        const char* prefill;
+        double balance;
+        const char* other2;
+    };
+    for (const Case& k : {Case{"1", -50, "0"}, Case{"1", 800, "500"}, Case{"1", 300, "300"},
+                          Case{"2", 0, "500"}, Case{"0", 300, "0"}}) {
+        SCOPED_TRACE(std::string(k.prefill) + " " + std::to_string(k.balance));
+        hdtest::Shop s;
+        s.flag("5", 122, k.prefill);
+        s.exec("UPDATE CTM SET prepay = ? WHERE ctmno = 'M001'", {k.balance});
+        SaleDesk& d = s.open();
+        s.memberOnSale("M001");
+        s.line("G1", "5");
+        PaymentDesk p(d.outp(), d.db(), d.dec);
+        p.open();
+        EXPECT_EQ(s.num("othpay2"), dec(k.other2));
+    }
+    hdtest::Shop s;
+    for (int pos : {121}) s.flag("5", pos, "1");
+    s.flag("6", 1, "1");
+    s.flag("6", 2, "1");
+    SaleDesk& d = s.open();
+    s.line("G1", "5");
+    PaymentDesk p(d.outp(), d.db(), d.dec);
+    PaymentAnswer a;
+    PaymentDesk::Choices c;
+    p.setAmount(PayBox::Other2, 500);
+    p.setAmount(PayBox::Discount, 1);
+    EXPECT_EQ(p.confirm(c, 1, a), kPrepayAlone);
+    p.setAmount(PayBox::Discount, 0);
+    EXPECT_EQ(p.confirm(c, 1, a), "");
+    EXPECT_EQ(a.cPrtype, "不列印");  // paid wholly by the write-off: no invoice
+}
+
+TEST(PaymentDesk, PointsRecordedGoWithTheirDiscount) {
+    hdtest::Shop s;
+    SaleDesk& d = s.open();
+    s.line("G1");
+    PaymentDesk p(d.outp(), d.db(), d.dec);
+    d.outp().replace("usepoint", dec("20"));
+    p.setPointsDiscount(dec("20"));
+    EXPECT_EQ(s.num("usepoint"), dec("20"));
+    // Any other change of other 3 gives the points back.
+    p.setAmount(PayBox::Other3, dec("10"));
+    EXPECT_EQ(s.num("usepoint"), Decimal());
+    d.outp().replace("usepoint", dec("20"));
+    p.clearAll();
+    EXPECT_EQ(s.num("usepoint"), Decimal());
+}
+
+TEST(Redemption, DefaultsAndTheirDiscount) {
+    struct Case {
+        int T, P, D, B;
+        int points, discount;
+    };
+    for (const Case& k :
+         {Case{1050, 1, 100, 50, 10, 1000}, Case{1050, 1, 100, 3, 3, 300}, Case{95, 10, 1, 2000, 950, 95},
+          Case{100, 0, 5, 100, 0, 0}, Case{100, 10, 0, 100, 0, 0}, Case{100, 1, 1, -5, 0, 0}}) {
+        PointSettings s;
+        s.redeemPoints = k.P;
+        s.redeemDollars = k.D;
+        const Decimal n = defaultRedemption(k.T, k.B, s);
+        EXPECT_EQ(n, Decimal(k.points)) << k.T << " " << k.P << " " << k.D << " " << k.B;
+        EXPECT_EQ(redemptionDiscount(n, s), Decimal(k.discount));
+    }
+    PointSettings s;
+    s.redeemPoints = 10;
+    s.redeemDollars = 5;
+    EXPECT_EQ(redemptionDiscount(15, s), Decimal(5));
+}
+
+}  // namespace

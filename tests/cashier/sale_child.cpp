@@ -1,0 +1,112 @@
+// A cashier station of the save tests, started as a process of its own on the test's folder:
+//   sale_child <folder> kill <point>       one sale saved, the process killed at that place of the save
+//   sale_child <folder> save <n>           n sales numbered and saved, their numbers printed
+//   sale_child <folder> number <mode> <n>  n sale numbers taken in numbering mode <mode>, printed
+//   sale_child <folder> store <tradeno>    a sale stored under that number, as another station's
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "cashier/sale_number.h"
+#include "cashier/sale_save.h"
+#include "core/globals.h"
+#include "core/init.h"
+#include "sale_fixture.h"
+#include "schema/schema.h"
+
+using namespace hd;
+
+namespace {
+
+visits::Instant moment() {
+    return {*Date::fromIso("2025-03-07"), 10 * 3600};
+}
+
+void line(cashier::SaleDesk& d, const char* goodno, int qty) {
+    d.addLine(goodno, d.outp().str("ctmno"));
+    d.items().replace("tradeqty", Decimal(qty));
+    d.recount();
+}
+
+void pay(cashier::SaleDesk& d) {
+    d.outp().replace("cashpay", d.outp().num("tamount"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) return 2;
+    core::setDataCatalogue(&schema::catalogue());
+    if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
+    hdtest::stationFlags();
+    core::Globals& g = core::globals();
+    const std::string what = argv[2];
+    int rc = 0;
+    {
+        db::DataSession s(*g.data);
+        cashier::SaleDesk::openTables(s);
+        cashier::SaleDesk d(s, [] { return moment(); });
+        if (what == "kill") {
+            g.flags.setNmark("5", 3, 1, "1");
+            g.flags.setNmark("5", 26, 1, "1");
+            const std::string point = argv[3];
+            d.startSale();
+            d.outp().replace("ctmno", "M001");
+            line(d, "G1", 2);
+            line(d, "T1", 1);
+            line(d, "K1", 1);
+            pay(d);
+            d.outp().replace("tradeno", "A00001");
+            const cashier::SaveResult r = cashier::saveSale(d, {moment(), true}, [&](std::string_view at) {
+                if (at == point) std::raise(SIGKILL);
+            });
+            rc = r.saved() ? 0 : 4;
+        } else if (what == "save") {
+            const int n = std::atoi(argv[3]);
+            for (int i = 0; i < n && rc == 0; ++i) {
+                d.startSale();
+                d.outp().replace("ctmno", "M001");
+                line(d, "G1", 1);
+                line(d, "G2", 1);
+                pay(d);
+                const std::string no = cashier::takeSaleNumber(*g.data, d.outp().date("tradedate"));
+                if (no.empty()) {
+                    rc = 5;
+                    break;
+                }
+                d.outp().replace("tradeno", no);
+                const cashier::SaveResult r = cashier::saveSale(d, {moment(), false});
+                if (!r.saved()) {
+                    std::fprintf(stderr, "%s %s\n", r.code.c_str(), r.error.c_str());
+                    rc = 4;
+                }
+                std::printf("%s\n", no.c_str());
+            }
+        } else if (what == "number" && argc >= 5) {
+            g.flags.setNmark("2", 201, 1, argv[3]);
+            g.flags.setNmark("6", 331, 2, "QS");
+            const int n = std::atoi(argv[4]);
+            for (int i = 0; i < n; ++i) {
+                const std::string no = cashier::takeSaleNumber(*g.data, *Date::fromIso("2025-03-07"));
+                if (no.empty()) {
+                    rc = 5;
+                    break;
+                }
+                std::printf("%s\n", no.c_str());
+            }
+        } else if (what == "store") {
+            db::Cursor& h = s.at("outp_v");
+            h.appendBlank();
+            h.replace("tradeno", std::string(argv[3]));
+            h.replace("tkname", "前台收銀");
+            rc = s.saveTogether({&h}, true, {false}).front().ok ? 0 : 4;
+            if (rc == 0) std::printf("%s\n", argv[3]);
+        } else {
+            rc = 2;
+        }
+    }
+    std::fflush(stdout);
+    core::Init0();
+    return rc;
+}

@@ -1,0 +1,168 @@
+// Sale numbers by each numbering mode, and stations as processes of their own on one folder: two
+// numbering or saving at once, and one killed in the middle of its save, which leaves the sale whole
+// or not there at all, stock and balances with it.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <set>
+
+#include "cashier/sale_number.h"
+#include "shop.h"
+#include "support/child_processes.h"
+
+using namespace hd;
+using namespace hd::cashier;
+
+namespace {
+
+using Shop = hdtest::Shop;
+
+struct Numbers : Shop {
+    std::string take(const char* date = "2024-05-20") { return takeSaleNumber(data(), *Date::fromIso(date)); }
+    void stored(const std::string& tradeno) { exec("INSERT INTO OUTP (tradeno) VALUES (?)", {tradeno}); }
+};
+
+TEST(SaleNumber, EachModeTakesAndRaises) {
+    struct Case {
+        const char* name;
+        std::function<void(Numbers&)> setUp;
+        std::vector<std::string> taken;  // numbers taken in turn
+        const char* counter;             // SEQNO.outseqno or the period's OSEQNO row afterwards
+        const char* counterValue;
+    };
+    const std::vector<Case> cases = {
+        {"serial raised past the stored ones",
+         [](Numbers& n) {
+             n.exec("INSERT INTO SEQNO (outseqno) VALUES ('A00100')");
+             for (const char* t : {"A00120", "A0012", "A001300", "AB0150", "B00900"}) n.stored(t);
+         },
+         {"A00121", "A00122"},
+         "SELECT outseqno FROM SEQNO",
+         "A00122"},
+        {"serial without a stored sale of the head",
+         [](Numbers& n) { n.stored("B00900"); },
+         {"A00001", "A00002"},
+         "SELECT outseqno FROM SEQNO",
+         "A00002"},
+        {"by date, ROC year",
+         [](Numbers& n) {
+             n.flag("2", 201, "2");
+             n.flag("", 31, "0");
+             n.stored("0113052007");
+         },
+         {"0113052008", "0113052009"},
+         "SELECT seqno FROM OSEQNO",
+         "0113052009"},
+        {"by date, common year",
+         [](Numbers& n) {
+             n.flag("2", 201, "2");
+             n.flag("", 31, "1");
+         },
+         {"2024052001", "2024052002"},
+         "SELECT seqno FROM OSEQNO",
+         "2024052002"},
+        {"by month",
+         [](Numbers& n) {
+             n.flag("2", 201, "3");
+             n.flag("", 31, "0");
+             n.exec("INSERT INTO OSEQNO (seqno) VALUES ('13040007')");
+             n.stored("A13050003");
+         },
+         {"A13050004", "A13050005"},
+         "SELECT seqno FROM OSEQNO WHERE seqno LIKE '1305%'",
+         "13050005"},
+        {"short code past the stored ones",
+         [](Numbers& n) {
+             n.flag("2", 201, "4");
+             n.flag("6", 331, "QS");
+             n.exec("INSERT INTO SEQNO (outseqno) VALUES ('QS0000004')");
+             n.stored("QS0000005");
+             n.stored("QS0000006");
+         },
+         {"QS0000008"},
+         "SELECT outseqno FROM SEQNO",
+         "QS0000008"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Numbers n;
+        c.setUp(n);
+        std::vector<std::string> got;
+        for (size_t i = 0; i < c.taken.size(); ++i) got.push_back(n.take());
+        EXPECT_EQ(got, c.taken);
+        EXPECT_EQ(n.value(c.counter), c.counterValue);
+    }
+    // A new month starts its serial again; mode '1' takes none.
+    Numbers n;
+    n.flag("2", 201, "3");
+    n.flag("", 31, "0");
+    EXPECT_EQ(n.take("2024-05-31"), "A13050001");
+    EXPECT_EQ(n.take("2024-06-01"), "A13060001");
+    n.flag("2", 201, "1");
+    EXPECT_EQ(n.take(), "");
+    n.stored("X1");
+    EXPECT_EQ(customNumberRefusal(n.data(), "X1"), kCustomNumberTaken);
+    EXPECT_EQ(customNumberRefusal(n.data(), "  "), kCustomNumberBlank);
+    EXPECT_EQ(customNumberRefusal(n.data(), "X2"), "");
+}
+
+TEST(SaleNumber, AFullCounterTakesNothing) {
+    Numbers n;
+    n.exec("INSERT INTO SEQNO (outseqno) VALUES ('A99998')");
+    n.stored("A99999");  // the raise would pass the five digits
+    EXPECT_EQ(n.take(), "");
+    EXPECT_TRUE(n.said("已達上限"));
+    EXPECT_EQ(n.value("SELECT outseqno FROM SEQNO"), "A99998");  // nothing half done stays
+}
+
+TEST(Stations, TwoNumberingAtOnceNeverShareANumber) {
+    for (const char* mode : {"0", "2", "3", "4"}) {
+        SCOPED_TRACE(mode);
+        Shop s;
+        const QString dir = QString::fromStdString(s.dir.path().string());
+        const auto lines =
+            hdtest::runAtOnce("sale_child", {{dir, "number", mode, "15"}, {dir, "number", mode, "15"}});
+        const std::set<std::string> distinct(lines.begin(), lines.end());
+        EXPECT_EQ(lines.size(), 30u);
+        EXPECT_EQ(distinct.size(), 30u);
+    }
+}
+
+TEST(Stations, TwoSavingAtOnceLoseNoStockAndNoPoints) {
+    Shop s;
+    const QString dir = QString::fromStdString(s.dir.path().string());
+    const auto lines = hdtest::runAtOnce("sale_child", {{dir, "save", "10"}, {dir, "save", "10"}});
+    const std::set<std::string> distinct(lines.begin(), lines.end());
+    EXPECT_EQ(distinct.size(), 20u);
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP"), "20");
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM OPITEM"), "40");
+    EXPECT_EQ(s.rows("SELECT goodno, quantity FROM GOODS WHERE goodno IN ('G1', 'G2') ORDER BY goodno"),
+              (std::vector<std::string>{"G1 -10", "G2 -15"}));
+    // The warehouse row of G2 was missing: added once, by whichever station came first.
+    EXPECT_EQ(s.rows("SELECT stno, goodno, quantity FROM DGOODS ORDER BY goodno"),
+              (std::vector<std::string>{"S1 G1 -16", "S1 G2 -20"}));
+    EXPECT_EQ(s.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), "70.0");
+}
+
+TEST(Stations, AStationKilledInTheMiddleOfItsSaveLeavesTheSaleWholeOrAbsent) {
+    for (const char* point : {"written", "stock", "visits", "tickets", "members", "committed"}) {
+        SCOPED_TRACE(point);
+        Shop s;
+        QProcess p;
+        p.start(QString::fromStdString((hdtest::binDir() / "sale_child").string()),
+                {QString::fromStdString(s.dir.path().string()), "kill", point});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        const bool whole = std::string(point) == "committed";
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP"), whole ? "1" : "0");
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM OPITEM"), whole ? "3" : "0");
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM OPITEMT"), whole ? "1" : "0");
+        EXPECT_EQ(s.value("SELECT quantity FROM GOODS WHERE goodno = 'G1'"), whole ? "8.0" : "10.0");
+        EXPECT_EQ(s.value("SELECT quantity FROM DGOODS WHERE goodno = 'G1'"), whole ? "2.0" : "4.0");
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM MINDATA"), whole ? "1" : "0");
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM TICKET"), whole ? "1" : "0");
+        EXPECT_EQ(s.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), whole ? "65.0" : "50.0");
+    }
+}
+
+}  // namespace
