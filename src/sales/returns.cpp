@@ -1,14 +1,13 @@
 #include "sales/returns.h"
 
-#include <cctype>
 #include <map>
 #include <set>
 #include <stdexcept>
 
 #include "cashier/sale_document.h"
+#include "cashier/sale_number.h"
 #include "core/counters.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/numbers.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
@@ -177,91 +176,24 @@ std::string nameOf(db::Database& db, const char* table, const char* key, const c
 
 // ---------------------------------------------------------------- numbering
 
-namespace {
-
-bool digitsOnly(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-std::string zeroPad(long long n, size_t width) {
-    std::string s = std::to_string(n);
-    return s.size() >= width ? s : std::string(width - s.size(), '0') + s;
-}
-
-// The highest sequence of the saved numbers `prefix` + `digits` digits, or -1.
-long long highestSequence(db::Database& db, const std::string& prefix, size_t digits) {
-    long long best = -1;
-    db.query(
-        "SELECT \"tradeno\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" >= ? AND \"tradeno\" <= ? "
-        "ORDER BY \"tradeno\" DESC",
-        {prefix, prefix + std::string(digits, '9')}, [&](const db::RowReader& r) {
-            const std::string t(cp950::rtrim(r.text(0)));
-            if (t.size() == prefix.size() + digits && t.compare(0, prefix.size(), prefix) == 0 &&
-                digitsOnly(t.substr(prefix.size()))) {
-                best = std::stoll(t.substr(prefix.size()));
-                return false;
-            }
-            return true;
-        });
-    return best;
-}
-
-}  // namespace
-
-std::string takeSaleNumber(const Date& businessDate) {
+std::string returnNumber(const Date& businessDate) {
     core::Globals& g = core::globals();
     db::Database& db = *g.data;
-    const std::string mode = g.get2mark(201, 1);
-    const bool roc = g.getmark(31, 1) == "0";
+    if (cashier::numberingMode() != '1') return cashier::takeSaleNumber(db, businessDate);
+    // Numbers typed at the cashier: the returns window has no number box, so a return takes the
+    // serial form, passing over numbers a stored sale holds.
     const std::string head = trimmed(g.get2mark(202, 1));
-    if (mode == "4")
-        return core::getbotnom2("SEQNO", "outseqno", trimmed(g.getNmark("6", 331, 2)), '1', "", "OUTP",
-                                "tradeno");
-    // The counter and the correction under one lock, so two stations never take one number.
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return {};
-    std::string no, prefix, period;
-    size_t digits = 0;
-    if (mode == "2") {
-        period = core::periodPrefix(businessDate, '2', roc);
-        no = core::getbotn("OSEQNO", "seqno", "", '1', "", period, 2, '0');
-        prefix = period;
-        digits = 2;
-    } else if (mode == "3") {
-        period = core::periodPrefix(businessDate, '3', roc);
-        no = core::getbotn("OSEQNO", "seqno", head, '1', "", period, 4, '1');
-        prefix = head + period;
-        digits = 4;
-    } else {
-        no = core::getbotno("SEQNO", "outseqno", head, '1');
-        prefix = head;
-        digits = 5;
-    }
-    if (no.size() != prefix.size() + digits) return {};  // the counter said why
-    const long long taken = std::stoll(no.substr(prefix.size()));
-    const long long highest = highestSequence(db, prefix, digits);
-    if (taken <= highest) {
-        long long limit = 1;
-        for (size_t i = 0; i < digits; ++i) limit *= 10;
-        if (highest + 1 >= limit) {
-            core::msgbox("W單據編號已達上限,無法再取號,請調整編號設定");
-            return {};
-        }
-        no = prefix + zeroPad(highest + 1, digits);
-        if (mode == "2" || mode == "3") {
-            const std::string stored = period + no.substr(prefix.size());
-            db.execute(
-                "UPDATE \"OSEQNO\" SET \"seqno\" = ? WHERE \"_del\" = 0 AND SUBSTR(\"seqno\", 1, ?) = ?",
-                {stored, static_cast<int64_t>(period.size()), period});
-        } else {
-            db.execute("UPDATE \"SEQNO\" SET \"outseqno\" = ? WHERE \"_del\" = 0", {no});
+    for (long long tries = 0; tries < 100000; ++tries) {
+        const std::string no = core::getbotno("SEQNO", "outseqno", head, '1');
+        if (no.empty()) return {};  // the counter said why
+        if (!cashier::saleNumberStored(db, no)) {
+            lock.unlockdb();
+            return no;
         }
     }
-    lock.unlockdb();
-    return no;
+    return {};
 }
 
 // ---------------------------------------------------------------- the save
@@ -381,7 +313,7 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
     // Numbers first, outside the transaction: a number taken stays used when the save fails.
     std::vector<std::string> numbers;
     for (size_t i = 0; i < (whole ? 1 : lines.size()); ++i) {
-        std::string no = takeSaleNumber(r.businessDate);
+        std::string no = returnNumber(r.businessDate);
         if (no.empty()) {
             out.message = "S 無法取得退貨單號,未存檔";
             return out;

@@ -70,9 +70,9 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
 std::string nameOf(db::Database& db, const char* table, const char* key, const char* field,
                    const std::string& value);
 
-// Takes a sale document number for a document of `businessDate` by the numbering mode 2/201 and
-// raises it past the highest number of the same form in OUTP, correcting the counter, all under
-// the counter lock. Mode '1' (typed numbers) takes the serial form of mode '0'. Empty: no number.
-std::string takeSaleNumber(const Date& businessDate);
+// The number of a return document of `businessDate`: a sale's number by the numbering mode 2/201
+// (cashier::takeSaleNumber); in mode '1', whose numbers are typed at the cashier, the serial form
+// of mode '0', past numbers a stored sale holds. Empty: no number.
+std::string returnNumber(const Date& businessDate);
 
 }  // namespace hd::sales

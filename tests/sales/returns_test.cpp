@@ -236,8 +236,8 @@ TEST(Returns, NumbersByTheNumberingMode) {
         g.flags.setNmark("2", 201, 1, c.mode);
         for (const std::string& no : c.saved)
             t.sale({.tradeno = no, .date = day(5, 7), .lines = {{"G1", "1", "1"}}});
-        EXPECT_EQ(takeSaleNumber(day(5, 7)), c.first);
-        EXPECT_EQ(takeSaleNumber(day(5, 7)), c.second);
+        EXPECT_EQ(returnNumber(day(5, 7)), c.first);
+        EXPECT_EQ(returnNumber(day(5, 7)), c.second);
     }
 }
 

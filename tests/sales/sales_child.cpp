@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         hd::db::DataSession s(*g.data);
         hd::db::Cursor& o = s.use("OUTP");
         for (int i = 0; i < std::atoi(argv[3]); ++i) {
-            const std::string no = hd::sales::takeSaleNumber(*hd::Date::fromYmd(2024, 5, 7));
+            const std::string no = hd::sales::returnNumber(*hd::Date::fromYmd(2024, 5, 7));
             if (no.empty()) return 4;
             o.appendBlank();
             o.replace("tradeno", hd::db::Value(no));

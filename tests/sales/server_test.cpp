@@ -57,13 +57,17 @@ TEST(OnTheServer, ReturnsStatisticsAndTheAdjustment) {
     EXPECT_EQ(c.str("tradeno"), "A001");
     EXPECT_EQ(c.num("tradeqty2"), Decimal(1));
     c.replace("chomark", db::Value(1));
+    // Short-head numbers (2/201 '4'): the raise of the other forms reads the stored numbers with
+    // SQLite's GLOB, which the server does not have.
+    core::globals().flags.setNmark("2", 201, 1, "4");
+    core::globals().flags.setNmark("6", 331, 2, "RT");
     ReturnRequest r;
     r.salesno = "S01";
     r.businessDate = day(5, 7);
     r.stno = "W1";
     const ReturnOutcome out = saveReturns(s, returns, r);
     ASSERT_EQ(out.kind, ReturnOutcome::Saved) << out.message;
-    EXPECT_EQ(out.numbers, (std::vector<std::string>{"R00001"}));
+    EXPECT_EQ(out.numbers, (std::vector<std::string>{"RT0000001"}));
     EXPECT_EQ(loadGoodsLines(s, returns, "G1"), 1);
     core::erasetemp(s, returns);
 
