@@ -57,17 +57,18 @@ TEST(OnTheServer, ReturnsStatisticsAndTheAdjustment) {
     EXPECT_EQ(c.str("tradeno"), "A001");
     EXPECT_EQ(c.num("tradeqty2"), Decimal(1));
     c.replace("chomark", db::Value(1));
-    // Short-head numbers (2/201 '4'): the raise of the other forms reads the stored numbers with
-    // SQLite's GLOB, which the server does not have.
-    core::globals().flags.setNmark("2", 201, 1, "4");
-    core::globals().flags.setNmark("6", 331, 2, "RT");
+    // Serial numbers (2/201 '0') are raised past the stored ones by plain comparisons the server
+    // answers too.
+    core::globals().flags.setNmark("2", 201, 1, "0");
+    t.sale({.tradeno = "R00041", .date = day(5, 9), .lines = {{"G9", "1", "30"}}});
+    t.sale({.tradeno = "R0004X", .date = day(5, 9), .lines = {{"G9", "1", "30"}}});  // not a serial
     ReturnRequest r;
     r.salesno = "S01";
     r.businessDate = day(5, 7);
     r.stno = "W1";
     const ReturnOutcome out = saveReturns(s, returns, r);
     ASSERT_EQ(out.kind, ReturnOutcome::Saved) << out.message;
-    EXPECT_EQ(out.numbers, (std::vector<std::string>{"RT0000001"}));
+    EXPECT_EQ(out.numbers, (std::vector<std::string>{"R00042"}));
     EXPECT_EQ(loadGoodsLines(s, returns, "G1"), 1);
     core::erasetemp(s, returns);
 
