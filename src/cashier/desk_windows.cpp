@@ -157,22 +157,30 @@ Ticketlist::Ticketlist(db::DataSession& caller, QWidget* parent) : StdForms("tic
     grid_ = new ui::ListGrid(Form1(), "grid1");
     db::DataSession* s = &session();
     auto lookup = [s](db::Cursor& c, const char* alias, const char* key, const char* field) {
-        return core::getfldname(*s, c.value(key == std::string("goodno") ? "goodno" : "ticketno"), alias, key, field);
+        return core::getfldname(*s, c.value(key == std::string("goodno") ? "goodno" : "ticketno"), alias, key,
+                                field);
     };
     const auto shownDate = [](const db::Value& v) { return q(core::globals().showDate(v.date())); };
-    grid_->bind(session(), "opitemt_v",
-                {{"票券號碼", "ticketno", 200},
-                 {.header = "發行日期", .field = {}, .width = 110,
-                  .expr = [=](db::Cursor& c) { return shownDate(lookup(c, "ticket", "ticketno", "datadate")); }},
-                 {.header = "品項名稱", .field = {}, .width = 220,
-                  .expr = [=](db::Cursor& c) { return q(lookup(c, "goods", "goodno", "goodname").text()); }},
-                 {.header = "單位時數(分)", .field = {}, .width = 110,
-                  .expr = [=](db::Cursor& c) {
-                      return q(lookup(c, "goods", "goodno", "tunitqty").number().toString(0));
-                  },
-                  .align = Qt::AlignRight | Qt::AlignVCenter},
-                 {.header = "有效日期", .field = {}, .width = 110,
-                  .expr = [=](db::Cursor& c) { return shownDate(lookup(c, "ticket", "ticketno", "atvdate")); }}});
+    grid_->bind(
+        session(), "opitemt_v",
+        {{"票券號碼", "ticketno", 200},
+         {.header = "發行日期",
+          .field = {},
+          .width = 110,
+          .expr = [=](db::Cursor& c) { return shownDate(lookup(c, "ticket", "ticketno", "datadate")); }},
+         {.header = "品項名稱",
+          .field = {},
+          .width = 220,
+          .expr = [=](db::Cursor& c) { return q(lookup(c, "goods", "goodno", "goodname").text()); }},
+         {.header = "單位時數(分)",
+          .field = {},
+          .width = 110,
+          .expr =
+              [=](db::Cursor& c) { return q(lookup(c, "goods", "goodno", "tunitqty").number().toString(0)); },
+          .align = Qt::AlignRight | Qt::AlignVCenter},
+         {.header = "有效日期", .field = {}, .width = 110, .expr = [=](db::Cursor& c) {
+              return shownDate(lookup(c, "ticket", "ticketno", "atvdate"));
+          }}});
     v->addWidget(grid_, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(pagingRow(Form1(), grid_), 1);
@@ -260,7 +268,10 @@ Delivery::Delivery(db::DataSession& caller, const QString& phone, QWidget* paren
 
     grid_ = new ui::ListGrid(Form1(), "grid1");
     grid_->bind(session(), alias_,
-                {{"客戶編號", "ctmno", 120}, {"姓名", "ctmname", 180}, {"電話", "tel1", 160}, {"地址", "addressc", 320}});
+                {{"客戶編號", "ctmno", 120},
+                 {"姓名", "ctmname", 180},
+                 {"電話", "tel1", 160},
+                 {"地址", "addressc", 320}});
     connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (i.isValid() && i.column() == 0) pickRow(i.row());
     });
@@ -295,7 +306,8 @@ void Delivery::search(bool fromButton) {
     if (text.empty() && !fromButton) return;  // leaving an empty box searches nothing
     const QString by = field_->currentText();
     const db::TableDef& ctm = *db.tableDef("CTM");
-    const db::Sql head("SELECT \"ctmname\", \"tel1\", \"addressc\", \"ctmno\" FROM \"CTM\" WHERE \"_del\" = 0");
+    const db::Sql head(
+        "SELECT \"ctmname\", \"tel1\", \"addressc\", \"ctmno\" FROM \"CTM\" WHERE \"_del\" = 0");
     const std::string hits = core::tempfile('C');
     if (text.empty()) {
         session().query(head + db::Sql(" ORDER BY \"ctmname\", \"_recno\""), {}, hits);
@@ -307,8 +319,9 @@ void Delivery::search(bool fromButton) {
         const char* f = by == "電話" ? "tel1" : by == "姓名" ? "ctmname" : "addressc";
         const db::Sql col = db::Sql::fieldName(ctm, f);
         const db::TextCondition c = by == "地址" ? db::containsPattern(col, text) : db::beginsWith(col, text);
-        session().query(head + db::Sql(" AND ") + c.sql + db::Sql(" ORDER BY ") + col + db::Sql(", \"_recno\""),
-                        c.params, hits);
+        session().query(
+            head + db::Sql(" AND ") + c.sql + db::Sql(" ORDER BY ") + col + db::Sql(", \"_recno\""), c.params,
+            hits);
     }
     session().execute(db::Sql("DELETE FROM ") + session().ident(alias_));
     db::Cursor& list = session().at(alias_);
@@ -458,7 +471,9 @@ public:
         grid_ = new ui::ListGrid(Form1(), "grid1");
         grid_->bind(session(), alias_,
                     {{"類別", "kindno", 260},
-                     {.header = "選擇", .field = {}, .width = 80,
+                     {.header = "選擇",
+                      .field = {},
+                      .width = 80,
                       .expr = [](db::Cursor& c) { return QString(c.num("selmk").toInt() == 1 ? "✔" : ""); },
                       .align = Qt::AlignCenter}});
         connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {

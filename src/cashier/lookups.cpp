@@ -12,19 +12,23 @@ std::string historyList(db::DataSession& s, const std::string& ctmno, bool allSa
     const std::string alias = core::tempfile('C');
     const std::vector<db::FieldDef> hints = {{"goodname", db::C(98)}, {"ctmname", db::C(50)}};
     const db::Sql select(
-        "SELECT \"OPITEM\".\"tradeno\", \"OPITEM\".\"tradedate\", \"OPITEM\".\"goodno\", \"OPITEM\".\"tradeqty\", "
+        "SELECT \"OPITEM\".\"tradeno\", \"OPITEM\".\"tradedate\", \"OPITEM\".\"goodno\", "
+        "\"OPITEM\".\"tradeqty\", "
         "\"OPITEM\".\"saleprice\", \"OPITEM\".\"tunitqty\", \"OPITEM\".\"ctmno\", "
-        "COALESCE((SELECT \"goodname\" FROM \"GOODS\" WHERE \"GOODS\".\"_del\" = 0 AND \"GOODS\".\"goodno\" = "
+        "COALESCE((SELECT \"goodname\" FROM \"GOODS\" WHERE \"GOODS\".\"_del\" = 0 AND \"GOODS\".\"goodno\" "
+        "= "
         "\"OPITEM\".\"goodno\" ORDER BY \"GOODS\".\"_recno\" LIMIT 1), '') AS \"goodname\", "
         "COALESCE((SELECT \"ctmname\" FROM \"CTM\" WHERE \"CTM\".\"_del\" = 0 AND \"CTM\".\"ctmno\" = "
         "\"OPITEM\".\"ctmno\" ORDER BY \"CTM\".\"_recno\" LIMIT 1), '') AS \"ctmname\" "
         "FROM \"OPITEM\" WHERE \"OPITEM\".\"_del\" = 0");
     if (allSales)
-        s.query(select + db::Sql(" ORDER BY \"OPITEM\".\"tradeno\", \"OPITEM\".\"line_no\", \"OPITEM\".\"_recno\""),
-                {}, alias, hints);
+        s.query(
+            select +
+                db::Sql(" ORDER BY \"OPITEM\".\"tradeno\", \"OPITEM\".\"line_no\", \"OPITEM\".\"_recno\""),
+            {}, alias, hints);
     else
         s.query(select + db::Sql(" AND \"OPITEM\".\"ctmno\" = ? ORDER BY \"OPITEM\".\"tradeno\", "
-                                          "\"OPITEM\".\"line_no\", \"OPITEM\".\"_recno\""),
+                                 "\"OPITEM\".\"line_no\", \"OPITEM\".\"_recno\""),
                 {keyText(ctmno, 10)}, alias, hints);
     return alias;
 }
@@ -78,7 +82,8 @@ void reopenSaleLines(SaleDesk& d, const std::string& tradeno) {
     const auto& fields = items.def().fields;
     for (const Record& r : stored) {
         items.appendBlank();
-        for (size_t i = 0; i < fields.size(); ++i) items.replace(static_cast<int>(i), r.value(fields[i].name));
+        for (size_t i = 0; i < fields.size(); ++i)
+            items.replace(static_cast<int>(i), r.value(fields[i].name));
     }
     h.replace("imaxno", db::Value(static_cast<int64_t>(imaxno)));
     d.recount();

@@ -30,11 +30,11 @@ void reopenSaleLines(SaleDesk& d, const std::string& tradeno);
 // as of `today`. The first 20 places are the number.
 struct TicketEntry {
     enum class Outcome {
-        Blank,     // nothing typed: the box is cleared
-        Unknown,   // no such ticket: said, the box cleared
-        Refused,   // stopped, expired or sold: said, the box keeps the number
-        Listed,    // in this sale's list already: said, nothing added, the box cleared
-        Added,     // appended to the list, the box cleared
+        Blank,    // nothing typed: the box is cleared
+        Unknown,  // no such ticket: said, the box cleared
+        Refused,  // stopped, expired or sold: said, the box keeps the number
+        Listed,   // in this sale's list already: said, nothing added, the box cleared
+        Added,    // appended to the list, the box cleared
     };
     Outcome outcome = Outcome::Blank;
     std::string message;  // the "S …" text said, when one is

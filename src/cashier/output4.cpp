@@ -22,9 +22,9 @@
 #include "staff/windows.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/adjust.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
-#include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
 #include "ui/forms/window_table.h"
@@ -329,7 +329,8 @@ void Output4::build() {
             [this] { box("clock")->setText(QString::fromStdString(timeofday::now(true))); });
 
     // The layout-adjust developer button, on developer machines only (sysinit.set).
-    developer_ = ui::developerButton(*this, f, "devbtn", "調整劃面", {"S按確定編譯程式", "S欄位名稱及程式調整檔("});
+    developer_ =
+        ui::developerButton(*this, f, "devbtn", "調整劃面", {"S按確定編譯程式", "S欄位名稱及程式調整檔("});
     developer_->setToolTip("調整劃面");
 
     wireAreas();

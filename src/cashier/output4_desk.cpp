@@ -35,9 +35,10 @@ void Output4::returnsButton() {
     }
     const std::string work = returnsWorkTable(session());
     // backoutp answers a return-and-reopen with the sale returned (lcBadtno), blank otherwise.
-    const QVariant back = ui::openWindow("backoutp", this,
-                                         {QString::fromStdString(std::string(cp950::rtrim(d.outp().str("salesno")))),
-                                          QString::fromStdString(work)});
+    const QVariant back =
+        ui::openWindow("backoutp", this,
+                       {QString::fromStdString(std::string(cp950::rtrim(d.outp().str("salesno")))),
+                        QString::fromStdString(work)});
     core::erasetemp(session(), work);
     session().select("outp_v");
     const std::string lcBadtno = back.isValid() ? trimmedText(back.toString().toStdString()) : std::string();

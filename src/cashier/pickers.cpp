@@ -126,31 +126,43 @@ QString lookdept(db::DataSession& caller, QWidget* parent) {
     return p.open().toString();
 }
 
-void lookoutph(db::DataSession& caller, const std::string& listAlias, bool withMember, device::SerialPort& port,
-               QWidget* parent) {
+void lookoutph(db::DataSession& caller, const std::string& listAlias, bool withMember,
+               device::SerialPort& port, QWidget* parent) {
     const Decimals d = Decimals::inForce();
     const auto number = [](int decimals, auto value) {
-        return [decimals, value](db::Cursor& c) { return QString::fromStdString(value(c).toString(decimals)); };
+        return
+            [decimals, value](db::Cursor& c) { return QString::fromStdString(value(c).toString(decimals)); };
     };
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     std::vector<ui::GridColumn> cols = {{"銷貨單號", "tradeno", 110}, {"銷貨日期", "tradedate", 100}};
     if (withMember) cols.push_back({"會員名稱", "ctmname", 110});
     cols.push_back({"品項名稱", "goodname", 170});
-    cols.push_back({.header = "單位時數(分)", .field = {}, .width = 90,
-                    .expr = number(0, [](db::Cursor& c) { return c.num("tunitqty"); }), .align = right});
-    cols.push_back({.header = "數量", .field = {}, .width = 70,
-                    .expr = number(d.qty, [](db::Cursor& c) { return c.num("tradeqty"); }), .align = right});
-    cols.push_back({.header = "單價", .field = {}, .width = 80,
-                    .expr = number(d.price, [](db::Cursor& c) { return c.num("saleprice"); }), .align = right});
-    cols.push_back({.header = "小計", .field = {}, .width = 90,
+    cols.push_back({.header = "單位時數(分)",
+                    .field = {},
+                    .width = 90,
+                    .expr = number(0, [](db::Cursor& c) { return c.num("tunitqty"); }),
+                    .align = right});
+    cols.push_back({.header = "數量",
+                    .field = {},
+                    .width = 70,
+                    .expr = number(d.qty, [](db::Cursor& c) { return c.num("tradeqty"); }),
+                    .align = right});
+    cols.push_back({.header = "單價",
+                    .field = {},
+                    .width = 80,
+                    .expr = number(d.price, [](db::Cursor& c) { return c.num("saleprice"); }),
+                    .align = right});
+    cols.push_back({.header = "小計",
+                    .field = {},
+                    .width = 90,
                     .expr = number(d.amount,
                                    [a = d.amount](db::Cursor& c) {
                                        return (c.num("tradeqty") * c.num("saleprice")).round(a);
                                    }),
                     .align = right});
     caller.select(listAlias);
-    Titled<ui::LookPicker> p("銷售明細資料瀏覽視窗", "銷售明細資料瀏覽視窗", withMember ? "lookoutph2" : "lookoutph",
-                             caller, cols, nullptr, parent);
+    Titled<ui::LookPicker> p("銷售明細資料瀏覽視窗", "銷售明細資料瀏覽視窗",
+                             withMember ? "lookoutph2" : "lookoutph", caller, cols, nullptr, parent);
     p.bothButtonSets();
     p.setProperty("pfuture1", QString::fromStdString(listAlias));
     p.setProperty("ptradeno", QString());

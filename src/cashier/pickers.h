@@ -31,8 +31,8 @@ QString lookdept(db::DataSession& caller, QWidget* parent = nullptr);
 // lines of one member (`lookoutph`) or of every sale with the member's name (`withMember`,
 // `lookoutph2`). A tap on a sale number picks that sale (ptradeno); the reprint button prints its
 // receipts again on `port` (cashier/receipt.h). No answer.
-void lookoutph(db::DataSession& caller, const std::string& listAlias, bool withMember, device::SerialPort& port,
-               QWidget* parent = nullptr);
+void lookoutph(db::DataSession& caller, const std::string& listAlias, bool withMember,
+               device::SerialPort& port, QWidget* parent = nullptr);
 
 // The five under their names as pick windows (ui::registerPickWindow).
 void registerPickers();

@@ -81,7 +81,8 @@ int indexOf(const db::Cursor& c, std::string_view field) {
 }
 
 // A copy of the work table `from` holding the rows `keep` answers true for.
-std::string copyWhere(db::DataSession& s, const std::string& from, const std::function<bool(db::Cursor&)>& keep) {
+std::string copyWhere(db::DataSession& s, const std::string& from,
+                      const std::function<bool(db::Cursor&)>& keep) {
     db::Cursor& src = s.at(from);
     const std::string name = core::tempfile('C');
     s.db().createWorkTable(name, src.def().fields);
@@ -158,8 +159,9 @@ std::string buildReceiptTable(db::DataSession& s, db::Cursor& lines, bool withKi
     std::vector<db::FieldDef> more = {{"rem3", db::C(100)}, {"goodname", db::C(60)}};
     if (withKind) more.push_back({"kindno", db::C(25)});
     const std::vector<db::FieldDef> fields = withFields(lines.def().fields, more);
-    const int goodno = indexOf(lines, "goodno"), rem = indexOf(lines, "rem"), price = indexOf(lines, "saleprice"),
-              qty = indexOf(lines, "tradeqty"), minutes = indexOf(lines, "tunitqty");
+    const int goodno = indexOf(lines, "goodno"), rem = indexOf(lines, "rem"),
+              price = indexOf(lines, "saleprice"), qty = indexOf(lines, "tradeqty"),
+              minutes = indexOf(lines, "tunitqty");
 
     struct Merged {
         std::string key;
@@ -170,7 +172,8 @@ std::string buildReceiptTable(db::DataSession& s, db::Cursor& lines, bool withKi
     Decimal total;
     for (Row& r : rowsOf(lines)) {
         // A line's minutes: its quantity times the unit minutes, in whole minutes.
-        const Decimal m = (r[static_cast<size_t>(qty)].number() * r[static_cast<size_t>(minutes)].number()).round(0);
+        const Decimal m =
+            (r[static_cast<size_t>(qty)].number() * r[static_cast<size_t>(minutes)].number()).round(0);
         r[static_cast<size_t>(minutes)] = db::Value(m);
         total += m;
         const std::string key = cp950::pad(r[static_cast<size_t>(goodno)].text(), 20) +
@@ -183,7 +186,8 @@ std::string buildReceiptTable(db::DataSession& s, db::Cursor& lines, bool withKi
             continue;
         }
         Row& first = merged[it->second].row;
-        first[static_cast<size_t>(qty)] = db::Value(first[static_cast<size_t>(qty)].number() + r[static_cast<size_t>(qty)].number());
+        first[static_cast<size_t>(qty)] =
+            db::Value(first[static_cast<size_t>(qty)].number() + r[static_cast<size_t>(qty)].number());
         first[static_cast<size_t>(minutes)] = db::Value(first[static_cast<size_t>(minutes)].number() + m);
     }
     std::stable_sort(merged.begin(), merged.end(),
@@ -338,8 +342,9 @@ report::Values saleReceiptValues(db::Database& db, db::Cursor& h) {
     money("nOthpay3", "othpay3");
     money("nDiscount", "discount");
     money("nDebtamt", "debtamt");
-    v["nOthpay"] = invoices::layoutMoney(h.num("billpay") + h.num("discount") + h.num("pcardpay") + h.num("othpay1") +
-                                         h.num("othpay2") + h.num("othpay3") + h.num("debtamt"));
+    v["nOthpay"] =
+        invoices::layoutMoney(h.num("billpay") + h.num("discount") + h.num("pcardpay") + h.num("othpay1") +
+                              h.num("othpay2") + h.num("othpay3") + h.num("debtamt"));
     const std::string ctmno = trimmedText(h.str("ctmno"));
     std::optional<Record> m;
     if (!ctmno.empty()) m = readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\"");
@@ -366,11 +371,13 @@ void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialP
     if (no.empty()) return;
     const std::string selected = s.selected();
     const std::string head = core::tempfile('C'), items = core::tempfile('C');
-    db::Cursor& h = s.query("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" LIMIT 1",
-                            {keyText(no, 10)}, head);
+    db::Cursor& h =
+        s.query("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                {keyText(no, 10)}, head);
     if (h.goTop() && !h.eof()) {
         db::Cursor& l = s.query(
-            "SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"line_no\", \"_recno\"",
+            "SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"line_no\", "
+            "\"_recno\"",
             {keyText(no, 10)}, items);
         printReceipts(s, l, saleReceiptValues(s.db(), h), ReceiptKind::Reprint, port);
         core::erasetemp(s, items);
@@ -394,18 +401,21 @@ std::map<QString, script::Helper> portHelpers(device::SerialPort& port) {
     auto arg = [](const QVariantList& a) { return a.isEmpty() ? QVariant() : a[0]; };
     return {
         {"portNumber", [&port](const QVariantList&) { return QVariant(port.commPort()); }},
-        {"setPortNumber", [&port, arg](const QVariantList& a) {
+        {"setPortNumber",
+         [&port, arg](const QVariantList& a) {
              port.setCommPort(arg(a).toInt());
              return QVariant();
          }},
         {"portIsOpen", [&port](const QVariantList&) { return QVariant(port.isOpen()); }},
-        {"setPortOpen", [&port, arg](const QVariantList& a) {
+        {"setPortOpen",
+         [&port, arg](const QVariantList& a) {
              if (arg(a).toBool() && !port.isOpen()) return QVariant(port.open());
              if (!arg(a).toBool()) port.close();
              return QVariant(true);
          }},
         // The text as code page 950 bytes; false when the port is closed or the device took nothing.
-        {"portOutput", [&port, arg](const QVariantList& a) {
+        {"portOutput",
+         [&port, arg](const QVariantList& a) {
              return QVariant(port.write(cp950::toCp950(arg(a).toString().toStdString())));
          }},
     };
@@ -420,7 +430,9 @@ void runReceiptScript(db::DataSession& s, device::SerialPort& port, const Serial
     QString why;
     const std::optional<QString> source = path.isEmpty() ? std::nullopt : script::readSiteFile(path, &why);
     if (!source) {
-        say(QString("W收據%1的列印程式 %2 不存在或無法讀取%3").arg(job.printer).arg(name, why.isEmpty() ? "" : ":" + why));
+        say(QString("W收據%1的列印程式 %2 不存在或無法讀取%3")
+                .arg(job.printer)
+                .arg(name, why.isEmpty() ? "" : ":" + why));
         return;
     }
     LineRows rows(s.at(job.listAlias));

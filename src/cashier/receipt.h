@@ -27,8 +27,8 @@ struct ReceiptPrinter {
     std::string printer;  // the named printer
     int port = 0;         // a serial port, 0 none
     int copies = 0;
-    bool small = false;   // the small layout
-    std::string group;    // the print group as stored (60 places of string 3)
+    bool small = false;  // the small layout
+    std::string group;   // the print group as stored (60 places of string 3)
 };
 
 struct ReceiptSettings {

@@ -17,7 +17,8 @@ QVariant scriptValue(const db::Value& v) {
 QVariantMap rowOf(db::Cursor& c) {
     QVariantMap m;
     for (int i = 0; i < c.fieldCount(); ++i)
-        m.insert(QString::fromStdString(c.def().fields[static_cast<size_t>(i)].name), scriptValue(c.value(i)));
+        m.insert(QString::fromStdString(c.def().fields[static_cast<size_t>(i)].name),
+                 scriptValue(c.value(i)));
     return m;
 }
 
@@ -30,8 +31,9 @@ LineRows::LineRows(db::Cursor& items) {
 }
 
 QVariant LineRows::value(int column) const {
-    return at_ >= 0 && at_ < static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(at_)].value(columns_.value(column))
-                                                            : QVariant();
+    return at_ >= 0 && at_ < static_cast<int>(rows_.size())
+               ? rows_[static_cast<size_t>(at_)].value(columns_.value(column))
+               : QVariant();
 }
 
 }  // namespace hd::cashier

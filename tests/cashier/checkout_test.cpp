@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <fstream>
 
 #include "../platform/device/device_test_support.h"
@@ -12,13 +13,12 @@
 #include "cashier/payment.h"
 #include "cashier/points.h"
 #include "core/handover.h"
+#include "invoices/invoice_print.h"
 #include "platform/db/engine.h"
 #include "platform/device/drawer.h"
 #include "shop.h"
-#include "invoices/invoice_print.h"
-#include "ui/reports/report_dispatch.h"
-#include <QFileInfo>
 #include "support/child_processes.h"
+#include "ui/reports/report_dispatch.h"
 
 using namespace hd;
 using namespace hd::cashier;
@@ -545,8 +545,8 @@ TEST(Checkout, TheEntrySlipOfASavedSaleReadsTheCompanyData) {
     Counter c;
     struct Out : invoices::LayoutOutput {
         std::vector<std::string> printed;
-        report::RenderResult print(const report::Layout& l, report::RowSource&, const report::RenderOptions& o,
-                                   const std::string& printer) override {
+        report::RenderResult print(const report::Layout& l, report::RowSource&,
+                                   const report::RenderOptions& o, const std::string& printer) override {
             printed.push_back(printer + " " + QFileInfo(l.fileName).completeBaseName().toStdString() + " " +
                               o.values["_xtitle"].toString().trimmed().toStdString());
             return {};

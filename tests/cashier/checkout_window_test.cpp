@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -20,7 +21,6 @@
 #include "cashier/points_windows.h"
 #include "cashier/windows.h"
 #include "invoices/invoice_print.h"
-#include <QFileInfo>
 #include "platform/device/drawer.h"
 #include "shop.h"
 #include "ui/forms/cmdmenu.h"
@@ -252,8 +252,8 @@ TEST(CheckoutWindow, TheReceiptButtonAndTheSavedSalesReceiptAskTheirRight) {
     setChangeDisplayMs(0);
     struct Out : invoices::LayoutOutput {
         std::vector<std::string> printed;
-        report::RenderResult print(const report::Layout& l, report::RowSource&, const report::RenderOptions& o,
-                                   const std::string& printer) override {
+        report::RenderResult print(const report::Layout& l, report::RowSource&,
+                                   const report::RenderOptions& o, const std::string& printer) override {
             printed.push_back(printer + " " + QFileInfo(l.fileName).completeBaseName().toStdString() + " " +
                               o.values["cTradeno"].toString().trimmed().toStdString() + " " +
                               o.values["cTradetime"].toString().toStdString());

@@ -13,8 +13,8 @@
 #include <QTest>
 
 #include "../ui/window_env.h"
-#include "cashier/pickers.h"
 #include "cashier/lookups.h"
+#include "cashier/pickers.h"
 #include "cashier/windows.h"
 #include "core/settings_file.h"
 #include "core/tables.h"
@@ -57,7 +57,8 @@ TEST(DeskWindows, DailyMenuShowsTheModulesSwitchedOnInOneColumn) {
              {"0", "0", "0", reports + QStringList{"結束作業"}},
              {"0", "1", "0", reports + QStringList{"入場前檯", "結束作業"}},
              {"0", "0", "1", reports + QStringList{"預約查詢", "整批預約", "結束作業"}},
-             {"1", "1", "1", reports + QStringList{"租用櫃台", "入場前檯", "預約查詢", "整批預約", "結束作業"}}}) {
+             {"1", "1", "1",
+              reports + QStringList{"租用櫃台", "入場前檯", "預約查詢", "整批預約", "結束作業"}}}) {
         Desk d;
         d.flag("5", 158, c.rental);
         d.flag("5", 320, c.entry);
@@ -136,10 +137,10 @@ TEST(DeskWindows, DeliveryFindsByNumberPhoneNameOrAddress) {
         QStringList found;
     };
     for (const Case& c : std::vector<Case>{
-             {"編號", "12", {"12"}},               // the whole number, not 123
-             {"電話", "02", {"123", "12"}},        // phone order
+             {"編號", "12", {"12"}},         // the whole number, not 123
+             {"電話", "02", {"123", "12"}},  // phone order
              {"姓名", "李", {"123"}},
-             {"地址", "中山路", {"123", "12"}},    // anywhere, in address order (台中 before 台北)
+             {"地址", "中山路", {"123", "12"}},  // anywhere, in address order (台中 before 台北)
              {"地址", "%巷", {"7"}},
              {"姓名", "", {"7", "123", "12"}},  // the button with an empty box: everybody by name
          }) {
@@ -201,7 +202,8 @@ TEST(DeskWindows, PrintGroupPicksKindsAndSavesSixtyPlaces) {
         EXPECT_EQ(m.groupBox()->text(), "BAR,DRINK");
         hdtest::screenshot(m, "cashier_printgroup.png");
         // A cancelled pick keeps the text.
-        onTitled("列印類別選擇視窗", [](ui::StdForms& k) { k.findChild<QPushButton*>("cancelbtn")->click(); });
+        onTitled("列印類別選擇視窗",
+                 [](ui::StdForms& k) { k.findChild<QPushButton*>("cancelbtn")->click(); });
         m.findChild<QPushButton*>("pickbtn")->click();
         EXPECT_EQ(m.groupBox()->text(), "BAR,DRINK");
         m.groupBox()->setMaxLength(100);
@@ -219,7 +221,9 @@ TEST(DeskWindows, PrintGroupPicksKindsAndSavesSixtyPlaces) {
 
 TEST(DeskWindows, TicketListTakesNumbersAsTheBoxIsLeftAndDeletes) {
     Desk d;
-    d.exec("INSERT INTO TICKET (ticketno, goodno, datadate) VALUES ('T1', 'K1', '2025-01-01'), ('T2', 'K1', '')");
+    d.exec(
+        "INSERT INTO TICKET (ticketno, goodno, datadate) VALUES ('T1', 'K1', '2025-01-01'), ('T2', 'K1', "
+        "'')");
     Ticketlist w(*d.session);
     hdtest::onModal<Ticketlist>([&](Ticketlist& m) {
         QLineEdit* box = m.keyField()->text1;
@@ -248,8 +252,8 @@ TEST(DeskWindows, SalesLookupPicksBySaleNumberAndReprints) {
     Desk d;
     struct Out : invoices::LayoutOutput {
         std::vector<std::string> printed;
-        report::RenderResult print(const report::Layout& l, report::RowSource&, const report::RenderOptions& o,
-                                   const std::string&) override {
+        report::RenderResult print(const report::Layout& l, report::RowSource&,
+                                   const report::RenderOptions& o, const std::string&) override {
             printed.push_back(QFileInfo(l.fileName).completeBaseName().toStdString() + " " +
                               o.values["cTradeno"].toString().trimmed().toStdString());
             return {};
@@ -260,8 +264,9 @@ TEST(DeskWindows, SalesLookupPicksBySaleNumberAndReprints) {
     d.flag("4", 102, "P1", 40);
     d.flag("4", 144, " 1", 2);
     d.exec("INSERT INTO OUTP (tradeno, tradedate, ctmno) VALUES ('A1', '2025-03-01', 'M001')");
-    d.exec("INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice, ctmno, tradedate) VALUES "
-           "('A1', 1, 1, 'G1', 2, 100, 'M001', '2025-03-01'), ('A1', 2, 2, 'G2', 1, 50, 'M001', '2025-03-01')");
+    d.exec(
+        "INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice, ctmno, tradedate) VALUES "
+        "('A1', 1, 1, 'G1', 2, 100, 'M001', '2025-03-01'), ('A1', 2, 2, 'G2', 1, 50, 'M001', '2025-03-01')");
     for (bool all : {false, true}) {
         const std::string list = historyList(*d.session, "M001", all);
         hdtest::onModal<ui::StdForms>([&](ui::StdForms& m) {

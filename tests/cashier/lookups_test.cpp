@@ -15,16 +15,19 @@ namespace {
 
 struct Desk : hdtest::Shop {
     Desk() {
-        exec("INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice, ctmno) VALUES "
-             "('B2', 1, 1, 'G1', 1, 100, ''), ('A1', 2, 2, 'G2', 1, 50, 'M001'), ('A1', 1, 1, 'G1', 2, 100, 'M001'), "
-             "('C3', 1, 1, 'NOPE', 1, 10, 'M002')");
+        exec(
+            "INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice, ctmno) VALUES "
+            "('B2', 1, 1, 'G1', 1, 100, ''), ('A1', 2, 2, 'G2', 1, 50, 'M001'), ('A1', 1, 1, 'G1', 2, 100, "
+            "'M001'), "
+            "('C3', 1, 1, 'NOPE', 1, 10, 'M002')");
     }
     std::vector<std::string> history(const std::string& ctmno, bool all) {
         const std::string alias = historyList(*session, ctmno, all);
         std::vector<std::string> out;
         session->at(alias).scan([&](db::Cursor& c) {
-            out.push_back(std::string(cp950::rtrim(c.str("tradeno"))) + " " + std::string(cp950::rtrim(c.str("goodname"))) +
-                          " " + std::string(cp950::rtrim(c.str("ctmname"))));
+            out.push_back(std::string(cp950::rtrim(c.str("tradeno"))) + " " +
+                          std::string(cp950::rtrim(c.str("goodname"))) + " " +
+                          std::string(cp950::rtrim(c.str("ctmname"))));
             return true;
         });
         core::erasetemp(*session, alias);
@@ -45,8 +48,9 @@ TEST(FrontDesk, HistoryListsOneMembersLinesOrEveryLineInSaleOrder) {
 TEST(FrontDesk, AReturnedSaleReopensWithItsKeysAndLaterLinesGoAboveThem) {
     Desk d;
     d.exec("INSERT INTO OUTP (tradeno, imaxno) VALUES ('R7', 7)");
-    d.exec("INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice, rem) VALUES "
-           "('R7', 1, 3, 'G1', 1, 100, '少冰'), ('R7', 2, 7, 'G2', 3, 50, '')");
+    d.exec(
+        "INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice, rem) VALUES "
+        "('R7', 1, 3, 'G1', 1, 100, '少冰'), ('R7', 2, 7, 'G2', 3, 50, '')");
     d.open();
     d.line("G2");
     reopenSaleLines(*d.desk, "R7");
@@ -77,10 +81,12 @@ TEST(FrontDesk, TheReturnsWorkTableIsEmptyWithTheLinesColumnsAndTheHeaders) {
 
 TEST(FrontDesk, TicketEntryChecksInOrderAndListsANumberOnce) {
     Desk d;
-    d.exec("INSERT INTO TICKET (ticketno, goodno, atvdate, stopmk, tradedate) VALUES "
-           "('T-OK', 'K1', '', 0, ''), ('T-TODAY', 'K1', '2025-03-07', 0, ''), ('T-OLD', 'K1', '2025-03-06', 0, ''), "
-           "('T-ALL', 'K1', '2025-03-06', 1, '2025-01-01'), ('T-SOLD', 'K1', '', 0, '2025-01-01'), "
-           "('12345678901234567890', 'G1', '', 0, ''), ('t-ok', 'K1', '', 0, '')");
+    d.exec(
+        "INSERT INTO TICKET (ticketno, goodno, atvdate, stopmk, tradedate) VALUES "
+        "('T-OK', 'K1', '', 0, ''), ('T-TODAY', 'K1', '2025-03-07', 0, ''), ('T-OLD', 'K1', '2025-03-06', 0, "
+        "''), "
+        "('T-ALL', 'K1', '2025-03-06', 1, '2025-01-01'), ('T-SOLD', 'K1', '', 0, '2025-01-01'), "
+        "('12345678901234567890', 'G1', '', 0, ''), ('t-ok', 'K1', '', 0, '')");
     d.open();
     const Date today = hdtest::day("2025-03-07");
     using O = TicketEntry::Outcome;
@@ -98,8 +104,8 @@ TEST(FrontDesk, TicketEntryChecksInOrderAndListsANumberOnce) {
              {"T-TODAY", O::Added, ""},  // valid on its last day
              {"T-OK", O::Added, ""},
              {"T-OK", O::Listed, "S 此票號已在銷售明細中!"},
-             {"t-ok", O::Added, ""},                          // letter case counts
-             {"12345678901234567890XYZ", O::Added, ""},       // the first 20 places
+             {"t-ok", O::Added, ""},                     // letter case counts
+             {"12345678901234567890XYZ", O::Added, ""},  // the first 20 places
          }) {
         const TicketEntry e = enterTicket(*d.session, c.typed, today);
         EXPECT_EQ(e.outcome, c.outcome) << c.typed;
@@ -107,10 +113,12 @@ TEST(FrontDesk, TicketEntryChecksInOrderAndListsANumberOnce) {
     }
     std::vector<std::string> listed;
     d.session->at("opitemt_v").scan([&](db::Cursor& c) {
-        listed.push_back(std::string(cp950::rtrim(c.str("ticketno"))) + ":" + std::string(cp950::rtrim(c.str("goodno"))));
+        listed.push_back(std::string(cp950::rtrim(c.str("ticketno"))) + ":" +
+                         std::string(cp950::rtrim(c.str("goodno"))));
         return true;
     });
-    EXPECT_EQ(listed, (std::vector<std::string>{"T-TODAY:K1", "T-OK:K1", "t-ok:K1", "12345678901234567890:G1"}));
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"T-TODAY:K1", "T-OK:K1", "t-ok:K1", "12345678901234567890:G1"}));
     // Nothing of TICKET is written.
     EXPECT_EQ(d.value("SELECT COUNT(*) FROM TICKET WHERE tradeno <> ''"), "0");
 }

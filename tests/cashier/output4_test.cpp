@@ -14,8 +14,8 @@
 #include "cashier/keypads.h"
 #include "cashier/layout.h"
 #include "cashier/windows.h"
-#include "fixture.h"
 #include "core/accounts.h"
+#include "fixture.h"
 #include "staff/chklogin.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/cmdmenu.h"
@@ -354,7 +354,9 @@ TEST(Output4, ReturnsReopenAReturnedSaleAndHistorySaysWhenThereIsNone) {
     }
     s.flag("2", 244, "1");  // account and password
     s.exec("INSERT INTO OUTP (tradeno, imaxno) VALUES ('R7', 7)");
-    s.exec("INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice) VALUES ('R7', 1, 7, 'G2', 2, 80)");
+    s.exec(
+        "INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice) VALUES ('R7', 1, 7, 'G2', "
+        "2, 80)");
     QVariantList handed;
     ui::registerWindow("backoutp", "退貨", [&](QWidget*, const QVariantList& a) {
         handed = a;

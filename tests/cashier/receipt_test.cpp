@@ -8,11 +8,11 @@
 #include <QProcess>
 #include <fstream>
 
+#include "../ui/window_env.h"
 #include "cashier/lookups.h"
 #include "invoices/invoice_print.h"
 #include "platform/report/outputs.h"
 #include "platform/text/cp950.h"
-#include "../ui/window_env.h"
 #include "shop.h"
 #include "support/pty_pair.h"
 
@@ -54,8 +54,8 @@ struct PdfOutput : invoices::LayoutOutput {
             if (cols[i].name == "goodno") goodno = static_cast<int>(i);
         while (rows.next()) p.goods.push_back(rows.value(goodno).toString().trimmed().toStdString());
         rows.rewind();
-        const QString pdf =
-            QString::fromStdString((folder / (std::to_string(prints.size()) + "-" + p.layout + ".pdf")).string());
+        const QString pdf = QString::fromStdString(
+            (folder / (std::to_string(prints.size()) + "-" + p.layout + ".pdf")).string());
         report::RenderResult r = report::writePdf(layout, rows, pdf, options);
         p.text = pdfText(pdf);
         EXPECT_TRUE(r.ok) << r.error.toStdString();
@@ -107,7 +107,9 @@ struct Receipts : hdtest::Shop {
         line("G2");
         line("T2", "2");
     }
-    void print() { printSaleReceipt(*session, desk->outp(), desk->items(), "二聯", "14:35:10", desk->zdmscom); }
+    void print() {
+        printSaleReceipt(*session, desk->outp(), desk->items(), "二聯", "14:35:10", desk->zdmscom);
+    }
 };
 
 TEST(Receipt, MergesByGoodsRemarkAndPriceAndRoutesEachPrinterItsGroup) {
@@ -133,7 +135,8 @@ TEST(Receipt, MergesByGoodsRemarkAndPriceAndRoutesEachPrinterItsGroup) {
     EXPECT_EQ(r.desk->outp().str("tradetime"), "14:35");
     EXPECT_EQ(r.out.prints[0].values["cTaxtype"].toString(), "二聯");
     // A copy beside the screenshots, to look at.
-    std::filesystem::copy_file(r.dir / "0-rpoutfmtg.pdf", hdtest::binDir().parent_path() / "cashier_receipt.pdf",
+    std::filesystem::copy_file(r.dir / "0-rpoutfmtg.pdf",
+                               hdtest::binDir().parent_path() / "cashier_receipt.pdf",
                                std::filesystem::copy_options::overwrite_existing);
 }
 
@@ -143,7 +146,10 @@ TEST(Receipt, TheUsersPrinterAloneAndTheSettingsFillIsNoBlankGroup) {
         bool printer2InUse;
         std::vector<std::string> expected;
     };
-    for (const Case& c : std::vector<Case>{{2, true, {"P2:rpoutfmtg2"}}, {2, false, {}}, {0, true, {"P1:rpoutfmtg", "P2:rpoutfmtg2", "P3:rpoutfmtg3", "P4:rpoutfmtg4"}}}) {
+    for (const Case& c :
+         std::vector<Case>{{2, true, {"P2:rpoutfmtg2"}},
+                           {2, false, {}},
+                           {0, true, {"P1:rpoutfmtg", "P2:rpoutfmtg2", "P3:rpoutfmtg3", "P4:rpoutfmtg4"}}}) {
         Receipts r;
         r.printer(2, c.printer2InUse ? "1" : "0", "P2", "1", "");
         r.g()._xprtno = c.prtno;
@@ -190,17 +196,22 @@ TEST(Receipt, ReprintTakesTheStoredSaleWithoutGroupsAndTodaysBalances) {
     r.printer(2, "1", "P2", "1", "ZZ");
     r.flag("4", 281, "1");
     r.flag("4", 282, "LB", 40);
-    r.exec("INSERT INTO OUTP (tradeno, tradedate, tradetime, ctmno, tamount) VALUES ('R1', '2025-01-02', '09:15', "
-           "'M001', -200)");
-    r.exec("INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice) VALUES ('R1', 1, 1, 'G1', -1, 100), "
-           "('R1', 2, 2, 'G1', -1, 100)");
+    r.exec(
+        "INSERT INTO OUTP (tradeno, tradedate, tradetime, ctmno, tamount) VALUES ('R1', '2025-01-02', "
+        "'09:15', "
+        "'M001', -200)");
+    r.exec(
+        "INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice) VALUES ('R1', 1, 1, 'G1', "
+        "-1, 100), "
+        "('R1', 2, 2, 'G1', -1, 100)");
     r.exec("UPDATE CTM SET pointqty = 77 WHERE ctmno = 'M001'");
     r.open();
     reprintSale(*r.session, "", r.desk->zdmscom);
     EXPECT_TRUE(r.out.prints.empty());  // nothing picked
     reprintSale(*r.session, "R1", r.desk->zdmscom);
     // Every printer gets every line; a returned sale gets no labels.
-    EXPECT_EQ(r.out.printers(), (std::vector<std::string>{"P1:rpoutfmtg", "P2:rpoutfmtg2", "P3:rpoutfmtg3", "P4:rpoutfmtg4"}));
+    EXPECT_EQ(r.out.printers(),
+              (std::vector<std::string>{"P1:rpoutfmtg", "P2:rpoutfmtg2", "P3:rpoutfmtg3", "P4:rpoutfmtg4"}));
     EXPECT_EQ(r.out.prints[1].goods, (std::vector<std::string>{"G1"}));
     const std::string& t = r.out.prints[0].text;
     EXPECT_NE(t.find("09:15"), std::string::npos) << t;
@@ -221,11 +232,11 @@ TEST(Receipt, SerialPrintersRunTheirScriptPerCopyAndAPortThatWillNotOpenIsSkippe
     r.printer(3, "1", "", "1", "", " 3");
     r.printer(4, "0", "", "1", "");
     std::filesystem::create_directories(r.dir / "prg");
-    std::ofstream(r.dir / "prg" / "rptset1.js")
-        << "oMscomm1.portOpen = true;\n"
-           "var n = 0; rows.each(function (row) { n++; });\n"
-           "oMscomm1.output(values.cCtmno + '|' + nCount + '/' + nCopynum + '|' + n + '|' + nPortno + '|紅茶\\n');\n"
-           "oMscomm1.portOpen = false;\n";
+    std::ofstream(r.dir / "prg" / "rptset1.js") << "oMscomm1.portOpen = true;\n"
+                                                   "var n = 0; rows.each(function (row) { n++; });\n"
+                                                   "oMscomm1.output(values.cCtmno + '|' + nCount + '/' + "
+                                                   "nCopynum + '|' + n + '|' + nPortno + '|紅茶\\n');\n"
+                                                   "oMscomm1.portOpen = false;\n";
     r.sale();
     r.print();
     EXPECT_TRUE(r.out.prints.empty());
