@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "../ui/window_env.h"
+#include "cashier/desk_windows.h"
 #include "cashier/keypads.h"
 #include "cashier/layout.h"
 #include "cashier/windows.h"
@@ -18,10 +19,12 @@
 #include "fixture.h"
 #include "staff/chklogin.h"
 #include "ui/controls/controls.h"
+#include "ui/controls/keyfields.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
+#include "ui/grids/listgrid.h"
 #include "ui/grids/xbrowse.h"
 
 using namespace hd;
@@ -389,6 +392,46 @@ TEST(Output4, ReturnsReopenAReturnedSaleAndHistorySaysWhenThereIsNone) {
         w.area("cancelsale")->click();
     });
     ui::unregisterWindow("backoutp");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Output4, TicketNumbersAndTheDailyMenuOpenInTheSalesSession) {
+    Screen s;
+    hd::cashier::registerWindows();
+    s.flag("5", 3, "1");
+    s.flag("5", 26, "0");
+    s.exec("INSERT INTO TICKET (ticketno, goodno) VALUES ('T9', 'G1')");
+    core::globals().lcQuitmk = "0";
+    bool listed = false, menu = false;
+    ui::registerWindow("counter", "入場前檯", [](QWidget*, const QVariantList&) {
+        core::globals().lcQuitmk = "1";  // its end button
+        return QVariant();
+    });
+    s.flag("5", 320, "1");
+    s.run([&](Output4& w) {
+        hdtest::onModal<Ticketlist>([&](Ticketlist& t) {
+            t.keyField()->text1->setText("T9");
+            t.enter();
+            listed = t.list()->rowCount() == 1;
+            t.findChild<QPushButton*>("endbtn2")->click();
+        });
+        w.area("ticketlist")->click();
+        EXPECT_EQ(w.session().at("opitemt_v").recCount(), 1);
+        // The entry counter's end closes the menu and the sales screen.
+        hdtest::onModal<Dateopt>([&](Dateopt& m) {
+            menu = true;
+            m.button("counter")->click();
+        });
+        w.area("dateopt")->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(menu);
+    core::globals().lcQuitmk = "0";
+    ui::unregisterWindow("counter");
 }
 
 }  // namespace
