@@ -263,12 +263,9 @@ TEST(CheckoutWindow, TheReceiptButtonAndTheSavedSalesReceiptAskTheirRight) {
     invoices::setInvoiceOutput(&out);
     s.flag("4", 101, "1");
     s.flag("4", 144, " 1", 2);
-    s.run([&](Output4& w) {
-        w.tile(1)->touchArea()->click();
-        w.area("receiptbtn")->click();  // the open sale, stamped with the time of printing
-        EXPECT_EQ(out.printed, (std::vector<std::string>{"RP1 rpoutfmtg A00001 10:00"}));
-        // Paid and saved: the receipt of the stored sale.
-        hdtest::onModal<PayForm>([&](PayForm& p) {
+    // 結帳, paid in cash.
+    auto payInCash = [](Output4& w) {
+        hdtest::onModal<PayForm>([](PayForm& p) {
             QLineEdit* cash = p.box(PayBox::Cash);
             cash->setFocus();
             QApplication::processEvents();
@@ -278,6 +275,13 @@ TEST(CheckoutWindow, TheReceiptButtonAndTheSavedSalesReceiptAskTheirRight) {
             if (p.isVisible()) p.done(0);
         });
         w.area("checkout")->click();
+    };
+    s.run([&](Output4& w) {
+        w.tile(1)->touchArea()->click();
+        w.area("receiptbtn")->click();  // the open sale, stamped with the time of printing
+        EXPECT_EQ(out.printed, (std::vector<std::string>{"RP1 rpoutfmtg A00001 10:00"}));
+        // Paid and saved: the receipt of the stored sale.
+        payInCash(w);
         EXPECT_EQ(out.printed.size(), 2u);
         EXPECT_EQ(out.printed.back(), "RP1 rpoutfmtg A00001 10:00");
         // Without 單據送單 neither prints, and the cashier is told after the save too.
@@ -287,16 +291,7 @@ TEST(CheckoutWindow, TheReceiptButtonAndTheSavedSalesReceiptAskTheirRight) {
         w.tile(1)->touchArea()->click();
         w.area("receiptbtn")->click();
         EXPECT_TRUE(s.said("目前帳號無使用此功能的權限"));
-        hdtest::onModal<PayForm>([&](PayForm& p) {
-            QLineEdit* cash = p.box(PayBox::Cash);
-            cash->setFocus();
-            QApplication::processEvents();
-            QTest::keyClicks(cash, "100");
-            p.box(PayBox::Discount)->setFocus();
-            p.tile("oktile")->click();
-            if (p.isVisible()) p.done(0);
-        });
-        w.area("checkout")->click();
+        payInCash(w);
         EXPECT_EQ(out.printed.size(), 2u);
         EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP"), "2");
     });
