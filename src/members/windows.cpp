@@ -5,6 +5,7 @@
 #include "members/balance_windows.h"
 #include "members/ctm.h"
 #include "members/ctm_pickers.h"
+#include "members/member_import.h"
 #include "members/sales.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/window_table.h"
@@ -27,6 +28,12 @@ ui::Picker throughVariable(void (*open)(db::DataSession&, ui::CallerVar&, QWidge
     };
 }
 
+// The session a window opened by name works in: its opener's, else the program's.
+db::DataSession* openerOf(QWidget* parent) {
+    if (ui::StdForms* f = ui::FrameworkControl::formSetOf(parent)) return &f->session();
+    return core::globals().session.get();
+}
+
 }  // namespace
 
 void registerWindows() {
@@ -35,6 +42,11 @@ void registerWindows() {
     // (menu column, menu row[, member number[, open type]])
     ui::registerWindow("ctm", "會員檔", [](QWidget* parent, const QVariantList& args) {
         Ctm w(args, parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("ctmimport", "會員資料匯入", [](QWidget* parent, const QVariantList&) {
+        Ctmimport w(parent, openerOf(parent));
         w.run();
         return QVariant();
     });
