@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "members/address.h"
 #include "members/balance_windows.h"
+#include "members/change_log_query.h"
 #include "members/ctm.h"
 #include "members/ctm_pickers.h"
 #include "members/member_import.h"
@@ -47,6 +48,11 @@ void registerWindows() {
     });
     ui::registerWindow("ctmimport", "會員資料匯入", [](QWidget* parent, const QVariantList&) {
         Ctmimport w(parent, openerOf(parent));
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("msearchlog", "異動資料查詢", [](QWidget* parent, const QVariantList&) {
+        Msearchlog w(parent, openerOf(parent));
         w.run();
         return QVariant();
     });
