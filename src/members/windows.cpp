@@ -6,6 +6,7 @@
 #include "members/change_log_query.h"
 #include "members/ctm.h"
 #include "members/ctm_pickers.h"
+#include "members/history_window.h"
 #include "members/member_import.h"
 #include "members/sales.h"
 #include "ui/controls/controls.h"
@@ -53,6 +54,15 @@ void registerWindows() {
     });
     ui::registerWindow("msearchlog", "異動資料查詢", [](QWidget* parent, const QVariantList&) {
         Msearchlog w(parent, openerOf(parent));
+        w.run();
+        return QVariant();
+    });
+    // (cTaliasHis: the alias of the history table the caller built and selected)
+    ui::registerWindow("ctmhis", " 會員歷史交易明細", [](QWidget* parent, const QVariantList& args) {
+        db::DataSession* s = openerOf(parent);
+        const std::string alias = args.value(0).toString().toStdString();
+        if (!s || !s->used(alias)) return QVariant();
+        Ctmhis w(*s, alias, parent);
         w.run();
         return QVariant();
     });
