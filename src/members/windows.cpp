@@ -8,6 +8,7 @@
 #include "members/ctm_pickers.h"
 #include "members/history_window.h"
 #include "members/member_import.h"
+#include "members/member_reports.h"
 #include "members/sales.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/window_table.h"
@@ -41,6 +42,7 @@ db::DataSession* openerOf(QWidget* parent) {
 void registerWindows() {
     registerSalesWindows();    // the staff master and its pickers
     registerBalanceWindows();  // points, prepaid balances and member leave
+    registerReportWindows();   // member list, member cards, mailing labels
     // (menu column, menu row[, member number[, open type]])
     ui::registerWindow("ctm", "會員檔", [](QWidget* parent, const QVariantList& args) {
         Ctm w(args, parent);
