@@ -81,6 +81,11 @@ struct Site : MemberSite {
 
 using V = std::vector<std::string>;
 
+members::MemberListFilter list(std::string address = "", std::string category = "", std::string salesno = "",
+                               std::string month = "") {
+    return {"A1", "C3", address, category, salesno, month};
+}
+
 }  // namespace
 
 TEST(MemberReports, MemberListSelection) {
@@ -90,13 +95,13 @@ TEST(MemberReports, MemberListSelection) {
         members::MemberListFilter f;
         V rows;
     } cases[] = {
-        {"the whole range", {"A1", "C3"}, {"A1", "B2", "C3"}},
-        {"address anywhere", {"A1", "C3", "中山路"}, {"A1", "B2"}},
-        {"the whole category only", {"A1", "C3", "", "金卡"}, {"A1"}},
-        {"salesperson", {"A1", "C3", "", "", "S09"}, {"B2"}},
-        {"birth month: no birth date drops", {"A1", "C3", "", "", "", "3"}, {"A1", "C3"}},
-        {"month 13 drops every member", {"A1", "C3", "", "", "", "13"}, {}},
-        {"month that is no number", {"A1", "C3", "", "", "", "x"}, {}},
+        {"the whole range", list(), {"A1", "B2", "C3"}},
+        {"address anywhere", list("中山路"), {"A1", "B2"}},
+        {"the whole category only", list("", "金卡"), {"A1"}},
+        {"salesperson", list("", "", "S09"), {"B2"}},
+        {"birth month: no birth date drops", list("", "", "", "3"), {"A1", "C3"}},
+        {"month 13 drops every member", list("", "", "", "13"), {}},
+        {"month that is no number", list("", "", "", "x"), {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(site.numbers(
@@ -105,7 +110,7 @@ TEST(MemberReports, MemberListSelection) {
             << c.what;
     // The password never reaches the report; the salesperson's name does.
     db::DataSession s(site.db());
-    members::memberListRows(s, "rows", {"A1", "A1"});
+    members::memberListRows(s, "rows", {"A1", "A1", "", "", "", ""});
     EXPECT_LT(s.at("rows").fieldIndex("password"), 0);
     EXPECT_EQ(s.at("rows").str("salesname"), "王經理");
 }
