@@ -7,6 +7,7 @@
 #include "members/ctm.h"
 #include "members/ctm_pickers.h"
 #include "members/history_window.h"
+#include "members/labels.h"
 #include "members/member_import.h"
 #include "members/member_reports.h"
 #include "members/sales.h"
@@ -43,6 +44,7 @@ void registerWindows() {
     registerSalesWindows();    // the staff master and its pickers
     registerBalanceWindows();  // points, prepaid balances and member leave
     registerReportWindows();   // member list, member cards, mailing labels
+    registerLabelWindows();    // member and goods barcode labels
     // (menu column, menu row[, member number[, open type]])
     ui::registerWindow("ctm", "會員檔", [](QWidget* parent, const QVariantList& args) {
         Ctm w(args, parent);
