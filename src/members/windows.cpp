@@ -1,6 +1,7 @@
 #include "members/windows.h"
 
 #include "core/globals.h"
+#include "members/addr_edit.h"
 #include "members/address.h"
 #include "members/balance_windows.h"
 #include "members/change_log_query.h"
@@ -67,6 +68,11 @@ void registerWindows() {
         const std::string alias = args.value(0).toString().toStdString();
         if (!s || !s->used(alias)) return QVariant();
         Ctmhis w(*s, alias, parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("addredit", "地址建立系統", [](QWidget* parent, const QVariantList&) {
+        Addredit w(parent, openerOf(parent));
         w.run();
         return QVariant();
     });
