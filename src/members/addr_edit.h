@@ -31,6 +31,30 @@ long long loadAddresses(db::DataSession& s, const std::string& work, const std::
 bool saveAddresses(db::DataSession& s, const std::string& work, const std::string& parent,
                    std::string* error);
 
+// The address import `addrtran`: ADDR replaced, in one transaction with ADDR held exclusively,
+// by the rows of an address import file (serno, fatherno, name, areano, type, scoop by name). The
+// message says how it went; true when ADDR was replaced.
+bool importAddressFile(db::DataSession& s, const std::string& path, std::string& message);
+
+// The conversion `addrtran2`: the raw postal file (city, area, road, zipcode, zip3a, scoop) into
+// the address import file `out`: cities by the postal code of their first row, districts by city
+// and name, road rows in file order. A district without its city or a road row without its
+// district stops it ("錯誤") and `out` stays as it was.
+bool convertPostalFile(const std::string& raw, const std::string& out, std::string& message);
+
+// addrtran and addrtran2: a path box, its browse button, OK and cancel.
+class AddressFileWindow : public ui::StdForms {
+    Q_OBJECT
+public:
+    enum class Kind { Import, Convert };
+    AddressFileWindow(Kind kind, QWidget* parent = nullptr, db::DataSession* callerSession = nullptr);
+    Kind kind;
+    QLineEdit* path = nullptr;
+    QPushButton *browseBtn = nullptr, *okBtn = nullptr, *cancelBtn = nullptr;
+    bool imported = false;  // the caller's lnExitmark 1
+    void okClick();
+};
+
 class Addredit : public ui::StdForms {
     Q_OBJECT
 public:

@@ -76,6 +76,16 @@ void registerWindows() {
         w.run();
         return QVariant();
     });
+    for (auto k : {AddressFileWindow::Kind::Import, AddressFileWindow::Kind::Convert}) {
+        const bool import = k == AddressFileWindow::Kind::Import;
+        ui::registerWindow(import ? "addrtran" : "addrtran2",
+                           import ? "全省地址匯入系統" : "全省地址轉檔處理",
+                           [k](QWidget* parent, const QVariantList&) {
+                               AddressFileWindow w(k, parent, openerOf(parent));
+                               w.run();
+                               return QVariant(w.imported ? 1 : 0);
+                           });
+    }
     // The member key fields' default picker, and the other pickers other windows name.
     ui::registerPickWindow("seekctm",
                            [](const ui::PickCall& c) { return seekctm(sessionOf(c), c.value, c.caller); });

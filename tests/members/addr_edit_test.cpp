@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include "core/globals.h"
 #include "core/tables.h"
 #include "member_site.h"
 #include "members/windows.h"
+#include "members/xbase_table.h"
+#include "support/tempdir.h"
 #include "ui/grids/xbrowse.h"
 
 using namespace hd;
@@ -131,4 +135,96 @@ TEST(Addredit, WindowPicksLevelsLoadsAndSaves) {
     EXPECT_EQ(site.text("SELECT name FROM ADDR WHERE serno = '200007'"), "苓雅新區");
     EXPECT_EQ(c.recCount(), 0);  // continued: the list empties
     EXPECT_FALSE(w.saveBtn->isEnabled());
+}
+
+namespace {
+
+members::XbaseTable rawPostal(const std::vector<std::vector<std::string>>& rows) {
+    members::XbaseTable t;
+    t.fields = {{"city", 'C', 10},   {"area", 'C', 16}, {"road", 'C', 30},
+                {"zipcode", 'C', 6}, {"zip3a", 'C', 3}, {"scoop", 'C', 60}};
+    t.rows = rows;
+    return t;
+}
+
+}  // namespace
+
+TEST(Addredit, ConvertsThePostalFileAndImportsIt) {
+    Site site;
+    const std::string dir = core::globals().workDir.string();
+    const std::string raw = dir + "/raw.dbf", out = dir + "/oaddr.dbf";
+    // Cities out of postal order; one road with three codes; full-width spaces in a stretch.
+    ASSERT_TRUE(members::writeXbase(
+        raw, rawPostal({{"高雄市", "苓雅區", "中正一路", "80241", "802", "全"},
+                        {"台北市", "中正區", "羅斯福路", "10047", "100", "一段\u3000單號 "},
+                        {"台北市", "中正區", "羅斯福路", "10048", "100", "二段"},
+                        {"台北市", "大安區", "羅斯福路", "10663", "106", "三段"}})));
+    std::string message;
+    ASSERT_TRUE(members::convertPostalFile(raw, out, message));
+    EXPECT_EQ(message, "S 地址轉檔處理完成。");
+    const auto t = members::readXbase(out);
+    ASSERT_TRUE(t);
+    std::vector<std::string> got;
+    for (const auto& r : t->rows) {
+        std::string line;
+        for (const auto& v : r) line += v + "|";
+        got.push_back(line);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "100001||台北市|100|0||台北市|", "100002||高雄市|802|0||高雄市|",
+                       // code-page order: 大 (A4 6A) before 中 (A4 A4)
+                       "200001|100001|大安區|106|0||台北市|", "200002|100001|中正區|100|0||台北市|",
+                       "200003|100002|苓雅區|802|0||高雄市|", "300001|200003|中正一路|80241|1|全|高雄市|",
+                       "300002|200002|羅斯福路|10047|1|一段單號|台北市|",
+                       "300003|200002|羅斯福路|10048|1|二段|台北市|",
+                       "300004|200001|羅斯福路|10663|1|三段|台北市|"}));
+    // A city too long for the city field: its road rows find no district; nothing is written.
+    ASSERT_TRUE(
+        members::writeXbase(raw, rawPostal({{"新北市板橋", "板橋區", "文化路", "22001", "220", ""}})));
+    EXPECT_FALSE(members::convertPostalFile(raw, out, message));
+    EXPECT_EQ(message, "D錯誤");
+    EXPECT_EQ(members::readXbase(out)->rows.size(), 9u);
+
+    // The import replaces every row of ADDR with the file's.
+    db::DataSession s(site.db());
+    EXPECT_FALSE(members::importAddressFile(s, dir + "/none.dbf", message));
+    EXPECT_EQ(message, "W找不到檔案");
+    EXPECT_FALSE(members::importAddressFile(s, raw, message));  // the raw file lacks the fields
+    EXPECT_EQ(message, "W所選擇的匯入檔格式不正確，請確認");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0"), 4);
+    ASSERT_TRUE(members::importAddressFile(s, out, message));
+    EXPECT_EQ(message, "S 匯入資料成功。");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0"), 9);
+    EXPECT_EQ(site.text("SELECT name FROM ADDR WHERE _del = 0 AND serno = '300002'"), "羅斯福路");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0 AND name = '苓雅區' AND serno = '200007'"),
+              0);
+    // Another station with ADDR open: refused, ADDR as it was.
+    QProcess other;
+    other.start(QString::fromStdString((hdtest::binDir() / "members_child").string()),
+                {QString::fromStdString(dir), "holdaddr"});
+    ASSERT_TRUE(other.waitForReadyRead(30000));
+    EXPECT_EQ(other.readLine().trimmed(), "ready");
+    EXPECT_FALSE(members::importAddressFile(s, out, message));
+    EXPECT_EQ(message, "W地址資料檔正由其他工作站使用中,無法匯入!");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0"), 9);
+    other.write("\n");
+    other.closeWriteChannel();
+    EXPECT_TRUE(other.waitForFinished(30000));
+}
+
+TEST(Addredit, FileWindowsScreenshot) {
+    Site site;
+    members::AddressFileWindow w(members::AddressFileWindow::Kind::Convert);
+    w.show();
+    hdtest::screenshot(w, "addrtran2.png");
+    w.path->setText("");
+    w.okClick();  // an empty path does nothing
+    EXPECT_TRUE(site.said().empty());
+    members::AddressFileWindow i(members::AddressFileWindow::Kind::Import);
+    i.show();
+    hdtest::screenshot(i, "addrtran.png");
+    i.path->setText("/nowhere/oaddr.dbf");
+    i.okClick();
+    EXPECT_EQ(site.said(), std::vector<std::string>{"W 找不到檔案"});
+    EXPECT_FALSE(i.imported);
 }
