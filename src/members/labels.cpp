@@ -18,6 +18,7 @@
 #include "members/ctm_pickers.h"
 #include "members/pickers.h"
 #include "platform/db/text_match.h"
+#include "platform/device/label_library.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
@@ -307,11 +308,122 @@ LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind k
         case '1':
         case '3':
         case '6':
-        case '7': {
-            static const char* names[] = {"", "LabelView", "",         "Argox(os-214)",
-                                          "", "",          "TSC(TTP)", "Brother QL500"};
-            core::msgbox(std::string("W此工作站無") + names[set.driver - '0'] +
-                         "的列印程式庫,請改用其他服務程式!");
+        case '7': {  // the printers' own libraries and document objects
+            static const char* names[] = {"", "LabelView", "", "Argox", "", "", "TSC", "b-PAC"};
+            static const char* captions[] = {"", "LabelView", "",         "Argox(os-214)",
+                                             "", "",          "TSC(TTP)", "Brother QL500"};
+            const int d = set.driver - '0';
+            if (set.driver == '6' && set.printer.empty()) {
+                core::msgbox("W參數設定之條碼機名稱位設定!");
+                break;
+            }
+            device::LabelLibrary* lib = device::labelLibrary(names[d]);
+            if (!lib) {
+                core::msgbox(std::string("W此工作站無") + captions[d] + "的列印程式庫,請改用其他服務程式!");
+                break;
+            }
+            auto call = [lib](std::string f, std::vector<std::string> a = {}) {
+                lib->call({std::move(f), std::move(a)});
+            };
+            auto num = [](long long n) { return std::to_string(n); };
+            auto cutTrim = [](const std::string& t, int n) { return trimmed(cp950::cut(t, n)); };
+            // The card number keeps the blanks of its column (not on TSC); other texts go trimmed.
+            auto numberOf = [&](const Row& r, bool keepBlanks) {
+                if (!members) return trimmed(r.number);
+                if (set.source == '1') return keepBlanks ? cp950::pad(r.card, set.thirdLen) : trimmed(r.card);
+                return trimmed(r.number);
+            };
+            const std::string sale = "售價";
+            if (set.driver == '1') {  // LabelView
+                call("CreateObject", {"Lblvw.Document"});
+                call("Open", {(G().workDir / "rpt" / "glabel.lbl").string(), "true"});
+                call("LabelFields");
+                for (const Row& r : rows) {
+                    call("LabelFields.Item.Value", {"gbarcode", cutTrim(r.barcode, set.barcodeLen)});
+                    if (members && set.source == '0')
+                        call("LabelFields.Item.Value", {"ctmno", cp950::pad(r.number, 10)});
+                    else if (members)
+                        call("LabelFields.Item.Value", {"vipno", cp950::pad(r.card, set.thirdLen)});
+                    else {
+                        call("LabelFields.Item.Value", {"goodname", cutTrim(r.name, set.nameLen)});
+                        call("LabelFields.Item.Value",
+                             {"listprice", priceText(r.price, set.priceDecimals, set.thirdLen)});
+                    }
+                    call("PrintLabel", {num(r.copies)});
+                }
+                call("Release");
+            } else if (set.driver == '3') {  // Argox
+                call("A_CreatePrn", {"1", "bacode.prn"});
+                call("A_Set_Darkness", {"10"});
+                auto text = [&](const char* x, const char* y, const char* h, const char* id,
+                                const std::string& t) {
+                    call("A_Prn_Text_TrueType", {x, y, h, "Arial", "1", "10", "0", "0", "0", id, t, "1"});
+                };
+                auto barcode = [&](const std::string& b) {
+                    call("A_Prn_Barcode", {"10", "22", "1", "65", "2", "6", "30", "78", "0", trimmed(b)});
+                };
+                for (const Row& r : rows) {
+                    if (members) {
+                        text("8", "1", "20", "AB3", trimmed(r.name));
+                        barcode(r.barcode);
+                        text("8", "9", "25", "AB2", numberOf(r, true));
+                    } else {
+                        call("A_Prn_Text_TrueType_W",
+                             {"60", "62", "25", "11", "Arial", "1", "10", "0", "0", "0", "AB1",
+                              sale + priceText(r.price, set.priceDecimals, 10), "1"});
+                        text("8", "9", "25", "AB2", trimmed(r.number));
+                        text("8", "1", "20", "AB3", trimmed(r.name));
+                        barcode(r.barcode);
+                    }
+                    call("A_Print_Out", {"1", "1", num(r.copies), "1"});
+                }
+                call("A_ClosePrn");
+            } else if (set.driver == '6') {  // TSC
+                call("openport", {set.printer});
+                auto font = [&](const char* x, const char* y, const char* h, const char* face,
+                                const std::string& t) {
+                    call("windowsfont", {x, y, h, "0", "0", "0", face, t});
+                };
+                for (const Row& r : rows) {
+                    if (members) {
+                        call("setup", {"50", "30", "2", "10", "0", "0", "0"});
+                        call("clearbuffer");
+                        font("24", "96", "50", "細明體", trimmed(r.name));
+                        call("barcode", {"26", "126", "39", "80", "1", "0", "2", "4", trimmed(r.barcode)});
+                        font("28", "60", "50", "細明體", numberOf(r, false));
+                    } else {
+                        call("setup", {"32", "25", "2", "10", "0", "2", "0"});
+                        call("clearbuffer");
+                        call("barcode", {"25", "25", "128", "60", "1", "0", "1", "2", trimmed(r.barcode)});
+                        font("25", "105", "25", "細明體", trimmed(r.name));
+                        font("25", "0", "25", "Arial", trimmed(r.number));
+                        font("25", "130", "25", "Arial", sale + priceText(r.price, set.priceDecimals, 10));
+                    }
+                    call("printlabel", {"1", num(r.copies)});
+                }
+                call("closeport");
+            } else {  // Brother b-PAC, one template for members and goods
+                call("CreateObject", {"bpac.Document"});
+                call("Open", {(G().workDir / "rpt" / "lplabelg3.lbx").string()});
+                call("StartPrint", {"", "16"});
+                for (const Row& r : rows) {
+                    const std::string b = cutTrim(r.barcode, set.barcodeLen);
+                    call("GetObject.Text", {"gbarcode", b});
+                    call("GetObject.Text", {"gbarcodec", b});
+                    if (members) {
+                        call("GetObject.Text", {"ctmname", cutTrim(r.name, set.nameLen)});
+                        call("GetObject.Text", {"vipno", cp950::pad(r.card, set.thirdLen)});
+                    } else {
+                        call("GetObject.Text", {"goodname", cutTrim(r.name, set.nameLen)});
+                        call("GetObject.Text",
+                             {"listprice", priceText(r.price, set.priceDecimals, set.thirdLen)});
+                    }
+                    call("PrintOut", {num(r.copies), "16"});
+                }
+                call("EndPrint");
+                call("Close");
+                call("Release");
+            }
             break;
         }
         default:  // '8', '9': no driver

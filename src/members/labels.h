@@ -1,9 +1,9 @@
 #pragma once
 // Barcode labels of members (`plabelctm`) and goods (`plabelg2`): the label work table, the copies
 // window, and the output by the driver that string 3 chooses. The report-engine layout, the SATO
-// program's fixed-width file, the CSV file and the Godex command stream (raw to the label printer)
-// are built; the other drivers need printer libraries of a desktop this station does not have and
-// say so.
+// program's fixed-width file, the CSV file, the Godex command stream (raw to the label printer),
+// and the calls of the Argox, TSC, LabelView and b-PAC libraries through the station's label
+// library layer (device/label_library.h), which says so when the station has none bound.
 #include <QPushButton>
 #include <functional>
 #include <string>

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "member_site.h"
 #include "members/windows.h"
+#include "platform/device/label_library.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
@@ -194,4 +195,71 @@ TEST(Labels, GoodsLabelsThroughLayoutAndGodex) {
     core::globals().flags.setNmark("3", 39, 1, "1");
     w.print();
     EXPECT_EQ(site.lastSaid(), "W 程序檔:prg/plabelset.prg 未建立!");
+}
+
+namespace {
+
+struct Recorder : device::LabelLibrary {
+    std::vector<std::string> calls;
+    void call(const device::LabelCall& c) override {
+        std::string line = c.function;
+        for (const auto& a : c.args) line += "|" + a;
+        calls.push_back(line);
+    }
+};
+
+}  // namespace
+
+TEST(Labels, LibraryDriversCallInOrder) {
+    Site site;
+    Recorder tsc, argox, bpac;
+    device::setLabelLibrary("TSC", &tsc);
+    device::setLabelLibrary("Argox", &argox);
+    device::setLabelLibrary("b-PAC", &bpac);
+    members::LabelWindow m(members::LabelKind::Members, *core::globals().session);
+    m.show();  // the range presets
+    m.copiesWindow = [] { return true; };
+    // TSC with the card number: the number goes trimmed, unlike the other drivers.
+    core::globals().flags.setNmark("3", 27, 1, "1");
+    core::globals().flags.setNmark("3", 40, 50, "TSC1");
+    site.driver('6');
+    m.copies->setText("2");
+    m.print();
+    EXPECT_EQ(tsc.calls,
+              (std::vector<std::string>{
+                  "openport|TSC1", "setup|50|30|2|10|0|0|0", "clearbuffer",
+                  "windowsfont|24|96|50|0|0|0|細明體|王一二三四", "barcode|26|126|39|80|1|0|2|4|V0001",
+                  "windowsfont|28|60|50|0|0|0|細明體|V0001", "printlabel|1|2", "closeport"}));
+    // b-PAC: the card number keeps the blanks of its column.
+    site.driver('7');
+    m.print();
+    ASSERT_EQ(bpac.calls.size(), 11u);
+    EXPECT_EQ(bpac.calls[3], "GetObject.Text|gbarcode|V0001");
+    EXPECT_EQ(bpac.calls[6], "GetObject.Text|vipno|" + cp950::pad("V0001", 12));
+    EXPECT_EQ(bpac.calls[7], "PrintOut|2|16");
+    EXPECT_EQ(bpac.calls.back(), "Release");
+    // Argox over goods; a copies window that removes every row opens and closes without printing.
+    members::LabelWindow g(members::LabelKind::Goods, *core::globals().session);
+    g.show();
+    g.copiesWindow = [] { return true; };
+    site.driver('3');
+    g.print();
+    ASSERT_EQ(argox.calls.size(), 13u);  // open, darkness, five calls a row, close
+    EXPECT_EQ(argox.calls[2], "A_Prn_Text_TrueType_W|60|62|25|11|Arial|1|10|0|0|0|AB1|售價250.0|1");
+    EXPECT_EQ(argox.calls[5], "A_Prn_Barcode|10|22|1|65|2|6|30|78|0|4710001");
+    EXPECT_EQ(argox.calls[6], "A_Print_Out|1|1|1|1");
+    argox.calls.clear();
+    g.copiesWindow = [&g] {
+        db::Cursor& c = *g.session().current();
+        c.scan([](db::Cursor& r) { return r.deleteRow(); });
+        return true;
+    };
+    g.print();
+    EXPECT_EQ(argox.calls,
+              (std::vector<std::string>{"A_CreatePrn|1|bacode.prn", "A_Set_Darkness|10", "A_ClosePrn"}));
+    // A driver without a bound library says so.
+    site.driver('1');
+    g.print();
+    EXPECT_EQ(site.lastSaid(), "W 此工作站無LabelView的列印程式庫,請改用其他服務程式!");
+    for (const char* n : {"TSC", "Argox", "b-PAC"}) device::setLabelLibrary(n, nullptr);
 }
