@@ -130,8 +130,11 @@ void CheckinForm::saveAndClose(Prepared p, Display display, bool memberSlip) {
         return;
     }
     const SaveResult r = saveCheckin(session().db(), p.save);
-    if (r.outcome == SaveOutcome::Refused) return;  // said; the window stays for another try
-    if (r.outcome == SaveOutcome::Failed) {         // "S 入場失敗" said; nothing remains
+    if (r.outcome == SaveOutcome::Refused) {    // said; the window stays for another try
+        if (r.message == kSeatTaken) finish();  // but a seat taken meanwhile is not to be had
+        return;
+    }
+    if (r.outcome == SaveOutcome::Failed) {  // "S 入場失敗" said; nothing remains
         finish();
         return;
     }

@@ -181,9 +181,25 @@ public:
     // The member of the text: name and photo.
     void showMember();
 
+protected:
+    Custin4(const QString& name, db::DataSession& cashier, Clock clock, QWidget* parent);
+
 private:
     void showPhoto(const QString& file);  // the no-photo picture for none or one that does not load
     QString photoFile_;
+};
+
+// tcustin: the seat check-in of the desk counter, opened with the desk and the seat number (kept in
+// `pdeskno`, `plocatno`). The member check-in's fields; the member must exist, and the save seats
+// the member on the seat in the same transaction, refused when another station seated someone
+// there since the desk counter's grid was filled.
+class Tcustin : public Custin4 {
+    Q_OBJECT
+public:
+    Tcustin(db::DataSession& cashier, Clock clock, const QString& deskno, const QString& locatno,
+            QWidget* parent = nullptr);
+    QString pdeskno, plocatno;
+    void confirm() override;
 };
 
 // custin: the entry chooser. Its buttons open the check-ins (on the cashier's clock), the leave entry

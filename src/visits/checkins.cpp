@@ -245,6 +245,17 @@ Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const
     return p;
 }
 
+Prepared prepareSeatCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
+                            const OpenSale& sale, std::string_view text, std::string_view goodno,
+                            const Date& today, bool oneOpenVisit, const Seat& seat) {
+    if (trimmed(text).empty()) return refused("S 會員代號未輸入,請檢查");
+    const auto m = findMember(db, text);
+    if (!m) return refused("S 無此會員!");
+    Prepared p = prepareMemberCheckin(db, start, confirm, sale, m->ctmno, goodno, today, oneOpenVisit);
+    if (p.refusal.empty()) p.save.seat = seat;
+    return p;
+}
+
 // ---------------------------------------------------------------- the cashier's sale with entry
 
 Prepared prepareSaleEntry(db::Database& db, const Instant& at, const Date& saleDate, const OpenSale& sale,

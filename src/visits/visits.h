@@ -174,6 +174,11 @@ db::Cursor& slipCursor(db::DataSession& s, const Slip& slip, const std::string& 
 
 // ---------------------------------------------------------------- the save
 
+// A seat of the desk counter: a line of HKITEM by desk number and seat number '01' … '10'.
+struct Seat {
+    std::string deskno, locatno;
+};
+
 // One check-in: its rows and what must hold again under the lock before they are written.
 struct CheckinSave {
     std::string stamp;                 // the key taken when the check-in began (14 characters)
@@ -183,6 +188,8 @@ struct CheckinSave {
     std::vector<std::string> tickets;  // spent: the reading rules again, then one use off each, dated
                                        // with the rows' entry date
     Date today;                        // the date the checks run on (open visits, ticket expiry)
+    std::optional<Seat> seat;          // the seat check-in: the line takes the member and the key,
+                                       // refused when another station seated someone there meanwhile
 };
 
 enum class SaveOutcome {
@@ -200,11 +207,18 @@ struct SaveResult {
 // Writes a check-in inside the caller's write transaction (the cashier's save writes its visit
 // rows this way): the checks again, the key fixed, the rows appended, the tickets spent. Returns
 // the refusal ("" when written); a database error throws and the caller rolls back.
+// `written` tells how far it got: the visit rows, then the seat line.
+struct Written {
+    bool rows = false, seat = false;
+};
 std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* midkey = nullptr,
-                         int* ticktime = nullptr);
-// A check-in's own save: one write transaction, committed whole or not at all.
+                         int* ticktime = nullptr, Written* written = nullptr);
+// A check-in's own save: one write transaction, committed whole or not at all. A failed seat
+// check-in says "S 入場失敗 (" with a digit each for the visit row and the seat line ('1' written
+// before the failure) and ")".
 SaveResult saveCheckin(db::Database& db, const CheckinSave& c);
 inline constexpr const char* kCheckinFailed = "S 入場失敗";
+inline constexpr const char* kSeatTaken = "S 此位置已有會員入座，請重新選擇!";
 
 // ---------------------------------------------------------------- the check-in kinds
 
@@ -266,6 +280,12 @@ Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const
                               const OpenSale& sale, std::string_view text, std::string_view goodno,
                               const Date& today, bool oneOpenVisit);
 
+// Seat check-in: as the member check-in, but the member must exist ("S 無此會員!"), and the save
+// seats it on `seat` in the same transaction.
+Prepared prepareSeatCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
+                            const OpenSale& sale, std::string_view text, std::string_view goodno,
+                            const Date& today, bool oneOpenVisit, const Seat& seat);
+
 // A line of the cashier's sale as its entry at the save sees it.
 struct SaleEntryLine {
     std::string goodno;
@@ -316,10 +336,6 @@ struct Bill {
 // The pricing of a batch: a pure function of its rows, the facts and the settings.
 Bill priceBatch(const std::vector<VisitRow>& rows, const BillingFacts& facts, const BillingSettings& s);
 
-// The desk counter's seat, freed with its batch.
-struct Seat {
-    std::string deskno, locatno;
-};
 struct CloseResult {
     bool ok = false;
     Instant exit;

@@ -7,7 +7,9 @@
 #include "ui/forms/window_table.h"
 #include "visits/checkin_windows.h"
 #include "visits/custout.h"
+#include "visits/hktable.h"
 #include "visits/holiday.h"
+#include "visits/tcounter.h"
 #include "visits/tpricelist.h"
 
 namespace hd::visits {
@@ -40,6 +42,33 @@ void registerWindows() {
         if (!selected.empty() && s->used(selected)) s->select(selected);
         return toVariant(w.vars());
     });
+    // The desk counter: from the entry chooser with the cashier's variables, answered the same way;
+    // from the cashier after a save with none.
+    ui::registerWindow("tcounter", "桌況前檯", [](QWidget* parent, const QVariantList& args) {
+        db::DataSession* s = callerSession(parent);
+        if (!s || !s->cursor("outp_v") || !s->cursor("opitem_v")) {
+            core::msgbox("S 桌況櫃台須由前台收銀開啟");
+            return args.value(0);
+        }
+        const std::string selected = s->selected();
+        Tcounter w(*s, deskVars(args.value(0)), parent);
+        w.run();
+        if (!selected.empty() && s->used(selected)) s->select(selected);
+        return toVariant(w.vars());
+    });
+    // (desk number, seat number): the seat check-in in the desk counter's session.
+    ui::registerWindow("tcustin", "入場處理", [](QWidget* parent, const QVariantList& args) {
+        db::DataSession* s = callerSession(parent);
+        if (!s || !s->cursor("outp_v")) {
+            core::msgbox("S 入場處理須由前台收銀開啟");
+            return QVariant();
+        }
+        Tcustin w(*s, systemClock(), args.value(0).toString(), args.value(1).toString(), parent);
+        w.run();
+        if (s->used("outp_v")) s->select("outp_v");
+        return QVariant();
+    });
+    registerDeskWindows();
     ui::registerPickWindow("lookctmin", [](const ui::PickCall& c) {
         db::DataSession& s = sessionOf(c);
         if (!c.listAlias.isEmpty()) s.select(c.listAlias.toStdString());
