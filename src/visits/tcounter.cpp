@@ -174,7 +174,8 @@ void Tcounter::cellTapped(int row, int column) {
     const bool free = cell == kSeatFree;
     if (!changing()) {
         if (free) {
-            ui::openWindow("tcustin", this, {q(seat.deskno), q(seat.locatno)}, "入場處理");
+            ui::openWindow("tcustin", this,
+                           {q(seat.deskno), q(seat.locatno), QVariant::fromValue(vars_.clock)}, "入場處理");
             fill();
         } else if (core::msgbox("Y 是否要出場?") == core::kYes) {
             seatExitAt(seat);

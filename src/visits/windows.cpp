@@ -56,14 +56,17 @@ void registerWindows() {
         if (!selected.empty() && s->used(selected)) s->select(selected);
         return toVariant(w.vars());
     });
-    // (desk number, seat number): the seat check-in in the desk counter's session.
+    // (desk number, seat number[, clock]): the seat check-in in the desk counter's session, on the
+    // cashier's clock when the desk counter hands it on.
     ui::registerWindow("tcustin", "入場處理", [](QWidget* parent, const QVariantList& args) {
         db::DataSession* s = callerSession(parent);
         if (!s || !s->cursor("outp_v")) {
             core::msgbox("S 入場處理須由前台收銀開啟");
             return QVariant();
         }
-        Tcustin w(*s, systemClock(), args.value(0).toString(), args.value(1).toString(), parent);
+        const Clock clock = args.value(2).canConvert<Clock>() ? args.value(2).value<Clock>() : systemClock();
+        Tcustin w(*s, clock ? clock : systemClock(), args.value(0).toString(), args.value(1).toString(),
+                  parent);
         w.run();
         if (s->used("outp_v")) s->select("outp_v");
         return QVariant();
