@@ -185,9 +185,10 @@ QVariantMap slipValues(const Slip& slip) {
     return v;
 }
 
-void printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin) {
-    const std::optional<SlipPrint> where = slipPrinting(core::globals().flags, memberCheckin);
+void printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin, const char* layout) {
+    std::optional<SlipPrint> where = slipPrinting(core::globals().flags, memberCheckin);
     if (!where) return;
+    if (layout) where->layout = layout;
     const std::string before = s.selected();
     const std::string alias = core::tempfile('C');
     slipCursor(s, slip, alias);

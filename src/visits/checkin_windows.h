@@ -94,7 +94,8 @@ private:
 // check-ins also 4/369): the rows in a work table of the session, `xReport2` kind 1 on that printer,
 // the printer as it was afterwards, the work table erased. Nothing when the settings print none; a
 // printer this station lacks is said. The caller's selected alias is selected again.
-void printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin);
+// A reprint names its `layout` (rpoutfmti whatever 4/367 says).
+void printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin, const char* layout = nullptr);
 // The named values the slip layouts read beside their rows.
 QVariantMap slipValues(const Slip& slip);
 

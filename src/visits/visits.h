@@ -169,6 +169,10 @@ struct SlipPrint {
     std::string printer, layout;
 };
 std::optional<SlipPrint> slipPrinting(const core::Flags& f, bool memberCheckin);
+// The slip of a batch printed again: every row of the batch as it stands, each with its goods name
+// and its allowed minutes; sale number, entry, leave, member and shift from its first row; the
+// salesperson given (the cashier's now). No rows for a batch not on file.
+Slip batchSlip(db::Database& db, std::string_view midkey, const std::string& salesno);
 // The detail rows as a cursor for the layout (a work table under `alias`, selected).
 db::Cursor& slipCursor(db::DataSession& s, const Slip& slip, const std::string& alias);
 

@@ -9,6 +9,7 @@
 #include "visits/custout.h"
 #include "visits/hktable.h"
 #include "visits/holiday.h"
+#include "visits/inoutlist.h"
 #include "visits/tcounter.h"
 #include "visits/tpricelist.h"
 
@@ -72,6 +73,20 @@ void registerWindows() {
         return QVariant();
     });
     registerDeskWindows();
+    // (the list cursor's alias, the number of groups) from the cashier, in its session.
+    ui::registerWindow("inoutlist", "進出狀況", [](QWidget* parent, const QVariantList& args) {
+        db::DataSession* s = callerSession(parent);
+        const std::string alias = args.value(0).toString().toStdString();
+        if (!s || alias.empty() || !s->cursor(alias)) {
+            core::msgbox("S 進出狀況須由前台收銀開啟");
+            return QVariant();
+        }
+        const std::string selected = s->selected();
+        Inoutlist w(*s, args.value(0).toString(), args.value(1).toLongLong(), parent);
+        w.run();
+        if (!selected.empty() && s->used(selected)) s->select(selected);
+        return QVariant();
+    });
     ui::registerPickWindow("lookctmin", [](const ui::PickCall& c) {
         db::DataSession& s = sessionOf(c);
         if (!c.listAlias.isEmpty()) s.select(c.listAlias.toStdString());

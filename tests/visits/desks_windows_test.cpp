@@ -7,6 +7,8 @@
 #include "ui/grids/listgrid.h"
 #include "ui/grids/xbrowse.h"
 #include "visits/hktable.h"
+#include "visits/inoutlist.h"
+#include "visits/inside.h"
 #include "visits/tcounter.h"
 #include "visits/windows.h"
 
@@ -226,6 +228,51 @@ TEST(DeskCounter, SeatsInChangeAndOut) {
     EXPECT_EQ(d.seats()[4], "B|02|");
     EXPECT_EQ(d.rows({"ctmno", "ctminmk", "mltime"}), (std::vector<std::string>{"M1|1|11:00:00"}));
     EXPECT_GT(d.session->at("opitem_v").recCount(), 0);  // the member's visit billed into the sale
+}
+
+TEST(InsideList, ChoosesABatchByItsDateAndPrintsItsSlipAgain) {
+    hdtest::Desk d;
+    registerWindows();
+    d.slipOn(true);  // the small layout at check-in; the reprint takes the full one all the same
+    d.visit("K1", "M1", "2024-05-15", "09:00:00", "G60", "", "", 0, "T0100", 60);
+    d.visit("K1", "M1", "2024-05-15", "09:00:00", "G30", "", "", 0, "T0100", 30);
+    d.visit("K2", "", "2024-05-15", "09:30:00", "G30", "", "", 0, "", 0);
+    d.visit("K3", "", "2024-05-15", "08:00:00", "G60", "2024-05-15", "08:30:00", 30);  // left
+    const std::string alias = "inside_list";
+    for (const char* remark : {"0", "1"}) {
+        d.flag("3", 353, remark);
+        const InsideList list =
+            visitorsInside(*d.session, {hdtest::day("2024-05-15"), hdtest::day("2024-05-15")},
+                           hdtest::at("2024-05-15", "10:00:00"), alias);
+        ASSERT_EQ(list.rows, 3);
+        Inoutlist w(*d.session, QString::fromStdString(alias), list.groups);
+        EXPECT_EQ(w.heading->text(), "目前 2 組客人");
+        EXPECT_EQ(w.grid->model()->columnCount(), std::string(remark) == "0" ? 7 : 8);
+        EXPECT_EQ(w.ptradeno, "K1");  // the first row's batch as it opens
+        w.cellTapped(2, 0);
+        EXPECT_EQ(w.ptradeno, "K2");
+        w.cellTapped(0, 3);  // another column chooses nothing
+        w.grid->last();
+        EXPECT_EQ(w.ptradeno, "K2");
+        if (std::string(remark) == "1") {
+            w.cellTapped(0, 0);
+            hdtest::screenshot(w, "visits-inoutlist.png");
+            w.reprint();
+            const QString slip = d.slip();
+            EXPECT_TRUE(slip.contains("K1")) << slip.toStdString();
+            EXPECT_TRUE(slip.contains("計時一小時")) << slip.toStdString();
+            EXPECT_TRUE(slip.contains("計時半小時")) << slip.toStdString();
+            EXPECT_TRUE(slip.contains("T0100")) << slip.toStdString();
+        }
+        d.session->close(alias);
+    }
+    // The batch's slip values come from its first row; no allowance, no leave time.
+    const Slip s = batchSlip(d.db(), "K1", "S01");
+    ASSERT_EQ(s.rows.size(), 2u);
+    EXPECT_EQ(s.tradeno, "T0100");
+    ASSERT_TRUE(s.leave.has_value());
+    EXPECT_EQ(s.leave->time, "10:00:00");
+    EXPECT_FALSE(batchSlip(d.db(), "K2", "S01").leave.has_value());
 }
 
 }  // namespace
