@@ -9,6 +9,7 @@
 #include "visits/custout.h"
 #include "visits/hktable.h"
 #include "visits/holiday.h"
+#include "visits/inout_windows.h"
 #include "visits/inoutlist.h"
 #include "visits/tcounter.h"
 #include "visits/tpricelist.h"
@@ -73,6 +74,7 @@ void registerWindows() {
         return QVariant();
     });
     registerDeskWindows();
+    registerInOutWindows();
     // (the list cursor's alias, the number of groups) from the cashier, in its session.
     ui::registerWindow("inoutlist", "進出狀況", [](QWidget* parent, const QVariantList& args) {
         db::DataSession* s = callerSession(parent);
