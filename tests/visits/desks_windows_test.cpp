@@ -4,9 +4,11 @@
 
 #include "desk.h"
 #include "ui/forms/cmdmenu.h"
+#include "ui/controls/range_selectors.h"
 #include "ui/grids/listgrid.h"
 #include "ui/grids/xbrowse.h"
 #include "visits/hktable.h"
+#include "visits/inout_windows.h"
 #include "visits/inoutlist.h"
 #include "visits/inside.h"
 #include "visits/tcounter.h"
@@ -273,6 +275,62 @@ TEST(InsideList, ChoosesABatchByItsDateAndPrintsItsSlipAgain) {
     ASSERT_TRUE(s.leave.has_value());
     EXPECT_EQ(s.leave->time, "10:00:00");
     EXPECT_FALSE(batchSlip(d.db(), "K2", "S01").leave.has_value());
+}
+
+TEST(InOutReportWindows, ReadShowAndPrintBothReports) {
+    hdtest::Desk d;
+    registerWindows();
+    d.visit("K1", "M1", "2024-05-15", "09:00:00", "G60", "2024-05-15", "10:40:00", 100, "", 60);
+    d.visit("K2", "", "2024-05-15", "11:00:00", "G30", "", "", 0, "", 30);
+    const auto printTo = [&](const char* name) {
+        const QString pdf = QString::fromStdString((d.dir.path() / name).string());
+        QPrinter& p = ui::currentPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        return pdf;
+    };
+    const Clock noon = fixedClock(hdtest::at("2024-05-15", "12:00:00"));
+    {
+        InOutReport w(InOutReport::Kind::Days, noon);
+        w.show();
+        EXPECT_TRUE(w.dates->xbeginno->text().trimmed().isEmpty());
+        w.picture("iprint")->click();
+        EXPECT_EQ(d.last(), "S 明細無資料");
+        w.overtime->setChecked(true);
+        w.picture("iload")->click();
+        ASSERT_EQ(w.list->rowCount(), 2);  // 100 of 60 and 60 of 30 minutes
+        EXPECT_EQ(w.list->cellText(0, 2).trimmed(), "100");
+        EXPECT_EQ(w.list->cellText(0, 3).trimmed(), "王小明");
+        EXPECT_EQ(w.list->cellText(1, 7).trimmed(), "1.00");
+        hdtest::screenshot(w, "visits-pdayinout.png");
+        const QString pdf = printTo("pdayinout.pdf");
+        w.picture("iprint")->click();
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const QString text = hdtest::squeeze(hdtest::pdfText(pdf));
+        for (const char* want : {"入場明細表", "王小明", "計時一小時", "計時半小時", "100"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+        w.picture("iclear")->click();
+        EXPECT_EQ(w.list->rowCount(), 0);
+        w.goods->text1->typeText("NOSUCH");
+        w.picture("iload")->click();
+        EXPECT_EQ(d.last(), "W 此資料不在檔內");
+    }
+    {
+        InOutReport w(InOutReport::Kind::Totals, noon);
+        w.show();
+        EXPECT_EQ(w.members->xendno->text().trimmed(), "M9");  // the highest member number
+        w.picture("iload")->click();
+        ASSERT_EQ(w.list->rowCount(), 2);
+        EXPECT_EQ(w.list->cellText(1, 0).trimmed(), "M1");
+        EXPECT_EQ(w.list->cellText(1, 7).trimmed(), "1.67");
+        hdtest::screenshot(w, "visits-ptotinout.png");
+        const QString pdf = printTo("ptotinout.pdf");
+        w.picture("iprint")->click();
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const QString text = hdtest::squeeze(hdtest::pdfText(pdf));
+        for (const char* want : {"王小明", "1.67"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+    }
 }
 
 }  // namespace
