@@ -301,6 +301,22 @@ struct SaleEntryLine {
 Prepared prepareSaleEntry(db::Database& db, const Instant& at, const Date& saleDate, const OpenSale& sale,
                           const std::vector<SaleEntryLine>& lines);
 
+// ---------------------------------------------------------------- the card kiosk
+
+// A scan at the card kiosk: a member inside today leaves (closebatch, nothing charged); any other
+// member found by number or card enters with the default entry goods on `today` (the kiosk's
+// business date), refused while not valid. A text no member has is refused.
+struct KioskScan {
+    enum class Outcome { Cleared, Entered, Left, Refused, Failed };
+    Outcome outcome = Outcome::Cleared;
+    std::optional<Member> member;  // the member entered (or refused as expired)
+    std::string midkey;
+    std::string message;  // shown by the scan itself
+};
+KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, const Clock& clock,
+                    std::string_view goodno);
+inline constexpr const char* kKioskLeft = "S 出場完成,歡迎再次光臨!";
+
 // ---------------------------------------------------------------- exit billing
 
 // The settings billing reads.

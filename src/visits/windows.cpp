@@ -11,6 +11,7 @@
 #include "visits/holiday.h"
 #include "visits/inout_windows.h"
 #include "visits/inoutlist.h"
+#include "visits/kiosk_window.h"
 #include "visits/tcounter.h"
 #include "visits/tpricelist.h"
 
@@ -75,6 +76,12 @@ void registerWindows() {
     });
     registerDeskWindows();
     registerInOutWindows();
+    // The card kiosk, from the cashier's date options: a session of its own.
+    ui::registerWindow("counter", "入場前檯", [](QWidget* parent, const QVariantList&) {
+        Counter w(systemClock(), parent);
+        w.run();
+        return QVariant();
+    });
     // (the list cursor's alias, the number of groups) from the cashier, in its session.
     ui::registerWindow("inoutlist", "進出狀況", [](QWidget* parent, const QVariantList& args) {
         db::DataSession* s = callerSession(parent);

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "desk.h"
-#include "ui/forms/cmdmenu.h"
 #include "ui/controls/range_selectors.h"
+#include "ui/forms/cmdmenu.h"
 #include "ui/grids/listgrid.h"
 #include "ui/grids/xbrowse.h"
 #include "visits/hktable.h"
 #include "visits/inout_windows.h"
 #include "visits/inoutlist.h"
 #include "visits/inside.h"
+#include "visits/kiosk_window.h"
 #include "visits/tcounter.h"
 #include "visits/windows.h"
 
@@ -138,9 +139,9 @@ TEST(DeskMaster, SearchByNameListsTheDesksThatContainIt) {
 }
 
 // The desk counter in the cashier's session.
-struct Counter : hdtest::Desk {
+struct CounterSite : hdtest::Desk {
     DeskVars vars;
-    Counter() {
+    CounterSite() {
         registerWindows();
         flag("5", 379, "04", 2);
         flag("3", 104, "2");
@@ -169,7 +170,7 @@ QStringList row(Tcounter& w, int r) {
 }
 
 TEST(DeskCounter, SeatsInChangeAndOut) {
-    Counter d;
+    CounterSite d;
     d.run([&](Tcounter& w) {
         ASSERT_EQ(w.grid->rowCount(), 2);
         EXPECT_EQ(row(w, 0), (QStringList{"A", "空桌", "空桌", "未開放", "空桌"}));
@@ -331,6 +332,42 @@ TEST(InOutReportWindows, ReadShowAndPrintBothReports) {
         for (const char* want : {"王小明", "1.67"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
     }
+}
+
+TEST(KioskWindow, ScansInAndOutAndLeavesOnlyWithAnAccount) {
+    hdtest::Desk d;
+    registerWindows();
+    d.exec("UPDATE CTM SET enddate = '', rem = '常客', mobtel = '0912345678' WHERE ctmno = 'M1'");
+    hdtest::Desk* desk = &d;
+    QString account;
+    ui::registerWindow("chklogin3", "", [&](QWidget*, const QVariantList&) { return QVariant(account); });
+    Counter w([desk] { return desk->clockAt; });
+    core::globals()._xtoday = hdtest::day("2024-05-15");  // the kiosk took the system date
+    hdtest::onModal<Counter>([&](Counter& w) {
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(w.photoFile().endsWith("NOPHOTO.PNG"));
+        hdtest::scan(w.input, "CARD1");
+        EXPECT_EQ(w.name->text(), "王小明");
+        EXPECT_EQ(w.card->text(), "CARD1");
+        EXPECT_EQ(w.remark->text(), "常客");
+        EXPECT_EQ(w.input->text(), "");
+        EXPECT_TRUE(w.input->hasFocus());  // ready for the next card
+        hdtest::screenshot(w, "visits-counter.png");
+        d.clockAt = hdtest::at("2024-05-15", "10:30:00");
+        hdtest::scan(w.input, "CARD1");
+        EXPECT_EQ(d.last(), "S 出場完成,歡迎再次光臨!");
+        EXPECT_EQ(w.name->text(), "");
+        EXPECT_EQ(d.rows({"ctmno", "useqty"}), (std::vector<std::string>{"M1|31"}));
+        // Back to the counter needs an account; the end needs none and sets the quit marker.
+        w.backClick();
+        EXPECT_TRUE(w.isVisible());
+        core::globals().lcQuitmk = "0";
+        w.endClick();
+    });
+    w.run();
+    EXPECT_EQ(core::globals().lcQuitmk, "1");
+    core::globals().lcQuitmk = "0";
 }
 
 }  // namespace
