@@ -209,18 +209,6 @@ void Hktable::initFormSet() {
 }
 
 void Hktable::touch(const QString& picture) {
-    if (picture == "ieditbtn" && pcondflag == 2) {
-        bool any = false;
-        session().db().query("SELECT 1 FROM \"HKTABLE\" WHERE \"_del\" = 0 LIMIT 1", {},
-                             [&](const db::RowReader&) {
-                                 any = true;
-                                 return false;
-                             });
-        if (!any) {
-            core::msgbox("S 無資料可修改，請點選新增功能");
-            return;
-        }
-    }
     if (pics->picture(picture))
         pics->touch(picture);
     else
