@@ -12,11 +12,14 @@
 #include "inventory/pickers.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
+#include "tickets/borrow.h"
+#include "tickets/rental_pickers.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/mgobj.h"
 #include "ui/dialogs/calendar.h"
+#include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
 
@@ -518,6 +521,13 @@ void registerRentalWindows() {
         w.run();
         return QVariant(w.lChkmark);
     });
+    ui::registerWindow("borrow", "借用單", [](QWidget* parent, const QVariantList&) {
+        Borrow w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerAdjustWindow({"scr_borrow", ui::AdjustWindow::Template::Maintenance, "調整處理視窗"});
+    registerRentalPickers();
 }
 
 }  // namespace hd::tickets
