@@ -14,6 +14,7 @@
 #include "platform/text/cp950.h"
 #include "tickets/borrow.h"
 #include "tickets/rental_pickers.h"
+#include "tickets/reports.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -528,6 +529,7 @@ void registerRentalWindows() {
     });
     ui::registerAdjustWindow({"scr_borrow", ui::AdjustWindow::Template::Maintenance, "調整處理視窗"});
     registerRentalPickers();
+    registerReportWindows();
 }
 
 }  // namespace hd::tickets
