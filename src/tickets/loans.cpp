@@ -82,7 +82,11 @@ bool storedFree(db::Database& db, const std::string& goodno) {
     return !lent;
 }
 
-const char* const kSaveFailed = "S存檔不成功,請重存!";
+// A write that failed: said, and the tile shown the item as it is stored now.
+LoanResult failedSave(db::DataSession& s, const std::string& goodno, std::string tradeno) {
+    core::msgbox("S存檔不成功,請重存!");
+    return {LoanOutcome::Failed, storedFree(s.db(), goodno), std::move(tradeno)};
+}
 
 }  // namespace
 
@@ -170,10 +174,7 @@ LoanResult lend(db::DataSession& s, const LendRequest& r) {
             core::msgbox("W此編號已存在檔內");
             return out;  // the dialog stays; the next OK takes another number
         }
-        core::msgbox(kSaveFailed);
-        out.outcome = LoanOutcome::Failed;
-        out.free = storedFree(s.db(), r.goodno);
-        return out;
+        return failedSave(s, r.goodno, no);
     }
     out.outcome = LoanOutcome::Saved;
     out.free = false;
@@ -206,12 +207,7 @@ LoanResult giveBack(db::DataSession& s, const ReturnRequest& r) {
         b.replace("rem1", db::Value(r.rem1));
         b.replace("rretdate", db::Value(r.rretdate));
     }
-    if (!c.save()) {
-        core::msgbox(kSaveFailed);
-        out.outcome = LoanOutcome::Failed;
-        out.free = storedFree(s.db(), r.goodno);
-        return out;
-    }
+    if (!c.save()) return failedSave(s, r.goodno, out.tradeno);
     out.outcome = LoanOutcome::Saved;
     out.free = true;
     return out;

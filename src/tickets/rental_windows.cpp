@@ -64,16 +64,24 @@ protected:
     }
 };
 
-// The tables the dialogs and the board need in their opener's session, opened when it lacks them.
-void ensureOpen(db::DataSession& s, const char* table, const char* order, std::vector<std::string>& opened) {
+}  // namespace
+
+db::DataSession& openerSession(QWidget* parent) {
+    ui::StdForms* f = ui::FrameworkControl::formSetOf(parent);
+    return f ? f->session() : *G().session;
+}
+
+void openMissing(db::DataSession& s, const char* table, const char* order, std::vector<std::string>& opened) {
     const std::string alias = QString(table).toLower().toStdString();
     if (s.used(alias)) return;
-    db::Cursor& c = s.use(table, alias);
-    if (order) c.setOrder(order);
+    s.use(table, alias).setOrder(order);
     opened.push_back(alias);
 }
 
-}  // namespace
+void closeOpened(db::DataSession& s, const std::vector<std::string>& opened) {
+    for (const std::string& a : opened)
+        if (s.used(a)) s.close(a);
+}
 
 // ---------------------------------------------------------------- the dialogs
 
@@ -324,8 +332,8 @@ Brcontrol::Brcontrol(db::DataSession& s, QWidget* parent) : StdForms("brcontrol"
     setWindowTitle("租還管制管理系統");
     pcondflag = 3;
     pxytype = 5;
-    ensureOpen(s, "GOODS", "goodn", opened_);
-    ensureOpen(s, "CTM", "ctmn", opened_);
+    openMissing(s, "GOODS", "goodn", opened_);
+    openMissing(s, "CTM", "ctmn", opened_);
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(8, 6, 8, 6);
     lay->setSpacing(6);
@@ -392,8 +400,7 @@ Brcontrol::Brcontrol(db::DataSession& s, QWidget* parent) : StdForms("brcontrol"
 }
 
 Brcontrol::~Brcontrol() {
-    for (const std::string& a : opened_)
-        if (session().used(a)) session().close(a);
+    closeOpened(session(), opened_);
 }
 
 std::string Brcontrol::kindText() const {
@@ -502,22 +509,18 @@ void registerRentalWindows() {
              d.run();
              return d.lChkmark;
          }});
-    auto callerSession = [](QWidget* parent) -> db::DataSession& {
-        ui::StdForms* f = ui::FrameworkControl::formSetOf(parent);
-        return f ? f->session() : *core::globals().session;
-    };
-    ui::registerWindow("brcontrol", "租用櫃台", [callerSession](QWidget* parent, const QVariantList&) {
-        Brcontrol w(callerSession(parent), parent);
+    ui::registerWindow("brcontrol", "租用櫃台", [](QWidget* parent, const QVariantList&) {
+        Brcontrol w(openerSession(parent), parent);
         w.run();
         return QVariant();
     });
-    ui::registerWindow("borrowadd", "借貨資料建立", [callerSession](QWidget* parent, const QVariantList& a) {
-        Borrowadd w(callerSession(parent), a.value(0).toString(), a.value(1).toString(), parent);
+    ui::registerWindow("borrowadd", "借貨資料建立", [](QWidget* parent, const QVariantList& a) {
+        Borrowadd w(openerSession(parent), a.value(0).toString(), a.value(1).toString(), parent);
         w.run();
         return QVariant(w.lChkmark);
     });
-    ui::registerWindow("retboradd", "歸還資料建立", [callerSession](QWidget* parent, const QVariantList& a) {
-        Retboradd w(callerSession(parent), a.value(0).toString(), a.value(1).toString(),
+    ui::registerWindow("retboradd", "歸還資料建立", [](QWidget* parent, const QVariantList& a) {
+        Retboradd w(openerSession(parent), a.value(0).toString(), a.value(1).toString(),
                     a.value(2).toString(), parent);
         w.run();
         return QVariant(w.lChkmark);

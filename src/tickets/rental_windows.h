@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/text/dates.h"
 #include "tickets/loans.h"
@@ -113,6 +114,13 @@ private:
     void setLabel(long long pages);
     std::vector<std::string> opened_;
 };
+
+// The session of the window a report or dialog is opened over (the program's when there is none).
+db::DataSession& openerSession(QWidget* parent);
+// Opens `table` under its own name in lower case, in `order`, when the session lacks it, and notes
+// it in `opened` for closeOpened.
+void openMissing(db::DataSession& s, const char* table, const char* order, std::vector<std::string>& opened);
+void closeOpened(db::DataSession& s, const std::vector<std::string>& opened);
 
 // The three by name; the board tiles open the dialogs through MgObj::setRentalWindows.
 void registerRentalWindows();

@@ -13,6 +13,7 @@
 #include "platform/text/cp950.h"
 #include "tickets/pickers.h"
 #include "tickets/rental_pickers.h"
+#include "tickets/rental_windows.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/range_selectors.h"
@@ -48,18 +49,6 @@ db::Sql within(const db::Sql& column, const std::string& from, const std::string
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-void ensureOpen(db::DataSession& s, const char* table, const char* order, std::vector<std::string>& opened) {
-    const std::string alias = QString(table).toLower().toStdString();
-    if (s.used(alias)) return;
-    s.use(table, alias).setOrder(order);
-    opened.push_back(alias);
-}
-
-void closeOpened(db::DataSession& s, const std::vector<std::string>& opened) {
-    for (const std::string& a : opened)
-        if (s.used(a)) s.close(a);
 }
 
 KeepState keepOf(ui::OpKey* o) {
@@ -228,8 +217,8 @@ void PTicktot::runReport(int lnPrint, int, int, const QString&) {
 PDticket::PDticket(db::DataSession& s, QWidget* parent)
     : RangeReport("pdticket", "票券明細表", "會員代號 從", ui::keyLookup("seekctm", "ctm", "ctmno", "ctmn"),
                   "票券明細表", s, parent) {
-    ensureOpen(s, "SALES", "salesn", opened_);
-    ensureOpen(s, "TICKET", "ticketn", opened_);
+    openMissing(s, "SALES", "salesn", opened_);
+    openMissing(s, "TICKET", "ticketn", opened_);
     for (ui::BGetKey* b : {range->xbeginno, range->xendno}) b->setMaxLength(10);
     range->xbeginno->pdispvalue = 0;
     pickKey = [this] {
@@ -272,8 +261,8 @@ PDaybor::PDaybor(db::DataSession& s, QWidget* parent)
     : RangeReport("pdaybor", "借貨明細表", "品項代號 從",
                   ui::keyLookup("seekgoodr", "goods", "goodno", "goodn"), "租用明細表", s, parent) {
     setWindowTitle("租用明細表");  // the caption; the title inside stays 借貨明細表
-    ensureOpen(s, "GOODS", "goodn", opened_);
-    ensureOpen(s, "CTM", "ctmn", opened_);
+    openMissing(s, "GOODS", "goodn", opened_);
+    openMissing(s, "CTM", "ctmn", opened_);
     for (ui::BGetKey* b : {range->xbeginno, range->xendno}) b->setMaxLength(10);
     range->xbeginno->pdispvalue = 0;
     pickKey = [this] { return seekgoodr(session(), QString(), this); };
@@ -316,22 +305,18 @@ void PDaybor::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
 // ---------------------------------------------------------------- by name
 
 void registerReportWindows() {
-    auto callerSession = [](QWidget* parent) -> db::DataSession& {
-        ui::StdForms* f = ui::FrameworkControl::formSetOf(parent);
-        return f ? f->session() : *core::globals().session;
-    };
-    ui::registerWindow("pticktot", "整批票券列印", [callerSession](QWidget* parent, const QVariantList&) {
-        PTicktot w(callerSession(parent), parent);
+    ui::registerWindow("pticktot", "整批票券列印", [](QWidget* parent, const QVariantList&) {
+        PTicktot w(openerSession(parent), parent);
         w.run();
         return QVariant();
     });
-    ui::registerWindow("pdticket", "票券明細表", [callerSession](QWidget* parent, const QVariantList&) {
-        PDticket w(callerSession(parent), parent);
+    ui::registerWindow("pdticket", "票券明細表", [](QWidget* parent, const QVariantList&) {
+        PDticket w(openerSession(parent), parent);
         w.run();
         return QVariant();
     });
-    ui::registerWindow("pdaybor", "租用明細表", [callerSession](QWidget* parent, const QVariantList&) {
-        PDaybor w(callerSession(parent), parent);
+    ui::registerWindow("pdaybor", "租用明細表", [](QWidget* parent, const QVariantList&) {
+        PDaybor w(openerSession(parent), parent);
         w.run();
         return QVariant();
     });
