@@ -91,17 +91,13 @@ LoanDialog::LoanDialog(const QString& name, const QString& caption, db::DataSess
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pcondflag = 3;
     pxytype = 5;
-    before_ = s.selected();
-    alias_ = core::tempfile('C');
-    const std::vector<db::FieldDef> fields = {
-        {"tradeno", db::C(10)}, {"ctmno", db::C(10)},  {"goodno", db::C(20)}, {"tradedate", db::D()},
-        {"pretdate", db::D()},  {"rretdate", db::D()}, {"rem1", db::C(100)}};
-    s.query(
-        "SELECT '' AS \"tradeno\", '' AS \"ctmno\", '' AS \"goodno\", '' AS \"tradedate\", '' AS "
-        "\"pretdate\", '' AS \"rretdate\", '' AS \"rem1\"",
-        {}, alias_, fields);
-    form().setBuffering(db::Buffering::Row);
-    form().goTop();
+    row_ = std::make_unique<FormRow>(s, std::vector<db::FieldDef>{{"tradeno", db::C(10)},
+                                                                  {"ctmno", db::C(10)},
+                                                                  {"goodno", db::C(20)},
+                                                                  {"tradedate", db::D()},
+                                                                  {"pretdate", db::D()},
+                                                                  {"rretdate", db::D()},
+                                                                  {"rem1", db::C(100)}});
     body = new QVBoxLayout(Form1());
     body->setContentsMargins(24, 18, 24, 18);
     body->setSpacing(10);
@@ -128,23 +124,16 @@ LoanDialog::LoanDialog(const QString& name, const QString& caption, db::DataSess
     resize(640, 560);
 }
 
-LoanDialog::~LoanDialog() {
-    db::DataSession& s = session();
-    if (s.used(alias_)) {
-        s.at(alias_).revert(true);
-        core::erasetemp(s, alias_);
-    }
-    if (!before_.empty() && s.used(before_)) s.select(before_);
-}
+LoanDialog::~LoanDialog() = default;
 
 db::Cursor& LoanDialog::form() {
-    return session().at(alias_);
+    return row_->cursor();
 }
 
 ui::GetKey* LoanDialog::dateBox(const char* name, const char* caption, const char* field, QPushButton** pic,
                                 bool todayOnFocus) {
     auto* f = new ui::GetKey(Form1(), name, caption);
-    f->bind(q(alias_) + "." + field);
+    f->bind(q(row_->alias()) + "." + field);
     ui::trackKeyboardInput(*this, f->text1, caption);
     *pic = ui::touchButton(Form1(), QString(name) + "pic", "曆", 56, 44);
     const std::string fieldName = field;
@@ -152,7 +141,7 @@ ui::GetKey* LoanDialog::dateBox(const char* name, const char* caption, const cha
         commitPendingInput();
         const Date was = form().date(fieldName);
         const Date d = pickDate ? pickDate(was) : ui::Calendar::pick(was, this, &session());
-        session().select(alias_);
+        session().select(row_->alias());
         form().replace(fieldName, db::Value(d));
         refreshForm();
     });
@@ -176,7 +165,7 @@ bool LoanDialog::eventFilter(QObject* o, QEvent* e) {
 ui::TextGet* LoanDialog::remarkBox() {
     auto* r = new ui::TextGet(Form1(), "rem1");
     r->penablephrase = true;
-    r->bind(q(alias_) + ".rem1");
+    r->bind(q(row_->alias()) + ".rem1");
     r->setMinimumHeight(90);
     ui::trackKeyboardInput(*this, r, "備    註");
     return r;
@@ -191,7 +180,7 @@ QLabel* LoanDialog::shown(const QString& name, const QString& text) {
 
 void LoanDialog::finish(const LoanResult& r) {
     if (r.outcome == LoanOutcome::Stay) {
-        if (session().used(alias_)) session().select(alias_);
+        if (session().used(row_->alias())) session().select(row_->alias());
         return;
     }
     lChkmark = r.free;

@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/text/dates.h"
+#include "tickets/form_row.h"
 #include "tickets/loans.h"
 #include "ui/forms/stdforms.h"
 
@@ -55,7 +57,7 @@ protected:
     bool cancelled_;  // lChkmark after cancel
 
 private:
-    std::string alias_, before_;
+    std::unique_ptr<FormRow> row_;
     std::vector<ui::InputBox*> todayBoxes_;
 };
 
