@@ -295,4 +295,45 @@ TEST(RentalBoard, TheCounterLendsAndTakesBackByItsTiles) {
     EXPECT_EQ(w.pageLabel->text(), "目前頁數:1/1");
 }
 
+TEST(RentalBoard, TheLendDialogWithTypedNumbers) {
+    RentalSite site;
+    site.numbering(false, "R");
+    site.exec("INSERT INTO BORROW (tradeno, goodno) VALUES ('L1', 'B02')");
+    db::DataSession s(site.db());
+    s.use("CTM", "ctm").setOrder("ctmn");
+    Borrowadd d(s, "B01", "");
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_TRUE(d.tradeno->accepts());
+    EXPECT_TRUE(d.tradeno->text().isEmpty());
+    auto typeAndLeave = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        static_cast<ui::InputBox*>(box)->typeText(text);
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    // A number on file is refused when the box is left; the focus stays.
+    typeAndLeave(d.tradeno, "L1");
+    EXPECT_TRUE(site.said("此編號已存在檔內"));
+    EXPECT_TRUE(d.tradeno->hasFocus());
+    typeAndLeave(d.tradeno, "L9");
+    typeAndLeave(d.ctmno->text1, "M2");
+    EXPECT_EQ(d.ctmname->text(), "李大華");
+    // A blank loan date box shows today again when it takes the focus.
+    typeAndLeave(d.tradedate->text1, "");
+    d.pretdate->text1->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(d.form().date("tradedate").isEmpty());
+    d.tradedate->text1->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(d.tradedate->text(), QString::fromStdString(core::globals().showDate(core::globals()._xtoday)));
+    d.okBtn->click();
+    EXPECT_FALSE(d.lChkmark);
+    EXPECT_EQ(site.goods("btradeno", "B01"), "L9");
+    EXPECT_EQ(site.goods("ctmno", "B01"), "M2");
+    EXPECT_EQ(site.text("SELECT tradedate FROM BORROW WHERE tradeno = 'L9'"),
+              core::globals()._xtoday.toIso());
+}
+
 }  // namespace
