@@ -205,4 +205,21 @@ TEST(TicketLabels, RangeAndLabel) {
     EXPECT_FALSE(QFileInfo::exists(site.pdf));
 }
 
+TEST(TicketLabels, PreviewShowsOneLabelAfterAnother) {
+    ReportSite site;
+    for (int i = 0; i < 10; ++i) site.ticket("P" + std::to_string(i), "TS");
+    int previews = 0;
+    ui::ReportUi& rui = ui::reportUi();
+    rui = {};
+    rui.showPreview = [&](ui::ZdPreview&) { ++previews; };
+    PTicktot w(site.s);
+    w.show();
+    w.findChild<QAbstractButton*>("prvbtn")->click();
+    EXPECT_EQ(previews, 10);
+    // Convert and export make nothing here.
+    w.findChild<QAbstractButton*>("trsbtn")->click();
+    EXPECT_EQ(previews, 10);
+    rui = {};
+}
+
 }  // namespace
