@@ -84,9 +84,7 @@ DocPrint::DocPrint(const DocKind& k, db::DataSession& callerSession, const QStri
     lay->addStretch(1);
     auto* tools = new QHBoxLayout;
     tools->addStretch(1);
-    adjustPic = ui::touchButton(Form1(), "adjustpic", ui::tr2("調整", "Adjust"), 96, 52);
     helpPic = ui::touchButton(Form1(), "helppic", ui::tr2("說明", "Help"), 96, 52);
-    tools->addWidget(adjustPic);
     tools->addWidget(helpPic);
     lay->addLayout(tools);
     printBar = new ui::PrtSeter(Form1());
@@ -94,7 +92,6 @@ DocPrint::DocPrint(const DocKind& k, db::DataSession& callerSession, const QStri
     lay->addWidget(printBar);
     connect(helpPic, &QPushButton::clicked, this,
             [this] { ui::Ebook::help(kind_.printCaption, this, &session()); });
-    connect(adjustPic, &QPushButton::clicked, this, [this] { ui::adjustFromPrintBar(*this); });
     resize(860, 320);
 }
 
@@ -141,6 +138,8 @@ StoredGoodsReport::StoredGoodsReport(db::DataSession& callerSession, QWidget* pa
         return got == ui::kNoShow ? QString() : got;
     };
     pickKey = [pick] { return pick("seekctm"); };
+    // No export from this report.
+    printBar->button("exportbtn")->hide();
     pickGoods = [pick] { return pick("seekgood"); };
     resize(860, 420);
 }

@@ -29,7 +29,7 @@ public:
              QWidget* parent = nullptr);
     QLabel* tradeno = nullptr;
     ui::PrtSeter* printBar = nullptr;
-    QPushButton *helpPic = nullptr, *adjustPic = nullptr;
+    QPushButton* helpPic = nullptr;  // the print bar holds the adjust button
     void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg);
 
 protected:

@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "inventory/master_window.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
@@ -83,6 +85,10 @@ DocSearch::DocSearch(const DocKind& k, db::DataSession& s, ui::CallerVar& cTrade
                 ui::keyLookup(k.pickerName, QString(k.header).toLower(), "tradeno", k.tag), parent),
       kind_(k) {
     setWindowTitle(k.searchCaption);
+    auto* title = new QLabel(k.searchTitle, Form1());
+    title->setObjectName("titlelabel");
+    title->setStyleSheet("font-size:24px;font-weight:bold;color:#1f4f6b;");
+    static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(0, title);
     key->text1->setMaxLength(10);
     auto* dates = new QHBoxLayout;
     auto dateBox = [this, dates, &k](const char* name, QPushButton*& pic, const char* picName) {
@@ -100,7 +106,7 @@ DocSearch::DocSearch(const DocKind& k, db::DataSession& s, ui::CallerVar& cTrade
     dateFrom = dateBox("datefrom", fromPic, "frompic");
     dates->addWidget(new QLabel("至", Form1()));
     dateTo = dateBox("dateto", toPic, "topic");
-    criteriaForm()->addRow(new QLabel(k.dateCaption, Form1()), dates);
+    criteriaForm()->addRow(inventory::captionLabel(Form1(), k.dateCaption), dates);
     // The member, its picture and its name; letters stay as typed.
     auto* row = new QHBoxLayout;
     member = new ui::FGetKey(Form1(), "fgetkey2", "客戶代號");
@@ -116,7 +122,7 @@ DocSearch::DocSearch(const DocKind& k, db::DataSession& s, ui::CallerVar& cTrade
     ctmname->setObjectName("ctmname");
     ctmname->setMaxLength(50);
     ctmname->setMinimumHeight(44);
-    criteriaForm()->addRow(new QLabel("客戶名稱", Form1()), ctmname);
+    criteriaForm()->addRow(inventory::captionLabel(Form1(), "客戶名稱"), ctmname);
     connect(member->text1, &QLineEdit::textChanged, this, [this](const QString& t) {
         // The name of the member whose number the text is; another text leaves the name.
         const std::string no(cp950::rtrim(cp950::cut(t.toStdString(), 10)));

@@ -201,6 +201,8 @@ TEST(ConsignWindows, ThePrintAndTheReportReadBackAsPdf) {
     site.save(consignmentIn(), {"I1", "M1", "2024-05-06", {{"A", 5}, {"B", 2}}});
     site.save(consumption(), {"U1", "M2", "2024-05-06", {{"A", 7}}});
     DocWindow w(consignmentIn());
+    w.show();
+    EXPECT_EQ(w.tradeno->text(), "I1");
     DocPrint p(consignmentIn(), w.session(), w.tradeno->text());
     hdtest::screenshot(p, "consign-pctmsin.png");
     const QString text = site.printOnce(p.printBar);
