@@ -70,7 +70,8 @@ enum Column { kLineNo, kGoods, kName, kQty, kUnit, kRem };
 }  // namespace
 
 DocWindow::DocWindow(const DocKind& k, QWidget* parent)
-    : MasterWindow(k.formSet, k.caption, k.title, k.headerAlias, "tradeno", true, parent), kind_(k) {
+    : DocumentWindow(k.formSet, k.caption, k.title, k.headerAlias, k.lineAlias, parent), kind_(k) {
+    checkPicturePick = true;
     db::DataSession& s = session();
     db::Cursor& h = s.use(k.headerView, k.headerAlias);
     h.setBuffering(db::Buffering::Row);
@@ -198,39 +199,27 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
     track(grid->grid(), k.qtyCaption);
     connect(grid->grid()->itemDelegate(), &QAbstractItemDelegate::commitData, this,
             [this] { afterCellEdit(); });
-    connect(grid->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& now, const QModelIndex& was) {
-                if (!now.isValid()) return;
-                numberCurrent();
-                if (panelOpen() && acceptsInput() &&
-                    (now.row() != was.row() || now.column() != was.column()) &&
-                    (now.column() == kGoods || now.column() == kQty || now.column() == kRem))
-                    loadIntoPanel(now.row());
-            });
+    watchGrid({kGoods, kQty, kRem});
 
     // The entry panel.
-    panel = new QFrame(b);
-    panel->setObjectName("linepanel");
-    panel->setStyleSheet("QFrame#linepanel{background:#e8f0f4;border:1px solid #9ab;}");
-    auto* pl = new QGridLayout(panel);
+    QFrame* frame = makePanel(lay);
+    auto* pl = new QGridLayout(frame);
     pl->setContentsMargins(6, 4, 6, 4);
     pl->setHorizontalSpacing(6);
-    auto inputBox = [this](const QString& name, const QString& caption) {
-        auto* box = new HookedBox(panel, name);
+    auto inputBox = [this, frame](const QString& name, const QString& caption) {
+        auto* box = new HookedBox(frame, name);
         box->when = [this] { return acceptsInput(); };
         track(box, caption);
         return box;
     };
-    auto label = [this](const QString& name) {
-        auto* l = new QLabel(panel);
+    auto label = [frame](const QString& name) {
+        auto* l = new QLabel(frame);
         l->setObjectName(name);
         l->setMinimumHeight(40);
         l->setStyleSheet("font-size:16px;background:#ffffff;border:1px solid #9aa;padding:2px;");
         return l;
     };
-    panelGoods = inputBox("panelgoods", "貨品代號");
-    panelPic = ui::touchButton(panel, "panelpic", "查", 52, 40);
-    auto* toGoods = ui::touchButton(panel, "panelnext", "...", 40, 40);
+    auto* toGoods = ui::touchButton(frame, "panelnext", "...", 40, 40);
     panelName = label("panelname");
     panelUnit = label("panelunit");
     panelUnit->setFixedWidth(60);
@@ -242,56 +231,27 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
     panelRem->setMaxLength(14);
     panelNo = label("panelno");
     panelNo->setFixedWidth(56);
-    panelOk = ui::touchButton(panel, "panelok", "確定", 90, 44);
-    panelCancel = ui::touchButton(panel, "panelcancel", "清除", 90, 44);
-    pl->addWidget(captionLabel(panel, "貨品代號"), 0, 0);
+    panelCancel->setText("清除");
+    pl->addWidget(captionLabel(frame, "貨品代號"), 0, 0);
     pl->addWidget(panelGoods, 0, 1);
     pl->addWidget(panelPic, 0, 2);
     pl->addWidget(toGoods, 0, 3);
-    pl->addWidget(captionLabel(panel, "貨品名稱"), 0, 4);
+    pl->addWidget(captionLabel(frame, "貨品名稱"), 0, 4);
     pl->addWidget(panelName, 0, 5, 1, 3);
-    pl->addWidget(captionLabel(panel, "單    位"), 0, 8);
+    pl->addWidget(captionLabel(frame, "單    位"), 0, 8);
     pl->addWidget(panelUnit, 0, 9);
-    pl->addWidget(captionLabel(panel, k.qtyCaption), 1, 0);
+    pl->addWidget(captionLabel(frame, k.qtyCaption), 1, 0);
     pl->addWidget(panelQty, 1, 1, 1, 3);
-    pl->addWidget(captionLabel(panel, "備    註"), 1, 4);
+    pl->addWidget(captionLabel(frame, "備    註"), 1, 4);
     pl->addWidget(panelRem, 1, 5);
-    pl->addWidget(captionLabel(panel, "序"), 1, 6);
+    pl->addWidget(captionLabel(frame, "序"), 1, 6);
     pl->addWidget(panelNo, 1, 7);
     pl->addWidget(panelOk, 1, 8);
     pl->addWidget(panelCancel, 1, 9);
     pl->setColumnStretch(5, 1);
-    lay->addWidget(panel);
-    panel->hide();
-    // At most ten places typed; a picker may put a longer number.
-    connect(panelGoods, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const std::string s = t.toStdString();
-        if (cp950::width(s) > 10) panelGoods->setText(q(cp950::cut(s, 10)));
-        panelPicked_ = false;
-    });
-    panelGoods->beforeLeave = [this] { return resolvePanelGoods(); };
-    panelGoods->afterLeave = [this] {
-        const std::string g = bare(panelGoods->text());
-        panelName->setText(q(fieldOf(session().db(), "GOODS", "goodno", "goodname", g)));
-        panelUnit->setText(q(fieldOf(session().db(), "GOODS", "goodno", "unit", g)));
-    };
-    panelGoods->onDoubleClick = [this] {
-        if (!acceptsInput() || !pickGoods) return;
-        const QString got = pickGoods(panelGoods->text());
-        panelGoods->setText(q(bare(got)));
-        panelPicked_ = !blank(got);  // accepted once without the check
-        panelGoods->afterLeave();
-    };
+    panelGoods->afterLeave = [this] { showPanelGoods(bare(panelGoods->text())); };
     connect(toGoods, &QPushButton::clicked, this, [this] { panelGoods->setFocus(); });
-    connect(panelPic, &QPushButton::clicked, this, [this] { panelSearch(); });
-    connect(panelOk, &QPushButton::clicked, this, [this] { panelConfirm(); });
-    connect(panelCancel, &QPushButton::clicked, this, [this] { panelClear(); });
-
-    lineBar = new ui::DetailBar(Form1(), grid,
-                                {[this] { deleteLine(); }, [this] { copyLine(); }, [this] { insertLine(); },
-                                 [this] { closePanel(); }});
-    static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(2, lineBar);
-    lineBar->hide();
+    makeLineBar();
 
     auto pick = [this](const char* name, const QString& start) {
         const QString got = ui::openPickWindow(name, {}, {this, nullptr, start, 0, 0, {}});
@@ -319,19 +279,9 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
         lines().goTop();
         refreshForm();
     };
-    connect(this, &StdForms::modeChanged, this, [this](int m) {
-        if (m == 2 && panelOpen()) closePanel();
-    });
     h.goTop();
     s.at(k.lineAlias).requery();
     resize(1016, 740);
-}
-
-db::Cursor& DocWindow::header() {
-    return session().at(kind_.headerAlias);
-}
-db::Cursor& DocWindow::lines() {
-    return session().at(kind_.lineAlias);
 }
 
 int DocWindow::qtyDec() const {
@@ -355,14 +305,6 @@ void DocWindow::memberClick() {
 }
 
 // ---------------------------------------------------------------- commands
-
-void DocWindow::toBrowsing() {
-    pnewflag = false;
-    setMode(2);
-    for (QWidget* w : nav->findChildren<QWidget*>()) w->setEnabled(true);
-    bar->browseState();
-    bar->onoffpor({"ALL"});
-}
 
 void DocWindow::editAction() {
     if (pcondflag != 2) return;
@@ -416,57 +358,7 @@ void DocWindow::deleteAction() {
     refreshForm();
 }
 
-void DocWindow::searchAction() {
-    ui::CallerVar v{"cTradeno", QString(10, ' ')};
-    if (searchDialog) searchDialog(v);
-    session().select(kind_.headerAlias);
-    const QString answer = v.value.toString();
-    if (!answer.startsWith("NOSHOW")) {
-        db::Cursor& h = header();
-        h.requery();
-        if (!h.locateEqual({{"tradeno", db::Value(bare(answer))}})) h.goTop();
-        lines().requery();
-    }
-    lines().goTop();
-    refreshForm();
-}
-
-void DocWindow::printAction() {
-    if (printWindow) printWindow(tradeno->text());
-    session().select(kind_.headerAlias);
-}
-
 // ---------------------------------------------------------------- lines
-
-int64_t DocWindow::takeLineKey() {
-    const int64_t k = header().integer("imaxno") + 1;
-    header().replace("imaxno", db::Value(k));
-    return k;
-}
-
-void DocWindow::syncCursor() {
-    const int row = grid->grid()->currentIndex().row();
-    if (row >= 0) grid->model()->goRow(row);
-}
-
-void DocWindow::numberCurrent() {
-    if (numbering_ || !acceptsInput()) return;
-    const int row = grid->grid()->currentIndex().row();
-    if (row < 0 || !grid->model()->goRow(row) || lines().eof()) return;
-    numbering_ = true;
-    db::Cursor& l = lines();
-    bool changed = false;
-    if (l.num("line_no").isZero()) {
-        l.replace("line_no", db::Value(Decimal(row + 1)));
-        changed = true;
-    }
-    if (l.integer("pkno") == 0) {
-        l.replace("pkno", db::Value(takeLineKey()));
-        changed = true;
-    }
-    if (changed) grid->model()->reloadRow(row);
-    numbering_ = false;
-}
 
 void DocWindow::afterCellEdit() {
     const QModelIndex at = grid->grid()->currentIndex();
@@ -481,79 +373,29 @@ void DocWindow::afterCellEdit() {
     grid->model()->reloadRow(at.row());
 }
 
-bool DocWindow::panelOpen() const {
-    return !panel->isHidden();
+bool DocWindow::byBarcode() const {
+    return G().getNmark("5", 72, 1) == "1";
 }
 
-void DocWindow::openPanel() {
-    if (!acceptsInput()) {
-        core::msgbox("W本功能須於修改功能下才能執行!");
-        return;
-    }
-    panelClear();
-    panel->show();
-    lineBar->show();
-    pics->hide();  // the line bar stands in place of the toolbar
-    panelGoods->setFocus();
-}
-
-void DocWindow::closePanel() {
-    panelClear();
-    panel->hide();
-    lineBar->hide();
-    pics->show();
-}
-
-void DocWindow::showPanelLine(const std::string& goodno, const Decimal& qty, const std::string& rem,
-                              int64_t key) {
-    panelGoods->setText(q(bare(goodno)));
-    panelGoods->setModified(false);
-    panelPicked_ = false;
-    panelQty->setText(q(qty.toString(qtyDec())));
-    panelRem->setText(q(bare(rem)));
+void DocWindow::showPanelGoods(const std::string& goodno) {
     panelName->setText(q(fieldOf(session().db(), "GOODS", "goodno", "goodname", goodno)));
     panelUnit->setText(q(fieldOf(session().db(), "GOODS", "goodno", "unit", goodno)));
+}
+
+void DocWindow::showLine(db::Cursor* l, int64_t key) {
+    panelGoods->setText(l ? q(bare(l->str("goodno"))) : QString());
+    panelGoods->setModified(false);
+    panelPicked_ = false;
+    panelQty->setText(q((l ? l->num("tradeqty") : Decimal()).toString(qtyDec())));
+    panelRem->setText(l ? q(bare(l->str("rem"))) : QString());
+    showPanelGoods(l ? l->str("goodno") : std::string());
     panelKey_ = key;
     panelNo->setText(QString::number(key));
 }
 
-void DocWindow::panelClear() {
-    showPanelLine({}, Decimal(), {}, 0);
-}
-
-void DocWindow::panelSearch() {
-    if (!acceptsInput() || !pickGoods) return;
-    const QString got = pickGoods(QString(10, ' '));
-    session().select(kind_.headerAlias);
-    // A code the picture puts goes through the check like a typed one.
-    if (!blank(got)) panelGoods->setText(q(bare(got)));
-    panelGoods->setFocus();
-}
-
-bool DocWindow::resolvePanelGoods() {
-    const std::string code = bare(panelGoods->text());
-    if (cp950::trim(code).empty() || panelPicked_) return true;
-    const bool byBarcode = G().getNmark("5", 72, 1) == "1";
-    const std::string g = inventory::goodsForCode(session().db(), code, byBarcode);
-    if (g.empty()) {
-        core::msgbox("S 資料不存在,請重新輸入");
-        return false;
-    }
-    if (g != code) panelGoods->setText(q(g));
-    panelPicked_ = true;  // looked up: the next leave takes it as it stands
-    return true;
-}
-
-void DocWindow::loadIntoPanel(int row) {
-    if (!grid->model()->goRow(row) || lines().eof()) return;
-    db::Cursor& l = lines();
-    showPanelLine(l.str("goodno"), l.num("tradeqty"), l.str("rem"), l.integer("pkno"));
-    grid->grid()->discardOpenEditor();
-    panelGoods->setFocus();
-}
-
 void DocWindow::panelConfirm() {
     if (!acceptsInput()) return;
+    // The code was checked when its box was left; OK does not look it up again.
     const std::string goods(cp950::trim(panelGoods->text().toStdString()));
     if (goods.empty()) {
         core::msgbox("S 貨品代號不可為空白!");
@@ -566,66 +408,12 @@ void DocWindow::panelConfirm() {
         panelQty->setFocus();
         return;
     }
-    grid->commitToData();
-    db::Cursor& l = lines();
-    numbering_ = true;
-    long long written = 0;
-    auto put = [&] {
+    const std::string rem = bare(panelRem->text());
+    postLine([&](db::Cursor& l) {
         l.replace("goodno", db::Value(goods));
         l.replace("tradeqty", db::Value(qty));
-        l.replace("rem", db::Value(bare(panelRem->text())));
-        written = l.recno();
-    };
-    if (panelKey_ == 0) {
-        l.appendBlank();
-        l.replace("pkno", db::Value(takeLineKey()));
-        put();
-    } else if (l.locate([&](db::Cursor& c) { return c.integer("pkno") == panelKey_; })) {
-        put();
-    }
-    int64_t n = 0;
-    l.scan([&](db::Cursor& r) {
-        r.replace("line_no", db::Value(Decimal(++n)));
-        if (r.integer("pkno") == 0) r.replace("pkno", db::Value(takeLineKey()));
-        return true;
+        l.replace("rem", db::Value(rem));
     });
-    numbering_ = false;
-    grid->model()->reload();
-    if (written != 0 && l.goRecord(written))
-        grid->grid()->followCursor();
-    else
-        syncCursor();
-    panelClear();
-    panelGoods->setFocus();
-}
-
-void DocWindow::deleteLine() {
-    if (!acceptsInput()) return;
-    syncCursor();
-    grid->deleteLine();
-    panelClear();
-}
-
-void DocWindow::copyLine() {
-    if (!acceptsInput()) return;
-    db::Cursor& l = lines();
-    syncCursor();
-    numbering_ = true;
-    grid->copyLine();
-    if (l.goBottom() && !l.eof()) l.replace("pkno", db::Value(takeLineKey()));
-    numbering_ = false;
-    grid->model()->reload();
-    grid->grid()->followCursor();
-    if (!l.eof()) showPanelLine(l.str("goodno"), l.num("tradeqty"), l.str("rem"), l.integer("pkno"));
-}
-
-void DocWindow::insertLine() {
-    if (!acceptsInput() || lines().recCount() == 0) return;
-    syncCursor();
-    grid->insertLine();
-    numberCurrent();
-    db::Cursor& l = lines();
-    if (!l.eof()) showPanelLine({}, Decimal(), {}, l.integer("pkno"));
 }
 
 }  // namespace hd::consign

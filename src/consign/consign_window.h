@@ -6,7 +6,7 @@
 
 #include "consign/consign.h"
 #include "inventory/box_hooks.h"
-#include "inventory/master_window.h"
+#include "inventory/document_window.h"
 #include "ui/controls/keyfields.h"
 #include "ui/grids/showgrid.h"
 
@@ -21,13 +21,11 @@ class XBrowse;
 
 namespace hd::consign {
 
-class DocWindow : public inventory::MasterWindow {
+class DocWindow : public inventory::DocumentWindow {
     Q_OBJECT
 public:
     DocWindow(const DocKind& kind, QWidget* parent = nullptr);
     const DocKind& kind() const { return kind_; }
-    db::Cursor& header();
-    db::Cursor& lines();
 
     ui::FGetKey* tradeno = nullptr;
     inventory::HookedBox* datadate = nullptr;
@@ -35,54 +33,29 @@ public:
     inventory::ShownText *ctmname = nullptr, *tel1 = nullptr, *mobtel = nullptr, *attention = nullptr;
     ui::GetKey* remark = nullptr;
     QPushButton *datePic = nullptr, *memberPic = nullptr;
-    ui::XBrowse* grid = nullptr;
-    // The entry panel and its line bar.
-    QWidget* panel = nullptr;
-    inventory::HookedBox *panelGoods = nullptr, *panelQty = nullptr, *panelRem = nullptr;
+    // The entry panel's own boxes.
+    inventory::HookedBox *panelQty = nullptr, *panelRem = nullptr;
     QLabel *panelName = nullptr, *panelUnit = nullptr, *panelNo = nullptr;
-    QPushButton *panelPic = nullptr, *panelOk = nullptr, *panelCancel = nullptr;
-    ui::DetailBar* lineBar = nullptr;
 
-    // The windows it opens, replaceable by tests: pickers answer "" when cancelled.
-    std::function<QString(const QString&start)> pickGoods, pickMember;
-    std::function<void(ui::CallerVar& cTradeno)> searchDialog;
-    std::function<void(const QString& cTradeno)> printWindow;
+    // The member picker, replaceable by tests: "" when cancelled.
+    std::function<QString(const QString& start)> pickMember;
 
     void saveAction();
     void deleteAction();
     void editAction();
-    void searchAction();
-    void printAction();
     void memberClick();
-
-    bool panelOpen() const;
-    int64_t panelKey() const { return panelKey_; }
-    void openPanel();
-    void closePanel();
-    void panelConfirm();
-    void panelClear();
-    void panelSearch();
-    void loadIntoPanel(int row);
-    void deleteLine();
-    void copyLine();
-    void insertLine();
+    void panelConfirm() override;
 
 private:
+    void showLine(db::Cursor* line, int64_t key) override;
+    void showPanelGoods(const std::string& goodno) override;
+    bool byBarcode() const override;
     void afterNew();
-    void numberCurrent();
-    int64_t takeLineKey();
     void afterCellEdit();
-    bool resolvePanelGoods();
-    void showPanelLine(const std::string& goodno, const Decimal& qty, const std::string& rem, int64_t key);
-    void syncCursor();
-    void toBrowsing();
     int qtyDec() const;
 
     const DocKind& kind_;
     ui::KeyLookupOptions memberKey_;
-    int64_t panelKey_ = 0;
-    bool panelPicked_ = false;
-    bool numbering_ = false;
 };
 
 }  // namespace hd::consign

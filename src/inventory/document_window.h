@@ -1,0 +1,99 @@
+#pragma once
+// The shape of a document window with goods lines (the purchase entry, the consignment windows):
+// a header view with its line view in the line grid, the entry panel that posts one line at a
+// time and the detail bar in the toolbar's place while it is open. Line keys come from the
+// header's `imaxno`; line numbers order the lines. The window adds its own header fields, panel
+// boxes, save and delete.
+#include <functional>
+
+#include "inventory/box_hooks.h"
+#include "inventory/master_window.h"
+
+class QVBoxLayout;
+
+namespace hd::ui {
+class DetailBar;
+class XBrowse;
+}  // namespace hd::ui
+
+namespace hd::inventory {
+
+class DocumentWindow : public MasterWindow {
+    Q_OBJECT
+public:
+    db::Cursor& header();
+    db::Cursor& lines();
+
+    ui::XBrowse* grid = nullptr;
+    QWidget* panel = nullptr;
+    HookedBox* panelGoods = nullptr;
+    QPushButton *panelPic = nullptr, *panelOk = nullptr, *panelCancel = nullptr;
+    ui::DetailBar* lineBar = nullptr;
+
+    // The windows it opens, replaceable by tests: the goods picker answers "" when cancelled.
+    std::function<QString(const QString& start)> pickGoods;
+    std::function<void(ui::CallerVar& cTradeno)> searchDialog;
+    std::function<void(const QString& cTradeno)> printWindow;
+
+    // Search: cTradeno preset to 10 blanks; unless the dialog answers "NOSHOW…", the header is read
+    // again and stands on that number (its first document when none has it).
+    void searchAction();
+    // Print: the number shown goes to the print window.
+    void printAction();
+
+    bool panelOpen() const;
+    int64_t panelKey() const { return panelKey_; }
+    void openPanel();
+    void closePanel();
+    void panelClear();
+    // The panel's picture: the goods picker with blanks; a pick goes through the code check.
+    void panelSearch();
+    void loadIntoPanel(int row);
+    // OK: the window's own check and line, then postLine().
+    virtual void panelConfirm() = 0;
+    void deleteLine();
+    void copyLine();
+    void insertLine();
+
+protected:
+    DocumentWindow(const QString& formSet, const QString& caption, const QString& title,
+                   const QString& headerAlias, const QString& lineAlias, QWidget* parent);
+
+    // The line grid's steps: a row made current gets its number and key; with the panel open a
+    // move onto one of `panelColumns` loads the line into the panel.
+    void watchGrid(std::vector<int> panelColumns);
+    // The panel frame below the grid, holding the goods box, its pictures and their steps: at most
+    // ten places typed, the code check on leaving, the picker on a double click.
+    QFrame* makePanel(QVBoxLayout* into);
+    // The detail bar above the body, hidden until the panel opens.
+    void makeLineBar();
+    // The panel shows `line` (nullptr: a blank line with `key`).
+    virtual void showLine(db::Cursor* line, int64_t key) = 0;
+    // The panel's goods name and unit for a code.
+    virtual void showPanelGoods(const std::string& goodno) = 0;
+    // After the lines changed (a total to follow them).
+    virtual void linesChanged() {}
+    // Whether the panel's code is looked up as a barcode first.
+    virtual bool byBarcode() const = 0;
+
+    // The panel's line written: `put` fills the line's own fields. A key of 0 appends a line with
+    // a new key; another key rewrites that line (none when no line has it). Then lines 1..n, keys
+    // for all, the written line current, the panel cleared.
+    void postLine(const std::function<void(db::Cursor&)>& put);
+    int64_t takeLineKey();
+    void syncCursor();
+    void numberCurrent();
+    void toBrowsing();
+    bool resolvePanelGoods();
+
+    int64_t panelKey_ = 0;
+    bool panelPicked_ = false;
+    // Whether a code the panel's picture puts is checked like a typed one (else taken as picked).
+    bool checkPicturePick = false;
+    bool numbering_ = false;
+
+private:
+    std::string headerAlias_, lineAlias_;
+};
+
+}  // namespace hd::inventory
