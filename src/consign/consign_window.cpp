@@ -335,27 +335,10 @@ void DocWindow::saveAction() {
 }
 
 void DocWindow::deleteAction() {
-    db::Cursor& h = header();
-    if (pcondflag != 2 || h.eof() || h.recCount() == 0) return;
-    if (core::msgbox("Y確定刪除本筆資料") != core::kYes) return;
-    const std::string no = bare(h.str("tradeno"));
-    std::string following;
-    if (h.skip(1) && !h.eof()) following = bare(h.str("tradeno"));
-    const DocResult r = deleteDocument(session().db(), kind_, no);
-    h.requery();
-    if (r.outcome != DocResult::Saved) {
-        core::msgbox(r.message);
-        h.goBottom();
-    } else if (following.empty() || !h.locateEqual({{"tradeno", db::Value(following)}})) {
-        h.goBottom();
-        bar->onoffpor({"T1", "B1", "N0", "E0"});
-    } else {
-        bar->onoffpor({"ALL"});
-    }
-    lines().requery();
-    lines().goTop();
-    session().select(kind_.headerAlias);
-    refreshForm();
+    deleteShown([this](const std::string& no) {
+        const DocResult r = deleteDocument(session().db(), kind_, no);
+        return r.outcome == DocResult::Saved ? std::string() : r.message;
+    });
 }
 
 // ---------------------------------------------------------------- lines

@@ -114,6 +114,30 @@ void DocumentWindow::printAction() {
     session().select(headerAlias_);
 }
 
+void DocumentWindow::deleteShown(const std::function<std::string(const std::string&)>& remove) {
+    db::Cursor& h = header();
+    if (pcondflag != 2 || h.eof() || h.recCount() == 0) return;
+    if (core::msgbox("Y確定刪除本筆資料") != core::kYes) return;
+    const std::string no(cp950::rtrim(h.str("tradeno")));
+    std::string following;
+    if (h.skip(1) && !h.eof()) following = std::string(cp950::rtrim(h.str("tradeno")));
+    const std::string failure = remove(no);
+    h.requery();
+    if (!failure.empty()) {
+        core::msgbox(failure);
+        h.goBottom();
+    } else if (following.empty() || !h.locateEqual({{"tradeno", db::Value(following)}})) {
+        h.goBottom();
+        bar->onoffpor({"T1", "B1", "N0", "E0"});
+    } else {
+        bar->onoffpor({"ALL"});
+    }
+    lines().requery();
+    lines().goTop();
+    session().select(headerAlias_);
+    refreshForm();
+}
+
 // ---------------------------------------------------------------- lines
 
 int64_t DocumentWindow::takeLineKey() {

@@ -40,6 +40,10 @@ public:
     void searchAction();
     // Print: the number shown goes to the print window.
     void printAction();
+    // Delete, after "Y確定刪除本筆資料": `remove` deletes the stored document of the number shown
+    // and answers the message of a failure ("" for success). The header then stands on the
+    // document that followed, the last one when none did or the delete failed.
+    void deleteShown(const std::function<std::string(const std::string& tradeno)>& remove);
 
     bool panelOpen() const;
     int64_t panelKey() const { return panelKey_; }

@@ -526,27 +526,10 @@ void Input::saveAction() {
 }
 
 void Input::deleteAction() {
-    db::Cursor& h = header();
-    if (pcondflag != 2 || h.eof()) return;
-    if (core::msgbox("Y確定刪除本筆資料") != core::kYes) return;
-    const std::string no(cp950::rtrim(h.str("tradeno")));
-    std::string following;
-    if (h.skip(1) && !h.eof()) following = std::string(cp950::rtrim(h.str("tradeno")));
-    const PurchaseResult r = deletePurchase(session().db(), no, PurchaseRules::inForce());
-    h.requery();
-    if (r.outcome != PurchaseResult::Saved) {
-        core::msgbox(r.message);
-        h.goBottom();
-    } else if (following.empty() || !h.locateEqual({{"tradeno", db::Value(following)}})) {
-        h.goBottom();
-        bar->onoffpor({"T1", "B1", "N0", "E0"});
-    } else {
-        bar->onoffpor({"ALL"});
-    }
-    lines().requery();
-    lines().goTop();
-    session().select("inp_v");
-    refreshForm();
+    deleteShown([this](const std::string& no) {
+        const PurchaseResult r = deletePurchase(session().db(), no, PurchaseRules::inForce());
+        return r.outcome == PurchaseResult::Saved ? std::string() : r.message;
+    });
 }
 
 // ---------------------------------------------------------------- lines
