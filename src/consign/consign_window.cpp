@@ -3,9 +3,11 @@
 #include <QAbstractItemView>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "consign/consign_print.h"
@@ -72,6 +74,8 @@ enum Column { kLineNo, kGoods, kName, kQty, kUnit, kRem };
 DocWindow::DocWindow(const DocKind& k, QWidget* parent)
     : DocumentWindow(k.formSet, k.caption, k.title, k.headerAlias, k.lineAlias, parent), kind_(k) {
     checkPicturePick = true;
+    // Wide screens: the fourth stored window position; narrower ones centred.
+    if (QScreen* sc = QGuiApplication::primaryScreen(); sc && sc->geometry().width() >= 1366) pxytype = 4;
     db::DataSession& s = session();
     db::Cursor& h = s.use(k.headerView, k.headerAlias);
     h.setBuffering(db::Buffering::Row);
@@ -199,7 +203,7 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
     track(grid->grid(), k.qtyCaption);
     connect(grid->grid()->itemDelegate(), &QAbstractItemDelegate::commitData, this,
             [this] { afterCellEdit(); });
-    watchGrid({kGoods, kQty, kRem});
+    watchGrid({kGoods, kQty, kRem}, kGoods, kQty);
 
     // The entry panel.
     QFrame* frame = makePanel(lay);
@@ -259,6 +263,7 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
     };
     pickGoods = [pick](const QString& start) { return pick("seekgood", start); };
     pickMember = [pick](const QString& start) { return pick("seekctm", start); };
+    pickPhrase = [pick] { return pick("seekphra", QString()); };
     searchDialog = [this](ui::CallerVar& v) {
         DocSearch d(kind_, session(), v, this);
         d.run();
@@ -344,16 +349,9 @@ void DocWindow::deleteAction() {
 // ---------------------------------------------------------------- lines
 
 void DocWindow::afterCellEdit() {
-    const QModelIndex at = grid->grid()->currentIndex();
-    if (!at.isValid() || !acceptsInput() || at.column() != kGoods) return;
-    if (!grid->model()->goRow(at.row()) || lines().eof()) return;
     // A goods cell takes goods numbers on file only; no barcode here.
-    const std::string g = bare(lines().str("goodno"));
-    if (!cp950::trim(g).empty() && inventory::goodsForCode(session().db(), g, false).empty()) {
-        ui::stopBox(G().english() ? "Numbers are not file" : "此資料不在檔內", G().english());
-        lines().replace("goodno", db::Value(std::string()));
-    }
-    grid->model()->reloadRow(at.row());
+    const QModelIndex at = grid->grid()->currentIndex();
+    if (at.isValid() && acceptsInput() && at.column() == kGoods) checkGoodsCell(at.row());
 }
 
 bool DocWindow::byBarcode() const {

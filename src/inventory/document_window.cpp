@@ -1,9 +1,12 @@
 #include "inventory/document_window.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFrame>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "core/globals.h"
 #include "core/msgbox.h"
 #include "inventory/purchase.h"
 #include "platform/text/cp950.h"
@@ -30,7 +33,14 @@ db::Cursor& DocumentWindow::lines() {
     return session().at(lineAlias_);
 }
 
-void DocumentWindow::watchGrid(std::vector<int> panelColumns) {
+void DocumentWindow::watchGrid(std::vector<int> panelColumns, int goodsColumn, int qtyColumn) {
+    goodsColumn_ = goodsColumn;
+    qtyColumn_ = qtyColumn;
+    grid->grid()->viewport()->installEventFilter(this);
+    // The cell editors come and go: each takes the double-click filter as it takes the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != grid->grid() && grid->grid()->isAncestorOf(now)) now->installEventFilter(this);
+    });
     connect(grid->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, panelColumns](const QModelIndex& now, const QModelIndex& was) {
                 if (!now.isValid()) return;
@@ -168,6 +178,55 @@ void DocumentWindow::numberCurrent() {
     }
     if (changed) grid->model()->reloadRow(row);
     numbering_ = false;
+}
+
+void DocumentWindow::checkGoodsCell(int row) {
+    if (!grid->model()->goRow(row) || lines().eof()) return;
+    const std::string g(cp950::rtrim(lines().str("goodno")));
+    if (!cp950::trim(g).empty() && goodsForCode(session().db(), g, false).empty()) {
+        const bool en = core::globals().english();
+        ui::stopBox(en ? "Numbers are not file" : "此資料不在檔內", en);
+        lines().replace("goodno", db::Value(std::string()));
+    }
+    grid->model()->reloadRow(row);
+}
+
+void DocumentWindow::cellDoubleClicked(int row, int column) {
+    if (!acceptsInput() || row < 0) return;
+    grid->grid()->discardOpenEditor();
+    if (!grid->model()->goRow(row) || lines().eof()) return;
+    db::Cursor& l = lines();
+    if (column == goodsColumn_ && pickGoods) {
+        const QString got = pickGoods(QString::fromStdString(l.str("goodno")));
+        session().select(headerAlias_);
+        l.replace("goodno", db::Value(bare(got)));
+    } else if (column == qtyColumn_ && pickPhrase) {
+        // The cell holds a number: a phrase that reads as one becomes the quantity.
+        const QString got = pickPhrase();
+        session().select(headerAlias_);
+        if (auto n = Decimal::parse(std::string(cp950::trim(got.toStdString()))))
+            l.replace("tradeqty", db::Value(*n));
+    } else {
+        return;
+    }
+    grid->model()->reloadRow(row);
+    cellPicked(column);
+}
+
+bool DocumentWindow::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick && grid) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && (w == grid->grid()->viewport() || grid->grid()->isAncestorOf(w))) {
+            QModelIndex i = grid->grid()->currentIndex();
+            if (w == grid->grid()->viewport())
+                i = grid->grid()->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+            if (i.isValid() && (i.column() == goodsColumn_ || i.column() == qtyColumn_)) {
+                cellDoubleClicked(i.row(), i.column());
+                return true;
+            }
+        }
+    }
+    return MasterWindow::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------- the entry panel

@@ -32,6 +32,7 @@ public:
 
     // The windows it opens, replaceable by tests: the goods picker answers "" when cancelled.
     std::function<QString(const QString& start)> pickGoods;
+    std::function<QString()> pickPhrase;
     std::function<void(ui::CallerVar& cTradeno)> searchDialog;
     std::function<void(const QString& cTradeno)> printWindow;
 
@@ -58,14 +59,23 @@ public:
     void deleteLine();
     void copyLine();
     void insertLine();
+    // A double click on a cell while adding or editing: the goods picker on a goods cell, a
+    // phrase on a quantity cell (a phrase that reads as a number becomes the quantity).
+    void cellDoubleClicked(int row, int column);
 
 protected:
     DocumentWindow(const QString& formSet, const QString& caption, const QString& title,
                    const QString& headerAlias, const QString& lineAlias, QWidget* parent);
 
     // The line grid's steps: a row made current gets its number and key; with the panel open a
-    // move onto one of `panelColumns` loads the line into the panel.
-    void watchGrid(std::vector<int> panelColumns);
+    // move onto one of `panelColumns` loads the line into the panel; double clicks on the goods
+    // and quantity columns.
+    void watchGrid(std::vector<int> panelColumns, int goodsColumn, int qtyColumn);
+    // A goods cell left: a number not on file is refused with "此資料不在檔內" and emptied.
+    void checkGoodsCell(int row);
+    // After a double click put a value into `column`.
+    virtual void cellPicked(int /*column*/) {}
+    bool eventFilter(QObject* o, QEvent* e) override;
     // The panel frame below the grid, holding the goods box, its pictures and their steps: at most
     // ten places typed, the code check on leaving, the picker on a double click.
     QFrame* makePanel(QVBoxLayout* into);
@@ -98,6 +108,7 @@ protected:
 
 private:
     std::string headerAlias_, lineAlias_;
+    int goodsColumn_ = -1, qtyColumn_ = -1;
 };
 
 }  // namespace hd::inventory

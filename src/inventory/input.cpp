@@ -276,12 +276,7 @@ Input::Input(QWidget* parent)
     track(grid->grid(), "進貨明細");
     connect(grid->grid()->itemDelegate(), &QAbstractItemDelegate::commitData, this,
             [this] { afterCellEdit(); });
-    watchGrid({kGoods, kQty, kPrice});
-    grid->grid()->viewport()->installEventFilter(this);
-    // The cell editors come and go: each takes the double-click filter as it takes the focus.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now != grid->grid() && grid->grid()->isAncestorOf(now)) now->installEventFilter(this);
-    });
+    watchGrid({kGoods, kQty, kPrice}, kGoods, kQty);
 
     // The entry panel.
     QFrame* frame = makePanel(lay);
@@ -559,14 +554,7 @@ void Input::afterCellEdit() {
     const QModelIndex at = grid->grid()->currentIndex();
     if (!at.isValid() || !acceptsInput()) return;
     if (at.column() == kGoods) {
-        if (!grid->model()->goRow(at.row()) || lines().eof()) return;
-        const std::string g(cp950::rtrim(lines().str("goodno")));
-        if (!cp950::trim(g).empty() && goodsName(session().db(), g).empty() &&
-            goodsForCode(session().db(), g, false).empty()) {
-            ui::stopBox(G().english() ? "Numbers are not file" : "此資料不在檔內", G().english());
-            lines().replace("goodno", db::Value(std::string()));
-        }
-        grid->model()->reloadRow(at.row());
+        checkGoodsCell(at.row());
     } else if (at.column() == kQty) {
         subtotal(rules_.qtyDec);  // the quantity decimals, as the grid has always done it
     } else if (at.column() == kPrice) {
@@ -574,42 +562,8 @@ void Input::afterCellEdit() {
     }
 }
 
-void Input::cellDoubleClicked(int row, int column) {
-    if (!acceptsInput() || row < 0) return;
-    grid->grid()->discardOpenEditor();
-    if (!grid->model()->goRow(row) || lines().eof()) return;
-    db::Cursor& l = lines();
-    if (column == kGoods && pickGoods) {
-        const QString got = pickGoods(q(l.str("goodno")));
-        session().select("inp_v");
-        l.replace("goodno", db::Value(bare(got)));
-    } else if (column == kQty && pickPhrase) {
-        // The cell holds a number: a phrase that reads as one becomes the quantity.
-        const QString got = pickPhrase();
-        session().select("inp_v");
-        if (auto n = Decimal::parse(std::string(cp950::trim(got.toStdString()))))
-            l.replace("tradeqty", db::Value(*n));
-    } else {
-        return;
-    }
-    grid->model()->reloadRow(row);
+void Input::cellPicked(int column) {
     if (column == kQty) subtotal(rules_.qtyDec);
-}
-
-bool Input::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonDblClick) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w && (w == grid->grid()->viewport() || grid->grid()->isAncestorOf(w))) {
-            QModelIndex i = grid->grid()->currentIndex();
-            if (w == grid->grid()->viewport())
-                i = grid->grid()->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-            if (i.isValid() && (i.column() == kGoods || i.column() == kQty)) {
-                cellDoubleClicked(i.row(), i.column());
-                return true;
-            }
-        }
-    }
-    return MasterWindow::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------- the entry panel

@@ -42,7 +42,6 @@ public:
 
     // The windows it opens, replaceable by tests: pickers answer "" when cancelled.
     std::function<QString()> pickSupplier, pickStock;
-    std::function<QString()> pickPhrase;
 
     // The commands and pictures.
     void saveAction();
@@ -54,16 +53,12 @@ public:
     void recomputeTax();
 
     void panelConfirm() override;
-    // A double click on a cell of the grid (the goods picker on goods, a phrase on a quantity).
-    void cellDoubleClicked(int row, int column);
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void showLine(db::Cursor* line, int64_t key) override;
     void showPanelGoods(const std::string& goodno) override;
     void linesChanged() override { subtotal(-1); }
+    void cellPicked(int column) override;
     bool byBarcode() const override { return rules_.byBarcode; }
     void afterNew();
     void fillSupplier();

@@ -132,16 +132,27 @@ TEST(ConsignWindows, AConsumptionDrawsAndItsDeletionGivesBack) {
     EXPECT_EQ(w.tradeno->text(), "U1");  // the lowest number first
     EXPECT_EQ(w.lines().recCount(), 1);
     hdtest::screenshot(w, "consign-ujmop.png");
+    // A phrase double-clicked into the quantity cell: a number becomes the quantity, a word does not.
+    w.touch("ieditbtn");
+    ASSERT_EQ(w.pcondflag, 3);
+    w.pickPhrase = [] { return QString("4"); };
+    w.cellDoubleClicked(0, 3);
+    w.pickPhrase = [] { return QString("冰的"); };
+    w.cellDoubleClicked(0, 3);
+    EXPECT_EQ(w.lines().num("tradeqty"), Decimal(4));
+    w.touch("isavebtn");
+    EXPECT_EQ(w.pcondflag, 2);
+    EXPECT_EQ(site.bal("M1", "A"), 0);
     // Deleting the last document shows the new last one.
     w.header().goBottom();
     w.refreshForm();
     site.drawer.answers = {core::kYes};
     w.touch("idelbtn");
-    EXPECT_EQ(site.bal("M1", "A"), 3);
+    EXPECT_EQ(site.bal("M1", "A"), 1);
     EXPECT_EQ(w.tradeno->text(), "U1");
     site.drawer.answers = {core::kNo};
     w.touch("idelbtn");
-    EXPECT_EQ(site.bal("M1", "A"), 3);  // only Yes deletes
+    EXPECT_EQ(site.bal("M1", "A"), 1);  // only Yes deletes
 }
 
 TEST(ConsignWindows, TheSearchDialogAnswersTheNumberOrTheListsChoiceOrNoShow) {
