@@ -5,6 +5,7 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/tables.h"
+#include "inventory/document_store.h"
 #include "platform/text/cp950.h"
 
 namespace hd::consign {
@@ -259,39 +260,18 @@ DocResult saveDocument(db::DataSession& s, const DocKind& k, db::Cursor& header,
         takeBack(db, storedLines(db, k, tradeno), k.sign);
         apply(db, now, k.sign);
 
-        db::DataSession w(db);
-        db::Cursor& h = w.use(k.header, "consign_h");
-        h.setBuffering(db::Buffering::Row);
-        h.setOrder(k.tag);
-        if (isNew || !h.seek(tradeno, true)) h.appendBlank();
-        for (const db::FieldDef& f : h.def().fields) {
-            const int i = header.fieldIndex(f.name);
-            if (i >= 0) h.replace(f.name, header.value(i));
-        }
-        h.replace("tradeno", db::Value(tradeno));
-        h.replace("ctmno", db::Value(ctmno));
-        h.replace("imaxno", db::Value(std::max<int64_t>(imaxno, h.integer("imaxno"))));
-        if (!h.commit(false, true).ok) {
-            out.message = kSaveFailed;
-            return out;
-        }
-        db.execute(db::Sql("UPDATE ") + tableSql(db, k.lines) +
-                       " SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
-                   {stored(db, k.lines, "tradeno", tradeno)});
-        db::Cursor& li = w.use(k.lines, "consign_l");
-        li.setBuffering(db::Buffering::Table);
-        for (const auto& row : kept) {
-            li.appendBlank();
-            for (const db::FieldDef& f : li.def().fields) {
-                const int at = lines.fieldIndex(f.name);
-                if (at >= 0 && !row[static_cast<size_t>(at)].isEmptyValue())
-                    li.replace(f.name, row[static_cast<size_t>(at)]);
-            }
-            li.replace("tradeno", db::Value(tradeno));
-            li.replace("datadate", db::Value(date));
-            li.replace("ctmno", db::Value(ctmno));
-        }
-        if (!li.commit(true, true).ok) {
+        const bool ok = inventory::storeDocument(
+            db, k.header, k.tag, !isNew, header, tradeno,
+            [&](db::Cursor& h) {
+                h.replace("ctmno", db::Value(ctmno));
+                h.replace("imaxno", db::Value(std::max<int64_t>(imaxno, h.integer("imaxno"))));
+            },
+            k.lines, lines, kept,
+            [&](db::Cursor& li, size_t) {
+                li.replace("datadate", db::Value(date));
+                li.replace("ctmno", db::Value(ctmno));
+            });
+        if (!ok) {
             out.message = kSaveFailed;
             return out;
         }
@@ -301,11 +281,7 @@ DocResult saveDocument(db::DataSession& s, const DocKind& k, db::Cursor& header,
     }
     lock.unlockdb();
 
-    header.revert(false);
-    lines.revert(true);
-    header.requery();
-    if (!header.locateEqual({{"tradeno", db::Value(tradeno)}})) header.goTop();
-    lines.requery();
+    inventory::showStored(header, lines, tradeno);
     out.outcome = DocResult::Saved;
     out.tradeno = tradeno;
     return out;
@@ -404,21 +380,7 @@ std::string printRows(db::DataSession& s, const DocKind& k, db::Cursor& lines) {
     db::Cursor& w = s.query(
         db::Sql("SELECT ") + db::Sql::fieldList(t) + " FROM " + tableSql(db, k.lines) + " WHERE 1 = 0", {},
         alias);
-    std::vector<std::vector<db::Value>> rows;
-    lines.scan([&](db::Cursor& l) {
-        rows.push_back(l.row());
-        return true;
-    });
-    const int at = lines.fieldIndex("line_no");
-    std::stable_sort(rows.begin(), rows.end(), [at](const auto& a, const auto& b) {
-        return a[static_cast<size_t>(at)].number() < b[static_cast<size_t>(at)].number();
-    });
-    for (const auto& r : rows) {
-        w.appendBlank();
-        for (int i = 0; i < lines.fieldCount(); ++i)
-            if (!r[static_cast<size_t>(i)].isEmptyValue())
-                w.replace(lines.def().fields[static_cast<size_t>(i)].name, r[static_cast<size_t>(i)]);
-    }
+    inventory::appendInLineOrder(w, lines);
     w.goTop();
     return alias;
 }
