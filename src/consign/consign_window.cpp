@@ -89,37 +89,14 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
     nav->potom = nav->pviewdbf = true;
     nav->pitemtables = {k.lineAlias};
     // Save and delete move the stored goods: they replace the bar's own.
-    auto replaceButton = [this](const char* name, void (DocWindow::*act)()) {
-        bar->button(name)->disconnect(bar);
-        connect(bar->button(name), &QPushButton::clicked, this, [this, act] {
-            commitPendingInput();
-            (this->*act)();
-        });
-    };
-    replaceButton("savebtn", &DocWindow::saveAction);
-    replaceButton("delbtn", &DocWindow::deleteAction);
-    replaceButton("editbtn", &DocWindow::editAction);
-    fun->addPicture("linebtn", "明細", [this] { openPanel(); });
+    replaceCommand("savebtn", [this] { saveAction(); });
+    replaceCommand("delbtn", [this] { deleteAction(); });
+    replaceCommand("editbtn", [this] { editAction(); });
 
     QWidget* b = body();
-    auto* lay = new QVBoxLayout(b);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(4);
-    auto* head = new QGridLayout;
-    head->setHorizontalSpacing(8);
-    head->setVerticalSpacing(2);
-    lay->addLayout(head);
+    QVBoxLayout* lay = bodyLayout();
+    QGridLayout* head = headGrid();
     const QString a = k.headerAlias;
-    auto labelled = [this, b](const QString& caption, QWidget* box) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(4);
-        QLabel* l = captionLabel(b, caption);
-        l->setFixedWidth(80);
-        row->addWidget(l);
-        row->addWidget(box, 1);
-        track(box, caption);
-        return row;
-    };
 
     tradeno = keyField(b, "fgetkey1", k.numberCaption, a + ".tradeno",
                        ui::keyLookup(k.pickerName, QString(k.header).toLower(), "tradeno", k.tag), true, 80);

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -23,6 +25,33 @@ DocumentWindow::DocumentWindow(const QString& formSet, const QString& caption, c
       lineAlias_(lineAlias.toStdString()) {
     connect(this, &StdForms::modeChanged, this, [this](int m) {
         if (m == 2 && panel && panelOpen()) closePanel();
+    });
+    fun->addPicture("linebtn", "明細", [this] { openPanel(); });
+    bodyLayout_ = new QVBoxLayout(body());
+    bodyLayout_->setContentsMargins(0, 0, 0, 0);
+    bodyLayout_->setSpacing(4);
+    head_ = new QGridLayout;
+    head_->setHorizontalSpacing(8);
+    head_->setVerticalSpacing(1);
+    bodyLayout_->addLayout(head_);
+}
+
+QHBoxLayout* DocumentWindow::labelled(const QString& caption, QWidget* box) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    QLabel* l = captionLabel(body(), caption);
+    l->setFixedWidth(80);
+    row->addWidget(l);
+    row->addWidget(box, 1);
+    track(box, caption);
+    return row;
+}
+
+void DocumentWindow::replaceCommand(const char* button, std::function<void()> act) {
+    bar->button(button)->disconnect(bar);
+    connect(bar->button(button), &QPushButton::clicked, this, [this, act = std::move(act)] {
+        commitPendingInput();
+        act();
     });
 }
 

@@ -9,6 +9,8 @@
 #include "inventory/box_hooks.h"
 #include "inventory/master_window.h"
 
+class QGridLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace hd::ui {
@@ -67,6 +69,14 @@ protected:
     DocumentWindow(const QString& formSet, const QString& caption, const QString& title,
                    const QString& headerAlias, const QString& lineAlias, QWidget* parent);
 
+    // The body's column (header grid first, then the lines and the panel) and the header grid.
+    QVBoxLayout* bodyLayout() const { return bodyLayout_; }
+    QGridLayout* headGrid() const { return head_; }
+    // A box under its caption's label, 80 wide, the keyboard's target when it takes the focus.
+    QHBoxLayout* labelled(const QString& caption, QWidget* box);
+    // A command of the record bar that the window does its own way (save, delete …): the typed
+    // input is committed first.
+    void replaceCommand(const char* button, std::function<void()> act);
     // The line grid's steps: a row made current gets its number and key; with the panel open a
     // move onto one of `panelColumns` loads the line into the panel; double clicks on the goods
     // and quantity columns.
@@ -108,6 +118,8 @@ protected:
 
 private:
     std::string headerAlias_, lineAlias_;
+    QVBoxLayout* bodyLayout_ = nullptr;
+    QGridLayout* head_ = nullptr;
     int goodsColumn_ = -1, qtyColumn_ = -1;
 };
 

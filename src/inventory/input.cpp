@@ -100,41 +100,17 @@ Input::Input(QWidget* parent)
     nav->potom = nav->pviewdbf = true;
     nav->pitemtables = {"ipitem_v"};
     // Save and delete post the document to stock: they replace the bar's own.
-    bar->button("savebtn")->disconnect(bar);
-    connect(bar->button("savebtn"), &QPushButton::clicked, this, [this] {
-        commitPendingInput();
-        saveAction();
-    });
-    bar->button("delbtn")->disconnect(bar);
-    connect(bar->button("delbtn"), &QPushButton::clicked, this, [this] {
-        commitPendingInput();
-        deleteAction();
-    });
-    fun->addPicture("linebtn", "明細", [this] { openPanel(); });
+    replaceCommand("savebtn", [this] { saveAction(); });
+    replaceCommand("delbtn", [this] { deleteAction(); });
 
     QWidget* b = body();
-    auto* lay = new QVBoxLayout(b);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(4);
-    auto* head = new QGridLayout;
-    head->setHorizontalSpacing(8);
-    head->setVerticalSpacing(1);
-    lay->addLayout(head);
+    QVBoxLayout* lay = bodyLayout();
+    QGridLayout* head = headGrid();
     auto pair = [b](QWidget* w, QPushButton* pic) {
         auto* row = new QHBoxLayout;
         row->setSpacing(2);
         row->addWidget(w, 1);
         row->addWidget(pic);
-        return row;
-    };
-    auto labelled = [this, b](const QString& caption, QWidget* box) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(4);
-        QLabel* l = captionLabel(b, caption);
-        l->setFixedWidth(80);
-        row->addWidget(l);
-        row->addWidget(box, 1);
-        track(box, caption);
         return row;
     };
     auto small = [this, b](const QString& name, const QString& caption, int labelWidth = 80) {
