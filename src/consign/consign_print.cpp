@@ -60,44 +60,8 @@ report::Values printValues(db::Database& db, db::Cursor* h) {
 }
 
 DocPrint::DocPrint(const DocKind& k, db::DataSession& callerSession, const QString& cTradeno, QWidget* parent)
-    : StdForms(k.printName, parent, &callerSession), kind_(k) {
-    setWindowTitle(k.printCaption);
-    pcondflag = 3;
-    pxytype = 5;
-    auto* lay = new QVBoxLayout(Form1());
-    lay->setContentsMargins(16, 10, 16, 10);
-    lay->setSpacing(12);
-    auto* head = new QLabel(k.printCaption, Form1());
-    head->setObjectName("titlelabel");
-    head->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
-    lay->addWidget(head);
-    auto* row = new QHBoxLayout;
-    auto* cap = new QLabel(k.numberCaption, Form1());
-    cap->setStyleSheet("font-size:18px;");
-    tradeno = new QLabel(cTradeno, Form1());
-    tradeno->setObjectName("tradeno");
-    tradeno->setMinimumHeight(44);
-    tradeno->setStyleSheet("font-size:18px;background:#eeeeee;border:1px solid #9aa;padding:4px;");
-    row->addWidget(cap);
-    row->addWidget(tradeno, 1);
-    lay->addLayout(row);
-    lay->addStretch(1);
-    auto* tools = new QHBoxLayout;
-    tools->addStretch(1);
-    helpPic = ui::touchButton(Form1(), "helppic", ui::tr2("說明", "Help"), 96, 52);
-    tools->addWidget(helpPic);
-    lay->addLayout(tools);
-    printBar = new ui::PrtSeter(Form1());
-    printBar->runbtn = [this](int kind, int b, int e, const QString& x) { runReport(kind, b, e, x); };
-    lay->addWidget(printBar);
-    connect(helpPic, &QPushButton::clicked, this,
-            [this] { ui::Ebook::help(kind_.printCaption, this, &session()); });
-    resize(860, 320);
-}
-
-void DocPrint::initFormSet() {
-    puserright = "1111111111";
-}
+    : DocumentPrint(k.printName, k.printCaption, k.numberCaption, callerSession, cTradeno, parent),
+      kind_(k) {}
 
 void DocPrint::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
     db::DataSession& s = session();

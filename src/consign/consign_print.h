@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "consign/consign.h"
+#include "inventory/document_print.h"
 #include "inventory/range_report.h"
 #include "platform/report/renderer.h"
 #include "ui/forms/stdforms.h"
@@ -21,19 +22,13 @@ namespace hd::consign {
 // The header values a document print hands its layout, from the current row of `header`.
 report::Values printValues(db::Database& db, db::Cursor* header);
 
-class DocPrint : public ui::StdForms {
+class DocPrint : public inventory::DocumentPrint {
     Q_OBJECT
 public:
     // `cTradeno`: the caller's number box, shown in the window's only box.
     DocPrint(const DocKind& k, db::DataSession& callerSession, const QString& cTradeno,
              QWidget* parent = nullptr);
-    QLabel* tradeno = nullptr;
-    ui::PrtSeter* printBar = nullptr;
-    QPushButton* helpPic = nullptr;  // the print bar holds the adjust button
-    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg);
-
-protected:
-    void initFormSet() override;
+    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
 
 private:
     const DocKind& kind_;
