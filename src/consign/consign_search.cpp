@@ -81,110 +81,25 @@ QString lookDocument(const DocKind& k, db::DataSession& s, ui::CallerVar* cTrade
 }
 
 DocSearch::DocSearch(const DocKind& k, db::DataSession& s, ui::CallerVar& cTradeno, QWidget* parent)
-    : KeySearch(k.searchName, k.searchTitle, s, cTradeno, k.numberCaption,
-                ui::keyLookup(k.pickerName, QString(k.header).toLower(), "tradeno", k.tag), parent),
+    : DatedSearch(k.searchName, k.searchTitle, s, cTradeno, k.numberCaption,
+                  ui::keyLookup(k.pickerName, QString(k.header).toLower(), "tradeno", k.tag), k.dateCaption,
+                  {"客戶代號", "客戶名稱", ui::keyLookup("seekctm", "ctm", "ctmno", "ctmn"), "CTM", "ctmno",
+                   "ctmname"},
+                  parent),
       kind_(k) {
     setWindowTitle(k.searchCaption);
-    auto* title = new QLabel(k.searchTitle, Form1());
-    title->setObjectName("titlelabel");
-    title->setStyleSheet("font-size:24px;font-weight:bold;color:#1f4f6b;");
-    static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(0, title);
-    key->text1->setMaxLength(10);
-    auto* dates = new QHBoxLayout;
-    auto dateBox = [this, dates, &k](const char* name, QPushButton*& pic, const char* picName) {
-        auto* box = new ui::STextBox(Form1(), name);
-        box->setMinimumHeight(44);
-        box->setText(QString::fromStdString(core::globals().showDate(core::globals()._xtoday)));
-        ui::trackKeyboardInput(*this, box, k.dateCaption);
-        pic = ui::touchButton(Form1(), picName, "曆", 52, 44);
-        connect(pic, &QPushButton::clicked, this, [this, box] { pickDate(box); });
-        dates->addWidget(box, 1);
-        dates->addWidget(pic);
-        return box;
-    };
-    dates->addWidget(new QLabel("從", Form1()));
-    dateFrom = dateBox("datefrom", fromPic, "frompic");
-    dates->addWidget(new QLabel("至", Form1()));
-    dateTo = dateBox("dateto", toPic, "topic");
-    criteriaForm()->addRow(inventory::captionLabel(Form1(), k.dateCaption), dates);
-    // The member, its picture and its name; letters stay as typed.
-    auto* row = new QHBoxLayout;
-    member = new ui::FGetKey(Form1(), "fgetkey2", "客戶代號");
-    static_cast<ui::KeyLookupOptions&>(*member) = ui::keyLookup("seekctm", "ctm", "ctmno", "ctmn");
-    member->text1->setMaxLength(10);
-    member->text1->setMinimumHeight(44);
-    ui::trackKeyboardInput(*this, member->text1, "客戶代號");
-    memberPic = ui::touchButton(Form1(), "memberpic", ui::tr2("查詢", "Find"), 72, 44);
-    row->addWidget(member, 1);
-    row->addWidget(memberPic);
-    criteriaForm()->addRow(row);
-    ctmname = new QLineEdit(Form1());
-    ctmname->setObjectName("ctmname");
-    ctmname->setMaxLength(50);
-    ctmname->setMinimumHeight(44);
-    criteriaForm()->addRow(inventory::captionLabel(Form1(), "客戶名稱"), ctmname);
-    connect(member->text1, &QLineEdit::textChanged, this, [this](const QString& t) {
-        // The name of the member whose number the text is; another text leaves the name.
-        const std::string no(cp950::rtrim(cp950::cut(t.toStdString(), 10)));
-        if (cp950::trim(no).empty()) return;
-        session().db().query("SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? LIMIT 1",
-                             {no}, [&](const db::RowReader& r) {
-                                 ctmname->setText(QString::fromStdString(r.text(0)));
-                                 return false;
-                             });
-    });
-    connect(memberPic, &QPushButton::clicked, this, [this] {
-        const QString v = pickMember ? pickMember() : QString();
-        if (!cp950::trim(v.toStdString()).empty()) member->text1->typeText(v);
-        member->text1->setFocus();
-    });
+    member = party;
+    ctmname = partyName;
+    memberPic = partyPic;
     pickAll = [this] { return seekDocument(kind_, session(), QString(10, ' '), this); };
-    pickMember = [this] {
+    pickParty = [this] {
         const QString got = ui::openPickWindow("seekctm", {}, {this, nullptr, QString(10, ' '), 0, 0, {}});
         return got == ui::kNoShow ? QString() : got;
     };
     showList = [this](ui::CallerVar& v) { lookDocument(kind_, session(), &v, this); };
-    beforeOk = [this](ui::SearchDialog&) {
-        search();
-        return false;  // the search closes the dialog itself
+    select = [this](const Date& from, const Date& to, const std::string& ctmno) {
+        return selectDocuments(session(), kind_, from, to, ctmno);
     };
-    if (auto* quit = Form1()->findChild<QPushButton*>("quitbtn")) {
-        quit->disconnect(this);
-        connect(quit, &QPushButton::clicked, this, &DocSearch::cancel);
-    }
-    resize(720, 480);
-}
-
-Date DocSearch::dateOf(ui::STextBox* box) const {
-    return core::globals().parseDate(box->text().toStdString()).value_or(Date());
-}
-
-void DocSearch::pickDate(ui::STextBox* box) {
-    const Date was = dateOf(box);
-    const Date d = datePicker ? datePicker(was) : ui::Calendar::pick(was, this, &session());
-    box->setText(QString::fromStdString(core::globals().showDate(d)));
-}
-
-void DocSearch::search() {
-    const std::string no = key->text1->text().toStdString();
-    var().value = QString::fromStdString(cp950::pad(cp950::cut(no, 10), 10));
-    if (!cp950::trim(no).empty()) {
-        done(QDialog::Accepted);
-        return;
-    }
-    const std::string before = session().selected();
-    const std::string hits = selectDocuments(session(), kind_, dateOf(dateFrom), dateOf(dateTo),
-                                             member->text1->text().toStdString());
-    session().select(hits);
-    if (showList) showList(var());
-    session().close(hits);
-    if (!before.empty() && session().used(before)) session().select(before);
-    done(QDialog::Accepted);
-}
-
-void DocSearch::cancel() {
-    var().value = QString("NOSHOW    ");
-    done(QDialog::Rejected);
 }
 
 void registerPickers() {

@@ -21,28 +21,18 @@ QString seekDocument(const DocKind& k, db::DataSession& s, const QString& start,
 QString lookDocument(const DocKind& k, db::DataSession& s, ui::CallerVar* cTradeno,
                      QWidget* parent = nullptr);
 
-// A number, or a date range with an optional member (matched over the length typed). OK with a
-// number answers it at ten places at once; otherwise the list of the documents found opens (also
-// when empty). Cancel answers "NOSHOW" and four blanks.
-class DocSearch : public inventory::KeySearch {
+// A number, or a date range with an optional member (matched over the length typed), as every
+// document search (inventory::DatedSearch) takes them; the list of the documents found is this
+// kind's result list.
+class DocSearch : public inventory::DatedSearch {
     Q_OBJECT
 public:
     DocSearch(const DocKind& k, db::DataSession& s, ui::CallerVar& cTradeno, QWidget* parent = nullptr);
-    ui::STextBox *dateFrom = nullptr, *dateTo = nullptr;
-    QPushButton *fromPic = nullptr, *toPic = nullptr, *memberPic = nullptr;
     ui::FGetKey* member = nullptr;
     QLineEdit* ctmname = nullptr;
-    // The windows it opens, replaceable by tests.
-    std::function<Date(const Date&)> datePicker;
-    std::function<QString()> pickMember;
-    std::function<void(ui::CallerVar& cTradeno)> showList;
-    void search();
-    void cancel();
+    QPushButton* memberPic = nullptr;
 
 private:
-    Date dateOf(ui::STextBox* box) const;
-    void pickDate(ui::STextBox* box);
-    void datesFollowNumber(bool focused);
     const DocKind& kind_;
 };
 
