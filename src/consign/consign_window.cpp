@@ -178,28 +178,18 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
     grid->grid()->setMinimumHeight(64);
     lay->addWidget(grid, 1);
     track(grid->grid(), k.qtyCaption);
-    connect(grid->grid()->itemDelegate(), &QAbstractItemDelegate::commitData, this,
-            [this] { afterCellEdit(); });
     watchGrid({kGoods, kQty, kRem}, kGoods, kQty);
 
     // The entry panel.
-    QFrame* frame = makePanel(lay);
-    auto* pl = new QGridLayout(frame);
-    pl->setContentsMargins(6, 4, 6, 4);
-    pl->setHorizontalSpacing(6);
+    QGridLayout* pl = makePanel(lay);
+    QWidget* frame = panel;
     auto inputBox = [this, frame](const QString& name, const QString& caption) {
         auto* box = new HookedBox(frame, name);
         box->when = [this] { return acceptsInput(); };
         track(box, caption);
         return box;
     };
-    auto label = [frame](const QString& name) {
-        auto* l = new QLabel(frame);
-        l->setObjectName(name);
-        l->setMinimumHeight(40);
-        l->setStyleSheet("font-size:16px;background:#ffffff;border:1px solid #9aa;padding:2px;");
-        return l;
-    };
+    auto label = [this](const QString& name) { return panelLabel(name); };
     auto* toGoods = ui::touchButton(frame, "panelnext", "...", 40, 40);
     panelName = label("panelname");
     panelUnit = label("panelunit");
@@ -325,7 +315,7 @@ void DocWindow::deleteAction() {
 
 // ---------------------------------------------------------------- lines
 
-void DocWindow::afterCellEdit() {
+void DocWindow::cellEdited() {
     // A goods cell takes goods numbers on file only; no barcode here.
     const QModelIndex at = grid->grid()->currentIndex();
     if (at.isValid() && acceptsInput() && at.column() == kGoods) checkGoodsCell(at.row());

@@ -51,7 +51,7 @@ private:
     void showPanelGoods(const std::string& goodno) override;
     bool byBarcode() const override;
     void afterNew();
-    void afterCellEdit();
+    void cellEdited() override;
     int qtyDec() const;
 
     const DocKind& kind_;

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -65,6 +66,7 @@ db::Cursor& DocumentWindow::lines() {
 void DocumentWindow::watchGrid(std::vector<int> panelColumns, int goodsColumn, int qtyColumn) {
     goodsColumn_ = goodsColumn;
     qtyColumn_ = qtyColumn;
+    connect(grid->grid()->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this] { cellEdited(); });
     grid->grid()->viewport()->installEventFilter(this);
     // The cell editors come and go: each takes the double-click filter as it takes the focus.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -83,7 +85,7 @@ void DocumentWindow::watchGrid(std::vector<int> panelColumns, int goodsColumn, i
             });
 }
 
-QFrame* DocumentWindow::makePanel(QVBoxLayout* into) {
+QGridLayout* DocumentWindow::makePanel(QVBoxLayout* into) {
     auto* frame = new QFrame(body());
     frame->setObjectName("linepanel");
     frame->setStyleSheet("QFrame#linepanel{background:#e8f0f4;border:1px solid #9ab;}");
@@ -113,7 +115,18 @@ QFrame* DocumentWindow::makePanel(QVBoxLayout* into) {
     connect(panelPic, &QPushButton::clicked, this, [this] { panelSearch(); });
     connect(panelOk, &QPushButton::clicked, this, [this] { panelConfirm(); });
     connect(panelCancel, &QPushButton::clicked, this, [this] { panelClear(); });
-    return frame;
+    auto* pl = new QGridLayout(frame);
+    pl->setContentsMargins(6, 4, 6, 4);
+    pl->setHorizontalSpacing(6);
+    return pl;
+}
+
+QLabel* DocumentWindow::panelLabel(const QString& name) {
+    auto* l = new QLabel(panel);
+    l->setObjectName(name);
+    l->setMinimumHeight(40);
+    l->setStyleSheet("font-size:16px;background:#ffffff;border:1px solid #9aa;padding:2px;");
+    return l;
 }
 
 void DocumentWindow::makeLineBar() {

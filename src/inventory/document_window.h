@@ -10,6 +10,7 @@
 #include "inventory/master_window.h"
 
 class QGridLayout;
+class QLabel;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -83,12 +84,17 @@ protected:
     void watchGrid(std::vector<int> panelColumns, int goodsColumn, int qtyColumn);
     // A goods cell left: a number not on file is refused with "此資料不在檔內" and emptied.
     void checkGoodsCell(int row);
+    // After a cell's typed value went into the line.
+    virtual void cellEdited() {}
     // After a double click put a value into `column`.
     virtual void cellPicked(int /*column*/) {}
     bool eventFilter(QObject* o, QEvent* e) override;
     // The panel frame below the grid, holding the goods box, its pictures and their steps: at most
-    // ten places typed, the code check on leaving, the picker on a double click.
-    QFrame* makePanel(QVBoxLayout* into);
+    // ten places typed, the code check on leaving, the picker on a double click. Answers the
+    // frame's grid, where the window places them with its own boxes.
+    QGridLayout* makePanel(QVBoxLayout* into);
+    // A display of the panel (a name, a unit, the key).
+    QLabel* panelLabel(const QString& name);
     // The detail bar above the body, hidden until the panel opens.
     void makeLineBar();
     // The panel shows `line` (nullptr: a blank line with `key`).

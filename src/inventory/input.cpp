@@ -250,22 +250,12 @@ Input::Input(QWidget* parent)
     grid->grid()->setMinimumHeight(64);
     lay->addWidget(grid, 1);
     track(grid->grid(), "進貨明細");
-    connect(grid->grid()->itemDelegate(), &QAbstractItemDelegate::commitData, this,
-            [this] { afterCellEdit(); });
     watchGrid({kGoods, kQty, kPrice}, kGoods, kQty);
 
     // The entry panel.
-    QFrame* frame = makePanel(lay);
-    auto* pl = new QGridLayout(frame);
-    pl->setContentsMargins(6, 4, 6, 4);
-    pl->setHorizontalSpacing(6);
-    auto label = [frame](const QString& name) {
-        auto* l = new QLabel(frame);
-        l->setObjectName(name);
-        l->setMinimumHeight(40);
-        l->setStyleSheet("font-size:16px;background:#ffffff;border:1px solid #9aa;padding:2px;");
-        return l;
-    };
+    QGridLayout* pl = makePanel(lay);
+    QWidget* frame = panel;
+    auto label = [this](const QString& name) { return panelLabel(name); };
     panelName = label("panelname");
     panelUnit = label("panelunit");
     panelUnit->setFixedWidth(60);
@@ -526,7 +516,7 @@ void Input::subtotal(int perLineDecimals) {
     recomputeTax();
 }
 
-void Input::afterCellEdit() {
+void Input::cellEdited() {
     const QModelIndex at = grid->grid()->currentIndex();
     if (!at.isValid() || !acceptsInput()) return;
     if (at.column() == kGoods) {

@@ -64,7 +64,7 @@ private:
     void fillSupplier();
     void numberLines();
     void subtotal(int perLineDecimals);  // -1: not rounded
-    void afterCellEdit();
+    void cellEdited() override;
     void showPanelLine(const std::string& goodno, const Decimal& qty, const Decimal& price, int64_t key);
     void showPanelTotal();
 
