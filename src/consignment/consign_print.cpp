@@ -1,4 +1,4 @@
-#include "consign/consign_print.h"
+#include "consignment/consign_print.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -17,7 +17,7 @@
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
 
-namespace hd::consign {
+namespace hd::consignment {
 
 namespace {
 
@@ -128,4 +128,4 @@ void StoredGoodsReport::runReport(int lnPrint, int lnBpageno, int lnEpageno, con
     if (!before.empty() && session().used(before)) session().select(before);
 }
 
-}  // namespace hd::consign
+}  // namespace hd::consignment

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "../inventory/fixture.h"
-#include "consign/consign.h"
-#include "consign/windows.h"
+#include "consignment/consign.h"
+#include "consignment/windows.h"
 
 namespace hdtest {
 
@@ -35,7 +35,7 @@ struct ConsignSite : InventorySite {
         goods("A", "紅酒");
         goods("B", "威士忌");
         exec("UPDATE GOODS SET unit = '瓶', gbarcode = '4710001' WHERE goodno = 'A'");
-        hd::consign::registerWindows();
+        hd::consignment::registerWindows();
     }
     // The balance; nullopt when the pair has no row.
     std::optional<double> bal(const std::string& ctmno, const std::string& goodno) {
@@ -50,7 +50,7 @@ struct ConsignSite : InventorySite {
     long long balanceRows() { return count("SELECT COUNT(*) FROM CGOODS WHERE _del = 0"); }
 
     // Saves a document as its window does: a new one, or an edit of `d.tradeno`.
-    hd::consign::DocResult save(const hd::consign::DocKind& k, const ConsignDoc& d, bool isNew = true) {
+    hd::consignment::DocResult save(const hd::consignment::DocKind& k, const ConsignDoc& d, bool isNew = true) {
         hd::db::DataSession s(db());
         hd::db::Cursor& h = s.use(k.headerView, k.headerAlias);
         h.setBuffering(hd::db::Buffering::Row);
@@ -76,7 +76,7 @@ struct ConsignSite : InventorySite {
             l.replace("tradeqty", hd::db::Value(hd::Decimal::fromDouble(x.qty, 3)));
             l.replace("line_no", hd::db::Value(hd::Decimal::fromDouble(x.lineNo, 1)));
         }
-        return hd::consign::saveDocument(s, k, h, l, isNew);
+        return hd::consignment::saveDocument(s, k, h, l, isNew);
     }
 };
 

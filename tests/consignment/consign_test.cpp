@@ -11,7 +11,7 @@
 #include "support/child_processes.h"
 
 using namespace hd;
-using namespace hd::consign;
+using namespace hd::consignment;
 using hdtest::ConsignDoc;
 using hdtest::ConsignSite;
 

@@ -1,4 +1,4 @@
-#include "consign/consign_search.h"
+#include "consignment/consign_search.h"
 
 #include <QAbstractItemView>
 #include <QFormLayout>
@@ -16,7 +16,7 @@
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
 
-namespace hd::consign {
+namespace hd::consignment {
 
 namespace {
 
@@ -116,4 +116,4 @@ void registerPickers() {
     }
 }
 
-}  // namespace hd::consign
+}  // namespace hd::consignment

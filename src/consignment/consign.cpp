@@ -1,4 +1,4 @@
-#include "consign/consign.h"
+#include "consignment/consign.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "inventory/document_store.h"
 #include "platform/text/cp950.h"
 
-namespace hd::consign {
+namespace hd::consignment {
 
 namespace {
 
@@ -385,4 +385,4 @@ std::string printRows(db::DataSession& s, const DocKind& k, db::Cursor& lines) {
     return alias;
 }
 
-}  // namespace hd::consign
+}  // namespace hd::consignment

@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "consign/consign_print.h"
-#include "consign/consign_search.h"
-#include "consign/consign_window.h"
+#include "consignment/consign_print.h"
+#include "consignment/consign_search.h"
+#include "consignment/consign_window.h"
 #include "consign_site.h"
 #include "core/msgbox.h"
 #include "ui/controls/controls.h"
@@ -20,7 +20,7 @@
 #include "ui/reports/prtseter.h"
 
 using namespace hd;
-using namespace hd::consign;
+using namespace hd::consignment;
 using hdtest::ConsignSite;
 
 namespace {

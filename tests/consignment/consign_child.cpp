@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "consign/consign.h"
+#include "consignment/consign.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "schema/schema.h"
@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
     g.flags.setNmark("5", 82, 1, "U");
     const std::string mode = argv[2];
     const int n = std::atoi(argv[3]);
-    const hd::consign::DocKind& k =
-        mode == "store" ? hd::consign::consignmentIn() : hd::consign::consumption();
+    const hd::consignment::DocKind& k =
+        mode == "store" ? hd::consignment::consignmentIn() : hd::consignment::consumption();
     for (int i = 0; i < n; ++i) {
         hd::db::DataSession s(*g.data);
         hd::db::Cursor& h = s.use(k.headerView, k.headerAlias);
@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
         l.appendBlank();
         l.replace("goodno", hd::db::Value("A"));
         l.replace("tradeqty", hd::db::Value(hd::Decimal(1)));
-        const auto r = hd::consign::saveDocument(s, k, h, l, true);
-        if (r.outcome != hd::consign::DocResult::Saved) return 4;
+        const auto r = hd::consignment::saveDocument(s, k, h, l, true);
+        if (r.outcome != hd::consignment::DocResult::Saved) return 4;
         std::printf("%s\n", r.tradeno.c_str());
         std::fflush(stdout);
     }

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <functional>
 
-#include "consign/consign.h"
+#include "consignment/consign.h"
 #include "inventory/search_dialogs.h"
 #include "ui/grids/showgrid.h"
 
@@ -13,7 +13,7 @@ namespace hd::ui {
 class STextBox;
 }
 
-namespace hd::consign {
+namespace hd::consignment {
 
 // The documents numbered from `start` up; the number chosen, "" when cancelled.
 QString seekDocument(const DocKind& k, db::DataSession& s, const QString& start, QWidget* parent = nullptr);
@@ -39,4 +39,4 @@ private:
 // The pickers and result lists of both kinds as pick windows.
 void registerPickers();
 
-}  // namespace hd::consign
+}  // namespace hd::consignment

@@ -5,7 +5,7 @@
 // and goods ranges, through rpcgoods.
 #include <QPushButton>
 
-#include "consign/consign.h"
+#include "consignment/consign.h"
 #include "inventory/document_print.h"
 #include "inventory/range_report.h"
 #include "platform/report/renderer.h"
@@ -17,7 +17,7 @@ namespace hd::ui {
 class PrtSeter;
 }
 
-namespace hd::consign {
+namespace hd::consignment {
 
 // The header values a document print hands its layout, from the current row of `header`.
 report::Values printValues(db::Database& db, db::Cursor* header);
@@ -44,4 +44,4 @@ public:
     void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
 };
 
-}  // namespace hd::consign
+}  // namespace hd::consignment

@@ -1,14 +1,14 @@
-#include "consign/windows.h"
+#include "consignment/windows.h"
 
-#include "consign/consign_print.h"
-#include "consign/consign_search.h"
-#include "consign/consign_window.h"
+#include "consignment/consign_print.h"
+#include "consignment/consign_search.h"
+#include "consignment/consign_window.h"
 #include "core/globals.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/window_table.h"
 
-namespace hd::consign {
+namespace hd::consignment {
 
 void registerWindows() {
     for (const DocKind* k : {&consignmentIn(), &consumption()}) {
@@ -34,4 +34,4 @@ void registerWindows() {
         ui::registerAdjustWindow({adjust, T::Report, "調整處理視窗", {{"報表格式", layout}}});
 }
 
-}  // namespace hd::consign
+}  // namespace hd::consignment

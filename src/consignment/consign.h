@@ -15,7 +15,7 @@
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
 
-namespace hd::consign {
+namespace hd::consignment {
 
 // What differs between the two document kinds.
 struct DocKind {
@@ -110,4 +110,4 @@ std::string selectStoredGoods(db::DataSession& s, const std::string& fromMember,
 // A copy of every row of the lines cursor (the print's table): a work cursor; its alias.
 std::string printRows(db::DataSession& s, const DocKind& k, db::Cursor& lines);
 
-}  // namespace hd::consign
+}  // namespace hd::consignment

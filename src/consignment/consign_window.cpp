@@ -1,4 +1,4 @@
-#include "consign/consign_window.h"
+#include "consignment/consign_window.h"
 
 #include <QAbstractItemView>
 #include <QFrame>
@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "consign/consign_print.h"
-#include "consign/consign_search.h"
+#include "consignment/consign_print.h"
+#include "consignment/consign_search.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "inventory/purchase.h"
@@ -22,7 +22,7 @@
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
 
-namespace hd::consign {
+namespace hd::consignment {
 
 using inventory::blank;
 using inventory::captionLabel;
@@ -364,4 +364,4 @@ void DocWindow::panelConfirm() {
     });
 }
 
-}  // namespace hd::consign
+}  // namespace hd::consignment

@@ -4,7 +4,7 @@
 // Save and delete move the member's stored goods (consign.h) in place of the command bar's own.
 #include <functional>
 
-#include "consign/consign.h"
+#include "consignment/consign.h"
 #include "inventory/box_hooks.h"
 #include "inventory/document_window.h"
 #include "ui/controls/keyfields.h"
@@ -19,7 +19,7 @@ class GetKey;
 class XBrowse;
 }  // namespace hd::ui
 
-namespace hd::consign {
+namespace hd::consignment {
 
 class DocWindow : public inventory::DocumentWindow {
     Q_OBJECT
@@ -58,4 +58,4 @@ private:
     ui::KeyLookupOptions memberKey_;
 };
 
-}  // namespace hd::consign
+}  // namespace hd::consignment
