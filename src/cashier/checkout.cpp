@@ -296,6 +296,7 @@ void Checkout::afterSave(const SaveResult& r) {
     h.locateEqual({{"tradeno", db::Value(r.tradeno)}});
     d_.items().requery();
     if (db::Cursor* t = s.cursor("opitemt_v")) t->requery();
+    if (seams_.probe) seams_.probe("printing");
     if (d_.prunrecp == "列印") printInvoice();
     d_.items().goTop();
     if (d_.preceipt && seams_.receipt) seams_.receipt();

@@ -55,7 +55,8 @@ struct CheckoutSeams {
     std::function<void()> newSale;
     std::function<void(const std::string& tradeno)> changeDisplay;
     std::function<void()> deskStatus;
-    // Test places: "numbered" once the numbers are taken, then those inside the save.
+    // Test places: "numbered" once the numbers are taken, those inside the save, then "printing"
+    // once the drawer has opened.
     SaveProbe probe;
 };
 
