@@ -8,17 +8,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <filesystem>
 #include <thread>
 
 #include "app/hourdesk/program.h"
 #include "core/globals.h"
 #include "core/handover.h"
+#include "invoices/invoice_print.h"
 #include "menu/tile.h"
 #include "platform/db/database.h"
+#include "platform/report/outputs.h"
+#include "platform/text/cp950.h"
 #include "platform/text/dates.h"
 #include "robot.h"
 #include "schema/schema.h"
@@ -99,6 +105,33 @@ long long scalar(hd::db::Database& db, const char* sql, hd::db::SqlParams args =
     });
     return n;
 }
+
+// The e-invoice printer, printing to PDF files as a printer driver would.
+struct PdfPrinter : hd::invoices::LayoutOutput {
+    std::filesystem::path folder;
+    std::vector<QString> files;
+    std::vector<hd::report::Values> values;
+    hd::report::RenderResult print(const hd::report::Layout& layout, hd::report::RowSource& rows,
+                                   const hd::report::RenderOptions& options, const std::string&) override {
+        values.push_back(options.values);
+        files.push_back(QString::fromStdString(
+            (folder / (std::to_string(files.size() + 1) + "-" +
+                       QFileInfo(layout.fileName).completeBaseName().toStdString() + ".pdf"))
+                .string()));
+        return hd::report::writePdf(layout, rows, files.back(), options);
+    }
+};
+
+// What a program prints on its standard output.
+QByteArray run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+    return p.readAllStandardOutput();
+}
+
+// The QR key of the venue's e-invoices, as the e-invoice platform's tool makes it.
+const char* kQrKey = "3A1F9C07B24D6E8815C0A9D3E7F26B41";
 
 struct WorkingFolder {
     hdtest::TempDir dir;
@@ -222,6 +255,13 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         fill(a, "text5_98", "1");
         fill(a, "text5_103", "1");
         w.shoot(a, "04e-advmark-points.png");
+        // E-invoices, printed as their proof, on the printer named.
+        tab(a, "電子發票");
+        choose(a, "opkey6_1", 2);  // 啟動
+        choose(a, "opkey6_2", 2);  // 電子發票格式
+        fill(a, "text6_3", kQrKey);
+        fill(a, "text6_53", "PDF");
+        w.shoot(a, "04f-advmark-einvoice.png");
         Robot::press(a, "okbtn");
     });
     w.answer("進階參數更新完成,請關閉本系統,重新進入", "確定");
@@ -234,6 +274,40 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         Robot::type(login, "Stextbox2", "abc123");
         Robot::press(login, "Shape2");
     });
+
+    // The invoice numbers bought for January and February, entered as an allocation, and made the
+    // station's in the general settings.
+    QString allocation;
+    w.inWindow("funhk", "the e-invoice module", [&](QWidget& menu) {
+        // 模組二 (its name is the search bar's 更新 as well)
+        for (auto* b : menu.findChildren<QToolButton*>("Image3"))
+            if (b->parentWidget()->objectName() != "Container2") b->click();
+        tile(menu, "電子發票");
+    });
+    w.answer("「電子發票上傳模組」未啟用", "確定");  // the page says so of its one tile it leaves closed
+    w.inWindow("funhk", "the allocations", [&](QWidget& menu) { tile(menu, "發票配號檔"); });
+    w.inWindow("recpseq", "a new allocation", [&](QWidget& r) { touch(r, "inewbtn"); });
+    w.inWindow("recpseq", "the allocation's numbers", [&](QWidget& r) {
+        fill(r, "brecpmoth", "11501");
+        fill(r, "erecpmoth", "11502");
+        fill(r, "rphead3", "AB");
+        fill(r, "init3", "00000001");
+        fill(r, "final3", "00000050");
+        fill(r, "nowcount3", "00000000");
+        w.shoot(r, "04g-recpseq.png");
+        touch(r, "isavebtn");
+    });
+    w.inWindow("recpseq", "leaving the allocations", [&](QWidget& r) {
+        allocation = box(r, "fgetkey1")->text().trimmed();
+        touch(r, "iclosebtn");
+    });
+    w.inWindow("funhk", "the general settings again", [&](QWidget& menu) { tile(menu, "一般參數"); });
+    w.inWindow("setmark", "the allocation in use", [&](QWidget& m) {
+        tab(m, "前檯設定");
+        fill(m, "text2_210", allocation);
+        Robot::press(m, "okbtn");
+    });
+    w.answer("系統參數更新完成,請關閉本系統,重新進入", "確定");
 
     // The cashier sells it by its code; the display shows the line and the total.
     w.inWindow("funhk", "the menu again", [&](QWidget& menu) { tile(menu, "櫃檯作業"); });
@@ -373,9 +447,13 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     w.inWindow("funhk", "leaving the menu", [&](QWidget& menu) { Robot::press(menu, "Image4"); });
     w.inWindow("password", "leaving the program", [&](QWidget& login) { Robot::press(login, "Shape1"); });
 
+    PdfPrinter printer;
+    printer.folder = site.dir.path();
+    hd::invoices::setInvoiceOutput(&printer);
     EXPECT_EQ(hd::app::runHourdesk(*qApp), 0);
     started = 2;
     const int rc = hd::app::runHourdesk(*qApp);
+    hd::invoices::setInvoiceOutput(nullptr);
     // The display ends with the program's exit from the login.
     for (int i = 0; i < 200 && hd::core::displayAlive(site.dir.path()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -432,6 +510,30 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
              "FROM MINDATA ORDER BY midkey"),
         (std::vector<std::string>{"20260101000000 0000000000 2026-01-01 00:00:00 2026-01-01 01:30:00 A001 90",
                                   "20260101013000 00001 2026-01-01 01:30:00   A001 0"}));
+    // Each sale took the next e-invoice number once, and its proof was printed: the codes read off
+    // the PDF are the sale's.
+    EXPECT_EQ(rows("SELECT tradeno, recpno, chkcode <> '' FROM OUTP ORDER BY tradeno"),
+              (std::vector<std::string>{"000001 AB00000001 1", "000002 AB00000002 1"}));
+    EXPECT_EQ(rows("SELECT tradeno, nowcount2 FROM RECPSEQ"),
+              (std::vector<std::string>{allocation.toStdString() + " 00000002"}));
+    ASSERT_EQ(printer.files.size(), 2u);
+    for (size_t i = 0; i < printer.files.size(); ++i) {
+        SCOPED_TRACE(printer.files[i].toStdString());
+        EXPECT_TRUE(printer.files[i].endsWith("rprecpe21.pdf"));
+        EXPECT_EQ(printer.values[i]["cRecpno"].toString().toStdString(), "AB0000000" + std::to_string(i + 1));
+        run("pdftoppm", {"-r", "600", "-gray", "-png", "-singlefile", printer.files[i], printer.files[i]});
+        const QByteArray codes =
+            run("zbarimg", {"--raw", "-q", "--nodbus", "-Sbinary", printer.files[i] + ".png"});
+        for (const char* name : {"cQrcode1", "cQrcode2", "cBarcode"}) {
+            const std::string code = hd::cp950::toCp950(printer.values[i][name].toString().toStdString());
+            EXPECT_TRUE(codes.contains(QByteArray::fromStdString(code))) << name << " " << code;
+        }
+        EXPECT_TRUE(QString::fromUtf8(run("pdftotext", {"-layout", printer.files[i], "-"}))
+                        .contains(QString::fromUtf8(i == 0 ? "總計 105" : "總計 142")));
+    }
+    std::filesystem::copy_file(printer.files.back().toStdString() + ".png", shots / "11-einvoice-proof.png",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+
     // The customer saw the second sale's lines, its member and the payment before it was stored.
     for (const char* part : {"tamount=142", "cashpay=142", "retcash=0", "itemcount=3", "ctmname=王小明",
                              "line=計時入場         1       50", "line=折扣             1      -15"})
