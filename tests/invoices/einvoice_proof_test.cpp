@@ -407,7 +407,8 @@ TEST(Proof, AFailedStepSaysSoAndLeavesTheMark) {
     }
     {
         ProofSite site;
-        std::filesystem::remove(site.dir / "rpt" / "rprecpe21.rpl");
+        // The site's own layout, broken (one missing is replaced by the one that ships).
+        std::ofstream(site.dir / "rpt" / "rprecpe21.rpl") << "[detail]\n";
         EXPECT_FALSE(site.print());
         EXPECT_NE(site.said().find("rprecpe21"), std::string::npos);
         EXPECT_EQ(site.prtmark(), "0");
