@@ -215,12 +215,15 @@ TEST(Stations, ACheckoutKilledAnywhereLeavesTheSaleWholeOrAbsentAndTheDrawerShut
         // The drawer opens after the commit, before the printing, and never for a sale not stored.
         EXPECT_EQ(hdtest::hex(drawer.readFar(std::chrono::milliseconds(200))),
                   hdtest::hex(std::string(point) == "printing" ? pulse : ""));
-        // Started again, the station's next sale takes the next numbers: none is given twice. The
-        // numbers are taken before the save, so a sale killed after "numbered" leaves them spent.
+        // The invoice number is taken inside the save: a sale that was not stored spent none.
+        EXPECT_EQ(s.value("SELECT nowcount2 FROM RECPSEQ"), whole ? "00000101" : "00000100");
+        // Started again, the station's next sale takes the next numbers: none is given twice. (The
+        // sale number is taken before the save, so a killed sale leaves a gap in those.)
         EXPECT_EQ(hdtest::runAtOnce("sale_child", {{s.folder(), "checkout", "1", "-", "-"}}),
                   (std::vector<std::string>{"A00002"}));
         EXPECT_EQ(s.value("SELECT COUNT(DISTINCT recpno) FROM OUTP"), whole ? "2" : "1");
-        EXPECT_EQ(s.value("SELECT recpno FROM OUTP WHERE tradeno = 'A00002'"), "AB00000102");
+        EXPECT_EQ(s.value("SELECT recpno FROM OUTP WHERE tradeno = 'A00002'"),
+                  whole ? "AB00000102" : "AB00000101");
     }
 }
 
