@@ -255,6 +255,9 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         fill(a, "text5_98", "1");
         fill(a, "text5_103", "1");
         w.shoot(a, "04e-advmark-points.png");
+        // Tickets sold as goods.
+        tab(a, "票券精靈");
+        choose(a, "opkey5_3", 2);  // 啟動
         // E-invoices, printed as their proof, on the printer named.
         tab(a, "電子發票");
         choose(a, "opkey6_1", 2);  // 啟動
@@ -274,6 +277,21 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         Robot::type(login, "Stextbox2", "abc123");
         Robot::press(login, "Shape2");
     });
+
+    // A ticket of ten entries, made in the goods master now that tickets are on.
+    w.inWindow("funhk", "the goods master again", [&](QWidget& menu) { tile(menu, "品項檔"); });
+    w.inWindow("goods", "a ticket", [&](QWidget& g) { touch(g, "inewbtn"); });
+    w.inWindow("goods", "the ticket's fields", [&](QWidget& g) {
+        fill(g, "fgetkey1", "K001");
+        fill(g, "goodname", "十次票");
+        fill(g, "listprice", "900");
+        Robot::child<QCheckBox>(g, "tickmark")->click();
+        fill(g, "ticktimes", "10");
+        fill(g, "effdays", "90");
+        w.shoot(g, "04h-goods-ticket.png");
+        touch(g, "isavebtn");
+    });
+    w.inWindow("goods", "leaving the goods master again", [&](QWidget& g) { touch(g, "iclosebtn"); });
 
     // The invoice numbers bought for January and February, entered as an allocation, and made the
     // station's in the general settings.
@@ -483,6 +501,9 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     EXPECT_EQ(scalar(*db, "SELECT tunitqty FROM GOODS WHERE goodno = ? AND tmark = 1", {std::string("A001")}),
               60);
     EXPECT_EQ(member.toStdString(), "00001");
+    EXPECT_EQ(rows("SELECT goodno, tickmark, CAST(ticktimes AS INTEGER), CAST(effdays AS INTEGER), "
+                   "CAST(listprice AS INTEGER) FROM GOODS WHERE goodno = 'K001'"),
+              (std::vector<std::string>{"K001 1 10 90 900"}));
     // Sale 1: 100 and 5 % tax, in cash; 10 points for 105 paid at a point for every 10.
     // Sale 2: the visit of 90 minutes on a 60-minute item, 100 and 50 for the half hour over; 90 %
     // of 150 is 135, spread over the lines as 10 and 5 off; 6.75 tax is 7; 142 paid as 5 points and
@@ -503,7 +524,7 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     EXPECT_EQ(rows("SELECT ctmno, CAST(pointqty AS INTEGER) FROM CTM"),
               (std::vector<std::string>{"00001 19"}));
     EXPECT_EQ(rows("SELECT goodno, CAST(quantity AS INTEGER) FROM GOODS ORDER BY goodno"),
-              (std::vector<std::string>{"A001 -3", "DIS -1"}));
+              (std::vector<std::string>{"A001 -3", "DIS -1", "K001 0"}));
     // The visit by goods closed after its 90 minutes; the member's visit open since then.
     EXPECT_EQ(
         rows("SELECT midkey, ctmno, indate, mtime, outdate, mltime, goodno, CAST(useqty AS INTEGER) "
