@@ -190,24 +190,26 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         w.shoot(menu, "03-menu.png");
         tile(menu, "品項檔");
     });
-    w.inWindow("goods", "a new goods item", [&](QWidget& g) { touch(g, "inewbtn"); });
-    w.inWindow("goods", "the item's fields", [&](QWidget& g) {
-        fill(g, "fgetkey1", "A001");
-        fill(g, "goodname", "計時入場");
-        fill(g, "listprice", "100");
+    // A new item of the goods master: its code, name and price, then what `more` fills.
+    auto newGoods = [&](const QString& code, const QString& name, const QString& price, const char* shot,
+                        std::function<void(QWidget&)> more) {
+        w.inWindow("goods", "a new goods item " + code.toStdString(),
+                   [&](QWidget& g) { touch(g, "inewbtn"); });
+        w.inWindow("goods", "the fields of " + code.toStdString(), [=, &w](QWidget& g) {
+            fill(g, "fgetkey1", code);
+            fill(g, "goodname", name);
+            fill(g, "listprice", price);
+            if (more) more(g);
+            if (shot) w.shoot(g, shot);
+            touch(g, "isavebtn");
+        });
+    };
+    newGoods("A001", "計時入場", "100", "04-goods.png", [](QWidget& g) {
         Robot::child<QCheckBox>(g, "tmark")->click();
         fill(g, "tunitqty", "60");
-        w.shoot(g, "04-goods.png");
-        touch(g, "isavebtn");
     });
     // The goods the discounts of the sales are kept under.
-    w.inWindow("goods", "the discount goods", [&](QWidget& g) { touch(g, "inewbtn"); });
-    w.inWindow("goods", "the discount goods' fields", [&](QWidget& g) {
-        fill(g, "fgetkey1", "DIS");
-        fill(g, "goodname", "折扣");
-        fill(g, "listprice", "0");
-        touch(g, "isavebtn");
-    });
+    newGoods("DIS", "折扣", "0", nullptr, {});
     w.inWindow("goods", "leaving the goods master", [&](QWidget& g) { touch(g, "iclosebtn"); });
 
     // A member, made in the member master.
@@ -280,16 +282,10 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
 
     // A ticket of ten entries, made in the goods master now that tickets are on.
     w.inWindow("funhk", "the goods master again", [&](QWidget& menu) { tile(menu, "品項檔"); });
-    w.inWindow("goods", "a ticket", [&](QWidget& g) { touch(g, "inewbtn"); });
-    w.inWindow("goods", "the ticket's fields", [&](QWidget& g) {
-        fill(g, "fgetkey1", "K001");
-        fill(g, "goodname", "十次票");
-        fill(g, "listprice", "900");
+    newGoods("K001", "十次票", "900", "04h-goods-ticket.png", [](QWidget& g) {
         Robot::child<QCheckBox>(g, "tickmark")->click();
         fill(g, "ticktimes", "10");
         fill(g, "effdays", "90");
-        w.shoot(g, "04h-goods-ticket.png");
-        touch(g, "isavebtn");
     });
     w.inWindow("goods", "leaving the goods master again", [&](QWidget& g) { touch(g, "iclosebtn"); });
 
