@@ -1,0 +1,16 @@
+#include "cloud/windows.h"
+
+#include "cloud/updsys.h"
+#include "ui/forms/window_table.h"
+
+namespace hd::cloud {
+
+void registerWindows() {
+    ui::registerWindow("updsys", "上傳精靈", [](QWidget* parent, const QVariantList& args) {
+        Updsys w(args.isEmpty() ? 0 : args.front().toInt(), parent);
+        w.run();
+        return QVariant();
+    });
+}
+
+}  // namespace hd::cloud
