@@ -1,4 +1,4 @@
-// The members and goods steps of the upload run: for each record an existence query, then an insert
+// The members, goods and staff steps of the upload run: for each record an existence query, then an insert
 // or (with the replace mark) an update command. No command text goes to the audit log or a message:
 // it carries the member's password.
 #include <vector>
@@ -147,6 +147,16 @@ const std::vector<Col>& goodsCols() {
     return c;
 }
 
+const std::vector<Col>& staffCols() {
+    static const std::vector<Col> c = {
+        {"salesno", "", "S"},        {"salesname", "", "S"},       {"tel", "=empty", "S"},
+        {"mobile", "=empty", "S"},   {"email", "", "S"},           {"saddr", "=empty", "S"},
+        {"startdate", "", "D"},      {"idno", "=empty", "S"},      {"sex", "=zero", "W"},
+        {"snokey", "=key", "S", k2}, {"titleno", "=company", "S"},
+    };
+    return c;
+}
+
 struct Master {
     const char* table;      // local table
     const char* remote;     // lq_ctm, lq_goods
@@ -157,6 +167,11 @@ struct Master {
     const std::vector<Col>& cols;
     // Columns the updates leave out, by kind.
     std::vector<std::string> notUpdated2, notUpdated3;
+    bool ranged = true;          // by creation date in number order; else every row in stored order
+    bool storedNumber = false;   // kind 3 finds the record by its number as stored, not trimmed
+    bool alwaysUpdate = false;   // a present record is updated whatever the ignore mark
+    bool kind3ByCompany = true;  // the kind 3 update names the company too
+    std::string failureCode;     // shown after the message in brackets; empty: none
 };
 
 db::Value fieldValue(db::Cursor& c, const std::string& field) {
@@ -185,7 +200,11 @@ std::string literal(const Col& col, db::Cursor& row, const RunContext& ctx, cons
     } else
         v = fieldValue(row, src);
     if (form == "T") return sqlLiteral(cp950::trim(v.text()));
-    if (form == "S") return sqlLiteral(v.text());
+    if (form == "S") {
+        // As stored: a field at its full width.
+        const db::FieldDef* f = src[0] == '=' ? nullptr : row.def().field(src);
+        return sqlLiteral(f && f->type() == db::FieldType::C ? cp950::pad(v.text(), f->width()) : v.text());
+    }
     if (form == "Z") {
         const Date d = v.date();
         if (d.isEmpty() || d.year() == 1900) return "NULL";
@@ -193,27 +212,30 @@ std::string literal(const Col& col, db::Cursor& row, const RunContext& ctx, cons
     }
     if (form == "D") return v.date().isEmpty() ? "''" : sqlLiteral(v.date().dtos());
     const Decimal n = v.isText() ? Decimal() : v.number();
-    if (form == "W") return std::string(cp950::trim(numberForm(n, 10, 0)));
+    // Numbers keep their fixed width, leading blanks and all, as the messages write them.
+    if (form == "W") return numberForm(n, 10, 0);
     const size_t slash = form.find('/');
-    return std::string(
-        cp950::trim(numberForm(n, std::stoi(form.substr(0, slash)), std::stoi(form.substr(slash + 1)))));
+    return numberForm(n, std::stoi(form.substr(0, slash)), std::stoi(form.substr(slash + 1)));
 }
 
 StepResult uploadMaster(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range,
                         const Master& m) {
     StepResult res;
     const std::string alias = core::tempfile('U');
-    db::Cursor& rows = s.query(db::Sql("SELECT * FROM ") + db::Sql::tableName(s.db().catalogue(), m.table) +
-                                   db::Sql(" WHERE \"_del\" = 0 AND \"datadate\" BETWEEN ? AND ? ORDER BY ") +
-                                   db::Sql::fieldName(*s.db().catalogue().table(m.table), m.number),
-                               {range.from.toIso(), range.to.toIso()}, alias);
+    const db::Sql from = db::Sql("SELECT * FROM ") + db::Sql::tableName(s.db().catalogue(), m.table);
+    db::Cursor& rows =
+        m.ranged ? s.query(from + db::Sql(" WHERE \"_del\" = 0 AND \"datadate\" BETWEEN ? AND ? ORDER BY ") +
+                               db::Sql::fieldName(*s.db().catalogue().table(m.table), m.number),
+                           {range.from.toIso(), range.to.toIso()}, alias)
+                 : s.query(from + db::Sql(" WHERE \"_del\" = 0 ORDER BY \"_recno\""), {}, alias);
     const int bit = ctx.kind == 2 ? k2 : k3;
     const std::string mode = ctx.mode();
     bool failed = false;
     rows.goTop();
     rows.scan([&](db::Cursor& r) {
         if (ctx.kind != 2 && ctx.kind != 3) return true;
-        const std::string number(cp950::trim(r.str(m.number)));
+        const std::string number =
+            m.storedNumber ? r.padded(m.number) : std::string(cp950::trim(r.str(m.number)));
         const std::string key = prefixedKey(ctx.company, number);
         const std::string query = std::string("SELECT ") + m.number + " FROM " + m.remote + " WHERE " +
                                   (ctx.kind == 2 ? m.keyColumn : m.number) + " = " +
@@ -224,7 +246,7 @@ StepResult uploadMaster(db::DataSession& s, WebService& ws, const RunContext& ct
             res.runEnded = true;
             return false;
         }
-        if (found.count > 0 && ctx.mark == '1') return true;
+        if (found.count > 0 && ctx.mark == '1' && !m.alwaysUpdate) return true;
         std::string command;
         if (found.count > 0) {
             const std::vector<std::string>& skip = ctx.kind == 2 ? m.notUpdated2 : m.notUpdated3;
@@ -232,10 +254,11 @@ StepResult uploadMaster(db::DataSession& s, WebService& ws, const RunContext& ct
                 if (!(c.kinds & bit) || std::find(skip.begin(), skip.end(), c.column) != skip.end()) continue;
                 command += std::string(command.empty() ? "" : ",") + c.column + "=" + literal(c, r, ctx, key);
             }
-            command = std::string("UPDATE ") + m.remote + " SET " + command + " WHERE " +
-                      (ctx.kind == 2 ? std::string(m.keyColumn) + " = " + sqlLiteral(key)
-                                     : std::string(m.number) + " = " + sqlLiteral(number) +
-                                           " AND titleno = " + sqlLiteral(ctx.company));
+            command =
+                std::string("UPDATE ") + m.remote + " SET " + command + " WHERE " +
+                (ctx.kind == 2 ? std::string(m.keyColumn) + " = " + sqlLiteral(key)
+                               : std::string(m.number) + " = " + sqlLiteral(number) +
+                                     (m.kind3ByCompany ? " AND titleno = " + sqlLiteral(ctx.company) : ""));
         } else {
             std::string names, values;
             for (const Col& c : m.cols) {
@@ -253,11 +276,33 @@ StepResult uploadMaster(db::DataSession& s, WebService& ws, const RunContext& ct
         return true;
     });
     if (s.used(alias)) s.close(alias);
-    if (failed) core::msgbox(m.failure);
+    if (failed) {
+        res.failureCode = m.failureCode;
+        core::msgbox(m.failureCode.empty() ? std::string(m.failure)
+                                           : m.failure + ("(" + m.failureCode + ")"));
+    }
     return res;
 }
 
 }  // namespace
+
+StepResult uploadStaff(db::DataSession& s, WebService& ws, const RunContext& ctx) {
+    static const Master m{"SALES",
+                          "lq_sales",
+                          "salesno",
+                          "snokey",
+                          "lq_sales",
+                          "S 員工檔上傳有問題,請再重新上傳",
+                          staffCols(),
+                          {"salesno", "snokey"},
+                          {"salesno", "snokey"},
+                          false,
+                          true,
+                          true,
+                          false,
+                          "0"};
+    return uploadMaster(s, ws, ctx, {}, m);
+}
 
 StepResult uploadMembers(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range) {
     core::insertlog("上傳資料處理", "", "Scmdbtn3", "後檯整批上傳_開始", "");
@@ -269,7 +314,12 @@ StepResult uploadMembers(db::DataSession& s, WebService& ws, const RunContext& c
                           "S 客戶檔上傳有問題,請再重新上傳",
                           memberCols(),
                           {"ctmno", "cnokey"},
-                          {"ctmno", "cnokey", "titleno"}};
+                          {"ctmno", "cnokey", "titleno"},
+                          true,
+                          false,
+                          false,
+                          true,
+                          ""};
     return uploadMaster(s, ws, ctx, range, m);
 }
 
@@ -282,7 +332,12 @@ StepResult uploadGoods(db::DataSession& s, WebService& ws, const RunContext& ctx
                           "S 貨品檔上傳有問題,請再重新上傳",
                           goodsCols(),
                           {"goodno", "titleno", "gnokey"},
-                          {"goodno", "titleno"}};
+                          {"goodno", "titleno"},
+                          true,
+                          false,
+                          false,
+                          true,
+                          ""};
     return uploadMaster(s, ws, ctx, range, m);
 }
 

@@ -279,12 +279,14 @@ RunEnd uploadRun(db::DataSession& s, const RunChoice& choice, const Progress& pr
     if (choice.members && uploadMembers(s, *ws, ctx, choice.memberRange).runEnded)
         return RunEnd::ChannelFailed;
     if (choice.goods && uploadGoods(s, *ws, ctx, choice.goodsRange).runEnded) return RunEnd::ChannelFailed;
-    // Steps this build does not carry yet say so rather than pass as sent.
-    const std::pair<bool, const char*> later[] = {
-        {choice.purchases, "進貨單"}, {choice.suppliers, "廠商檔"},  {choice.shifts, "班別檔"},
-        {choice.staff, "員工檔"},     {choice.warehouses, "庫別檔"}, {choice.attendance, "出勤檔"}};
-    for (const auto& [ticked, word] : later)
-        if (ticked) core::msgbox(std::string("S ") + word + "上傳尚未提供,未上傳");
+    if (choice.suppliers && uploadSuppliers(s, *ws, ctx, choice.supplierRange).runEnded)
+        return RunEnd::ChannelFailed;
+    if (choice.shifts && uploadShifts(s, *ws, ctx).runEnded) return RunEnd::ChannelFailed;
+    if (choice.staff && uploadStaff(s, *ws, ctx).runEnded) return RunEnd::ChannelFailed;
+    if (choice.warehouses && uploadWarehouses(s, *ws, ctx).runEnded) return RunEnd::ChannelFailed;
+    if (choice.attendance && uploadAttendance(s, *ws, ctx, choice.attendanceRange, progress).runEnded)
+        return RunEnd::ChannelFailed;
+    // The purchase step belongs to no window's run: nothing ticks it.
     return RunEnd::Finished;
 }
 

@@ -67,6 +67,14 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
 StepResult uploadMembers(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range);
 StepResult uploadGoods(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range);
 
+// The steps of one message per record; shifts, staff and warehouses go whole on every run.
+StepResult uploadSuppliers(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range);
+StepResult uploadShifts(db::DataSession& s, WebService& ws, const RunContext& ctx);
+StepResult uploadStaff(db::DataSession& s, WebService& ws, const RunContext& ctx);
+StepResult uploadWarehouses(db::DataSession& s, WebService& ws, const RunContext& ctx);
+StepResult uploadAttendance(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range,
+                            const Progress& progress = {});
+
 // The message texts the sales step sends, for one sale (the current row of `sale`) and its lines.
 std::string salesHeaderMessage(db::Cursor& sale, const RunContext& ctx, const std::string& dept);
 std::string salesLinesMessage(db::DataSession& s, db::Cursor& sale, db::Cursor& lines, const RunContext& ctx);

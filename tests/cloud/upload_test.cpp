@@ -278,7 +278,7 @@ TEST(CloudSales, KindThreeResetsLinesAndFailuresEndTheStepOrTheRun) {
     EXPECT_EQ(site.logged("\"rem\" LIKE ?", "%KEY-ONE%"), 0);
 }
 
-TEST(CloudSales, KindsWithoutTheServiceSendNothingAndTheRunSaysWhatItCouldNotDo) {
+TEST(CloudSales, KindsWithoutTheServiceSendNothingAndAMissingComponentStopsTheRun) {
     CloudSite site;
     site.twoSales();
     for (const char* kind : {"0", "1", " "}) {
@@ -296,7 +296,7 @@ TEST(CloudSales, KindsWithoutTheServiceSendNothingAndTheRunSaysWhatItCouldNotDo)
     EXPECT_EQ(site.lastText(), "API傳輸元件尚未安裝");
     setComponentFactory({});
     EXPECT_EQ(uploadRun(site.session(), c), RunEnd::Finished);
-    EXPECT_EQ(site.lastText(), "廠商檔上傳尚未提供,未上傳");
+    EXPECT_TRUE(site.office.calls().empty());
 }
 
 TEST(CloudMasters, MembersInsertOrUpdateWithTheirLiterals) {
@@ -331,11 +331,11 @@ TEST(CloudMasters, MembersInsertOrUpdateWithTheirLiterals) {
     EXPECT_EQ(insert.rfind("INSERT INTO lq_ctm (ctmno,ctmname,", 0), 0u);
     EXPECT_NE(insert.find("VALUES ('M1','O''Neil','02-1234'"), std::string::npos);
     EXPECT_NE(insert.find(",cnokey,"), std::string::npos);
-    EXPECT_NE(insert.find(",NULL,2,"), std::string::npos);  // no birth date; sex 1 goes as 2
+    EXPECT_NE(insert.find(",NULL,         2,"), std::string::npos);  // no birth date; sex 1 goes as 2
     EXPECT_NE(insert.find("'pw-M1'"), std::string::npos);
     const std::string update = calls[3].field("text");
     EXPECT_EQ(update.rfind("UPDATE lq_ctm SET ctmname='Lee',", 0), 0u);
-    EXPECT_NE(update.find("birthdate=NULL,sex=1,"), std::string::npos);
+    EXPECT_NE(update.find("birthdate=NULL,sex=         1,"), std::string::npos);
     EXPECT_NE(update.find("WHERE cnokey = '00M2'"), std::string::npos);
     EXPECT_EQ(update.find("ctmno="), std::string::npos);
     // The password reaches the back office only.
@@ -391,7 +391,7 @@ TEST(CloudMasters, GoodsColumnsByKind) {
     EXPECT_NE(k2.find(",titleno,gnokey,desc2,gw,"), std::string::npos);
     EXPECT_NE(k3.find("'M-9'"), std::string::npos);
     EXPECT_EQ(k3.find("gnokey"), std::string::npos);
-    EXPECT_NE(k3.find("VALUES ('G1','咖啡','',3.000,"), std::string::npos);
+    EXPECT_NE(k3.find("VALUES ('G1','咖啡','',        3.000,"), std::string::npos);
 }
 
 TEST(CloudWindow, AutomaticModeRunsOnceAndClosesManualModeSaysTheEnd) {
@@ -436,4 +436,112 @@ TEST(CloudWindow, AutomaticModeRunsOnceAndClosesManualModeSaysTheEnd) {
         EXPECT_FALSE(w.chkbox11->isChecked());
     }
     EXPECT_EQ(site.office.calls().size(), 4u);
+}
+
+TEST(CloudRecords, SuppliersShiftsStaffWarehousesAndAttendance) {
+    CloudSite site;
+    {
+        db::DataSession s(site.db());
+        db::Cursor& sup = s.use("SUP");
+        for (const char* no : {"S2", "S1", "S3"}) {
+            sup.appendBlank();
+            sup.replace("supno", db::Value(no));
+            sup.replace("supname", db::Value(std::string(no) == "S1" ? "A&B" : "Other"));
+            sup.replace("datadate", db::Value(std::string(no) == "S3" ? day(5, 1) : day(5, 6)));
+        }
+        db::Cursor& sch = s.use("POSSCH");
+        for (const char* no : {"000002", "000001"}) {
+            sch.appendBlank();
+            sch.replace("schno", db::Value(no));
+            sch.replace("scbdate", db::Value("08:00"));
+        }
+        db::Cursor& st = s.use("STOCK");
+        st.appendBlank();
+        st.replace("stno", db::Value("W1"));
+        st.replace("stname", db::Value("倉"));
+        db::Cursor& log = s.use("RNCLASSLOG");
+        for (const char* no : {"B2", "A1"}) {
+            log.appendBlank();
+            log.replace("salesno", db::Value(no));
+            log.replace("datadate", db::Value(day(5, 6)));
+            log.replace("mhour", db::Value(Decimal(8)));
+            log.replace("ovmhour", db::Value(*Decimal::parse("1.5")));
+        }
+    }
+    site.staff("P1", "O'Hara");
+    // S2 and 000002 are already in the back office.
+    site.office.setHandler([](const BackOfficeCall& c) {
+        if (c.method != "Get_data_count") return std::string("0");
+        const std::string q = c.field("text");
+        return std::string(q.find("S2") != std::string::npos || q.find("000002") != std::string::npos ||
+                                   q.find("P1") != std::string::npos
+                               ? "0/1"
+                               : "0/0");
+    });
+    core::globals().flags.setNmark("7", 221, 1, "1");  // ignore what is there
+    auto ws = createComponent();
+    RunContext ctx = readRunContext();
+    EXPECT_EQ(uploadSuppliers(site.session(), *ws, ctx, site.today()).sent, 1);
+    EXPECT_EQ(uploadShifts(site.session(), *ws, ctx).sent, 2);
+    EXPECT_EQ(uploadStaff(site.session(), *ws, ctx).sent, 1);
+    EXPECT_EQ(uploadWarehouses(site.session(), *ws, ctx).sent, 0);  // kind 2: nothing at all
+    EXPECT_EQ(uploadAttendance(site.session(), *ws, ctx, site.today()).sent, 2);
+    auto calls = site.office.calls();
+    ASSERT_EQ(site.office.methods(),
+              (std::vector<std::string>{"Get_data_count", "Upload_jv_sup", "Get_data_count", "Get_data_count",
+                                        "Upload_jv_possch", "Get_data_count", "Upload_jv_possch",
+                                        "Get_data_count", "Send_sqlcmd", "Get_data_count",
+                                        "Upload_jv_rnclasslog", "Get_data_count", "Upload_jv_rnclasslog"}));
+    EXPECT_EQ(calls[0].field("text"), "SELECT supno FROM lq_sup WHERE snokey = '00S1'");
+    EXPECT_EQ(element(calls[1].field("text"), "SupName").substr(0, 7), "A&amp;B");
+    EXPECT_EQ(element(calls[1].field("text"), "Snokey"), "00S1");
+    EXPECT_EQ(calls[3].field("text"), "SELECT schno FROM lq_possch WHERE snokey = '00000002'");
+    EXPECT_EQ(element(calls[4].field("text"), "Scbdate"), "08:00");
+    EXPECT_EQ(calls[4].field("text").find("Titleno"), std::string::npos);
+    // A present staff member is updated whatever the mark; the name's quote is doubled.
+    EXPECT_EQ(calls[8].field("text").rfind("UPDATE lq_sales SET salesname='O''Hara    ',tel='',", 0), 0u);
+    EXPECT_NE(calls[8].field("text").find("startdate='',"), std::string::npos);
+    EXPECT_NE(calls[8].field("text").find(" WHERE snokey = '00P1'"), std::string::npos);
+    EXPECT_EQ(calls[9].field("text"),
+              "SELECT salesno FROM rn_rnclasslog WHERE salesno = 'A1' AND datadate = '20240506'");
+    const std::string punch = calls[10].field("text");
+    EXPECT_EQ(element(punch, "Salesno"), "A1");
+    EXPECT_EQ(element(punch, "Mhour"), "      8.00");
+    EXPECT_EQ(element(punch, "Ovmhour"), "      1.50");
+    EXPECT_EQ(element(punch, "Datadate3"), "        ");
+    EXPECT_EQ(calls[10].field("dept"), "");
+
+    // Kind 3: warehouses go in mode 0, the punch message has no Datadate3, staff go by number.
+    core::globals().flags.setNmark("7", 223, 1, "3");
+    ctx = readRunContext();
+    const size_t before = site.office.calls().size();
+    EXPECT_EQ(uploadWarehouses(site.session(), *ws, ctx).sent, 1);
+    uploadStaff(site.session(), *ws, ctx);
+    uploadAttendance(site.session(), *ws, ctx, site.today());
+    calls = site.office.calls();
+    EXPECT_EQ(calls[before].method, "Upload_jv_stno");
+    EXPECT_EQ(calls[before].field("mode"), "0");
+    EXPECT_EQ(element(calls[before].field("text"), "StNo"), "W1        ");
+    EXPECT_EQ(calls[before + 1].field("text"), "SELECT salesno FROM lq_sales WHERE salesno = 'P1        '");
+    EXPECT_NE(calls[before + 2].field("text").find(" WHERE salesno = 'P1        '"), std::string::npos);
+    EXPECT_EQ(calls[before + 2].field("text").find("snokey"), std::string::npos);
+    EXPECT_EQ(element(calls[before + 4].field("text"), "Datadate3"), "<none>");
+
+    // Failures: the step stops with its code; the run goes on.
+    site.office.setHandler(
+        [](const BackOfficeCall& c) { return std::string(c.method == "Get_data_count" ? "0/0" : "4"); });
+    EXPECT_EQ(uploadShifts(site.session(), *ws, ctx).failureCode, "01");
+    EXPECT_EQ(site.lastText(), "班別檔上傳有問題,請再重新上傳(01)");
+    EXPECT_EQ(uploadStaff(site.session(), *ws, ctx).failureCode, "0");
+    EXPECT_EQ(site.lastText(), "員工檔上傳有問題,請再重新上傳(0)");
+    EXPECT_EQ(uploadWarehouses(site.session(), *ws, ctx).failureCode, "01");
+    EXPECT_EQ(uploadAttendance(site.session(), *ws, ctx, site.today()).failureCode, "10");
+    EXPECT_EQ(site.lastText(), "出勤檔上傳有問題,請再重新上傳(10)");
+    EXPECT_EQ(uploadSuppliers(site.session(), *ws, ctx, site.today()).sent, 0);
+    EXPECT_EQ(site.lastText(), "廠商檔上傳有問題,請再重新上傳");
+    site.office.setHandler([](const BackOfficeCall&) { return std::string("2/0"); });
+    EXPECT_TRUE(uploadStaff(site.session(), *ws, ctx).runEnded);
+    EXPECT_EQ(site.lastText(), "無法建立通道,請重新進入系統lq_sales");
+    EXPECT_TRUE(uploadShifts(site.session(), *ws, ctx).runEnded);
+    EXPECT_EQ(site.lastText(), "無法建立通道,請重新進入系統 lq_possch");
 }
