@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "cloud/window_kit.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "ui/controls/controls.h"
@@ -48,32 +49,7 @@ Updsys::Updsys(int mark, QWidget* parent) : StdForms("updsys", parent), automk(m
         box->setChecked(false);
         lay->addWidget(box, row, 0, Qt::AlignRight);
         if (range) {
-            *range = new ui::PChoiceX(Form1(), rangeName);
-            (*range)->Slabel1->setCaption(caption);
-            (*range)->Slabel2->setCaption("至");
-            (*range)->xbeginno->setText(today);
-            (*range)->xendno->setText(today);
-            ui::trackKeyboardInput(*this, (*range)->xbeginno, caption);
-            ui::trackKeyboardInput(*this, (*range)->xendno, caption);
-            lay->addWidget(*range, row, 1);
-            auto* cal = new QHBoxLayout;
-            for (ui::STextBox* b : {(*range)->xbeginno, (*range)->xendno}) {
-                QPushButton* p =
-                    ui::touchButton(Form1(), QString(rangeName) + (b == (*range)->xendno ? "_cal2" : "_cal1"),
-                                    b == (*range)->xendno ? "日曆(至)" : "日曆(從)", 100, 40);
-                connect(p, &QPushButton::clicked, this, [this, b] {
-                    const Date given =
-                        core::globals().parseDate(b->text().trimmed().toStdString()).value_or(Date());
-                    const Date picked =
-                        pickDate ? pickDate(given) : ui::Calendar::pick(given, this, &session());
-                    if (!picked.isEmpty())
-                        b->typeText(QString::fromStdString(core::globals().showDate(picked)));
-                    b->setFocus();
-                });
-                cal->addWidget(p);
-            }
-            cal->addStretch(1);
-            lay->addLayout(cal, row, 2);
+            *range = addDateRange(*this, lay, row, 1, rangeName, caption, today, today, &pickDate);
         } else {
             auto* l = new ui::SLabel(Form1(), QString(name) + "_label", caption);
             ui::setPixelFont(l, 18);
@@ -152,19 +128,6 @@ void Updsys::initFormSet() {
 bool Updsys::choice(RunChoice& c) {
     commitPendingInput();
     core::Globals& g = core::globals();
-    auto range = [&](ui::PChoiceX* r, DateRange& out) {
-        std::string refusal;
-        for (ui::STextBox* b : {r->xbeginno, r->xendno}) {
-            auto d = g.parseDate(b->text().trimmed().toStdString(), &refusal);
-            if (!d) {
-                core::msgbox(refusal.empty() ? "S 日期錯誤" : refusal);
-                b->setFocus();
-                return false;
-            }
-            (b == r->xbeginno ? out.from : out.to) = *d;
-        }
-        return true;
-    };
     c.sales = chkbox1->isChecked();
     c.purchases = chkbox2->isChecked();
     c.members = chkbox4->isChecked();
@@ -180,11 +143,11 @@ bool Updsys::choice(RunChoice& c) {
                                                 {&c.warehouses, 218}, {&c.staff, 219}};
     for (const auto& [flag, pos] : restricted)
         if (g.getNmark("7", pos, 1) == "1") *flag = false;
-    if (c.sales && !range(Pchoice_x1, c.salesRange)) return false;
-    if (c.members && !range(Pchoice_x4, c.memberRange)) return false;
-    if (c.goods && !range(Pchoice_x5, c.goodsRange)) return false;
-    if (c.suppliers && !range(Pchoice_x6, c.supplierRange)) return false;
-    if (c.attendance && !range(Pchoice_x8, c.attendanceRange)) return false;
+    if (c.sales && !readRange(Pchoice_x1, c.salesRange)) return false;
+    if (c.members && !readRange(Pchoice_x4, c.memberRange)) return false;
+    if (c.goods && !readRange(Pchoice_x5, c.goodsRange)) return false;
+    if (c.suppliers && !readRange(Pchoice_x6, c.supplierRange)) return false;
+    if (c.attendance && !readRange(Pchoice_x8, c.attendanceRange)) return false;
     return true;
 }
 

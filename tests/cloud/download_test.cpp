@@ -2,10 +2,16 @@
 // whole or not at all, the tables replaced whole only after every page came, and the stock rebuild.
 #include "cloud/download.h"
 
+#include <QPushButton>
+
 #include "../sales/sales_site.h"
+#include "../ui/window_env.h"
 #include "cloud/component.h"
+#include "cloud/downsys.h"
 #include "fake_backoffice.h"
 #include "platform/db/cursor.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/range_selectors.h"
 
 using namespace hd;
 using namespace hd::cloud;
@@ -217,4 +223,29 @@ TEST(CloudDownload, CountsEndTheRunAndKindsDecideWhatIsFetched) {
     setComponentFactory([] { return std::unique_ptr<WebService>(); });
     EXPECT_EQ(downloadRun(site.session(), c), DownloadEnd::NoComponent);
     setComponentFactory({});
+}
+
+TEST(CloudDownload, WindowLocksExcludedTablesAndRunsWhatIsTicked) {
+    DownSite site;
+    core::globals().flags.setNmark("8", 219, 1, "1");  // suppliers excluded
+    core::globals().flags.setNmark("8", 224, 1, "1");  // the category fields shown
+    site.office.setHandler([](const BackOfficeCall& c) -> std::string {
+        if (c.method == "Get_data_count") return "0/1";
+        return staffPage({"S7"});
+    });
+    Downsys w;
+    w.show();
+    EXPECT_FALSE(w.Chkbox6->isEnabled());
+    EXPECT_TRUE(w.Getkey1->isVisible());
+    EXPECT_TRUE(w.Pchoice_x4->xbeginno->text().isEmpty());
+    EXPECT_EQ(w.Pchoice_x4->xendno->text(), "2024/05/06");
+    hdtest::screenshot(w, "cloud-downsys.png");
+    w.Chkbox6->setChecked(true);
+    w.Chkbox9->setChecked(true);
+    w.Scmdbtn3->click();
+    EXPECT_EQ(site.office.methods(), (std::vector<std::string>{"Get_data_count", "Download_jv_sales"}));
+    EXPECT_EQ(site.live("SALES", "salesno"), (std::vector<std::string>{"S7"}));
+    EXPECT_EQ(site.lastText(), "下載處理結束!");
+    w.Scmdbtn1->click();
+    EXPECT_EQ(site.lastText(), "更新完成");
 }
