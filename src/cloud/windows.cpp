@@ -2,6 +2,7 @@
 
 #include "cloud/downsys.h"
 #include "cloud/updsys.h"
+#include "cloud/updsysfire.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::cloud {
@@ -9,6 +10,11 @@ namespace hd::cloud {
 void registerWindows() {
     ui::registerWindow("updsys", "上傳精靈", [](QWidget* parent, const QVariantList& args) {
         Updsys w(args.isEmpty() ? 0 : args.front().toInt(), parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("updsysfire", "上傳精靈", [](QWidget* parent, const QVariantList&) {
+        Updsysfire w(parent);
         w.run();
         return QVariant();
     });
