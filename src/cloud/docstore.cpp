@@ -212,6 +212,15 @@ constexpr const char* kSaleLine =
     "v:mkdname,unit e:okind n1:line_no n4:saleprice,tradeqty,cost,discrate,saleprice2,exrate v:gamount "
     "n0:pkno "
     "n4:taxrate,tax2price v:tradedate";
+constexpr const char* kPurchaseHeader =
+    "t:tradeno,pono,supno v:supname d:tradedate t:recpno,addresss n0:taxmark n4:amount,tax,tamount t:stno "
+    "v:stname "
+    "n4:moneypay,discount t:clsmark,remark,monthsec,sendtype n4:exrate t:curtype n4:payamo v:payment "
+    "n4:discrate,taxrate,tax2 v:psalesno,psalesname,titleno,deptno v:imaxno_";
+constexpr const char* kPurchaseLine =
+    "v:tradeno,supno,supname n1:line_no v:tradedate t:goodno v:goodname2 E:shipdate n4:saleprice "
+    "n3:tradeqty,shipqty t:pono v:unit t:sgateno,gmark,curtype n4:exrate t:recpno,rem n4:taxrate t:gtaxmark "
+    "n0:taxamt v:goodno2";
 constexpr const char* kBranch = "t:stno v:stname t:goodno v:goodname n3:quantity v:goodstno";
 
 struct StepSpec {
@@ -230,6 +239,8 @@ StepSpec stepSpec(DocKind k) {
             return {"lq_sup", "supno", "S 廠商檔上傳有問題,請再重新上傳"};
         case DocKind::Sales:
             return {"lq_outp,lq_opitem", "tradeno", "S 銷貨檔上傳有問題,請再重新上傳(0)"};
+        case DocKind::Purchases:
+            return {"lq_inp,lq_ipitem", "tradeno", "S 進貨單上傳有問題,請再重新上傳(0)"};
         case DocKind::BranchStock:
             return {"lq_dgoods", "goodstno", "S 分倉檔上傳有問題,請再重新上傳"};
     }
@@ -348,6 +359,63 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                                   {"unit", jsonString(unit)},
                                   {"gamount", amount.round(4).toString(4)},
                                   {"tradedate", dateText(h.date("tradedate"), "")}}) +
+                            "}");
+                        return true;
+                    });
+                    if (!lines.empty()) {
+                        out += ",\"DataDetail\": [";
+                        for (size_t i = 0; i < lines.size(); ++i) out += (i ? "," : "") + lines[i];
+                        out += "]";
+                    }
+                    return out + "}";
+                });
+            break;
+        case DocKind::Purchases:
+            walk(
+                db::Sql("SELECT * FROM \"INP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? ORDER BY "
+                        "\"tradeno\""),
+                dates, [&](db::Cursor& h) {
+                    const std::string tradeno = h.str("tradeno");
+                    if (progress) progress("進貨單資料上傳中.." + tradeno);
+                    const std::string supname =
+                        jsonString(names.of("SUP", "supno", h.str("supno"), "supname"));
+                    Work l(s,
+                           db::Sql("SELECT * FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY "
+                                   "\"_recno\""),
+                           {tradeno});
+                    std::string payment = trim(h.str("payment"));
+                    for (size_t at; (at = payment.find(',')) != std::string::npos;)
+                        payment.replace(at, 1, "，");
+                    const long long count = l.c->recCount();
+                    std::string imaxno = std::to_string(count);
+                    imaxno = std::string(imaxno.size() < 10 ? 10 - imaxno.size() : 0, ' ') + imaxno;
+                    std::string out =
+                        item(&h, kPurchaseHeader,
+                             {{"supname", supname},
+                              {"stname", jsonString(names.of("STOCK", "stno", h.str("stno"), "stname"))},
+                              {"payment", jsonString(payment)},
+                              {"psalesno", jsonString(trim(ctx.clerk))},
+                              {"psalesname",
+                               jsonString(names.of("SALES", "salesno", trim(ctx.clerk), "salesname"))},
+                              {"titleno", jsonString(trim(ctx.company))},
+                              {"deptno", jsonString(ctx.dept)},
+                              {"imaxno", imaxno}});
+                    std::vector<std::string> lines;
+                    l.c->goTop();
+                    l.c->scan([&](db::Cursor& r) {
+                        const std::string goodno = r.str("goodno");
+                        const std::string unit = cp950::trim(r.str("unit")).empty()
+                                                     ? names.of("GOODS", "goodno", goodno, "unit")
+                                                     : trim(r.str("unit"));
+                        lines.push_back(
+                            item(&r, kPurchaseLine,
+                                 {{"tradeno", jsonString(trim(tradeno))},
+                                  {"supno", jsonString(trim(h.str("supno")))},
+                                  {"supname", supname},
+                                  {"tradedate", dateText(h.date("tradedate"), "")},
+                                  {"goodname2", jsonString(names.of("GOODS", "goodno", goodno, "goodname"))},
+                                  {"unit", jsonString(unit)},
+                                  {"goodno2", jsonString(trim(goodno))}}) +
                             "}");
                         return true;
                     });

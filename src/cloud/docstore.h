@@ -12,7 +12,7 @@ class DataSession;
 
 namespace hd::cloud {
 
-enum class DocKind { Members, Goods, Suppliers, Sales, BranchStock };
+enum class DocKind { Members, Goods, Suppliers, Sales, Purchases, BranchStock };
 
 // What every step shares (string 7 and string 1, read when the upload starts).
 struct DocContext {

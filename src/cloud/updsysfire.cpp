@@ -86,15 +86,12 @@ void Updsysfire::uploadClick() {
         progress->setText(QString::fromStdString(line));
         progress->repaint();
     };
-    const DocKind kinds[] = {DocKind::Members, DocKind::Goods, DocKind::Suppliers, DocKind::Sales};
+    const DocKind kinds[] = {DocKind::Members, DocKind::Goods, DocKind::Suppliers, DocKind::Sales,
+                             DocKind::Purchases};
     for (int i = 0; i < 6; ++i) {
         if (!Chkbox[i]->isChecked() || !Chkbox[i]->isEnabled()) continue;
         DateRange range;
         if (i < 5 && !readRange(Pchoice_x[i], range)) return;
-        if (i == 4) {
-            core::msgbox("S 進貨單上傳尚未提供,未上傳");
-            continue;
-        }
         if (i == 5)
             docUpload(session(), DocKind::BranchStock, ctx, range, Pchoice_w1->xbeginno->text().toStdString(),
                       Pchoice_w1->xendno->text().toStdString(), show);
