@@ -45,6 +45,7 @@ Updsysfire::Updsysfire(QWidget* parent) : StdForms("updsysfire", parent) {
         ui::trackKeyboardInput(*this, Pchoice_w1->xbeginno, captions[i]);
         ui::trackKeyboardInput(*this, Pchoice_w1->xendno, captions[i]);
         lay->addWidget(Pchoice_w1, i + 2, 1);
+        addKeySearch(*this, lay, i + 2, 2, Pchoice_w1, "pchoice_w1", "seekgood");
     }
     progress = new QLabel(Form1());
     progress->setObjectName("progress");

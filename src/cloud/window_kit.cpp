@@ -43,6 +43,29 @@ ui::PChoiceX* addDateRange(ui::StdForms& f, QGridLayout* lay, int row, int col, 
     return range;
 }
 
+void addKeySearch(ui::StdForms& f, QGridLayout* lay, int row, int col, ui::PChoiceX* range,
+                  const QString& name, const QString& picker) {
+    auto* h = new QHBoxLayout;
+    for (ui::STextBox* b : {range->xbeginno, range->xendno}) {
+        const bool end = b == range->xendno;
+        QPushButton* p = ui::touchButton(f.Form1(), name + (end ? "_seek2" : "_seek1"),
+                                         end ? "查詢(至)" : "查詢(從)", 100, 40);
+        QObject::connect(p, &QPushButton::clicked, &f, [&f, b, picker] {
+            if (!f.acceptsInput()) return;
+            ui::PickCall call;
+            call.caller = &f;
+            call.field = b;
+            call.value = QString(20, ' ');
+            const QString got = ui::openPickWindow(picker, {}, call).trimmed();
+            if (!got.isEmpty() && got != ui::kNoShow) b->typeText(got);
+            b->setFocus();
+        });
+        h->addWidget(p);
+    }
+    h->addStretch(1);
+    lay->addLayout(h, row, col);
+}
+
 bool readRange(ui::PChoiceX* r, DateRange& out, bool emptyAllowed) {
     core::Globals& g = core::globals();
     for (ui::STextBox* b : {r->xbeginno, r->xendno}) {

@@ -24,6 +24,11 @@ ui::PChoiceX* addDateRange(ui::StdForms& f, QGridLayout* lay, int row, int col, 
                            const QString& caption, const QString& from, const QString& to,
                            const DatePicker* pick);
 
+// The search pictures "<name>_seek1" and "<name>_seek2" beside the boxes of a key range, in `lay` at
+// (row, col): each opens the pick window `picker` with a blank start and puts a chosen key in its box.
+void addKeySearch(ui::StdForms& f, QGridLayout* lay, int row, int col, ui::PChoiceX* range,
+                  const QString& name, const QString& picker);
+
 // The two dates of a range; false with the refusal shown (and the box focused). An empty box is an
 // empty date when `emptyAllowed`.
 bool readRange(ui::PChoiceX* r, DateRange& out, bool emptyAllowed = false);

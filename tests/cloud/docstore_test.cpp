@@ -129,6 +129,17 @@ TEST(CloudDocStore, WindowRunsTheTickedStepsInOrderAndSaysTheEnd) {
     EXPECT_FALSE(w.Chkbox[2]->isEnabled());
     EXPECT_EQ(w.Pchoice_w1->xbeginno->text(), "G1");
     EXPECT_EQ(w.Pchoice_w1->xendno->text(), "G9");
+    ui::registerPickWindow("seekgood", [](const ui::PickCall& c) {
+        EXPECT_TRUE(c.value.trimmed().isEmpty());
+        return QString("G5                  ");
+    });
+    w.findChild<QPushButton*>("pchoice_w1_seek2")->click();
+    EXPECT_EQ(w.Pchoice_w1->xendno->text(), "G5");
+    ui::registerPickWindow("seekgood", [](const ui::PickCall&) { return ui::kNoShow; });
+    w.findChild<QPushButton*>("pchoice_w1_seek2")->click();
+    EXPECT_EQ(w.Pchoice_w1->xendno->text(), "G5");
+    ui::unregisterPickWindow("seekgood");
+    w.Pchoice_w1->xendno->typeText("G9");
     hdtest::screenshot(w, "cloud-updsysfire.png");
     w.Scmdbtn3->click();
     EXPECT_EQ(site.lastText(), "上傳處理結束!");
