@@ -13,6 +13,7 @@
 #include "bookings/windows.h"
 #include "cashier/windows.h"
 #include "cloud/windows.h"
+#include "consignment/windows.h"
 #include "core/backup.h"
 #include "core/datacheck.h"
 #include "core/fatal.h"
@@ -122,6 +123,7 @@ int runHourdesk(QApplication& app) {
         hd::bookings::registerWindows();
         hd::sales::registerWindows();
         hd::cloud::registerWindows();
+        hd::consignment::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
