@@ -7,6 +7,7 @@
 #include "invoices/pickers.h"
 #include "invoices/recpall.h"
 #include "invoices/recpseq_window.h"
+#include "invoices/void_windows.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/window_table.h"
@@ -74,6 +75,23 @@ void registerWindows() {
         w.run();
         return QVariant();
     });
+    ui::registerWindow("badrecp", "單據作廢處理", [](QWidget* parent, const QVariantList&) {
+        Badrecp w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("badrecprem", "作廢發票說明視窗", [](QWidget* parent, const QVariantList&) {
+        Badrecprem w(parent);
+        w.run();
+        return QVariantMap{{"ldBrecpdate", QString::fromStdString(w.answer.date.toIso())},
+                           {"lcBtime", QString::fromStdString(w.answer.time)},
+                           {"lcBadrem", QString::fromStdString(w.answer.reason)}};
+    });
+    ui::registerWindow("chkrecp", "發票明細查詢系統", [](QWidget* parent, const QVariantList&) {
+        Chkrecp w(parent);
+        w.run();
+        return QVariant();
+    });
     registerPickers();
     ui::registerPickWindow("looklovecode", [](const ui::PickCall& c) {
         db::DataSession& s = c.caller->session();
@@ -81,7 +99,10 @@ void registerWindows() {
         ui::CallerVar cLoveid{"cLoveid", QString()};
         return looklovecode(s, cLoveid, c.caller);
     });
-    ui::registerAdjustWindow({"scr_recpseq", ui::AdjustWindow::Template::Maintenance, "調整處理視窗"});
+    using T = ui::AdjustWindow::Template;
+    ui::registerAdjustWindow({"scr_recpseq", T::Maintenance, "調整處理視窗"});
+    ui::registerAdjustWindow({"scr_badrecp", T::Maintenance, "調整處理視窗"});
+    ui::registerAdjustWindow({"scr_chkrecp", T::Report, "調整處理視窗", {{"發票明細表", "rpchkrecp"}}});
 }
 
 }  // namespace hd::invoices

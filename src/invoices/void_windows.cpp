@@ -1,0 +1,472 @@
+#include "invoices/void_windows.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/numbers.h"
+#include "core/tables.h"
+#include "invoices/invoice_list.h"
+#include "invoices/window_kit.h"
+#include "platform/text/cp950.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/controls/range_selectors.h"
+#include "ui/dialogs/calendar.h"
+#include "ui/dialogs/ebook.h"
+#include "ui/forms/adjust.h"
+#include "ui/forms/keyboard_button.h"
+#include "ui/forms/tutorial.h"
+#include "ui/forms/window_table.h"
+#include "ui/grids/listgrid.h"
+#include "ui/reports/prtseter.h"
+#include "ui/reports/report_dispatch.h"
+
+namespace hd::invoices {
+
+namespace {
+
+int amountDecimals() {
+    const std::string d = core::globals().getmark(252, 1);
+    return d.empty() || d[0] < '0' || d[0] > '4' ? 0 : d[0] - '0';
+}
+
+ui::GridColumn amountColumn(const char* header, int width) {
+    return {.header = header,
+            .field = "",
+            .width = width,
+            .expr =
+                [](db::Cursor& c) {
+                    return QString::fromStdString(
+                        std::string(cp950::trim(core::getcomma(c.num("taxamount"), 14, amountDecimals()))));
+                },
+            .align = Qt::AlignRight | Qt::AlignVCenter};
+}
+
+QString shownDate(const Date& d) {
+    return QString::fromStdString(core::globals().showDate(d));
+}
+
+std::optional<Date> typedDate(const ui::STextBox* box) {
+    const std::string t = box->text().trimmed().toStdString();
+    if (t.empty()) return Date();
+    return core::globals().parseDate(t);
+}
+
+// A date box's calendar picture: the picker opens on the box's date and a date chosen goes back.
+void pickInto(ui::STextBox* box, const std::function<Date(const Date&)>& pick) {
+    const Date given = typedDate(box).value_or(Date());
+    const Date picked = pick ? pick(given) : given;
+    if (!picked.isEmpty()) box->typeText(shownDate(picked));
+    box->setFocus();
+}
+
+// The pictures every back-office window here carries: a row of touch buttons.
+struct Picture {
+    const char* name;
+    const char* caption;
+    std::function<void()> act;
+};
+QHBoxLayout* pictureRow(ui::StdForms& w, const std::vector<Picture>& pictures, int width = 112) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    for (const Picture& p : pictures) {
+        QPushButton* b = ui::touchButton(w.Form1(), p.name, p.caption, width, 56);
+        QObject::connect(b, &QPushButton::clicked, &w, p.act);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    return row;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- badrecprem
+
+Badrecprem::Badrecprem(QWidget* parent) : StdForms("badrecprem", parent) {
+    frontDeskWindow(*this, "作廢發票說明視窗", false);
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->setSpacing(12);
+    lay->addWidget(windowHeading(Form1(), "作廢發票說明視窗"), 0, Qt::AlignHCenter);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    dateBox = touchBox(Form1(), "brecpdate", 10);
+    timeBox = touchBox(Form1(), "btime", 5);
+    reasonBox = touchBox(Form1(), "badrem", 50);
+    reasonBox->setMinimumWidth(420);
+    calendarBtn = ui::touchButton(Form1(), "calendarbtn", "日曆", 90, 48);
+    dateBox->setText(shownDate(Date::today()));
+    timeBox->setText(QString::fromStdString(timeofday::now(false)));
+    grid->addWidget(fieldCaption(Form1(), "作廢日期"), 0, 0);
+    grid->addWidget(dateBox, 0, 1);
+    grid->addWidget(calendarBtn, 0, 2, Qt::AlignLeft);
+    grid->addWidget(fieldCaption(Form1(), "作廢時間"), 1, 0);
+    grid->addWidget(timeBox, 1, 1);
+    grid->addWidget(fieldCaption(Form1(), "作廢原因"), 2, 0);
+    grid->addWidget(reasonBox, 2, 1, 1, 2);
+    grid->setColumnStretch(2, 1);
+    lay->addLayout(grid);
+    auto* row = new QHBoxLayout;
+    QPushButton* keyboard = ui::touchButton(Form1(), "keyboardbtn", "鍵盤", 120, 60);
+    okBtn = ui::touchButton(Form1(), "okbtn", "確定", 120, 60);
+    row->addWidget(keyboard);
+    row->addStretch(1);
+    row->addWidget(okBtn);
+    lay->addLayout(row);
+    ui::trackKeyboardInput(*this, dateBox, "作廢日期");
+    ui::trackKeyboardInput(*this, timeBox, "作廢時間");
+    ui::trackKeyboardInput(*this, reasonBox, "作廢原因");
+    pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
+    connect(keyboard, &QPushButton::clicked, this, [this] { ui::keyboardButton(*this); });
+    connect(calendarBtn, &QPushButton::clicked, this, [this] { pickInto(dateBox, pickDate); });
+    connect(okBtn, &QPushButton::clicked, this, &Badrecprem::okClick);
+    resize(640, 340);
+}
+
+void Badrecprem::okClick() {
+    commitPendingInput();
+    VoidRemark r;
+    const std::optional<Date> d = typedDate(dateBox);
+    r.date = d.value_or(Date());
+    r.time = std::string(cp950::trim(timeBox->text().toStdString()));
+    r.reason = std::string(cp950::trim(reasonBox->text().toStdString()));
+    if (!voidRemarkComplete(r)) {
+        core::msgbox("S 部份欄位未輸入,請檢查!");
+        return;
+    }
+    answer = r;
+    done(QDialog::Accepted);
+}
+
+// ---------------------------------------------------------------- badrecp
+
+Badrecp::Badrecp(QWidget* parent) : StdForms("badrecp", parent) {
+    setWindowTitle("單據作廢處理");
+    pcondflag = 3;
+    pxytype = 5;
+    listAlias = createVoidList(session());
+
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(16, 10, 16, 10);
+    lay->setSpacing(8);
+    lay->addWidget(windowHeading(Form1(), "發票作廢處理"), 0, Qt::AlignHCenter);
+
+    auto* top = new QHBoxLayout;
+    dateBox = touchBox(Form1(), "tradedate", 10);
+    dateBox->setText(shownDate(core::globals()._xtoday));
+    dateBox->setFixedWidth(170);
+    QPushButton* calendar = ui::touchButton(Form1(), "calendarbtn", "日曆", 90, 48);
+    QPushButton* query = ui::touchButton(Form1(), "querybtn", "查　詢", 120, 48);
+    top->addWidget(fieldCaption(Form1(), "交易日期"));
+    top->addWidget(dateBox);
+    top->addWidget(calendar);
+    top->addSpacing(12);
+    top->addWidget(query);
+    top->addStretch(1);
+    lay->addLayout(top);
+
+    list = new ui::ListGrid(Form1(), "grid1");
+    if (!listAlias.empty())
+        list->bind(
+            session(), listAlias,
+            {{"單據單號", "tradeno", 220}, {"發票號碼", "recpno", 220}, amountColumn("發票金額", 220)});
+    list->setMinimumHeight(360);
+    lay->addWidget(list, 1);
+
+    lay->addLayout(pictureRow(*this, {{"itop", "最前", [this] { list->first(); }},
+                                      {"ipgup", "上頁", [this] { list->pageUp(); }},
+                                      {"ipgdn", "下頁", [this] { list->pageDown(); }},
+                                      {"iend", "最後", [this] { list->last(); }}}));
+
+    auto* chosenRow = new QHBoxLayout;
+    chosenBox = touchBox(Form1(), "chosen", 10);
+    chosenBox->setReadOnly(true);
+    chosenBox->setFixedWidth(200);
+    QPushButton* voidBtn = ui::touchButton(Form1(), "voidbtn", "作　廢", 120, 56);
+    QPushButton* exitBtn = ui::touchButton(Form1(), "exitbtn", "離　開", 120, 56);
+    chosenRow->addWidget(fieldCaption(Form1(), "單據單號"));
+    chosenRow->addWidget(chosenBox);
+    chosenRow->addSpacing(12);
+    chosenRow->addWidget(voidBtn);
+    chosenRow->addWidget(exitBtn);
+    chosenRow->addStretch(1);
+    lay->addLayout(chosenRow);
+
+    lay->addLayout(
+        pictureRow(*this, {{"iadjust", "調整", [this] { ui::adjustFromCommandBar(*this); }},
+                           {"ihelp", "說明", [this] { ui::Ebook::help(windowTitle(), this, &session()); }},
+                           {"iteach", "教學", [] { ui::openTutorial("badrecp"); }},
+                           {"ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                           {"iclose", "關閉", [this] { exitClick(); }}}));
+
+    ui::trackKeyboardInput(*this, dateBox, "交易日期");
+    connect(list, &ui::ListGrid::cellClicked, this, [this](int row, int) { rowClicked(row); });
+    connect(calendar, &QPushButton::clicked, this, [this] { pickInto(dateBox, pickDate); });
+    connect(query, &QPushButton::clicked, this, &Badrecp::queryClick);
+    connect(voidBtn, &QPushButton::clicked, this, &Badrecp::voidClick);
+    connect(exitBtn, &QPushButton::clicked, this, &Badrecp::exitClick);
+    pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
+    askRemark = [this] {
+        Badrecprem w(this);
+        w.run();
+        return w.answer;
+    };
+    resize(1016, 728);
+}
+
+Badrecp::~Badrecp() {
+    if (!listAlias.empty() && session().used(listAlias)) core::erasetemp(session(), listAlias);
+}
+
+void Badrecp::initFormSet() {
+    puserright = "1111111111";
+}
+
+QPushButton* Badrecp::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+void Badrecp::queryClick() {
+    commitPendingInput();
+    std::string refusal;
+    const std::optional<Date> day =
+        core::globals().parseDate(dateBox->text().trimmed().toStdString(), &refusal);
+    if (!day) {
+        core::msgbox(refusal);
+        dateBox->setFocus();
+        return;
+    }
+    if (listAlias.empty()) return;
+    loadVoidList(session(), listAlias, *day, VoidModules::fromSettings());
+    list->reload();
+    list->first();
+}
+
+void Badrecp::rowClicked(int row) {
+    if (listAlias.empty() || row < 0) return;
+    list->setCurrent(row);
+    db::Cursor& c = session().at(listAlias);
+    chosen = std::string(cp950::rtrim(c.str("tradeno")));
+    chosenKind = c.num("tradechk") == Decimal(2) ? VoidKind::TopUp : VoidKind::Sale;
+    chosenBox->setText(QString::fromStdString(chosen));
+}
+
+void Badrecp::voidClick() {
+    if (cp950::trim(chosen).empty()) {
+        core::msgbox("S未選擇單據!");
+        return;
+    }
+    VoidRemark remark;
+    if (core::globals().getNmark("6", 1, 1) == "1" && askRemark) remark = askRemark();
+    const VoidResult r = voidDocument(session().db(), chosenKind, chosen, remark, VoidModules::fromSettings(),
+                                      Date::today(), timeofday::now(false));
+    core::msgbox(voidMessage(r));
+    queryClick();
+}
+
+void Badrecp::exitClick() {
+    if (!listAlias.empty() && session().used(listAlias)) core::erasetemp(session(), listAlias);
+    listAlias.clear();
+    done(QDialog::Accepted);
+}
+
+// ---------------------------------------------------------------- chkrecp
+
+Chkrecp::Chkrecp(QWidget* parent) : StdForms("chkrecp", parent) {
+    setWindowTitle("發票明細查詢系統");
+    pcondflag = 3;
+    pxytype = 5;
+    session().use("CHKRECP_TV", "chkrecp_tv");
+    listAlias = createInvoiceList(session());
+
+    auto* lay = new QGridLayout(Form1());
+    lay->setContentsMargins(16, 10, 16, 10);
+    lay->setVerticalSpacing(8);
+    lay->addWidget(windowHeading(Form1(), "發票明細查詢系統"), 0, 0, 1, 4, Qt::AlignHCenter);
+
+    dates = new ui::PChoiceX(Form1());
+    dates->Slabel1->setCaption("交易日期 從");
+    dates->xendno->setText(shownDate(core::globals()._xtoday));
+    lay->addWidget(dates, 1, 0, 1, 2);
+    auto* datePics = new QHBoxLayout;
+    QPushButton* calFrom = ui::touchButton(Form1(), "calfrom", "日曆(從)", 110, 44);
+    QPushButton* calTo = ui::touchButton(Form1(), "calto", "日曆(至)", 110, 44);
+    datePics->addWidget(calFrom);
+    datePics->addWidget(calTo);
+    datePics->addStretch(1);
+    lay->addLayout(datePics, 1, 2, 1, 2);
+
+    auto* shiftRow = new QHBoxLayout;
+    shiftBox = touchBox(Form1(), "schno", 10);
+    shiftBox->setReadOnly(true);
+    shiftBox->setFixedWidth(170);
+    QPushButton* shiftPic = ui::touchButton(Form1(), "shiftpic", "查", 64, 44);
+    shiftRow->addWidget(fieldCaption(Form1(), "班別選擇"));
+    shiftRow->addWidget(shiftBox);
+    shiftRow->addWidget(shiftPic);
+    shiftRow->addSpacing(24);
+    shiftRow->addWidget(fieldCaption(Form1(), "發票狀態"));
+    inForce = new QRadioButton("交易發票", Form1());
+    voided = new QRadioButton("作廢發票", Form1());
+    inForce->setObjectName("opt1");
+    voided->setObjectName("opt2");
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* b : {inForce, voided}) {
+        ui::setPixelFont(b, 20);
+        group->addButton(b);
+        shiftRow->addWidget(b);
+    }
+    inForce->setChecked(true);
+    shiftRow->addStretch(1);
+    lay->addLayout(shiftRow, 2, 0, 1, 4);
+
+    list = new ui::ListGrid(Form1(), "grid1");
+    if (!listAlias.empty())
+        list->bind(session(), listAlias,
+                   {{"發票日期", "tradedate", 150},
+                    {"班別", "schno", 140},
+                    {"帳單編號", "tradeno", 180},
+                    {"發票號碼", "recpno", 180},
+                    amountColumn("發票金額", 180)});
+    list->setMinimumHeight(300);
+    lay->addWidget(list, 3, 0, 1, 4);
+    lay->setRowStretch(3, 1);
+
+    prtseter = new ui::PrtSeter(Form1());
+    prtseter->runbtn = [this](int k, int b, int e, const QString& x) { runReport(k, b, e, x); };
+    prtseter->hide();
+    lay->addWidget(prtseter, 6, 0, 1, 4);
+    auto press = [this](const char* button) {
+        return [this, button] {
+            if (QAbstractButton* b = prtseter->button(button)) b->click();
+        };
+    };
+    auto* pics = new QVBoxLayout;
+    pics->addLayout(
+        pictureRow(*this, {{"iload", "資料代入", [this] { loadClick(); }},
+                           {"iclear", "清除資料", [this] { clearClick(); }},
+                           {"itop", "最前", [this] { list->first(); }},
+                           {"ipgup", "上頁", [this] { list->pageUp(); }},
+                           {"ipgdn", "下頁", [this] { list->pageDown(); }},
+                           {"iend", "最後", [this] { list->last(); }},
+                           {"ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                           {"ihelp", "說明", [this] { ui::Ebook::help(windowTitle(), this, &session()); }}}));
+    pics->addLayout(pictureRow(*this, {{"iprint", "列印", press("prtbtn")},
+                                       {"ipreview", "預覽", press("prvbtn")},
+                                       {"iconvert", "轉檔", press("trsbtn")},
+                                       {"iprtset", "印表設定", press("prtsetbtn")},
+                                       {"iexport", "匯出", press("exportbtn")},
+                                       {"iadjust", "調整", press("prgsetbtn")},
+                                       {"iteach", "教學", [] { ui::openTutorial("chkrecp"); }},
+                                       {"iexit", "離開", press("exitbtn")}}));
+    lay->addLayout(pics, 4, 0, 1, 4);
+    lay->setColumnStretch(3, 1);
+
+    ui::trackKeyboardInput(*this, dates->xbeginno, "交易日期 從");
+    ui::trackKeyboardInput(*this, dates->xendno, "交易日期 至");
+    connect(list, &ui::ListGrid::cellClicked, this, [this](int, int) {
+        pobjname.clear();
+        pobjlabel.clear();
+    });
+    connect(calFrom, &QPushButton::clicked, this, [this] { dateClick(false); });
+    connect(calTo, &QPushButton::clicked, this, [this] { dateClick(true); });
+    connect(shiftPic, &QPushButton::clicked, this, &Chkrecp::shiftClick);
+    pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
+    pickShift = [this] {
+        const QString a =
+            ui::openPickWindow("seekpossch", {}, ui::PickCall{this, nullptr, QString(20, ' '), 0, 0, {}});
+        return a == ui::kNoShow ? QString() : a;
+    };
+    resize(1016, 728);
+}
+
+Chkrecp::~Chkrecp() {
+    if (!listAlias.empty() && session().used(listAlias)) core::erasetemp(session(), listAlias);
+}
+
+void Chkrecp::initFormSet() {
+    puserright = "1111111111";
+}
+
+QPushButton* Chkrecp::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+void Chkrecp::dateClick(bool end) {
+    pickInto(end ? dates->xendno : dates->xbeginno, pickDate);
+}
+
+void Chkrecp::shiftClick() {
+    const QString name = pickShift ? pickShift() : QString();
+    shiftBox->setText(QString::fromStdString(std::string(cp950::trim(name.toStdString()))));
+}
+
+void Chkrecp::loadClick() {
+    commitPendingInput();
+    core::Globals& g = core::globals();
+    std::string refusal;
+    InvoiceListCriteria c;
+    const std::string from = dates->xbeginno->text().trimmed().toStdString();
+    if (!from.empty()) {
+        c.from = g.parseDate(from, &refusal);
+        if (!c.from) {
+            core::msgbox(refusal);
+            dates->xbeginno->setFocus();
+            return;
+        }
+    }
+    const std::optional<Date> to = g.parseDate(dates->xendno->text().trimmed().toStdString(), &refusal);
+    if (!to) {
+        core::msgbox(refusal);
+        dates->xendno->setFocus();
+        return;
+    }
+    c.to = *to;
+    c.schno = shiftBox->text().toStdString();
+    c.voided = voided->isChecked();
+    c.prepay = g.getNmark("5", 120, 1) == "1";
+    if (listAlias.empty()) return;
+    loadInvoiceList(session(), listAlias, c);
+    list->reload();
+    list->first();
+}
+
+void Chkrecp::clearClick() {
+    if (listAlias.empty()) return;
+    session().execute(db::Sql("DELETE FROM ") + session().ident(listAlias));
+    session().at(listAlias).requery();
+    list->reload();
+}
+
+void Chkrecp::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
+    if (listAlias.empty()) return;
+    db::Cursor& work = session().at(listAlias);
+    core::Globals& g = core::globals();
+    report::Values vars;
+    vars["ldBdate"] = dates->xbeginno->text().trimmed();
+    vars["ldEdate"] = dates->xendno->text().trimmed();
+    vars["lcSchno"] = shiftBox->text().trimmed();
+    vars["lcRecptype"] = voided->isChecked() ? QString("作廢發票") : QString("交易發票");
+    vars["cQtydec"] = QString::fromStdString(g.getmark(250, 1));
+    vars["cPridec"] = QString::fromStdString(g.getmark(251, 1));
+    vars["cAmodec"] = QString::fromStdString(g.getmark(252, 1));
+    vars["nAmodec"] = amountDecimals();
+    if (work.recCount() == 0) {
+        core::msgbox("S明細無資料");
+        return;
+    }
+    session().select(listAlias);
+    work.goTop();
+    int nTotpage = -1;
+    ui::xReport2(session(), lnPrint, "rpchkrecp", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, vars);
+    work.goTop();
+    list->reload();
+}
+
+}  // namespace hd::invoices
