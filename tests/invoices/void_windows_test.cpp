@@ -1,0 +1,168 @@
+// The invoice void, its remark window and the invoice list, offscreen on a real data file, pressed
+// by their buttons; the list printed and read back from PDF.
+#include "invoices/void_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <QRadioButton>
+
+#include "../platform/report/report_fixture.h"
+#include "../ui/window_env.h"
+#include "core/globals.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/range_selectors.h"
+#include "ui/forms/window_table.h"
+#include "ui/grids/listgrid.h"
+#include "ui/reports/printer.h"
+#include "window_site.h"
+
+using namespace hd;
+using namespace hd::invoices;
+using hdtest::onModal;
+using hdtest::WindowSite;
+
+namespace {
+
+struct Site : WindowSite {
+    Site() {
+        exec("INSERT INTO GOODS (goodno, quantity) VALUES ('G1', 10)");
+        exec("INSERT INTO CTM (ctmno, prepay, pointqty) VALUES ('C1', 100, 50)");
+        exec(
+            "INSERT INTO OUTP (tradeno, tradedate, stno, ctmno, recpno, taxamount, othpay2, schno) VALUES "
+            "('T1', '2024-05-20', 'S1', 'C1', 'AB00000001', 1234.5, 30, 'A'), "
+            "('T2', '2024-05-20', 'S1', '', '', 80, 0, 'B')");
+        exec("INSERT INTO OPITEM (tradeno, pkno, goodno, tradeqty) VALUES ('T1', '1', 'G1', 2)");
+        exec(
+            "INSERT INTO PREOUT (cashino, ctmno, datadate, cashpay, preamt, recpno, schno) VALUES "
+            "('P1', 'C1', '2024-05-20', 200, 220, 'AB00000002', 'A')");
+        flags().setNmark("", 252, 1, "2");
+        flags().setNmark("5", 120, 1, "1");
+    }
+    QString printTo(const char* name) {
+        const QString pdf = QString::fromStdString((dir.path() / name).string());
+        QPrinter& p = ui::currentPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        return pdf;
+    }
+};
+
+std::vector<std::string> rows(ui::ListGrid* g) {
+    std::vector<std::string> out;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        std::string line;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            line += (c ? "|" : "") + g->cellText(r, c).trimmed().toStdString();
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(Badrecp, ListsTheDayAndVoidsTheChosenDocument) {
+    Site s;
+    s.flags().setNmark("6", 1, 1, "1");  // e-invoicing: the remark window asks
+    Badrecp w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "單據作廢處理");
+    EXPECT_EQ(w.dateBox->text(), "2024/05/20");
+    EXPECT_EQ(w.list->rowCount(), 0);
+    w.picture("voidbtn")->click();
+    EXPECT_EQ(s.said(), "S未選擇單據!");
+    w.picture("querybtn")->click();
+    EXPECT_EQ(rows(w.list),
+              (std::vector<std::string>{"T1|AB00000001|1,234.50", "T2||80.00", "P1|AB00000002|200.00"}));
+    hdtest::tapAt(w.list, 0, 2);
+    EXPECT_EQ(w.chosenBox->text(), "T1");
+    hdtest::screenshot(w, "invoices-badrecp.png");
+    int asked = 0;
+    w.askRemark = [&] {
+        ++asked;
+        return VoidRemark{*Date::fromYmd(2024, 5, 20), "14:05", "客戶取消"};
+    };
+    w.picture("voidbtn")->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(s.said(), "S作廢成功!");
+    EXPECT_EQ(rows(w.list), (std::vector<std::string>{"T2||80.00", "P1|AB00000002|200.00"}));
+    EXPECT_EQ(w.chosenBox->text(), "T1");  // the choice stays, and a second void is refused
+    EXPECT_EQ(s.text("SELECT badrem FROM OUTP WHERE tradeno = 'T1'"), "客戶取消");
+    EXPECT_EQ(s.text("SELECT printf('%g', quantity) FROM GOODS"), "12");
+    w.picture("voidbtn")->click();
+    EXPECT_EQ(s.said(), "S此單據已作廢!");
+    EXPECT_EQ(s.text("SELECT printf('%g', quantity) FROM GOODS"), "12");
+    hdtest::tapAt(w.list, 1, 0);
+    w.picture("voidbtn")->click();
+    EXPECT_EQ(s.text("SELECT printf('%g', prepay) FROM CTM"), "-90");  // 100 + 30 - 220
+    EXPECT_EQ(rows(w.list), (std::vector<std::string>{"T2||80.00"}));
+    w.picture("exitbtn")->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.listAlias.empty());
+}
+
+TEST(Badrecprem, ConfirmRefusesAnEmptyFieldAndHandsTheThreeBack) {
+    Site s;
+    Badrecprem w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "作廢發票說明視窗");
+    EXPECT_EQ(w.timeBox->text().size(), 5);
+    EXPECT_EQ(w.reasonBox->maxLength(), 50);
+    w.pickDate = [](const Date&) { return *Date::fromYmd(2024, 5, 21); };
+    w.calendarBtn->click();
+    EXPECT_EQ(w.dateBox->text(), "2024/05/21");
+    hdtest::screenshot(w, "invoices-badrecprem.png");
+    w.okBtn->click();
+    EXPECT_EQ(s.said(), "S部份欄位未輸入,請檢查!");
+    EXPECT_TRUE(w.isVisible());
+    w.reasonBox->setText("開立錯誤");
+    w.timeBox->setText("09:30");
+    w.okBtn->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.answer.date, *Date::fromYmd(2024, 5, 21));
+    EXPECT_EQ(w.answer.time, "09:30");
+    EXPECT_EQ(w.answer.reason, "開立錯誤");
+}
+
+TEST(Chkrecp, LoadsByStateAndShiftAndPrintsTheList) {
+    Site s;
+    s.exec("UPDATE OUTP SET outmark = 1 WHERE tradeno = 'T2'");
+    const QString pdf = s.printTo("chkrecp.pdf");
+    Chkrecp w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "發票明細查詢系統");
+    EXPECT_TRUE(w.dates->xbeginno->text().trimmed().isEmpty());
+    EXPECT_EQ(w.dates->xendno->text(), "2024/05/20");
+    w.picture("iprint")->click();
+    EXPECT_EQ(s.said(), "S明細無資料");
+    w.picture("iload")->click();
+    EXPECT_EQ(rows(w.list), (std::vector<std::string>{"2024/05/20|A|T1|AB00000001|1,234.50",
+                                                      "2024/05/20|A|P1|AB00000002|200.00"}));
+    hdtest::screenshot(w, "invoices-chkrecp.png");
+    w.picture("iprint")->click();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString text = hdtest::squeeze(hdtest::pdfText(pdf));
+    for (const char* want :
+         {"發票明細表", "交易發票", "2024/05/20 A T1 AB00000001 1,234.50", "共 2 筆 合計 1,434.50"})
+        EXPECT_TRUE(text.contains(hdtest::squeeze(QString::fromUtf8(want)))) << want << "\n"
+                                                                             << text.toStdString();
+    w.voided->setChecked(true);
+    w.pickShift = [] { return QString("B"); };
+    w.picture("shiftpic")->click();
+    EXPECT_EQ(w.shiftBox->text(), "B");
+    w.picture("iload")->click();
+    EXPECT_EQ(rows(w.list), (std::vector<std::string>{"2024/05/20|B|T2||80.00"}));
+    w.pickShift = [] { return QString(); };
+    w.picture("shiftpic")->click();
+    EXPECT_TRUE(w.shiftBox->text().isEmpty());
+    w.picture("iclear")->click();
+    EXPECT_EQ(w.list->rowCount(), 0);
+    w.picture("iprint")->click();
+    EXPECT_EQ(s.said(), "S明細無資料");
+}
+
+TEST(InvoiceBackOffice, TheMenuNamesOpenTheWindows) {
+    Site s;
+    for (const char* name : {"badrecp", "chkrecp", "badrecprem"})
+        EXPECT_TRUE(ui::windowRegistered(name)) << name;
+}
+
+}  // namespace
