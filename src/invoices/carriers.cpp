@@ -60,10 +60,10 @@ bool loveCodeKnown(db::Database& db, std::string_view code) {
     if (key.empty()) return false;
     bool found = false;
     db.query("SELECT 1 FROM \"LOVECODE\" WHERE \"_del\" = 0 AND \"loveid\" = ? LIMIT 1", {key},
-                      [&](const db::RowReader&) {
-                          found = true;
-                          return false;
-                      });
+             [&](const db::RowReader&) {
+                 found = true;
+                 return false;
+             });
     return found;
 }
 

@@ -4,8 +4,8 @@
 #include <qrencode.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -230,7 +230,8 @@ bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
     // The temporary folder is the system's, shared by every program on the machine: the pictures go
     // into a folder of this print's own, so another station printing the same number at once
     // neither overwrites nor removes them while this proof prints.
-    files.pictures = std::make_unique<QTemporaryDir>(QString::fromStdString((tmp / "hdproof-XXXXXX").string()));
+    files.pictures =
+        std::make_unique<QTemporaryDir>(QString::fromStdString((tmp / "hdproof-XXXXXX").string()));
     if (!files.pictures->isValid()) return fail("暫存資料夾無法建立:" + tmp.string());
     const std::string stem = trimmed(h.recpno);
     const QString f1 = files.pictures->filePath(QString::fromStdString(stem + "1.png"));
@@ -258,7 +259,7 @@ bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
     ScopedLock lock(db);
     if (!lock.begin()) return fail("證明聯已印出,列印註記無法存檔");
     db.execute("UPDATE \"OUTP\" SET \"prtmark\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
-                     {std::string(cp950::rtrim(h.tradeno))});
+               {std::string(cp950::rtrim(h.tradeno))});
     lock.release();
     return true;
 }

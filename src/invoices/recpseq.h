@@ -10,6 +10,7 @@
 // space: a take hands out one more than the higher of the two counters and writes both, so a
 // number handed out on one track is never handed out on the other.
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -103,6 +104,10 @@ inline constexpr std::string_view kUsedUp = "S發票號碼已用完,請輸入另
 // documents saved or not). nullopt when none is.
 std::optional<long long> highestTaken(db::Database& db, const Allocation& space, int track,
                                       const Allocation* stored);
+
+// Every number of track `track` of `space` (in its range) that a sale of its period carries as its
+// number or in its page list, or a top-up of its period as its number.
+std::set<long long> numbersOnDocuments(db::Database& db, const Allocation& space, int track);
 
 // The allocation master's save: its own checks, then that the current number is not below a number
 // already handed out. `stored` is the row as it stands (nullptr for a new allocation). The first

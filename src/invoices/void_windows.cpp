@@ -1,5 +1,6 @@
 #include "invoices/void_windows.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,14 +9,18 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/numbers.h"
 #include "core/tables.h"
+#include "invoices/blank_numbers.h"
 #include "invoices/invoice_list.h"
+#include "invoices/recpseq_window.h"
 #include "invoices/window_kit.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/controls/keyfields.h"
 #include "ui/controls/range_selectors.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/dialogs/ebook.h"
@@ -467,6 +472,83 @@ void Chkrecp::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
     ui::xReport2(session(), lnPrint, "rpchkrecp", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, vars);
     work.goTop();
     list->reload();
+}
+
+// ---------------------------------------------------------------- pblankrecp
+
+Pblankrecp::Pblankrecp(QWidget* parent) : StdForms("pblankrecp", parent) {
+    setWindowTitle("空白發票轉檔處理");
+    pcondflag = 3;
+    pxytype = 5;
+    session().use("COMPANY", "company").setOrder("companyn");
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->setSpacing(12);
+    lay->addWidget(windowHeading(Form1(), "空白發票轉檔處理"), 0, Qt::AlignHCenter);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    monthBox = touchBox(Form1(), "recpmonth", 20);
+    monthBox->setText(QString::fromStdString(periodEndMonth(Date::today())));
+    monthBox->setFixedWidth(200);
+    company = new ui::FGetKey(Form1(), "titleno", "公司代號");
+    static_cast<ui::KeyLookupOptions&>(*company) = companyKey();
+    company->label1->hide();
+    fitTouch(company->text1, 10);
+    company->text1->setFixedWidth(200);
+    companyName = fieldCaption(Form1(), "");
+    companyName->setObjectName("titlename");
+    companyName->setMinimumWidth(360);
+    grid->addWidget(fieldCaption(Form1(), "發票月份"), 0, 0);
+    grid->addWidget(monthBox, 0, 1, Qt::AlignLeft);
+    grid->addWidget(fieldCaption(Form1(), "公司代號"), 1, 0);
+    grid->addWidget(company, 1, 1, Qt::AlignLeft);
+    grid->addWidget(fieldCaption(Form1(), "客戶名稱"), 2, 0);
+    grid->addWidget(companyName, 2, 1);
+    grid->setColumnStretch(1, 1);
+    lay->addLayout(grid);
+    status = fieldCaption(Form1(), "");
+    status->setObjectName("status");
+    lay->addWidget(status);
+    lay->addStretch(1);
+    lay->addLayout(pictureRow(*this,
+                              {{"iconvert", "轉檔", [this] { convertClick(); }},
+                               {"ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                               {"iexit", "離開", [this] { done(QDialog::Accepted); }}},
+                              120));
+    ui::trackKeyboardInput(*this, monthBox, "發票月份");
+    ui::trackKeyboardInput(*this, company->text1, "公司代號");
+    auto refreshName = [this] {
+        const std::string key(cp950::trim(company->text().toStdString()));
+        const std::string name =
+            key.empty()
+                ? std::string()
+                : core::getfldname(session(), db::Value(key), "company", "titleno", "titlename").text();
+        companyName->setText(QString::fromStdString(std::string(cp950::rtrim(name))));
+    };
+    connect(company->text1, &QLineEdit::textChanged, this, refreshName);
+    resize(720, 400);
+}
+
+void Pblankrecp::initFormSet() {
+    puserright = "1111111111";
+}
+
+QPushButton* Pblankrecp::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+void Pblankrecp::convertClick() {
+    commitPendingInput();
+    if (!cp950::trim(company->text().toStdString()).empty() && !company->check()) return;
+    const std::string folder = core::globals().getNmark("6", 271, 60);
+    const std::string said =
+        writeBlankFile(session().db(), folder, company->text().toStdString(), monthBox->text().toStdString(),
+                       [this](const std::string& text) {
+                           status->setText(QString::fromStdString(text));
+                           QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                       });
+    status->clear();
+    core::msgbox(said);
 }
 
 }  // namespace hd::invoices

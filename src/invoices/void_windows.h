@@ -1,6 +1,7 @@
 #pragma once
-// The back office's invoice windows: the void (badrecp) with its remark window (badrecprem), and
-// the invoice list (chkrecp), thin over invoice_void.h and invoice_list.h.
+// The back office's invoice windows: the void (badrecp) with its remark window (badrecprem), the
+// invoice list (chkrecp) and the blank-number file (pblankrecp), thin over invoice_void.h,
+// invoice_list.h and blank_numbers.h.
 #include <QPushButton>
 #include <functional>
 
@@ -8,11 +9,13 @@
 #include "ui/forms/stdforms.h"
 
 namespace hd::ui {
+class FGetKey;
 class ListGrid;
 class PChoiceX;
 class PrtSeter;
 class STextBox;
 }  // namespace hd::ui
+class QLabel;
 class QRadioButton;
 
 namespace hd::invoices {
@@ -80,6 +83,22 @@ public:
     void dateClick(bool end);
     void shiftClick();
     void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg);
+
+protected:
+    void initFormSet() override;
+};
+
+// 空白發票轉檔處理: the blank numbers of a company's period into the file E0402.
+class Pblankrecp : public ui::StdForms {
+    Q_OBJECT
+public:
+    explicit Pblankrecp(QWidget* parent = nullptr);
+    ui::STextBox* monthBox = nullptr;  // 發票月份
+    ui::FGetKey* company = nullptr;    // 公司代號
+    QLabel* companyName = nullptr;     // 客戶名稱
+    QLabel* status = nullptr;          // the wait text while the lines are written
+    QPushButton* picture(const QString& name) const;
+    void convertClick();
 
 protected:
     void initFormSet() override;

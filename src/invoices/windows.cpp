@@ -92,6 +92,11 @@ void registerWindows() {
         w.run();
         return QVariant();
     });
+    ui::registerWindow("pblankrecp", "空白發票轉檔處理", [](QWidget* parent, const QVariantList&) {
+        Pblankrecp w(parent);
+        w.run();
+        return QVariant();
+    });
     registerPickers();
     ui::registerPickWindow("looklovecode", [](const ui::PickCall& c) {
         db::DataSession& s = c.caller->session();

@@ -159,9 +159,32 @@ TEST(Chkrecp, LoadsByStateAndShiftAndPrintsTheList) {
     EXPECT_EQ(s.said(), "S明細無資料");
 }
 
+TEST(Pblankrecp, WritesTheFileOfTheCompanysPeriod) {
+    Site s;
+    s.addAllocation("R1", "AB", "00000000", "00000049", "00000000");
+    s.setField("R1", "titleno", db::Value("T1"));
+    const std::string folder = s.dir.path().string() + "/";
+    s.flags().setNmark("6", 271, 60, folder);
+    Pblankrecp w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "空白發票轉檔處理");
+    EXPECT_EQ(w.monthBox->text().size(), 5);
+    w.picture("iconvert")->click();
+    EXPECT_EQ(s.said(), "S公司代號未輸入,請檢查");
+    w.company->text1->setText("T1");
+    EXPECT_EQ(w.companyName->text(), "本店");
+    w.monthBox->setText("11306");
+    hdtest::screenshot(w, "invoices-pblankrecp.png");
+    w.picture("iconvert")->click();
+    EXPECT_EQ(s.said(), "S轉檔完成!");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder + "E0402_T1_11306.csv")));
+    w.picture("iexit")->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
 TEST(InvoiceBackOffice, TheMenuNamesOpenTheWindows) {
     Site s;
-    for (const char* name : {"badrecp", "chkrecp", "badrecprem"})
+    for (const char* name : {"badrecp", "chkrecp", "badrecprem", "pblankrecp"})
         EXPECT_TRUE(ui::windowRegistered(name)) << name;
 }
 
