@@ -334,6 +334,27 @@ std::optional<long long> highestTaken(db::Database& db, const Allocation& space,
     return top;
 }
 
+void appendAllocation(db::DataSession& s, const Allocation& a) {
+    db::Cursor& c = s.use("RECPSEQ");
+    c.appendBlank();
+    for (auto [field, value] :
+         std::initializer_list<std::pair<const char*, const std::string*>>{{"tradeno", &a.tradeno},
+                                                                           {"titleno", &a.titleno},
+                                                                           {"brecpmoth", &a.brecpmoth},
+                                                                           {"erecpmoth", &a.erecpmoth},
+                                                                           {"rphead3", &a.t3.head},
+                                                                           {"rphead2", &a.t2.head},
+                                                                           {"init3", &a.t3.init},
+                                                                           {"init2", &a.t2.init},
+                                                                           {"final3", &a.t3.final},
+                                                                           {"final2", &a.t2.final},
+                                                                           {"nowcount3", &a.t3.nowcount},
+                                                                           {"nowcount2", &a.t2.nowcount},
+                                                                           {"machno", &a.machno}})
+        c.replace(field, db::Value(*value));
+    c.replace("datadate", db::Value(a.datadate));
+}
+
 std::set<long long> numbersOnDocuments(db::Database& db, const Allocation& space, int track) {
     const TrackFields& t = space.track(track);
     const std::string letters = letters2(t.head);

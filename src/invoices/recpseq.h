@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/db/database.h"
+#include "platform/db/session.h"
 #include "platform/text/dates.h"
 
 namespace hd::invoices {
@@ -49,6 +50,10 @@ long long numberOf(std::string_view digits);
 std::string eightDigits(long long n);
 // The period month of a date as allocations hold it: ROC year without padding and two-digit month.
 std::string rocMonth(const Date& d);
+
+// Appends `a` as a new row of RECPSEQ in `s` (inside the caller's write transaction): its key,
+// company, period, both tracks, station and date.
+void appendAllocation(db::DataSession& s, const Allocation& a);
 
 // The allocation with that key, read without a lock; nullopt when none has it.
 std::optional<Allocation> readAllocation(db::Database& db, std::string_view tradeno);

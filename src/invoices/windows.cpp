@@ -3,11 +3,11 @@
 #include <QVariantMap>
 
 #include "core/globals.h"
+#include "invoices/backoffice_windows.h"
 #include "invoices/carrier_windows.h"
 #include "invoices/pickers.h"
 #include "invoices/recpall.h"
 #include "invoices/recpseq_window.h"
-#include "invoices/void_windows.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/window_table.h"
@@ -94,6 +94,11 @@ void registerWindows() {
     });
     ui::registerWindow("pblankrecp", "空白發票轉檔處理", [](QWidget* parent, const QVariantList&) {
         Pblankrecp w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("getrecpseq2", "取號作業", [](QWidget* parent, const QVariantList&) {
+        Getrecpseq2 w(parent);
         w.run();
         return QVariant();
     });

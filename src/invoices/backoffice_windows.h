@@ -1,7 +1,7 @@
 #pragma once
 // The back office's invoice windows: the void (badrecp) with its remark window (badrecprem), the
-// invoice list (chkrecp) and the blank-number file (pblankrecp), thin over invoice_void.h,
-// invoice_list.h and blank_numbers.h.
+// invoice list (chkrecp), the blank-number file (pblankrecp) and the government track import
+// (getrecpseq2), thin over invoice_void.h, invoice_list.h, blank_numbers.h and track_import.h.
 #include <QPushButton>
 #include <functional>
 
@@ -16,6 +16,7 @@ class PrtSeter;
 class STextBox;
 }  // namespace hd::ui
 class QLabel;
+class QLineEdit;
 class QRadioButton;
 
 namespace hd::invoices {
@@ -102,6 +103,30 @@ public:
 
 protected:
     void initFormSet() override;
+};
+
+// 取號作業: the government platform's track-allocation CSV into allocations of a company.
+class Getrecpseq2 : public ui::StdForms {
+    Q_OBJECT
+public:
+    explicit Getrecpseq2(QWidget* parent = nullptr);
+    QLineEdit* path = nullptr;                          // 檔案路徑
+    ui::FGetKey* company = nullptr;                     // 公司代號
+    QLabel* companyName = nullptr;                      // 公司名稱
+    ui::STextBox *bmonth = nullptr, *emonth = nullptr;  // 起迄月份
+    QPushButton* picture(const QString& name) const;
+    // The company picker: a code, or "" when cancelled (the real one unless set).
+    std::function<QString()> pickCompany;
+    void browseClick();
+    void companyClick();
+    void sampleClick();
+    void importClick();
+
+protected:
+    void initFormSet() override;
+
+private:
+    void showName();
 };
 
 }  // namespace hd::invoices

@@ -1,4 +1,4 @@
-#include "invoices/void_windows.h"
+#include "invoices/backoffice_windows.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -16,12 +16,14 @@
 #include "invoices/blank_numbers.h"
 #include "invoices/invoice_list.h"
 #include "invoices/recpseq_window.h"
+#include "invoices/track_import.h"
 #include "invoices/window_kit.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/range_selectors.h"
+#include "ui/controls/small_classes.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/adjust.h"
@@ -549,6 +551,122 @@ void Pblankrecp::convertClick() {
                        });
     status->clear();
     core::msgbox(said);
+}
+
+// ---------------------------------------------------------------- getrecpseq2
+
+Getrecpseq2::Getrecpseq2(QWidget* parent) : StdForms("getrecpseq2", parent) {
+    setWindowTitle("取號作業");
+    pcondflag = 3;
+    pxytype = 5;
+    session().use("COMPANY", "company").setOrder("companyn");
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->setSpacing(10);
+    lay->addWidget(windowHeading(Form1(), "取號作業"), 0, Qt::AlignHCenter);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    // A path of any length, typed or chosen: the download may sit deep in a folder.
+    path = new QLineEdit(QString::fromStdString(core::globals().tempDir().string() + "/"), Form1());
+    path->setObjectName("path");
+    fitTouch(path, 0);
+    QPushButton* browse = ui::touchButton(Form1(), "browsebtn", "瀏覽", 100, 48);
+    company = new ui::FGetKey(Form1(), "titleno", "公司代號");
+    static_cast<ui::KeyLookupOptions&>(*company) = companyKey();
+    company->label1->hide();
+    fitTouch(company->text1, 10);
+    company->text1->setFixedWidth(180);
+    QPushButton* companyPic = ui::touchButton(Form1(), "companypic", "查", 64, 48);
+    companyName = fieldCaption(Form1(), "");
+    companyName->setObjectName("titlename");
+    bmonth = touchBox(Form1(), "brecpmoth", 5);
+    emonth = touchBox(Form1(), "erecpmoth", 5);
+    for (ui::STextBox* b : {bmonth, emonth}) b->setFixedWidth(120);
+    grid->addWidget(fieldCaption(Form1(), "檔案路徑"), 0, 0);
+    grid->addWidget(path, 0, 1, 1, 3);
+    grid->addWidget(browse, 0, 4);
+    grid->addWidget(fieldCaption(Form1(), "公司代號"), 1, 0);
+    auto* companyRow = new QHBoxLayout;
+    companyRow->addWidget(company);
+    companyRow->addWidget(companyPic);
+    companyRow->addStretch(1);
+    grid->addLayout(companyRow, 1, 1, 1, 4);
+    grid->addWidget(fieldCaption(Form1(), "公司名稱"), 2, 0);
+    grid->addWidget(companyName, 2, 1, 1, 4);
+    grid->addWidget(fieldCaption(Form1(), "起迄月份"), 3, 0);
+    auto* months = new QHBoxLayout;
+    months->addWidget(bmonth);
+    months->addWidget(fieldCaption(Form1(), "～"));
+    months->addWidget(emonth);
+    months->addStretch(1);
+    grid->addLayout(months, 3, 1, 1, 4);
+    grid->setColumnStretch(3, 1);
+    lay->addLayout(grid);
+    for (const char* note :
+         {"註:可至財政部平台登入營業人管理專區後台->電子", "發票專用字軌取號->查詢->下載.CSV檔再做匯入"})
+        lay->addWidget(fieldCaption(Form1(), note));
+    lay->addStretch(1);
+    lay->addLayout(pictureRow(*this,
+                              {{"iimport", "匯入", [this] { importClick(); }},
+                               {"isample", "範例檔", [this] { sampleClick(); }},
+                               {"ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                               {"iexit", "離開", [this] { done(QDialog::Accepted); }}},
+                              120));
+    ui::trackKeyboardInput(*this, company->text1, "公司代號");
+    ui::trackKeyboardInput(*this, bmonth, "起迄月份");
+    ui::trackKeyboardInput(*this, emonth, "～");
+    connect(company->text1, &QLineEdit::textChanged, this, &Getrecpseq2::showName);
+    connect(browse, &QPushButton::clicked, this, &Getrecpseq2::browseClick);
+    connect(companyPic, &QPushButton::clicked, this, &Getrecpseq2::companyClick);
+    pickCompany = [this] {
+        const QString a =
+            ui::openPickWindow("seekcompany", {}, ui::PickCall{this, nullptr, QString(), 0, 0, {}});
+        return a == ui::kNoShow ? QString() : a;
+    };
+    resize(820, 480);
+}
+
+void Getrecpseq2::initFormSet() {
+    puserright = "1111111111";
+}
+
+QPushButton* Getrecpseq2::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+void Getrecpseq2::showName() {
+    const std::string key(cp950::trim(company->text().toStdString()));
+    const std::string name =
+        key.empty() ? std::string()
+                    : core::getfldname(session(), db::Value(key), "company", "titleno", "titlename").text();
+    companyName->setText(QString::fromStdString(std::string(cp950::rtrim(name))));
+}
+
+void Getrecpseq2::browseClick() {
+    // A cancelled dialog empties the field.
+    path->setText(ui::chooseFile(this, "請選擇欲匯入之資料檔", QString(), "開啟"));
+}
+
+void Getrecpseq2::companyClick() {
+    const QString code = pickCompany ? pickCompany().trimmed() : QString();
+    if (code.isEmpty()) {
+        companyName->clear();  // the code stays
+        return;
+    }
+    company->text1->setText(code);
+    showName();
+}
+
+void Getrecpseq2::sampleClick() {
+    const std::string written = writeTrackSample(core::globals().tempDir().string());
+    core::msgbox(written.empty() ? "S 範例檔無法寫入,請檢查暫存路徑" : "S 範例檔存放路徑" + written + " ");
+}
+
+void Getrecpseq2::importClick() {
+    commitPendingInput();
+    if (!cp950::trim(company->text().toStdString()).empty() && !company->check()) return;
+    importTracks(session().db(), path->text().toStdString(), company->text().toStdString(),
+                 bmonth->text().toStdString(), emonth->text().toStdString(), core::globals()._xtoday);
 }
 
 }  // namespace hd::invoices

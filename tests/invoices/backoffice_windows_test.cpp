@@ -1,6 +1,6 @@
 // The invoice void, its remark window and the invoice list, offscreen on a real data file, pressed
 // by their buttons; the list printed and read back from PDF.
-#include "invoices/void_windows.h"
+#include "invoices/backoffice_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -182,9 +182,36 @@ TEST(Pblankrecp, WritesTheFileOfTheCompanysPeriod) {
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST(Getrecpseq2, ImportsTheSampleForThePickedCompany) {
+    Site s;
+    Getrecpseq2 w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "取號作業");
+    w.picture("isample")->click();
+    const std::string sample = (core::globals().tempDir() / "taxrecp.csv").string();
+    EXPECT_EQ(s.said(), "S範例檔存放路徑" + sample);
+    w.path->setText(QString::fromStdString(sample));
+    w.pickCompany = [] { return QString("T1"); };
+    w.picture("companypic")->click();
+    EXPECT_EQ(w.company->text(), "T1");
+    EXPECT_EQ(w.companyName->text(), "本店");
+    w.bmonth->setText("10101");
+    w.emonth->setText("10102");
+    hdtest::screenshot(w, "invoices-getrecpseq2.png");
+    w.picture("iimport")->click();
+    EXPECT_EQ(s.said(), "S匯入完成");
+    EXPECT_EQ(s.text("SELECT titleno || rphead3 || init3 || final3 FROM RECPSEQ"), "T1SA2186140021867899");
+    w.pickCompany = [] { return QString(); };
+    w.picture("companypic")->click();
+    EXPECT_EQ(w.company->text(), "T1");
+    EXPECT_TRUE(w.companyName->text().isEmpty());
+    w.picture("iexit")->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
 TEST(InvoiceBackOffice, TheMenuNamesOpenTheWindows) {
     Site s;
-    for (const char* name : {"badrecp", "chkrecp", "badrecprem", "pblankrecp"})
+    for (const char* name : {"badrecp", "chkrecp", "badrecprem", "pblankrecp", "getrecpseq2"})
         EXPECT_TRUE(ui::windowRegistered(name)) << name;
 }
 
