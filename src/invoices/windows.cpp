@@ -6,6 +6,7 @@
 #include "invoices/backoffice_windows.h"
 #include "invoices/carrier_windows.h"
 #include "invoices/pickers.h"
+#include "invoices/recpadd.h"
 #include "invoices/recpall.h"
 #include "invoices/recpseq_window.h"
 #include "ui/controls/controls.h"
@@ -101,6 +102,12 @@ void registerWindows() {
         Getrecpseq2 w(parent);
         w.run();
         return QVariant();
+    });
+    ui::registerWindow("recpadd", "發票購買設定", [](QWidget* parent, const QVariantList&) {
+        Recpadd w(parent);
+        w.run();
+        return QStringList{QString::fromStdString(w.answer.cRecphead), QString::fromStdString(w.answer.cBno),
+                           QString::fromStdString(w.answer.cEno)};
     });
     registerPickers();
     ui::registerPickWindow("looklovecode", [](const ui::PickCall& c) {

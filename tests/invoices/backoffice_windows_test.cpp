@@ -10,6 +10,7 @@
 #include "../platform/report/report_fixture.h"
 #include "../ui/window_env.h"
 #include "core/globals.h"
+#include "invoices/recpadd.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/range_selectors.h"
 #include "ui/forms/window_table.h"
@@ -209,9 +210,96 @@ TEST(Getrecpseq2, ImportsTheSampleForThePickedCompany) {
     EXPECT_FALSE(w.isVisible());
 }
 
+void keys(Recpadd& w, const QString& typed) {
+    for (QChar c : typed) {
+        QPushButton* k = w.key(c == '<' ? QString("keybs") : QString("key") + c.toUpper());
+        ASSERT_TRUE(k && k->isVisible()) << c.toLatin1();
+        k->click();
+    }
+}
+
+TEST(Recpadd, KeysWriteIntoTheBoxLastTouched) {
+    Site s;
+    Recpadd w;
+    w.show();
+    EXPECT_FALSE(w.key("fetchbtn")->isVisible());  // no provider
+    keys(w, "12");                                 // no box had the focus yet
+    EXPECT_TRUE(w.bno->text().isEmpty());
+    w.recphead->setFocus();
+    QApplication::processEvents();
+    keys(w, "ab");
+    EXPECT_EQ(w.recphead->text(), "AB");
+    w.key("keybs")->click();
+    w.key("keycaps")->click();
+    keys(w, "c");
+    EXPECT_EQ(w.recphead->text(), "Ac");
+    keys(w, ".");
+    EXPECT_EQ(w.recphead->text(), "Ac");  // two places
+    w.key("keybs")->click();
+    w.key("keybs")->click();
+    keys(w, "(.");
+    EXPECT_EQ(w.recphead->text(), "(.");
+    w.key("keybs")->click();
+    w.key("keybs")->click();
+    w.key("keycaps")->click();
+    keys(w, "a");
+    w.key("keycaps")->click();
+    keys(w, "c");
+    w.bno->setFocus();
+    QApplication::processEvents();
+    keys(w, "<<");  // on an empty box
+    EXPECT_TRUE(w.bno->text().trimmed().isEmpty());
+    keys(w, "00000001");
+    w.eno->setFocus();
+    QApplication::processEvents();
+    keys(w, "00000050");
+    hdtest::screenshot(w, "invoices-recpadd.png");
+    w.key("okbtn")->click();
+    EXPECT_EQ(w.answer.cRecphead, "Ac");
+    EXPECT_EQ(w.answer.cBno, "00000001");
+    EXPECT_EQ(w.answer.cEno, "00000050");
+}
+
+TEST(Recpadd, FetchesTheRangeOfThePeriodAndCancelDropsIt) {
+    Site s;
+    s.flags().setNmark("6", 1, 1, "1");
+    s.flags().setNmark("6", 98, 1, "2");
+    core::globals()._xtoday = *Date::fromYmd(2024, 4, 9);
+    std::vector<std::string> asked;
+    bool fail = false;
+    setRangeFetcher([&](char route, const InvoicePeriod& p) -> std::optional<TrackEntry> {
+        asked.push_back(std::string(1, route) + p.brecpmoth + "-" + p.erecpmoth);
+        if (fail) return std::nullopt;
+        return TrackEntry{"XY ", "00000100", "00000149 "};
+    });
+    {
+        Recpadd w;
+        w.show();
+        EXPECT_TRUE(w.key("fetchbtn")->isVisible());
+        w.key("fetchbtn")->click();
+        EXPECT_EQ(asked, std::vector<std::string>{"211303-11304"});
+        EXPECT_EQ(w.recphead->text(), "XY");  // the component's values trimmed
+        EXPECT_EQ(w.eno->text(), "00000149");
+        fail = true;
+        w.key("fetchbtn")->click();
+        EXPECT_EQ(s.said(), "S讀取號碼有誤請檢查網路是否正常或是號碼已取完!");
+        EXPECT_EQ(w.bno->text(), "00000100");
+        w.key("cancelbtn")->click();
+        EXPECT_EQ(w.answer.cRecphead, "");
+        EXPECT_EQ(w.answer.cBno, "");
+    }
+    setRangeFetcher({});
+    // Opened by name from the invoice menu, it answers the three texts.
+    onModal<Recpadd>([](Recpadd& w) {
+        w.recphead->setText("AB");
+        w.key("okbtn")->click();
+    });
+    EXPECT_EQ(ui::openWindow("recpadd", nullptr).toStringList(), (QStringList{"AB", "", ""}));
+}
+
 TEST(InvoiceBackOffice, TheMenuNamesOpenTheWindows) {
     Site s;
-    for (const char* name : {"badrecp", "chkrecp", "badrecprem", "pblankrecp", "getrecpseq2"})
+    for (const char* name : {"badrecp", "chkrecp", "badrecprem", "pblankrecp", "getrecpseq2", "recpadd"})
         EXPECT_TRUE(ui::windowRegistered(name)) << name;
 }
 
