@@ -14,6 +14,7 @@
 #include "core/numbers.h"
 #include "core/tables.h"
 #include "invoices/blank_numbers.h"
+#include "invoices/einvoice_xml.h"
 #include "invoices/invoice_list.h"
 #include "invoices/recpseq_window.h"
 #include "invoices/track_import.h"
@@ -283,31 +284,29 @@ void Badrecp::exitClick() {
     done(QDialog::Accepted);
 }
 
-// ---------------------------------------------------------------- chkrecp
+// ---------------------------------------------------------------- the range windows
 
-Chkrecp::Chkrecp(QWidget* parent) : StdForms("chkrecp", parent) {
-    setWindowTitle("發票明細查詢系統");
+InvoiceRangeWindow::InvoiceRangeWindow(const QString& name, const QString& title, QWidget* parent)
+    : StdForms(name, parent) {
+    setWindowTitle(title);
     pcondflag = 3;
     pxytype = 5;
-    session().use("CHKRECP_TV", "chkrecp_tv");
-    listAlias = createInvoiceList(session());
-
-    auto* lay = new QGridLayout(Form1());
-    lay->setContentsMargins(16, 10, 16, 10);
-    lay->setVerticalSpacing(8);
-    lay->addWidget(windowHeading(Form1(), "發票明細查詢系統"), 0, 0, 1, 4, Qt::AlignHCenter);
+    grid = new QGridLayout(Form1());
+    grid->setContentsMargins(16, 10, 16, 10);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(windowHeading(Form1(), title), 0, 0, 1, 4, Qt::AlignHCenter);
 
     dates = new ui::PChoiceX(Form1());
     dates->Slabel1->setCaption("交易日期 從");
     dates->xendno->setText(shownDate(core::globals()._xtoday));
-    lay->addWidget(dates, 1, 0, 1, 2);
+    grid->addWidget(dates, 1, 0, 1, 2);
     auto* datePics = new QHBoxLayout;
     QPushButton* calFrom = ui::touchButton(Form1(), "calfrom", "日曆(從)", 110, 44);
     QPushButton* calTo = ui::touchButton(Form1(), "calto", "日曆(至)", 110, 44);
     datePics->addWidget(calFrom);
     datePics->addWidget(calTo);
     datePics->addStretch(1);
-    lay->addLayout(datePics, 1, 2, 1, 2);
+    grid->addLayout(datePics, 1, 2, 1, 2);
 
     auto* shiftRow = new QHBoxLayout;
     shiftBox = touchBox(Form1(), "schno", 10);
@@ -331,8 +330,76 @@ Chkrecp::Chkrecp(QWidget* parent) : StdForms("chkrecp", parent) {
     }
     inForce->setChecked(true);
     shiftRow->addStretch(1);
-    lay->addLayout(shiftRow, 2, 0, 1, 4);
+    grid->addLayout(shiftRow, 2, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
 
+    ui::trackKeyboardInput(*this, dates->xbeginno, "交易日期 從");
+    ui::trackKeyboardInput(*this, dates->xendno, "交易日期 至");
+    connect(calFrom, &QPushButton::clicked, this, [this] { dateClick(false); });
+    connect(calTo, &QPushButton::clicked, this, [this] { dateClick(true); });
+    connect(shiftPic, &QPushButton::clicked, this, &InvoiceRangeWindow::shiftClick);
+    pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
+    pickShift = [this] {
+        const QString a =
+            ui::openPickWindow("seekpossch", {}, ui::PickCall{this, nullptr, QString(20, ' '), 0, 0, {}});
+        return a == ui::kNoShow ? QString() : a;
+    };
+    resize(1016, 728);
+}
+
+InvoiceRangeWindow::~InvoiceRangeWindow() {
+    if (!listAlias.empty() && session().used(listAlias)) core::erasetemp(session(), listAlias);
+}
+
+void InvoiceRangeWindow::initFormSet() {
+    puserright = "1111111111";
+}
+
+QPushButton* InvoiceRangeWindow::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+void InvoiceRangeWindow::dateClick(bool end) {
+    pickInto(end ? dates->xendno : dates->xbeginno, pickDate);
+}
+
+void InvoiceRangeWindow::shiftClick() {
+    const QString name = pickShift ? pickShift() : QString();
+    shiftBox->setText(QString::fromStdString(std::string(cp950::trim(name.toStdString()))));
+}
+
+std::optional<InvoiceListCriteria> InvoiceRangeWindow::typedCriteria() {
+    commitPendingInput();
+    core::Globals& g = core::globals();
+    std::string refusal;
+    InvoiceListCriteria c;
+    const std::string from = dates->xbeginno->text().trimmed().toStdString();
+    if (!from.empty()) {
+        c.from = g.parseDate(from, &refusal);
+        if (!c.from) {
+            core::msgbox(refusal);
+            dates->xbeginno->setFocus();
+            return std::nullopt;
+        }
+    }
+    const std::optional<Date> to = g.parseDate(dates->xendno->text().trimmed().toStdString(), &refusal);
+    if (!to) {
+        core::msgbox(refusal);
+        dates->xendno->setFocus();
+        return std::nullopt;
+    }
+    c.to = *to;
+    c.schno = shiftBox->text().toStdString();
+    c.voided = voided->isChecked();
+    c.prepay = g.getNmark("5", 120, 1) == "1";
+    return c;
+}
+
+// ---------------------------------------------------------------- chkrecp
+
+Chkrecp::Chkrecp(QWidget* parent) : InvoiceRangeWindow("chkrecp", "發票明細查詢系統", parent) {
+    session().use("CHKRECP_TV", "chkrecp_tv");
+    listAlias = createInvoiceList(session());
     list = new ui::ListGrid(Form1(), "grid1");
     if (!listAlias.empty())
         list->bind(session(), listAlias,
@@ -342,13 +409,13 @@ Chkrecp::Chkrecp(QWidget* parent) : StdForms("chkrecp", parent) {
                     {"發票號碼", "recpno", 180},
                     amountColumn("發票金額", 180)});
     list->setMinimumHeight(300);
-    lay->addWidget(list, 3, 0, 1, 4);
-    lay->setRowStretch(3, 1);
+    grid->addWidget(list, 3, 0, 1, 4);
+    grid->setRowStretch(3, 1);
 
     prtseter = new ui::PrtSeter(Form1());
     prtseter->runbtn = [this](int k, int b, int e, const QString& x) { runReport(k, b, e, x); };
     prtseter->hide();
-    lay->addWidget(prtseter, 6, 0, 1, 4);
+    grid->addWidget(prtseter, 6, 0, 1, 4);
     auto press = [this](const char* button) {
         return [this, button] {
             if (QAbstractButton* b = prtseter->button(button)) b->click();
@@ -372,74 +439,17 @@ Chkrecp::Chkrecp(QWidget* parent) : StdForms("chkrecp", parent) {
                                        {"iadjust", "調整", press("prgsetbtn")},
                                        {"iteach", "教學", [] { ui::openTutorial("chkrecp"); }},
                                        {"iexit", "離開", press("exitbtn")}}));
-    lay->addLayout(pics, 4, 0, 1, 4);
-    lay->setColumnStretch(3, 1);
-
-    ui::trackKeyboardInput(*this, dates->xbeginno, "交易日期 從");
-    ui::trackKeyboardInput(*this, dates->xendno, "交易日期 至");
+    grid->addLayout(pics, 4, 0, 1, 4);
     connect(list, &ui::ListGrid::cellClicked, this, [this](int, int) {
         pobjname.clear();
         pobjlabel.clear();
     });
-    connect(calFrom, &QPushButton::clicked, this, [this] { dateClick(false); });
-    connect(calTo, &QPushButton::clicked, this, [this] { dateClick(true); });
-    connect(shiftPic, &QPushButton::clicked, this, &Chkrecp::shiftClick);
-    pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
-    pickShift = [this] {
-        const QString a =
-            ui::openPickWindow("seekpossch", {}, ui::PickCall{this, nullptr, QString(20, ' '), 0, 0, {}});
-        return a == ui::kNoShow ? QString() : a;
-    };
-    resize(1016, 728);
-}
-
-Chkrecp::~Chkrecp() {
-    if (!listAlias.empty() && session().used(listAlias)) core::erasetemp(session(), listAlias);
-}
-
-void Chkrecp::initFormSet() {
-    puserright = "1111111111";
-}
-
-QPushButton* Chkrecp::picture(const QString& name) const {
-    return Form1()->findChild<QPushButton*>(name);
-}
-
-void Chkrecp::dateClick(bool end) {
-    pickInto(end ? dates->xendno : dates->xbeginno, pickDate);
-}
-
-void Chkrecp::shiftClick() {
-    const QString name = pickShift ? pickShift() : QString();
-    shiftBox->setText(QString::fromStdString(std::string(cp950::trim(name.toStdString()))));
 }
 
 void Chkrecp::loadClick() {
-    commitPendingInput();
-    core::Globals& g = core::globals();
-    std::string refusal;
-    InvoiceListCriteria c;
-    const std::string from = dates->xbeginno->text().trimmed().toStdString();
-    if (!from.empty()) {
-        c.from = g.parseDate(from, &refusal);
-        if (!c.from) {
-            core::msgbox(refusal);
-            dates->xbeginno->setFocus();
-            return;
-        }
-    }
-    const std::optional<Date> to = g.parseDate(dates->xendno->text().trimmed().toStdString(), &refusal);
-    if (!to) {
-        core::msgbox(refusal);
-        dates->xendno->setFocus();
-        return;
-    }
-    c.to = *to;
-    c.schno = shiftBox->text().toStdString();
-    c.voided = voided->isChecked();
-    c.prepay = g.getNmark("5", 120, 1) == "1";
-    if (listAlias.empty()) return;
-    loadInvoiceList(session(), listAlias, c);
+    const std::optional<InvoiceListCriteria> c = typedCriteria();
+    if (!c || listAlias.empty()) return;
+    loadInvoiceList(session(), listAlias, *c);
     list->reload();
     list->first();
 }
@@ -474,6 +484,115 @@ void Chkrecp::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
     ui::xReport2(session(), lnPrint, "rpchkrecp", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, vars);
     work.goTop();
     list->reload();
+}
+
+// ---------------------------------------------------------------- erecpupt
+
+Erecpupt::Erecpupt(QWidget* parent) : InvoiceRangeWindow("erecpupt", "電子發票傳輸系統", parent) {
+    listAlias = createExportList(session());
+    list = new ui::ListGrid(Form1(), "grid1");
+    auto tick = [](const char* field) {
+        return [field](db::Cursor& c) { return c.num(field).isZero() ? QString() : QStringLiteral("✔"); };
+    };
+    if (!listAlias.empty())
+        list->bind(
+            session(), listAlias,
+            {{"發票日期", "tradedate", 120},
+             {"班別", "schno", 100},
+             {"帳單編號", "tradeno", 130},
+             {"單據類別", "ttype", 90},
+             {"發票號碼", "recpno", 130},
+             amountColumn("發票金額", 130),
+             {.header = "已傳",
+              .field = "",
+              .width = 70,
+              .expr =
+                  [this](db::Cursor& c) {
+                      return c.num(loadedVoided ? "btransmk" : "transmk").isZero() ? QString()
+                                                                                   : QStringLiteral("✔");
+                  },
+              .align = Qt::AlignCenter},
+             {.header = "選擇", .field = "", .width = 70, .expr = tick("selmk"), .align = Qt::AlignCenter}});
+    list->setMinimumHeight(300);
+    grid->addWidget(list, 3, 0, 1, 4);
+    grid->setRowStretch(3, 1);
+    auto* pics = new QVBoxLayout;
+    pics->addLayout(pictureRow(*this, {{"readbtn", "資料代入", [this] { loadClick(); }},
+                                       {"clearbtn", "清除資料", [this] { clearClick(); }},
+                                       {"selectall", "全選", [this] { selectAllClick(); }},
+                                       {"trsbtn", "轉檔", [this] { transferClick(); }},
+                                       {"ptop", "最前", [this] { list->first(); }},
+                                       {"ppageup", "上頁", [this] { list->pageUp(); }},
+                                       {"ppagedown", "下頁", [this] { list->pageDown(); }},
+                                       {"pend", "最後", [this] { list->last(); }}}));
+    pics->addLayout(
+        pictureRow(*this, {{"keyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                           {"help", "說明", [this] { ui::Ebook::help(windowTitle(), this, &session()); }},
+                           {"teach", "教學", [] { ui::openTutorial("erecpupt"); }},
+                           {"closebtn", "離開", [this] { done(QDialog::Accepted); }}}));
+    grid->addLayout(pics, 4, 0, 1, 4);
+    connect(list, &ui::ListGrid::cellClicked, this, [this](int row, int col) {
+        pobjname.clear();
+        pobjlabel.clear();
+        if (col == 7) toggle(row);
+    });
+    // A list loaded for one state is never sent as the other.
+    connect(voided, &QRadioButton::toggled, this, [this] {
+        if (!listAlias.empty() && session().at(listAlias).recCount() > 0) clearClick();
+    });
+}
+
+void Erecpupt::loadClick() {
+    const std::optional<InvoiceListCriteria> c = typedCriteria();
+    if (!c || listAlias.empty()) return;
+    loadedVoided = c->voided;
+    loadExportList(session(), listAlias, *c);
+    list->reload();
+    list->first();
+}
+
+void Erecpupt::clearClick() {
+    if (listAlias.empty()) return;
+    session().execute(db::Sql("DELETE FROM ") + session().ident(listAlias));
+    session().at(listAlias).requery();
+    list->reload();
+}
+
+void Erecpupt::toggle(int row) {
+    if (listAlias.empty() || row < 0) return;
+    list->setCurrent(row);
+    db::Cursor& c = session().at(listAlias);
+    c.replace("selmk", db::Value(c.num("selmk").isZero() ? 1 : 0));
+    list->reload();
+    list->setCurrent(row);
+}
+
+void Erecpupt::selectAllClick() {
+    if (listAlias.empty()) return;
+    db::Cursor& c = session().at(listAlias);
+    if (c.recCount() == 0) return;
+    c.goTop();
+    const int to = c.num("selmk").isZero() ? 1 : 0;
+    session().execute(db::Sql("UPDATE ") + session().ident(listAlias) + " SET \"selmk\" = ?",
+                      {static_cast<int64_t>(to)});
+    c.requery();
+    list->reload();
+    list->first();
+}
+
+void Erecpupt::transferClick() {
+    if (listAlias.empty()) return;
+    core::Globals& g = core::globals();
+    auto digit = [&](int pos) {
+        const std::string d = g.getmark(pos, 1);
+        return d.empty() || d[0] < '0' || d[0] > '4' ? 0 : d[0] - '0';
+    };
+    const Decimals d{digit(250), digit(251), digit(252), 0};
+    transferInvoices(
+        session(), listAlias, loadedVoided, d, XmlFolders::fromSettings(), g.workDir.string(),
+        [](const std::string&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    core::msgbox("S 轉檔完成!");
+    clearClick();
 }
 
 // ---------------------------------------------------------------- pblankrecp

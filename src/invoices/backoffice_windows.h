@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "invoices/invoice_list.h"
 #include "invoices/invoice_void.h"
 #include "ui/forms/stdforms.h"
 
@@ -15,6 +16,7 @@ class PChoiceX;
 class PrtSeter;
 class STextBox;
 }  // namespace hd::ui
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -61,32 +63,55 @@ protected:
     void initFormSet() override;
 };
 
-// 發票明細查詢系統: the invoices of a period in force or void, printed through rpchkrecp.
-class Chkrecp : public ui::StdForms {
+// What the invoice list and the export run share: the heading, the date range with its calendar
+// pictures, the shift (from seekpossch) and the invoice state, in rows 0-2 of `grid`.
+class InvoiceRangeWindow : public ui::StdForms {
     Q_OBJECT
 public:
-    explicit Chkrecp(QWidget* parent = nullptr);
-    ~Chkrecp() override;
-
     ui::PChoiceX* dates = nullptr;                       // 交易日期 從 … 至
     ui::STextBox* shiftBox = nullptr;                    // 班別選擇, read only
     QRadioButton *inForce = nullptr, *voided = nullptr;  // 發票狀態
     ui::ListGrid* list = nullptr;
-    ui::PrtSeter* prtseter = nullptr;
     std::string listAlias;
 
     std::function<Date(const Date&)> pickDate;
     std::function<QString()> pickShift;  // the shift picker's answer, "" when cancelled
 
     QPushButton* picture(const QString& name) const;
-    void loadClick();
-    void clearClick();
     void dateClick(bool end);
     void shiftClick();
-    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg);
 
 protected:
+    InvoiceRangeWindow(const QString& name, const QString& title, QWidget* parent);
+    ~InvoiceRangeWindow() override;
     void initFormSet() override;
+    // The range, shift and state as typed; nullopt after a message when a date cannot be read.
+    std::optional<InvoiceListCriteria> typedCriteria();
+    QGridLayout* grid = nullptr;
+};
+
+// 發票明細查詢系統: the invoices of a period in force or void, printed through rpchkrecp.
+class Chkrecp : public InvoiceRangeWindow {
+    Q_OBJECT
+public:
+    explicit Chkrecp(QWidget* parent = nullptr);
+    ui::PrtSeter* prtseter = nullptr;
+    void loadClick();
+    void clearClick();
+    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg);
+};
+
+// 電子發票傳輸系統: the ticked invoices of a period written as XML files, their sales marked.
+class Erecpupt : public InvoiceRangeWindow {
+    Q_OBJECT
+public:
+    explicit Erecpupt(QWidget* parent = nullptr);
+    bool loadedVoided = false;  // the state the list was loaded for
+    void loadClick();
+    void clearClick();
+    void selectAllClick();
+    void transferClick();
+    void toggle(int row);
 };
 
 // 空白發票轉檔處理: the blank numbers of a company's period into the file E0402.

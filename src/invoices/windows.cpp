@@ -109,6 +109,11 @@ void registerWindows() {
         return QStringList{QString::fromStdString(w.answer.cRecphead), QString::fromStdString(w.answer.cBno),
                            QString::fromStdString(w.answer.cEno)};
     });
+    ui::registerWindow("erecpupt", "電子發票傳輸系統", [](QWidget* parent, const QVariantList&) {
+        Erecpupt w(parent);
+        w.run();
+        return QVariant();
+    });
     registerPickers();
     ui::registerPickWindow("looklovecode", [](const ui::PickCall& c) {
         db::DataSession& s = c.caller->session();

@@ -35,8 +35,8 @@ struct Site : WindowSite {
             "('T2', '2024-05-20', 'S1', '', '', 80, 0, 'B')");
         exec("INSERT INTO OPITEM (tradeno, pkno, goodno, tradeqty) VALUES ('T1', '1', 'G1', 2)");
         exec(
-            "INSERT INTO PREOUT (cashino, ctmno, datadate, cashpay, preamt, recpno, schno) VALUES "
-            "('P1', 'C1', '2024-05-20', 200, 220, 'AB00000002', 'A')");
+            "INSERT INTO PREOUT (cashino, ctmno, datadate, cashpay, taxamount, preamt, recpno, schno) VALUES "
+            "('P1', 'C1', '2024-05-20', 200, 200, 220, 'AB00000002', 'A')");
         flags().setNmark("", 252, 1, "2");
         flags().setNmark("5", 120, 1, "1");
     }
@@ -210,6 +210,37 @@ TEST(Getrecpseq2, ImportsTheSampleForThePickedCompany) {
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST(Erecpupt, TicksAndWritesTheIssueFiles) {
+    Site s;
+    s.exec("UPDATE COMPANY SET idno = '12345678'");
+    const std::string folder = s.dir.path().string() + "/";
+    s.flags().setNmark("6", 149, 40, folder);
+    Erecpupt w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "電子發票傳輸系統");
+    w.picture("readbtn")->click();
+    EXPECT_EQ(rows(w.list), (std::vector<std::string>{"2024/05/20|A|T1|銷貨|AB00000001|1,234.50||",
+                                                      "2024/05/20|A|P1|預收|AB00000002|200.00||"}));
+    hdtest::tapAt(w.list, 0, 7);
+    EXPECT_EQ(w.list->cellText(0, 7), "✔");
+    w.picture("selectall")->click();  // the first row ticked: every row unticked
+    EXPECT_EQ(w.list->cellText(0, 7), "");
+    w.picture("selectall")->click();
+    EXPECT_EQ(w.list->cellText(1, 7), "✔");
+    hdtest::screenshot(w, "invoices-erecpupt.png");
+    w.picture("trsbtn")->click();
+    EXPECT_EQ(s.said(), "S轉檔完成!");
+    EXPECT_EQ(w.list->rowCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder + "C0401_v31_AB00000001.xml")));
+    EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM OUTP WHERE tradeno = 'T1'"), "1");
+    w.picture("readbtn")->click();
+    EXPECT_EQ(w.list->cellText(0, 6), "✔");
+    w.voided->setChecked(true);  // a list of issued invoices is never sent as voided
+    EXPECT_EQ(w.list->rowCount(), 0);
+    w.picture("closebtn")->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
 void keys(Recpadd& w, const QString& typed) {
     for (QChar c : typed) {
         QPushButton* k = w.key(c == '<' ? QString("keybs") : QString("key") + c.toUpper());
@@ -299,7 +330,8 @@ TEST(Recpadd, FetchesTheRangeOfThePeriodAndCancelDropsIt) {
 
 TEST(InvoiceBackOffice, TheMenuNamesOpenTheWindows) {
     Site s;
-    for (const char* name : {"badrecp", "chkrecp", "badrecprem", "pblankrecp", "getrecpseq2", "recpadd"})
+    for (const char* name :
+         {"badrecp", "chkrecp", "badrecprem", "pblankrecp", "getrecpseq2", "recpadd", "erecpupt"})
         EXPECT_TRUE(ui::windowRegistered(name)) << name;
 }
 

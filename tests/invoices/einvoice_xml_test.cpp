@@ -10,6 +10,7 @@
 
 #include "../support/test_access.h"
 #include "fixture.h"
+#include "invoices/invoice_list.h"
 
 using namespace hd;
 using namespace hd::invoices;
@@ -38,6 +39,14 @@ struct XmlSite : hdtest::InvoiceSite {
                 {std::to_string(i), static_cast<int64_t>(4 - i), "品項" + std::to_string(4 - i)});
     }
     void exec(const std::string& sql, const db::SqlParams& p = {}) { db().execute(hdtest::sql(sql), p); }
+    std::string text(const std::string& sql) {
+        std::string v;
+        db().query(hdtest::sql(sql), {}, [&](const db::RowReader& r) {
+            v = r.text(0);
+            return false;
+        });
+        return v;
+    }
     std::string out() { return (dir.path() / "xml").string() + "/"; }
     std::string write(const char* type, Decimals d = {0, 2, 2, 0}) {
         std::filesystem::create_directories(dir.path() / "xml");
@@ -172,6 +181,61 @@ TEST(EinvoiceXml, TheCancelMessageAndTheRefusals) {
     EXPECT_TRUE(std::filesystem::exists(s.dir.path() / "C0401_v31_AB00000001.xml"));
     s.exec("UPDATE COMPANY SET idno = ''");
     EXPECT_EQ(s.write("C0501"), "0");
+}
+
+TEST(EinvoiceExport, ListsInvoicedDocumentsAndMarksWhatWasWritten) {
+    XmlSite s;
+    s.exec("UPDATE OUTP SET schno = 'AB', transmk = 1");
+    s.exec(
+        "INSERT INTO OUTP (tradeno, recpno, tradedate, schno, outmark) VALUES ('S2', 'AB00000002', "
+        "'2024-06-01', "
+        "'A', 0), ('S3', '', '2024-06-01', 'A', 0), ('S4', 'AB00000004', '2024-06-02', 'B', 1)");
+    s.exec(
+        "INSERT INTO PREOUT (cashino, recpno, datadate, schno, taxamount) VALUES ('S2', 'AB00000005', "
+        "'2024-06-02', 'A', 80)");
+    db::DataSession ses(s.db());
+    const std::string alias = createExportList(ses);
+    ASSERT_FALSE(alias.empty());
+    auto listed = [&] {
+        std::string got;
+        ses.at(alias).scan([&](db::Cursor& r) {
+            got += (got.empty() ? "" : " ") + std::string(cp950::rtrim(r.str("tradeno"))) + "/" +
+                   std::string(cp950::rtrim(r.str("ttype"))) + "/" + r.num("transmk").toString();
+            return true;
+        });
+        return got;
+    };
+    const Date to = *Date::fromYmd(2024, 6, 30);
+    struct Case {
+        std::string shift;
+        bool voided, prepay;
+        std::string want;
+    };
+    for (const Case& c :
+         {Case{"", false, true, "S2/銷貨/0 S1/銷貨/1 S2/預收/0"},
+          Case{"", false, false, "S2/銷貨/0 S1/銷貨/1"}, Case{"ABC", false, false, "S2/銷貨/0 S1/銷貨/1"},
+          Case{"B", true, true, "S4/銷貨/0"}}) {
+        loadExportList(ses, alias, {std::nullopt, to, c.shift, c.voided, c.prepay});
+        EXPECT_EQ(listed(), c.want) << c.shift;
+    }
+    std::filesystem::create_directories(s.dir.path() / "xml");
+    loadExportList(ses, alias, {std::nullopt, to, "", false, true});
+    s.exec("UPDATE " + ses.ident(alias).text() + " SET selmk = 1 WHERE ttype = '預收' OR tradeno = 'S1'");
+    std::vector<std::string> notes;
+    const ExportResult r = transferInvoices(ses, alias, false, {0, 2, 2, 0}, {s.out(), s.out()}, "",
+                                            [&](const std::string& n) { notes.push_back(n); });
+    EXPECT_EQ(r.written, 1);
+    EXPECT_EQ(r.skipped, 1);  // the top-up: never the sale of the same number
+    EXPECT_EQ(notes, std::vector<std::string>{"交易發票(AB00000001)轉檔C0401中...."});
+    EXPECT_TRUE(std::filesystem::exists(s.out() + "C0401_v31_AB00000001.xml"));
+    EXPECT_FALSE(std::filesystem::exists(s.out() + "C0401_v31_AB00000002.xml"));
+    EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM OUTP WHERE tradeno = 'S2'"), "0");
+    loadExportList(ses, alias, {std::nullopt, to, "", true, false});
+    s.exec("UPDATE " + ses.ident(alias).text() + " SET selmk = 1");
+    EXPECT_EQ(transferInvoices(ses, alias, true, {}, {s.out(), s.out()}, "").written, 1);
+    EXPECT_EQ(
+        s.text("SELECT CAST(btransmk AS INTEGER) || CAST(transmk AS INTEGER) FROM OUTP WHERE tradeno = 'S4'"),
+        "10");
 }
 
 }  // namespace
