@@ -9,6 +9,7 @@
 //   member prefix search    layer / raw                        goal <= 2
 //   daily report to PDF     layer / (raw aggregate + walk)     goal <= 3
 //   cashier session memory  resident MB                        goal <= 100, flat in history
+//   goods / daily sales statistics  layer / raw aggregate      goal <= 3
 //   PostgreSQL: sale save   layer / raw libpq                  goal <= 1.5
 //   PostgreSQL: OUTP_V      layer / raw libpq, each move       goal <= 1.5
 //
@@ -38,6 +39,9 @@
 #include "platform/report/layout.h"
 #include "platform/report/outputs.h"
 #include "platform/text/cp950.h"
+#include "core/globals.h"
+#include "core/tables.h"
+#include "sales/reports.h"
 #include "schema/schema.h"
 #include "support/pg_cluster.h"
 
@@ -807,6 +811,57 @@ void BM_DailyReport(benchmark::State& state) {
     keep({what, "from the layer's aggregate", size, fromAggregate, rawS, 0, 3.0, ""});
 }
 
+// The goods sales statistics of the whole year and the daily sales statistics of one day, as the
+// report windows build their tables; the raw side runs the same selections as aggregates and
+// steps through their rows.
+void BM_SalesStatistics(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    Database& db = layerDb(size);
+    Raw raw(history(size));
+    Stmt goods(raw,
+               "SELECT COALESCE((SELECT g.kindno FROM GOODS g WHERE g._del = 0 AND g.goodno = i.goodno ORDER BY "
+               "g._recno LIMIT 1), '') AS k, i.goodno, MIN(i._recno), SUM(i.tradeqty), SUM(i.tunitqty) FROM OPITEM "
+               "i JOIN OUTP o ON o.tradeno = i.tradeno AND o._del = 0 WHERE i._del = 0 AND o.outmark = 0 AND "
+               "o.tradedate >= '' AND o.tradedate <= '2024-12-31' GROUP BY k, i.goodno ORDER BY k, i.goodno");
+    const std::string day = dayOf(kDays - 1);
+    Stmt lines(raw,
+               "SELECT COALESCE((SELECT g.kindno FROM GOODS g WHERE g._del = 0 AND g.goodno = i.goodno ORDER BY "
+               "g._recno LIMIT 1), ''), i.saleprice, i.tradeqty, i.tunitqty FROM OPITEM i JOIN OUTP o ON "
+               "o.tradeno = i.tradeno AND o._del = 0 WHERE i._del = 0 AND o.outmark = 0 AND o.tradedate = ?");
+    Stmt docs(raw,
+              "SELECT tax, tamount, cashpay, discount, billpay, pcardpay, crdpay, othpay1, othpay2, othpay3, "
+              "debtamt, retcash FROM OUTP WHERE _del = 0 AND outmark = 0 AND tradedate = ?");
+    Span layerGoods, rawGoods, layerDay, rawDay;
+    for (auto _ : state) {
+        timed(layerGoods, [&] {
+            DataSession s(db);
+            const std::string rows = hd::sales::goodsStatistics(s, hd::Date(), *hd::Date::fromYmd(2024, 12, 31), "");
+            if (!rows.empty()) benchmark::DoNotOptimize(s.at(rows).recCount());
+        });
+        timed(rawGoods, [&] {
+            while (goods.step()) benchmark::DoNotOptimize(sqlite3_column_double(goods.s, 3));
+            goods.done();
+        });
+        timed(layerDay, [&] {
+            DataSession s(db);
+            const std::string rows = hd::sales::dailyStatistics(s, *hd::Date::fromIso(day), "");
+            if (!rows.empty()) hd::core::erasetemp(s, rows);
+        });
+        timed(rawDay, [&] {
+            lines.t(day);
+            while (lines.step()) benchmark::DoNotOptimize(sqlite3_column_double(lines.s, 2));
+            lines.done();
+            docs.t(day);
+            while (docs.step()) benchmark::DoNotOptimize(sqlite3_column_double(docs.s, 1));
+            docs.done();
+        });
+        state.SetIterationTime(layerGoods.wall / static_cast<double>(layerGoods.n));
+    }
+    keep({"goods sales statistics, the whole year", std::to_string(linesOf(size)) + " lines", size, layerGoods,
+          rawGoods, 0, 3.0, ""});
+    keep({"daily sales statistics, one day", "report table of one day", size, layerDay, rawDay, 0, 3.0, ""});
+}
+
 // Memory is measured in a process of its own, so that nothing else this program did counts.
 double childMb(const std::string& mode, const std::string& file, double* peak) {
     int out[2];
@@ -1192,6 +1247,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--hd-query-memory") == 0) return queryChild(argv[2]);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QTemporaryDir temp;  // the statistics' work tables
+    hd::core::globals()._xtemppath = temp.path().toStdString() + "/";
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     for (int n : sizes()) history(n);  // made once, before anything is timed
@@ -1208,6 +1265,10 @@ int main(int argc, char** argv) {
                 ->Iterations(3)
                 ->UseManualTime()
                 ->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("SalesStatistics", BM_SalesStatistics)
+            ->Arg(n)
+            ->Iterations(n >= 1000000 ? 3 : 20)
+            ->UseManualTime();
         benchmark::RegisterBenchmark("CashierMemory", BM_CashierMemory)
             ->Arg(n)
             ->Iterations(1)

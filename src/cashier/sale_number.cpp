@@ -32,36 +32,35 @@ long long digitsAt(const std::string& s, size_t from, size_t count) {
 // The highest serial of `digits` digits right after `prefix` among stored sale numbers that are
 // exactly the prefix and the serial; -1 when none is. Numbers of another form take no part.
 long long highestStored(db::Database& db, const std::string& prefix, int digits) {
-    std::string glob;
-    for (int i = 0; i < digits; ++i) glob += "[0-9]";
     const int64_t width = static_cast<int64_t>(prefix.size()) + digits;
-    long long best = -1;
-    auto take = [&](const db::RowReader& r) {
-        if (!r.isNull(0)) best = r.int64(0);
-        return false;
-    };
-    // A range over the number's tag when the prefix can bound it, so only the prefix's sales are read.
-    const bool ranged = !prefix.empty() && static_cast<unsigned char>(prefix.back()) < 0x7e;
-    if (ranged) {
-        std::string next = prefix;
-        ++next.back();
-        db.query(
-            "SELECT MAX(CAST(substr(\"tradeno\", ?, ?) AS INTEGER)) FROM \"OUTP\" WHERE \"_del\" = 0 AND "
-            "\"tradeno\" >= ? AND \"tradeno\" < ? AND length(\"tradeno\") = ? AND substr(\"tradeno\", 1, ?) "
-            "= ? "
-            "AND substr(\"tradeno\", ?, ?) GLOB ?",
-            {static_cast<int64_t>(prefix.size()) + 1, static_cast<int64_t>(digits), prefix, next, width,
-             static_cast<int64_t>(prefix.size()), prefix, static_cast<int64_t>(prefix.size()) + 1,
-             static_cast<int64_t>(digits), glob},
-            take);
+    // Numbers of one width with the same head sort as their serials do, so the first of the head's
+    // range, from the top, whose serial is all digits holds the highest. The range runs over the
+    // number's tag; with no head it is the numbers that start with a digit. Plain comparisons only,
+    // so both engines answer it alike.
+    std::string from = prefix, to = prefix;
+    if (prefix.empty()) {
+        from = "0";
+        to = ":";  // the character after '9'
+    } else if (static_cast<unsigned char>(prefix.back()) < 0x7e) {
+        ++to.back();
     } else {
-        db.query(
-            "SELECT MAX(CAST(substr(\"tradeno\", ?, ?) AS INTEGER)) FROM \"OUTP\" WHERE \"_del\" = 0 AND "
-            "length(\"tradeno\") = ? AND substr(\"tradeno\", ?, ?) GLOB ?",
-            {static_cast<int64_t>(prefix.size()) + 1, static_cast<int64_t>(digits), width,
-             static_cast<int64_t>(prefix.size()) + 1, static_cast<int64_t>(digits), glob},
-            take);
+        to.clear();  // no bound above: the head alone decides, row by row
     }
+    long long best = -1;
+    auto consider = [&](const db::RowReader& r) {
+        const std::string no = r.text(0);
+        if (static_cast<int64_t>(no.size()) != width || no.compare(0, prefix.size(), prefix) != 0) return true;
+        best = digitsAt(no, prefix.size(), static_cast<size_t>(digits));
+        return best < 0;  // on to the next lower number while this one's serial is not digits
+    };
+    if (!to.empty())
+        db.query("SELECT \"tradeno\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" >= ? AND \"tradeno\" < ? "
+                 "AND length(\"tradeno\") = ? ORDER BY \"tradeno\" DESC",
+                 {from, to, width}, consider);
+    else
+        db.query("SELECT \"tradeno\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" >= ? AND length(\"tradeno\") = ? "
+                 "ORDER BY \"tradeno\" DESC",
+                 {from, width}, consider);
     return best;
 }
 

@@ -4,8 +4,8 @@
 #include <qrencode.h>
 
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
+#include <QImage>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -51,9 +51,7 @@ QVariant money(const Decimal& d) {
 struct ProofFiles {
     db::DataSession& s;
     std::string lines;
-    std::unique_ptr<QTemporaryDir> pictures;  // the two codes' pictures, removed with it
     ~ProofFiles() {
-        pictures.reset();
         if (!lines.empty()) core::erasetemp(s, lines);
     }
 };
@@ -64,6 +62,29 @@ bool fail(const std::string& why) {
 }
 
 }  // namespace
+
+ProofPictures drawProofPictures(const ProofPayload& payload, const std::string& recpno) {
+    ProofPictures p;
+    const std::filesystem::path tmp = core::globals().tempDir();
+    std::error_code ec;
+    std::filesystem::create_directories(tmp, ec);
+    p.folder = std::make_unique<QTemporaryDir>(QString::fromStdString((tmp / "hdproof-XXXXXX").string()));
+    if (!p.folder->isValid()) {
+        p.error = QString::fromStdString("暫存資料夾無法建立:" + tmp.string());
+        return p;
+    }
+    const QString stem = QString::fromStdString(trimmed(recpno));
+    p.left = p.folder->filePath(stem + "1.png");
+    p.right = p.folder->filePath(stem + "2.png");
+    // The left code is at least version 6, as the proof specification asks.
+    for (auto [bytes, version, file] :
+         {std::tuple{big5(payload.qr1), 6, p.left}, std::tuple{big5(payload.qr2), 0, p.right}})
+        if (QString err = writeQrPicture(bytes, version, file); !err.isEmpty()) {
+            p.error = err;
+            return p;
+        }
+    return p;
+}
 
 bool isQrKey(std::string_view key) {
     const std::string_view k = cp950::trim(key);
@@ -223,24 +244,10 @@ bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
     const Decimals d = decimalsInForce();
     const ProofPayload payload = proofPayload(h, lines, seller, period, *encrypted, d);
 
-    ProofFiles files{s, {}, {}};
-    const std::filesystem::path tmp = g.tempDir();
-    std::error_code ec;
-    std::filesystem::create_directories(tmp, ec);
-    // The temporary folder is the system's, shared by every program on the machine: the pictures go
-    // into a folder of this print's own, so another station printing the same number at once
-    // neither overwrites nor removes them while this proof prints.
-    files.pictures =
-        std::make_unique<QTemporaryDir>(QString::fromStdString((tmp / "hdproof-XXXXXX").string()));
-    if (!files.pictures->isValid()) return fail("暫存資料夾無法建立:" + tmp.string());
-    const std::string stem = trimmed(h.recpno);
-    const QString f1 = files.pictures->filePath(QString::fromStdString(stem + "1.png"));
-    const QString f2 = files.pictures->filePath(QString::fromStdString(stem + "2.png"));
-    // The left code is at least version 6, as the proof specification asks.
-    for (auto [bytes, version, file] :
-         {std::tuple{big5(payload.qr1), 6, f1}, std::tuple{big5(payload.qr2), 0, f2}})
-        if (const QString err = writeQrPicture(bytes, version, file); !err.isEmpty())
-            return fail(err.toStdString());
+    ProofFiles files{s, {}};
+    const ProofPictures pictures = drawProofPictures(payload, h.recpno);
+    if (!pictures.error.isEmpty()) return fail(pictures.error.toStdString());
+    const QString &f1 = pictures.left, &f2 = pictures.right;
 
     files.lines = copyLines(s, opitem_v);
     const report::Values values = proofValues(h, seller, period, payload, f1, f2, d);
@@ -259,7 +266,7 @@ bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
     ScopedLock lock(db);
     if (!lock.begin()) return fail("證明聯已印出,列印註記無法存檔");
     db.execute("UPDATE \"OUTP\" SET \"prtmark\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
-               {std::string(cp950::rtrim(h.tradeno))});
+                     {std::string(cp950::rtrim(h.tradeno))});
     lock.release();
     return true;
 }

@@ -3,6 +3,8 @@
 // e-invoice proof specification fixes it: a one-dimensional barcode of 19 characters, and two QR
 // codes, the left one with a head of 77 characters, the counters and the first item, the right one
 // "**" and the next items. Texts are Big5 bytes in the codes; amounts are whole dollars in hex.
+#include <QTemporaryDir>
+#include <memory>
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -50,6 +52,16 @@ QByteArray big5(std::string_view utf8);
 // A QR code of the bytes as a PNG file: 8-bit mode, level L, margin 0, 4 pixels a module, at least
 // `minVersion` (0: the smallest that holds them). "" when written, else why not.
 QString writeQrPicture(const QByteArray& data, int minVersion, const QString& path);
+
+// The two codes' pictures of a proof, drawn in a temporary folder of this print's own under the
+// temporary folder (the system's, shared by every program on the machine), removed with the object:
+// another station printing the same number at once neither overwrites nor removes them.
+struct ProofPictures {
+    std::unique_ptr<QTemporaryDir> folder;
+    QString left, right;  // the files the layouts are given
+    QString error;        // "" when both are drawn, else why not
+};
+ProofPictures drawProofPictures(const ProofPayload& payload, const std::string& recpno);
 
 // A sale kept on a carrier or donated prints no proof.
 bool proofWanted(const SaleHeader& sale);

@@ -218,22 +218,12 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
     }
     const invoices::Decimals d = invoices::decimalsInForce();
     const invoices::ProofPayload payload = invoices::proofPayload(h, {line}, seller, period, *encrypted, d);
-    const std::filesystem::path tmp = G().tempDir();
-    std::error_code ec;
-    std::filesystem::create_directories(tmp, ec);
-    const QString f1 = QString::fromStdString((tmp / (bal::trimmed(r.recpno) + "1.png")).string());
-    const QString f2 = QString::fromStdString((tmp / (bal::trimmed(r.recpno) + "2.png")).string());
-    auto cleanup = [&] {
-        std::filesystem::remove(f1.toStdString(), ec);
-        std::filesystem::remove(f2.toStdString(), ec);
-    };
-    for (auto [bytes, version, file] :
-         {std::tuple{invoices::big5(payload.qr1), 6, f1}, std::tuple{invoices::big5(payload.qr2), 0, f2}})
-        if (const QString err = invoices::writeQrPicture(bytes, version, file); !err.isEmpty()) {
-            core::msgbox("W" + err.toStdString());
-            cleanup();
-            return;
-        }
+    const invoices::ProofPictures pictures = invoices::drawProofPictures(payload, r.recpno);
+    if (!pictures.error.isEmpty()) {
+        core::msgbox("W" + pictures.error.toStdString());
+        return;
+    }
+    const QString &f1 = pictures.left, &f2 = pictures.right;
     report::Values v = invoices::proofValues(h, seller, period, payload, f1, f2, d);
     v["lcTradeno"] = invoices::layoutText(r.cashino);
     v["lcCtmno"] = invoices::layoutText(r.ctmno);
@@ -265,7 +255,6 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
             break;
         }
     s.close(items);
-    cleanup();
     if (!printed) return;
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return;

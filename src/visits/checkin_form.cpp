@@ -130,8 +130,11 @@ void CheckinForm::saveAndClose(Prepared p, Display display, bool memberSlip) {
         return;
     }
     const SaveResult r = saveCheckin(session().db(), p.save);
-    if (r.outcome == SaveOutcome::Refused) return;  // said; the window stays for another try
-    if (r.outcome == SaveOutcome::Failed) {         // "S 入場失敗" said; nothing remains
+    if (r.outcome == SaveOutcome::Refused) {    // said; the window stays for another try
+        if (r.message == kSeatTaken) finish();  // but a seat taken meanwhile is not to be had
+        return;
+    }
+    if (r.outcome == SaveOutcome::Failed) {  // "S 入場失敗" said; nothing remains
         finish();
         return;
     }
@@ -182,9 +185,10 @@ QVariantMap slipValues(const Slip& slip) {
     return v;
 }
 
-void printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin) {
-    const std::optional<SlipPrint> where = slipPrinting(core::globals().flags, memberCheckin);
+void printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin, const char* layout) {
+    std::optional<SlipPrint> where = slipPrinting(core::globals().flags, memberCheckin);
     if (!where) return;
+    if (layout) where->layout = layout;
     const std::string before = s.selected();
     const std::string alias = core::tempfile('C');
     slipCursor(s, slip, alias);

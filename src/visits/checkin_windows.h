@@ -94,7 +94,8 @@ private:
 // check-ins also 4/369): the rows in a work table of the session, `xReport2` kind 1 on that printer,
 // the printer as it was afterwards, the work table erased. Nothing when the settings print none; a
 // printer this station lacks is said. The caller's selected alias is selected again.
-void printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin);
+// A reprint names its `layout` (rpoutfmti whatever 4/367 says).
+void printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin, const char* layout = nullptr);
 // The named values the slip layouts read beside their rows.
 QVariantMap slipValues(const Slip& slip);
 
@@ -181,9 +182,25 @@ public:
     // The member of the text: name and photo.
     void showMember();
 
+protected:
+    Custin4(const QString& name, db::DataSession& cashier, Clock clock, QWidget* parent);
+
 private:
     void showPhoto(const QString& file);  // the no-photo picture for none or one that does not load
     QString photoFile_;
+};
+
+// tcustin: the seat check-in of the desk counter, opened with the desk and the seat number (kept in
+// `pdeskno`, `plocatno`). The member check-in's fields; the member must exist, and the save seats
+// the member on the seat in the same transaction, refused when another station seated someone
+// there since the desk counter's grid was filled.
+class Tcustin : public Custin4 {
+    Q_OBJECT
+public:
+    Tcustin(db::DataSession& cashier, Clock clock, const QString& deskno, const QString& locatno,
+            QWidget* parent = nullptr);
+    QString pdeskno, plocatno;
+    void confirm() override;
 };
 
 // custin: the entry chooser. Its buttons open the check-ins (on the cashier's clock), the leave entry

@@ -245,6 +245,39 @@ Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const
     return p;
 }
 
+Prepared prepareSeatCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
+                            const OpenSale& sale, std::string_view text, std::string_view goodno,
+                            const Date& today, bool oneOpenVisit, const Seat& seat) {
+    if (trimmed(text).empty()) return refused("S 會員代號未輸入,請檢查");
+    const auto m = findMember(db, text);
+    if (!m) return refused("S 無此會員!");
+    Prepared p = prepareMemberCheckin(db, start, confirm, sale, m->ctmno, goodno, today, oneOpenVisit);
+    if (p.refusal.empty()) p.save.seat = seat;
+    return p;
+}
+
+// ---------------------------------------------------------------- a slip again
+
+Slip batchSlip(db::Database& db, std::string_view midkey, const std::string& salesno) {
+    Slip slip;
+    slip.midkey = std::string(cp950::rtrim(midkey));
+    slip.salesno = salesno;
+    const std::vector<VisitRow> rows = batchRows(db, midkey);
+    for (const VisitRow& r : rows) {
+        const GoodsFacts g = goodsOrBlank(db, r.goodno);
+        slip.rows.push_back({r.goodno, g.goodname, r.tradeqty, r.muqty, "", 0, g.tmark});
+    }
+    if (rows.empty()) return slip;
+    const VisitRow& first = rows.front();
+    slip.tradeno = first.tradeno;
+    slip.indate = first.indate;
+    slip.mtime = first.mtime;
+    slip.ctmno = first.ctmno;
+    slip.schno = first.schno;
+    slip.leave = expectedLeave(first.indate, first.mtime, first.muqty);
+    return slip;
+}
+
 // ---------------------------------------------------------------- the cashier's sale with entry
 
 Prepared prepareSaleEntry(db::Database& db, const Instant& at, const Date& saleDate, const OpenSale& sale,

@@ -51,7 +51,10 @@ void Custin2::confirm() {
 // ---------------------------------------------------------------- custin4
 
 Custin4::Custin4(db::DataSession& cashier, Clock clock, QWidget* parent)
-    : CheckinForm("custin4", cashier, std::move(clock), parent) {
+    : Custin4("custin4", cashier, std::move(clock), parent) {}
+
+Custin4::Custin4(const QString& name, db::DataSession& cashier, Clock clock, QWidget* parent)
+    : CheckinForm(name, cashier, std::move(clock), parent) {
     member = new ui::STextBox(Form1(), "member");
     member->setMaxLength(40);
     member->setMinimumHeight(46);
@@ -135,6 +138,24 @@ void Custin4::confirm() {
         prepareMemberCheckin(session().db(), start(), now(), sale(), member->text().toStdString(),
                              goodno->text().toStdString(), g._xtoday, g.getNmark("4", 384, 1) == "1"),
         Display::Member, true);
+}
+
+// ---------------------------------------------------------------- tcustin
+
+Tcustin::Tcustin(db::DataSession& cashier, Clock clock, const QString& deskno, const QString& locatno,
+                 QWidget* parent)
+    : Custin4("tcustin", cashier, std::move(clock), parent), pdeskno(deskno), plocatno(locatno) {
+    photo->hide();
+}
+
+void Tcustin::confirm() {
+    if (member->hasFocus()) showMember();
+    if (!goodno->check()) return;
+    const core::Globals& g = core::globals();
+    saveAndClose(prepareSeatCheckin(session().db(), start(), now(), sale(), member->text().toStdString(),
+                                    goodno->text().toStdString(), g._xtoday, g.getNmark("4", 384, 1) == "1",
+                                    {pdeskno.toStdString(), plocatno.toStdString()}),
+                 Display::Member, true);
 }
 
 }  // namespace hd::visits

@@ -57,11 +57,11 @@ CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& c
             const auto entry = Instant::at(r[1].date(), r[2].text());
             const long long used = entry ? minutesUsed(*entry, res.exit) : 0;
             // Only a row still open under the lock is closed: a station that closed it meanwhile wins.
-            res.closed += static_cast<int>(db.execute(
-                "UPDATE \"MINDATA\" SET \"outdate\" = ?, \"mltime\" = ?, \"useqty\" = ? "
-                "WHERE \"_recno\" = ? AND \"_del\" = 0 AND \"midkey\" = ? AND \"mltime\" = ''",
-                {res.exit.date.toIso(), res.exit.time(), store::bind(db, "MINDATA", "useqty", Decimal(used)),
-                 r[0].integer(), key}));
+            res.closed += static_cast<int>(
+                db.execute("UPDATE \"MINDATA\" SET \"outdate\" = ?, \"mltime\" = ?, \"useqty\" = ? "
+                           "WHERE \"_recno\" = ? AND \"_del\" = 0 AND \"midkey\" = ? AND \"mltime\" = ''",
+                           {res.exit.date.toIso(), res.exit.time(),
+                            store::bind(db, "MINDATA", "useqty", Decimal(used)), r[0].integer(), key}));
         }
         if (res.closed == 0) return false;
         visitsWritten = true;

@@ -1,7 +1,5 @@
 #include "visits/holiday.h"
 
-#include "ui/forms/function_bar.h"
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
@@ -22,6 +20,7 @@
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
+#include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"

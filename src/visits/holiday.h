@@ -35,11 +35,11 @@ public:
 
     ui::CmdMenu* bar = nullptr;
     ui::FPointer* nav = nullptr;
-    ui::TouchBar* pics = nullptr;       // the toolbar
+    ui::TouchBar* pics = nullptr;          // the toolbar
     ui::FunctionBar* functions = nullptr;  // title, keyboard, teaching, help, adjust
-    ui::FGetKey* hmonth = nullptr;      // 月    份
-    ui::XBrowse* grid = nullptr;        // the day list
-    QPushButton* weekendBtn = nullptr;  // 週休複製
+    ui::FGetKey* hmonth = nullptr;         // 月    份
+    ui::XBrowse* grid = nullptr;           // the day list
+    QPushButton* weekendBtn = nullptr;     // 週休複製
     QWidget* detailBar = nullptr;
     // The input panel: its fields are not bound; OK and Clear move values in and out.
     QWidget* panel = nullptr;

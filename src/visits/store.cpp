@@ -60,11 +60,12 @@ std::optional<Row> first(db::Database& db, const char* table, const std::vector<
 
 bool exists(db::Database& db, const char* table, db::SqlLiteral tail, const db::SqlParams& params) {
     bool any = false;
-    db.query(db::Sql("SELECT 1 FROM ") + db::Sql::tableName(db.catalogue(), table) + " WHERE \"_del\" = 0 " + tail, params,
-                      [&](const db::RowReader&) {
-                          any = true;
-                          return false;
-                      });
+    db.query(
+        db::Sql("SELECT 1 FROM ") + db::Sql::tableName(db.catalogue(), table) + " WHERE \"_del\" = 0 " + tail,
+        params, [&](const db::RowReader&) {
+            any = true;
+            return false;
+        });
     return any;
 }
 
@@ -112,8 +113,8 @@ void insert(db::Database& db, const char* table,
         marks += "?";
         p.push_back(bind(db, table, field, v));
     }
-    db.execute(db::Sql("INSERT INTO ") + db::Sql::tableName(db.catalogue(), table) + " (" + cols + ") VALUES (" +
-                   marks + ")",
+    db.execute(db::Sql("INSERT INTO ") + db::Sql::tableName(db.catalogue(), table) + " (" + cols +
+                   ") VALUES (" + marks + ")",
                p);
 }
 

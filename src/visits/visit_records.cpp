@@ -315,11 +315,21 @@ std::string spendTicket(db::Database& db, const std::string& ticketno, const Dat
 
 }  // namespace
 
-std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* midkey, int* ticktime) {
+std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* midkey, int* ticktime,
+                         Written* written) {
+    Written progress;
+    if (!written) written = &progress;
+    *written = {};
     if (!c.openVisitMember.empty() && hasOpenVisit(db, c.openVisitMember, c.today)) return kOpenVisitRefusal;
     if (!trimmed(c.paidSale).empty() &&
         store::exists(db, "MINDATA", "AND \"tradeno\" = ? LIMIT 1", {store::key(c.paidSale)}))
         return "S 此張銷售單號已入場,請檢查!";
+    // The desk counter offered the seat as it stood at its last filling: another station may have
+    // seated someone there since. A seat line that is gone lets the visit go on without a seat.
+    if (c.seat &&
+        store::exists(db, "HKITEM", "AND \"deskno\" = ? AND \"locatno\" = ? AND \"ctmno\" <> '' LIMIT 1",
+                      {store::key(c.seat->deskno), store::key(c.seat->locatno)}))
+        return kSeatTaken;
     int left = 0;
     const Date entry = c.rows.empty() ? c.today : c.rows.front().indate;
     for (const std::string& t : c.tickets)
@@ -342,6 +352,17 @@ std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* mi
                        {"tradeqty", r.tradeqty.round(0)},
                        {"ctminmk", r.ctminmk}});
     }
+    written->rows = true;
+    if (c.seat) {
+        db.execute(
+            "UPDATE \"HKITEM\" SET \"ctmno\" = ?, \"midkey\" = ? "
+            "WHERE \"_del\" = 0 AND \"deskno\" = ? AND \"locatno\" = ?",
+            {store::bind(db, "HKITEM", "ctmno",
+                         db::Value(c.rows.empty() ? std::string() : c.rows.front().ctmno)),
+             store::bind(db, "HKITEM", "midkey", db::Value(key)), store::key(c.seat->deskno),
+             store::key(c.seat->locatno)});
+        written->seat = true;
+    }
     if (midkey) *midkey = key;
     if (ticktime) *ticktime = left;
     return {};
@@ -350,8 +371,9 @@ std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* mi
 SaveResult saveCheckin(db::Database& db, const CheckinSave& c) {
     SaveResult res;
     std::string refusal;
+    Written written;
     switch (store::inWrite(db, [&] {
-        refusal = writeCheckin(db, c, &res.midkey, &res.ticktime);
+        refusal = writeCheckin(db, c, &res.midkey, &res.ticktime, &written);
         return refusal.empty();
     })) {
         case store::Write::Committed:
@@ -364,6 +386,9 @@ SaveResult saveCheckin(db::Database& db, const CheckinSave& c) {
         case store::Write::Failed:
             res.outcome = SaveOutcome::Failed;
             res.message = kCheckinFailed;
+            if (c.seat)
+                res.message +=
+                    std::string(" (") + (written.rows ? '1' : '0') + (written.seat ? '1' : '0') + ")";
             break;
     }
     res.midkey.clear();

@@ -169,10 +169,19 @@ struct SlipPrint {
     std::string printer, layout;
 };
 std::optional<SlipPrint> slipPrinting(const core::Flags& f, bool memberCheckin);
+// The slip of a batch printed again: every row of the batch as it stands, each with its goods name
+// and its allowed minutes; sale number, entry, leave, member and shift from its first row; the
+// salesperson given (the cashier's now). No rows for a batch not on file.
+Slip batchSlip(db::Database& db, std::string_view midkey, const std::string& salesno);
 // The detail rows as a cursor for the layout (a work table under `alias`, selected).
 db::Cursor& slipCursor(db::DataSession& s, const Slip& slip, const std::string& alias);
 
 // ---------------------------------------------------------------- the save
+
+// A seat of the desk counter: a line of HKITEM by desk number and seat number '01' … '10'.
+struct Seat {
+    std::string deskno, locatno;
+};
 
 // One check-in: its rows and what must hold again under the lock before they are written.
 struct CheckinSave {
@@ -183,6 +192,8 @@ struct CheckinSave {
     std::vector<std::string> tickets;  // spent: the reading rules again, then one use off each, dated
                                        // with the rows' entry date
     Date today;                        // the date the checks run on (open visits, ticket expiry)
+    std::optional<Seat> seat;          // the seat check-in: the line takes the member and the key,
+                                       // refused when another station seated someone there meanwhile
 };
 
 enum class SaveOutcome {
@@ -200,11 +211,18 @@ struct SaveResult {
 // Writes a check-in inside the caller's write transaction (the cashier's save writes its visit
 // rows this way): the checks again, the key fixed, the rows appended, the tickets spent. Returns
 // the refusal ("" when written); a database error throws and the caller rolls back.
+// `written` tells how far it got: the visit rows, then the seat line.
+struct Written {
+    bool rows = false, seat = false;
+};
 std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* midkey = nullptr,
-                         int* ticktime = nullptr);
-// A check-in's own save: one write transaction, committed whole or not at all.
+                         int* ticktime = nullptr, Written* written = nullptr);
+// A check-in's own save: one write transaction, committed whole or not at all. A failed seat
+// check-in says "S 入場失敗 (" with a digit each for the visit row and the seat line ('1' written
+// before the failure) and ")".
 SaveResult saveCheckin(db::Database& db, const CheckinSave& c);
 inline constexpr const char* kCheckinFailed = "S 入場失敗";
+inline constexpr const char* kSeatTaken = "S 此位置已有會員入座，請重新選擇!";
 
 // ---------------------------------------------------------------- the check-in kinds
 
@@ -266,6 +284,12 @@ Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const
                               const OpenSale& sale, std::string_view text, std::string_view goodno,
                               const Date& today, bool oneOpenVisit);
 
+// Seat check-in: as the member check-in, but the member must exist ("S 無此會員!"), and the save
+// seats it on `seat` in the same transaction.
+Prepared prepareSeatCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
+                            const OpenSale& sale, std::string_view text, std::string_view goodno,
+                            const Date& today, bool oneOpenVisit, const Seat& seat);
+
 // A line of the cashier's sale as its entry at the save sees it.
 struct SaleEntryLine {
     std::string goodno;
@@ -276,6 +300,22 @@ struct SaleEntryLine {
 // the sale's save.
 Prepared prepareSaleEntry(db::Database& db, const Instant& at, const Date& saleDate, const OpenSale& sale,
                           const std::vector<SaleEntryLine>& lines);
+
+// ---------------------------------------------------------------- the card kiosk
+
+// A scan at the card kiosk: a member inside today leaves (closebatch, nothing charged); any other
+// member found by number or card enters with the default entry goods on `today` (the kiosk's
+// business date), refused while not valid. A text no member has is refused.
+struct KioskScan {
+    enum class Outcome { Cleared, Entered, Left, Refused, Failed };
+    Outcome outcome = Outcome::Cleared;
+    std::optional<Member> member;  // the member entered (or refused as expired)
+    std::string midkey;
+    std::string message;  // shown by the scan itself
+};
+KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, const Clock& clock,
+                    std::string_view goodno);
+inline constexpr const char* kKioskLeft = "S 出場完成,歡迎再次光臨!";
 
 // ---------------------------------------------------------------- exit billing
 
@@ -316,10 +356,6 @@ struct Bill {
 // The pricing of a batch: a pure function of its rows, the facts and the settings.
 Bill priceBatch(const std::vector<VisitRow>& rows, const BillingFacts& facts, const BillingSettings& s);
 
-// The desk counter's seat, freed with its batch.
-struct Seat {
-    std::string deskno, locatno;
-};
 struct CloseResult {
     bool ok = false;
     Instant exit;

@@ -68,6 +68,27 @@ TEST(Stations, APaidSaleEntersOnce) {
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0"), 1);
 }
 
+TEST(Stations, TwoStationsSeatingOneSeatSeatOne) {
+    Site s;
+    s.member("M1", "CARD1", "王小明", "");
+    s.member("M2", "CARD2", "李大華", "");
+    s.exec("INSERT INTO HKITEM (deskno, locatno, pkno) VALUES ('A', '01', 1)");
+    Station a(s.dir.path(), {"seat", "2024-05-15", "M1", "A", "01"});
+    Station b(s.dir.path(), {"seat", "2024-05-15", "M2", "A", "01"});
+    ASSERT_TRUE(a.waitFor("ready")) << a.out.join("\n").toStdString();
+    ASSERT_TRUE(b.waitFor("ready")) << b.out.join("\n").toStdString();
+    a.go();
+    b.go();
+    std::vector<std::string> r{a.result(), b.result()};
+    std::sort(r.begin(), r.end());
+    EXPECT_EQ(r[0], "key 20240515100000");
+    EXPECT_EQ(r[1], std::string("refused ") + kSeatTaken);
+    // The winner's visit and seat, and nothing of the other.
+    const auto visit = s.rows({"ctmno", "midkey"});
+    ASSERT_EQ(visit.size(), 1u);
+    EXPECT_EQ(s.rows({"ctmno", "midkey"}, "HKITEM"), visit);
+}
+
 TEST(Stations, OneBatchLeavesOnce) {
     Site s;
     s.visit("K1", "", "2024-05-15", "10:00:00", "G60");

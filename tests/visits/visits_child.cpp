@@ -14,6 +14,7 @@
 //   visits_child <folder> member <YYYY-MM-DD> <text>
 //   visits_child <folder> ticket <YYYY-MM-DD> <ticketno>
 //   visits_child <folder> sale <YYYY-MM-DD> <tradeno>
+//   visits_child <folder> seat <YYYY-MM-DD> <member> <desk> <seat>
 //   visits_child <folder> close <YYYY-MM-DD> <HH:MM:SS> <midkey>
 //   visits_child <folder> hold
 //   visits_child <folder> held member|ticket|sale|goods …
@@ -137,6 +138,12 @@ int main(int argc, char** argv) {
         const auto at = instant(argv[3], "10:00:00");
         auto p = visits::preparePaidSaleCheckin(db, visits::startCheckin(visits::fixedClock(at)), at, sale,
                                                 argv[4]);
+        if (!p.refusal.empty()) return 5;
+        rc = save(db, p.save);
+    } else if (cmd == "seat" && argc == 7) {
+        const auto at = instant(argv[3], "10:00:00");
+        auto p = visits::prepareSeatCheckin(db, visits::startCheckin(visits::fixedClock(at)), at, sale,
+                                            argv[4], "", at.date, false, {argv[5], argv[6]});
         if (!p.refusal.empty()) return 5;
         rc = save(db, p.save);
     } else if (cmd == "close" && argc == 6) {

@@ -33,6 +33,7 @@
 #include "settings/usermark.h"
 #include "settings/windows.h"
 #include "staff/pickers.h"
+#include "sales/windows.h"
 #include "staff/windows.h"
 #include "tickets/windows.h"
 #include "ui/dialogs/message_drawer.h"
@@ -118,6 +119,7 @@ int runHourdesk(QApplication& app) {
         hd::visits::registerWindows();
         hd::cashbook::registerWindows();
         hd::bookings::registerWindows();
+        hd::sales::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
@@ -140,6 +142,7 @@ int runHourdesk(QApplication& app) {
                 hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"},
                                        hd::staff::counterButtons(&frame));
         };
+        hooks.hintform = [&frame] { hd::ui::openWindow("hintform", &frame); };
         hooks.backup7 = [] { return hd::core::backup7(); };
         hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
         auto [lw, lh] = hd::core::screenSize();

@@ -191,10 +191,24 @@ std::vector<int> Cursor::orderFields() const {
     return out;
 }
 
+bool Cursor::uniqueOrder() const {
+    if (order_.empty()) return false;
+    // The order's fields, in its order, are those of a candidate tag (a view's order too).
+    for (const TagDef& t : def_->tags) {
+        if (!t.candidate || t.parts.size() != order_.size()) continue;
+        bool same = true;
+        for (size_t i = 0; same && i < order_.size(); ++i)
+            same = def_->fieldIndex(t.parts[i].field) == order_[i];
+        if (same) return true;
+    }
+    return false;
+}
+
 std::string Cursor::orderBy(bool desc) const {
     const char* dir = desc ? " DESC" : "";
     std::string s;
     for (int i : order_) s += Database::quote(def_->fields[static_cast<size_t>(i)].name) + dir + ", ";
+    if (uniqueOrder()) return s.substr(0, s.size() - 2);  // the index's own order, nothing to sort
     return s + "\"_recno\"" + dir;
 }
 
@@ -372,6 +386,12 @@ Cursor::Beyond Cursor::beyond(const std::vector<SqlValue>& bound, bool after, co
         b.restParams.push_back(bound[i]);
     }
     const std::string t = tuple(cols), m = cols.size() == 1 ? "?" : "(" + marks(cols.size()) + ")";
+    if (uniqueOrder()) {
+        b.tieParams = std::move(b.restParams);
+        b.restParams.clear();
+        b.tie = with(t + rel + m, b.tieParams);
+        return b;
+    }
     b.tieParams = b.restParams;
     b.tieParams.push_back(bound.back());
     b.tie = with(t + " = " + m + " AND \"_recno\"" + rel + "?", b.tieParams);

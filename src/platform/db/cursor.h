@@ -226,6 +226,9 @@ private:
     void buildWhere();
     std::string orderBy(bool desc) const;
     std::vector<int> orderFields() const;
+    // A candidate tag's order: no two live rows share its key (its unique index on the live rows
+    // says so), so the record number never breaks a tie and the rows past a key are one stretch.
+    bool uniqueOrder() const;
     // Rows of the cursor in its order (descending: from the far end), held as they come.
     std::vector<int64_t> fetch(const std::string& extra, SqlParams params, bool desc, size_t limit,
                                size_t offset = 0);

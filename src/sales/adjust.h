@@ -1,0 +1,34 @@
+#pragma once
+// The back-office correction of a saved sale's header, without a window: the fields the
+// adjustment shows, read by number, and their write after the payment checks.
+#include <optional>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/text/dates.h"
+#include "platform/text/decimal.h"
+#include "sales/returns.h"
+
+namespace hd::sales {
+
+struct SaleAdjustment {
+    std::string tradeno, tradetime, recpno, idno, crdno, rem;
+    Date tradedate;
+    Decimal tamount, cashpay, billpay, crdpay, othpay1, othpay2, othpay3, retcash, moneypay;
+    int outmark = 0;
+    // The change stamp as read: the write is refused when another station changed the sale since.
+    Date editdate;
+    std::string edittime;
+};
+
+// The sale whose number is `tradeno` (trimmed, at most 10 characters); any document, returns too.
+std::optional<SaleAdjustment> loadAdjustment(db::Database& db, const std::string& tradeno);
+
+// Checks the boxes and writes them over the loaded sale in one statement, stamping the change
+// date and time. `loaded` is the sale as it was read (nullopt: none is loaded). Answers the
+// message to show; `written` tells whether the row was written.
+std::string confirmAdjustment(db::Database& db, const std::optional<SaleAdjustment>& loaded,
+                              const SaleAdjustment& boxes, bool* written = nullptr,
+                              const Now& now = systemNow);
+
+}  // namespace hd::sales

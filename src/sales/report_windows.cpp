@@ -1,0 +1,419 @@
+#include "sales/report_windows.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "cashier/sale_document.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "inventory/pickers.h"
+#include "inventory/search_dialogs.h"
+#include "members/ctm_pickers.h"
+#include "members/pickers.h"
+#include "platform/text/cp950.h"
+#include "sales/reports.h"
+#include "sales/returns.h"
+#include "sales/window_kit.h"
+#include "staff/pickers.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/controls/keyfields.h"
+#include "ui/controls/range_selectors.h"
+#include "ui/dialogs/calendar.h"
+#include "ui/dialogs/ebook.h"
+#include "ui/forms/adjust.h"
+#include "ui/forms/keyboard_button.h"
+#include "ui/forms/tutorial.h"
+#include "ui/grids/listgrid.h"
+#include "ui/reports/prtseter.h"
+#include "ui/reports/report_dispatch.h"
+
+namespace hd::sales {
+
+namespace {
+
+QString shownDate(const Date& d) {
+    return d.isEmpty() ? QString() : QString::fromStdString(core::globals().showDate(d));
+}
+
+// The layout's table selected at its first row, the page count asked for, the dispatch run; the
+// caller's alias selected again.
+void dispatch(db::DataSession& s, const std::string& rows, int lnPrint, const QString& layout, int lnBpageno,
+              int lnEpageno, const QString& lcXr2exp_prg, QVariantMap vars) {
+    const std::string before = s.selected();
+    vars.insert(decimalValues());
+    int nTotpage = -1;
+    s.select(rows);
+    s.at(rows).goTop();
+    ui::xReport2(s, lnPrint, layout, lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, vars);
+    if (s.used(rows)) s.at(rows).goTop();
+    if (!before.empty() && before != rows && s.used(before)) s.select(before);
+}
+
+}  // namespace
+
+QVariantMap decimalValues() {
+    core::Globals& g = core::globals();
+    return {{"cQtydec", QString::fromStdString(g.getmark(250, 1))},
+            {"cPridec", QString::fromStdString(g.getmark(251, 1))},
+            {"cAmodec", QString::fromStdString(g.getmark(252, 1))}};
+}
+
+// ---------------------------------------------------------------- the shared shape
+
+SalesReportWindow::SalesReportWindow(const QString& name, const QString& title, const QString& manual,
+                                     db::DataSession& callerSession, QWidget* parent)
+    : StdForms(name, parent, &callerSession) {
+    setWindowTitle(title);
+    setWindowFlag(Qt::FramelessWindowHint);
+    pcondflag = 3;
+    pxytype = 5;
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(16, 10, 16, 10);
+    lay->setSpacing(10);
+    auto* head = new QLabel(title, Form1());
+    head->setObjectName("titlelabel");
+    head->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    lay->addWidget(head);
+    inputs_ = new QGridLayout;
+    inputs_->setHorizontalSpacing(8);
+    inputs_->setVerticalSpacing(12);
+    lay->addLayout(inputs_);
+    body_ = new QVBoxLayout;
+    lay->addLayout(body_, 1);
+    auto* tools = new QHBoxLayout;
+    tools->addStretch(1);
+    auto* keyboard = ui::touchButton(Form1(), "keyboardpic", ui::tr2("鍵盤", "Keyboard"), 96, 52);
+    auto* help = ui::touchButton(Form1(), "helppic", ui::tr2("說明", "Help"), 96, 52);
+    auto* teach = ui::touchButton(Form1(), "teachpic", ui::tr2("教學", "Tutorial"), 96, 52);
+    for (QPushButton* b : {keyboard, help, teach}) tools->addWidget(b);
+    lay->addLayout(tools);
+    printBar = new ui::PrtSeter(Form1());
+    printBar->runbtn = [this](int k, int b, int e, const QString& x) { runReport(k, b, e, x); };
+    lay->addWidget(printBar);
+    connect(keyboard, &QPushButton::clicked, this, [this] { ui::keyboardButton(*this); });
+    connect(help, &QPushButton::clicked, this, [this, manual] { ui::Ebook::help(manual, this, &session()); });
+    connect(teach, &QPushButton::clicked, this, [name] { ui::openTutorial(name); });
+    pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
+    pickShift = [this] { return staff::seekpossch(session(), this); };
+}
+
+void SalesReportWindow::initFormSet() {
+    puserright = "1111111111";
+}
+
+ui::STextBox* SalesReportWindow::dateBox(int row, int column, const QString& caption, const Date& preset,
+                                         const QString& name) {
+    return dateRow(*this, inputs_, row, column, caption, preset, name, &pickDate);
+}
+
+ui::STextBox* SalesReportWindow::shiftBox(int row) {
+    auto* l = new ui::SLabel(Form1(), "lbl_schno", "班別");
+    ui::setPixelFont(l, 20);
+    auto* box = new ui::STextBox(Form1(), "schno");
+    box->setMaxLength(20);
+    auto* seek = ui::touchButton(Form1(), "seekschno", "查", 72, 44);
+    inputs_->addWidget(l, row, 0);
+    inputs_->addWidget(box, row, 1);
+    inputs_->addWidget(seek, row, 2, Qt::AlignLeft);
+    ui::trackKeyboardInput(*this, box, "班別");
+    connect(seek, &QPushButton::clicked, this, [this, box] {
+        const QString name = pickShift ? pickShift() : QString();
+        if (!name.trimmed().isEmpty()) box->typeText(name.trimmed());
+        box->setFocus();
+    });
+    return box;
+}
+
+std::optional<Date> SalesReportWindow::dateIn(ui::STextBox* box) {
+    std::string refusal;
+    const std::string t = box->text().trimmed().toStdString();
+    if (t.empty()) return Date();
+    auto d = core::globals().parseDate(t, &refusal);
+    if (!d) {
+        core::msgbox(refusal);
+        box->setFocus();
+    }
+    return d;
+}
+
+// ---------------------------------------------------------------- chkgoods
+
+Chkgoods::Chkgoods(db::DataSession& callerSession, QWidget* parent)
+    : SalesReportWindow("chkgoods", "交易明細查詢系統", "交易明細查詢系統", callerSession, parent) {
+    setWindowFlag(Qt::FramelessWindowHint, false);
+    ui::registerAdjustWindow(
+        {"scr_chkgoods", ui::AdjustWindow::Template::Report, "調整處理視窗", {{"交易明細表", "rpchkgoods"}}});
+    core::Globals& g = core::globals();
+    const std::string path = core::tempfile('F');
+    pgridalias = QString::fromStdString(g._xalias);
+    pgridtfile = QString::fromStdString(path);
+    core::createdbf(session(), path, detailFields());
+
+    from = dateBox(0, 0, "查詢日期 從", Date(), "bdate");
+    to = dateBox(0, 3, "至", g._xtoday, "edate");
+    shift = shiftBox(1);
+    member = new ui::FGetKey(Form1(), "ctmno", "會員代號");
+    static_cast<ui::KeyLookupOptions&>(*member) = ui::keyLookup("seekctm", "ctm", "ctmno", "ctmn");
+    auto* memberSeek = ui::touchButton(Form1(), "seekctm", "查", 72, 44);
+    inputs()->addWidget(member, 2, 0, 1, 2);
+    inputs()->addWidget(memberSeek, 2, 2, Qt::AlignLeft);
+    staff = new ui::FGetKey(Form1(), "salesno", "操作人員");
+    static_cast<ui::KeyLookupOptions&>(*staff) = ui::keyLookup("seeksales", "sales", "salesno", "salesn");
+    auto* staffSeek = ui::touchButton(Form1(), "seeksales", "查", 72, 44);
+    staffName = new ui::STextBox(Form1(), "salesname");
+    staffName->setEnabled(false);
+    inputs()->addWidget(staff, 1, 3, 1, 2);
+    inputs()->addWidget(staffSeek, 1, 5, Qt::AlignLeft);
+    auto* nameLabel = new ui::SLabel(Form1(), "lbl_salesname", "人員名稱");
+    ui::setPixelFont(nameLabel, 20);
+    inputs()->addWidget(nameLabel, 2, 3);
+    inputs()->addWidget(staffName, 2, 4);
+    inputs()->setColumnStretch(6, 1);
+    ui::trackKeyboardInput(*this, member->text1, "會員代號");
+    ui::trackKeyboardInput(*this, staff->text1, "操作人員");
+    // The member box has no settings page: it lies inside the ticket printer's name.
+    if (g.getNmark("5", 52, 1) == "0") {
+        member->hide();
+        memberSeek->hide();
+    }
+
+    grid = new ui::ListGrid(Form1(), "grid1");
+    const cashier::Decimals dec = cashier::Decimals::inForce();
+    const int qty = dec.qty, amo = dec.amount;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    auto number = [](const char* field, int d) {
+        return [field, d](db::Cursor& c) { return QString::fromStdString(c.num(field).toString(d)); };
+    };
+    grid->bind(
+        session(), pgridalias.toStdString(),
+        {{"建檔日期", "tradedate2", 100},
+         {"單據單號", "tradeno", 100},
+         {.header = "單據金額", .field = "tamount2", .width = 90, .align = Qt::AlignRight | Qt::AlignVCenter},
+         {"班別", "schno", 70},
+         {"時間", "tradetime", 60},
+         {"數量", "", 60, number("tradeqty", qty), false, {}, {}, right},
+         {"商品名稱", "goodname2", 180},
+         {"單位時數", "", 70, number("tunitqty", qty), false, {}, {}, right},
+         {"發票號碼", "recpno", 100},
+         {"小計金額", "", 90, number("amount", amo), false, {}, {}, right}});
+    grid->setMinimumHeight(300);
+    body()->addWidget(grid);
+    auto* pics = new QHBoxLayout;
+    QPushButton* read = ui::touchButton(Form1(), "iread", "讀取", 96, 52);
+    QPushButton* clear = ui::touchButton(Form1(), "iclear", "清除", 96, 52);
+    pics->addWidget(read);
+    pics->addWidget(clear);
+    connect(read, &QPushButton::clicked, this, &Chkgoods::readClick);
+    connect(clear, &QPushButton::clicked, this, &Chkgoods::clearClick);
+    pagingPictures(Form1(), grid, pics, 96, 52);
+    pics->addStretch(1);
+    body()->addLayout(pics);
+
+    pickMember = [this] { return members::seekctm(session(), member->text(), this); };
+    pickStaff = [this] { return members::seeksales(session(), staff->text(), this); };
+    connect(memberSeek, &QPushButton::clicked, this, [this] {
+        const QString no = pickMember ? pickMember() : QString();
+        if (!no.trimmed().isEmpty()) member->text1->typeText(no.trimmed());
+        member->text1->setFocus();
+    });
+    connect(staffSeek, &QPushButton::clicked, this, [this] {
+        const QString no = pickStaff ? pickStaff() : QString();
+        if (no.trimmed().isEmpty()) {
+            staffName->clear();
+            staff->text1->setFocus();
+            return;
+        }
+        staff->text1->typeText(no.trimmed());
+        staffName->setText(QString::fromStdString(
+            nameOf(session().db(), "SALES", "salesno", "salesname", no.trimmed().toStdString())));
+    });
+    resize(1000, 720);
+}
+
+Chkgoods::~Chkgoods() {
+    if (session().used(pgridalias.toStdString())) core::erasetemp(session(), pgridalias.toStdString());
+}
+
+void Chkgoods::readClick() {
+    commitPendingInput();
+    auto f = dateIn(from);
+    if (!f) return;
+    auto t = dateIn(to);
+    if (!t) return;
+    DetailFilter filter{*f, *t, shift->text(), staff->text(),
+                        member->isHidden() ? QString() : member->text()};
+    if (readDetails(session(), pgridalias.toStdString(), filter) == 0) {
+        core::msgbox("S查無資料");
+        return;
+    }
+    grid->reload();
+    grid->first();
+}
+
+void Chkgoods::clearClick() {
+    session().execute(db::Sql("DELETE FROM ") + session().ident(pgridalias.toStdString()));
+    session().at(pgridalias.toStdString()).requery();
+    grid->reload();
+}
+
+void Chkgoods::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
+    db::Cursor& work = session().at(pgridalias.toStdString());
+    if (work.recCount() == 0) {
+        core::msgbox("S明細無資料");
+        return;
+    }
+    dispatch(session(), pgridalias.toStdString(), lnPrint, "rpchkgoods", lnBpageno, lnEpageno, lcXr2exp_prg,
+             {});
+    grid->reload();
+}
+
+// ---------------------------------------------------------------- pdaygoods
+
+Pdaygoods::Pdaygoods(db::DataSession& callerSession, QWidget* parent)
+    : SalesReportWindow("pdaygoods", "商品統計表", "日商品統計表", callerSession, parent) {
+    ui::registerAdjustWindow({"scr_pdaygoods",
+                              ui::AdjustWindow::Template::Report,
+                              "調整處理視窗",
+                              {{"商品統計表", "rpdaygoods"}, {"小版面", "rpdaygoodss"}}});
+    from = dateBox(0, 0, "營業日期 從", Date(), "bdate");
+    to = dateBox(1, 0, "至", core::globals()._xtoday, "edate");
+    shift = shiftBox(2);
+    small = new ui::ChkBox(Form1(), "smallmark", "小版面");
+    inputs()->addWidget(small, 3, 1);
+    inputs()->setColumnStretch(3, 1);
+    resize(760, 520);
+}
+
+void Pdaygoods::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
+    commitPendingInput();
+    auto f = dateIn(from);
+    if (!f) return;
+    auto t = dateIn(to);
+    if (!t) return;
+    const QString lcSchno = shift->text().trimmed();
+    const std::string rows = goodsStatistics(session(), *f, *t, lcSchno);
+    if (rows.empty()) {
+        core::msgbox("S 查無資料");
+        return;
+    }
+    dispatch(session(), rows, lnPrint, small->isChecked() ? "rpdaygoodss" : "rpdaygoods", lnBpageno,
+             lnEpageno, lcXr2exp_prg,
+             {{"lcBdayno", shownDate(*f)}, {"lcEdayno", shownDate(*t)}, {"lcSchno", lcSchno}});
+    session().close(rows);
+}
+
+// ---------------------------------------------------------------- pdateclass2
+
+Pdateclass2::Pdateclass2(db::DataSession& callerSession, QWidget* parent)
+    : SalesReportWindow("pdateclass2", "日銷貨統計表", "日銷貨統計表", callerSession, parent) {
+    ui::registerAdjustWindow({"scr_pdateclass2",
+                              ui::AdjustWindow::Template::Report,
+                              "調整處理視窗",
+                              {{"日銷貨統計表", "rpdateclass2"}, {"小版面", "rpdateclass2s"}}});
+    date = dateBox(0, 0, "營業日期", core::globals()._xtoday, "ddate");
+    shift = shiftBox(1);
+    small = new ui::ChkBox(Form1(), "smallmark", "小版面");
+    inputs()->addWidget(small, 2, 1);
+    inputs()->setColumnStretch(3, 1);
+    resize(760, 480);
+}
+
+void Pdateclass2::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
+    commitPendingInput();
+    auto d = dateIn(date);
+    if (!d) return;
+    const QString lcSchno = shift->text().trimmed();
+    DailyTotals t;
+    const std::string rows = dailyStatistics(session(), *d, lcSchno, &t);
+    if (rows.empty()) {
+        core::msgbox("S 查無資料");
+        return;
+    }
+    auto v = [](const Decimal& x) { return x.toDouble(); };
+    dispatch(session(), rows, lnPrint, small->isChecked() ? "rpdateclass2s" : "rpdateclass2", lnBpageno,
+             lnEpageno, lcXr2exp_prg,
+             {{"dDate", shownDate(*d)},
+              {"lcSchno", lcSchno},
+              {"nTotdqty", v(t.count)},
+              {"nTottax", v(t.tax)},
+              {"nTottamo", v(t.tamount)},
+              {"nTotcashpay", v(t.cashpay)},
+              {"nTotdiscount", v(t.discount)},
+              {"nTotbillpay", v(t.billpay)},
+              {"nTotpcardpay", v(t.pcardpay)},
+              {"nTotcrdpay", v(t.crdpay)},
+              {"nTotothpay1", v(t.othpay1)},
+              {"nTotothpay2", v(t.othpay2)},
+              {"nTotothpay3", v(t.othpay3)},
+              {"nTotdebtamt", v(t.debtamt)},
+              {"nTotretcash", v(t.retcash)}});
+    core::erasetemp(session(), rows);
+}
+
+// ---------------------------------------------------------------- pprofit
+
+Pprofit::Pprofit(db::DataSession& callerSession, QWidget* parent)
+    : RangeReport("pprofit", "期間貨品銷貨毛利", "貨品代號 從", inventory::goodsKey(), "期間貨品銷貨毛利表",
+                  callerSession, parent) {
+    setWindowFlag(Qt::FramelessWindowHint);
+    ui::registerAdjustWindow({"scr_pprofit",
+                              ui::AdjustWindow::Template::Report,
+                              "調整處理視窗",
+                              {{"期間貨品銷貨毛利", "rpprofit"}}});
+    // From the lowest (an empty box) to the highest goods number, read here so that the opener's
+    // own goods cursor is left where it is.
+    range->xbeginno->pdispvalue = 0;
+    range->xendno->pdispvalue = 0;
+    session().db().query(
+        "SELECT \"goodno\" FROM \"GOODS\" WHERE \"_del\" = 0 ORDER BY \"goodno\" DESC LIMIT 1", {},
+        [this](const db::RowReader& r) {
+            range->xendno->setText(QString::fromStdString(std::string(cp950::rtrim(r.text(0)))));
+            return false;
+        });
+    from = dateRow(*this, criteria(), 1, 0, "銷售日期 從", Date(), "bdate", &pickDate);
+    to = dateRow(*this, criteria(), 2, 0, "至", core::globals()._xtoday, "edate", &pickDate);
+    auto* l = new ui::SLabel(Form1(), "lbl_type", "銷貨毛利計算採");
+    ui::setPixelFont(l, 20);
+    basis = new ui::OpKey(Form1(), "costtype", 2);
+    basis->setCaptions({"平均成本", "標準成本"});
+    basis->setValue(1);
+    criteria()->addWidget(l, 3, 0);
+    criteria()->addWidget(basis, 3, 1, 1, 2);
+    pickKey = [this] { return inventory::seekgood(session(), QString(), this); };
+    pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
+    resize(760, 520);
+}
+
+void Pprofit::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
+    commitPendingInput();
+    core::Globals& g = core::globals();
+    std::optional<Date> dates[2];
+    ui::STextBox* boxes[2] = {from, to};
+    for (int i = 0; i < 2; ++i) {
+        const std::string t = boxes[i]->text().trimmed().toStdString();
+        std::string refusal;
+        dates[i] = t.empty() ? Date() : g.parseDate(t, &refusal);
+        if (!dates[i]) {
+            core::msgbox(refusal);
+            boxes[i]->setFocus();
+            return;
+        }
+    }
+    const QString xBgoodno = range->xbeginno->text().trimmed(), xEgoodno = range->xendno->text().trimmed();
+    // An empty selection still goes to the layout.
+    const std::string rows =
+        profitRows(session(), xBgoodno.toStdString(), xEgoodno.toStdString(), *dates[0], *dates[1]);
+    dispatch(session(), rows, lnPrint, "rpprofit", lnBpageno, lnEpageno, lcXr2exp_prg,
+             {{"xBgoodno", xBgoodno},
+              {"xEgoodno", xEgoodno},
+              {"xbeginno", shownDate(*dates[0])},
+              {"xendno", shownDate(*dates[1])},
+              {"lnType", basis->value()}});
+    session().close(rows);
+}
+
+}  // namespace hd::sales

@@ -1,0 +1,479 @@
+#include "sales/returns.h"
+
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "cashier/sale_document.h"
+#include "cashier/sale_number.h"
+#include "core/counters.h"
+#include "core/globals.h"
+#include "core/numbers.h"
+#include "core/tables.h"
+#include "platform/text/cp950.h"
+
+namespace hd::sales {
+
+namespace {
+
+using db::Sql;
+using db::Value;
+
+std::string trimmed(std::string_view s) {
+    return std::string(cp950::trim(s));
+}
+
+Decimal num(const db::RowReader& r, int i) {
+    return r.isNull(i) ? Decimal() : Decimal::fromDouble(r.real(i), 4);
+}
+
+const db::TableDef& tableDef(db::Database& db, const char* name) {
+    return *db.catalogue().table(name);
+}
+
+// The columns of the work table that a load fills, and what fills them.
+struct LoadColumns {
+    Sql into{""}, from{""};
+};
+
+LoadColumns loadColumns(db::DataSession& s, const std::string& work, bool chosen) {
+    db::Database& db = s.db();
+    const db::TableDef& item = tableDef(db, "OPITEM");
+    const db::TableDef& w = *db.tableDef(work);
+    LoadColumns c;
+    bool first = true;
+    for (const db::FieldDef& f : item.fields) {
+        if (!first) {
+            c.into += ", ";
+            c.from += ", ";
+        }
+        first = false;
+        c.into += Sql::fieldName(w, f.name);
+        // The invoice number is the sale's: lines do not carry it.
+        c.from += f.name == "recpno" ? Sql("o.\"recpno\"") : Sql("i.") + Sql::fieldName(item, f.name);
+    }
+    c.into += ", \"tradeqty2\", \"chomark\", \"salesno\", \"schno\", \"taxmark\"";
+    c.from += ", ROUND(i.\"tradeqty\" + COALESCE(ret.q, 0), 3), ";
+    c.from += chosen ? Sql("1") : Sql("0");
+    c.from += ", o.\"salesno\", o.\"schno\", o.\"taxmark\"";
+    return c;
+}
+
+long long load(db::DataSession& s, const std::string& work, const Sql& where, db::SqlParams params,
+               bool chosen) {
+    const std::string before = s.selected();
+    const Sql w = s.ident(work);
+    s.execute(Sql("DELETE FROM ") + w);
+    LoadColumns c = loadColumns(s, work, chosen);
+    // What earlier returns took back of each sale and goods, summed once for the load.
+    Sql sql =
+        Sql("INSERT INTO ") + w + " (" + c.into + ") SELECT " + c.from +
+        " FROM \"OPITEM\" i JOIN \"OUTP\" o ON o.\"tradeno\" = i.\"tradeno\" AND o.\"_del\" = 0 "
+        "LEFT JOIN (SELECT ro.\"mtradeno\" AS m, r.\"goodno\" AS g, SUM(r.\"tradeqty\") AS q FROM "
+        "\"OPITEM\" r JOIN \"OUTP\" ro ON ro.\"tradeno\" = r.\"tradeno\" AND ro.\"_del\" = 0 WHERE "
+        "r.\"_del\" = 0 AND ro.\"mtradeno\" <> '' GROUP BY ro.\"mtradeno\", r.\"goodno\") ret ON ret.m = "
+        "i.\"tradeno\" AND ret.g = i.\"goodno\" WHERE i.\"_del\" = 0 AND " +
+        where +
+        " AND ROUND(i.\"tradeqty\" + COALESCE(ret.q, 0), 3) > 0 ORDER BY i.\"tradedate\" DESC, "
+        "i.\"tradeno\", i.\"_recno\"";
+    const long long n = s.execute(sql, params);
+    db::Cursor& cur = s.at(work);
+    cur.requery();
+    if (n == 0) {
+        // One empty row, which the save passes over.
+        cur.appendBlank();
+        if (chosen) cur.replace("chomark", Value(1));
+    }
+    cur.goTop();
+    if (!before.empty() && s.used(before)) s.select(before);
+    return n;
+}
+
+}  // namespace
+
+QDateTime systemNow() {
+    return QDateTime::currentDateTime();
+}
+
+std::vector<std::string> returnsWorkFields(db::Database& db) {
+    std::vector<std::string> f;
+    for (const db::FieldDef& d : tableDef(db, "OPITEM").fields) f.push_back(d.name + " " + d.typeText());
+    for (const char* extra :
+         {"tradeqty2 N(13,3)", "chomark N(1)", "salesno C(10)", "schno C(10)", "taxmark N(1)"})
+        f.emplace_back(extra);
+    return f;
+}
+
+std::string createReturnsWork(db::DataSession& s) {
+    const std::string path = core::tempfile('F');
+    const std::string alias = core::globals()._xalias;
+    core::createdbf(s, path, returnsWorkFields(s.db()));
+    return alias;
+}
+
+long long loadGoodsLines(db::DataSession& s, const std::string& work, const std::string& goodno) {
+    return load(s, work, Sql("i.\"goodno\" = ? AND o.\"outmark\" <> 1"), {std::string(cp950::rtrim(goodno))},
+                false);
+}
+
+long long loadDateLines(db::DataSession& s, const std::string& work, const Date& day, int days) {
+    const Date from = day.addDays(-std::max(0, days));
+    return load(
+        s, work,
+        Sql("i.\"tradedate\" >= ? AND i.\"tradedate\" <= ? AND o.\"outmark\" <> 1 AND o.\"mtradeno\" = ''"),
+        {from.toIso(), day.toIso()}, false);
+}
+
+long long loadSaleLines(db::DataSession& s, const std::string& work, const std::string& tradeno) {
+    return load(s, work, Sql("i.\"tradeno\" = ?"), {std::string(cp950::rtrim(tradeno))}, true);
+}
+
+SaleForReturn saleForReturn(db::Database& db, const std::string& tradeno) {
+    SaleForReturn out;
+    const std::string no(cp950::rtrim(tradeno));
+    db.query(
+        "SELECT \"recpno\", \"tamount\", \"cashpay\", \"crdpay\", \"billpay\", \"pcardpay\", \"othpay1\", "
+        "\"othpay2\", \"othpay3\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" "
+        "LIMIT 1",
+        {no}, [&](const db::RowReader& r) {
+            out.found = true;
+            out.recpno = trimmed(r.text(0));
+            Refund& f = out.refund;
+            f = {num(r, 1), num(r, 2), num(r, 3), num(r, 4), num(r, 5), num(r, 6), num(r, 7), num(r, 8)};
+            return false;
+        });
+    if (!out.found || no.empty()) return out;
+    Decimal back;  // what earlier returns refunded (negative)
+    db.query(
+        "SELECT COUNT(*), COALESCE(SUM(\"tamount\"), 0) FROM \"OUTP\" WHERE \"_del\" = 0 AND \"mtradeno\" = "
+        "?",
+        {no}, [&](const db::RowReader& r) {
+            out.returnedBefore = r.int64(0) > 0;
+            back = num(r, 1);
+            return false;
+        });
+    if (out.returnedBefore) {
+        // Only what is left is refunded, in cash unless the user splits it otherwise.
+        const Decimal left = out.refund.total + back;
+        out.refund = {left, left, 0, 0, 0, 0, 0, 0};
+    }
+    return out;
+}
+
+std::string nameOf(db::Database& db, const char* table, const char* key, const char* field,
+                   const std::string& value) {
+    const db::TableDef* t = db.catalogue().table(table);
+    if (!t) return {};
+    std::string out;
+    db.query(Sql("SELECT ") + Sql::fieldName(*t, field) + " FROM " + Sql::tableName(db.catalogue(), table) +
+                 " WHERE \"_del\" = 0 AND " + Sql::fieldName(*t, key) + " = ? ORDER BY \"_recno\" LIMIT 1",
+             {std::string(cp950::rtrim(value))}, [&](const db::RowReader& r) {
+                 out = std::string(cp950::rtrim(r.text(0)));
+                 return false;
+             });
+    return out;
+}
+
+// ---------------------------------------------------------------- numbering
+
+std::string returnNumber(const Date& businessDate) {
+    core::Globals& g = core::globals();
+    db::Database& db = *g.data;
+    if (cashier::numberingMode() != '1') return cashier::takeSaleNumber(db, businessDate);
+    // Numbers typed at the cashier: the returns window has no number box, so a return takes the
+    // serial form, passing over numbers a stored sale holds.
+    const std::string head = trimmed(g.get2mark(202, 1));
+    core::HeldLock lock(db);
+    if (!lock.lockfdb()) return {};
+    for (long long tries = 0; tries < 100000; ++tries) {
+        const std::string no = core::getbotno("SEQNO", "outseqno", head, '1');
+        if (no.empty()) return {};  // the counter said why
+        if (!cashier::saleNumberStored(db, no)) {
+            lock.unlockdb();
+            return no;
+        }
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- the save
+
+namespace {
+
+struct Line {
+    std::string tradeno, goodno, ctmno;
+    Decimal qty2, tradeqty, saleprice, taxrate, taxamt, tunitqty;
+    int taxmark = 0;
+};
+
+struct SaleHead {
+    std::string ctmno;
+    int taxmark = 0;
+    Decimal amount, tax, tamount, moneypay, discount, taxrate;
+};
+
+SaleHead readHead(db::Database& db, const std::string& tradeno) {
+    SaleHead h;
+    db.query(
+        "SELECT \"ctmno\", \"taxmark\", \"amount\", \"tax\", \"tamount\", \"moneypay\", \"discount\", "
+        "\"taxrate\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        {tradeno}, [&](const db::RowReader& r) {
+            h.ctmno = trimmed(r.text(0));
+            h.taxmark = static_cast<int>(r.int64(1));
+            h = {h.ctmno, h.taxmark, num(r, 2), num(r, 3), num(r, 4), num(r, 5), num(r, 6), num(r, 7)};
+            return false;
+        });
+    return h;
+}
+
+struct Refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Inside the save's transaction: the sales are still returnable, and no (sale, goods) has been
+// returned past what was sold, counting the documents just written.
+void checkStillReturnable(db::Database& db, const std::vector<Line>& lines) {
+    std::set<std::string> sales;
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (const Line& l : lines) {
+        sales.insert(l.tradeno);
+        pairs.insert({l.tradeno, l.goodno});
+    }
+    for (const std::string& t : sales) {
+        bool found = false;
+        db.query(
+            "SELECT \"outmark\", \"recpno\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" = ? LIMIT 1",
+            {t}, [&](const db::RowReader& r) {
+                found = true;
+                if (r.int64(0) == 1) throw Refusal("S 此張銷貨已作廢,不可做退貨");
+                if (!trimmed(r.text(1)).empty())
+                    throw Refusal("S 此張銷貨有開立發票,不可做退貨,請用作廢處理");
+                return false;
+            });
+        if (!found) throw Refusal("S 無此銷貨單號,請確認");
+    }
+    for (const auto& [t, g] : pairs) {
+        Decimal sold, back;
+        db.query(
+            "SELECT COALESCE(SUM(\"tradeqty\"), 0) FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? "
+            "AND "
+            "\"goodno\" = ?",
+            {t, g}, [&](const db::RowReader& r) {
+                sold = Decimal::fromDouble(r.real(0), 3);
+                return false;
+            });
+        db.query(
+            "SELECT COALESCE(SUM(i.\"tradeqty\"), 0) FROM \"OPITEM\" i JOIN \"OUTP\" o ON o.\"tradeno\" = "
+            "i.\"tradeno\" AND o.\"_del\" = 0 WHERE i.\"_del\" = 0 AND o.\"mtradeno\" = ? AND i.\"goodno\" = "
+            "?",
+            {t, g}, [&](const db::RowReader& r) {
+                back = Decimal::fromDouble(r.real(0), 3);
+                return false;
+            });
+        if (sold + back < Decimal()) throw Refusal("S 退貨數大於可退數量,可能已由其它機台退貨,請重新讀入");
+    }
+}
+
+}  // namespace
+
+ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const ReturnRequest& r) {
+    ReturnOutcome out;
+    const cashier::Decimals dec = cashier::Decimals::inForce();
+    std::vector<Line> lines;
+    bool invoiced = false;
+    s.at(work).scan([&](db::Cursor& c) {
+        if (c.integer("chomark") != 1) return true;
+        if (!trimmed(c.str("recpno")).empty()) invoiced = true;
+        if (trimmed(c.str("goodno")).empty()) return true;
+        lines.push_back({trimmed(c.str("tradeno")), std::string(cp950::rtrim(c.str("goodno"))),
+                         trimmed(c.str("ctmno")), c.num("tradeqty2"), c.num("tradeqty"), c.num("saleprice"),
+                         c.num("taxrate"), c.num("taxamt"), c.num("tunitqty"),
+                         static_cast<int>(c.integer("taxmark"))});
+        return true;
+    });
+    if (invoiced) {
+        out.message = "S 選擇的銷貨明細,已有開發票,不可做退貨,請用作廢處理";
+        return out;
+    }
+    if (lines.empty()) {
+        out.message = "S 未選擇任何一筆做退貨";
+        return out;
+    }
+    for (const Line& l : lines) {
+        if (l.qty2 <= Decimal()) {
+            out.message = "S 退貨數須大於0,請重新輸入";
+            return out;
+        }
+        if (l.qty2 > l.tradeqty) {
+            out.message = "S 退貨數大於銷貨數量,請重新輸入";
+            return out;
+        }
+    }
+    const bool whole = !trimmed(r.wholeSale).empty();
+    // Numbers first, outside the transaction: a number taken stays used when the save fails.
+    std::vector<std::string> numbers;
+    for (size_t i = 0; i < (whole ? 1 : lines.size()); ++i) {
+        std::string no = returnNumber(r.businessDate);
+        if (no.empty()) {
+            out.message = "S 無法取得退貨單號,未存檔";
+            return out;
+        }
+        numbers.push_back(no);
+    }
+
+    core::Globals& g = core::globals();
+    db::Database& db = s.db();
+    db::DataSession w(db);
+    db::Cursor& head = w.use("OUTP", "ret_outp");
+    db::Cursor& item = w.use("OPITEM", "ret_opitem");
+    head.setBuffering(db::Buffering::Table);
+    item.setBuffering(db::Buffering::Table);
+    const QDateTime now = r.now ? r.now() : systemNow();
+    const Date today = *Date::fromYmd(now.date().year(), now.date().month(), now.date().day());
+    const std::string hhmm = now.toString("HH:mm").toStdString();
+    const std::string monthsec = core::getdebtm(0, r.businessDate, g.getmark(31, 1)[0]);
+    const char* kPayments[] = {"cashpay", "crdpay", "billpay", "pcardpay", "othpay1", "othpay2", "othpay3"};
+    auto amountOf = [&](const Line& l) { return -cashier::lineAmount(l.qty2, l.saleprice, dec.amount); };
+    std::map<std::string, SaleHead> heads;
+    auto headOf = [&](const std::string& t) -> const SaleHead& {
+        auto it = heads.find(t);
+        if (it == heads.end()) it = heads.emplace(t, readHead(db, t)).first;
+        return it->second;
+    };
+    auto header = [&](const std::string& no, const std::string& sale, const std::string& ctmno,
+                      int lineCount) {
+        head.appendBlank();
+        for (const auto& [f, v] :
+             std::initializer_list<std::pair<const char*, Value>>{{"tradeno", Value(no)},
+                                                                  {"mtradeno", Value(sale)},
+                                                                  {"ctmno", Value(ctmno)},
+                                                                  {"salesno", Value(r.salesno)},
+                                                                  {"tradedate", Value(r.businessDate)},
+                                                                  {"tradedate2", Value(today)},
+                                                                  {"tradetime", Value(hhmm)},
+                                                                  {"monthsec", Value(monthsec)},
+                                                                  {"stno", Value(r.stno)},
+                                                                  {"schno", Value(g._xschno)},
+                                                                  {"curtype", Value("NTD")},
+                                                                  {"exrate", Value(Decimal(1))},
+                                                                  {"imaxno", Value(lineCount)}})
+            head.replace(f, v);
+    };
+    auto setHead = [&](const char* f, const Decimal& v) { head.replace(f, Value(v)); };
+    auto addLine = [&](const std::string& no, const Line& l, int n, bool wholeForm) {
+        item.appendBlank();
+        for (const auto& [f, v] : std::initializer_list<std::pair<const char*, Value>>{
+                 {"tradeno", Value(no)},
+                 {"pkno", Value(n)},
+                 {"line_no", Value(Decimal(n))},
+                 {"goodno", Value(l.goodno)},
+                 {"ctmno", Value(l.ctmno)},
+                 {"tunitqty", Value(l.tunitqty)},
+                 {"tradeqty", Value(-l.qty2)},
+                 {"saleprice", Value(l.saleprice)},
+                 {"saleprice2", Value(l.saleprice)},
+                 {"gamount", Value(amountOf(l))},
+                 {"discrate", Value(Decimal(100))},
+                 {"tradedate", Value(r.businessDate)},
+                 {"curtype", Value("NTD")},
+                 {"exrate", Value(Decimal(1))},
+                 {"taxrate", Value(wholeForm ? l.taxrate : Decimal())},
+                 {"taxamt", Value(wholeForm ? -l.taxamt : Decimal())}})
+            item.replace(f, v);
+    };
+
+    if (!whole) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            const Decimal a = amountOf(l);
+            // Front-desk lines keep a rate of 0: the tax of a line of a tax-added sale is at the
+            // sale's rate then, so the refund is what the customer paid.
+            const Decimal rate = l.taxrate.isZero() ? headOf(l.tradeno).taxrate : l.taxrate;
+            const Decimal t = cashier::addedTax(l.taxmark, a, rate, dec.amount);
+            header(numbers[i], l.tradeno, l.ctmno, 1);
+            head.replace("taxmark", Value(l.taxmark));
+            setHead("taxrate", cashier::defaultTaxRate());
+            setHead("amount", a);
+            setHead("tax", t);
+            setHead("tamount", a + t);
+            setHead("moneypay", a + t);
+            setHead("cashpay", a + t);
+            addLine(numbers[i], l, 1, false);
+        }
+    } else {
+        const Line& first = lines.front();
+        const SaleHead& h = headOf(first.tradeno);
+        const SaleForReturn before = saleForReturn(db, first.tradeno);
+        header(numbers[0], first.tradeno, first.ctmno, static_cast<int>(lines.size()));
+        head.replace("taxmark", Value(h.taxmark));
+        setHead("taxrate", h.taxrate);
+        if (!before.returnedBefore) {
+            setHead("amount", -h.amount);
+            setHead("tax", -h.tax);
+            setHead("tamount", -h.tamount);
+            setHead("moneypay", -h.moneypay);
+            setHead("discount", -h.discount);
+        } else {
+            // Part of the sale went back before: the document covers the lines it returns.
+            Decimal a;
+            for (const Line& l : lines) a += amountOf(l);
+            const Decimal t = cashier::addedTax(h.taxmark, a, h.taxrate, dec.amount);
+            setHead("amount", a);
+            setHead("tax", t);
+            setHead("tamount", a + t);
+            setHead("moneypay", a + t);
+        }
+        const Decimal refunds[] = {r.refund.cash, r.refund.card, r.refund.bill, r.refund.pcard,
+                                   r.refund.oth1, r.refund.oth2, r.refund.oth3};
+        for (size_t i = 0; i < 7; ++i) setHead(kPayments[i], -refunds[i]);
+        int n = 0;
+        for (const Line& l : lines) addLine(numbers[0], l, ++n, true);
+    }
+
+    bool reached = false, goodsOk = true, dgoodsOk = true;
+    std::string refusal;
+    auto results = w.saveTogether({&head, &item}, true, {}, [&] {
+        reached = true;
+        try {
+            checkStillReturnable(db, lines);
+        } catch (const Refusal& e) {
+            refusal = e.what();
+            throw;
+        }
+        for (const Line& l : lines) {
+            goodsOk = false;
+            db.addTo("GOODS", {{"goodno", Value(l.goodno)}}, {{"quantity", l.qty2}});
+            goodsOk = true;
+            dgoodsOk = false;
+            db.addTo("DGOODS", {{"stno", Value(r.stno)}, {"goodno", Value(l.goodno)}},
+                     {{"quantity", l.qty2}});
+            dgoodsOk = true;
+        }
+    });
+    bool ok = true;
+    for (const auto& res : results) ok = ok && res.ok;
+    if (ok) {
+        out.kind = ReturnOutcome::Saved;
+        out.message = "S存檔成功!";
+        out.numbers = numbers;
+        return out;
+    }
+    head.revert(true);
+    item.revert(true);
+    out.kind = ReturnOutcome::Failed;
+    if (!refusal.empty()) {
+        out.message = refusal;
+        return out;
+    }
+    std::string code;
+    if (reached) {
+        code = std::string("11") + (goodsOk ? '1' : '0') + (dgoodsOk ? '1' : '0');
+    } else {
+        for (const auto& res : results) code += (res.ok || !res.attempted) ? '1' : '0';
+        code += "11";
+    }
+    out.message = "S存檔不成功!請重存!(" + code + ")";
+    return out;
+}
+
+}  // namespace hd::sales

@@ -1,0 +1,146 @@
+#include "sales/small_windows.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "platform/text/cp950.h"
+#include "sales/reports.h"
+#include "sales/window_kit.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/forms/keyboard_button.h"
+#include "ui/grids/listgrid.h"
+
+namespace hd::sales {
+
+QValidator* pictureValidator(int decimals, QObject* parent) {
+    const int d = std::clamp(decimals, 0, 8);
+    const QString re = d == 0 ? QString("\\s*-?\\d{0,14}\\s*")
+                              : QString("\\s*-?\\d{0,%1}(\\.\\d{0,%2})?\\s*").arg(13 - d).arg(d);
+    return new QRegularExpressionValidator(QRegularExpression(re), parent);
+}
+
+// ---------------------------------------------------------------- moreprice
+
+Moreprice::Moreprice(int mode, db::DataSession& goodsSession, QWidget* parent)
+    : StdForms("moreprice", parent, &goodsSession) {
+    setWindowTitle("品項資料建立");
+    pcondflag = mode;
+    pxytype = 5;
+    core::Globals& g = core::globals();
+    const int d = std::clamp(g.getmark(251, 1).c_str()[0] - '0', 0, 4);
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(16, 10, 16, 10);
+    auto* title = new QLabel("品項資料建立", Form1());
+    title->setStyleSheet("font-size:22px;font-weight:bold;color:#1f4f6b;");
+    lay->addWidget(title);
+    auto* group = new QLabel("盤 商 價", Form1());
+    group->setObjectName("grouplabel");
+    lay->addWidget(group);
+    auto* grid = new QGridLayout;
+    const bool bound = session().used("goods");
+    for (int i = 0; i < 5; ++i) {
+        auto* n = new QLabel(QString::number(i + 1), Form1());
+        levels[i] = new ui::STextBox(Form1(), QString("levelname%1").arg(i + 1));
+        levels[i]->setText(QString::fromStdString(g.getNmark("4", 386 + 2 * i, 2)));
+        levels[i]->setEnabled(false);
+        levels[i]->setMaximumWidth(60);
+        prices[i] = new ui::STextBox(Form1(), QString("listprice%1").arg(i + 1));
+        if (bound) prices[i]->bind(QString("goods.listprice%1").arg(i + 1));
+        prices[i]->setValidator(pictureValidator(d, prices[i]));
+        ui::trackKeyboardInput(*this, prices[i], levels[i]->text());
+        grid->addWidget(n, i, 0);
+        grid->addWidget(levels[i], i, 1);
+        grid->addWidget(prices[i], i, 2);
+    }
+    grid->addWidget(new QLabel("折　　數", Form1()), 5, 0, 1, 2);
+    discrate = new ui::STextBox(Form1(), "discrate");
+    if (bound) discrate->bind("goods.discrate");
+    discrate->setValidator(pictureValidator(d, discrate));
+    ui::trackKeyboardInput(*this, discrate, "折　　數");
+    grid->addWidget(discrate, 5, 2);
+    grid->addWidget(new QLabel("％", Form1()), 5, 3);
+    lay->addLayout(grid);
+    auto* pics = new QHBoxLayout;
+    auto* clear = ui::touchButton(Form1(), "clearpic", "清除", 96, 52);
+    auto* keyboard = ui::touchButton(Form1(), "keyboardpic", "鍵盤", 96, 52);
+    auto* ok = ui::touchButton(Form1(), "okpic", "確定", 96, 52);
+    for (QPushButton* b : {clear, keyboard, ok}) pics->addWidget(b);
+    lay->addLayout(pics);
+    connect(clear, &QPushButton::clicked, this, &Moreprice::clearClick);
+    connect(keyboard, &QPushButton::clicked, this, [this] {
+        if (acceptsInput()) ui::keyboardButton(*this);
+    });
+    connect(ok, &QPushButton::clicked, this, &Moreprice::okClick);
+    if (!bound)
+        for (ui::STextBox* b : {prices[0], prices[1], prices[2], prices[3], prices[4], discrate})
+            b->setText(QString::fromStdString(Decimal().toString(d)));
+    resize(420, 440);
+}
+
+void Moreprice::clearClick() {
+    if (!acceptsInput() || !session().used("goods")) return;
+    db::Cursor& goods = session().at("goods");
+    if (goods.eof()) return;
+    goods.replace("discrate", db::Value(Decimal(100)));
+    for (int i = 1; i <= 5; ++i) goods.replace("listprice" + std::to_string(i), db::Value(Decimal()));
+    refreshForm();
+}
+
+void Moreprice::okClick() {
+    commitPendingInput();
+    done(1);
+}
+
+// ---------------------------------------------------------------- hintform
+
+Hintform::Hintform(QWidget* parent, db::DataSession* callerSession)
+    : StdForms("hintform", parent, callerSession) {
+    setWindowTitle("提醒精靈視窗");
+    setWindowFlag(Qt::FramelessWindowHint);
+    pxytype = 5;
+    core::Globals& g = core::globals();
+    list = expiringMembers(session(), g._xtoday, reminderDays(), Date::today());
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(16, 10, 16, 10);
+    auto* title = new QLabel("提醒精靈視窗", Form1());
+    title->setStyleSheet("font-size:24px;font-weight:bold;color:#8b1f1f;");
+    lay->addWidget(title);
+    auto* note = new QLabel(QString("會員有效日期 %1 天內到期").arg(reminderDays()), Form1());
+    lay->addWidget(note);
+    grid = new ui::ListGrid(Form1(), "grid1");
+    grid->bind(session(), list,
+               {{"有效起日", "stdate", 110},
+                {"有效止日", "enddate", 110},
+                {"有效天數", "day", 80},
+                {"會員名稱", "ctmname", 160},
+                {"電話", "tel1", 130},
+                {"地    址", "addressc", 300}});
+    grid->setMinimumHeight(360);
+    lay->addWidget(grid, 1);
+    auto* pics = new QHBoxLayout;
+    pagingPictures(Form1(), grid, pics, 96, 52);
+    QPushButton* ok = ui::touchButton(Form1(), "iok", "確定", 96, 52);
+    pics->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, [this] { done(0); });
+    lay->addLayout(pics);
+    connect(grid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { cellDoubleClicked(i.column()); });
+    resize(960, 600);
+}
+
+Hintform::~Hintform() {
+    if (session().used(list)) session().close(list);
+}
+
+void Hintform::cellDoubleClicked(int column) {
+    // 有效止日, 有效天數, 會員名稱 and 電話 close the list; the start date and the address do not.
+    if (column >= 1 && column <= 4) done(0);
+}
+
+}  // namespace hd::sales

@@ -1,0 +1,54 @@
+#include "sales/window_kit.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QPushButton>
+
+#include "core/globals.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/forms/keyboard_button.h"
+#include "ui/grids/listgrid.h"
+
+namespace hd::sales {
+
+void pickDateInto(ui::STextBox* box, const DatePicker& pick) {
+    core::Globals& g = core::globals();
+    const Date given = g.parseDate(box->text().trimmed().toStdString()).value_or(Date());
+    const Date picked = pick ? pick(given) : given;
+    if (!picked.isEmpty()) box->typeText(QString::fromStdString(g.showDate(picked)));
+    box->setFocus();
+}
+
+ui::STextBox* dateRow(ui::StdForms& w, QGridLayout* grid, int row, int column, const QString& caption,
+                      const Date& preset, const QString& name, const DatePicker* pick) {
+    auto* l = new ui::SLabel(w.Form1(), "lbl_" + name, caption);
+    ui::setPixelFont(l, 20);
+    auto* box = new ui::STextBox(w.Form1(), name);
+    if (!preset.isEmpty()) box->setText(QString::fromStdString(core::globals().showDate(preset)));
+    box->setMinimumWidth(150);
+    auto* cal = ui::touchButton(w.Form1(), "cal_" + name, "日曆", 72, 44);
+    grid->addWidget(l, row, column);
+    grid->addWidget(box, row, column + 1);
+    grid->addWidget(cal, row, column + 2, Qt::AlignLeft);
+    ui::trackKeyboardInput(w, box, caption);
+    QObject::connect(cal, &QPushButton::clicked, box,
+                     [box, pick] { pickDateInto(box, pick ? *pick : DatePicker()); });
+    return box;
+}
+
+void pagingPictures(QWidget* parent, ui::ListGrid* grid, QBoxLayout* into, int width, int height) {
+    const std::pair<const char*, void (ui::ListGrid::*)()> pictures[] = {{"最前", &ui::ListGrid::first},
+                                                                         {"上頁", &ui::ListGrid::pageUp},
+                                                                         {"下頁", &ui::ListGrid::pageDown},
+                                                                         {"最後", &ui::ListGrid::last}};
+    const char* names[] = {"itop", "ipgup", "ipgdn", "iend"};
+    for (int i = 0; i < 4; ++i) {
+        QPushButton* b = ui::touchButton(parent, names[i], pictures[i].first, width, height);
+        into->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, grid,
+                         [grid, step = pictures[i].second] { (grid->*step)(); });
+    }
+}
+
+}  // namespace hd::sales

@@ -1,0 +1,156 @@
+#include "visits/desks.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "core/msgbox.h"
+#include "platform/text/cp950.h"
+#include "visits/store.h"
+
+namespace hd::visits {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+    return std::string(cp950::trim(s));
+}
+
+}  // namespace
+
+int seatsPerDesk(const core::Flags& f) {
+    const std::string t = trimmed(f.getNmark("5", 379, 2));
+    if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
+    const int n = std::stoi(t);
+    return n <= 10 ? n : 0;
+}
+
+std::string seatNumber(int k) {
+    return (k < 10 ? "0" : "") + std::to_string(k);
+}
+
+std::vector<DeskRow> deskGrid(db::Database& db) {
+    const auto lines = store::select(db, "HKITEM", {"deskno", "locatno", "ctmno"},
+                                     "ORDER BY \"deskno\", \"pkno\", \"_recno\"", {});
+    std::vector<DeskRow> grid;
+    std::map<std::string, std::string> names;
+    for (const auto& l : lines) {
+        const std::string desk(cp950::rtrim(l[0].text()));
+        if (grid.empty() || grid.back().deskno != desk) {
+            DeskRow r;
+            r.deskno = desk;
+            r.cells.fill(kSeatClosed);
+            grid.push_back(r);
+        }
+        const std::string seat = trimmed(l[1].text());
+        int k = 0;
+        for (int i = 1; i <= 10; ++i)
+            if (seat == seatNumber(i)) k = i;
+        if (k == 0) continue;
+        const std::string ctmno(cp950::rtrim(l[2].text()));
+        if (trimmed(ctmno).empty()) {
+            grid.back().cells[k - 1] = kSeatFree;
+            continue;
+        }
+        auto it = names.find(ctmno);
+        if (it == names.end()) {
+            const auto m = store::first(db, "CTM", {"ctmname"},
+                                        "AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1", {store::key(ctmno)});
+            it = names.emplace(ctmno, m ? cp950::cut(std::string(cp950::rtrim((*m)[0].text())), 30) : "")
+                     .first;
+        }
+        grid.back().cells[k - 1] = it->second;
+    }
+    return grid;
+}
+
+Seated seatedOn(db::Database& db, const Seat& seat) {
+    const auto r = store::first(db, "HKITEM", {"ctmno", "midkey"},
+                                "AND \"deskno\" = ? AND \"locatno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                                {store::key(seat.deskno), store::key(seat.locatno)});
+    if (!r) return {};
+    return {std::string(cp950::rtrim((*r)[0].text())), std::string(cp950::rtrim((*r)[1].text()))};
+}
+
+SaleTotals exitTotals(db::Cursor& lines, const Decimal& taxrate, const core::Flags& f) {
+    const std::string d = trimmed(f.getNmark("1", 252, 1));
+    const int places = d.size() == 1 && d[0] >= '0' && d[0] <= '9' ? d[0] - '0' : 0;
+    SaleTotals t;
+    lines.scan([&](db::Cursor& c) {
+        t.amount += (c.num("tradeqty") * c.num("saleprice")).round(places);
+        return true;
+    });
+    if (f.getNmark("2", 205, 1) == "0") t.tax = (t.amount * taxrate / Decimal(100)).round(places);
+    t.tamount = t.amount + t.tax;
+    return t;
+}
+
+void seatExit(db::DataSession& s, const Seat& seat, DeskVars& vars, const core::Flags& f) {
+    db::Database& db = s.db();
+    vars.lcFrontmk = "1";  // the cashier takes the sale back whatever the exit did
+    const Seated who = seatedOn(db, seat);
+    if (!closebatch(db, who.midkey, vars.clock, seat).ok) return;  // said by the close
+    const Bill bill = billbatch(s, who.midkey, vars.billed);
+    if (bill.lcNowctm) vars.lcNowctm = std::string(cp950::rtrim(*bill.lcNowctm));
+    db::Cursor* outp = s.cursor("outp_v");
+    db::Cursor* items = s.cursor("opitem_v");
+    if (outp && items && !outp->eof()) {
+        const long long keep = items->eof() ? 0 : items->recno();
+        const SaleTotals t = exitTotals(*items, outp->num("taxrate"), f);
+        if (keep != 0) items->goRecord(keep);
+        outp->replace("amount", db::Value(t.amount));
+        outp->replace("tax", db::Value(t.tax));
+        outp->replace("tamount", db::Value(t.tamount));
+        if (bill.lcNowctm) outp->replace("ctmno", db::Value(vars.lcNowctm));
+    }
+    exitnotice(bill, vars.lOvermark);
+}
+
+bool changeSeats(db::Database& db, const Seat& from, const Seat& to) {
+    const auto outcome = store::inWrite(db, [&] {
+        // Read under the lock: what another station did since the grid was filled counts.
+        const Seated a = seatedOn(db, from), b = seatedOn(db, to);
+        const auto put = [&](const Seat& seat, const Seated& who) {
+            db.execute(
+                "UPDATE \"HKITEM\" SET \"ctmno\" = ?, \"midkey\" = ? "
+                "WHERE \"_del\" = 0 AND \"deskno\" = ? AND \"locatno\" = ?",
+                {store::bind(db, "HKITEM", "ctmno", db::Value(who.ctmno)),
+                 store::bind(db, "HKITEM", "midkey", db::Value(who.midkey)), store::key(seat.deskno),
+                 store::key(seat.locatno)});
+        };
+        put(to, a);
+        put(from, b);
+        return true;
+    });
+    if (outcome == store::Write::Committed) return true;
+    core::msgbox(kSeatChangeFailed);
+    return false;
+}
+
+// ---------------------------------------------------------------- the desks master
+
+std::vector<SeatLine> newDeskSeats(int n) {
+    std::vector<SeatLine> out;
+    for (int k = 1; k <= n; ++k) out.push_back({seatNumber(k), k});
+    return out;
+}
+
+std::vector<SeatLine> missingSeats(const std::vector<std::string>& locatnos, long long imaxno, int n) {
+    std::set<std::string> have;
+    for (const auto& l : locatnos) have.insert(trimmed(l));
+    std::vector<SeatLine> out;
+    for (int k = 1; k <= n; ++k)
+        if (!have.count(seatNumber(k))) out.push_back({seatNumber(k), ++imaxno});
+    return out;
+}
+
+std::string deskSaveRefusal(const std::string& deskno, const std::vector<std::string>& locatnos, int n) {
+    if (trimmed(deskno).empty()) return "S 桌位代號無法為空";
+    std::set<std::string> seen;
+    for (const auto& l : locatnos)
+        if (!seen.insert(trimmed(l)).second) return "S 明細有重複，無法存檔";
+    if (static_cast<int>(locatnos.size()) > n) return "S 明細筆數超過設定人數，無法存檔";
+    return {};
+}
+
+}  // namespace hd::visits

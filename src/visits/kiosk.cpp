@@ -1,0 +1,55 @@
+// The card kiosk's scan: leave when inside today, else enter.
+#include "core/msgbox.h"
+#include "platform/text/cp950.h"
+#include "visits/store.h"
+#include "visits/visits.h"
+
+namespace hd::visits {
+
+KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, const Clock& clock,
+                    std::string_view goodno) {
+    KioskScan r;
+    const std::string typed(cp950::trim(text));
+    if (typed.empty()) return r;
+    // Inside today: by member number or by the card number of the row's member.
+    const auto open = store::first(
+        db, "MINDATA", {"midkey"},
+        "AND \"indate\" = ? AND \"mltime\" = '' AND (\"ctmno\" = ? OR \"ctmno\" IN (SELECT \"ctmno\" FROM "
+        "\"CTM\" WHERE \"_del\" = 0 AND \"vipno\" = ? AND \"ctmno\" <> '')) ORDER BY \"_recno\" LIMIT 1",
+        {today.toIso(), store::key(typed), store::key(typed)});
+    if (open) {
+        r.midkey = std::string(cp950::rtrim((*open)[0].text()));
+        if (!closebatch(db, r.midkey, clock).ok) {  // said by the close
+            r.outcome = KioskScan::Outcome::Failed;
+            return r;
+        }
+        r.outcome = KioskScan::Outcome::Left;
+        r.message = kKioskLeft;
+        core::msgbox(r.message);
+        return r;
+    }
+    r.member = findMember(db, typed);
+    const auto refuse = [&](std::string message) {
+        r.outcome = KioskScan::Outcome::Refused;
+        r.message = std::move(message);
+        core::msgbox(r.message);
+        return r;
+    };
+    if (!r.member) return refuse("S 無此會員!");
+    if (std::string no = validityRefusal(*r.member, today); !no.empty()) return refuse(no);
+    const Instant now = clock();
+    // The kiosk's business date is the visit's, whatever the clock says after midnight; one open
+    // visit a day, also against a second kiosk scanning the same card at once.
+    const CheckinStart start{batchStamp(now), today};
+    Prepared p = prepareMemberCheckin(db, start, now, {}, r.member->ctmno, goodno, today, true);
+    if (!p.refusal.empty()) return refuse(p.refusal);
+    const SaveResult saved = saveCheckin(db, p.save);  // says its refusal or failure
+    r.message = saved.message;
+    r.midkey = saved.midkey;
+    r.outcome = saved.outcome == SaveOutcome::Saved     ? KioskScan::Outcome::Entered
+                : saved.outcome == SaveOutcome::Refused ? KioskScan::Outcome::Refused
+                                                        : KioskScan::Outcome::Failed;
+    return r;
+}
+
+}  // namespace hd::visits

@@ -1,0 +1,82 @@
+// The sales selections and saves on the database server: the same results as on the data file.
+#include "core/tables.h"
+#include "sales/adjust.h"
+#include "sales/reports.h"
+#include "sales/returns.h"
+#include "sales_site.h"
+#include "support/pg_cluster.h"
+
+using namespace hd;
+using namespace hd::sales;
+using hdtest::day;
+
+namespace {
+
+std::string serverDatabase() {
+    hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+    return cluster ? cluster->createDatabase() : std::string();
+}
+
+TEST(OnTheServer, ReturnsStatisticsAndTheAdjustment) {
+    const std::string server = serverDatabase();
+    if (server.empty() && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();
+    ASSERT_FALSE(server.empty()) << hdtest::PgCluster::why();
+    hdtest::SalesDay t(server);
+    t.stock("W1", "G1", "4");
+    db::DataSession& s = t.session();
+
+    const std::string path = core::tempfile('F');
+    const std::string work = core::globals()._xalias;
+    core::createdbf(s, path, detailFields());
+    EXPECT_EQ(readDetails(s, work, {Date(), day(5, 6), "", "", ""}), 6);
+    EXPECT_EQ(hdtest::rowsOf(s.at(work), {"tradeno", "amount", "tamount2"}),
+              (std::vector<std::string>{"A005|30|30", "A001|100|180", "|80|", "A002|60|60", "A004|-50|-50",
+                                        "A006|80|80"}));
+    core::erasetemp(s, work);
+
+    std::string rows = goodsStatistics(s, Date(), day(5, 6), "");
+    EXPECT_EQ(hdtest::rowsOf(s.at(rows), {"kindno", "goodno", "sendqty1", "tunitqty"}),
+              (std::vector<std::string>{"|G9|1|0", "飲料|G1|2|180", "點心|G2|2|0"}));
+    s.close(rows);
+    rows = dailyStatistics(s, day(5, 6), "");
+    EXPECT_EQ(hdtest::rowsOf(s.at(rows), {"rem", "amount"}).size(), 10u);
+    core::erasetemp(s, rows);
+    rows = profitRows(s, "", "", Date(), day(5, 6));
+    EXPECT_EQ(hdtest::rowsOf(s.at(rows), {"goodno", "tradeqty", "gamount", "cost"}),
+              (std::vector<std::string>{"G1|2|110|20", "G2|2|160|30", "G9|1|30|0"}));
+    s.close(rows);
+    t.member("M9", "到期", day(5, 8));
+    rows = expiringMembers(s, day(5, 6), 5, day(5, 6));
+    EXPECT_EQ(hdtest::rowsOf(s.at(rows), {"ctmname", "day"}), (std::vector<std::string>{"到期|2"}));
+    s.close(rows);
+
+    const std::string returns = createReturnsWork(s);
+    EXPECT_EQ(loadGoodsLines(s, returns, "G1"), 2);  // A001 less its return, and A002
+    db::Cursor& c = s.at(returns);
+    c.goTop();
+    EXPECT_EQ(c.str("tradeno"), "A001");
+    EXPECT_EQ(c.num("tradeqty2"), Decimal(1));
+    c.replace("chomark", db::Value(1));
+    // Serial numbers (2/201 '0') are raised past the stored ones by plain comparisons the server
+    // answers too.
+    core::globals().flags.setNmark("2", 201, 1, "0");
+    t.sale({.tradeno = "R00041", .date = day(5, 9), .lines = {{"G9", "1", "30"}}});
+    t.sale({.tradeno = "R0004X", .date = day(5, 9), .lines = {{"G9", "1", "30"}}});  // not a serial
+    ReturnRequest r;
+    r.salesno = "S01";
+    r.businessDate = day(5, 7);
+    r.stno = "W1";
+    const ReturnOutcome out = saveReturns(s, returns, r);
+    ASSERT_EQ(out.kind, ReturnOutcome::Saved) << out.message;
+    EXPECT_EQ(out.numbers, (std::vector<std::string>{"R00042"}));
+    EXPECT_EQ(loadGoodsLines(s, returns, "G1"), 1);
+    core::erasetemp(s, returns);
+
+    const auto loaded = loadAdjustment(t.db(), "A001");
+    ASSERT_TRUE(loaded);
+    bool written = false;
+    EXPECT_EQ(confirmAdjustment(t.db(), loaded, *loaded, &written), "S 更新完成");
+    EXPECT_TRUE(written);
+}
+
+}  // namespace
