@@ -133,11 +133,11 @@ void Recpadd::backspace() {
 }
 
 void Recpadd::fetchClick() {
-    if (!fetcher()) {
-        ui::notBuiltDialog(this, "取號", {"電子發票加值中心取號"});
+    const std::string route = core::globals().getNmark("6", 98, 1);
+    if (!fetcher() || route == "2") {  // the provider's component is not there yet
+        ui::notBuiltDialog(this, "取號", {"汎宇電子發票元件"});
         return;
     }
-    const std::string route = core::globals().getNmark("6", 98, 1);
     const std::optional<TrackEntry> got =
         fetcher()(route.empty() ? '1' : route[0], invoicePeriodOf(core::globals()._xtoday));
     if (!got) {

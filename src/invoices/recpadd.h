@@ -16,7 +16,8 @@ class STextBox;
 namespace hd::invoices {
 
 // The provider's range for the period of `today` (6/98: '1' web, '2' component), the fetch the
-// provider link installs; without one the fetch is said not to be built.
+// invoice windows install (the web route); without one, or on the component route, the fetch is
+// said not to be built.
 using RangeFetcher = std::function<std::optional<TrackEntry>(char route, const InvoicePeriod& period)>;
 void setRangeFetcher(RangeFetcher f);
 const RangeFetcher& rangeFetcher();

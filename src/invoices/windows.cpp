@@ -6,6 +6,7 @@
 #include "invoices/backoffice_windows.h"
 #include "invoices/carrier_windows.h"
 #include "invoices/pickers.h"
+#include "invoices/provider_range.h"
 #include "invoices/recpadd.h"
 #include "invoices/recpall.h"
 #include "invoices/recpseq_window.h"
@@ -113,6 +114,11 @@ void registerWindows() {
         Erecpupt w(parent);
         w.run();
         return QVariant();
+    });
+    // The keypad's 取號 on the web route; the provider's component route is not built yet.
+    setRangeFetcher([](char route, const InvoicePeriod& period) -> std::optional<TrackEntry> {
+        if (route != '1') return std::nullopt;
+        return fetchWebRange(core::globals().getNmark("6", 99, 50), period);
     });
     registerPickers();
     ui::registerPickWindow("looklovecode", [](const ui::PickCall& c) {

@@ -6,10 +6,13 @@
 
 #include <QPrinter>
 #include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "../platform/report/report_fixture.h"
 #include "../ui/window_env.h"
 #include "core/globals.h"
+#include "invoices/provider_range.h"
 #include "invoices/recpadd.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/range_selectors.h"
@@ -241,6 +244,58 @@ TEST(Erecpupt, TicksAndWritesTheIssueFiles) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// The provider's range page on 127.0.0.1: answers each request with `body`, keeping the paths asked.
+struct RangePage {
+    QTcpServer server;
+    QByteArray body;
+    QStringList asked;
+    RangePage() {
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            QTcpSocket* c = server.nextPendingConnection();
+            QObject::connect(c, &QTcpSocket::readyRead, c, [this, c] {
+                const QByteArray req = c->readAll();
+                asked << QString::fromLatin1(req.split(' ').value(1));
+                c->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                         QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                c->disconnectFromHost();
+            });
+        });
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/einv/"; }
+};
+
+TEST(ProviderRange, TheWebPageAnswersThePeriodsRange) {
+    Site s;
+    for (auto [reply, want] : {std::pair{"xx NO:AB-00000100-00000149-OK", "AB|00000100|00000149"},
+                               {"no range here", "<none>"},
+                               {"NO:AB-0000", "AB|0000|"}}) {
+        const auto r = rangeFromReply(reply);
+        EXPECT_EQ(r ? r->cRecphead + "|" + r->cBno + "|" + r->cEno : "<none>", want) << reply;
+    }
+    RangePage page;
+    page.body = "<html><body><p>發票 NO:CD-00000000-00000049-OK</p></body></html>";
+    const InvoicePeriod period = invoicePeriodOf(*Date::fromYmd(2024, 1, 9));
+    const auto got = fetchWebRange(page.base(), period, 5000);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->cRecphead + got->cBno + got->cEno, "CD0000000000000049");
+    EXPECT_EQ(page.asked, QStringList{"/einv/getrecpseq.aspx?y=113&bm=01&em=02"});
+    EXPECT_FALSE(fetchWebRange("file:///etc/", period, 1000).has_value());
+    // The keypad through the installed fetch: an empty page is the failure message.
+    s.flags().setNmark("6", 1, 1, "1");
+    s.flags().setNmark("6", 98, 1, "1");
+    s.flags().setNmark("6", 99, 50, page.base());
+    core::globals()._xtoday = *Date::fromYmd(2024, 1, 9);
+    Recpadd w;
+    w.show();
+    w.key("fetchbtn")->click();
+    EXPECT_EQ(w.bno->text(), "00000000");
+    page.body = "";
+    w.key("fetchbtn")->click();
+    EXPECT_EQ(s.said(), "S讀取號碼有誤請檢查網路是否正常或是號碼已取完!");
+    EXPECT_EQ(w.eno->text(), "00000049");
+}
+
 void keys(Recpadd& w, const QString& typed) {
     for (QChar c : typed) {
         QPushButton* k = w.key(c == '<' ? QString("keybs") : QString("key") + c.toUpper());
@@ -294,7 +349,7 @@ TEST(Recpadd, KeysWriteIntoTheBoxLastTouched) {
 TEST(Recpadd, FetchesTheRangeOfThePeriodAndCancelDropsIt) {
     Site s;
     s.flags().setNmark("6", 1, 1, "1");
-    s.flags().setNmark("6", 98, 1, "2");
+    s.flags().setNmark("6", 98, 1, "1");
     core::globals()._xtoday = *Date::fromYmd(2024, 4, 9);
     std::vector<std::string> asked;
     bool fail = false;
@@ -308,8 +363,8 @@ TEST(Recpadd, FetchesTheRangeOfThePeriodAndCancelDropsIt) {
         w.show();
         EXPECT_TRUE(w.key("fetchbtn")->isVisible());
         w.key("fetchbtn")->click();
-        EXPECT_EQ(asked, std::vector<std::string>{"211303-11304"});
-        EXPECT_EQ(w.recphead->text(), "XY");  // the component's values trimmed
+        EXPECT_EQ(asked, std::vector<std::string>{"111303-11304"});
+        EXPECT_EQ(w.recphead->text(), "XY");
         EXPECT_EQ(w.eno->text(), "00000149");
         fail = true;
         w.key("fetchbtn")->click();
