@@ -12,6 +12,7 @@
 #include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/numbers.h"
+#include "core/settings_file.h"
 #include "core/tables.h"
 #include "invoices/blank_numbers.h"
 #include "invoices/einvoice_xml.h"
@@ -786,6 +787,88 @@ void Getrecpseq2::importClick() {
     if (!cp950::trim(company->text().toStdString()).empty() && !company->check()) return;
     importTracks(session().db(), path->text().toStdString(), company->text().toStdString(),
                  bmonth->text().toStdString(), emonth->text().toStdString(), core::globals()._xtoday);
+}
+
+// ---------------------------------------------------------------- setunimark
+
+ProviderLink ProviderLink::fromSettings() {
+    const core::Globals& g = core::globals();
+    auto t = [](const std::string& v) { return std::string(cp950::trim(v)); };
+    return {t(g.getNmark("5", 381, 10)), t(g.getNmark("5", 391, 10)), t(g.getNmark("6", 230, 30)),
+            g.getNmark("6", 229, 1) == "1"};
+}
+
+bool saveProviderLink(const ProviderLink& link, std::string* error) {
+    core::Globals& g = core::globals();
+    g.flags.setNmark("5", 381, 10, cp950::pad(cp950::left(link.sellerId, 10), 10));
+    g.flags.setNmark("5", 391, 10, cp950::pad(cp950::left(link.posId, 10), 10));
+    g.flags.setNmark("6", 230, 30, cp950::pad(cp950::left(link.posSn, 30), 30));
+    g.flags.setNmark("6", 229, 1, link.production ? "1" : "0");
+    return core::SettingsFile::save(g.settingsPath(), g, error);
+}
+
+Setunimark::Setunimark(QWidget* parent) : StdForms("setunimark", parent) {
+    setWindowTitle("汎宇介接設定");
+    pcondflag = 3;
+    pxytype = 5;
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->setSpacing(10);
+    lay->addWidget(windowHeading(Form1(), "汎宇介接設定"), 0, Qt::AlignHCenter);
+    const ProviderLink now = ProviderLink::fromSettings();
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    sellerId = touchBox(Form1(), "sellerid", 10);
+    posId = touchBox(Form1(), "posid", 10);
+    posSn = touchBox(Form1(), "possn", 30);
+    sellerId->setText(QString::fromStdString(now.sellerId));
+    posId->setText(QString::fromStdString(now.posId));
+    posSn->setText(QString::fromStdString(now.posSn));
+    posSn->setMinimumWidth(420);
+    int row = 0;
+    for (auto [caption, box] : {std::pair{"SELLERID", sellerId}, {"POSID", posId}, {"POSSN", posSn}}) {
+        grid->addWidget(fieldCaption(Form1(), caption), row, 0);
+        grid->addWidget(box, row++, 1, Qt::AlignLeft);
+        ui::trackKeyboardInput(*this, box, caption);
+    }
+    auto* mode = new QHBoxLayout;
+    test = new QRadioButton("否", Form1());
+    production = new QRadioButton("是", Form1());
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* b : {test, production}) {
+        ui::setPixelFont(b, 20);
+        group->addButton(b);
+        mode->addWidget(b);
+    }
+    mode->addStretch(1);
+    (now.production ? production : test)->setChecked(true);
+    grid->addWidget(fieldCaption(Form1(), "正式環境"), row, 0);
+    grid->addLayout(mode, row, 1);
+    grid->setColumnStretch(1, 1);
+    lay->addLayout(grid);
+    lay->addStretch(1);
+    lay->addLayout(pictureRow(*this,
+                              {{"okbtn", "確定", [this] { okClick(); }},
+                               {"keyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                               {"closebtn", "離開", [this] { done(QDialog::Rejected); }}},
+                              120));
+    resize(680, 400);
+}
+
+QPushButton* Setunimark::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+void Setunimark::okClick() {
+    commitPendingInput();
+    auto t = [](const ui::STextBox* b) { return std::string(cp950::trim(b->text().toStdString())); };
+    std::string err;
+    if (!saveProviderLink({t(sellerId), t(posId), t(posSn), production->isChecked()}, &err)) {
+        core::msgbox("W設定檔無法寫入:" + err);
+        return;
+    }
+    core::msgbox("S參數更新完成");
+    done(QDialog::Accepted);
 }
 
 }  // namespace hd::invoices

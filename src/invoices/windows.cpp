@@ -115,6 +115,11 @@ void registerWindows() {
         w.run();
         return QVariant();
     });
+    ui::registerWindow("setunimark", "汎宇介接設定", [](QWidget* parent, const QVariantList&) {
+        Setunimark w(parent);
+        w.run();
+        return QVariant();
+    });
     // The keypad's 取號 on the web route; the provider's component route is not built yet.
     setRangeFetcher([](char route, const InvoicePeriod& period) -> std::optional<TrackEntry> {
         if (route != '1') return std::nullopt;

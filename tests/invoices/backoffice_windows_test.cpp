@@ -12,6 +12,7 @@
 #include "../platform/report/report_fixture.h"
 #include "../ui/window_env.h"
 #include "core/globals.h"
+#include "core/settings_file.h"
 #include "invoices/provider_range.h"
 #include "invoices/recpadd.h"
 #include "ui/controls/controls.h"
@@ -296,6 +297,39 @@ TEST(ProviderRange, TheWebPageAnswersThePeriodsRange) {
     EXPECT_EQ(w.eno->text(), "00000049");
 }
 
+TEST(Setunimark, SavesTheLinkIntoTheProtectedSettingsFile) {
+    Site s;
+    {
+        Setunimark w;
+        w.show();
+        EXPECT_EQ(w.windowTitle(), "汎宇介接設定");
+        w.sellerId->setText("SELLER123456");
+        w.picture("closebtn")->click();  // nothing kept
+    }
+    EXPECT_EQ(ProviderLink::fromSettings().sellerId, "0000000000");  // as the settings start out
+    Setunimark w;
+    w.show();
+    w.sellerId->setText("SELLER123456");
+    w.posId->setText("POS01");
+    w.posSn->setText("SN-0001");
+    w.production->setChecked(true);
+    hdtest::screenshot(w, "invoices-setunimark.png");
+    w.picture("okbtn")->click();
+    EXPECT_EQ(s.said(), "S參數更新完成");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(core::globals().getNmark("5", 381, 10), "SELLER1234");
+    EXPECT_EQ(core::globals().getNmark("6", 229, 1), "1");
+    core::SettingsValues v;
+    ASSERT_TRUE(core::SettingsFile::load(core::globals().settingsPath(), v).fromFile);
+    EXPECT_EQ(v.flags.getNmark("6", 230, 30).substr(0, 7), "SN-0001");
+    const auto perms = std::filesystem::status(core::globals().settingsPath()).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    Setunimark again;
+    EXPECT_EQ(again.posId->text(), "POS01");
+    EXPECT_TRUE(again.production->isChecked());
+}
+
 void keys(Recpadd& w, const QString& typed) {
     for (QChar c : typed) {
         QPushButton* k = w.key(c == '<' ? QString("keybs") : QString("key") + c.toUpper());
@@ -385,8 +419,8 @@ TEST(Recpadd, FetchesTheRangeOfThePeriodAndCancelDropsIt) {
 
 TEST(InvoiceBackOffice, TheMenuNamesOpenTheWindows) {
     Site s;
-    for (const char* name :
-         {"badrecp", "chkrecp", "badrecprem", "pblankrecp", "getrecpseq2", "recpadd", "erecpupt"})
+    for (const char* name : {"badrecp", "chkrecp", "badrecprem", "pblankrecp", "getrecpseq2", "recpadd",
+                             "erecpupt", "setunimark"})
         EXPECT_TRUE(ui::windowRegistered(name)) << name;
 }
 
