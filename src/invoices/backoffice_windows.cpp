@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "invoices/blank_numbers.h"
 #include "invoices/einvoice_xml.h"
 #include "invoices/invoice_list.h"
+#include "invoices/provider_range.h"
 #include "invoices/recpseq_window.h"
 #include "invoices/track_import.h"
 #include "invoices/window_kit.h"
@@ -30,6 +32,7 @@
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/main_frame.h"
 #include "ui/forms/tutorial.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
@@ -787,6 +790,177 @@ void Getrecpseq2::importClick() {
     if (!cp950::trim(company->text().toStdString()).empty() && !company->check()) return;
     importTracks(session().db(), path->text().toStdString(), company->text().toStdString(),
                  bmonth->text().toStdString(), emonth->text().toStdString(), core::globals()._xtoday);
+}
+
+// ---------------------------------------------------------------- getrecpseq1
+
+Getrecpseq1::Getrecpseq1(QWidget* parent) : StdForms("getrecpseq1", parent) {
+    setWindowTitle("取號作業");
+    pcondflag = 3;
+    pxytype = 5;
+    session().use("COMPANY", "company").setOrder("companyn");
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->setSpacing(10);
+    lay->addWidget(windowHeading(Form1(), "取號作業"), 0, Qt::AlignHCenter);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    company = new ui::FGetKey(Form1(), "titleno", "公司代號");
+    static_cast<ui::KeyLookupOptions&>(*company) = companyKey();
+    company->label1->hide();
+    fitTouch(company->text1, 10);
+    company->text1->setFixedWidth(180);
+    QPushButton* companyPic = ui::touchButton(Form1(), "companypic", "查", 64, 48);
+    companyName = fieldCaption(Form1(), "");
+    companyName->setObjectName("titlename");
+    bmonth = touchBox(Form1(), "brecpmoth", 5);
+    emonth = touchBox(Form1(), "erecpmoth", 5);
+    rphead = touchBox(Form1(), "rphead3", 2);
+    init = touchBox(Form1(), "init3", 8);
+    final = touchBox(Form1(), "final3", 8);
+    nowcount = touchBox(Form1(), "nowcount3", 8);
+    for (ui::STextBox* b : {bmonth, emonth, rphead, init, final, nowcount}) b->setFixedWidth(140);
+    prefetch = new QCheckBox("預取", Form1());
+    ui::setPixelFont(prefetch, 20);
+    auto pair = [&](QWidget* a, QWidget* b, const char* between) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(a);
+        if (between) h->addWidget(fieldCaption(Form1(), between));
+        if (b) h->addWidget(b);
+        h->addStretch(1);
+        return h;
+    };
+    grid->addWidget(fieldCaption(Form1(), "公司代號"), 0, 0);
+    grid->addLayout(pair(company, companyPic, nullptr), 0, 1);
+    grid->addWidget(fieldCaption(Form1(), "公司名稱"), 1, 0);
+    grid->addWidget(companyName, 1, 1);
+    grid->addWidget(fieldCaption(Form1(), "起迄月份"), 2, 0);
+    auto* months = pair(bmonth, emonth, "～");
+    months->insertWidget(3, prefetch);
+    grid->addLayout(months, 2, 1);
+    grid->addWidget(fieldCaption(Form1(), "發票字軌"), 3, 0);
+    grid->addLayout(pair(rphead, nullptr, nullptr), 3, 1);
+    grid->addWidget(fieldCaption(Form1(), "起迄號碼"), 4, 0);
+    grid->addLayout(pair(init, final, "～"), 4, 1);
+    grid->addWidget(fieldCaption(Form1(), "目前號碼"), 5, 0);
+    grid->addLayout(pair(nowcount, nullptr, nullptr), 5, 1);
+    grid->setColumnStretch(1, 1);
+    lay->addLayout(grid);
+    lay->addStretch(1);
+    lay->addLayout(pictureRow(*this,
+                              {{"fetchbtn", "取號", [this] { fetchClick(); }},
+                               {"savebtn", "存檔", [this] { saveClick(); }},
+                               {"keyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                               {"closebtn", "離開", [this] { done(QDialog::Rejected); }}},
+                              120));
+    // Without 6/260 '1' only a fetch fills the track and the range.
+    const bool typed = core::globals().getNmark("6", 260, 1) == "1";
+    for (ui::STextBox* b : {rphead, init, final}) b->setEnabled(typed);
+    for (auto [b, label] : {std::pair{bmonth, "起迄月份"},
+                            {emonth, "～"},
+                            {rphead, "發票字軌"},
+                            {init, "起迄號碼"},
+                            {final, "～"},
+                            {nowcount, "目前號碼"}})
+        ui::trackKeyboardInput(*this, b, label);
+    ui::trackKeyboardInput(*this, company->text1, "公司代號");
+    connect(company->text1, &QLineEdit::textChanged, this, [this] {
+        const std::string key(cp950::trim(company->text().toStdString()));
+        const std::string name =
+            key.empty()
+                ? std::string()
+                : core::getfldname(session(), db::Value(key), "company", "titleno", "titlename").text();
+        companyName->setText(QString::fromStdString(std::string(cp950::rtrim(name))));
+    });
+    connect(companyPic, &QPushButton::clicked, this, &Getrecpseq1::companyClick);
+    pickCompany = [this] {
+        const QString a =
+            ui::openPickWindow("seekcompany", {}, ui::PickCall{this, nullptr, QString(), 0, 0, {}});
+        return a == ui::kNoShow ? QString() : a;
+    };
+    resize(760, 520);
+}
+
+void Getrecpseq1::initFormSet() {
+    puserright = "1111111111";
+}
+
+QPushButton* Getrecpseq1::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+void Getrecpseq1::companyClick() {
+    const QString code = pickCompany ? pickCompany().trimmed() : QString();
+    if (code.isEmpty()) {
+        companyName->clear();
+        return;
+    }
+    company->text1->setText(code);
+}
+
+void Getrecpseq1::fetchClick() {
+    commitPendingInput();
+    const std::string b(cp950::trim(bmonth->text().toStdString())),
+        e(cp950::trim(emonth->text().toStdString()));
+    if (b.empty() || e.empty()) {
+        core::msgbox("S 始迄月份輸入有問題,請檢查");
+        return;
+    }
+    const core::Globals& g = core::globals();
+    if (g.getNmark("6", 98, 1) != "1") {  // the provider's component is not there yet
+        ui::notBuiltDialog(this, "取號", {"汎宇電子發票元件"});
+        return;
+    }
+    InvoicePeriod period;
+    period.brecpmoth = cp950::pad(b, 5);
+    period.erecpmoth = cp950::pad(e, 5);
+    const std::optional<TrackEntry> got = fetchWebRange(g.getNmark("6", 99, 50), period);
+    if (!got) {
+        core::msgbox("S 讀取號碼有誤請檢查網路是否正常或是號碼已取完!");
+        return;
+    }
+    rphead->setText(QString::fromStdString(got->cRecphead));
+    init->setText(QString::fromStdString(got->cBno));
+    final->setText(QString::fromStdString(got->cEno));
+    nowcount->setText(QString::number(numberOf(got->cBno) - 1));
+}
+
+void Getrecpseq1::saveClick() {
+    commitPendingInput();
+    auto t = [](const ui::STextBox* b) { return std::string(cp950::trim(b->text().toStdString())); };
+    const std::string code(cp950::trim(company->text().toStdString()));
+    if (code.empty()) {
+        core::msgbox("S 公司代號未輸入,請檢查");
+        return;
+    }
+    if (!company->check()) return;
+    if (numberOf(t(bmonth)) == 0 || numberOf(t(emonth)) == 0) {
+        core::msgbox("S 起迄月份未輸入,請檢查");
+        return;
+    }
+    if (numberOf(t(bmonth)) + 1 != numberOf(t(emonth))) {
+        core::msgbox("S 起迄月份輸入有誤,請檢查");
+        return;
+    }
+    Allocation a;
+    a.titleno = code;
+    a.brecpmoth = t(bmonth);
+    a.erecpmoth = t(emonth);
+    a.datadate = core::globals()._xtoday;
+    a.t3 = {t(rphead), t(init), t(final), t(nowcount)};
+    a.t2 = a.t3;
+    a.premark = prefetch->isChecked() ? 1 : 0;
+    std::vector<std::string> keys;
+    const long long added = addAllocations(session().db(), {a}, &keys);
+    if (added < 0) return;
+    if (added == 1 && a.premark && !keys.empty()) {
+        core::Globals& g = core::globals();
+        g.flags.setNmark("6", 261, 10, cp950::pad(cp950::trim(keys.front()), 10));
+        std::string err;
+        if (!core::SettingsFile::save(g.settingsPath(), g, &err)) core::msgbox("W設定檔無法寫入:" + err);
+    }
+    core::msgbox("S 匯入完成");
+    done(QDialog::Accepted);
 }
 
 // ---------------------------------------------------------------- setunimark

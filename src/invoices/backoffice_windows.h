@@ -16,6 +16,7 @@ class PChoiceX;
 class PrtSeter;
 class STextBox;
 }  // namespace hd::ui
+class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -152,6 +153,27 @@ protected:
 
 private:
     void showName();
+};
+
+// 取號作業 of a provider: a period's range fetched from the provider (or typed with 6/260 '1') and
+// saved as an allocation of a company, optionally as the next period's (預取).
+class Getrecpseq1 : public ui::StdForms {
+    Q_OBJECT
+public:
+    explicit Getrecpseq1(QWidget* parent = nullptr);
+    ui::FGetKey* company = nullptr;
+    QLabel* companyName = nullptr;
+    ui::STextBox *bmonth = nullptr, *emonth = nullptr, *rphead = nullptr, *init = nullptr, *final = nullptr,
+                 *nowcount = nullptr;
+    QCheckBox* prefetch = nullptr;
+    std::function<QString()> pickCompany;
+    QPushButton* picture(const QString& name) const;
+    void companyClick();
+    void fetchClick();
+    void saveClick();
+
+protected:
+    void initFormSet() override;
 };
 
 // The provider link (string 5 positions 381-390 and 391-400, string 6 positions 230-259 and 229).

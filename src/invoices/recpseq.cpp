@@ -353,6 +353,7 @@ void appendAllocation(db::DataSession& s, const Allocation& a) {
                                                                            {"machno", &a.machno}})
         c.replace(field, db::Value(*value));
     c.replace("datadate", db::Value(a.datadate));
+    if (a.premark) c.replace("premark", db::Value(a.premark));
 }
 
 std::set<long long> numbersOnDocuments(db::Database& db, const Allocation& space, int track) {

@@ -52,7 +52,7 @@ std::string eightDigits(long long n);
 std::string rocMonth(const Date& d);
 
 // Appends `a` as a new row of RECPSEQ in `s` (inside the caller's write transaction): its key,
-// company, period, both tracks, station and date.
+// company, period, both tracks, station, date and prefetch mark.
 void appendAllocation(db::DataSession& s, const Allocation& a);
 
 // The allocation with that key, read without a lock; nullopt when none has it.

@@ -1,6 +1,7 @@
 #include "invoices/track_import.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/counters.h"
@@ -87,6 +88,14 @@ long long importTracks(db::Database& db, const std::string& path, const std::str
         a.t2 = a.t3;
         kept.push_back(std::move(a));
     }
+    const long long added = addAllocations(db, std::move(kept));
+    if (added < 0) return -1;
+    core::msgbox("S 匯入完成");
+    return added;
+}
+
+long long addAllocations(db::Database& db, std::vector<Allocation> kept,
+                         std::vector<std::string>* addedKeys) {
     // Numbers first, each under the counter's lock: a range refused below keeps the number it took.
     for (Allocation& a : kept) {
         a.tradeno = core::getbotno("SEQNO", "recpseqno", core::globals().get2mark(204, 1), '1');
@@ -103,13 +112,10 @@ long long importTracks(db::Database& db, const std::string& path, const std::str
         // The duplicate test runs under the write lock, so two stations importing one file at once
         // record each range once.
         std::vector<Allocation> stored;
-        db.query(
-            "SELECT \"tradeno\" FROM \"RECPSEQ\" WHERE \"_del\" = 0 AND (TRIM(\"brecpmoth\") = ? OR "
-            "TRIM(\"erecpmoth\") = ?)",
-            {bmonth, emonth}, [&](const db::RowReader& r) {
-                if (auto a = readAllocation(db, r.text(0))) stored.push_back(*a);
-                return true;
-            });
+        db.query("SELECT \"tradeno\" FROM \"RECPSEQ\" WHERE \"_del\" = 0", {}, [&](const db::RowReader& r) {
+            if (auto a = readAllocation(db, r.text(0))) stored.push_back(*a);
+            return true;
+        });
         for (const Allocation& a : kept) {
             const TrackRow row{trimmed(a.brecpmoth), trimmed(a.erecpmoth), trimmed(a.t3.head),
                                trimmed(a.t3.init), trimmed(a.t3.final)};
@@ -126,11 +132,16 @@ long long importTracks(db::Database& db, const std::string& path, const std::str
             ++added;
         }
         lock.release();
+        if (addedKeys)
+            for (const Allocation& a : stored)
+                if (!a.tradeno.empty() && std::any_of(kept.begin(), kept.end(), [&](const Allocation& k) {
+                        return k.tradeno == a.tradeno;
+                    }))
+                    addedKeys->push_back(a.tradeno);
     } catch (const std::exception&) {
         core::msgbox("S存檔不成功,請重存!");
         return -1;
     }
-    core::msgbox("S 匯入完成");
     return added;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "invoices/recpseq.h"
 #include "platform/db/database.h"
 #include "platform/text/dates.h"
 
@@ -24,6 +25,13 @@ std::optional<std::vector<TrackRow>> readTrackFile(const std::string& path);
 // "S存檔不成功,請重存!". Returns the allocations added, -1 when refused or failed.
 long long importTracks(db::Database& db, const std::string& path, const std::string& titleno,
                        const std::string& brecpmoth, const std::string& erecpmoth, const Date& today);
+
+// Ranges of allocations `a` added in one write transaction, each numbered from the counter first
+// (so a refused one keeps the number it took); a range already recorded for the same months, track
+// and numbers (or added before it here) is refused with its message. Returns the rows added, -1
+// when the numbers or the save failed ("S存檔不成功,請重存!" said). `addedKeys` gets their numbers.
+long long addAllocations(db::Database& db, std::vector<Allocation> a,
+                         std::vector<std::string>* addedKeys = nullptr);
 
 // The sample file `taxrecp.csv` in `folder`; its path, or "" when it could not be written.
 std::string writeTrackSample(const std::string& folder);

@@ -115,6 +115,11 @@ void registerWindows() {
         w.run();
         return QVariant();
     });
+    ui::registerWindow("getrecpseq1", "取號作業", [](QWidget* parent, const QVariantList&) {
+        Getrecpseq1 w(parent);
+        w.run();
+        return QVariant();
+    });
     ui::registerWindow("setunimark", "汎宇介接設定", [](QWidget* parent, const QVariantList&) {
         Setunimark w(parent);
         w.run();

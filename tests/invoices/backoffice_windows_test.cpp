@@ -330,6 +330,51 @@ TEST(Setunimark, SavesTheLinkIntoTheProtectedSettingsFile) {
     EXPECT_TRUE(again.production->isChecked());
 }
 
+TEST(Getrecpseq1, FetchesFromThePageAndSavesAPrefetchedAllocation) {
+    Site s;
+    RangePage page;
+    page.body = "<html><body>NO:QR-00000000-00000049-OK</body></html>";
+    s.flags().setNmark("6", 98, 1, "1");
+    s.flags().setNmark("6", 99, 50, page.base());
+    auto open = [&](bool tick) {
+        auto w = std::make_unique<Getrecpseq1>();
+        w->show();
+        w->company->text1->setText("T1");
+        w->bmonth->setText("11301");
+        w->emonth->setText("11302");
+        w->prefetch->setChecked(tick);
+        return w;
+    };
+    auto w = open(true);
+    EXPECT_FALSE(w->rphead->isEnabled());  // 6/260 '0': only a fetch fills them
+    EXPECT_EQ(w->companyName->text(), "本店");
+    w->picture("fetchbtn")->click();
+    EXPECT_EQ(page.asked, QStringList{"/einv/getrecpseq.aspx?y=113&bm=01&em=02"});
+    EXPECT_EQ(w->rphead->text() + w->init->text() + w->final->text(), "QR0000000000000049");
+    EXPECT_EQ(w->nowcount->text(), "-1");
+    hdtest::screenshot(*w, "invoices-getrecpseq1.png");
+    w->picture("savebtn")->click();
+    EXPECT_EQ(s.said(), "S匯入完成");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(s.text("SELECT tradeno || premark || nowcount2 FROM RECPSEQ"), "R000011-1");
+    EXPECT_EQ(core::globals().getNmark("6", 261, 10), "R00001    ");
+    // The same range again: refused, and the window closes all the same.
+    s.messages();
+    w = open(false);
+    w->picture("fetchbtn")->click();
+    w->picture("savebtn")->click();
+    const auto said = s.messages();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0].find("重複不匯入"), std::string::npos);
+    EXPECT_EQ(said[1], "S匯入完成");
+    EXPECT_EQ(s.text("SELECT COUNT(*) FROM RECPSEQ"), "1");
+    w = open(false);
+    w->emonth->setText("11303");
+    w->picture("savebtn")->click();
+    EXPECT_EQ(s.said(), "S起迄月份輸入有誤,請檢查");
+    EXPECT_TRUE(w->isVisible());
+}
+
 void keys(Recpadd& w, const QString& typed) {
     for (QChar c : typed) {
         QPushButton* k = w.key(c == '<' ? QString("keybs") : QString("key") + c.toUpper());
@@ -420,7 +465,7 @@ TEST(Recpadd, FetchesTheRangeOfThePeriodAndCancelDropsIt) {
 TEST(InvoiceBackOffice, TheMenuNamesOpenTheWindows) {
     Site s;
     for (const char* name : {"badrecp", "chkrecp", "badrecprem", "pblankrecp", "getrecpseq2", "recpadd",
-                             "erecpupt", "setunimark"})
+                             "erecpupt", "setunimark", "getrecpseq1"})
         EXPECT_TRUE(ui::windowRegistered(name)) << name;
 }
 
