@@ -963,6 +963,51 @@ void Getrecpseq1::saveClick() {
     done(QDialog::Accepted);
 }
 
+// ---------------------------------------------------------------- erecpup
+
+Erecpup::Erecpup(QWidget* parent) : StdForms("erecpup", parent) {
+    setWindowTitle("電子發票傳輸作業");
+    pcondflag = 3;
+    pxytype = 5;
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(16, 10, 16, 10);
+    auto* top = new QHBoxLayout;
+    top->addWidget(windowHeading(Form1(), "電子發票傳輸作業"));
+    top->addStretch(1);
+    QPushButton* close = ui::touchButton(Form1(), "closebtn", "離開", 120, 56);
+    top->addWidget(close);
+    lay->addLayout(top);
+    lay->addWidget(fieldCaption(Form1(), "加值中心網頁已在瀏覽器開啟:"));
+    address = fieldCaption(Form1(), portalAddress());
+    address->setObjectName("address");
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lay->addWidget(address);
+    QPushButton* again = ui::touchButton(Form1(), "openbtn", "重新開啟網頁", 200, 56);
+    lay->addWidget(again, 0, Qt::AlignLeft);
+    lay->addStretch(1);
+    connect(close, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(again, &QPushButton::clicked, this, &Erecpup::openPage);
+    resize(900, 320);
+}
+
+void Erecpup::initFormSet() {
+    puserright = "1111111111";
+    openPage();
+}
+
+QPushButton* Erecpup::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+QString Erecpup::portalAddress() {
+    return QString::fromStdString(std::string(cp950::trim(core::globals().getNmark("6", 99, 50)))) +
+           "webrecphk.aspx";
+}
+
+void Erecpup::openPage() {
+    if (!ui::openWebAddress(portalAddress())) core::msgbox("S 無法開啟網頁:" + portalAddress().toStdString());
+}
+
 // ---------------------------------------------------------------- setunimark
 
 ProviderLink ProviderLink::fromSettings() {

@@ -176,6 +176,21 @@ protected:
     void initFormSet() override;
 };
 
+// 電子發票傳輸作業: the provider's portal page webrecphk.aspx under the base address (6/99-148).
+// No browser control is built into the program: the page opens in the desktop's web browser.
+class Erecpup : public ui::StdForms {
+    Q_OBJECT
+public:
+    explicit Erecpup(QWidget* parent = nullptr);
+    QLabel* address = nullptr;
+    QPushButton* picture(const QString& name) const;
+    static QString portalAddress();  // the base address trimmed, then the page
+    void openPage();                 // "S 無法開啟網頁:" + address when refused
+
+protected:
+    void initFormSet() override;
+};
+
 // The provider link (string 5 positions 381-390 and 391-400, string 6 positions 230-259 and 229).
 struct ProviderLink {
     std::string sellerId, posId, posSn;

@@ -120,6 +120,11 @@ void registerWindows() {
         w.run();
         return QVariant();
     });
+    ui::registerWindow("erecpup", "電子發票傳輸作業", [](QWidget* parent, const QVariantList&) {
+        Erecpup w(parent);
+        w.run();
+        return QVariant();
+    });
     ui::registerWindow("setunimark", "汎宇介接設定", [](QWidget* parent, const QVariantList&) {
         Setunimark w(parent);
         w.run();

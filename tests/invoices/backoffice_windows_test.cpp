@@ -17,6 +17,7 @@
 #include "invoices/recpadd.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/range_selectors.h"
+#include "ui/forms/tutorial.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
 #include "ui/reports/printer.h"
@@ -375,6 +376,31 @@ TEST(Getrecpseq1, FetchesFromThePageAndSavesAPrefetchedAllocation) {
     EXPECT_TRUE(w->isVisible());
 }
 
+TEST(Erecpup, OpensThePortalPageInTheBrowser) {
+    Site s;
+    QStringList opened;
+    ui::setUrlOpener([&](const QString& a) {
+        opened << a;
+        return true;
+    });
+    s.flags().setNmark("6", 99, 50, "https://einv.example/pos/");
+    onModal<Erecpup>([](Erecpup& w) {
+        EXPECT_EQ(w.windowTitle(), "電子發票傳輸作業");
+        hdtest::screenshot(w, "invoices-erecpup.png");
+        w.picture("closebtn")->click();
+    });
+    ui::openWindow("erecpup", nullptr);
+    EXPECT_EQ(opened, QStringList{"https://einv.example/pos/webrecphk.aspx"});
+    // A blank address is the page alone, which names no web site: refused, and said.
+    s.flags().setNmark("6", 99, 50, "");
+    EXPECT_EQ(Erecpup::portalAddress(), "webrecphk.aspx");
+    onModal<Erecpup>([](Erecpup& w) { w.picture("closebtn")->click(); });
+    ui::openWindow("erecpup", nullptr);
+    EXPECT_EQ(s.said(), "S無法開啟網頁:webrecphk.aspx");
+    EXPECT_EQ(opened.size(), 1);
+    ui::setUrlOpener({});
+}
+
 void keys(Recpadd& w, const QString& typed) {
     for (QChar c : typed) {
         QPushButton* k = w.key(c == '<' ? QString("keybs") : QString("key") + c.toUpper());
@@ -465,7 +491,7 @@ TEST(Recpadd, FetchesTheRangeOfThePeriodAndCancelDropsIt) {
 TEST(InvoiceBackOffice, TheMenuNamesOpenTheWindows) {
     Site s;
     for (const char* name : {"badrecp", "chkrecp", "badrecprem", "pblankrecp", "getrecpseq2", "recpadd",
-                             "erecpupt", "setunimark", "getrecpseq1"})
+                             "erecpupt", "setunimark", "getrecpseq1", "erecpup"})
         EXPECT_TRUE(ui::windowRegistered(name)) << name;
 }
 
