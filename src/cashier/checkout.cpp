@@ -16,6 +16,7 @@
 #include "platform/device/invoice_printer.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
+#include "ui/reports/report_dispatch.h"
 
 namespace hd::cashier {
 
@@ -369,7 +370,8 @@ void Checkout::printEntrySlip(const SaveResult& r) {
         v["lcOuttime"] = invoices::layoutText(leave ? leave->time : std::string());
         v["lcMidkey"] = invoices::layoutText(r.midkey);
         const QString layout = settingOn("4", 367) ? "rpoutfmtis" : "rpoutfmti";
-        const QString err = invoices::printLayout(s, alias, layout, v, printer);
+        // The slips read the company data (_xtitle …) as every layout does.
+        const QString err = invoices::printLayout(s, alias, layout, ui::reportValues(v, 0), printer);
         if (!err.isEmpty()) core::msgbox("W入場單列印失敗:" + err.toStdString());
     }
     core::erasetemp(s, alias);
