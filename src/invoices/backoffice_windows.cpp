@@ -18,6 +18,7 @@
 #include "invoices/blank_numbers.h"
 #include "invoices/einvoice_xml.h"
 #include "invoices/invoice_list.h"
+#include "invoices/provider_component.h"
 #include "invoices/provider_range.h"
 #include "invoices/recpseq_window.h"
 #include "invoices/track_import.h"
@@ -907,14 +908,14 @@ void Getrecpseq1::fetchClick() {
         return;
     }
     const core::Globals& g = core::globals();
-    if (g.getNmark("6", 98, 1) != "1") {  // the provider's component is not there yet
-        ui::notBuiltDialog(this, "取號", {"汎宇電子發票元件"});
-        return;
-    }
     InvoicePeriod period;
     period.brecpmoth = cp950::pad(b, 5);
     period.erecpmoth = cp950::pad(e, 5);
-    const std::optional<TrackEntry> got = fetchWebRange(g.getNmark("6", 99, 50), period);
+    const std::string base = g.getNmark("6", 99, 50);
+    const std::optional<TrackEntry> got =
+        g.getNmark("6", 98, 1) == "2"
+            ? componentRange(base, ProviderIdentity::fromSettings(), prefetch->isChecked())
+            : fetchWebRange(base, period);
     if (!got) {
         core::msgbox("S 讀取號碼有誤請檢查網路是否正常或是號碼已取完!");
         return;

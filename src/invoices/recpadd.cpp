@@ -134,8 +134,8 @@ void Recpadd::backspace() {
 
 void Recpadd::fetchClick() {
     const std::string route = core::globals().getNmark("6", 98, 1);
-    if (!fetcher() || route == "2") {  // the provider's component is not there yet
-        ui::notBuiltDialog(this, "取號", {"汎宇電子發票元件"});
+    if (!fetcher()) {
+        ui::notBuiltDialog(this, "取號", {"電子發票加值中心取號"});
         return;
     }
     const std::optional<TrackEntry> got =

@@ -16,8 +16,7 @@ class STextBox;
 namespace hd::invoices {
 
 // The provider's range for the period of `today` (6/98: '1' web, '2' component), the fetch the
-// invoice windows install (the web route); without one, or on the component route, the fetch is
-// said not to be built.
+// invoice windows install (both routes); without one the fetch is said not to be built.
 using RangeFetcher = std::function<std::optional<TrackEntry>(char route, const InvoicePeriod& period)>;
 void setRangeFetcher(RangeFetcher f);
 const RangeFetcher& rangeFetcher();

@@ -6,6 +6,7 @@
 #include "invoices/backoffice_windows.h"
 #include "invoices/carrier_windows.h"
 #include "invoices/pickers.h"
+#include "invoices/provider_component.h"
 #include "invoices/provider_range.h"
 #include "invoices/recpadd.h"
 #include "invoices/recpall.h"
@@ -130,10 +131,11 @@ void registerWindows() {
         w.run();
         return QVariant();
     });
-    // The keypad's 取號 on the web route; the provider's component route is not built yet.
+    // The keypad's 取號: the web page, or the component (which always asks the current period).
     setRangeFetcher([](char route, const InvoicePeriod& period) -> std::optional<TrackEntry> {
-        if (route != '1') return std::nullopt;
-        return fetchWebRange(core::globals().getNmark("6", 99, 50), period);
+        const std::string base = core::globals().getNmark("6", 99, 50);
+        if (route == '2') return componentRange(base, ProviderIdentity::fromSettings(), false);
+        return fetchWebRange(base, period);
     });
     registerPickers();
     ui::registerPickWindow("looklovecode", [](const ui::PickCall& c) {

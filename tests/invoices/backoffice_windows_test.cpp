@@ -13,6 +13,7 @@
 #include "../ui/window_env.h"
 #include "core/globals.h"
 #include "core/settings_file.h"
+#include "invoices/provider_component.h"
 #include "invoices/provider_range.h"
 #include "invoices/recpadd.h"
 #include "ui/controls/controls.h"
@@ -246,18 +247,30 @@ TEST(Erecpupt, TicksAndWritesTheIssueFiles) {
     EXPECT_FALSE(w.isVisible());
 }
 
-// The provider's range page on 127.0.0.1: answers each request with `body`, keeping the paths asked.
+// The provider's service on 127.0.0.1: answers each whole request with `body`, keeping the paths
+// asked and the request bodies.
 struct RangePage {
     QTcpServer server;
     QByteArray body;
     QStringList asked;
+    QList<QByteArray> sent;
     RangePage() {
         EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
             QTcpSocket* c = server.nextPendingConnection();
-            QObject::connect(c, &QTcpSocket::readyRead, c, [this, c] {
-                const QByteArray req = c->readAll();
-                asked << QString::fromLatin1(req.split(' ').value(1));
+            auto* got = new QByteArray;
+            QObject::connect(c, &QObject::destroyed, [got] { delete got; });
+            QObject::connect(c, &QTcpSocket::readyRead, c, [this, c, got] {
+                *got += c->readAll();
+                const int end = got->indexOf("\r\n\r\n");
+                if (end < 0) return;
+                const QByteArray head = got->left(end).toLower();
+                const int at = head.indexOf("content-length:");
+                const int length =
+                    at < 0 ? 0 : head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toInt();
+                if (got->size() < end + 4 + length) return;
+                asked << QString::fromLatin1(got->split(' ').value(1));
+                sent << got->mid(end + 4, length);
                 c->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
                 c->disconnectFromHost();
@@ -266,6 +279,45 @@ struct RangePage {
     }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/einv/"; }
 };
+
+TEST(ProviderComponent, RangesOfTheCurrentAndTheNextPeriod) {
+    Site s;
+    for (auto [xml, want] :
+         {std::pair{"<R><REPLY>1</REPLY><X><INVOICEHEADER>AB</INVOICEHEADER></X></R>", "AB"},
+          {"<INVOICEHEADER>AB</INVOICEHEADER>", "<none>"},  // the document element itself
+          {"not xml", "<none>"}})
+        EXPECT_EQ(replyElement(xml, "INVOICEHEADER").value_or("<none>"), want) << xml;
+    RangePage page;
+    page.body =
+        "<?xml version=\"1.0\"?><ROOT><REPLY>1</REPLY><INVOICEHEADER> XY </INVOICEHEADER>"
+        "<INVOICESTART>00000100 </INVOICESTART><INVOICEEND>00000149</INVOICEEND></ROOT>";
+    const ProviderIdentity id{"1", "SELLER01", "POS01", "SN-9"};
+    auto got = componentRange(page.base(), id, false, 5000);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->cRecphead + got->cBno + got->cEno, "XY0000010000000149");
+    got = componentRange(page.base(), id, true, 5000);
+    EXPECT_EQ(page.asked, (QStringList{"/einv/unirecp/GetRecpno", "/einv/unirecp/GetRecpnoNext"}));
+    // The identities travel in the body, never in the address.
+    EXPECT_EQ(page.sent.value(0), "mode=1&sellerid=SELLER01&posid=POS01&possn=SN-9");
+    for (const char* refusal : {"<ROOT><REPLY>0</REPLY></ROOT>", "<ROOT><REPLY>1</REPLY></ROOT>", "<ROOT"}) {
+        page.body = refusal;
+        EXPECT_FALSE(componentRange(page.base(), id, false, 5000).has_value()) << refusal;
+    }
+    // The fetch window on the component route: 預取 asks for the next period.
+    page.body =
+        "<ROOT><REPLY>1</REPLY><INVOICEHEADER>XY</INVOICEHEADER><INVOICESTART>00000100</INVOICESTART>"
+        "<INVOICEEND>00000149</INVOICEEND></ROOT>";
+    s.flags().setNmark("6", 98, 1, "2");
+    s.flags().setNmark("6", 99, 50, page.base());
+    Getrecpseq1 w;
+    w.show();
+    w.bmonth->setText("11303");
+    w.emonth->setText("11304");
+    w.prefetch->setChecked(true);
+    w.picture("fetchbtn")->click();
+    EXPECT_EQ(page.asked.last(), "/einv/unirecp/GetRecpnoNext");
+    EXPECT_EQ(w.rphead->text() + w.nowcount->text(), "XY99");
+}
 
 TEST(ProviderRange, TheWebPageAnswersThePeriodsRange) {
     Site s;
