@@ -1,0 +1,320 @@
+// Goods tiles on a small host window over a real data file and the cashier's data session: the
+// display rule, and presses on the press surface checked in the open sale's lines, its totals and the
+// customer display's rows read back by a connection of their own.
+#include "tiles/goods_tile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <fstream>
+
+#include "../cashier/fixture.h"
+#include "../ui/window_env.h"
+#include "cashier/sale_document.h"
+#include "platform/db/engine.h"
+#include "tiles/goods_press.h"
+
+using namespace hd;
+using namespace hd::tiles;
+using hdtest::dec;
+
+namespace {
+
+// A sale screen that places tiles: a grid of them, the line grid and the total boxes.
+struct Host : QWidget, TileHost {
+    cashier::SaleDesk& d;
+    bool pictures = false, prices = false, photoPanel = false;
+    std::vector<std::string> photos;
+    std::vector<long long> followedUp, edited;  // the current line's key at each host action
+    std::vector<GoodsTile*> tiles;
+    QTableWidget* grid;
+    QLabel* totals;
+
+    explicit Host(cashier::SaleDesk& desk) : d(desk) {
+        setObjectName("tilehost");
+        auto* g = new QGridLayout(this);
+        for (int i = 0; i < 12; ++i) {
+            auto* t = new GoodsTile(*this, QString("thobj%1").arg(i + 1), this);
+            t->setFixedSize(150, 130);
+            tiles.push_back(t);
+            g->addWidget(t, i / 4, i % 4);
+        }
+        grid = new QTableWidget(0, 4, this);
+        grid->setObjectName("xbrowse1");
+        grid->setHorizontalHeaderLabels({"項次", "品號", "數量", "單價"});
+        g->addWidget(grid, 0, 4, 3, 1);
+        totals = new QLabel(this);
+        totals->setObjectName("stextbox3");
+        g->addWidget(totals, 3, 0, 1, 5);
+    }
+    cashier::SaleDesk& desk() override { return d; }
+    bool showPictures() const override { return pictures; }
+    bool showPrices() const override { return prices; }
+    bool hasPhotoPanel() const override { return photoPanel; }
+    void showPhoto(const std::string& f) override { photos.push_back(f); }
+    void followUp() override { followedUp.push_back(d.currentPkno()); }
+    void editCurrentLine() override { edited.push_back(d.currentPkno()); }
+    void linesChanged() override {
+        grid->setRowCount(0);
+        const long long current = d.currentPkno();
+        d.items().scan([&](db::Cursor& c) {
+            const int r = grid->rowCount();
+            grid->insertRow(r);
+            const std::string cells[] = {c.num("line_no").toString(0), c.str("goodno"),
+                                         c.num("tradeqty").toString(d.dec.qty),
+                                         c.num("saleprice").toString(d.dec.price)};
+            for (int i = 0; i < 4; ++i)
+                grid->setItem(r, i, new QTableWidgetItem(QString::fromStdString(cells[i])));
+            return true;
+        });
+        d.goLine(current);
+        totals->setText(QString("筆數 %1  金額 %2  總計 %3  %4")
+                            .arg(d.boxes.lineCount)
+                            .arg(QString::fromStdString(d.outp().num("amount").toString(0)))
+                            .arg(QString::fromStdString(d.outp().num("tamount").toString(0)))
+                            .arg(QString::fromStdString(d.boxes.lineName)));
+    }
+    GoodsTile& tile(int n, const std::string& code, const std::string& name = "", double price = 0) {
+        GoodsTile& t = *tiles.at(n - 1);
+        t.pgoodno = code;
+        t.pgoodname = name;
+        t.pprice = Decimal::fromDouble(price, 4);
+        t.refresh();
+        return t;
+    }
+    void press(int n, const std::string& code) { tile(n, code).shape3()->click(); }
+};
+
+struct Site : hdtest::CashierSite {
+    std::unique_ptr<Host> host;
+    Site() {
+        goods("G1", "紅茶", 30, {{"gbarcode", std::string("4710001")}, {"listprice2", 25.0}});
+        goods("G2", "綠茶", 40, {{"gbarcode", std::string("4710002")}});
+        goods("G9", "停售品", 10, {{"stopmark", 1}});
+        flag("5", 178, "1");  // customer display on
+        flag("5", 179, "0");
+        open();
+        host = std::make_unique<Host>(*desk);
+    }
+    ~Site() { host.reset(); }
+    // The customer display's rows as the display program reads them: "pkno qty price".
+    std::vector<std::string> shownLines() {
+        std::vector<std::string> out;
+        auto e = db::openSqlite(g().free->path());
+        e->query(
+            "SELECT pkno, tradeqty, saleprice FROM SCR2_DATAI WHERE _del = 0 AND delmark = 0 ORDER BY pkno",
+            {}, [&](const db::RowReader& r) {
+                out.push_back(r.text(0) + " " + Decimal::fromDouble(r.real(1), 3).toString() + " " +
+                              Decimal::fromDouble(r.real(2), 0).toString());
+                return true;
+            });
+        return out;
+    }
+    std::string shownTotal() {
+        std::string t;
+        auto e = db::openSqlite(g().free->path());
+        e->query("SELECT tamount FROM SCR2_DATA WHERE _del = 0 LIMIT 1", {}, [&](const db::RowReader& r) {
+            t = Decimal::fromDouble(r.real(0), 2).toString();
+            return false;
+        });
+        return t;
+    }
+};
+
+// ---------------------------------------------------------------- the display rule
+
+TEST(GoodsTile, ShowsNamePictureAndPriceByTheHostsSwitches) {
+    Site s;
+    const std::string picture = (std::filesystem::temp_directory_path() / "tile_pic.png").string();
+    QPixmap(8, 8).save(QString::fromStdString(picture));
+    struct Case {
+        bool pic, pri;
+        const char* code;
+        const char* path;
+        double price;
+        bool label, image, priceBack, priceBox, nameBox;
+    } cases[] = {
+        {false, false, "G1", "", 30, true, false, false, false, false},
+        {false, true, "G1", "", 30, true, false, true, true, false},
+        {false, true, "G1", "", 0, true, false, true, false, false},    // price 0: background only
+        {true, false, "G1", "", 30, false, false, false, false, true},  // no picture file: both hidden
+        {true, true, "G1", "/nowhere/x.png", 30, false, false, true, true, true},
+        {true, true, "G1", picture.c_str(), 30, false, true, true, true, true},
+        {true, true, "", picture.c_str(), 30, false, false, false, false,
+         false},  // an empty slot shows nothing
+    };
+    s.host->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.path + " " + std::to_string(c.pic) +
+                     std::to_string(c.pri));
+        s.host->pictures = c.pic;
+        s.host->prices = c.pri;
+        GoodsTile& t = *s.host->tiles[0];
+        t.ppath = c.path;
+        s.host->tile(1, c.code, "紅茶", c.price);
+        EXPECT_EQ(t.slabel1()->isVisible(), c.label);
+        EXPECT_EQ(t.image1()->isVisible(), c.image);
+        EXPECT_EQ(t.shape1()->isVisible(), c.priceBack);
+        EXPECT_EQ(t.stextbox1()->isVisible(), c.priceBox);
+        EXPECT_EQ(t.stextbox2()->isVisible(), c.nameBox);
+        EXPECT_EQ(t.shape2()->isVisible(), c.nameBox);
+        EXPECT_EQ(t.pshowname, c.pic);
+        EXPECT_EQ(t.slabel1()->text(), "紅茶");
+    }
+    EXPECT_EQ(s.host->tiles[0]->stextbox1()->text(), "30");
+    std::filesystem::remove(picture);
+}
+
+// ---------------------------------------------------------------- the press
+
+TEST(GoodsPress, PutsTheGoodsIntoTheOpenSaleThroughTheDesk) {
+    Site s;
+    s.flag("4", 385, "1");  // dealer prices
+    s.member("M1", "王小明", {{"outside", 2}});
+    s.desk->outp().replace("ctmno", std::string("M1"));
+    s.host->press(1, "G1");
+    s.host->press(2, "4710002");  // a barcode on a tile
+    s.host->press(1, "G1");
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 1 25", "2 2 G2 1 40", "3 3 G1 1 25"}));
+    EXPECT_EQ(s.num("amount"), dec("90"));
+    EXPECT_EQ(s.num("tax"), dec("5"));  // a triplicate sale adds its tax, in whole dollars
+    EXPECT_EQ(s.num("tamount"), dec("95"));
+    EXPECT_EQ(s.desk->boxes.lineCount, 3);
+    EXPECT_EQ(s.desk->currentPkno(), 3);
+    EXPECT_EQ(s.host->grid->rowCount(), 3);
+    EXPECT_EQ(s.shownLines(), (std::vector<std::string>{"1 1 25", "2 1 40", "3 1 25"}));
+    EXPECT_EQ(s.shownTotal(), "95");
+    EXPECT_TRUE(s.drawer.asked.empty());
+}
+
+TEST(GoodsPress, EmptyUnknownAndStoppedGoodsAddNothing) {
+    Site s;
+    s.host->press(1, "G1");
+    struct Case {
+        const char* code;
+        const char* said;  // "" for nothing said
+    } cases[] = {{"", ""}, {"   ", ""}, {"NOPE", "無此貨品"}, {"G9", "停用"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        s.drawer.asked.clear();
+        s.host->press(2, c.code);
+        EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 1 30"}));
+        EXPECT_EQ(s.num("imaxno"), dec("1"));
+        if (*c.said)
+            EXPECT_TRUE(s.said(c.said)) << s.last();
+        else
+            EXPECT_TRUE(s.drawer.asked.empty());
+        EXPECT_EQ(s.num("tamount"), dec("32"));
+    }
+    EXPECT_EQ(s.shownLines(), (std::vector<std::string>{"1 1 30"}));
+}
+
+TEST(GoodsPress, RaisesTheGoodsLineAndItsComponentsWithoutANewKey) {
+    Site s;
+    s.flag("9", 393, "1");
+    s.host->press(1, "G1");
+    // A component of G1 on the sale, two per product.
+    cashier::SaleDesk& d = *s.desk;
+    ASSERT_TRUE(cashier::appendLine(d.outp(), d.items()));
+    d.items().replace("goodno", std::string("G2"));
+    d.items().replace("okind", std::string("附"));
+    d.items().replace("prodno", std::string("G1"));
+    d.items().replace("gnote15", std::string("        2.000"));
+    d.items().replace("tradeqty", Decimal(2));
+    s.host->press(1, "G1");
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 2 30", "2 2 G2 4 0"}));
+    EXPECT_EQ(s.num("imaxno"), dec("2"));
+    EXPECT_EQ(s.num("amount"), dec("60"));
+    EXPECT_EQ(d.currentPkno(), 1);
+    EXPECT_EQ(d.boxes.lineQty, dec("2"));
+    EXPECT_EQ(s.shownLines().front(), "1 2 30");
+    // Without the setting a press appends.
+    s.flag("9", 393, "0");
+    s.host->press(1, "G1");
+    EXPECT_EQ(s.lines().back(), "3 3 G1 1 30");
+}
+
+TEST(GoodsPress, QuantityTiers) {
+    Tiers t;
+    t.maxqty[0] = dec("5"), t.mprice[0] = dec("28");
+    t.maxqty[1] = dec("10"), t.mprice[1] = dec("26");
+    t.maxqty[2] = dec("20"), t.mprice[2] = dec("24");
+    for (auto [qty, price] : {std::pair{"3", "28"}, {"5", "28"}, {"10", "26"}, {"11", "24"}, {"25", "24"}})
+        EXPECT_EQ(tierPrice(t, dec(qty)), dec(price)) << qty;
+    EXPECT_EQ(tierPrice(Tiers{}, dec("3")), std::nullopt);
+
+    Site s;
+    s.goods("T1", "套票", 30, {{"maxqty1", 1.0}, {"mprice1", 30.0}, {"maxqty2", 2.0}, {"mprice2", 27.0}});
+    s.flag("9", 392, "1");
+    s.flag("9", 393, "1");
+    s.host->press(1, "T1");
+    s.host->press(1, "T1");
+    s.host->press(1, "G2");  // no tiers: its list price
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 T1 2 27", "2 2 G2 1 40"}));
+    s.desk->goLine(1);
+    EXPECT_EQ(s.desk->items().num("discrate"), dec("100"));
+    EXPECT_EQ(s.num("amount"), dec("94"));
+    EXPECT_EQ(s.shownLines().front(), "1 2 27");
+}
+
+TEST(GoodsPress, CombinedBarcodePriceAndRemark) {
+    Site s;
+    s.flag("5", 206, "1");
+    s.flag("5", 207, "01"), s.flag("5", 209, "02");  // goods code: places 1-2
+    s.flag("5", 211, "03"), s.flag("5", 213, "03");  // price: places 3-5
+    s.flag("5", 215, "06"), s.flag("5", 217, "02");  // remark: places 6-7
+    s.goods("AB", "散裝茶", 99);
+    s.host->press(1, "AB055R1");
+    // A code whose goods part is unknown is looked up whole; its remark still goes on the line.
+    s.goods("ZZ001R2", "整碼品", 12);
+    s.host->press(2, "ZZ001R2");
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 AB 1 55", "2 2 ZZ001R2 1 12"}));
+    s.desk->goLine(1);
+    EXPECT_EQ(s.desk->items().str("rem"), "R1");
+    s.desk->goLine(2);
+    EXPECT_EQ(s.desk->items().str("rem"), "R2");
+    EXPECT_EQ(s.num("amount"), dec("67"));
+    EXPECT_EQ(s.shownLines(), (std::vector<std::string>{"1 1 55", "2 1 12"}));
+}
+
+TEST(GoodsPress, HostActionsAndPhotoPanel) {
+    Site s;
+    const std::string picture = (std::filesystem::temp_directory_path() / "tile_photo.png").string();
+    QPixmap(8, 8).save(QString::fromStdString(picture));
+    s.goods("P1", "追加品", 50, {{"pgmark", 1}, {"photopath", picture}});
+    s.host->press(1, "P1");
+    s.host->press(2, "G1");
+    EXPECT_EQ(s.host->followedUp, (std::vector<long long>{1}));
+    EXPECT_TRUE(s.host->edited.empty());
+    EXPECT_TRUE(s.host->photos.empty());  // no photo panel: never touched
+    s.host->photoPanel = true;
+    s.flag("7", 255, "1");
+    s.host->press(1, "P1");
+    s.host->press(2, "G1");
+    EXPECT_EQ(s.host->photos, (std::vector<std::string>{picture, "emplogo.bmp"}));
+    EXPECT_EQ(s.host->edited, (std::vector<long long>{3, 4}));
+    std::filesystem::remove(picture);
+}
+
+TEST(GoodsTile, AShotOfAHostWithTiles) {
+    Site s;
+    s.goods("G3", "奶茶", 50);
+    s.goods("G4", "咖啡拿鐵", 65);
+    s.host->prices = true;
+    const char* codes[] = {"G1", "G2", "G3", "G4"};
+    const char* names[] = {"紅茶", "綠茶", "奶茶", "咖啡拿鐵"};
+    const double prices[] = {30, 40, 50, 65};
+    for (int i = 0; i < 4; ++i) s.host->tile(i + 1, codes[i], names[i], prices[i]);
+    for (int i = 5; i <= 12; ++i) s.host->tile(i, "");
+    s.host->resize(1000, 600);
+    for (int n : {1, 2, 2, 4}) s.host->tiles[n - 1]->shape3()->click();
+    EXPECT_EQ(s.lines().size(), 4u);
+    hdtest::screenshot(*s.host, "tiles_goods.png");
+}
+
+}  // namespace
