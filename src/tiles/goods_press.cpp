@@ -5,6 +5,7 @@
 #include "cashier/cashier_rules.h"
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
+#include "core/msgbox.h"
 #include "platform/text/cp950.h"
 
 namespace hd::tiles {
@@ -72,6 +73,15 @@ std::optional<cashier::Record> goodsRow(db::Database& db, const std::string& goo
                               "\"goodno\"");
 }
 
+// The low-stock warning of 9/397: what the stock would be after the sale of the line's quantity,
+// said when it falls below the safety stock. It only informs; the line stays.
+void warnLowStock(const cashier::Record& goods, const Decimal& qty, int qtyDecimals) {
+    const Decimal left = goods.num("quantity") - qty;
+    if (left < goods.num("safeqty"))
+        core::msgbox("S注意!銷售後庫存量: " + left.round(qtyDecimals).toString(qtyDecimals) +
+                     " 將小於安全庫存");
+}
+
 // A price written into the press's line through the desk's own price edit, so the fields, the totals
 // and both displays are kept as for a typed price.
 void setPrice(cashier::SaleDesk& d, const Decimal& price) {
@@ -129,6 +139,7 @@ bool pressGoods(TileHost& host, std::string_view code) {
         d.goLine(pk);
         const Decimal now = d.items().num("tradeqty");
         if (now != was) {
+            if (cashier::settingOn("9", 397)) warnLowStock(*row, now, d.dec.qty);
             followComponents(d, goods->goodno, now);
             d.recount();
             d.goLine(pk);
@@ -146,6 +157,7 @@ bool pressGoods(TileHost& host, std::string_view code) {
         // The remark cut from the code stays even when the code was no combined barcode.
         if (!combined.remark.empty()) d.items().replace("rem", combined.remark);
         if (fromCombined && !combined.price.isZero()) setPrice(d, combined.price);
+        if (cashier::settingOn("9", 397)) warnLowStock(*row, d.items().num("tradeqty"), d.dec.qty);
     }
 
     // Quantity tiers price the line by its quantity; goods without tiers keep their price.

@@ -239,6 +239,22 @@ TEST(GoodsPress, RaisesTheGoodsLineAndItsComponentsWithoutANewKey) {
     EXPECT_EQ(s.lines().back(), "3 3 G1 1 30");
 }
 
+TEST(GoodsPress, LowStockWarningInformsAndTheLineStays) {
+    Site s;
+    s.goods("L1", "限量品", 20, {{"quantity", 3.0}, {"safeqty", 2.0}});
+    s.flag("9", 393, "1");
+    s.flag("9", 397, "1");
+    s.host->press(1, "L1");  // 2 left: not below
+    EXPECT_TRUE(s.drawer.asked.empty());
+    s.host->press(1, "L1");  // the raised line leaves 1
+    EXPECT_EQ(s.last(), "注意!銷售後庫存量: 1 將小於安全庫存");
+    s.flag("9", 397, "0");
+    s.drawer.asked.clear();
+    s.host->press(1, "L1");
+    EXPECT_TRUE(s.drawer.asked.empty());
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 L1 3 20"}));
+}
+
 TEST(GoodsPress, QuantityTiers) {
     Tiers t;
     t.maxqty[0] = dec("5"), t.mprice[0] = dec("28");
