@@ -88,6 +88,10 @@ void setPrice(cashier::SaleDesk& d, const Decimal& price) {
     d.changePrice([price](const Decimal&) { return std::optional<Decimal>(price); });
 }
 
+bool on(const std::optional<Switch>& sw) {
+    return sw && cashier::settingOn(sw->suffix, sw->pos);
+}
+
 }  // namespace
 
 CombinedCode cutCombined(std::string_view code) {
@@ -107,7 +111,7 @@ std::optional<Decimal> tierPrice(const Tiers& t, const Decimal& qty) {
     return std::nullopt;
 }
 
-bool pressGoods(TileHost& host, std::string_view code) {
+bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
     const std::string text(cp950::trim(code));
     if (text.empty()) return false;
     cashier::SaleDesk& d = host.desk();
@@ -117,7 +121,7 @@ bool pressGoods(TileHost& host, std::string_view code) {
     std::optional<cashier::Goods> goods;
     CombinedCode combined;
     bool fromCombined = false;
-    if (cashier::settingOn("5", 206)) {
+    if (rules.combined && cashier::settingOn("5", 206)) {
         combined = cutCombined(text);
         if (!combined.goodsCode.empty()) goods = cashier::findGoodsByText(db, combined.goodsCode);
         fromCombined = goods.has_value();
@@ -131,7 +135,7 @@ bool pressGoods(TileHost& host, std::string_view code) {
     }
 
     // Raising the goods' own line instead of a second one.
-    long long pk = cashier::settingOn("9", 393) ? goodsLine(d, goods->goodno) : 0;
+    long long pk = on(rules.merge) ? goodsLine(d, goods->goodno) : 0;
     if (pk > 0) {
         d.goLine(pk);
         const Decimal was = d.items().num("tradeqty");
@@ -139,7 +143,7 @@ bool pressGoods(TileHost& host, std::string_view code) {
         d.goLine(pk);
         const Decimal now = d.items().num("tradeqty");
         if (now != was) {
-            if (cashier::settingOn("9", 397)) warnLowStock(*row, now, d.dec.qty);
+            if (rules.lowStock && cashier::settingOn("9", 397)) warnLowStock(*row, now, d.dec.qty);
             followComponents(d, goods->goodno, now);
             d.recount();
             d.goLine(pk);
@@ -157,11 +161,12 @@ bool pressGoods(TileHost& host, std::string_view code) {
         // The remark cut from the code stays even when the code was no combined barcode.
         if (!combined.remark.empty()) d.items().replace("rem", combined.remark);
         if (fromCombined && !combined.price.isZero()) setPrice(d, combined.price);
-        if (cashier::settingOn("9", 397)) warnLowStock(*row, d.items().num("tradeqty"), d.dec.qty);
+        if (rules.lowStock && cashier::settingOn("9", 397))
+            warnLowStock(*row, d.items().num("tradeqty"), d.dec.qty);
     }
 
     // Quantity tiers price the line by its quantity; goods without tiers keep their price.
-    if (cashier::settingOn("9", 392)) {
+    if (rules.tiers && cashier::settingOn("9", 392)) {
         d.goLine(pk);
         if (const auto p = tierPrice(tiersOf(*row), d.items().num("tradeqty")); p && !p->isZero()) {
             setPrice(d, *p);
@@ -171,14 +176,14 @@ bool pressGoods(TileHost& host, std::string_view code) {
     }
 
     d.goLine(pk);
-    if (host.hasPhotoPanel()) {
+    if (rules.photo && host.hasPhotoPanel()) {
         const std::string file(cp950::trim(row->text("photopath")));
         host.showPhoto(!file.empty() && QFileInfo::exists(QString::fromStdString(file)) ? file
                                                                                         : "emplogo.bmp");
     }
-    if (row->integer("pgmark") == 1) host.followUp();
+    if (rules.followUp && row->integer("pgmark") == 1) host.followUp();
     host.linesChanged();
-    if (cashier::settingOn("7", 255)) host.editCurrentLine();
+    if (on(rules.lineEdit)) host.editCurrentLine();
     return true;
 }
 

@@ -34,7 +34,28 @@ struct Tiers {
 };
 std::optional<Decimal> tierPrice(const Tiers& t, const Decimal& qty);
 
+// A switch of the flag strings: on when its place holds '1'.
+struct Switch {
+    const char* suffix;
+    int pos;
+};
+
+// What a kind of sale tile does around the desk's line.
+struct TileRules {
+    std::optional<Switch> merge;     // raise the goods' existing line instead of appending one
+    std::optional<Switch> lineEdit;  // run the host's quantity-and-price edit after the press
+    bool combined = false;           // combined barcodes by 5/206
+    bool tiers = false;              // quantity-tier prices by 9/392
+    bool lowStock = false;           // the low-stock warning by 9/397
+    bool followUp = false;           // the host's follow-up for `pgmark` goods
+    bool photo = false;              // the host's photo panel
+};
+// The goods tile: every extra, its switches in strings 5, 7 and 9.
+inline constexpr TileRules kGoodsTile{Switch{"9", 393}, Switch{"7", 255}, true, true, true, true, true};
+// The plain goods tile: the line merged by 6/34 and the edit by 6/33, nothing else.
+inline constexpr TileRules kPlainTile{Switch{"6", 34}, Switch{"6", 33}};
+
 // The press. Nothing for an empty code. True when the sale has a line of the goods afterwards.
-bool pressGoods(TileHost& host, std::string_view code);
+bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules = kGoodsTile);
 
 }  // namespace hd::tiles

@@ -31,7 +31,8 @@ QFrame* shape(QWidget* parent, const char* name, const char* colour) {
 }
 }  // namespace
 
-GoodsTile::GoodsTile(TileHost& host, const QString& name, QWidget* parent) : QWidget(parent), host_(host) {
+GoodsTile::GoodsTile(TileHost& host, const QString& name, QWidget* parent, Kind kind)
+    : QWidget(parent), host_(host), kind_(kind) {
     setObjectName(name);
     image1_ = new QLabel(this);
     image1_->setObjectName("Image1");
@@ -74,6 +75,10 @@ void GoodsTile::refresh() {
     pshowpic = host_.showPictures();
     pshowpri = host_.showPrices();
     pshowname = pshowpic;
+    const bool empty = cp950::trim(pgoodno).empty();
+    const std::initializer_list<QWidget*> six{image1_, slabel1_, shape1_, stextbox1_, shape2_, stextbox2_};
+    if (kind_ == Kind::Plain)
+        for (QWidget* w : six) w->setVisible(!empty);
 
     const QString file = QString::fromStdString(std::string(cp950::trim(ppath)));
     if (pshowpic) {
@@ -95,15 +100,13 @@ void GoodsTile::refresh() {
     shape2_->setVisible(pshowname);
     stextbox2_->setVisible(pshowname);
 
-    // An empty slot shows nothing.
-    if (cp950::trim(pgoodno).empty())
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{image1_, slabel1_, shape1_, stextbox1_, shape2_, stextbox2_})
-            w->hide();
+    // An empty slot of the goods tile shows nothing.
+    if (kind_ == Kind::Goods && empty)
+        for (QWidget* w : six) w->hide();
 }
 
 void GoodsTile::press() {
-    pressGoods(host_, pgoodno);
+    pressGoods(host_, pgoodno, kind_ == Kind::Plain ? kPlainTile : kGoodsTile);
 }
 
 }  // namespace hd::tiles

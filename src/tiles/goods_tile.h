@@ -17,7 +17,10 @@ namespace hd::tiles {
 
 class GoodsTile : public QWidget {
 public:
-    GoodsTile(TileHost& host, const QString& name, QWidget* parent = nullptr);
+    // The goods tile with every extra, or the plain goods tile (its own switches, and an empty slot
+    // whose frames and boxes still follow the host's switches).
+    enum class Kind { Goods, Plain };
+    GoodsTile(TileHost& host, const QString& name, QWidget* parent = nullptr, Kind kind = Kind::Goods);
 
     // Set by the host before it refreshes the tile.
     std::string pgoodno;  // goods number or any code the goods box takes; empty: an empty slot
@@ -28,7 +31,7 @@ public:
     bool pshowpic = false, pshowpri = false, pshowname = false;
 
     // The display rule: name, price and picture from the properties and the host's switches; an
-    // empty slot shows nothing.
+    // empty slot of the goods tile shows nothing.
     void refresh();
     // The press, as a click on the press surface.
     void press();
@@ -46,6 +49,7 @@ protected:
 
 private:
     TileHost& host_;
+    Kind kind_;
     QLabel* image1_;
     QLabel* slabel1_;
     QFrame* shape1_;

@@ -18,6 +18,8 @@
 #include "cashier/sale_document.h"
 #include "platform/db/engine.h"
 #include "tiles/goods_press.h"
+#include "tiles/pick_tile.h"
+#include "ui/forms/window_table.h"
 
 using namespace hd;
 using namespace hd::tiles;
@@ -334,3 +336,96 @@ TEST(GoodsTile, AShotOfAHostWithTiles) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the plain goods tile
+
+TEST(PlainTile, EmptySlotFollowsTheSwitchesAndItsOwnMergeAndEdit) {
+    Site s;
+    s.host->prices = true;
+    GoodsTile plain(*s.host, "thobjp1", s.host.get(), GoodsTile::Kind::Plain);
+    plain.pgoodno = "";
+    plain.refresh();
+    s.host->show();
+    plain.show();
+    EXPECT_TRUE(plain.shape1()->isVisible());  // the price frame of an empty slot still shows
+    EXPECT_TRUE(plain.slabel1()->isVisible());
+    EXPECT_FALSE(plain.stextbox1()->isVisible());
+
+    s.flag("9", 393, "1");  // the goods tile's switches do nothing here
+    s.flag("7", 255, "1");
+    plain.pgoodno = "4710001";
+    plain.refresh();
+    plain.shape3()->click();
+    plain.shape3()->click();
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 1 30", "2 2 G1 1 30"}));
+    EXPECT_TRUE(s.host->edited.empty());
+    s.flag("6", 34, "1");
+    s.flag("6", 33, "1");
+    plain.shape3()->click();
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 2 30", "2 2 G1 1 30"}));
+    EXPECT_EQ(s.host->edited, (std::vector<long long>{1}));
+    EXPECT_EQ(s.shownLines(), (std::vector<std::string>{"1 2 30", "2 1 30"}));
+}
+
+// ---------------------------------------------------------------- the pick tile
+
+struct PickScreen : QWidget, PickHost {
+    PickList list;
+    int redrawn = 0;
+    PickList& pickList() override { return list; }
+    void pickListChanged() override { ++redrawn; }
+};
+
+std::vector<std::string> keys(const PickList& l) {
+    std::vector<std::string> out;
+    for (const PickSlot& s : l)
+        out.push_back(s.goodno.empty() ? "-" : s.goodno + "x" + s.quantity.toString());
+    return out;
+}
+
+TEST(PickTile, ClosesUpTheListAndTakesTheNextSlot) {
+    hdtest::CashierSite site;
+    PickScreen screen;
+    screen.list[1] = {"A", "甲", "", Decimal(3)};
+    screen.list[4] = {"B", "乙", "", Decimal(2)};
+    PickTile t(screen, "gsobj1", &screen);
+    t.pgoodno = "G1";
+    t.pgoodname = "紅茶";
+    t.pprice = Decimal(30);
+    t.refresh();
+    t.shape3()->click();
+    t.shape3()->click();  // the same goods again takes a further slot
+    EXPECT_EQ(keys(screen.list),
+              (std::vector<std::string>{"Ax3", "Bx2", "G1x1", "G1x1", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(screen.list[2].goodname, "紅茶");
+    EXPECT_EQ(screen.redrawn, 2);
+    for (int i = 4; i < 10; ++i) screen.list[i] = {"F" + std::to_string(i), "", "", Decimal(1)};
+    const PickList full = screen.list;
+    EXPECT_FALSE(t.press());
+    EXPECT_EQ(site.lastText(), "選購暫存已滿");
+    EXPECT_EQ(keys(screen.list), keys(full));
+    EXPECT_EQ(screen.redrawn, 2);
+}
+
+TEST(PickTile, PriceTextAndTheGoodsWindowByRights) {
+    hdtest::CashierSite site;
+    site.flag("", 251, "2");  // two price decimals
+    PickScreen screen;
+    PickTile t(screen, "gsobj1", &screen);
+    for (auto [price, shown] : {std::pair{"12.5", "$12.50"}, {"0", ""}}) {
+        t.pprice = dec(price);
+        t.refresh();
+        EXPECT_EQ(t.slabel3()->text().toStdString(), shown);
+    }
+    t.pgoodno = "G1";
+    t.openGoods();  // rights checked: no window's entry allows it
+    EXPECT_EQ(site.lastText(), "使用權限不足,不可使用此功能");
+    QVariantList opened;
+    ui::registerWindow("goods", "品項檔", [&](QWidget*, const QVariantList& a) {
+        opened = a;
+        return QVariant();
+    });
+    site.flag("", 40, "0");
+    t.openGoods();  // unchecked: the goods window with the menu place, the key and the open type
+    EXPECT_EQ(opened, (QVariantList{11, 7, QString("G1"), 1}));
+}
