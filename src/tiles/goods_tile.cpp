@@ -31,6 +31,17 @@ QFrame* shape(QWidget* parent, const char* name, const char* colour) {
 }
 }  // namespace
 
+void showPicture(QLabel* image, const std::string& path) {
+    const QString file = QString::fromStdString(std::string(cp950::trim(path)));
+    if (!file.isEmpty() && QFileInfo::exists(file)) {
+        image->setPixmap(QPixmap(file));
+        image->show();
+    } else {
+        image->clear();
+        image->hide();
+    }
+}
+
 GoodsTile::GoodsTile(TileHost& host, const QString& name, QWidget* parent, Kind kind)
     : QWidget(parent), host_(host), kind_(kind) {
     setObjectName(name);
@@ -80,16 +91,9 @@ void GoodsTile::refresh() {
     if (kind_ == Kind::Plain)
         for (QWidget* w : six) w->setVisible(!empty);
 
-    const QString file = QString::fromStdString(std::string(cp950::trim(ppath)));
     if (pshowpic) {
         slabel1_->hide();
-        if (!file.isEmpty() && QFileInfo::exists(file)) {
-            image1_->setPixmap(QPixmap(file));
-            image1_->show();
-        } else {
-            image1_->clear();
-            image1_->hide();
-        }
+        showPicture(image1_, ppath);
     } else {
         slabel1_->show();
         image1_->clear();

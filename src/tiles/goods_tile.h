@@ -15,6 +15,9 @@ class QPushButton;
 
 namespace hd::tiles {
 
+// A tile's picture: shown from the file when the trimmed path names one, else hidden and cleared.
+void showPicture(QLabel* image, const std::string& path);
+
 class GoodsTile : public QWidget {
 public:
     // The goods tile with every extra, or the plain goods tile (its own switches, and an empty slot

@@ -1,14 +1,13 @@
 #include "tiles/pick_tile.h"
 
-#include <QFileInfo>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 
 #include "cashier/cashier_rules.h"
 #include "cashier/reads.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "tiles/goods_tile.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tiles {
@@ -66,14 +65,7 @@ void PickTile::refresh() {
     slabel2_->setText(QString::fromStdString(pgoodname));
     const int decimals = cashier::Decimals::inForce().price;
     slabel3_->setText(pprice.isZero() ? QString() : QString::fromStdString("$" + pprice.toString(decimals)));
-    const QString file = QString::fromStdString(std::string(cp950::trim(ppath)));
-    if (!file.isEmpty() && QFileInfo::exists(file)) {
-        image1_->setPixmap(QPixmap(file));
-        image1_->show();
-    } else {
-        image1_->clear();
-        image1_->hide();
-    }
+    showPicture(image1_, ppath);
 }
 
 bool PickTile::press() {
