@@ -5,6 +5,7 @@
 #include "cashier/cashier_rules.h"
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
+#include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
 
@@ -33,7 +34,7 @@ long long goodsLine(cashier::SaleDesk& d, const std::string& goodno) {
     const long long current = d.currentPkno();
     long long found = 0;
     l.scan([&](db::Cursor& c) {
-        if (cp950::trim(c.str("goodno")) == goodno && cp950::trim(c.str("okind")) != "附") {
+        if (cp950::trim(c.str("goodno")) == goodno && cp950::trim(c.str("okind")) != componentWord()) {
             found = c.integer("pkno");
             return false;
         }
@@ -48,7 +49,7 @@ long long goodsLine(cashier::SaleDesk& d, const std::string& goodno) {
 void followComponents(cashier::SaleDesk& d, const std::string& prodno, const Decimal& qty) {
     const long long current = d.currentPkno();
     d.items().scan([&](db::Cursor& c) {
-        if (cp950::trim(c.str("prodno")) == prodno && cp950::trim(c.str("okind")) == "附") {
+        if (cp950::trim(c.str("prodno")) == prodno && cp950::trim(c.str("okind")) == componentWord()) {
             const Decimal per =
                 Decimal::parse(std::string(cp950::trim(c.str("gnote15")))).value_or(Decimal());
             c.replace("tradeqty", (per * qty).round(d.dec.qty));
@@ -93,6 +94,10 @@ bool on(const std::optional<Switch>& sw) {
 }
 
 }  // namespace
+
+std::string componentWord() {
+    return core::globals().english() ? "Attach" : "附";
+}
 
 CombinedCode cutCombined(std::string_view code) {
     CombinedCode c;
@@ -183,7 +188,7 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
     }
     if (rules.followUp && row->integer("pgmark") == 1) host.followUp();
     host.linesChanged();
-    if (on(rules.lineEdit)) host.editCurrentLine();
+    if (on(rules.lineEdit) || on(rules.lineEditToo)) host.editCurrentLine();
     return true;
 }
 

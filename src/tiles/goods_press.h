@@ -42,18 +42,32 @@ struct Switch {
 
 // What a kind of sale tile does around the desk's line.
 struct TileRules {
-    std::optional<Switch> merge;     // raise the goods' existing line instead of appending one
-    std::optional<Switch> lineEdit;  // run the host's quantity-and-price edit after the press
-    bool combined = false;           // combined barcodes by 5/206
-    bool tiers = false;              // quantity-tier prices by 9/392
-    bool lowStock = false;           // the low-stock warning by 9/397
-    bool followUp = false;           // the host's follow-up for `pgmark` goods
-    bool photo = false;              // the host's photo panel
+    std::optional<Switch> merge = std::nullopt;     // raise the goods' existing line instead of appending one
+    std::optional<Switch> lineEdit = std::nullopt;  // run the host's quantity-and-price edit after the press
+    std::optional<Switch> lineEditToo = std::nullopt;  // a second switch that also asks for it
+    bool combined = false;                             // combined barcodes by 5/206
+    bool tiers = false;                                // quantity-tier prices by 9/392
+    bool lowStock = false;                             // the low-stock warning by 9/397
+    bool followUp = false;                             // the host's follow-up for `pgmark` goods
+    bool photo = false;                                // the host's photo panel
 };
 // The goods tile: every extra, its switches in strings 5, 7 and 9.
-inline constexpr TileRules kGoodsTile{Switch{"9", 393}, Switch{"7", 255}, true, true, true, true, true};
+inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
+                                      .lineEdit = Switch{"7", 255},
+                                      .combined = true,
+                                      .tiers = true,
+                                      .lowStock = true,
+                                      .followUp = true,
+                                      .photo = true};
 // The plain goods tile: the line merged by 6/34 and the edit by 6/33, nothing else.
-inline constexpr TileRules kPlainTile{Switch{"6", 34}, Switch{"6", 33}};
+inline constexpr TileRules kPlainTile{.merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}};
+// The people-count tile: as the plain tile, its edit also by 0/181. The people count is asked only
+// of goods flagged for it, a flag the goods table does not carry, so it is never asked.
+inline constexpr TileRules kPeopleTile{
+    .merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}, .lineEditToo = Switch{"0", 181}};
+
+// The kind word of a component line: "附", "Attach" with English texts (0/97 '!').
+std::string componentWord();
 
 // The press. Nothing for an empty code. True when the sale has a line of the goods afterwards.
 bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules = kGoodsTile);

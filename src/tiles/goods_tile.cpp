@@ -88,7 +88,7 @@ void GoodsTile::refresh() {
     pshowname = pshowpic;
     const bool empty = cp950::trim(pgoodno).empty();
     const std::initializer_list<QWidget*> six{image1_, slabel1_, shape1_, stextbox1_, shape2_, stextbox2_};
-    if (kind_ == Kind::Plain)
+    if (kind_ != Kind::Goods)
         for (QWidget* w : six) w->setVisible(!empty);
 
     if (pshowpic) {
@@ -110,7 +110,10 @@ void GoodsTile::refresh() {
 }
 
 void GoodsTile::press() {
-    pressGoods(host_, pgoodno, kind_ == Kind::Plain ? kPlainTile : kGoodsTile);
+    pressGoods(host_, pgoodno,
+               kind_ == Kind::Goods   ? kGoodsTile
+               : kind_ == Kind::Plain ? kPlainTile
+                                      : kPeopleTile);
 }
 
 }  // namespace hd::tiles

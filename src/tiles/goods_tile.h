@@ -21,8 +21,9 @@ void showPicture(QLabel* image, const std::string& path);
 class GoodsTile : public QWidget {
 public:
     // The goods tile with every extra, or the plain goods tile (its own switches, and an empty slot
-    // whose frames and boxes still follow the host's switches).
-    enum class Kind { Goods, Plain };
+    // whose frames and boxes still follow the host's switches), or the people-count tile (the plain
+    // tile's look and press, its line edit also by 0/181).
+    enum class Kind { Goods, Plain, People };
     GoodsTile(TileHost& host, const QString& name, QWidget* parent = nullptr, Kind kind = Kind::Goods);
 
     // Set by the host before it refreshes the tile.

@@ -134,10 +134,34 @@ TEST(GoodsPress, RaisesTheGoodsLineAndItsComponentsWithoutANewKey) {
     EXPECT_EQ(d.currentPkno(), 1);
     EXPECT_EQ(d.boxes.lineQty, dec("2"));
     EXPECT_EQ(s.shownLines().front(), "1 2 30");
+    // With English texts the component lines are those of kind "Attach".
+    s.flag("0", 97, "!");
+    s.host->press(1, "G1");
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 3 30", "2 2 G2 4 0"}));
+    d.goLine(2);
+    d.items().replace("okind", std::string("Attach"));
+    s.host->press(1, "G1");
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 4 30", "2 2 G2 8 0"}));
+    s.flag("0", 97, " ");
     // Without the setting a press appends.
     s.flag("9", 393, "0");
     s.host->press(1, "G1");
     EXPECT_EQ(s.lines().back(), "3 3 G1 1 30");
+}
+
+TEST(PeopleTile, ItsLineEditByEitherSwitch) {
+    Site s;
+    GoodsTile t(*s.host, "thobjjv1", s.host.get(), GoodsTile::Kind::People);
+    t.pgoodno = "G1";
+    t.refresh();
+    s.flag("6", 34, "1");
+    for (auto [s633, s0181, edits] : {std::tuple{"0", "0", 0u}, {"1", "0", 1u}, {"0", "1", 2u}}) {
+        s.flag("6", 33, s633);
+        s.flag("0", 181, s0181);
+        t.shape3()->click();
+        EXPECT_EQ(s.host->edited.size(), edits);
+    }
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 3 30"}));
 }
 
 TEST(GoodsPress, LowStockWarningInformsAndTheLineStays) {
