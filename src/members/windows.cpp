@@ -1,10 +1,16 @@
 #include "members/windows.h"
 
 #include "core/globals.h"
+#include "members/addr_edit.h"
 #include "members/address.h"
 #include "members/balance_windows.h"
+#include "members/change_log_query.h"
 #include "members/ctm.h"
 #include "members/ctm_pickers.h"
+#include "members/history_window.h"
+#include "members/labels.h"
+#include "members/member_import.h"
+#include "members/member_reports.h"
 #include "members/sales.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/window_table.h"
@@ -27,17 +33,59 @@ ui::Picker throughVariable(void (*open)(db::DataSession&, ui::CallerVar&, QWidge
     };
 }
 
+// The session a window opened by name works in: its opener's, else the program's.
+db::DataSession* openerOf(QWidget* parent) {
+    if (ui::StdForms* f = ui::FrameworkControl::formSetOf(parent)) return &f->session();
+    return core::globals().session.get();
+}
+
 }  // namespace
 
 void registerWindows() {
     registerSalesWindows();    // the staff master and its pickers
     registerBalanceWindows();  // points, prepaid balances and member leave
+    registerReportWindows();   // member list, member cards, mailing labels
+    registerLabelWindows();    // member and goods barcode labels
     // (menu column, menu row[, member number[, open type]])
     ui::registerWindow("ctm", "會員檔", [](QWidget* parent, const QVariantList& args) {
         Ctm w(args, parent);
         w.run();
         return QVariant();
     });
+    ui::registerWindow("ctmimport", "會員資料匯入", [](QWidget* parent, const QVariantList&) {
+        Ctmimport w(parent, openerOf(parent));
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("msearchlog", "異動資料查詢", [](QWidget* parent, const QVariantList&) {
+        Msearchlog w(parent, openerOf(parent));
+        w.run();
+        return QVariant();
+    });
+    // (cTaliasHis: the alias of the history table the caller built and selected)
+    ui::registerWindow("ctmhis", " 會員歷史交易明細", [](QWidget* parent, const QVariantList& args) {
+        db::DataSession* s = openerOf(parent);
+        const std::string alias = args.value(0).toString().toStdString();
+        if (!s || !s->used(alias)) return QVariant();
+        Ctmhis w(*s, alias, parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("addredit", "地址建立系統", [](QWidget* parent, const QVariantList&) {
+        Addredit w(parent, openerOf(parent));
+        w.run();
+        return QVariant();
+    });
+    for (auto k : {AddressFileWindow::Kind::Import, AddressFileWindow::Kind::Convert}) {
+        const bool import = k == AddressFileWindow::Kind::Import;
+        ui::registerWindow(import ? "addrtran" : "addrtran2",
+                           import ? "全省地址匯入系統" : "全省地址轉檔處理",
+                           [k](QWidget* parent, const QVariantList&) {
+                               AddressFileWindow w(k, parent, openerOf(parent));
+                               w.run();
+                               return QVariant(w.imported ? 1 : 0);
+                           });
+    }
     // The member key fields' default picker, and the other pickers other windows name.
     ui::registerPickWindow("seekctm",
                            [](const ui::PickCall& c) { return seekctm(sessionOf(c), c.value, c.caller); });

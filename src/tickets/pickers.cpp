@@ -21,15 +21,6 @@ namespace {
 
 constexpr int kTicketWidth = 20;  // TICKET.ticketno
 
-// A name to a code from a cursor of the caller's session.
-ui::GridColumn nameColumn(db::DataSession& s, const char* header, int width, const char* code,
-                          const char* alias, const char* key, const char* field) {
-    return {
-        .header = header, .field = {}, .width = width, .expr = [&s, code, alias, key, field](db::Cursor& c) {
-            return QString::fromStdString(core::getfldname(s, c.value(code), alias, key, field).text());
-        }};
-}
-
 std::vector<ui::GridColumn> sixColumns(db::DataSession& s) {
     // The six fit the picker's grid without a scroll.
     return {{"票券號碼", "ticketno", 170},
@@ -46,10 +37,27 @@ std::vector<ui::GridColumn> threeColumns(db::DataSession& s) {
             {"有效日期", "atvdate", 130}};
 }
 
-// The touch layout with the grid's own OK and quit, the window's title, and the columns whose
-// touch (a single or a double one) picks the row; other columns only move it.
-void ticketList(ui::PickerForm& p, std::set<int> picking, bool onDoubleTap, int width) {
-    p.setWindowTitle("票券資料選擇視窗");
+db::DataSession& sessionOf(const ui::PickCall& c) {
+    return c.caller ? c.caller->session() : *core::globals().session;
+}
+
+std::string trimmed(const QString& s) {
+    return std::string(cp950::trim(s.toStdString()));
+}
+
+}  // namespace
+
+ui::GridColumn nameColumn(db::DataSession& s, const char* header, int width, const char* code,
+                          const char* alias, const char* key, const char* field) {
+    return {
+        .header = header, .field = {}, .width = width, .expr = [&s, code, alias, key, field](db::Cursor& c) {
+            return QString::fromStdString(core::getfldname(s, c.value(code), alias, key, field).text());
+        }};
+}
+
+void tapPickList(ui::PickerForm& p, const QString& title, std::set<int> picking, bool onDoubleTap,
+                 int width) {
+    p.setWindowTitle(title);
     p.bothButtonSets();
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
     ui::ShowGrid* g = p.showGrid();
@@ -68,31 +76,21 @@ void ticketList(ui::PickerForm& p, std::set<int> picking, bool onDoubleTap, int 
     p.resize(width, 620);
 }
 
-db::DataSession& sessionOf(const ui::PickCall& c) {
-    return c.caller ? c.caller->session() : *core::globals().session;
-}
-
-std::string trimmed(const QString& s) {
-    return std::string(cp950::trim(s.toStdString()));
-}
-
-}  // namespace
-
 QString seektick(db::DataSession& caller, const QString& start, QWidget* parent) {
     ui::SeekPicker p("seektick", caller, "TICKET_SV", sixColumns(caller), parent);
-    ticketList(p, {0, 3, 4}, false, 1010);
+    tapPickList(p, "票券資料選擇視窗", {0, 3, 4}, false, 1010);
     return p.open(start).toString();
 }
 
 QString seekticket(db::DataSession& caller, const QString& start, QWidget* parent) {
     ui::SeekPicker p("seekticket", caller, "TICKET_SV", threeColumns(caller), parent);
-    ticketList(p, {0, 1, 2}, false, 840);
+    tapPickList(p, "票券資料選擇視窗", {0, 1, 2}, false, 840);
     return p.open(start).toString();
 }
 
 QString looktick(db::DataSession& caller, ui::CallerVar* cTicketno, QWidget* parent) {
     ui::LookPicker p("looktick", caller, sixColumns(caller), cTicketno, parent);
-    ticketList(p, {0, 3, 4}, true, 1010);
+    tapPickList(p, "票券資料選擇視窗", {0, 3, 4}, true, 1010);
     return p.open().toString();
 }
 

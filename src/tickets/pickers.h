@@ -6,6 +6,7 @@
 // Each answers the ticket number as stored (20 places), "" when cancelled.
 #include <QString>
 #include <functional>
+#include <set>
 
 #include "platform/db/session.h"
 #include "ui/grids/showgrid.h"
@@ -17,6 +18,14 @@ class FGetKey;
 }
 
 namespace hd::tickets {
+
+// A name to a code from a cursor of the caller's session (empty when the key finds none).
+ui::GridColumn nameColumn(db::DataSession& s, const char* header, int width, const char* code,
+                          const char* alias, const char* key, const char* field);
+// The touch layout of the ticket and rental lists: both button sets, the title, and the columns
+// whose touch (a single one, or a double one with `onDoubleTap`) picks the row; the others only
+// move it.
+void tapPickList(ui::PickerForm& p, const QString& title, std::set<int> picking, bool onDoubleTap, int width);
 
 // A single tap on 票券號碼, 品項名稱 or 有效日期 picks; on the other columns it only moves the row.
 QString seektick(db::DataSession& caller, const QString& start = QString(), QWidget* parent = nullptr);

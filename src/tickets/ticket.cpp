@@ -13,6 +13,7 @@
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
 #include "tickets/pickers.h"
+#include "tickets/rental_windows.h"
 #include "tickets/ttickadd.h"
 #include "tickets/windows.h"
 #include "ui/controls/controls.h"
@@ -336,6 +337,7 @@ void registerWindows() {
     });
     ui::registerAdjustWindow({"scr_ticket", ui::AdjustWindow::Template::Maintenance, "調整處理視窗"});
     registerPickers();
+    registerRentalWindows();
 }
 
 }  // namespace hd::tickets

@@ -26,19 +26,13 @@ Ttickadd::Ttickadd(db::DataSession& ticketSession, QWidget* parent)
     setWindowTitle("整批票券產生處理");
     pcondflag = 3;
     db::DataSession& s = session();
-    before_ = s.selected();
-    alias_ = core::tempfile('C');
     const bool serial = serialTicketNumbers();
     // One row holding what is typed; the serial start is a look at the counter that takes nothing.
-    const std::vector<db::FieldDef> fields = {{"datadate", db::D()},
-                                              {"days", db::C(10)},
-                                              {"startno", db::C(20)},
-                                              {"qty", db::C(10)},
-                                              {"goodno", db::C(20)}};
-    s.query("SELECT '' AS \"datadate\", '' AS \"days\", '' AS \"startno\", '' AS \"qty\", '' AS \"goodno\"",
-            {}, alias_, fields);
-    form().setBuffering(db::Buffering::Row);
-    form().goTop();
+    row_ = std::make_unique<FormRow>(s, std::vector<db::FieldDef>{{"datadate", db::D()},
+                                                                  {"days", db::C(10)},
+                                                                  {"startno", db::C(20)},
+                                                                  {"qty", db::C(10)},
+                                                                  {"goodno", db::C(20)}});
     form().replace("datadate", db::Value(core::globals()._xtoday));
     if (serial) form().replace("startno", db::Value(ticketNumber('0')));
 
@@ -49,7 +43,7 @@ Ttickadd::Ttickadd(db::DataSession& ticketSession, QWidget* parent)
     title->setAlignment(Qt::AlignCenter);
     lay->addWidget(title);
 
-    const QString a = QString::fromStdString(alias_) + ".";
+    const QString a = QString::fromStdString(row_->alias()) + ".";
     auto box = [&](const char* name, const char* caption, const char* field, int places) {
         auto* f = new ui::GetKey(Form1(), name, caption);
         f->bind(a + field);
@@ -104,17 +98,10 @@ Ttickadd::Ttickadd(db::DataSession& ticketSession, QWidget* parent)
     resize(620, 520);
 }
 
-Ttickadd::~Ttickadd() {
-    db::DataSession& s = session();
-    if (s.used(alias_)) {
-        s.at(alias_).revert(true);
-        core::erasetemp(s, alias_);
-    }
-    if (!before_.empty() && s.used(before_)) s.select(before_);
-}
+Ttickadd::~Ttickadd() = default;
 
 db::Cursor& Ttickadd::form() {
-    return session().at(alias_);
+    return row_->cursor();
 }
 
 BatchRequest Ttickadd::request() {
@@ -126,7 +113,7 @@ BatchRequest Ttickadd::request() {
 void Ttickadd::okClick() {
     const BatchRequest r = request();
     if (generateBatch(session(), r) == BatchOutcome::Done) StdForms::done(QDialog::Accepted);
-    if (session().used(alias_)) session().select(alias_);
+    if (session().used(row_->alias())) session().select(row_->alias());
 }
 
 void Ttickadd::cancelClick() {
@@ -136,7 +123,7 @@ void Ttickadd::cancelClick() {
 void Ttickadd::itemClick() {
     commitPendingInput();  // what is typed stays when the pick redraws the boxes
     const QString answer = pickItem ? pickItem() : QString();
-    session().select(alias_);
+    session().select(row_->alias());
     const std::string no(cp950::rtrim(answer.toStdString()));
     if (cp950::trim(no).empty()) return;
     form().replace("goodno", db::Value(no));
@@ -148,7 +135,7 @@ void Ttickadd::dateClick() {
     commitPendingInput();
     const Date was = form().date("datadate");
     const Date picked = pickDate ? pickDate(was) : ui::Calendar::pick(was, this, &session());
-    session().select(alias_);
+    session().select(row_->alias());
     form().replace("datadate", db::Value(picked));
     refreshForm();
 }

@@ -4,9 +4,11 @@
 // framework boxes show and read them as they do any field; OK runs generateBatch.
 #include <QPushButton>
 #include <functional>
+#include <memory>
 
 #include "platform/text/dates.h"
 #include "tickets/batch.h"
+#include "tickets/form_row.h"
 #include "ui/forms/stdforms.h"
 
 namespace hd::ui {
@@ -39,8 +41,7 @@ public:
 
 private:
     db::Cursor& form();
-    std::string alias_;
-    std::string before_;
+    std::unique_ptr<FormRow> row_;
 };
 
 }  // namespace hd::tickets

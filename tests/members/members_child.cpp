@@ -2,6 +2,8 @@
 // waits for a line on its input and then tops up one member `count` times, printing each number:
 //   members_child <folder> topup <ctmno> <count> <amount>
 //   saved <cashino> | failed
+// or holds ADDR open until a line comes on its input:
+//   members_child <folder> holdaddr
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -31,12 +33,25 @@ struct PrintingDrawer : core::MessageDrawer {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6 || std::string(argv[2]) != "topup") return 2;
+    const bool hold = argc == 3 && std::string(argv[2]) == "holdaddr";
+    if (!hold && (argc != 6 || std::string(argv[2]) != "topup")) return 2;
     core::setDataCatalogue(&schema::catalogue());
     PrintingDrawer drawer;
     core::setMessageDrawer(&drawer);
     if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
     core::Globals& g = core::globals();
+    if (hold) {
+        {
+            db::DataSession s(*g.data);
+            s.use("ADDR");
+            std::printf("ready\n");
+            std::fflush(stdout);
+            std::string line;
+            std::getline(std::cin, line);
+        }
+        core::Init0();
+        return 0;
+    }
     g.flags.setNmark("5", 154, 1, "0");
     g.flags.setNmark("5", 155, 1, "P");
     {

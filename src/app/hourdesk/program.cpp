@@ -12,6 +12,7 @@
 #include "cashbook/windows.h"
 #include "bookings/windows.h"
 #include "cashier/windows.h"
+#include "consignment/windows.h"
 #include "core/backup.h"
 #include "core/datacheck.h"
 #include "core/fatal.h"
@@ -120,6 +121,7 @@ int runHourdesk(QApplication& app) {
         hd::cashbook::registerWindows();
         hd::bookings::registerWindows();
         hd::sales::registerWindows();
+        hd::consignment::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;

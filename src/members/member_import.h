@@ -1,0 +1,59 @@
+#pragma once
+// The member import `ctmimport`: members added to CTM from a CSV file (code page 950, a heading
+// line, 25 columns by position), or the members of the same number updated, all in one save.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/session.h"
+#include "platform/text/dates.h"
+#include "ui/forms/stdforms.h"
+
+namespace hd::members {
+
+enum class ImportMode { Replace, Ignore };  // "取代": overwrite a member on file; "忽略": leave it
+
+// The headings of the 25 columns, as the sample file holds them.
+const std::vector<std::string>& importHeadings();
+
+// A date column by the date-format setting (string 1 position 31): '1' month/day/year, '3'
+// day/month/year, any other year/month/day; a four-digit year; separated by '/' or the setting's
+// own mark. An empty date when the text is no such date.
+Date importDate(std::string_view text, char dateFormat);
+
+struct ImportOutcome {
+    bool ok = false;
+    long long added = 0, changed = 0, skipped = 0;
+    std::string message;  // what the window shows
+};
+
+// Reads the file and saves every member it holds in one transaction: rows without a number and
+// repeated numbers are passed over; a member on file is overwritten (Replace) or left (Ignore).
+// When any row is refused, or the save is, nothing of the run stays and the message says why
+// (the file's line for a row). The window shows the message.
+ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportMode mode, char dateFormat);
+
+// Writes the sample file: the heading line alone, in code page 950, ended by CR LF; its folder is
+// made when missing. False when it could not be written.
+bool writeImportSample(const std::string& path);
+
+class Ctmimport : public ui::StdForms {
+    Q_OBJECT
+public:
+    explicit Ctmimport(QWidget* parent = nullptr, db::DataSession* callerSession = nullptr);
+
+    QLineEdit* path = nullptr;  // "匯入檔案路徑及名稱"
+    QRadioButton *replaceMode = nullptr, *ignoreMode = nullptr;
+    QPushButton *browseBtn = nullptr, *importBtn = nullptr, *sampleBtn = nullptr, *exitBtn = nullptr;
+    // The sample file's place: the station's temporary folder.
+    std::string samplePath() const;
+
+    void browseClick();
+    void importClick();
+    void sampleClick();
+};
+
+}  // namespace hd::members

@@ -1,0 +1,527 @@
+#include "tickets/rental_windows.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "inventory/pickers.h"
+#include "platform/db/session.h"
+#include "platform/text/cp950.h"
+#include "tickets/borrow.h"
+#include "tickets/rental_pickers.h"
+#include "tickets/reports.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/controls/keyfields.h"
+#include "ui/controls/mgobj.h"
+#include "ui/dialogs/calendar.h"
+#include "ui/forms/adjust.h"
+#include "ui/forms/keyboard_button.h"
+#include "ui/forms/window_table.h"
+
+namespace hd::tickets {
+
+namespace {
+
+core::Globals& G() {
+    return core::globals();
+}
+
+std::string bare(const QString& s) {
+    return std::string(cp950::rtrim(s.toStdString()));
+}
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The loan number typed in the lend dialog: a number already on file is refused when the box is
+// left; a double click opens the rental record picker.
+class LoanNumberBox : public ui::InputBox {
+public:
+    LoanNumberBox(QWidget* parent) : InputBox(parent, "tradeno") {}
+
+protected:
+    bool leaving() override {
+        ui::StdForms* f = formSetOf(this);
+        if (f && !cp950::trim(text().toStdString()).empty() &&
+            loanNumberExists(f->session().db(), bare(text()))) {
+            ui::stopBox("此編號已存在檔內", false);
+            return false;
+        }
+        return InputBox::leaving();
+    }
+    void doubleClicked() override {
+        ui::StdForms* f = formSetOf(this);
+        if (!f || !accepts()) return;
+        const QString a = ui::openPickWindow("seekborrow", {}, ui::PickCall{f, this, text(), 0, 0, {}});
+        if (a != ui::kNoShow) typeText(q(bare(a)));
+    }
+};
+
+}  // namespace
+
+db::DataSession& openerSession(QWidget* parent) {
+    ui::StdForms* f = ui::FrameworkControl::formSetOf(parent);
+    return f ? f->session() : *G().session;
+}
+
+void openMissing(db::DataSession& s, const char* table, const char* order, std::vector<std::string>& opened) {
+    const std::string alias = QString(table).toLower().toStdString();
+    if (s.used(alias)) return;
+    s.use(table, alias).setOrder(order);
+    opened.push_back(alias);
+}
+
+void closeOpened(db::DataSession& s, const std::vector<std::string>& opened) {
+    for (const std::string& a : opened)
+        if (s.used(a)) s.close(a);
+}
+
+// ---------------------------------------------------------------- the dialogs
+
+LoanDialog::LoanDialog(const QString& name, const QString& caption, db::DataSession& s, QWidget* parent)
+    : StdForms(name, parent, &s) {
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    pcondflag = 3;
+    pxytype = 5;
+    row_ = std::make_unique<FormRow>(s, std::vector<db::FieldDef>{{"tradeno", db::C(10)},
+                                                                  {"ctmno", db::C(10)},
+                                                                  {"goodno", db::C(20)},
+                                                                  {"tradedate", db::D()},
+                                                                  {"pretdate", db::D()},
+                                                                  {"rretdate", db::D()},
+                                                                  {"rem1", db::C(100)}});
+    body = new QVBoxLayout(Form1());
+    body->setContentsMargins(24, 18, 24, 18);
+    body->setSpacing(10);
+    QLabel* title = ui::touchLabel(Form1(), "title", windowTitle(), 28);
+    title->setAlignment(Qt::AlignCenter);
+    body->addWidget(title);
+    grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    body->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    keyBtn = ui::touchButton(Form1(), "keybtn", "鍵盤", 120, 60);
+    okBtn = ui::touchButton(Form1(), "okbtn", "確定", 120, 60);
+    cancelBtn = ui::touchButton(Form1(), "cancelbtn", "取消", 120, 60);
+    connect(keyBtn, &QPushButton::clicked, this, [this] { ui::keyboardButton(*this); });
+    connect(okBtn, &QPushButton::clicked, this, [this] { okClick(); });
+    connect(cancelBtn, &QPushButton::clicked, this, [this] { cancelClick(); });
+    buttons->addWidget(keyBtn);
+    buttons->addStretch(1);
+    buttons->addWidget(okBtn);
+    buttons->addWidget(cancelBtn);
+    body->addStretch(1);
+    body->addLayout(buttons);
+    resize(640, 560);
+}
+
+LoanDialog::~LoanDialog() = default;
+
+db::Cursor& LoanDialog::form() {
+    return row_->cursor();
+}
+
+ui::GetKey* LoanDialog::dateBox(const char* name, const char* caption, const char* field, QPushButton** pic,
+                                bool todayOnFocus) {
+    auto* f = new ui::GetKey(Form1(), name, caption);
+    f->bind(q(row_->alias()) + "." + field);
+    ui::trackKeyboardInput(*this, f->text1, caption);
+    *pic = ui::touchButton(Form1(), QString(name) + "pic", "曆", 56, 44);
+    const std::string fieldName = field;
+    connect(*pic, &QPushButton::clicked, this, [this, fieldName] {
+        commitPendingInput();
+        const Date was = form().date(fieldName);
+        const Date d = pickDate ? pickDate(was) : ui::Calendar::pick(was, this, &session());
+        session().select(row_->alias());
+        form().replace(fieldName, db::Value(d));
+        refreshForm();
+    });
+    if (todayOnFocus) {
+        f->text1->installEventFilter(this);
+        todayBoxes_.push_back(f->text1);
+    }
+    return f;
+}
+
+bool LoanDialog::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn)
+        for (ui::InputBox* b : todayBoxes_)
+            if (o == b && cp950::trim(b->text().toStdString()).empty()) {
+                b->setText(q(G().showDate(G()._xtoday)));
+                b->setModified(true);
+            }
+    return StdForms::eventFilter(o, e);
+}
+
+ui::TextGet* LoanDialog::remarkBox() {
+    auto* r = new ui::TextGet(Form1(), "rem1");
+    r->penablephrase = true;
+    r->bind(q(row_->alias()) + ".rem1");
+    r->setMinimumHeight(90);
+    ui::trackKeyboardInput(*this, r, "備    註");
+    return r;
+}
+
+QLabel* LoanDialog::shown(const QString& name, const QString& text) {
+    auto* l = ui::touchLabel(Form1(), name, text, 18);
+    l->setStyleSheet("QLabel{background:#f4f4f4;border:1px solid #b0b0b0;padding:4px;}");
+    l->setMinimumHeight(40);
+    return l;
+}
+
+void LoanDialog::finish(const LoanResult& r) {
+    if (r.outcome == LoanOutcome::Stay) {
+        if (session().used(row_->alias())) session().select(row_->alias());
+        return;
+    }
+    lChkmark = r.free;
+    StdForms::done(r.outcome == LoanOutcome::Saved ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void LoanDialog::cancelClick() {
+    lChkmark = cancelled_;
+    StdForms::done(QDialog::Rejected);
+}
+
+Borrowadd::Borrowadd(db::DataSession& s, const QString& goodno, const QString& ctmnoArg, QWidget* parent)
+    : LoanDialog("borrowadd", "借貨資料建立", s, parent) {
+    lChkmark = cancelled_ = true;
+    serial_ = serialLoanNumbers();
+    form().replace("goodno", db::Value(bare(goodno)));
+    form().replace("ctmno", db::Value(bare(ctmnoArg)));
+    form().replace("tradedate", db::Value(G()._xtoday));
+    if (serial_) form().replace("tradeno", db::Value(loanNumber('0')));  // a look; nothing is taken
+    const QString a = q(form().alias()) + ".";
+    auto caption = [this](const char* t) { return ui::touchLabel(Form1(), {}, t, 18); };
+
+    grid->addWidget(caption("借貨單號"), 0, 0);
+    tradeno = new LoanNumberBox(Form1());
+    tradeno->bind(a + "tradeno");
+    tradeno->setMaxLength(10);
+    tradeno->when = [this] { return !serial_; };
+    tradeno->setEnabled(!serial_);
+    ui::trackKeyboardInput(*this, tradeno, "借貨單號");
+    grid->addWidget(tradeno, 0, 1);
+
+    ctmno = new ui::FGetKey(Form1(), "ctmno", "會員代號");
+    static_cast<ui::KeyLookupOptions&>(*ctmno) = ui::keyLookup("seekctm", "ctm", "ctmno", "ctmn");
+    ctmno->bind(a + "ctmno");
+    ctmno->text1->setMaxLength(10);
+    ctmno->text1->afterLeave = [this] { showName(); };
+    ui::trackKeyboardInput(*this, ctmno->text1, "會員代號");
+    memberPic = ui::touchButton(Form1(), "memberpic", "會員", 72, 44);
+    connect(memberPic, &QPushButton::clicked, this, [this] { memberClick(); });
+    grid->addWidget(ctmno, 1, 0, 1, 2);
+    grid->addWidget(memberPic, 1, 2);
+    grid->addWidget(caption("會員名稱"), 2, 0);
+    ctmname = shown("ctmname", {});
+    grid->addWidget(ctmname, 2, 1);
+    grid->addWidget(caption("租借貨品"), 3, 0);
+    grid->addWidget(shown("goodno", q(bare(goodno))), 3, 1);
+    tradedate = dateBox("tradedate", "借貨日期", "tradedate", &datePic, true);
+    grid->addWidget(tradedate, 4, 0, 1, 2);
+    grid->addWidget(datePic, 4, 2);
+    pretdate = dateBox("pretdate", "預計歸還日", "pretdate", &retDatePic, false);
+    grid->addWidget(pretdate, 5, 0, 1, 2);
+    grid->addWidget(retDatePic, 5, 2);
+    grid->addWidget(caption("備    註"), 6, 0, Qt::AlignTop);
+    rem1 = remarkBox();
+    grid->addWidget(rem1, 6, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    pickMember = [this] {
+        return ui::openPickWindow("seekctm", {}, ui::PickCall{this, ctmno->text1, QString(), 5, 20, {}});
+    };
+    refreshForm();
+    showName();
+}
+
+void Borrowadd::showName() {
+    ctmname->setText(
+        q(core::getfldname(session(), db::Value(bare(ctmno->text())), "ctm", "ctmno", "ctmname").text()));
+    session().select(form().alias());
+}
+
+void Borrowadd::memberClick() {
+    commitPendingInput();
+    const QString a = pickMember ? pickMember() : QString();
+    session().select(form().alias());
+    if (a != ui::kNoShow && !cp950::trim(a.toStdString()).empty()) {
+        form().replace("ctmno", db::Value(bare(a)));
+        refreshForm();
+        showName();
+    }
+    ctmno->text1->setFocus();
+}
+
+void Borrowadd::okClick() {
+    commitPendingInput();
+    db::Cursor& f = form();
+    const LendRequest r{f.str("goodno"),     f.str("ctmno"),     f.str("tradeno"),
+                        f.date("tradedate"), f.date("pretdate"), f.str("rem1")};
+    const LoanResult res = lend(session(), r);
+    if (session().used(f.alias()) && !res.tradeno.empty()) {
+        // The number taken shows in its box, as the counter gave it.
+        form().replace("tradeno", db::Value(res.tradeno));
+        tradeno->refreshFromData();
+    }
+    finish(res);
+}
+
+Retboradd::Retboradd(db::DataSession& s, const QString& goodno, const QString& ctmnoArg,
+                     const QString& tradenoArg, QWidget* parent)
+    : LoanDialog("retboradd", "歸還資料建立", s, parent) {
+    lChkmark = cancelled_ = false;
+    setWindowTitle("還貨單資料建立");  // the caption the audit log records
+    form().replace("goodno", db::Value(bare(goodno)));
+    form().replace("ctmno", db::Value(bare(ctmnoArg)));
+    form().replace("tradeno", db::Value(bare(tradenoArg)));
+    form().replace("rretdate", db::Value(G()._xtoday));
+    auto caption = [this](const char* t) { return ui::touchLabel(Form1(), {}, t, 18); };
+    const QString name = q(core::getfldname(s, db::Value(bare(ctmnoArg)), "ctm", "ctmno", "ctmname").text());
+    s.select(form().alias());
+    const std::pair<const char*, QString> rows[] = {{"租借貨品", q(bare(goodno))},
+                                                    {"會員代號", q(bare(ctmnoArg))},
+                                                    {"會員名稱", name},
+                                                    {"租借單號", q(bare(tradenoArg))}};
+    int row = 0;
+    for (const auto& [c, v] : rows) {
+        grid->addWidget(caption(c), row, 0);
+        grid->addWidget(shown(QString("shown%1").arg(row + 1), v), row, 1);
+        ++row;
+    }
+    rretdate = dateBox("rretdate", "歸還日期", "rretdate", &datePic, true);
+    grid->addWidget(rretdate, row, 0, 1, 2);
+    grid->addWidget(datePic, row, 2);
+    ++row;
+    grid->addWidget(caption("備    註"), row, 0, Qt::AlignTop);
+    rem1 = remarkBox();
+    grid->addWidget(rem1, row, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    refreshForm();
+}
+
+void Retboradd::okClick() {
+    commitPendingInput();
+    db::Cursor& f = form();
+    finish(giveBack(session(), {f.str("goodno"), f.str("tradeno"), f.date("rretdate"), f.str("rem1")}));
+}
+
+// ---------------------------------------------------------------- the counter
+
+Brcontrol::Brcontrol(db::DataSession& s, QWidget* parent) : StdForms("brcontrol", parent, &s) {
+    setWindowTitle("租還管制管理系統");
+    pcondflag = 3;
+    pxytype = 5;
+    openMissing(s, "GOODS", "goodn", opened_);
+    openMissing(s, "CTM", "ctmn", opened_);
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(8, 6, 8, 6);
+    lay->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    QLabel* title = ui::touchLabel(Form1(), "title", "借還櫃台", 26);
+    top->addWidget(title);
+    top->addSpacing(16);
+    kind = new ui::GetKey(Form1(), "kindno", "類　　別");
+    kind->text1->setMaxLength(25);
+    kind->setMinimumWidth(260);
+    ui::trackKeyboardInput(*this, kind->text1, "類　　別");
+    top->addWidget(kind);
+    kindPic = ui::touchButton(Form1(), "kindpic", "類別", 72, 44);
+    top->addWidget(kindPic);
+    top->addStretch(1);
+    pageLabel = ui::touchLabel(Form1(), "pagelabel", {}, 18);
+    top->addWidget(pageLabel);
+    firstPic = ui::touchButton(Form1(), "firstpic", "最前", 72, 44);
+    prevPic = ui::touchButton(Form1(), "prevpic", "上頁", 72, 44);
+    nextPic = ui::touchButton(Form1(), "nextpic", "下頁", 72, 44);
+    lastPic = ui::touchButton(Form1(), "lastpic", "最後", 72, 44);
+    closePic = ui::touchButton(Form1(), "closepic", "關閉", 72, 44);
+    for (QPushButton* b : {firstPic, prevPic, nextPic, lastPic, closePic}) top->addWidget(b);
+    lay->addLayout(top);
+    auto* board = new QGridLayout;
+    board->setSpacing(3);
+    for (int i = 0; i < kBoardTiles; ++i) {
+        auto* t = new ui::MgObj(Form1(), QString("gobj%1").arg(i + 1));
+        for (ui::STextBox* b : {t->Stextbox1, t->Stextbox2, t->Stextbox3, t->Stextbox4}) {
+            b->setMinimumHeight(14);
+            b->setMaximumHeight(18);
+            ui::setPixelFont(b, 11);
+        }
+        for (ui::SLabel* l : {t->Label1, t->Label2, t->Label3, t->Label4}) ui::setPixelFont(l, 11);
+        t->layout()->setContentsMargins(2, 1, 2, 1);
+        t->layout()->setSpacing(0);
+        t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);  // eight equal columns, seven rows
+        gobj[static_cast<size_t>(i)] = t;
+        board->addWidget(t, i / 8, i % 8);
+    }
+    for (int c = 0; c < 8; ++c) board->setColumnStretch(c, 1);
+    for (int r = 0; r < 7; ++r) board->setRowStretch(r, 1);
+    lay->addLayout(board, 1);
+    connect(firstPic, &QPushButton::clicked, this, [this] { firstPage(); });
+    connect(prevPic, &QPushButton::clicked, this, [this] { prevPage(); });
+    connect(nextPic, &QPushButton::clicked, this, [this] { nextPage(); });
+    connect(lastPic, &QPushButton::clicked, this, [this] { lastPage(); });
+    connect(kindPic, &QPushButton::clicked, this, [this] { kindClick(); });
+    connect(closePic, &QPushButton::clicked, this, [this] { StdForms::done(QDialog::Accepted); });
+    pickKind = [this] {
+        db::DataSession& ss = session();
+        const std::string alias = core::tempfile('C');
+        ss.query(
+            "SELECT DISTINCT \"kindno\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"rentmk\" = 1 AND \"kindno\" "
+            "<> '' ORDER BY \"kindno\"",
+            {}, alias);
+        ss.select(alias);
+        const QString k = inventory::lookkind(ss, this);
+        core::erasetemp(ss, alias);
+        return k;
+    };
+    firstPage();
+    resize(1024, 768);
+}
+
+Brcontrol::~Brcontrol() {
+    closeOpened(session(), opened_);
+}
+
+std::string Brcontrol::kindText() const {
+    return bare(kind->text());
+}
+
+void Brcontrol::setLabel(long long pages) {
+    pageLabel->setText(QString("目前頁數:%1/%2").arg(pnowpage).arg(pages));
+}
+
+void Brcontrol::fill(const std::vector<BoardItem>& items) {
+    for (size_t k = 0; k < gobj.size(); ++k) {
+        ui::MgObj* t = gobj[k];
+        if (k < items.size()) {
+            const BoardItem& it = items[k];
+            t->pgoodno = q(it.goodno);
+            t->pgoodname = q(it.goodname);
+            t->pctmno = q(it.ctmno);
+            t->pctmname = q(it.ctmname);
+            t->pbedate = it.bedate;
+            t->ptradeno = q(it.btradeno);
+            t->pgstatus = it.free();
+            t->pshow = false;
+        } else {
+            t->pgoodno = t->pgoodname = t->pctmno = t->pctmname = t->ptradeno = QString();
+            t->pbedate = Date();
+            t->pgstatus = false;
+            t->pshow = true;
+        }
+        t->setFrameStyle(k < items.size() ? QFrame::Box | QFrame::Plain
+                                          : QFrame::NoFrame);  // a blank tile shows nothing
+        t->redraw();
+    }
+}
+
+void Brcontrol::firstPage() {
+    db::Database& db = session().db();
+    const std::string k = kindText();
+    pnowpage = 1;
+    setLabel(pageCount(rentalCount(db, k)));
+    fill(rentalPage(db, k, PageFrom::First));
+}
+
+void Brcontrol::nextPage() {
+    db::Database& db = session().db();
+    const std::string k = kindText();
+    const std::string key = bare(gobj.back()->pgoodno);
+    const long long pages = pageCount(rentalCount(db, k));
+    if (pnowpage == pages || cp950::trim(key).empty()) {
+        core::msgbox("S 已為最後頁");
+        return;
+    }
+    ++pnowpage;
+    setLabel(pages);
+    fill(rentalPage(db, k, PageFrom::After, key));
+}
+
+void Brcontrol::prevPage() {
+    db::Database& db = session().db();
+    const std::string key = bare(gobj.front()->pgoodno);
+    if (pnowpage == 1 || cp950::trim(key).empty()) {
+        core::msgbox("S 已為最前頁");
+        return;
+    }
+    --pnowpage;
+    const std::string k = kindText();
+    setLabel(pageCount(rentalCount(db, k)));
+    fill(rentalPage(db, k, PageFrom::Before, key));
+}
+
+void Brcontrol::lastPage() {
+    db::Database& db = session().db();
+    const std::string k = kindText();
+    const long long pages = pageCount(rentalCount(db, k));
+    pnowpage = pages;
+    setLabel(pages);
+    fill(rentalPage(db, k, PageFrom::AtOrAfter, lastPageKey(db, k)));
+}
+
+void Brcontrol::kindClick() {
+    if (rentalCount(session().db(), "") == 0) {
+        core::msgbox("S 查無資料");
+        return;
+    }
+    const std::string before = session().selected();
+    const QString k = pickKind ? pickKind() : QString();
+    if (!before.empty() && session().used(before)) session().select(before);
+    if (cp950::trim(k.toStdString()).empty()) return;
+    kind->text1->setText(q(bare(k)));
+    kind->text1->setFocus();
+    firstPage();
+}
+
+// ---------------------------------------------------------------- by name
+
+void registerRentalWindows() {
+    // The tiles open the dialogs in the board's session and read the item's free flag back.
+    ui::MgObj::setRentalWindows(
+        {[](ui::StdForms& board, const QString& goodno, const QString& ctmno, bool) {
+             Borrowadd d(board.session(), goodno, ctmno, &board);
+             d.run();
+             return d.lChkmark;
+         },
+         [](ui::StdForms& board, const QString& goodno, const QString& ctmno, const QString& tradeno, bool) {
+             Retboradd d(board.session(), goodno, ctmno, tradeno, &board);
+             d.run();
+             return d.lChkmark;
+         }});
+    ui::registerWindow("brcontrol", "租用櫃台", [](QWidget* parent, const QVariantList&) {
+        Brcontrol w(openerSession(parent), parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("borrowadd", "借貨資料建立", [](QWidget* parent, const QVariantList& a) {
+        Borrowadd w(openerSession(parent), a.value(0).toString(), a.value(1).toString(), parent);
+        w.run();
+        return QVariant(w.lChkmark);
+    });
+    ui::registerWindow("retboradd", "歸還資料建立", [](QWidget* parent, const QVariantList& a) {
+        Retboradd w(openerSession(parent), a.value(0).toString(), a.value(1).toString(),
+                    a.value(2).toString(), parent);
+        w.run();
+        return QVariant(w.lChkmark);
+    });
+    ui::registerWindow("borrow", "借用單", [](QWidget* parent, const QVariantList&) {
+        Borrow w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerAdjustWindow({"scr_borrow", ui::AdjustWindow::Template::Maintenance, "調整處理視窗"});
+    registerRentalPickers();
+    registerReportWindows();
+}
+
+}  // namespace hd::tickets

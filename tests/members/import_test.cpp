@@ -1,0 +1,171 @@
+// The member import over a real data file and real CSV files: columns by position, conversions,
+// repeated and blank numbers, the two modes, one save for the whole file, the sample file; the
+// window pressed by its buttons and a screenshot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/globals.h"
+#include "member_site.h"
+#include "members/member_import.h"
+#include "members/windows.h"
+#include "platform/text/cp950.h"
+
+using namespace hd;
+using hdtest::MemberSite;
+
+namespace {
+
+struct Site : MemberSite {
+    std::filesystem::path dir = core::globals().workDir / "imp";
+    Site() { std::filesystem::create_directories(dir); }
+    // A CSV file in code page 950 with CR LF line ends.
+    std::string file(const std::string& name, const std::vector<std::string>& lines, bool cp950 = true) {
+        std::string text;
+        for (const auto& l : lines) text += l + "\r\n";
+        const auto p = dir / name;
+        std::ofstream(p, std::ios::binary) << (cp950 ? cp950::toCp950(text) : text);
+        return p.string();
+    }
+    members::ImportOutcome run(const std::string& path, members::ImportMode m = members::ImportMode::Replace,
+                               char dateFormat = '2') {
+        db::DataSession s(db());
+        return members::importMembers(s, path, m, dateFormat);
+    }
+    std::string number(const char* f, const char* ctmno) {
+        return text(std::string("SELECT CAST(") + f + " AS INTEGER) FROM CTM WHERE ctmno = ? AND _del = 0",
+                    {std::string(ctmno)});
+    }
+    std::string field(const char* f, const char* ctmno) {
+        return text(std::string("SELECT ") + f + " FROM CTM WHERE ctmno = ? AND _del = 0",
+                    {std::string(ctmno)});
+    }
+};
+
+const std::string kHead = "會員代號,會員名稱,建檔日期,出生日期";
+
+}  // namespace
+
+TEST(MemberImport, ColumnsConvertByPosition) {
+    Site site;
+    std::string chinese;
+    for (int i = 0; i < 30; ++i) chinese += "王";
+    const auto path = site.file(
+        "a.csv",
+        {kHead,
+         " A001 ," + chinese +
+             ",2017/4/1,1990/12/31,大學,\"台北市,中山路1號\",104,男生,已婚,AB,a@b.c,02-1,"
+             "02-2,0911,林太太,公司抬頭,12345678,金卡,A123456789,2024/1/1,2024/12/31,V001,pw,S01,備註",
+         "B002,女士,bad,,,,,Male,未婚,a",
+         "A001,第二次,,,,,,,,,,,",  // a repeated number: only the first line counts
+         ",沒有代號", ""});
+    const auto o = site.run(path);
+    EXPECT_TRUE(o.ok);
+    EXPECT_EQ(site.said(), std::vector<std::string>{});  // the logic shows nothing itself
+    EXPECT_EQ(o.message, "S 匯入完成");
+    EXPECT_EQ(o.added, 2);
+    std::string first25;
+    for (int i = 0; i < 25; ++i) first25 += "王";
+    EXPECT_EQ(site.field("ctmname", "A001"), first25);
+    EXPECT_EQ(site.field("datadate", "A001"), "2017-04-01");
+    EXPECT_EQ(site.field("birthdate", "A001"), "1990-12-31");
+    EXPECT_EQ(site.field("addressc", "A001"), "台北市,中山路1號");
+    EXPECT_EQ(site.number("sex", "A001"), "1");
+    EXPECT_EQ(site.number("marrymk", "A001"), "1");
+    EXPECT_EQ(site.number("blood", "A001"), "3");
+    EXPECT_EQ(site.field("vipno", "A001"), "V001");
+    EXPECT_EQ(site.field("salesno", "A001"), "S01");
+    EXPECT_EQ(site.field("rem", "A001"), "備註");
+    EXPECT_EQ(site.field("enddate", "A001"), "2024-12-31");
+    // Unknown codes: sex 0, not married, blood 5 ('a' is not 'A'); an unreadable date is empty.
+    EXPECT_EQ(site.number("sex", "B002"), "0");
+    EXPECT_EQ(site.number("blood", "B002"), "5");
+    EXPECT_EQ(site.field("datadate", "B002"), "");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM WHERE _del = 0"), 2);
+}
+
+TEST(MemberImport, DatesFollowTheDateSetting) {
+    struct Case {
+        const char* text;
+        char form;
+        const char* iso;
+    } cases[] = {{"2017/4/1", '0', "2017-04-01"}, {"2017/4/1", '2', "2017-04-01"},
+                 {"2017/4/1", '1', ""},           {"4/1/2017", '1', "2017-04-01"},
+                 {"1/4/2017", '3', "2017-04-01"}, {"2017.4.1", '0', "2017-04-01"},
+                 {"2017.4.1", '2', ""},           {"17/4/1", '2', ""},
+                 {"2017/2/30", '2', ""},          {"", '2', ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(members::importDate(c.text, c.form).toIso(), c.iso) << c.text << " " << c.form;
+}
+
+TEST(MemberImport, ModesOnMembersOnFile) {
+    Site site;
+    site.member({{"ctmno", "A001"}, {"ctmname", "舊名"}, {"tel1", "02-9"}, {"discrate", "90"}});
+    const auto path = site.file("m.csv", {kHead, "A001,新名", "C003,新會員"});
+    EXPECT_TRUE(site.run(path, members::ImportMode::Ignore).ok);
+    EXPECT_EQ(site.field("ctmname", "A001"), "舊名");
+    EXPECT_EQ(site.field("ctmname", "C003"), "新會員");
+    const auto o = site.run(path, members::ImportMode::Replace);
+    EXPECT_TRUE(o.ok);
+    EXPECT_EQ(o.changed, 2);
+    // Replace overwrites the imported fields, empty ones too, and leaves the others.
+    EXPECT_EQ(site.field("ctmname", "A001"), "新名");
+    EXPECT_EQ(site.field("tel1", "A001"), "");
+    EXPECT_EQ(site.number("discrate", "A001"), "90");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM WHERE _del = 0 AND ctmno = 'A001'"), 1);
+}
+
+TEST(MemberImport, EdgesOfTheFile) {
+    Site site;
+    EXPECT_EQ(site.run("").message, "S 會員匯入檔案不存在,請檢查");
+    EXPECT_EQ(site.run((site.dir / "none.csv").string()).message, "S 會員匯入檔案不存在,請檢查");
+    // Only a heading: nothing added, still done.
+    const auto o = site.run(site.file("h.csv", {kHead}));
+    EXPECT_TRUE(o.ok);
+    EXPECT_EQ(o.message, "S 匯入完成");
+    // No heading: the first member is taken for one. A UTF-8 file reads as such.
+    EXPECT_TRUE(site.run(site.file("n.csv", {"D1,甲", "D2,乙"}, false)).ok);
+    EXPECT_EQ(site.texts("SELECT ctmname FROM CTM WHERE _del = 0 ORDER BY ctmno"),
+              std::vector<std::string>{"乙"});
+}
+
+TEST(MemberImport, RefusedSaveLeavesNothing) {
+    Site site;
+    site.member({{"ctmno", "A001"}, {"ctmname", "舊名"}});
+    // The last write of the run fails (as a full disk would), after the change of A001 went in:
+    // the save is refused and nothing of the file, neither the change nor a new member, is stored.
+    site.exec(
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON CTM WHEN NEW.ctmno = 'Z9' BEGIN "
+        "SELECT RAISE(ABORT, 'refused'); END");
+    const auto o = site.run(site.file("r.csv", {kHead, "Z9,新會員", "A001,新名", "B1,新一"}));
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.message.rfind("S存檔不成功,請重存!", 0), 0u) << o.message;
+    EXPECT_EQ(site.field("ctmname", "A001"), "舊名");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM"), 1);
+}
+
+TEST(MemberImport, WindowImportsAndWritesTheSample) {
+    Site site;
+    members::registerWindows();
+    // A temporary folder that does not exist yet: the sample makes it.
+    core::globals()._xtemppath = (core::globals().workDir / "newtemp" / "").string();
+    members::Ctmimport w;
+    const std::string sample = w.samplePath();
+    w.sampleBtn->click();
+    EXPECT_EQ(site.said(), std::vector<std::string>{"S 範例檔存放路徑" + sample});
+    std::ifstream in(sample, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(
+        cp950::fromCp950(bytes),
+        "會員代號,會員名稱,建檔日期,出生日期,最高學歷,地\u3000\u3000址,郵遞區號,性\u3000\u3000別,"
+        "已\u3000\u3000婚,血\u3000\u3000型,電子郵件,聯絡電話,傳真電話,行動電話,聯絡人,發票抬頭,發票統編,"
+        "會員類別,身分證號,有效起日,有效止日,識別卡號,通行密碼,業務代號,備\u3000\u3000註\r\n");
+    // The sample with a member added below it imports.
+    std::ofstream(sample, std::ios::binary | std::ios::app) << cp950::toCp950("E5,丙\r\n");
+    w.path->setText(QString::fromStdString(sample));
+    w.importBtn->click();
+    EXPECT_EQ(site.said(), std::vector<std::string>{"S 匯入完成"});
+    EXPECT_EQ(site.field("ctmname", "E5"), "丙");
+    hdtest::screenshot(w, "ctmimport.png");
+}
