@@ -248,6 +248,8 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     w.inWindow("setmark", "the discount code", [&](QWidget& m) {
         tab(m, "前檯設定");
         fill(m, "text2_245", "DIS");
+        // A new site's own rate is unset; the sales take 5 % until 稅率調整 is "!".
+        EXPECT_EQ(box(m, "text2_206")->text(), "0000");
         // The store, the seller its invoices name.
         fill(m, "titleno", "T01");
         fill(m, "titlename", "歡樂時光館");
