@@ -80,8 +80,21 @@ PathChoice invoicePath() {
     return {std::nullopt, "S 發票設定有誤:電子發票格式列印(6/2)需先啟用電子發票(6/1),請至系統參數設定修正"};
 }
 
+namespace {
+SaveProbe& processProbe() {
+    static SaveProbe probe;
+    return probe;
+}
+}  // namespace
+
+void setCheckoutProbe(SaveProbe probe) {
+    processProbe() = std::move(probe);
+}
+
 Checkout::Checkout(SaleDesk& desk, CheckoutSeams seams, visits::Clock clock)
-    : d_(desk), seams_(std::move(seams)), clock_(std::move(clock)) {}
+    : d_(desk), seams_(std::move(seams)), clock_(std::move(clock)) {
+    if (!seams_.probe) seams_.probe = processProbe();
+}
 
 CheckoutResult Checkout::refuse(std::string message, bool resetSearch) {
     core::msgbox(message);

@@ -73,6 +73,10 @@ struct CheckoutResult {
     SaveResult save;
 };
 
+// The test places of every checkout whose seams bring none, as the cashier window's do not: a test
+// that drives the whole program sets it (empty: none).
+void setCheckoutProbe(SaveProbe probe);
+
 class Checkout {
 public:
     Checkout(SaleDesk& desk, CheckoutSeams seams, visits::Clock clock = visits::systemClock());

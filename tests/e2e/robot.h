@@ -166,4 +166,11 @@ private:
     bool failed_ = false;
 };
 
+// The sales screen on top, when its total shows `total`.
+inline bool cashierShows(const char* total) {
+    QWidget* o = Robot::top();
+    auto* t = o && o->objectName() == "output4" ? o->findChild<QLineEdit*>("amount") : nullptr;
+    return t && t->text() == total;
+}
+
 }  // namespace hdtest

@@ -90,13 +90,6 @@ void choose(QWidget& w, const QString& option, int number) {
     if (auto* o = Robot::child<hd::ui::OpKey>(w, option)) o->button(number)->click();
 }
 
-// The sales screen on top, when its total shows `total`.
-bool cashierShows(const char* total) {
-    QWidget* o = Robot::top();
-    auto* t = o && o->objectName() == "output4" ? o->findChild<QLineEdit*>("amount") : nullptr;
-    return t && t->text() == total;
-}
-
 long long scalar(hd::db::Database& db, const char* sql, hd::db::SqlParams args = {}) {
     long long n = -1;
     db.query(hdtest::sql(sql), args, [&](const hd::db::RowReader& r) {
@@ -367,12 +360,7 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         Robot::type(o, "intext", "A001", true);
     });
     w.then(
-        "the sale line",
-        [] {
-            QWidget* o = Robot::top();
-            auto* total = o && o->objectName() == "output4" ? o->findChild<QLineEdit*>("amount") : nullptr;
-            return total && total->text() == "100";
-        },
+        "the sale line", [] { return hdtest::cashierShows("100"); },
         [&] {
             QWidget& o = *Robot::top();
             w.shoot(o, "05-cashier.png");
@@ -395,7 +383,7 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         Robot::press(c, "okimg");
     });
     w.then(
-        "the next sale", [] { return cashierShows("0"); }, [] {});
+        "the next sale", [] { return hdtest::cashierShows("0"); }, [] {});
 
     // A guest checks in by the timed item, stays 90 minutes and checks out: the overtime is billed
     // into the open sale.
@@ -473,7 +461,7 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         });
     w.inWindow("stdforms", "the change of the second sale", [&](QWidget& c) { Robot::press(c, "okimg"); });
     w.then(
-        "the sale after", [] { return cashierShows("0"); }, [] {});
+        "the sale after", [] { return hdtest::cashierShows("0"); }, [] {});
 
     // The member checks in by the member card.
     w.inWindow("output4", "check-in by member", [&](QWidget& o) { Robot::press(o, "custin"); });
@@ -496,7 +484,7 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         Robot::type(o, "intext", "K001", true);
     });
     w.then(
-        "the ticket line", [] { return cashierShows("900"); },
+        "the ticket line", [] { return hdtest::cashierShows("900"); },
         [&] { Robot::press(*Robot::top(), "checkout"); });
     w.inWindow("payform", "the ticket paid", [&](QWidget& p) { Robot::press(p, "exacttile"); });
     w.inWindow("stdforms", "the change of the ticket", [&](QWidget& c) { Robot::press(c, "okimg"); });
