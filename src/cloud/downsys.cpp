@@ -64,7 +64,7 @@ Downsys::Downsys(QWidget* parent) : StdForms("downsys", parent) {
     ui::trackKeyboardInput(*this, Pchoice_w1->xbeginno, "客戶代號 從");
     ui::trackKeyboardInput(*this, Pchoice_w1->xendno, "客戶代號 至");
     lay->addWidget(Pchoice_w1, 3, 1);
-    addKeySearch(*this, lay, 3, 2, Pchoice_w1, "pchoice_w1", "seekctm");
+    addKeySearch(*this, lay, 3, 2, Pchoice_w1->xbeginno, Pchoice_w1->xendno, "pchoice_w1", "seekctm");
     Getkey1 = textRow("getkey1", "類　　別", 4, &Getkey1Pick);
     Chkbox5 = box("Chkbox5", 5);
     Pchoice_x5 = addDateRange(*this, lay, 5, 1, "pchoice_x5", "貨 品 檔 從", "", today, &pickDate);
