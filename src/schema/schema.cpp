@@ -9,6 +9,7 @@ const db::Catalogue& catalogue() {
         addTablesLQ(cat);
         addTablesHK(cat);
         addTablesOI(cat);
+        addTablesRN(cat);
         addViewsYF(cat);
         addViewsLQ(cat);
         addViewsHK(cat);
