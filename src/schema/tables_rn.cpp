@@ -61,6 +61,12 @@ void addTablesRN(db::Catalogue& c) {
         {"sizename", C(40)}, {"listprice", N(14, 4)},
     }, {}});
 
+    // Set-meal groups of a goods.
+    c.addTable({"RNMMGP", Dbc::LQ, {
+        {"tsmno", C(10)}, {"kpkno", I()}, {"gpkno", I()}, {"grntno", C(20)}, {"pkname", C(40)},
+        {"line_no", N(7, 1)},
+    }, {}});
+
     // Flavours of a flavour group.
     c.addTable({"RNTSTM", Dbc::LQ, {
         {"grntno", C(20)}, {"pkno", I()}, {"line_no", N(7, 1)}, {"rntname", C(40)}, {"addprice", N(14, 4)},

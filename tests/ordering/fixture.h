@@ -4,14 +4,13 @@
 #include <map>
 #include <string>
 
-#include "../core/site.h"
+#include "../cashier/fixture.h"
 #include "ordering/host.h"
 
 namespace hdtest {
 
-struct OrderSite : StartedSite {
+struct OrderSite : CashierSite {
     hd::db::Database& db() { return data(); }
-    void exec(const std::string& sql, const hd::db::SqlParams& p = {}) { db().execute(hdtest::sql(sql), p); }
     long long number(const std::string& sql, const hd::db::SqlParams& p = {}) {
         long long n = -1;
         db().query(hdtest::sql(sql), p, [&](const hd::db::RowReader& r) {
@@ -36,8 +35,8 @@ struct OrderSite : StartedSite {
         exec("INSERT INTO RNMMK (tsmno, pkno, line_no, mkdname, rnkcolor, rnkfont) VALUES (?, ?, ?, ?, ?, ?)",
              {menu, pkno, pkno, name, color, font});
     }
-    void goods(const char* menu, int kpkno, int pkno, const char* goodno, const char* name, double price,
-               int color = 0, const char* font = "") {
+    void menuGoods(const char* menu, int kpkno, int pkno, const char* goodno, const char* name, double price,
+                   int color = 0, const char* font = "") {
         exec(
             "INSERT INTO RNMMG (tsmno, kpkno, pkno, line_no, goodno, goodname2, listprice, rngcolor, "
             "rngfont) "

@@ -65,9 +65,9 @@ struct Lists : ::testing::Test {
 TEST_F(Lists, MenuPressShowsCategoriesAndTheFirstCategorysGoods) {
     site.menu("M1", "午餐");
     for (int k = 1; k <= 4; ++k) site.category("M1", k, ("類" + std::to_string(k)).c_str());
-    site.goods("M1", 1, 11, "G1", "飯", 80);
-    site.goods("M1", 1, 12, "G2", "麵", 70);
-    site.goods("M1", 2, 21, "G3", "湯", 30);
+    site.menuGoods("M1", 1, 11, "G1", "飯", 80);
+    site.menuGoods("M1", 1, 12, "G2", "麵", 70);
+    site.menuGoods("M1", 2, 21, "G3", "湯", 30);
     site.exec("INSERT INTO GOODS (goodno, goodname, listprice) VALUES ('G1', '飯', 95)");
     ASSERT_TRUE(menuPress(host, "M1"));
     EXPECT_EQ(host.fs.prnmenuno, "M1");
@@ -98,7 +98,7 @@ TEST_F(Lists, MenuPressShowsCategoriesAndTheFirstCategorysGoods) {
 TEST_F(Lists, PagerTurnsWithinTheListAndHidesTheLastButton) {
     site.menu("M1", "午餐");
     site.category("M1", 1, "主食");
-    for (int k = 1; k <= 7; ++k) site.goods("M1", 1, k, "", ("品" + std::to_string(k)).c_str(), k);
+    for (int k = 1; k <= 7; ++k) site.menuGoods("M1", 1, k, "", ("品" + std::to_string(k)).c_str(), k);
     ASSERT_TRUE(categoryPress(host, "M1", 1));
     ButtonList& g = host.lists.at(Container::Goods);
     EXPECT_EQ(g.pages, 3);
@@ -136,8 +136,8 @@ TEST_F(Lists, RowLooksGoodsColourOverCategoryColourAndFontFallbacks) {
     host.l.fontString = "Default,9,";
     site.menu("M1", "午餐");
     site.category("M1", 1, "主食", 500, "Cat,11,");
-    site.goods("M1", 1, 1, "", "自色", 1, 900, "Own,13,");
-    site.goods("M1", 1, 2, "", "類色", 1);
+    site.menuGoods("M1", 1, 1, "", "自色", 1, 900, "Own,13,");
+    site.menuGoods("M1", 1, 2, "", "類色", 1);
     ASSERT_TRUE(categoryPress(host, "M1", 1));
     const auto& b = host.lists.at(Container::Goods).buttons;
     EXPECT_EQ(b[0].textColor, 900);
@@ -146,7 +146,7 @@ TEST_F(Lists, RowLooksGoodsColourOverCategoryColourAndFontFallbacks) {
     EXPECT_EQ(b[1].textColor, 500);
     EXPECT_EQ(b[1].fontName, "Cat");
     site.category("M1", 2, "無字", 0, "");
-    site.goods("M1", 2, 3, "", "預設", 1);
+    site.menuGoods("M1", 2, 3, "", "預設", 1);
     ASSERT_TRUE(categoryPress(host, "M1", 2));
     EXPECT_EQ(b[0].fontName, "Default");
     EXPECT_EQ(b[0].fontSize, 9);

@@ -1,0 +1,196 @@
+#include "ordering/tables.h"
+
+#include "core/msgbox.h"
+#include "ordering/lists.h"
+#include "platform/text/cp950.h"
+
+namespace hd::ordering {
+
+namespace {
+std::string trimmed(std::string_view s) {
+    return std::string(cp950::trim(s));
+}
+
+// Runs `work` in one write transaction; false when the lock was not had or the work threw.
+bool inWrite(db::Database& d, const std::function<bool()>& work) {
+    if (!d.begin()) return false;
+    try {
+        if (!work()) {
+            d.rollback();
+            return true;
+        }
+        d.commit();
+        return true;
+    } catch (const db::DbError&) {
+        d.rollback();
+        return false;
+    }
+}
+}  // namespace
+
+TableRow readTable(db::Database& d, const std::string& areano, const std::string& tableno) {
+    TableRow t;
+    d.query(
+        "SELECT \"pkno\", \"areano\", \"tableno\", \"nowcond\", \"intime\", \"opuser\", \"btableno\", "
+        "\"opmark\", \"paylock\", \"tablebind\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ? AND "
+        "\"tableno\" = ? LIMIT 1",
+        {trimmed(areano), trimmed(tableno)}, [&](const db::RowReader& r) {
+            t = {true,
+                 r.int64(0),
+                 trimmed(r.text(1)),
+                 trimmed(r.text(2)),
+                 trimmed(r.text(3)),
+                 trimmed(r.text(4)),
+                 trimmed(r.text(5)),
+                 trimmed(r.text(6)),
+                 static_cast<int>(r.int64(7)),
+                 static_cast<int>(r.int64(8)),
+                 static_cast<int>(r.int64(9))};
+            return false;
+        });
+    return t;
+}
+
+bool openTableOrder(db::Database& d, const std::string& areano, const std::string& tableno,
+                    const std::string& owner, const std::string& staffno,
+                    const std::function<void()>& orderForm) {
+    const std::string area = trimmed(areano), table = trimmed(tableno), me = trimmed(owner);
+    const TableRow t = readTable(d, area, table);
+    if (t.nowcond == kPaid) {
+        core::msgbox("S  請先清桌後,再行點餐!");
+        return false;
+    }
+    if (t.nowcond == kKept) {
+        core::msgbox("W本桌保留中,無法執行點餐作業!");
+        return false;
+    }
+    if (trimmed(staffno).empty()) {
+        core::msgbox("S 請輸入正確的資訊");
+        return false;
+    }
+    if (t.paylock == 1) {
+        core::msgbox("S " + table + "目前此桌用餐結帳鎖定,無法加點餐!");
+        return false;
+    }
+    // The lock is taken only when the row is free at the moment of the write: of two stations
+    // pressing the same table, one takes it and the other is told who has it.
+    bool took = false, ours = false;
+    const bool ok = inWrite(d, [&] {
+        const int64_t n = d.execute(
+            "UPDATE \"RNTABLE\" SET \"opmark\" = 1, \"opuser\" = ? WHERE \"_del\" = 0 AND "
+            "\"areano\" = ? AND \"tableno\" = ? AND \"opmark\" <> 1",
+            {me, area, table});
+        took = n > 0;
+        if (!took) {
+            const TableRow now = readTable(d, area, table);
+            ours = !now.found || now.opuser == me;
+        }
+        return true;
+    });
+    if (!ok) {
+        core::msgbox(kNoChannel);
+        return false;
+    }
+    if (!took && !ours) {
+        core::msgbox("S 目前此桌" + readTable(d, area, table).opuser + "已在點餐中");
+        return false;
+    }
+    // The lock goes back even when the form ends by an error.
+    struct Release {
+        db::Database& d;
+        bool took;
+        std::string me, area, table;
+        ~Release() {
+            if (!took) return;
+            inWrite(d, [&] {
+                d.execute(
+                    "UPDATE \"RNTABLE\" SET \"opmark\" = 0, \"opuser\" = '' WHERE \"_del\" = 0 AND "
+                    "\"areano\" = ? AND \"tableno\" = ? AND \"opuser\" = ?",
+                    {area, table, me});
+                return true;
+            });
+        }
+    } release{d, took, me, area, table};
+    if (orderForm) orderForm();
+    return true;
+}
+
+bool pickTable(std::string& ppklist, long long pkno) {
+    const std::string entry = "," + std::to_string(pkno) + ",";
+    if ((ppklist + ",").find(entry) != std::string::npos) {
+        core::msgbox("W本桌已選入,不必重覆選取");
+        return false;
+    }
+    ppklist += "," + std::to_string(pkno);
+    return true;
+}
+
+std::string openOrderOf(db::Database& d, const std::string& tableno) {
+    std::string no;
+    d.query(
+        "SELECT \"tradeno\" FROM \"TOUTP\" WHERE \"_del\" = 0 AND \"deskno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        {trimmed(tableno)}, [&](const db::RowReader& r) {
+            no = trimmed(r.text(0));
+            return false;
+        });
+    return no;
+}
+
+MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::string& tradeno,
+                       const std::string& targetNo) {
+    const std::string from = trimmed(sourceNo), to = trimmed(targetNo), order = trimmed(tradeno);
+    std::string refusal;
+    const bool ok = inWrite(d, [&] {
+        // The target is checked again inside the move: another station may have seated it since.
+        bool targetFree = true, targetFound = false;
+        d.query("SELECT \"nowcond\", \"tablebind\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"tableno\" = ?",
+                {to}, [&](const db::RowReader& r) {
+                    targetFound = true;
+                    if (!trimmed(r.text(0)).empty() || r.int64(1) == 1) targetFree = false;
+                    return true;
+                });
+        if (!targetFound || !targetFree) {
+            refusal = "W本桌不是空桌,無法執行換桌作業,請重新點選";
+            return false;
+        }
+        if (order.empty() || openOrderOf(d, from) != order) {
+            refusal = "W本桌無點餐資料,不須執行換桌作業!";
+            return false;
+        }
+        d.execute("UPDATE \"TOUTP\" SET \"deskno\" = ? WHERE \"_del\" = 0 AND \"tradeno\" = ?", {to, order});
+        struct State {
+            std::string nowcond, intime, btableno;
+            int64_t inpeople = 0, prncond = 0;
+            double tamount = 0;
+        } s;
+        d.query(
+            "SELECT \"nowcond\", \"intime\", \"inpeople\", \"tamount\", \"btableno\", \"prncond\" FROM "
+            "\"RNTABLE\" WHERE \"_del\" = 0 AND \"tableno\" = ? ORDER BY \"_recno\" LIMIT 1",
+            {from}, [&](const db::RowReader& r) {
+                s = {trimmed(r.text(0)), trimmed(r.text(1)), trimmed(r.text(4)),
+                     r.int64(2),         r.int64(5),         r.real(3)};
+                return false;
+            });
+        d.execute(
+            "UPDATE \"RNTABLE\" SET \"nowcond\" = '', \"intime\" = '', \"inpeople\" = 0, \"tamount\" = 0, "
+            "\"prncond\" = 0, \"btableno\" = '', \"savemark\" = 0 WHERE \"_del\" = 0 AND \"tableno\" = ?",
+            {from});
+        d.execute(
+            "UPDATE \"RNTABLE\" SET \"nowcond\" = ?, \"intime\" = ?, \"inpeople\" = ?, \"tamount\" = ?, "
+            "\"btableno\" = ?, \"prncond\" = ?, \"savemark\" = 0 WHERE \"_del\" = 0 AND \"tableno\" = ?",
+            {s.nowcond, s.intime, s.inpeople, s.tamount, s.btableno, s.prncond, to});
+        return true;
+    });
+    if (!ok) {
+        core::msgbox(kNoChannel);
+        return MoveResult::Failed;
+    }
+    if (!refusal.empty()) {
+        core::msgbox(refusal);
+        return MoveResult::Refused;
+    }
+    core::msgbox("S換桌完成!");
+    return MoveResult::Moved;
+}
+
+}  // namespace hd::ordering
