@@ -65,6 +65,14 @@ std::vector<Row> categoryRows(db::Database& d, const std::string& m, long long f
         });
     return out;
 }
+}  // namespace
+
+long long menuCount(db::Database& d) {
+    return countOf(d, db::Sql("SELECT COUNT(*) FROM \"RNMENU\" WHERE \"_del\" = 0"), {});
+}
+
+namespace {
+
 long long categoryCount(db::Database& d, const std::string& m) {
     return countOf(d, db::Sql("SELECT COUNT(*) FROM \"RNMMK\" WHERE \"_del\" = 0 AND \"tsmno\" = ?"), {m});
 }

@@ -13,6 +13,9 @@ inline constexpr const char* kNoChannel = "S 無法建立通道,請重新進入�
 // The page rule: R rows on N buttons take ceil(R / (N - 1)) pages.
 int pageCount(long long rows, int buttons);
 
+// The number of menus, for the host's first page of them.
+long long menuCount(db::Database& d);
+
 // Clears a container: every button hidden and reset, default font and back colour, pager hidden.
 void clearList(OrderingHost& host, Container c);
 

@@ -50,10 +50,12 @@ struct Ordering : ::testing::Test {
     std::vector<std::string> lines() {
         std::vector<std::string> out;
         db::Cursor& l = site.desk->items();
-        for (bool more = l.goTop(); more && !l.eof(); more = l.skip())
-            out.push_back(l.str("goodname2") + "|" + l.str("okind") + "|" + l.num("tradeqty").toString() +
-                          "|" + l.num("saleprice").toString() + "|" + std::to_string(l.integer("bpkno")) +
-                          "|" + std::to_string(l.integer("tsgno")));
+        l.scan([&](db::Cursor& r) {
+            out.push_back(r.str("goodname2") + "|" + r.str("okind") + "|" + r.num("tradeqty").toString() +
+                          "|" + r.num("saleprice").toString() + "|" + std::to_string(r.integer("bpkno")) +
+                          "|" + std::to_string(r.integer("tsgno")));
+            return true;
+        });
         return out;
     }
 };
