@@ -194,3 +194,178 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
 }
 
 }  // namespace hd::ordering
+
+namespace hd::ordering {
+
+namespace {
+struct SplitRow {
+    bool found = false;
+    std::string tableno, nowcond, tbfont;
+    int tablebind = 0, zdmark = 0, tbtype = 0, tbcolor = 0, usetime = 0;
+    long long mpkno = 0;
+};
+SplitRow readSplitRow(db::Database& d, const std::string& area, long long pkno) {
+    SplitRow t;
+    d.query(
+        "SELECT \"tableno\", \"nowcond\", \"tbfont\", \"tablebind\", \"zdmark\", \"tbtype\", \"tbcolor\", "
+        "\"usetime\", \"mpkno\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ? "
+        "LIMIT 1",
+        {area, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
+            auto n = [&](int i) { return static_cast<int>(r.int64(i)); };
+            t = {true, trimmed(r.text(0)), trimmed(r.text(1)), trimmed(r.text(2)), n(3), n(4), n(5), n(6),
+                 n(7), r.int64(8)};
+            return false;
+        });
+    return t;
+}
+long long scalar(db::Database& d, const db::Sql& sql, const db::SqlParams& p) {
+    long long v = 0;
+    d.query(sql, p, [&](const db::RowReader& r) {
+        v = r.isNull(0) ? 0 : r.int64(0);
+        return false;
+    });
+    return v;
+}
+}  // namespace
+
+std::optional<std::vector<long long>> splitTable(db::Database& d, const std::string& areano, long long pkno,
+                                                 const std::vector<SplitPart>& parts) {
+    const std::string area = trimmed(areano);
+    std::string refusal;
+    std::vector<long long> keys;
+    const bool ok = inWrite(d, [&] {
+        const SplitRow m = readSplitRow(d, area, pkno);
+        if (!m.found)
+            refusal = "W本桌已撤桌無法執行拆桌作業,請重新選擇";
+        else if (m.tablebind == 1)
+            refusal = "W本桌已併桌,無法再執行拆桌作業,請重新選擇";
+        else if (m.nowcond == kKept)
+            refusal = "W本桌保留中,無法執行拆桌作業,請重新選擇";
+        else if (m.zdmark == 1)
+            refusal = "W本桌已拆桌,請重新選擇";
+        else if (parts.empty())
+            refusal = "W放棄拆桌作業";
+        if (!refusal.empty()) return false;
+        // New keys go above both the area's counter and every key in use, so a missing or stale
+        // counter never gives a key twice.
+        const long long counter = scalar(
+            d, db::Sql("SELECT \"imaxno\" FROM \"RNAREA\" WHERE \"_del\" = 0 AND \"areano\" = ? LIMIT 1"),
+            {area});
+        const long long used =
+            scalar(d, db::Sql("SELECT MAX(\"pkno\") FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ?"),
+                   {area});
+        const long long first = std::max(counter, used);
+        const long long lastLine = scalar(
+            d, db::Sql("SELECT MAX(\"line_no\") FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ?"),
+            {area});
+        long long n = 0;
+        for (const SplitPart& p : parts) {
+            const std::string no = trimmed(p.tableno);
+            if (no == m.tableno) {
+                d.execute(
+                    "UPDATE \"RNTABLE\" SET \"sonmark\" = 0, \"zdmark\" = 1, \"tablebind\" = 2, \"acttop\" = "
+                    "?, "
+                    "\"actleft\" = ?, \"actheight\" = ?, \"actWidth\" = ?, \"mtableno\" = ?, \"mpkno\" = ? "
+                    "WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                    {p.top, p.left, p.height, p.width, m.tableno, static_cast<int64_t>(pkno), area,
+                     static_cast<int64_t>(pkno)});
+                continue;
+            }
+            ++n;
+            const long long key = first + n;
+            if (key > 99999) {  // keys have five digits
+                refusal = "W本區桌位序號已滿,無法執行拆桌作業";
+                keys.clear();
+                return false;
+            }
+            d.execute(
+                "INSERT INTO \"RNTABLE\" (\"areano\", \"pkno\", \"line_no\", \"tableno\", \"tbtype\", "
+                "\"tbcolor\", "
+                "\"tbfont\", \"tbpamt\", \"tbtop\", \"tbleft\", \"tbwidth\", \"tbHeight\", \"acttop\", "
+                "\"actleft\", \"actWidth\", \"actheight\", \"mpkno\", \"mtableno\", \"sonmark\", \"zdmark\", "
+                "\"tablebind\", \"usetime\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "1, "
+                "1, 2, ?)",
+                {area, static_cast<int64_t>(key), static_cast<int64_t>(lastLine + n), no, m.tbtype, m.tbcolor,
+                 m.tbfont, p.pamt, p.top, p.left, p.width, p.height, p.top, p.left, p.width, p.height,
+                 static_cast<int64_t>(pkno), m.tableno, m.usetime});
+            keys.push_back(key);
+        }
+        if (n > 0)
+            d.execute("UPDATE \"RNAREA\" SET \"imaxno\" = ? WHERE \"_del\" = 0 AND \"areano\" = ?",
+                      {static_cast<int64_t>(first + n), area});
+        return true;
+    });
+    if (!ok) {
+        core::msgbox(kNoChannel);
+        return std::nullopt;
+    }
+    if (!refusal.empty()) {
+        core::msgbox(refusal);
+        return std::nullopt;
+    }
+    return keys;
+}
+
+std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::string& areano,
+                                                   long long pkno) {
+    const std::string area = trimmed(areano);
+    std::string refusal;
+    std::vector<long long> removed;
+    const bool ok = inWrite(d, [&] {
+        const SplitRow m = readSplitRow(d, area, pkno);
+        if (!m.found)
+            refusal = "W本桌已撤桌無法執行拆桌作業,請重新選擇";
+        else if (m.zdmark != 1)
+            refusal = "W本桌未拆桌,請重新選擇";
+        else if (m.nowcond == kDining)
+            refusal = "W本桌用餐中,無法取消拆桌作業,請重新選擇";
+        else if (m.mpkno != pkno)
+            refusal = "W還原拆桌請點選主桌,請重新選擇";
+        if (!refusal.empty()) return false;
+        std::vector<std::pair<long long, std::string>> rows;
+        std::string dining;
+        d.query(
+            "SELECT \"pkno\", \"tableno\", \"nowcond\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = "
+            "? AND "
+            "\"mpkno\" = ? ORDER BY \"tableno\" DESC",
+            {area, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
+                rows.emplace_back(r.int64(0), trimmed(r.text(1)));
+                if (dining.empty() && trimmed(r.text(2)) == kDining) dining = trimmed(r.text(1));
+                return true;
+            });
+        if (!dining.empty()) {
+            refusal = "W桌位" + dining + "用餐中無法取消拆桌!";
+            return false;
+        }
+        for (const auto& [key, no] : rows) {
+            if (key == pkno) {
+                d.execute(
+                    "UPDATE \"RNTABLE\" SET \"zdmark\" = 0, \"tablebind\" = 0, \"acttop\" = 0, \"actleft\" = "
+                    "0, "
+                    "\"actheight\" = 0, \"actWidth\" = 0, \"nowcond\" = '', \"intime\" = '', \"inpeople\" = "
+                    "0, "
+                    "\"tamount\" = 0 WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                    {area, static_cast<int64_t>(key)});
+                continue;
+            }
+            d.execute(
+                "UPDATE \"RNTABLE\" SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                {area, static_cast<int64_t>(key)});
+            removed.push_back(key);
+        }
+        return true;
+    });
+    if (!ok) {
+        core::msgbox(kNoChannel);
+        return std::nullopt;
+    }
+    if (!refusal.empty()) {
+        core::msgbox(refusal);
+        return std::nullopt;
+    }
+    core::msgbox("S桌位併桌已取消完成!");
+    return removed;
+}
+
+}  // namespace hd::ordering

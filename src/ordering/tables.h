@@ -4,7 +4,9 @@
 // is one write transaction that checks again what it relies on, so two stations cannot both take a
 // table or move two orders onto one.
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/db/database.h"
 
@@ -39,6 +41,23 @@ bool pickTable(std::string& ppklist, long long pkno);
 enum class MoveResult { Moved, Refused, Failed };
 MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::string& tradeno,
                        const std::string& targetNo);
+
+// Split of a table into parts that take orders of their own, as the split form laid them out: the
+// part with the table's own number is the table itself. In one transaction the table is checked
+// again (still there, not merged, not kept, not split), the new parts take keys above the area's
+// highest and the area's counter is raised. Returns the new parts' keys; nullopt when refused or
+// abandoned (the message is shown).
+struct SplitPart {
+    std::string tableno;
+    int top = 0, left = 0, width = 0, height = 0, pamt = 0;
+};
+std::optional<std::vector<long long>> splitTable(db::Database& d, const std::string& areano, long long pkno,
+                                                 const std::vector<SplitPart>& parts);
+// Restore of a split table, pressed on the table itself: refused while it or a part is dining; in
+// one transaction the parts are deleted and the table is free and whole again. Returns the keys of
+// the parts removed; nullopt when refused (the message is shown).
+std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::string& areano,
+                                                   long long pkno);
 
 // The open order of a table (the first TOUTP row's number), blank when there is none.
 std::string openOrderOf(db::Database& d, const std::string& tableno);

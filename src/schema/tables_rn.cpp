@@ -90,6 +90,7 @@ void addTablesRN(db::Catalogue& c) {
         {"areano", C(10)}, {"pkno", I()}, {"line_no", N(7, 1)}, {"tableno", C(10)}, {"tablename", C(40)},
         {"tbtype", I()}, {"tbpamt", I()}, {"tbcolor", I()}, {"tbfont", C(40)},
         {"tbtop", I()}, {"tbleft", I()}, {"tbwidth", I()}, {"tbHeight", I()},
+        {"acttop", I()}, {"actleft", I()}, {"actWidth", I()}, {"actheight", I()},  // place while split
         {"mpkno", I()},        // the table it was split from (0: none)
         {"mtableno", C(10)},   // the table number it was split from
         {"sonmark", I()},      // 1: a split-off table

@@ -200,3 +200,39 @@ TEST_F(Tables, PicksAndChangeOfTable) {
     // The order is no longer at A2: a second move of it is refused.
     EXPECT_EQ(changeTable(site.db(), "A2", "T001", "A2"), MoveResult::Refused);
 }
+
+TEST_F(Tables, SplitAndRestore) {
+    site.exec("INSERT INTO RNAREA (areano, imaxno) VALUES ('A', 2)");  // behind the keys in use
+    site.exec("UPDATE RNTABLE SET line_no = pkno, tbcolor = 9, tbtype = 3");
+    const std::vector<SplitPart> parts = {
+        {"A1", 10, 10, 50, 40, 4}, {"A1-1", 10, 70, 50, 40, 2}, {"A1-2", 60, 10, 50, 40, 2}};
+    const auto keys = splitTable(site.db(), "A", 1, parts);
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(*keys, (std::vector<long long>{5, 6}));  // above the highest key in use, not the counter
+    EXPECT_EQ(site.number("SELECT imaxno FROM RNAREA WHERE areano = 'A'"), 6);
+    EXPECT_EQ(site.text("SELECT tableno || '|' || mpkno || '|' || sonmark || '|' || tablebind || '|' || "
+                        "tbcolor || '|' || "
+                        "line_no FROM RNTABLE WHERE pkno = 6"),
+              "A1-2|1|1|2|9|6.0");
+    EXPECT_EQ(site.text("SELECT zdmark || '|' || tablebind || '|' || actleft || '|' || mpkno FROM RNTABLE "
+                        "WHERE pkno = 1"),
+              "1|2|10|1");
+    // Split twice, or a kept table: refused, nothing written.
+    EXPECT_FALSE(splitTable(site.db(), "A", 1, parts));
+    EXPECT_FALSE(splitTable(site.db(), "A", 4, parts));
+    EXPECT_EQ(site.number("SELECT COUNT(*) FROM RNTABLE WHERE _del = 0"), 6);
+
+    // Restore: refused on a part and while a part is dining; then the parts go and the table is whole.
+    EXPECT_FALSE(restoreTable(site.db(), "A", 5));
+    site.exec("UPDATE RNTABLE SET nowcond = '用餐中' WHERE pkno = 6");
+    EXPECT_FALSE(restoreTable(site.db(), "A", 1));
+    EXPECT_EQ(site.lastText(), "桌位A1-2用餐中無法取消拆桌!");
+    site.exec("UPDATE RNTABLE SET nowcond = '' WHERE pkno = 6");
+    const auto removed = restoreTable(site.db(), "A", 1);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(*removed, (std::vector<long long>{6, 5}));
+    EXPECT_EQ(site.number("SELECT COUNT(*) FROM RNTABLE WHERE _del = 0"), 4);
+    EXPECT_EQ(site.text("SELECT zdmark || '|' || tablebind || '|' || actleft FROM RNTABLE WHERE pkno = 1"),
+              "0|0|0");
+    EXPECT_EQ(site.number("SELECT imaxno FROM RNAREA WHERE areano = 'A'"), 6);  // a restore never lowers it
+}
