@@ -26,6 +26,18 @@ bool inWrite(db::Database& d, const std::function<bool()>& work) {
         return false;
     }
 }
+// Says how a write ended: the failure or the refusal shown; true when it went through.
+bool told(bool wrote, const std::string& refusal) {
+    if (!wrote) {
+        core::msgbox(kNoChannel);
+        return false;
+    }
+    if (!refusal.empty()) {
+        core::msgbox(refusal);
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 TableRow readTable(db::Database& d, const std::string& areano, const std::string& tableno) {
@@ -181,21 +193,10 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
             {s.nowcond, s.intime, s.inpeople, s.tamount, s.btableno, s.prncond, to});
         return true;
     });
-    if (!ok) {
-        core::msgbox(kNoChannel);
-        return MoveResult::Failed;
-    }
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
-        return MoveResult::Refused;
-    }
+    if (!told(ok, refusal)) return ok ? MoveResult::Refused : MoveResult::Failed;
     core::msgbox("S換桌完成!");
     return MoveResult::Moved;
 }
-
-}  // namespace hd::ordering
-
-namespace hd::ordering {
 
 namespace {
 struct SplitRow {
@@ -296,14 +297,7 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
                       {static_cast<int64_t>(first + n), area});
         return true;
     });
-    if (!ok) {
-        core::msgbox(kNoChannel);
-        return std::nullopt;
-    }
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
-        return std::nullopt;
-    }
+    if (!told(ok, refusal)) return std::nullopt;
     return keys;
 }
 
@@ -356,14 +350,7 @@ std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::s
         }
         return true;
     });
-    if (!ok) {
-        core::msgbox(kNoChannel);
-        return std::nullopt;
-    }
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
-        return std::nullopt;
-    }
+    if (!told(ok, refusal)) return std::nullopt;
     core::msgbox("S桌位併桌已取消完成!");
     return removed;
 }
