@@ -195,22 +195,29 @@ bool showGoods(OrderingHost& host, const std::string& m, long long k) {
     return true;
 }
 
-// The items of a flavour or set-meal group, marked from the choice string.
-bool showItems(OrderingHost& host, Container c, const std::string& grntno) {
+// A page of the items of a flavour or set-meal group, marked from the choice string. A group press
+// sets the group and shows page 1; the pager shows the page its counter stands on.
+bool showItems(OrderingHost& host, Container c, const std::string& grntno, bool groupPress) {
     db::Database& d = host.data();
     FormSet& fs = host.formSet();
-    fs.prngsno = key(grntno);
+    if (groupPress) fs.prngsno = key(grntno);
     clearList(host, c);
     ButtonList& list = host.container(c);
     const bool flavours = c == Container::Flavours;
     const db::SqlParams p = {fs.prngsno};
-    const long long total =
-        flavours
-            ? countOf(d, db::Sql("SELECT COUNT(*) FROM \"RNTSTM\" WHERE \"_del\" = 0 AND \"grntno\" = ?"), p)
-            : countOf(d, db::Sql("SELECT COUNT(*) FROM \"RNTSTGI\" WHERE \"_del\" = 0 AND \"grntno\" = ?"),
-                      p);
-    list.pages = pageCount(total, list.count());
-    list.page = 1;
+    if (groupPress) {
+        const long long total =
+            flavours
+                ? countOf(d, db::Sql("SELECT COUNT(*) FROM \"RNTSTM\" WHERE \"_del\" = 0 AND \"grntno\" = ?"),
+                          p)
+                : countOf(d,
+                          db::Sql("SELECT COUNT(*) FROM \"RNTSTGI\" WHERE \"_del\" = 0 AND \"grntno\" = ?"),
+                          p);
+        list.pages = pageCount(total, list.count());
+        list.page = 1;
+    }
+    const long long per = list.count() - 1;
+    const long long pageNo = groupPress ? 1 : list.page;
     struct Item {
         long long pkno;
         std::string name, font;
@@ -222,24 +229,31 @@ bool showItems(OrderingHost& host, Container c, const std::string& grntno) {
         items.push_back({r.int64(0), text(r, 1), text(r, 5), money(r, 2), num(r, 3), num(r, 4)});
         return true;
     };
-    const db::SqlParams page = {fs.prngsno, static_cast<int64_t>(list.count() - 1)};
+    if (pageNo < 1 || per <= 0) {
+        host.refresh();
+        return true;
+    }
+    const db::SqlParams page = {fs.prngsno, static_cast<int64_t>(per),
+                                static_cast<int64_t>((pageNo - 1) * per)};
     if (flavours)
         d.query(
             "SELECT \"pkno\", \"rntname\", \"addprice\", \"bbackcolor\", \"gfontcolor\", \"gfontname\" FROM "
-            "\"RNTSTM\" WHERE \"_del\" = 0 AND \"grntno\" = ? ORDER BY \"line_no\", \"_recno\" LIMIT ?",
+            "\"RNTSTM\" WHERE \"_del\" = 0 AND \"grntno\" = ? ORDER BY \"line_no\", \"_recno\" LIMIT ? "
+            "OFFSET ?",
             page, onRow);
     else
         d.query(
             "SELECT \"pkno\", \"pkgoodname\", \"addprice\", \"bbackcolor\", \"gfontcolor\", \"gfontname\" "
             "FROM "
-            "\"RNTSTGI\" WHERE \"_del\" = 0 AND \"grntno\" = ? ORDER BY \"line_no\", \"_recno\" LIMIT ?",
+            "\"RNTSTGI\" WHERE \"_del\" = 0 AND \"grntno\" = ? ORDER BY \"line_no\", \"_recno\" LIMIT ? "
+            "OFFSET ?",
             page, onRow);
-    if (!items.empty()) fs.prngxno = items.front().pkno;
+    if (groupPress && !items.empty()) fs.prngxno = items.front().pkno;
     const Looks& l = host.looks();
     for (size_t k = 0; k < items.size(); ++k) {
         ButtonSlot& b = list.buttons[k];
         const Item& it = items[k];
-        if (list.pages > 1) {
+        if (list.pages > 1 || !groupPress) {
             list.point1.visible = true;
             list.point1.ppmode = 3;
         }
@@ -349,7 +363,7 @@ bool menuPress(OrderingHost& host, const std::string& tsmno) {
 
 bool flavourGroupPress(OrderingHost& host, const std::string& grntno) {
     try {
-        return showItems(host, Container::Flavours, grntno);
+        return showItems(host, Container::Flavours, grntno, true);
     } catch (const db::DbError&) {
         return failed();
     }
@@ -357,7 +371,7 @@ bool flavourGroupPress(OrderingHost& host, const std::string& grntno) {
 
 bool setMealGroupPress(OrderingHost& host, const std::string& grntno) {
     try {
-        return showItems(host, Container::SetMealItems, grntno);
+        return showItems(host, Container::SetMealItems, grntno, true);
     } catch (const db::DbError&) {
         return failed();
     }
@@ -397,6 +411,28 @@ bool menuPagerPress(OrderingHost& host, int ppmode, bool forward) {
         }
         if (list.count() > 0) list.buttons.back().visible = false;
         host.refresh();
+        return true;
+    } catch (const db::DbError&) {
+        return failed();
+    }
+}
+
+bool itemPagerPress(OrderingHost& host, Container c, int ppmode, bool forward) {
+    if (ppmode != 3 || (c != Container::Flavours && c != Container::SetMealItems)) {
+        host.refresh();
+        return true;
+    }
+    ButtonList& list = host.container(c);
+    if (forward) {
+        if (list.page < list.pages) ++list.page;
+    } else if (list.page > 1) {
+        --list.page;
+    } else {
+        list.page = 1;
+    }
+    try {
+        showItems(host, c, host.formSet().prngsno, false);
+        if (list.count() > 0) list.buttons.back().visible = false;
         return true;
     } catch (const db::DbError&) {
         return failed();

@@ -31,4 +31,8 @@ bool setMealGroupPress(OrderingHost& host, const std::string& grntno);
 // refresh. `forward` is the next button, otherwise the back button.
 bool menuPagerPress(OrderingHost& host, int ppmode, bool forward);
 
+// The pagers of the flavour items (flavour window) and the set-meal items (set-meal window): mode 3
+// turns the items of the group in view, marked from the choice string; other modes only refresh.
+bool itemPagerPress(OrderingHost& host, Container c, int ppmode, bool forward);
+
 }  // namespace hd::ordering

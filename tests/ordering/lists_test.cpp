@@ -177,3 +177,24 @@ TEST_F(Lists, GroupPressesMarkEarlierChoices) {
     EXPECT_EQ(p[1].pqty, 2);
     EXPECT_EQ(host.fs.prngsno, "P1");
 }
+
+TEST_F(Lists, ItemPagersTurnTheGroupInViewWithItsMarks) {
+    for (int k = 1; k <= 5; ++k)
+        site.exec("INSERT INTO RNTSTGI (grntno, pkno, line_no, pkgoodname) VALUES ('P1', ?, ?, ?)",
+                  {k, k, "項" + std::to_string(k)});
+    host.fs.lcPmemo = setMealEntry("P1", 4, 3);
+    ASSERT_TRUE(setMealGroupPress(host, "P1"));
+    ButtonList& l = host.lists.at(Container::SetMealItems);
+    EXPECT_EQ(l.pages, 2);
+    EXPECT_EQ(host.shown(Container::SetMealItems), "項1|項2|項3");
+    ASSERT_TRUE(itemPagerPress(host, Container::SetMealItems, 3, true));
+    EXPECT_EQ(host.shown(Container::SetMealItems), "項4|項5");
+    EXPECT_TRUE(l.buttons[0].pselect);
+    EXPECT_EQ(l.buttons[0].pqty, 3);
+    EXPECT_EQ(host.fs.prngxno, 1);  // only a group press sets the first key
+    ASSERT_TRUE(itemPagerPress(host, Container::SetMealItems, 3, true));
+    EXPECT_EQ(l.page, 2);
+    ASSERT_TRUE(itemPagerPress(host, Container::SetMealItems, 3, false));
+    EXPECT_EQ(host.shown(Container::SetMealItems), "項1|項2|項3");
+    EXPECT_FALSE(l.buttons.back().visible);
+}
