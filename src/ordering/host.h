@@ -65,6 +65,7 @@ struct Looks {
     std::string fontString;                       // lcFont_Default_String
     bool rowLooks = false;                        // lcFont_Default_mark '1'
     bool itemRowLooks = false;                    // flavour and set-meal buttons from their rows
+    int amountDecimals = 0;                       // cAmodec
     int menuBack = 0, categoryBack = 0, goodsBack = 0, itemBack = 0;
     int defaultBack(Container c) const;
 };
@@ -75,8 +76,10 @@ struct FormSet {
     long long prnkno = 0, prngno = 0;
     std::string prngsno;  // flavour or set-meal group in view
     long long prngxno = 0;
-    // Choice strings of the goods being ordered.
-    std::string lcOmemo, lcPmemo;
+    std::string podatatype = "0";  // '0': flavour groups on the goods, else on its category
+    // Choice strings of the goods being ordered, their names and added prices (the window's boxes).
+    std::string lcSmemo, lcSmemon, lcOmemo, lcOmemon, lcPmemo, lcPmemon;
+    Decimal lnSizeprice, lnOaddprice, lnPaddprice;
 };
 
 class OrderingHost {

@@ -61,6 +61,19 @@ void addTablesRN(db::Catalogue& c) {
         {"sizename", C(40)}, {"listprice", N(14, 4)},
     }, {}});
 
+    // Flavour groups of a goods, and of a category.
+    c.addTable({"RNMMGT", Dbc::LQ, {
+        {"tsmno", C(10)}, {"kpkno", I()}, {"gpkno", I()}, {"grntno", C(20)}, {"line_no", N(7, 1)},
+    }, {}});
+    c.addTable({"RNMMKT", Dbc::LQ, {
+        {"tsmno", C(10)}, {"kpkno", I()}, {"grntno", C(20)}, {"line_no", N(7, 1)},
+    }, {}});
+
+    // Set-meal groups: the added-price rule (addmark 1: price times quantity) and a fixed group price.
+    c.addTable({"RNTSTG", Dbc::LQ, {
+        {"grntno", C(20)}, {"addmark", I()}, {"taddpri", N(14, 4)},
+    }, {}});
+
     // Set-meal groups of a goods.
     c.addTable({"RNMMGP", Dbc::LQ, {
         {"tsmno", C(10)}, {"kpkno", I()}, {"gpkno", I()}, {"grntno", C(20)}, {"pkname", C(40)},
