@@ -16,6 +16,7 @@
 #include "platform/device/invoice_printer.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
+#include "ui/reports/report_dispatch.h"
 
 namespace hd::cashier {
 
@@ -236,7 +237,7 @@ bool Checkout::invoiceStep(InvoicePath path) {
             return invoices::serialCheckoutNumbers(db, h, rows, printing, seams_.invoiceChange);
         }
         case InvoicePath::D:
-            return invoices::einvoiceCheckoutNumber(db, h, printing);
+            return true;  // taken inside the save (saveAndFinish)
     }
     return false;
 }
@@ -262,7 +263,24 @@ CheckoutResult Checkout::retrySave() {
 
 CheckoutResult Checkout::saveAndFinish() {
     CheckoutResult r;
-    r.save = saveSale(d_, {clock_(), d_.pcustinmark}, seams_.probe);
+    SaveInput in{clock_(), d_.pcustinmark, {}};
+    const PathChoice path = invoicePath();
+    if (path.path == InvoicePath::D && d_.prunrecp == "列印") {
+        // The e-invoice number is taken with the sale, in its transaction: a save that does not
+        // commit, or a station that dies before it does, spends no number.
+        db::Cursor& h = d_.outp();
+        in.inside = [machno = h.str("machno"), date = h.date("tradedate"), tradeno = h.str("tradeno"),
+                     rem = h.str("rem")](db::Database& db) {
+            std::string number;
+            std::string refusal = invoices::takeEinvoiceNumber(db, machno, date, number);
+            if (refusal.empty())
+                db.execute(
+                    "UPDATE \"OUTP\" SET \"recpno\" = ?, \"rem\" = ? WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                    {number, rem + "/" + number, tradeno});
+            return refusal;
+        };
+    }
+    r.save = saveSale(d_, in, seams_.probe);
     switch (r.save.outcome) {
         case SaveResult::Outcome::Saved:
             d_.savePending = false;
@@ -296,6 +314,7 @@ void Checkout::afterSave(const SaveResult& r) {
     h.locateEqual({{"tradeno", db::Value(r.tradeno)}});
     d_.items().requery();
     if (db::Cursor* t = s.cursor("opitemt_v")) t->requery();
+    if (seams_.probe) seams_.probe("printing");
     if (d_.prunrecp == "列印") printInvoice();
     d_.items().goTop();
     if (d_.preceipt && seams_.receipt) seams_.receipt();
@@ -369,7 +388,8 @@ void Checkout::printEntrySlip(const SaveResult& r) {
         v["lcOuttime"] = invoices::layoutText(leave ? leave->time : std::string());
         v["lcMidkey"] = invoices::layoutText(r.midkey);
         const QString layout = settingOn("4", 367) ? "rpoutfmtis" : "rpoutfmti";
-        const QString err = invoices::printLayout(s, alias, layout, v, printer);
+        // The slips read the company data (_xtitle …) as every layout does.
+        const QString err = invoices::printLayout(s, alias, layout, ui::reportValues(v, 0), printer);
         if (!err.isEmpty()) core::msgbox("W入場單列印失敗:" + err.toStdString());
     }
     core::erasetemp(s, alias);

@@ -6,9 +6,9 @@
 //   4. the checks that would refuse the sale later, before anything is taken: the points shortage,
 //      the invoice printer and the invoice allocation;
 //   5. the sale number, then the invoice numbers by the invoice path of the station (A none; B the
-//      triplicate printer's print button; C one per form of the serial invoice; D one e-invoice number
-//      when it is printed);
-//   6. the one save (sale_save.h);
+//      triplicate printer's print button; C one per form of the serial invoice; D none yet);
+//   6. the one save (sale_save.h), which on path D takes the one e-invoice number of a printed sale
+//      inside its transaction, so a save that does not commit spends none;
 //   7. only once it is stored: the drawer, the invoice or e-invoice proof, the receipt, the drawer
 //      button of 4/66, the entry slip and the tickets, a new sale, the change display, the desk
 //      question, and the pole display and the customer display reset.
@@ -55,7 +55,8 @@ struct CheckoutSeams {
     std::function<void()> newSale;
     std::function<void(const std::string& tradeno)> changeDisplay;
     std::function<void()> deskStatus;
-    // Test places: "numbered" once the numbers are taken, then those inside the save.
+    // Test places: "numbered" once the numbers are taken, those inside the save, then "printing"
+    // once the drawer has opened.
     SaveProbe probe;
 };
 

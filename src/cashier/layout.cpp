@@ -65,6 +65,9 @@ const std::vector<Area>& areas() {
             {"pointbtn", "點數調整", fn(3, 3)},
             {"punch", "員工打卡", fn(4, 3)},
             {"dateopt", "日常作業", fn(5, 3)},
+            // beside the clock and the sale number
+            {"receiptbtn", "單據送單", {424, 4, 84, 52}},
+            {"ticketprint", "票券列印", {344, 4, 76, 26}},
         };
         static const char* const tabs[] = {"tab1", "tab2", "tab3", "tab4", "tab5", "tab6"};
         for (int n = 1; n <= 6; ++n) v.push_back({tabs[n - 1], "", tabRect(n)});

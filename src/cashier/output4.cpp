@@ -22,6 +22,7 @@
 #include "staff/windows.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/adjust.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/keyboard_button.h"
@@ -327,6 +328,11 @@ void Output4::build() {
     connect(clock_, &QTimer::timeout, this,
             [this] { box("clock")->setText(QString::fromStdString(timeofday::now(true))); });
 
+    // The layout-adjust developer button, on developer machines only (sysinit.set).
+    developer_ =
+        ui::developerButton(*this, f, "devbtn", "調整劃面", {"S按確定編譯程式", "S欄位名稱及程式調整檔("});
+    developer_->setToolTip("調整劃面");
+
     wireAreas();
     placeParts();
 }
@@ -350,6 +356,8 @@ void Output4::placeParts() {
     for (int n = 1; n <= kTabs; ++n)
         tabCaptions_[static_cast<size_t>(n - 1)]->setGeometry(at(layout::tabRect(n)));
     for (const layout::Area& a : layout::areas()) area(a.name)->setGeometry(at(a.rect));
+    developer_->setGeometry(at(QRect(4, 4, 60, 24)));
+    developer_->raise();
 }
 
 void Output4::wireAreas() {
@@ -388,17 +396,10 @@ void Output4::wireAreas() {
     on("custin", [this] { checkInButton(); });
     on("custout", [this] { checkOutButton(); });
     on("inoutlist", [this] { insideButton(); });
-    // The front-desk work of later parts.
-    const std::pair<const char*, const char*> later[] = {
-        {"returns", "backoutp"}, {"history", "lookoutph"}};
-    for (const auto& [name, window] : later) {
-        const QString caption = layout::area(name)->caption;
-        on(name, [this, caption, window = QString(window)] {
-            takeInput();
-            notBuilt(caption, window);
-            focusInput();
-        });
-    }
+    on("receiptbtn", [this] { receiptButton(); });
+    on("ticketprint", [this] { ticketPrintButton(); });
+    on("returns", [this] { returnsButton(); });
+    on("history", [this] { historyButton(); });
 }
 
 void Output4::on(const char* area, std::function<void()> act) {
@@ -423,10 +424,6 @@ void Output4::staffButtons() {
         refreshBoxes();
         focusInput();
     });
-}
-
-void Output4::notBuilt(const QString& what, const QString& window) {
-    ui::notBuiltDialog(this, what, {what + " (" + window + ")"});
 }
 
 void Output4::openByName(const QString& window, const QVariantList& args) {

@@ -103,6 +103,10 @@ public:
     void drawerButton();         // 開啟錢櫃
     bool invoiceChangeButton();  // 發票更換; false when refused
     void prepayButton();         // 預收作業: the member's prepaid top-up
+    void receiptButton();        // 單據送單: the receipts of the open sale
+    void ticketPrintButton();    // 票券列印: the tickets of the last sale saved here
+    void returnsButton();        // 退貨: the returns window, and a returned sale's lines reopened
+    void historyButton();        // 查單: the member's (or every) sale lines, with reprint
     // The main input box gives up what is typed in it (as when the focus leaves it).
     void takeInput();
     // Redraws every box from the open sale.
@@ -128,7 +132,6 @@ private:
     CheckoutResult runCheckout(bool retry);
     // A touch area's press runs `act`.
     void on(const char* area, std::function<void()> act);
-    void notBuilt(const QString& what, const QString& window);
     void openByName(const QString& window, const QVariantList& args = {});
     void focusInput();
     // The sale's and the next invoice numbers, from the allocation in use now.
@@ -142,6 +145,8 @@ private:
     // Lines change only while the sale is open; a paid sale whose save failed waits for 存檔.
     bool saleOpen() const { return pcondflag == 1 && !desk_->savePending; }
     QString goodsName(const std::string& goodno);
+    // The shop's and the tests' ticket printing after a save and from 票券列印.
+    void printTickets(const std::string& tradeno);
 
     std::unique_ptr<SaleDesk> desk_;
     CategoryTabs tabs_;
@@ -154,6 +159,7 @@ private:
     ui::CmdMenu* cmd_ = nullptr;
     ui::FPointer* nav_ = nullptr;
     QTimer* clock_ = nullptr;
+    QPushButton* developer_ = nullptr;
     std::array<ProductTile*, kTiles> tiles_{};
     std::array<QLabel*, kTabs> tabCaptions_{};
     bool handling_ = false;                     // the input box is being handled: a second focus loss waits

@@ -8,6 +8,7 @@
 #include "cashier/output4.h"
 #include "cashier/payform.h"
 #include "cashier/reads.h"
+#include "cashier/receipt.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/rights.h"
@@ -26,13 +27,6 @@ namespace {
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-// A receipt printer of the four is in use.
-bool receiptPrinterInUse() {
-    for (int pos : {101, 146, 191, 236})
-        if (setting("4", pos) == "1") return true;
-    return false;
 }
 
 }  // namespace
@@ -77,11 +71,10 @@ CheckoutResult Output4::runCheckout(bool retry) {
         ui::ErrorHint w(this, &session());
         w.run();
     };
-    seams.receipt = [this] {
-        // The receipts by print group come with their own part; until then the cashier hears it once.
-        if (!receiptPrinterInUse() || property("receiptSaid").toBool()) return;
-        setProperty("receiptSaid", true);
-        ui::notBuiltDialog(this, "單據列印", {"收據列印 (rpoutfmtg)"});
+    // The receipts after the save ask the right as the button does.
+    seams.receipt = [this, &d] {
+        if (core::checkRight(core::FunRight::SendSlips))
+            printSaleReceipt(session(), d.outp(), d.items(), d.boxes.taxKind, d.clock()().time(), d.zdmscom);
     };
     seams.drawerButton = [this] { drawerButton(); };
     seams.newSale = [this] { newbtn(); };
@@ -197,6 +190,22 @@ void Output4::prepayButton() {
     // A top-up that printed an invoice took its number from the allocation in use.
     redrawInvoiceNumbers();
     focusInput();
+}
+
+void Output4::receiptButton() {
+    if (!core::checkRight(core::FunRight::SendSlips)) return;
+    takeInput();
+    SaleDesk& d = *desk_;
+    printSaleReceipt(session(), d.outp(), d.items(), d.boxes.taxKind, d.clock()().time(), d.zdmscom);
+    session().select("outp_v");
+    refreshBoxes();
+    focusInput();
+}
+
+void Output4::ticketPrintButton() {
+    // No right; the focus stays where it is. Nothing before the first save here.
+    printSaleTickets(session(), desk_->ptradeno);
+    session().select("outp_v");
 }
 
 void Output4::redrawInvoiceNumbers() {

@@ -244,14 +244,15 @@ void PayForm::build(int service) {
     btnGrid->setSpacing(3);
     i = 0;
     for (const Cmd& c : buttons) {
-        QPushButton* b = ui::touchButton(f, c.name, c.caption, 76, 30);
+        // Touched as often as clicked: no smaller than a finger.
+        QPushButton* b = ui::touchButton(f, c.name, c.caption, 76, 40);
         ui::setPixelFont(b, 13);
         connect(b, &QPushButton::clicked, this, [act = c.act] { act(); });
         btnGrid->addWidget(b, i / 6, i % 6);
         ++i;
     }
     lay->addLayout(btnGrid);
-    setFixedSize(500, 720);
+    setFixedSize(500, 752);
 }
 
 void PayForm::initForm1() {

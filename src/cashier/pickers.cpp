@@ -1,9 +1,11 @@
 #include "cashier/pickers.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "cashier/cashier_rules.h"
+#include "cashier/receipt.h"
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "ui/controls/controls.h"
@@ -29,6 +31,8 @@ public:
         label->setMaximumWidth(120);
         this->sideLayout()->insertWidget(0, label);
     }
+    // A button of the window's own on the side bar, below the title.
+    void addSideButton(QWidget* b) { this->sideLayout()->insertWidget(1, b); }
 };
 
 std::vector<ui::GridColumn> goodsColumns() {
@@ -120,6 +124,66 @@ QString lookdept(db::DataSession& caller, QWidget* parent) {
                              std::vector<ui::GridColumn>{{"部門代號", "deptno", 200}}, nullptr, parent);
     p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
     return p.open().toString();
+}
+
+void lookoutph(db::DataSession& caller, const std::string& listAlias, bool withMember,
+               device::SerialPort& port, QWidget* parent) {
+    const Decimals d = Decimals::inForce();
+    const auto number = [](int decimals, auto value) {
+        return
+            [decimals, value](db::Cursor& c) { return QString::fromStdString(value(c).toString(decimals)); };
+    };
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    std::vector<ui::GridColumn> cols = {{"銷貨單號", "tradeno", 110}, {"銷貨日期", "tradedate", 100}};
+    if (withMember) cols.push_back({"會員名稱", "ctmname", 110});
+    cols.push_back({"品項名稱", "goodname", 170});
+    cols.push_back({.header = "單位時數(分)",
+                    .field = {},
+                    .width = 90,
+                    .expr = number(0, [](db::Cursor& c) { return c.num("tunitqty"); }),
+                    .align = right});
+    cols.push_back({.header = "數量",
+                    .field = {},
+                    .width = 70,
+                    .expr = number(d.qty, [](db::Cursor& c) { return c.num("tradeqty"); }),
+                    .align = right});
+    cols.push_back({.header = "單價",
+                    .field = {},
+                    .width = 80,
+                    .expr = number(d.price, [](db::Cursor& c) { return c.num("saleprice"); }),
+                    .align = right});
+    cols.push_back({.header = "小計",
+                    .field = {},
+                    .width = 90,
+                    .expr = number(d.amount,
+                                   [a = d.amount](db::Cursor& c) {
+                                       return (c.num("tradeqty") * c.num("saleprice")).round(a);
+                                   }),
+                    .align = right});
+    caller.select(listAlias);
+    Titled<ui::LookPicker> p("銷售明細資料瀏覽視窗", "銷售明細資料瀏覽視窗",
+                             withMember ? "lookoutph2" : "lookoutph", caller, cols, nullptr, parent);
+    p.bothButtonSets();
+    p.setProperty("pfuture1", QString::fromStdString(listAlias));
+    p.setProperty("ptradeno", QString());
+    ui::ShowGrid* g = p.showGrid();
+    g->tapToPick = false;
+    // Only a tap on a sale number picks; a double tap on it does nothing, one on a date closes.
+    g->column1DblClick = [] {};
+    g->column2DblClick = [g] { g->release(); };
+    g->command1Click = [g] { g->release(); };
+    QObject::connect(g->grid(), &QAbstractItemView::clicked, &p, [&p, g](const QModelIndex& i) {
+        if (i.isValid() && i.column() == 0) p.setProperty("ptradeno", g->cellValue(i.row(), 0));
+    });
+    QPushButton* reprint = ui::touchPicture(p.Form1(), "reprintbtn", "重印", "print.jpg", 120, 72);
+    QObject::connect(reprint, &QPushButton::clicked, &p, [&p, &caller, &port, g, listAlias] {
+        reprintSale(caller, p.property("ptradeno").toString().toStdString(), port);
+        caller.select(listAlias);
+        g->grid()->setFocus(Qt::OtherFocusReason);
+    });
+    p.addSideButton(reprint);
+    p.resize(1010, 700);
+    p.open();
 }
 
 void registerPickers() {

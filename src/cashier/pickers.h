@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "platform/db/session.h"
+#include "platform/device/serial_port.h"
 #include "ui/grids/showgrid.h"
 
 class QWidget;
@@ -25,6 +26,13 @@ QString seekoutp(db::DataSession& caller, const QString& start = QString(), QWid
 QString lookoutp(db::DataSession& caller, QWidget* parent = nullptr, ui::CallerVar* cTradeno = nullptr);
 // The caller's selected cursor of department codes; a tap picks.
 QString lookdept(db::DataSession& caller, QWidget* parent = nullptr);
+
+// The sales lookup of 查單 over the caller's history list `listAlias` (cashier/lookups.h): the sale
+// lines of one member (`lookoutph`) or of every sale with the member's name (`withMember`,
+// `lookoutph2`). A tap on a sale number picks that sale (ptradeno); the reprint button prints its
+// receipts again on `port` (cashier/receipt.h). No answer.
+void lookoutph(db::DataSession& caller, const std::string& listAlias, bool withMember,
+               device::SerialPort& port, QWidget* parent = nullptr);
 
 // The five under their names as pick windows (ui::registerPickWindow).
 void registerPickers();

@@ -5,56 +5,12 @@
 
 #include "cashier/keypad_rules.h"
 #include "cashier/reads.h"
+#include "cashier/script_rows.h"
 #include "core/globals.h"
 #include "platform/script/script_host.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashier {
-
-namespace {
-
-QVariant scriptValue(const db::Value& v) {
-    if (v.isText()) return QString::fromStdString(std::string(cp950::rtrim(v.text())));
-    if (v.isNumber()) return v.number().toDouble();
-    if (v.isInt()) return static_cast<qlonglong>(v.integer());
-    const Date d = v.date();
-    return d.isEmpty() ? QVariant() : QVariant(QDate(d.year(), d.month(), d.day()));
-}
-
-QVariantMap rowOf(db::Cursor& c) {
-    QVariantMap m;
-    for (int i = 0; i < c.fieldCount(); ++i)
-        m.insert(QString::fromStdString(c.def().fields[static_cast<size_t>(i)].name),
-                 scriptValue(c.value(i)));
-    return m;
-}
-
-// The sale's lines as the script walks them.
-class LineRows : public script::ScriptRows {
-public:
-    explicit LineRows(db::Cursor& items) {
-        for (const auto& f : items.def().fields) columns_ << QString::fromStdString(f.name);
-        items.scan([&](db::Cursor& c) {
-            rows_.push_back(rowOf(c));
-            return true;
-        });
-    }
-    QStringList columns() const override { return columns_; }
-    void rewind() override { at_ = -1; }
-    bool next() override { return ++at_ < static_cast<int>(rows_.size()); }
-    QVariant value(int column) const override {
-        return at_ >= 0 && at_ < static_cast<int>(rows_.size())
-                   ? rows_[static_cast<size_t>(at_)].value(columns_.value(column))
-                   : QVariant();
-    }
-
-private:
-    QStringList columns_;
-    std::vector<QVariantMap> rows_;
-    int at_ = -1;
-};
-
-}  // namespace
 
 PointSettings PointSettings::inForce() {
     PointSettings s;

@@ -419,6 +419,10 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
     const auto results = d.session().saveTogether(cursors, true, {false, true, true}, [&] {
         alsoRan = true;
         at("written");
+        if (in.inside) {
+            refusal = in.inside(db);
+            if (!refusal.empty()) throw std::runtime_error(refusal);
+        }
         stage = 3;
         writeStock(db, plan);
         stage = 4;

@@ -1,6 +1,7 @@
 #include "cashier/windows.h"
 
 #include "cashier/checkrecp.h"
+#include "cashier/desk_windows.h"
 #include "cashier/keypad_windows.h"
 #include "cashier/output4.h"
 #include "cashier/payform.h"
@@ -21,6 +22,7 @@ void registerWindows() {
     registerPayform();
     registerPointWindows();
     registerCheckrecp();
+    registerDeskWindows();
 }
 
 }  // namespace hd::cashier

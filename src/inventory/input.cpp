@@ -84,7 +84,7 @@ enum Column { kLineNo, kGoods, kName, kQty, kUnit, kPrice, kTotal };
 }  // namespace
 
 Input::Input(QWidget* parent)
-    : MasterWindow("input", "進貨資料管理系統", "進貨資料建立", "inp_v", "tradeno", true, parent) {
+    : DocumentWindow("input", "進貨資料管理系統", "進貨資料建立", "inp_v", "ipitem_v", parent) {
     rules_ = PurchaseRules::inForce();
     db::DataSession& s = session();
     db::Cursor& h = s.use("INP_V", "inp_v");
@@ -100,41 +100,17 @@ Input::Input(QWidget* parent)
     nav->potom = nav->pviewdbf = true;
     nav->pitemtables = {"ipitem_v"};
     // Save and delete post the document to stock: they replace the bar's own.
-    bar->button("savebtn")->disconnect(bar);
-    connect(bar->button("savebtn"), &QPushButton::clicked, this, [this] {
-        commitPendingInput();
-        saveAction();
-    });
-    bar->button("delbtn")->disconnect(bar);
-    connect(bar->button("delbtn"), &QPushButton::clicked, this, [this] {
-        commitPendingInput();
-        deleteAction();
-    });
-    fun->addPicture("linebtn", "明細", [this] { openPanel(); });
+    replaceCommand("savebtn", [this] { saveAction(); });
+    replaceCommand("delbtn", [this] { deleteAction(); });
 
     QWidget* b = body();
-    auto* lay = new QVBoxLayout(b);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(4);
-    auto* head = new QGridLayout;
-    head->setHorizontalSpacing(8);
-    head->setVerticalSpacing(1);
-    lay->addLayout(head);
+    QVBoxLayout* lay = bodyLayout();
+    QGridLayout* head = headGrid();
     auto pair = [b](QWidget* w, QPushButton* pic) {
         auto* row = new QHBoxLayout;
         row->setSpacing(2);
         row->addWidget(w, 1);
         row->addWidget(pic);
-        return row;
-    };
-    auto labelled = [this, b](const QString& caption, QWidget* box) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(4);
-        QLabel* l = captionLabel(b, caption);
-        l->setFixedWidth(80);
-        row->addWidget(l);
-        row->addWidget(box, 1);
-        track(box, caption);
         return row;
     };
     auto small = [this, b](const QString& name, const QString& caption, int labelWidth = 80) {
@@ -274,49 +250,19 @@ Input::Input(QWidget* parent)
     grid->grid()->setMinimumHeight(64);
     lay->addWidget(grid, 1);
     track(grid->grid(), "進貨明細");
-    connect(grid->grid()->itemDelegate(), &QAbstractItemDelegate::commitData, this,
-            [this] { afterCellEdit(); });
-    connect(grid->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& now, const QModelIndex& was) {
-                if (!now.isValid()) return;
-                numberCurrent();
-                if (panelOpen() && acceptsInput() &&
-                    (now.row() != was.row() || now.column() != was.column()) &&
-                    (now.row() != was.row() || now.column() == kGoods || now.column() == kQty ||
-                     now.column() == kPrice))
-                    loadIntoPanel(now.row());
-            });
-    grid->grid()->viewport()->installEventFilter(this);
-    // The cell editors come and go: each takes the double-click filter as it takes the focus.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now != grid->grid() && grid->grid()->isAncestorOf(now)) now->installEventFilter(this);
-    });
+    watchGrid({kGoods, kQty, kPrice}, kGoods, kQty);
 
     // The entry panel.
-    panel = new QFrame(b);
-    panel->setObjectName("linepanel");
-    panel->setStyleSheet("QFrame#linepanel{background:#e8f0f4;border:1px solid #9ab;}");
-    auto* pl = new QGridLayout(panel);
-    pl->setContentsMargins(6, 4, 6, 4);
-    pl->setHorizontalSpacing(6);
-    panelGoods = new HookedBox(panel, "panelgoods");
-    panelGoods->when = [this] { return acceptsInput(); };
-    track(panelGoods, "貨品代號");
-    panelPic = ui::touchButton(panel, "panelpic", "查", 52, 40);
-    auto label = [this](const QString& name) {
-        auto* l = new QLabel(panel);
-        l->setObjectName(name);
-        l->setMinimumHeight(40);
-        l->setStyleSheet("font-size:16px;background:#ffffff;border:1px solid #9aa;padding:2px;");
-        return l;
-    };
+    QGridLayout* pl = makePanel(lay);
+    QWidget* frame = panel;
+    auto label = [this](const QString& name) { return panelLabel(name); };
     panelName = label("panelname");
     panelUnit = label("panelunit");
     panelUnit->setFixedWidth(60);
-    panelQty = numberBox(panel, "panelqty");
+    panelQty = numberBox(frame, "panelqty");
     panelQty->when = [this] { return acceptsInput(); };
     track(panelQty, "數    量");
-    panelPrice = numberBox(panel, "panelprice");
+    panelPrice = numberBox(frame, "panelprice");
     panelPrice->when = [this] { return acceptsInput(); };
     track(panelPrice, "單    價");
     panelTotal = label("paneltotal");
@@ -324,33 +270,22 @@ Input::Input(QWidget* parent)
     panelTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     panelNo = label("panelno");
     panelNo->setFixedWidth(56);
-    panelOk = ui::touchButton(panel, "panelok", "確定", 90, 44);
-    panelCancel = ui::touchButton(panel, "panelcancel", "取消", 90, 44);
-    pl->addWidget(captionLabel(panel, "貨品代號"), 0, 0);
+    pl->addWidget(captionLabel(frame, "貨品代號"), 0, 0);
     pl->addWidget(panelGoods, 0, 1);
     pl->addWidget(panelPic, 0, 2);
     pl->addWidget(panelName, 0, 3, 1, 4);
     pl->addWidget(panelUnit, 0, 7);
-    pl->addWidget(captionLabel(panel, "序"), 0, 8);
+    pl->addWidget(captionLabel(frame, "序"), 0, 8);
     pl->addWidget(panelNo, 0, 9);
-    pl->addWidget(captionLabel(panel, "數    量"), 1, 0);
+    pl->addWidget(captionLabel(frame, "數    量"), 1, 0);
     pl->addWidget(panelQty, 1, 1, 1, 2);
-    pl->addWidget(captionLabel(panel, "單    價"), 1, 3);
+    pl->addWidget(captionLabel(frame, "單    價"), 1, 3);
     pl->addWidget(panelPrice, 1, 4);
-    pl->addWidget(captionLabel(panel, "總    價"), 1, 5);
+    pl->addWidget(captionLabel(frame, "總    價"), 1, 5);
     pl->addWidget(panelTotal, 1, 6);
     pl->addWidget(panelOk, 1, 7, 1, 2);
     pl->addWidget(panelCancel, 1, 9);
     pl->setColumnStretch(3, 1);
-    lay->addWidget(panel);
-    panel->hide();
-    // At most ten places typed; a picker may put a longer number.
-    connect(panelGoods, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const std::string s = t.toStdString();
-        if (cp950::width(s) > 10) panelGoods->setText(q(cp950::cut(s, 10)));
-        panelPicked_ = false;
-    });
-    panelGoods->beforeLeave = [this] { return resolvePanelGoods(); };
     panelGoods->afterLeave = [this] {
         const std::string g(cp950::trim(panelGoods->text().toStdString()));
         if (g.empty()) return;
@@ -361,18 +296,8 @@ Input::Input(QWidget* parent)
         showPanelGoods(g);
         showPanelTotal();
     };
-    panelGoods->onDoubleClick = [this] {
-        if (!acceptsInput() || !pickGoods) return;
-        const QString got = pickGoods(panelGoods->text());
-        panelGoods->setText(q(bare(got)));
-        panelPicked_ = !blank(got);
-        showPanelGoods(bare(got));
-    };
     panelQty->afterLeave = [this] { showPanelTotal(); };
     panelPrice->afterLeave = [this] { showPanelTotal(); };
-    connect(panelPic, &QPushButton::clicked, this, [this] { panelSearch(); });
-    connect(panelOk, &QPushButton::clicked, this, [this] { panelConfirm(); });
-    connect(panelCancel, &QPushButton::clicked, this, [this] { panelClear(); });
 
     // Subtotal, tax and total.
     auto* foot = new QHBoxLayout;
@@ -398,11 +323,7 @@ Input::Input(QWidget* parent)
     foot->addWidget(tamount, 2);
     lay->addLayout(foot);
 
-    lineBar = new ui::DetailBar(Form1(), grid,
-                                {[this] { deleteLine(); }, [this] { copyLine(); }, [this] { insertLine(); },
-                                 [this] { closePanel(); }});
-    static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(2, lineBar);
-    lineBar->hide();
+    makeLineBar();
 
     // The dates: today when entered empty; the day and month numbers from the date left.
     tradedate->onFocus = [this] {
@@ -451,19 +372,9 @@ Input::Input(QWidget* parent)
         lines().goTop();
         refreshForm();
     };
-    connect(this, &StdForms::modeChanged, this, [this](int m) {
-        if (m == 2 && panelOpen()) closePanel();
-    });
     h.goTop();
     s.at("ipitem_v").requery();
     resize(1016, 740);
-}
-
-db::Cursor& Input::header() {
-    return session().at("inp_v");
-}
-db::Cursor& Input::lines() {
-    return session().at("ipitem_v");
 }
 
 // ---------------------------------------------------------------- header
@@ -552,14 +463,6 @@ void Input::recomputeTax() {
 
 // ---------------------------------------------------------------- commands
 
-void Input::toBrowsing() {
-    pnewflag = false;
-    setMode(2);
-    for (QWidget* w : nav->findChildren<QWidget*>()) w->setEnabled(true);
-    bar->browseState();
-    bar->onoffpor({"ALL"});
-}
-
 void Input::saveAction() {
     if (!acceptsInput()) return;
     grid->commitToData();
@@ -584,80 +487,13 @@ void Input::saveAction() {
 }
 
 void Input::deleteAction() {
-    db::Cursor& h = header();
-    if (pcondflag != 2 || h.eof()) return;
-    if (core::msgbox("Y確定刪除本筆資料") != core::kYes) return;
-    const std::string no(cp950::rtrim(h.str("tradeno")));
-    std::string following;
-    if (h.skip(1) && !h.eof()) following = std::string(cp950::rtrim(h.str("tradeno")));
-    const PurchaseResult r = deletePurchase(session().db(), no, PurchaseRules::inForce());
-    h.requery();
-    if (r.outcome != PurchaseResult::Saved) {
-        core::msgbox(r.message);
-        h.goBottom();
-    } else if (following.empty() || !h.locateEqual({{"tradeno", db::Value(following)}})) {
-        h.goBottom();
-        bar->onoffpor({"T1", "B1", "N0", "E0"});
-    } else {
-        bar->onoffpor({"ALL"});
-    }
-    lines().requery();
-    lines().goTop();
-    session().select("inp_v");
-    refreshForm();
-}
-
-void Input::searchAction() {
-    ui::CallerVar v{"cTradeno", QString(10, ' ')};
-    if (searchDialog) searchDialog(v);
-    session().select("inp_v");
-    const QString answer = v.value.toString();
-    if (!answer.startsWith("NOSHOW")) {
-        db::Cursor& h = header();
-        h.requery();
-        if (!h.locateEqual({{"tradeno", db::Value(bare(answer))}})) h.goTop();
-        lines().requery();
-    }
-    lines().goTop();
-    refreshForm();
-}
-
-void Input::printAction() {
-    if (printWindow) printWindow(tradeno->text());
-    session().select("inp_v");
+    deleteShown([this](const std::string& no) {
+        const PurchaseResult r = deletePurchase(session().db(), no, PurchaseRules::inForce());
+        return r.outcome == PurchaseResult::Saved ? std::string() : r.message;
+    });
 }
 
 // ---------------------------------------------------------------- lines
-
-int64_t Input::takeLineKey() {
-    const int64_t k = header().integer("imaxno") + 1;
-    header().replace("imaxno", db::Value(k));
-    return k;
-}
-
-void Input::syncCursor() {
-    const int row = grid->grid()->currentIndex().row();
-    if (row >= 0) grid->model()->goRow(row);
-}
-
-void Input::numberCurrent() {
-    if (numbering_ || !acceptsInput()) return;
-    const int row = grid->grid()->currentIndex().row();
-    if (row < 0 || !grid->model()->goRow(row) || lines().eof()) return;
-    numbering_ = true;
-    db::Cursor& l = lines();
-    bool changed = false;
-    if (l.num("line_no").isZero()) {
-        l.replace("line_no", db::Value(Decimal(row + 1)));
-        changed = true;
-    }
-    if (l.integer("pkno") == 0) {
-        l.replace("pkno", db::Value(takeLineKey()));
-        changed = true;
-    }
-    if (changed) grid->model()->reloadRow(row);
-    numbering_ = false;
-}
 
 void Input::numberLines() {
     // Lines still without a key take the next ones, in their order.
@@ -680,18 +516,11 @@ void Input::subtotal(int perLineDecimals) {
     recomputeTax();
 }
 
-void Input::afterCellEdit() {
+void Input::cellEdited() {
     const QModelIndex at = grid->grid()->currentIndex();
     if (!at.isValid() || !acceptsInput()) return;
     if (at.column() == kGoods) {
-        if (!grid->model()->goRow(at.row()) || lines().eof()) return;
-        const std::string g(cp950::rtrim(lines().str("goodno")));
-        if (!cp950::trim(g).empty() && goodsName(session().db(), g).empty() &&
-            goodsForCode(session().db(), g, false).empty()) {
-            ui::stopBox(G().english() ? "Numbers are not file" : "此資料不在檔內", G().english());
-            lines().replace("goodno", db::Value(std::string()));
-        }
-        grid->model()->reloadRow(at.row());
+        checkGoodsCell(at.row());
     } else if (at.column() == kQty) {
         subtotal(rules_.qtyDec);  // the quantity decimals, as the grid has always done it
     } else if (at.column() == kPrice) {
@@ -699,68 +528,11 @@ void Input::afterCellEdit() {
     }
 }
 
-void Input::cellDoubleClicked(int row, int column) {
-    if (!acceptsInput() || row < 0) return;
-    grid->grid()->discardOpenEditor();
-    if (!grid->model()->goRow(row) || lines().eof()) return;
-    db::Cursor& l = lines();
-    if (column == kGoods && pickGoods) {
-        const QString got = pickGoods(q(l.str("goodno")));
-        session().select("inp_v");
-        l.replace("goodno", db::Value(bare(got)));
-    } else if (column == kQty && pickPhrase) {
-        // The cell holds a number: a phrase that reads as one becomes the quantity.
-        const QString got = pickPhrase();
-        session().select("inp_v");
-        if (auto n = Decimal::parse(std::string(cp950::trim(got.toStdString()))))
-            l.replace("tradeqty", db::Value(*n));
-    } else {
-        return;
-    }
-    grid->model()->reloadRow(row);
+void Input::cellPicked(int column) {
     if (column == kQty) subtotal(rules_.qtyDec);
 }
 
-bool Input::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonDblClick) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w && (w == grid->grid()->viewport() || grid->grid()->isAncestorOf(w))) {
-            QModelIndex i = grid->grid()->currentIndex();
-            if (w == grid->grid()->viewport())
-                i = grid->grid()->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-            if (i.isValid() && (i.column() == kGoods || i.column() == kQty)) {
-                cellDoubleClicked(i.row(), i.column());
-                return true;
-            }
-        }
-    }
-    return MasterWindow::eventFilter(o, e);
-}
-
 // ---------------------------------------------------------------- the entry panel
-
-bool Input::panelOpen() const {
-    return !panel->isHidden();
-}
-
-void Input::openPanel() {
-    if (!acceptsInput()) {
-        core::msgbox("W本功能須於修改功能下才能執行!");
-        return;
-    }
-    panelClear();
-    panel->show();
-    lineBar->show();
-    pics->hide();  // the line bar stands in place of the toolbar, save and undo with it
-    panelGoods->setFocus();
-}
-
-void Input::closePanel() {
-    panelClear();
-    panel->hide();
-    lineBar->hide();
-    pics->show();
-}
 
 void Input::showPanelGoods(const std::string& goodno) {
     panelName->setText(q(goodsName(session().db(), goodno)));
@@ -783,43 +555,6 @@ void Input::showPanelLine(const std::string& goodno, const Decimal& qty, const D
     panelNo->setText(QString::number(key));
 }
 
-void Input::panelClear() {
-    showPanelLine({}, Decimal(), Decimal(), 0);
-}
-
-void Input::panelSearch() {
-    if (!acceptsInput() || !pickGoods) return;
-    const QString got = pickGoods(QString(10, ' '));
-    session().select("inp_v");
-    if (!blank(got)) {
-        panelGoods->setText(q(bare(got)));
-        panelPicked_ = true;
-    }
-    showPanelGoods(bare(got));
-    panelGoods->setFocus();
-}
-
-bool Input::resolvePanelGoods() {
-    const std::string code(cp950::rtrim(panelGoods->text().toStdString()));
-    if (cp950::trim(code).empty() || panelPicked_) return true;
-    const std::string g = goodsForCode(session().db(), code, rules_.byBarcode);
-    if (g.empty()) {
-        core::msgbox("S 資料不存在,請重新輸入");
-        return false;
-    }
-    if (g != code) panelGoods->setText(q(g));
-    panelPicked_ = true;  // looked up: the next leave takes it as it stands
-    return true;
-}
-
-void Input::loadIntoPanel(int row) {
-    if (!grid->model()->goRow(row) || lines().eof()) return;
-    db::Cursor& l = lines();
-    showPanelLine(l.str("goodno"), l.num("tradeqty"), l.num("saleprice"), l.integer("pkno"));
-    grid->grid()->discardOpenEditor();
-    panelGoods->setFocus();
-}
-
 void Input::panelConfirm() {
     if (!acceptsInput()) return;
     if (!resolvePanelGoods()) {
@@ -838,72 +573,18 @@ void Input::panelConfirm() {
         panelQty->setFocus();
         return;
     }
-    grid->commitToData();
-    db::Cursor& l = lines();
-    numbering_ = true;
-    long long written = 0;
-    auto put = [&] {
+    postLine([&](db::Cursor& l) {
         l.replace("goodno", db::Value(goods));
         l.replace("tradeqty", db::Value(qty));
         l.replace("saleprice", db::Value(price));
-        written = l.recno();
-    };
-    if (panelKey_ == 0) {
-        l.appendBlank();
-        put();
-        l.replace("pkno", db::Value(takeLineKey()));
-    } else if (l.locate([&](db::Cursor& c) { return c.integer("pkno") == panelKey_; })) {
-        put();
-    }
-    // The lines in their order 1 .. n; every line has its key.
-    int64_t n = 0;
-    l.scan([&](db::Cursor& r) {
-        r.replace("line_no", db::Value(Decimal(++n)));
-        if (r.integer("pkno") == 0) r.replace("pkno", db::Value(takeLineKey()));
-        return true;
     });
-    numbering_ = false;
-    subtotal(-1);
-    grid->model()->reload();
-    if (written != 0 && l.goRecord(written))
-        grid->grid()->followCursor();
+}
+
+void Input::showLine(db::Cursor* l, int64_t key) {
+    if (l)
+        showPanelLine(l->str("goodno"), l->num("tradeqty"), l->num("saleprice"), key);
     else
-        syncCursor();
-    panelClear();
-    panelGoods->setFocus();
-}
-
-void Input::deleteLine() {
-    if (!acceptsInput()) return;
-    syncCursor();
-    grid->deleteLine();
-    panelClear();
-    // The subtotal follows the lines that are left.
-    subtotal(-1);
-}
-
-void Input::copyLine() {
-    if (!acceptsInput()) return;
-    db::Cursor& l = lines();
-    syncCursor();
-    numbering_ = true;
-    grid->copyLine();
-    // The copy stands last, one line number on; it takes a key of its own.
-    if (l.goBottom() && !l.eof()) l.replace("pkno", db::Value(takeLineKey()));
-    numbering_ = false;
-    grid->model()->reload();
-    grid->grid()->followCursor();
-    subtotal(-1);
-    if (!l.eof()) showPanelLine(l.str("goodno"), l.num("tradeqty"), l.num("saleprice"), l.integer("pkno"));
-}
-
-void Input::insertLine() {
-    if (!acceptsInput() || lines().recCount() == 0) return;
-    syncCursor();
-    grid->insertLine();
-    numberCurrent();
-    db::Cursor& l = lines();
-    if (!l.eof()) showPanelLine({}, Decimal(), Decimal(), l.integer("pkno"));
+        showPanelLine({}, Decimal(), Decimal(), key);
 }
 
 }  // namespace hd::inventory

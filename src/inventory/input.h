@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "inventory/box_hooks.h"
-#include "inventory/master_window.h"
+#include "inventory/document_window.h"
 #include "inventory/purchase.h"
 #include "ui/grids/showgrid.h"
 
@@ -21,12 +21,10 @@ class XBrowse;
 
 namespace hd::inventory {
 
-class Input : public MasterWindow {
+class Input : public DocumentWindow {
     Q_OBJECT
 public:
     explicit Input(QWidget* parent = nullptr);
-    db::Cursor& header();
-    db::Cursor& lines();
 
     ui::FGetKey* tradeno = nullptr;
     HookedBox* tradedate = nullptr;
@@ -38,70 +36,40 @@ public:
     AmountBox *discount = nullptr, *moneypay = nullptr, *tax = nullptr;
     ShownText *amount = nullptr, *tamount = nullptr;
     QPushButton *datePic = nullptr, *supPic = nullptr, *stockPic = nullptr;
-    ui::XBrowse* grid = nullptr;
-    // The entry panel and its line bar.
-    QWidget* panel = nullptr;
-    HookedBox *panelGoods = nullptr, *panelQty = nullptr, *panelPrice = nullptr;
+    // The entry panel's own boxes.
+    HookedBox *panelQty = nullptr, *panelPrice = nullptr;
     QLabel *panelName = nullptr, *panelUnit = nullptr, *panelTotal = nullptr, *panelNo = nullptr;
-    QPushButton *panelPic = nullptr, *panelOk = nullptr, *panelCancel = nullptr;
-    ui::DetailBar* lineBar = nullptr;
 
     // The windows it opens, replaceable by tests: pickers answer "" when cancelled.
     std::function<QString()> pickSupplier, pickStock;
-    std::function<QString(const QString& start)> pickGoods;
-    std::function<QString()> pickPhrase;
-    std::function<void(ui::CallerVar& cTradeno)> searchDialog;
-    std::function<void(const QString& cTradeno)> printWindow;
 
     // The commands and pictures.
     void saveAction();
     void deleteAction();
-    void searchAction();
-    void printAction();
     void tradeDateClick();
     void supplierClick();
     void stockClick();
     // Tax and total from the subtotal, the kind and the rate.
     void recomputeTax();
 
-    // The entry panel.
-    bool panelOpen() const;
-    int64_t panelKey() const { return panelKey_; }
-    void openPanel();
-    void closePanel();
-    void panelConfirm();
-    void panelClear();
-    void panelSearch();
-    void loadIntoPanel(int row);
-    void deleteLine();
-    void copyLine();
-    void insertLine();
-    // A double click on a cell of the grid (the goods picker on goods, a phrase on a quantity).
-    void cellDoubleClicked(int row, int column);
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void panelConfirm() override;
 
 private:
+    void showLine(db::Cursor* line, int64_t key) override;
+    void showPanelGoods(const std::string& goodno) override;
+    void linesChanged() override { subtotal(-1); }
+    void cellPicked(int column) override;
+    bool byBarcode() const override { return rules_.byBarcode; }
     void afterNew();
     void fillSupplier();
-    void numberCurrent();
     void numberLines();
-    int64_t takeLineKey();
     void subtotal(int perLineDecimals);  // -1: not rounded
-    void afterCellEdit();
-    bool resolvePanelGoods();
-    void showPanelGoods(const std::string& goodno);
+    void cellEdited() override;
     void showPanelLine(const std::string& goodno, const Decimal& qty, const Decimal& price, int64_t key);
     void showPanelTotal();
-    void syncCursor();
-    void toBrowsing();
 
     PurchaseRules rules_;
     ui::KeyLookupOptions supOptions_;
-    int64_t panelKey_ = 0;
-    bool panelPicked_ = false;
-    bool numbering_ = false;
 };
 
 }  // namespace hd::inventory

@@ -7,6 +7,7 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/tables.h"
+#include "inventory/document_store.h"
 #include "inventory/stock.h"
 #include "platform/text/cp950.h"
 
@@ -375,44 +376,25 @@ PurchaseResult savePurchase(db::DataSession& s, db::Cursor& header, db::Cursor& 
             postLine(db, stno, kept[i].row[static_cast<size_t>(goodsAt)].text(), qty[i], price[i],
                      isNew || r.restoreCost, kind, rate, r);
 
-        // The header, every field as the window holds it.
-        db::DataSession w(db);
-        db::Cursor& h = w.use("INP", "inp_w");
-        h.setBuffering(db::Buffering::Row);
-        h.setOrder("inpn");
-        if (!was.found || !h.seek(tradeno, true)) h.appendBlank();
-        for (const db::FieldDef& f : h.def().fields) {
-            const int i = header.fieldIndex(f.name);
-            if (i >= 0) h.replace(f.name, header.value(i));
-        }
-        h.replace("tradeno", db::Value(tradeno));
-        h.replace("amount", db::Value(amount));
-        h.replace("tax", db::Value(tax));
-        h.replace("tamount", db::Value(total));
-        h.replace("tax2", db::Value(taxes.tax2));
-        if (!h.commit(false, true).ok) {
-            out.message = kSaveFailed;
-            return out;
-        }
-        // The stored lines are replaced by the window's.
-        db.execute("UPDATE \"IPITEM\" SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
-                   {stored(db, "IPITEM", "tradeno", tradeno)});
-        db::Cursor& li = w.use("IPITEM", "ipitem_w");
-        li.setBuffering(db::Buffering::Table);
-        for (size_t i = 0; i < kept.size(); ++i) {
-            li.appendBlank();
-            for (const db::FieldDef& f : li.def().fields) {
-                const int at = lines.fieldIndex(f.name);
-                if (at >= 0 && !kept[i].row[static_cast<size_t>(at)].isEmptyValue())
-                    li.replace(f.name, kept[i].row[static_cast<size_t>(at)]);
-            }
-            li.replace("tradeno", db::Value(tradeno));
-            li.replace("tradedate", db::Value(date));
-            li.replace("supno", db::Value(supno));
-            li.replace("taxrate", db::Value(rate));
-            li.replace("taxamt", db::Value(taxes.taxamt[i]));
-        }
-        if (!li.commit(true, true).ok) {
+        // The header, every field as the window holds it; the stored lines replaced by the window's.
+        std::vector<std::vector<db::Value>> rows;
+        for (const Line& l : kept) rows.push_back(l.row);
+        const bool ok = storeDocument(
+            db, "INP", "inpn", was.found, header, tradeno,
+            [&](db::Cursor& h) {
+                h.replace("amount", db::Value(amount));
+                h.replace("tax", db::Value(tax));
+                h.replace("tamount", db::Value(total));
+                h.replace("tax2", db::Value(taxes.tax2));
+            },
+            "IPITEM", lines, rows,
+            [&](db::Cursor& li, size_t i) {
+                li.replace("tradedate", db::Value(date));
+                li.replace("supno", db::Value(supno));
+                li.replace("taxrate", db::Value(rate));
+                li.replace("taxamt", db::Value(taxes.taxamt[i]));
+            });
+        if (!ok) {
             out.message = kSaveFailed;
             return out;
         }
@@ -423,11 +405,7 @@ PurchaseResult savePurchase(db::DataSession& s, db::Cursor& header, db::Cursor& 
     lock.unlockdb();
 
     // The window's buffers go: the views show what was stored.
-    header.revert(false);
-    lines.revert(true);
-    header.requery();
-    if (!header.locateEqual({{"tradeno", db::Value(tradeno)}})) header.goTop();
-    lines.requery();
+    showStored(header, lines, tradeno);
     out.outcome = PurchaseResult::Saved;
     out.tradeno = tradeno;
     return out;

@@ -31,44 +31,7 @@ QString text(db::Cursor& c, const char* field) {
 }  // namespace
 
 PInputFmt::PInputFmt(db::DataSession& callerSession, const QString& cTradeno, QWidget* parent)
-    : StdForms("pinputfmt", parent, &callerSession) {
-    setWindowTitle("進貨單列印");
-    pcondflag = 3;
-    pxytype = 5;
-    auto* lay = new QVBoxLayout(Form1());
-    lay->setContentsMargins(16, 10, 16, 10);
-    lay->setSpacing(12);
-    auto* head = new QLabel("進貨單列印", Form1());
-    head->setObjectName("titlelabel");
-    head->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
-    lay->addWidget(head);
-    auto* row = new QHBoxLayout;
-    auto* cap = new QLabel("進貨單號", Form1());
-    cap->setStyleSheet("font-size:18px;");
-    tradeno = new QLabel(cTradeno, Form1());
-    tradeno->setObjectName("tradeno");
-    tradeno->setMinimumHeight(44);
-    tradeno->setStyleSheet("font-size:18px;background:#ffffff;border:1px solid #9aa;padding:4px;");
-    row->addWidget(cap);
-    row->addWidget(tradeno, 1);
-    lay->addLayout(row);
-    lay->addStretch(1);
-    auto* tools = new QHBoxLayout;
-    tools->addStretch(1);
-    helpPic = ui::touchButton(Form1(), "helppic", ui::tr2("說明", "Help"), 96, 52);
-    tools->addWidget(helpPic);
-    lay->addLayout(tools);
-    printBar = new ui::PrtSeter(Form1());
-    printBar->runbtn = [this](int k, int b, int e, const QString& x) { runReport(k, b, e, x); };
-    lay->addWidget(printBar);
-    connect(helpPic, &QPushButton::clicked, this,
-            [this] { ui::Ebook::help("進貨單列印", this, &session()); });
-    resize(860, 320);
-}
-
-void PInputFmt::initFormSet() {
-    puserright = "1111111111";
-}
+    : DocumentPrint("pinputfmt", "進貨單列印", "進貨單號", callerSession, cTradeno, parent) {}
 
 void PInputFmt::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
     db::DataSession& s = session();

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/tables.h"
+#include "inventory/document_store.h"
 #include "inventory/stock.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
@@ -119,31 +120,19 @@ std::string purchasePrintRows(db::DataSession& s, db::Cursor& lines) {
                                 ", '' AS goodname, '' AS spec, '' AS gunit FROM \"IPITEM\" WHERE 1 = 0",
                             {}, alias, {{"goodname", db::C(98)}, {"spec", db::C(98)}, {"gunit", db::C(4)}});
     // The lines as the window holds them, in line order.
-    std::vector<std::vector<db::Value>> rows;
-    lines.scan([&](db::Cursor& l) {
-        rows.push_back(l.row());
-        return true;
-    });
-    const int at = lines.fieldIndex("line_no");
-    std::stable_sort(rows.begin(), rows.end(), [at](const auto& a, const auto& b) {
-        return a[static_cast<size_t>(at)].number() < b[static_cast<size_t>(at)].number();
-    });
-    for (const auto& r : rows) {
-        w.appendBlank();
-        for (int i = 0; i < lines.fieldCount(); ++i)
-            if (!r[static_cast<size_t>(i)].isEmptyValue())
-                w.replace(lines.def().fields[static_cast<size_t>(i)].name, r[static_cast<size_t>(i)]);
+    size_t n = 0;
+    appendInLineOrder(w, lines, [&](db::Cursor& row) {
+        ++n;
         s.db().query(
             "SELECT \"goodname\", \"spec\", \"unit\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? "
             "ORDER BY \"_recno\" LIMIT 1",
-            {bare(w.str("goodno"))}, [&](const db::RowReader& g) {
-                w.replace("goodname", db::Value(g.text(0)));
-                w.replace("spec", db::Value(g.text(1)));
-                w.replace("gunit", db::Value(g.text(2)));
+            {bare(row.str("goodno"))}, [&](const db::RowReader& g) {
+                row.replace("goodname", db::Value(g.text(0)));
+                row.replace("spec", db::Value(g.text(1)));
+                row.replace("gunit", db::Value(g.text(2)));
                 return false;
             });
-    }
-    const size_t n = rows.size();
+    });
     if (n % 10 != 0) {
         w.appendBlank();
         w.replace("goodno", db::Value("***以下空白***"));

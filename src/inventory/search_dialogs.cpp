@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "inventory/master_window.h"
 #include "inventory/masters.h"
 #include "inventory/pickers.h"
 #include "inventory/purchase_reports.h"
@@ -150,83 +151,91 @@ StockSearch::StockSearch(db::DataSession& s, ui::CallerVar& cStno, QWidget* pare
     showHits = [](ui::SearchDialog& d, ui::CallerVar& v) { lookstock(d.session(), &v, &d); };
 }
 
-PurchaseSearch::PurchaseSearch(db::DataSession& s, ui::CallerVar& cTradeno, QWidget* parent)
-    : KeySearch("inpsfmt", "進貨單查詢視窗", s, cTradeno, "進貨單號", purchaseKey(), parent) {
+DatedSearch::DatedSearch(const QString& name, const QString& title, db::DataSession& s,
+                         ui::CallerVar& cTradeno, const QString& numberCaption,
+                         const ui::KeyLookupOptions& number, const QString& dateCaption, const Party& p,
+                         QWidget* parent)
+    : KeySearch(name, title, s, cTradeno, numberCaption, number, parent) {
+    auto* titleLabel = new QLabel(title, Form1());
+    titleLabel->setObjectName("titlelabel");
+    titleLabel->setStyleSheet("font-size:24px;font-weight:bold;color:#1f4f6b;");
+    static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(0, titleLabel);
     key->text1->setMaxLength(10);
     // The dates, each with its calendar picture.
     auto* dates = new QHBoxLayout;
-    auto dateBox = [this, dates](const char* name, QPushButton*& pic, const char* picName) {
-        auto* box = new ui::STextBox(Form1(), name);
+    auto dateBox = [this, dates, dateCaption](const char* boxName, QPushButton*& pic, const char* picName) {
+        auto* box = new ui::STextBox(Form1(), boxName);
         box->setMinimumHeight(44);
         box->setText(QString::fromStdString(core::globals().showDate(core::globals()._xtoday)));
-        ui::trackKeyboardInput(*this, box, "進貨日期");
+        ui::trackKeyboardInput(*this, box, dateCaption);
         pic = ui::touchButton(Form1(), picName, "曆", 52, 44);
         connect(pic, &QPushButton::clicked, this, [this, box] { pickDate(box); });
         dates->addWidget(box, 1);
         dates->addWidget(pic);
         return box;
     };
+    dates->addWidget(new QLabel("從", Form1()));
     dateFrom = dateBox("datefrom", fromPic, "frompic");
     dates->addWidget(new QLabel("至", Form1()));
     dateTo = dateBox("dateto", toPic, "topic");
-    auto* dateLabel = new QLabel("進貨日期 從", Form1());
-    criteriaForm()->addRow(dateLabel, dates);
-    // The supplier, its picture and its name.
-    auto* sup = new QHBoxLayout;
-    supplier = new ui::FGetKey(Form1(), "fgetkey2", "廠商代號");
-    static_cast<ui::KeyLookupOptions&>(*supplier) = supplierKey();
-    supplier->text1->setMaxLength(10);
-    supplier->text1->setMinimumHeight(44);
-    ui::trackKeyboardInput(*this, supplier->text1, "廠商代號");
-    supPic = ui::touchButton(Form1(), "suppic", ui::tr2("查詢", "Find"), 72, 44);
-    sup->addWidget(supplier, 1);
-    sup->addWidget(supPic);
-    criteriaForm()->addRow(sup);
-    supname = new QLineEdit(Form1());
-    supname->setObjectName("supname");
-    supname->setMaxLength(50);
-    supname->setMinimumHeight(44);
-    criteriaForm()->addRow(new QLabel("廠商名稱", Form1()), supname);
-    connect(supplier->text1, &QLineEdit::textChanged, this, [this](const QString& t) {
-        // The name of the supplier whose number the text is; another text leaves the name.
-        const std::string no(cp950::rtrim(t.toStdString()));
+    criteriaForm()->addRow(captionLabel(Form1(), dateCaption), dates);
+    // The party, its picture and its name; letters stay as typed.
+    auto* row = new QHBoxLayout;
+    party = new ui::FGetKey(Form1(), "fgetkey2", p.caption);
+    static_cast<ui::KeyLookupOptions&>(*party) = p.key;
+    party->text1->setMaxLength(10);
+    party->text1->setMinimumHeight(44);
+    ui::trackKeyboardInput(*this, party->text1, p.caption);
+    partyPic = ui::touchButton(Form1(), "partypic", ui::tr2("查詢", "Find"), 72, 44);
+    row->addWidget(party, 1);
+    row->addWidget(partyPic);
+    criteriaForm()->addRow(row);
+    partyName = new QLineEdit(Form1());
+    partyName->setObjectName("partyname");
+    partyName->setMaxLength(50);
+    partyName->setMinimumHeight(44);
+    criteriaForm()->addRow(captionLabel(Form1(), p.nameCaption), partyName);
+    connect(party->text1, &QLineEdit::textChanged, this, [this, p](const QString& t) {
+        // The name of the party whose number the text is; another text leaves the name.
+        const std::string no(cp950::rtrim(cp950::cut(t.toStdString(), 10)));
         if (cp950::trim(no).empty()) return;
-        session().db().query("SELECT \"supname\" FROM \"SUP\" WHERE \"_del\" = 0 AND \"supno\" = ? LIMIT 1",
-                             {no}, [&](const db::RowReader& r) {
-                                 supname->setText(QString::fromStdString(r.text(0)));
-                                 return false;
-                             });
+        db::Database& db = session().db();
+        const db::TableDef& td = *db.tableDef(p.table);
+        db.query(db::Sql("SELECT ") + db::Sql::fieldName(td, p.name) + " FROM " +
+                     db::Sql::tableName(db.catalogue(), p.table) + " WHERE \"_del\" = 0 AND " +
+                     db::Sql::fieldName(td, p.field) + " = ? LIMIT 1",
+                 {no}, [&](const db::RowReader& r) {
+                     partyName->setText(QString::fromStdString(r.text(0)));
+                     return false;
+                 });
     });
-    connect(supPic, &QPushButton::clicked, this, [this] {
-        const QString v = pickSupplier ? pickSupplier() : QString();
-        if (!cp950::trim(v.toStdString()).empty()) supplier->text1->typeText(v);
-        supplier->text1->setFocus();
+    connect(partyPic, &QPushButton::clicked, this, [this] {
+        const QString v = pickParty ? pickParty() : QString();
+        if (!cp950::trim(v.toStdString()).empty()) party->text1->typeText(v);
+        party->text1->setFocus();
     });
-    pickAll = [this] { return seekinp(session(), QString(10, ' '), this); };
-    pickSupplier = [this] { return seeksup(session(), QString(10, ' '), this); };
-    showList = [this](ui::CallerVar& v) { lookinp(session(), &v, this); };
     beforeOk = [this](ui::SearchDialog&) {
         search();
         return false;  // the search closes the dialog itself
     };
     if (auto* quit = Form1()->findChild<QPushButton*>("quitbtn")) {
         quit->disconnect(this);
-        connect(quit, &QPushButton::clicked, this, &PurchaseSearch::cancel);
+        connect(quit, &QPushButton::clicked, this, &DatedSearch::cancel);
     }
     resize(720, 480);
 }
 
-Date PurchaseSearch::dateOf(ui::STextBox* box) const {
+Date DatedSearch::dateOf(ui::STextBox* box) const {
     return core::globals().parseDate(box->text().toStdString()).value_or(Date());
 }
 
-void PurchaseSearch::pickDate(ui::STextBox* box) {
+void DatedSearch::pickDate(ui::STextBox* box) {
     const Date was = dateOf(box);
     const Date d = datePicker ? datePicker(was) : ui::Calendar::pick(was, this, &session());
     box->setText(QString::fromStdString(core::globals().showDate(d)));
 }
 
-void PurchaseSearch::search() {
+void DatedSearch::search() {
     const std::string no = key->text1->text().toStdString();
     if (!cp950::trim(no).empty()) {
         var().value = QString::fromStdString(cp950::pad(cp950::cut(no, 10), 10));
@@ -234,18 +243,32 @@ void PurchaseSearch::search() {
         return;
     }
     const std::string before = session().selected();
-    const std::string hits = selectPurchasesByDate(session(), dateOf(dateFrom), dateOf(dateTo),
-                                                   supplier->text1->text().toStdString());
-    session().select(hits);
+    const std::string hits =
+        select ? select(dateOf(dateFrom), dateOf(dateTo), party->text1->text().toStdString()) : std::string();
+    if (!hits.empty()) session().select(hits);
     if (showList) showList(var());
-    session().close(hits);
+    if (!hits.empty()) session().close(hits);
     if (!before.empty() && session().used(before)) session().select(before);
     done(QDialog::Accepted);
 }
 
-void PurchaseSearch::cancel() {
+void DatedSearch::cancel() {
     var().value = QString("NOSHOW    ");
     done(QDialog::Rejected);
+}
+
+PurchaseSearch::PurchaseSearch(db::DataSession& s, ui::CallerVar& cTradeno, QWidget* parent)
+    : DatedSearch("inpsfmt", "進貨單查詢視窗", s, cTradeno, "進貨單號", purchaseKey(), "進貨日期",
+                  {"廠商代號", "廠商名稱", supplierKey(), "SUP", "supno", "supname"}, parent) {
+    supplier = party;
+    supname = partyName;
+    supPic = partyPic;
+    pickAll = [this] { return seekinp(session(), QString(10, ' '), this); };
+    pickParty = [this] { return seeksup(session(), QString(10, ' '), this); };
+    showList = [this](ui::CallerVar& v) { lookinp(session(), &v, this); };
+    select = [this](const Date& from, const Date& to, const std::string& supno) {
+        return selectPurchasesByDate(session(), from, to, supno);
+    };
 }
 
 PageSearch::PageSearch(db::DataSession& s, ui::CallerVar& cThno, QWidget* parent)

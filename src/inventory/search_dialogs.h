@@ -88,28 +88,49 @@ public:
     QLineEdit* name;
 };
 
-// inpsfmt (進貨單查詢視窗): a purchase number, or a date range with an optional supplier.
-// It answers cTradeno: the number at ten places; or, with the number blank, the pick of the list
-// of the purchases found (opened also when it is empty; "" when the list is cancelled); "NOSHOW"
-// and four blanks when the dialog is cancelled.
-class PurchaseSearch : public KeySearch {
+// A document search: a number, or a date range with an optional party (supplier, member) whose
+// number is matched over the length typed. It answers cTradeno: the number at ten places; or, with
+// the number blank, the pick of the list of the documents found (opened also when it is empty; ""
+// when the list is cancelled); "NOSHOW" and four blanks when the dialog is cancelled.
+class DatedSearch : public KeySearch {
     Q_OBJECT
 public:
-    PurchaseSearch(db::DataSession& s, ui::CallerVar& cTradeno, QWidget* parent = nullptr);
+    struct Party {
+        QString caption, nameCaption;      // "廠商代號", "廠商名稱"
+        ui::KeyLookupOptions key;          // its key box's picker and check
+        const char *table, *field, *name;  // where its name is: SUP.supno → supname
+    };
     ui::STextBox *dateFrom = nullptr, *dateTo = nullptr;
-    QPushButton *fromPic = nullptr, *toPic = nullptr, *supPic = nullptr;
-    ui::FGetKey* supplier = nullptr;
-    QLineEdit* supname = nullptr;
+    QPushButton *fromPic = nullptr, *toPic = nullptr, *partyPic = nullptr;
+    ui::FGetKey* party = nullptr;
+    QLineEdit* partyName = nullptr;
     // The windows it opens, replaceable by tests.
     std::function<Date(const Date&)> datePicker;
-    std::function<QString()> pickSupplier;
+    std::function<QString()> pickParty;
     std::function<void(ui::CallerVar& cTradeno)> showList;
+    // The documents of the range and party: a work cursor of the session; its alias.
+    std::function<std::string(const Date& from, const Date& to, const std::string& party)> select;
     void search();
     void cancel();
+
+protected:
+    DatedSearch(const QString& name, const QString& title, db::DataSession& s, ui::CallerVar& cTradeno,
+                const QString& numberCaption, const ui::KeyLookupOptions& number, const QString& dateCaption,
+                const Party& p, QWidget* parent);
 
 private:
     Date dateOf(ui::STextBox* box) const;
     void pickDate(ui::STextBox* box);
+};
+
+// inpsfmt (進貨單查詢視窗): a purchase number, or a date range with an optional supplier.
+class PurchaseSearch : public DatedSearch {
+    Q_OBJECT
+public:
+    PurchaseSearch(db::DataSession& s, ui::CallerVar& cTradeno, QWidget* parent = nullptr);
+    ui::FGetKey* supplier = nullptr;
+    QLineEdit* supname = nullptr;
+    QPushButton* supPic = nullptr;
 };
 
 // A copy-from dialog (goodref, supcopy): one key of its table, tested when the box is left, a

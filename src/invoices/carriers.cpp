@@ -60,10 +60,10 @@ bool loveCodeKnown(db::Database& db, std::string_view code) {
     if (key.empty()) return false;
     bool found = false;
     db.query("SELECT 1 FROM \"LOVECODE\" WHERE \"_del\" = 0 AND \"loveid\" = ? LIMIT 1", {key},
-                      [&](const db::RowReader&) {
-                          found = true;
-                          return false;
-                      });
+             [&](const db::RowReader&) {
+                 found = true;
+                 return false;
+             });
     return found;
 }
 
@@ -112,6 +112,18 @@ std::vector<std::vector<std::string>> csvRecords(std::string_view text) {
     return out;
 }
 
+std::optional<std::vector<std::vector<std::string>>> csvFileRecords(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return std::nullopt;
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    const std::string text = cp950::isValidUtf8(bytes) ? bytes : cp950::fromCp950(bytes);
+    auto records = csvRecords(text);
+    if (!records.empty()) records.erase(records.begin());  // the heading
+    return records;
+}
+
 long long loveimport(db::Database& db, const std::string& path) {
     const std::string p = trimmed(path);
     std::error_code ec;
@@ -119,17 +131,12 @@ long long loveimport(db::Database& db, const std::string& path) {
         core::msgbox("S 愛心碼匯入檔案不存在,請檢查");
         return -1;
     }
-    std::ifstream in(p, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    const auto read = csvFileRecords(p);
+    if (!read) {
         core::msgbox("S 愛心碼匯入檔案無法讀取,請檢查");
         return -1;
     }
-    // The tax office's file comes in code page 950 or in UTF-8 (with or without its mark).
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-    const std::string text = cp950::isValidUtf8(bytes) ? bytes : cp950::fromCp950(bytes);
-    auto records = csvRecords(text);
-    if (!records.empty()) records.erase(records.begin());  // the heading
+    const auto& records = *read;
 
     try {
         ScopedLock lock(db);  // left before the handler runs: a throw rolls back first

@@ -2,6 +2,7 @@
 // E-invoice carriers and donation codes: the tests of the carrier entry windows (at checkout and
 // at a prepaid top-up), and the tax office's list of donation codes in LOVECODE, its import and
 // its search.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ long long loveimport(db::Database& db, const std::string& path);
 // The records of a CSV text: fields split at commas, a field in double quotes may hold commas,
 // line ends and doubled quotes.
 std::vector<std::vector<std::string>> csvRecords(std::string_view text);
+// The records of a CSV file in code page 950 or UTF-8 (with or without its mark), its first line
+// (the heading) left out; nullopt when the file cannot be read.
+std::optional<std::vector<std::vector<std::string>>> csvFileRecords(const std::string& path);
 
 // The rows of LOVECODE, in stored order, whose code holds `code` and whose name holds `name` (each
 // as typed, case counted; a blank one matches every row), into the cursor `alias`.

@@ -148,18 +148,23 @@ bool serialCheckoutNumbers(db::Database& db, db::Cursor& outp, const std::vector
     return true;
 }
 
+std::string takeEinvoiceNumber(db::Database& db, const std::string& machno, const Date& saleDate,
+                               std::string& number) {
+    const InUse u = inUse(db, machno);
+    std::string refusal = checkAllocation(u.row, u.key, saleDate, true, CheckStyle::Checkout);
+    if (refusal.empty()) {
+        number = getrecp(db, '1', trackFor(InvoiceDevice::EInvoice, 0, 0), u.key);
+        if (number == kNoData) refusal = std::string(kUsedUp);
+    }
+    return refusal;
+}
+
 bool einvoiceCheckoutNumber(db::Database& db, db::Cursor& outp, bool printing) {
     if (!printing) return true;
-    const InUse u = inUse(db, outp.str("machno"));
-    const std::string refusal =
-        checkAllocation(u.row, u.key, outp.date("tradedate"), true, CheckStyle::Checkout);
-    if (!refusal.empty()) {
+    std::string n;
+    if (const std::string refusal = takeEinvoiceNumber(db, outp.str("machno"), outp.date("tradedate"), n);
+        !refusal.empty()) {
         core::msgbox(refusal);
-        return false;
-    }
-    const std::string n = getrecp(db, '1', trackFor(InvoiceDevice::EInvoice, 0, 0), u.key);
-    if (n == kNoData) {
-        core::msgbox(std::string(kUsedUp));
         return false;
     }
     appendNumber(outp, n);

@@ -43,5 +43,9 @@ bool serialCheckoutNumbers(db::Database& db, db::Cursor& outp_v, const std::vect
 // Path D, the e-invoice (6/1 and 6/2 '1'): when printing, checks the allocation in use (both tracks)
 // and takes one number from track 2. Not printing: no check and no number. False: not to be saved.
 bool einvoiceCheckoutNumber(db::Database& db, db::Cursor& outp_v, bool printing);
+// The take of that number alone, for a caller inside its save's write transaction (the number goes
+// back with it when the save rolls back): the refusal said, "" with `number` set when taken.
+std::string takeEinvoiceNumber(db::Database& db, const std::string& machno, const Date& saleDate,
+                               std::string& number);
 
 }  // namespace hd::invoices

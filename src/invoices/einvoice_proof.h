@@ -3,10 +3,10 @@
 // e-invoice proof specification fixes it: a one-dimensional barcode of 19 characters, and two QR
 // codes, the left one with a head of 77 characters, the counters and the first item, the right one
 // "**" and the next items. Texts are Big5 bytes in the codes; amounts are whole dollars in hex.
-#include <QTemporaryDir>
-#include <memory>
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -109,24 +109,7 @@ std::string purchaseAllocation(db::Database& db, std::string_view machno, const 
         db::DataSession s(db);
         ScopedLock lock(db);
         if (!lock.begin()) return {};
-        db::Cursor& c = s.use("RECPSEQ");
-        c.appendBlank();
-        for (auto [field, value] :
-             std::initializer_list<std::pair<const char*, const std::string*>>{{"tradeno", &a.tradeno},
-                                                                               {"titleno", &a.titleno},
-                                                                               {"brecpmoth", &a.brecpmoth},
-                                                                               {"erecpmoth", &a.erecpmoth},
-                                                                               {"rphead3", &a.t3.head},
-                                                                               {"rphead2", &a.t2.head},
-                                                                               {"init3", &a.t3.init},
-                                                                               {"init2", &a.t2.init},
-                                                                               {"final3", &a.t3.final},
-                                                                               {"final2", &a.t2.final},
-                                                                               {"nowcount3", &a.t3.nowcount},
-                                                                               {"nowcount2", &a.t2.nowcount},
-                                                                               {"machno", &a.machno}})
-            c.replace(field, db::Value(*value));
-        c.replace("datadate", db::Value(today));
+        appendAllocation(s, a);
         registerLetters(s, period, letters);
         lock.release();
     }

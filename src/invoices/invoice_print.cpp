@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/tables.h"
 #include "platform/report/cursor_source.h"
+#include "platform/report/default_layouts.h"
 #include "platform/report/outputs.h"
 #include "platform/report/row_source.h"
 
@@ -99,6 +100,8 @@ std::string copyLines(db::DataSession& s, db::Cursor& lines) {
 QString printLayout(db::DataSession& s, const std::string& alias, const QString& layout,
                     const report::Values& values, const std::string& printer, bool countPages) {
     const QString folder = QString::fromStdString((core::globals().workDir / "rpt").string());
+    // The layouts that ship with the program, where the site has none of its own (a fresh site).
+    report::installDefaultLayouts(folder);
     const QString path = report::findLayout(folder, layout);
     if (path.isEmpty()) return QString("報表格式檔 %1 不存在(%2)").arg(layout, folder);
     const report::ParseResult parsed = report::loadLayout(path);

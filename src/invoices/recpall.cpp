@@ -35,13 +35,8 @@ bool perStation() {
 }  // namespace
 
 TrackEntry askTrackEntry(QWidget* parent) {
-    if (ui::windowRegistered("recpadd")) {
-        const QStringList got = ui::openWindow("recpadd", parent).toStringList();
-        return {got.value(0).toStdString(), got.value(1).toStdString(), got.value(2).toStdString()};
-    }
-    TrackEntryDialog d(parent);
-    d.run();
-    return d.answer;
+    const QStringList got = ui::openWindow("recpadd", parent).toStringList();
+    return {got.value(0).toStdString(), got.value(1).toStdString(), got.value(2).toStdString()};
 }
 
 // ---------------------------------------------------------------- recpall
@@ -234,47 +229,6 @@ void Recpseqset::okClick() {
     const std::string chosen = mode_ == '1' ? trimmed(newseqno->text()) : std::string();
     const std::string counter = mode_ == '2' ? trimmed(newcount->text()) : std::string();
     if (recpseqsetOk(session().db(), cMachno_, chosen, counter)) done(QDialog::Accepted);
-}
-
-// ---------------------------------------------------------------- the track entry
-
-TrackEntryDialog::TrackEntryDialog(QWidget* parent) : StdForms("recptrack", parent) {
-    frontDeskWindow(*this, "發票字軌輸入", true);
-    auto* lay = new QVBoxLayout(Form1());
-    lay->setContentsMargins(24, 16, 24, 16);
-    lay->setSpacing(12);
-    lay->addWidget(windowHeading(Form1(), "發票字軌輸入"), 0, Qt::AlignHCenter);
-    auto* grid = new QGridLayout;
-    grid->addWidget(fieldCaption(Form1(), "字軌"), 0, 0);
-    recphead = touchBox(Form1(), "recphead");
-    ui::setTextMask(recphead, "!!");
-    grid->addWidget(recphead, 0, 1);
-    grid->addWidget(fieldCaption(Form1(), "發票"), 1, 0);
-    bno = touchBox(Form1(), "bno");
-    eno = touchBox(Form1(), "eno");
-    for (ui::STextBox* b : {bno, eno}) ui::setTextMask(b, "99999999");
-    auto* range = new QHBoxLayout;
-    range->addWidget(bno, 1);
-    range->addWidget(fieldCaption(Form1(), "~"));
-    range->addWidget(eno, 1);
-    grid->addLayout(range, 1, 1);
-    grid->setColumnStretch(1, 1);
-    lay->addLayout(grid);
-    for (auto [b, label] : {std::pair{recphead, "字軌"}, {bno, "發票"}, {eno, "發票"}})
-        ui::trackKeyboardInput(*this, b, label);
-    const DialogButtons row = dialogButtons(*this, lay);
-    keyboardBtn = row.keyboard;
-    okBtn = row.ok;
-    cancelBtn = row.cancel;
-    connect(okBtn, &QPushButton::clicked, this, [this] {
-        answer = {recphead->text().toStdString(), bno->text().toStdString(), eno->text().toStdString()};
-        done(QDialog::Accepted);
-    });
-    connect(cancelBtn, &QPushButton::clicked, this, [this] {
-        answer = {};
-        done(QDialog::Rejected);
-    });
-    resize(560, 260);
 }
 
 }  // namespace hd::invoices

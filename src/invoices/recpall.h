@@ -18,8 +18,8 @@ class STextBox;
 
 namespace hd::invoices {
 
-// What the track entry answers: recpadd through the window table when it is registered (its
-// answer the three texts cRecphead, cBno, cEno as a QStringList), else the plain entry below.
+// What the track entry keypad recpadd answers, opened by name (the three texts cRecphead, cBno,
+// cEno as a QStringList).
 TrackEntry askTrackEntry(QWidget* parent);
 
 class Recpall : public ui::StdForms {
@@ -65,17 +65,6 @@ private:
     std::string cMachno_;
     char mode_;
     QLineEdit* last_ = nullptr;
-};
-
-// The plain entry of a bought range that stands in for the track entry keypad: letters, first and
-// last number; OK answers them as typed, cancel three empty texts.
-class TrackEntryDialog : public ui::StdForms {
-    Q_OBJECT
-public:
-    explicit TrackEntryDialog(QWidget* parent = nullptr);
-    ui::STextBox *recphead = nullptr, *bno = nullptr, *eno = nullptr;
-    QPushButton *okBtn = nullptr, *cancelBtn = nullptr, *keyboardBtn = nullptr;
-    TrackEntry answer;
 };
 
 }  // namespace hd::invoices

@@ -211,12 +211,11 @@ std::string allocationInUse(db::Database& db, std::string_view machno) {
     const std::string station = trimmed(machno);
     std::string tno;
     if (station.empty()) return tno;
-    db.query(
-        "SELECT \"tno\" FROM \"MACH\" WHERE \"_del\" = 0 AND \"machno\" = ? ORDER BY \"_recno\" LIMIT 1",
-        {station}, [&](const db::RowReader& r) {
-            tno = trimmed(r.text(0));
-            return false;
-        });
+    db.query("SELECT \"tno\" FROM \"MACH\" WHERE \"_del\" = 0 AND \"machno\" = ? ORDER BY \"_recno\" LIMIT 1",
+             {station}, [&](const db::RowReader& r) {
+                 tno = trimmed(r.text(0));
+                 return false;
+             });
     return tno;
 }
 
@@ -335,6 +334,40 @@ std::optional<long long> highestTaken(db::Database& db, const Allocation& space,
     return top;
 }
 
+void appendAllocation(db::DataSession& s, const Allocation& a) {
+    db::Cursor& c = s.use("RECPSEQ");
+    c.appendBlank();
+    for (auto [field, value] :
+         std::initializer_list<std::pair<const char*, const std::string*>>{{"tradeno", &a.tradeno},
+                                                                           {"titleno", &a.titleno},
+                                                                           {"brecpmoth", &a.brecpmoth},
+                                                                           {"erecpmoth", &a.erecpmoth},
+                                                                           {"rphead3", &a.t3.head},
+                                                                           {"rphead2", &a.t2.head},
+                                                                           {"init3", &a.t3.init},
+                                                                           {"init2", &a.t2.init},
+                                                                           {"final3", &a.t3.final},
+                                                                           {"final2", &a.t2.final},
+                                                                           {"nowcount3", &a.t3.nowcount},
+                                                                           {"nowcount2", &a.t2.nowcount},
+                                                                           {"machno", &a.machno}})
+        c.replace(field, db::Value(*value));
+    c.replace("datadate", db::Value(a.datadate));
+    if (a.premark) c.replace("premark", db::Value(a.premark));
+}
+
+std::set<long long> numbersOnDocuments(db::Database& db, const Allocation& space, int track) {
+    const TrackFields& t = space.track(track);
+    const std::string letters = letters2(t.head);
+    const long long lo = numberOf(t.init), hi = std::max(lo, numberOf(t.final));
+    std::set<long long> used;
+    eachDocumentNumber(db, periodDays(space.brecpmoth, space.erecpmoth), cp950::rtrim(letters),
+                       letters + eightDigits(lo), letters + eightDigits(hi), [&](std::string_view token) {
+                           if (auto n = numberIn(token, letters, lo, hi)) used.insert(*n);
+                       });
+    return used;
+}
+
 std::string recpseqSaveCheck(db::Database& db, const Allocation& edited, const Allocation* stored) {
     if (cp950::compare(cp950::pad(edited.t3.final, 8), cp950::pad(edited.t3.init, 8)) < 0)
         return "W發票終止號碼不可小於啟始號碼";
@@ -377,12 +410,10 @@ bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::
         if (!top || numberOf(typed) >= *top) {
             // One number space has one counter: the take goes on from the higher of the two.
             if (now->oneSpace())
-                db.execute(
-                    "UPDATE \"RECPSEQ\" SET \"nowcount2\" = ?, \"nowcount3\" = ? WHERE \"_recno\" = ?",
-                    {typed, typed, recno});
+                db.execute("UPDATE \"RECPSEQ\" SET \"nowcount2\" = ?, \"nowcount3\" = ? WHERE \"_recno\" = ?",
+                           {typed, typed, recno});
             else
-                db.execute("UPDATE \"RECPSEQ\" SET \"nowcount2\" = ? WHERE \"_recno\" = ?",
-                                 {typed, recno});
+                db.execute("UPDATE \"RECPSEQ\" SET \"nowcount2\" = ? WHERE \"_recno\" = ?", {typed, recno});
             lock.release();
             return true;
         }

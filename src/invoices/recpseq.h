@@ -10,10 +10,12 @@
 // space: a take hands out one more than the higher of the two counters and writes both, so a
 // number handed out on one track is never handed out on the other.
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "platform/db/database.h"
+#include "platform/db/session.h"
 #include "platform/text/dates.h"
 
 namespace hd::invoices {
@@ -48,6 +50,10 @@ long long numberOf(std::string_view digits);
 std::string eightDigits(long long n);
 // The period month of a date as allocations hold it: ROC year without padding and two-digit month.
 std::string rocMonth(const Date& d);
+
+// Appends `a` as a new row of RECPSEQ in `s` (inside the caller's write transaction): its key,
+// company, period, both tracks, station, date and prefetch mark.
+void appendAllocation(db::DataSession& s, const Allocation& a);
 
 // The allocation with that key, read without a lock; nullopt when none has it.
 std::optional<Allocation> readAllocation(db::Database& db, std::string_view tradeno);
@@ -103,6 +109,10 @@ inline constexpr std::string_view kUsedUp = "S發票號碼已用完,請輸入另
 // documents saved or not). nullopt when none is.
 std::optional<long long> highestTaken(db::Database& db, const Allocation& space, int track,
                                       const Allocation* stored);
+
+// Every number of track `track` of `space` (in its range) that a sale of its period carries as its
+// number or in its page list, or a top-up of its period as its number.
+std::set<long long> numbersOnDocuments(db::Database& db, const Allocation& space, int track);
 
 // The allocation master's save: its own checks, then that the current number is not below a number
 // already handed out. `stored` is the row as it stands (nullptr for a new allocation). The first

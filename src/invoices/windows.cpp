@@ -3,8 +3,12 @@
 #include <QVariantMap>
 
 #include "core/globals.h"
+#include "invoices/backoffice_windows.h"
 #include "invoices/carrier_windows.h"
 #include "invoices/pickers.h"
+#include "invoices/provider_component.h"
+#include "invoices/provider_range.h"
+#include "invoices/recpadd.h"
 #include "invoices/recpall.h"
 #include "invoices/recpseq_window.h"
 #include "ui/controls/controls.h"
@@ -74,6 +78,65 @@ void registerWindows() {
         w.run();
         return QVariant();
     });
+    ui::registerWindow("badrecp", "單據作廢處理", [](QWidget* parent, const QVariantList&) {
+        Badrecp w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("badrecprem", "作廢發票說明視窗", [](QWidget* parent, const QVariantList&) {
+        Badrecprem w(parent);
+        w.run();
+        return QVariantMap{{"ldBrecpdate", QString::fromStdString(w.answer.date.toIso())},
+                           {"lcBtime", QString::fromStdString(w.answer.time)},
+                           {"lcBadrem", QString::fromStdString(w.answer.reason)}};
+    });
+    ui::registerWindow("chkrecp", "發票明細查詢系統", [](QWidget* parent, const QVariantList&) {
+        Chkrecp w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("pblankrecp", "空白發票轉檔處理", [](QWidget* parent, const QVariantList&) {
+        Pblankrecp w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("getrecpseq2", "取號作業", [](QWidget* parent, const QVariantList&) {
+        Getrecpseq2 w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("recpadd", "發票購買設定", [](QWidget* parent, const QVariantList&) {
+        Recpadd w(parent);
+        w.run();
+        return QStringList{QString::fromStdString(w.answer.cRecphead), QString::fromStdString(w.answer.cBno),
+                           QString::fromStdString(w.answer.cEno)};
+    });
+    ui::registerWindow("erecpupt", "電子發票傳輸系統", [](QWidget* parent, const QVariantList&) {
+        Erecpupt w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("getrecpseq1", "取號作業", [](QWidget* parent, const QVariantList&) {
+        Getrecpseq1 w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("erecpup", "電子發票傳輸作業", [](QWidget* parent, const QVariantList&) {
+        Erecpup w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("setunimark", "汎宇介接設定", [](QWidget* parent, const QVariantList&) {
+        Setunimark w(parent);
+        w.run();
+        return QVariant();
+    });
+    // The keypad's 取號: the web page, or the component (which always asks the current period).
+    setRangeFetcher([](char route, const InvoicePeriod& period) -> std::optional<TrackEntry> {
+        const std::string base = core::globals().getNmark("6", 99, 50);
+        if (route == '2') return componentRange(base, ProviderIdentity::fromSettings(), false);
+        return fetchWebRange(base, period);
+    });
     registerPickers();
     ui::registerPickWindow("looklovecode", [](const ui::PickCall& c) {
         db::DataSession& s = c.caller->session();
@@ -81,7 +144,10 @@ void registerWindows() {
         ui::CallerVar cLoveid{"cLoveid", QString()};
         return looklovecode(s, cLoveid, c.caller);
     });
-    ui::registerAdjustWindow({"scr_recpseq", ui::AdjustWindow::Template::Maintenance, "調整處理視窗"});
+    using T = ui::AdjustWindow::Template;
+    ui::registerAdjustWindow({"scr_recpseq", T::Maintenance, "調整處理視窗"});
+    ui::registerAdjustWindow({"scr_badrecp", T::Maintenance, "調整處理視窗"});
+    ui::registerAdjustWindow({"scr_chkrecp", T::Report, "調整處理視窗", {{"發票明細表", "rpchkrecp"}}});
 }
 
 }  // namespace hd::invoices

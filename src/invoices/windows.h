@@ -10,9 +10,14 @@
 //   mocodeadd2                                    a QVariantMap of cCarryid and cLoveid
 //   lovecodesfmt                                  the donation code chosen (cLoveid), or ""
 //   loveimport                                    nothing
+//   recpadd                                       the purchase keypad: cRecphead, cBno and cEno
+//                                                 as a QStringList ("" each after 取消)
+//   badrecp, chkrecp, pblankrecp, getrecpseq2     the void, the invoice list, the blank-number
+//                                                 file, the government track import; nothing
+//   badrecprem                                    a QVariantMap of ldBrecpdate (ISO), lcBtime,
+//                                                 lcBadrem
 // Pick windows: seekrecpseq, seekrecpseq2 (the session's cMachno), lookrecpseq, seekcompany,
-// looklovecode. The track entry recpadd, when some subsystem registers it, answers the three texts
-// cRecphead, cBno and cEno as a QStringList.
+// looklovecode.
 namespace hd::invoices {
 
 void registerWindows();

@@ -4,13 +4,16 @@
 #include "core/globals.h"
 #include "core/tables.h"
 #include "platform/db/session.h"
+#include "platform/text/cp950.h"
 
 namespace hd::members {
 
 namespace {
 
+// A blank head is no head: a number that began with a blank could not be typed back at the
+// counter or in a search.
 std::string head() {
-    return core::globals().getmark(300, 1);
+    return std::string(cp950::trim(core::globals().getmark(300, 1)));
 }
 
 std::string next(const std::string& number) {

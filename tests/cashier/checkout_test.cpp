@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <fstream>
 
 #include "../platform/device/device_test_support.h"
@@ -12,10 +13,12 @@
 #include "cashier/payment.h"
 #include "cashier/points.h"
 #include "core/handover.h"
+#include "invoices/invoice_print.h"
 #include "platform/db/engine.h"
 #include "platform/device/drawer.h"
 #include "shop.h"
 #include "support/child_processes.h"
+#include "ui/reports/report_dispatch.h"
 
 using namespace hd;
 using namespace hd::cashier;
@@ -532,6 +535,36 @@ TEST(Redemption, DefaultsAndTheirDiscount) {
     s.redeemPoints = 10;
     s.redeemDollars = 5;
     EXPECT_EQ(redemptionDiscount(15, s), Decimal(5));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Checkout, TheEntrySlipOfASavedSaleReadsTheCompanyData) {
+    Counter c;
+    struct Out : invoices::LayoutOutput {
+        std::vector<std::string> printed;
+        report::RenderResult print(const report::Layout& l, report::RowSource&,
+                                   const report::RenderOptions& o, const std::string& printer) override {
+            printed.push_back(printer + " " + QFileInfo(l.fileName).completeBaseName().toStdString() + " " +
+                              o.values["_xtitle"].toString().trimmed().toStdString());
+            return {};
+        }
+    } out;
+    invoices::setInvoiceOutput(&out);
+    ui::reportFolder();  // the shipped layouts
+    c.g()._xtitle = "示範館";
+    c.flag("4", 322, "1");
+    c.flag("4", 323, "SLIP", 40);
+    c.choices.enter = true;
+    c.open();
+    c.line("T1");
+    const CheckoutResult r = c.checkout();
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    EXPECT_EQ(out.printed, (std::vector<std::string>{"SLIP rpoutfmti 示範館"}));
+    EXPECT_FALSE(c.said("入場單列印失敗"));
+    invoices::setInvoiceOutput(nullptr);
 }
 
 }  // namespace

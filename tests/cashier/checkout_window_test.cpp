@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "cashier/payform.h"
 #include "cashier/points_windows.h"
 #include "cashier/windows.h"
+#include "invoices/invoice_print.h"
 #include "platform/device/drawer.h"
 #include "shop.h"
 #include "ui/forms/cmdmenu.h"
@@ -239,6 +241,62 @@ TEST(Checkrecp, TheCodeThePrinterAnswers) {
         EXPECT_EQ(w.run().toString(), "0");
         EXPECT_EQ(s.last(), "機器偵測有錯誤,請檢查機器連接是否正常");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CheckoutWindow, TheReceiptButtonAndTheSavedSalesReceiptAskTheirRight) {
+    Counter s;
+    setChangeDisplayMs(0);
+    struct Out : invoices::LayoutOutput {
+        std::vector<std::string> printed;
+        report::RenderResult print(const report::Layout& l, report::RowSource&,
+                                   const report::RenderOptions& o, const std::string& printer) override {
+            printed.push_back(printer + " " + QFileInfo(l.fileName).completeBaseName().toStdString() + " " +
+                              o.values["cTradeno"].toString().trimmed().toStdString() + " " +
+                              o.values["cTradetime"].toString().toStdString());
+            return {};
+        }
+    } out;
+    invoices::setInvoiceOutput(&out);
+    s.flag("4", 101, "1");
+    s.flag("4", 144, " 1", 2);
+    // 結帳, paid in cash.
+    auto payInCash = [](Output4& w) {
+        hdtest::onModal<PayForm>([](PayForm& p) {
+            QLineEdit* cash = p.box(PayBox::Cash);
+            cash->setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(cash, "100");
+            p.box(PayBox::Discount)->setFocus();
+            p.tile("oktile")->click();
+            if (p.isVisible()) p.done(0);
+        });
+        w.area("checkout")->click();
+    };
+    s.run([&](Output4& w) {
+        w.tile(1)->touchArea()->click();
+        w.area("receiptbtn")->click();  // the open sale, stamped with the time of printing
+        EXPECT_EQ(out.printed, (std::vector<std::string>{"RP1 rpoutfmtg A00001 10:00"}));
+        // Paid and saved: the receipt of the stored sale.
+        payInCash(w);
+        EXPECT_EQ(out.printed.size(), 2u);
+        EXPECT_EQ(out.printed.back(), "RP1 rpoutfmtg A00001 10:00");
+        // Without 單據送單 neither prints, and the cashier is told after the save too.
+        std::string rights(33, '0');
+        rights[18] = '1';
+        core::globals()._xfunchklist = rights;
+        w.tile(1)->touchArea()->click();
+        w.area("receiptbtn")->click();
+        EXPECT_TRUE(s.said("目前帳號無使用此功能的權限"));
+        payInCash(w);
+        EXPECT_EQ(out.printed.size(), 2u);
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP"), "2");
+    });
+    core::globals()._xfunchklist = std::string(33, '0');
+    invoices::setInvoiceOutput(nullptr);
 }
 
 }  // namespace

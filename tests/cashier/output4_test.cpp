@@ -11,16 +11,20 @@
 #include <QTest>
 
 #include "../ui/window_env.h"
+#include "cashier/desk_windows.h"
 #include "cashier/keypads.h"
 #include "cashier/layout.h"
 #include "cashier/windows.h"
+#include "core/accounts.h"
 #include "fixture.h"
 #include "staff/chklogin.h"
 #include "ui/controls/controls.h"
+#include "ui/controls/keyfields.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
+#include "ui/grids/listgrid.h"
 #include "ui/grids/xbrowse.h"
 
 using namespace hd;
@@ -338,3 +342,96 @@ TEST(Output4, StaffButtonsPunchAndShiftChange) {
         EXPECT_EQ(w.desk().outp().str("schno"), "000007");
     });
 }
+
+namespace {
+
+TEST(Output4, ReturnsReopenAReturnedSaleAndHistorySaysWhenThereIsNone) {
+    Screen s;
+    {
+        db::DataSession u(s.data());
+        db::Cursor& c = u.use("USERMARK");
+        c.appendBlank();
+        c.replace("logno", db::Value("BOSS"));
+        c.replace("logid", db::Value(core::hashPassword("pw")));
+        c.replace("smark", db::Value(1));
+    }
+    s.flag("2", 244, "1");  // account and password
+    s.exec("INSERT INTO OUTP (tradeno, imaxno) VALUES ('R7', 7)");
+    s.exec(
+        "INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice) VALUES ('R7', 1, 7, 'G2', "
+        "2, 80)");
+    QVariantList handed;
+    ui::registerWindow("backoutp", "退貨", [&](QWidget*, const QVariantList& a) {
+        handed = a;
+        return QVariant("R7");  // a return-and-reopen of R7
+    });
+    s.run([&](Output4& w) {
+        // History of a sale without a member, while no sale was ever stored.
+        w.area("history")->click();
+        EXPECT_EQ(s.last(), "目前尚無銷售資料");
+        // Returns start from an empty sale.
+        w.tile(1)->touchArea()->click();
+        w.desk().addLine("G1", "");
+        w.area("returns")->click();
+        EXPECT_EQ(s.last(), "有消費明細,故不可做作廢");
+        w.area("cancelsale")->click();
+        hdtest::onModal<staff::Chklogin2>([](staff::Chklogin2& k) {
+            k.accountBox->setText("BOSS");
+            k.passwordBox->setText("pw");
+            k.okClick();
+        });
+        w.area("returns")->click();
+        ASSERT_EQ(handed.size(), 2);
+        EXPECT_EQ(handed[0].toString(), "U01");
+        // The work table was the returns window's, and is gone now.
+        EXPECT_FALSE(w.session().used(handed[1].toString().toStdString()));
+        EXPECT_EQ(s.lines(&w.desk()), (std::vector<std::string>{"1 7 G2 2 80"}));
+        EXPECT_EQ(Screen::text(w, "amount"), "160");
+        w.desk().addLine("G1", "");
+        EXPECT_EQ(w.desk().items().integer("pkno"), 8);
+        w.area("cancelsale")->click();
+    });
+    ui::unregisterWindow("backoutp");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Output4, TicketNumbersAndTheDailyMenuOpenInTheSalesSession) {
+    Screen s;
+    hd::cashier::registerWindows();
+    s.flag("5", 3, "1");
+    s.flag("5", 26, "0");
+    s.exec("INSERT INTO TICKET (ticketno, goodno) VALUES ('T9', 'G1')");
+    core::globals().lcQuitmk = "0";
+    bool listed = false, menu = false;
+    ui::registerWindow("counter", "入場前檯", [](QWidget*, const QVariantList&) {
+        core::globals().lcQuitmk = "1";  // its end button
+        return QVariant();
+    });
+    s.flag("5", 320, "1");
+    s.run([&](Output4& w) {
+        hdtest::onModal<Ticketlist>([&](Ticketlist& t) {
+            t.keyField()->text1->setText("T9");
+            t.enter();
+            listed = t.list()->rowCount() == 1;
+            t.findChild<QPushButton*>("endbtn2")->click();
+        });
+        w.area("ticketlist")->click();
+        EXPECT_EQ(w.session().at("opitemt_v").recCount(), 1);
+        // The entry counter's end closes the menu and the sales screen.
+        hdtest::onModal<Dateopt>([&](Dateopt& m) {
+            menu = true;
+            m.button("counter")->click();
+        });
+        w.area("dateopt")->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(menu);
+    core::globals().lcQuitmk = "0";
+    ui::unregisterWindow("counter");
+}
+
+}  // namespace

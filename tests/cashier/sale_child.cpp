@@ -3,11 +3,18 @@
 //   sale_child <folder> save <n>           n sales numbered and saved, their numbers printed
 //   sale_child <folder> number <mode> <n>  n sale numbers taken in numbering mode <mode>, printed
 //   sale_child <folder> store <tradeno>    a sale stored under that number, as another station's
+//   sale_child <folder> checkout <n> <point|-> <drawer port|->
+//                                          n sales checked out as the cashier window does, on the
+//                                          e-invoice path with the allocation R1, their numbers
+//                                          printed; killed at that place of the
+//                                          checkout when one is given; the drawer on that serial port
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "cashier/checkout.h"
+#include "cashier/payment.h"
 #include "cashier/sale_number.h"
 #include "cashier/sale_save.h"
 #include "core/globals.h"
@@ -43,6 +50,19 @@ int main(int argc, char** argv) {
     core::Globals& g = core::globals();
     const std::string what = argv[2];
     int rc = 0;
+    if (what == "checkout") {
+        if (argc < 6) return 2;
+        g.flags.setNmark("6", 1, 1, "1");  // e-invoices, printed
+        g.flags.setNmark("6", 2, 1, "1");
+        g.flags.setNmark("3", 111, 1, "0");
+        g.flags.setNmark("2", 210, 10, "R1");
+        if (std::string(argv[5]) != "-") {
+            g._xcomports = std::string("2=") + argv[5];
+            g.flags.setNmark("4", 62, 1, "1");  // a drawer on its own serial port
+            g.flags.setNmark("4", 63, 2, " 2");
+            g.flags.setNmark("4", 65, 1, "0");
+        }
+    }
     {
         db::DataSession s(*g.data);
         cashier::SaleDesk::openTables(s);
@@ -82,6 +102,36 @@ int main(int argc, char** argv) {
                     rc = 4;
                 }
                 std::printf("%s\n", no.c_str());
+            }
+        } else if (what == "checkout") {
+            const int n = std::atoi(argv[3]);
+            const std::string point = argv[4];
+            cashier::CheckoutSeams seams;
+            seams.payment = [&d]() -> std::optional<cashier::PaymentAnswer> {
+                cashier::PaymentDesk p(d.outp(), d.db(), d.dec);
+                p.open();
+                p.setAmount(cashier::PayBox::Cash, p.due());
+                cashier::PaymentDesk::Choices c;
+                c.receipt = false;
+                cashier::PaymentAnswer a;
+                if (!p.confirm(c, 1, a).empty()) return std::nullopt;
+                return a;
+            };
+            seams.probe = [&](std::string_view at) {
+                if (at == point) std::raise(SIGKILL);
+            };
+            d.startSale();  // after the first, the checkout starts the next sale itself
+            for (int i = 0; i < n && rc == 0; ++i) {
+                d.outp().replace("ctmno", "M001");
+                d.outp().replace("carryid", "/ABC1234");  // kept on a carrier: no proof to print
+                line(d, "G1", 1);
+                const cashier::CheckoutResult r = cashier::Checkout(d, seams, [] { return moment(); }).run();
+                if (r.end != cashier::CheckoutResult::End::Saved) {
+                    std::fprintf(stderr, "%s %s\n", r.message.c_str(), r.save.error.c_str());
+                    rc = 4;
+                    break;
+                }
+                std::printf("%s\n", r.save.tradeno.c_str());
             }
         } else if (what == "number" && argc >= 5) {
             g.flags.setNmark("2", 201, 1, argv[3]);

@@ -6,9 +6,11 @@
 #include <QProcess>
 #include <set>
 
+#include "../platform/device/device_test_support.h"
 #include "cashier/sale_number.h"
 #include "shop.h"
 #include "support/child_processes.h"
+#include "support/pty_pair.h"
 
 using namespace hd;
 using namespace hd::cashier;
@@ -16,6 +18,17 @@ using namespace hd::cashier;
 namespace {
 
 using Shop = hdtest::Shop;
+
+// A shop on the e-invoice path: the allocation R1 of the sales' period, numbers 101 to 999 free.
+struct InvoiceShop : Shop {
+    InvoiceShop() {
+        exec(
+            "INSERT INTO RECPSEQ (tradeno, brecpmoth, erecpmoth, rphead3, init3, final3, nowcount3, rphead2, "
+            "init2, final2, nowcount2) VALUES ('R1', '11403', '11404', 'AB', '00000100', '00000999', "
+            "'00000100', 'AB', '00000100', '00000999', '00000100')");
+    }
+    QString folder() const { return QString::fromStdString(dir.path().string()); }
+};
 
 struct Numbers : Shop {
     std::string take(const char* date = "2024-05-20") { return takeSaleNumber(data(), *Date::fromIso(date)); }
@@ -162,6 +175,55 @@ TEST(Stations, AStationKilledInTheMiddleOfItsSaveLeavesTheSaleWholeOrAbsent) {
         EXPECT_EQ(s.value("SELECT COUNT(*) FROM MINDATA"), whole ? "1" : "0");
         EXPECT_EQ(s.value("SELECT COUNT(*) FROM TICKET"), whole ? "1" : "0");
         EXPECT_EQ(s.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), whole ? "65.0" : "50.0");
+    }
+}
+
+TEST(Stations, TwoCheckingOutAtOnceShareNoSaleAndNoInvoiceNumber) {
+    InvoiceShop s;
+    const auto lines = hdtest::runAtOnce(
+        "sale_child", {{s.folder(), "checkout", "200", "-", "-"}, {s.folder(), "checkout", "200", "-", "-"}});
+    EXPECT_EQ(lines.size(), 400u);
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), 400u);
+    EXPECT_EQ(s.value("SELECT COUNT(DISTINCT tradeno) FROM OUTP"), "400");
+    // Every sale has its own invoice number, and together they are 101 to 500 without a gap.
+    EXPECT_EQ(s.value("SELECT COUNT(DISTINCT recpno) FROM OUTP WHERE recpno LIKE 'AB%'"), "400");
+    EXPECT_EQ(s.value("SELECT MIN(recpno) || ' ' || MAX(recpno) FROM OUTP"), "AB00000101 AB00000500");
+    EXPECT_EQ(s.value("SELECT nowcount2 FROM RECPSEQ"), "00000500");
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM OPITEM"), "400");
+    EXPECT_EQ(s.value("SELECT quantity FROM GOODS WHERE goodno = 'G1'"), "-390.0");
+    EXPECT_EQ(s.value("SELECT quantity FROM DGOODS WHERE goodno = 'G1'"), "-396.0");
+    EXPECT_EQ(s.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), "450.0");  // a point a sale
+}
+
+TEST(Stations, ACheckoutKilledAnywhereLeavesTheSaleWholeOrAbsentAndTheDrawerShutWithoutIt) {
+    const std::string pulse("\x1b\x70\x30\x20\x32\xfa", 6);
+    for (const char* point : {"numbered", "written", "members", "committed", "printing"}) {
+        SCOPED_TRACE(point);
+        InvoiceShop s;
+        hdtest::PtyPair drawer;
+        QProcess p;
+        p.start(QString::fromStdString((hdtest::binDir() / "sale_child").string()),
+                {s.folder(), "checkout", "1", point, QString::fromStdString(drawer.nearPath())});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        const bool whole = std::string(point) == "committed" || std::string(point) == "printing";
+        EXPECT_EQ(s.rows("SELECT tradeno, recpno FROM OUTP"),
+                  whole ? std::vector<std::string>{"A00001 AB00000101"} : std::vector<std::string>{});
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM OPITEM"), whole ? "1" : "0");
+        EXPECT_EQ(s.value("SELECT quantity FROM GOODS WHERE goodno = 'G1'"), whole ? "9.0" : "10.0");
+        EXPECT_EQ(s.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), whole ? "51.0" : "50.0");
+        // The drawer opens after the commit, before the printing, and never for a sale not stored.
+        EXPECT_EQ(hdtest::hex(drawer.readFar(std::chrono::milliseconds(200))),
+                  hdtest::hex(std::string(point) == "printing" ? pulse : ""));
+        // The invoice number is taken inside the save: a sale that was not stored spent none.
+        EXPECT_EQ(s.value("SELECT nowcount2 FROM RECPSEQ"), whole ? "00000101" : "00000100");
+        // Started again, the station's next sale takes the next numbers: none is given twice. (The
+        // sale number is taken before the save, so a killed sale leaves a gap in those.)
+        EXPECT_EQ(hdtest::runAtOnce("sale_child", {{s.folder(), "checkout", "1", "-", "-"}}),
+                  (std::vector<std::string>{"A00002"}));
+        EXPECT_EQ(s.value("SELECT COUNT(DISTINCT recpno) FROM OUTP"), whole ? "2" : "1");
+        EXPECT_EQ(s.value("SELECT recpno FROM OUTP WHERE tradeno = 'A00002'"),
+                  whole ? "AB00000102" : "AB00000101");
     }
 }
 

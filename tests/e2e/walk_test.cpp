@@ -8,21 +8,29 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
 #include <filesystem>
 #include <thread>
 
 #include "app/hourdesk/program.h"
 #include "core/globals.h"
 #include "core/handover.h"
-#include "ui/controls/controls.h"
+#include "invoices/invoice_print.h"
 #include "menu/tile.h"
 #include "platform/db/database.h"
+#include "platform/report/outputs.h"
+#include "platform/text/cp950.h"
 #include "platform/text/dates.h"
 #include "robot.h"
 #include "schema/schema.h"
 #include "support/tempdir.h"
 #include "support/test_access.h"
+#include "ui/controls/controls.h"
 #include "ui/dialogs/message_drawer.h"
 
 namespace {
@@ -56,7 +64,38 @@ void tile(QWidget& menu, const QString& caption) {
 }
 
 // A picture of a touch picture bar ("i" and its button's name).
-void touch(QWidget& w, const QString& picture) { Robot::press(w, picture); }
+void touch(QWidget& w, const QString& picture) {
+    Robot::press(w, picture);
+}
+
+// The key of a keypad with that caption.
+void key(QWidget& w, const QString& caption) {
+    for (auto* b : w.findChildren<QAbstractButton*>())
+        if (b->text() == caption && b->isVisible()) return b->click();
+    ADD_FAILURE() << "no key " << caption.toStdString() << " on " << w.objectName().toStdString();
+}
+
+// The page of a settings window with that tab caption, as its tab is touched.
+void tab(QWidget& w, const QString& caption) {
+    for (auto* b : w.findChildren<QPushButton*>())
+        if (b->text() == caption && b->objectName().startsWith("tab")) return b->click();
+    for (auto* t : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->tabText(i) == caption) return t->setCurrentIndex(i);
+    ADD_FAILURE() << "no page " << caption.toStdString();
+}
+
+// One choice of a settings option (from 1, in the order shown).
+void choose(QWidget& w, const QString& option, int number) {
+    if (auto* o = Robot::child<hd::ui::OpKey>(w, option)) o->button(number)->click();
+}
+
+// The sales screen on top, when its total shows `total`.
+bool cashierShows(const char* total) {
+    QWidget* o = Robot::top();
+    auto* t = o && o->objectName() == "output4" ? o->findChild<QLineEdit*>("amount") : nullptr;
+    return t && t->text() == total;
+}
 
 long long scalar(hd::db::Database& db, const char* sql, hd::db::SqlParams args = {}) {
     long long n = -1;
@@ -66,6 +105,33 @@ long long scalar(hd::db::Database& db, const char* sql, hd::db::SqlParams args =
     });
     return n;
 }
+
+// The e-invoice printer, printing to PDF files as a printer driver would.
+struct PdfPrinter : hd::invoices::LayoutOutput {
+    std::filesystem::path folder;
+    std::vector<QString> files;
+    std::vector<hd::report::Values> values;
+    hd::report::RenderResult print(const hd::report::Layout& layout, hd::report::RowSource& rows,
+                                   const hd::report::RenderOptions& options, const std::string&) override {
+        values.push_back(options.values);
+        files.push_back(QString::fromStdString(
+            (folder / (std::to_string(files.size() + 1) + "-" +
+                       QFileInfo(layout.fileName).completeBaseName().toStdString() + ".pdf"))
+                .string()));
+        return hd::report::writePdf(layout, rows, files.back(), options);
+    }
+};
+
+// What a program prints on its standard output.
+QByteArray run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+    return p.readAllStandardOutput();
+}
+
+// The QR key of the venue's e-invoices, as the e-invoice platform's tool makes it.
+const char* kQrKey = "3A1F9C07B24D6E8815C0A9D3E7F26B41";
 
 struct WorkingFolder {
     hdtest::TempDir dir;
@@ -124,38 +190,147 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         w.shoot(menu, "03-menu.png");
         tile(menu, "品項檔");
     });
-    w.inWindow("goods", "a new goods item", [&](QWidget& g) { touch(g, "inewbtn"); });
-    w.inWindow("goods", "the item's fields", [&](QWidget& g) {
-        fill(g, "fgetkey1", "A001");
-        fill(g, "goodname", "計時入場");
-        fill(g, "listprice", "100");
+    // A new item of the goods master: its code, name and price, then what `more` fills.
+    auto newGoods = [&](const QString& code, const QString& name, const QString& price, const char* shot,
+                        std::function<void(QWidget&)> more) {
+        w.inWindow("goods", "a new goods item " + code.toStdString(),
+                   [&](QWidget& g) { touch(g, "inewbtn"); });
+        w.inWindow("goods", "the fields of " + code.toStdString(), [=, &w](QWidget& g) {
+            fill(g, "fgetkey1", code);
+            fill(g, "goodname", name);
+            fill(g, "listprice", price);
+            if (more) more(g);
+            if (shot) w.shoot(g, shot);
+            touch(g, "isavebtn");
+        });
+    };
+    newGoods("A001", "計時入場", "100", "04-goods.png", [](QWidget& g) {
         Robot::child<QCheckBox>(g, "tmark")->click();
         fill(g, "tunitqty", "60");
-        w.shoot(g, "04-goods.png");
-        touch(g, "isavebtn");
     });
+    // The goods the discounts of the sales are kept under.
+    newGoods("DIS", "折扣", "0", nullptr, {});
     w.inWindow("goods", "leaving the goods master", [&](QWidget& g) { touch(g, "iclosebtn"); });
+
+    // A member, made in the member master.
+    QString member;
+    w.inWindow("funhk", "the member master", [&](QWidget& menu) { tile(menu, "會員檔"); });
+    w.inWindow("ctm", "a new member", [&](QWidget& c) { touch(c, "inewbtn"); });
+    w.inWindow("ctm", "the member's fields", [&](QWidget& c) {
+        if (QLineEdit* no = box(c, "fgetkey1"); no && no->text().trimmed().isEmpty())
+            fill(c, "fgetkey1", "M001");
+        fill(c, "ctmname", "王小明");
+        w.shoot(c, "04b-member.png");
+        touch(c, "isavebtn");
+    });
+    w.inWindow("ctm", "leaving the member master", [&](QWidget& c) {
+        member = box(c, "fgetkey1")->text().trimmed();
+        touch(c, "iclosebtn");
+    });
+
+    // The discount goods named in the general settings.
+    w.inWindow("funhk", "the general settings", [&](QWidget& menu) { tile(menu, "一般參數"); });
+    w.inWindow("setmark", "the discount code", [&](QWidget& m) {
+        tab(m, "前檯設定");
+        fill(m, "text2_245", "DIS");
+        w.shoot(m, "04c-setmark.png");
+        Robot::press(m, "okbtn");
+    });
+    w.answer("系統參數更新完成,請關閉本系統,重新進入", "確定");
 
     // The customer display on, in the advanced settings.
     w.inWindow("funhk", "the advanced settings", [&](QWidget& menu) { tile(menu, "進階參數"); });
-    w.inWindow("advmark", "the second screen", [&](QWidget& a) {
-        Robot::child<hd::ui::OpKey>(a, "opkey5_178")->button(2)->click();  // 啟動
-        Robot::child<hd::ui::OpKey>(a, "opkey5_179")->button(1)->click();  // 是
+    w.inWindow("advmark", "the second screen and the points", [&](QWidget& a) {
+        tab(a, "雙 螢 幕");
+        choose(a, "opkey5_178", 2);  // 啟動
+        choose(a, "opkey5_179", 1);  // 是
+        w.shoot(a, "04d-advmark-display.png");
+        // A point for every 10 paid, counted at the save; a point pays 1 at checkout.
+        tab(a, "點數精靈");
+        choose(a, "opkey5_83", 2);  // 啟動
+        choose(a, "opkey5_84", 2);  // 自動計算
+        choose(a, "opkey5_85", 1);  // 標準公式
+        choose(a, "opkey5_86", 1);  // 依收款總額
+        fill(a, "text5_87", "10");
+        fill(a, "text5_92", "1");
+        choose(a, "opkey5_97", 2);  // 結帳點數換算
+        fill(a, "text5_98", "1");
+        fill(a, "text5_103", "1");
+        w.shoot(a, "04e-advmark-points.png");
+        // Tickets sold as goods.
+        tab(a, "票券精靈");
+        choose(a, "opkey5_3", 2);  // 啟動
+        // E-invoices, printed as their proof, on the printer named.
+        tab(a, "電子發票");
+        choose(a, "opkey6_1", 2);  // 啟動
+        choose(a, "opkey6_2", 2);  // 電子發票格式
+        fill(a, "text6_3", kQrKey);
+        fill(a, "text6_53", "PDF");
+        w.shoot(a, "04f-advmark-einvoice.png");
         Robot::press(a, "okbtn");
     });
     w.answer("進階參數更新完成,請關閉本系統,重新進入", "確定");
     w.inWindow("funhk", "leaving to start again", [&](QWidget& menu) { Robot::press(menu, "Image4"); });
     w.inWindow("password", "the program's end", [&](QWidget& login) { Robot::press(login, "Shape1"); });
-    w.then("the program started again", [&] { return started == 2; }, [] {});
+    w.then(
+        "the program started again", [&] { return started == 2; }, [] {});
     w.inWindow("password", "the second login", [&](QWidget& login) {
         Robot::type(login, "Stextbox1", "S01");
         Robot::type(login, "Stextbox2", "abc123");
         Robot::press(login, "Shape2");
     });
 
+    // A ticket of ten entries, made in the goods master now that tickets are on.
+    w.inWindow("funhk", "the goods master again", [&](QWidget& menu) { tile(menu, "品項檔"); });
+    newGoods("K001", "十次票", "900", "04h-goods-ticket.png", [](QWidget& g) {
+        Robot::child<QCheckBox>(g, "tickmark")->click();
+        fill(g, "ticktimes", "10");
+        fill(g, "effdays", "90");
+    });
+    w.inWindow("goods", "leaving the goods master again", [&](QWidget& g) { touch(g, "iclosebtn"); });
+
+    // The invoice numbers bought for January and February, entered as an allocation, and made the
+    // station's in the general settings.
+    QString allocation;
+    w.inWindow("funhk", "the e-invoice module", [&](QWidget& menu) {
+        // 模組二 (its name is the search bar's 更新 as well)
+        for (auto* b : menu.findChildren<QToolButton*>("Image3"))
+            if (b->parentWidget()->objectName() != "Container2") b->click();
+        tile(menu, "電子發票");
+    });
+    w.answer("「電子發票上傳模組」未啟用", "確定");  // the page says so of its one tile it leaves closed
+    w.inWindow("funhk", "the allocations", [&](QWidget& menu) { tile(menu, "發票配號檔"); });
+    w.inWindow("recpseq", "a new allocation", [&](QWidget& r) { touch(r, "inewbtn"); });
+    w.inWindow("recpseq", "the allocation's numbers", [&](QWidget& r) {
+        fill(r, "brecpmoth", "11501");
+        fill(r, "erecpmoth", "11502");
+        fill(r, "rphead3", "AB");
+        fill(r, "init3", "00000001");
+        fill(r, "final3", "00000050");
+        fill(r, "nowcount3", "00000000");
+        w.shoot(r, "04g-recpseq.png");
+        touch(r, "isavebtn");
+    });
+    w.inWindow("recpseq", "leaving the allocations", [&](QWidget& r) {
+        allocation = box(r, "fgetkey1")->text().trimmed();
+        touch(r, "iclosebtn");
+    });
+    w.inWindow("funhk", "the general settings again", [&](QWidget& menu) { tile(menu, "一般參數"); });
+    w.inWindow("setmark", "the allocation in use", [&](QWidget& m) {
+        tab(m, "前檯設定");
+        fill(m, "text2_210", allocation);
+        Robot::press(m, "okbtn");
+    });
+    w.answer("系統參數更新完成,請關閉本系統,重新進入", "確定");
+
     // The cashier sells it by its code; the display shows the line and the total.
     w.inWindow("funhk", "the menu again", [&](QWidget& menu) { tile(menu, "櫃檯作業"); });
+    w.inWindow("output4", "the member on the sale", [&](QWidget& o) {
+        Robot::press(o, "ctmmode");
+        Robot::type(o, "intext", member, true);
+    });
     w.inWindow("output4", "the goods search", [&](QWidget& o) {
+        EXPECT_EQ(box(o, "ctmno")->text().trimmed(), member);
         Robot::press(o, "goodsmode");
         Robot::type(o, "intext", "A001", true);
     });
@@ -188,17 +363,14 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         Robot::press(c, "okimg");
     });
     w.then(
-        "the next sale",
-        [] {
-            QWidget* o = Robot::top();
-            auto* total = o && o->objectName() == "output4" ? o->findChild<QLineEdit*>("amount") : nullptr;
-            return total && total->text() == "0";
-        },
-        [] {});
+        "the next sale", [] { return cashierShows("0"); }, [] {});
 
     // A guest checks in by the timed item, stays 90 minutes and checks out: the overtime is billed
     // into the open sale.
     QString batch;
+    struct {
+        QString total, discounted, due, shown;
+    } sale2;
     w.inWindow("output4", "check-in", [&](QWidget& o) { Robot::press(o, "custin"); });
     w.inWindow("custin", "the entry chooser", [&](QWidget& c) {
         w.shoot(c, "06-custin.png");
@@ -222,26 +394,80 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         Robot::press(c, "okbtn");
     });
     w.answer("有超時(30分),請做結帳!", "確定");
+    // The billed visit is the member's: a tenth off the whole sale (the keypad takes the share paid,
+    // 90 %), 5 points and the rest in cash.
     w.then(
-        "the billed visit",
-        [] {
-            QWidget* o = Robot::top();
-            return o && o->objectName() == "output4";
-        },
+        "the billed visit", [] { return Robot::top() && Robot::top()->objectName() == "output4"; },
         [&] {
             QWidget& o = *Robot::top();
             w.shoot(o, "09-cashier-billed.png");
-            Robot::press(o, "exitbtn");
+            Robot::press(o, "ctmmode");
+            Robot::type(o, "intext", member, true);
         });
-    w.answer("此單含出場計費明細尚未結帳,是否確定放棄?", "是");
-    w.inWindow("funhk", "leaving the menu", [&](QWidget& menu) {
-        Robot::press(menu, "Image4");
+    w.inWindow("output4", "the discount", [&](QWidget& o) {
+        sale2.total = box(o, "amount")->text();
+        Robot::press(o, "discount");
     });
+    w.inWindow("disadd", "ten per cent off the sale", [&](QWidget& d) {
+        w.shoot(d, "09b-disadd.png");
+        key(d, "9");
+        key(d, "0");
+        key(d, "全單折扣%");
+    });
+    w.inWindow("output4", "the discounted sale", [&](QWidget& o) {
+        w.shoot(o, "09c-cashier-discounted.png");
+        sale2.discounted = box(o, "amount")->text();
+        Robot::press(o, "checkout");
+    });
+    w.inWindow("payform", "the points", [&](QWidget& p) { Robot::press(p, "oth3tile"); });
+    w.inWindow("getusepoint", "5 points", [&](QWidget& g) {
+        w.shoot(g, "09d-getusepoint.png");
+        Robot::press(g, "clearbtn");
+        key(g, "5");
+        Robot::press(g, "okbtn");
+    });
+    w.inWindow("payform", "the rest in cash", [&](QWidget& p) {
+        sale2.due = box(p, "tamount")->text();
+        Robot::type(p, "cashpay", QString::number(sale2.due.toInt() - 5), true);
+        w.shoot(p, "09e-payform-points.png");
+    });
+    // The customer sees the payment and the member before the sale is stored.
+    w.then(
+        "the payment on the customer display",
+        [&] { return shown().contains("cashpay=" + QString::number(sale2.due.toInt())); },
+        [&] {
+            sale2.shown = shown();
+            Robot::press(*Robot::top(), "oktile");
+        });
+    w.inWindow("stdforms", "the change of the second sale", [&](QWidget& c) { Robot::press(c, "okimg"); });
+    w.then(
+        "the sale after", [] { return cashierShows("0"); }, [] {});
+
+    // The member checks in by the member card.
+    w.inWindow("output4", "check-in by member", [&](QWidget& o) { Robot::press(o, "custin"); });
+    w.inWindow("custin", "the entry chooser again", [&](QWidget& c) { Robot::press(c, "memberbtn"); });
+    w.inWindow("custin4", "check-in by member", [&](QWidget& c) {
+        fill(c, "member", member);
+        fill(c, "goodno", "A001");
+        w.shoot(c, "09f-custin4.png");
+        Robot::press(c, "okbtn");
+    });
+    w.answer("會員入場完畢,是否更新入場資訊?", "是");  // the member leaves the customer display
+    w.inWindow("custin", "the chooser after the member", [&](QWidget& c) { Robot::press(c, "endbtn"); });
+    w.inWindow("output4", "leaving the sales screen", [&](QWidget& o) {
+        w.shoot(o, "09g-cashier-after-member.png");
+        Robot::press(o, "exitbtn");
+    });
+    w.inWindow("funhk", "leaving the menu", [&](QWidget& menu) { Robot::press(menu, "Image4"); });
     w.inWindow("password", "leaving the program", [&](QWidget& login) { Robot::press(login, "Shape1"); });
 
+    PdfPrinter printer;
+    printer.folder = site.dir.path();
+    hd::invoices::setInvoiceOutput(&printer);
     EXPECT_EQ(hd::app::runHourdesk(*qApp), 0);
     started = 2;
     const int rc = hd::app::runHourdesk(*qApp);
+    hd::invoices::setInvoiceOutput(nullptr);
     // The display ends with the program's exit from the login.
     for (int i = 0; i < 200 && hd::core::displayAlive(site.dir.path()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -256,17 +482,80 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
 
     // What the windows stored.
     auto db = hd::db::Database::open("data/hourdesk.db", hd::schema::catalogue());
+    auto rows = [&](const char* sql) {
+        std::vector<std::string> out;
+        db->query(hdtest::sql(sql), {}, [&](const hd::db::RowReader& r) {
+            std::string line;
+            for (int i = 0; i < r.columnCount(); ++i)
+                line += (i ? " " : "") + (r.isNull(i) ? "-" : r.text(i));
+            out.push_back(line);
+            return true;
+        });
+        return out;
+    };
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM USERMARK"), 1);
-    EXPECT_EQ(scalar(*db, "SELECT tunitqty FROM GOODS WHERE goodno = ? AND tmark = 1",
-                     {std::string("A001")}),
+    EXPECT_EQ(scalar(*db, "SELECT tunitqty FROM GOODS WHERE goodno = ? AND tmark = 1", {std::string("A001")}),
               60);
-    // The sale paid at the counter, stored with its line; entry was not confirmed, so no visit.
-    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM OUTP"), 1);
-    EXPECT_EQ(scalar(*db, "SELECT CAST(tamount AS INTEGER) FROM OUTP"), 105);
-    EXPECT_EQ(scalar(*db, "SELECT CAST(retcash AS INTEGER) FROM OUTP"), 0);
-    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM OPITEM WHERE goodno = ?", {std::string("A001")}), 1);
-    // The visit stays open: its billing went with the sale that was given up.
-    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM MINDATA WHERE goodno = ?", {std::string("A001")}), 1);
+    EXPECT_EQ(member.toStdString(), "00001");
+    EXPECT_EQ(rows("SELECT goodno, tickmark, CAST(ticktimes AS INTEGER), CAST(effdays AS INTEGER), "
+                   "CAST(listprice AS INTEGER) FROM GOODS WHERE goodno = 'K001'"),
+              (std::vector<std::string>{"K001 1 10 90 900"}));
+    // Sale 1: 100 and 5 % tax, in cash; 10 points for 105 paid at a point for every 10.
+    // Sale 2: the visit of 90 minutes on a 60-minute item, 100 and 50 for the half hour over; 90 %
+    // of 150 is 135, spread over the lines as 10 and 5 off; 6.75 tax is 7; 142 paid as 5 points and
+    // 137 in cash, earning 14 points (the points paid count, as the settings leave them in).
+    EXPECT_EQ(sale2.total.toStdString(), "150");
+    EXPECT_EQ(sale2.discounted.toStdString(), "135");
+    EXPECT_EQ(
+        rows(
+            "SELECT tradeno, ctmno, CAST(amount AS INTEGER), CAST(tax AS INTEGER), CAST(tamount AS INTEGER), "
+            "CAST(cashpay AS INTEGER), CAST(othpay3 AS INTEGER), CAST(usepoint AS INTEGER), "
+            "CAST(addpoint AS INTEGER), CAST(retcash AS INTEGER) FROM OUTP ORDER BY tradeno"),
+        (std::vector<std::string>{"000001 00001 100 5 105 105 0 0 10 0",
+                                  "000002 00001 135 7 142 137 5 5 14 0"}));
+    EXPECT_EQ(rows("SELECT tradeno, goodno, CAST(tradeqty AS INTEGER), CAST(saleprice AS INTEGER), "
+                   "CAST(disprice AS INTEGER), okind FROM OPITEM ORDER BY tradeno, pkno"),
+              (std::vector<std::string>{"000001 A001 1 100 0 ", "000002 A001 1 100 10 ",
+                                        "000002 A001 1 50 5 ", "000002 DIS 1 -15 0 折"}));
+    EXPECT_EQ(rows("SELECT ctmno, CAST(pointqty AS INTEGER) FROM CTM"),
+              (std::vector<std::string>{"00001 19"}));
+    EXPECT_EQ(rows("SELECT goodno, CAST(quantity AS INTEGER) FROM GOODS ORDER BY goodno"),
+              (std::vector<std::string>{"A001 -3", "DIS -1", "K001 0"}));
+    // The visit by goods closed after its 90 minutes; the member's visit open since then.
+    EXPECT_EQ(
+        rows("SELECT midkey, ctmno, indate, mtime, outdate, mltime, goodno, CAST(useqty AS INTEGER) "
+             "FROM MINDATA ORDER BY midkey"),
+        (std::vector<std::string>{"20260101000000 0000000000 2026-01-01 00:00:00 2026-01-01 01:30:00 A001 90",
+                                  "20260101013000 00001 2026-01-01 01:30:00   A001 0"}));
+    // Each sale took the next e-invoice number once, and its proof was printed: the codes read off
+    // the PDF are the sale's.
+    EXPECT_EQ(rows("SELECT tradeno, recpno, chkcode <> '' FROM OUTP ORDER BY tradeno"),
+              (std::vector<std::string>{"000001 AB00000001 1", "000002 AB00000002 1"}));
+    EXPECT_EQ(rows("SELECT tradeno, nowcount2 FROM RECPSEQ"),
+              (std::vector<std::string>{allocation.toStdString() + " 00000002"}));
+    ASSERT_EQ(printer.files.size(), 2u);
+    for (size_t i = 0; i < printer.files.size(); ++i) {
+        SCOPED_TRACE(printer.files[i].toStdString());
+        EXPECT_TRUE(printer.files[i].endsWith("rprecpe21.pdf"));
+        EXPECT_EQ(printer.values[i]["cRecpno"].toString().toStdString(), "AB0000000" + std::to_string(i + 1));
+        run("pdftoppm", {"-r", "600", "-gray", "-png", "-singlefile", printer.files[i], printer.files[i]});
+        const QByteArray codes =
+            run("zbarimg", {"--raw", "-q", "--nodbus", "-Sbinary", printer.files[i] + ".png"});
+        for (const char* name : {"cQrcode1", "cQrcode2", "cBarcode"}) {
+            const std::string code = hd::cp950::toCp950(printer.values[i][name].toString().toStdString());
+            EXPECT_TRUE(codes.contains(QByteArray::fromStdString(code))) << name << " " << code;
+        }
+        EXPECT_TRUE(QString::fromUtf8(run("pdftotext", {"-layout", printer.files[i], "-"}))
+                        .contains(QString::fromUtf8(i == 0 ? "總計 105" : "總計 142")));
+    }
+    std::filesystem::copy_file(printer.files.back().toStdString() + ".png", shots / "11-einvoice-proof.png",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+
+    // The customer saw the second sale's lines, its member and the payment before it was stored.
+    for (const char* part : {"tamount=142", "cashpay=142", "retcash=0", "itemcount=3", "ctmname=王小明",
+                             "line=計時入場         1       50", "line=折扣             1      -15"})
+        EXPECT_TRUE(sale2.shown.contains(QString::fromUtf8(part)))
+            << part << " in " << sale2.shown.toStdString();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "fixture.h"
 #include "invoices/invoice_print.h"
+#include "platform/report/default_layouts.h"
 #include "platform/report/outputs.h"
 
 using namespace hd;
@@ -310,6 +311,79 @@ TEST(Proof, PrintedFromTheSavedSaleAndMarked) {
     EXPECT_EQ(buyer.out.layouts, (std::vector<std::string>{"rprecpe1"}));
 }
 
+// Each printed layout as a PDF of its own, as a printer driver printing to a file makes it.
+struct PdfOutput : LayoutOutput {
+    std::filesystem::path folder;
+    std::vector<QString> files;
+    report::Values values;
+    report::RenderResult print(const report::Layout& layout, report::RowSource& rows,
+                               const report::RenderOptions& options, const std::string&) override {
+        values = options.values;
+        files.push_back(QString::fromStdString(
+            (folder / (QFileInfo(layout.fileName).completeBaseName().toStdString() + ".pdf")).string()));
+        return report::writePdf(layout, rows, files.back(), options);
+    }
+};
+
+// Everything zbarimg reads off the first page of a PDF, as raw bytes.
+QByteArray codesOnPdf(const QString& pdf) {
+    QProcess r;
+    r.start("pdftoppm", {"-r", "600", "-gray", "-png", "-singlefile", pdf, pdf});
+    EXPECT_TRUE(r.waitForFinished(30000));
+    QProcess z;
+    z.start("zbarimg", {"--raw", "-q", "--nodbus", "-Sbinary", pdf + ".png"});
+    EXPECT_TRUE(z.waitForFinished(30000));
+    return z.readAllStandardOutput();
+}
+
+TEST(Proof, TheShippedLayoutsPrintAProofWhoseCodesReadBackFromItsPdf) {
+    for (const bool buyer : {false, true}) {
+        SCOPED_TRACE(buyer);
+        ProofSite site;
+        // The layouts the program ships, as a fresh site gets them.
+        std::filesystem::remove_all(site.dir / "rpt");
+        ASSERT_EQ(report::installDefaultLayouts(QString::fromStdString((site.dir / "rpt").string())).size(),
+                  report::defaultLayoutNames().size());
+        PdfOutput pdf;
+        pdf.folder = site.dir.path();
+        setInvoiceOutput(&pdf);
+        site.flags().setNmark("6", 93, 1, "1");
+        if (buyer) site.s.at("OUTP").replace("idno", db::Value("12345678"));
+        ASSERT_TRUE(site.print()) << site.said();
+        ASSERT_EQ(pdf.files.size(), buyer ? 1u : 2u);
+        const QByteArray codes = codesOnPdf(pdf.files.front());
+        // The page, looked at.
+        const QString look =
+            QString::fromStdString((hdtest::binDir().parent_path() /
+                                    (buyer ? "einvoice-proof-buyer.png" : "einvoice-proof-shipped.png"))
+                                       .string());
+        QFile::remove(look);
+        EXPECT_TRUE(QFile::copy(pdf.files.front() + ".png", look));
+        for (const char* name : {"cQrcode1", "cQrcode2"}) {
+            const QByteArray code = big5(pdf.values[name].toString().toStdString());
+            EXPECT_TRUE(codes.contains(code)) << name << ": " << codes.toStdString();
+        }
+        EXPECT_TRUE(codes.contains(pdf.values["cBarcode"].toString().toLatin1())) << codes.toStdString();
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf.files.front(), "-"});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char* part :
+             {"電子發票證明聯", "113年05-06月", "AB-00000001", "隨機碼 0417", "總計 340", "賣方 87654321"})
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(part))) << part << " in " << shown.toStdString();
+        EXPECT_EQ(shown.contains("買方 12345678"), buyer);
+        EXPECT_EQ(shown.contains(QString::fromUtf8("鮮奶茶")), buyer);  // the lines, with the buyer's proof
+        if (!buyer) {
+            QProcess lines;
+            lines.start("pdftotext", {"-layout", pdf.files.back(), "-"});
+            ASSERT_TRUE(lines.waitForFinished(30000));
+            EXPECT_TRUE(
+                QString::fromUtf8(lines.readAllStandardOutput()).contains(QString::fromUtf8("鮮奶茶")));
+        }
+        setInvoiceOutput(&site.out);
+    }
+}
+
 TEST(Proof, NoProofForACarrierOrADonation) {
     for (const char* field : {"carryid", "loveid"}) {
         ProofSite site;
@@ -333,7 +407,8 @@ TEST(Proof, AFailedStepSaysSoAndLeavesTheMark) {
     }
     {
         ProofSite site;
-        std::filesystem::remove(site.dir / "rpt" / "rprecpe21.rpl");
+        // The site's own layout, broken (one missing is replaced by the one that ships).
+        std::ofstream(site.dir / "rpt" / "rprecpe21.rpl") << "[detail]\n";
         EXPECT_FALSE(site.print());
         EXPECT_NE(site.said().find("rprecpe21"), std::string::npos);
         EXPECT_EQ(site.prtmark(), "0");

@@ -5,6 +5,7 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/settings_file.h"
+#include "invoices/recpadd.h"
 #include "invoices/recpall.h"
 #include "ui/controls/keyfields.h"
 #include "ui/forms/window_table.h"
@@ -64,31 +65,23 @@ TEST(Recpall, APurchaseBecomesTheStationsAllocationAndClosesTheMenu) {
     EXPECT_EQ(storedInUse(), "R00001");
 }
 
-TEST(Recpall, TheTrackEntryStandsInUntilTheKeypadIsThere) {
+TEST(Recpall, ThePurchaseAsksTheKeypadByName) {
     WindowSite s;
     SaleScreen screen;
-    onModal<TrackEntryDialog>([](TrackEntryDialog& d) {
-        EXPECT_EQ(d.windowTitle(), "發票字軌輸入");
-        d.recphead->typeText("ab");
-        d.bno->typeText("00000101");
-        d.eno->typeText("00000150");
-        d.okBtn->click();
+    onModal<Recpadd>([](Recpadd& d) {
+        d.recphead->setText("AB");
+        d.bno->setText("00000101");
+        d.eno->setText("00000150");
+        d.key("okbtn")->click();
     });
     TrackEntry e = askTrackEntry(&screen);
-    EXPECT_EQ(e.cRecphead + e.cBno + e.cEno, "AB0000010100000150");  // letters in capitals
-    onModal<TrackEntryDialog>([](TrackEntryDialog& d) {
-        d.bno->typeText("00000101");
-        d.cancelBtn->click();
+    EXPECT_EQ(e.cRecphead + e.cBno + e.cEno, "AB0000010100000150");
+    onModal<Recpadd>([](Recpadd& d) {
+        d.bno->setText("00000101");
+        d.key("cancelbtn")->click();
     });
     e = askTrackEntry(&screen);
     EXPECT_EQ(e.cRecphead + e.cBno + e.cEno, "");
-    // Once the keypad is registered, its answer is taken.
-    ui::registerWindow("recpadd", {}, [](QWidget*, const QVariantList&) {
-        return QVariant(QStringList{"CD", "00000001", "00000009"});
-    });
-    e = askTrackEntry(&screen);
-    EXPECT_EQ(e.cRecphead + e.cBno + e.cEno, "CD0000000100000009");
-    ui::unregisterWindow("recpadd");
 }
 
 TEST(Recpall, TheSwitchPicksAnOpenAllocationFromTheListAndSavesTheSettings) {

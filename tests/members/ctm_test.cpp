@@ -129,6 +129,17 @@ TEST(Ctm, SerialNumbersArePreviewedAtNewAndTakenAtSavePastNumbersHeld) {
     EXPECT_TRUE(s.said().empty());
 }
 
+TEST(Ctm, ABlankHeadNumbersWithoutABlank) {
+    MemberSite s;
+    serial(' ');  // the head of a fresh site
+    Window win;
+    win.touch("inewbtn");
+    EXPECT_EQ(win.w.number->text(), "00001");  // typed back at the counter as it is shown
+    win.w.ctmname->typeText("新會員");
+    win.touch("isavebtn");
+    EXPECT_EQ(s.text("SELECT ctmno FROM CTM"), "00001");
+}
+
 TEST(Ctm, ASaveThatFailsKeepsTheNumberItTookForTheNextTry) {
     MemberSite s;
     serial('M');

@@ -401,12 +401,16 @@ TEST(Setmark, LayoutAndScriptButtons) {
         Setmark w;
         press(w, "layout4_16");
         EXPECT_EQ(s.said(), "匯出檔(" + ui::siteScriptPath("udf_recppr3").toStdString() + "),不存在");
-        // A receipt layout by the small-layout box as shown.
+        // A receipt layout by the small-layout box as shown; the receipts ship: it opens in the editor.
         w.control<ui::ChkBox>("chkbox4_364")->click();
-        press(w, "layout4_146");
-        EXPECT_TRUE(s.saidPart("rpoutfmtg2s")) << s.said();
-        // The entry slip's layout ships: it opens in the editor.
         QString edited;
+        hdtest::onModal<ui::StdForms>([&](ui::StdForms& editor) {
+            edited = editor.windowTitle();
+            editor.done(0);
+        });
+        press(w, "layout4_146");
+        EXPECT_TRUE(edited.endsWith("rpoutfmtg2s.rpl")) << edited.toStdString();
+        // The entry slip's layout ships too.
         hdtest::onModal<ui::StdForms>([&](ui::StdForms& editor) {
             edited = editor.windowTitle();
             editor.done(0);

@@ -12,6 +12,8 @@
 #include "cashbook/windows.h"
 #include "bookings/windows.h"
 #include "cashier/windows.h"
+#include "cloud/windows.h"
+#include "consignment/windows.h"
 #include "core/backup.h"
 #include "core/datacheck.h"
 #include "core/fatal.h"
@@ -120,6 +122,8 @@ int runHourdesk(QApplication& app) {
         hd::cashbook::registerWindows();
         hd::bookings::registerWindows();
         hd::sales::registerWindows();
+        hd::cloud::registerWindows();
+        hd::consignment::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
@@ -143,6 +147,7 @@ int runHourdesk(QApplication& app) {
                                        hd::staff::counterButtons(&frame));
         };
         hooks.hintform = [&frame] { hd::ui::openWindow("hintform", &frame); };
+        hooks.updsys = [&frame](int mode) { hd::ui::openWindow("updsys", &frame, {mode}, "上傳資料處理"); };
         hooks.backup7 = [] { return hd::core::backup7(); };
         hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
         auto [lw, lh] = hd::core::screenSize();

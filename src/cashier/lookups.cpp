@@ -1,0 +1,129 @@
+#include "cashier/lookups.h"
+
+#include "cashier/reads.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "platform/text/cp950.h"
+
+namespace hd::cashier {
+
+std::string historyList(db::DataSession& s, const std::string& ctmno, bool allSales) {
+    const std::string alias = core::tempfile('C');
+    const std::vector<db::FieldDef> hints = {{"goodname", db::C(98)}, {"ctmname", db::C(50)}};
+    const db::Sql select(
+        "SELECT \"OPITEM\".\"tradeno\", \"OPITEM\".\"tradedate\", \"OPITEM\".\"goodno\", "
+        "\"OPITEM\".\"tradeqty\", "
+        "\"OPITEM\".\"saleprice\", \"OPITEM\".\"tunitqty\", \"OPITEM\".\"ctmno\", "
+        "COALESCE((SELECT \"goodname\" FROM \"GOODS\" WHERE \"GOODS\".\"_del\" = 0 AND \"GOODS\".\"goodno\" "
+        "= "
+        "\"OPITEM\".\"goodno\" ORDER BY \"GOODS\".\"_recno\" LIMIT 1), '') AS \"goodname\", "
+        "COALESCE((SELECT \"ctmname\" FROM \"CTM\" WHERE \"CTM\".\"_del\" = 0 AND \"CTM\".\"ctmno\" = "
+        "\"OPITEM\".\"ctmno\" ORDER BY \"CTM\".\"_recno\" LIMIT 1), '') AS \"ctmname\" "
+        "FROM \"OPITEM\" WHERE \"OPITEM\".\"_del\" = 0");
+    if (allSales)
+        s.query(
+            select +
+                db::Sql(" ORDER BY \"OPITEM\".\"tradeno\", \"OPITEM\".\"line_no\", \"OPITEM\".\"_recno\""),
+            {}, alias, hints);
+    else
+        s.query(select + db::Sql(" AND \"OPITEM\".\"ctmno\" = ? ORDER BY \"OPITEM\".\"tradeno\", "
+                                 "\"OPITEM\".\"line_no\", \"OPITEM\".\"_recno\""),
+                {keyText(ctmno, 10)}, alias, hints);
+    return alias;
+}
+
+std::string returnsWorkTable(db::DataSession& s) {
+    db::Database& db = s.db();
+    std::vector<db::FieldDef> fields = db.tableDef("OPITEM")->fields;
+    const auto outpField = [&](const char* name) {
+        for (const db::FieldDef& f : db.tableDef("OUTP")->fields)
+            if (f.name == name) return f;
+        throw std::logic_error(std::string("OUTP has no field ") + name);
+    };
+    fields.push_back({"goodname", db::C(98)});
+    db::FieldDef qty = outpField("tamount");
+    for (const db::FieldDef& f : fields)
+        if (f.name == "tradeqty") qty = f;
+    qty.name = "tradeqty2";
+    fields.push_back(qty);
+    fields.push_back({"chomark", db::N(1)});
+    for (const char* f : {"deptno", "salesno", "schno", "discount"}) {
+        db::FieldDef d = outpField(f);
+        // The header's columns the lines already have keep the lines' own.
+        bool has = false;
+        for (const db::FieldDef& g : fields) has = has || g.name == d.name;
+        if (!has) fields.push_back(d);
+    }
+    fields.push_back({"bdiscount", db::N(14, 4)});
+    for (const char* f : {"tamount", "taxmark"}) fields.push_back(outpField(f));
+    fields.push_back({"recpno2", db::C(10)});
+    std::vector<std::string> cFld;
+    for (const db::FieldDef& f : fields) cFld.push_back(f.name + " " + f.typeText());
+    const std::string path = core::tempfile('F');
+    const std::string alias = core::globals()._xalias;
+    core::createdbf(s, path, cFld);
+    return alias;
+}
+
+void reopenSaleLines(SaleDesk& d, const std::string& tradeno) {
+    db::Database& db = d.db();
+    db::Cursor& h = d.outp();
+    db::Cursor& items = d.items();
+    const std::string no = trimmedText(tradeno);
+    const std::optional<Record> sale =
+        readFirst(db, "OUTP", db::Sql("\"tradeno\" = ?"), {keyText(no, 10)}, "\"_recno\"");
+    const long long imaxno = sale ? sale->integer("imaxno") : 0;
+    // Every line of the open sale goes; a refused delete stops rather than spins.
+    while (items.goTop() && !items.eof())
+        if (!items.deleteRow()) break;
+    const std::vector<Record> stored =
+        readRows(db, "OPITEM", db::Sql("\"tradeno\" = ?"), {keyText(no, 10)}, "\"line_no\", \"_recno\"");
+    const auto& fields = items.def().fields;
+    for (const Record& r : stored) {
+        items.appendBlank();
+        for (size_t i = 0; i < fields.size(); ++i)
+            items.replace(static_cast<int>(i), r.value(fields[i].name));
+    }
+    h.replace("imaxno", db::Value(static_cast<int64_t>(imaxno)));
+    d.recount();
+    items.goTop();
+}
+
+TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date& today) {
+    TicketEntry e;
+    const std::string number = cp950::cut(typed, 20);
+    if (trimmedText(number).empty()) return e;
+    const std::optional<Record> t =
+        readFirst(s.db(), "TICKET", db::Sql("\"ticketno\" = ?"), {keyText(number, 20)}, "\"_recno\"");
+    auto say = [&](TicketEntry::Outcome o, const char* text) {
+        e.outcome = o;
+        e.message = text;
+        core::msgbox(text);
+        return e;
+    };
+    if (!t) return say(TicketEntry::Outcome::Unknown, "S ,請重新讀入!");
+    if (t->integer("stopmk") == 1) return say(TicketEntry::Outcome::Refused, "S 此票券已停用!");
+    const Date atv = t->date("atvdate");
+    if (!atv.isEmpty() && today > atv) return say(TicketEntry::Outcome::Refused, "S 此票券已過期!");
+    if (!t->date("tradedate").isEmpty()) return say(TicketEntry::Outcome::Refused, "S 此票券已銷售!");
+    db::Cursor& list = s.at("opitemt_v");
+    const std::string key(cp950::rtrim(number));
+    bool listed = false;
+    list.scan([&](db::Cursor& c) {
+        listed = std::string(cp950::rtrim(c.str("ticketno"))) == key;
+        return !listed;
+    });
+    if (listed) {
+        list.goTop();
+        return say(TicketEntry::Outcome::Listed, "S 此票號已在銷售明細中!");
+    }
+    list.appendBlank();
+    list.replace("ticketno", db::Value(key));
+    list.replace("goodno", db::Value(t->text("goodno")));
+    list.goTop();
+    e.outcome = TicketEntry::Outcome::Added;
+    return e;
+}
+
+}  // namespace hd::cashier

@@ -1,0 +1,44 @@
+#pragma once
+// The front desk's work over saved sales and tickets without a window: the order history of 查單,
+// the returns work table of 退貨 and the reopening of a returned sale's lines, and the check of a
+// ticket number handed over with the open sale (票號明細).
+#include <string>
+
+#include "cashier/sale_desk.h"
+#include "platform/db/session.h"
+
+namespace hd::cashier {
+
+// The history list of 查單 as a cursor of `s` (its alias; gone with core::erasetemp): the sale lines
+// with tradeno, tradedate, goodno, tradeqty, saleprice, tunitqty, ctmno, the goods' goodname and the
+// member's ctmname, by sale number and line number. With `allSales` every line of every sale, else
+// the lines whose member is `ctmno` (blank: the lines sold without a member). Void sales and returns
+// are in it; there is no date limit.
+std::string historyList(db::DataSession& s, const std::string& ctmno, bool allSales);
+
+// The returns window's work table, empty: every column of OPITEM, goodname, tradeqty2, chomark, the
+// header's deptno, salesno, schno and discount, bdiscount, the header's tamount and taxmark, and
+// recpno2. Its alias; gone with core::erasetemp.
+std::string returnsWorkTable(db::DataSession& s);
+
+// After a return-and-reopen: the open sale's lines become copies of the stored lines of `tradeno`
+// (every column as stored), its imaxno that sale's (0 when it is not found), so lines added later get
+// keys above the copied ones; then the totals.
+void reopenSaleLines(SaleDesk& d, const std::string& tradeno);
+
+// A ticket number scanned or typed for the open sale's ticket list OPITEMT_V, checked against TICKET
+// as of `today`. The first 20 places are the number.
+struct TicketEntry {
+    enum class Outcome {
+        Blank,    // nothing typed: the box is cleared
+        Unknown,  // no such ticket: said, the box cleared
+        Refused,  // stopped, expired or sold: said, the box keeps the number
+        Listed,   // in this sale's list already: said, nothing added, the box cleared
+        Added,    // appended to the list, the box cleared
+    };
+    Outcome outcome = Outcome::Blank;
+    std::string message;  // the "S …" text said, when one is
+};
+TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date& today);
+
+}  // namespace hd::cashier

@@ -1,0 +1,462 @@
+#include "cashier/receipt.h"
+
+#include <QDate>
+#include <algorithm>
+#include <map>
+
+#include "cashier/keypad_rules.h"
+#include "cashier/reads.h"
+#include "cashier/sale_document.h"
+#include "cashier/script_rows.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "invoices/invoice_print.h"
+#include "platform/script/script_host.h"
+#include "platform/text/cp950.h"
+#include "ui/reports/report_dispatch.h"
+
+namespace hd::cashier {
+
+namespace {
+
+int numberSetting(std::string_view suffix, int pos, int len) {
+    return static_cast<int>(numberAtStart(setting(suffix, pos, len)).toInt());
+}
+
+SerialReceiptRunner& runner() {
+    static SerialReceiptRunner r;
+    return r;
+}
+
+const db::FieldDef* fieldOf(const std::vector<db::FieldDef>& fields, std::string_view name) {
+    for (const db::FieldDef& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+// The fields of `base` and the ones added that it lacks.
+std::vector<db::FieldDef> withFields(std::vector<db::FieldDef> base, const std::vector<db::FieldDef>& more) {
+    for (const db::FieldDef& f : more)
+        if (!fieldOf(base, f.name)) base.push_back(f);
+    return base;
+}
+
+struct Goods {
+    std::string goodname, kindno;
+    long long labelmk = 0;
+};
+
+Goods goodsOf(db::Database& db, std::map<std::string, Goods>& known, const std::string& goodno) {
+    auto it = known.find(goodno);
+    if (it != known.end()) return it->second;
+    Goods g;
+    if (auto r = readFirst(db, "GOODS", db::Sql("\"goodno\" = ?"), {keyText(goodno, 20)}, "\"goodno\"")) {
+        g.goodname = cp950::cut(std::string(cp950::rtrim(r->text("goodname"))), 60);
+        g.kindno = r->text("kindno");
+        g.labelmk = r->integer("labelmk");
+    }
+    return known.emplace(goodno, g).first->second;
+}
+
+using Row = std::vector<db::Value>;
+
+std::vector<Row> rowsOf(db::Cursor& c) {
+    std::vector<Row> rows;
+    c.scan([&](db::Cursor& l) {
+        Row r;
+        for (int i = 0; i < l.fieldCount(); ++i) r.push_back(l.value(i));
+        rows.push_back(std::move(r));
+        return true;
+    });
+    c.goTop();
+    return rows;
+}
+
+int indexOf(const db::Cursor& c, std::string_view field) {
+    const auto& f = c.def().fields;
+    for (size_t i = 0; i < f.size(); ++i)
+        if (f[i].name == field) return static_cast<int>(i);
+    return -1;
+}
+
+// A copy of the work table `from` holding the rows `keep` answers true for.
+std::string copyWhere(db::DataSession& s, const std::string& from,
+                      const std::function<bool(db::Cursor&)>& keep) {
+    db::Cursor& src = s.at(from);
+    const std::string name = core::tempfile('C');
+    s.db().createWorkTable(name, src.def().fields);
+    db::Cursor& t = s.use(name);
+    src.scan([&](db::Cursor& r) {
+        if (!keep(r)) return true;
+        t.appendBlank();
+        for (int i = 0; i < r.fieldCount(); ++i) t.replace(i, r.value(i));
+        return true;
+    });
+    src.goTop();
+    t.goTop();
+    return name;
+}
+
+long long rowCount(db::DataSession& s, const std::string& alias) {
+    long long n = 0;
+    s.at(alias).scan([&](db::Cursor&) {
+        ++n;
+        return true;
+    });
+    s.at(alias).goTop();
+    return n;
+}
+
+QString layoutName(const ReceiptPrinter& p) {
+    QString name = "rpoutfmtg";
+    if (p.number > 1) name += QString::number(p.number);
+    if (p.small) name += "s";
+    return name;
+}
+
+void say(const QString& text) {
+    core::msgbox(text.toStdString());
+}
+
+}  // namespace
+
+ReceiptSettings ReceiptSettings::inForce() {
+    ReceiptSettings s;
+    static constexpr int kBase[] = {101, 146, 191, 236};
+    static constexpr int kSmall[] = {363, 364, 365, 366};
+    static constexpr int kGroup[] = {112, 172, 232, 292};
+    const int only = core::globals()._xprtno;
+    for (int i = 0; i < 4; ++i) {
+        ReceiptPrinter& p = s.printers[static_cast<size_t>(i)];
+        const int b = kBase[i];
+        p.number = i + 1;
+        p.inUse = settingOn("4", b);
+        p.printer = trimmedText(setting("4", b + 1, 40));
+        p.port = numberSetting("4", b + 41, 2);
+        p.copies = numberSetting("4", b + 43, 2);
+        p.small = settingOn("4", kSmall[i]);
+        p.group = setting("3", kGroup[i], 60);
+        if (only >= 1 && only <= 4 && only != p.number) {
+            p.inUse = false;
+            p.printer.clear();
+        }
+    }
+    s.labelInUse = settingOn("4", 281);
+    s.labelPrinter = trimmedText(setting("4", 282, 40));
+    return s;
+}
+
+bool inPrintGroup(const std::string& group, const std::string& kindno) {
+    const std::string g(cp950::trim(group));
+    if (g.empty()) return true;
+    const std::string k(cp950::trim(kindno));
+    return !k.empty() && g.find(k) != std::string::npos;
+}
+
+std::string buildReceiptTable(db::DataSession& s, db::Cursor& lines, bool withKind, Decimal* totalMinutes) {
+    db::Database& db = s.db();
+    std::vector<db::FieldDef> more = {{"rem3", db::C(100)}, {"goodname", db::C(60)}};
+    if (withKind) more.push_back({"kindno", db::C(25)});
+    const std::vector<db::FieldDef> fields = withFields(lines.def().fields, more);
+    const int goodno = indexOf(lines, "goodno"), rem = indexOf(lines, "rem"),
+              price = indexOf(lines, "saleprice"), qty = indexOf(lines, "tradeqty"),
+              minutes = indexOf(lines, "tunitqty");
+
+    struct Merged {
+        std::string key;
+        Row row;
+    };
+    std::vector<Merged> merged;
+    std::map<std::string, size_t> at;
+    Decimal total;
+    for (Row& r : rowsOf(lines)) {
+        // A line's minutes: its quantity times the unit minutes, in whole minutes.
+        const Decimal m =
+            (r[static_cast<size_t>(qty)].number() * r[static_cast<size_t>(minutes)].number()).round(0);
+        r[static_cast<size_t>(minutes)] = db::Value(m);
+        total += m;
+        const std::string key = cp950::pad(r[static_cast<size_t>(goodno)].text(), 20) +
+                                cp950::pad(r[static_cast<size_t>(rem)].text(), 40) +
+                                cp950::padLeft(r[static_cast<size_t>(price)].number().toString(4), 14);
+        auto it = at.find(key);
+        if (it == at.end()) {
+            at.emplace(key, merged.size());
+            merged.push_back({key, std::move(r)});
+            continue;
+        }
+        Row& first = merged[it->second].row;
+        first[static_cast<size_t>(qty)] =
+            db::Value(first[static_cast<size_t>(qty)].number() + r[static_cast<size_t>(qty)].number());
+        first[static_cast<size_t>(minutes)] = db::Value(first[static_cast<size_t>(minutes)].number() + m);
+    }
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const Merged& a, const Merged& b) { return cp950::compare(a.key, b.key) < 0; });
+    if (totalMinutes) *totalMinutes = total;
+
+    const std::string name = core::tempfile('C');
+    db.createWorkTable(name, fields);
+    db::Cursor& t = s.use(name);
+    std::map<std::string, Goods> known;
+    int n = 0;
+    for (const Merged& m : merged) {
+        t.appendBlank();
+        for (size_t i = 0; i < m.row.size(); ++i) t.replace(static_cast<int>(i), m.row[i]);
+        t.replace("line_no", db::Value(Decimal(++n)));
+        t.replace("rem3", db::Value(cp950::cut(m.key, 100)));
+        const Goods g = goodsOf(db, known, m.row[static_cast<size_t>(goodno)].text());
+        t.replace("goodname", db::Value(g.goodname));
+        if (withKind) t.replace("kindno", db::Value(g.kindno));
+    }
+    t.goTop();
+    return name;
+}
+
+std::string buildLabelTable(db::DataSession& s, db::Cursor& lines) {
+    db::Database& db = s.db();
+    const std::vector<db::FieldDef> fields =
+        withFields(lines.def().fields, {{"goodname", db::C(60)}, {"labelmk", db::I()}});
+    const int goodno = indexOf(lines, "goodno"), qty = indexOf(lines, "tradeqty");
+    const int qtyDecimals = Decimals::inForce().qty;
+    const std::string name = core::tempfile('C');
+    db.createWorkTable(name, fields);
+    db::Cursor& t = s.use(name);
+    std::map<std::string, Goods> known;
+    for (const Row& r : rowsOf(lines)) {
+        const Decimal q = r[static_cast<size_t>(qty)].number();
+        if (q <= Decimal()) continue;
+        Decimal whole = q.round(0);
+        if (whole < q) whole += Decimal(1);
+        const long long count = whole.toInt();
+        const Goods g = goodsOf(db, known, r[static_cast<size_t>(goodno)].text());
+        for (long long i = 1; i <= count; ++i) {
+            t.appendBlank();
+            for (size_t f = 0; f < r.size(); ++f) t.replace(static_cast<int>(f), r[f]);
+            t.replace("lotno", db::Value(std::to_string(i) + "/" + whole.toString(qtyDecimals)));
+            t.replace("goodname", db::Value(g.goodname));
+            t.replace("labelmk", db::Value(static_cast<int64_t>(g.labelmk)));
+        }
+    }
+    t.goTop();
+    return name;
+}
+
+void setSerialReceiptRunner(SerialReceiptRunner r) {
+    runner() = std::move(r);
+}
+
+void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values, ReceiptKind kind,
+                   device::SerialPort& port) {
+    const ReceiptSettings set = ReceiptSettings::inForce();
+    ui::reportFolder();  // the shipped layouts a site lacks
+    const std::string selected = s.selected();
+    Decimal minutes;
+    const std::string receipt = buildReceiptTable(s, lines, kind == ReceiptKind::Sale, &minutes);
+    const long long rows = rowCount(s, receipt);
+    values["nTottunitqty"] = invoices::layoutMoney(minutes);
+    values["nMaxline_no"] = static_cast<qlonglong>(rows);
+    if (kind == ReceiptKind::Reprint) values["nFcount"] = static_cast<qlonglong>(rows);
+    const std::string labels = set.labelInUse ? buildLabelTable(s, lines) : std::string();
+    // The company data and business date the layouts read besides the sale's values.
+    values = ui::reportValues(values, 0);
+    // A reprint has no tax-kind box: the layouts that show it print nothing there.
+    if (!values.contains("cTaxtype")) values["cTaxtype"] = QString();
+
+    for (const ReceiptPrinter& p : set.printers) {
+        if (!p.inUse || rows == 0) continue;
+        report::Values v = values;
+        v["nCopynum"] = p.copies;
+        const std::string list = copyWhere(s, receipt, [&](db::Cursor& r) {
+            return kind == ReceiptKind::Reprint || inPrintGroup(p.group, r.str("kindno"));
+        });
+        if (p.port > 0) {
+            // A port that does not open skips its printer without a word.
+            port.setCommPort(p.port);
+            const bool opens = port.open();
+            port.close();
+            for (int c = 1; opens && c <= p.copies; ++c) {
+                core::msgbox("C列印結帳單" + std::to_string(p.number) + "中....");
+                SerialReceipt job{p.number, p.port, c, list, v};
+                if (runner())
+                    runner()(s, port, job);
+                else
+                    runReceiptScript(s, port, job);
+            }
+        } else if (p.copies > 0 && p.printer.empty()) {
+            say(QString("W收據印表機%1未設定印表機名稱,無法列印").arg(p.number));
+        } else {
+            for (int c = 1; c <= p.copies; ++c) {
+                const QString err = invoices::printLayout(s, list, layoutName(p), v, p.printer);
+                if (!err.isEmpty()) {
+                    say(QString("W收據%1列印失敗:%2").arg(p.number).arg(err));
+                    break;
+                }
+            }
+        }
+        core::erasetemp(s, list);
+    }
+
+    if (!labels.empty()) {
+        const std::string kept = copyWhere(s, labels, [&](db::Cursor& r) {
+            return kind == ReceiptKind::Reprint || r.integer("labelmk") != 1;
+        });
+        if (rowCount(s, kept) > 0) {
+            if (set.labelPrinter.empty()) {
+                say("W標籤印表機未設定印表機名稱,無法列印");
+            } else if (QString err = invoices::printLayout(s, kept, "rpoutfmtlb", values, set.labelPrinter);
+                       !err.isEmpty()) {
+                say("W標籤列印失敗:" + err);
+            }
+        }
+        core::erasetemp(s, kept);
+        core::erasetemp(s, labels);
+    }
+    core::erasetemp(s, receipt);
+    if (!selected.empty() && s.used(selected)) s.select(selected);
+}
+
+report::Values saleReceiptValues(db::Database& db, db::Cursor& h) {
+    report::Values v;
+    auto text = [&](const char* name, const char* field) { v[name] = invoices::layoutText(h.str(field)); };
+    auto money = [&](const char* name, const char* field) { v[name] = invoices::layoutMoney(h.num(field)); };
+    text("cCtmno", "ctmno");
+    text("cTradeno", "tradeno");
+    text("cStno", "stno");
+    text("cRecpno", "recpno");
+    text("cSalesno", "salesno");
+    text("cSendtype", "sendtype");
+    text("cIdno", "idno");
+    text("cRemark", "remark");
+    text("cUseno", "useno");
+    money("nRetcash", "retcash");
+    money("nCashpay", "cashpay");
+    money("nTaxrate", "taxrate");
+    money("nAmount", "amount");
+    money("nTax", "tax");
+    money("nTamount", "tamount");
+    money("nCrdpay", "crdpay");
+    money("nBillpay", "billpay");
+    money("nPcardpay", "pcardpay");
+    money("nOthpay1", "othpay1");
+    money("nOthpay2", "othpay2");
+    money("nOthpay3", "othpay3");
+    money("nDiscount", "discount");
+    money("nDebtamt", "debtamt");
+    v["nOthpay"] =
+        invoices::layoutMoney(h.num("billpay") + h.num("discount") + h.num("pcardpay") + h.num("othpay1") +
+                              h.num("othpay2") + h.num("othpay3") + h.num("debtamt"));
+    const std::string ctmno = trimmedText(h.str("ctmno"));
+    std::optional<Record> m;
+    if (!ctmno.empty()) m = readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\"");
+    v["cCtmname"] = invoices::layoutText(m ? m->text("ctmname") : std::string());
+    v["nPointqty"] = invoices::layoutMoney(m ? m->num("pointqty") : Decimal());
+    v["nCprepay"] = invoices::layoutMoney(m ? m->num("prepay") : Decimal());
+    const std::optional<Record> company = readFirst(db, "COMPANY", db::Sql("1 = 1"), {}, "\"_recno\"");
+    v["cCpytel"] = invoices::layoutText(company ? company->text("tel1") : std::string());
+    v["dTradedate"] = invoices::layoutDate(h.date("tradedate"));
+    v["cTradetime"] = invoices::layoutText(h.str("tradetime"));
+    return v;
+}
+
+void printSaleReceipt(db::DataSession& s, db::Cursor& header, db::Cursor& lines, const std::string& taxKind,
+                      const std::string& time, device::SerialPort& port) {
+    header.replace("tradetime", db::Value(time.substr(0, 5)));
+    report::Values v = saleReceiptValues(s.db(), header);
+    v["cTaxtype"] = invoices::layoutText(taxKind);
+    printReceipts(s, lines, std::move(v), ReceiptKind::Sale, port);
+}
+
+void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialPort& port) {
+    const std::string no = trimmedText(tradeno);
+    if (no.empty()) return;
+    const std::string selected = s.selected();
+    const std::string head = core::tempfile('C'), items = core::tempfile('C');
+    db::Cursor& h =
+        s.query("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                {keyText(no, 10)}, head);
+    if (h.goTop() && !h.eof()) {
+        db::Cursor& l = s.query(
+            "SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"line_no\", "
+            "\"_recno\"",
+            {keyText(no, 10)}, items);
+        printReceipts(s, l, saleReceiptValues(s.db(), h), ReceiptKind::Reprint, port);
+        core::erasetemp(s, items);
+    }
+    core::erasetemp(s, head);
+    if (!selected.empty() && s.used(selected)) s.select(selected);
+}
+
+// ---------------------------------------------------------------- the serial printers' scripts
+
+namespace {
+
+// The window's serial port as the script sees it, `oMscomm1`, over the helpers below. It stands
+// before the script's first line, on that line, so the script's lines keep their numbers.
+const char* kPortObject =
+    "var oMscomm1 = {get commPort() { return portNumber(); }, set commPort(n) { setPortNumber(n); }, "
+    "get portOpen() { return portIsOpen(); }, set portOpen(b) { setPortOpen(b); }, "
+    "output: function (t) { return portOutput(String(t)); }}; ";
+
+std::map<QString, script::Helper> portHelpers(device::SerialPort& port) {
+    auto arg = [](const QVariantList& a) { return a.isEmpty() ? QVariant() : a[0]; };
+    return {
+        {"portNumber", [&port](const QVariantList&) { return QVariant(port.commPort()); }},
+        {"setPortNumber",
+         [&port, arg](const QVariantList& a) {
+             port.setCommPort(arg(a).toInt());
+             return QVariant();
+         }},
+        {"portIsOpen", [&port](const QVariantList&) { return QVariant(port.isOpen()); }},
+        {"setPortOpen",
+         [&port, arg](const QVariantList& a) {
+             if (arg(a).toBool() && !port.isOpen()) return QVariant(port.open());
+             if (!arg(a).toBool()) port.close();
+             return QVariant(true);
+         }},
+        // The text as code page 950 bytes; false when the port is closed or the device took nothing.
+        {"portOutput",
+         [&port, arg](const QVariantList& a) {
+             return QVariant(port.write(cp950::toCp950(arg(a).toString().toStdString())));
+         }},
+    };
+}
+
+}  // namespace
+
+void runReceiptScript(db::DataSession& s, device::SerialPort& port, const SerialReceipt& job) {
+    const QString name = QString("rptset%1").arg(job.printer);
+    const QString folder = QString::fromStdString((core::globals().workDir / "prg").string());
+    const QString path = script::findSiteFile(folder, name);
+    QString why;
+    const std::optional<QString> source = path.isEmpty() ? std::nullopt : script::readSiteFile(path, &why);
+    if (!source) {
+        say(QString("W收據%1的列印程式 %2 不存在或無法讀取%3")
+                .arg(job.printer)
+                .arg(name, why.isEmpty() ? "" : ":" + why));
+        return;
+    }
+    LineRows rows(s.at(job.listAlias));
+    port.setCommPort(job.port);
+    script::ScriptContext ctx;
+    ctx.rows = &rows;
+    for (auto it = job.values.begin(); it != job.values.end(); ++it) {
+        // Amounts as numbers and dates as ISO text: what a script can print.
+        const QVariant& x = it.value();
+        if (x.metaType() == QMetaType::fromType<Decimal>())
+            ctx.values.insert(it.key(), x.value<Decimal>().toDouble());
+        else if (x.metaType().id() == QMetaType::QDate)
+            ctx.values.insert(it.key(), x.toDate().toString(Qt::ISODate));
+        else
+            ctx.values.insert(it.key(), x);
+    }
+    ctx.variables = {{"cTaliasx", QString::fromStdString(job.listAlias)},
+                     {"nPortno", job.port},
+                     {"nCount", job.copy},
+                     {"nCopynum", job.values.value("nCopynum")}};
+    ctx.helpers = portHelpers(port);
+    const script::ScriptResult r = script::ScriptHost::run(kPortObject + *source, name, ctx);
+    port.close();
+    if (!r.ok) say("W收據列印程式" + path + "執行錯誤," + r.describe());
+}
+
+}  // namespace hd::cashier

@@ -1,0 +1,106 @@
+#include "cloud/updsysfire.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/controls/range_selectors.h"
+#include "ui/forms/function_bar.h"
+#include "ui/forms/keyboard_button.h"
+
+namespace hd::cloud {
+
+Updsysfire::Updsysfire(QWidget* parent) : StdForms("updsysfire", parent) {
+    setWindowTitle("上傳資料處理");
+    pcondflag = 3;
+    pxytype = 5;
+    core::Globals& g = core::globals();
+    const QString today = QString::fromStdString(g.showDate(g._xtoday));
+    auto* lay = new QGridLayout(Form1());
+    lay->setContentsMargins(16, 8, 16, 8);
+    lay->setVerticalSpacing(6);
+    auto* funbar = new ui::FunctionBar(*this, "updsysfire", "上傳資料處理", Form1());
+    funbar->addPicture("closebtn", "離開", [this] { done(0); });
+    lay->addWidget(funbar, 0, 0, 1, 4);
+    auto* head = new QLabel("異動單據", Form1());
+    head->setStyleSheet("font-size:20px;font-weight:bold;color:#1f6f8b;");
+    lay->addWidget(head, 1, 0, 1, 3);
+    const char* captions[] = {"客 戶 檔 從", "貨 品 檔 從", "廠 商 檔 從",
+                              "銷 貨 單 從", "進 貨 單 從", "分 倉 檔 從"};
+    for (int i = 0; i < 6; ++i) {
+        Chkbox[i] = new ui::ChkBox(Form1(), QString("Chkbox%1").arg(i + 1), "");
+        lay->addWidget(Chkbox[i], i + 2, 0, Qt::AlignRight);
+        if (i < 5) {
+            Pchoice_x[i] = addDateRange(*this, lay, i + 2, 1, QString("pchoice_x%1").arg(i + 1), captions[i],
+                                        today, today, &pickDate);
+            continue;
+        }
+        Pchoice_w1 = new ui::PChoiceX(Form1(), "pchoice_w1");
+        Pchoice_w1->Slabel1->setCaption(captions[i]);
+        Pchoice_w1->Slabel2->setCaption("至");
+        ui::trackKeyboardInput(*this, Pchoice_w1->xbeginno, captions[i]);
+        ui::trackKeyboardInput(*this, Pchoice_w1->xendno, captions[i]);
+        lay->addWidget(Pchoice_w1, i + 2, 1);
+        addKeySearch(*this, lay, i + 2, 2, Pchoice_w1, "pchoice_w1", "seekgood");
+    }
+    progress = new QLabel(Form1());
+    progress->setObjectName("progress");
+    lay->addWidget(progress, 8, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    Scmdbtn3 = ui::touchButton(Form1(), "scmdbtn3", "上傳", 140, 56);
+    Scmdbtn5 = ui::touchButton(Form1(), "scmdbtn5", "取消", 140, 56);
+    buttons->addStretch(1);
+    buttons->addWidget(Scmdbtn3);
+    buttons->addWidget(Scmdbtn5);
+    lay->addLayout(buttons, 9, 0, 1, 3);
+    lay->setColumnStretch(2, 1);
+    lay->setRowStretch(10, 1);
+    connect(Scmdbtn3, &QPushButton::clicked, this, &Updsysfire::uploadClick);
+    connect(Scmdbtn5, &QPushButton::clicked, this, [this] { done(0); });
+    resize(1000, 720);
+}
+
+void Updsysfire::initFormSet() {
+    puserright = "1111111111";
+    core::Globals& g = core::globals();
+    const int restriction[] = {214, 215, 216, 212, 213, 220};
+    for (int i = 0; i < 6; ++i)
+        if (g.getNmark("7", restriction[i], 1) == "1") Chkbox[i]->setEnabled(false);
+    // The lowest and highest goods numbers.
+    db::Database& db = session().db();
+    db.query(db::Sql("SELECT MIN(\"goodno\"), MAX(\"goodno\") FROM \"GOODS\" WHERE \"_del\" = 0"), {},
+             [&](const db::RowReader& r) {
+                 Pchoice_w1->xbeginno->setText(QString::fromStdString(r.text(0)).trimmed());
+                 Pchoice_w1->xendno->setText(QString::fromStdString(r.text(1)).trimmed());
+                 return false;
+             });
+}
+
+void Updsysfire::uploadClick() {
+    commitPendingInput();
+    const DocContext ctx = readDocContext();
+    auto show = [this](const std::string& line) {
+        progress->setText(QString::fromStdString(line));
+        progress->repaint();
+    };
+    const DocKind kinds[] = {DocKind::Members, DocKind::Goods, DocKind::Suppliers, DocKind::Sales,
+                             DocKind::Purchases};
+    for (int i = 0; i < 6; ++i) {
+        if (!Chkbox[i]->isChecked() || !Chkbox[i]->isEnabled()) continue;
+        DateRange range;
+        if (i < 5 && !readRange(Pchoice_x[i], range)) return;
+        if (i == 5)
+            docUpload(session(), DocKind::BranchStock, ctx, range, Pchoice_w1->xbeginno->text().toStdString(),
+                      Pchoice_w1->xendno->text().toStdString(), show);
+        else
+            docUpload(session(), kinds[i], ctx, range, {}, {}, show);
+    }
+    progress->clear();
+    core::msgbox("S 上傳處理結束!");
+}
+
+}  // namespace hd::cloud

@@ -1,0 +1,293 @@
+#include "cloud/upload.h"
+
+#include <map>
+
+#include "cloud/message.h"
+#include "core/auditlog.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tables.h"
+#include "platform/db/cursor.h"
+#include "platform/db/session.h"
+#include "platform/text/cp950.h"
+
+namespace hd::cloud {
+
+namespace {
+
+constexpr const char* kCaption = "上傳資料處理";
+constexpr const char* kCommand = "Scmdbtn3";
+
+std::string trim(std::string_view s) {
+    return std::string(cp950::trim(s));
+}
+
+void audit(const std::string& document, const std::string& mark, const std::string& remark = "") {
+    core::insertlog(kCaption, document, kCommand, mark, "", "", "DBF", remark);
+}
+
+// A work table of the query's rows, closed when it goes out of scope.
+class Work {
+public:
+    Work(db::DataSession& s, const db::Sql& sql, const db::SqlParams& p)
+        : s_(s), alias_(core::tempfile('U')) {
+        c_ = &s_.query(sql, p, alias_);
+    }
+    ~Work() {
+        if (s_.used(alias_)) s_.close(alias_);
+    }
+    Work(const Work&) = delete;
+    Work& operator=(const Work&) = delete;
+    db::Cursor& operator*() { return *c_; }
+    db::Cursor* operator->() { return c_; }
+
+private:
+    db::DataSession& s_;
+    std::string alias_;
+    db::Cursor* c_ = nullptr;
+};
+
+const std::vector<Element>& headerElements() {
+    static const std::vector<Element> e = elements(
+        "T:Tradeno,Salcno,Ctmno D:Tradedate T:Recpno,Addresss 1/0:Taxmark 14/4:Amount,Tax T:Salesno,Stno "
+        "14/4:Moneypay,Discount,Tpay,Tdis T:Clsmark 14/4:Tamount,Unpay "
+        "T:Remark,Monthsec,Sendtype,Signo,Sender "
+        "10/4:Discrate T:Accno,Invono,Curtype 10/4:Exrate 14/4:Oamount "
+        "T:Payment,Rpmonth,Tradetime,Schno,Machno "
+        "T:Idno 14/4:Cashamount,Cashpay,Retcash,Mamt,Pamt,Disamt,Othamt,Sendamt,Sdamt,Samt,Epamt,Damt,Edamt "
+        "T:Crdno,Pcardno 14/4:Crdpay,Ckpay,Billpay,Pcardpay,Debtamt 2/0:Cardtype T:Tkindno 14/4:Prepay "
+        "D:Paydate "
+        "T:Udfkey1,Udfkey2,Udfkey3,Udfkey4,Udfkey5,Deptno,Caseno D:Paymdate 5/0:Imaxno M:Rem "
+        "T:Pcashdate,Rctmname,Rattention,Rtel1,Rctmno 5/0:Imaxno2 1/0:Stmark "
+        "T:Upno,Ctmgkno,Attention,Dtgno,Erpuser "
+        "14/4:Totqty,Fprepay,Comamt T:Remail,Rmobtel,Udfkey6,Udfkey7,Udfkey8,Titleno,Deskno,Useno "
+        "13/3:Addpoint,Usepoint M:Pointnote T:Pchanger 1/0:Outmark 14/4:Addcash T:Tkname,Rctmno1,Rctmno2 "
+        "D:Tradedate2 14/4:Muamt,Othpay1,Othpay2,Otamount,Otax 5/0:Bmaxno,Manqty T:Rfax1 1/0:Hmark "
+        "14/4:Staxamo,Taxamount,Taxamount0 10/4:Taxrate 14/4:Tax2 10/0:Othpay3 T:Mtradeno,Chkcode "
+        "14/4:Tax3,Saleamo,Freeamo,Zeroamo D:Brecpdate T:Badrem,Btime 1/0:Donamark T:Loveid,Carryid "
+        "1/0:Transmk,Prtmark,Btransmark E:Payrem D:Spaydate T:Paytime 14/4:Othpay4 T:Psalesno,Tnokey "
+        "E:Cardchk,Atvday,Receiptno,Batchnum,Approvalno");
+    return e;
+}
+
+const std::vector<Element>& lineElements() {
+    static const std::vector<Element> e = elements(
+        "T:Tradeno 5/1:Line_no T:Salcno,Ctmno D:Tradedate T:Goodno 14/4:Saleprice 13/3:Tradeqty 14/4:Cost "
+        "10/4:Discrate 14/4:Saleprice2 13/3:Pquan1,Pquan2,Pqty1,Pqty2,Pqty4 T:Punit1,Punit2,Unit,Rem "
+        "14/4:Osaleprice,Gcost 1/0:Smark T:Ctmgno,Gmark 10/4:Exrate T:Curtype D:Shipdate T:Recpno "
+        "14/4:Gamount "
+        "T:Gtaxmark 14/4:Taxamt T:Prodno,Rem2 5/0:Pkno T:Okind,Goodno2,Goodno3 M:Rem1 "
+        "T:Gnote1,Gnote2,Gnote3,Gnote4,Gnote5,Gnote15 1/0:Bommark,Cobmk T:Dtgno,Erpuser 1/0:Prtmark "
+        "T:Goodname2 "
+        "5/0:Bpkno 1/0:Sizemark,Omark,Pgmark T:Sizerem,Orem,Pgrem 14/4:Saddpri,Oaddpri,Paddpri "
+        "T:Smemo,Omemo,Pmemo,Tsmno 5/0:Tskno,Tsgno 1/0:Primark,Kbmark,Nosmark T:Note1,Note2,Note3,Lotno "
+        "14/4:Stax,Disprice 10/4:Taxrate T:Tcolor,Tsize,Tgitemno 1/0:Hmark 13/3:Wtradeqty 14/4:Tax2price "
+        "T:Dtype "
+        "1/0:Wkmark T:Mkdname 14/4:Wkprice 13/3:Wkqty T:Calfun,Tnokey");
+    return e;
+}
+
+// What the lines take from the goods master: the first row with the goods number.
+struct GoodsFacts {
+    bool found = false;
+    Decimal cost, scost;
+    std::string unit, goodname, kindno;
+};
+
+GoodsFacts goodsFacts(db::DataSession& s, const std::string& goodno) {
+    GoodsFacts g;
+    Work w(s,
+           db::Sql("SELECT \"goodname\", \"unit\", \"kindno\", \"cost\", \"scost\" FROM \"GOODS\" WHERE "
+                   "\"_del\" = 0 "
+                   "AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1"),
+           {goodno});
+    if (w->recCount() == 0) return g;
+    w->goTop();
+    g.found = true;
+    g.cost = w->num("cost");
+    g.scost = w->num("scost");
+    g.unit = w->padded("unit");
+    g.goodname = w->padded("goodname");
+    g.kindno = trim(w->str("kindno"));
+    return g;
+}
+
+bool blank(std::string_view s) {
+    return cp950::trim(s).empty();
+}
+
+}  // namespace
+
+std::string prefixedKey(const std::string& company, const std::string& number) {
+    return trim(company) + trim(number);
+}
+
+RunContext readRunContext() {
+    core::Globals& g = core::globals();
+    RunContext c;
+    const std::string mark = g.getNmark("7", 221, 1);
+    c.mark = mark == "1" ? '1' : '0';
+    const std::string kind = g.getNmark("7", 223, 1);
+    c.kind = kind.size() == 1 && kind[0] >= '0' && kind[0] <= '4' ? kind[0] - '0' : 0;
+    c.dept = cp950::pad(g.getNmark("7", 182, 10), 10);
+    c.company = g.getNmark("7", 224, 1) == "1" ? cp950::pad(g.getNmark("7", 192, 10), 10) : "00";
+    c.clerk = cp950::pad(g.getNmark("7", 202, 10), 10);
+    c.keys = {trim(g.getNmark("7", 2, 90)), trim(g.getNmark("7", 92, 90)), c.company, c.dept};
+    return c;
+}
+
+std::string salesHeaderMessage(db::Cursor& sale, const RunContext& ctx, const std::string& dept) {
+    Record r{&sale, {}};
+    const std::string tradeno = sale.str("tradeno");
+    r.values["Idno"] = cp950::cut(sale.padded("idno"), 8);
+    r.values["Deptno"] = dept;
+    r.values["Titleno"] = ctx.company;
+    r.values["Btransmark"] = sale.fieldIndex("btransmk") >= 0 ? sale.num("btransmk") : Decimal();
+    r.values["Spaydate"] = sale.date("tradedate");
+    r.values["Paytime"] = sale.padded("tradetime");
+    r.values["Othpay4"] = Decimal();
+    r.values["Psalesno"] = ctx.clerk;
+    r.values["Tnokey"] = prefixedKey(ctx.company, tradeno);
+    return message("Outp", "Outps", "OutpItem", itemBody(headerElements(), r));
+}
+
+std::string salesLinesMessage(db::DataSession& s, db::Cursor& sale, db::Cursor& lines,
+                              const RunContext& ctx) {
+    const std::string costRule = core::globals().getNmark("7", 225, 1);
+    const std::string key = prefixedKey(ctx.company, sale.str("tradeno"));
+    std::map<std::string, GoodsFacts> goods;
+    std::vector<std::string> bodies;
+    lines.goTop();
+    lines.scan([&](db::Cursor& l) {
+        const std::string goodno = l.str("goodno");
+        auto it = goods.find(goodno);
+        if (it == goods.end()) it = goods.emplace(goodno, goodsFacts(s, goodno)).first;
+        const GoodsFacts& gf = it->second;
+        Record r{&l, {}};
+        // A rule the settings form never writes sends the document's own cost.
+        if (costRule == "1")
+            r.values["Cost"] = gf.found ? gf.cost : Decimal();
+        else if (costRule == "2")
+            r.values["Cost"] = gf.found ? gf.scost : Decimal();
+        if (blank(l.str("unit"))) r.values["Unit"] = gf.found ? gf.unit : std::string();
+        if (ctx.kind == 2) r.values["Goodname2"] = gf.found ? gf.goodname : std::string();
+        r.values["Mkdname"] = gf.found ? gf.kindno : std::string();
+        r.values["Tnokey"] = key;
+        bodies.push_back(itemBody(lineElements(), r));
+        return true;
+    });
+    return message("Outp", "Outps", "OutpItem", details(bodies));
+}
+
+StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range,
+                       const Progress& progress) {
+    core::Globals& g = core::globals();
+    StepResult res;
+    const bool byChange = g.getNmark("7", 226, 1) != "0";
+    const bool skipVoided = trim(g.getNmark("7", 222, 1)) == "1";
+    const db::SqlParams p = {range.from.toIso(), range.to.toIso()};
+    Work sales(s,
+               byChange
+                   ? db::Sql("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"editdate\" BETWEEN ? AND ? "
+                             "ORDER BY \"tradeno\"")
+                   : db::Sql("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? "
+                             "ORDER BY \"tradeno\""),
+               p);
+    bool flags[5] = {true, true, true, true, true};
+    const std::string mode = ctx.mode();
+    sales->goTop();
+    sales->scan([&](db::Cursor& sale) {
+        if (skipVoided && sale.integer("outmark") == 1) return true;
+        const std::string tradeno = sale.str("tradeno");
+        if (progress) progress("銷貨檔資料上傳中.." + tradeno);
+        const std::string dept = blank(ctx.dept) ? sale.padded("deptno") : ctx.dept;
+        const std::string key = prefixedKey(ctx.company, tradeno);
+        const Keys k{ctx.keys.apiKey, ctx.keys.apiSecret, ctx.company, dept};
+        Work lines(
+            s, db::Sql("SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\""),
+            {tradeno});
+        if (lines->recCount() == 0) return true;
+        if (ctx.kind < 2) return true;
+        const std::string header = salesHeaderMessage(sale, ctx, dept);
+        const std::string reply = ws.upload("Upload_jv_outp", mode, header, k);
+        if (replyFailed(reply)) {
+            audit(tradeno, "上傳銷貨主檔1", reply + "\r\n" + header);
+            flags[0] = false;
+            return false;
+        }
+        if (ctx.kind != 2 && ctx.kind != 3) {
+            ++res.sent;
+            return true;
+        }
+        const std::string query =
+            ctx.kind == 2
+                ? "SELECT tradeno FROM lq_outp WHERE tnokey = " + sqlLiteral(key)
+                : "SELECT tradeno FROM lq_outp WHERE tradeno = " + sqlLiteral(sale.padded("tradeno"));
+        const CountReply found = countReply(ws.dataCount(mode, query, k));
+        if (!found.ok) {
+            core::msgbox("S 無法建立通道,請重新進入系統outp");
+            audit(ctx.kind == 2 ? key : tradeno, ctx.kind == 2 ? "Get_data_count_2" : "Get_data_count_3");
+            res.runEnded = true;
+            return false;
+        }
+        if (found.count <= 0) {
+            ++res.sent;
+            return true;
+        }
+        const std::string linesMessage = salesLinesMessage(s, sale, *lines, ctx);
+        const std::string linesReply = ws.upload("Upload_jv_opitem", mode, linesMessage, k);
+        bool resetFailed = false;
+        if (ctx.kind == 3) {
+            std::string command;
+            const std::string where = sqlLiteral(sale.padded("tradeno"));
+            lines->goTop();
+            lines->scan([&](db::Cursor&) {
+                command += "UPDATE lq_opitem SET wsalcno = '', pkno = 0 WHERE tradeno = " + where + ";";
+                return true;
+            });
+            resetFailed = replyFailed(ws.sendSqlcmd(mode, command, k));
+            if (resetFailed) {
+                audit(tradeno, ctx.mark == '1' ? "上傳銷貨明細11" : "上傳銷貨明細1",
+                      linesReply + "\r\n" + linesMessage);
+                flags[0] = false;
+            }
+        }
+        if (resetFailed || replyFailed(linesReply)) {
+            audit(tradeno, ctx.mark == '1' ? "傳銷貨明細15" : "上傳銷貨明細5", linesReply);
+            flags[4] = false;
+            return false;
+        }
+        ++res.sent;
+        return true;
+    });
+    for (bool f : flags) res.failureCode += f ? '1' : '0';
+    if (!res.runEnded && res.failureCode != "11111")
+        core::msgbox("S 銷貨檔上傳有問題,請再重新上傳(" + res.failureCode + ")");
+    return res;
+}
+
+RunEnd uploadRun(db::DataSession& s, const RunChoice& choice, const Progress& progress) {
+    const RunContext ctx = readRunContext();
+    audit("", choice.goods ? "上傳_貨品上傳" : "");
+    std::unique_ptr<WebService> ws = createComponent();
+    if (!ws) {
+        core::msgbox("S API傳輸元件尚未安裝");
+        return RunEnd::NoComponent;
+    }
+    if (choice.sales && uploadSales(s, *ws, ctx, choice.salesRange, progress).runEnded)
+        return RunEnd::ChannelFailed;
+    if (choice.members && uploadMembers(s, *ws, ctx, choice.memberRange).runEnded)
+        return RunEnd::ChannelFailed;
+    if (choice.goods && uploadGoods(s, *ws, ctx, choice.goodsRange).runEnded) return RunEnd::ChannelFailed;
+    if (choice.suppliers && uploadSuppliers(s, *ws, ctx, choice.supplierRange).runEnded)
+        return RunEnd::ChannelFailed;
+    if (choice.shifts && uploadShifts(s, *ws, ctx).runEnded) return RunEnd::ChannelFailed;
+    if (choice.staff && uploadStaff(s, *ws, ctx).runEnded) return RunEnd::ChannelFailed;
+    if (choice.warehouses && uploadWarehouses(s, *ws, ctx).runEnded) return RunEnd::ChannelFailed;
+    if (choice.attendance && uploadAttendance(s, *ws, ctx, choice.attendanceRange, progress).runEnded)
+        return RunEnd::ChannelFailed;
+    // The purchase step belongs to no window's run: nothing ticks it.
+    return RunEnd::Finished;
+}
+
+}  // namespace hd::cloud

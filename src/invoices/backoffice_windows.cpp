@@ -1,0 +1,1094 @@
+#include "invoices/backoffice_windows.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "core/msgbox.h"
+#include "core/numbers.h"
+#include "core/settings_file.h"
+#include "core/tables.h"
+#include "invoices/blank_numbers.h"
+#include "invoices/einvoice_xml.h"
+#include "invoices/invoice_list.h"
+#include "invoices/provider_component.h"
+#include "invoices/provider_range.h"
+#include "invoices/recpseq_window.h"
+#include "invoices/track_import.h"
+#include "invoices/window_kit.h"
+#include "platform/text/cp950.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/controls/keyfields.h"
+#include "ui/controls/range_selectors.h"
+#include "ui/controls/small_classes.h"
+#include "ui/dialogs/calendar.h"
+#include "ui/dialogs/ebook.h"
+#include "ui/forms/adjust.h"
+#include "ui/forms/keyboard_button.h"
+#include "ui/forms/main_frame.h"
+#include "ui/forms/tutorial.h"
+#include "ui/forms/window_table.h"
+#include "ui/grids/listgrid.h"
+#include "ui/reports/prtseter.h"
+#include "ui/reports/report_dispatch.h"
+
+namespace hd::invoices {
+
+namespace {
+
+int amountDecimals() {
+    const std::string d = core::globals().getmark(252, 1);
+    return d.empty() || d[0] < '0' || d[0] > '4' ? 0 : d[0] - '0';
+}
+
+ui::GridColumn amountColumn(const char* header, int width) {
+    return {.header = header,
+            .field = "",
+            .width = width,
+            .expr =
+                [](db::Cursor& c) {
+                    return QString::fromStdString(
+                        std::string(cp950::trim(core::getcomma(c.num("taxamount"), 14, amountDecimals()))));
+                },
+            .align = Qt::AlignRight | Qt::AlignVCenter};
+}
+
+QString shownDate(const Date& d) {
+    return QString::fromStdString(core::globals().showDate(d));
+}
+
+std::optional<Date> typedDate(const ui::STextBox* box) {
+    const std::string t = box->text().trimmed().toStdString();
+    if (t.empty()) return Date();
+    return core::globals().parseDate(t);
+}
+
+// A date box's calendar picture: the picker opens on the box's date and a date chosen goes back.
+void pickInto(ui::STextBox* box, const std::function<Date(const Date&)>& pick) {
+    const Date given = typedDate(box).value_or(Date());
+    const Date picked = pick ? pick(given) : given;
+    if (!picked.isEmpty()) box->typeText(shownDate(picked));
+    box->setFocus();
+}
+
+// The pictures every back-office window here carries: a row of touch buttons.
+struct Picture {
+    const char* name;
+    const char* caption;
+    std::function<void()> act;
+};
+QHBoxLayout* pictureRow(ui::StdForms& w, const std::vector<Picture>& pictures, int width = 112) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    for (const Picture& p : pictures) {
+        QPushButton* b = ui::touchButton(w.Form1(), p.name, p.caption, width, 56);
+        QObject::connect(b, &QPushButton::clicked, &w, p.act);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    return row;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- badrecprem
+
+Badrecprem::Badrecprem(QWidget* parent) : StdForms("badrecprem", parent) {
+    frontDeskWindow(*this, "作廢發票說明視窗", false);
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->setSpacing(12);
+    lay->addWidget(windowHeading(Form1(), "作廢發票說明視窗"), 0, Qt::AlignHCenter);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    dateBox = touchBox(Form1(), "brecpdate", 10);
+    timeBox = touchBox(Form1(), "btime", 5);
+    reasonBox = touchBox(Form1(), "badrem", 50);
+    reasonBox->setMinimumWidth(420);
+    calendarBtn = ui::touchButton(Form1(), "calendarbtn", "日曆", 90, 48);
+    dateBox->setText(shownDate(Date::today()));
+    timeBox->setText(QString::fromStdString(timeofday::now(false)));
+    grid->addWidget(fieldCaption(Form1(), "作廢日期"), 0, 0);
+    grid->addWidget(dateBox, 0, 1);
+    grid->addWidget(calendarBtn, 0, 2, Qt::AlignLeft);
+    grid->addWidget(fieldCaption(Form1(), "作廢時間"), 1, 0);
+    grid->addWidget(timeBox, 1, 1);
+    grid->addWidget(fieldCaption(Form1(), "作廢原因"), 2, 0);
+    grid->addWidget(reasonBox, 2, 1, 1, 2);
+    grid->setColumnStretch(2, 1);
+    lay->addLayout(grid);
+    auto* row = new QHBoxLayout;
+    QPushButton* keyboard = ui::touchButton(Form1(), "keyboardbtn", "鍵盤", 120, 60);
+    okBtn = ui::touchButton(Form1(), "okbtn", "確定", 120, 60);
+    row->addWidget(keyboard);
+    row->addStretch(1);
+    row->addWidget(okBtn);
+    lay->addLayout(row);
+    ui::trackKeyboardInput(*this, dateBox, "作廢日期");
+    ui::trackKeyboardInput(*this, timeBox, "作廢時間");
+    ui::trackKeyboardInput(*this, reasonBox, "作廢原因");
+    pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
+    connect(keyboard, &QPushButton::clicked, this, [this] { ui::keyboardButton(*this); });
+    connect(calendarBtn, &QPushButton::clicked, this, [this] { pickInto(dateBox, pickDate); });
+    connect(okBtn, &QPushButton::clicked, this, &Badrecprem::okClick);
+    resize(640, 340);
+}
+
+void Badrecprem::okClick() {
+    commitPendingInput();
+    VoidRemark r;
+    const std::optional<Date> d = typedDate(dateBox);
+    r.date = d.value_or(Date());
+    r.time = std::string(cp950::trim(timeBox->text().toStdString()));
+    r.reason = std::string(cp950::trim(reasonBox->text().toStdString()));
+    if (!voidRemarkComplete(r)) {
+        core::msgbox("S 部份欄位未輸入,請檢查!");
+        return;
+    }
+    answer = r;
+    done(QDialog::Accepted);
+}
+
+// ---------------------------------------------------------------- badrecp
+
+Badrecp::Badrecp(QWidget* parent) : StdForms("badrecp", parent) {
+    setWindowTitle("單據作廢處理");
+    pcondflag = 3;
+    pxytype = 5;
+    listAlias = createVoidList(session());
+
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(16, 10, 16, 10);
+    lay->setSpacing(8);
+    lay->addWidget(windowHeading(Form1(), "發票作廢處理"), 0, Qt::AlignHCenter);
+
+    auto* top = new QHBoxLayout;
+    dateBox = touchBox(Form1(), "tradedate", 10);
+    dateBox->setText(shownDate(core::globals()._xtoday));
+    dateBox->setFixedWidth(170);
+    QPushButton* calendar = ui::touchButton(Form1(), "calendarbtn", "日曆", 90, 48);
+    QPushButton* query = ui::touchButton(Form1(), "querybtn", "查　詢", 120, 48);
+    top->addWidget(fieldCaption(Form1(), "交易日期"));
+    top->addWidget(dateBox);
+    top->addWidget(calendar);
+    top->addSpacing(12);
+    top->addWidget(query);
+    top->addStretch(1);
+    lay->addLayout(top);
+
+    list = new ui::ListGrid(Form1(), "grid1");
+    if (!listAlias.empty())
+        list->bind(
+            session(), listAlias,
+            {{"單據單號", "tradeno", 220}, {"發票號碼", "recpno", 220}, amountColumn("發票金額", 220)});
+    list->setMinimumHeight(360);
+    lay->addWidget(list, 1);
+
+    lay->addLayout(pictureRow(*this, {{"itop", "最前", [this] { list->first(); }},
+                                      {"ipgup", "上頁", [this] { list->pageUp(); }},
+                                      {"ipgdn", "下頁", [this] { list->pageDown(); }},
+                                      {"iend", "最後", [this] { list->last(); }}}));
+
+    auto* chosenRow = new QHBoxLayout;
+    chosenBox = touchBox(Form1(), "chosen", 10);
+    chosenBox->setReadOnly(true);
+    chosenBox->setFixedWidth(200);
+    QPushButton* voidBtn = ui::touchButton(Form1(), "voidbtn", "作　廢", 120, 56);
+    QPushButton* exitBtn = ui::touchButton(Form1(), "exitbtn", "離　開", 120, 56);
+    chosenRow->addWidget(fieldCaption(Form1(), "單據單號"));
+    chosenRow->addWidget(chosenBox);
+    chosenRow->addSpacing(12);
+    chosenRow->addWidget(voidBtn);
+    chosenRow->addWidget(exitBtn);
+    chosenRow->addStretch(1);
+    lay->addLayout(chosenRow);
+
+    lay->addLayout(
+        pictureRow(*this, {{"iadjust", "調整", [this] { ui::adjustFromCommandBar(*this); }},
+                           {"ihelp", "說明", [this] { ui::Ebook::help(windowTitle(), this, &session()); }},
+                           {"iteach", "教學", [] { ui::openTutorial("badrecp"); }},
+                           {"ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                           {"iclose", "關閉", [this] { exitClick(); }}}));
+
+    ui::trackKeyboardInput(*this, dateBox, "交易日期");
+    connect(list, &ui::ListGrid::cellClicked, this, [this](int row, int) { rowClicked(row); });
+    connect(calendar, &QPushButton::clicked, this, [this] { pickInto(dateBox, pickDate); });
+    connect(query, &QPushButton::clicked, this, &Badrecp::queryClick);
+    connect(voidBtn, &QPushButton::clicked, this, &Badrecp::voidClick);
+    connect(exitBtn, &QPushButton::clicked, this, &Badrecp::exitClick);
+    pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
+    askRemark = [this] {
+        Badrecprem w(this);
+        w.run();
+        return w.answer;
+    };
+    resize(1016, 728);
+}
+
+Badrecp::~Badrecp() {
+    if (!listAlias.empty() && session().used(listAlias)) core::erasetemp(session(), listAlias);
+}
+
+void Badrecp::initFormSet() {
+    puserright = "1111111111";
+}
+
+QPushButton* Badrecp::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+void Badrecp::queryClick() {
+    commitPendingInput();
+    std::string refusal;
+    const std::optional<Date> day =
+        core::globals().parseDate(dateBox->text().trimmed().toStdString(), &refusal);
+    if (!day) {
+        core::msgbox(refusal);
+        dateBox->setFocus();
+        return;
+    }
+    if (listAlias.empty()) return;
+    loadVoidList(session(), listAlias, *day, VoidModules::fromSettings());
+    list->reload();
+    list->first();
+}
+
+void Badrecp::rowClicked(int row) {
+    if (listAlias.empty() || row < 0) return;
+    list->setCurrent(row);
+    db::Cursor& c = session().at(listAlias);
+    chosen = std::string(cp950::rtrim(c.str("tradeno")));
+    chosenKind = c.num("tradechk") == Decimal(2) ? VoidKind::TopUp : VoidKind::Sale;
+    chosenBox->setText(QString::fromStdString(chosen));
+}
+
+void Badrecp::voidClick() {
+    if (cp950::trim(chosen).empty()) {
+        core::msgbox("S未選擇單據!");
+        return;
+    }
+    VoidRemark remark;
+    if (core::globals().getNmark("6", 1, 1) == "1" && askRemark) remark = askRemark();
+    const VoidResult r = voidDocument(session().db(), chosenKind, chosen, remark, VoidModules::fromSettings(),
+                                      Date::today(), timeofday::now(false));
+    core::msgbox(voidMessage(r));
+    queryClick();
+}
+
+void Badrecp::exitClick() {
+    if (!listAlias.empty() && session().used(listAlias)) core::erasetemp(session(), listAlias);
+    listAlias.clear();
+    done(QDialog::Accepted);
+}
+
+// ---------------------------------------------------------------- the range windows
+
+InvoiceRangeWindow::InvoiceRangeWindow(const QString& name, const QString& title, QWidget* parent)
+    : StdForms(name, parent) {
+    setWindowTitle(title);
+    pcondflag = 3;
+    pxytype = 5;
+    grid = new QGridLayout(Form1());
+    grid->setContentsMargins(16, 10, 16, 10);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(windowHeading(Form1(), title), 0, 0, 1, 4, Qt::AlignHCenter);
+
+    dates = new ui::PChoiceX(Form1());
+    dates->Slabel1->setCaption("交易日期 從");
+    dates->xendno->setText(shownDate(core::globals()._xtoday));
+    grid->addWidget(dates, 1, 0, 1, 2);
+    auto* datePics = new QHBoxLayout;
+    QPushButton* calFrom = ui::touchButton(Form1(), "calfrom", "日曆(從)", 110, 44);
+    QPushButton* calTo = ui::touchButton(Form1(), "calto", "日曆(至)", 110, 44);
+    datePics->addWidget(calFrom);
+    datePics->addWidget(calTo);
+    datePics->addStretch(1);
+    grid->addLayout(datePics, 1, 2, 1, 2);
+
+    auto* shiftRow = new QHBoxLayout;
+    shiftBox = touchBox(Form1(), "schno", 10);
+    shiftBox->setReadOnly(true);
+    shiftBox->setFixedWidth(170);
+    QPushButton* shiftPic = ui::touchButton(Form1(), "shiftpic", "查", 64, 44);
+    shiftRow->addWidget(fieldCaption(Form1(), "班別選擇"));
+    shiftRow->addWidget(shiftBox);
+    shiftRow->addWidget(shiftPic);
+    shiftRow->addSpacing(24);
+    shiftRow->addWidget(fieldCaption(Form1(), "發票狀態"));
+    inForce = new QRadioButton("交易發票", Form1());
+    voided = new QRadioButton("作廢發票", Form1());
+    inForce->setObjectName("opt1");
+    voided->setObjectName("opt2");
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* b : {inForce, voided}) {
+        ui::setPixelFont(b, 20);
+        group->addButton(b);
+        shiftRow->addWidget(b);
+    }
+    inForce->setChecked(true);
+    shiftRow->addStretch(1);
+    grid->addLayout(shiftRow, 2, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
+
+    ui::trackKeyboardInput(*this, dates->xbeginno, "交易日期 從");
+    ui::trackKeyboardInput(*this, dates->xendno, "交易日期 至");
+    connect(calFrom, &QPushButton::clicked, this, [this] { dateClick(false); });
+    connect(calTo, &QPushButton::clicked, this, [this] { dateClick(true); });
+    connect(shiftPic, &QPushButton::clicked, this, &InvoiceRangeWindow::shiftClick);
+    pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
+    pickShift = [this] {
+        const QString a =
+            ui::openPickWindow("seekpossch", {}, ui::PickCall{this, nullptr, QString(20, ' '), 0, 0, {}});
+        return a == ui::kNoShow ? QString() : a;
+    };
+    resize(1016, 728);
+}
+
+InvoiceRangeWindow::~InvoiceRangeWindow() {
+    if (!listAlias.empty() && session().used(listAlias)) core::erasetemp(session(), listAlias);
+}
+
+void InvoiceRangeWindow::initFormSet() {
+    puserright = "1111111111";
+}
+
+QPushButton* InvoiceRangeWindow::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+void InvoiceRangeWindow::dateClick(bool end) {
+    pickInto(end ? dates->xendno : dates->xbeginno, pickDate);
+}
+
+void InvoiceRangeWindow::shiftClick() {
+    const QString name = pickShift ? pickShift() : QString();
+    shiftBox->setText(QString::fromStdString(std::string(cp950::trim(name.toStdString()))));
+}
+
+std::optional<InvoiceListCriteria> InvoiceRangeWindow::typedCriteria() {
+    commitPendingInput();
+    core::Globals& g = core::globals();
+    std::string refusal;
+    InvoiceListCriteria c;
+    const std::string from = dates->xbeginno->text().trimmed().toStdString();
+    if (!from.empty()) {
+        c.from = g.parseDate(from, &refusal);
+        if (!c.from) {
+            core::msgbox(refusal);
+            dates->xbeginno->setFocus();
+            return std::nullopt;
+        }
+    }
+    const std::optional<Date> to = g.parseDate(dates->xendno->text().trimmed().toStdString(), &refusal);
+    if (!to) {
+        core::msgbox(refusal);
+        dates->xendno->setFocus();
+        return std::nullopt;
+    }
+    c.to = *to;
+    c.schno = shiftBox->text().toStdString();
+    c.voided = voided->isChecked();
+    c.prepay = g.getNmark("5", 120, 1) == "1";
+    return c;
+}
+
+// ---------------------------------------------------------------- chkrecp
+
+Chkrecp::Chkrecp(QWidget* parent) : InvoiceRangeWindow("chkrecp", "發票明細查詢系統", parent) {
+    session().use("CHKRECP_TV", "chkrecp_tv");
+    listAlias = createInvoiceList(session());
+    list = new ui::ListGrid(Form1(), "grid1");
+    if (!listAlias.empty())
+        list->bind(session(), listAlias,
+                   {{"發票日期", "tradedate", 150},
+                    {"班別", "schno", 140},
+                    {"帳單編號", "tradeno", 180},
+                    {"發票號碼", "recpno", 180},
+                    amountColumn("發票金額", 180)});
+    list->setMinimumHeight(300);
+    grid->addWidget(list, 3, 0, 1, 4);
+    grid->setRowStretch(3, 1);
+
+    prtseter = new ui::PrtSeter(Form1());
+    prtseter->runbtn = [this](int k, int b, int e, const QString& x) { runReport(k, b, e, x); };
+    prtseter->hide();
+    grid->addWidget(prtseter, 6, 0, 1, 4);
+    auto press = [this](const char* button) {
+        return [this, button] {
+            if (QAbstractButton* b = prtseter->button(button)) b->click();
+        };
+    };
+    auto* pics = new QVBoxLayout;
+    pics->addLayout(
+        pictureRow(*this, {{"iload", "資料代入", [this] { loadClick(); }},
+                           {"iclear", "清除資料", [this] { clearClick(); }},
+                           {"itop", "最前", [this] { list->first(); }},
+                           {"ipgup", "上頁", [this] { list->pageUp(); }},
+                           {"ipgdn", "下頁", [this] { list->pageDown(); }},
+                           {"iend", "最後", [this] { list->last(); }},
+                           {"ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                           {"ihelp", "說明", [this] { ui::Ebook::help(windowTitle(), this, &session()); }}}));
+    pics->addLayout(pictureRow(*this, {{"iprint", "列印", press("prtbtn")},
+                                       {"ipreview", "預覽", press("prvbtn")},
+                                       {"iconvert", "轉檔", press("trsbtn")},
+                                       {"iprtset", "印表設定", press("prtsetbtn")},
+                                       {"iexport", "匯出", press("exportbtn")},
+                                       {"iadjust", "調整", press("prgsetbtn")},
+                                       {"iteach", "教學", [] { ui::openTutorial("chkrecp"); }},
+                                       {"iexit", "離開", press("exitbtn")}}));
+    grid->addLayout(pics, 4, 0, 1, 4);
+    connect(list, &ui::ListGrid::cellClicked, this, [this](int, int) {
+        pobjname.clear();
+        pobjlabel.clear();
+    });
+}
+
+void Chkrecp::loadClick() {
+    const std::optional<InvoiceListCriteria> c = typedCriteria();
+    if (!c || listAlias.empty()) return;
+    loadInvoiceList(session(), listAlias, *c);
+    list->reload();
+    list->first();
+}
+
+void Chkrecp::clearClick() {
+    if (listAlias.empty()) return;
+    session().execute(db::Sql("DELETE FROM ") + session().ident(listAlias));
+    session().at(listAlias).requery();
+    list->reload();
+}
+
+void Chkrecp::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
+    if (listAlias.empty()) return;
+    db::Cursor& work = session().at(listAlias);
+    core::Globals& g = core::globals();
+    report::Values vars;
+    vars["ldBdate"] = dates->xbeginno->text().trimmed();
+    vars["ldEdate"] = dates->xendno->text().trimmed();
+    vars["lcSchno"] = shiftBox->text().trimmed();
+    vars["lcRecptype"] = voided->isChecked() ? QString("作廢發票") : QString("交易發票");
+    vars["cQtydec"] = QString::fromStdString(g.getmark(250, 1));
+    vars["cPridec"] = QString::fromStdString(g.getmark(251, 1));
+    vars["cAmodec"] = QString::fromStdString(g.getmark(252, 1));
+    vars["nAmodec"] = amountDecimals();
+    if (work.recCount() == 0) {
+        core::msgbox("S明細無資料");
+        return;
+    }
+    session().select(listAlias);
+    work.goTop();
+    int nTotpage = -1;
+    ui::xReport2(session(), lnPrint, "rpchkrecp", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, vars);
+    work.goTop();
+    list->reload();
+}
+
+// ---------------------------------------------------------------- erecpupt
+
+Erecpupt::Erecpupt(QWidget* parent) : InvoiceRangeWindow("erecpupt", "電子發票傳輸系統", parent) {
+    listAlias = createExportList(session());
+    list = new ui::ListGrid(Form1(), "grid1");
+    auto tick = [](const char* field) {
+        return [field](db::Cursor& c) { return c.num(field).isZero() ? QString() : QStringLiteral("✔"); };
+    };
+    if (!listAlias.empty())
+        list->bind(
+            session(), listAlias,
+            {{"發票日期", "tradedate", 120},
+             {"班別", "schno", 100},
+             {"帳單編號", "tradeno", 130},
+             {"單據類別", "ttype", 90},
+             {"發票號碼", "recpno", 130},
+             amountColumn("發票金額", 130),
+             {.header = "已傳",
+              .field = "",
+              .width = 70,
+              .expr =
+                  [this](db::Cursor& c) {
+                      return c.num(loadedVoided ? "btransmk" : "transmk").isZero() ? QString()
+                                                                                   : QStringLiteral("✔");
+                  },
+              .align = Qt::AlignCenter},
+             {.header = "選擇", .field = "", .width = 70, .expr = tick("selmk"), .align = Qt::AlignCenter}});
+    list->setMinimumHeight(300);
+    grid->addWidget(list, 3, 0, 1, 4);
+    grid->setRowStretch(3, 1);
+    auto* pics = new QVBoxLayout;
+    pics->addLayout(pictureRow(*this, {{"readbtn", "資料代入", [this] { loadClick(); }},
+                                       {"clearbtn", "清除資料", [this] { clearClick(); }},
+                                       {"selectall", "全選", [this] { selectAllClick(); }},
+                                       {"trsbtn", "轉檔", [this] { transferClick(); }},
+                                       {"ptop", "最前", [this] { list->first(); }},
+                                       {"ppageup", "上頁", [this] { list->pageUp(); }},
+                                       {"ppagedown", "下頁", [this] { list->pageDown(); }},
+                                       {"pend", "最後", [this] { list->last(); }}}));
+    pics->addLayout(
+        pictureRow(*this, {{"keyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                           {"help", "說明", [this] { ui::Ebook::help(windowTitle(), this, &session()); }},
+                           {"teach", "教學", [] { ui::openTutorial("erecpupt"); }},
+                           {"closebtn", "離開", [this] { done(QDialog::Accepted); }}}));
+    grid->addLayout(pics, 4, 0, 1, 4);
+    connect(list, &ui::ListGrid::cellClicked, this, [this](int row, int col) {
+        pobjname.clear();
+        pobjlabel.clear();
+        if (col == 7) toggle(row);
+    });
+    // A list loaded for one state is never sent as the other.
+    connect(voided, &QRadioButton::toggled, this, [this] {
+        if (!listAlias.empty() && session().at(listAlias).recCount() > 0) clearClick();
+    });
+}
+
+void Erecpupt::loadClick() {
+    const std::optional<InvoiceListCriteria> c = typedCriteria();
+    if (!c || listAlias.empty()) return;
+    loadedVoided = c->voided;
+    loadExportList(session(), listAlias, *c);
+    list->reload();
+    list->first();
+}
+
+void Erecpupt::clearClick() {
+    if (listAlias.empty()) return;
+    session().execute(db::Sql("DELETE FROM ") + session().ident(listAlias));
+    session().at(listAlias).requery();
+    list->reload();
+}
+
+void Erecpupt::toggle(int row) {
+    if (listAlias.empty() || row < 0) return;
+    list->setCurrent(row);
+    db::Cursor& c = session().at(listAlias);
+    c.replace("selmk", db::Value(c.num("selmk").isZero() ? 1 : 0));
+    list->reload();
+    list->setCurrent(row);
+}
+
+void Erecpupt::selectAllClick() {
+    if (listAlias.empty()) return;
+    db::Cursor& c = session().at(listAlias);
+    if (c.recCount() == 0) return;
+    c.goTop();
+    const int to = c.num("selmk").isZero() ? 1 : 0;
+    session().execute(db::Sql("UPDATE ") + session().ident(listAlias) + " SET \"selmk\" = ?",
+                      {static_cast<int64_t>(to)});
+    c.requery();
+    list->reload();
+    list->first();
+}
+
+void Erecpupt::transferClick() {
+    if (listAlias.empty()) return;
+    core::Globals& g = core::globals();
+    auto digit = [&](int pos) {
+        const std::string d = g.getmark(pos, 1);
+        return d.empty() || d[0] < '0' || d[0] > '4' ? 0 : d[0] - '0';
+    };
+    const Decimals d{digit(250), digit(251), digit(252), 0};
+    transferInvoices(
+        session(), listAlias, loadedVoided, d, XmlFolders::fromSettings(), g.workDir.string(),
+        [](const std::string&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    core::msgbox("S 轉檔完成!");
+    clearClick();
+}
+
+// ---------------------------------------------------------------- pblankrecp
+
+Pblankrecp::Pblankrecp(QWidget* parent) : StdForms("pblankrecp", parent) {
+    setWindowTitle("空白發票轉檔處理");
+    pcondflag = 3;
+    pxytype = 5;
+    session().use("COMPANY", "company").setOrder("companyn");
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->setSpacing(12);
+    lay->addWidget(windowHeading(Form1(), "空白發票轉檔處理"), 0, Qt::AlignHCenter);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    monthBox = touchBox(Form1(), "recpmonth", 20);
+    monthBox->setText(QString::fromStdString(periodEndMonth(Date::today())));
+    monthBox->setFixedWidth(200);
+    company = new ui::FGetKey(Form1(), "titleno", "公司代號");
+    static_cast<ui::KeyLookupOptions&>(*company) = companyKey();
+    company->label1->hide();
+    fitTouch(company->text1, 10);
+    company->text1->setFixedWidth(200);
+    companyName = fieldCaption(Form1(), "");
+    companyName->setObjectName("titlename");
+    companyName->setMinimumWidth(360);
+    grid->addWidget(fieldCaption(Form1(), "發票月份"), 0, 0);
+    grid->addWidget(monthBox, 0, 1, Qt::AlignLeft);
+    grid->addWidget(fieldCaption(Form1(), "公司代號"), 1, 0);
+    grid->addWidget(company, 1, 1, Qt::AlignLeft);
+    grid->addWidget(fieldCaption(Form1(), "客戶名稱"), 2, 0);
+    grid->addWidget(companyName, 2, 1);
+    grid->setColumnStretch(1, 1);
+    lay->addLayout(grid);
+    status = fieldCaption(Form1(), "");
+    status->setObjectName("status");
+    lay->addWidget(status);
+    lay->addStretch(1);
+    lay->addLayout(pictureRow(*this,
+                              {{"iconvert", "轉檔", [this] { convertClick(); }},
+                               {"ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                               {"iexit", "離開", [this] { done(QDialog::Accepted); }}},
+                              120));
+    ui::trackKeyboardInput(*this, monthBox, "發票月份");
+    ui::trackKeyboardInput(*this, company->text1, "公司代號");
+    auto refreshName = [this] {
+        const std::string key(cp950::trim(company->text().toStdString()));
+        const std::string name =
+            key.empty()
+                ? std::string()
+                : core::getfldname(session(), db::Value(key), "company", "titleno", "titlename").text();
+        companyName->setText(QString::fromStdString(std::string(cp950::rtrim(name))));
+    };
+    connect(company->text1, &QLineEdit::textChanged, this, refreshName);
+    resize(720, 400);
+}
+
+void Pblankrecp::initFormSet() {
+    puserright = "1111111111";
+}
+
+QPushButton* Pblankrecp::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+void Pblankrecp::convertClick() {
+    commitPendingInput();
+    if (!cp950::trim(company->text().toStdString()).empty() && !company->check()) return;
+    const std::string folder = core::globals().getNmark("6", 271, 60);
+    const std::string said =
+        writeBlankFile(session().db(), folder, company->text().toStdString(), monthBox->text().toStdString(),
+                       [this](const std::string& text) {
+                           status->setText(QString::fromStdString(text));
+                           QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                       });
+    status->clear();
+    core::msgbox(said);
+}
+
+// ---------------------------------------------------------------- getrecpseq2
+
+Getrecpseq2::Getrecpseq2(QWidget* parent) : StdForms("getrecpseq2", parent) {
+    setWindowTitle("取號作業");
+    pcondflag = 3;
+    pxytype = 5;
+    session().use("COMPANY", "company").setOrder("companyn");
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->setSpacing(10);
+    lay->addWidget(windowHeading(Form1(), "取號作業"), 0, Qt::AlignHCenter);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    // A path of any length, typed or chosen: the download may sit deep in a folder.
+    path = new QLineEdit(QString::fromStdString(core::globals().tempDir().string() + "/"), Form1());
+    path->setObjectName("path");
+    fitTouch(path, 0);
+    QPushButton* browse = ui::touchButton(Form1(), "browsebtn", "瀏覽", 100, 48);
+    company = new ui::FGetKey(Form1(), "titleno", "公司代號");
+    static_cast<ui::KeyLookupOptions&>(*company) = companyKey();
+    company->label1->hide();
+    fitTouch(company->text1, 10);
+    company->text1->setFixedWidth(180);
+    QPushButton* companyPic = ui::touchButton(Form1(), "companypic", "查", 64, 48);
+    companyName = fieldCaption(Form1(), "");
+    companyName->setObjectName("titlename");
+    bmonth = touchBox(Form1(), "brecpmoth", 5);
+    emonth = touchBox(Form1(), "erecpmoth", 5);
+    for (ui::STextBox* b : {bmonth, emonth}) b->setFixedWidth(120);
+    grid->addWidget(fieldCaption(Form1(), "檔案路徑"), 0, 0);
+    grid->addWidget(path, 0, 1, 1, 3);
+    grid->addWidget(browse, 0, 4);
+    grid->addWidget(fieldCaption(Form1(), "公司代號"), 1, 0);
+    auto* companyRow = new QHBoxLayout;
+    companyRow->addWidget(company);
+    companyRow->addWidget(companyPic);
+    companyRow->addStretch(1);
+    grid->addLayout(companyRow, 1, 1, 1, 4);
+    grid->addWidget(fieldCaption(Form1(), "公司名稱"), 2, 0);
+    grid->addWidget(companyName, 2, 1, 1, 4);
+    grid->addWidget(fieldCaption(Form1(), "起迄月份"), 3, 0);
+    auto* months = new QHBoxLayout;
+    months->addWidget(bmonth);
+    months->addWidget(fieldCaption(Form1(), "～"));
+    months->addWidget(emonth);
+    months->addStretch(1);
+    grid->addLayout(months, 3, 1, 1, 4);
+    grid->setColumnStretch(3, 1);
+    lay->addLayout(grid);
+    for (const char* note :
+         {"註:可至財政部平台登入營業人管理專區後台->電子", "發票專用字軌取號->查詢->下載.CSV檔再做匯入"})
+        lay->addWidget(fieldCaption(Form1(), note));
+    lay->addStretch(1);
+    lay->addLayout(pictureRow(*this,
+                              {{"iimport", "匯入", [this] { importClick(); }},
+                               {"isample", "範例檔", [this] { sampleClick(); }},
+                               {"ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                               {"iexit", "離開", [this] { done(QDialog::Accepted); }}},
+                              120));
+    ui::trackKeyboardInput(*this, company->text1, "公司代號");
+    ui::trackKeyboardInput(*this, bmonth, "起迄月份");
+    ui::trackKeyboardInput(*this, emonth, "～");
+    connect(company->text1, &QLineEdit::textChanged, this, &Getrecpseq2::showName);
+    connect(browse, &QPushButton::clicked, this, &Getrecpseq2::browseClick);
+    connect(companyPic, &QPushButton::clicked, this, &Getrecpseq2::companyClick);
+    pickCompany = [this] {
+        const QString a =
+            ui::openPickWindow("seekcompany", {}, ui::PickCall{this, nullptr, QString(), 0, 0, {}});
+        return a == ui::kNoShow ? QString() : a;
+    };
+    resize(820, 480);
+}
+
+void Getrecpseq2::initFormSet() {
+    puserright = "1111111111";
+}
+
+QPushButton* Getrecpseq2::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+void Getrecpseq2::showName() {
+    const std::string key(cp950::trim(company->text().toStdString()));
+    const std::string name =
+        key.empty() ? std::string()
+                    : core::getfldname(session(), db::Value(key), "company", "titleno", "titlename").text();
+    companyName->setText(QString::fromStdString(std::string(cp950::rtrim(name))));
+}
+
+void Getrecpseq2::browseClick() {
+    // A cancelled dialog empties the field.
+    path->setText(ui::chooseFile(this, "請選擇欲匯入之資料檔", QString(), "開啟"));
+}
+
+void Getrecpseq2::companyClick() {
+    const QString code = pickCompany ? pickCompany().trimmed() : QString();
+    if (code.isEmpty()) {
+        companyName->clear();  // the code stays
+        return;
+    }
+    company->text1->setText(code);
+    showName();
+}
+
+void Getrecpseq2::sampleClick() {
+    const std::string written = writeTrackSample(core::globals().tempDir().string());
+    core::msgbox(written.empty() ? "S 範例檔無法寫入,請檢查暫存路徑" : "S 範例檔存放路徑" + written + " ");
+}
+
+void Getrecpseq2::importClick() {
+    commitPendingInput();
+    if (!cp950::trim(company->text().toStdString()).empty() && !company->check()) return;
+    importTracks(session().db(), path->text().toStdString(), company->text().toStdString(),
+                 bmonth->text().toStdString(), emonth->text().toStdString(), core::globals()._xtoday);
+}
+
+// ---------------------------------------------------------------- getrecpseq1
+
+Getrecpseq1::Getrecpseq1(QWidget* parent) : StdForms("getrecpseq1", parent) {
+    setWindowTitle("取號作業");
+    pcondflag = 3;
+    pxytype = 5;
+    session().use("COMPANY", "company").setOrder("companyn");
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->setSpacing(10);
+    lay->addWidget(windowHeading(Form1(), "取號作業"), 0, Qt::AlignHCenter);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    company = new ui::FGetKey(Form1(), "titleno", "公司代號");
+    static_cast<ui::KeyLookupOptions&>(*company) = companyKey();
+    company->label1->hide();
+    fitTouch(company->text1, 10);
+    company->text1->setFixedWidth(180);
+    QPushButton* companyPic = ui::touchButton(Form1(), "companypic", "查", 64, 48);
+    companyName = fieldCaption(Form1(), "");
+    companyName->setObjectName("titlename");
+    bmonth = touchBox(Form1(), "brecpmoth", 5);
+    emonth = touchBox(Form1(), "erecpmoth", 5);
+    rphead = touchBox(Form1(), "rphead3", 2);
+    init = touchBox(Form1(), "init3", 8);
+    final = touchBox(Form1(), "final3", 8);
+    nowcount = touchBox(Form1(), "nowcount3", 8);
+    for (ui::STextBox* b : {bmonth, emonth, rphead, init, final, nowcount}) b->setFixedWidth(140);
+    prefetch = new QCheckBox("預取", Form1());
+    ui::setPixelFont(prefetch, 20);
+    auto pair = [&](QWidget* a, QWidget* b, const char* between) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(a);
+        if (between) h->addWidget(fieldCaption(Form1(), between));
+        if (b) h->addWidget(b);
+        h->addStretch(1);
+        return h;
+    };
+    grid->addWidget(fieldCaption(Form1(), "公司代號"), 0, 0);
+    grid->addLayout(pair(company, companyPic, nullptr), 0, 1);
+    grid->addWidget(fieldCaption(Form1(), "公司名稱"), 1, 0);
+    grid->addWidget(companyName, 1, 1);
+    grid->addWidget(fieldCaption(Form1(), "起迄月份"), 2, 0);
+    auto* months = pair(bmonth, emonth, "～");
+    months->insertWidget(3, prefetch);
+    grid->addLayout(months, 2, 1);
+    grid->addWidget(fieldCaption(Form1(), "發票字軌"), 3, 0);
+    grid->addLayout(pair(rphead, nullptr, nullptr), 3, 1);
+    grid->addWidget(fieldCaption(Form1(), "起迄號碼"), 4, 0);
+    grid->addLayout(pair(init, final, "～"), 4, 1);
+    grid->addWidget(fieldCaption(Form1(), "目前號碼"), 5, 0);
+    grid->addLayout(pair(nowcount, nullptr, nullptr), 5, 1);
+    grid->setColumnStretch(1, 1);
+    lay->addLayout(grid);
+    lay->addStretch(1);
+    lay->addLayout(pictureRow(*this,
+                              {{"fetchbtn", "取號", [this] { fetchClick(); }},
+                               {"savebtn", "存檔", [this] { saveClick(); }},
+                               {"keyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                               {"closebtn", "離開", [this] { done(QDialog::Rejected); }}},
+                              120));
+    // Without 6/260 '1' only a fetch fills the track and the range.
+    const bool typed = core::globals().getNmark("6", 260, 1) == "1";
+    for (ui::STextBox* b : {rphead, init, final}) b->setEnabled(typed);
+    for (auto [b, label] : {std::pair{bmonth, "起迄月份"},
+                            {emonth, "～"},
+                            {rphead, "發票字軌"},
+                            {init, "起迄號碼"},
+                            {final, "～"},
+                            {nowcount, "目前號碼"}})
+        ui::trackKeyboardInput(*this, b, label);
+    ui::trackKeyboardInput(*this, company->text1, "公司代號");
+    connect(company->text1, &QLineEdit::textChanged, this, [this] {
+        const std::string key(cp950::trim(company->text().toStdString()));
+        const std::string name =
+            key.empty()
+                ? std::string()
+                : core::getfldname(session(), db::Value(key), "company", "titleno", "titlename").text();
+        companyName->setText(QString::fromStdString(std::string(cp950::rtrim(name))));
+    });
+    connect(companyPic, &QPushButton::clicked, this, &Getrecpseq1::companyClick);
+    pickCompany = [this] {
+        const QString a =
+            ui::openPickWindow("seekcompany", {}, ui::PickCall{this, nullptr, QString(), 0, 0, {}});
+        return a == ui::kNoShow ? QString() : a;
+    };
+    resize(760, 520);
+}
+
+void Getrecpseq1::initFormSet() {
+    puserright = "1111111111";
+}
+
+QPushButton* Getrecpseq1::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+void Getrecpseq1::companyClick() {
+    const QString code = pickCompany ? pickCompany().trimmed() : QString();
+    if (code.isEmpty()) {
+        companyName->clear();
+        return;
+    }
+    company->text1->setText(code);
+}
+
+void Getrecpseq1::fetchClick() {
+    commitPendingInput();
+    const std::string b(cp950::trim(bmonth->text().toStdString())),
+        e(cp950::trim(emonth->text().toStdString()));
+    if (b.empty() || e.empty()) {
+        core::msgbox("S 始迄月份輸入有問題,請檢查");
+        return;
+    }
+    const core::Globals& g = core::globals();
+    InvoicePeriod period;
+    period.brecpmoth = cp950::pad(b, 5);
+    period.erecpmoth = cp950::pad(e, 5);
+    const std::string base = g.getNmark("6", 99, 50);
+    const std::optional<TrackEntry> got =
+        g.getNmark("6", 98, 1) == "2"
+            ? componentRange(base, ProviderIdentity::fromSettings(), prefetch->isChecked())
+            : fetchWebRange(base, period);
+    if (!got) {
+        core::msgbox("S 讀取號碼有誤請檢查網路是否正常或是號碼已取完!");
+        return;
+    }
+    rphead->setText(QString::fromStdString(got->cRecphead));
+    init->setText(QString::fromStdString(got->cBno));
+    final->setText(QString::fromStdString(got->cEno));
+    nowcount->setText(QString::number(numberOf(got->cBno) - 1));
+}
+
+void Getrecpseq1::saveClick() {
+    commitPendingInput();
+    auto t = [](const ui::STextBox* b) { return std::string(cp950::trim(b->text().toStdString())); };
+    const std::string code(cp950::trim(company->text().toStdString()));
+    if (code.empty()) {
+        core::msgbox("S 公司代號未輸入,請檢查");
+        return;
+    }
+    if (!company->check()) return;
+    if (numberOf(t(bmonth)) == 0 || numberOf(t(emonth)) == 0) {
+        core::msgbox("S 起迄月份未輸入,請檢查");
+        return;
+    }
+    if (numberOf(t(bmonth)) + 1 != numberOf(t(emonth))) {
+        core::msgbox("S 起迄月份輸入有誤,請檢查");
+        return;
+    }
+    Allocation a;
+    a.titleno = code;
+    a.brecpmoth = t(bmonth);
+    a.erecpmoth = t(emonth);
+    a.datadate = core::globals()._xtoday;
+    a.t3 = {t(rphead), t(init), t(final), t(nowcount)};
+    a.t2 = a.t3;
+    a.premark = prefetch->isChecked() ? 1 : 0;
+    std::vector<std::string> keys;
+    const long long added = addAllocations(session().db(), {a}, &keys);
+    if (added < 0) return;
+    if (added == 1 && a.premark && !keys.empty()) {
+        core::Globals& g = core::globals();
+        g.flags.setNmark("6", 261, 10, cp950::pad(cp950::trim(keys.front()), 10));
+        std::string err;
+        if (!core::SettingsFile::save(g.settingsPath(), g, &err)) core::msgbox("W設定檔無法寫入:" + err);
+    }
+    core::msgbox("S 匯入完成");
+    done(QDialog::Accepted);
+}
+
+// ---------------------------------------------------------------- erecpup
+
+Erecpup::Erecpup(QWidget* parent) : StdForms("erecpup", parent) {
+    setWindowTitle("電子發票傳輸作業");
+    pcondflag = 3;
+    pxytype = 5;
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(16, 10, 16, 10);
+    auto* top = new QHBoxLayout;
+    top->addWidget(windowHeading(Form1(), "電子發票傳輸作業"));
+    top->addStretch(1);
+    QPushButton* close = ui::touchButton(Form1(), "closebtn", "離開", 120, 56);
+    top->addWidget(close);
+    lay->addLayout(top);
+    lay->addWidget(fieldCaption(Form1(), "加值中心網頁已在瀏覽器開啟:"));
+    address = fieldCaption(Form1(), portalAddress());
+    address->setObjectName("address");
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lay->addWidget(address);
+    QPushButton* again = ui::touchButton(Form1(), "openbtn", "重新開啟網頁", 200, 56);
+    lay->addWidget(again, 0, Qt::AlignLeft);
+    lay->addStretch(1);
+    connect(close, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(again, &QPushButton::clicked, this, &Erecpup::openPage);
+    resize(900, 320);
+}
+
+void Erecpup::initFormSet() {
+    puserright = "1111111111";
+    openPage();
+}
+
+QPushButton* Erecpup::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+QString Erecpup::portalAddress() {
+    return QString::fromStdString(std::string(cp950::trim(core::globals().getNmark("6", 99, 50)))) +
+           "webrecphk.aspx";
+}
+
+void Erecpup::openPage() {
+    if (!ui::openWebAddress(portalAddress())) core::msgbox("S 無法開啟網頁:" + portalAddress().toStdString());
+}
+
+// ---------------------------------------------------------------- setunimark
+
+ProviderLink ProviderLink::fromSettings() {
+    const core::Globals& g = core::globals();
+    auto t = [](const std::string& v) { return std::string(cp950::trim(v)); };
+    return {t(g.getNmark("5", 381, 10)), t(g.getNmark("5", 391, 10)), t(g.getNmark("6", 230, 30)),
+            g.getNmark("6", 229, 1) == "1"};
+}
+
+bool saveProviderLink(const ProviderLink& link, std::string* error) {
+    core::Globals& g = core::globals();
+    g.flags.setNmark("5", 381, 10, cp950::pad(cp950::left(link.sellerId, 10), 10));
+    g.flags.setNmark("5", 391, 10, cp950::pad(cp950::left(link.posId, 10), 10));
+    g.flags.setNmark("6", 230, 30, cp950::pad(cp950::left(link.posSn, 30), 30));
+    g.flags.setNmark("6", 229, 1, link.production ? "1" : "0");
+    return core::SettingsFile::save(g.settingsPath(), g, error);
+}
+
+Setunimark::Setunimark(QWidget* parent) : StdForms("setunimark", parent) {
+    setWindowTitle("汎宇介接設定");
+    pcondflag = 3;
+    pxytype = 5;
+    auto* lay = new QVBoxLayout(Form1());
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->setSpacing(10);
+    lay->addWidget(windowHeading(Form1(), "汎宇介接設定"), 0, Qt::AlignHCenter);
+    const ProviderLink now = ProviderLink::fromSettings();
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    sellerId = touchBox(Form1(), "sellerid", 10);
+    posId = touchBox(Form1(), "posid", 10);
+    posSn = touchBox(Form1(), "possn", 30);
+    sellerId->setText(QString::fromStdString(now.sellerId));
+    posId->setText(QString::fromStdString(now.posId));
+    posSn->setText(QString::fromStdString(now.posSn));
+    posSn->setMinimumWidth(420);
+    int row = 0;
+    for (auto [caption, box] : {std::pair{"SELLERID", sellerId}, {"POSID", posId}, {"POSSN", posSn}}) {
+        grid->addWidget(fieldCaption(Form1(), caption), row, 0);
+        grid->addWidget(box, row++, 1, Qt::AlignLeft);
+        ui::trackKeyboardInput(*this, box, caption);
+    }
+    auto* mode = new QHBoxLayout;
+    test = new QRadioButton("否", Form1());
+    production = new QRadioButton("是", Form1());
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* b : {test, production}) {
+        ui::setPixelFont(b, 20);
+        group->addButton(b);
+        mode->addWidget(b);
+    }
+    mode->addStretch(1);
+    (now.production ? production : test)->setChecked(true);
+    grid->addWidget(fieldCaption(Form1(), "正式環境"), row, 0);
+    grid->addLayout(mode, row, 1);
+    grid->setColumnStretch(1, 1);
+    lay->addLayout(grid);
+    lay->addStretch(1);
+    lay->addLayout(pictureRow(*this,
+                              {{"okbtn", "確定", [this] { okClick(); }},
+                               {"keyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                               {"closebtn", "離開", [this] { done(QDialog::Rejected); }}},
+                              120));
+    resize(680, 400);
+}
+
+QPushButton* Setunimark::picture(const QString& name) const {
+    return Form1()->findChild<QPushButton*>(name);
+}
+
+void Setunimark::okClick() {
+    commitPendingInput();
+    auto t = [](const ui::STextBox* b) { return std::string(cp950::trim(b->text().toStdString())); };
+    std::string err;
+    if (!saveProviderLink({t(sellerId), t(posId), t(posSn), production->isChecked()}, &err)) {
+        core::msgbox("W設定檔無法寫入:" + err);
+        return;
+    }
+    core::msgbox("S參數更新完成");
+    done(QDialog::Accepted);
+}
+
+}  // namespace hd::invoices

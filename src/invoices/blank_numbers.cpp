@@ -1,0 +1,139 @@
+#include "invoices/blank_numbers.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <tuple>
+
+#include "invoices/recpseq.h"
+#include "platform/text/cp950.h"
+
+namespace hd::invoices {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+    return std::string(cp950::trim(s));
+}
+
+// A value as the file holds it: without trailing blanks and without double quotes.
+std::string csvValue(std::string_view s) {
+    std::string out(cp950::rtrim(s));
+    out.erase(std::remove(out.begin(), out.end(), '"'), out.end());
+    return out;
+}
+
+std::string fiveDigits(long long n) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%05lld", n);
+    return buf;
+}
+
+}  // namespace
+
+std::string periodEndMonth(const Date& d) {
+    int m = d.month();
+    if (m % 2 == 1) ++m;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%03d%02d", d.year() - 1911, m);
+    return buf;
+}
+
+std::vector<BlankRun> blankRuns(db::Database& db, const std::string& titleno, const std::string& month) {
+    std::vector<std::string> keys;
+    db.query(
+        "SELECT \"tradeno\" FROM \"RECPSEQ\" WHERE \"_del\" = 0 AND TRIM(\"erecpmoth\") = ? AND "
+        "TRIM(\"titleno\") = ? ORDER BY \"tradeno\", \"_recno\"",
+        {trimmed(month), trimmed(titleno)}, [&](const db::RowReader& r) {
+            keys.push_back(r.text(0));
+            return true;
+        });
+    // The free stretches of each allocation, with where their first number stands among the
+    // candidates (allocation, offset).
+    struct Piece {
+        long long from, to;
+        std::pair<size_t, long long> at;
+    };
+    std::map<std::string, std::vector<Piece>> byTrack;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const auto a = readAllocation(db, keys[i]);
+        if (!a || trimmed(a->t3.head).empty() || trimmed(a->t3.init).empty() || trimmed(a->t3.final).empty())
+            continue;
+        const long long lo = numberOf(a->t3.init), hi = numberOf(a->t3.final);
+        if (hi < lo) continue;
+        const std::set<long long> used = numbersOnDocuments(db, *a, 1);
+        long long next = lo;
+        auto add = [&](long long from, long long to) {
+            if (from <= to) byTrack[trimmed(a->t3.head)].push_back({from, to, {i, from - lo}});
+        };
+        for (long long n : used) {
+            add(next, n - 1);
+            next = n + 1;
+        }
+        add(next, hi);
+    }
+    struct Run {
+        std::string head;
+        long long from, to;
+        std::pair<size_t, long long> at;
+    };
+    std::vector<Run> runs;
+    for (auto& [head, pieces] : byTrack) {
+        std::sort(pieces.begin(), pieces.end(), [](const Piece& x, const Piece& y) {
+            return std::tie(x.from, x.at) < std::tie(y.from, y.at);
+        });
+        for (const Piece& p : pieces) {
+            if (!runs.empty() && runs.back().head == head && p.from <= runs.back().to + 1)
+                runs.back().to = std::max(runs.back().to, p.to);
+            else
+                runs.push_back({head, p.from, p.to, p.at});
+        }
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& x, const Run& y) { return x.at < y.at; });
+    std::vector<BlankRun> out;
+    out.reserve(runs.size());
+    for (const Run& r : runs) out.push_back({r.head, eightDigits(r.from), eightDigits(r.to)});
+    return out;
+}
+
+std::string blankFilePath(const std::string& folder, const std::string& titleno, const std::string& month) {
+    return trimmed(folder) + "E0402_" + trimmed(titleno) + "_" + trimmed(month) + ".csv";
+}
+
+std::string writeBlankFile(db::Database& db, const std::string& folder, const std::string& titleno,
+                           const std::string& month,
+                           const std::function<void(const std::string&)>& progress) {
+    if (trimmed(month).empty()) return "S 發票月份未輸入!";
+    if (trimmed(titleno).empty()) return "S 公司代號未輸入,請檢查";
+    if (trimmed(folder).empty()) return "S 空白發票轉出路徑不能為空,請檢查參數";
+    // The code and the month become part of the file's name: neither may lead out of the folder.
+    for (const std::string& part : {trimmed(titleno), trimmed(month)})
+        if (part.find_first_of("/\\") != std::string::npos) return "S 轉檔失敗! ";
+    const std::vector<BlankRun> runs = blankRuns(db, titleno, month);
+    if (runs.empty()) return "S無此期間資料";
+    std::string idno;
+    db.query(
+        "SELECT \"idno\" FROM \"COMPANY\" WHERE \"_del\" = 0 AND TRIM(\"titleno\") = ? ORDER BY \"_recno\" "
+        "LIMIT 1",
+        {trimmed(titleno)}, [&](const db::RowReader& r) {
+            idno = r.text(0);
+            return false;
+        });
+    if (progress) progress("空白發票(" + trimmed(month) + ")轉檔中....");
+    const std::string bridno = csvValue(cp950::left(idno, 8)), monthno = csvValue(cp950::left(month, 5));
+    std::string text = "line_no,bridno,monthno,rphead,bno,eno,rtype\r\n";
+    long long line = 0;
+    for (const BlankRun& r : runs)
+        text += fiveDigits(++line) + "," + bridno + "," + monthno + "," + csvValue(r.head) + "," + r.bno +
+                "," + r.eno + ",07\r\n";
+    const QString path = QString::fromStdString(blankFilePath(folder, titleno, month));
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return "S 轉檔失敗! ";
+    f.write(text.data(), static_cast<qint64>(text.size()));
+    if (!f.commit() || !QFile::exists(path)) return "S 轉檔失敗! ";
+    return "S 轉檔完成! ";
+}
+
+}  // namespace hd::invoices

@@ -1,0 +1,214 @@
+#include "invoices/invoice_void.h"
+
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/tables.h"
+#include "inventory/stock.h"
+#include "members/balances.h"
+#include "platform/db/database.h"
+#include "platform/text/cp950.h"
+
+namespace hd::invoices {
+
+namespace {
+
+db::SqlValue dateParam(const Date& d) {
+    return db::Database::toSql(db::Value(d), db::FieldType::D);
+}
+
+Decimal numAt(const db::RowReader& r, int i, int decimals) {
+    return r.isNull(i) ? Decimal() : Decimal::fromDouble(r.real(i), decimals);
+}
+
+// Rolls back whatever is still open when the void leaves early or throws.
+struct OpenTransaction {
+    db::Database& db;
+    bool open = true;
+    ~OpenTransaction() {
+        if (open) {
+            try {
+                db.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit() {
+        db.commit();
+        open = false;
+    }
+};
+
+struct TopUpRow {
+    int outmark = 0;
+    std::string ctmno;
+    Decimal preamt;
+};
+
+struct SaleRow {
+    int outmark = 0, stmark = 0;
+    std::string stno, ctmno;
+    Decimal addpoint, usepoint, othpay2;
+};
+
+}  // namespace
+
+VoidModules VoidModules::fromSettings() {
+    const core::Globals& g = core::globals();
+    return {g.getNmark("5", 120, 1) == "1", g.getNmark("5", 83, 1) == "1"};
+}
+
+std::string createVoidList(db::DataSession& s) {
+    const std::string path = core::tempfile('F');
+    const std::string alias = core::globals()._xalias;
+    if (!core::createdbf(s, path,
+                         {"tradeno C(10)", "recpno C(10)", "taxamount N(14,4)", "tradechk I", "ctmno C(10)",
+                          "preamt N(14,4)", "pointqty N(13,3)"}))
+        return {};
+    return alias;
+}
+
+long long loadVoidList(db::DataSession& s, const std::string& alias, const Date& day, const VoidModules& m) {
+    const db::Sql work = s.ident(alias);
+    s.execute(db::Sql("DELETE FROM ") + work);
+    const db::SqlParams on = {dateParam(day)};
+    s.execute(
+        db::Sql("INSERT INTO ") + work +
+            " (\"tradeno\", \"recpno\", \"taxamount\", \"tradechk\", \"ctmno\", \"preamt\", \"pointqty\") "
+            "SELECT \"tradeno\", \"recpno\", \"taxamount\", 1, \"ctmno\", \"othpay2\", "
+            "\"addpoint\" - \"usepoint\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" = ? AND "
+            "\"outmark\" <> 1 ORDER BY \"_recno\"",
+        on);
+    if (m.prepay)
+        s.execute(
+            db::Sql("INSERT INTO ") + work +
+                " (\"tradeno\", \"recpno\", \"taxamount\", \"tradechk\", \"ctmno\", \"preamt\", "
+                "\"pointqty\") SELECT \"cashino\", \"recpno\", \"cashpay\", 2, \"ctmno\", \"preamt\", 0 "
+                "FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"datadate\" = ? AND \"outmark\" <> 1 AND "
+                "TRIM(\"recpno\") <> '' ORDER BY \"_recno\"",
+            on);
+    db::Cursor& c = s.at(alias);
+    c.requery();
+    c.goTop();
+    return c.recCount();
+}
+
+bool voidRemarkComplete(const VoidRemark& r) {
+    return !r.date.isEmpty() && !cp950::trim(r.time).empty() && !cp950::trim(r.reason).empty();
+}
+
+std::string voidMessage(const VoidResult& r) {
+    switch (r.outcome) {
+        case VoidOutcome::Voided:
+            return "S作廢成功!";
+        case VoidOutcome::AlreadyVoid:
+            return "S此單據已作廢!";
+        case VoidOutcome::NotFound:
+            return "S查無此單據!";
+        case VoidOutcome::Failed:
+            break;
+    }
+    return "S作廢不成功,請重存!";
+}
+
+VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& number, const VoidRemark& remark,
+                        const VoidModules& m, const Date& today, const std::string& now) {
+    VoidResult r;
+    const std::string key(cp950::rtrim(number));
+    if (cp950::trim(key).empty()) {
+        r.outcome = VoidOutcome::NotFound;
+        return r;
+    }
+    const std::string time(cp950::rtrim(remark.time)), reason(cp950::rtrim(remark.reason));
+    try {
+        if (!db.begin()) {
+            r.error = "write lock refused";
+            return r;
+        }
+        OpenTransaction tx{db};
+        if (kind == VoidKind::Sale) {
+            // Read again under the lock: what another station voided meanwhile is not voided twice.
+            std::optional<SaleRow> sale;
+            db.query(
+                "SELECT \"outmark\", \"stmark\", \"stno\", \"ctmno\", \"addpoint\", \"usepoint\", "
+                "\"othpay2\" "
+                "FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                {key}, [&](const db::RowReader& row) {
+                    sale = SaleRow{static_cast<int>(row.int64(0)),
+                                   static_cast<int>(row.int64(1)),
+                                   row.text(2),
+                                   row.text(3),
+                                   numAt(row, 4, 3),
+                                   numAt(row, 5, 3),
+                                   numAt(row, 6, 4)};
+                    return false;
+                });
+            if (!sale) {
+                r.outcome = VoidOutcome::NotFound;
+                return r;
+            }
+            if (sale->outmark == 1) {
+                r.outcome = VoidOutcome::AlreadyVoid;
+                return r;
+            }
+            db.execute(
+                "UPDATE \"OUTP\" SET \"outmark\" = 1, \"stmark\" = 1, \"brecpdate\" = ?, \"btime\" = ?, "
+                "\"badrem\" = ?, \"editdate\" = ?, \"edittime\" = ? WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                {dateParam(remark.date), time, reason, dateParam(today), now, key});
+            // A sale whose stock was given back by an earlier void (its outmark set back since) gives
+            // nothing back again.
+            if (sale->stmark != 1) {
+                std::vector<std::pair<std::string, Decimal>> lines;
+                db.query(
+                    "SELECT \"goodno\", \"tradeqty\" FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? "
+                    "ORDER BY \"_recno\"",
+                    {key}, [&](const db::RowReader& row) {
+                        lines.emplace_back(row.text(0), numAt(row, 1, 3));
+                        return true;
+                    });
+                for (const auto& [goodno, qty] : lines)
+                    if (!cp950::trim(goodno).empty())
+                        inventory::moveStock(db, sale->stno, goodno, qty, inventory::MissingRow::Leave);
+                if (m.prepay && !sale->othpay2.isZero()) members::movePrepay(db, sale->ctmno, sale->othpay2);
+                if (m.points) {
+                    const Decimal back = sale->usepoint - sale->addpoint;
+                    if (!back.isZero()) members::movePoints(db, sale->ctmno, back);
+                }
+                r.gaveBack = true;
+            }
+        } else {
+            std::optional<TopUpRow> topUp;
+            db.query(
+                "SELECT \"outmark\", \"ctmno\", \"preamt\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND "
+                "\"cashino\" = ? ORDER BY \"_recno\" LIMIT 1",
+                {key}, [&](const db::RowReader& row) {
+                    topUp = TopUpRow{static_cast<int>(row.int64(0)), row.text(1), numAt(row, 2, 4)};
+                    return false;
+                });
+            if (!topUp) {
+                r.outcome = VoidOutcome::NotFound;
+                return r;
+            }
+            if (topUp->outmark == 1) {
+                r.outcome = VoidOutcome::AlreadyVoid;
+                return r;
+            }
+            db.execute(
+                "UPDATE \"PREOUT\" SET \"outmark\" = 1, \"brecpdate\" = ?, \"btime\" = ?, \"badrem\" = ? "
+                "WHERE \"_del\" = 0 AND \"cashino\" = ?",
+                {dateParam(remark.date), time, reason, key});
+            if (m.prepay && !topUp->preamt.isZero()) members::movePrepay(db, topUp->ctmno, -topUp->preamt);
+            r.gaveBack = true;
+        }
+        tx.commit();
+        r.outcome = VoidOutcome::Voided;
+    } catch (const std::exception& e) {
+        r = VoidResult{VoidOutcome::Failed, false, e.what()};
+    }
+    return r;
+}
+
+}  // namespace hd::invoices

@@ -1,0 +1,58 @@
+#pragma once
+// Voiding the invoice of a sale or an invoiced prepaid top-up (the window badrecp). A sale's void
+// cancels the sale: it is marked void and restocked (stmark), its prepaid write-off goes back to the
+// member's balance (prepayment module) and its points are reversed (points module). A top-up's
+// void takes its credited amount off the balance. The invoice number stays used.
+//
+// Everything one void writes is one write transaction: the document is read again under the lock,
+// so two stations voiding the same document give its stock and balances back once; the stock and
+// balances move by keyed adds, so moves other stations make meanwhile are kept.
+#include <string>
+
+#include "platform/db/session.h"
+#include "platform/text/dates.h"
+#include "platform/text/decimal.h"
+
+namespace hd::invoices {
+
+enum class VoidKind { Sale = 1, TopUp = 2 };
+
+// The modules the void follows: string 5 position 120 (prepayment) and 83 (points).
+struct VoidModules {
+    bool prepay = false;
+    bool points = false;
+    static VoidModules fromSettings();
+};
+
+// The work list of the window: tradeno, recpno, taxamount, tradechk (1 sale, 2 top-up), ctmno,
+// preamt, pointqty. Made empty in the session; its alias is returned ("" when it could not be made).
+std::string createVoidList(db::DataSession& s);
+// Fills the list with the documents of `day` that can be voided: the sales not void (with or
+// without an invoice number), then, with the prepayment module, the top-ups not void that carry an
+// invoice number; each kind in stored order. Returns the rows listed.
+long long loadVoidList(db::DataSession& s, const std::string& alias, const Date& day, const VoidModules& m);
+
+// What the remark window gives: empty date and blanks without e-invoicing.
+struct VoidRemark {
+    Date date;
+    std::string time, reason;
+};
+// The remark window's test: none of the three may be empty.
+bool voidRemarkComplete(const VoidRemark& r);
+
+enum class VoidOutcome { Voided, AlreadyVoid, NotFound, Failed };
+struct VoidResult {
+    VoidOutcome outcome = VoidOutcome::Failed;
+    bool gaveBack = false;  // stock, prepayment and points were given back
+    std::string error;
+};
+// The message the window shows for an outcome.
+std::string voidMessage(const VoidResult& r);
+
+// Voids document `number` of `kind`. `today` and `now` ("HH:MM") stamp a sale's editdate and
+// edittime. A document already void is refused; a sale restocked before (stmark 1, its outmark set
+// back since) is marked void again without giving anything back a second time.
+VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& number, const VoidRemark& remark,
+                        const VoidModules& m, const Date& today, const std::string& now);
+
+}  // namespace hd::invoices

@@ -1,0 +1,28 @@
+#pragma once
+// The provider's component of the provider route (6/98 '2'): ranges of the current or the next
+// period, and (later) uploads. The component itself is not on this machine; this layer of our own
+// speaks to the provider's service at the base address (6/99-148) over HTTP(S): a POST of
+// "<base>unirecp/<method>" whose form fields carry the mode and the three identities (never the
+// address, which proxies and logs keep), answering the component's XML text.
+#include <optional>
+#include <string>
+
+#include "invoices/invoice_menu.h"
+
+namespace hd::invoices {
+
+struct ProviderIdentity {
+    std::string mode, sellerId, posId, posSn;  // 6/229, 5/381-390, 5/391-400, 6/230-259, trimmed
+    static ProviderIdentity fromSettings();
+};
+
+// The text of the first element `name` anywhere below the document element; nullopt when the text
+// is no XML or lacks it.
+std::optional<std::string> replyElement(const std::string& xml, const std::string& name);
+
+// GetRecpno (GetRecpnoNext with `next`): the range when REPLY is "1", its values trimmed; nullopt
+// on a refusal, an unreadable reply or a service that cannot be reached within `timeoutMs`.
+std::optional<TrackEntry> componentRange(const std::string& base, const ProviderIdentity& id, bool next,
+                                         int timeoutMs = 15000);
+
+}  // namespace hd::invoices

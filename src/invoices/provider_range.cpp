@@ -1,0 +1,56 @@
+#include "invoices/provider_range.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <QUrl>
+
+#include "platform/text/cp950.h"
+
+namespace hd::invoices {
+
+std::string rangeAddress(const std::string& base, const InvoicePeriod& period) {
+    const std::string b = period.brecpmoth, e = period.erecpmoth;
+    return std::string(cp950::trim(base)) + "getrecpseq.aspx?y=" + b.substr(0, 3) + "&bm=" + b.substr(3, 2) +
+           "&em=" + e.substr(3, 2);
+}
+
+std::optional<TrackEntry> rangeFromReply(const std::string& text) {
+    const std::string t(cp950::trim(text));
+    const size_t at = t.find("NO:");
+    if (at == std::string::npos) return std::nullopt;
+    const std::string r = t.substr(at + 3, 23);
+    auto part = [&](size_t from, size_t n) { return r.size() > from ? r.substr(from, n) : std::string(); };
+    return TrackEntry{part(0, 2), part(3, 8), part(12, 8)};
+}
+
+std::optional<TrackEntry> fetchWebRange(const std::string& base, const InvoicePeriod& period, int timeoutMs) {
+    const QUrl url(QString::fromStdString(rangeAddress(base, period)));
+    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) return std::nullopt;
+    QNetworkAccessManager net;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = net.get(request);
+    QEventLoop wait;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
+    limit.start(timeoutMs);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished()) reply->abort();
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    const QByteArray body = ok ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    if (!ok) return std::nullopt;
+    // The page's text as a browser shows it: the markup dropped.
+    const QString text = body.contains('<')
+                             ? QTextDocumentFragment::fromHtml(QString::fromUtf8(body)).toPlainText()
+                             : QString::fromUtf8(body);
+    return rangeFromReply(text.toStdString());
+}
+
+}  // namespace hd::invoices

@@ -1,0 +1,159 @@
+#include "invoices/track_import.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <filesystem>
+
+#include "core/counters.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "invoices/carriers.h"
+#include "invoices/recpseq.h"
+#include "invoices/scoped_lock.h"
+#include "platform/db/session.h"
+#include "platform/text/cp950.h"
+
+namespace hd::invoices {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+    return std::string(cp950::trim(s));
+}
+
+// Characters `from` (1-based) to `to` of a text, as far as it reaches.
+std::string chars(const std::string& s, size_t from, size_t to) {
+    if (s.size() < from) return {};
+    return s.substr(from - 1, to - from + 1);
+}
+
+bool sameRange(const Allocation& a, const TrackRow& r) {
+    return trimmed(a.brecpmoth) == r.brecpmoth && trimmed(a.erecpmoth) == r.erecpmoth &&
+           trimmed(a.t3.head) == r.head && trimmed(a.t3.init) == r.init && trimmed(a.t3.final) == r.final;
+}
+
+}  // namespace
+
+std::optional<std::vector<TrackRow>> readTrackFile(const std::string& path) {
+    const auto records = csvFileRecords(path);
+    if (!records) return std::nullopt;
+    std::vector<TrackRow> rows;
+    for (const auto& rec : *records) {
+        auto at = [&](size_t position, int width) {
+            return position <= rec.size() ? trimmed(cp950::left(rec[position - 1], width)) : std::string();
+        };
+        const std::string period = at(4, 60);
+        rows.push_back({chars(period, 1, 3) + chars(period, 5, 6),
+                        chars(period, 10, 12) + chars(period, 14, 15), at(5, 10), at(6, 8), at(7, 8)});
+    }
+    return rows;
+}
+
+long long importTracks(db::Database& db, const std::string& path, const std::string& titleno,
+                       const std::string& brecpmoth, const std::string& erecpmoth, const Date& today) {
+    const std::string file = trimmed(path), company = trimmed(titleno);
+    const std::string bmonth = trimmed(brecpmoth), emonth = trimmed(erecpmoth);
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+        core::msgbox("S 匯入檔案不存在,請檢查");
+        return -1;
+    }
+    if (company.empty()) {
+        core::msgbox("S 公司代號未輸入,請檢查");
+        return -1;
+    }
+    if (numberOf(bmonth) == 0 || numberOf(emonth) == 0) {
+        core::msgbox("S 起迄月份未輸入,請檢查");
+        return -1;
+    }
+    if (numberOf(bmonth) + 1 != numberOf(emonth)) {
+        core::msgbox("S 起迄月份輸入有誤,請檢查");
+        return -1;
+    }
+    const auto rows = readTrackFile(file);
+    if (!rows) {
+        core::msgbox("S 匯入檔案不存在,請檢查");
+        return -1;
+    }
+    std::vector<Allocation> kept;
+    for (const TrackRow& r : *rows) {
+        if (r.brecpmoth != bmonth && r.erecpmoth != emonth) continue;
+        Allocation a;
+        a.titleno = company;
+        a.brecpmoth = r.brecpmoth;
+        a.erecpmoth = r.erecpmoth;
+        a.datadate = today;
+        const long long first = numberOf(r.init);
+        a.t3 = {r.head, r.init, r.final, std::to_string(first > 0 ? first - 1 : 0)};
+        a.t2 = a.t3;
+        kept.push_back(std::move(a));
+    }
+    const long long added = addAllocations(db, std::move(kept));
+    if (added < 0) return -1;
+    core::msgbox("S 匯入完成");
+    return added;
+}
+
+long long addAllocations(db::Database& db, std::vector<Allocation> kept,
+                         std::vector<std::string>* addedKeys) {
+    // Numbers first, each under the counter's lock: a range refused below keeps the number it took.
+    for (Allocation& a : kept) {
+        a.tradeno = core::getbotno("SEQNO", "recpseqno", core::globals().get2mark(204, 1), '1');
+        if (a.tradeno.empty()) return -1;
+    }
+    long long added = 0;
+    try {
+        db::DataSession s(db);
+        ScopedLock lock(db);
+        if (!lock.begin()) {
+            core::msgbox("S存檔不成功,請重存!");
+            return -1;
+        }
+        // The duplicate test runs under the write lock, so two stations importing one file at once
+        // record each range once.
+        std::vector<Allocation> stored;
+        db.query("SELECT \"tradeno\" FROM \"RECPSEQ\" WHERE \"_del\" = 0", {}, [&](const db::RowReader& r) {
+            if (auto a = readAllocation(db, r.text(0))) stored.push_back(*a);
+            return true;
+        });
+        for (const Allocation& a : kept) {
+            const TrackRow row{trimmed(a.brecpmoth), trimmed(a.erecpmoth), trimmed(a.t3.head),
+                               trimmed(a.t3.init), trimmed(a.t3.final)};
+            bool twice = false;
+            for (const Allocation& o : stored) twice = twice || sameRange(o, row);
+            if (twice) {
+                core::msgbox("S 發票期別" + cp950::pad(row.brecpmoth, 6) + "~" +
+                             cp950::pad(row.erecpmoth, 6) + "字軌" + row.head + "發票起號" + row.init +
+                             "發票迄號" + row.final + "重複不匯入");
+                continue;
+            }
+            appendAllocation(s, a);
+            stored.push_back(a);
+            ++added;
+        }
+        lock.release();
+        if (addedKeys)
+            for (const Allocation& a : stored)
+                if (!a.tradeno.empty() && std::any_of(kept.begin(), kept.end(), [&](const Allocation& k) {
+                        return k.tradeno == a.tradeno;
+                    }))
+                    addedKeys->push_back(a.tradeno);
+    } catch (const std::exception&) {
+        core::msgbox("S存檔不成功,請重存!");
+        return -1;
+    }
+    return added;
+}
+
+std::string writeTrackSample(const std::string& folder) {
+    const std::string path = (std::filesystem::path(folder) / "taxrecp.csv").string();
+    QSaveFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    const std::string text = cp950::toCp950(
+        "營業人統編,發票類別號,發票類別,發票期別,發票字軌,發票起號,發票迄號\r\n"
+        "\"11223344\",\"2\",\"一般稅額計算\",\"101/01 ~ 101/02\",\"SA\",\"21861400\",\"21867899\"\r\n");
+    f.write(text.data(), static_cast<qint64>(text.size()));
+    return f.commit() ? path : std::string();
+}
+
+}  // namespace hd::invoices

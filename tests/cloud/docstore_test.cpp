@@ -1,0 +1,156 @@
+// The document-store upload: the JSON text of each kind, the two files, the helper run by its
+// argument list from the site's folder, and the window.
+#include "cloud/docstore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../sales/sales_site.h"
+#include "../ui/window_env.h"
+#include "cloud/updsysfire.h"
+#include "platform/db/cursor.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/range_selectors.h"
+
+using namespace hd;
+using namespace hd::cloud;
+using hdtest::day;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StoreSite : hdtest::SalesSite {
+    fs::path store;
+    StoreSite() {
+        store = dir.path() / "firestore";
+        fs::create_directories(store / "update");
+        fs::create_directories(store / "error");
+        core::globals().flags.setNmark("7", 221, 1, "0");
+        core::globals().flags.setNmark("7", 224, 1, "0");
+        core::globals().flags.setNmark("7", 182, 10, "D1");
+    }
+    // A helper that records its arguments and ends with `code`.
+    void helper(int code) {
+        const fs::path p = store / "DocSyncExe";
+        std::ofstream(p) << "#!/bin/sh\necho \"$PWD|$*\" >> firestore/calls.txt\nexit " << code << "\n";
+        fs::permissions(p, fs::perms::owner_all);
+    }
+    std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    DateRange today() const { return {day(5, 6), day(5, 6)}; }
+};
+
+}  // namespace
+
+TEST(CloudDocStore, JsonOfMembersAndSales) {
+    StoreSite site;
+    site.member("M1", "Say \"hi\" \\ ok");
+    {
+        db::DataSession s(site.db());
+        db::Cursor& c = s.use("CTM");
+        c.goTop();
+        c.replace("datadate", db::Value(day(5, 6)));
+    }
+    site.goods("G1", "咖啡", "飲料");
+    site.sale({.tradeno = "R001", .date = day(5, 6), .lines = {{"G1", "2", "50"}}});
+    site.sale({.tradeno = "R002", .date = day(5, 6), .lines = {}});
+    const DocContext ctx = readDocContext();
+    EXPECT_EQ(ctx.mode, "C1");
+    const std::string members = docJson(site.session(), DocKind::Members, ctx, site.today());
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(members), &err);
+    ASSERT_EQ(err.error, QJsonParseError::NoError) << members;
+    EXPECT_EQ(doc.object()["DataCount"].toInt(), 1);
+    const QJsonObject m = doc.object()["DataItem"].toArray()[0].toObject();
+    EXPECT_EQ(m["ctmname"].toString(), "Say \"hi\" \\ ok");
+    EXPECT_EQ(m["birthdate"].toString(), "null");
+    EXPECT_EQ(m["datadate"].toString(), "2024/05/06");
+    EXPECT_EQ(m["titleno"].toString(), "00");
+    EXPECT_EQ(m["deptno"].toString(), "D1        ");
+    EXPECT_EQ(members.rfind("{\"DataCount\": 1, \"DataItem\": [{\"ctmno\":\"M1\",", 0), 0u);
+
+    const std::string sales = docJson(site.session(), DocKind::Sales, ctx, site.today());
+    EXPECT_TRUE(QJsonDocument::fromJson(QByteArray::fromStdString(sales), &err).isObject()) << sales;
+    EXPECT_NE(sales.find("\"imaxno\":1, \"tradetime\""), std::string::npos);
+    EXPECT_NE(sales.find(",\"imaxno\":1,\"outmark\":0,"), std::string::npos);
+    EXPECT_NE(sales.find("\"DataDetail\": [{\"tradeno\":\"R001\""), std::string::npos);
+    EXPECT_NE(sales.find("\"goodname2\":\"咖啡\",\"tsalesno\""), std::string::npos);
+    EXPECT_NE(sales.find("\"gamount\":100.0000,"), std::string::npos);
+    EXPECT_NE(sales.find("\"tradedate2\":\"\""), std::string::npos);
+    // The sale without lines ends with its payment, one blank and the brace.
+    EXPECT_NE(sales.find("\"payment\":\"\" }]}"), std::string::npos);
+    EXPECT_EQ(docJson(site.session(), DocKind::Suppliers, ctx, site.today()),
+              "{\"DataCount\": 0, \"DataItem\": []}");
+}
+
+TEST(CloudDocStore, HelperRunsFromTheSiteFolderWithItsArguments) {
+    StoreSite site;
+    site.helper(0);
+    const DocContext ctx = readDocContext();
+    EXPECT_TRUE(docUpload(site.session(), DocKind::Members, ctx, site.today()));
+    const std::string calls = site.read(site.store / "calls.txt");
+    EXPECT_EQ(calls,
+              site.dir.path().string() +
+                  "|C1 lq_ctm pkey=ctmno firestore/update/update_json1.txt firestore/error/error.txt\n");
+    EXPECT_EQ(site.read(site.store / "update" / "update_json1.txt"),
+              "\xEF\xBB\xBF{\"DataCount\": 0, \"DataItem\": []}");
+    EXPECT_EQ(site.read(site.store / "update" / "update_json.txt"), "{\"DataCount\": 0, \"DataItem\": []}");
+    EXPECT_TRUE(site.drawer.asked.empty());
+
+    site.helper(255);  // -1 as this system's exit codes carry it
+    EXPECT_FALSE(docUpload(site.session(), DocKind::Sales, ctx, site.today()));
+    EXPECT_EQ(site.lastText(), "銷貨檔上傳有問題,請再重新上傳(0)");
+    site.helper(1);
+    EXPECT_TRUE(docUpload(site.session(), DocKind::Goods, ctx, site.today()));
+    // A helper that is a link out of the folder is not run.
+    fs::remove(site.store / "DocSyncExe");
+    fs::create_symlink("/bin/true", site.store / "DocSyncExe");
+    EXPECT_FALSE(docUpload(site.session(), DocKind::Suppliers, ctx, site.today()));
+    EXPECT_EQ(site.lastText(), "廠商檔上傳有問題,請再重新上傳");
+}
+
+TEST(CloudDocStore, WindowRunsTheTickedStepsInOrderAndSaysTheEnd) {
+    StoreSite site;
+    site.helper(0);
+    site.goods("G1", "咖啡", "飲料");
+    site.goods("G9", "茶", "飲料");
+    core::globals().flags.setNmark("7", 216, 1, "1");  // suppliers restricted
+    Updsysfire w;
+    w.show();
+    EXPECT_FALSE(w.Chkbox[2]->isEnabled());
+    EXPECT_EQ(w.Pchoice_w1->xbeginno->text(), "G1");
+    EXPECT_EQ(w.Pchoice_w1->xendno->text(), "G9");
+    ui::registerPickWindow("seekgood", [](const ui::PickCall& c) {
+        EXPECT_TRUE(c.value.trimmed().isEmpty());
+        return QString("G5                  ");
+    });
+    w.findChild<QPushButton*>("pchoice_w1_seek2")->click();
+    EXPECT_EQ(w.Pchoice_w1->xendno->text(), "G5");
+    ui::registerPickWindow("seekgood", [](const ui::PickCall&) { return ui::kNoShow; });
+    w.findChild<QPushButton*>("pchoice_w1_seek2")->click();
+    EXPECT_EQ(w.Pchoice_w1->xendno->text(), "G5");
+    ui::unregisterPickWindow("seekgood");
+    w.Pchoice_w1->xendno->typeText("G9");
+    hdtest::screenshot(w, "cloud-updsysfire.png");
+    w.Scmdbtn3->click();
+    EXPECT_EQ(site.lastText(), "上傳處理結束!");
+    EXPECT_FALSE(fs::exists(site.store / "calls.txt"));
+    w.Chkbox[3]->setChecked(true);
+    w.Chkbox[0]->setChecked(true);
+    w.Chkbox[5]->setChecked(true);
+    w.Scmdbtn3->click();
+    const std::string calls = site.read(site.store / "calls.txt");
+    EXPECT_NE(calls.find("lq_ctm pkey=ctmno"), std::string::npos);
+    EXPECT_LT(calls.find("lq_ctm"), calls.find("lq_outp,lq_opitem pkey=tradeno"));
+    EXPECT_LT(calls.find("lq_outp"), calls.find("lq_dgoods pkey=goodstno"));
+    EXPECT_EQ(site.lastText(), "上傳處理結束!");
+}

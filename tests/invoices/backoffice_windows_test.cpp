@@ -1,0 +1,550 @@
+// The invoice void, its remark window and the invoice list, offscreen on a real data file, pressed
+// by their buttons; the list printed and read back from PDF.
+#include "invoices/backoffice_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "../platform/report/report_fixture.h"
+#include "../ui/window_env.h"
+#include "core/globals.h"
+#include "core/settings_file.h"
+#include "invoices/provider_component.h"
+#include "invoices/provider_range.h"
+#include "invoices/recpadd.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/range_selectors.h"
+#include "ui/forms/tutorial.h"
+#include "ui/forms/window_table.h"
+#include "ui/grids/listgrid.h"
+#include "ui/reports/printer.h"
+#include "window_site.h"
+
+using namespace hd;
+using namespace hd::invoices;
+using hdtest::onModal;
+using hdtest::WindowSite;
+
+namespace {
+
+struct Site : WindowSite {
+    Site() {
+        exec("INSERT INTO GOODS (goodno, quantity) VALUES ('G1', 10)");
+        exec("INSERT INTO CTM (ctmno, prepay, pointqty) VALUES ('C1', 100, 50)");
+        exec(
+            "INSERT INTO OUTP (tradeno, tradedate, stno, ctmno, recpno, taxamount, othpay2, schno) VALUES "
+            "('T1', '2024-05-20', 'S1', 'C1', 'AB00000001', 1234.5, 30, 'A'), "
+            "('T2', '2024-05-20', 'S1', '', '', 80, 0, 'B')");
+        exec("INSERT INTO OPITEM (tradeno, pkno, goodno, tradeqty) VALUES ('T1', '1', 'G1', 2)");
+        exec(
+            "INSERT INTO PREOUT (cashino, ctmno, datadate, cashpay, taxamount, preamt, recpno, schno) VALUES "
+            "('P1', 'C1', '2024-05-20', 200, 200, 220, 'AB00000002', 'A')");
+        flags().setNmark("", 252, 1, "2");
+        flags().setNmark("5", 120, 1, "1");
+    }
+    QString printTo(const char* name) {
+        const QString pdf = QString::fromStdString((dir.path() / name).string());
+        QPrinter& p = ui::currentPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        return pdf;
+    }
+};
+
+std::vector<std::string> rows(ui::ListGrid* g) {
+    std::vector<std::string> out;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        std::string line;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            line += (c ? "|" : "") + g->cellText(r, c).trimmed().toStdString();
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(Badrecp, ListsTheDayAndVoidsTheChosenDocument) {
+    Site s;
+    s.flags().setNmark("6", 1, 1, "1");  // e-invoicing: the remark window asks
+    Badrecp w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "單據作廢處理");
+    EXPECT_EQ(w.dateBox->text(), "2024/05/20");
+    EXPECT_EQ(w.list->rowCount(), 0);
+    w.picture("voidbtn")->click();
+    EXPECT_EQ(s.said(), "S未選擇單據!");
+    w.picture("querybtn")->click();
+    EXPECT_EQ(rows(w.list),
+              (std::vector<std::string>{"T1|AB00000001|1,234.50", "T2||80.00", "P1|AB00000002|200.00"}));
+    hdtest::tapAt(w.list, 0, 2);
+    EXPECT_EQ(w.chosenBox->text(), "T1");
+    hdtest::screenshot(w, "invoices-badrecp.png");
+    int asked = 0;
+    w.askRemark = [&] {
+        ++asked;
+        return VoidRemark{*Date::fromYmd(2024, 5, 20), "14:05", "客戶取消"};
+    };
+    w.picture("voidbtn")->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(s.said(), "S作廢成功!");
+    EXPECT_EQ(rows(w.list), (std::vector<std::string>{"T2||80.00", "P1|AB00000002|200.00"}));
+    EXPECT_EQ(w.chosenBox->text(), "T1");  // the choice stays, and a second void is refused
+    EXPECT_EQ(s.text("SELECT badrem FROM OUTP WHERE tradeno = 'T1'"), "客戶取消");
+    EXPECT_EQ(s.text("SELECT printf('%g', quantity) FROM GOODS"), "12");
+    w.picture("voidbtn")->click();
+    EXPECT_EQ(s.said(), "S此單據已作廢!");
+    EXPECT_EQ(s.text("SELECT printf('%g', quantity) FROM GOODS"), "12");
+    hdtest::tapAt(w.list, 1, 0);
+    w.picture("voidbtn")->click();
+    EXPECT_EQ(s.text("SELECT printf('%g', prepay) FROM CTM"), "-90");  // 100 + 30 - 220
+    EXPECT_EQ(rows(w.list), (std::vector<std::string>{"T2||80.00"}));
+    w.picture("exitbtn")->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.listAlias.empty());
+}
+
+TEST(Badrecprem, ConfirmRefusesAnEmptyFieldAndHandsTheThreeBack) {
+    Site s;
+    Badrecprem w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "作廢發票說明視窗");
+    EXPECT_EQ(w.timeBox->text().size(), 5);
+    EXPECT_EQ(w.reasonBox->maxLength(), 50);
+    w.pickDate = [](const Date&) { return *Date::fromYmd(2024, 5, 21); };
+    w.calendarBtn->click();
+    EXPECT_EQ(w.dateBox->text(), "2024/05/21");
+    hdtest::screenshot(w, "invoices-badrecprem.png");
+    w.okBtn->click();
+    EXPECT_EQ(s.said(), "S部份欄位未輸入,請檢查!");
+    EXPECT_TRUE(w.isVisible());
+    w.reasonBox->setText("開立錯誤");
+    w.timeBox->setText("09:30");
+    w.okBtn->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.answer.date, *Date::fromYmd(2024, 5, 21));
+    EXPECT_EQ(w.answer.time, "09:30");
+    EXPECT_EQ(w.answer.reason, "開立錯誤");
+}
+
+TEST(Chkrecp, LoadsByStateAndShiftAndPrintsTheList) {
+    Site s;
+    s.exec("UPDATE OUTP SET outmark = 1 WHERE tradeno = 'T2'");
+    const QString pdf = s.printTo("chkrecp.pdf");
+    Chkrecp w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "發票明細查詢系統");
+    EXPECT_TRUE(w.dates->xbeginno->text().trimmed().isEmpty());
+    EXPECT_EQ(w.dates->xendno->text(), "2024/05/20");
+    w.picture("iprint")->click();
+    EXPECT_EQ(s.said(), "S明細無資料");
+    w.picture("iload")->click();
+    EXPECT_EQ(rows(w.list), (std::vector<std::string>{"2024/05/20|A|T1|AB00000001|1,234.50",
+                                                      "2024/05/20|A|P1|AB00000002|200.00"}));
+    hdtest::screenshot(w, "invoices-chkrecp.png");
+    w.picture("iprint")->click();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString text = hdtest::squeeze(hdtest::pdfText(pdf));
+    for (const char* want :
+         {"發票明細表", "交易發票", "2024/05/20 A T1 AB00000001 1,234.50", "共 2 筆 合計 1,434.50"})
+        EXPECT_TRUE(text.contains(hdtest::squeeze(QString::fromUtf8(want)))) << want << "\n"
+                                                                             << text.toStdString();
+    w.voided->setChecked(true);
+    w.pickShift = [] { return QString("B"); };
+    w.picture("shiftpic")->click();
+    EXPECT_EQ(w.shiftBox->text(), "B");
+    w.picture("iload")->click();
+    EXPECT_EQ(rows(w.list), (std::vector<std::string>{"2024/05/20|B|T2||80.00"}));
+    w.pickShift = [] { return QString(); };
+    w.picture("shiftpic")->click();
+    EXPECT_TRUE(w.shiftBox->text().isEmpty());
+    w.picture("iclear")->click();
+    EXPECT_EQ(w.list->rowCount(), 0);
+    w.picture("iprint")->click();
+    EXPECT_EQ(s.said(), "S明細無資料");
+}
+
+TEST(Pblankrecp, WritesTheFileOfTheCompanysPeriod) {
+    Site s;
+    s.addAllocation("R1", "AB", "00000000", "00000049", "00000000");
+    s.setField("R1", "titleno", db::Value("T1"));
+    const std::string folder = s.dir.path().string() + "/";
+    s.flags().setNmark("6", 271, 60, folder);
+    Pblankrecp w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "空白發票轉檔處理");
+    EXPECT_EQ(w.monthBox->text().size(), 5);
+    w.picture("iconvert")->click();
+    EXPECT_EQ(s.said(), "S公司代號未輸入,請檢查");
+    w.company->text1->setText("T1");
+    EXPECT_EQ(w.companyName->text(), "本店");
+    w.monthBox->setText("11306");
+    hdtest::screenshot(w, "invoices-pblankrecp.png");
+    w.picture("iconvert")->click();
+    EXPECT_EQ(s.said(), "S轉檔完成!");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder + "E0402_T1_11306.csv")));
+    w.picture("iexit")->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(Getrecpseq2, ImportsTheSampleForThePickedCompany) {
+    Site s;
+    Getrecpseq2 w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "取號作業");
+    w.picture("isample")->click();
+    const std::string sample = (core::globals().tempDir() / "taxrecp.csv").string();
+    EXPECT_EQ(s.said(), "S範例檔存放路徑" + sample);
+    w.path->setText(QString::fromStdString(sample));
+    w.pickCompany = [] { return QString("T1"); };
+    w.picture("companypic")->click();
+    EXPECT_EQ(w.company->text(), "T1");
+    EXPECT_EQ(w.companyName->text(), "本店");
+    w.bmonth->setText("10101");
+    w.emonth->setText("10102");
+    hdtest::screenshot(w, "invoices-getrecpseq2.png");
+    w.picture("iimport")->click();
+    EXPECT_EQ(s.said(), "S匯入完成");
+    EXPECT_EQ(s.text("SELECT titleno || rphead3 || init3 || final3 FROM RECPSEQ"), "T1SA2186140021867899");
+    w.pickCompany = [] { return QString(); };
+    w.picture("companypic")->click();
+    EXPECT_EQ(w.company->text(), "T1");
+    EXPECT_TRUE(w.companyName->text().isEmpty());
+    w.picture("iexit")->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(Erecpupt, TicksAndWritesTheIssueFiles) {
+    Site s;
+    s.exec("UPDATE COMPANY SET idno = '12345678'");
+    const std::string folder = s.dir.path().string() + "/";
+    s.flags().setNmark("6", 149, 40, folder);
+    Erecpupt w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "電子發票傳輸系統");
+    w.picture("readbtn")->click();
+    EXPECT_EQ(rows(w.list), (std::vector<std::string>{"2024/05/20|A|T1|銷貨|AB00000001|1,234.50||",
+                                                      "2024/05/20|A|P1|預收|AB00000002|200.00||"}));
+    hdtest::tapAt(w.list, 0, 7);
+    EXPECT_EQ(w.list->cellText(0, 7), "✔");
+    w.picture("selectall")->click();  // the first row ticked: every row unticked
+    EXPECT_EQ(w.list->cellText(0, 7), "");
+    w.picture("selectall")->click();
+    EXPECT_EQ(w.list->cellText(1, 7), "✔");
+    hdtest::screenshot(w, "invoices-erecpupt.png");
+    w.picture("trsbtn")->click();
+    EXPECT_EQ(s.said(), "S轉檔完成!");
+    EXPECT_EQ(w.list->rowCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder + "C0401_v31_AB00000001.xml")));
+    EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM OUTP WHERE tradeno = 'T1'"), "1");
+    w.picture("readbtn")->click();
+    EXPECT_EQ(w.list->cellText(0, 6), "✔");
+    w.voided->setChecked(true);  // a list of issued invoices is never sent as voided
+    EXPECT_EQ(w.list->rowCount(), 0);
+    w.picture("closebtn")->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+// The provider's service on 127.0.0.1: answers each whole request with `body`, keeping the paths
+// asked and the request bodies.
+struct RangePage {
+    QTcpServer server;
+    QByteArray body;
+    QStringList asked;
+    QList<QByteArray> sent;
+    RangePage() {
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            QTcpSocket* c = server.nextPendingConnection();
+            auto* got = new QByteArray;
+            QObject::connect(c, &QObject::destroyed, [got] { delete got; });
+            QObject::connect(c, &QTcpSocket::readyRead, c, [this, c, got] {
+                *got += c->readAll();
+                const int end = got->indexOf("\r\n\r\n");
+                if (end < 0) return;
+                const QByteArray head = got->left(end).toLower();
+                const int at = head.indexOf("content-length:");
+                const int length =
+                    at < 0 ? 0 : head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toInt();
+                if (got->size() < end + 4 + length) return;
+                asked << QString::fromLatin1(got->split(' ').value(1));
+                sent << got->mid(end + 4, length);
+                c->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                         QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                c->disconnectFromHost();
+            });
+        });
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/einv/"; }
+};
+
+TEST(ProviderComponent, RangesOfTheCurrentAndTheNextPeriod) {
+    Site s;
+    for (auto [xml, want] :
+         {std::pair{"<R><REPLY>1</REPLY><X><INVOICEHEADER>AB</INVOICEHEADER></X></R>", "AB"},
+          {"<INVOICEHEADER>AB</INVOICEHEADER>", "<none>"},  // the document element itself
+          {"not xml", "<none>"}})
+        EXPECT_EQ(replyElement(xml, "INVOICEHEADER").value_or("<none>"), want) << xml;
+    RangePage page;
+    page.body =
+        "<?xml version=\"1.0\"?><ROOT><REPLY>1</REPLY><INVOICEHEADER> XY </INVOICEHEADER>"
+        "<INVOICESTART>00000100 </INVOICESTART><INVOICEEND>00000149</INVOICEEND></ROOT>";
+    const ProviderIdentity id{"1", "SELLER01", "POS01", "SN-9"};
+    auto got = componentRange(page.base(), id, false, 5000);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->cRecphead + got->cBno + got->cEno, "XY0000010000000149");
+    got = componentRange(page.base(), id, true, 5000);
+    EXPECT_EQ(page.asked, (QStringList{"/einv/unirecp/GetRecpno", "/einv/unirecp/GetRecpnoNext"}));
+    // The identities travel in the body, never in the address.
+    EXPECT_EQ(page.sent.value(0), "mode=1&sellerid=SELLER01&posid=POS01&possn=SN-9");
+    for (const char* refusal : {"<ROOT><REPLY>0</REPLY></ROOT>", "<ROOT><REPLY>1</REPLY></ROOT>", "<ROOT"}) {
+        page.body = refusal;
+        EXPECT_FALSE(componentRange(page.base(), id, false, 5000).has_value()) << refusal;
+    }
+    // The fetch window on the component route: 預取 asks for the next period.
+    page.body =
+        "<ROOT><REPLY>1</REPLY><INVOICEHEADER>XY</INVOICEHEADER><INVOICESTART>00000100</INVOICESTART>"
+        "<INVOICEEND>00000149</INVOICEEND></ROOT>";
+    s.flags().setNmark("6", 98, 1, "2");
+    s.flags().setNmark("6", 99, 50, page.base());
+    Getrecpseq1 w;
+    w.show();
+    w.bmonth->setText("11303");
+    w.emonth->setText("11304");
+    w.prefetch->setChecked(true);
+    w.picture("fetchbtn")->click();
+    EXPECT_EQ(page.asked.last(), "/einv/unirecp/GetRecpnoNext");
+    EXPECT_EQ(w.rphead->text() + w.nowcount->text(), "XY99");
+}
+
+TEST(ProviderRange, TheWebPageAnswersThePeriodsRange) {
+    Site s;
+    for (auto [reply, want] : {std::pair{"xx NO:AB-00000100-00000149-OK", "AB|00000100|00000149"},
+                               {"no range here", "<none>"},
+                               {"NO:AB-0000", "AB|0000|"}}) {
+        const auto r = rangeFromReply(reply);
+        EXPECT_EQ(r ? r->cRecphead + "|" + r->cBno + "|" + r->cEno : "<none>", want) << reply;
+    }
+    RangePage page;
+    page.body = "<html><body><p>發票 NO:CD-00000000-00000049-OK</p></body></html>";
+    const InvoicePeriod period = invoicePeriodOf(*Date::fromYmd(2024, 1, 9));
+    const auto got = fetchWebRange(page.base(), period, 5000);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->cRecphead + got->cBno + got->cEno, "CD0000000000000049");
+    EXPECT_EQ(page.asked, QStringList{"/einv/getrecpseq.aspx?y=113&bm=01&em=02"});
+    EXPECT_FALSE(fetchWebRange("file:///etc/", period, 1000).has_value());
+    // The keypad through the installed fetch: an empty page is the failure message.
+    s.flags().setNmark("6", 1, 1, "1");
+    s.flags().setNmark("6", 98, 1, "1");
+    s.flags().setNmark("6", 99, 50, page.base());
+    core::globals()._xtoday = *Date::fromYmd(2024, 1, 9);
+    Recpadd w;
+    w.show();
+    w.key("fetchbtn")->click();
+    EXPECT_EQ(w.bno->text(), "00000000");
+    page.body = "";
+    w.key("fetchbtn")->click();
+    EXPECT_EQ(s.said(), "S讀取號碼有誤請檢查網路是否正常或是號碼已取完!");
+    EXPECT_EQ(w.eno->text(), "00000049");
+}
+
+TEST(Setunimark, SavesTheLinkIntoTheProtectedSettingsFile) {
+    Site s;
+    {
+        Setunimark w;
+        w.show();
+        EXPECT_EQ(w.windowTitle(), "汎宇介接設定");
+        w.sellerId->setText("SELLER123456");
+        w.picture("closebtn")->click();  // nothing kept
+    }
+    EXPECT_EQ(ProviderLink::fromSettings().sellerId, "0000000000");  // as the settings start out
+    Setunimark w;
+    w.show();
+    w.sellerId->setText("SELLER123456");
+    w.posId->setText("POS01");
+    w.posSn->setText("SN-0001");
+    w.production->setChecked(true);
+    hdtest::screenshot(w, "invoices-setunimark.png");
+    w.picture("okbtn")->click();
+    EXPECT_EQ(s.said(), "S參數更新完成");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(core::globals().getNmark("5", 381, 10), "SELLER1234");
+    EXPECT_EQ(core::globals().getNmark("6", 229, 1), "1");
+    core::SettingsValues v;
+    ASSERT_TRUE(core::SettingsFile::load(core::globals().settingsPath(), v).fromFile);
+    EXPECT_EQ(v.flags.getNmark("6", 230, 30).substr(0, 7), "SN-0001");
+    const auto perms = std::filesystem::status(core::globals().settingsPath()).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    Setunimark again;
+    EXPECT_EQ(again.posId->text(), "POS01");
+    EXPECT_TRUE(again.production->isChecked());
+}
+
+TEST(Getrecpseq1, FetchesFromThePageAndSavesAPrefetchedAllocation) {
+    Site s;
+    RangePage page;
+    page.body = "<html><body>NO:QR-00000000-00000049-OK</body></html>";
+    s.flags().setNmark("6", 98, 1, "1");
+    s.flags().setNmark("6", 99, 50, page.base());
+    auto open = [&](bool tick) {
+        auto w = std::make_unique<Getrecpseq1>();
+        w->show();
+        w->company->text1->setText("T1");
+        w->bmonth->setText("11301");
+        w->emonth->setText("11302");
+        w->prefetch->setChecked(tick);
+        return w;
+    };
+    auto w = open(true);
+    EXPECT_FALSE(w->rphead->isEnabled());  // 6/260 '0': only a fetch fills them
+    EXPECT_EQ(w->companyName->text(), "本店");
+    w->picture("fetchbtn")->click();
+    EXPECT_EQ(page.asked, QStringList{"/einv/getrecpseq.aspx?y=113&bm=01&em=02"});
+    EXPECT_EQ(w->rphead->text() + w->init->text() + w->final->text(), "QR0000000000000049");
+    EXPECT_EQ(w->nowcount->text(), "-1");
+    hdtest::screenshot(*w, "invoices-getrecpseq1.png");
+    w->picture("savebtn")->click();
+    EXPECT_EQ(s.said(), "S匯入完成");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(s.text("SELECT tradeno || premark || nowcount2 FROM RECPSEQ"), "R000011-1");
+    EXPECT_EQ(core::globals().getNmark("6", 261, 10), "R00001    ");
+    // The same range again: refused, and the window closes all the same.
+    s.messages();
+    w = open(false);
+    w->picture("fetchbtn")->click();
+    w->picture("savebtn")->click();
+    const auto said = s.messages();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0].find("重複不匯入"), std::string::npos);
+    EXPECT_EQ(said[1], "S匯入完成");
+    EXPECT_EQ(s.text("SELECT COUNT(*) FROM RECPSEQ"), "1");
+    w = open(false);
+    w->emonth->setText("11303");
+    w->picture("savebtn")->click();
+    EXPECT_EQ(s.said(), "S起迄月份輸入有誤,請檢查");
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST(Erecpup, OpensThePortalPageInTheBrowser) {
+    Site s;
+    QStringList opened;
+    ui::setUrlOpener([&](const QString& a) {
+        opened << a;
+        return true;
+    });
+    s.flags().setNmark("6", 99, 50, "https://einv.example/pos/");
+    onModal<Erecpup>([](Erecpup& w) {
+        EXPECT_EQ(w.windowTitle(), "電子發票傳輸作業");
+        hdtest::screenshot(w, "invoices-erecpup.png");
+        w.picture("closebtn")->click();
+    });
+    ui::openWindow("erecpup", nullptr);
+    EXPECT_EQ(opened, QStringList{"https://einv.example/pos/webrecphk.aspx"});
+    // A blank address is the page alone, which names no web site: refused, and said.
+    s.flags().setNmark("6", 99, 50, "");
+    EXPECT_EQ(Erecpup::portalAddress(), "webrecphk.aspx");
+    onModal<Erecpup>([](Erecpup& w) { w.picture("closebtn")->click(); });
+    ui::openWindow("erecpup", nullptr);
+    EXPECT_EQ(s.said(), "S無法開啟網頁:webrecphk.aspx");
+    EXPECT_EQ(opened.size(), 1);
+    ui::setUrlOpener({});
+}
+
+void keys(Recpadd& w, const QString& typed) {
+    for (QChar c : typed) {
+        QPushButton* k = w.key(c == '<' ? QString("keybs") : QString("key") + c.toUpper());
+        ASSERT_TRUE(k && k->isVisible()) << c.toLatin1();
+        k->click();
+    }
+}
+
+TEST(Recpadd, KeysWriteIntoTheBoxLastTouched) {
+    Site s;
+    Recpadd w;
+    w.show();
+    EXPECT_FALSE(w.key("fetchbtn")->isVisible());  // no provider
+    keys(w, "12");                                 // no box had the focus yet
+    EXPECT_TRUE(w.bno->text().isEmpty());
+    w.recphead->setFocus();
+    QApplication::processEvents();
+    keys(w, "ab");
+    EXPECT_EQ(w.recphead->text(), "AB");
+    w.key("keybs")->click();
+    w.key("keycaps")->click();
+    keys(w, "c");
+    EXPECT_EQ(w.recphead->text(), "Ac");
+    keys(w, ".");
+    EXPECT_EQ(w.recphead->text(), "Ac");  // two places
+    w.key("keybs")->click();
+    w.key("keybs")->click();
+    keys(w, "(.");
+    EXPECT_EQ(w.recphead->text(), "(.");
+    w.key("keybs")->click();
+    w.key("keybs")->click();
+    w.key("keycaps")->click();
+    keys(w, "a");
+    w.key("keycaps")->click();
+    keys(w, "c");
+    w.bno->setFocus();
+    QApplication::processEvents();
+    keys(w, "<<");  // on an empty box
+    EXPECT_TRUE(w.bno->text().trimmed().isEmpty());
+    keys(w, "00000001");
+    w.eno->setFocus();
+    QApplication::processEvents();
+    keys(w, "00000050");
+    hdtest::screenshot(w, "invoices-recpadd.png");
+    w.key("okbtn")->click();
+    EXPECT_EQ(w.answer.cRecphead, "Ac");
+    EXPECT_EQ(w.answer.cBno, "00000001");
+    EXPECT_EQ(w.answer.cEno, "00000050");
+}
+
+TEST(Recpadd, FetchesTheRangeOfThePeriodAndCancelDropsIt) {
+    Site s;
+    s.flags().setNmark("6", 1, 1, "1");
+    s.flags().setNmark("6", 98, 1, "1");
+    core::globals()._xtoday = *Date::fromYmd(2024, 4, 9);
+    std::vector<std::string> asked;
+    bool fail = false;
+    setRangeFetcher([&](char route, const InvoicePeriod& p) -> std::optional<TrackEntry> {
+        asked.push_back(std::string(1, route) + p.brecpmoth + "-" + p.erecpmoth);
+        if (fail) return std::nullopt;
+        return TrackEntry{"XY ", "00000100", "00000149 "};
+    });
+    {
+        Recpadd w;
+        w.show();
+        EXPECT_TRUE(w.key("fetchbtn")->isVisible());
+        w.key("fetchbtn")->click();
+        EXPECT_EQ(asked, std::vector<std::string>{"111303-11304"});
+        EXPECT_EQ(w.recphead->text(), "XY");
+        EXPECT_EQ(w.eno->text(), "00000149");
+        fail = true;
+        w.key("fetchbtn")->click();
+        EXPECT_EQ(s.said(), "S讀取號碼有誤請檢查網路是否正常或是號碼已取完!");
+        EXPECT_EQ(w.bno->text(), "00000100");
+        w.key("cancelbtn")->click();
+        EXPECT_EQ(w.answer.cRecphead, "");
+        EXPECT_EQ(w.answer.cBno, "");
+    }
+    setRangeFetcher({});
+    // Opened by name from the invoice menu, it answers the three texts.
+    onModal<Recpadd>([](Recpadd& w) {
+        w.recphead->setText("AB");
+        w.key("okbtn")->click();
+    });
+    EXPECT_EQ(ui::openWindow("recpadd", nullptr).toStringList(), (QStringList{"AB", "", ""}));
+}
+
+TEST(InvoiceBackOffice, TheMenuNamesOpenTheWindows) {
+    Site s;
+    for (const char* name : {"badrecp", "chkrecp", "badrecprem", "pblankrecp", "getrecpseq2", "recpadd",
+                             "erecpupt", "setunimark", "getrecpseq1", "erecpup"})
+        EXPECT_TRUE(ui::windowRegistered(name)) << name;
+}
+
+}  // namespace

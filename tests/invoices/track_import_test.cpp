@@ -1,0 +1,104 @@
+// The government track-allocation CSV: the rows of the typed period added as allocations in one
+// transaction, duplicates refused, the checks in order, and the sample file imported back.
+#include "invoices/track_import.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../support/test_access.h"
+#include "core/counters.h"
+#include "fixture.h"
+
+using namespace hd;
+using namespace hd::invoices;
+
+namespace {
+
+struct ImportSite : hdtest::InvoiceSite {
+    ImportSite() {
+        flags().setNmark("2", 203, 1, "0");
+        flags().setNmark("2", 204, 1, "R");
+    }
+    std::string file(const std::string& body) {
+        const std::string p = (dir.path() / "tracks.csv").string();
+        std::ofstream(p, std::ios::binary)
+            << "營業人統編,發票類別號,發票類別,發票期別,發票字軌,發票起號,發票迄號\r\n"
+            << body;
+        return p;
+    }
+    long long run(const std::string& path, const std::string& b = "11301", const std::string& e = "11302",
+                  const std::string& company = "T9") {
+        return importTracks(db(), path, company, b, e, *Date::fromYmd(2024, 1, 5));
+    }
+    std::vector<std::string> allocations() {
+        std::vector<std::string> out;
+        db().query(
+            hdtest::sql("SELECT tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3, nowcount3, "
+                        "rphead2, init2, final2, nowcount2, datadate FROM RECPSEQ ORDER BY tradeno"),
+            {}, [&](const db::RowReader& r) {
+                std::string line;
+                for (int i = 0; i < 13; ++i) line += (i ? "|" : "") + std::string(cp950::rtrim(r.text(i)));
+                out.push_back(line);
+                return true;
+            });
+        return out;
+    }
+    std::vector<std::string> messages() {
+        std::vector<std::string> out;
+        for (const auto& a : drawer.asked) out.push_back(shown(std::string(1, a.kind) + a.text));
+        drawer.asked.clear();
+        return out;
+    }
+};
+
+TEST(TrackImport, AddsTheRangesOfThePeriodOnceEach) {
+    ImportSite s;
+    const std::string p = s.file(
+        "\"99999999\",\"07\",\"一般\",\"113/01 ~ 113/02\",\"AB\",\"00000100\",\"00000149\"\r\n"
+        "99999999,07,一般,113/03 ~ 113/04,CD,00000000,00000049\r\n"
+        "\"99999999\",\"07\",\"一般\",\"113/01 ~ 113/02\",\"EF\",\"10000000\",\"10000049\"\r\n"
+        "\"99999999\",\"07\",\"一般\",\"113/01 ~ 113/02\",\"AB\",\"00000100\",\"00000149\"\r\n");
+    EXPECT_EQ(s.run(p), 2);
+    EXPECT_EQ(s.messages(),
+              (std::vector<std::string>{
+                  "S發票期別11301 ~11302 字軌AB發票起號00000100發票迄號00000149重複不匯入", "S匯入完成"}));
+    EXPECT_EQ(
+        s.allocations(),
+        (std::vector<std::string>{
+            "R00001|T9|11301|11302|AB|00000100|00000149|99|AB|00000100|00000149|99|2024-01-05",
+            "R00002|T9|11301|11302|EF|10000000|10000049|9999999|EF|10000000|10000049|9999999|2024-01-05"}));
+    // Again: every kept line refused, the counter moved on by three all the same.
+    EXPECT_EQ(s.run(p), 0);
+    EXPECT_EQ(s.messages().size(), 4u);
+    EXPECT_EQ(s.allocations().size(), 2u);
+    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0'), "R00007");
+    // Another period typed: nothing of it in the file, and still done.
+    EXPECT_EQ(s.run(p, "11305", "11306"), 0);
+    EXPECT_EQ(s.messages(), (std::vector<std::string>{"S匯入完成"}));
+}
+
+TEST(TrackImport, RefusesInOrderAndImportsTheSample) {
+    ImportSite s;
+    const std::string p = s.file("");
+    struct Case {
+        std::string path, company, b, e, said;
+    };
+    for (const Case& c : {Case{"", "T9", "11301", "11302", "S匯入檔案不存在,請檢查"},
+                          Case{p + ".none", "T9", "11301", "11302", "S匯入檔案不存在,請檢查"},
+                          Case{p, " ", "11301", "11302", "S公司代號未輸入,請檢查"},
+                          Case{p, "T9", "", "11302", "S起迄月份未輸入,請檢查"},
+                          Case{p, "T9", "11301", "11303", "S起迄月份輸入有誤,請檢查"}}) {
+        EXPECT_EQ(s.run(c.path, c.b, c.e, c.company), -1) << c.said;
+        EXPECT_EQ(s.messages(), std::vector<std::string>{c.said});
+    }
+    const std::string sample = writeTrackSample(s.dir.path().string());
+    ASSERT_FALSE(sample.empty());
+    EXPECT_EQ(s.run(sample, "10101", "10102"), 1);
+    EXPECT_EQ(s.allocations(),
+              (std::vector<std::string>{"R00001|T9|10101|10102|SA|21861400|21867899|21861399|SA|"
+                                        "21861400|21867899|21861399|2024-01-05"}));
+    EXPECT_EQ(writeTrackSample((s.dir.path() / "missing").string()), "");
+}
+
+}  // namespace
