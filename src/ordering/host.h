@@ -85,7 +85,9 @@ struct FormSet {
 class OrderingHost {
 public:
     virtual ~OrderingHost() = default;
+    // The shop's data (goods, members) and the restaurant tables' own file (restaurant_data.h).
     virtual db::Database& data() = 0;
+    virtual db::Database& restaurant() = 0;
     virtual FormSet& formSet() = 0;
     virtual ButtonList& container(Container c) = 0;
     virtual const Looks& looks() const = 0;

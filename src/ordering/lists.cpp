@@ -88,7 +88,8 @@ Decimal goodsPrice(db::Database& d, const std::string& goodno, const Decimal& me
     return p == Decimal(0) ? menuPrice : p;
 }
 
-std::vector<Row> goodsRows(db::Database& d, const std::string& m, long long k, long long from, int limit) {
+std::vector<Row> goodsRows(db::Database& d, db::Database& shop, const std::string& m, long long k,
+                           long long from, int limit) {
     std::vector<Row> out;
     d.query(
         "SELECT \"tsmno\", \"kpkno\", \"pkno\", \"goodno\", \"goodname2\", \"listprice\", \"rngcolor\", "
@@ -100,7 +101,7 @@ std::vector<Row> goodsRows(db::Database& d, const std::string& m, long long k, l
                            num(r, 7), money(r, 5)});
             return true;
         });
-    for (Row& row : out) row.price = goodsPrice(d, row.goodno, row.price);
+    for (Row& row : out) row.price = goodsPrice(shop, row.goodno, row.price);
     return out;
 }
 long long goodsCount(db::Database& d, const std::string& m, long long k) {
@@ -185,11 +186,11 @@ bool failed() {
 }
 
 bool showGoods(OrderingHost& host, const std::string& m, long long k) {
-    db::Database& d = host.data();
+    db::Database& d = host.restaurant();
     clearList(host, Container::Goods);
     const CategoryLook cat = categoryLook(d, m, k);
     const int places = host.container(Container::Goods).count() - 1;
-    const std::vector<Row> rows = goodsRows(d, m, k, 0, places);
+    const std::vector<Row> rows = goodsRows(d, host.data(), m, k, 0, places);
     if (!rows.empty()) host.formSet().prngno = rows.front().pkno;
     showFirstPage(host, Container::Goods, 3, goodsCount(d, m, k), rows, &cat);
     return true;
@@ -198,7 +199,7 @@ bool showGoods(OrderingHost& host, const std::string& m, long long k) {
 // A page of the items of a flavour or set-meal group, marked from the choice string. A group press
 // sets the group and shows page 1; the pager shows the page its counter stands on.
 bool showItems(OrderingHost& host, Container c, const std::string& grntno, bool groupPress) {
-    db::Database& d = host.data();
+    db::Database& d = host.restaurant();
     FormSet& fs = host.formSet();
     if (groupPress) fs.prngsno = key(grntno);
     clearList(host, c);
@@ -340,7 +341,7 @@ bool categoryPress(OrderingHost& host, const std::string& tsmno, long long kpkno
 
 bool menuPress(OrderingHost& host, const std::string& tsmno) {
     try {
-        db::Database& d = host.data();
+        db::Database& d = host.restaurant();
         FormSet& fs = host.formSet();
         fs.prnmenuno = key(tsmno);
         clearList(host, Container::Categories);
@@ -386,7 +387,7 @@ bool menuPagerPress(OrderingHost& host, int ppmode, bool forward) {
                         : ppmode == 2 ? Container::Categories
                                       : Container::Goods;
     try {
-        db::Database& d = host.data();
+        db::Database& d = host.restaurant();
         const FormSet& fs = host.formSet();
         clearList(host, c);
         ButtonList& list = host.container(c);
@@ -405,7 +406,7 @@ bool menuPagerPress(OrderingHost& host, int ppmode, bool forward) {
             const std::vector<Row> rows = c == Container::Menus ? menuRows(d, from, per)
                                           : c == Container::Categories
                                               ? categoryRows(d, fs.prnmenuno, from, per)
-                                              : goodsRows(d, fs.prnmenuno, fs.prnkno, from, per);
+                                              : goodsRows(d, host.data(), fs.prnmenuno, fs.prnkno, from, per);
             fillRows(host, c, rows, c == Container::Goods ? &cat : nullptr);
             if (!rows.empty()) list.point1.visible = true;
         }

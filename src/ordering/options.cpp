@@ -82,7 +82,7 @@ void sizePress(OrderingHost& host, int n) {
     if (fs.lcSmemo.empty()) fs.lnSizeprice = Decimal(0);
     for (ButtonSlot& o : list.buttons) o.pselect = !fs.lcSmemo.empty() && sizeEntry(o.ppkno) == fs.lcSmemo;
     std::vector<ChosenName> names;
-    host.data().query(
+    host.restaurant().query(
         "SELECT \"pkno\", \"sizename\", \"listprice\" FROM \"RNMMGS\" WHERE \"_del\" = 0 AND "
         "\"kpkno\" = ? AND \"tsmno\" = ? AND \"gpkno\" = ? ORDER BY \"line_no\", \"_recno\"",
         {static_cast<int64_t>(fs.prnkno), fs.prnmenuno, static_cast<int64_t>(fs.prngno)},
@@ -96,7 +96,7 @@ void sizePress(OrderingHost& host, int n) {
 }
 
 bool itemPress(OrderingHost& host, Container c, int n, const QuantityPad& pad) {
-    db::Database& d = host.data();
+    db::Database& d = host.restaurant();
     FormSet& fs = host.formSet();
     const bool meal = c == Container::SetMealItems;
     ButtonList& list = host.container(c);

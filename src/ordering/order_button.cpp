@@ -77,14 +77,15 @@ Decimal memberRate(db::Database& d, const std::string& member) {
 
 }  // namespace
 
-bool goodsPress(cashier::SaleDesk& desk, const GoodsButton& button, ChoiceWindows* windows,
+bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& button, ChoiceWindows* windows,
                 const std::string& member) {
     GoodsButton b = button;
     b.pgoodname = std::string(cp950::trim(b.pgoodname));
     if (b.pgoodname.empty()) return false;
     b.pgoodno = std::string(cp950::trim(b.pgoodno));
     b.prnmenuno = std::string(cp950::rtrim(b.prnmenuno));
-    db::Database& d = desk.db();
+    db::Database& d = rn;
+    db::Database& shop = desk.db();
     core::Globals& g = core::globals();
     try {
         MenuGoods mg = readMenuGoods(d, b.prnmenuno, b.prnkno, b.prngno);
@@ -105,7 +106,7 @@ bool goodsPress(cashier::SaleDesk& desk, const GoodsButton& button, ChoiceWindow
         }
         // The list price: the goods master's (cost by 1/328), the button's price when above 0.
         Decimal price, cost;
-        if (const std::optional<cashier::Goods> goods = cashier::readGoods(d, b.pgoodno)) {
+        if (const std::optional<cashier::Goods> goods = cashier::readGoods(shop, b.pgoodno)) {
             price = goods->listprice[0];
             cost = cashier::costFor(*goods, g.getmark(328, 1) == "0" ? "1" : "0");
         }
@@ -150,7 +151,7 @@ bool goodsPress(cashier::SaleDesk& desk, const GoodsButton& button, ChoiceWindow
         const long long goodsKey = lines.num("pkno").toInt();
         Decimal sale = price + ch.oaddprice + ch.paddprice;
         if (g.getNmark("8", 317, 1) == "1" && notdis == 0) {
-            const Decimal rate = memberRate(d, member);
+            const Decimal rate = memberRate(shop, member);
             if (rate != Decimal(0)) sale = (sale * rate / Decimal(100)).round(desk.dec.price);
         }
         lines.replace("goodname2", db::Value(b.pgoodname));

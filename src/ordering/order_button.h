@@ -43,7 +43,8 @@ inline constexpr const char* kStopped = "S 此商品已停售";
 
 // The press. False when nothing was added (no name, goods no longer sold, the choice cancelled, a
 // set meal without groups, no line key left, or the data could not be read).
-bool goodsPress(cashier::SaleDesk& desk, const GoodsButton& b, ChoiceWindows* windows,
+// `rn` is the restaurant data; goods and members come from the sale's own data.
+bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& b, ChoiceWindows* windows,
                 const std::string& member);
 
 }  // namespace hd::ordering

@@ -32,8 +32,9 @@ const char* prefix(Container c) {
 }
 }  // namespace
 
-OrderingScreen::OrderingScreen(cashier::SaleDesk& desk, int menus, int categories, int goods, QWidget* parent)
-    : QWidget(parent), desk_(desk) {
+OrderingScreen::OrderingScreen(cashier::SaleDesk& desk, db::Database& restaurant, int menus, int categories,
+                               int goods, QWidget* parent)
+    : QWidget(parent), desk_(desk), rn_(restaurant) {
     setObjectName("ordering");
     setWindowTitle("點餐");
     lists_.emplace(Container::Menus, ButtonList(menus));
@@ -97,7 +98,7 @@ ButtonList& OrderingScreen::container(Container c) {
 
 bool OrderingScreen::showMenus() {
     ButtonList& m = lists_.at(Container::Menus);
-    m.pages = pageCount(menuCount(data()), m.count());
+    m.pages = pageCount(menuCount(restaurant()), m.count());
     m.page = 1;
     m.point1.ppmode = 1;
     const bool ok = menuPagerPress(*this, 1, false);
@@ -119,7 +120,7 @@ void OrderingScreen::press(Container c, int k) {
     if (c == Container::Menus) menuPress(*this, b.prnmenuno);
     if (c == Container::Categories) categoryPress(*this, b.prnmenuno, b.prnkno);
     if (c == Container::Goods) {
-        goodsPress(desk_, {b.pgoodno, b.pgoodname, b.prnmenuno, b.prnkno, b.prngno, b.pprice}, windows_,
+        goodsPress(desk_, rn_, {b.pgoodno, b.pgoodname, b.prnmenuno, b.prnkno, b.prngno, b.pprice}, windows_,
                    desk_.outp().str("ctmno"));
         refresh();
     }

@@ -18,9 +18,11 @@ namespace hd::ordering {
 class OrderingScreen : public QWidget, public OrderingHost {
 public:
     // `menus`, `categories`, `goods`: the button counts of the three containers (at least 2).
-    OrderingScreen(cashier::SaleDesk& desk, int menus, int categories, int goods, QWidget* parent = nullptr);
+    OrderingScreen(cashier::SaleDesk& desk, db::Database& restaurant, int menus, int categories, int goods,
+                   QWidget* parent = nullptr);
 
     db::Database& data() override;
+    db::Database& restaurant() override { return rn_; }
     FormSet& formSet() override { return fs_; }
     ButtonList& container(Container c) override;
     const Looks& looks() const override { return looks_; }
@@ -41,6 +43,7 @@ private:
     };
     void press(Container c, int n);
     cashier::SaleDesk& desk_;
+    db::Database& rn_;
     FormSet fs_;
     Looks looks_;
     ChoiceWindows* windows_ = nullptr;

@@ -9,7 +9,6 @@ const db::Catalogue& catalogue() {
         addTablesLQ(cat);
         addTablesHK(cat);
         addTablesOI(cat);
-        addTablesRN(cat);
         addViewsYF(cat);
         addViewsLQ(cat);
         addViewsHK(cat);

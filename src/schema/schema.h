@@ -12,7 +12,6 @@ void addTablesLQ(db::Catalogue& c);
 void addTablesYF(db::Catalogue& c);
 void addTablesHK(db::Catalogue& c);
 void addTablesOI(db::Catalogue& c);
-void addTablesRN(db::Catalogue& c);  // restaurant ordering, in LQ
 // Views in creation order (those declared so far).
 void addViewsLQ(db::Catalogue& c);
 void addViewsYF(db::Catalogue& c);

@@ -59,7 +59,7 @@ TEST(ChoiceStrings, FixedWidthEntriesMatchWholeKeys) {
 
 struct Lists : ::testing::Test {
     OrderSite site;
-    MemoryHost host{site.db()};
+    MemoryHost host{site.db(), site.data()};
 };
 
 TEST_F(Lists, MenuPressShowsCategoriesAndTheFirstCategorysGoods) {

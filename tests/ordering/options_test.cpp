@@ -15,7 +15,7 @@ using hdtest::OrderSite;
 
 struct Options : ::testing::Test {
     OrderSite site;
-    MemoryHost host{site.db(), 4};
+    MemoryHost host{site.db(), site.data(), 4};
     void SetUp() override {
         host.fs.prnmenuno = "M1";
         host.fs.prnkno = 1;

@@ -63,8 +63,8 @@ struct Ordering : ::testing::Test {
 }  // namespace
 
 TEST_F(Ordering, APressAddsALineOfItsOwnBatchAtTheGoodsOrButtonPrice) {
-    ASSERT_TRUE(goodsPress(*site.desk, button(11, "G1", "牛肉麵"), &windows, ""));
-    ASSERT_TRUE(goodsPress(*site.desk, button(11, "G1", "牛肉麵", 120), &windows, ""));
+    ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
+    ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵", 120), &windows, ""));
     EXPECT_EQ(site.desk->items().str("tsmno"), "M1");  // the new line is current
     EXPECT_EQ(lines(), (std::vector<std::string>{"牛肉麵||1|160|1|11", "牛肉麵||1|120|2|11"}));
     EXPECT_EQ(site.desk->outp().integer("bmaxno"), 2);
@@ -72,20 +72,20 @@ TEST_F(Ordering, APressAddsALineOfItsOwnBatchAtTheGoodsOrButtonPrice) {
     EXPECT_EQ(windows.asked, 0);
     // No goods on file and no button price: a line at 0.
     site.menuGoods("M1", 1, 12, "X9", "白飯", 0);
-    ASSERT_TRUE(goodsPress(*site.desk, button(12, "X9", "白飯"), &windows, ""));
+    ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(12, "X9", "白飯"), &windows, ""));
     EXPECT_EQ(lines().back(), "白飯||1|0|3|12");
 }
 
 TEST_F(Ordering, RefusalsAddNothing) {
     site.exec("UPDATE RNMMG SET stopmark = 1 WHERE pkno = 11");
-    EXPECT_FALSE(goodsPress(*site.desk, button(11, "G1", "牛肉麵"), &windows, ""));
+    EXPECT_FALSE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
     EXPECT_EQ(said(kStopped), site.lastText());
-    EXPECT_FALSE(goodsPress(*site.desk, button(11, "G1", ""), &windows, ""));  // no name: no press
+    EXPECT_FALSE(goodsPress(*site.desk, site.db(), button(11, "G1", ""), &windows, ""));  // no name: no press
     site.exec("UPDATE RNMMG SET stopmark = 0, pakmark = 1, pakqty = 0 WHERE pkno = 11");
-    EXPECT_FALSE(goodsPress(*site.desk, button(11, "G1", "牛肉麵"), &windows, ""));
+    EXPECT_FALSE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
     // Flavours and a window left without confirming.
     site.exec("UPDATE RNMMG SET pakmark = 0, rntqty = 2 WHERE pkno = 11");
-    EXPECT_FALSE(goodsPress(*site.desk, button(11, "G1", "牛肉麵"), &windows, ""));
+    EXPECT_FALSE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(site.desk->outp().integer("bmaxno"), 0);
 }
@@ -93,14 +93,14 @@ TEST_F(Ordering, RefusalsAddNothing) {
 TEST_F(Ordering, FlavoursAndSetMealComponentsJoinTheLine) {
     site.exec("UPDATE RNMMG SET rntqty = 2 WHERE pkno = 11");
     windows.flavours = Choices{};  // confirmed with nothing chosen: list price, no flavours
-    ASSERT_TRUE(goodsPress(*site.desk, button(11, "G1", "牛肉麵"), &windows, ""));
+    ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
     EXPECT_EQ(lines().back(), "牛肉麵||1|160|1|11");
     Choices f;
     f.omemo = flavourEntry("G1", 2);
     f.omemon = "加辣(+10)";
     f.oaddprice = Decimal(10);
     windows.flavours = f;
-    ASSERT_TRUE(goodsPress(*site.desk, button(11, "G1", "牛肉麵"), &windows, ""));
+    ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
     EXPECT_EQ(site.desk->items().str("rem"), "/加辣(+10)");  // flavours without a size
     EXPECT_EQ(lines().back(), "牛肉麵||1|170|2|11");
 
@@ -114,7 +114,7 @@ TEST_F(Ordering, FlavoursAndSetMealComponentsJoinTheLine) {
     m.pmemo = setMealEntry("P1", 6, 2);
     m.pmemon = "咖啡";
     windows.meal = m;
-    ASSERT_TRUE(goodsPress(*site.desk, button(13, "", "套餐", 200), &windows, ""));
+    ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(13, "", "套餐", 200), &windows, ""));
     const std::vector<std::string> all = lines();
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[2], "套餐||1|200|3|13");

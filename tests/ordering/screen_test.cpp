@@ -23,7 +23,7 @@ TEST(OrderingScreen, PressedByItsButtons) {
     for (int k = 0; k < 9; ++k) site.menuGoods("M1", 1, k + 1, "", names[k], 60 + 10 * k);
     site.menuGoods("M1", 2, 20, "", "雞腿飯", 110);
     site.open();
-    OrderingScreen screen(*site.desk, 4, 4, 8);
+    OrderingScreen screen(*site.desk, site.db(), 4, 4, 8);
     screen.resize(1024, 768);
     screen.show();
     ASSERT_TRUE(screen.showMenus());
