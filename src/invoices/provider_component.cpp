@@ -49,10 +49,19 @@ std::optional<std::string> post(const std::string& base, const std::string& meth
     limit.setSingleShot(true);
     QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
     QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
+    // The answer is outside input: a reply far beyond any message is no answer.
+    constexpr qint64 kMaxReply = 1 << 20;
+    bool tooLong = false;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &wait, [&](qint64 got, qint64) {
+        if (got > kMaxReply && !tooLong) {
+            tooLong = true;
+            reply->abort();
+        }
+    });
     limit.start(timeoutMs);
     wait.exec(QEventLoop::ExcludeUserInputEvents);
     if (!reply->isFinished()) reply->abort();
-    const bool ok = reply->error() == QNetworkReply::NoError;
+    const bool ok = !tooLong && reply->error() == QNetworkReply::NoError;
     const std::string answer = ok ? reply->readAll().toStdString() : std::string();
     reply->deleteLater();
     if (!ok) return std::nullopt;

@@ -680,6 +680,26 @@ TEST(Erecpup1, UploadsTheTickedInvoicesAndMarksTheAccepted) {
     w.picture("upload")->click();
     EXPECT_EQ(shown.back().section('\r', 0, 0), "AB00000004;");
     EXPECT_EQ(s.text("SELECT CAST(btransmk AS INTEGER) FROM OUTP WHERE tradeno = 'T4'"), "1");
+    // Accepted while another station gave the sale another number: the number sent is not marked
+    // on it; and an answer far too long is no answer.
+    s.exec("UPDATE OUTP SET outmark = 0, transmk = 0 WHERE tradeno = 'T1'");
+    provider.answer = [&](const QByteArray&) -> QByteArray {
+        s.exec("UPDATE OUTP SET recpno = 'AB00000009' WHERE tradeno = 'T1'");
+        return "<R><REPLY>1</REPLY></R>";
+    };
+    w.inForce->setChecked(true);
+    w.picture("readbtn")->click();
+    hdtest::tapAt(w.list, 0, 0);
+    w.picture("upload")->click();
+    EXPECT_EQ(shown.back().section('\r', 0, 1), "AB00000001;T1;已上傳,未能寫入上傳記號\r上傳成功:         1");
+    EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM OUTP WHERE tradeno = 'T1'"), "0");
+    provider.answer = [](const QByteArray&) {
+        return "<R><REPLY>1</REPLY>" + QByteArray(3 << 20, ' ') + "</R>";
+    };
+    w.picture("upload")->click();
+    EXPECT_EQ(shown.back().section('\r', 0, 0), "AB00000009;T1;未收到回覆");
+    w.voided->setChecked(true);
+    w.picture("readbtn")->click();
     w.dates->xbeginno->setText("2024/06/01");
     w.dates->xendno->setText("2024/06/02");
     w.picture("readbtn")->click();
