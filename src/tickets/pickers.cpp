@@ -23,8 +23,8 @@ constexpr int kTicketWidth = 20;  // TICKET.ticketno
 
 std::vector<ui::GridColumn> sixColumns(db::DataSession& s) {
     // The six fit the picker's grid without a scroll.
-    return {{"票券號碼", "ticketno", 170},
-            {"客戶代號", "ctmno", 100},
+    return {{"票券號碼", "ticketno", 150},
+            {"客戶代號", "ctmno", 120},
             nameColumn(s, "客戶名稱", 140, "ctmno", "ctm", "ctmno", "ctmname"),
             nameColumn(s, "品項名稱", 190, "goodno", "goods", "goodno", "goodname"),
             {"有效日期", "atvdate", 120},

@@ -185,9 +185,24 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         Robot::press(login, "Shape2");
     });
 
-    // A timed item of 60 minutes at 100, made in the goods master.
+    // The company's texts, through the company picture of the menu.
     w.inWindow("funhk", "the main menu", [&](QWidget& menu) {
         w.shoot(menu, "03-menu.png");
+        for (auto* b : menu.findChildren<QToolButton*>("Image2"))  // (the search bar has one too)
+            if (b->parentWidget()->objectName() != "Container2") b->click();
+    });
+    w.inWindow("settitle", "the company", [&](QWidget& t) {
+        fill(t, "getkey1", "歡樂時光館");
+        fill(t, "getkey2", "台北市中山區南京東路一段1號");
+        fill(t, "getkey3", "02-25551234");
+        w.shoot(t, "03b-settitle.png");
+        Robot::press(t, "okbtn");
+    });
+    w.answer("更新完成", "確定");
+
+    // A timed item of 60 minutes at 100, made in the goods master.
+    w.inWindow("funhk", "the goods master", [&](QWidget& menu) {
+        EXPECT_EQ(std::string(hd::cp950::rtrim(hd::core::globals()._xtitle)), "歡樂時光館");
         tile(menu, "品項檔");
     });
     // A new item of the goods master: its code, name and price, then what `more` fills.
@@ -233,6 +248,14 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     w.inWindow("setmark", "the discount code", [&](QWidget& m) {
         tab(m, "前檯設定");
         fill(m, "text2_245", "DIS");
+        // A new site's own rate is unset; the sales take 5 % until 稅率調整 is "!".
+        EXPECT_EQ(box(m, "text2_206")->text(), "0000");
+        // The store, the seller its invoices name.
+        fill(m, "titleno", "T01");
+        fill(m, "titlename", "歡樂時光館");
+        fill(m, "addresss", "台北市中山區南京東路一段1號");
+        fill(m, "tel1", "02-25551234");
+        fill(m, "idno", "12345675");
         w.shoot(m, "04c-setmark.png");
         Robot::press(m, "okbtn");
     });
@@ -259,7 +282,8 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         w.shoot(a, "04e-advmark-points.png");
         // Tickets sold as goods.
         tab(a, "票券精靈");
-        choose(a, "opkey5_3", 2);  // 啟動
+        choose(a, "opkey5_3", 2);   // 啟動
+        choose(a, "opkey5_26", 2);  // 自動產生: the sale makes the tickets
         // E-invoices, printed as their proof, on the printer named.
         tab(a, "電子發票");
         choose(a, "opkey6_1", 2);  // 啟動
@@ -315,16 +339,24 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         allocation = box(r, "fgetkey1")->text().trimmed();
         touch(r, "iclosebtn");
     });
-    w.inWindow("funhk", "the general settings again", [&](QWidget& menu) { tile(menu, "一般參數"); });
-    w.inWindow("setmark", "the allocation in use", [&](QWidget& m) {
-        tab(m, "前檯設定");
-        fill(m, "text2_210", allocation);
-        Robot::press(m, "okbtn");
+    // The cashier makes it the allocation in use through the invoice management, on its keypad.
+    w.inWindow("funhk", "the menu again", [&](QWidget& menu) { tile(menu, "櫃檯作業"); });
+    w.inWindow("output4", "the invoice management", [&](QWidget& o) { Robot::press(o, "invoicechange"); });
+    w.inWindow("recpall", "changing the allocation", [&](QWidget& r) {
+        w.shoot(r, "04i-recpall.png");
+        Robot::press(r, "changebtn");
+    });
+    w.inWindow("recpseqset", "the allocation chosen", [&](QWidget& r) {
+        EXPECT_EQ(box(r, "nowseqno")->text().trimmed(), "0000000000");  // none chosen yet
+        for (QChar c : allocation) Robot::press(r, QString("key") + c);
+        w.shoot(r, "04j-recpseqset.png");
+        Robot::press(r, "okbtn");
     });
     w.answer("系統參數更新完成,請關閉本系統,重新進入", "確定");
+    w.inWindow("recpall", "leaving the invoice management",
+               [&](QWidget& r) { Robot::press(r, "cancelbtn"); });
 
     // The cashier sells it by its code; the display shows the line and the total.
-    w.inWindow("funhk", "the menu again", [&](QWidget& menu) { tile(menu, "櫃檯作業"); });
     w.inWindow("output4", "the member on the sale", [&](QWidget& o) {
         Robot::press(o, "ctmmode");
         Robot::type(o, "intext", member, true);
@@ -454,10 +486,38 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     });
     w.answer("會員入場完畢,是否更新入場資訊?", "是");  // the member leaves the customer display
     w.inWindow("custin", "the chooser after the member", [&](QWidget& c) { Robot::press(c, "endbtn"); });
-    w.inWindow("output4", "leaving the sales screen", [&](QWidget& o) {
+
+    // Ten minutes on, the ten-entry ticket is sold, its ticket made by the sale, and a guest checks
+    // in on it.
+    w.inWindow("output4", "the ticket sold", [&](QWidget& o) {
         w.shoot(o, "09g-cashier-after-member.png");
-        Robot::press(o, "exitbtn");
+        now += 10 * 60;
+        Robot::press(o, "goodsmode");
+        Robot::type(o, "intext", "K001", true);
     });
+    w.then(
+        "the ticket line", [] { return cashierShows("900"); },
+        [&] { Robot::press(*Robot::top(), "checkout"); });
+    w.inWindow("payform", "the ticket paid", [&](QWidget& p) { Robot::press(p, "exacttile"); });
+    w.inWindow("stdforms", "the change of the ticket", [&](QWidget& c) { Robot::press(c, "okimg"); });
+    w.inWindow("output4", "check-in by ticket", [&](QWidget& o) {
+        EXPECT_EQ(box(o, "amount")->text(), "0");
+        Robot::press(o, "custin");
+    });
+    w.inWindow("custin", "the entry chooser for the ticket",
+               [&](QWidget& c) { Robot::press(c, "ticketbtn"); });
+    w.inWindow("custin3", "the ticket search", [&](QWidget& c) { Robot::press(c, "seekbtn"); });
+    w.inWindow("looktick", "the ticket sold", [&](QWidget& l) {
+        w.shoot(l, "09h-looktick.png");
+        Robot::press(l, "okbtn");
+    });
+    w.inWindow("custin3", "the ticket read", [&](QWidget& c) {
+        w.shoot(c, "09i-custin3.png");
+        Robot::press(c, "okbtn");
+    });
+    w.answer("會員入場完畢,是否更新入場資訊?", "是");
+    w.inWindow("custin", "the chooser after the ticket", [&](QWidget& c) { Robot::press(c, "endbtn"); });
+    w.inWindow("output4", "leaving the sales screen", [&](QWidget& o) { Robot::press(o, "exitbtn"); });
     w.inWindow("funhk", "leaving the menu", [&](QWidget& menu) { Robot::press(menu, "Image4"); });
     w.inWindow("password", "leaving the program", [&](QWidget& login) { Robot::press(login, "Shape1"); });
 
@@ -504,6 +564,7 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     // Sale 2: the visit of 90 minutes on a 60-minute item, 100 and 50 for the half hour over; 90 %
     // of 150 is 135, spread over the lines as 10 and 5 off; 6.75 tax is 7; 142 paid as 5 points and
     // 137 in cash, earning 14 points (the points paid count, as the settings leave them in).
+    // Sale 3: the ticket, 900 and 45 tax, to no member (its 94 points go to nobody).
     EXPECT_EQ(sale2.total.toStdString(), "150");
     EXPECT_EQ(sale2.discounted.toStdString(), "135");
     EXPECT_EQ(
@@ -512,28 +573,39 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
             "CAST(cashpay AS INTEGER), CAST(othpay3 AS INTEGER), CAST(usepoint AS INTEGER), "
             "CAST(addpoint AS INTEGER), CAST(retcash AS INTEGER) FROM OUTP ORDER BY tradeno"),
         (std::vector<std::string>{"000001 00001 100 5 105 105 0 0 10 0",
-                                  "000002 00001 135 7 142 137 5 5 14 0"}));
-    EXPECT_EQ(rows("SELECT tradeno, goodno, CAST(tradeqty AS INTEGER), CAST(saleprice AS INTEGER), "
-                   "CAST(disprice AS INTEGER), okind FROM OPITEM ORDER BY tradeno, pkno"),
-              (std::vector<std::string>{"000001 A001 1 100 0 ", "000002 A001 1 100 10 ",
-                                        "000002 A001 1 50 5 ", "000002 DIS 1 -15 0 折"}));
+                                  "000002 00001 135 7 142 137 5 5 14 0",
+                                  "000003 0000000000 900 45 945 945 0 0 94 0"}));
+    EXPECT_EQ(
+        rows("SELECT tradeno, goodno, CAST(tradeqty AS INTEGER), CAST(saleprice AS INTEGER), "
+             "CAST(disprice AS INTEGER), okind FROM OPITEM ORDER BY tradeno, pkno"),
+        (std::vector<std::string>{"000001 A001 1 100 0 ", "000002 A001 1 100 10 ", "000002 A001 1 50 5 ",
+                                  "000002 DIS 1 -15 0 折", "000003 K001 1 900 0 "}));
     EXPECT_EQ(rows("SELECT ctmno, CAST(pointqty AS INTEGER) FROM CTM"),
               (std::vector<std::string>{"00001 19"}));
     EXPECT_EQ(rows("SELECT goodno, CAST(quantity AS INTEGER) FROM GOODS ORDER BY goodno"),
-              (std::vector<std::string>{"A001 -3", "DIS -1", "K001 0"}));
-    // The visit by goods closed after its 90 minutes; the member's visit open since then.
-    EXPECT_EQ(
-        rows("SELECT midkey, ctmno, indate, mtime, outdate, mltime, goodno, CAST(useqty AS INTEGER) "
-             "FROM MINDATA ORDER BY midkey"),
-        (std::vector<std::string>{"20260101000000 0000000000 2026-01-01 00:00:00 2026-01-01 01:30:00 A001 90",
-                                  "20260101013000 00001 2026-01-01 01:30:00   A001 0"}));
+              (std::vector<std::string>{"A001 -3", "DIS -1", "K001 -1"}));
+    // The sale made the ticket, and the check-in by it used one of its ten entries.
+    const std::vector<std::string> tickets =
+        rows("SELECT ticketno, goodno, tradeno, CAST(remains AS INTEGER), usedate, atvdate FROM TICKET");
+    ASSERT_EQ(tickets.size(), 1u);
+    const std::string ticketno = tickets[0].substr(0, tickets[0].find(' '));
+    EXPECT_EQ(tickets[0], ticketno + " K001 000003 9 2026-01-01 2026-04-01");
+    // The visit by goods closed after its 90 minutes (billed at the exit, so no sale paid its
+    // entry); the member's visit open since then; the ticket's visit ten minutes later.
+    EXPECT_EQ(rows("SELECT midkey, ctmno, indate, mtime, outdate, mltime, goodno, CAST(useqty AS INTEGER), "
+                   "tradeno, mticket, CAST(tradeqty AS INTEGER) FROM MINDATA ORDER BY midkey"),
+              (std::vector<std::string>{
+                  "20260101000000 0000000000 2026-01-01 00:00:00 2026-01-01 01:30:00 A001 90   1",
+                  "20260101013000 00001 2026-01-01 01:30:00   A001 0   1",
+                  "20260101014000 0000000000 2026-01-01 01:40:00   K001 0  ," + ticketno + " 1"}));
     // Each sale took the next e-invoice number once, and its proof was printed: the codes read off
     // the PDF are the sale's.
-    EXPECT_EQ(rows("SELECT tradeno, recpno, chkcode <> '' FROM OUTP ORDER BY tradeno"),
-              (std::vector<std::string>{"000001 AB00000001 1", "000002 AB00000002 1"}));
+    EXPECT_EQ(
+        rows("SELECT tradeno, recpno, chkcode <> '' FROM OUTP ORDER BY tradeno"),
+        (std::vector<std::string>{"000001 AB00000001 1", "000002 AB00000002 1", "000003 AB00000003 1"}));
     EXPECT_EQ(rows("SELECT tradeno, nowcount2 FROM RECPSEQ"),
-              (std::vector<std::string>{allocation.toStdString() + " 00000002"}));
-    ASSERT_EQ(printer.files.size(), 2u);
+              (std::vector<std::string>{allocation.toStdString() + " 00000003"}));
+    ASSERT_EQ(printer.files.size(), 3u);
     for (size_t i = 0; i < printer.files.size(); ++i) {
         SCOPED_TRACE(printer.files[i].toStdString());
         EXPECT_TRUE(printer.files[i].endsWith("rprecpe21.pdf"));
@@ -545,8 +617,11 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
             const std::string code = hd::cp950::toCp950(printer.values[i][name].toString().toStdString());
             EXPECT_TRUE(codes.contains(QByteArray::fromStdString(code))) << name << " " << code;
         }
-        EXPECT_TRUE(QString::fromUtf8(run("pdftotext", {"-layout", printer.files[i], "-"}))
-                        .contains(QString::fromUtf8(i == 0 ? "總計 105" : "總計 142")));
+        // The seller is the store of the general settings.
+        EXPECT_EQ(printer.values[i]["cNowidno"].toString().trimmed().toStdString(), "12345675");
+        const QString text = QString::fromUtf8(run("pdftotext", {"-layout", printer.files[i], "-"}));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(i == 0 ? "總計 105" : i == 1 ? "總計 142" : "總計 945")));
+        EXPECT_TRUE(text.contains(QString::fromUtf8("歡樂時光館"))) << text.toStdString();
     }
     std::filesystem::copy_file(printer.files.back().toStdString() + ".png", shots / "11-einvoice-proof.png",
                                std::filesystem::copy_options::overwrite_existing, ec);

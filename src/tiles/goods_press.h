@@ -1,0 +1,75 @@
+#pragma once
+// The press of a goods tile without its widget: the tile's code put into the host's open sale through
+// the cashier's desk, the one way a line is added (pricing for the member, line keys, stopped goods,
+// the totals, the pole display and the customer display).
+//
+//   pressGoods(host, "4710001");   // goods number, barcode or combined barcode
+//
+// Around the desk's line the press adds what a tile does beyond the main input box: the combined
+// barcode's price and remark (5/206), raising the goods' existing line instead of appending one
+// (9/393, its component lines following), quantity-tier prices (9/392), the photo panel, the
+// host's follow-up for `pgmark` goods and its line edit (7/255).
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text/decimal.h"
+#include "tiles/tile_host.h"
+
+namespace hd::tiles {
+
+// The three parts of a combined barcode cut by 5/207 to 5/218 (start and length of each, counted
+// from 1); a part whose length is 0 or outside the code is empty.
+struct CombinedCode {
+    std::string goodsCode;
+    Decimal price;
+    std::string remark;
+};
+CombinedCode cutCombined(std::string_view code);
+
+// The quantity-tier price of a quantity: up from tier 1, the first bound not 0 and not below the
+// quantity; else down from tier 10, the first bound not 0 below it; nullopt without any bound.
+struct Tiers {
+    Decimal maxqty[10], mprice[10];
+};
+std::optional<Decimal> tierPrice(const Tiers& t, const Decimal& qty);
+
+// A switch of the flag strings: on when its place holds '1'.
+struct Switch {
+    const char* suffix;
+    int pos;
+};
+
+// What a kind of sale tile does around the desk's line.
+struct TileRules {
+    std::optional<Switch> merge = std::nullopt;     // raise the goods' existing line instead of appending one
+    std::optional<Switch> lineEdit = std::nullopt;  // run the host's quantity-and-price edit after the press
+    std::optional<Switch> lineEditToo = std::nullopt;  // a second switch that also asks for it
+    bool combined = false;                             // combined barcodes by 5/206
+    bool tiers = false;                                // quantity-tier prices by 9/392
+    bool lowStock = false;                             // the low-stock warning by 9/397
+    bool followUp = false;                             // the host's follow-up for `pgmark` goods
+    bool photo = false;                                // the host's photo panel
+};
+// The goods tile: every extra, its switches in strings 5, 7 and 9.
+inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
+                                      .lineEdit = Switch{"7", 255},
+                                      .combined = true,
+                                      .tiers = true,
+                                      .lowStock = true,
+                                      .followUp = true,
+                                      .photo = true};
+// The plain goods tile: the line merged by 6/34 and the edit by 6/33, nothing else.
+inline constexpr TileRules kPlainTile{.merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}};
+// The people-count tile: as the plain tile, its edit also by 0/181. The people count is asked only
+// of goods flagged for it, a flag the goods table does not carry, so it is never asked.
+inline constexpr TileRules kPeopleTile{
+    .merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}, .lineEditToo = Switch{"0", 181}};
+
+// The kind word of a component line: "附", "Attach" with English texts (0/97 '!').
+std::string componentWord();
+
+// The press. Nothing for an empty code. True when the sale has a line of the goods afterwards.
+bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules = kGoodsTile);
+
+}  // namespace hd::tiles

@@ -1,0 +1,66 @@
+#pragma once
+// The goods tile a sale screen places many times in a grid: the goods' picture or name, optionally
+// its price, and a press surface over the whole tile whose click puts the goods into the host's open
+// sale (pressGoods). The host sets `pgoodno`, `pgoodname`, `ppath` and `pprice`, then refreshes.
+#include <QWidget>
+#include <string>
+
+#include "platform/text/decimal.h"
+#include "tiles/tile_host.h"
+
+class QLabel;
+class QLineEdit;
+class QFrame;
+class QPushButton;
+
+namespace hd::tiles {
+
+// A tile's picture: shown from the file when the trimmed path names one, else hidden and cleared.
+void showPicture(QLabel* image, const std::string& path);
+
+class GoodsTile : public QWidget {
+public:
+    // The goods tile with every extra, or the plain goods tile (its own switches, and an empty slot
+    // whose frames and boxes still follow the host's switches), or the people-count tile (the plain
+    // tile's look and press, its line edit also by 0/181).
+    enum class Kind { Goods, Plain, People };
+    GoodsTile(TileHost& host, const QString& name, QWidget* parent = nullptr, Kind kind = Kind::Goods);
+
+    // Set by the host before it refreshes the tile.
+    std::string pgoodno;  // goods number or any code the goods box takes; empty: an empty slot
+    std::string pgoodname;
+    std::string ppath;  // picture file
+    Decimal pprice;     // 0: no price
+    // Copied from the host at each refresh.
+    bool pshowpic = false, pshowpri = false, pshowname = false;
+
+    // The display rule: name, price and picture from the properties and the host's switches; an
+    // empty slot of the goods tile shows nothing.
+    void refresh();
+    // The press, as a click on the press surface.
+    void press();
+
+    QLabel* image1() const { return image1_; }
+    QLabel* slabel1() const { return slabel1_; }
+    QFrame* shape1() const { return shape1_; }
+    QLineEdit* stextbox1() const { return stextbox1_; }
+    QFrame* shape2() const { return shape2_; }
+    QLineEdit* stextbox2() const { return stextbox2_; }
+    QPushButton* shape3() const { return shape3_; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    TileHost& host_;
+    Kind kind_;
+    QLabel* image1_;
+    QLabel* slabel1_;
+    QFrame* shape1_;
+    QLineEdit* stextbox1_;
+    QFrame* shape2_;
+    QLineEdit* stextbox2_;
+    QPushButton* shape3_;
+};
+
+}  // namespace hd::tiles
