@@ -5,9 +5,14 @@
 #include <QPushButton>
 
 #include "core/globals.h"
+#include "core/lookup.h"
+#include "core/msgbox.h"
+#include "platform/db/cursor.h"
+#include "platform/db/session.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/range_selectors.h"
+#include "ui/forms/adjust.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
 
@@ -35,15 +40,17 @@ Downsys::Downsys(QWidget* parent) : StdForms("downsys", parent) {
         lay->addWidget(b, row, 0, Qt::AlignRight);
         return b;
     };
-    auto textRow = [&](const char* name, const char* caption, int row) {
+    auto textRow = [&](const char* name, const char* caption, int row, QPushButton** pick) {
         auto* h = new QHBoxLayout;
         auto* l = new ui::SLabel(Form1(), QString(name) + "_label", caption);
         ui::setPixelFont(l, 18);
         auto* t = new ui::STextBox(Form1(), name);
         t->setMaxLength(20);
         ui::trackKeyboardInput(*this, t, caption);
+        *pick = ui::touchButton(Form1(), QString(name) + "_pick", "選擇", 100, 40);
         h->addWidget(l);
         h->addWidget(t);
+        h->addWidget(*pick);
         h->addStretch(1);
         lay->addLayout(h, row, 1, 1, 2);
         return t;
@@ -57,11 +64,11 @@ Downsys::Downsys(QWidget* parent) : StdForms("downsys", parent) {
     ui::trackKeyboardInput(*this, Pchoice_w1->xbeginno, "客戶代號 從");
     ui::trackKeyboardInput(*this, Pchoice_w1->xendno, "客戶代號 至");
     lay->addWidget(Pchoice_w1, 3, 1);
-    addKeySearch(*this, lay, 3, 2, Pchoice_w1, "pchoice_w1", "seekctm");
-    Getkey1 = textRow("getkey1", "類　　別", 4);
+    addKeySearch(*this, lay, 3, 2, Pchoice_w1->xbeginno, Pchoice_w1->xendno, "pchoice_w1", "seekctm");
+    Getkey1 = textRow("getkey1", "類　　別", 4, &Getkey1Pick);
     Chkbox5 = box("Chkbox5", 5);
     Pchoice_x5 = addDateRange(*this, lay, 5, 1, "pchoice_x5", "貨 品 檔 從", "", today, &pickDate);
-    Getkey46 = textRow("getkey46", "類　　別", 6);
+    Getkey46 = textRow("getkey46", "類　　別", 6, &Getkey46Pick);
     Chkbox6 = box("Chkbox6", 7);
     Pchoice_x6 = addDateRange(*this, lay, 7, 1, "pchoice_x6", "廠 商 檔 從", "", today, &pickDate);
     int row = 8;
@@ -85,14 +92,58 @@ Downsys::Downsys(QWidget* parent) : StdForms("downsys", parent) {
     Scmdbtn3->setShortcut(QKeySequence("Alt+C"));
     Scmdbtn5 = ui::touchButton(Form1(), "scmdbtn5", "取消", 140, 56);
     buttons->addStretch(1);
-    for (QPushButton* b : {Scmdbtn1, Scmdbtn3, Scmdbtn5}) buttons->addWidget(b);
+    // Shown only when sysinit.set is there as the window opens.
+    Scmdbtn2 = ui::touchButton(Form1(), "scmdbtn2", "開發", 120, 56);
+    Scmdbtn2->setVisible(ui::developerMachine());
+    for (QPushButton* b : {Scmdbtn2, Scmdbtn1, Scmdbtn3, Scmdbtn5}) buttons->addWidget(b);
     lay->addLayout(buttons, row++, 0, 1, 3);
     lay->setColumnStretch(2, 1);
     lay->setRowStretch(row, 1);
     connect(Scmdbtn3, &QPushButton::clicked, this, &Downsys::downloadClick);
     connect(Scmdbtn1, &QPushButton::clicked, this, [this] { recalculateStock(session().db()); });
     connect(Scmdbtn5, &QPushButton::clicked, this, [this] { done(0); });
+    connect(Scmdbtn2, &QPushButton::clicked, this, &Downsys::developerClick);
+    connect(Getkey1Pick, &QPushButton::clicked, this, &Downsys::memberClassClick);
+    connect(Getkey46Pick, &QPushButton::clicked, this, &Downsys::goodsKindClick);
     resize(1000, 720);
+}
+
+void Downsys::memberClassClick() {
+    if (!acceptsInput()) return;
+    db::DataSession& s = session();
+    const std::string before = s.selected();
+    const std::string alias = "downclass";
+    // Every class the local members carry, blank included.
+    s.query("SELECT DISTINCT \"ctmkname\" FROM \"CTM\" WHERE \"_del\" = 0 ORDER BY 1", {}, alias,
+            {{"ctmkname", db::C(20)}});
+    s.select(alias);
+    const QString got = ui::openPickWindow("lookctmkname", {},
+                                           {this, Getkey1, QString(), 0, 0, QString::fromStdString(alias)});
+    if (s.used(alias)) s.close(alias);
+    if (!before.empty() && s.used(before)) s.select(before);
+    if (!got.trimmed().isEmpty() && got != ui::kNoShow) Getkey1->typeText(got.trimmed());
+}
+
+void Downsys::goodsKindClick() {
+    if (!acceptsInput()) return;
+    db::DataSession& s = session();
+    const std::string before = s.selected();
+    const std::string alias = "downkinds";
+    if (!core::distinctValues(s, "GOODS", "kindno", alias)) return;  // "S 查無資料" said
+    s.select(alias);
+    const QString got =
+        ui::openPickWindow("lookkind", {}, {this, Getkey46, QString(), 0, 0, QString::fromStdString(alias)});
+    if (s.used(alias)) s.close(alias);
+    if (!before.empty() && s.used(before)) s.select(before);
+    if (!got.trimmed().isEmpty() && got != ui::kNoShow) {
+        Getkey46->typeText(got.trimmed());
+        Getkey46->setFocus();
+    }
+}
+
+void Downsys::developerClick() {
+    ui::developerClick(*this, {"S請按確定鈕開始編譯程式01!", "S欄位名稱調整檔("});
+    ui::editSiteScript("udf_download", "S自訂匯入檔(", this, "S請按確定鈕開始編譯程式01!");
 }
 
 void Downsys::initFormSet() {
@@ -102,13 +153,15 @@ void Downsys::initFormSet() {
     for (int i = 0; i < 6; ++i)
         if (g.getNmark("8", 217 + i, 1) == "1") boxes[i]->setEnabled(false);
     const bool categories = g.getNmark("8", 224, 1) == "1";
-    for (QObject* o : {static_cast<QObject*>(Getkey1), static_cast<QObject*>(Getkey46)}) {
-        auto* w = static_cast<QWidget*>(o);
+    for (QWidget* w : {static_cast<QWidget*>(Getkey1), static_cast<QWidget*>(Getkey46),
+                       static_cast<QWidget*>(Getkey1Pick), static_cast<QWidget*>(Getkey46Pick)}) {
         w->setVisible(categories);
-        if (QWidget* l = Form1()->findChild<QWidget*>(o->objectName() + "_label")) l->setVisible(categories);
+        if (QWidget* l = Form1()->findChild<QWidget*>(w->objectName() + "_label")) l->setVisible(categories);
     }
-    Getkey1->setEnabled(g.getNmark("8", 217, 1) != "1");
-    Getkey46->setEnabled(g.getNmark("8", 218, 1) != "1");
+    for (QWidget* w : {static_cast<QWidget*>(Getkey1), static_cast<QWidget*>(Getkey1Pick)})
+        w->setEnabled(g.getNmark("8", 217, 1) != "1");
+    for (QWidget* w : {static_cast<QWidget*>(Getkey46), static_cast<QWidget*>(Getkey46Pick)})
+        w->setEnabled(g.getNmark("8", 218, 1) != "1");
 }
 
 bool Downsys::choice(DownloadChoice& c) {

@@ -31,16 +31,23 @@ public:
     ui::PChoiceX* Pchoice_x4 = nullptr;
     ui::PChoiceX* Pchoice_x5 = nullptr;
     ui::PChoiceX* Pchoice_x6 = nullptr;
-    ui::PChoiceX* Pchoice_w1 = nullptr;  // member numbers
-    ui::STextBox* Getkey1 = nullptr;     // member class
-    ui::STextBox* Getkey46 = nullptr;    // goods category
-    QPushButton* Scmdbtn3 = nullptr;     // 下載
-    QPushButton* Scmdbtn1 = nullptr;     // 重新計算庫存
-    QPushButton* Scmdbtn5 = nullptr;     // 取消
+    ui::PChoiceX* Pchoice_w1 = nullptr;   // member numbers
+    ui::STextBox* Getkey1 = nullptr;      // member class
+    ui::STextBox* Getkey46 = nullptr;     // goods category
+    QPushButton* Getkey1Pick = nullptr;   // the member-class picker lookctmkname
+    QPushButton* Getkey46Pick = nullptr;  // the goods-category picker lookkind
+    QPushButton* Scmdbtn2 = nullptr;      // developer: the window's site script and udf_download
+    QPushButton* Scmdbtn3 = nullptr;      // 下載
+    QPushButton* Scmdbtn1 = nullptr;      // 重新計算庫存
+    QPushButton* Scmdbtn5 = nullptr;      // 取消
     QLabel* progress = nullptr;
     DatePicker pickDate;
 
     bool choice(DownloadChoice& out);
+    // The class and category pictures: the local list of values, the picker, a non-blank answer.
+    void memberClassClick();
+    void goodsKindClick();
+    void developerClick();
     void downloadClick();
     DownloadEnd lastEnd = DownloadEnd::Finished;
 

@@ -144,6 +144,7 @@ bool Updsys::choice(RunChoice& c) {
     for (const auto& [flag, pos] : restricted)
         if (g.getNmark("7", pos, 1) == "1") *flag = false;
     if (c.sales && !readRange(Pchoice_x1, c.salesRange)) return false;
+    if (c.purchases && !readRange(Pchoice_x2, c.purchaseRange)) return false;
     if (c.members && !readRange(Pchoice_x4, c.memberRange)) return false;
     if (c.goods && !readRange(Pchoice_x5, c.goodsRange)) return false;
     if (c.suppliers && !readRange(Pchoice_x6, c.supplierRange)) return false;

@@ -39,13 +39,18 @@ Updsysfire::Updsysfire(QWidget* parent) : StdForms("updsysfire", parent) {
                                         today, today, &pickDate);
             continue;
         }
-        Pchoice_w1 = new ui::PChoiceX(Form1(), "pchoice_w1");
+        Pchoice_w1 = new ui::PChoiceW(Form1(), "pchoice_w1");
         Pchoice_w1->Slabel1->setCaption(captions[i]);
         Pchoice_w1->Slabel2->setCaption("至");
-        ui::trackKeyboardInput(*this, Pchoice_w1->xbeginno, captions[i]);
-        ui::trackKeyboardInput(*this, Pchoice_w1->xendno, captions[i]);
+        // A typed goods number must be on file; a double click browses the goods.
+        for (ui::BGetKey* b : {Pchoice_w1->xbeginno, Pchoice_w1->xendno}) {
+            static_cast<ui::KeyLookupOptions&>(*b) = ui::keyLookup("seekgood", "goods", "goodno", "goodn");
+            b->setMaxLength(20);
+            ui::trackKeyboardInput(*this, b, captions[i]);
+        }
         lay->addWidget(Pchoice_w1, i + 2, 1);
-        addKeySearch(*this, lay, i + 2, 2, Pchoice_w1, "pchoice_w1", "seekgood");
+        addKeySearch(*this, lay, i + 2, 2, Pchoice_w1->xbeginno, Pchoice_w1->xendno, "pchoice_w1",
+                     "seekgood");
     }
     progress = new QLabel(Form1());
     progress->setObjectName("progress");
@@ -93,6 +98,8 @@ void Updsysfire::uploadClick() {
         if (!Chkbox[i]->isChecked() || !Chkbox[i]->isEnabled()) continue;
         DateRange range;
         if (i < 5 && !readRange(Pchoice_x[i], range)) return;
+        // A goods number typed but not yet left is tested here as leaving the box would.
+        if (i == 5 && (!Pchoice_w1->xbeginno->check() || !Pchoice_w1->xendno->check())) return;
         if (i == 5)
             docUpload(session(), DocKind::BranchStock, ctx, range, Pchoice_w1->xbeginno->text().toStdString(),
                       Pchoice_w1->xendno->text().toStdString(), show);

@@ -11,6 +11,7 @@ class QPushButton;
 namespace hd::ui {
 class ChkBox;
 class PChoiceX;
+class PChoiceW;
 }  // namespace hd::ui
 
 namespace hd::cloud {
@@ -23,7 +24,7 @@ public:
     // Members, goods, suppliers, sales, purchases, branch stock.
     ui::ChkBox* Chkbox[6] = {};
     ui::PChoiceX* Pchoice_x[5] = {};
-    ui::PChoiceX* Pchoice_w1 = nullptr;  // goods numbers
+    ui::PChoiceW* Pchoice_w1 = nullptr;  // goods numbers: key boxes over the goods
     QPushButton* Scmdbtn3 = nullptr;
     QPushButton* Scmdbtn5 = nullptr;
     QLabel* progress = nullptr;

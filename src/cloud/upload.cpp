@@ -116,6 +116,24 @@ bool blank(std::string_view s) {
     return cp950::trim(s).empty();
 }
 
+const std::vector<Element>& purchaseHeaderElements() {
+    static const std::vector<Element> e = elements(
+        "T:Tradeno,Pono,Supno D:Tradedate T:Recpno,Addresss 1/0:Taxmark 14/4:Amount,Tax T:Salesno,Stno "
+        "14/4:Moneypay,Discount,Tpay,Tdis T:Clsmark 14/4:Tamount,Unpay T:Remark,Monthsec,Sendtype "
+        "10/4:Exrate T:Curtype,Accno 14/4:Carcost,Toolcost,Elsecost,Payamo T:Payment,Invono 10/4:Discrate "
+        "10/2:Postage 14/4:Commission,Profit T:Sgateno,Billno,Ctmno 10/4:Taxrate 14/4:Tax2 T:Payrem "
+        "D:Paydate 5/0:Imaxno T:Titleno,Psalesno");
+    return e;
+}
+
+const std::vector<Element>& purchaseLineElements() {
+    static const std::vector<Element> e = elements(
+        "T:Tradeno 5/1:Line_no T:Supno D:Tradedate T:Goodno D:Shipdate 14/4:Saleprice 13/3:Tradeqty,Shipqty "
+        "T:Pono 13/3:Pquan1,Pquan2,Pqty1,Pqty2,Pqty4 T:Punit1,Punit2,Unit,Sgateno,Gmark,Curtype "
+        "10/4:Exrate T:Recpno,Gtaxmark 14/4:Taxamt T:Rem 5/0:Pkno 10/4:Taxrate T:Titleno");
+    return e;
+}
+
 }  // namespace
 
 std::string prefixedKey(const std::string& company, const std::string& number) {
@@ -266,6 +284,72 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
     return res;
 }
 
+std::string purchaseHeaderMessage(db::Cursor& inp, const RunContext& ctx) {
+    Record r{&inp, {}};
+    r.values["Titleno"] = ctx.company;
+    r.values["Psalesno"] = ctx.clerk;
+    return message("Inp", "Inps", "InpItem", itemBody(purchaseHeaderElements(), r));
+}
+
+std::string purchaseLinesMessage(db::Cursor& inp, db::Cursor& lines, const RunContext& ctx) {
+    std::vector<std::string> bodies;
+    const std::string tradeno = inp.padded("tradeno");
+    lines.goTop();
+    lines.scan([&](db::Cursor& l) {
+        Record r{&l, {}};
+        r.values["Tradeno"] = tradeno;
+        r.values["Titleno"] = ctx.company;
+        bodies.push_back(itemBody(purchaseLineElements(), r));
+        return true;
+    });
+    return message("Inp", "Inps", "InpItem", details(bodies));
+}
+
+StepResult uploadPurchases(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range,
+                           const Progress& progress) {
+    StepResult res;
+    Work docs(s,
+              db::Sql("SELECT * FROM \"INP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? "
+                      "ORDER BY \"tradeno\""),
+              {range.from.toIso(), range.to.toIso()});
+    // Header, three slots purchases never set, lines.
+    bool flags[5] = {true, true, true, true, true};
+    const std::string mode = "0";
+    docs->goTop();
+    docs->scan([&](db::Cursor& inp) {
+        const std::string tradeno = inp.str("tradeno");
+        if (progress) progress("進貨檔資料上傳中.." + tradeno);
+        if (ctx.kind != 3) return true;
+        if (replyFailed(ws.upload("Upload_jv_inp", mode, purchaseHeaderMessage(inp, ctx), ctx.keys))) {
+            flags[0] = false;
+            return false;
+        }
+        Work lines(
+            s, db::Sql("SELECT * FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\""),
+            {tradeno});
+        const CountReply found = countReply(ws.dataCount(
+            mode, "SELECT tradeno FROM lq_inp WHERE tradeno = " + sqlLiteral(inp.padded("tradeno")),
+            ctx.keys));
+        if (!found.ok) {
+            core::msgbox("S 無法建立通道,請重新進入系統inp");
+            res.runEnded = true;
+            return false;
+        }
+        if (found.count > 0 && lines->recCount() > 0 &&
+            replyFailed(
+                ws.upload("Upload_jv_ipitem", mode, purchaseLinesMessage(inp, *lines, ctx), ctx.keys))) {
+            flags[4] = false;
+            return false;
+        }
+        ++res.sent;
+        return true;
+    });
+    for (bool f : flags) res.failureCode += f ? '1' : '0';
+    if (!res.runEnded && res.failureCode != "11111")
+        core::msgbox("S 進貨檔上傳有問題,請再重新上傳(" + res.failureCode + ")");
+    return res;
+}
+
 RunEnd uploadRun(db::DataSession& s, const RunChoice& choice, const Progress& progress) {
     const RunContext ctx = readRunContext();
     audit("", choice.goods ? "上傳_貨品上傳" : "");
@@ -275,6 +359,8 @@ RunEnd uploadRun(db::DataSession& s, const RunChoice& choice, const Progress& pr
         return RunEnd::NoComponent;
     }
     if (choice.sales && uploadSales(s, *ws, ctx, choice.salesRange, progress).runEnded)
+        return RunEnd::ChannelFailed;
+    if (choice.purchases && uploadPurchases(s, *ws, ctx, choice.purchaseRange, progress).runEnded)
         return RunEnd::ChannelFailed;
     if (choice.members && uploadMembers(s, *ws, ctx, choice.memberRange).runEnded)
         return RunEnd::ChannelFailed;
@@ -286,7 +372,6 @@ RunEnd uploadRun(db::DataSession& s, const RunChoice& choice, const Progress& pr
     if (choice.warehouses && uploadWarehouses(s, *ws, ctx).runEnded) return RunEnd::ChannelFailed;
     if (choice.attendance && uploadAttendance(s, *ws, ctx, choice.attendanceRange, progress).runEnded)
         return RunEnd::ChannelFailed;
-    // The purchase step belongs to no window's run: nothing ticks it.
     return RunEnd::Finished;
 }
 

@@ -63,6 +63,11 @@ struct StepResult {
 StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range,
                        const Progress& progress = {});
 
+// The purchases step: kind 3 only, every header sent (the ignore mark does not act), its lines once
+// the back office holds the header.
+StepResult uploadPurchases(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range,
+                           const Progress& progress = {});
+
 // The members and goods steps: an existence query, then an insert or an update command.
 StepResult uploadMembers(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range);
 StepResult uploadGoods(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range);
@@ -78,5 +83,8 @@ StepResult uploadAttendance(db::DataSession& s, WebService& ws, const RunContext
 // The message texts the sales step sends, for one sale (the current row of `sale`) and its lines.
 std::string salesHeaderMessage(db::Cursor& sale, const RunContext& ctx, const std::string& dept);
 std::string salesLinesMessage(db::DataSession& s, db::Cursor& sale, db::Cursor& lines, const RunContext& ctx);
+// The purchase messages, for one purchase (the current row of `inp`) and its lines.
+std::string purchaseHeaderMessage(db::Cursor& inp, const RunContext& ctx);
+std::string purchaseLinesMessage(db::Cursor& inp, db::Cursor& lines, const RunContext& ctx);
 
 }  // namespace hd::cloud

@@ -43,11 +43,11 @@ ui::PChoiceX* addDateRange(ui::StdForms& f, QGridLayout* lay, int row, int col, 
     return range;
 }
 
-void addKeySearch(ui::StdForms& f, QGridLayout* lay, int row, int col, ui::PChoiceX* range,
+void addKeySearch(ui::StdForms& f, QGridLayout* lay, int row, int col, ui::InputBox* from, ui::InputBox* to,
                   const QString& name, const QString& picker) {
     auto* h = new QHBoxLayout;
-    for (ui::STextBox* b : {range->xbeginno, range->xendno}) {
-        const bool end = b == range->xendno;
+    for (ui::InputBox* b : {from, to}) {
+        const bool end = b == to;
         QPushButton* p = ui::touchButton(f.Form1(), name + (end ? "_seek2" : "_seek1"),
                                          end ? "查詢(至)" : "查詢(從)", 100, 40);
         QObject::connect(p, &QPushButton::clicked, &f, [&f, b, picker] {

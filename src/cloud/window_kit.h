@@ -9,6 +9,7 @@
 class QGridLayout;
 
 namespace hd::ui {
+class InputBox;
 class PChoiceX;
 class StdForms;
 }  // namespace hd::ui
@@ -24,9 +25,10 @@ ui::PChoiceX* addDateRange(ui::StdForms& f, QGridLayout* lay, int row, int col, 
                            const QString& caption, const QString& from, const QString& to,
                            const DatePicker* pick);
 
-// The search pictures "<name>_seek1" and "<name>_seek2" beside the boxes of a key range, in `lay` at
-// (row, col): each opens the pick window `picker` with a blank start and puts a chosen key in its box.
-void addKeySearch(ui::StdForms& f, QGridLayout* lay, int row, int col, ui::PChoiceX* range,
+// The search pictures "<name>_seek1" and "<name>_seek2" beside the two boxes of a key range, in `lay`
+// at (row, col): each opens the pick window `picker` with a blank start and puts a chosen key in its
+// box.
+void addKeySearch(ui::StdForms& f, QGridLayout* lay, int row, int col, ui::InputBox* from, ui::InputBox* to,
                   const QString& name, const QString& picker);
 
 // The two dates of a range; false with the refusal shown (and the box focused). An empty box is an

@@ -31,6 +31,7 @@
 #include "ui/controls/small_classes.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/dialogs/ebook.h"
+#include "ui/dialogs/notices.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
@@ -318,7 +319,9 @@ InvoiceRangeWindow::InvoiceRangeWindow(const QString& name, const QString& title
     shiftBox->setReadOnly(true);
     shiftBox->setFixedWidth(170);
     QPushButton* shiftPic = ui::touchButton(Form1(), "shiftpic", "查", 64, 44);
-    shiftRow->addWidget(fieldCaption(Form1(), "班別選擇"));
+    QLabel* shiftCaption = fieldCaption(Form1(), "班別選擇");
+    shiftCaption->setObjectName("shiftcaption");
+    shiftRow->addWidget(shiftCaption);
     shiftRow->addWidget(shiftBox);
     shiftRow->addWidget(shiftPic);
     shiftRow->addSpacing(24);
@@ -362,6 +365,22 @@ void InvoiceRangeWindow::initFormSet() {
 
 QPushButton* InvoiceRangeWindow::picture(const QString& name) const {
     return Form1()->findChild<QPushButton*>(name);
+}
+
+void InvoiceRangeWindow::clearClick() {
+    if (listAlias.empty()) return;
+    session().execute(db::Sql("DELETE FROM ") + session().ident(listAlias));
+    session().at(listAlias).requery();
+    list->reload();
+}
+
+void InvoiceRangeWindow::toggle(int row) {
+    if (listAlias.empty() || row < 0) return;
+    list->setCurrent(row);
+    db::Cursor& c = session().at(listAlias);
+    c.replace("selmk", db::Value(c.num("selmk").isZero() ? 1 : 0));
+    list->reload();
+    list->setCurrent(row);
 }
 
 void InvoiceRangeWindow::dateClick(bool end) {
@@ -459,13 +478,6 @@ void Chkrecp::loadClick() {
     list->first();
 }
 
-void Chkrecp::clearClick() {
-    if (listAlias.empty()) return;
-    session().execute(db::Sql("DELETE FROM ") + session().ident(listAlias));
-    session().at(listAlias).requery();
-    list->reload();
-}
-
 void Chkrecp::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
     if (listAlias.empty()) return;
     db::Cursor& work = session().at(listAlias);
@@ -556,22 +568,6 @@ void Erecpupt::loadClick() {
     list->first();
 }
 
-void Erecpupt::clearClick() {
-    if (listAlias.empty()) return;
-    session().execute(db::Sql("DELETE FROM ") + session().ident(listAlias));
-    session().at(listAlias).requery();
-    list->reload();
-}
-
-void Erecpupt::toggle(int row) {
-    if (listAlias.empty() || row < 0) return;
-    list->setCurrent(row);
-    db::Cursor& c = session().at(listAlias);
-    c.replace("selmk", db::Value(c.num("selmk").isZero() ? 1 : 0));
-    list->reload();
-    list->setCurrent(row);
-}
-
 void Erecpupt::selectAllClick() {
     if (listAlias.empty()) return;
     db::Cursor& c = session().at(listAlias);
@@ -598,6 +594,128 @@ void Erecpupt::transferClick() {
         [](const std::string&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     core::msgbox("S 轉檔完成!");
     clearClick();
+}
+
+// ---------------------------------------------------------------- erecpup1
+
+Erecpup1::Erecpup1(QWidget* parent) : InvoiceRangeWindow("erecpup1", "發票上傳作業", parent) {
+    // No shift here: the range and the kind only, both dates today.
+    for (const char* name : {"shiftcaption", "schno", "shiftpic"})
+        if (QWidget* w = Form1()->findChild<QWidget*>(name)) w->hide();
+    dates->xbeginno->setText(shownDate(core::globals()._xtoday));
+    listAlias = createUploadList(session());
+    list = new ui::ListGrid(Form1(), "grid1");
+    auto tick = [](const char* field) {
+        return [field](db::Cursor& c) {
+            return c.num(field).isZero() ? QStringLiteral("☐") : QStringLiteral("☑");
+        };
+    };
+    auto amount = [](const char* header, const char* field, int width) {
+        return ui::GridColumn{.header = header,
+                              .field = "",
+                              .width = width,
+                              .expr =
+                                  [field](db::Cursor& c) {
+                                      return QString::fromStdString(std::string(
+                                          cp950::trim(core::getcomma(c.num(field), 14, amountDecimals()))));
+                                  },
+                              .align = Qt::AlignRight | Qt::AlignVCenter};
+    };
+    if (!listAlias.empty())
+        list->bind(
+            session(), listAlias,
+            {{.header = "選取", .field = "", .width = 50, .expr = tick("selmk"), .align = Qt::AlignCenter},
+             {"發票日期", "tradedate", 100},
+             {"客戶統編", "idno", 100},
+             {"班別", "schno", 60},
+             {"帳單編號", "tradeno", 100},
+             {"發票號碼", "recpno", 116},
+             amount("外加稅金", "tax", 80),
+             amount("未稅金額", "amount", 90),
+             amount("發票金額", "tamount", 90),
+             {.header = "已上傳",
+              .field = "",
+              .width = 64,
+              .expr =
+                  [this](db::Cursor& c) {
+                      return c.num(voided->isChecked() ? "btransmk" : "transmk").isZero()
+                                 ? QStringLiteral("☐")
+                                 : QStringLiteral("☑");
+                  },
+              .align = Qt::AlignCenter},
+             {.header = "已列",
+              .field = "",
+              .width = 52,
+              .expr = tick("prtmark"),
+              .align = Qt::AlignCenter}});
+    list->setMinimumHeight(300);
+    grid->addWidget(list, 3, 0, 1, 4);
+    grid->setRowStretch(3, 1);
+    note = fieldCaption(Form1(), "");
+    note->setObjectName("note");
+    grid->addWidget(note, 4, 0, 1, 4);
+    auto* pics = new QVBoxLayout;
+    pics->addLayout(pictureRow(*this, {{"readbtn", "資料代入", [this] { loadClick(); }},
+                                       {"clearbtn", "清除資料", [this] { clearClick(); }},
+                                       {"upload", "上傳", [this] { uploadClick(); }},
+                                       {"allchoice", "全選", [this] { tickAll(true); }},
+                                       {"allcancel", "全取消", [this] { tickAll(false); }},
+                                       {"ptop", "最前", [this] { list->first(); }},
+                                       {"ppageup", "上頁", [this] { list->pageUp(); }}}));
+    pics->addLayout(
+        pictureRow(*this, {{"ppagedown", "下頁", [this] { list->pageDown(); }},
+                           {"pend", "最後", [this] { list->last(); }},
+                           {"keyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
+                           {"help", "說明", [this] { ui::Ebook::help(windowTitle(), this, &session()); }},
+                           {"teach", "教學", [] { ui::openTutorial("erecpup1"); }},
+                           {"closebtn", "離開", [this] { done(QDialog::Accepted); }}}));
+    grid->addLayout(pics, 5, 0, 1, 4);
+    connect(list, &ui::ListGrid::cellClicked, this, [this](int row, int col) {
+        pobjname.clear();
+        pobjlabel.clear();
+        if (col == 0) toggle(row);
+    });
+    connect(voided, &QRadioButton::toggled, list, [this] { list->reload(); });
+    // The component is made once, when the window opens, from the link settings.
+    const std::string base = core::globals().getNmark("6", 99, 50);
+    const std::string mode = ProviderIdentity::fromSettings().mode;
+    component = [base, mode](const std::string& xml) { return componentUpload(base, mode, xml); };
+    showSummary = [this](const QString& text) {
+        ui::HintForm1 w(text, this, &session());
+        w.exec();
+    };
+}
+
+void Erecpup1::loadClick() {
+    const std::optional<InvoiceListCriteria> c = typedCriteria();
+    if (!c || listAlias.empty()) return;
+    if (loadUploadList(session(), listAlias, c->from.value_or(Date()), c->to, c->voided) == 0) {
+        core::msgbox("S查無資料");
+        return;
+    }
+    list->reload();
+    list->first();
+}
+
+void Erecpup1::tickAll(bool on) {
+    if (listAlias.empty()) return;
+    session().execute(db::Sql("UPDATE ") + session().ident(listAlias) + " SET \"selmk\" = ?",
+                      {static_cast<int64_t>(on ? 1 : 0)});
+    session().at(listAlias).requery();
+    list->reload();
+    list->first();
+}
+
+void Erecpup1::uploadClick() {
+    if (listAlias.empty()) return;
+    const UploadSummary sum =
+        uploadInvoices(session(), listAlias, voided->isChecked(), decimalsInForce(),
+                       ProviderIdentity::fromSettings(), component, [this](const std::string& text) {
+                           note->setText(QString::fromStdString(text));
+                           QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                       });
+    note->clear();
+    if (showSummary) showSummary(QString::fromStdString(sum.text));
 }
 
 // ---------------------------------------------------------------- pblankrecp

@@ -7,6 +7,7 @@
 
 #include "invoices/invoice_list.h"
 #include "invoices/invoice_void.h"
+#include "invoices/provider_upload.h"
 #include "ui/forms/stdforms.h"
 
 namespace hd::ui {
@@ -81,6 +82,8 @@ public:
     QPushButton* picture(const QString& name) const;
     void dateClick(bool end);
     void shiftClick();
+    void clearClick();     // empties the list
+    void toggle(int row);  // the tick (selmk) of a row of the list
 
 protected:
     InvoiceRangeWindow(const QString& name, const QString& title, QWidget* parent);
@@ -98,7 +101,6 @@ public:
     explicit Chkrecp(QWidget* parent = nullptr);
     ui::PrtSeter* prtseter = nullptr;
     void loadClick();
-    void clearClick();
     void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg);
 };
 
@@ -109,10 +111,22 @@ public:
     explicit Erecpupt(QWidget* parent = nullptr);
     bool loadedVoided = false;  // the state the list was loaded for
     void loadClick();
-    void clearClick();
     void selectAllClick();
     void transferClick();
-    void toggle(int row);
+};
+
+// 發票上傳作業: the ticked invoices of a date range sent to the provider one by one, each marked once
+// accepted, and a summary of the answers.
+class Erecpup1 : public InvoiceRangeWindow {
+    Q_OBJECT
+public:
+    explicit Erecpup1(QWidget* parent = nullptr);
+    UploadCall component;                             // the provider's component, made when it opens
+    std::function<void(const QString&)> showSummary;  // hintform1 unless set
+    QLabel* note = nullptr;                           // the note of the invoice being sent
+    void loadClick();
+    void uploadClick();
+    void tickAll(bool on);
 };
 
 // 空白發票轉檔處理: the blank numbers of a company's period into the file E0402.

@@ -44,11 +44,7 @@ struct Doc {
         w.writeAttribute("http://www.w3.org/2001/XMLSchema-instance", "schemaLocation",
                          "urn:GEINV:eInvoiceMessage:" + type + ":3.1 " + type + ".xsd");
     }
-    void el(const QString& name, const QString& value = {}) {
-        w.writeStartElement(name);
-        w.writeCharacters(value);  // an empty value still gives a start and an end tag
-        w.writeEndElement();
-    }
+    void el(const QString& name, const QString& value = {}) { writeElement(w, name, value); }
     std::string finish() {
         w.writeEndDocument();
         // The writer's declaration names no encoding of a QString target: the file's is UTF-8.
@@ -59,6 +55,16 @@ struct Doc {
     }
 };
 
+bool writeFile(const std::string& path, const std::string& doc) {
+    QSaveFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write("\xEF\xBB\xBF", 3);
+    f.write(doc.data(), static_cast<qint64>(doc.size()));
+    return f.commit();
+}
+
+}  // namespace
+
 std::optional<XmlSale> readXmlSale(db::Database& db, const std::string& tradeno) {
     db::DataSession s(db);
     db::Cursor& outp = s.use("OUTP");
@@ -66,6 +72,8 @@ std::optional<XmlSale> readXmlSale(db::Database& db, const std::string& tradeno)
     XmlSale x;
     x.h = readSale(outp);
     x.prtmark = static_cast<int>(outp.num("prtmark").toInt());
+    x.outmark = static_cast<int>(outp.num("outmark").toInt());
+    x.donamark = static_cast<int>(outp.num("donamark").toInt());
     x.brecpdate = outp.date("brecpdate");
     x.btime = outp.str("btime");
     x.badrem = outp.str("badrem");
@@ -82,15 +90,11 @@ std::optional<XmlSale> readXmlSale(db::Database& db, const std::string& tradeno)
     return x;
 }
 
-bool writeFile(const std::string& path, const std::string& doc) {
-    QSaveFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write("\xEF\xBB\xBF", 3);
-    f.write(doc.data(), static_cast<qint64>(doc.size()));
-    return f.commit();
+void writeElement(QXmlStreamWriter& w, const QString& name, const QString& value) {
+    w.writeStartElement(name);
+    w.writeCharacters(value);
+    w.writeEndElement();
 }
-
-}  // namespace
 
 XmlFolders XmlFolders::fromSettings() {
     const core::Globals& g = core::globals();

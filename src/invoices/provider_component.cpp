@@ -1,12 +1,14 @@
 #include "invoices/provider_component.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
 #include <QUrl>
-#include <QUrlQuery>
 #include <QXmlStreamReader>
+#include <utility>
+#include <vector>
 
 #include "core/globals.h"
 #include "platform/text/cp950.h"
@@ -19,33 +21,51 @@ std::string trimmed(std::string_view s) {
     return std::string(cp950::trim(s));
 }
 
+// The provider is reached over https with its certificate checked (Qt's default); plain http only
+// to this machine's own 127.0.0.1.
+bool allowedAddress(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    if (url.scheme() == "https") return true;
+    return url.scheme() == "http" && QHostAddress(url.host()) == QHostAddress(QHostAddress::LocalHost);
+}
+
 std::optional<std::string> post(const std::string& base, const std::string& method,
-                                const ProviderIdentity& id, int timeoutMs) {
+                                const std::vector<std::pair<QString, std::string>>& fields, int timeoutMs) {
     const QUrl url(QString::fromStdString(trimmed(base) + "unirecp/" + method));
-    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) return std::nullopt;
-    QUrlQuery form;
-    form.addQueryItem("mode", QString::fromStdString(id.mode));
-    form.addQueryItem("sellerid", QString::fromStdString(id.sellerId));
-    form.addQueryItem("posid", QString::fromStdString(id.posId));
-    form.addQueryItem("possn", QString::fromStdString(id.posSn));
+    if (!allowedAddress(url)) return std::nullopt;
+    // A form body with every value percent-encoded, '+' and '&' included: the message is XML.
+    QByteArray body;
+    for (const auto& [name, value] : fields) {
+        if (!body.isEmpty()) body += '&';
+        body += name.toLatin1() + '=' + QUrl::toPercentEncoding(QString::fromStdString(value));
+    }
     QNetworkAccessManager net;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = net.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+    QNetworkReply* reply = net.post(request, body);
     QEventLoop wait;
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
     QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
+    // The answer is outside input: a reply far beyond any message is no answer.
+    constexpr qint64 kMaxReply = 1 << 20;
+    bool tooLong = false;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &wait, [&](qint64 got, qint64) {
+        if (got > kMaxReply && !tooLong) {
+            tooLong = true;
+            reply->abort();
+        }
+    });
     limit.start(timeoutMs);
     wait.exec(QEventLoop::ExcludeUserInputEvents);
     if (!reply->isFinished()) reply->abort();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    const std::string body = ok ? reply->readAll().toStdString() : std::string();
+    const bool ok = !tooLong && reply->error() == QNetworkReply::NoError;
+    const std::string answer = ok ? reply->readAll().toStdString() : std::string();
     reply->deleteLater();
     if (!ok) return std::nullopt;
-    return body;
+    return answer;
 }
 
 }  // namespace
@@ -77,12 +97,19 @@ std::optional<std::string> replyElement(const std::string& xml, const std::strin
 
 std::optional<TrackEntry> componentRange(const std::string& base, const ProviderIdentity& id, bool next,
                                          int timeoutMs) {
-    const std::optional<std::string> xml = post(base, next ? "GetRecpnoNext" : "GetRecpno", id, timeoutMs);
+    const std::optional<std::string> xml = post(
+        base, next ? "GetRecpnoNext" : "GetRecpno",
+        {{"mode", id.mode}, {"sellerid", id.sellerId}, {"posid", id.posId}, {"possn", id.posSn}}, timeoutMs);
     if (!xml || trimmed(replyElement(*xml, "REPLY").value_or("")) != "1") return std::nullopt;
     const auto head = replyElement(*xml, "INVOICEHEADER"), start = replyElement(*xml, "INVOICESTART"),
                end = replyElement(*xml, "INVOICEEND");
     if (!head || !start || !end) return std::nullopt;
     return TrackEntry{trimmed(*head), trimmed(*start), trimmed(*end)};
+}
+
+std::optional<std::string> componentUpload(const std::string& base, const std::string& mode,
+                                           const std::string& xml, int timeoutMs) {
+    return post(base, "UpRecp_or_BadRecp", {{"mode", mode}, {"xml", xml}}, timeoutMs);
 }
 
 }  // namespace hd::invoices

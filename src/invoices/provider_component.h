@@ -1,9 +1,10 @@
 #pragma once
 // The provider's component of the provider route (6/98 '2'): ranges of the current or the next
-// period, and (later) uploads. The component itself is not on this machine; this layer of our own
-// speaks to the provider's service at the base address (6/99-148) over HTTP(S): a POST of
+// period, and the uploads of issue and void messages. The component itself is not on this machine; this layer
+// of our own speaks to the provider's service at the base address (6/99-148) over HTTP(S): a POST of
 // "<base>unirecp/<method>" whose form fields carry the mode and the three identities (never the
-// address, which proxies and logs keep), answering the component's XML text.
+// address, which proxies and logs keep), answering the component's XML text. The address is https
+// with its certificate checked; plain http only to 127.0.0.1.
 #include <optional>
 #include <string>
 
@@ -24,5 +25,10 @@ std::optional<std::string> replyElement(const std::string& xml, const std::strin
 // on a refusal, an unreadable reply or a service that cannot be reached within `timeoutMs`.
 std::optional<TrackEntry> componentRange(const std::string& base, const ProviderIdentity& id, bool next,
                                          int timeoutMs = 15000);
+
+// UpRecp_or_BadRecp: one issue or void message (which carries the identities itself) sent with the
+// mode; the reply text, nullopt when no answer came within `timeoutMs`.
+std::optional<std::string> componentUpload(const std::string& base, const std::string& mode,
+                                           const std::string& xml, int timeoutMs = 30000);
 
 }  // namespace hd::invoices

@@ -90,6 +90,7 @@ std::vector<SaleLine> readLines(db::Database& db, db::Cursor& c) {
         l.goodno = c.str("goodno");
         l.goodname2 = c.str("goodname2");
         l.okind = c.str("okind");
+        if (c.fieldIndex("dtype") >= 0) l.dtype = c.str("dtype");
         out.push_back(std::move(l));
         return true;
     });

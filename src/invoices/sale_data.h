@@ -30,6 +30,7 @@ struct SaleHeader {
 struct SaleLine {
     Decimal line_no, saleprice, tradeqty, tax2price;
     std::string goodno, goodname2, okind;
+    std::string dtype;     // "TZ" zero-rated, "TN" tax-free, blank taxable; blank where the table has none
     std::string goodname;  // GOODS.goodname of the goods, "" when it is missing
 };
 

@@ -116,6 +116,11 @@ void registerWindows() {
         w.run();
         return QVariant();
     });
+    ui::registerWindow("erecpup1", "發票上傳作業", [](QWidget* parent, const QVariantList&) {
+        Erecpup1 w(parent);
+        w.run();
+        return QVariant();
+    });
     ui::registerWindow("getrecpseq1", "取號作業", [](QWidget* parent, const QVariantList&) {
         Getrecpseq1 w(parent);
         w.run();

@@ -14,6 +14,7 @@
 //                                                 as a QStringList ("" each after 取消)
 //   badrecp, chkrecp, pblankrecp, getrecpseq2     the void, the invoice list, the blank-number
 //                                                 file, the government track import; nothing
+//   erecpupt, erecpup1                            the XML export run, the provider upload; nothing
 //   badrecprem                                    a QVariantMap of ldBrecpdate (ISO), lcBtime,
 //                                                 lcBadrem
 // Pick windows: seekrecpseq, seekrecpseq2 (the session's cMachno), lookrecpseq, seekcompany,

@@ -139,7 +139,19 @@ TEST(CloudDocStore, WindowRunsTheTickedStepsInOrderAndSaysTheEnd) {
     w.findChild<QPushButton*>("pchoice_w1_seek2")->click();
     EXPECT_EQ(w.Pchoice_w1->xendno->text(), "G5");
     ui::unregisterPickWindow("seekgood");
+    // An unknown goods number is refused as a key box refuses it, also at the press of "上傳":
+    // the branch stock does not go with it.
+    w.Pchoice_w1->xendno->typeText("GX");
+    EXPECT_FALSE(w.Pchoice_w1->xendno->check());
+    EXPECT_TRUE(site.said("此資料不在檔內"));
+    w.Chkbox[5]->setChecked(true);
+    w.Pchoice_w1->xendno->typeText("GX");
+    w.Scmdbtn3->click();
+    EXPECT_FALSE(fs::exists(site.store / "calls.txt"));
+    EXPECT_NE(site.lastText(), "上傳處理結束!");
+    w.Chkbox[5]->setChecked(false);
     w.Pchoice_w1->xendno->typeText("G9");
+    EXPECT_TRUE(w.Pchoice_w1->xendno->check());
     hdtest::screenshot(w, "cloud-updsysfire.png");
     w.Scmdbtn3->click();
     EXPECT_EQ(site.lastText(), "上傳處理結束!");

@@ -3,6 +3,9 @@
 #include "cloud/download.h"
 
 #include <QPushButton>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "../sales/sales_site.h"
 #include "../ui/window_env.h"
@@ -248,4 +251,90 @@ TEST(CloudDownload, WindowLocksExcludedTablesAndRunsWhatIsTicked) {
     EXPECT_EQ(site.lastText(), "下載處理結束!");
     w.Scmdbtn1->click();
     EXPECT_EQ(site.lastText(), "更新完成");
+}
+
+TEST(CloudDownload, ClassAndCategoryPickersAndTheDeveloperButton) {
+    DownSite site;
+    core::globals().flags.setNmark("8", 224, 1, "1");
+    site.member("M1", "A");
+    site.member("M2", "B");
+    site.member("M3", "C");
+    {
+        db::DataSession s(site.db());
+        s.use("CTM").scan([](db::Cursor& r) {
+            r.replace("ctmkname", db::Value(r.str("ctmno") == "M3" ? "" : "金卡"));
+            return true;
+        });
+    }
+    // What each picker was given, and what it answers.
+    std::vector<std::string> listed;
+    QString answer;
+    auto capture = [&](const char* field) {
+        return [&, field](const ui::PickCall& c) {
+            listed.clear();
+            db::DataSession& s = c.caller->session();
+            db::Cursor& l = s.at(c.listAlias.toStdString());
+            l.goTop();
+            l.scan([&](db::Cursor& r) {
+                listed.push_back(r.str(field));
+                return true;
+            });
+            return answer;
+        };
+    };
+    ui::registerPickWindow("lookctmkname", capture("ctmkname"));
+    ui::registerPickWindow("lookkind", capture("kindno"));
+    {
+        Downsys w;
+        w.show();
+        EXPECT_FALSE(w.Scmdbtn2->isVisible());  // no sysinit.set
+        answer = "金卡";
+        w.Getkey1Pick->click();
+        EXPECT_EQ(listed, (std::vector<std::string>{"", "金卡"}));  // blank included
+        EXPECT_EQ(w.Getkey1->text(), "金卡");
+        answer = "  ";  // a blank answer leaves the field alone
+        w.Getkey1Pick->click();
+        EXPECT_EQ(w.Getkey1->text(), "金卡");
+
+        // No goods at all: the category picker does not open.
+        listed = {"untouched"};
+        w.Getkey46Pick->click();
+        EXPECT_EQ(listed, (std::vector<std::string>{"untouched"}));
+        EXPECT_EQ(site.lastText(), "查無資料");
+        site.goods("G2", "B", "點心");
+        site.goods("G1", "A", "飲料");
+        site.goods("G3", "C", "");
+        site.goods("G4", "D", "飲料");
+        answer = "點心";
+        w.Getkey46Pick->click();
+        // Distinct, blanks left out, in category order.
+        ASSERT_EQ(listed.size(), 2u);
+        EXPECT_LT(listed[0], listed[1]);
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), ""), 0);
+        EXPECT_EQ(w.Getkey46->text(), "點心");
+        EXPECT_FALSE(w.session().used("downkinds"));
+        EXPECT_FALSE(w.session().used("downclass"));
+    }
+    ui::unregisterPickWindow("lookctmkname");
+    ui::unregisterPickWindow("lookkind");
+
+    // Excluded members lock their class field and picture.
+    core::globals().flags.setNmark("8", 217, 1, "1");
+    const std::filesystem::path marker = core::globals().workDir / "sysinit.set";
+    { std::ofstream(marker) << ""; }
+    {
+        Downsys w;
+        w.show();
+        EXPECT_FALSE(w.Getkey1Pick->isEnabled());
+        EXPECT_TRUE(w.Getkey46Pick->isEnabled());
+        EXPECT_TRUE(w.Scmdbtn2->isVisible());
+        // Neither script is there: each says so, the second after the first.
+        w.Scmdbtn2->click();
+        EXPECT_TRUE(site.said("欄位名稱調整檔("));
+        EXPECT_TRUE(site.said("scr_downsys),不存在") || site.said("Scr_downsys),不存在"));
+        EXPECT_TRUE(site.said("自訂匯入檔("));
+        EXPECT_TRUE(site.said("udf_download"));
+        hdtest::screenshot(w, "cloud-downsys-developer.png");
+    }
+    std::filesystem::remove(marker);
 }

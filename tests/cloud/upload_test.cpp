@@ -545,3 +545,153 @@ TEST(CloudRecords, SuppliersShiftsStaffWarehousesAndAttendance) {
     EXPECT_TRUE(uploadShifts(site.session(), *ws, ctx).runEnded);
     EXPECT_EQ(site.lastText(), "無法建立通道,請重新進入系統 lq_possch");
 }
+
+namespace {
+
+// Purchases P1..P5 of 6 May (P4 without lines) and P0 of 1 May; P2's remark needs escaping.
+void fivePurchases(CloudSite& site) {
+    db::DataSession s(site.db());
+    db::Cursor& inp = s.use("INP");
+    db::Cursor& lines = s.use("IPITEM");
+    for (const char* no : {"P5", "P3", "P1", "P2", "P4", "P0"}) {
+        const Date date = std::string(no) == "P0" ? day(5, 1) : day(5, 6);
+        inp.appendBlank();
+        inp.replace("tradeno", db::Value(no));
+        inp.replace("tradedate", db::Value(date));
+        inp.replace("supno", db::Value("S1"));
+        inp.replace("exrate", db::Value(Decimal(1)));
+        inp.replace("curtype", db::Value("NTD"));
+        inp.replace("amount", db::Value(*Decimal::parse("150.5")));
+        inp.replace("tax", db::Value(Decimal(8)));
+        inp.replace("postage", db::Value(*Decimal::parse("2.5")));
+        if (std::string(no) == "P2") inp.replace("remark", db::Value("O'Neil & <x>"));
+        if (std::string(no) == "P4") continue;
+        for (int i = 1; i <= 2; ++i) {
+            lines.appendBlank();
+            lines.replace("tradeno", db::Value(no));
+            lines.replace("line_no", db::Value(Decimal(i)));
+            lines.replace("goodno", db::Value(i == 1 ? "G2" : "G1"));
+            lines.replace("tradeqty", db::Value(Decimal(3)));
+            lines.replace("curtype", db::Value("NTD"));
+            lines.replace("exrate", db::Value(Decimal(1)));
+            lines.replace("pkno", db::Value(Decimal(i)));
+        }
+    }
+}
+
+}  // namespace
+
+TEST(CloudPurchases, KindThreeSendsEveryHeaderAndLinesOnceTheHeaderIsThere) {
+    CloudSite site;
+    fivePurchases(site);
+    core::Globals& g = core::globals();
+    g.flags.setNmark("7", 202, 10, "CLERK1    ");
+    auto ws = createComponent();
+    std::vector<std::string> shown;
+    const Progress progress = [&](const std::string& l) { shown.push_back(l); };
+
+    // Kind 2 takes no purchases: the progress runs through, nothing is sent or said.
+    EXPECT_EQ(uploadPurchases(site.session(), *ws, readRunContext(), site.today(), progress).failureCode,
+              "11111");
+    EXPECT_EQ(shown, (std::vector<std::string>{"進貨檔資料上傳中..P1", "進貨檔資料上傳中..P2",
+                                               "進貨檔資料上傳中..P3", "進貨檔資料上傳中..P4",
+                                               "進貨檔資料上傳中..P5"}));
+    EXPECT_TRUE(site.office.calls().empty());
+
+    // Kind 3 with the ignore mark: present documents go again; P3 is not found after its header.
+    g.flags.setNmark("7", 223, 1, "3");
+    g.flags.setNmark("7", 221, 1, "1");
+    site.office.setHandler([](const BackOfficeCall& c) {
+        if (c.method != "Get_data_count") return std::string("0");
+        return std::string(c.field("text").find("'P3") != std::string::npos ? "0/0" : "0/1");
+    });
+    StepResult r = uploadPurchases(site.session(), *ws, readRunContext(), site.today());
+    EXPECT_EQ(r.failureCode, "11111");
+    EXPECT_EQ(r.sent, 5);
+    const auto calls = site.office.calls();
+    EXPECT_EQ(site.office.methods(),
+              (std::vector<std::string>{"Upload_jv_inp", "Get_data_count", "Upload_jv_ipitem",  // P1
+                                        "Upload_jv_inp", "Get_data_count", "Upload_jv_ipitem",  // P2
+                                        "Upload_jv_inp", "Get_data_count",                      // P3
+                                        "Upload_jv_inp", "Get_data_count",                      // P4
+                                        "Upload_jv_inp", "Get_data_count", "Upload_jv_ipitem"}));
+    for (const auto& c : calls) EXPECT_EQ(c.field("mode"), "0");
+    EXPECT_EQ(calls[1].field("text"), "SELECT tradeno FROM lq_inp WHERE tradeno = 'P1        '");
+    const std::string head = calls[3].field("text");
+    EXPECT_NE(head.find("<Inp "), std::string::npos);
+    EXPECT_NE(head.find("<Inps><InpItem><Tradeno>P2        </Tradeno><Pono>"), std::string::npos);
+    EXPECT_EQ(element(head, "Remark").substr(0, 27), "O&apos;Neil &amp; &lt;x&gt;");
+    EXPECT_EQ(element(head, "Tax"), "        8.0000");
+    EXPECT_EQ(element(head, "Postage"), "      2.50");
+    EXPECT_EQ(element(head, "Tradedate"), "20240506");
+    EXPECT_EQ(element(head, "Titleno"), "00");
+    EXPECT_EQ(element(head, "Psalesno"), "CLERK1    ");
+    EXPECT_LT(head.find("<Exrate>"), head.find("<Curtype>"));
+    const std::string body = calls[2].field("text");
+    EXPECT_EQ(body.find("<ProductItem>", body.find("<ProductItem>", body.find("<ProductItem>") + 1) + 1),
+              std::string::npos);
+    EXPECT_NE(body.find("<ProductItem>", body.find("<ProductItem>") + 1), std::string::npos);
+    EXPECT_LT(body.find("<Curtype>"), body.find("<Exrate>"));
+    EXPECT_EQ(element(body, "Line_no"), "  1.0");
+    EXPECT_EQ(element(body, "Goodno").substr(0, 2), "G2");  // stored order, not sorted
+    EXPECT_EQ(element(body, "Pkno"), "    1");
+    EXPECT_EQ(element(body, "Psalesno"), "<none>");
+    EXPECT_EQ(element(body, "Titleno"), "00");
+
+    // The to date before the from date selects nothing.
+    const size_t before = site.office.calls().size();
+    uploadPurchases(site.session(), *ws, readRunContext(), {day(5, 6), day(5, 5)});
+    EXPECT_EQ(site.office.calls().size(), before);
+}
+
+TEST(CloudPurchases, FailuresStopTheStepAndAFailedChannelEndsTheRun) {
+    CloudSite site;
+    fivePurchases(site);
+    core::globals().flags.setNmark("7", 223, 1, "3");
+    auto ws = createComponent();
+    // The third header is refused: two documents complete, the rest unsent.
+    site.office.setHandler([](const BackOfficeCall& c) {
+        if (c.method == "Get_data_count") return std::string("0/1");
+        return std::string(c.method == "Upload_jv_inp" && c.field("text").find(">P3 ") != std::string::npos
+                               ? "5 refused"
+                               : "0");
+    });
+    StepResult r = uploadPurchases(site.session(), *ws, readRunContext(), site.today());
+    EXPECT_EQ(r.failureCode, "01111");
+    EXPECT_EQ(r.sent, 2);
+    EXPECT_EQ(site.office.calls().size(), 7u);
+    EXPECT_EQ(site.lastText(), "進貨檔上傳有問題,請再重新上傳(01111)");
+    // A refused lines message.
+    site.office.setHandler([](const BackOfficeCall& c) {
+        return std::string(c.method == "Upload_jv_ipitem" ? "2" : c.method == "Get_data_count" ? "0/1" : "0");
+    });
+    EXPECT_EQ(uploadPurchases(site.session(), *ws, readRunContext(), site.today()).failureCode, "11110");
+
+    // In a run, a failed step goes on to members; a failed channel ends the run there.
+    RunChoice c;
+    c.purchases = c.members = true;
+    c.purchaseRange = c.memberRange = site.today();
+    site.member("M1", "Ann");
+    {
+        db::DataSession s(site.db());
+        s.use("CTM").scan([](db::Cursor& r) {
+            r.replace("datadate", db::Value(day(5, 6)));
+            return true;
+        });
+    }
+    site.office.setHandler([](const BackOfficeCall& c) {
+        return std::string(c.method == "Upload_jv_inp" ? "9" : c.method == "Get_data_count" ? "0/0" : "0");
+    });
+    size_t before = site.office.calls().size();
+    EXPECT_EQ(uploadRun(site.session(), c), RunEnd::Finished);
+    auto calls = site.office.calls();
+    EXPECT_EQ(calls[before].method, "Upload_jv_inp");
+    EXPECT_GT(calls.size(), before + 1);
+    EXPECT_NE(calls[before + 1].field("text").find("lq_ctm"), std::string::npos);
+    site.office.setHandler(
+        [](const BackOfficeCall& c) { return std::string(c.method == "Get_data_count" ? "1/0" : "0"); });
+    before = site.office.calls().size();
+    EXPECT_EQ(uploadRun(site.session(), c), RunEnd::ChannelFailed);
+    EXPECT_EQ(site.office.calls().size(), before + 2);
+    EXPECT_EQ(site.lastText(), "無法建立通道,請重新進入系統inp");
+}

@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrlQuery>
+#include <QXmlStreamReader>
 
 #include "../platform/report/report_fixture.h"
 #include "../ui/window_env.h"
@@ -15,6 +17,7 @@
 #include "core/settings_file.h"
 #include "invoices/provider_component.h"
 #include "invoices/provider_range.h"
+#include "invoices/provider_upload.h"
 #include "invoices/recpadd.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/range_selectors.h"
@@ -252,6 +255,8 @@ TEST(Erecpupt, TicksAndWritesTheIssueFiles) {
 struct RangePage {
     QTcpServer server;
     QByteArray body;
+    std::function<QByteArray(const QByteArray& sent)> answer;  // the reply to each request, when set;
+                                                               // "DROP" closes without one
     QStringList asked;
     QList<QByteArray> sent;
     RangePage() {
@@ -271,6 +276,11 @@ struct RangePage {
                 if (got->size() < end + 4 + length) return;
                 asked << QString::fromLatin1(got->split(' ').value(1));
                 sent << got->mid(end + 4, length);
+                const QByteArray body = answer ? answer(sent.last()) : this->body;
+                if (body == "DROP") {
+                    c->abort();
+                    return;
+                }
                 c->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
                 c->disconnectFromHost();
@@ -453,6 +463,256 @@ TEST(Erecpup, OpensThePortalPageInTheBrowser) {
     ui::setUrlOpener({});
 }
 
+// The leaf elements of a message in document order as "name=text", the declaration first.
+std::vector<std::string> leaves(const std::string& xml) {
+    std::vector<std::string> out{xml.substr(0, xml.find("?>") + 2)};
+    if (xml.find('\n') != std::string::npos) out.push_back("@many lines");
+    QXmlStreamReader r(QByteArray::fromStdString(xml));
+    QString name, text;
+    bool leaf = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            name = r.name().toString();
+            text.clear();
+            leaf = true;
+        } else if (r.isCharacters()) {
+            text += r.text();
+        } else if (r.isEndElement()) {
+            if (leaf) out.push_back((name + "=" + text).toStdString());
+            leaf = false;
+        }
+    }
+    if (r.hasError()) out.push_back("@error " + r.errorString().toStdString());
+    return out;
+}
+
+struct UploadSite : Site {
+    UploadSite() {
+        exec("INSERT INTO GOODS (goodno, goodname) VALUES ('G2', ' 咖啡 & <茶> ')");
+        // T3: a printed, donated invoice to a business, one zero-rated and one taxable line.
+        exec(
+            "INSERT INTO OUTP (tradeno, tradedate, tradetime, recpno, idno, ctmno, taxrate, chkcode, "
+            "tamount, tax, "
+            "amount, tax3, saleamo, freeamo, zeroamo, carryid, loveid, donamark, prtmark, schno) VALUES "
+            "('T3', "
+            "'2024-05-20', '09:05', 'AB00000003', '12345678', 'NONE', 0, '0042', 315.5, 15, 300.5, 15.025, "
+            "200.5, "
+            "0, 100, '/ABC+12', '8585', 1, 1, 'A')");
+        exec(
+            "INSERT INTO OPITEM (tradeno, pkno, line_no, goodno, tradeqty, tax2price, dtype) VALUES "
+            "('T3', '1', 1, 'G2', 1.5, 10.125, 'TZ'), ('T3', '2', 2, 'GX', 2, 5, '')");
+        // Voids: T4 whose issue was uploaded, T5 whose issue never was.
+        exec(
+            "INSERT INTO OUTP (tradeno, tradedate, recpno, outmark, transmk, brecpdate, btime, badrem) "
+            "VALUES "
+            "('T4', '2024-05-20', 'AB00000004', 1, 1, '2024-05-21', '11:20', '開錯 <重開>'), "
+            "('T5', '2024-05-20', 'AB00000005', 1, 0, '2024-05-21', '11:30', 'x')");
+        flags().setNmark("", 250, 1, "2");
+        flags().setNmark("", 251, 1, "3");
+        flags().setNmark("6", 229, 1, "1");
+        flags().setNmark("5", 381, 10, "SELLER01");
+        flags().setNmark("5", 391, 10, "POS01");
+        flags().setNmark("6", 230, 30, "SN-9");
+    }
+};
+
+const QDateTime kNow(QDate(2024, 5, 20), QTime(14, 3, 9));
+
+TEST(ProviderUpload, TheIssueAndVoidMessages) {
+    UploadSite s;
+    const ProviderIdentity id = ProviderIdentity::fromSettings();
+    const Decimals d = decimalsInForce();
+    // A consumer sale of a member without a name, on a carrier.
+    s.exec(
+        "UPDATE OUTP SET tradetime = '10:15', carryid = '/ABC+12', chkcode = '1234', taxrate = 5, "
+        "tamount = 1234.5, tax3 = 58.786 WHERE tradeno = 'T1'");
+    auto sale = readXmlSale(s.data(), "T1");
+    ASSERT_TRUE(sale.has_value());
+    EXPECT_EQ(leaves(providerIssueXml(*sale, id, d, kNow)),
+              (std::vector<std::string>{"<?xml version='1.0' encoding='utf-8'?>",
+                                        "A1=C0401",
+                                        "A2=AB00000001",
+                                        "A3=2024-05-20",
+                                        "A4=10:15:00",
+                                        "A5=0000000000",
+                                        "A6=0000",
+                                        "A22=07",
+                                        "A24=0",
+                                        "A25=3J0002",
+                                        "A26=/ABC+12",
+                                        "A27=/ABC+12",
+                                        "A28=N",
+                                        "A29=",
+                                        "A30=1234",
+                                        "B1=001",
+                                        "B2=",
+                                        "B3=2.00",
+                                        "B5=0.000",
+                                        "B6=0.00",
+                                        "B7=001",
+                                        "B13=1",
+                                        "C1=0",
+                                        "C2=0",
+                                        "C3=0",
+                                        "C4=1",
+                                        "C5=0.05",
+                                        "C6=58.79",
+                                        "C7=1234.50",
+                                        "D1=SELLER01",
+                                        "D2=SN-9",
+                                        "D3=POS01",
+                                        "D4=2024-05-20 14:03:09"}));
+    // Printed and donated, to a business, a zero-rated and a taxable line; text escaped.
+    sale = readXmlSale(s.data(), "T3");
+    const std::string issue = providerIssueXml(*sale, id, d, kNow);
+    EXPECT_NE(issue.find("咖啡 &amp; &lt;茶&gt;"), std::string::npos);
+    const std::vector<std::string> got = leaves(issue);
+    for (const char* want :
+         {"A5=12345678", "A6=0000",  "A24=0",          "A25=",    "A26=",      "A27=",     "A28=Y",
+          "A29=8585",    "A30=0042", "B2=咖啡 & <茶>", "B3=1.50", "B5=10.125", "B6=15.19", "B13=2",
+          "B1=002",      "B2=",      "B13=1",          "C1=201",  "C3=100",    "C4=1",     "C5=0.05",
+          "C6=15.03"})
+        EXPECT_NE(std::find(got.begin(), got.end(), want), got.end()) << want;
+    // Every line zero-rated, every line tax-free.
+    for (auto [dtype, kind] : {std::pair{"TZ", "C4=2"}, {"TN", "C4=3"}}) {
+        s.exec("UPDATE OPITEM SET dtype = ? WHERE tradeno = 'T3'", {std::string(dtype)});
+        const auto lines = leaves(providerIssueXml(*readXmlSale(s.data(), "T3"), id, d, kNow));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), kind), lines.end()) << dtype;
+    }
+    EXPECT_EQ(leaves(providerVoidXml(*readXmlSale(s.data(), "T4"), id, kNow)),
+              (std::vector<std::string>{"<?xml version='1.0' encoding='utf-8'?>", "INVOICE_CODE=C0501",
+                                        "POSSN=SN-9", "POSID=POS01", "INVOICE_NUMBER=AB00000004",
+                                        "INVOICE_DATE=2024-05-20", "BUYERID=0000000000", "SELLERID=SELLER01",
+                                        "CANCEL_DATE=2024-05-21", "CANCEL_TIME=11:20:00",
+                                        "CANCEL_REASON=開錯 <重開>", "SYSTIME=2024-05-20 14:03:09"}));
+}
+
+TEST(ProviderUpload, RepliesSorted) {
+    using O = UploadOutcome;
+    struct Case {
+        std::optional<std::string> reply;
+        bool voided;
+        O want;
+        std::string code, message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"<R><REPLY> 1 </REPLY><ERROR_CODE>X</ERROR_CODE></R>", false, O::Accepted, "", ""},
+             {"<R><A><REPLY>-1</REPLY></A><ERROR_CODE>E02</ERROR_CODE><MESSAGE>重複\r\n上傳</MESSAGE></R>",
+              false, O::AlreadyUploaded, "E02", "重複 上傳"},
+             {"<R><REPLY>-1</REPLY><ERROR_CODE>E02</ERROR_CODE></R>", true, O::Failed, "E02", ""},
+             {"<R><REPLY>-1</REPLY><ERROR_CODE>E07</ERROR_CODE></R>", true, O::AlreadyUploaded, "E07", ""},
+             {"<R><REPLY>-1</REPLY><ERROR_CODE>E99</ERROR_CODE><MESSAGE>格式</MESSAGE></R>", false, O::Failed,
+              "E99", "格式"},
+             {"<R><REPLY>0</REPLY><ERROR_CODE>E02</ERROR_CODE></R>", false, O::Failed, "E02", ""},
+             {"<REPLY>1</REPLY>", false, O::Failed, "", ""},  // the document element is not read
+             {"not xml", false, O::Failed, "", ""},
+             {std::nullopt, false, O::Failed, "", "未收到回覆"}}) {
+        const UploadReply r = sortUploadReply(c.reply, c.voided);
+        EXPECT_EQ(r.outcome, c.want) << c.reply.value_or("<none>");
+        EXPECT_EQ(r.code + "|" + r.message, c.code + "|" + c.message) << c.reply.value_or("<none>");
+    }
+    // Plain http to another machine is never used: the identities would travel in the clear.
+    EXPECT_FALSE(componentUpload("http://192.0.2.1/einv/", "1", "<Invoice/>", 1000).has_value());
+    EXPECT_FALSE(componentUpload("file:///tmp/", "1", "<Invoice/>", 1000).has_value());
+}
+
+TEST(Erecpup1, UploadsTheTickedInvoicesAndMarksTheAccepted) {
+    UploadSite s;
+    RangePage provider;
+    s.flags().setNmark("6", 99, 50, provider.base());
+    // T1 accepted, T3 already there, anything else lost on the way.
+    QStringList modes;
+    provider.answer = [&](const QByteArray& sent) -> QByteArray {
+        const QUrlQuery form(QString::fromLatin1(sent));
+        modes << form.queryItemValue("mode");
+        const QString xml = form.queryItemValue("xml", QUrl::FullyDecoded);
+        if (xml.contains("AB00000001") || xml.contains("AB00000004")) return "<R><REPLY>1</REPLY></R>";
+        if (xml.contains("AB00000003"))
+            return "<R><REPLY>-1</REPLY><ERROR_CODE>E02</ERROR_CODE><MESSAGE>已存在</MESSAGE></R>";
+        return "DROP";
+    };
+    s.exec(
+        "INSERT INTO OUTP (tradeno, tradedate, recpno, schno) VALUES ('T6', '2024-05-20', 'AB00000006', "
+        "'B')");
+    std::vector<QString> shown;
+    Erecpup1 w;
+    w.showSummary = [&](const QString& t) { shown.push_back(t); };
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "發票上傳作業");
+    EXPECT_EQ(w.dates->xbeginno->text(), "2024/05/20");
+    w.picture("readbtn")->click();
+    EXPECT_EQ(rows(w.list),
+              (std::vector<std::string>{"☐|2024/05/20||A|T1|AB00000001|0.00|0.00|0.00|☐|☐",
+                                        "☐|2024/05/20|12345678|A|T3|AB00000003|15.00|300.50|315.50|☐|☑",
+                                        "☐|2024/05/20||B|T6|AB00000006|0.00|0.00|0.00|☐|☐"}));
+    // Nothing ticked: the summary all the same, every count 0.
+    w.picture("upload")->click();
+    const QString zero = "上傳成功:         0\r已上傳過:         0\r上傳失敗:         0\r共處理         0";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], zero);
+    w.picture("allchoice")->click();
+    hdtest::screenshot(w, "invoices-erecpup1.png");
+    w.picture("upload")->click();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1],
+              "AB00000001;T1;\rAB00000003;T3;E02已存在\rAB00000006;T6;未收到回覆\r上傳成功:         1\r"
+              "已上傳過:         1\r上傳失敗:         1\r共處理         3");
+    modes.removeDuplicates();  // the network layer may send again on a dropped connection
+    EXPECT_EQ(modes, QStringList{"1"});
+    for (const QByteArray& b : provider.sent) EXPECT_NE(b.indexOf("SELLER01"), -1);
+    for (const QString& path : provider.asked) EXPECT_EQ(path, "/einv/unirecp/UpRecp_or_BadRecp");
+    // Only the accepted one marked; the list keeps what it was loaded with.
+    EXPECT_EQ(s.text("SELECT group_concat(tradeno || CAST(transmk AS INTEGER)) FROM (SELECT tradeno, transmk "
+                     "FROM OUTP WHERE tradeno IN ('T1', 'T3', 'T6') ORDER BY tradeno)"),
+              "T11,T30,T60");
+    EXPECT_EQ(w.list->cellText(0, 9), "☐");
+    // The kind switched after the load: every row read again fails and nothing is sent.
+    const int asked = provider.asked.size();
+    w.voided->setChecked(true);
+    w.picture("upload")->click();
+    EXPECT_EQ(shown.back(), zero);
+    EXPECT_EQ(provider.asked.size(), asked);
+    // Voids: only those whose issue went up; a range with none leaves the list.
+    w.picture("readbtn")->click();
+    EXPECT_EQ(rows(w.list), (std::vector<std::string>{"☐|2024/05/20|||T4|AB00000004|0.00|0.00|0.00|☐|☐"}));
+    hdtest::tapAt(w.list, 0, 0);
+    w.picture("upload")->click();
+    EXPECT_EQ(shown.back().section('\r', 0, 0), "AB00000004;");
+    EXPECT_EQ(s.text("SELECT CAST(btransmk AS INTEGER) FROM OUTP WHERE tradeno = 'T4'"), "1");
+    // Accepted while another station gave the sale another number: the number sent is not marked
+    // on it; and an answer far too long is no answer.
+    s.exec("UPDATE OUTP SET outmark = 0, transmk = 0 WHERE tradeno = 'T1'");
+    provider.answer = [&](const QByteArray&) -> QByteArray {
+        s.exec("UPDATE OUTP SET recpno = 'AB00000009' WHERE tradeno = 'T1'");
+        return "<R><REPLY>1</REPLY></R>";
+    };
+    w.inForce->setChecked(true);
+    w.picture("readbtn")->click();
+    hdtest::tapAt(w.list, 0, 0);
+    w.picture("upload")->click();
+    EXPECT_EQ(shown.back().section('\r', 0, 1), "AB00000001;T1;已上傳,未能寫入上傳記號\r上傳成功:         1");
+    EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM OUTP WHERE tradeno = 'T1'"), "0");
+    provider.answer = [](const QByteArray&) {
+        return "<R><REPLY>1</REPLY>" + QByteArray(3 << 20, ' ') + "</R>";
+    };
+    w.picture("upload")->click();
+    EXPECT_EQ(shown.back().section('\r', 0, 0), "AB00000009;T1;未收到回覆");
+    w.voided->setChecked(true);
+    w.picture("readbtn")->click();
+    w.dates->xbeginno->setText("2024/06/01");
+    w.dates->xendno->setText("2024/06/02");
+    w.picture("readbtn")->click();
+    EXPECT_EQ(s.said(), "S查無資料");
+    EXPECT_EQ(w.list->rowCount(), 1);
+    w.picture("allcancel")->click();
+    EXPECT_EQ(w.list->cellText(0, 0), "☐");
+    w.picture("clearbtn")->click();
+    EXPECT_EQ(w.list->rowCount(), 0);
+    w.picture("closebtn")->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
 void keys(Recpadd& w, const QString& typed) {
     for (QChar c : typed) {
         QPushButton* k = w.key(c == '<' ? QString("keybs") : QString("key") + c.toUpper());
@@ -543,7 +803,7 @@ TEST(Recpadd, FetchesTheRangeOfThePeriodAndCancelDropsIt) {
 TEST(InvoiceBackOffice, TheMenuNamesOpenTheWindows) {
     Site s;
     for (const char* name : {"badrecp", "chkrecp", "badrecprem", "pblankrecp", "getrecpseq2", "recpadd",
-                             "erecpupt", "setunimark", "getrecpseq1", "erecpup"})
+                             "erecpupt", "setunimark", "getrecpseq1", "erecpup", "erecpup1"})
         EXPECT_TRUE(ui::windowRegistered(name)) << name;
 }
 

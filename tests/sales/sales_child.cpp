@@ -51,11 +51,15 @@ int main(int argc, char** argv) {
     } else {
         hd::db::DataSession s(*g.data);
         hd::db::Cursor& o = s.use("OUTP");
+        // Buffered, so the row is written with its number: a blank number is a key too, and two
+        // stations appending blank rows at once would clash on it.
+        o.setBuffering(hd::db::Buffering::Row);
         for (int i = 0; i < std::atoi(argv[3]); ++i) {
             const std::string no = hd::sales::returnNumber(*hd::Date::fromYmd(2024, 5, 7));
             if (no.empty()) return 4;
             o.appendBlank();
             o.replace("tradeno", hd::db::Value(no));
+            o.commit(false, true);
             std::printf("%s\n", no.c_str());
         }
     }

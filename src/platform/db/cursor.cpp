@@ -331,28 +331,6 @@ int Cursor::compareKeys(const std::vector<SqlValue>& a, const std::vector<SqlVal
     return 0;
 }
 
-std::vector<int64_t> Cursor::fetch(const std::string& extra, SqlParams params, bool desc, size_t limit,
-                                   size_t offset) {
-    if (never_ || limit == 0) return {};
-    std::string sql = head_;
-    if (!extra.empty()) sql += " AND " + extra;
-    sql += " ORDER BY " + orderBy(desc) + " LIMIT ?";
-    SqlParams p = whereParams_;
-    p.insert(p.end(), std::make_move_iterator(params.begin()), std::make_move_iterator(params.end()));
-    p.emplace_back(static_cast<int64_t>(limit));
-    if (offset) {
-        sql += " OFFSET ?";
-        p.emplace_back(static_cast<int64_t>(offset));
-    }
-    std::vector<int64_t> ids;
-    ids.reserve(limit);
-    db_.engine().query(sql, p, [&](const RowReader& r) {
-        ids.push_back(take(r)->id);
-        return true;
-    });
-    return ids;
-}
-
 namespace {
 // "(a, b) = (?, ?)" or "a = ?" over the order fields.
 std::string tuple(const std::vector<std::string>& cols) {
@@ -362,6 +340,42 @@ std::string tuple(const std::vector<std::string>& cols) {
     return s + ")";
 }
 }  // namespace
+
+std::vector<int64_t> Cursor::fetch(const std::string& extra, SqlParams params, bool desc, size_t limit,
+                                   size_t offset) {
+    if (never_ || limit == 0) return {};
+    std::string sql = head_;
+    if (!extra.empty()) sql += " AND " + extra;
+    SqlParams p = whereParams_;
+    p.insert(p.end(), params.begin(), params.end());
+    if (offset) {
+        // The rows skipped are counted over the order's key alone (an index of it answers without
+        // reading the rows), then the page is read from the key found: the same rows as OFFSET, in
+        // the same order, for the key is unique and compares as the order sorts.
+        std::vector<std::string> cols;
+        for (int i : order_) cols.push_back(Database::quote(def_->fields[static_cast<size_t>(i)].name));
+        if (!uniqueOrder()) cols.emplace_back("\"_recno\"");
+        std::string list;
+        for (const auto& c : cols) list += (list.empty() ? "" : ", ") + c;
+        std::string inner = "SELECT " + list + " FROM " + Database::quote(def_->name) + " WHERE \"_del\" = 0";
+        if (!where_.empty()) inner += " AND " + where_;
+        if (!extra.empty()) inner += " AND " + extra;
+        sql += " AND " + tuple(cols) + (desc ? " <= (" : " >= (") + inner + " ORDER BY " + orderBy(desc) +
+               " LIMIT 1 OFFSET ?)";
+        p.insert(p.end(), whereParams_.begin(), whereParams_.end());
+        p.insert(p.end(), params.begin(), params.end());
+        p.emplace_back(static_cast<int64_t>(offset));
+    }
+    sql += " ORDER BY " + orderBy(desc) + " LIMIT ?";
+    p.emplace_back(static_cast<int64_t>(limit));
+    std::vector<int64_t> ids;
+    ids.reserve(limit);
+    db_.engine().query(sql, p, [&](const RowReader& r) {
+        ids.push_back(take(r)->id);
+        return true;
+    });
+    return ids;
+}
 
 // Where the rows past a key in the order are. The engine walks an index only for a bound on its
 // own columns, so the rows past a key are two stretches: the same key with later (earlier) record

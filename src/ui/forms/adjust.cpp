@@ -90,14 +90,15 @@ QString AdjustWindow::exportName() const {
     return "ex_" + pfuture2.toString().trimmed();
 }
 
-bool editSiteScript(const QString& name, const QString& missingHead, QWidget* parent) {
+bool editSiteScript(const QString& name, const QString& missingHead, QWidget* parent,
+                    const QString& beforePrepare) {
     const QString path = siteScriptPath(name);
     if (!QFileInfo::exists(path)) {
         say(missingHead + path + QString::fromUtf8("),不存在"));
         return false;
     }
     if (!mayChangeSitePrograms()) return false;
-    editAndPrepare(path, parent);
+    editAndPrepare(path, parent, beforePrepare);
     return true;
 }
 

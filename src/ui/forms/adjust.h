@@ -96,7 +96,8 @@ void adjustFromPrintBar(StdForms& f);
 // `missingHead` + its path + "),不存在" ("S報表格式檔(" for a layout) and nothing is made; editing
 // needs the back-office right for settings; a script is then prepared, a layout read back, so a
 // mistake is said at once, not at the next print. True when the editor was opened.
-bool editSiteScript(const QString& name, const QString& missingHead, QWidget* parent);
+bool editSiteScript(const QString& name, const QString& missingHead, QWidget* parent,
+                    const QString& beforePrepare = "S請按確定鈕開始編譯程式!");
 bool editReportLayout(const QString& name, QWidget* parent);
 
 // The developer button of a window: shown only when the marker file sysinit.set is in the working

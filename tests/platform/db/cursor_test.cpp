@@ -343,6 +343,41 @@ TEST_P(Cursors, LargeTableFetchesOnDemandAndNavigatesWhole) {
     EXPECT_FALSE(l.locate([](Cursor& c) { return c.str("tradeno") == "T11000"; }));
 }
 
+// Long jumps over an order of many equal keys land where a walk row by row lands, both ways.
+TEST_P(Cursors, LongJumpsOverEqualKeysMatchTheWalk) {
+    hdtest::DocDb d(engine());
+    const int n = 600;
+    ASSERT_TRUE(d.db->begin());
+    for (int i = 0; i < n; ++i)
+        d.db->execute(
+            "INSERT INTO \"DOCL\" (\"tradeno\", \"pkno\", \"goodno\") VALUES (?, ?, ?)",
+            {std::string("T") + std::to_string(i % 3), int64_t{i}, std::string("G") + std::to_string(i % 7)});
+    d.db->commit();
+    DataSession s(*d.db);
+    Cursor& w = s.use("DOCL", "walk");
+    w.setOrder("docln");
+    std::vector<int64_t> walk;
+    w.scan([&](Cursor& c) {
+        walk.push_back(c.integer("pkno"));
+        return true;
+    });
+    ASSERT_EQ(walk.size(), static_cast<size_t>(n));
+    Cursor& l = s.use("DOCL");
+    l.setOrder("docln");
+    for (int k : {15, 37, 250, 599}) {
+        l.requery();  // a window of one screen: the jump goes to the engine
+        l.skip(k);
+        EXPECT_EQ(l.integer("pkno"), walk[static_cast<size_t>(k)]) << "+" << k;
+        l.requery();
+        l.goBottom();
+        l.skip(-k);
+        EXPECT_EQ(l.integer("pkno"), walk[static_cast<size_t>(n - 1 - k)]) << "-" << k;
+    }
+    l.requery();
+    l.skip(n);
+    EXPECT_TRUE(l.eof());
+}
+
 TEST_P(Cursors, LongWalkKeepsMemoryBoundedAndEditsKept) {
     hdtest::DocDb d(engine());
     ASSERT_TRUE(d.db->begin());

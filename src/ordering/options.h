@@ -1,0 +1,18 @@
+#pragma once
+// The option buttons of the flavour and set-meal windows: a press chooses or drops one size,
+// flavour or set-meal item under its group's rules and writes the choice strings, the chosen
+// names and their added price into the host's form set.
+#include <functional>
+
+#include "ordering/host.h"
+
+namespace hd::ordering {
+
+// The quantity keypad of a set-meal item asking for one: the chosen whole quantity (at least 1).
+using QuantityPad = std::function<int(int start)>;
+
+// `c` is the container of the button (Menus for the sizes, Flavours, SetMealItems), `n` its index.
+// False when the group's maximum refuses the choice (the message is shown) or the data cannot be read.
+bool optionPress(OrderingHost& host, Container c, int n, const QuantityPad& pad = {});
+
+}  // namespace hd::ordering

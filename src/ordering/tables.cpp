@@ -1,0 +1,358 @@
+#include "ordering/tables.h"
+
+#include "core/msgbox.h"
+#include "ordering/lists.h"
+#include "platform/text/cp950.h"
+
+namespace hd::ordering {
+
+namespace {
+std::string trimmed(std::string_view s) {
+    return std::string(cp950::trim(s));
+}
+
+// Runs `work` in one write transaction; false when the lock was not had or the work threw.
+bool inWrite(db::Database& d, const std::function<bool()>& work) {
+    if (!d.begin()) return false;
+    try {
+        if (!work()) {
+            d.rollback();
+            return true;
+        }
+        d.commit();
+        return true;
+    } catch (const db::DbError&) {
+        d.rollback();
+        return false;
+    }
+}
+// Says how a write ended: the failure or the refusal shown; true when it went through.
+bool told(bool wrote, const std::string& refusal) {
+    if (!wrote) {
+        core::msgbox(kNoChannel);
+        return false;
+    }
+    if (!refusal.empty()) {
+        core::msgbox(refusal);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+TableRow readTable(db::Database& d, const std::string& areano, const std::string& tableno) {
+    TableRow t;
+    d.query(
+        "SELECT \"pkno\", \"areano\", \"tableno\", \"nowcond\", \"intime\", \"opuser\", \"btableno\", "
+        "\"opmark\", \"paylock\", \"tablebind\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ? AND "
+        "\"tableno\" = ? LIMIT 1",
+        {trimmed(areano), trimmed(tableno)}, [&](const db::RowReader& r) {
+            t = {true,
+                 r.int64(0),
+                 trimmed(r.text(1)),
+                 trimmed(r.text(2)),
+                 trimmed(r.text(3)),
+                 trimmed(r.text(4)),
+                 trimmed(r.text(5)),
+                 trimmed(r.text(6)),
+                 static_cast<int>(r.int64(7)),
+                 static_cast<int>(r.int64(8)),
+                 static_cast<int>(r.int64(9))};
+            return false;
+        });
+    return t;
+}
+
+bool openTableOrder(db::Database& d, const std::string& areano, const std::string& tableno,
+                    const std::string& owner, const std::string& staffno,
+                    const std::function<void()>& orderForm) {
+    const std::string area = trimmed(areano), table = trimmed(tableno), me = trimmed(owner);
+    const TableRow t = readTable(d, area, table);
+    if (t.nowcond == kPaid) {
+        core::msgbox("S  請先清桌後,再行點餐!");
+        return false;
+    }
+    if (t.nowcond == kKept) {
+        core::msgbox("W本桌保留中,無法執行點餐作業!");
+        return false;
+    }
+    if (trimmed(staffno).empty()) {
+        core::msgbox("S 請輸入正確的資訊");
+        return false;
+    }
+    if (t.paylock == 1) {
+        core::msgbox("S " + table + "目前此桌用餐結帳鎖定,無法加點餐!");
+        return false;
+    }
+    // The lock is taken only when the row is free at the moment of the write: of two stations
+    // pressing the same table, one takes it and the other is told who has it.
+    bool took = false, ours = false;
+    const bool ok = inWrite(d, [&] {
+        const int64_t n = d.execute(
+            "UPDATE \"RNTABLE\" SET \"opmark\" = 1, \"opuser\" = ? WHERE \"_del\" = 0 AND "
+            "\"areano\" = ? AND \"tableno\" = ? AND \"opmark\" <> 1",
+            {me, area, table});
+        took = n > 0;
+        if (!took) {
+            const TableRow now = readTable(d, area, table);
+            ours = !now.found || now.opuser == me;
+        }
+        return true;
+    });
+    if (!ok) {
+        core::msgbox(kNoChannel);
+        return false;
+    }
+    if (!took && !ours) {
+        core::msgbox("S 目前此桌" + readTable(d, area, table).opuser + "已在點餐中");
+        return false;
+    }
+    // The lock goes back even when the form ends by an error.
+    struct Release {
+        db::Database& d;
+        bool took;
+        std::string me, area, table;
+        ~Release() {
+            if (!took) return;
+            inWrite(d, [&] {
+                d.execute(
+                    "UPDATE \"RNTABLE\" SET \"opmark\" = 0, \"opuser\" = '' WHERE \"_del\" = 0 AND "
+                    "\"areano\" = ? AND \"tableno\" = ? AND \"opuser\" = ?",
+                    {area, table, me});
+                return true;
+            });
+        }
+    } release{d, took, me, area, table};
+    if (orderForm) orderForm();
+    return true;
+}
+
+bool pickTable(std::string& ppklist, long long pkno) {
+    const std::string entry = "," + std::to_string(pkno) + ",";
+    if ((ppklist + ",").find(entry) != std::string::npos) {
+        core::msgbox("W本桌已選入,不必重覆選取");
+        return false;
+    }
+    ppklist += "," + std::to_string(pkno);
+    return true;
+}
+
+std::string openOrderOf(db::Database& d, const std::string& tableno) {
+    std::string no;
+    d.query(
+        "SELECT \"tradeno\" FROM \"TOUTP\" WHERE \"_del\" = 0 AND \"deskno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        {trimmed(tableno)}, [&](const db::RowReader& r) {
+            no = trimmed(r.text(0));
+            return false;
+        });
+    return no;
+}
+
+MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::string& tradeno,
+                       const std::string& targetNo) {
+    const std::string from = trimmed(sourceNo), to = trimmed(targetNo), order = trimmed(tradeno);
+    std::string refusal;
+    const bool ok = inWrite(d, [&] {
+        // The target is checked again inside the move: another station may have seated it since.
+        bool targetFree = true, targetFound = false;
+        d.query("SELECT \"nowcond\", \"tablebind\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"tableno\" = ?",
+                {to}, [&](const db::RowReader& r) {
+                    targetFound = true;
+                    if (!trimmed(r.text(0)).empty() || r.int64(1) == 1) targetFree = false;
+                    return true;
+                });
+        if (!targetFound || !targetFree) {
+            refusal = "W本桌不是空桌,無法執行換桌作業,請重新點選";
+            return false;
+        }
+        if (order.empty() || openOrderOf(d, from) != order) {
+            refusal = "W本桌無點餐資料,不須執行換桌作業!";
+            return false;
+        }
+        d.execute("UPDATE \"TOUTP\" SET \"deskno\" = ? WHERE \"_del\" = 0 AND \"tradeno\" = ?", {to, order});
+        struct State {
+            std::string nowcond, intime, btableno;
+            int64_t inpeople = 0, prncond = 0;
+            double tamount = 0;
+        } s;
+        d.query(
+            "SELECT \"nowcond\", \"intime\", \"inpeople\", \"tamount\", \"btableno\", \"prncond\" FROM "
+            "\"RNTABLE\" WHERE \"_del\" = 0 AND \"tableno\" = ? ORDER BY \"_recno\" LIMIT 1",
+            {from}, [&](const db::RowReader& r) {
+                s = {trimmed(r.text(0)), trimmed(r.text(1)), trimmed(r.text(4)),
+                     r.int64(2),         r.int64(5),         r.real(3)};
+                return false;
+            });
+        d.execute(
+            "UPDATE \"RNTABLE\" SET \"nowcond\" = '', \"intime\" = '', \"inpeople\" = 0, \"tamount\" = 0, "
+            "\"prncond\" = 0, \"btableno\" = '', \"savemark\" = 0 WHERE \"_del\" = 0 AND \"tableno\" = ?",
+            {from});
+        d.execute(
+            "UPDATE \"RNTABLE\" SET \"nowcond\" = ?, \"intime\" = ?, \"inpeople\" = ?, \"tamount\" = ?, "
+            "\"btableno\" = ?, \"prncond\" = ?, \"savemark\" = 0 WHERE \"_del\" = 0 AND \"tableno\" = ?",
+            {s.nowcond, s.intime, s.inpeople, s.tamount, s.btableno, s.prncond, to});
+        return true;
+    });
+    if (!told(ok, refusal)) return ok ? MoveResult::Refused : MoveResult::Failed;
+    core::msgbox("S換桌完成!");
+    return MoveResult::Moved;
+}
+
+namespace {
+struct SplitRow {
+    bool found = false;
+    std::string tableno, nowcond, tbfont;
+    int tablebind = 0, zdmark = 0, tbtype = 0, tbcolor = 0, usetime = 0;
+    long long mpkno = 0;
+};
+SplitRow readSplitRow(db::Database& d, const std::string& area, long long pkno) {
+    SplitRow t;
+    d.query(
+        "SELECT \"tableno\", \"nowcond\", \"tbfont\", \"tablebind\", \"zdmark\", \"tbtype\", \"tbcolor\", "
+        "\"usetime\", \"mpkno\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ? "
+        "LIMIT 1",
+        {area, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
+            auto n = [&](int i) { return static_cast<int>(r.int64(i)); };
+            t = {true, trimmed(r.text(0)), trimmed(r.text(1)), trimmed(r.text(2)), n(3), n(4), n(5), n(6),
+                 n(7), r.int64(8)};
+            return false;
+        });
+    return t;
+}
+long long scalar(db::Database& d, const db::Sql& sql, const db::SqlParams& p) {
+    long long v = 0;
+    d.query(sql, p, [&](const db::RowReader& r) {
+        v = r.isNull(0) ? 0 : r.int64(0);
+        return false;
+    });
+    return v;
+}
+}  // namespace
+
+std::optional<std::vector<long long>> splitTable(db::Database& d, const std::string& areano, long long pkno,
+                                                 const std::vector<SplitPart>& parts) {
+    const std::string area = trimmed(areano);
+    std::string refusal;
+    std::vector<long long> keys;
+    const bool ok = inWrite(d, [&] {
+        const SplitRow m = readSplitRow(d, area, pkno);
+        if (!m.found)
+            refusal = "W本桌已撤桌無法執行拆桌作業,請重新選擇";
+        else if (m.tablebind == 1)
+            refusal = "W本桌已併桌,無法再執行拆桌作業,請重新選擇";
+        else if (m.nowcond == kKept)
+            refusal = "W本桌保留中,無法執行拆桌作業,請重新選擇";
+        else if (m.zdmark == 1)
+            refusal = "W本桌已拆桌,請重新選擇";
+        else if (parts.empty())
+            refusal = "W放棄拆桌作業";
+        if (!refusal.empty()) return false;
+        // New keys go above both the area's counter and every key in use, so a missing or stale
+        // counter never gives a key twice.
+        const long long counter = scalar(
+            d, db::Sql("SELECT \"imaxno\" FROM \"RNAREA\" WHERE \"_del\" = 0 AND \"areano\" = ? LIMIT 1"),
+            {area});
+        const long long used =
+            scalar(d, db::Sql("SELECT MAX(\"pkno\") FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ?"),
+                   {area});
+        const long long first = std::max(counter, used);
+        const long long lastLine = scalar(
+            d, db::Sql("SELECT MAX(\"line_no\") FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ?"),
+            {area});
+        long long n = 0;
+        for (const SplitPart& p : parts) {
+            const std::string no = trimmed(p.tableno);
+            if (no == m.tableno) {
+                d.execute(
+                    "UPDATE \"RNTABLE\" SET \"sonmark\" = 0, \"zdmark\" = 1, \"tablebind\" = 2, \"acttop\" = "
+                    "?, "
+                    "\"actleft\" = ?, \"actheight\" = ?, \"actWidth\" = ?, \"mtableno\" = ?, \"mpkno\" = ? "
+                    "WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                    {p.top, p.left, p.height, p.width, m.tableno, static_cast<int64_t>(pkno), area,
+                     static_cast<int64_t>(pkno)});
+                continue;
+            }
+            ++n;
+            const long long key = first + n;
+            if (key > 99999) {  // keys have five digits
+                refusal = "W本區桌位序號已滿,無法執行拆桌作業";
+                keys.clear();
+                return false;
+            }
+            d.execute(
+                "INSERT INTO \"RNTABLE\" (\"areano\", \"pkno\", \"line_no\", \"tableno\", \"tbtype\", "
+                "\"tbcolor\", "
+                "\"tbfont\", \"tbpamt\", \"tbtop\", \"tbleft\", \"tbwidth\", \"tbHeight\", \"acttop\", "
+                "\"actleft\", \"actWidth\", \"actheight\", \"mpkno\", \"mtableno\", \"sonmark\", \"zdmark\", "
+                "\"tablebind\", \"usetime\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "1, "
+                "1, 2, ?)",
+                {area, static_cast<int64_t>(key), static_cast<int64_t>(lastLine + n), no, m.tbtype, m.tbcolor,
+                 m.tbfont, p.pamt, p.top, p.left, p.width, p.height, p.top, p.left, p.width, p.height,
+                 static_cast<int64_t>(pkno), m.tableno, m.usetime});
+            keys.push_back(key);
+        }
+        if (n > 0)
+            d.execute("UPDATE \"RNAREA\" SET \"imaxno\" = ? WHERE \"_del\" = 0 AND \"areano\" = ?",
+                      {static_cast<int64_t>(first + n), area});
+        return true;
+    });
+    if (!told(ok, refusal)) return std::nullopt;
+    return keys;
+}
+
+std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::string& areano,
+                                                   long long pkno) {
+    const std::string area = trimmed(areano);
+    std::string refusal;
+    std::vector<long long> removed;
+    const bool ok = inWrite(d, [&] {
+        const SplitRow m = readSplitRow(d, area, pkno);
+        if (!m.found)
+            refusal = "W本桌已撤桌無法執行拆桌作業,請重新選擇";
+        else if (m.zdmark != 1)
+            refusal = "W本桌未拆桌,請重新選擇";
+        else if (m.nowcond == kDining)
+            refusal = "W本桌用餐中,無法取消拆桌作業,請重新選擇";
+        else if (m.mpkno != pkno)
+            refusal = "W還原拆桌請點選主桌,請重新選擇";
+        if (!refusal.empty()) return false;
+        std::vector<std::pair<long long, std::string>> rows;
+        std::string dining;
+        d.query(
+            "SELECT \"pkno\", \"tableno\", \"nowcond\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = "
+            "? AND "
+            "\"mpkno\" = ? ORDER BY \"tableno\" DESC",
+            {area, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
+                rows.emplace_back(r.int64(0), trimmed(r.text(1)));
+                if (dining.empty() && trimmed(r.text(2)) == kDining) dining = trimmed(r.text(1));
+                return true;
+            });
+        if (!dining.empty()) {
+            refusal = "W桌位" + dining + "用餐中無法取消拆桌!";
+            return false;
+        }
+        for (const auto& [key, no] : rows) {
+            if (key == pkno) {
+                d.execute(
+                    "UPDATE \"RNTABLE\" SET \"zdmark\" = 0, \"tablebind\" = 0, \"acttop\" = 0, \"actleft\" = "
+                    "0, "
+                    "\"actheight\" = 0, \"actWidth\" = 0, \"nowcond\" = '', \"intime\" = '', \"inpeople\" = "
+                    "0, "
+                    "\"tamount\" = 0 WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                    {area, static_cast<int64_t>(key)});
+                continue;
+            }
+            d.execute(
+                "UPDATE \"RNTABLE\" SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                {area, static_cast<int64_t>(key)});
+            removed.push_back(key);
+        }
+        return true;
+    });
+    if (!told(ok, refusal)) return std::nullopt;
+    core::msgbox("S桌位併桌已取消完成!");
+    return removed;
+}
+
+}  // namespace hd::ordering

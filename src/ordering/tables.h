@@ -1,0 +1,65 @@
+#pragma once
+// The table buttons' work on the floor plan without a window: the station lock held while a table's
+// order is open, the picks of clear, keep and merge, the change of table. Every change of stored rows
+// is one write transaction that checks again what it relies on, so two stations cannot both take a
+// table or move two orders onto one.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+
+namespace hd::ordering {
+
+inline constexpr const char* kDining = "用餐中";
+inline constexpr const char* kPaid = "已結帳";
+inline constexpr const char* kKept = "保留中";
+
+struct TableRow {
+    bool found = false;
+    long long pkno = 0;
+    std::string areano, tableno, nowcond, intime, opuser, btableno;
+    int opmark = 0, paylock = 0, tablebind = 0;
+};
+TableRow readTable(db::Database& d, const std::string& areano, const std::string& tableno);
+
+// Opens a table's order: refused for a paid or kept table, a blank staff number or another
+// station's lock (the message is shown). The lock is taken and given back around `orderForm` (the
+// cashier form), each in a transaction of its own; a lock this station holds already is left alone.
+// False when the order did not open.
+bool openTableOrder(db::Database& d, const std::string& areano, const std::string& tableno,
+                    const std::string& owner, const std::string& staffno,
+                    const std::function<void()>& orderForm);
+
+// A pick of clear, keep or merge: the key appended to the host's list as "," + digits; false (with
+// the message shown) when it is there already.
+bool pickTable(std::string& ppklist, long long pkno);
+
+// Change of table. The source must be dining (or blank) with an open order, the target empty and not
+// merged; in one transaction the order's rows move to the target's number and the state with it.
+enum class MoveResult { Moved, Refused, Failed };
+MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::string& tradeno,
+                       const std::string& targetNo);
+
+// Split of a table into parts that take orders of their own, as the split form laid them out: the
+// part with the table's own number is the table itself. In one transaction the table is checked
+// again (still there, not merged, not kept, not split), the new parts take keys above the area's
+// highest and the area's counter is raised. Returns the new parts' keys; nullopt when refused or
+// abandoned (the message is shown).
+struct SplitPart {
+    std::string tableno;
+    int top = 0, left = 0, width = 0, height = 0, pamt = 0;
+};
+std::optional<std::vector<long long>> splitTable(db::Database& d, const std::string& areano, long long pkno,
+                                                 const std::vector<SplitPart>& parts);
+// Restore of a split table, pressed on the table itself: refused while it or a part is dining; in
+// one transaction the parts are deleted and the table is free and whole again. Returns the keys of
+// the parts removed; nullopt when refused (the message is shown).
+std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::string& areano,
+                                                   long long pkno);
+
+// The open order of a table (the first TOUTP row's number), blank when there is none.
+std::string openOrderOf(db::Database& d, const std::string& tableno);
+
+}  // namespace hd::ordering
