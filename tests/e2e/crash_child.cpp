@@ -1,6 +1,7 @@
 // The real program on the current working folder, driven through its windows by a cashier who makes
-// the first account, signs in, rings up one G1 for the member M001 and pays it in exact cash; the
-// process kills itself at the checkout's place HD_KILL_AT. Exits 99 when the walk stops first.
+// the first account (unless HD_STARTED_BEFORE is set), signs in, rings up one G1 for the member M001 and pays
+// it in exact cash; the process kills itself at the checkout's place HD_KILL_AT. Exits 99 when the walk stops
+// first.
 #include <QApplication>
 #include <csignal>
 #include <string>
@@ -26,19 +27,8 @@ int main(int argc, char** argv) {
     });
 
     Robot w(std::filesystem::current_path() / "shots");
-    w.inWindow("password", "the bootstrap code", [](QWidget& login) {
-        Robot::type(login, "Stextbox1", "7319");
-        Robot::type(login, "Stextbox2", "7319");
-        Robot::press(login, "Shape2");
-    });
-    w.inWindow("firstacct", "the first account", [](QWidget& f) {
-        Robot::type(f, "salesno", "S01");
-        Robot::type(f, "salesname", "店長");
-        Robot::type(f, "pw1", "abc123");
-        Robot::type(f, "pw2", "abc123");
-        Robot::press(f, "okbtn");
-    });
-    w.answer("帳號建立完成", "確定");
+    // A first start makes the account; a start again finds it.
+    if (!qEnvironmentVariableIsSet("HD_STARTED_BEFORE")) hdtest::firstAccount(w, false);
     w.inWindow("password", "the login", [](QWidget& login) {
         Robot::type(login, "Stextbox1", "S01");
         Robot::type(login, "Stextbox2", "abc123");

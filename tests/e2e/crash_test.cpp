@@ -93,17 +93,22 @@ TEST(Crash, AProgramKilledInItsCheckoutLeavesTheSaleWholeOrAbsentAndTheDrawerShu
         hdtest::TempDir dir;
         hdtest::PtyPair drawer;
         prepare(dir.path(), drawer.nearPath());
-        QProcess p;
-        p.setWorkingDirectory(QString::fromStdString(dir.path().string()));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HD_KILL_AT", c.point);
-        p.setProcessEnvironment(env);
-        p.start(QString::fromStdString((hdtest::binDir() / "e2e_crash_child").string()), {});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit)
-            << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+        // The program, selling one G1 to M001, killed at `point`.
+        auto sell = [&dir](const char* point, bool again) {
+            QProcess p;
+            p.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("HD_KILL_AT", point);
+            if (again) env.insert("HD_STARTED_BEFORE", "1");
+            p.setProcessEnvironment(env);
+            p.start(QString::fromStdString((hdtest::binDir() / "e2e_crash_child").string()), {});
+            ASSERT_TRUE(p.waitForFinished(60000));
+            EXPECT_EQ(p.exitStatus(), QProcess::CrashExit)
+                << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+        };
+        sell(c.point, false);
 
-        // The program started again finds the data as the kill left it.
+        // The data file as the kill left it.
         auto db =
             hd::db::Database::open((dir.path() / "data" / "hourdesk.db").string(), hd::schema::catalogue());
         EXPECT_EQ(rows(*db, "SELECT ctmno, recpno, CAST(tamount AS INTEGER) FROM OUTP"),
@@ -119,6 +124,20 @@ TEST(Crash, AProgramKilledInItsCheckoutLeavesTheSaleWholeOrAbsentAndTheDrawerShu
                   std::vector<std::string>{c.stored ? "00000101" : "00000100"});
         EXPECT_EQ(hdtest::hex(drawer.readFar(std::chrono::milliseconds(200))),
                   hdtest::hex(c.pulsed ? pulse : ""));
+        db.reset();
+
+        // Started again, the next sale goes through to its drawer under the next invoice number: none
+        // is given twice, and none is lost to the killed sale.
+        sell("printing", true);
+        db = hd::db::Database::open((dir.path() / "data" / "hourdesk.db").string(), hd::schema::catalogue());
+        EXPECT_EQ(rows(*db, "SELECT recpno FROM OUTP ORDER BY recpno"),
+                  (c.stored ? std::vector<std::string>{"AB00000101", "AB00000102"}
+                            : std::vector<std::string>{"AB00000101"}));
+        EXPECT_EQ(rows(*db, "SELECT CAST(quantity AS INTEGER) FROM GOODS WHERE goodno = 'G1'"),
+                  std::vector<std::string>{c.stored ? "8" : "9"});
+        EXPECT_EQ(rows(*db, "SELECT CAST(pointqty AS INTEGER) FROM CTM WHERE ctmno = 'M001'"),
+                  std::vector<std::string>{c.stored ? "52" : "51"});
+        EXPECT_EQ(hdtest::hex(drawer.readFar(std::chrono::milliseconds(2000))), hdtest::hex(pulse));
     }
 }
 

@@ -166,6 +166,26 @@ private:
     bool failed_ = false;
 };
 
+// A first start: the bootstrap code signs in once, the first account S01 (password abc123) is made and
+// signs in; `shots` keeps pictures of the two windows.
+inline void firstAccount(Robot& w, bool shots) {
+    w.inWindow("password", "the bootstrap code", [&w, shots](QWidget& login) {
+        if (shots) w.shoot(login, "01-login.png");
+        Robot::type(login, "Stextbox1", "7319");
+        Robot::type(login, "Stextbox2", "7319");
+        Robot::press(login, "Shape2");
+    });
+    w.inWindow("firstacct", "the first account", [&w, shots](QWidget& f) {
+        if (shots) w.shoot(f, "02-first-account.png");
+        Robot::type(f, "salesno", "S01");
+        Robot::type(f, "salesname", "店長");
+        Robot::type(f, "pw1", "abc123");
+        Robot::type(f, "pw2", "abc123");
+        Robot::press(f, "okbtn");
+    });
+    w.answer("帳號建立完成", "確定");
+}
+
 // The sales screen on top, when its total shows `total`.
 inline bool cashierShows(const char* total) {
     QWidget* o = Robot::top();

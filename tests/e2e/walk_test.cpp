@@ -157,21 +157,7 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     };
 
     // The bootstrap code signs in once and asks for the first account.
-    w.inWindow("password", "the bootstrap code", [&](QWidget& login) {
-        w.shoot(login, "01-login.png");
-        Robot::type(login, "Stextbox1", "7319");
-        Robot::type(login, "Stextbox2", "7319");
-        Robot::press(login, "Shape2");
-    });
-    w.inWindow("firstacct", "the first account", [&](QWidget& f) {
-        w.shoot(f, "02-first-account.png");
-        Robot::type(f, "salesno", "S01");
-        Robot::type(f, "salesname", "店長");
-        Robot::type(f, "pw1", "abc123");
-        Robot::type(f, "pw2", "abc123");
-        Robot::press(f, "okbtn");
-    });
-    w.answer("帳號建立完成", "確定");
+    hdtest::firstAccount(w, true);
     w.inWindow("password", "the first login", [&](QWidget& login) {
         Robot::type(login, "Stextbox1", "S01");
         Robot::type(login, "Stextbox2", "abc123");
