@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -203,8 +204,26 @@ TEST_P(Concurrency, ExclusiveUseIsRefusedWhileAnotherProcessHasTheTable) {
     EXPECT_EQ(holder->pid, static_cast<int>(p.processId()));
     p.kill();
     p.waitForFinished(10000);
-    EXPECT_NO_THROW(s.useExclusive("DOCH"));
-    EXPECT_FALSE(d.db->takeFile().has_value());
+    // A database server ends a killed station's session (and its claims) once it sees the
+    // connection gone, a moment after the process: the claim must go then, not never.
+    bool granted = false;
+    for (int i = 0; i < 200 && !granted; ++i) {
+        try {
+            s.useExclusive("DOCH");
+            granted = true;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind, DbError::Kind::Busy) << e.what();
+            QThread::msleep(50);
+        }
+    }
+    EXPECT_TRUE(granted);
+    std::optional<decltype(d.db->takeFile())::value_type> holder2;
+    for (int i = 0; i < 200; ++i) {
+        holder2 = d.db->takeFile();
+        if (!holder2) break;
+        QThread::msleep(50);
+    }
+    EXPECT_FALSE(holder2.has_value());
     d.db->releaseFile();
 }
 
