@@ -76,7 +76,7 @@ ProofPictures drawProofPictures(const ProofPayload& payload, const std::string& 
     const QString stem = QString::fromStdString(trimmed(recpno));
     p.left = p.folder->filePath(stem + "1.png");
     p.right = p.folder->filePath(stem + "2.png");
-    // The left code is at least version 6, as the proof specification asks.
+    // The left code is at least version 6, as the tax authority's proof format asks.
     for (auto [bytes, version, file] :
          {std::tuple{big5(payload.qr1), 6, p.left}, std::tuple{big5(payload.qr2), 0, p.right}})
         if (QString err = writeQrPicture(bytes, version, file); !err.isEmpty()) {

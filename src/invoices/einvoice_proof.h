@@ -1,6 +1,6 @@
 #pragma once
-// The e-invoice proof of a saved sale and its invoice QR payload, laid out as the published Taiwan
-// e-invoice proof specification fixes it: a one-dimensional barcode of 19 characters, and two QR
+// The e-invoice proof of a saved sale and its invoice QR payload, laid out as the tax authority's
+// published e-invoice proof format fixes it: a one-dimensional barcode of 19 characters, and two QR
 // codes, the left one with a head of 77 characters, the counters and the first item, the right one
 // "**" and the next items. Texts are Big5 bytes in the codes; amounts are whole dollars in hex.
 #include <QByteArray>
