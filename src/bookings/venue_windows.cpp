@@ -285,9 +285,7 @@ void BookingReport::output(const std::string& alias, int lnPrint, const QString&
                            int lnEpageno, const QString& lcXr2exp_prg, report::Values vars) {
     const std::string before = session().selected();
     core::Globals& g = core::globals();
-    vars["cQtydec"] = QString::fromStdString(g.getmark(250, 1));
-    vars["cPridec"] = QString::fromStdString(g.getmark(251, 1));
-    vars["cAmodec"] = QString::fromStdString(g.getmark(252, 1));
+    vars.insert(ui::decimalValues());
     int nTotpage = -1;  // counted before the output
     session().select(alias);
     session().at(alias).goTop();

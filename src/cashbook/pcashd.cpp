@@ -280,10 +280,7 @@ void Pcashd::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString&
     work.goTop();
     int nTotpage = -1;
     report::Values vars;
-    // The decimals as they stand now: quantity, price and amount.
-    vars["cQtydec"] = QString::fromStdString(g.getmark(250, 1));
-    vars["cPridec"] = QString::fromStdString(g.getmark(251, 1));
-    vars["cAmodec"] = QString::fromStdString(g.getmark(252, 1));
+    vars.insert(ui::decimalValues());
     vars["nAmodec"] = amountDecimals();
     vars["ldBdate"] = dates->xbeginno->text().trimmed();
     vars["ldEdate"] = dates->xendno->text().trimmed();

@@ -112,7 +112,7 @@ void StoredGoodsReport::runReport(int lnPrint, int lnBpageno, int lnEpageno, con
     const std::string bc = range->xbeginno->text().toStdString(), ec = range->xendno->text().toStdString();
     const std::string bg = goodsRange->xbeginno->text().toStdString(),
                       eg = goodsRange->xendno->text().toStdString();
-    report::Values v = decimalValues();
+    report::Values v = ui::decimalValues();
     auto ten = [](const std::string& s) { return QString::fromStdString(cp950::pad(cp950::cut(s, 10), 10)); };
     v["lcBctmno"] = ten(bc);
     v["lcEctmno"] = ten(ec);

@@ -93,7 +93,7 @@ void PDayia::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString&
     // An empty period prints an empty list.
     print(selectPurchaseLines(session(), from(), to(), range->xbeginno->text().toStdString(),
                               range->xendno->text().toStdString()),
-          lnPrint, "rpdayia", lnBpageno, lnEpageno, lcXr2exp_prg, decimalValues());
+          lnPrint, "rpdayia", lnBpageno, lnEpageno, lcXr2exp_prg, ui::decimalValues());
 }
 
 PDaysis::PDaysis(db::DataSession& callerSession, QWidget* parent)
@@ -115,7 +115,7 @@ void PDaysis::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
     static const char* const layouts[] = {"rpdaysid", "rpdaysis", "rpdaysig"};
     print(selectPayments(session(), from(), to(), range->xbeginno->text().toStdString(),
                          range->xendno->text().toStdString(), w),
-          lnPrint, layouts[w - 1], lnBpageno, lnEpageno, lcXr2exp_prg, decimalValues());
+          lnPrint, layouts[w - 1], lnBpageno, lnEpageno, lcXr2exp_prg, ui::decimalValues());
 }
 
 // ---------------------------------------------------------------- psupde3
@@ -182,7 +182,7 @@ void PSupde3::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
                             {"lnTax", QVariant::fromValue(st.tax)},
                             {"lnTotpay", QVariant::fromValue(st.totpay)},
                             {"cPmark", mark(273)}};
-        v.insert(decimalValues());
+        v.insert(ui::decimalValues());
         s.select(st.rows);
         int nTotpage = -1;
         ui::xReport2(s, lnPrint, "rpsupde3", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, v);

@@ -103,11 +103,6 @@ void RangeReport::kindInto(ui::GetKey* box, const std::function<QString()>& pick
     box->text1->setFocus();
 }
 
-report::Values RangeReport::decimalValues() const {
-    auto mark = [](int pos) { return QString::fromStdString(core::globals().getmark(pos, 1)); };
-    return {{"cQtydec", mark(250)}, {"cPridec", mark(251)}, {"cAmodec", mark(252)}};
-}
-
 void RangeReport::initFormSet() {
     puserright = "1111111111";
 }

@@ -43,9 +43,6 @@ protected:
     // put a non-blank answer into their box.
     ui::PChoiceW* addRange(const QString& name, const QString& caption, const ui::KeyLookupOptions& key,
                            int row, QPushButton** from, QPushButton** to, std::function<QString()> pick);
-    // The values the layouts of the purchasing and stock reports read: cQtydec, cPridec, cAmodec
-    // (string 1 positions 250, 251, 252).
-    report::Values decimalValues() const;
     // The kind picture: the distinct kinds of GOODS in the kind list; a non-blank pick into `box`.
     void kindInto(ui::GetKey* box, const std::function<QString()>& pickKind);
     void initFormSet() override;

@@ -9,6 +9,7 @@
 #include "inventory/master_window.h"
 #include "inventory/pickers.h"
 #include "inventory/purchase_reports.h"
+#include "ui/reports/report_dispatch.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
@@ -69,7 +70,7 @@ void PGqty::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& 
         session().close(g.rows);
         g.rows.clear();
     }
-    report::Values v = decimalValues();
+    report::Values v = ui::decimalValues();
     v["nTotcost"] = QVariant::fromValue(g.totcost);
     v["nTotprice"] = QVariant::fromValue(g.totprice);
     print(g.rows, lnPrint, "rpgqty", lnBpageno, lnEpageno, lcXr2exp_prg, v);
@@ -122,7 +123,7 @@ void PDgqty::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString&
     q.recompute = recompute->isChecked();
     q.upTo = endDate();
     const std::string k(cp950::trim(q.kind));
-    report::Values v = decimalValues();
+    report::Values v = ui::decimalValues();
     v["cK"] = k.empty() ? QString("全部") : QString::fromStdString(k);
     const Date d = q.upTo;
     v["dEnddate"] = d.isEmpty() ? QDate() : QDate(d.year(), d.month(), d.day());

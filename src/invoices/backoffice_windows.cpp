@@ -487,9 +487,7 @@ void Chkrecp::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
     vars["ldEdate"] = dates->xendno->text().trimmed();
     vars["lcSchno"] = shiftBox->text().trimmed();
     vars["lcRecptype"] = voided->isChecked() ? QString("作廢發票") : QString("交易發票");
-    vars["cQtydec"] = QString::fromStdString(g.getmark(250, 1));
-    vars["cPridec"] = QString::fromStdString(g.getmark(251, 1));
-    vars["cAmodec"] = QString::fromStdString(g.getmark(252, 1));
+    vars.insert(ui::decimalValues());
     vars["nAmodec"] = amountDecimals();
     if (work.recCount() == 0) {
         core::msgbox("S明細無資料");

@@ -927,12 +927,6 @@ ReportNames namesOf(BalanceReport::Kind k) {
     return {"", "", "", ""};
 }
 
-void decimals(report::Values& v) {
-    v["cQtydec"] = q(G().getmark(250, 1));
-    v["cPridec"] = q(G().getmark(251, 1));
-    v["cAmodec"] = q(G().getmark(252, 1));
-}
-
 }  // namespace
 
 BalanceReport::BalanceReport(Kind kind, db::DataSession& s, QWidget* parent)
@@ -979,7 +973,7 @@ void BalanceReport::runReport(int lnPrint, int lnBpageno, int lnEpageno, const Q
     db::DataSession& s = session();
     const std::string before = s.selected();
     report::Values v;
-    decimals(v);
+    v.insert(ui::decimalValues());
     std::string rows;
     switch (kind_) {
         case Kind::PointBalance: {
@@ -1056,7 +1050,7 @@ void PrepaidSlip::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QSt
     db::DataSession& s = session();
     const std::string before = s.selected();
     report::Values v;
-    decimals(v);
+    v.insert(ui::decimalValues());
     const std::string rows = slipTable(s, cp950::pad(cashino_, 10), v);
     int nTotpage = -1;
     ui::xReport2(s, lnPrint, "rppreout", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, v);

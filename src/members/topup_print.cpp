@@ -265,9 +265,7 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
 
 void receiptSlip(db::DataSession& s, const std::string& cashino) {
     report::Values v;
-    v["cQtydec"] = QString::fromStdString(G().getmark(250, 1));
-    v["cPridec"] = QString::fromStdString(G().getmark(251, 1));
-    v["cAmodec"] = QString::fromStdString(G().getmark(252, 1));
+    v.insert(ui::decimalValues());
     const std::string rows = slipTable(s, cashino, v);
     ui::reportFolder();  // the receipt layout that ships, for a folder without its own
     if (const QString err = invoices::printLayout(s, rows, "rppreout", v, ""); !err.isEmpty())

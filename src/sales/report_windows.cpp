@@ -44,7 +44,7 @@ QString shownDate(const Date& d) {
 void dispatch(db::DataSession& s, const std::string& rows, int lnPrint, const QString& layout, int lnBpageno,
               int lnEpageno, const QString& lcXr2exp_prg, QVariantMap vars) {
     const std::string before = s.selected();
-    vars.insert(decimalValues());
+    vars.insert(ui::decimalValues());
     int nTotpage = -1;
     s.select(rows);
     s.at(rows).goTop();
@@ -54,13 +54,6 @@ void dispatch(db::DataSession& s, const std::string& rows, int lnPrint, const QS
 }
 
 }  // namespace
-
-QVariantMap decimalValues() {
-    core::Globals& g = core::globals();
-    return {{"cQtydec", QString::fromStdString(g.getmark(250, 1))},
-            {"cPridec", QString::fromStdString(g.getmark(251, 1))},
-            {"cAmodec", QString::fromStdString(g.getmark(252, 1))}};
-}
 
 // ---------------------------------------------------------------- the shared shape
 

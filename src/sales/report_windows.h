@@ -24,8 +24,6 @@ class STextBox;
 
 namespace hd::sales {
 
-// The decimals a layout reads: cQtydec, cPridec, cAmodec (string 1 positions 250-252).
-QVariantMap decimalValues();
 
 // The shape the sales reports share: a title, the window's inputs, the keyboard, help and teaching
 // pictures, the print bar. Date boxes come with their calendar picture, the shift box with its

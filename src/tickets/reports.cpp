@@ -252,7 +252,7 @@ void PDticket::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QStrin
         core::erasetemp(session(), rows);
         return;
     }
-    print(rows, lnPrint, "rpdticket", lnBpageno, lnEpageno, lcXr2exp_prg, decimalValues());
+    print(rows, lnPrint, "rpdticket", lnBpageno, lnEpageno, lcXr2exp_prg, ui::decimalValues());
 }
 
 // ---------------------------------------------------------------- pdaybor
@@ -297,7 +297,7 @@ void PDaybor::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
     int nTotpage = -1;
     session().select(rows);
     ui::xReport2(session(), lnPrint, "rpdaybor", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage,
-                 decimalValues());
+                 ui::decimalValues());
     core::erasetemp(session(), rows);
     if (!before.empty() && session().used(before)) session().select(before);
 }

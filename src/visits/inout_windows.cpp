@@ -347,9 +347,7 @@ void InOutReport::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QSt
     work.goTop();
     int nTotpage = -1;
     report::Values vars;
-    vars["cQtydec"] = QString::fromStdString(g.getmark(250, 1));
-    vars["cPridec"] = QString::fromStdString(g.getmark(251, 1));
-    vars["cAmodec"] = QString::fromStdString(g.getmark(252, 1));
+    vars.insert(ui::decimalValues());
     const auto dateValue = [&](ui::STextBox* b) {
         const auto d = g.parseDate(text(b));
         return d ? QVariant(QDate(d->year(), d->month(), d->day())) : QVariant(QString());

@@ -415,6 +415,11 @@ report::ListSpec listSpec() {
     return spec;
 }
 
+report::Values decimalValues() {
+    auto mark = [](int pos) { return QString::fromStdString(core::globals().getmark(pos, 1)); };
+    return {{"cQtydec", mark(250)}, {"cPridec", mark(251)}, {"cAmodec", mark(252)}};
+}
+
 report::ListResult eprint(db::DataSession& s, const report::ListSpec& spec, const QString& pathIn) {
     report::ListResult res;
     for (const QString& d : spec.columns)

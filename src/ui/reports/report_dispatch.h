@@ -139,6 +139,10 @@ report::ListSpec listSpec();
 // temporary .xlsx), then the workbook for the user. A malformed column is said and stops it.
 report::ListResult eprint(db::DataSession& session, const report::ListSpec& spec, const QString& path = {});
 
+// The decimals of quantities, prices and amounts as they stand now, as layouts read them:
+// cQtydec, cPridec, cAmodec.
+report::Values decimalValues();
+
 // A fresh temporary path (tempfile 'F') with `suffix` (".csv"), its folder made.
 QString tempPath(const QString& suffix);
 
