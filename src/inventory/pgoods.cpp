@@ -78,10 +78,11 @@ void PGoods::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString&
     print(selectGoodsReport(session(), range->xbeginno->text().toStdString(),
                             range->xendno->text().toStdString(), kind->text().toStdString()),
           lnPrint, l.name, lnBpageno, lnEpageno, lcXr2exp_prg,
-          {{"cPtype", QString::fromUtf8(l.title)},
-           {"cQtydec", QString::fromStdString(g.getmark(250, 1))},
-           {"cPridec", QString::fromStdString(g.getmark(251, 1))},
-           {"cAmodec", QString::fromStdString(g.getmark(252, 1))}});
+          [&] {
+              report::Values v = ui::decimalValues();
+              v["cPtype"] = QString::fromUtf8(l.title);
+              return v;
+          }());
 }
 
 }  // namespace hd::inventory

@@ -53,7 +53,7 @@ void PInputFmt::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QStri
                      });
         return QString::fromStdString(std::string(cp950::rtrim(v.text())));
     };
-    const report::Values values = {
+    report::Values values = {
         {"cCurtype", text(*h, "curtype")},
         {"cTradeno", text(*h, "tradeno")},
         {"cSupno", text(*h, "supno")},
@@ -71,11 +71,8 @@ void PInputFmt::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QStri
         {"cMonthsec", text(*h, "monthsec")},
         {"cSendtype", text(*h, "sendtype")},
         {"cRemark", text(*h, "remark")},
-        // The decimals the layout shows quantities, prices and amounts with.
-        {"cQtydec", QString::fromStdString(core::globals().getmark(250, 1))},
-        {"cPridec", QString::fromStdString(core::globals().getmark(251, 1))},
-        {"cAmodec", QString::fromStdString(core::globals().getmark(252, 1))},
     };
+    values.insert(ui::decimalValues());
     const std::string rows = purchasePrintRows(s, *l);
     s.select(rows);
     int nTotpage = -1;  // counted by a run of its own first
