@@ -11,21 +11,6 @@ std::string trimmed(std::string_view s) {
     return std::string(cp950::trim(s));
 }
 
-// Runs `work` in one write transaction; false when the lock was not had or the work threw.
-bool inWrite(db::Database& d, const std::function<bool()>& work) {
-    if (!d.begin()) return false;
-    try {
-        if (!work()) {
-            d.rollback();
-            return true;
-        }
-        d.commit();
-        return true;
-    } catch (const db::DbError&) {
-        d.rollback();
-        return false;
-    }
-}
 // Says how a write ended: the failure or the refusal shown; true when it went through.
 bool told(bool wrote, const std::string& refusal) {
     if (!wrote) {
@@ -39,6 +24,21 @@ bool told(bool wrote, const std::string& refusal) {
     return true;
 }
 }  // namespace
+
+bool tableWrite(db::Database& d, const std::function<bool()>& work) {
+    if (!d.begin()) return false;
+    try {
+        if (!work()) {
+            d.rollback();
+            return true;
+        }
+        d.commit();
+        return true;
+    } catch (const db::DbError&) {
+        d.rollback();
+        return false;
+    }
+}
 
 TableRow readTable(db::Database& d, const std::string& areano, const std::string& tableno) {
     TableRow t;
@@ -84,27 +84,14 @@ bool openTableOrder(db::Database& d, const std::string& areano, const std::strin
         core::msgbox("S " + table + "目前此桌用餐結帳鎖定,無法加點餐!");
         return false;
     }
-    // The lock is taken only when the row is free at the moment of the write: of two stations
-    // pressing the same table, one takes it and the other is told who has it.
-    bool took = false, ours = false;
-    const bool ok = inWrite(d, [&] {
-        const int64_t n = d.execute(
-            "UPDATE \"RNTABLE\" SET \"opmark\" = 1, \"opuser\" = ? WHERE \"_del\" = 0 AND "
-            "\"areano\" = ? AND \"tableno\" = ? AND \"opmark\" <> 1",
-            {me, area, table});
-        took = n > 0;
-        if (!took) {
-            const TableRow now = readTable(d, area, table);
-            ours = !now.found || now.opuser == me;
-        }
-        return true;
-    });
-    if (!ok) {
+    std::string holder;
+    const LockTake took = takeTableLock(d, area, table, me, &holder);
+    if (took == LockTake::Failed) {
         core::msgbox(kNoChannel);
         return false;
     }
-    if (!took && !ours) {
-        core::msgbox("S 目前此桌" + readTable(d, area, table).opuser + "已在點餐中");
+    if (took == LockTake::Foreign) {
+        core::msgbox("S 目前此桌" + holder + "已在點餐中");
         return false;
     }
     // The lock goes back even when the form ends by an error.
@@ -113,18 +100,61 @@ bool openTableOrder(db::Database& d, const std::string& areano, const std::strin
         bool took;
         std::string me, area, table;
         ~Release() {
-            if (!took) return;
-            inWrite(d, [&] {
-                d.execute(
-                    "UPDATE \"RNTABLE\" SET \"opmark\" = 0, \"opuser\" = '' WHERE \"_del\" = 0 AND "
-                    "\"areano\" = ? AND \"tableno\" = ? AND \"opuser\" = ?",
-                    {area, table, me});
-                return true;
-            });
+            if (took) releaseTableLock(d, area, table, me);
         }
-    } release{d, took, me, area, table};
+    } release{d, took == LockTake::Took, me, area, table};
     if (orderForm) orderForm();
     return true;
+}
+
+LockTake takeTableLock(db::Database& d, const std::string& areano, const std::string& tableno,
+                       const std::string& owner, std::string* holder) {
+    const std::string area = trimmed(areano), table = trimmed(tableno), me = trimmed(owner);
+    // The lock is taken only when the row is free at the moment of the write: of two stations
+    // pressing the same table, one takes it and the other is told who has it.
+    bool took = false, ours = false;
+    std::string who;
+    const bool ok = tableWrite(d, [&] {
+        const int64_t n = d.execute(
+            "UPDATE \"RNTABLE\" SET \"opmark\" = 1, \"opuser\" = ? WHERE \"_del\" = 0 AND "
+            "\"areano\" = ? AND \"tableno\" = ? AND \"opmark\" <> 1",
+            {me, area, table});
+        took = n > 0;
+        if (!took) {
+            const TableRow now = readTable(d, area, table);
+            ours = !now.found || now.opuser == me;
+            who = now.opuser;
+        }
+        return true;
+    });
+    if (!ok) return LockTake::Failed;
+    if (holder) *holder = who;
+    return took ? LockTake::Took : ours ? LockTake::Ours : LockTake::Foreign;
+}
+
+void releaseTableLock(db::Database& d, const std::string& areano, const std::string& tableno,
+                      const std::string& owner) {
+    tableWrite(d, [&] {
+        d.execute(
+            "UPDATE \"RNTABLE\" SET \"opmark\" = 0, \"opuser\" = '' WHERE \"_del\" = 0 AND "
+            "\"areano\" = ? AND \"tableno\" = ? AND \"opuser\" = ?",
+            {trimmed(areano), trimmed(tableno), trimmed(owner)});
+        return true;
+    });
+}
+
+std::optional<int> togglePayLock(db::Database& d, const std::string& areano, const std::string& tableno) {
+    std::optional<int> now;
+    const bool ok = tableWrite(d, [&] {
+        d.execute(
+            "UPDATE \"RNTABLE\" SET \"paylock\" = CASE WHEN \"paylock\" = 1 THEN 0 ELSE 1 END WHERE "
+            "\"_del\" = 0 AND \"areano\" = ? AND \"tableno\" = ?",
+            {trimmed(areano), trimmed(tableno)});
+        now = readTable(d, areano, tableno).paylock;
+        return true;
+    });
+    if (!ok) return std::nullopt;
+    return now;
 }
 
 bool pickTable(std::string& ppklist, long long pkno) {
@@ -152,15 +182,18 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
                        const std::string& targetNo) {
     const std::string from = trimmed(sourceNo), to = trimmed(targetNo), order = trimmed(tradeno);
     std::string refusal;
-    const bool ok = inWrite(d, [&] {
+    const bool ok = tableWrite(d, [&] {
         // The target is checked again inside the move: another station may have seated it since.
         bool targetFree = true, targetFound = false;
-        d.query("SELECT \"nowcond\", \"tablebind\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"tableno\" = ?",
-                {to}, [&](const db::RowReader& r) {
-                    targetFound = true;
-                    if (!trimmed(r.text(0)).empty() || r.int64(1) == 1) targetFree = false;
-                    return true;
-                });
+        // A target whose order a station has open is being seated there: not free either.
+        d.query(
+            "SELECT \"nowcond\", \"tablebind\", \"opmark\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND "
+            "\"tableno\" = ?",
+            {to}, [&](const db::RowReader& r) {
+                targetFound = true;
+                if (!trimmed(r.text(0)).empty() || r.int64(1) == 1 || r.int64(2) == 1) targetFree = false;
+                return true;
+            });
         if (!targetFound || !targetFree) {
             refusal = "W本桌不是空桌,無法執行換桌作業,請重新點選";
             return false;
@@ -169,6 +202,15 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
             refusal = "W本桌無點餐資料,不須執行換桌作業!";
             return false;
         }
+        // An order open at a station stays where that station has it.
+        d.query(
+            "SELECT \"opuser\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"tableno\" = ? AND \"opmark\" = 1 "
+            "LIMIT 1",
+            {from}, [&](const db::RowReader& r) {
+                refusal = "S 目前此桌" + trimmed(r.text(0)) + "已在點餐中";
+                return false;
+            });
+        if (!refusal.empty()) return false;
         d.execute("UPDATE \"TOUTP\" SET \"deskno\" = ? WHERE \"_del\" = 0 AND \"tradeno\" = ?", {to, order});
         struct State {
             std::string nowcond, intime, btableno;
@@ -234,7 +276,7 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
     const std::string area = trimmed(areano);
     std::string refusal;
     std::vector<long long> keys;
-    const bool ok = inWrite(d, [&] {
+    const bool ok = tableWrite(d, [&] {
         const SplitRow m = readSplitRow(d, area, pkno);
         if (!m.found)
             refusal = "W本桌已撤桌無法執行拆桌作業,請重新選擇";
@@ -306,7 +348,7 @@ std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::s
     const std::string area = trimmed(areano);
     std::string refusal;
     std::vector<long long> removed;
-    const bool ok = inWrite(d, [&] {
+    const bool ok = tableWrite(d, [&] {
         const SplitRow m = readSplitRow(d, area, pkno);
         if (!m.found)
             refusal = "W本桌已撤桌無法執行拆桌作業,請重新選擇";

@@ -16,6 +16,10 @@ inline constexpr const char* kDining = "用餐中";
 inline constexpr const char* kPaid = "已結帳";
 inline constexpr const char* kKept = "保留中";
 
+// Runs `work` in one write transaction, rolled back when it answers false (a refusal) or throws;
+// false only when the file could not be written.
+bool tableWrite(db::Database& d, const std::function<bool()>& work);
+
 struct TableRow {
     bool found = false;
     long long pkno = 0;
@@ -31,6 +35,18 @@ TableRow readTable(db::Database& d, const std::string& areano, const std::string
 bool openTableOrder(db::Database& d, const std::string& areano, const std::string& tableno,
                     const std::string& owner, const std::string& staffno,
                     const std::function<void()>& orderForm);
+
+// The station lock alone: taken by a conditional write (Took), already this station's (Ours), or
+// another's (Foreign, its owner in `holder`); Failed when the file could not be written.
+enum class LockTake { Took, Ours, Foreign, Failed };
+LockTake takeTableLock(db::Database& d, const std::string& areano, const std::string& tableno,
+                       const std::string& owner, std::string* holder = nullptr);
+// Gives back a lock this station took (another's is left alone).
+void releaseTableLock(db::Database& d, const std::string& areano, const std::string& tableno,
+                      const std::string& owner);
+// Sets a table's pay lock when it is off and lifts it when it is on, in one write: the value now
+// stored; nullopt when the file could not be written.
+std::optional<int> togglePayLock(db::Database& d, const std::string& areano, const std::string& tableno);
 
 // A pick of clear, keep or merge: the key appended to the host's list as "," + digits; false (with
 // the message shown) when it is there already.
