@@ -641,7 +641,7 @@ bool clearTables(db::Database& d, const std::string& areano, const std::string& 
             if (!r.found) continue;
             if (r.opmark == 1) refusal = heldBy(r);
             // An order not paid yet would be lost with the table's state.
-            else if (r.nowcond != kPaid && r.tablebind != 1 && !openOrderOf(d, r.tableno).empty())
+            else if (r.nowcond != kPaid && !openOrderOf(d, r.tableno).empty())
                 refusal = "W桌位" + r.tableno + "尚有未結帳點餐,無法清桌!";
             if (!refusal.empty()) return false;
             if (r.nowcond == kPaid)
