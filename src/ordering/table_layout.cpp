@@ -367,7 +367,7 @@ void FloorPlan::setEditing(bool on) {
         cmd_.ptablemove = cmd_.ptablesize = false;
         cmd_.pprepkno = 0;
     }
-    editBox_->setVisible(on);
+    editBox_->setVisible(on && kind_ == Kind::Tables);  // a slot has no layout fields
     if (on)
         timer1_->stop();
     else

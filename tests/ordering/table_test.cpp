@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "core/handover.h"
 #include "ordering/table_button.h"
 #include "table_fixture.h"
 
@@ -453,4 +454,20 @@ TEST_F(Plan, LayoutPlacesAreSavedTogether) {
     host.load();
     EXPECT_EQ(host.at(2).top, 40);
     EXPECT_EQ(host.at(1).left, 300);
+}
+
+TEST_F(Plan, AnOrderStartsTheRestaurantDisplayWhenItIsNotRunning) {
+    site.flag("3", 91, "2");
+    db::Database& free = *site.g().free;
+    ASSERT_TRUE(core::makeHandoverTables(free, -1));
+    press(1);
+    EXPECT_EQ(host.displays, 1);
+    EXPECT_EQ(core::readDisplayFlag(free), 1);
+    press(1);  // running now: not started again
+    EXPECT_EQ(host.displays, 1);
+    // A refused order starts nothing.
+    ASSERT_TRUE(core::blankHandoverRow(free, -1));
+    site.g()._xnowuser = "U99";
+    press(1);
+    EXPECT_EQ(host.displays, 1);
 }
