@@ -235,7 +235,8 @@ void changeSlotPress(TableHost& h, TableButtonState& b) {
 
 }  // namespace
 
-bool simpleTablePress(TableHost& h, long long n) {
+namespace {
+bool simpleTablePressBody(TableHost& h, long long n) {
     TableButtonState* b = h.button(n);
     if (!b) return true;
     TableCommand& c = h.command();
@@ -274,6 +275,17 @@ bool simpleTablePress(TableHost& h, long long n) {
     }
     h.refresh();
     return true;
+}
+}  // namespace
+
+// A read that fails ends the press as a failed server read does: said, and answered false.
+bool simpleTablePress(TableHost& h, long long n) {
+    try {
+        return simpleTablePressBody(h, n);
+    } catch (const db::DbError&) {
+        core::msgbox(kNoChannel);
+        return false;
+    }
 }
 
 MoveResult changeSlotTable(db::Database& d, const std::string& sourceArea, int from,

@@ -555,7 +555,8 @@ void splitPress(TableHost& h, TableButtonState& b) {
 
 }  // namespace
 
-bool tablePress(TableHost& h, long long pkno) {
+namespace {
+bool tablePressBody(TableHost& h, long long pkno) {
     TableButtonState* b = h.button(pkno);
     if (!b) return true;
     TableCommand& c = h.command();
@@ -595,6 +596,17 @@ bool tablePress(TableHost& h, long long pkno) {
     }
     h.refresh();
     return true;
+}
+}  // namespace
+
+// A read that fails ends the press as a failed server read does: said, and answered false.
+bool tablePress(TableHost& h, long long pkno) {
+    try {
+        return tablePressBody(h, pkno);
+    } catch (const db::DbError&) {
+        core::msgbox(kNoChannel);
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------- the host's commands

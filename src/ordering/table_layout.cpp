@@ -239,7 +239,13 @@ FloorPlan::FloorPlan(db::Database& restaurant, Kind kind, QWidget* parent)
     timer1_ = new QTimer(this);
     timer1_->setObjectName("timer1");
     timer1_->setInterval(kRefreshMs);
-    connect(timer1_, &QTimer::timeout, this, [this] { reload(); });
+    connect(timer1_, &QTimer::timeout, this, [this] {
+        try {
+            reload();
+        } catch (const db::DbError&) {
+            // The file is out of reach for now: the next refresh tries again.
+        }
+    });
 
     if (kind == Kind::Tables)
         rn_.query("SELECT \"areano\", \"areaname\" FROM \"RNAREA\" WHERE \"_del\" = 0 ORDER BY \"areano\"",
