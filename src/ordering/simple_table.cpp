@@ -29,11 +29,6 @@ const db::TableDef& slotTable() {
 db::Sql field(const std::string& name, int n) {
     return db::Sql::fieldName(slotTable(), name + std::to_string(n));
 }
-std::string hhmm(int seconds) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", (seconds / 3600) % 24, (seconds / 60) % 60);
-    return buf;
-}
 bool isDining(const std::string& state) {
     const std::string s = trimmed(state);
     return s == kDining || s == "Dine In";
@@ -175,7 +170,7 @@ void openSlotOrder(TableHost& h, TableButtonState& b) {
     const std::string main = trimmed(b.pbtableno), own = trimmed(b.pnowtableno);
     const bool toMain = !main.empty() && main != own;
     h.openOrderForm({5, 1, QString::fromStdString(toMain ? main : own),
-                     QString::fromStdString(hhmm(h.nowSeconds())),
+                     QString::fromStdString(clockText(h.nowSeconds())),
                      QString::fromStdString(toMain ? main.substr(0, 1) : trimmed(c.pnowareano)),
                      QString::fromStdString(staff), c.paddmode});
     c.paddmode = false;
@@ -187,11 +182,7 @@ void openSlotOrder(TableHost& h, TableButtonState& b) {
 void changeSlotPress(TableHost& h, TableButtonState& b) {
     TableCommand& c = h.command();
     const std::string state = trimmed(b.pnowcond), no = trimmed(b.pnowtableno);
-    auto refuse = [&](const std::string& text) {
-        core::msgbox(text);
-        c.pcmdtype = kOpenOrder;
-        h.startTimer();
-    };
+    auto refuse = [&](const std::string& text) { refuseCommand(h, text); };
     if (c.poldpkno == 0) {
         if (!state.empty() && !isDining(state))
             return refuse(
@@ -226,66 +217,40 @@ void changeSlotPress(TableHost& h, TableButtonState& b) {
                 }
         }
     }
-    c.poldpkno = 0;
-    c.poldtableno.clear();
-    c.poldtradeno.clear();
-    c.pcmdtype = kOpenOrder;
-    h.startTimer();
+    endChangeTable(h);
 }
 
 }  // namespace
 
-namespace {
-bool simpleTablePressBody(TableHost& h, long long n) {
-    TableButtonState* b = h.button(n);
-    if (!b) return true;
+bool simpleTablePress(TableHost& h, long long n) {
     TableCommand& c = h.command();
-    if (trimmed(b->tbnowcond) == kPaid && c.pcmdtype != kClear) {
-        core::msgbox("S  請先清桌後,再行點餐!");
-        return false;
-    }
-    if (b->prunmode >= 1) {
-        if (!c.ptablesize && !c.ptablemove) {
+    return runPress(
+        h, n,
+        [&](TableButtonState& b) {
+            if (c.ptablesize || c.ptablemove) return;
             if (c.pprepkno != 0)
                 if (TableButtonState* prev = h.button(c.pprepkno)) prev->outline = Outline::None;
-            b->outline = Outline::LayoutPick;
-            c.pprepkno = b->ppkno;
-        }
-        h.refresh();
-        return true;
-    }
-    h.stopTimer();
-    switch (c.pcmdtype) {
-        case kOpenOrder:
-            openSlotOrder(h, *b);
-            break;
-        case kChangeTable:
-            changeSlotPress(h, *b);
-            break;
-        case kClear:
-            b->outline = Outline::Picked;
-            if (("," + c.ppklist + ",").find("," + std::to_string(b->ppkno) + ",") == std::string::npos)
-                c.ppklist += "," + std::to_string(b->ppkno);
-            else
-                core::msgbox(say("W本桌已選入,不必重覆選取",
-                                 "WThis table has been selected,do not have to repeat the selected"));
-            break;
-        default:
-            break;
-    }
-    h.refresh();
-    return true;
-}
-}  // namespace
-
-// A read that fails ends the press as a failed server read does: said, and answered false.
-bool simpleTablePress(TableHost& h, long long n) {
-    try {
-        return simpleTablePressBody(h, n);
-    } catch (const db::DbError&) {
-        core::msgbox(kNoChannel);
-        return false;
-    }
+            b.outline = Outline::LayoutPick;
+            c.pprepkno = b.ppkno;
+        },
+        [&](TableButtonState& b) {
+            switch (c.pcmdtype) {
+                case kOpenOrder:
+                    openSlotOrder(h, b);
+                    break;
+                case kChangeTable:
+                    changeSlotPress(h, b);
+                    break;
+                case kClear:
+                    b.outline = Outline::Picked;
+                    pickTable(c.ppklist, b.ppkno,
+                              say("W本桌已選入,不必重覆選取",
+                                  "WThis table has been selected,do not have to repeat the selected"));
+                    break;
+                default:
+                    break;
+            }
+        });
 }
 
 MoveResult changeSlotTable(db::Database& d, const std::string& sourceArea, int from,
@@ -325,7 +290,11 @@ MoveResult changeSlotTable(db::Database& d, const std::string& sourceArea, int f
         if (dst.found) {
             db::Sql sql("UPDATE \"ZDRNTABLE\" SET ");
             sql += field("ttime", to) + " = ?, " + field("tmqty", to) + " = ?, " + field("tamo", to) + " = ?";
-            db::SqlParams p = {kept.ttime, kept.tmqty, kept.tamo.toDouble()};
+            db::SqlParams p;
+            p.reserve(5);
+            p.emplace_back(kept.ttime);
+            p.emplace_back(static_cast<int64_t>(kept.tmqty));
+            p.emplace_back(kept.tamo.toDouble());
             if (serqty) {
                 sql += ", ";
                 sql += field("serqty", to) + " = ?";
@@ -337,14 +306,7 @@ MoveResult changeSlotTable(db::Database& d, const std::string& sourceArea, int f
         }
         return true;
     });
-    if (!ok) {
-        core::msgbox(kNoChannel);
-        return MoveResult::Failed;
-    }
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
-        return MoveResult::Refused;
-    }
+    if (!toldWrite(ok, refusal)) return ok ? MoveResult::Refused : MoveResult::Failed;
     return MoveResult::Moved;
 }
 
@@ -371,15 +333,7 @@ bool clearSlots(db::Database& d, const std::string& areano, const std::string& p
         }
         return true;
     });
-    if (!ok) {
-        core::msgbox(kNoChannel);
-        return false;
-    }
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
-        return false;
-    }
-    return true;
+    return toldWrite(ok, refusal);
 }
 
 }  // namespace hd::ordering

@@ -71,12 +71,6 @@ bool inList(const std::string& ppklist, long long pkno) {
     return ("," + ppklist + ",").find("," + std::to_string(pkno) + ",") != std::string::npos;
 }
 
-std::string hhmm(int seconds) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", (seconds / 3600) % 24, (seconds / 60) % 60);
-    return buf;
-}
-
 // The first warning's share of the allowed time (8/358-359 per cent, 80 % when 0) and the
 // second's (8/360-361; 0: never).
 double firstWarning() {
@@ -199,6 +193,12 @@ void placeFromRow(TableButtonState& b, const TableFullRow& row) {
     }
     b.compact = row.zdmark == 1 && flag("7", 350) == "0";
     b.visible = true;
+}
+
+std::string clockText(int seconds) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", (seconds / 3600) % 24, (seconds / 60) % 60);
+    return buf;
 }
 
 std::string lockOwner() {
@@ -351,16 +351,9 @@ void openOrder(TableHost& h, TableButtonState& b) {
             }
         }
         if (mayOpen) {
-            struct Release {
-                db::Database& d;
-                bool took;
-                std::string area, table, owner;
-                ~Release() {
-                    if (took) releaseTableLock(d, area, table, owner);
-                }
-            } release{d, took, area, table, owner};
+            const HeldTableLock held{d, took, area, table, owner};
             h.openOrderForm({5, 1, QString::fromStdString(table),
-                             QString::fromStdString(hhmm(h.nowSeconds())), QString::fromStdString(area),
+                             QString::fromStdString(clockText(h.nowSeconds())), QString::fromStdString(area),
                              QString::fromStdString(trimmed(staff.userno)), c.paddmode});
         }
         if (mayOpen) {
@@ -387,11 +380,7 @@ void layoutPick(TableHost& h, TableButtonState& b) {
 void clearPick(TableHost& h, TableButtonState& b) {
     TableCommand& c = h.command();
     b.outline = Outline::Picked;
-    if (inList(c.ppklist, b.ppkno)) {
-        core::msgbox("W本桌已選入,不必重覆選取");
-        return;
-    }
-    c.ppklist += "," + std::to_string(b.ppkno);
+    if (!pickTable(c.ppklist, b.ppkno)) return;
     if (b.ptablebind != 1) return;
     // A merged table is cleared with its whole group.
     const std::string no = trimmed(b.pnowtableno);
@@ -409,11 +398,7 @@ void clearPick(TableHost& h, TableButtonState& b) {
 void changeTablePress(TableHost& h, TableButtonState& b) {
     TableCommand& c = h.command();
     const std::string state = trimmed(b.pnowcond), no = trimmed(b.pnowtableno);
-    auto refuse = [&](const std::string& text) {
-        core::msgbox(text);
-        c.pcmdtype = kOpenOrder;
-        h.startTimer();
-    };
+    auto refuse = [&](const std::string& text) { refuseCommand(h, text); };
     if (c.poldpkno == 0) {
         if (!state.empty() && state != kDining) return refuse("W本桌" + state + ",無法執行換桌作業!");
         if (b.ptablebind == 1) return refuse("W本桌已併桌,無法執行換桌作業!");
@@ -437,11 +422,7 @@ void changeTablePress(TableHost& h, TableButtonState& b) {
                 src->notelight = src->notelight2 = src->prnlight = false;
             }
     }
-    c.poldpkno = 0;
-    c.poldtableno.clear();
-    c.poldtradeno.clear();
-    c.pcmdtype = kOpenOrder;
-    h.startTimer();
+    endChangeTable(h);
 }
 
 void mergePick(TableHost& h, TableButtonState& b) {
@@ -500,11 +481,7 @@ void splitPress(TableHost& h, TableButtonState& b) {
     db::Database& d = h.restaurant();
     const long long k = b.ppkno;
     const std::string area = trimmed(c.pnowareano);
-    auto refuse = [&](const std::string& text) {
-        core::msgbox(text);
-        c.pcmdtype = kOpenOrder;
-        h.startTimer();
-    };
+    auto refuse = [&](const std::string& text) { refuseCommand(h, text); };
     const TableFullRow row = readTableRow(d, area, k);
     if (!row.found) return refuse("W本桌已撤桌無法執行拆桌作業,請重新選擇");
     if (row.tablebind == 1) return refuse("W本桌已併桌,無法再執行拆桌作業,請重新選擇");
@@ -555,58 +532,75 @@ void splitPress(TableHost& h, TableButtonState& b) {
 
 }  // namespace
 
-namespace {
-bool tablePressBody(TableHost& h, long long pkno) {
-    TableButtonState* b = h.button(pkno);
-    if (!b) return true;
+void refuseCommand(TableHost& h, const std::string& text) {
+    core::msgbox(text);
+    h.command().pcmdtype = kOpenOrder;
+    h.startTimer();
+}
+
+void endChangeTable(TableHost& h) {
     TableCommand& c = h.command();
-    if (trimmed(b->tbnowcond) == kPaid && c.pcmdtype != kClear) {
-        core::msgbox("S  請先清桌後,再行點餐!");
-        return false;
-    }
-    if (b->prunmode >= 1) {
-        layoutPick(h, *b);
+    c.poldpkno = 0;
+    c.poldtableno.clear();
+    c.poldtradeno.clear();
+    c.pcmdtype = kOpenOrder;
+    h.startTimer();
+}
+
+bool runPress(TableHost& h, long long pkno, const std::function<void(TableButtonState&)>& layoutPick,
+              const std::function<void(TableButtonState&)>& act) {
+    try {
+        TableButtonState* b = h.button(pkno);
+        if (!b) return true;
+        if (trimmed(b->tbnowcond) == kPaid && h.command().pcmdtype != kClear) {
+            core::msgbox("S  請先清桌後,再行點餐!");
+            return false;
+        }
+        if (b->prunmode >= 1) {
+            layoutPick(*b);
+        } else {
+            h.stopTimer();
+            act(*b);
+        }
         h.refresh();
         return true;
-    }
-    h.stopTimer();
-    switch (c.pcmdtype) {
-        case kOpenOrder:
-            openOrder(h, *b);
-            break;
-        case kClear:
-            clearPick(h, *b);
-            break;
-        case kKeep:
-            b->outline = Outline::Picked;
-            c.ppklist += "," + std::to_string(b->ppkno);
-            break;
-        case kChangeTable:
-            changeTablePress(h, *b);
-            break;
-        case kSplit:
-            splitPress(h, *b);
-            break;
-        case kMerge:
-        case kMergedCheckout:
-            mergePick(h, *b);
-            break;
-        default:
-            break;
-    }
-    h.refresh();
-    return true;
-}
-}  // namespace
-
-// A read that fails ends the press as a failed server read does: said, and answered false.
-bool tablePress(TableHost& h, long long pkno) {
-    try {
-        return tablePressBody(h, pkno);
     } catch (const db::DbError&) {
+        // A read that fails ends the press as a failed server read does.
         core::msgbox(kNoChannel);
         return false;
     }
+}
+
+bool tablePress(TableHost& h, long long pkno) {
+    return runPress(
+        h, pkno, [&](TableButtonState& b) { layoutPick(h, b); },
+        [&](TableButtonState& b) {
+            TableCommand& c = h.command();
+            switch (c.pcmdtype) {
+                case kOpenOrder:
+                    openOrder(h, b);
+                    break;
+                case kClear:
+                    clearPick(h, b);
+                    break;
+                case kKeep:
+                    b.outline = Outline::Picked;
+                    c.ppklist += "," + std::to_string(b.ppkno);
+                    break;
+                case kChangeTable:
+                    changeTablePress(h, b);
+                    break;
+                case kSplit:
+                    splitPress(h, b);
+                    break;
+                case kMerge:
+                case kMergedCheckout:
+                    mergePick(h, b);
+                    break;
+                default:
+                    break;
+            }
+        });
 }
 
 // ---------------------------------------------------------------- the host's commands
@@ -628,17 +622,6 @@ std::vector<long long> pickedKeys(const std::string& ppklist) {
 }
 
 namespace {
-bool toldWrite(bool wrote, const std::string& refusal) {
-    if (!wrote) {
-        core::msgbox(kNoChannel);
-        return false;
-    }
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
-        return false;
-    }
-    return true;
-}
 std::string heldBy(const TableFullRow& r) {
     return "S 目前此桌" + r.opuser + "已在點餐中";
 }

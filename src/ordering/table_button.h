@@ -166,9 +166,21 @@ public:
 // 0/96 '!', else this program's run id.
 std::string lockOwner();
 
-// The press on a table button (`Click` of `execbtn`). False after the paid-table refusal;
-// true otherwise.
+// The press on a table button (`Click` of `execbtn`). False after the paid-table refusal and
+// after a read that failed (said as a failed server read); true otherwise.
 bool tablePress(TableHost& h, long long pkno);
+
+// ---- shared by the two kinds of table button
+// The frame of a press: the paid-table refusal, `layoutPick` in layout editing, else the timer
+// stopped and `act` by the command; the host redrawn; a failed read said and answered false.
+bool runPress(TableHost& h, long long pkno, const std::function<void(TableButtonState&)>& layoutPick,
+              const std::function<void(TableButtonState&)>& act);
+// A refused command: the message, the command back to 0 and the timer started again.
+void refuseCommand(TableHost& h, const std::string& text);
+// A change of table done or declined: the source forgotten, the command back to 0, the timer on.
+void endChangeTable(TableHost& h);
+// 'HH:MM' of the seconds of a day.
+std::string clockText(int seconds);
 
 // ---- the host's commands over the picked tables, each one write transaction that checks again
 // the tables it changes; a refusal names the table and changes nothing.

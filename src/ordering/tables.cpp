@@ -11,8 +11,9 @@ std::string trimmed(std::string_view s) {
     return std::string(cp950::trim(s));
 }
 
-// Says how a write ended: the failure or the refusal shown; true when it went through.
-bool told(bool wrote, const std::string& refusal) {
+}  // namespace
+
+bool toldWrite(bool wrote, const std::string& refusal) {
     if (!wrote) {
         core::msgbox(kNoChannel);
         return false;
@@ -23,7 +24,6 @@ bool told(bool wrote, const std::string& refusal) {
     }
     return true;
 }
-}  // namespace
 
 bool tableWrite(db::Database& d, const std::function<bool()>& work) {
     if (!d.begin()) return false;
@@ -94,15 +94,7 @@ bool openTableOrder(db::Database& d, const std::string& areano, const std::strin
         core::msgbox("S 目前此桌" + holder + "已在點餐中");
         return false;
     }
-    // The lock goes back even when the form ends by an error.
-    struct Release {
-        db::Database& d;
-        bool took;
-        std::string me, area, table;
-        ~Release() {
-            if (took) releaseTableLock(d, area, table, me);
-        }
-    } release{d, took == LockTake::Took, me, area, table};
+    const HeldTableLock held{d, took == LockTake::Took, area, table, me};
     if (orderForm) orderForm();
     return true;
 }
@@ -157,10 +149,10 @@ std::optional<int> togglePayLock(db::Database& d, const std::string& areano, con
     return now;
 }
 
-bool pickTable(std::string& ppklist, long long pkno) {
+bool pickTable(std::string& ppklist, long long pkno, const std::string& repeated) {
     const std::string entry = "," + std::to_string(pkno) + ",";
-    if ((ppklist + ",").find(entry) != std::string::npos) {
-        core::msgbox("W本桌已選入,不必重覆選取");
+    if (("," + ppklist + ",").find(entry) != std::string::npos) {
+        core::msgbox(repeated);
         return false;
     }
     ppklist += "," + std::to_string(pkno);
@@ -235,7 +227,7 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
             {s.nowcond, s.intime, s.inpeople, s.tamount, s.btableno, s.prncond, to});
         return true;
     });
-    if (!told(ok, refusal)) return ok ? MoveResult::Refused : MoveResult::Failed;
+    if (!toldWrite(ok, refusal)) return ok ? MoveResult::Refused : MoveResult::Failed;
     core::msgbox("S換桌完成!");
     return MoveResult::Moved;
 }
@@ -339,7 +331,7 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
                       {static_cast<int64_t>(first + n), area});
         return true;
     });
-    if (!told(ok, refusal)) return std::nullopt;
+    if (!toldWrite(ok, refusal)) return std::nullopt;
     return keys;
 }
 
@@ -392,7 +384,7 @@ std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::s
         }
         return true;
     });
-    if (!told(ok, refusal)) return std::nullopt;
+    if (!toldWrite(ok, refusal)) return std::nullopt;
     core::msgbox("S桌位併桌已取消完成!");
     return removed;
 }

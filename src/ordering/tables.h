@@ -44,13 +44,26 @@ LockTake takeTableLock(db::Database& d, const std::string& areano, const std::st
 // Gives back a lock this station took (another's is left alone).
 void releaseTableLock(db::Database& d, const std::string& areano, const std::string& tableno,
                       const std::string& owner);
+// Gives a lock this station took back when it goes, also when the ordering form ends by an error.
+struct HeldTableLock {
+    db::Database& d;
+    bool took;
+    std::string area, table, owner;
+    ~HeldTableLock() {
+        if (took) releaseTableLock(d, area, table, owner);
+    }
+};
 // Sets a table's pay lock when it is off and lifts it when it is on, in one write: the value now
 // stored; nullopt when the file could not be written.
 std::optional<int> togglePayLock(db::Database& d, const std::string& areano, const std::string& tableno);
 
 // A pick of clear, keep or merge: the key appended to the host's list as "," + digits; false (with
 // the message shown) when it is there already.
-bool pickTable(std::string& ppklist, long long pkno);
+bool pickTable(std::string& ppklist, long long pkno,
+               const std::string& repeated = "W本桌已選入,不必重覆選取");
+// Says how a table write ended: the failure (kNoChannel) or the refusal shown; true when it went
+// through.
+bool toldWrite(bool wrote, const std::string& refusal);
 
 // Change of table. The source must be dining (or blank) with an open order, the target empty and not
 // merged; in one transaction the order's rows move to the target's number and the state with it.

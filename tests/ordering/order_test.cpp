@@ -11,14 +11,9 @@
 using namespace hd;
 using namespace hd::ordering;
 using hdtest::OrderSite;
+using hdtest::said;
 
 namespace {
-
-// A message as the message box shows it: without its kind letter, trimmed.
-std::string said(const std::string& m) {
-    const size_t from = m.find_first_not_of(' ', 1);
-    return from == std::string::npos ? "" : m.substr(from);
-}
 
 struct Answers : ChoiceWindows {
     std::optional<Choices> flavours, meal;

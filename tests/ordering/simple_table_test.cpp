@@ -11,13 +11,9 @@ using namespace hd;
 using namespace hd::ordering;
 using hdtest::OrderSite;
 using hdtest::PlanHost;
+using hdtest::said;
 
 namespace {
-
-std::string said(const std::string& m) {
-    const size_t from = m.find_first_not_of(' ', 1);
-    return from == std::string::npos ? "" : m.substr(from);
-}
 
 struct Slots : ::testing::Test {
     OrderSite site;
