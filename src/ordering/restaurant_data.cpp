@@ -163,8 +163,13 @@ const db::Catalogue& restaurantCatalogue() {
 
 std::unique_ptr<db::Database> openRestaurantData(const std::string& file) {
     std::unique_ptr<db::Database> d = db::Database::open(file, restaurantCatalogue());
-    for (const db::TableDef& t : restaurantCatalogue().tables())
-        if (!d->hasTable(t.name)) d->createFreeTable(t.name);
+    // A table of an earlier layout is brought to the current one with its rows.
+    for (const db::TableDef& t : restaurantCatalogue().tables()) {
+        if (!d->hasTable(t.name))
+            d->createFreeTable(t.name);
+        else if (!d->tableMatches(t.name))
+            d->rebuildTable(t.name);
+    }
     return d;
 }
 

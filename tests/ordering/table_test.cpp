@@ -5,7 +5,9 @@
 
 #include "core/globals.h"
 #include "core/handover.h"
+#include "ordering/restaurant_data.h"
 #include "ordering/table_button.h"
+#include "support/tempdir.h"
 #include "table_fixture.h"
 
 using namespace hd;
@@ -466,4 +468,26 @@ TEST_F(Plan, AnOrderStartsTheRestaurantDisplayWhenItIsNotRunning) {
     site.g()._xnowuser = "U99";
     press(1);
     EXPECT_EQ(host.displays, 1);
+}
+
+TEST(RestaurantFile, ATableOfAnEarlierLayoutIsBroughtToTheCurrentOne) {
+    hdtest::TempDir dir;
+    const std::string file = (dir.path() / "restaurant.db").string();
+    {
+        using namespace hd::db;
+        Catalogue old;
+        old.addTable({"RNTABLE",
+                      Dbc::Free,
+                      {{"areano", C(10)}, {"pkno", I()}, {"tableno", C(10)}, {"nowcond", I()}},
+                      {}});
+        auto d = Database::open(file, old);
+        d->createFreeTable("RNTABLE");
+        d->execute(hdtest::sql(
+            "INSERT INTO RNTABLE (areano, pkno, tableno, nowcond) VALUES ('A', 3, 'A3', '用餐中')"));
+    }
+    auto d = openRestaurantData(file);
+    EXPECT_TRUE(d->tableMatches("RNTABLE"));
+    const TableFullRow r = readTableRow(*d, "A", 3);
+    EXPECT_EQ(r.tableno, "A3");
+    EXPECT_EQ(r.nowcond, "用餐中");
 }
