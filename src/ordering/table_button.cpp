@@ -823,4 +823,31 @@ bool saveTablePlaces(db::Database& d, const std::string& areano, const std::vect
     return toldWrite(ok, "");
 }
 
+bool saveTableLook(db::Database& d, const std::string& areano, long long pkno, const TableLook& look) {
+    const std::string area = trimmed(areano), no = trimmed(look.tableno);
+    std::string refusal;
+    const bool ok = tableWrite(d, [&] {
+        const TableFullRow r = readTableRow(d, area, pkno);
+        if (!r.found)
+            refusal = "W本桌已撤桌,請重新選擇";
+        else if (no.empty())
+            refusal = "W請輸入桌號";
+        else if (no != r.tableno) {
+            if (readTableRowByNo(d, area, no).found)
+                refusal = "W桌號" + no + "已存在,請重新輸入";
+            else if (!r.nowcond.empty() || r.opmark == 1 || r.tablebind != 0 ||
+                     !openOrderOf(d, r.tableno).empty())
+                refusal = "W本桌使用中,無法更改桌號";
+        }
+        if (!refusal.empty()) return false;
+        d.execute(
+            "UPDATE \"RNTABLE\" SET \"tbtype\" = ?, \"tbcolor\" = ?, \"tbfont\" = ?, \"tableno\" = ?, "
+            "\"tablename\" = ? WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+            {look.tbtype, look.tbcolor, trimmed(look.tbfont), no, trimmed(look.tablename), area,
+             key64(pkno)});
+        return true;
+    });
+    return toldWrite(ok, refusal);
+}
+
 }  // namespace hd::ordering

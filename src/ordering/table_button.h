@@ -214,5 +214,13 @@ struct TablePlace {
     int top = 0, left = 0, width = 0, height = 0;
 };
 bool saveTablePlaces(db::Database& d, const std::string& areano, const std::vector<TablePlace>& places);
+// Layout editing: a table's outline, colour, font, number and name. A new number must be free in
+// the area, and only a free, whole table (no state, no order, not open at a station, not merged
+// or split) takes one, so no order is left at a number that is gone.
+struct TableLook {
+    int tbtype = 0, tbcolor = 0;
+    std::string tbfont, tableno, tablename;
+};
+bool saveTableLook(db::Database& d, const std::string& areano, long long pkno, const TableLook& look);
 
 }  // namespace hd::ordering

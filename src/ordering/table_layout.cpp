@@ -209,7 +209,8 @@ FloorPlan::FloorPlan(db::Database& restaurant, Kind kind, QWidget* parent)
     for (int n = 2; n <= 11; ++n) {
         auto* e = new QLineEdit(editBox_);
         e->setObjectName(QString("getkey%1").arg(n));
-        e->setReadOnly(true);
+        // Outline, colour, font, number and name are typed; the place and size come from dragging.
+        e->setReadOnly(n == 3 || n == 4 || n == 9 || n == 10 || n == 11 || kind != Kind::Tables);
         e->setMaximumWidth(140);
         form->addRow(labels[n - 2], e);
         getkey_[n] = e;
@@ -395,9 +396,23 @@ bool FloorPlan::saveLayout() {
     for (long long k : moved_)
         if (const TableButtonState* b = button(k))
             places.push_back({k, b->top, b->left, b->width, b->height});
-    if (places.empty()) return true;
-    if (!saveTablePlaces(rn_, cmd_.pnowareano, places)) return false;
+    if (!places.empty() && !saveTablePlaces(rn_, cmd_.pnowareano, places)) return false;
     moved_.clear();
+    // The picked table's typed fields, when they differ from its row.
+    if (kind_ == Kind::Tables && cmd_.pprepkno != 0) {
+        const TableFullRow r = readTableRow(rn_, cmd_.pnowareano, cmd_.pprepkno);
+        const TableLook look{getkey_[2]->text().trimmed().toInt(), getkey_[5]->text().trimmed().toInt(),
+                             getkey_[6]->text().trimmed().toStdString(),
+                             getkey_[7]->text().trimmed().toStdString(),
+                             getkey_[8]->text().trimmed().toStdString()};
+        if (r.found && (look.tbtype != r.tbtype || look.tbcolor != r.tbcolor || look.tbfont != r.tbfont ||
+                        look.tableno != r.tableno || look.tablename != r.tablename)) {
+            if (!saveTableLook(rn_, cmd_.pnowareano, cmd_.pprepkno, look)) return false;
+            if (TableButtonState* b = button(cmd_.pprepkno))
+                placeFromRow(*b, readTableRow(rn_, cmd_.pnowareano, cmd_.pprepkno));
+        }
+    }
+    reload();
     core::msgbox("S桌位版面已存檔!");
     return true;
 }

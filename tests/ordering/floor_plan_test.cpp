@@ -123,6 +123,24 @@ TEST_F(FloorPlanTest, LayoutEditingMovesResizesAndSavesPlaces) {
     EXPECT_EQ(site.lastText(), "桌位版面已存檔!");
     plan.grab().save("table_plan_editing.png");
 
+    // The picked table's typed fields: a new name and colour; a number taken or a table in use
+    // is refused.
+    plan.findChild<QPushButton*>("sizebtn")->click();  // off again: a press picks
+    plan.face(6)->click();
+    plan.layoutBox(8)->setText("大包廂");
+    plan.layoutBox(5)->setText("16777215");
+    ASSERT_TRUE(plan.saveLayout());
+    EXPECT_EQ(site.text("SELECT tablename || '|' || tbcolor FROM RNTABLE WHERE pkno = 6"), "大包廂|16777215");
+    EXPECT_EQ(plan.button(6)->caption, "A6大包廂");
+    plan.layoutBox(7)->setText("A1");
+    EXPECT_FALSE(plan.saveLayout());
+    EXPECT_EQ(site.lastText(), "桌號A1已存在,請重新輸入");
+    plan.face(2)->click();
+    plan.layoutBox(7)->setText("A22");
+    EXPECT_FALSE(plan.saveLayout());
+    EXPECT_EQ(site.lastText(), "本桌使用中,無法更改桌號");
+    EXPECT_EQ(site.number("SELECT COUNT(*) FROM RNTABLE WHERE tableno IN ('A1', 'A2')"), 2);
+
     // Another station's plan draws the saved places.
     FloorPlan other(site.db(), FloorPlan::Kind::Tables);
     EXPECT_EQ(other.face(6)->geometry(), QRect(220, 410, 200, 100));
