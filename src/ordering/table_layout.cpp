@@ -172,7 +172,7 @@ FloorPlan::FloorPlan(db::Database& restaurant, Kind kind, QWidget* parent)
                                  {"cmd5", "併桌", kMerge},
                                  {"cmd6", "併桌結帳", kMergedCheckout}});
     for (const Cmd& c : cmds) {
-        QPushButton* b = ui::touchButton(this, c.name, c.text, 96, 52);
+        QPushButton* b = ui::touchButton(this, c.name, c.text, 100, 52);
         connect(b, &QPushButton::clicked, this, [this, n = c.cmd] { setCommand(n); });
         bar->addWidget(b);
     }
@@ -180,18 +180,37 @@ FloorPlan::FloorPlan(db::Database& restaurant, Kind kind, QWidget* parent)
     connect(run, &QPushButton::clicked, this, [this] { execute(); });
     bar->addWidget(run);
     bar->addStretch();
+    // Second row: what the command is, the add mode handed to the ordering form, (server copy
+    // only) the pay-lock handling of the next table pressed, the area and layout editing.
+    auto* row2 = new QHBoxLayout;
+    all->addLayout(row2);
+    caption_ = new QLabel(this);
+    caption_->setObjectName("cmdcaption");
+    row2->addWidget(caption_, 1);
+    bar = row2;
+    addMode_ = ui::touchButton(this, "paddmode", "加點", 80, 44);
+    addMode_->setCheckable(true);
+    connect(addMode_, &QPushButton::toggled, this, [this](bool on) { cmd_.paddmode = on; });
+    bar->addWidget(addMode_);
+    cmd_.psqlquery = rn_.onServer();
+    if (kind == Kind::Tables && cmd_.psqlquery) {
+        lockHandling_ = ui::touchButton(this, "stextbox1", kLockHandling, 110, 44);
+        lockHandling_->setCheckable(true);
+        connect(lockHandling_, &QPushButton::toggled, this, [this](bool on) {
+            cmd_.stextbox1 = on ? kLockHandling : "";
+            cmd_.paddlock = on;
+            if (on) setCommand(kOpenOrder);
+        });
+        bar->addWidget(lockHandling_);
+    }
     areas_ = new QComboBox(this);
     areas_->setObjectName("areano");
     areas_->setMinimumHeight(40);
     bar->addWidget(areas_);
-    QPushButton* edit = ui::touchButton(this, "editbtn", "版面編輯", 100, 52);
+    QPushButton* edit = ui::touchButton(this, "editbtn", "版面編輯", 110, 44);
     edit->setCheckable(true);
     connect(edit, &QPushButton::toggled, this, [this](bool on) { setEditing(on); });
     bar->addWidget(edit);
-
-    caption_ = new QLabel(this);
-    caption_->setObjectName("cmdcaption");
-    all->addWidget(caption_);
 
     auto* body = new QHBoxLayout;
     all->addLayout(body, 1);
@@ -514,6 +533,9 @@ void FloorPlan::updateCaption() {
 
 void FloorPlan::refresh() {
     for (auto& [k, f] : faces_) f->sync();
+    // A press hands the add mode over once and ends the lock handling.
+    addMode_->setChecked(cmd_.paddmode);
+    if (lockHandling_) lockHandling_->setChecked(cmd_.stextbox1 == kLockHandling);
     updateCaption();
 }
 

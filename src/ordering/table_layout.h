@@ -105,6 +105,7 @@ private:
     QTimer* timer1_ = nullptr;
     QComboBox* areas_ = nullptr;
     QLabel* caption_ = nullptr;
+    QPushButton *addMode_ = nullptr, *lockHandling_ = nullptr;
     QWidget* editBox_ = nullptr;
     std::map<int, QLineEdit*> getkey_;
 };

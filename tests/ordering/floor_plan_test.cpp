@@ -79,10 +79,15 @@ TEST_F(FloorPlanTest, TablesByStateAndAPressOpensTheOrder) {
     EXPECT_TRUE(plan.timer()->isActive());
     plan.grab().save("table_plan.png");
 
+    auto* addMode = plan.findChild<QPushButton*>("paddmode");
+    addMode->click();
     plan.face(1)->click();
     ASSERT_EQ(forms.size(), 1u);
     EXPECT_EQ(forms[0].value(2).toString(), "A1");
     EXPECT_EQ(forms[0].value(5).toString(), "S07");
+    EXPECT_TRUE(forms[0].value(6).toBool());
+    EXPECT_FALSE(addMode->isChecked());                       // handed over once
+    EXPECT_FALSE(plan.findChild<QPushButton*>("stextbox1"));  // a local file keeps no pay lock
     EXPECT_TRUE(plan.timer()->isActive());
 
     // A merge picked on the plan and carried out by its 執行 button.
