@@ -56,7 +56,7 @@ TEST(OnTheServer, PayLockMergedCheckoutAndSlots) {
     EXPECT_EQ(text("SELECT COUNT(*) FROM TOUTP WHERE deskno = 'A1' AND tradeno = 'T1'"), "2");
     EXPECT_EQ(text("SELECT inpeople FROM RNTABLE WHERE tableno = 'A1'"), "5");
 
-    // The simple plan: the operator kept on the server copy, a change of table between simple.
+    // The simple plan: the operator kept on the server copy, a change of table between slots.
     exec(
         "INSERT INTO ZDRNTABLE (areano, usetime, tabno1, tabno2, ttime2, tmqty2, opuser1) VALUES "
         "('B', 60, 'B1', 'B2', '11:30', 3, 'OTHER')");
