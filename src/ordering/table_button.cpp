@@ -210,11 +210,11 @@ std::string lockOwner() {
 }
 
 void TableHost::openOrderForm(const QVariantList& args) {
-    ui::openWindow("output4", nullptr, args, "前台收銀");
+    ui::openWindow("output4", owner(), args, "前台收銀");
 }
 
 TableHost::Staff TableHost::shiftKeypad(bool class3) {
-    const QVariantMap a = ui::openWindow(class3 ? "class3" : "class2", nullptr).toMap();
+    const QVariantMap a = ui::openWindow(class3 ? "class3" : "class2", owner()).toMap();
     return {a.value("cUserno").toString().toStdString(), a.value("cSchno").toString().toStdString()};
 }
 
@@ -223,7 +223,7 @@ std::optional<std::vector<SplitPart>> TableHost::splitForm(const std::string& ta
     // The split form answers one map per resulting table (tableno, tbtop, tbleft, tbwidth,
     // tbHeight, tbpamt); no answer is an abandoned split.
     const QVariant v = ui::openWindow(
-        "sptable", nullptr,
+        "sptable", owner(),
         {QString::fromStdString(tableno), QString::fromStdString(areano), static_cast<qlonglong>(pkno)},
         "拆桌");
     if (!v.isValid() || v.toList().isEmpty()) return std::nullopt;

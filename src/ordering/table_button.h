@@ -7,6 +7,8 @@
 // buttons by key, the refresh timer and the windows a press opens; the floor plan window in
 // table_layout.h is such a host, and tests put one of their own in its place.
 #include <QVariantList>
+
+class QWidget;
 #include <functional>
 #include <map>
 #include <optional>
@@ -146,6 +148,8 @@ public:
     virtual void showLayoutFields(const TableFullRow& row) = 0;
     virtual int nowSeconds() const = 0;  // seconds of the day now
     virtual int amountDecimals() const { return 0; }
+    // The window the forms a press opens stand over.
+    virtual QWidget* owner() { return nullptr; }
     // The ordering form `output4` with its seven values; by default through the window table.
     virtual void openOrderForm(const QVariantList& args);
     // The shift keypad class2 (or class3): the staff number and shift, blank when cancelled.

@@ -84,6 +84,7 @@ public:
     int nowSeconds() const override;
     int amountDecimals() const override;
     void refresh() override;
+    QWidget* owner() override { return this; }
 
     // For the faces.
     void pressed(long long pkno);
