@@ -150,3 +150,16 @@ TEST_F(Slots, ClearPicksAndTheHostsClear) {
     ASSERT_TRUE(clearSlots(site.db(), "B", host.cmd.ppklist));
     EXPECT_EQ(slot("ttime2 || '|' || ttime3 || '|' || btrem3 || '|' || tmqty2"), "|||0");
 }
+
+TEST_F(Slots, LayoutPickMovesTheOutlineAndOpensNothing) {
+    for (auto& [n, b] : host.buttons) b.prunmode = 1;
+    simpleTablePress(host, 2);
+    simpleTablePress(host, 4);
+    EXPECT_EQ(host.at(2).outline, Outline::None);
+    EXPECT_EQ(host.at(4).outline, Outline::LayoutPick);
+    EXPECT_EQ(host.cmd.pprepkno, 4);
+    host.cmd.ptablesize = true;
+    simpleTablePress(host, 1);
+    EXPECT_EQ(host.cmd.pprepkno, 4);
+    EXPECT_TRUE(host.forms.empty());
+}
