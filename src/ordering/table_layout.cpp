@@ -323,14 +323,20 @@ void FloorPlan::showArea(const std::string& areano) {
 
 void FloorPlan::reload() {
     if (kind_ == Kind::Tables) {
+        // Another station may have split, restored or moved tables since: the plan follows the
+        // rows, but for the places this plan has moved and not saved yet.
+        std::set<long long> seen;
         for (const TableFullRow& r : areaTables(rn_, cmd_.pnowareano)) {
+            seen.insert(r.pkno);
             TableButtonState* b = button(r.pkno);
-            if (!b) {
-                b = &addButton(r.pkno);
-                placeFromRow(*b, r);
-            }
+            if (!b) b = &addButton(r.pkno);
+            if (!moved_.count(r.pkno)) placeFromRow(*b, r);
             drawFromRow(*b, r, colours_, nowSeconds(), amountDecimals());
         }
+        std::vector<long long> gone;
+        for (const auto& [k, b] : buttons_)
+            if (!seen.count(k)) gone.push_back(k);
+        for (long long k : gone) removeButton(k);
     } else {
         const SlotRow row = readSlotRow(rn_, cmd_.pnowareano);
         for (auto& [n, b] : buttons_)

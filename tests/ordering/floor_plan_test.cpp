@@ -150,6 +150,12 @@ TEST_F(FloorPlanTest, LayoutEditingMovesResizesAndSavesPlaces) {
     FloorPlan other(site.db(), FloorPlan::Kind::Tables);
     EXPECT_EQ(other.face(6)->geometry(), QRect(220, 410, 200, 100));
     EXPECT_EQ(other.face(1)->geometry(), QRect(20, 20, 160, 80));
+    // At its refresh a plan follows what another station changed: a table moved, one gone.
+    ASSERT_TRUE(saveTablePlaces(site.db(), "A", {{9, 600, 700, 130, 100}}));
+    site.exec("UPDATE RNTABLE SET _del = 1 WHERE tableno = 'A8'");
+    other.reload();
+    EXPECT_EQ(other.face(9)->geometry().topLeft(), QPoint(700, 600));
+    EXPECT_FALSE(other.face(8));
 }
 
 TEST_F(FloorPlanTest, SimplePlanOfSlots) {
