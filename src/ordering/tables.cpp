@@ -1,5 +1,7 @@
 #include "ordering/tables.h"
 
+#include <set>
+
 #include "core/msgbox.h"
 #include "ordering/lists.h"
 #include "platform/text/cp950.h"
@@ -293,6 +295,23 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
         const long long lastLine = scalar(
             d, db::Sql("SELECT MAX(\"line_no\") FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ?"),
             {area});
+        // A part's number must name one table of the area only.
+        std::set<std::string> numbers;
+        for (const SplitPart& p : parts) {
+            const std::string no = trimmed(p.tableno);
+            if (no == m.tableno) continue;
+            bool taken = no.empty() || !numbers.insert(no).second;
+            d.query(
+                "SELECT 1 FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ? AND \"tableno\" = ? LIMIT 1",
+                {area, no}, [&](const db::RowReader&) {
+                    taken = true;
+                    return false;
+                });
+            if (taken) {
+                refusal = "W桌號" + no + "已存在,無法執行拆桌作業";
+                return false;
+            }
+        }
         long long n = 0;
         for (const SplitPart& p : parts) {
             const std::string no = trimmed(p.tableno);

@@ -212,6 +212,10 @@ TEST_F(Tables, SplitAndRestore) {
     EXPECT_EQ(site.text("SELECT zdmark || '|' || tablebind || '|' || actleft || '|' || mpkno FROM RNTABLE "
                         "WHERE pkno = 1"),
               "1|2|10|1");
+    // A part under a number the area has already: refused, nothing written.
+    EXPECT_FALSE(splitTable(site.db(), "A", 2, {{"A2", 0, 0, 50, 40, 2}, {"A3", 0, 60, 50, 40, 2}}));
+    EXPECT_EQ(site.lastText(), "桌號A3已存在,無法執行拆桌作業");
+    EXPECT_EQ(site.text("SELECT zdmark FROM RNTABLE WHERE pkno = 2"), "0");
     // Split twice, or a kept table: refused, nothing written.
     EXPECT_FALSE(splitTable(site.db(), "A", 1, parts));
     EXPECT_FALSE(splitTable(site.db(), "A", 4, parts));
