@@ -220,12 +220,14 @@ TableHost::Staff TableHost::shiftKeypad(bool class3) {
 
 std::optional<std::vector<SplitPart>> TableHost::splitForm(const std::string& tableno,
                                                            const std::string& areano, long long pkno) {
-    // The split form answers one map per resulting table (tableno, tbtop, tbleft, tbwidth,
-    // tbHeight, tbpamt); no answer is an abandoned split.
-    const QVariant v = ui::openWindow(
-        "sptable", owner(),
-        {QString::fromStdString(tableno), QString::fromStdString(areano), static_cast<qlonglong>(pkno)},
-        "拆桌");
+    // The split form takes the table's place too, and answers one map per resulting table
+    // (tableno, tbtop, tbleft, tbwidth, tbHeight, tbpamt); no answer is an abandoned split.
+    const TableFullRow r = readTableRow(restaurant(), areano, pkno);
+    const QVariant v =
+        ui::openWindow("sptable", owner(),
+                       {QString::fromStdString(tableno), QString::fromStdString(areano),
+                        static_cast<qlonglong>(pkno), r.tbtop, r.tbleft, r.tbwidth, r.tbHeight},
+                       "拆桌");
     if (!v.isValid() || v.toList().isEmpty()) return std::nullopt;
     std::vector<SplitPart> parts;
     for (const QVariant& p : v.toList()) {

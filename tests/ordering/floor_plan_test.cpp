@@ -10,9 +10,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "fixture.h"
 #include "ordering/simple_table.h"
+#include "ordering/split_form.h"
 #include "ordering/table_layout.h"
+#include "table_fixture.h"
 #include "ui/forms/window_table.h"
 
 using namespace hd;
@@ -178,4 +179,35 @@ TEST_F(FloorPlanTest, SimplePlanOfSlots) {
     plan.face(3)->click();
     ASSERT_EQ(forms.size(), 1u);
     EXPECT_EQ(forms[0].value(2).toString(), "B2");  // the main table's order
+}
+
+TEST_F(FloorPlanTest, TheSplitFormLaysThePartsInTheTablesPlace) {
+    // The form as the plan opens it, answered by its own buttons.
+    QVariantList asked;
+    ui::registerWindow("sptable", "拆桌", [&](QWidget* parent, const QVariantList& args) {
+        asked = args;
+        Sptable w(args, parent);
+        w.resize(1024, 768);
+        w.findChild<QPushButton*>("count3")->click();
+        w.grab().save("sptable.png");
+        w.findChild<QPushButton*>("okbtn")->click();
+        return w.pkeyvalue;
+    });
+    FloorPlan plan(site.db(), FloorPlan::Kind::Tables);
+    plan.findChild<QPushButton*>("cmd4")->click();
+    plan.face(6)->click();
+    ui::unregisterWindow("sptable");
+    EXPECT_EQ(hdtest::formValues(asked), "A6|A|6|160|180|200|100");
+    EXPECT_EQ(site.lastText(), "A6拆桌作業完成!");
+    // Three tables in the place of one: two columns, two rows.
+    ASSERT_TRUE(plan.face(10));
+    ASSERT_TRUE(plan.face(11));
+    EXPECT_EQ(plan.face(6)->geometry(), QRect(180, 160, 100, 50));
+    EXPECT_EQ(plan.face(10)->geometry(), QRect(280, 160, 100, 50));
+    EXPECT_EQ(plan.face(11)->geometry(), QRect(180, 210, 100, 50));
+    EXPECT_EQ(site.text("SELECT tableno FROM RNTABLE WHERE pkno = 11"), "A6-2");
+    // Abandoned: nothing split.
+    Sptable w({"A9", "A", 9, 300, 340, 130, 100});
+    w.cancelClick();
+    EXPECT_FALSE(w.pkeyvalue.isValid());
 }
