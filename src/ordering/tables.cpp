@@ -371,20 +371,30 @@ std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::s
             refusal = "W還原拆桌請點選主桌,請重新選擇";
         if (!refusal.empty()) return false;
         std::vector<std::pair<long long, std::string>> rows;
-        std::string dining;
+        std::string dining, held;
         d.query(
-            "SELECT \"pkno\", \"tableno\", \"nowcond\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = "
-            "? AND "
-            "\"mpkno\" = ? ORDER BY \"tableno\" DESC",
+            "SELECT \"pkno\", \"tableno\", \"nowcond\", \"opmark\", \"opuser\" FROM \"RNTABLE\" WHERE "
+            "\"_del\" = 0 AND \"areano\" = ? AND \"mpkno\" = ? ORDER BY \"tableno\" DESC",
             {area, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
                 rows.emplace_back(r.int64(0), trimmed(r.text(1)));
                 if (dining.empty() && trimmed(r.text(2)) == kDining) dining = trimmed(r.text(1));
+                if (held.empty() && r.int64(3) == 1) held = trimmed(r.text(4));
                 return true;
             });
         if (!dining.empty()) {
             refusal = "W桌位" + dining + "用餐中無法取消拆桌!";
             return false;
         }
+        // A part a station is seating, or one with an order, would lose its table with its row.
+        if (!held.empty()) {
+            refusal = "S 目前此桌" + held + "已在點餐中";
+            return false;
+        }
+        for (const auto& [key, no] : rows)
+            if (key != pkno && !openOrderOf(d, no).empty()) {
+                refusal = "W桌位" + no + "尚有點餐資料,無法取消拆桌!";
+                return false;
+            }
         for (const auto& [key, no] : rows) {
             if (key == pkno) {
                 d.execute(

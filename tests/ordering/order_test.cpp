@@ -227,6 +227,16 @@ TEST_F(Tables, SplitAndRestore) {
     EXPECT_FALSE(restoreTable(site.db(), "A", 1));
     EXPECT_EQ(site.lastText(), "桌位A1-2用餐中無法取消拆桌!");
     site.exec("UPDATE RNTABLE SET nowcond = '' WHERE pkno = 6");
+    // A part being seated at a station, or holding an order, stops it too.
+    site.exec("UPDATE RNTABLE SET opmark = 1, opuser = 'ST2' WHERE pkno = 5");
+    EXPECT_FALSE(restoreTable(site.db(), "A", 1));
+    EXPECT_EQ(site.lastText(), "目前此桌ST2已在點餐中");
+    site.exec("UPDATE RNTABLE SET opmark = 0, opuser = '' WHERE pkno = 5");
+    site.exec("INSERT INTO TOUTP (deskno, tradeno) VALUES ('A1-1', 'T7')");
+    EXPECT_FALSE(restoreTable(site.db(), "A", 1));
+    EXPECT_EQ(site.lastText(), "桌位A1-1尚有點餐資料,無法取消拆桌!");
+    site.exec("UPDATE TOUTP SET _del = 1");
+    EXPECT_EQ(site.number("SELECT COUNT(*) FROM RNTABLE WHERE _del = 0"), 6);
     const auto removed = restoreTable(site.db(), "A", 1);
     ASSERT_TRUE(removed);
     EXPECT_EQ(*removed, (std::vector<long long>{6, 5}));
