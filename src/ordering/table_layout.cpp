@@ -15,6 +15,7 @@
 
 #include "cashier/sale_document.h"
 #include "core/msgbox.h"
+#include "ordering/lists.h"
 #include "ordering/simple_table.h"
 #include "ui/controls/dialog_kit.h"
 
@@ -259,13 +260,7 @@ FloorPlan::FloorPlan(db::Database& restaurant, Kind kind, QWidget* parent)
     timer1_ = new QTimer(this);
     timer1_->setObjectName("timer1");
     timer1_->setInterval(kRefreshMs);
-    connect(timer1_, &QTimer::timeout, this, [this] {
-        try {
-            reload();
-        } catch (const db::DbError&) {
-            // The file is out of reach for now: the next refresh tries again.
-        }
-    });
+    connect(timer1_, &QTimer::timeout, this, [this] { reload(); });
 
     if (kind == Kind::Tables)
         rn_.query("SELECT \"areano\", \"areaname\" FROM \"RNAREA\" WHERE \"_del\" = 0 ORDER BY \"areano\"",
@@ -296,13 +291,14 @@ void FloorPlan::showArea(const std::string& areano) {
     cmd_.pnowareano = areano;
     cmd_.pprepkno = 0;
     clearPicks();
-    if (kind_ == Kind::Tables) {
-        for (const TableFullRow& r : areaTables(rn_, areano)) {
-            TableButtonState& b = addButton(r.pkno);
-            placeFromRow(b, r);
+    // The table buttons come with their rows (reload); the slots of an area stand in a grid.
+    if (kind_ == Kind::Slots) {
+        SlotRow row;
+        try {
+            row = readSlotRow(rn_, areano);
+        } catch (const db::DbError&) {
+            core::msgbox(kNoChannel);
         }
-    } else {
-        const SlotRow row = readSlotRow(rn_, areano);
         for (int n = 1; n <= kSlots && row.found; ++n) {
             const SlotRow::Slot& s = row.cells[static_cast<size_t>(n - 1)];
             if (s.tabno.empty()) continue;
@@ -321,28 +317,33 @@ void FloorPlan::showArea(const std::string& areano) {
     reload();
 }
 
-void FloorPlan::reload() {
-    if (kind_ == Kind::Tables) {
-        // Another station may have split, restored or moved tables since: the plan follows the
-        // rows, but for the places this plan has moved and not saved yet.
-        std::set<long long> seen;
-        for (const TableFullRow& r : areaTables(rn_, cmd_.pnowareano)) {
-            seen.insert(r.pkno);
-            TableButtonState* b = button(r.pkno);
-            if (!b) b = &addButton(r.pkno);
-            if (!moved_.count(r.pkno)) placeFromRow(*b, r);
-            drawFromRow(*b, r, colours_, nowSeconds(), amountDecimals());
+bool FloorPlan::reload() {
+    try {
+        if (kind_ == Kind::Tables) {
+            // Another station may have split, restored or moved tables since: the plan follows the
+            // rows, but for the places this plan has moved and not saved yet.
+            std::set<long long> seen;
+            for (const TableFullRow& r : areaTables(rn_, cmd_.pnowareano)) {
+                seen.insert(r.pkno);
+                TableButtonState* b = button(r.pkno);
+                if (!b) b = &addButton(r.pkno);
+                if (!moved_.count(r.pkno)) placeFromRow(*b, r);
+                drawFromRow(*b, r, colours_, nowSeconds(), amountDecimals());
+            }
+            std::vector<long long> gone;
+            for (const auto& [k, b] : buttons_)
+                if (!seen.count(k)) gone.push_back(k);
+            for (long long k : gone) removeButton(k);
+        } else {
+            const SlotRow row = readSlotRow(rn_, cmd_.pnowareano);
+            for (auto& [n, b] : buttons_)
+                drawSlot(b, row, static_cast<int>(n), colours_, nowSeconds(), amountDecimals());
         }
-        std::vector<long long> gone;
-        for (const auto& [k, b] : buttons_)
-            if (!seen.count(k)) gone.push_back(k);
-        for (long long k : gone) removeButton(k);
-    } else {
-        const SlotRow row = readSlotRow(rn_, cmd_.pnowareano);
-        for (auto& [n, b] : buttons_)
-            drawSlot(b, row, static_cast<int>(n), colours_, nowSeconds(), amountDecimals());
+    } catch (const db::DbError&) {
+        return false;  // the file is out of reach for now: the next refresh tries again
     }
     refresh();
+    return true;
 }
 
 void FloorPlan::clearPicks() {
@@ -373,9 +374,12 @@ void FloorPlan::execute() {
         }
     } else if (c == kKeep) {
         keepTables(rn_, area, cmd_.ppklist);
-    } else if (c == kMerge && cmd_.paddtablepk != 0) {
+    } else if ((c == kMerge || c == kMergedCheckout) && cmd_.paddtablepk == 0) {
+        core::msgbox("W請先點選主桌");
+        return;
+    } else if (c == kMerge) {
         mergeTables(rn_, area, cmd_.paddtablepk, cmd_.ppklist);
-    } else if (c == kMergedCheckout && cmd_.paddtablepk != 0) {
+    } else if (c == kMergedCheckout) {
         const long long main = cmd_.paddtablepk;
         if (mergedCheckout(rn_, area, main, cmd_.ppklist)) {
             reload();

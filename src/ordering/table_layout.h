@@ -51,8 +51,9 @@ public:
 
     // Shows the tables of an area (its number); the buttons are made again.
     void showArea(const std::string& areano);
-    // Draws every button again from the stored rows (the refresh timer's work).
-    void reload();
+    // Draws every button again from the stored rows (the refresh timer's work); false, with the
+    // buttons as they were, when the file could not be read.
+    bool reload();
     // Sets the command a press acts on, clearing the picks of the last one.
     void setCommand(int pcmdtype);
     // Carries out the command over the picks (clear, keep, merge, merged checkout).
