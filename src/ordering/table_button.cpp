@@ -305,7 +305,10 @@ void openOrder(TableHost& h, TableButtonState& b) {
     const std::string owner = trimmed(lockOwner());
     const TableRow row = readTable(d, area, table);
     bool takeLock = true;
-    if (row.opmark == 1 && row.opuser != owner) {
+    if (!row.found) {  // removed at another station (a part of a restored table)
+        core::msgbox("W本桌已撤桌無法執行點餐作業,請重新選擇");
+        mayOpen = false;
+    } else if (row.opmark == 1 && row.opuser != owner) {
         core::msgbox("S 目前此桌" + row.opuser + "已在點餐中");
         mayOpen = false;
     } else if (row.opmark == 1) {

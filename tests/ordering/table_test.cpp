@@ -193,6 +193,12 @@ TEST_F(Plan, OpeningTheOrderHoldsTheStationLockAndDrawsTheTableAgain) {
     EXPECT_EQ(host.forms.size(), 2u);
     EXPECT_TRUE(host.timerRunning);
     EXPECT_EQ(row("A5", "opmark"), "0");
+    // A table removed at another station since it was drawn opens nothing.
+    site.g()._xnowuser = "U01";
+    site.exec("UPDATE RNTABLE SET _del = 1 WHERE tableno = 'A6'");
+    press(6);
+    EXPECT_EQ(site.lastText(), said("W本桌已撤桌無法執行點餐作業,請重新選擇"));
+    EXPECT_EQ(host.forms.size(), 2u);
 }
 
 TEST_F(Plan, TheShiftKeypadGivesTheStaffAndTheShift) {
