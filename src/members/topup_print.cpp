@@ -10,6 +10,7 @@
 #include "invoices/recpseq.h"
 #include "invoices/sale_data.h"
 #include "invoices/serial_invoice.h"
+#include "invoices/triplicate_invoice.h"
 #include "members/balance_data.h"
 #include "members/prepaid.h"
 #include "platform/device/device_settings.h"
@@ -138,10 +139,6 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
             takeInvoiceNumber(db, r.cashino, machno, track, rfix != 1, invoices::CheckStyle::PrintButton);
         if (recpno.empty()) return;
     }
-    if (G().getNmark("4", 57, 1) == "1") {
-        core::msgbox("W三聯式發票機(COM)的列印程式 udf_recppr3 尚未提供");
-        return;
-    }
     int perPage = static_cast<int>(bal::settingNumber(G().getNmark("4", 59, 2)).toDouble());
     if (perPage <= 0) perPage = 8;
     const std::string path = core::tempfile('F');
@@ -176,9 +173,17 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
                      {"cNowaddresss", invoices::layoutText(seller.addresss)},
                      {"nChkrpno", invoices::layoutMoney(seller.chkrpno)},
                      {"nRecpform", invoices::layoutMoney(seller.recpform)}};
-    G().flags.setNmark("", 78, 1, "0");  // no page range asked, now and for the rest of the run
-    if (const QString err = invoices::printLayout(s, lines, "rprecps", v, ""); !err.isEmpty())
-        core::msgbox("W" + err.toStdString());
+    if (G().getNmark("4", 57, 1) == "1") {
+        // The triplicate printer on the serial port of 4/2-3, driven by the site's program.
+        device::SerialPort own;
+        device::SerialPort& port = devices_.port ? *devices_.port : own;
+        v["nTotpage"] = static_cast<int>((c.recCount() + perPage - 1) / perPage);
+        invoices::runTriplicateProgram(s, lines, v, port, port4(2));
+    } else {
+        G().flags.setNmark("", 78, 1, "0");  // no page range asked, now and for the rest of the run
+        if (const QString err = invoices::printLayout(s, lines, "rprecps", v, ""); !err.isEmpty())
+            core::msgbox("W" + err.toStdString());
+    }
     core::erasetemp(s, lines);
 }
 

@@ -191,10 +191,30 @@ TEST(Labels, GoodsLabelsThroughLayoutAndGodex) {
     site.said();
     w.print();
     EXPECT_TRUE(site.said().empty());
-    // The site program chosen but absent.
+    // The site's program chosen: the shipped one prints the selection's labels as text, each copy
+    // one label, on the label printer of the settings.
     core::globals().flags.setNmark("3", 39, 1, "1");
+    core::globals().flags.setNmark("3", 40, 50, "QL570");
+    w.category->setText("");
+    w.copies->setText("2");
+    std::filesystem::remove(site.printers.fileFor("QL570"));
     w.print();
-    EXPECT_EQ(site.lastSaid(), "W 程序檔:prg/plabelset.prg 未建立!");
+    const std::string labels = Site::read(site.printers.fileFor("QL570").string());
+    EXPECT_EQ(QString::fromStdString(labels).count("\f"), 4) << labels;  // two goods, two copies each
+    EXPECT_NE(labels.find("兩小時票\r\n售價250.0\r\nG1\r\n"), std::string::npos) << labels;
+    EXPECT_NE(labels.find("飲料\r\n售價35.5\r\nG2"), std::string::npos) << labels;
+    EXPECT_TRUE(site.said().empty());
+    // Without a label printer named the program says so and prints nothing.
+    core::globals().flags.setNmark("3", 40, 50, "");
+    w.print();
+    EXPECT_EQ(site.lastSaid(), "W 參數設定之條碼機名稱位設定!");
+    // The program missing where none can be put.
+    const auto prg = core::globals().workDir / "prg";
+    std::filesystem::remove_all(prg);
+    std::ofstream(prg) << "not a folder";
+    w.print();
+    EXPECT_EQ(site.lastSaid(), "W 程序檔:" + prg.string() + "/plabelset 未建立!");
+    std::filesystem::remove(prg);
 }
 
 namespace {
