@@ -29,6 +29,15 @@ core::Globals& G() {
     return core::globals();
 }
 
+// The serial-port object of a top-up: the tests' one, else one over the station's port map.
+class TopUpPort {
+public:
+    device::SerialPort& get() { return devices_.port ? *devices_.port : own_; }
+
+private:
+    device::SerialPort own_{device::PortMap::parse(core::globals()._xcomports)};
+};
+
 int port4(int pos) {
     const int n = static_cast<int>(bal::settingNumber(G().getNmark("4", pos, 2)).toDouble());
     return n == 0 ? 1 : n;
@@ -92,9 +101,9 @@ std::string takeInvoiceNumber(db::Database& db, const std::string& cashino, cons
 }
 
 void drawer() {
-    device::SerialPort own;
+    TopUpPort own;
     device::CupsRawPrinter cups;
-    device::SerialPort& port = devices_.port ? *devices_.port : own;
+    device::SerialPort& port = own.get();
     device::RawPrinter& printers = devices_.printers ? *devices_.printers : cups;
     const device::DeviceSettings d = device::DeviceSettings::read(
         [](std::string_view s, int p, int l) { return core::globals().getNmark(s, p, l); });
@@ -117,8 +126,8 @@ void serialInvoice(db::DataSession& s, const Receipt& r, const std::string& mach
     std::optional<device::StoreBlock> store;
     if (const auto b = invoices::storeBlockInForce(db, machno))
         store = device::StoreBlock{b->name, b->taxId, b->address, b->tel};
-    device::SerialPort own;
-    device::SerialPort& port = devices_.port ? *devices_.port : own;
+    TopUpPort own;
+    device::SerialPort& port = own.get();
     const auto model =
         G().getNmark("4", 4, 1) == "1" ? device::InvoiceModel::WP520 : device::InvoiceModel::RPU420;
     const device::SendResult sent = device::sendSerialInvoice(port, port4(2), rows, model, store);
@@ -175,8 +184,8 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
                      {"nRecpform", invoices::layoutMoney(seller.recpform)}};
     if (G().getNmark("4", 57, 1) == "1") {
         // The triplicate printer on the serial port of 4/2-3, driven by the site's program.
-        device::SerialPort own;
-        device::SerialPort& port = devices_.port ? *devices_.port : own;
+        TopUpPort own;
+        device::SerialPort& port = own.get();
         v["nTotpage"] = static_cast<int>((c.recCount() + perPage - 1) / perPage);
         invoices::runTriplicateProgram(s, lines, v, port, port4(2));
     } else {

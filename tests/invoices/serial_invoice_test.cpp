@@ -241,7 +241,7 @@ TEST(TriplicateInvoice, SerialPrinterRunsTheSiteProgramOnThePort) {
     EXPECT_FALSE(port.isOpen());
 
     // A program that fails, or runs past its time, is a failed print that says so.
-    script::ScriptHost::setDefaultTimeoutMs(300);
+    script::ScriptHost::setDefaultTimeoutMs(100);  // 1 s for a run on the port
     for (const char* program :
          {"oMscomm1.portOpen = true;\nnoSuchFunction();", "oMscomm1.portOpen = true;\nfor (;;) {}",
           "oMscomm1.portOpen = true;\noMscomm1.commPort = 4;"}) {

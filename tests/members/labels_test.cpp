@@ -141,6 +141,27 @@ TEST(Labels, MemberLabelsThroughTheFiles) {
     w.print();
     EXPECT_EQ(site.lastSaid(), "W 無此資料");
     EXPECT_EQ(copiesOpened, 0);
+    // The site's own program gets the selection and the print routine's values, without the
+    // copies window.
+    core::globals().flags.setNmark("3", 39, 1, "1");
+    core::globals().flags.setNmark("3", 40, 50, "QL570");
+    std::filesystem::create_directories(core::globals().workDir / "prg");
+    std::ofstream(core::globals().workDir / "prg" / "PLABELSETC.js")
+        << "var no = rows.toArray().map(function (r) { return r.ctmno + 'x' + r.nw; });\n"
+           "oPrinter.output([cBctmno.trim(), cEctmno.trim(), cBsalesno.trim(), cEsalesno.trim(), "
+           "dBdatadate,\n"
+           "    cCtmkname, cCrareano, nPcount, nBartype, nSertype, nBarcodelen, cBarcode_Printer_name, "
+           "cPridec,\n"
+           "    nCnamelen, nCardnolen, no.join(',')].join('|'));";
+    w.range->xendno->setText("C3");
+    w.category->setText("");
+    w.area->setText("");
+    w.copies->setText("2");
+    w.print();
+    EXPECT_EQ(copiesOpened, 0);
+    EXPECT_EQ(Site::read(site.printers.fileFor("QL570").string()),
+              "A1|C3||S99||||2|2|6|10|QL570|1|10|12|A1x2,B2x2")
+        << ::testing::PrintToString(site.said());
 }
 
 TEST(Labels, GoodsLabelsThroughLayoutAndGodex) {

@@ -15,17 +15,6 @@ std::string cp950Bytes(const QString& text) {
     return cp950::toCp950(text.toStdString());
 }
 
-// Pauses the script's clock while the device is waited on.
-struct Paused {
-    explicit Paused(const std::function<void(bool)>& pause) : pause_(pause) {
-        if (pause_) pause_(true);
-    }
-    ~Paused() {
-        if (pause_) pause_(false);
-    }
-    const std::function<void(bool)>& pause_;
-};
-
 }  // namespace
 
 bool scriptBytes(const QVariant& v, std::string& out) {
@@ -71,8 +60,7 @@ std::optional<device::LineSettings> parseLineSettings(const QString& text) {
 
 // ---------------------------------------------------------------- the serial port
 
-PortHandle::PortHandle(device::SerialPort& port, std::function<void(bool)> pause)
-    : port_(port), pause_(std::move(pause)) {}
+PortHandle::PortHandle(device::SerialPort& port) : port_(port) {}
 
 int PortHandle::commPort() const {
     return port_.commPort();
@@ -110,7 +98,6 @@ bool PortHandle::isOpen() const {
 
 QString PortHandle::open() {
     if (port_.isOpen()) return {};
-    Paused p(pause_);
     return port_.open() ? QString() : QString::fromStdString(port_.lastError());
 }
 
@@ -119,7 +106,6 @@ void PortHandle::close() {
 }
 
 QString PortHandle::write(const std::string& bytes) {
-    Paused p(pause_);
     return port_.write(bytes) ? QString() : QString::fromStdString(port_.lastError());
 }
 
@@ -165,10 +151,7 @@ QString PrinterHandle::endJob() {
     if (job_.empty()) return {};
     std::string error;
     bool sent = false;
-    {
-        Paused p(pause_);
-        sent = printer_.print(name_, job_, &error);
-    }
+    { sent = printer_.print(name_, job_, &error); }
     job_.clear();
     return sent ? QString() : QString::fromStdString(error.empty() ? "the printer refused the job" : error);
 }

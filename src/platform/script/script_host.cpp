@@ -227,6 +227,9 @@ QString ScriptResult::describe() const {
 int ScriptHost::defaultTimeoutMs() {
     return g_timeoutMs;
 }
+int ScriptHost::deviceTimeoutMs() {
+    return 10 * g_timeoutMs;
+}
 void ScriptHost::setDefaultTimeoutMs(int ms) {
     g_timeoutMs = ms;
 }
@@ -245,7 +248,8 @@ ScriptResult ScriptHost::run(const QString& source, const QString& name, const S
     if (compiled.isError()) return errorOf(compiled, name);
 
     std::optional<Watchdog> dog;
-    dog.emplace(engine, timeoutMs < 0 ? defaultTimeoutMs() : timeoutMs);
+    const bool device = context.port || context.printer;
+    dog.emplace(engine, timeoutMs >= 0 ? timeoutMs : device ? deviceTimeoutMs() : defaultTimeoutMs());
     HelperBridge bridge(context.helpers, [&dog](bool in) { dog->pause(in); });
     std::optional<RowsHandle> rows;
     if (context.rows) rows.emplace(*context.rows);
@@ -257,17 +261,14 @@ ScriptResult ScriptHost::run(const QString& source, const QString& name, const S
     QStringList names;
     for (const auto& [n, h] : context.helpers) names << n;
     args << engine.toScriptValue(names);
-    const auto pause = [&dog](bool in) {
-        if (dog) dog->pause(in);
-    };
     std::optional<PortGuard> portGuard;
     std::optional<PortHandle> port;
     if (context.port) {
         portGuard.emplace(*context.port);
-        port.emplace(*context.port, pause);
+        port.emplace(*context.port);
     }
     std::optional<PrinterHandle> printer;
-    if (context.printer) printer.emplace(*context.printer, context.printerName, pause);
+    if (context.printer) printer.emplace(*context.printer, context.printerName);
     args << (port ? engine.newQObject(&*port) : QJSValue(QJSValue::NullValue))
          << (printer ? engine.newQObject(&*printer) : QJSValue(QJSValue::NullValue));
     // The handles of rows, the devices and the bridge are ours; the engine must not delete them.

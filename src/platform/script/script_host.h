@@ -18,7 +18,8 @@
 //
 // Preparing a script compiles it without running it, so a syntax error is found with its line
 // before a window runs it. A run that takes longer than its time (a few seconds; time spent in a
-// helper, such as a message box waiting for the user, does not count) is interrupted and fails.
+// helper, such as a message box waiting for the user, does not count; a run that drives a device
+// has longer) is interrupted and fails.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -92,6 +93,9 @@ public:
 
     // The time a run may take; 3 seconds unless set.
     static int defaultTimeoutMs();
+    // The time of a run that drives a port or a printer, its waits on the device included: ten
+    // times the default.
+    static int deviceTimeoutMs();
     static void setDefaultTimeoutMs(int ms);
 };
 

@@ -73,12 +73,11 @@ private:
 };
 
 // The caller's serial port, `oMscomm1`. Each operation answers "" or what went wrong, which the
-// prelude throws. Time spent waiting on the device does not count against the script's time: a
-// write is bounded by the port's own timeout.
+// prelude throws.
 class PortHandle : public QObject {
     Q_OBJECT
 public:
-    PortHandle(device::SerialPort& port, std::function<void(bool)> pause);
+    explicit PortHandle(device::SerialPort& port);
     Q_INVOKABLE int commPort() const;
     Q_INVOKABLE QString setCommPort(int port);
     Q_INVOKABLE QString settings() const;
@@ -97,15 +96,14 @@ public:
 private:
     QString write(const std::string& bytes);
     device::SerialPort& port_;
-    std::function<void(bool)> pause_;
 };
 
 // Raw jobs to the caller's printer, `oPrinter`.
 class PrinterHandle : public QObject {
     Q_OBJECT
 public:
-    PrinterHandle(device::RawPrinter& printer, std::string name, std::function<void(bool)> pause)
-        : printer_(printer), name_(std::move(name)), pause_(std::move(pause)) {}
+    PrinterHandle(device::RawPrinter& printer, std::string name)
+        : printer_(printer), name_(std::move(name)) {}
     Q_INVOKABLE QString name() const { return QString::fromStdString(name_); }
     Q_INVOKABLE QString writeText(const QString& text);
     Q_INVOKABLE QString writeBytes(const QVariant& bytes);
@@ -115,7 +113,6 @@ public:
 private:
     device::RawPrinter& printer_;
     std::string name_, job_;
-    std::function<void(bool)> pause_;
 };
 
 // The bytes of a script's array of numbers (0 to 255) or byte array; false for anything else.
