@@ -66,6 +66,9 @@ inline constexpr TileRules kPlainTile{.merge = Switch{"6", 34}, .lineEdit = Swit
 inline constexpr TileRules kPeopleTile{
     .merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}, .lineEditToo = Switch{"0", 181}};
 
+// A number setting of `len` places of flag string `suffix` (digits with blanks around); 0 otherwise.
+int settingNumber(std::string_view suffix, int pos, int len);
+
 // The kind word of a component line: "附", "Attach" with English texts (0/97 '!').
 std::string componentWord();
 

@@ -13,7 +13,6 @@
 
 namespace hd::tiles {
 
-namespace {
 QLineEdit* displayBox(QWidget* parent, const char* name, Qt::Alignment align) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(name);
@@ -29,7 +28,6 @@ QFrame* shape(QWidget* parent, const char* name, const char* colour) {
     f->setStyleSheet(QString("QFrame#%1 { background: %2; border-radius: 4px; }").arg(name, colour));
     return f;
 }
-}  // namespace
 
 void showPicture(QLabel* image, const std::string& path) {
     const QString file = QString::fromStdString(std::string(cp950::trim(path)));
@@ -43,8 +41,27 @@ void showPicture(QLabel* image, const std::string& path) {
 }
 
 GoodsTile::GoodsTile(TileHost& host, const QString& name, QWidget* parent, Kind kind)
-    : QWidget(parent), host_(host), kind_(kind) {
+    : QWidget(parent), host_(&host), kind_(kind) {
     setObjectName(name);
+    build();
+}
+
+GoodsTile::GoodsTile(const QString& name, QWidget* parent) : QWidget(parent), kind_(Kind::Plain) {
+    setObjectName(name);
+    build();
+}
+
+bool GoodsTile::hostShowsPictures() const {
+    return host_ && host_->showPictures();
+}
+bool GoodsTile::hostShowsPrices() const {
+    return host_ && host_->showPrices();
+}
+int GoodsTile::priceDecimals() const {
+    return host_ ? host_->desk().dec.price : 0;
+}
+
+void GoodsTile::build() {
     image1_ = new QLabel(this);
     image1_->setObjectName("Image1");
     image1_->setScaledContents(true);
@@ -82,9 +99,9 @@ void GoodsTile::refresh() {
     const QString name = QString::fromStdString(pgoodname);
     slabel1_->setText(name);
     stextbox2_->setText(name);
-    stextbox1_->setText(QString::fromStdString(pprice.toString(host_.desk().dec.price)));
-    pshowpic = host_.showPictures();
-    pshowpri = host_.showPrices();
+    stextbox1_->setText(QString::fromStdString(pprice.toString(priceDecimals())));
+    pshowpic = hostShowsPictures();
+    pshowpri = hostShowsPrices();
     pshowname = pshowpic;
     const bool empty = cp950::trim(pgoodno).empty();
     const std::initializer_list<QWidget*> six{image1_, slabel1_, shape1_, stextbox1_, shape2_, stextbox2_};
@@ -110,7 +127,8 @@ void GoodsTile::refresh() {
 }
 
 void GoodsTile::press() {
-    pressGoods(host_, pgoodno,
+    if (!host_) return;
+    pressGoods(*host_, pgoodno,
                kind_ == Kind::Goods   ? kGoodsTile
                : kind_ == Kind::Plain ? kPlainTile
                                       : kPeopleTile);

@@ -38,6 +38,7 @@
 #include "sales/windows.h"
 #include "staff/windows.h"
 #include "tickets/windows.h"
+#include "tiles/windows.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
@@ -124,6 +125,7 @@ int runHourdesk(QApplication& app) {
         hd::sales::registerWindows();
         hd::cloud::registerWindows();
         hd::consignment::registerWindows();
+        hd::tiles::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
