@@ -66,9 +66,9 @@ bool pressRentTile(RentHost& host, std::string_view code) {
         return true;
     });
     int level = 0;
-    if (const auto m =
-            cashier::readFirst(host.data(), "CTM", db::Sql("\"ctmno\" = ?"),
-                               {cashier::keyText(cashier::trimmedText(host.member()), 10)}, "\"ctmno\""))
+    if (const auto m = cashier::readFirst(host.data(), "CTM", db::Sql("\"ctmno\" = ?"),
+                                          {cashier::keyText(cashier::trimmedText(host.memberNumber()), 10)},
+                                          "\"ctmno\""))
         level = static_cast<int>(m->integer("outside"));
 
     long long pressed = 0;
@@ -78,7 +78,7 @@ bool pressRentTile(RentHost& host, std::string_view code) {
         core::msgbox("S 無此貨品,請重新輸入");
     } else {
         Decimal price = row->num("listprice");
-        if (cashier::setting("1", 336) != "0" && level >= 1 && level <= 5)
+        if (cashier::setting("", 336) != "0" && level >= 1 && level <= 5)
             price = row->num("listprice" + std::to_string(level));
         const auto extra = byGoodno(host.tileData(), "GOODSW", goods->goodno);
         pressed = h.integer("imaxno") + 1;

@@ -28,11 +28,11 @@ struct RentBoxes {
 class RentHost {
 public:
     virtual ~RentHost() = default;
-    virtual db::Database& data() = 0;      // GOODS, CTM
-    virtual db::Database& tileData() = 0;  // GOODSW
-    virtual db::Cursor& rent() = 0;        // RENT_V on the open order
-    virtual db::Cursor& rentItems() = 0;   // RENTITEM_V: the open order's lines
-    virtual std::string member() = 0;      // fgetkey2
+    virtual db::Database& data() = 0;        // GOODS, CTM
+    virtual db::Database& tileData() = 0;    // GOODSW
+    virtual db::Cursor& rent() = 0;          // RENT_V on the open order
+    virtual db::Cursor& rentItems() = 0;     // RENTITEM_V: the open order's lines
+    virtual std::string memberNumber() = 0;  // fgetkey2
     virtual RentBoxes& boxes() = 0;
     virtual bool showPictures() const { return false; }
     virtual bool showPrices() const { return false; }

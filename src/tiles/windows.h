@@ -15,6 +15,7 @@ namespace hd::tiles {
 // The process form: the product's items to tick (and their specification to type), the quantity and
 // the amount of the product. 確定 leaves lnCancelmk 1 and the answers; 取消 leaves lnCancelmk 0.
 class ProcessWindow : public ui::StdForms {
+    Q_OBJECT
 public:
     ProcessWindow(const QString& name, ProcessForm form, QWidget* parent = nullptr);
     const ProcessForm& answer() const { return form_; }
@@ -32,6 +33,7 @@ private:
 
 // The tare window: the tare typed on its keys; 確定 leaves it in lnGw, 取消 leaves lnGw 0.
 class TareWindow : public ui::StdForms {
+    Q_OBJECT
 public:
     explicit TareWindow(QWidget* parent = nullptr);
     QLineEdit* box() const { return box_; }
