@@ -29,6 +29,15 @@ QFrame* shape(QWidget* parent, const char* name, const char* colour) {
     return f;
 }
 
+QPushButton* pressSurface(QWidget* tile, const char* border, std::function<void()> press) {
+    auto* b = new QPushButton(tile);
+    b->setObjectName("Shape3");
+    b->setFlat(true);
+    b->setStyleSheet(QString("QPushButton { background: transparent; border: %1; }").arg(border));
+    QObject::connect(b, &QPushButton::clicked, tile, std::move(press));
+    return b;
+}
+
 void showPicture(QLabel* image, const std::string& path) {
     const QString file = QString::fromStdString(std::string(cp950::trim(path)));
     if (!file.isEmpty() && QFileInfo::exists(file)) {
@@ -75,11 +84,7 @@ void GoodsTile::build() {
     stextbox1_->setText("0");
     shape2_ = shape(this, "Shape2", "#e3ecf7");
     stextbox2_ = displayBox(this, "Stextbox2", Qt::AlignCenter);
-    shape3_ = new QPushButton(this);
-    shape3_->setObjectName("Shape3");
-    shape3_->setFlat(true);
-    shape3_->setStyleSheet("QPushButton { background: transparent; border: none; }");
-    connect(shape3_, &QPushButton::clicked, this, [this] { press(); });
+    shape3_ = pressSurface(this, "none", [this] { press(); });
     resize(120, 110);
 }
 

@@ -3,6 +3,7 @@
 // its price, and a press surface over the whole tile whose click puts the goods into the host's open
 // sale (pressGoods). The host sets `pgoodno`, `pgoodname`, `ppath` and `pprice`, then refreshes.
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "platform/text/decimal.h"
@@ -18,6 +19,8 @@ namespace hd::tiles {
 // The parts tiles are made of: a disabled display box (the price and name boxes), a coloured shape.
 QLineEdit* displayBox(QWidget* parent, const char* name, Qt::Alignment align);
 QFrame* shape(QWidget* parent, const char* name, const char* colour);
+// The press surface `Shape3` laid over a tile, running `press` on a click; `border` a style border.
+QPushButton* pressSurface(QWidget* tile, const char* border, std::function<void()> press);
 
 // A tile's picture: shown from the file when the trimmed path names one, else hidden and cleared.
 void showPicture(QLabel* image, const std::string& path);

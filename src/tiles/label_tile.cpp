@@ -69,11 +69,7 @@ LabelTile::LabelTile(LabelHost& host, const QString& name, QWidget* parent) : QW
     slabel1_->setWordWrap(true);
     slabel1_->setAlignment(Qt::AlignCenter);
     stextbox1_ = displayBox(this, "Stextbox1", Qt::AlignCenter);
-    shape3_ = new QPushButton(this);
-    shape3_->setObjectName("Shape3");
-    shape3_->setFlat(true);
-    shape3_->setStyleSheet("QPushButton { background: transparent; border: 1px solid #9a9484; }");
-    connect(shape3_, &QPushButton::clicked, this, [this] { press(); });
+    shape3_ = pressSurface(this, "1px solid #9a9484", [this] { press(); });
     resize(120, 110);
 }
 

@@ -241,11 +241,7 @@ TareTile::TareTile(TareHost& host, const QString& name, QWidget* parent) : QWidg
     slabel1_->setStyleSheet("QLabel { font-size: 15px; }");
     stextbox1_ = displayBox(this, "Stextbox1", Qt::AlignRight | Qt::AlignVCenter);
     stextbox1_->setText("0");
-    shape3_ = new QPushButton(this);
-    shape3_->setObjectName("Shape3");
-    shape3_->setFlat(true);
-    shape3_->setStyleSheet("QPushButton { background: transparent; border: 1px solid #b9b09a; }");
-    connect(shape3_, &QPushButton::clicked, this, [this] { press(); });
+    shape3_ = pressSurface(this, "1px solid #b9b09a", [this] { press(); });
     resize(120, 110);
 }
 

@@ -34,6 +34,18 @@ QLineEdit* entryBox(QWidget* parent, const char* name, const cashier::EntryLimit
     return b;
 }
 
+// 取消 and 確定 of a window, at `row` in columns `col` and `col` + 1.
+void okAndCancel(ui::StdForms& w, QGridLayout* lay, int row, int col, int width, std::function<void()> ok,
+                 std::function<void()> cancel) {
+    QPushButton* c = ui::touchButton(w.Form1(), "cancelbtn", "取消", width, 64);
+    QPushButton* o = ui::touchButton(w.Form1(), "okbtn", "確定", width, 64);
+    o->setStyleSheet("background:#2d7c4f;color:white;");
+    QObject::connect(c, &QPushButton::clicked, &w, std::move(cancel));
+    QObject::connect(o, &QPushButton::clicked, &w, std::move(ok));
+    lay->addWidget(c, row, col);
+    lay->addWidget(o, row, col + 1);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the process form
@@ -73,13 +85,8 @@ ProcessWindow::ProcessWindow(const QString& name, ProcessForm form, QWidget* par
     amount_ = entryBox(Form1(), "amountbox", cashier::kMoneyEntry);
     amount_->setText(q(form_.lnSaleprice.toString()));
     lay->addWidget(amount_, 2, 3);
-    QPushButton* cancel = ui::touchButton(Form1(), "cancelbtn", "取消", 130, 64);
-    QPushButton* ok = ui::touchButton(Form1(), "okbtn", "確定", 130, 64);
-    ok->setStyleSheet("background:#2d7c4f;color:white;");
-    connect(cancel, &QPushButton::clicked, this, [this] { cancelClick(); });
-    connect(ok, &QPushButton::clicked, this, [this] { okClick(); });
-    lay->addWidget(cancel, 3, 2);
-    lay->addWidget(ok, 3, 3);
+    okAndCancel(
+        *this, lay, 3, 2, 130, [this] { okClick(); }, [this] { cancelClick(); });
     adjustSize();
 }
 
@@ -116,13 +123,8 @@ TareWindow::TareWindow(QWidget* parent) : StdForms("gettare", parent, cashier::c
         connect(b, &QPushButton::clicked, this, [this, caption] { key(caption); });
         lay->addWidget(b, 2 + i / 3, i % 3);
     }
-    QPushButton* cancel = ui::touchButton(Form1(), "cancelbtn", "取消", 96, 64);
-    QPushButton* ok = ui::touchButton(Form1(), "okbtn", "確定", 96, 64);
-    ok->setStyleSheet("background:#2d7c4f;color:white;");
-    connect(cancel, &QPushButton::clicked, this, [this] { cancelClick(); });
-    connect(ok, &QPushButton::clicked, this, [this] { okClick(); });
-    lay->addWidget(cancel, 6, 1);
-    lay->addWidget(ok, 6, 2);
+    okAndCancel(
+        *this, lay, 6, 1, 96, [this] { okClick(); }, [this] { cancelClick(); });
     adjustSize();
 }
 

@@ -656,19 +656,45 @@ TEST(TareTile, RefreshAndAShotOfAHostWithTheseTiles) {
         tares.push_back(t);
         grid->addWidget(t, 0, i);
     }
-    ProcessSaleHost sale(s);
+    struct PricedHost : ProcessSaleHost {
+        using ProcessSaleHost::ProcessSaleHost;
+        bool showPrices() const override { return true; }
+    } sale(s);
     for (int i = 0; i < 4; ++i) {
         auto* t = new ProcessTile(sale, QString("thobjpr%1").arg(i + 1), &screen);
         t->setFixedSize(150, 130);
         t->pgoodno = i < 2 ? (i == 0 ? "P1" : "G1") : "";
         t->pgoodname = i == 0 ? "客製蛋糕" : i == 1 ? "紅茶" : "";
-        t->pprice = Decimal(i == 0 ? 300 : 30);
+        t->pprice = Decimal(i == 0 ? 300 : i == 1 ? 30 : 0);
         t->refresh();
         grid->addWidget(t, 1, i);
     }
+    struct LabelScreen : LabelHost {
+        TileSite& s;
+        LabelFields f;
+        explicit LabelScreen(TileSite& site) : s(site) {}
+        db::Database& data() override { return *hd::core::globals().data; }
+        db::Database& tileData() override { return *s.tileDb; }
+        device::SerialPort& scale() override { return s.scaleDev.port; }
+        LabelFields& fields() override { return f; }
+        void printLabel(const std::string&) override {}
+    } labels(s);
+    const char* units[] = {"斤", "", "斤", ""};
+    for (int i = 0; i < 4; ++i) {
+        auto* t = new LabelTile(labels, QString("thobjpl%1").arg(i + 1), &screen);
+        t->setFixedSize(150, 100);
+        t->pgoodno = i < 3 ? "W1" : "";
+        t->pgoodname = i == 0 ? "土雞" : i == 1 ? "豬里肌" : i == 2 ? "鮭魚切片" : "";
+        t->pprice = Decimal(i == 3 ? 0 : 35 * (i + 1));
+        t->pwunit = units[i];
+        t->pshowcolor = i % 2 ? 0xE3ECF7 : 0xFFF3C4;
+        t->pshowsize = i == 2 ? "16" : "";
+        t->refresh();
+        grid->addWidget(t, 2, i);
+    }
     auto* total = new QLabel(&screen);
-    grid->addWidget(total, 2, 0, 1, 4);
-    screen.resize(700, 380);
+    grid->addWidget(total, 3, 0, 1, 4);
+    screen.resize(700, 500);
     screen.show();
     EXPECT_TRUE(tares[0]->stextbox1()->isVisible());
     EXPECT_FALSE(tares[2]->slabel1()->isVisible());  // an empty slot hides its name and price
@@ -677,7 +703,7 @@ TEST(TareTile, RefreshAndAShotOfAHostWithTheseTiles) {
 
     s.scaleDev.answer({"ST,GS,+  1.250kg"});
     tares[0]->shape3()->click();
-    EXPECT_EQ(s.fullLines().size(), 1u);
+    EXPECT_EQ(s.fullLines(), (std::vector<std::string>{"1 1 W1 0.75 200  0  12兩"}));
     total->setText(
         QString::fromStdString("總計 " + s.num("tamount").toString(0) + "  " + s.desk->boxes.lineName));
     hdtest::screenshot(screen, "tiles_weighing.png");
