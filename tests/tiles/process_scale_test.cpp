@@ -252,6 +252,40 @@ TEST(ProcessWindow, TicksTypesAndAnswersItsVariables) {
     EXPECT_EQ(fromVariables(ui::openWindow("prbom1k", nullptr, {toVariables(f)}).toMap()).lnCancelmk, 0);
 }
 
+TEST(ProcessTile, TheHostsFormAndTareWindowOpenThroughTheWindowTable) {
+    ProcessSite s;
+    registerWindows();
+    struct Plain : QWidget, ProcessHost {
+        TileSite& s;
+        explicit Plain(TileSite& site) : s(site) {}
+        cashier::SaleDesk& desk() override { return *s.desk; }
+        db::Database& tileData() override { return *s.tileDb; }
+    } host(s);
+    hdtest::onModal<ProcessWindow>([](ProcessWindow& w) {
+        static_cast<QCheckBox*>(w.items()->cellWidget(4, 0))->setChecked(true);
+        w.quantityBox()->setText("1");
+        w.amountBox()->setText("320");
+        w.findChild<QPushButton*>("okbtn")->click();
+    });
+    EXPECT_TRUE(pressProcessTile(host, "P1"));
+    EXPECT_EQ(s.fullLines(), (std::vector<std::string>{"1 1 P1 1 320  1  ", "2 2  1 0 附 1 -加水果 "}));
+
+    struct Weighing : QWidget, TareHost {
+        TileSite& s;
+        explicit Weighing(TileSite& site) : s(site) {}
+        cashier::SaleDesk& desk() override { return *s.desk; }
+        db::Database& tileData() override { return *s.tileDb; }
+        device::SerialPort& scale() override { return s.scaleDev.port; }
+    } tare(s);
+    hdtest::onModal<TareWindow>([](TareWindow& w) {
+        w.box()->setText("0.25");
+        w.findChild<QPushButton*>("okbtn")->click();
+    });
+    EXPECT_EQ(tare.chooseTare(), dec("0.25"));
+    hdtest::onModal<TareWindow>([](TareWindow& w) { w.findChild<QPushButton*>("cancelbtn")->click(); });
+    EXPECT_EQ(tare.chooseTare(), dec("0"));
+}
+
 // ---------------------------------------------------------------- the rental-order tile
 
 struct RentSite : TileSite, RentHost {
@@ -330,6 +364,52 @@ TEST(RentTile, TaxForATriplicateInvoiceUnknownGoodsAndTheLineEdit) {
     EXPECT_EQ(s.b.grandTotal, dec("525"));
     EXPECT_EQ(s.rentLines().size(), 1u);
     EXPECT_EQ(s.edits, 1);
+}
+
+TEST(RentTile, ShowsTheLineOnThePoleOrThePriceDisplay) {
+    RentSite s;
+    hdtest::PtyPair pole, eight;
+    device::SerialPort zdmscom, zdmscom2;
+    device::PortMap map;
+    map.set(3, {pole.nearPath(), {}});
+    map.set(4, {eight.nearPath(), {}});
+    zdmscom.setPortMap(map);
+    zdmscom2.setPortMap(map);
+    zdmscom2.setCommPort(4);
+    ASSERT_TRUE(zdmscom2.open());
+    struct Devices : RentHost {
+        RentSite& s;
+        device::SerialPort &pole, &eight;
+        Devices(RentSite& site, device::SerialPort& p, device::SerialPort& e) : s(site), pole(p), eight(e) {}
+        db::Database& data() override { return s.data(); }
+        db::Database& tileData() override { return s.tileData(); }
+        db::Cursor& rent() override { return s.rent(); }
+        db::Cursor& rentItems() override { return s.rentItems(); }
+        std::string memberNumber() override { return ""; }
+        RentBoxes& boxes() override { return s.b; }
+        device::SerialPort* poleDisplay() override { return &pole; }
+        int poleDisplayPort() const override { return 3; }
+        device::SerialPort* priceDisplay() override { return &eight; }
+    } host(s, zdmscom, zdmscom2);
+    s.flag("6", 80, "1");
+    s.flag("6", 83, "1");
+    pressRentTile(host, "G5");
+    EXPECT_EQ(pole.readFar(),
+              "\x0c"
+              "PRICE:           500"
+              "TOTAL:           500");
+    EXPECT_FALSE(zdmscom.isOpen());  // opened for the write only
+    s.flag("6", 83, "2");
+    s.flag("0", 171, "0");
+    pressRentTile(host, "G1");
+    EXPECT_EQ(eight.readFar(), "\x1bQA30\r\x1bs1");
+    s.flag("0", 171, "1");
+    pressRentTile(host, "G1");
+    EXPECT_EQ(eight.readFar(), "\x1bQA560\r\x1bs2");
+    s.flag("6", 80, "0");
+    pressRentTile(host, "G1");
+    EXPECT_EQ(eight.readFar(std::chrono::milliseconds(200)) + pole.readFar(std::chrono::milliseconds(200)),
+              "");
 }
 
 // ---------------------------------------------------------------- the weighing-screen tile
