@@ -14,8 +14,6 @@ namespace hd::tiles {
 
 namespace {
 
-constexpr const char* kTooLarge = "S 金額超出範圍,無法計算,請重新輸入";
-
 // An ordinary goods on this tile: raised on its line by 6/333; the line edit is run by the press
 // itself, after the line has its press-group key.
 constexpr TileRules kOrdinary{.merge = Switch{"6", 333}};
@@ -208,7 +206,7 @@ bool pressProcessTile(ProcessHost& host, std::string_view code) {
         lines.goBottom();
         d.showTileLine(d.currentPkno());
         host.linesChanged();
-        core::msgbox(kTooLarge);
+        core::msgbox(kTotalsTooLarge);
         return false;
     }
     host.keepProcessLists(productKey, pklist1, form.lcPklist2, form.lcPklist3);

@@ -21,7 +21,6 @@ namespace hd::tiles {
 namespace {
 
 constexpr const char* kNoWeight = "S 讀取重量為0,請重試!";
-constexpr const char* kTooLarge = "S 金額超出範圍,無法計算,請重新輸入";
 
 const Decimal kTaelsPerCatty(16);
 const Decimal kGramsPerTael = *Decimal::parse("37.5");
@@ -74,7 +73,7 @@ NetWeight cattyWeight(const Decimal& reading, bool grams, const Decimal& tare, b
 }
 
 NetWeight plainWeight(const Decimal& reading, const Decimal& tare, bool showTare) {
-    NetWeight w{reading - tare, "   "};
+    NetWeight w{(reading - tare).round(3), "   "};
     if (showTare && !tare.isZero()) w.text += "載具重:" + tare.round(0).toString(0);
     return w;
 }
@@ -204,7 +203,7 @@ bool pressTareTile(TareHost& host, std::string_view code) {
     if (!d.showTileLine(key)) {
         d.goLine(key);
         l.deleteRow();
-        return refuse(kTooLarge);
+        return refuse(kTotalsTooLarge);
     }
     host.linesChanged();
 

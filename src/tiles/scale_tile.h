@@ -32,7 +32,7 @@ struct NetWeight {
 // in catties (3 places), the text "1斤10兩6" (no catties: "8兩"; whole taels: no mace digit), with
 // `showTare` and a tare "載具重:" and the tare in whole taels.
 NetWeight cattyWeight(const Decimal& reading, bool grams, const Decimal& tare, bool showTare);
-// Number form: the reading less the tare in the reading's unit; the text three blanks, with
+// Number form: the reading less the tare in the reading's unit (3 places); the text three blanks, with
 // `showTare` and a tare "載具重:" and the whole tare.
 NetWeight plainWeight(const Decimal& reading, const Decimal& tare, bool showTare);
 // What the eight-digit display shows of a weight text: catties and taels in 4 places each, a 0 as

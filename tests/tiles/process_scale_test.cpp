@@ -203,6 +203,22 @@ TEST(ProcessTile, ACancelledFormAddsNothingAndTakesNoKey) {
     EXPECT_TRUE(s.host.kept.empty());
 }
 
+TEST(ProcessTile, LinesTheTotalsCannotHoldDoNotStay) {
+    ProcessSite s;
+    pressProcessTile(s.host, "G1");
+    s.host.form = [](ProcessForm& f) {
+        f.items[2].chomk = 1;
+        f.lnPrtradeqty = Decimal(2);
+        f.lnPramount = Decimal(900000000);
+        f.lnCancelmk = 1;
+    };
+    EXPECT_FALSE(pressProcessTile(s.host, "P1"));
+    EXPECT_TRUE(s.said("金額超出範圍"));
+    EXPECT_EQ(s.fullLines(), (std::vector<std::string>{"1 1 G1 1 30  1  "}));
+    EXPECT_EQ(s.num("amount"), dec("30"));
+    EXPECT_TRUE(s.host.kept.empty());
+}
+
 TEST(ProcessTile, OrdinaryGoodsTakeAPressGroupAndAreRaisedBy6_333) {
     ProcessSite s;
     s.flag("6", 377, "1");
