@@ -35,8 +35,10 @@ void pressLabelTile(LabelHost& host, std::string_view code) {
     f.unit = cashier::trimmedText(row->text("unit"));
     f.wunit = extra ? cashier::trimmedText(extra->text("wunit")) : "";
     f.gw = row->num("gw");
-    if (cashier::setting("2", 339) == "0" && !f.baseDate.isEmpty())
-        f.expiry = f.baseDate.addDays(static_cast<int>(row->integer("effdays")));
+    // Without a base date there is no expiry date: a label never keeps one from an earlier goods.
+    if (cashier::setting("2", 339) == "0")
+        f.expiry =
+            f.baseDate.isEmpty() ? Date() : f.baseDate.addDays(static_cast<int>(row->integer("effdays")));
     f.wgprice = extra ? extra->num("wgprice") : Decimal();
     f.count = Decimal(1);
 

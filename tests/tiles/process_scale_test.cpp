@@ -516,6 +516,10 @@ TEST(LabelTile, FillsTheLabelAndPrintsAtOnceWhenTheScreenSaysSo) {
     EXPECT_EQ(s.f.weight, dec("1.2"));
     EXPECT_EQ(s.f.amount, dec("120"));
     EXPECT_TRUE(s.printed.empty());  // '0': nothing printed by the tile
+    s.f.baseDate = Date();
+    pressLabelTile(s, "W1");
+    EXPECT_TRUE(s.f.expiry.isEmpty());  // no base date, no expiry date
+    EXPECT_TRUE(s.printed.empty());
 
     s.flag("2", 339, "1");
     s.f.expiry = hdtest::day("2025-12-31");
@@ -536,7 +540,7 @@ TEST(LabelTile, FillsTheLabelAndPrintsAtOnceWhenTheScreenSaysSo) {
     pressLabelTile(s, "4710001");
     EXPECT_EQ(s.f.name, "留著");
     EXPECT_TRUE(s.drawer.asked.empty());
-    EXPECT_EQ(s.focused, 4);
+    EXPECT_EQ(s.focused, 5);
 }
 
 TEST(LabelTile, PriceTextAndItsBoxOnAnEmptySlot) {
