@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "cashier/keypads.h"
 #include "ordering/lists.h"
+#include "ordering/promo_windows.h"
 #include "ui/controls/dialog_kit.h"
 
 namespace hd::ordering {
@@ -120,7 +122,17 @@ void OrderingScreen::press(Container c, int k) {
     if (c == Container::Menus) menuPress(*this, b.prnmenuno);
     if (c == Container::Categories) categoryPress(*this, b.prnmenuno, b.prnkno);
     if (c == Container::Goods) {
-        goodsPress(desk_, rn_, {b.pgoodno, b.pgoodname, b.prnmenuno, b.prnkno, b.prngno, b.pprice}, windows_,
+        WindowPickers pickers(this);
+        PressHost host;
+        host.windows = windows_;
+        host.pickers = &pickers;
+        // The quantity key: the cashier's quantity keypad over the goods line.
+        host.quantityKey = [this] {
+            desk_.changeQuantity([this](const Decimal& start) {
+                return cashier::openKeypad(this, {"qtyadd", "調整數量", {113, 447}, start, desk_.dec.qty});
+            });
+        };
+        goodsPress(desk_, rn_, {b.pgoodno, b.pgoodname, b.prnmenuno, b.prnkno, b.prngno, b.pprice}, host,
                    desk_.outp().str("ctmno"));
         refresh();
     }
@@ -134,7 +146,7 @@ void OrderingScreen::refresh() {
             QPushButton* w = s.buttons[k];
             QString text = QString::fromStdString(b.caption);
             if (c == Container::Goods && b.pprice != Decimal(0))
-                text += "\n$" + QString::fromStdString(b.pprice.toString(desk_.dec.price));
+                text += "\n" + QString::fromStdString(goodsPriceText(b.pprice, desk_.dec.price));
             w->setText(text);
             w->setVisible(b.visible);
             QString css;
@@ -157,7 +169,8 @@ void OrderingScreen::refresh() {
         return true;
     });
     desk_.goLine(current);
-    total_->setText("合計 " + QString::fromStdString(desk_.outp().num("tamount").toString(desk_.dec.amount)));
+    total_->setText("數量 " + QString::fromStdString(orderQuantity(desk_).toString(0)) + "   合計 " +
+                    QString::fromStdString(desk_.outp().num("tamount").toString(desk_.dec.amount)));
 }
 
 }  // namespace hd::ordering

@@ -1,0 +1,145 @@
+// The ordering buttons' windows and the program button: the promotion pickers pressed by their
+// buttons and photographed at 1024 x 768, their answers through the window table; the program
+// button running its site program from the working folder.
+#include "ordering/windows.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <fstream>
+
+#include "../ui/window_env.h"
+#include "fixture.h"
+#include "ordering/options.h"
+#include "ordering/promo_windows.h"
+#include "ordering/udf_button.h"
+#include "ui/forms/window_table.h"
+
+using namespace hd;
+using namespace hd::ordering;
+
+namespace {
+
+QPushButton* buttonOf(QWidget& w, const char* name) {
+    auto* b = w.findChild<QPushButton*>(name);
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+}
+
+}  // namespace
+
+TEST(PromotionPickers, TheAddOnPickerAnswersItsQuantityAndConfirmation) {
+    hdtest::OrderSite site;
+    AddOnOffer o;
+    o.mgoodname2 = "牛肉麵";
+    o.goodname = "紅茶";
+    o.listprice = Decimal(30);
+    o.promdis = Decimal(50);
+    o.selqty = Decimal(2);
+    o.selqty2 = Decimal(1);
+    // Through the window table the offer goes in and the answer comes back as the caller's variables.
+    EXPECT_EQ(offerOf(offerVariables(o)).promdis, Decimal(50));
+    AddOnPicker w(o, 0);
+    EXPECT_TRUE(w.findChild<QLabel*>("offer")->text().contains("促銷價 15"));
+    buttonOf(w, "plus")->click();
+    buttonOf(w, "minus")->click();
+    buttonOf(w, "minus")->click();  // never below 1
+    buttonOf(w, "plus")->click();
+    EXPECT_EQ(w.findChild<QLabel*>("qty")->text(), "2");
+    hdtest::screenshot(w, "ordering_getitemg.png");
+    buttonOf(w, "okbtn")->click();
+    EXPECT_EQ(w.answer().qty, Decimal(2));
+    EXPECT_EQ(w.answer().ok, 1);
+    AddOnPicker no(o, 0);
+    buttonOf(no, "cancelbtn")->click();
+    EXPECT_EQ(no.answer().ok, 0);
+}
+
+TEST(PromotionPickers, TheCombinationPickerTicksRowsAndTheTableCarriesThem) {
+    hdtest::OrderSite site;
+    std::vector<Companion> rows(3);
+    const char* names[] = {"紅茶", "小菜", "布丁"};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].goodname2 = names[i];
+        rows[i].gpkno2 = static_cast<long long>(12 + i);
+        rows[i].saleprice = Decimal(40);
+        rows[i].promprice = Decimal(20);
+        rows[i].selqty = Decimal(1);
+    }
+    CompanionPicker w(rows, 0);
+    buttonOf(w, "plus2")->click();
+    w.findChild<QCheckBox*>("chkmark2")->click();
+    w.findChild<QCheckBox*>("chkmark3")->click();
+    w.findChild<QCheckBox*>("chkmark3")->click();  // ticked and unticked again
+    hdtest::screenshot(w, "ordering_getrnmenui2.png");
+    buttonOf(w, "okbtn")->click();
+    ASSERT_EQ(w.rows().size(), 3u);
+    EXPECT_FALSE(w.rows()[0].chkmark);
+    EXPECT_TRUE(w.rows()[1].chkmark);
+    EXPECT_EQ(w.rows()[1].selqty, Decimal(2));
+    EXPECT_FALSE(w.rows()[2].chkmark);
+
+    // A window an installation puts under the name answers the press's rows; extra rows are ignored.
+    ui::registerWindow("getrnmenui2", "", [](QWidget*, const QVariantList& args) {
+        QVariantList back = args.value(0).toList();
+        QVariantMap first = back[0].toMap();
+        first["chkmark"] = 1;
+        first["selqty"] = "3";
+        back[0] = first;
+        back.push_back(first);
+        return QVariant(back);
+    });
+    WindowPickers pickers(nullptr);
+    pickers.companions(rows);
+    EXPECT_TRUE(rows[0].chkmark);
+    EXPECT_EQ(rows[0].selqty, Decimal(3));
+    EXPECT_FALSE(rows[1].chkmark);
+    ui::unregisterWindow("getrnmenui2");
+    registerWindows();
+    EXPECT_TRUE(ui::windowRegistered("getitemg"));
+    EXPECT_TRUE(ui::windowRegistered("getrnmenui2"));
+}
+
+TEST(ProgramButton, RunsTheSiteProgramNamedAfterIt) {
+    hdtest::OrderSite site;
+    std::filesystem::create_directories(site.dir.path() / "prg");
+    {
+        std::ofstream f(site.dir.path() / "prg" / "Btnhello_Click.js");
+        f << "msgbox('S 你好 ' + ooKey.title1.caption);\n";
+        std::ofstream bad(site.dir.path() / "prg" / "btnbad_click.js");
+        bad << "nosuchfunction();\n";
+    }
+    QWidget form;
+    auto* title = new QLabel("點餐", &form);
+    title->setObjectName("title1");
+    ProgramButton b(" btnhello ", &form);
+    EXPECT_EQ(b.text(), "Command1");
+    b.click();
+    b.click();  // a second press runs it again
+    int hello = 0;
+    for (const auto& a : site.drawer.asked) hello += a.text.find("你好 點餐") != std::string::npos;
+    EXPECT_EQ(hello, 2);
+    EXPECT_FALSE(programPress("btnnone", &form));
+    EXPECT_EQ(site.lastText(), "程式檔btnnone_click未建立,請先建立!");
+    EXPECT_FALSE(programPress("btnbad", &form));
+    EXPECT_EQ(site.lastText(), "程式檔btnbad_click未建立,請先建立!");
+}
+
+TEST(OptionButtons, DrawTheirPricesAndQuantities) {
+    hdtest::OrderSite site;
+    ButtonSlot size;
+    size.pprice = Decimal::fromDouble(55.5, 4);
+    EXPECT_EQ(optionPriceText(size, 1), "NT$55.5");
+    site.flag("0", 92, "RMB!", 4);
+    EXPECT_EQ(optionPriceText(size, 0), "RMB$56");
+    ButtonSlot item;
+    item.pmode = 2;
+    item.pprice = Decimal(10);
+    item.pqty = 3;
+    EXPECT_EQ(optionPriceText(item, 0), "+10");
+    EXPECT_EQ(optionQuantityText(item, 0), "X3");
+    item.pprice = Decimal(0);
+    item.pqty = 0;
+    EXPECT_EQ(optionPriceText(item, 0), "");
+    EXPECT_EQ(optionQuantityText(item, 0), "");
+}
