@@ -48,6 +48,7 @@ AddOnPicker::AddOnPicker(const AddOnOffer& o, int priceDecimals, QWidget* parent
                                          money(o.listprice, priceDecimals), money(each, priceDecimals)));
     what->setWordWrap(true);
     lay->addWidget(what, 1, 0, 1, 4);
+    most_ = o.selqty2;
     answer_.qty = o.selqty2 > Decimal(0) ? o.selqty2 : Decimal(1);
     QPushButton* minus = key(Form1(), "minus", "-1");
     qty_ = ui::touchLabel(Form1(), "qty", "", 28);
@@ -73,8 +74,9 @@ void AddOnPicker::show() {
     qty_->setText(q(answer_.qty.toString(0)));
 }
 void AddOnPicker::step(int by) {
+    // From 1 up to the quantity the promotion offers.
     const Decimal next = answer_.qty + Decimal(by);
-    if (next >= Decimal(1)) answer_.qty = next;
+    if (next >= Decimal(1) && (most_ <= Decimal(0) || next <= most_)) answer_.qty = next;
     show();
 }
 void AddOnPicker::okClick() {
@@ -90,6 +92,7 @@ void AddOnPicker::cancelClick() {
 
 CompanionPicker::CompanionPicker(std::vector<Companion> rows, int priceDecimals, QWidget* parent)
     : StdForms("getrnmenui2", parent), rows_(std::move(rows)) {
+    for (const Companion& c : rows_) offered_.push_back(c.selqty);
     QGridLayout* lay = cashier::keypadFrame(*this, "組合促銷", false);
     lay->addWidget(cashier::keypadTitle(Form1(), "組合促銷"), 0, 0, 1, 6);
     int r = 1;
@@ -141,8 +144,9 @@ void CompanionPicker::toggle(size_t i) {
     show(i);
 }
 void CompanionPicker::step(size_t i, int by) {
+    // From 1 up to the quantity the row offers.
     const Decimal next = rows_.at(i).selqty + Decimal(by);
-    if (next >= Decimal(1)) rows_[i].selqty = next;
+    if (next >= Decimal(1) && next <= offered_.at(i)) rows_[i].selqty = next;
     show(i);
 }
 void CompanionPicker::okClick() {

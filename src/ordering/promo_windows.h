@@ -20,13 +20,14 @@ class AddOnPicker : public ui::StdForms {
 public:
     AddOnPicker(const AddOnOffer& offer, int priceDecimals, QWidget* parent = nullptr);
     const AddOnAnswer& answer() const { return answer_; }
-    void step(int by);  // the -1 and +1 keys; never below 1
+    void step(int by);  // the -1 and +1 keys: from 1 to the quantity offered
     void okClick();
     void cancelClick();
 
 private:
     void show();
     AddOnAnswer answer_;
+    Decimal most_;  // the quantity offered; 0: no limit
     QLabel* qty_ = nullptr;
 };
 
@@ -35,13 +36,14 @@ public:
     CompanionPicker(std::vector<Companion> rows, int priceDecimals, QWidget* parent = nullptr);
     const std::vector<Companion>& rows() const { return rows_; }
     void toggle(size_t row);
-    void step(size_t row, int by);  // never below 1
+    void step(size_t row, int by);  // from 1 to the quantity the row offers
     void okClick();
     void cancelClick();  // nothing taken
 
 private:
     void show(size_t row);
     std::vector<Companion> rows_;
+    std::vector<Decimal> offered_;
     std::vector<QCheckBox*> checks_;
     std::vector<QLabel*> qtys_;
 };

@@ -36,14 +36,15 @@ TEST(PromotionPickers, TheAddOnPickerAnswersItsQuantityAndConfirmation) {
     o.listprice = Decimal(30);
     o.promdis = Decimal(50);
     o.selqty = Decimal(2);
-    o.selqty2 = Decimal(1);
+    o.selqty2 = Decimal(3);
     // Through the window table the offer goes in and the answer comes back as the caller's variables.
     EXPECT_EQ(offerOf(offerVariables(o)).promdis, Decimal(50));
     AddOnPicker w(o, 0);
     EXPECT_TRUE(w.findChild<QLabel*>("offer")->text().contains("促銷價 15"));
-    buttonOf(w, "plus")->click();
-    buttonOf(w, "minus")->click();
-    buttonOf(w, "minus")->click();  // never below 1
+    EXPECT_EQ(w.findChild<QLabel*>("qty")->text(), "3");  // the quantity offered
+    buttonOf(w, "plus")->click();                         // and no more
+    EXPECT_EQ(w.findChild<QLabel*>("qty")->text(), "3");
+    for (int k = 0; k < 3; ++k) buttonOf(w, "minus")->click();  // never below 1
     buttonOf(w, "plus")->click();
     EXPECT_EQ(w.findChild<QLabel*>("qty")->text(), "2");
     hdtest::screenshot(w, "ordering_getitemg.png");
@@ -66,8 +67,10 @@ TEST(PromotionPickers, TheCombinationPickerTicksRowsAndTheTableCarriesThem) {
         rows[i].promprice = Decimal(20);
         rows[i].selqty = Decimal(1);
     }
+    rows[1].selqty = Decimal(3);
     CompanionPicker w(rows, 0);
-    buttonOf(w, "plus2")->click();
+    buttonOf(w, "plus2")->click();  // no more than offered
+    buttonOf(w, "minus2")->click();
     w.findChild<QCheckBox*>("chkmark2")->click();
     w.findChild<QCheckBox*>("chkmark3")->click();
     w.findChild<QCheckBox*>("chkmark3")->click();  // ticked and unticked again
