@@ -7,7 +7,7 @@
 
 #include "cashier/keypad_windows.h"
 #include "cashier/sale_document.h"
-#include "ordering/windows.h"
+#include "ordering/window_parts.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/window_table.h"
 
@@ -18,17 +18,11 @@ namespace {
 QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
-QVariant num(const Decimal& d) {
-    return q(d.toString());
-}
-Decimal numOf(const QVariant& v) {
-    return Decimal::parse(v.toString().toStdString()).value_or(Decimal(0));
-}
 QString money(const Decimal& d, int decimals) {
     return q(d.toString(decimals));
 }
 QPushButton* key(QWidget* parent, const QString& name, const QString& text, int width = 120) {
-    return ui::touchButton(parent, name, text, width, ui::kTouchKey);
+    return touchKey(parent, name, text, width);
 }
 
 }  // namespace
@@ -59,14 +53,10 @@ AddOnPicker::AddOnPicker(const AddOnOffer& o, int priceDecimals, QWidget* parent
     lay->addWidget(minus, 2, 0);
     lay->addWidget(qty_, 2, 1, 1, 2);
     lay->addWidget(plus, 2, 3);
-    QPushButton* cancel = key(Form1(), "cancelbtn", "✖ 不加購", 180);
-    cancel->setStyleSheet("background:#b3261e;color:white;");
-    QPushButton* ok = key(Form1(), "okbtn", "✔ 加購", 180);
-    ok->setStyleSheet("background:#2d7c4f;color:white;");
-    connect(cancel, &QPushButton::clicked, this, [this] { cancelClick(); });
-    connect(ok, &QPushButton::clicked, this, [this] { okClick(); });
-    lay->addWidget(cancel, 3, 0, 1, 2);
-    lay->addWidget(ok, 3, 2, 1, 2);
+    const FootKeys foot = footKeys(
+        Form1(), [this] { cancelClick(); }, [this] { okClick(); }, "✖ 不加購", "✔ 加購");
+    lay->addWidget(foot.cancel, 3, 0, 1, 2);
+    lay->addWidget(foot.ok, 3, 2, 1, 2);
     show();
 }
 
@@ -125,14 +115,10 @@ CompanionPicker::CompanionPicker(std::vector<Companion> rows, int priceDecimals,
         qtys_.push_back(qty);
         show(i);
     }
-    QPushButton* cancel = key(Form1(), "cancelbtn", "✖ 取消", 180);
-    cancel->setStyleSheet("background:#b3261e;color:white;");
-    QPushButton* ok = key(Form1(), "okbtn", "✔ 確定", 180);
-    ok->setStyleSheet("background:#2d7c4f;color:white;");
-    connect(cancel, &QPushButton::clicked, this, [this] { cancelClick(); });
-    connect(ok, &QPushButton::clicked, this, [this] { okClick(); });
-    lay->addWidget(cancel, r, 0, 1, 3);
-    lay->addWidget(ok, r, 3, 1, 3);
+    const FootKeys foot = footKeys(
+        Form1(), [this] { cancelClick(); }, [this] { okClick(); });
+    lay->addWidget(foot.cancel, r, 0, 1, 3);
+    lay->addWidget(foot.ok, r, 3, 1, 3);
 }
 
 void CompanionPicker::show(size_t i) {
@@ -160,26 +146,31 @@ void CompanionPicker::cancelClick() {
 // ---------------------------------------------------------------- by name
 
 QVariantMap offerVariables(const AddOnOffer& o) {
-    return {{"lcMgoodname2", q(o.mgoodname2)}, {"lcRet_goodno", q(o.goodno)},
-            {"lcRet_goodname", q(o.goodname)}, {"lnRet_listprice", num(o.listprice)},
-            {"lnRet_gcost", num(o.cost)},      {"lnRet_kpkno", static_cast<qlonglong>(o.kpkno)},
-            {"lnPromprice", num(o.promprice)}, {"lnPromdis", num(o.promdis)},
-            {"lnSelqty", num(o.selqty)},       {"lnSelqty2", num(o.selqty2)},
-            {"lnTot_tsqty", num(o.counted)}};
+    return {{"lcMgoodname2", q(o.mgoodname2)},
+            {"lcRet_goodno", q(o.goodno)},
+            {"lcRet_goodname", q(o.goodname)},
+            {"lnRet_listprice", decimalVariant(o.listprice)},
+            {"lnRet_gcost", decimalVariant(o.cost)},
+            {"lnRet_kpkno", static_cast<qlonglong>(o.kpkno)},
+            {"lnPromprice", decimalVariant(o.promprice)},
+            {"lnPromdis", decimalVariant(o.promdis)},
+            {"lnSelqty", decimalVariant(o.selqty)},
+            {"lnSelqty2", decimalVariant(o.selqty2)},
+            {"lnTot_tsqty", decimalVariant(o.counted)}};
 }
 AddOnOffer offerOf(const QVariantMap& m) {
     AddOnOffer o;
     o.mgoodname2 = m.value("lcMgoodname2").toString().toStdString();
     o.goodno = m.value("lcRet_goodno").toString().toStdString();
     o.goodname = m.value("lcRet_goodname").toString().toStdString();
-    o.listprice = numOf(m.value("lnRet_listprice"));
-    o.cost = numOf(m.value("lnRet_gcost"));
+    o.listprice = decimalOf(m.value("lnRet_listprice"));
+    o.cost = decimalOf(m.value("lnRet_gcost"));
     o.kpkno = m.value("lnRet_kpkno").toLongLong();
-    o.promprice = numOf(m.value("lnPromprice"));
-    o.promdis = numOf(m.value("lnPromdis"));
-    o.selqty = numOf(m.value("lnSelqty"));
-    o.selqty2 = numOf(m.value("lnSelqty2"));
-    o.counted = numOf(m.value("lnTot_tsqty"));
+    o.promprice = decimalOf(m.value("lnPromprice"));
+    o.promdis = decimalOf(m.value("lnPromdis"));
+    o.selqty = decimalOf(m.value("lnSelqty"));
+    o.selqty2 = decimalOf(m.value("lnSelqty2"));
+    o.counted = decimalOf(m.value("lnTot_tsqty"));
     return o;
 }
 QVariantList companionRows(const std::vector<Companion>& rows) {
@@ -190,9 +181,9 @@ QVariantList companionRows(const std::vector<Companion>& rows) {
                                   {"goodno", q(c.goodno)},
                                   {"goodname2", q(c.goodname2)},
                                   {"mkdname", q(c.mkdname)},
-                                  {"saleprice", num(c.saleprice)},
-                                  {"promprice", num(c.promprice)},
-                                  {"selqty", num(c.selqty)},
+                                  {"saleprice", decimalVariant(c.saleprice)},
+                                  {"promprice", decimalVariant(c.promprice)},
+                                  {"selqty", decimalVariant(c.selqty)},
                                   {"chkmark", c.chkmark ? 1 : 0}});
     return out;
 }
@@ -206,9 +197,9 @@ std::vector<Companion> companionsOf(const QVariantList& rows) {
         c.goodno = m.value("goodno").toString().toStdString();
         c.goodname2 = m.value("goodname2").toString().toStdString();
         c.mkdname = m.value("mkdname").toString().toStdString();
-        c.saleprice = numOf(m.value("saleprice"));
-        c.promprice = numOf(m.value("promprice"));
-        c.selqty = numOf(m.value("selqty"));
+        c.saleprice = decimalOf(m.value("saleprice"));
+        c.promprice = decimalOf(m.value("promprice"));
+        c.selqty = decimalOf(m.value("selqty"));
         c.chkmark = m.value("chkmark").toInt() == 1;
         out.push_back(c);
     }
@@ -220,7 +211,7 @@ AddOnAnswer WindowPickers::addOn(const AddOnOffer& offer) {
         ui::openWindow("getitemg", parent_, QVariantList{QVariant(offerVariables(offer))}, "促銷加購")
             .toMap();
     AddOnAnswer a;
-    if (back.contains("lnRet_gqty")) a.qty = numOf(back.value("lnRet_gqty"));
+    if (back.contains("lnRet_gqty")) a.qty = decimalOf(back.value("lnRet_gqty"));
     a.ok = back.value("lnRet_ok", 0).toInt();
     return a;
 }
@@ -237,11 +228,12 @@ void WindowPickers::companions(std::vector<Companion>& rows) {
     }
 }
 
-void registerWindows() {
+void registerPromotionWindows() {
     ui::registerWindow("getitemg", "促銷加購", [](QWidget* parent, const QVariantList& args) {
         AddOnPicker w(offerOf(args.value(0).toMap()), cashier::Decimals::inForce().price, parent);
         w.run();
-        return QVariant(QVariantMap{{"lnRet_gqty", num(w.answer().qty)}, {"lnRet_ok", w.answer().ok}});
+        return QVariant(
+            QVariantMap{{"lnRet_gqty", decimalVariant(w.answer().qty)}, {"lnRet_ok", w.answer().ok}});
     });
     ui::registerWindow("getrnmenui2", "組合促銷", [](QWidget* parent, const QVariantList& args) {
         CompanionPicker w(companionsOf(args.value(0).toList()), cashier::Decimals::inForce().price, parent);

@@ -59,6 +59,9 @@ private:
     QWidget* parent_;
 };
 
+// Puts `getitemg` and `getrnmenui2` into the window table (called by ordering::registerWindows).
+void registerPromotionWindows();
+
 // The variables the pickers see and answer, as the window table carries them.
 QVariantMap offerVariables(const AddOnOffer& o);
 AddOnOffer offerOf(const QVariantMap& m);

@@ -82,6 +82,11 @@ void addTables(db::Catalogue& c) {
         {"line_no", N(7, 1)},
     }, {}});
 
+    // Flavour groups. Key grntno.
+    c.addTable({"RNTST", Dbc::Free, {
+        {"grntno", C(20)}, {"grntname", C(40)},
+    }, {Tag("grntno", "grntno")}});
+
     // Flavours of a flavour group.
     c.addTable({"RNTSTM", Dbc::Free, {
         {"grntno", C(20)}, {"pkno", I()}, {"line_no", N(7, 1)}, {"rntname", C(40)}, {"addprice", N(14, 4)},

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "cashier/keypads.h"
+#include "ordering/choice_windows.h"
 #include "ordering/lists.h"
 #include "ordering/promo_windows.h"
 #include "ui/controls/dialog_kit.h"
@@ -123,8 +124,9 @@ void OrderingScreen::press(Container c, int k) {
     if (c == Container::Categories) categoryPress(*this, b.prnmenuno, b.prnkno);
     if (c == Container::Goods) {
         WindowPickers pickers(this);
+        WindowChoices byName(this);
         PressHost host;
-        host.windows = windows_;
+        host.windows = windows_ ? windows_ : &byName;
         host.pickers = &pickers;
         // The quantity key: the cashier's quantity keypad over the goods line.
         host.quantityKey = [this] {

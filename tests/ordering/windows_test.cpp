@@ -10,8 +10,10 @@
 
 #include "../ui/window_env.h"
 #include "fixture.h"
+#include "ordering/choice_windows.h"
 #include "ordering/options.h"
 #include "ordering/promo_windows.h"
+#include "ordering/screen.h"
 #include "ordering/udf_button.h"
 #include "ui/forms/window_table.h"
 
@@ -145,4 +147,113 @@ TEST(OptionButtons, DrawTheirPricesAndQuantities) {
     item.pqty = 0;
     EXPECT_EQ(optionPriceText(item, 0), "");
     EXPECT_EQ(optionQuantityText(item, 0), "");
+}
+
+namespace {
+
+// A goods with two sizes and two flavour groups on the goods, the second single-choice and a
+// maximum of 1; a set meal with one group of two items.
+void chooseFixture(hdtest::OrderSite& site) {
+    site.menu("M1", "午餐");
+    site.category("M1", 1, "麵類");
+    site.menuGoods("M1", 1, 11, "G1", "牛肉麵", 150);
+    site.exec("UPDATE RNMMG SET sizeqty = 2, rntqty = 3 WHERE pkno = 11");
+    site.exec(
+        "INSERT INTO RNMMGS (tsmno, kpkno, gpkno, pkno, line_no, sizename, listprice) VALUES "
+        "('M1', 1, 11, 1, 1, '小碗', 0), ('M1', 1, 11, 2, 2, '大碗', 180)");
+    site.exec(
+        "INSERT INTO RNMMGT (tsmno, kpkno, gpkno, grntno, line_no) VALUES ('M1', 1, 11, 'HOT', 1), "
+        "('M1', 1, 11, 'ADD', 2)");
+    site.exec("INSERT INTO RNTST (grntno, grntname) VALUES ('HOT', '辣度'), ('ADD', '加料')");
+    site.exec(
+        "INSERT INTO RNTSTM (grntno, pkno, line_no, rntname, addprice, oneflag, maxflag) VALUES "
+        "('HOT', 1, 1, '小辣', 0, 1, 0), ('HOT', 2, 2, '大辣', 0, 1, 0), "
+        "('ADD', 1, 1, '加蛋', 10, 0, 1), ('ADD', 2, 2, '加麵', 15, 0, 1)");
+    site.menuGoods("M1", 1, 13, "", "商業套餐", 200);
+    site.exec("UPDATE RNMMG SET pakmark = 1, pakqty = 1 WHERE pkno = 13");
+    site.exec(
+        "INSERT INTO RNMMGP (tsmno, kpkno, gpkno, grntno, pkname, line_no) VALUES "
+        "('M1', 1, 13, 'DRINK', '飲料', 1)");
+    site.exec("INSERT INTO RNTSTG (grntno, addmark, taddpri) VALUES ('DRINK', 0, 0)");
+    site.exec(
+        "INSERT INTO RNTSTGI (grntno, pkno, line_no, pkgoodname, goodno, addprice) VALUES "
+        "('DRINK', 5, 1, '紅茶', 'T1', 0), ('DRINK', 6, 2, '拿鐵', 'T2', 20)");
+    site.open();
+}
+
+}  // namespace
+
+TEST(ChoiceWindows, SizesAndFlavoursChosenByTheirButtons) {
+    hdtest::OrderSite site;
+    chooseFixture(site);
+    ChoiceWindow w(ChoiceKind::Flavours, site.data(), site.db(), "M1", 1, 11, false, 0);
+    // The first group is in view; the sizes draw their prices.
+    EXPECT_EQ(w.groupButton(1)->text(), "辣度");
+    EXPECT_EQ(w.groupButton(2)->text(), "加料");
+    EXPECT_EQ(w.sizeButton(2)->text(), "☐ 大碗\nNT$180");
+    EXPECT_EQ(w.sizeButton(1)->text(), "☐ 小碗");
+    w.sizeButton(2)->click();
+    EXPECT_EQ(w.sizeButton(2)->text(), "☑ 大碗\nNT$180");
+    w.itemButton(1)->click();
+    w.itemButton(2)->click();  // single choice: 大辣 replaces 小辣
+    w.groupButton(2)->click();
+    EXPECT_EQ(w.itemButton(1)->text(), "☐ 加蛋\n+10");
+    w.itemButton(1)->click();
+    w.itemButton(2)->click();  // a maximum of 1: refused
+    EXPECT_EQ(site.lastText(), "最多只能選1項");
+    EXPECT_EQ(w.box(1), "大碗");
+    EXPECT_EQ(w.box(2), "大辣,加蛋(+10)");
+    EXPECT_EQ(w.box(3), "180");
+    EXPECT_EQ(w.box(4), "10");
+    hdtest::screenshot(w, "ordering_rnbomadd1.png");
+    w.okClick();
+    EXPECT_TRUE(w.confirmed());
+    const Choices c = w.choices();
+    EXPECT_EQ(c.smemo, "         2");
+    EXPECT_EQ(c.sizeprice, Decimal(180));
+    EXPECT_EQ(c.oaddprice, Decimal(10));
+}
+
+TEST(ChoiceWindows, TheScreenOrdersThroughTheWindowsByName) {
+    hdtest::OrderSite site;
+    chooseFixture(site);
+    registerWindows();
+    OrderingScreen screen(*site.desk, site.db(), 4, 4, 8);
+    ASSERT_TRUE(screen.showMenus());
+    screen.button(Container::Menus, 1)->click();
+    hdtest::onModal<ui::StdForms>([](ui::StdForms& f) {
+        auto& w = dynamic_cast<ChoiceWindow&>(f);
+        w.sizeButton(2)->click();
+        w.groupButton(2)->click();
+        w.itemButton(2)->click();  // 加麵 +15
+        w.okClick();
+    });
+    screen.button(Container::Goods, 1)->click();
+    db::Cursor& l = site.desk->items();
+    ASSERT_TRUE(l.goBottom());
+    EXPECT_EQ(l.str("goodname2"), "牛肉麵");
+    EXPECT_EQ(l.num("saleprice2"), Decimal(180));
+    EXPECT_EQ(l.num("saleprice"), Decimal(195));
+    EXPECT_EQ(l.str("rem"), "大碗/加麵(+15)");
+
+    // The set meal: 拿鐵 chosen, its component follows the goods.
+    hdtest::onModal<ui::StdForms>([](ui::StdForms& f) {
+        auto& w = dynamic_cast<ChoiceWindow&>(f);
+        hdtest::screenshot(w, "ordering_rnbomadd2.png");
+        w.itemButton(2)->click();
+        EXPECT_EQ(w.box(1), "拿鐵(+20)");
+        w.okClick();
+    });
+    screen.button(Container::Goods, 2)->click();
+    std::vector<std::string> names;
+    l.scan([&](db::Cursor& r) {
+        names.push_back(r.str("goodname2") + "|" + r.num("saleprice").toString());
+        return true;
+    });
+    EXPECT_EQ(names, (std::vector<std::string>{"牛肉麵|195", "商業套餐|220", "-拿鐵|0"}));
+
+    // Cancelled: nothing is added.
+    hdtest::onModal<ui::StdForms>([](ui::StdForms& f) { dynamic_cast<ChoiceWindow&>(f).cancelClick(); });
+    screen.button(Container::Goods, 1)->click();
+    EXPECT_EQ(site.lines().size(), 3u);
 }
