@@ -232,6 +232,8 @@ private:
         const std::optional<PromotionRow> r = active(Promotion::Quantity);
         if (!r) return;
         const MenuItem addOn = menuItem(rn_, r->rnmno2, r->gpkno2);
+        // An add-on that is not on its menu would become a line without goods or name.
+        if (addOn.goodno.empty() && addOn.goodname2.empty()) return;
         const Decimal counted = freeQuantity(desk_, b_.prnmenuno, b_.prngno);
         if (r->tradeqty <= Decimal(0) || r->tradeqty > counted || !pickers_) return;
         AddOnOffer offer;
@@ -275,6 +277,7 @@ private:
         std::vector<Companion> rows;
         for (const PromotionRow& c : readCombination(rn_, r->promno)) {
             const MenuItem m = menuItem(rn_, c.rnmno2, c.gpkno2);
+            if (m.goodno.empty() && m.goodname2.empty()) continue;  // not on its menu: not offered
             Companion o;
             o.rnmno2 = c.rnmno2;
             o.gpkno2 = c.gpkno2;

@@ -221,6 +221,10 @@ TEST_F(Promotions, QuantityPromotionOffersItsAddOnOncePerCount) {
     ASSERT_TRUE(press(11, "G1", "牛肉麵"));
     EXPECT_EQ(pickers.offers.size(), 2u);
     EXPECT_EQ(lines().back(), "牛肉麵||1|150|");
+    // An add-on no menu holds is never offered.
+    site.exec("UPDATE PROMOTION2 SET gpkno2 = 99");
+    ASSERT_TRUE(press(11, "G1", "牛肉麵"));
+    EXPECT_EQ(pickers.offers.size(), 2u);
 }
 
 TEST_F(Promotions, AmountThresholdCountsOnlyEarlierPresses) {
@@ -251,6 +255,7 @@ TEST_F(Promotions, CombinationTakesTheTickedCompanions) {
     };
     row(2, 13, 0, 50, 1);
     row(1, 12, 10, 0, 2);
+    row(3, 99, 1, 0, 1);  // a companion no menu holds is not offered
     pickers.take = {1};
     ASSERT_TRUE(press(11, "G1", "牛肉麵"));
     ASSERT_EQ(pickers.shown.size(), 1u);
