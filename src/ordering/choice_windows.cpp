@@ -196,8 +196,10 @@ void ChoiceWindow::pressItem(Container c, int k) {
     ButtonList& list = container(c);
     if (k < 0 || k >= list.count() || !list.buttons[static_cast<size_t>(k)].visible) return;
     optionPress(*this, c, k, [this](int start) {
+        // The installation's own item keypad when it has one, else the cashier's quantity keypad.
+        const QString pad = ui::windowRegistered("tqtyadd") ? "tqtyadd" : "qtyadd";
         const std::optional<Decimal> n =
-            cashier::openKeypad(this, {"qtyadd", "數量", {113, 447}, Decimal(start), 0});
+            cashier::openKeypad(this, {pad, "數量", {113, 447}, Decimal(start), 0});
         return n && *n > Decimal(0) ? static_cast<int>(n->round(0).toInt()) : 1;
     });
 }

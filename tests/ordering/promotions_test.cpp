@@ -170,6 +170,33 @@ TEST_F(Promotions, TimedSaleSellsOnlyInsideItsWindow) {
     EXPECT_EQ(lines().back(), "牛肉麵||1|150|");
 }
 
+TEST_F(Promotions, TheTimedSaleWindowHoldsForEverySize) {
+    struct Sized : ChoiceWindows {
+        std::optional<Choices> sizesAndFlavours(const GoodsButton&, bool) override {
+            Choices c;
+            c.smemo = "         2";
+            c.smemon = "大碗";
+            c.sizeprice = Decimal(180);
+            return c;
+        }
+        std::optional<Choices> setMeal(const GoodsButton&) override { return std::nullopt; }
+    } sized;
+    host.windows = &sized;
+    site.flag("8", 362, "1");
+    site.exec("UPDATE RNMMG SET sizeqty = 2 WHERE pkno = 11");
+    promo("PROMOTION3", {{"gsize", "小碗"}, {"promprice", 100.0}});
+    promo("PROMOTION3", {{"gsize", "大碗"}, {"promprice", 160.0}});
+    ASSERT_TRUE(press(11, "G1", "牛肉麵"));
+    EXPECT_EQ(lines().back(), "牛肉麵|促|1|160|");  // the row of the size chosen
+    site.exec("DELETE FROM PROMOTION3 WHERE gsize = '大碗'");
+    ASSERT_TRUE(press(11, "G1", "牛肉麵"));
+    EXPECT_EQ(lines().back(), "牛肉麵||1|180|");  // no row of its size: no price, still sold
+    site.now.seconds = 8 * 3600;                  // the first row's window decides
+    ASSERT_TRUE(press(11, "G1", "牛肉麵"));
+    EXPECT_TRUE(site.said("此商品為限時銷售"));
+    EXPECT_EQ(lines().size(), 2u);
+}
+
 TEST_F(Promotions, TimedPromotionByDaysHolidaysAndItsRefusal) {
     site.flag("8", 363, "1");
     promo("PROMOTION1", {{"promprice", 99.0}, {"day5", 1}, {"day8", 1}});

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "../ui/window_env.h"
+#include "cashier/keypads.h"
 #include "fixture.h"
 #include "ordering/choice_windows.h"
 #include "ordering/options.h"
@@ -256,4 +257,28 @@ TEST(ChoiceWindows, TheScreenOrdersThroughTheWindowsByName) {
     hdtest::onModal<ui::StdForms>([](ui::StdForms& f) { dynamic_cast<ChoiceWindow&>(f).cancelClick(); });
     screen.button(Container::Goods, 1)->click();
     EXPECT_EQ(site.lines().size(), 3u);
+}
+
+TEST(ChoiceWindows, ASetMealItemAsksItsQuantity) {
+    hdtest::OrderSite site;
+    chooseFixture(site);
+    site.exec("UPDATE RNTSTGI SET qtyflag = 1 WHERE pkno = 6");
+    site.exec("UPDATE RNTSTG SET addmark = 1");
+    int asked = 0;
+    cashier::setKeypadRunner([&](QWidget*, const cashier::KeypadCall& call) -> std::optional<Decimal> {
+        ++asked;
+        EXPECT_EQ(call.name, "qtyadd");
+        return Decimal(3);
+    });
+    ChoiceWindow w(ChoiceKind::SetMeal, site.data(), site.db(), "M1", 1, 13, false, 0);
+    w.itemButton(1)->click();  // no quantity asked: 1
+    w.itemButton(2)->click();
+    cashier::setKeypadRunner({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w.itemButton(1)->text(), "☑ 紅茶 X1");
+    EXPECT_EQ(w.itemButton(2)->text(), "☑ 拿鐵 X3\n+20");
+    EXPECT_EQ(w.box(1), "紅茶,拿鐵(+60)");  // the added price times the quantity under addmark 1
+    EXPECT_EQ(w.box(3), "60");
+    w.okClick();
+    EXPECT_EQ(w.choices().paddprice, Decimal(60));
 }
