@@ -337,22 +337,31 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
     db::Database& shop = desk.db();
     core::Globals& g = core::globals();
     ChoiceWindows* windows = host.windows;
+    bool wrote = false;
     try {
-        MenuGoods mg = readMenuGoods(d, b.prnmenuno, b.prnkno, b.prngno);
-        if (mg.stopmark == 1) {
-            core::msgbox(kStopped);
-            return false;
-        }
+        // The menu row and its category's flavour count; a failed read of these says so in its own
+        // words.
+        MenuGoods mg;
         bool onCategory = false;
-        if (mg.rntqty == 0) {
-            d.query(
-                "SELECT \"rntqty\" FROM \"RNMMK\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
-                "LIMIT 1",
-                {b.prnmenuno, static_cast<int64_t>(b.prnkno)}, [&](const db::RowReader& r) {
-                    mg.rntqty = static_cast<int>(r.int64(0));
-                    onCategory = true;
-                    return false;
-                });
+        try {
+            mg = readMenuGoods(d, b.prnmenuno, b.prnkno, b.prngno);
+            if (mg.stopmark == 1) {
+                core::msgbox(kStopped);
+                return false;
+            }
+            if (mg.rntqty == 0) {
+                d.query(
+                    "SELECT \"rntqty\" FROM \"RNMMK\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
+                    "LIMIT 1",
+                    {b.prnmenuno, static_cast<int64_t>(b.prnkno)}, [&](const db::RowReader& r) {
+                        mg.rntqty = static_cast<int>(r.int64(0));
+                        onCategory = true;
+                        return false;
+                    });
+            }
+        } catch (const db::DbError&) {
+            core::msgbox(kMenuUnreadable);
+            return false;
         }
         // The list price: the goods master's (cost by 1/328), the button's price when above 0.
         Decimal price, cost;
@@ -398,6 +407,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
             core::msgbox(cashier::kLineKeysFull);
             return false;
         }
+        wrote = true;
         GoodsLine line{lines.num("pkno").toInt(), batch, price, price + ch.oaddprice + ch.paddprice,
                        ch.oaddprice + ch.paddprice};
         if (g.getNmark("8", 317, 1) == "1" && notdis == 0) {
@@ -465,6 +475,12 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
         return true;
     } catch (const db::DbError&) {
         core::msgbox(kNoChannel);
+        // What the press wrote stays; the totals and displays still follow the lines.
+        if (wrote) {
+            desk.recount();
+            desk.poleUpdate();
+            desk.handoverRefresh(false);
+        }
         return false;
     }
 }

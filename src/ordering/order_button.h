@@ -42,6 +42,7 @@ public:
 };
 
 inline constexpr const char* kStopped = "S 此商品已停售";
+inline constexpr const char* kMenuUnreadable = "S 通道無法建立,請重新進入系統";
 inline constexpr const char* kTimedSaleOnly = "S 此商品為限時銷售";
 inline constexpr const char* kTimedPromotionOnly = "S 此商品為限時促銷";
 

@@ -330,3 +330,18 @@ TEST_F(Promotions, TheQuantityKeyIsPressedOverTheGoodsLine) {
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(orderQuantity(*site.desk), Decimal(3));
 }
+
+TEST_F(Promotions, AFailedReadEndsThePressWithItsMessage) {
+    // The menu rows unreadable: said as the menu read says it, nothing added.
+    hdtest::engine(site.db()).exec("ALTER TABLE \"RNMMG\" RENAME TO \"RNMMG_GONE\"");
+    EXPECT_FALSE(press(11, "G1", "牛肉麵"));
+    EXPECT_EQ(site.lastText(), "通道無法建立,請重新進入系統");
+    hdtest::engine(site.db()).exec("ALTER TABLE \"RNMMG_GONE\" RENAME TO \"RNMMG\"");
+    // A promotion table unreadable later: the other message; what the press wrote stays.
+    site.flag("8", 363, "1");
+    hdtest::engine(site.db()).exec("DROP TABLE \"PROMOTION1\"");
+    EXPECT_FALSE(press(11, "G1", "牛肉麵"));
+    EXPECT_EQ(site.lastText(), "無法建立通道,請重新進入系統");
+    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(site.num("amount"), Decimal(150));  // and the totals count it
+}
