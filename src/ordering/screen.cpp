@@ -11,6 +11,7 @@
 #include "ordering/choice_windows.h"
 #include "ordering/lists.h"
 #include "ordering/promo_windows.h"
+#include "ordering/udf_button.h"
 #include "ui/controls/dialog_kit.h"
 
 namespace hd::ordering {
@@ -80,6 +81,8 @@ OrderingScreen::OrderingScreen(cashier::SaleDesk& desk, db::Database& restaurant
         row->addLayout(pager);
         left->addLayout(row);
     }
+    programs_ = new QHBoxLayout;
+    left->addLayout(programs_);
     left->addStretch();
     auto* right = new QVBoxLayout;
     all->addLayout(right, 2);
@@ -115,6 +118,14 @@ QPushButton* OrderingScreen::button(Container c, int n) {
 }
 QPushButton* OrderingScreen::pagerButton(Container c, bool forward) {
     return forward ? shown_.at(c).next : shown_.at(c).back;
+}
+
+QPushButton* OrderingScreen::addProgramButton(const QString& name, const QString& caption) {
+    auto* b = new ProgramButton(name, this);
+    if (!caption.isEmpty()) b->setText(caption);
+    b->setMinimumSize(120, 64);
+    programs_->insertWidget(programs_->count(), b);
+    return b;
 }
 
 void OrderingScreen::press(Container c, int k) {

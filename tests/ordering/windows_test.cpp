@@ -108,6 +108,7 @@ TEST(PromotionPickers, TheCombinationPickerTicksRowsAndTheTableCarriesThem) {
 
 TEST(ProgramButton, RunsTheSiteProgramNamedAfterIt) {
     hdtest::OrderSite site;
+    site.open();
     std::filesystem::create_directories(site.dir.path() / "prg");
     {
         std::ofstream f(site.dir.path() / "prg" / "Btnhello_Click.js");
@@ -125,6 +126,12 @@ TEST(ProgramButton, RunsTheSiteProgramNamedAfterIt) {
     int hello = 0;
     for (const auto& a : site.drawer.asked) hello += a.text.find("你好 點餐") != std::string::npos;
     EXPECT_EQ(hello, 2);
+    // Placed on the ordering screen, over the screen.
+    OrderingScreen screen(*site.desk, site.db(), 2, 2, 2);
+    auto* screenTitle = new QLabel("外帶", &screen);
+    screenTitle->setObjectName("title1");
+    screen.addProgramButton("btnhello", "招呼")->click();
+    EXPECT_TRUE(site.said("你好 外帶"));
     EXPECT_FALSE(programPress("btnnone", &form));
     EXPECT_EQ(site.lastText(), "程式檔btnnone_click未建立,請先建立!");
     EXPECT_FALSE(programPress("btnbad", &form));
