@@ -254,6 +254,20 @@ TEST_F(Promotions, QuantityPromotionOffersItsAddOnOncePerCount) {
     EXPECT_EQ(pickers.offers.size(), 2u);
 }
 
+TEST_F(Promotions, ALinePricedByAPromotionDoesNotCountTowardTheQuantity) {
+    site.flag("8", 363, "1");
+    site.flag("8", 364, "1");
+    promo("PROMOTION2", {{"tradeqty", 2.0}, {"rnmno2", "M1"}, {"gpkno2", 12}, {"promprice", 5.0}});
+    ASSERT_TRUE(press(11, "G1", "牛肉麵"));
+    promo("PROMOTION1", {{"promprice", 99.0}});  // from now on the goods is priced by it
+    ASSERT_TRUE(press(11, "G1", "牛肉麵"));
+    EXPECT_TRUE(pickers.offers.empty());  // one plain line counted
+    site.exec("DELETE FROM PROMOTION1");
+    ASSERT_TRUE(press(11, "G1", "牛肉麵"));
+    ASSERT_EQ(pickers.offers.size(), 1u);
+    EXPECT_EQ(pickers.offers[0].counted, Decimal(2));
+}
+
 TEST_F(Promotions, AmountThresholdCountsOnlyEarlierPresses) {
     site.flag("8", 365, "1");
     promo("PROMOTION4", {{"dstype", 2}, {"setamo", 60.0}, {"promprice", 25.0}}, 12);
