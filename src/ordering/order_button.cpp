@@ -294,7 +294,7 @@ private:
         if (rows.empty()) return;
         pickers_->companions(rows);
         for (const Companion& o : rows) {
-            if (!o.chkmark) continue;
+            if (!o.chkmark || o.selqty <= Decimal(0)) continue;  // none taken: no line, nothing used
             markUsed(desk_, b_.prnmenuno, b_.prngno);
             if (!appendAddOn(desk_, desk_.db(), o.rnmno2, o.gpkno2, menuItem(rn_, o.rnmno2, o.gpkno2),
                              o.selqty, o.promprice, false))

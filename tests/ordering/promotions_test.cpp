@@ -310,8 +310,12 @@ TEST_F(Promotions, CombinationTakesTheTickedCompanions) {
     EXPECT_EQ(shown[1].saleprice, Decimal(40));
     EXPECT_EQ(lines(), (std::vector<std::string>{"牛肉麵||1|150|Y", "小菜|促|1|20|"}));
     EXPECT_EQ(site.num("amount"), Decimal(170));
-    // Nothing ticked: nothing added, the goods stays free.
+    // Nothing ticked, or ticked with no quantity: nothing added, the goods stays free.
     pickers.take = {};
+    ASSERT_TRUE(press(11, "G1", "牛肉麵"));
+    EXPECT_EQ(lines().back(), "牛肉麵||1|150|");
+    site.exec("UPDATE PROMOTION5 SET tradeqty2 = 0");
+    pickers.take = {0, 1};
     ASSERT_TRUE(press(11, "G1", "牛肉麵"));
     EXPECT_EQ(lines().back(), "牛肉麵||1|150|");
 }
