@@ -1,8 +1,7 @@
 #pragma once
-// The restaurant ordering windows join the window table: the split form sptable "拆桌" (answers
-// the resulting tables, see split_form.h).
+// Puts the ordering buttons' own windows into the window table: the promotion pickers `getitemg`
+// and `getrnmenui2` (promo_windows.h), the size-and-flavour window `rnbomadd1` and the set-meal
+// window `rnbomadd2` (choice_windows.h), and the split form `sptable` "拆桌" (split_form.h).
 namespace hd::ordering {
-
 void registerWindows();
-
-}  // namespace hd::ordering
+}
