@@ -66,7 +66,7 @@ DisplayScreen::DisplayScreen() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
     setGeometry(displayGeometry().main);
 }
 
-int runGuestview(const std::string& version) {
+int runGuestview(const std::string& version, DisplayMode mode) {
     core::Globals& g = core::globals();
     if (!g.free) return 2;
     g._xverno = version;
@@ -96,14 +96,14 @@ int runGuestview(const std::string& version) {
     g.flags.setNmark("", 61, 1, "1");
     g.flags.setNmark("", 113, 1, "1");
 
-    if (!core::dualScreenOn()) {
+    if (mode == DisplayMode::Guest && !core::dualScreenOn()) {
         stopFlag();  // nothing is shown: the counter tile may start a display again
         return 0;
     }
 
     DisplayScreen screen;
     screen.show();
-    Guestview form(*g.free, &screen);
+    Guestview form(*g.free, &screen, mode);
     const DisplayGeometry geo = displayGeometry();
     form.resize(geo.form);
     form.move(geo.main.topLeft());

@@ -3,6 +3,7 @@
 #include "ordering/choice_windows.h"
 #include "ordering/promo_windows.h"
 #include "ordering/split_form.h"
+#include "staff/chklogin.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::ordering {
@@ -13,6 +14,12 @@ void registerWindows() {
     ui::registerWindow("sptable", "拆桌", [](QWidget* parent, const QVariantList& args) {
         Sptable w(args, parent);
         return w.run();
+    });
+    // The order's staff keypad of the table button (7/323 not '0'): the shift keypad's account,
+    // password and shift, answered as the shift keypad answers.
+    ui::registerWindow("class3", "點餐人員", [](QWidget* parent, const QVariantList&) {
+        const staff::ShiftChangeAnswer a = staff::class2(parent);
+        return QVariant(QVariantMap{{"cUserno", a.cUserno}, {"cSchno", a.cSchno}});
     });
 }
 
