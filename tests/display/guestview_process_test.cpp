@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "../core/site.h"
-#include "support/test_access.h"
 #include "core/handover.h"
 #include "core/settings_file.h"
+#include "support/test_access.h"
 
 using namespace hd;
 using namespace hd::core;
@@ -43,14 +43,14 @@ struct Site : hdtest::StartedSite {
         waitFor([] { return !displayAlive(globals().workDir); });
         setDisplayProgram({});
     }
-    std::unique_ptr<QProcess> start() {
+    std::unique_ptr<QProcess> start(const char* program = "guestview") {
         auto p = std::make_unique<QProcess>();
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("HD_HEADLESS_MESSAGES", "1");
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(QString::fromStdString(dir.path().string()));
-        p->start(guestview(), {});
+        p->start(QString::fromStdString((hdtest::binDir() / program).string()), {});
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }
@@ -168,6 +168,21 @@ TEST(GuestviewProcess, TablesThatCannotBeMadeAreSaidOnceWithANonZeroExit) {
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).count("警示視窗"), 1);
         std::filesystem::permissions(ro.path(), std::filesystem::perms::owner_all);
     }
+}
+
+TEST(GuestviewProcess, TheRestaurantDisplayRunsWhateverTheCashiersSwitchAndStopsOnTheFlag) {
+    // The table screen starts it only when its own second screen is on, so the cashier's customer
+    // display switch being off does not stop it; it holds the one display lock all the same.
+    Site s(false);
+    auto child = s.start("rnview2");
+    ASSERT_TRUE(Site::waitFor([&] { return s.running(); })) << child->readAllStandardError().toStdString();
+    // The cashier's display switched on meanwhile starts no second display beside it.
+    globals().flags.setNmark("5", 178, 1, "1");
+    EXPECT_EQ(startCustomerDisplay(), DisplayStart::Running);
+    s.free().execute(hdtest::sql("UPDATE SCR2_DATA SET autoexit = -1"));
+    ASSERT_TRUE(child->waitForFinished(10000));
+    EXPECT_EQ(child->exitCode(), 0);
+    EXPECT_FALSE(displayAlive(globals().workDir));
 }
 
 }  // namespace
