@@ -12,12 +12,16 @@
 #include "../ui/window_env.h"
 #include "cashier/keypad_windows.h"
 #include "cashier/keypads.h"
+#include "core/accounts.h"
 #include "fixture.h"
 #include "ordering/choice_windows.h"
 #include "ordering/options.h"
 #include "ordering/promo_windows.h"
 #include "ordering/screen.h"
 #include "ordering/udf_button.h"
+#include "platform/text/cp950.h"
+#include "staff/chklogin.h"
+#include "table_fixture.h"
 #include "ui/forms/window_table.h"
 
 using namespace hd;
@@ -355,4 +359,42 @@ TEST(ChoiceWindows, TheMobileQuantityKeypadAnswersAWholeQuantity) {
     EXPECT_EQ(cashier::openKeypad(nullptr, {"mtqtyadd", "數量", {0, 0}, Decimal(3), 0}), Decimal(4));
     hdtest::onModal<cashier::NumberPad>([](cashier::NumberPad& w) { w.cancelClick(); });
     EXPECT_EQ(cashier::openKeypad(nullptr, {"mtqtyadd", "數量", {0, 0}, Decimal(3), 0}), std::nullopt);
+}
+
+TEST(StaffKeypads, TheTableScreensClass3AnswersAsTheShiftKeypad) {
+    hdtest::OrderSite site;
+    {
+        db::DataSession s(site.data());
+        db::Cursor& u = s.use("USERMARK");
+        u.appendBlank();
+        u.replace("logno", db::Value("W01"));
+        u.replace("logid", db::Value(core::hashPassword("pw")));
+        u.replace("smark", db::Value(0));
+    }
+    registerWindows();
+    hdtest::PlanHost host(site.db());
+    // Account, password and shift confirmed: the staff number and the shift come back.
+    hdtest::onModal<staff::Chklogin2>([](staff::Chklogin2& p) {
+        EXPECT_EQ(p.kind(), staff::PadKind::Class2);
+        p.accountBox->setText("W01");
+        p.passwordBox->setText("pw");
+        p.shiftBox->setText("晚班");
+        hdtest::screenshot(p, "ordering_class3.png");
+        p.okClick();
+    });
+    TableHost::Staff a = host.TableHost::shiftKeypad(true);
+    EXPECT_EQ(a.userno, "W01       ");
+    EXPECT_EQ(cp950::trim(a.schno), "晚班");
+    // A wrong password keeps the keypad open; cancelled, both come back blank and the order will
+    // not open.
+    hdtest::onModal<staff::Chklogin2>([](staff::Chklogin2& p) {
+        p.accountBox->setText("W01");
+        p.passwordBox->setText("px");
+        p.okClick();
+        EXPECT_TRUE(p.isVisible());
+        p.cancelClick();
+    });
+    a = host.TableHost::shiftKeypad(true);
+    EXPECT_TRUE(cp950::trim(a.userno).empty());
+    EXPECT_TRUE(cp950::trim(a.schno).empty());
 }
