@@ -96,7 +96,7 @@ int runGuestview(const std::string& version, DisplayMode mode) {
     g.flags.setNmark("", 61, 1, "1");
     g.flags.setNmark("", 113, 1, "1");
 
-    if (mode == DisplayMode::Guest && !core::dualScreenOn()) {
+    if (!core::dualScreenOn()) {
         stopFlag();  // nothing is shown: the counter tile may start a display again
         return 0;
     }

@@ -27,8 +27,6 @@ public:
 
 // Runs the display until it ends; returns the program's exit code: 0, or 2 when the hand-over
 // tables cannot be made or written (said once). `version` is the one `--version` prints.
-// The restaurant display runs whatever the cashier's customer-display switch says: the table
-// screen starts it only when its own second screen is on.
 int runGuestview(const std::string& version, DisplayMode mode = DisplayMode::Guest);
 
 }  // namespace hd::display

@@ -170,16 +170,14 @@ TEST(GuestviewProcess, TablesThatCannotBeMadeAreSaidOnceWithANonZeroExit) {
     }
 }
 
-TEST(GuestviewProcess, TheRestaurantDisplayRunsWhateverTheCashiersSwitchAndStopsOnTheFlag) {
-    // The table screen starts it only when its own second screen is on, so the cashier's customer
-    // display switch being off does not stop it; it holds the one display lock all the same.
-    Site s(false);
+TEST(GuestviewProcess, TheRestaurantDisplayIsTheOneDisplayWhileItRuns) {
+    // Started as the table screen starts it: it takes the display's lock, so the counter tile starts
+    // no second display beside it, and it stops as the cashier's display does.
+    Site s;
     auto child = s.start("rnview2");
     ASSERT_TRUE(Site::waitFor([&] { return s.running(); })) << child->readAllStandardError().toStdString();
-    // The cashier's display switched on meanwhile starts no second display beside it.
-    globals().flags.setNmark("5", 178, 1, "1");
     EXPECT_EQ(startCustomerDisplay(), DisplayStart::Running);
-    s.free().execute(hdtest::sql("UPDATE SCR2_DATA SET autoexit = -1"));
+    stopCustomerDisplay();
     ASSERT_TRUE(child->waitForFinished(10000));
     EXPECT_EQ(child->exitCode(), 0);
     EXPECT_FALSE(displayAlive(globals().workDir));
