@@ -57,9 +57,9 @@ struct ButtonList {
 };
 
 enum class Container {
-    Menus,        // menuctn: mbtn<n>
-    Categories,   // kindctn: kbtn<n>
-    Goods,        // goodctn: gbtn<n>
+    Menus,          // menuctn: mbtn<n>
+    Categories,     // kindctn: kbtn<n>
+    Goods,          // goodctn: gbtn<n>
     Flavours,       // menuctnoi: gbtnoi<n>
     SetMealItems,   // menuctnpi: gbtnpi<n>
     FlavourGroups,  // menuctno: gbtno<n>
@@ -76,7 +76,7 @@ struct Looks {
     // The picture-menu and taste buttons' own colours and fonts from their rows (8/136-138 in the
     // library's own reading; the host decides where it keeps them).
     bool pictureRowFont = true, pictureRowBack = true;
-    int amountDecimals = 0;                       // cAmodec
+    int amountDecimals = 0;  // cAmodec
     int menuBack = 0, categoryBack = 0, goodsBack = 0, itemBack = 0;
     int defaultBack(Container c) const;
 };

@@ -113,7 +113,8 @@ void orderCustomerDisplay(cashier::SaleDesk& desk, const OrderSettings& s, const
     l.scan([&](db::Cursor& row) {
         if (row.integer("pkno") == pk) {
             sync.current = static_cast<int>(sync.lines.size());
-            sync.line1 = std::string(cp950::trim(row.str("goodname2"))) + std::string(cp950::trim(row.str("rem")));
+            sync.line1 =
+                std::string(cp950::trim(row.str("goodname2"))) + std::string(cp950::trim(row.str("rem")));
         }
         core::HandoverLine h;
         h.pkno = static_cast<int>(row.integer("pkno"));

@@ -62,7 +62,8 @@ std::vector<Group> groupRows(OrderingHost& host, bool setMeal, long long from, l
     if (!setMeal)
         for (Group& gr : out)
             d.query(
-                "SELECT \"grntname\" FROM \"RNTST\" WHERE \"_del\" = 0 AND \"grntno\" = ? ORDER BY \"_recno\" "
+                "SELECT \"grntname\" FROM \"RNTST\" WHERE \"_del\" = 0 AND \"grntno\" = ? ORDER BY "
+                "\"_recno\" "
                 "LIMIT 1",
                 {gr.grntno}, [&](const db::RowReader& r) {
                     gr.caption = rows::text(r, 0);
@@ -95,7 +96,8 @@ bool groupPage(OrderingHost& host, Container c, bool forward) {
     const int per = list.count() - 1;
     try {
         if (p >= 1 && per > 0) {
-            const std::vector<Group> rows = groupRows(host, c == Container::SetMealGroups, (p - 1) * per, per);
+            const std::vector<Group> rows =
+                groupRows(host, c == Container::SetMealGroups, (p - 1) * per, per);
             for (size_t k = 0; k < rows.size(); ++k) {
                 ButtonSlot& b = list.buttons[k];
                 b.visible = true;
@@ -138,7 +140,7 @@ void fillTastes(OrderingHost& host, long long page) {
         b.ptasteno = t.tasteno;
         b.pprice = t.taprice;
         tasteLook(host.looks(), b, t);
-        b.pselect = !cp950::trim(fs.lcGnow_omemo).empty() && tasteChosen(fs.lcGnow_omemo, t.tasteno);
+        b.pselect = codesHold(fs.lcGnow_omemo, t.tasteno);
     }
 }
 
@@ -148,8 +150,8 @@ std::vector<TasteRow> tasteList(db::Database& rn, long long from, long long limi
     core::Globals& g = core::globals();
     std::vector<TasteRow> out;
     auto onRow = [&](const db::RowReader& r) {
-        out.push_back({rows::text(r, 0), rows::text(r, 1), rows::text(r, 3), rows::money(r, 2), rows::num(r, 4),
-                       rows::num(r, 5)});
+        out.push_back({rows::text(r, 0), rows::text(r, 1), rows::text(r, 3), rows::money(r, 2),
+                       rows::num(r, 4), rows::num(r, 5)});
         return true;
     };
     const int64_t rowsWanted = limit < 0 ? std::numeric_limits<int32_t>::max() : limit;
@@ -223,8 +225,7 @@ bool tastePagerPress(OrderingHost& host, bool forward) {
 void markTastes(OrderingHost& host) {
     const std::string& codes = host.formSet().lcGnow_omemo;
     for (ButtonSlot& b : host.container(Container::Menus).buttons)
-        b.pselect = b.visible && !cp950::trim(codes).empty() && !cp950::trim(b.ptasteno).empty() &&
-                    tasteChosen(codes, b.ptasteno);
+        b.pselect = b.visible && codesHold(codes, b.ptasteno);
     host.refresh();
 }
 

@@ -43,7 +43,8 @@ long long shownMenuCount(db::Database& d) {
 }
 long long itemCount(db::Database& d, const std::string& m) {
     return count(
-        d, db::Sql("SELECT COUNT(*) FROM \"RNMENUI\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"stopmk\" = 0"),
+        d,
+        db::Sql("SELECT COUNT(*) FROM \"RNMENUI\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"stopmk\" = 0"),
         {m});
 }
 
@@ -53,8 +54,13 @@ std::vector<ListRow> menuRows(db::Database& d, long long from, long long limit) 
         "SELECT \"tsmno\", \"rnmname\", \"rnmfont\", \"rnmcolor\", \"rnmbcolor\" FROM \"RNMENU\" WHERE "
         "\"_del\" = 0 AND \"showmk\" = 1 ORDER BY \"tindex\", \"tsmno\", \"_recno\" LIMIT ? OFFSET ?",
         {static_cast<int64_t>(limit), static_cast<int64_t>(from)}, [&](const db::RowReader& r) {
-            out.push_back({rows::text(r, 0), rows::text(r, 1), rows::text(r, 2), 0, rows::num(r, 3),
-                           rows::num(r, 4), {}});
+            out.push_back({rows::text(r, 0),
+                           rows::text(r, 1),
+                           rows::text(r, 2),
+                           0,
+                           rows::num(r, 3),
+                           rows::num(r, 4),
+                           {}});
             return true;
         });
     return out;
@@ -67,8 +73,8 @@ std::vector<ListRow> itemRows(db::Database& d, const std::string& m, long long f
         "FROM \"RNMENUI\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"stopmk\" = 0 ORDER BY \"tiindex\", "
         "\"goodname\", \"_recno\" LIMIT ? OFFSET ?",
         {m, static_cast<int64_t>(limit), static_cast<int64_t>(from)}, [&](const db::RowReader& r) {
-            out.push_back({rows::text(r, 0), rows::text(r, 1), rows::text(r, 2), rows::key(r, 5), rows::num(r, 3),
-                           rows::num(r, 4), rows::money(r, 6)});
+            out.push_back({rows::text(r, 0), rows::text(r, 1), rows::text(r, 2), rows::key(r, 5),
+                           rows::num(r, 3), rows::num(r, 4), rows::money(r, 6)});
             return true;
         });
     return out;
@@ -113,11 +119,12 @@ struct MenuItem {
 MenuItem readItem(db::Database& d, const std::string& m, long long r) {
     MenuItem it;
     d.query(
-        "SELECT \"goodtype\", \"nodismk\", \"weightmk\", \"saleprice\", \"cost\", \"proprice\", \"olistprice\", "
+        "SELECT \"goodtype\", \"nodismk\", \"weightmk\", \"saleprice\", \"cost\", \"proprice\", "
+        "\"olistprice\", "
         "\"goodno\", \"goodname\", \"probdate\", \"proedate\" FROM \"RNMENUI\" WHERE \"_del\" = 0 AND "
         "\"tsmno\" = ? AND \"pkno\" = ? ORDER BY \"_recno\" LIMIT 1",
         {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
-            it = {rows::num(x, 0),   rows::num(x, 1),   rows::num(x, 2),  rows::money(x, 3),
+            it = {rows::num(x, 0),   rows::num(x, 1),   rows::num(x, 2),   rows::money(x, 3),
                   rows::money(x, 4), rows::money(x, 5), rows::money(x, 6), rows::text(x, 7),
                   rows::text(x, 8),  rows::text(x, 9),  rows::text(x, 10)};
             return false;
@@ -132,7 +139,8 @@ struct SetItem {
 std::vector<SetItem> setItems(db::Database& d, const std::string& m, long long r) {
     std::vector<SetItem> out;
     d.query(
-        "SELECT \"goodname\", \"grnmno\", \"igpkno\" FROM \"RNTSTG\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND "
+        "SELECT \"goodname\", \"grnmno\", \"igpkno\" FROM \"RNTSTG\" WHERE \"_del\" = 0 AND \"tsmno\" = ? "
+        "AND "
         "\"pkno\" = ? ORDER BY \"_recno\"",
         {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
             out.push_back({std::string(cp950::trim(rows::text(x, 0))), rows::text(x, 1), rows::key(x, 2)});
@@ -145,7 +153,8 @@ std::vector<PromoRow> promotions(db::Database& d, const std::string& m, long lon
                                  const std::string& time, const std::string& dining) {
     std::vector<PromoRow> out;
     db::Sql sql(
-        "SELECT \"promono\", \"promname\", \"mrnmno\", \"mpkno\", \"promt2\", \"mprice\", \"mdis\" FROM \"PROMO\" "
+        "SELECT \"promono\", \"promname\", \"mrnmno\", \"mpkno\", \"promt2\", \"mprice\", \"mdis\" FROM "
+        "\"PROMO\" "
         "WHERE \"_del\" = 0 AND \"promtype\" = 2 AND \"tsmno\" = ? AND \"pkno\" = ? AND \"pbdate\" <= ? AND "
         "\"pedate\" >= ? AND \"pbtime\" <= ? AND \"petime\" >= ?");
     if (dining == "內用") sql += " AND \"forhere\" = 1";
@@ -164,7 +173,8 @@ std::vector<PromoRow> promotions(db::Database& d, const std::string& m, long lon
 Decimal leadingNumber(std::string_view text) {
     const std::string t(cp950::trim(text));
     size_t n = 0;
-    while (n < t.size() && (std::isdigit(static_cast<unsigned char>(t[n])) || t[n] == '.' || (n == 0 && t[n] == '-')))
+    while (n < t.size() &&
+           (std::isdigit(static_cast<unsigned char>(t[n])) || t[n] == '.' || (n == 0 && t[n] == '-')))
         ++n;
     return Decimal::parse(t.substr(0, n)).value_or(Decimal(0));
 }
@@ -301,10 +311,10 @@ bool picturePagerPress(PictureHost& host, int ppmode, bool forward) {
         const int per = list.count() - 1;
         try {
             if (p >= 1 && per > 0) {
-                const std::vector<ListRow> rows = c == Container::Categories
-                                                      ? menuRows(host.restaurant(), (p - 1) * per, per)
-                                                      : itemRows(host.restaurant(), host.formSet().prnmenuno,
-                                                                 (p - 1) * per, per);
+                const std::vector<ListRow> rows =
+                    c == Container::Categories
+                        ? menuRows(host.restaurant(), (p - 1) * per, per)
+                        : itemRows(host.restaurant(), host.formSet().prnmenuno, (p - 1) * per, per);
                 fill(host, c, rows);
                 list.point1.visible = !rows.empty();
             }
@@ -328,7 +338,8 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
     try {
         if (s.remindLeft)
             d.query(
-                "SELECT \"avaqty\" FROM \"RNMENUI\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? AND "
+                "SELECT \"avaqty\" FROM \"RNMENUI\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
+                "AND "
                 "\"chkqty\" = 1 ORDER BY \"_recno\" LIMIT 1",
                 {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
                     core::msgbox("S 可訂量剩餘:" + rows::money(x, 0).toString(0));
@@ -357,7 +368,8 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
         if (s.tasteSets && it.goodtype == 1) {
             std::string fsetno;
             d.query(
-                "SELECT \"fsetno\" FROM \"RNFSET\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? ORDER BY "
+                "SELECT \"fsetno\" FROM \"RNFSET\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
+                "ORDER BY "
                 "\"fsetno\", \"_recno\" LIMIT 1",
                 {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
                     fsetno = rows::text(x, 0);
@@ -409,8 +421,9 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
 
         bool paired = false;
         if (s.pairedPromotions) {
-            const std::vector<PromoRow> offered = promotions(d, m, r, outp.date("tradedate").toIso(),
-                                                             std::string(cp950::trim(outp.str("tradetime"))), dining);
+            const std::vector<PromoRow> offered =
+                promotions(d, m, r, outp.date("tradedate").toIso(),
+                           std::string(cp950::trim(outp.str("tradetime"))), dining);
             if (!offered.empty()) {
                 const std::string chosen(cp950::trim(host.windows().promotion(offered)));
                 for (const PromoRow& p : offered) {

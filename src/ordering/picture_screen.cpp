@@ -48,16 +48,17 @@ public:
         return cashier::openKeypad(&s_, {"qtyadd", "數量輸入視窗", {113, 447}, Decimal(1), s_.desk_.dec.qty});
     }
     TasteAnswer tasteSet(const TasteSetCall& call) override {
-        const QVariantMap m = ui::openWindow("flavorform", &s_,
-                                             {38, 98, QString::fromStdString(call.tsmno),
-                                              static_cast<qlonglong>(call.pkno), QString(),
-                                              QString::fromStdString(call.name), QString()})
-                                  .toMap();
+        const QVariantMap m =
+            ui::openWindow("flavorform", &s_,
+                           {38, 98, QString::fromStdString(call.tsmno), static_cast<qlonglong>(call.pkno),
+                            QString(), QString::fromStdString(call.name), QString()})
+                .toMap();
         TasteAnswer a;
         a.confirmed = m.value("lTastemark").toBool();
         a.memo = m.value("lcTemp_memo").toString().toStdString();
         a.names = m.value("lcTemp_memon").toString().toStdString();
-        a.addprice = Decimal::parse(m.value("lnTemp_oaddprice").toString().toStdString()).value_or(Decimal(0));
+        a.addprice =
+            Decimal::parse(m.value("lnTemp_oaddprice").toString().toStdString()).value_or(Decimal(0));
         return a;
     }
     std::string promotion(const std::vector<PromoRow>& offered) override {
@@ -65,7 +66,11 @@ public:
         for (const PromoRow& p : offered)
             rows.push_back(QVariantMap{{"promono", QString::fromStdString(p.promono)},
                                        {"promname", QString::fromStdString(p.promname)}});
-        return ui::openWindow("getpromo", &s_, {QString(10, ' '), rows}).toMap().value("lcPromono").toString().toStdString();
+        return ui::openWindow("getpromo", &s_, {QString(10, ' '), rows})
+            .toMap()
+            .value("lcPromono")
+            .toString()
+            .toStdString();
     }
     std::optional<std::string> readWeight(int port) override {
         device::SerialPort& scale = s_.zdmscomqty_;
@@ -82,8 +87,8 @@ private:
     PictureScreen& s_;
 };
 
-PictureScreen::PictureScreen(cashier::SaleDesk& desk, db::Database& restaurant, int menus, int items, int tastes,
-                             QWidget* parent)
+PictureScreen::PictureScreen(cashier::SaleDesk& desk, db::Database& restaurant, int menus, int items,
+                             int tastes, QWidget* parent)
     : QWidget(parent), desk_(desk), rn_(restaurant), settings_(OrderSettings::read()) {
     setObjectName("picmenu");
     setWindowTitle("圖片點餐");
@@ -98,8 +103,10 @@ PictureScreen::PictureScreen(cashier::SaleDesk& desk, db::Database& restaurant, 
         zdmscom2_.setCommPort(device::windowPort(poles_.port));
         zdmscom2_.open();  // a display that is not there stays closed and is skipped
     }
-    looks_.pictureRowFont = core::globals().getNmark("8", 136, 1) != "0" && core::globals().getNmark("8", 138, 1) != "0";
-    looks_.pictureRowBack = core::globals().getNmark("8", 136, 1) != "0" && core::globals().getNmark("8", 137, 1) != "0";
+    looks_.pictureRowFont =
+        core::globals().getNmark("8", 136, 1) != "0" && core::globals().getNmark("8", 138, 1) != "0";
+    looks_.pictureRowBack =
+        core::globals().getNmark("8", 136, 1) != "0" && core::globals().getNmark("8", 137, 1) != "0";
     lists_.emplace(Container::Categories, ButtonList(menus));
     lists_.emplace(Container::Goods, ButtonList(items));
     lists_.emplace(Container::Menus, ButtonList(tastes));
@@ -126,8 +133,10 @@ PictureScreen::PictureScreen(cashier::SaleDesk& desk, db::Database& restaurant, 
             grid->addWidget(b, k / cols, k % cols);
             s.buttons.push_back(b);
         }
-        s.back = ui::touchButton(this, QString("%1_point1_back").arg(prefix(c)), english ? "PgUp" : "上頁", 80, 56);
-        s.next = ui::touchButton(this, QString("%1_point1_next").arg(prefix(c)), english ? "PgDn" : "下頁", 80, 56);
+        s.back = ui::touchButton(this, QString("%1_point1_back").arg(prefix(c)), english ? "PgUp" : "上頁",
+                                 80, 56);
+        s.next = ui::touchButton(this, QString("%1_point1_next").arg(prefix(c)), english ? "PgDn" : "下頁",
+                                 80, 56);
         if (english)
             for (QPushButton* p : {s.back, s.next}) {
                 QFont f("Arial");
@@ -156,7 +165,7 @@ PictureScreen::PictureScreen(cashier::SaleDesk& desk, db::Database& restaurant, 
     right->addWidget(lines_, 1);
     auto* grid = new QGridLayout;
     const std::vector<std::pair<const char*, const char*>> named = {
-        {"stextbox1", "品名"}, {"stextbox10", "數量"}, {"getkey6", "金額"},   {"getkey7", "稅額"},
+        {"stextbox1", "品名"}, {"stextbox10", "數量"}, {"getkey6", "金額"},  {"getkey7", "稅額"},
         {"stextbox4", "折讓"}, {"stextbox5", "總數"},  {"stextbox3", "合計"}};
     int r = 0;
     for (const auto& [name, caption] : named) {
@@ -217,8 +226,10 @@ void PictureScreen::press(Container c, int k) {
 }
 
 void PictureScreen::turn(Container c, bool forward) {
-    if (c == Container::Menus) tastePagerPress(*this, forward);
-    else picturePagerPress(*this, lists_.at(c).point1.ppmode, forward);
+    if (c == Container::Menus)
+        tastePagerPress(*this, forward);
+    else
+        picturePagerPress(*this, lists_.at(c).point1.ppmode, forward);
 }
 
 void PictureScreen::focusOrder() {
@@ -259,7 +270,8 @@ void PictureScreen::refresh() {
     const bool english = core::globals().english();
     const int pd = desk_.dec.price;
     std::string sign = "NT";
-    if (core::globals().getNmark("0", 95, 1) == "!") sign = std::string(cp950::trim(core::globals().getNmark("0", 92, 3)));
+    if (core::globals().getNmark("0", 95, 1) == "!")
+        sign = std::string(cp950::trim(core::globals().getNmark("0", 92, 3)));
     for (auto& [c, s] : shown_) {
         const ButtonList& list = lists_.at(c);
         for (size_t k = 0; k < s.buttons.size(); ++k) {
@@ -277,8 +289,10 @@ void PictureScreen::refresh() {
             if (c == Container::Menus && b.pselect) css += "border:4px inset #8a6d1f;";
             w->setStyleSheet(css);
             QFont f = w->font();
-            if (english) f.setFamily("Arial");
-            else if (!b.fontName.empty()) f.setFamily(QString::fromStdString(b.fontName));
+            if (english)
+                f.setFamily("Arial");
+            else if (!b.fontName.empty())
+                f.setFamily(QString::fromStdString(b.fontName));
             w->setFont(f);
         }
         s.back->setVisible(list.point1.visible);

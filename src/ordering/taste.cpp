@@ -16,13 +16,18 @@ bool hasCodes(const std::string& codes) {
 }
 
 bool holds(const std::string& codes, const std::string& tasteno) {
-    return !cp950::trim(tasteno).empty() && tasteChosen(codes, tasteno);
+    return codesHold(codes, tasteno);
 }
 
 // The codes with the taste put on or taken off: appended at the end (the order of choosing), or
-// every entry of it removed.
+// every entry of it removed. The last entry keeps its full width.
 void rewrite(std::string& codes, const std::string& tasteno, bool chosen) {
     const std::string entry = tasteEntry(tasteno);
+    codes = std::string(cp950::rtrim(codes));
+    if (!codes.empty()) {
+        const size_t last = codes.rfind(',');
+        if (last != std::string::npos) codes = codes.substr(0, last) + tasteEntry(codes.substr(last + 1));
+    }
     if (chosen) {
         if (!holds(codes, tasteno)) codes += entry;
         return;
@@ -49,12 +54,13 @@ Chosen chosenOf(const std::vector<TasteRow>& list, const std::string& codes) {
 
 std::vector<TasteRow> everyTaste(db::Database& rn) {
     std::vector<TasteRow> out;
-    rn.query("SELECT \"tasteno\", \"taname\", \"taprice\" FROM \"TASTE\" WHERE \"_del\" = 0 ORDER BY \"tasteno\", "
-             "\"_recno\"",
-             {}, [&](const db::RowReader& r) {
-                 out.push_back({rows::text(r, 0), rows::text(r, 1), {}, rows::money(r, 2)});
-                 return true;
-             });
+    rn.query(
+        "SELECT \"tasteno\", \"taname\", \"taprice\" FROM \"TASTE\" WHERE \"_del\" = 0 ORDER BY \"tasteno\", "
+        "\"_recno\"",
+        {}, [&](const db::RowReader& r) {
+            out.push_back({rows::text(r, 0), rows::text(r, 1), {}, rows::money(r, 2)});
+            return true;
+        });
     return out;
 }
 
@@ -83,7 +89,8 @@ bool tasteSetPress(db::Database& rn, FormSet& fs, std::vector<ButtonSlot>& butto
             for (const ButtonSlot& o : buttons)
                 if (holds(codes, o.ptasteno)) ++before;
             if (b.pselect && before + 1 > most) {
-                core::msgbox("S 本調味組合最多複選" + whole(most) + "項,目前已選擇" + whole(before) + "項,請確認!");
+                core::msgbox("S 本調味組合最多複選" + whole(most) + "項,目前已選擇" + whole(before) +
+                             "項,請確認!");
                 b.pselect = false;
             } else if (!b.pselect && before - 1 < fewest) {
                 core::msgbox("S 本調味組合最少複選" + whole(fewest) + "項,目前已選擇" + whole(before) +
@@ -152,8 +159,10 @@ bool tasteOptionPress(PictureHost& host, int n) {
             lines.scan([&](db::Cursor& l) {
                 if (l.integer("bpkno") != batch) return true;
                 const bool attached = std::string(cp950::trim(l.str("okind"))) == w.attach;
-                if (attached) sum += l.num("oaddpri");
-                else if (goodsLine == 0) goodsLine = l.integer("pkno");
+                if (attached)
+                    sum += l.num("oaddpri");
+                else if (goodsLine == 0)
+                    goodsLine = l.integer("pkno");
                 return true;
             });
             show = goodsLine;

@@ -40,11 +40,10 @@ public:
         for (const QVariant& v : offered) {
             const QVariantMap m = v.toMap();
             const QString no = m.value("promono").toString();
-            auto* b = ui::touchButton(Form1(), QString("promo%1").arg(++n),
-                                      m.value("promname").toString().trimmed().isEmpty()
-                                          ? no
-                                          : m.value("promname").toString(),
-                                      360, 60);
+            auto* b = ui::touchButton(
+                Form1(), QString("promo%1").arg(++n),
+                m.value("promname").toString().trimmed().isEmpty() ? no : m.value("promname").toString(), 360,
+                60);
             connect(b, &QPushButton::clicked, this, [this, no] {
                 pkeyvalue = no;
                 done(QDialog::Accepted);
@@ -67,8 +66,8 @@ std::unique_ptr<db::Database> openSiteRestaurantData() {
     return openRestaurantData((core::globals().dataDir() / kRestaurantFile).string());
 }
 
-TasteSetWindow::TasteSetWindow(db::Database& rn, const std::string& tsmno, long long pkno, const std::string& codes,
-                               const QString& itemName, QWidget* parent)
+TasteSetWindow::TasteSetWindow(db::Database& rn, const std::string& tsmno, long long pkno,
+                               const std::string& codes, const QString& itemName, QWidget* parent)
     : StdForms("flavorform", parent), rn_(rn), slots_(kTasteSetButtons) {
     setWindowTitle(ui::tr2("口味選擇", "Tastes"));
     fs_.pmemo = codes;
@@ -86,7 +85,7 @@ TasteSetWindow::TasteSetWindow(db::Database& rn, const std::string& tsmno, long 
         b.ptasteno = tastes[k].tasteno;
         b.pshowname = tastes[k].taname;
         b.pprice = tastes[k].taprice;
-        b.pselect = !cp950::trim(codes).empty() && tasteChosen(codes, b.ptasteno);
+        b.pselect = codesHold(codes, b.ptasteno);
     }
     Form1()->setObjectName("Form1");
     auto* lay = new QGridLayout(Form1());
