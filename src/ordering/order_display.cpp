@@ -44,8 +44,8 @@ OrderSettings OrderSettings::read() {
     return o;
 }
 
-void orderTotals(cashier::SaleDesk& desk, QuantityRule rule, const std::string& kindWord, OrderBoxes& boxes) {
-    desk.recount();
+bool orderTotals(cashier::SaleDesk& desk, QuantityRule rule, const std::string& kindWord, OrderBoxes& boxes) {
+    const bool counted = desk.recount();
     const LineWords w = lineWords();
     const cashier::Decimals& dec = desk.dec;
     db::Cursor& l = desk.items();
@@ -72,6 +72,7 @@ void orderTotals(cashier::SaleDesk& desk, QuantityRule rule, const std::string& 
     boxes.quantity = qty.round(dec.qty);
     boxes.kindTotal = kind;
     boxes.lines = count;
+    return counted;
 }
 
 device::SendResult orderPole(cashier::SaleDesk& desk, const OrderSettings& s, PolePorts& ports,

@@ -54,8 +54,9 @@ enum class QuantityRule {
     Tastes  // taste presses: each quantity to a whole number, also without lines named "-…"
 };
 // The sale recounted (amount, tax, total on the header) and the boxes from its lines; `kindWord`
-// names the lines the kind total sums.
-void orderTotals(cashier::SaleDesk& desk, QuantityRule rule, const std::string& kindWord, OrderBoxes& boxes);
+// names the lines the kind total sums. False when the header cannot hold the totals (it keeps its
+// former ones).
+bool orderTotals(cashier::SaleDesk& desk, QuantityRule rule, const std::string& kindWord, OrderBoxes& boxes);
 
 // The ports the pole display is written through: `zdmscom` opened and closed for each write on
 // `port`, `zdmscom2` the price display the screen keeps open.

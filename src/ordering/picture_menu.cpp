@@ -335,6 +335,8 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
     const std::string name(cp950::trim(item.pgoodname));
     const std::string m = menuKey(item.prnmenuno);
     const long long r = item.prngno;
+    // The keys and batches before the press: what it added goes again when the sale cannot hold it.
+    std::optional<std::pair<long long, long long>> before;
     try {
         if (s.remindLeft)
             d.query(
@@ -395,6 +397,7 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
         }
 
         const std::vector<SetItem> parts = it.goodtype == 2 ? setItems(d, m, r) : std::vector<SetItem>{};
+        before = {outp.integer("imaxno"), outp.integer("bmaxno")};
         const long long batch = takeBatch(desk);
         const Decimal n = lastLineNo(desk);
         db::Cursor& lines = desk.items();
@@ -474,6 +477,7 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
             if (own) lines.replace("goodno", db::Value(goodsOf(d, menuKey(p.grnmno), p.igpkno)));
         }
 
+        if (!desk.recount()) throw DecimalOverflow("the sale's totals");
         boxes.lastName = name;
         boxes.lastQty = pressQty;
         afterPress(host);
@@ -481,7 +485,17 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
     } catch (const db::DbError&) {
         return failed();
     } catch (const DecimalOverflow&) {
-        core::msgbox("S 數量或金額超過欄位可存的大小");
+        if (before) {
+            db::Cursor& lines = desk.items();
+            while (lines.locate([&](db::Cursor& l) { return l.integer("pkno") > before->first; }))
+                lines.deleteRow();
+            desk.outp().replace("imaxno", db::Value(static_cast<int64_t>(before->first)));
+            desk.outp().replace("bmaxno", db::Value(static_cast<int64_t>(before->second)));
+        }
+        core::msgbox(kTooLarge);
+        boxes.lastName.clear();
+        boxes.lastQty = Decimal(0);
+        afterPress(host);
         return false;
     }
 }

@@ -69,6 +69,8 @@ struct PictureItem {
 };
 
 inline constexpr const char* kNoWeight = "S 讀取重量為0,請重試!";
+// As the cashier says it of a line its sale cannot hold.
+inline constexpr const char* kTooLarge = "S 金額超出範圍,無法計算,請重新輸入";
 
 // The host's first page of menus on kindctn (page count, page 1, the pager in mode 1).
 bool showPictureMenus(PictureHost& host);
@@ -78,7 +80,8 @@ bool pictureMenuPress(PictureHost& host, const std::string& tsmno);
 // hand the focus back to the order.
 bool picturePagerPress(PictureHost& host, int ppmode, bool forward);
 // An item button. False when it stopped early: the keypad gave 0, the scale gave no weight, the
-// sale has no line key left, or the data could not be read.
+// sale has no line key left, its lines or totals would not fit their fields (the press then adds
+// nothing), or the data could not be read.
 bool pictureItemPress(PictureHost& host, const PictureItem& item);
 
 // The weight of a scale answer: the catties and taels text ("1斤4兩", "4兩5") and the quantity in

@@ -130,7 +130,8 @@ bool tasteOptionPress(PictureHost& host, int n) {
     const long long start = lines.integer("pkno");
     const LineWords w = lineWords();
     const bool onSetItem = std::string(cp950::trim(lines.str("okind"))) == w.attach;
-    std::string codes = lines.str("omemo");
+    const std::string before = lines.str("omemo");
+    std::string codes = before;
 
     b.pselect = !b.pselect;
     rewrite(codes, b.ptasteno, b.pselect);
@@ -145,7 +146,18 @@ bool tasteOptionPress(PictureHost& host, int n) {
         core::msgbox(kNoChannel);
         return false;
     }
+    // What the press changes, put back when the sale cannot hold the new prices.
+    struct Was {
+        long long pkno;
+        db::Value rem, omemo, oaddpri, saleprice;
+    };
+    std::vector<Was> was;
+    auto keep = [&] {
+        was.push_back({lines.integer("pkno"), lines.value("rem"), lines.value("omemo"),
+                       lines.value("oaddpri"), lines.value("saleprice")});
+    };
     try {
+        keep();
         lines.replace("rem", db::Value(c.names));
         lines.replace("oaddpri", c.price);
         lines.replace("omemo", db::Value(codes));
@@ -168,15 +180,27 @@ bool tasteOptionPress(PictureHost& host, int n) {
             show = goodsLine;
             if (goodsLine != 0) {
                 desk.goLine(goodsLine);
+                keep();
                 lines.replace("oaddpri", sum);
                 lines.replace("saleprice", lines.num("saleprice2") + sum + lines.num("paddpri"));
             }
         }
-        orderTotals(desk, QuantityRule::Tastes, w.attach, host.boxes());
+        if (!orderTotals(desk, QuantityRule::Tastes, w.attach, host.boxes())) throw DecimalOverflow("totals");
         desk.goLine(show);
         if (!desk.hasCurrentLine()) lines.goBottom();
     } catch (const DecimalOverflow&) {
-        core::msgbox("S 數量或金額超過欄位可存的大小");
+        for (auto it = was.rbegin(); it != was.rend(); ++it) {
+            desk.goLine(it->pkno);
+            lines.replace("rem", it->rem);
+            lines.replace("omemo", it->omemo);
+            lines.replace("oaddpri", it->oaddpri);
+            lines.replace("saleprice", it->saleprice);
+        }
+        orderTotals(desk, QuantityRule::Tastes, w.attach, host.boxes());
+        desk.goLine(start);
+        host.formSet().lcGnow_omemo = before;
+        markTastes(host);
+        core::msgbox(kTooLarge);
         return false;
     }
     const device::SendResult r = orderPole(desk, host.settings(), host.poles(), host.boxes());

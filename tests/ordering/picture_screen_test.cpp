@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVariantMap>
+#include <thread>
 
 #include "ordering/choice.h"
 #include "ordering/windows.h"
 #include "picture_fixture.h"
+#include "support/pty_pair.h"
 #include "ui/forms/window_table.h"
 
 using namespace hd;
@@ -115,6 +117,25 @@ TEST(PictureScreen, TheTasteSetWindowByName) {
     onTasteWindow([](TasteSetWindow& w) { w.cancel(); });
     const QVariantList plain{38, 98, "M1", 1, "", "排骨飯", ""};
     EXPECT_FALSE(ui::openWindow("flavorform", nullptr, plain).toMap().value("lTastemark").toBool());
+}
+
+TEST(PictureScreen, TheScaleIsReadOnItsPort) {
+    hdtest::PtyPair pty;
+    hdtest::OrderSite site;
+    site.g()._xcomports = "3=" + pty.nearPath();
+    site.open();
+    PictureScreen screen(*site.desk, *site.rn, 2, 2, 2);
+    pty.nearOpened();
+    std::thread scale([&] {
+        for (int i = 0; i < 300 && !pty.nearOpened(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pty.writeFar("1.25,kg\r\n");
+    });
+    const std::optional<std::string> got = screen.windows().readWeight(3);
+    scale.join();
+    EXPECT_EQ(got.value_or("none"), "1.25,kg\r\n");
+    EXPECT_FALSE(screen.windows().readWeight(3).has_value());  // a scale that says nothing
+    EXPECT_FALSE(screen.windows().readWeight(9).has_value());  // a port that is not there
 }
 
 }  // namespace

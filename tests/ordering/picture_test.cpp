@@ -9,6 +9,7 @@
 #include "ordering/lists.h"
 #include "ordering/picture_menu.h"
 #include "picture_fixture.h"
+#include "platform/db/engine.h"
 
 using namespace hd;
 using namespace hd::ordering;
@@ -294,6 +295,57 @@ TEST_F(Picture, TheScaleInTextAndNumberModes) {
     // An item not weighed reads no scale.
     ASSERT_TRUE(pictureItemPress(*host, item(1, "排骨飯")));
     EXPECT_EQ(host->answers.readings, 3);
+}
+
+TEST_F(Picture, WhatTheSaleCannotHoldIsNotAdded) {
+    ASSERT_TRUE(pictureItemPress(*host, item(1, "排骨飯")));
+    host->s.askQtyOnPicture = true;
+    host->answers.keypad = *Decimal::parse("99999999999");
+    PictureItem big = item(4, "雙拼套餐");
+    big.pimgmk = true;
+    EXPECT_FALSE(pictureItemPress(*host, big));
+    EXPECT_EQ(site.last(), "金額超出範圍,無法計算,請重新輸入");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"1.0|1|1|排骨飯||1|100|M1|1"}));
+    EXPECT_EQ(site.desk->outp().integer("imaxno"), 1);
+    EXPECT_EQ(site.desk->outp().integer("bmaxno"), 1);
+    EXPECT_EQ(host->boxes().amount, Decimal(100));
+    // The next press takes the keys the refused one gave back.
+    host->answers.keypad = Decimal(2);
+    ASSERT_TRUE(pictureItemPress(*host, big));
+    EXPECT_EQ(lines()[1], "2.0|2|2|雙拼套餐||2|200|M1|4");
+}
+
+TEST_F(Picture, TheCustomerDisplayShowsTheLinesByTheirOwnNames) {
+    site.flag("5", 178, "1");
+    site.flag("5", 179, "0");
+    host->s.customerDisplay = true;
+    host->s.tasteSets = true;
+    site.exec("UPDATE RNMENUI SET goodtype = 1 WHERE pkno = 1");
+    site.exec("INSERT INTO RNFSET (tsmno, pkno, fsetno) VALUES ('M1', 1, 'F1')");
+    host->answers.taste = {true, tasteEntry("T1"), "加蛋", Decimal(10)};
+    ASSERT_TRUE(pictureItemPress(*host, item(4, "雙拼套餐")));
+    ASSERT_TRUE(pictureItemPress(*host, item(1, "排骨飯")));
+    auto e = db::openSqlite(site.g().free->path());
+    std::vector<std::string> shown;
+    e->query("SELECT pkno, goodname2, rem, saleprice, delmark FROM SCR2_DATAI WHERE _del = 0 ORDER BY pkno",
+             {}, [&](const db::RowReader& r) {
+                 shown.push_back(r.text(0) + "|" + r.text(1) + "|" + r.text(2) + "|" +
+                                 Decimal::fromDouble(r.real(3), 0).toString() + "|" + r.text(4));
+                 return true;
+             });
+    EXPECT_EQ(shown, (std::vector<std::string>{"1|雙拼套餐||200|0", "2|-湯||0|0", "3|-紅茶||0|0",
+                                               "4|-小菜||0|0", "5|排骨飯|加蛋|110|0"}));
+    std::string line1, line2, count;
+    e->query("SELECT scr_line1, scr_line2, itemcount FROM SCR2_DATA WHERE _del = 0", {},
+             [&](const db::RowReader& r) {
+                 line1 = r.text(0);
+                 line2 = r.text(1);
+                 count = r.text(2);
+                 return false;
+             });
+    EXPECT_EQ(line1, "排骨飯加蛋");
+    EXPECT_EQ(line2, "1 X 110=110");
+    EXPECT_EQ(count, "2");  // the set items are not counted
 }
 
 TEST(PictureWeight, CattiesAndTaels) {

@@ -356,6 +356,20 @@ TEST_F(Panel, ATasteOnASetItemPricesItsSetMeal) {
     EXPECT_EQ(host->boxes().quantity, Decimal(1));
 }
 
+TEST_F(Panel, APriceTheSaleCannotHoldLeavesTheLine) {
+    hdtest::taste(site, "T9", "金箔", 9999999990.0);
+    ASSERT_TRUE(showTastes(*host));
+    ASSERT_TRUE(pictureItemPress(*host, {"排骨飯", "M1", 1, Decimal(100)}));
+    ASSERT_TRUE(tasteOptionPress(*host, button("T1")));
+    EXPECT_FALSE(tasteOptionPress(*host, button("T9")));
+    EXPECT_EQ(site.last(), "金額超出範圍,無法計算,請重新輸入");
+    EXPECT_EQ(line().str("rem"), "加蛋");
+    EXPECT_EQ(line().num("saleprice"), Decimal(110));
+    EXPECT_EQ(host->boxes().amount, Decimal(110));
+    EXPECT_FALSE(host->lists.at(Container::Menus).buttons[static_cast<size_t>(button("T9"))].pselect);
+    EXPECT_TRUE(host->lists.at(Container::Menus).buttons[static_cast<size_t>(button("T1"))].pselect);
+}
+
 TEST_F(Panel, QuantitiesCountWholeAndNoLineNoPress) {
     EXPECT_FALSE(tasteOptionPress(*host, button("T1")));  // an empty order: nothing to put it on
     host->s.askQtyOnPicture = true;
