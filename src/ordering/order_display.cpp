@@ -50,13 +50,15 @@ bool orderTotals(cashier::SaleDesk& desk, QuantityRule rule, const std::string& 
     const cashier::Decimals& dec = desk.dec;
     db::Cursor& l = desk.items();
     const long long current = desk.currentPkno();
-    Decimal qty, kind, count;
+    Decimal qty, kind, count, discounts;
     l.scan([&](db::Cursor& row) {
         const std::string okind(cp950::trim(row.str("okind")));
         const std::string name(cp950::trim(row.str("goodname2")));
         const Decimal q = row.num("tradeqty");
         count += Decimal(1);
-        if (okind == kindWord) kind += cashier::lineAmount(q, row.num("saleprice"), dec.amount);
+        const Decimal amount = cashier::lineAmount(q, row.num("saleprice"), dec.amount);
+        if (okind == kindWord) kind += amount;
+        if (okind == w.discount) discounts += amount;
         if (rule == QuantityRule::Items) {
             if (okind != w.discount && okind != w.attach && name != w.service) qty += q.round(dec.qty);
         } else if (okind != w.discount && name != w.service && name.rfind('-', 0) != 0) {
@@ -71,6 +73,7 @@ bool orderTotals(cashier::SaleDesk& desk, QuantityRule rule, const std::string& 
     boxes.total = h.num("tamount");
     boxes.quantity = qty.round(dec.qty);
     boxes.kindTotal = kind;
+    boxes.discounts = discounts;
     boxes.lines = count;
     return counted;
 }

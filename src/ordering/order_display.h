@@ -44,6 +44,7 @@ struct OrderBoxes {
     Decimal total;         // stextbox3
     Decimal quantity;      // stextbox5
     Decimal kindTotal;     // stextbox4: the discount lines' amount (the taste press: the set items')
+    Decimal discounts;     // the discount lines' amount after every press (what the screen shows)
     Decimal lines;         // stextbox8
     std::string lastName;  // stextbox1
     Decimal lastQty;       // stextbox10

@@ -76,8 +76,18 @@ public:
         device::SerialPort& scale = s_.zdmscomqty_;
         scale.setCommPort(device::windowPort(port));
         if (!scale.open()) return std::nullopt;
+        // One answer: up to its line end, and never longer than a second, so a scale that keeps
+        // sending cannot hold the screen.
         std::string got;
-        while (scale.waitForInput(std::chrono::milliseconds(got.empty() ? 1000 : 100))) got += scale.input();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+        while (got.find_first_of("\r\n") == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0 ||
+                !scale.waitForInput(got.empty() ? left : std::min(left, std::chrono::milliseconds(100))))
+                break;
+            got += scale.input();
+        }
         scale.close();
         if (got.empty()) return std::nullopt;
         return got;
@@ -306,7 +316,7 @@ void PictureScreen::refresh() {
     set("stextbox10", money(boxes_.lastQty, desk_.dec.qty));
     set("getkey6", money(boxes_.amount, ad));
     set("getkey7", money(boxes_.tax, ad));
-    set("stextbox4", money(boxes_.kindTotal, ad));
+    set("stextbox4", money(boxes_.discounts, ad));
     set("stextbox5", money(boxes_.quantity, desk_.dec.qty));
     set("stextbox3", money(boxes_.total, ad));
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVariantMap>
+#include <atomic>
 #include <thread>
 
 #include "ordering/choice.h"
@@ -135,6 +136,18 @@ TEST(PictureScreen, TheScaleIsReadOnItsPort) {
     scale.join();
     EXPECT_EQ(got.value_or("none"), "1.25,kg\r\n");
     EXPECT_FALSE(screen.windows().readWeight(3).has_value());  // a scale that says nothing
+    // A scale that keeps sending without a line end: the reading ends all the same.
+    std::atomic<bool> sending{true};
+    std::thread chatter([&] {
+        while (sending) {
+            pty.writeFar("1.25,");
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    const std::optional<std::string> endless = screen.windows().readWeight(3);
+    sending = false;
+    chatter.join();
+    EXPECT_EQ(endless.value_or("").substr(0, 5), "1.25,");
     EXPECT_FALSE(screen.windows().readWeight(9).has_value());  // a port that is not there
 }
 
