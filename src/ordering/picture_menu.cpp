@@ -1,5 +1,6 @@
 #include "ordering/picture_menu.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "cashier/sale_document.h"
@@ -190,13 +191,15 @@ Weight weigh(PictureHost& host) {
         const std::optional<std::string> answer = host.windows().readWeight(s.scalePort);
         if (!answer) continue;
         if (s.scaleText) {
+            // A weight below 0 (the pan taken off a tared scale) is no reading: it would sell a
+            // negative quantity.
             Decimal w = leadingNumber(answer->substr(0, answer->find(',')));
-            if (w == Decimal(0)) continue;
+            if (w <= Decimal(0)) continue;
             if (s.scaleCatties) w = w * Decimal(16);
             return {true, w / Decimal(16), weightText(w)};
         }
         Decimal w = leadingNumber(*answer);
-        if (w == Decimal(0)) continue;
+        if (w <= Decimal(0)) continue;
         if (s.scaleCatties) w = w * Decimal(16);
         return {true, w, {}};
     }

@@ -84,8 +84,8 @@ bool picturePagerPress(PictureHost& host, int ppmode, bool forward);
 // nothing), or the data could not be read.
 bool pictureItemPress(PictureHost& host, const PictureItem& item);
 
-// The weight of a scale answer: the catties and taels text ("1斤4兩", "4兩5") and the quantity in
-// catties, for a weight in taels.
+// The weight text of a weight in taels: whole catties, whole taels and the tenth of a tael
+// ("1斤4兩", "4兩5").
 std::string weightText(const Decimal& taels);
 
 }  // namespace hd::ordering

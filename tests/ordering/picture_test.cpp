@@ -284,7 +284,7 @@ TEST_F(Picture, TheScaleInTextAndNumberModes) {
     }
     // No weight after the last try: said, and nothing ordered.
     site.cancelAndStartAgain();
-    host->answers.weights = {"0", std::nullopt, "0"};
+    host->answers.weights = {"0", std::nullopt, "-0.50,kg"};  // below 0: no reading either
     host->answers.readings = 0;
     EXPECT_FALSE(pictureItemPress(*host, item(5, "秤重滷味")));
     EXPECT_EQ(host->answers.readings, 3);
