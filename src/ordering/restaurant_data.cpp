@@ -1,5 +1,7 @@
 #include "ordering/restaurant_data.h"
 
+#include <algorithm>
+
 namespace hd::ordering {
 
 namespace {
@@ -191,8 +193,24 @@ const db::Catalogue& restaurantCatalogue() {
 
 std::unique_ptr<db::Database> openRestaurantData(const std::string& file) {
     std::unique_ptr<db::Database> d = db::Database::open(file, restaurantCatalogue());
-    for (const db::TableDef& t : restaurantCatalogue().tables())
-        if (!d->hasTable(t.name)) d->createFreeTable(t.name);
+    auto ready = [&](const db::TableDef& t) { return d->hasTable(t.name) && d->tableMatches(t.name); };
+    const auto& tables = restaurantCatalogue().tables();
+    if (std::all_of(tables.begin(), tables.end(), ready)) return d;
+    // Looked at again under the lock, as another station may be bringing the file over too; a
+    // table of an earlier layout keeps its rows.
+    if (!d->begin()) throw db::DbError(db::DbError::Kind::Busy, "the restaurant data file is locked");
+    try {
+        for (const db::TableDef& t : tables) {
+            if (!d->hasTable(t.name))
+                d->createFreeTable(t.name);
+            else if (!d->tableMatches(t.name))
+                d->rebuildTable(t.name);
+        }
+        d->commit();
+    } catch (...) {
+        d->rollback();
+        throw;
+    }
     return d;
 }
 

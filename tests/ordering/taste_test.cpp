@@ -130,6 +130,27 @@ TEST_F(Groups, ItemPagerBackFromAPageNeverSetShowsPageOneAndLeavesTheCounter) {
     EXPECT_EQ(l.buttons[1].pqty, 3);
 }
 
+TEST(RestaurantFile, AnEarlierLayoutIsBroughtOverWithItsRows) {
+    hdtest::OrderSite site;
+    const std::string file = (site.dir.path() / "older.db").string();
+    {
+        db::Catalogue older;
+        older.addTable({"RNTSTG", db::Dbc::Free, {{"grntno", db::C(20)}, {"addmark", db::I()}}, {}});
+        std::unique_ptr<db::Database> d = db::Database::open(file, older);
+        d->createFreeTable("RNTSTG");
+        d->execute(hdtest::sql("INSERT INTO RNTSTG (grntno, addmark) VALUES ('P1', 1)"), {});
+    }
+    std::unique_ptr<db::Database> d = openRestaurantData(file);
+    EXPECT_TRUE(d->tableMatches("RNTSTG"));
+    EXPECT_TRUE(d->hasTable("TASTE"));
+    std::string row;
+    d->query(hdtest::sql("SELECT grntno, addmark, tsmno FROM RNTSTG"), {}, [&](const db::RowReader& r) {
+        row = r.text(0) + "|" + r.text(1) + "|" + r.text(2);
+        return false;
+    });
+    EXPECT_EQ(row, "P1|1|");
+}
+
 // ---------------------------------------------------------------- the taste pager
 
 struct Tastes : ::testing::Test {
