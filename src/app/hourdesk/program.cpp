@@ -39,6 +39,7 @@
 #include "sales/windows.h"
 #include "staff/windows.h"
 #include "tickets/windows.h"
+#include "tiles/windows.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
@@ -125,6 +126,7 @@ int runHourdesk(QApplication& app) {
         hd::sales::registerWindows();
         hd::cloud::registerWindows();
         hd::consignment::registerWindows();
+        hd::tiles::registerWindows();
         hd::ordering::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
