@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "ordering/choice.h"
+#include "ordering/restaurant_data.h"
+#include "ordering/taste_windows.h"
 #include "ordering/windows.h"
 #include "picture_fixture.h"
 #include "support/pty_pair.h"
