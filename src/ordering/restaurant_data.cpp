@@ -1,7 +1,5 @@
 #include "ordering/restaurant_data.h"
 
-#include <algorithm>
-
 #include "core/globals.h"
 
 namespace hd::ordering {
@@ -157,23 +155,48 @@ void addTables(db::Catalogue& c) {
         {"areano", C(10)}, {"areaname", C(40)}, {"imaxno", I()},
     }, {Tag("areano", "areano")}});
 
-    // Tables of an area. Key pkno. nowcond: 0 empty, 1 in use, 2 paid, 3 kept.
+    // Tables of an area. Key pkno within the area. nowcond is the state text: blank (free),
+    // "用餐中", "待結帳", "已結帳" or "保留中".
     c.addTable({"RNTABLE", Dbc::Free, {
-        {"areano", C(10)}, {"pkno", I()}, {"line_no", N(7, 1)}, {"tableno", C(10)}, {"tablename", C(40)},
+        {"areano", C(10)}, {"pkno", I()}, {"line_no", N(7, 1)}, {"tableno", C(20)}, {"tablename", C(40)},
         {"tbtype", I()}, {"tbpamt", I()}, {"tbcolor", I()}, {"tbfont", C(40)},
         {"tbtop", I()}, {"tbleft", I()}, {"tbwidth", I()}, {"tbHeight", I()},
         {"acttop", I()}, {"actleft", I()}, {"actWidth", I()}, {"actheight", I()},  // place while split
         {"mpkno", I()},        // the table it was split from (0: none)
-        {"mtableno", C(10)},   // the table number it was split from
+        {"mtableno", C(20)},   // the table number it was split from
         {"sonmark", I()},      // 1: a split-off table
-        {"zdmark", I()},
-        {"tablebind", C(250)}, // tables merged into this one
-        {"btableno", C(10)},   // the main table this one is merged into
-        {"nowcond", I()}, {"intime", C(5)}, {"inpeople", I()}, {"tamount", N(14, 4)},
+        {"zdmark", I()},       // 1: split (the table itself and its parts)
+        {"tablebind", I()},    // 0 independent, 1 merged, 2 split
+        {"btableno", C(20)},   // the main table this one is merged into
+        {"nowcond", C(10)}, {"intime", C(5)}, {"inpeople", I()}, {"tamount", N(14, 4)},
         {"prncond", I()}, {"savemark", I()}, {"usetime", I()},
         {"opmark", I()}, {"opuser", C(40)}, {"paylock", I()},
         {"tradeno", C(20)},    // the open order of the table
-    }, {Tag("pkno", "STR(pkno, 5, 0)"), Tag("areano", "areano + tableno")}});
+    }, {Tag("pkno", "areano + STR(pkno, 5, 0)"), Tag("areano", "areano + tableno")}, {{"areano", "pkno"}}});
+
+    // The simple floor plan keeps all tables of an area in one row of 25 numbered slots: the
+    // table number, entry time (blank: free), guests, amount, the main table when merged, the
+    // table's own colour, the operator who has its order open and a quantity kept with the order.
+    {
+        std::vector<FieldDef> f = {{"areano", C(10)}, {"usetime", I()}};
+        for (int n = 1; n <= 25; ++n) {
+            const std::string k = std::to_string(n);
+            f.push_back({"tabno" + k, C(20)});
+            f.push_back({"ttime" + k, C(5)});
+            f.push_back({"tmqty" + k, I()});
+            f.push_back({"tamo" + k, N(14, 4)});
+            f.push_back({"btrem" + k, C(20)});
+            f.push_back({"tabcolor" + k, I()});
+            f.push_back({"opuser" + k, C(40)});
+            f.push_back({"serqty" + k, N(13, 3)});
+        }
+        c.addTable({"ZDRNTABLE", Dbc::Free, f, {Tag("areano", "areano")}, {{"areano"}}});
+    }
+
+    // Users of the restaurant screens: the staff number of a login code.
+    c.addTable({"JVUSERMARK", Dbc::Free, {
+        {"logno", C(10)}, {"salesno", C(10)},
+    }, {Tag("logno", "logno")}});
 
     // Promotions of a goods, keyed by its menu number and goods key (tsmno + gpkno). Each row is
     // active from begdate to enddate, between beghour:begmin and endhour:endmin of the day; day1 to
@@ -212,7 +235,7 @@ void addTables(db::Catalogue& c) {
 
     // Open table orders: one row per order line kept for a table.
     c.addTable({"TOUTP", Dbc::Free, {
-        {"deskno", C(10)}, {"tradeno", C(20)},
+        {"deskno", C(20)}, {"tradeno", C(20)},
     }, {Tag("tradeno", "tradeno")}});
     // clang-format on
 }
@@ -230,23 +253,12 @@ const db::Catalogue& restaurantCatalogue() {
 
 std::unique_ptr<db::Database> openRestaurantData(const std::string& file) {
     std::unique_ptr<db::Database> d = db::Database::open(file, restaurantCatalogue());
-    auto ready = [&](const db::TableDef& t) { return d->hasTable(t.name) && d->tableMatches(t.name); };
-    const auto& tables = restaurantCatalogue().tables();
-    if (std::all_of(tables.begin(), tables.end(), ready)) return d;
-    // Looked at again under the lock, as another station may be bringing the file over too; a
-    // table of an earlier layout keeps its rows.
-    if (!d->begin()) throw db::DbError(db::DbError::Kind::Busy, "the restaurant data file is locked");
-    try {
-        for (const db::TableDef& t : tables) {
-            if (!d->hasTable(t.name))
-                d->createFreeTable(t.name);
-            else if (!d->tableMatches(t.name))
-                d->rebuildTable(t.name);
-        }
-        d->commit();
-    } catch (...) {
-        d->rollback();
-        throw;
+    // A table of an earlier layout is brought to the current one with its rows.
+    for (const db::TableDef& t : restaurantCatalogue().tables()) {
+        if (!d->hasTable(t.name))
+            d->createFreeTable(t.name);
+        else if (!d->tableMatches(t.name))
+            d->rebuildTable(t.name);
     }
     return d;
 }
