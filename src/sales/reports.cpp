@@ -277,14 +277,12 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
     });
     if (totals) *totals = t;
 
-    const std::string path = core::tempfile('F');
-    const std::string alias = g._xalias;
-    core::createdbf(s, path,
-                    {"rem C(100)", "tradeqty N(14,4)", "amount N(14,4)", "tunitqty N(10,0)", "gmark C(1)"});
-    const Sql insert = insertInto(s, alias, {"rem", "tradeqty", "amount", "tunitqty", "gmark"});
+    // The rows are made here and go into the report's table in one pass: one uncounted work
+    // table filled by one statement, no table made and rows added one by one.
+    std::vector<db::SqlParams> rows;
     auto row = [&](const std::string& rem, const Decimal& qty, const Decimal& amount, const Decimal& minutes,
                    const char* gmark = "") {
-        s.execute(insert, {rem, qty.toDouble(), amount.toDouble(), minutes.toDouble(), std::string(gmark)});
+        rows.push_back({rem, qty.toDouble(), amount.toDouble(), minutes.toDouble(), std::string(gmark)});
     };
     for (const auto& [key, k] : kinds) row(k.text, k.qty, k.amount, k.minutes);
     row("", 0, 0, 0, "1");
@@ -307,7 +305,23 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
     };
     for (const auto& [label, p] : payments)
         if (p.second) row(label, 0, p.first, 0);
-    s.at(alias).requery();
+    Sql values(
+        "SELECT v.column1 AS \"rem\", v.column2 AS \"tradeqty\", v.column3 AS \"amount\", v.column4 AS "
+        "\"tunitqty\", v.column5 AS \"gmark\" FROM (VALUES ");
+    db::SqlParams cells;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i) values += ", ";
+        values += "(?, ?, ?, ?, ?)";
+        cells.insert(cells.end(), rows[i].begin(), rows[i].end());
+    }
+    values += ") v";
+    const std::string alias = core::tempfile('C');
+    s.query(values, cells, alias,
+            {{"rem", db::C(100)},
+             {"tradeqty", db::N(14, 4)},
+             {"amount", db::N(14, 4)},
+             {"tunitqty", db::N(10, 0)},
+             {"gmark", db::C(1)}});
     s.at(alias).goTop();
     s.select(alias);
     return alias;
