@@ -3,13 +3,14 @@
 // (their own work, the list's paging, the print bar's buttons), the calendar picture of a date
 // box, the pickers' answer, emptying the table and printing it through xReport2.
 //
-//   pgrid = ui::ReportWork(session(), fields);          // made with the window, erased with it
+//   const ui::ReportWork work(session(), fields);      // made with the window
+//   pgridalias = work.alias;                          // ~window: ui::eraseReportWork(session(), pgridalias)
 //   lay->addLayout(ui::reportPictures(*this, list, prtseter,
 //                                     {{"iload", "資料代入", [this] { loadClick(); }},
 //                                      {"iclear", "清除", [this] { clearClick(); }},
-//                                      "pcashd"}), …);
+//                                      "pcashd"}), 5, 0, 1, 4);
 //   prtseter->runbtn = [this](int k, int b, int e, const QString& x) {
-//       ui::printReportWork(*this, pgrid.alias, list, k, "rpcashd", b, e, x, vars);
+//       ui::printReportWork(*this, pgridalias, list, k, "rpcashd", b, e, x, vars);
 //   };
 #include <QGridLayout>
 #include <QPushButton>
