@@ -97,14 +97,6 @@ void listTakesKeyboardTarget(StdForms& w, ListGrid* list) {
     });
 }
 
-void pickDateInto(STextBox* box, const std::function<Date(const Date&)>& pick) {
-    core::Globals& g = core::globals();
-    const Date given = g.parseDate(box->text().trimmed().toStdString()).value_or(Date());
-    const Date picked = pick ? pick(given) : given;
-    if (!picked.isEmpty()) box->typeText(QString::fromStdString(g.showDate(picked)));
-    box->setFocus();
-}
-
 QHBoxLayout* calendarPictures(StdForms& w, const std::function<void(bool end)>& click, int height) {
     auto* row = new QHBoxLayout;
     for (bool end : {false, true}) {

@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of a report window over a work table: the table itself, the rows of touch pictures
 // (their own work, the list's paging, the print bar's buttons), the calendar picture of a date
-// box, the pickers' answer, emptying the table and printing it through xReport2.
+// range, the pickers' answer, emptying the table and printing it through xReport2.
 //
 //   const ui::ReportWork work(session(), fields);      // made with the window
 //   pgridalias = work.alias;                          // ~window: ui::eraseReportWork(session(), pgridalias)
@@ -69,11 +69,9 @@ QGridLayout* reportPictures(StdForms& w, ListGrid* list, PrtSeter* bar, const Re
 // A touch on the list's cells takes the keyboard button's target away: it then does nothing.
 void listTakesKeyboardTarget(StdForms& w, ListGrid* list);
 
-// A date box's calendar picture: the picker opens on the box's date, a date chosen is typed into
-// the box, which takes the focus.
-void pickDateInto(STextBox* box, const std::function<Date(const Date&)>& pick);
 // The calendar pictures of a date range, 日曆(從) and 日曆(至) (calfrom, calto), in a row
-// stretched on the right; a touch calls `click` with whether it was the end's.
+// stretched on the right; a touch calls `click` with whether it was the end's (which then runs
+// pickDateInto, dialogs/calendar.h, on its box).
 QHBoxLayout* calendarPictures(StdForms& w, const std::function<void(bool end)>& click, int height = 44);
 // A pick window opened by name on `start` for `caller`: the key chosen, "" when nothing was.
 QString pickedKey(StdForms* caller, const QString& picker, const QString& start);
