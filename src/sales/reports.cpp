@@ -305,23 +305,37 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
     };
     for (const auto& [label, p] : payments)
         if (p.second) row(label, 0, p.first, 0);
-    Sql values(
-        "SELECT v.column1 AS \"rem\", v.column2 AS \"tradeqty\", v.column3 AS \"amount\", v.column4 AS "
-        "\"tunitqty\", v.column5 AS \"gmark\" FROM (VALUES ");
-    db::SqlParams cells;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (i) values += ", ";
-        values += "(?, ?, ?, ?, ?)";
-        cells.insert(cells.end(), rows[i].begin(), rows[i].end());
-    }
-    values += ") v";
+    // As bound VALUES lists, in chunks that stay well within what the engines take of bound values:
+    // the first makes the table, the others go in as they are (on the server, values typed by their
+    // columns).
+    constexpr size_t kChunk = 200;
+    auto chunk = [&](size_t from, Sql sql) {
+        db::SqlParams cells;
+        for (size_t i = from; i < std::min(rows.size(), from + kChunk); ++i) {
+            if (i > from) sql += ", ";
+            sql += "(?, ?, ?, ?, ?)";
+            cells.insert(cells.end(), rows[i].begin(), rows[i].end());
+        }
+        return std::pair{sql, cells};
+    };
     const std::string alias = core::tempfile('C');
-    s.query(values, cells, alias,
+    const auto [first, cells] =
+        chunk(0, Sql("SELECT v.column1 AS \"rem\", v.column2 AS \"tradeqty\", v.column3 AS "
+                     "\"amount\", v.column4 AS \"tunitqty\", v.column5 AS \"gmark\" FROM "
+                     "(VALUES "));
+    s.query(first + ") v", cells, alias,
             {{"rem", db::C(100)},
              {"tradeqty", db::N(14, 4)},
              {"amount", db::N(14, 4)},
              {"tunitqty", db::N(10, 0)},
              {"gmark", db::C(1)}});
+    for (size_t from = kChunk; from < rows.size(); from += kChunk) {
+        const auto [more, moreCells] =
+            chunk(from, Sql("INSERT INTO ") + s.ident(alias) +
+                            " (\"rem\", \"tradeqty\", \"amount\", \"tunitqty\", \"gmark\") VALUES ");
+        s.execute(more, moreCells);
+    }
+    if (rows.size() > kChunk) s.at(alias).requery();
     s.at(alias).goTop();
     s.select(alias);
     return alias;
