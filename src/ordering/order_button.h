@@ -56,7 +56,7 @@ struct PressHost {
     bool mobile = false;  // a mobile ordering device: the quantity key is not pressed
     // The host's own pole display (its pdispport above 0): the press shows itself there in the
     // button's formats (order_pole.h); otherwise on the station's pole display as the cashier does.
-    OrderPolePorts pole;
+    PolePorts pole{nullptr, nullptr, 0};
 };
 
 // The press. False when nothing was added (no name, goods no longer sold, the choice cancelled, a

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "invoices/sale_data.h"
+#include "platform/device/pole_display.h"
 #include "platform/device/text_forms.h"
 #include "platform/text/cp950.h"
 
@@ -72,13 +73,12 @@ std::string orderPoleBytes(const OrderPoleFormat& f, const OrderPoleLine& l) {
         if (f.layout == '2') text += spaces(2 * w);
         return std::string(1, '\x0c') + cp950::toCp950(text);
     }
-    // The second control's display: its price or total command, then its show command.
-    const std::string value = f.total ? trimmed(l.total.toString(l.amountDecimals))
-                                      : trimmed(l.saleprice.toString(l.priceDecimals));
-    return std::string("\x1bQA") + value + "\r\x1bs" + (f.total ? "2" : "1");
+    // The second control's price display: the total or the line's price, with its lamp.
+    return f.total ? device::pole::priceDisplayFrame(trimmed(l.total.toString(l.amountDecimals)), '2')
+                   : device::pole::priceDisplayFrame(trimmed(l.saleprice.toString(l.priceDecimals)), '1');
 }
 
-device::SendResult sendOrderPole(const OrderPolePorts& ports, const OrderPoleFormat& f,
+device::SendResult sendOrderPole(const PolePorts& ports, const OrderPoleFormat& f,
                                  const OrderPoleLine& line) {
     const std::string bytes = orderPoleBytes(f, line);
     if (f.model == '0' || f.model == '1') {

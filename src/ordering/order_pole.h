@@ -4,6 +4,7 @@
 // without a port of its own shows the press on the station's pole display (cashier::SaleDesk).
 #include <string>
 
+#include "ordering/order_display.h"
 #include "platform/device/serial_port.h"
 #include "platform/text/decimal.h"
 
@@ -30,15 +31,10 @@ struct OrderPoleLine {
 // The bytes sent (code page 950): models '0' and '1' start with the clear byte 12.
 std::string orderPoleBytes(const OrderPoleFormat& f, const OrderPoleLine& line);
 
-// The host's ports: models '0' and '1' on `zdmscom` at `port`, opened for the transmission with no
+// Models '0' and '1' on the ports' `zdmscom` at their `port`, opened for the transmission with no
 // flow control; the other model on `zdmscom2`, which the host keeps open. A port that cannot be
 // used skips the display for this press and says nothing.
-struct OrderPolePorts {
-    device::SerialPort* zdmscom = nullptr;
-    device::SerialPort* zdmscom2 = nullptr;
-    int port = 0;  // pdispport
-};
-device::SendResult sendOrderPole(const OrderPolePorts& ports, const OrderPoleFormat& f,
+device::SendResult sendOrderPole(const PolePorts& ports, const OrderPoleFormat& f,
                                  const OrderPoleLine& line);
 
 }  // namespace hd::ordering

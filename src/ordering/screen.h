@@ -16,6 +16,11 @@ class QListWidget;
 
 namespace hd::ordering {
 
+// A button's colours as a style sheet (colour numbers are blue-green-red); colour 0 leaves the
+// style's own.
+QString colourCss(int bgr);
+QString buttonStyle(const ButtonSlot& b);
+
 class OrderingScreen : public QWidget, public OrderingHost {
 public:
     // `menus`, `categories`, `goods`: the button counts of the three containers (at least 2).
@@ -60,7 +65,7 @@ private:
     Looks looks_;
     ChoiceWindows* windows_ = nullptr;
     bool mobile_ = false;
-    OrderPolePorts pole_;
+    PolePorts pole_{nullptr, nullptr, 0};
     std::map<Container, ButtonList> lists_;
     std::map<Container, Shown> shown_;
     QHBoxLayout* programs_ = nullptr;

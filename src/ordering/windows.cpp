@@ -3,6 +3,7 @@
 #include "ordering/choice_windows.h"
 #include "ordering/promo_windows.h"
 #include "ordering/split_form.h"
+#include "ordering/taste_windows.h"
 #include "staff/chklogin.h"
 #include "ui/forms/window_table.h"
 
@@ -15,6 +16,7 @@ void registerWindows() {
         Sptable w(args, parent);
         return w.run();
     });
+    registerTasteWindows();
     // The order's staff keypad of the table button (7/323 not '0'): the shift keypad's account,
     // password and shift, answered as the shift keypad answers.
     ui::registerWindow("class3", "點餐人員", [](QWidget* parent, const QVariantList&) {
