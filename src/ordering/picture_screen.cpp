@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -230,7 +231,8 @@ void PictureScreen::press(Container c, int k) {
     const ButtonSlot b = lists_.at(c).buttons.at(static_cast<size_t>(k));
     if (!b.visible) return;
     if (c == Container::Categories) pictureMenuPress(*this, b.prnmenuno);
-    if (c == Container::Goods) pictureItemPress(*this, {b.pgoodname, b.prnmenuno, b.prngno, b.pprice, false});
+    if (c == Container::Goods)
+        pictureItemPress(*this, {b.pgoodname, b.prnmenuno, b.prngno, b.pprice, b.pimgmk});
     if (c == Container::Menus) tasteOptionPress(*this, k);
     refresh();
 }
@@ -294,6 +296,14 @@ void PictureScreen::refresh() {
                 text += "\n" + QString(b.pprice > Decimal(0) ? "+" : "") + money(b.pprice, pd);
             w->setText(text);
             w->setVisible(b.visible);
+            // The menu's or item's picture beside its name, scaled to the button's height.
+            if (b.pimgmk && c != Container::Menus) {
+                const int side = w->height() - 12;
+                w->setIcon(QIcon(QPixmap(QString::fromStdString(b.ppath))));
+                w->setIconSize(QSize(side, side));
+            } else {
+                w->setIcon(QIcon());
+            }
             QString css = buttonStyle(b);
             // A taste the current line has is drawn pressed in.
             if (c == Container::Menus && b.pselect) css += "border:4px inset #8a6d1f;";
