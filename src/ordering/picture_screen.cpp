@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariantMap>
+#include <algorithm>
 
 #include "cashier/keypads.h"
 #include "core/globals.h"
@@ -296,9 +297,10 @@ void PictureScreen::refresh() {
                 text += "\n" + QString(b.pprice > Decimal(0) ? "+" : "") + money(b.pprice, pd);
             w->setText(text);
             w->setVisible(b.visible);
-            // The menu's or item's picture beside its name, scaled to the button's height.
+            // The menu's or item's picture beside its name, small enough to leave the name and
+            // price their room.
             if (b.pimgmk && c != Container::Menus) {
-                const int side = w->height() - 12;
+                const int side = std::min(w->height() - 12, w->width() / 3);
                 w->setIcon(QIcon(QPixmap(QString::fromStdString(b.ppath))));
                 w->setIconSize(QSize(side, side));
             } else {
