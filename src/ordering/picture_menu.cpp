@@ -443,8 +443,11 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
             qty = weight.qty;
         }
 
-        if (server && s.memberPricing != '0' && core::globals().programCode() != "RNLITEV070") {
-            const Decimal rate = memberRate(host.data(), std::string(cp950::trim(outp.str("ctmno"))));
+        // The member price is a member's: an order without one keeps the item's own price.
+        const std::string member(cp950::trim(outp.str("ctmno")));
+        if (server && s.memberPricing != '0' && core::globals().programCode() != "RNLITEV070" &&
+            !member.empty()) {
+            const Decimal rate = memberRate(host.data(), member);
             if (s.memberPricing == '1' && rate != Decimal(0))
                 price = (price * rate / Decimal(100)).round(desk.dec.price);
             if (s.memberPricing == '2' && it.mebprice != Decimal(0)) price = it.mebprice;

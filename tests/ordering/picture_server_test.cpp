@@ -47,9 +47,10 @@ struct OnEitherFile : ::testing::TestWithParam<bool> {
         site.open();
         host = std::make_unique<hdtest::PictureHostInMemory>(site, 3, 3, 4);
     }
+    std::string member = "C1";
     Decimal pressedPrice(long long pkno, const char* name) {
         site.cancelAndStartAgain();
-        site.desk->outp().replace("ctmno", db::Value(std::string("C1")));
+        site.desk->outp().replace("ctmno", db::Value(member));
         site.desk->outp().replace("sendtype", db::Value(dining));
         if (!pictureItemPress(*host, {name, "M1", pkno, Decimal(0)})) return Decimal(-1);
         site.desk->goLine(1);
@@ -83,6 +84,7 @@ TEST_P(OnEitherFile, MemberPricesOnlyOnTheServer) {
         long long pkno;
         const char* name;
         double onServer, local;
+        const char* member = "C1";
     };
     const std::vector<Case> cases = {
         {'1', "ZDRNLITEV060", 1, "Curry", 90, 100},   // the member's rate
@@ -90,11 +92,14 @@ TEST_P(OnEitherFile, MemberPricesOnlyOnTheServer) {
         {'2', "ZDRNLITEV060", 3, "Apple", 60, 60},    // none set: its own price
         {'1', "ZDRNLITEV070", 1, "Curry", 100, 100},  // this program prices no members
         {'0', "ZDRNLITEV060", 1, "Curry", 100, 100},
+        {'2', "ZDRNLITEV060", 1, "Curry", 100, 100, ""},    // no member on the order
+        {'1', "ZDRNLITEV060", 1, "Curry", 100, 100, "C9"},  // a member the shop does not have
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(1, c.pricing) + " " + c.program + " " + c.name);
+        SCOPED_TRACE(std::string(1, c.pricing) + " " + c.program + " " + c.name + " " + c.member);
         core::globals()._xprogram = c.program;
         host->s.memberPricing = c.pricing;
+        member = c.member;
         EXPECT_EQ(pressedPrice(c.pkno, c.name), Decimal::fromDouble(server ? c.onServer : c.local, 4));
     }
 }
