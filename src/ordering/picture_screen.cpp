@@ -16,6 +16,7 @@
 #include "ordering/pagers.h"
 #include "ordering/screen.h"
 #include "ordering/taste.h"
+#include "ordering/taste_windows.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/window_table.h"
@@ -50,6 +51,7 @@ public:
         return cashier::openKeypad(&s_, {"qtyadd", "數量輸入視窗", {113, 447}, Decimal(1), s_.desk_.dec.qty});
     }
     TasteAnswer tasteSet(const TasteSetCall& call) override {
+        const TasteWindowData same(s_.rn_);  // the window reads the tastes where the screen does
         const QVariantMap m =
             ui::openWindow("flavorform", &s_,
                            {38, 98, QString::fromStdString(call.tsmno), static_cast<qlonglong>(call.pkno),

@@ -182,6 +182,28 @@ TEST(PictureScreen, TheTasteSetWindowByName) {
     EXPECT_FALSE(ui::openWindow("flavorform", nullptr, plain).toMap().value("lTastemark").toBool());
 }
 
+TEST(PictureScreen, ItsTasteSetWindowReadsTheScreensOwnData) {
+    hdtest::OrderSite site;
+    // Not the working folder's file, as the server's data would not be.
+    site.rn = openRestaurantData((site.dir.path() / "elsewhere.db").string());
+    seed(site);
+    site.open();
+    site.flag("5", 373, "1");
+    site.flag("5", 376, "0");
+    registerWindows();
+    PictureScreen screen(*site.desk, *site.rn, 6, 9, 4);
+    ASSERT_TRUE(screen.start());
+    screen.button(Container::Categories, 1)->click();
+    onTasteWindow([](TasteSetWindow& w) {
+        EXPECT_EQ(w.buttons()[0].ptasteno, "T1");
+        w.button(0)->click();
+        w.confirm();
+    });
+    screen.button(Container::Goods, 1)->click();
+    ASSERT_EQ(screen.orderLines()->count(), 1);
+    EXPECT_EQ(screen.orderLines()->item(0)->text(), "排骨飯  ×1  100\n    加蛋");
+}
+
 TEST(PictureScreen, TheScaleIsReadOnItsPort) {
     hdtest::PtyPair pty;
     hdtest::OrderSite site;
