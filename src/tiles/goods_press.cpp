@@ -79,6 +79,22 @@ void setPrice(cashier::SaleDesk& d, const Decimal& price) {
     d.changePrice([price](const Decimal&) { return std::optional<Decimal>(price); });
 }
 
+// The weight put into the press's new line: its quantity through the desk's own quantity edit, the
+// weight text after the combined barcode's remark. False when the totals could not hold it, and the
+// line is taken off again: a weighed goods never stays counted as one.
+bool weighLine(cashier::SaleDesk& d, long long pk, const Weighing& w, const std::string& remark) {
+    const Decimal qty = w.quantity;
+    d.goLine(pk);
+    d.changeQuantity([qty](const Decimal&) { return std::optional<Decimal>(qty); });
+    d.goLine(pk);
+    if (d.currentPkno() != pk || d.items().num("tradeqty") != qty) {
+        if (d.currentPkno() == pk) d.cancelLine();
+        return false;
+    }
+    d.items().replace("rem", cp950::cut(remark.empty() ? w.text : remark + " " + w.text, 40));
+    return true;
+}
+
 bool on(const std::optional<Switch>& sw) {
     return sw && cashier::settingOn(sw->suffix, sw->pos);
 }
@@ -139,12 +155,23 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
         return false;
     }
 
+    // Weighed goods are read before any line changes; without a weight no line is added or raised.
+    const std::optional<Weighing> weighed =
+        rules.weigh ? weighGoods(host, goods->goodno, *rules.weigh) : std::nullopt;
+    if (weighed && !weighed->read()) {
+        core::msgbox(kNoWeight);
+        d.showTileLine(d.outp().integer("imaxno"));
+        host.linesChanged();
+        return false;
+    }
+    const Decimal step = weighed ? weighed->quantity : Decimal(1);
+
     // Raising the goods' own line instead of a second one.
     long long pk = on(rules.merge) ? goodsLine(d, goods->goodno) : 0;
     if (pk > 0) {
         d.goLine(pk);
         const Decimal was = d.items().num("tradeqty");
-        d.changeQuantity([](const Decimal& start) { return std::optional<Decimal>(start + Decimal(1)); });
+        d.changeQuantity([step](const Decimal& start) { return std::optional<Decimal>(start + step); });
         d.goLine(pk);
         const Decimal now = d.items().num("tradeqty");
         if (now != was) {
@@ -163,8 +190,13 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
             return false;
         }
         pk = key;
+        if (weighed && !weighLine(d, pk, *weighed, combined.remark)) {
+            host.linesChanged();
+            return false;
+        }
+        d.goLine(pk);
         // The remark cut from the code stays even when the code was no combined barcode.
-        if (!combined.remark.empty()) d.items().replace("rem", combined.remark);
+        if (!weighed && !combined.remark.empty()) d.items().replace("rem", combined.remark);
         if (fromCombined && !combined.price.isZero()) setPrice(d, combined.price);
         if (rules.lowStock && cashier::settingOn("9", 397))
             warnLowStock(*row, d.items().num("tradeqty"), d.dec.qty);

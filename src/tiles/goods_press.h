@@ -8,13 +8,15 @@
 // Around the desk's line the press adds what a tile does beyond the main input box: the combined
 // barcode's price and remark (5/206), raising the goods' existing line instead of appending one
 // (9/393, its component lines following), quantity-tier prices (9/392), the photo panel, the
-// host's follow-up for `pgmark` goods and its line edit (7/255).
+// host's follow-up for `pgmark` goods and its line edit (7/255). Weighed goods count their weight
+// less the tare, the weight text in the line's remark; no weight read, no line changed.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/text/decimal.h"
 #include "tiles/tile_host.h"
+#include "tiles/weighing.h"
 
 namespace hd::tiles {
 
@@ -50,6 +52,7 @@ struct TileRules {
     bool lowStock = false;                             // the low-stock warning by 9/397
     bool followUp = false;                             // the host's follow-up for `pgmark` goods
     bool photo = false;                                // the host's photo panel
+    std::optional<WeighFrom> weigh = std::nullopt;     // weighed goods read on the scale
 };
 // The goods tile: every extra, its switches in strings 5, 7 and 9.
 inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
@@ -58,9 +61,11 @@ inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
                                       .tiers = true,
                                       .lowStock = true,
                                       .followUp = true,
-                                      .photo = true};
-// The plain goods tile: the line merged by 6/34 and the edit by 6/33, nothing else.
-inline constexpr TileRules kPlainTile{.merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}};
+                                      .photo = true,
+                                      .weigh = WeighFrom::GoodsTile};
+// The plain goods tile: the line merged by 6/34, the edit by 6/33 and weighed goods on the scale.
+inline constexpr TileRules kPlainTile{
+    .merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}, .weigh = WeighFrom::PlainTile};
 // The people-count tile: as the plain tile, its edit also by 0/181. The people count is asked only
 // of goods flagged for it, a flag the goods table does not carry, so it is never asked.
 inline constexpr TileRules kPeopleTile{

@@ -14,6 +14,7 @@ void addWeighingAndProcessTables(db::Catalogue& c) {
     c.addTable({"GOODSW", Dbc::Free, {
         {"goodno", C(20)},
         {"weightmk", I()},       // 1: sold by weight
+        {"wgw", N(8, 3)},        // tare the goods tile takes off every reading
         {"taremk", I()},         // 1: the tare is chosen in the tare window
         {"wunit", C(4)},         // weight unit shown after the price
         {"wgprice", N(14, 4)},   // price per weight unit

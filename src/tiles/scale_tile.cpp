@@ -14,13 +14,12 @@
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
+#include "tiles/weighing.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tiles {
 
 namespace {
-
-constexpr const char* kNoWeight = "S 讀取重量為0,請重試!";
 
 const Decimal kTaelsPerCatty(16);
 const Decimal kGramsPerTael = *Decimal::parse("37.5");

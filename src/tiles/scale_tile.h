@@ -93,6 +93,8 @@ class TareHost : public TileHost {
 public:
     virtual db::Database& tileData() = 0;
     virtual device::SerialPort& scale() = 0;  // zdmscomqty
+    device::SerialPort* weighingScale() override { return &scale(); }
+    db::Database* weighingData() override { return &tileData(); }
     // The eight-digit price display, kept open by the host; none without one.
     virtual device::SerialPort* priceDisplay() { return nullptr; }
     // The tare window `gettare`: the tare chosen (its variable lnGw, 0 when nothing was chosen), in

@@ -8,6 +8,12 @@
 namespace hd::cashier {
 class SaleDesk;
 }
+namespace hd::db {
+class Database;
+}
+namespace hd::device {
+class SerialPort;
+}
 
 namespace hd::tiles {
 
@@ -32,6 +38,11 @@ public:
     virtual void followUp() {}
     // The quantity-and-price edit of the current line, run after a press when 7/255 asks for it.
     virtual void editCurrentLine() {}
+    // The scale (`zdmscomqty`) and the tiles' data file holding the goods' weighing fields (GOODSW);
+    // a host without either weighs nothing.
+    virtual device::SerialPort* weighingScale() { return nullptr; }
+    virtual db::Database* weighingData() { return nullptr; }
+
     // After every press: the line grid and the total boxes drawn again from the desk.
     virtual void linesChanged() {}
 };

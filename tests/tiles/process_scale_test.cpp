@@ -17,6 +17,7 @@
 #include "cashier/reads.h"
 #include "support/pty_pair.h"
 #include "tiles/bom_tile.h"
+#include "tiles/goods_press.h"
 #include "tiles/host_tables.h"
 #include "tiles/label_tile.h"
 #include "tiles/rental_tile.h"
@@ -826,3 +827,95 @@ TEST(TareWindow, TypesTheTareOnItsKeys) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- weighing by the goods tiles
+
+struct WeighSaleHost : QWidget, TileHost {
+    TileSite& s;
+    explicit WeighSaleHost(TileSite& site) : s(site) {}
+    cashier::SaleDesk& desk() override { return *s.desk; }
+    device::SerialPort* weighingScale() override { return &s.scaleDev.port; }
+    db::Database* weighingData() override { return s.tileDb.get(); }
+};
+
+TEST(GoodsTileWeighing, ReadsTheScaleLessTheTareIntoTheLine) {
+    struct Case {
+        const char* what;
+        bool plain;            // the plain tile (tare `gw` 0.5), else the goods tile (`wgw`)
+        const char* textForm;  // 0/184
+        const char* inUse;     // 0/173
+        double wgw;
+        std::vector<std::string> answers;  // the scale's answers in turn
+        int presses;
+        std::vector<std::string> lines;  // "line_no pkno goodno qty price okind bpkno goodname2 rem"
+        int asked;                       // requests the scale saw
+        bool noWeight;                   // "S 讀取重量為0,請重試!" said
+    } cases[] = {
+        {"number, tare 0.2",
+         false,
+         "0",
+         "0",
+         0.2,
+         {"ST,GS,+  1.500kg"},
+         1,
+         {"1 1 W1 1.3 200  0  "},
+         1,
+         false},
+        {"text form", false, "1", "0", 0, {"1.25,1.4.0"}, 1, {"1 1 W1 1.25 200  0  1斤4兩0"}, 1, false},
+        {"zero tries before a weight",
+         false,
+         "1",
+         "0",
+         0,
+         {"0,0.0.0", "0.5,0.8.0"},
+         1,
+         {"1 1 W1 0.5 200  0  8兩0"},
+         2,
+         false},
+        {"every try 0", false, "0", "0", 0, {"ST,GS,+  0.000kg"}, 1, {}, 3, true},
+        {"scale not in use", false, "0", "1", 0, {"ST,GS,+  1.500kg"}, 1, {"1 1 W1 1 200  0  "}, 0, false},
+        {"merged into the line",
+         false,
+         "0",
+         "0",
+         0.2,
+         {"ST,GS,+  1.500kg"},
+         2,
+         {"1 1 W1 2.6 200  0  "},
+         2,
+         false},
+        {"plain tile, tare gw",
+         true,
+         "1",
+         "0",
+         0,
+         {"1.25,1.4.0"},
+         1,
+         {"1 1 W1 0.75 200  0  1斤4兩0"},
+         1,
+         false},
+        {"plain tile, reading equals the tare", true, "1", "0", 0, {"0.5,0.8.0"}, 1, {}, 1, true},
+        {"plain tile merged", true, "0", "0", 0, {"ST,GS,+  1.500kg"}, 2, {"1 1 W1 2 200  0  "}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TileSite s;
+        s.open();
+        WeighSaleHost host(s);
+        s.extra("W1", {{"weightmk", 1}, {"wgw", c.wgw}});
+        s.flag("0", 184, c.textForm);
+        s.flag("0", 173, c.inUse);
+        s.flag("0", 183, "0");
+        s.flag("9", 393, "1");
+        s.flag("6", 34, "1");
+        s.scaleDev.answer(c.answers);
+        for (int i = 0; i < c.presses; ++i) pressGoods(host, "W1", c.plain ? kPlainTile : kGoodsTile);
+        EXPECT_EQ(s.fullLines(), c.lines);
+        EXPECT_EQ(s.scaleDev.asked.load(), c.asked);
+        EXPECT_EQ(s.said("讀取重量為0,請重試!"), c.noWeight);
+        EXPECT_EQ(s.num("imaxno"), dec(c.lines.empty() ? "0" : "1"));
+        if (!c.lines.empty()) {
+            EXPECT_EQ(s.num("amount"), (s.desk->items().num("tradeqty") * dec("200")).round(0));
+        }
+    }
+}

@@ -29,24 +29,28 @@ Decimal parseWeightLine(std::string_view line) {
     return Decimal();
 }
 
-Decimal readWeight(SerialPort& scale, int port, std::chrono::milliseconds wait) {
+std::string readWeightLine(SerialPort& scale, int port, std::chrono::milliseconds wait) {
     Transmission t(scale, port, FlowControl::None);
-    if (!t.opened()) return Decimal();
-    if (!scale.write("W\r")) return Decimal();
+    if (!t.opened()) return {};
+    if (!scale.write("W\r")) return {};
     using Clock = std::chrono::steady_clock;
     const Clock::time_point end = Clock::now() + wait;
     std::string got;
     for (;;) {
         const size_t eol = got.find_first_of("\r\n");
         if (eol != std::string::npos) {
-            if (eol > 0) return parseWeightLine(std::string_view(got).substr(0, eol));
+            if (eol > 0) return got.substr(0, eol);
             got.erase(0, 1);  // a line end left from an earlier answer
             continue;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-        if (left.count() <= 0 || !scale.waitForInput(left)) return Decimal();
+        if (left.count() <= 0 || !scale.waitForInput(left)) return {};
         got += scale.input();
     }
+}
+
+Decimal readWeight(SerialPort& scale, int port, std::chrono::milliseconds wait) {
+    return parseWeightLine(readWeightLine(scale, port, wait));
 }
 
 Decimal readWeightTries(SerialPort& scale, int port, int tries, std::chrono::milliseconds wait) {

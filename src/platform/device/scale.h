@@ -7,6 +7,7 @@
 // that carries no number, a negative weight, a port that will not open and a scale that does not
 // answer in time all read 0: nothing was read, and the caller may try again.
 #include <chrono>
+#include <string>
 #include <string_view>
 
 #include "platform/device/serial_port.h"
@@ -17,7 +18,12 @@ namespace hd::device {
 // The weight of one answer line; 0 for a line that holds none (see above).
 Decimal parseWeightLine(std::string_view line);
 
-// One reading through `scale` on `port`: the port opened for the request and closed after it.
+// The scale's answer line to one request through `scale` on `port` (the port opened for the request
+// and closed after it), without its line end; empty when nothing came in time.
+std::string readWeightLine(SerialPort& scale, int port,
+                           std::chrono::milliseconds wait = std::chrono::milliseconds(800));
+
+// One reading through `scale` on `port`: the weight of its answer line.
 Decimal readWeight(SerialPort& scale, int port,
                    std::chrono::milliseconds wait = std::chrono::milliseconds(800));
 
