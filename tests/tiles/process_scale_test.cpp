@@ -872,6 +872,16 @@ TEST(GoodsTileWeighing, ReadsTheScaleLessTheTareIntoTheLine) {
          {"1 1 W1 0.5 200  0  8兩0"},
          2,
          false},
+        {"under the tare: no line of a negative weight",
+         false,
+         "0",
+         "0",
+         2,
+         {"ST,GS,+  1.500kg"},
+         1,
+         {},
+         1,
+         true},
         {"every try 0", false, "0", "0", 0, {"ST,GS,+  0.000kg"}, 1, {}, 3, true},
         {"scale not in use", false, "0", "1", 0, {"ST,GS,+  1.500kg"}, 1, {"1 1 W1 1 200  0  "}, 0, false},
         {"merged into the line",
@@ -896,6 +906,16 @@ TEST(GoodsTileWeighing, ReadsTheScaleLessTheTareIntoTheLine) {
          false},
         {"plain tile, reading equals the tare", true, "1", "0", 0, {"0.5,0.8.0"}, 1, {}, 1, true},
         {"plain tile merged", true, "0", "0", 0, {"ST,GS,+  1.500kg"}, 2, {"1 1 W1 2 200  0  "}, 2, false},
+        {"after a combined barcode's remark",
+         false,
+         "1",
+         "0",
+         0,
+         {"1.25,1.4.0"},
+         1,
+         {"1 1 W1 1.25 200  0  XYZ 1斤4兩0"},
+         1,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -909,7 +929,16 @@ TEST(GoodsTileWeighing, ReadsTheScaleLessTheTareIntoTheLine) {
         s.flag("9", 393, "1");
         s.flag("6", 34, "1");
         s.scaleDev.answer(c.answers);
-        for (int i = 0; i < c.presses; ++i) pressGoods(host, "W1", c.plain ? kPlainTile : kGoodsTile);
+        const bool combined = std::string(c.what).find("combined") != std::string::npos;
+        if (combined) {  // goods code in places 1-2, remark in 3-5
+            s.flag("5", 206, "1");
+            s.flag("5", 207, " 1");
+            s.flag("5", 209, " 2");
+            s.flag("5", 215, " 3");
+            s.flag("5", 217, " 3");
+        }
+        for (int i = 0; i < c.presses; ++i)
+            pressGoods(host, combined ? "W1XYZ" : "W1", c.plain ? kPlainTile : kGoodsTile);
         EXPECT_EQ(s.fullLines(), c.lines);
         EXPECT_EQ(s.scaleDev.asked.load(), c.asked);
         EXPECT_EQ(s.said("讀取重量為0,請重試!"), c.noWeight);
