@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "cloud/message.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
@@ -70,70 +71,57 @@ std::string item(db::Cursor* row, std::string_view list, const std::map<std::str
     std::string out = "{";
     std::string separator = ",";
     bool first = true;
-    size_t i = 0;
-    while (i < list.size()) {
-        while (i < list.size() && list[i] == ' ') ++i;
-        if (i >= list.size()) break;
-        size_t end = list.find(' ', i);
-        if (end == std::string_view::npos) end = list.size();
-        const std::string_view group = list.substr(i, end - i);
-        i = end;
-        const size_t colon = group.find(':');
-        const std::string form(group.substr(0, colon));
-        std::string_view names = group.substr(colon + 1);
-        while (!names.empty()) {
-            const size_t comma = names.find(',');
-            std::string key(names.substr(0, comma));
-            names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
-            const bool blankAfter = key.back() == '_';
-            const bool commaBlank = key.back() == '^';
-            if (blankAfter || commaBlank) key.pop_back();
-            const bool has = row && row->fieldIndex(key) >= 0;
-            std::string v;
-            switch (form[0]) {
-                case 't':
-                    v = jsonString(has ? trim(row->str(key)) : "");
-                    break;
-                case 'f':
-                    v = jsonString(has ? row->padded(key) : "");
-                    break;
-                case 'n':
-                case 'w': {
-                    const size_t slash = form.find('/');
-                    const int d = std::stoi(form.substr(1, slash));
-                    v = (has ? row->num(key) : Decimal()).round(d).toString(d);
-                    if (slash != std::string::npos) {
-                        const size_t w = std::stoul(form.substr(slash + 1));
-                        if (v.size() < w) v = std::string(w - v.size(), ' ') + v;
-                    }
-                    break;
+    eachListKey(list, [&](std::string_view f, std::string_view k) {
+        const std::string form(f);
+        std::string key(k);
+        const bool blankAfter = key.back() == '_';
+        const bool commaBlank = key.back() == '^';
+        if (blankAfter || commaBlank) key.pop_back();
+        const bool has = row && row->fieldIndex(key) >= 0;
+        std::string v;
+        switch (form[0]) {
+            case 't':
+                v = jsonString(has ? trim(row->str(key)) : "");
+                break;
+            case 'f':
+                v = jsonString(has ? row->padded(key) : "");
+                break;
+            case 'n':
+            case 'w': {
+                const size_t slash = form.find('/');
+                const int d = std::stoi(form.substr(1, slash));
+                v = (has ? row->num(key) : Decimal()).round(d).toString(d);
+                if (slash != std::string::npos) {
+                    const size_t w = std::stoul(form.substr(slash + 1));
+                    if (v.size() < w) v = std::string(w - v.size(), ' ') + v;
                 }
-                case 'D':
-                    v = dateText(has ? row->date(key) : Date(), "null");
-                    break;
-                case 'E':
-                case 'd':
-                    v = dateText(has ? row->date(key) : Date(), "");
-                    break;
-                case 'e':
-                    v = "\"\"";
-                    break;
-                case 'z':
-                    v = "0";
-                    break;
-                case 'o':
-                    v = "1";
-                    break;
-                default: {
-                    auto it = given.find(key);
-                    v = it == given.end() ? "\"\"" : it->second;
-                }
+                break;
             }
-            out += std::string(first ? "" : separator) + "\"" + key + "\":" + v + (blankAfter ? " " : "");
-            separator = commaBlank ? ", " : ",";
-            first = false;
+            case 'D':
+                v = dateText(has ? row->date(key) : Date(), "null");
+                break;
+            case 'E':
+            case 'd':
+                v = dateText(has ? row->date(key) : Date(), "");
+                break;
+            case 'e':
+                v = "\"\"";
+                break;
+            case 'z':
+                v = "0";
+                break;
+            case 'o':
+                v = "1";
+                break;
+            default: {
+                auto it = given.find(key);
+                v = it == given.end() ? "\"\"" : it->second;
+            }
         }
-    }
+        out += std::string(first ? "" : separator) + "\"" + key + "\":" + v + (blankAfter ? " " : "");
+        separator = commaBlank ? ", " : ",";
+        first = false;
+    });
     return out;  // the caller closes it (documents add their lines first)
 }
 
@@ -158,10 +146,26 @@ public:
         return cache_[id] = out;
     }
 
+    // A document line's unit: its own, else its goods'.
+    std::string unitOf(db::Cursor& line) {
+        const std::string own = trim(line.str("unit"));
+        return own.empty() ? of("GOODS", "goodno", line.str("goodno"), "unit") : own;
+    }
+
 private:
     db::DataSession& s_;
     std::map<std::string, std::string> cache_;
 };
+
+// A document's item: its head (left open by item()), its lines as "DataDetail" where it has any.
+std::string withLines(std::string head, const std::vector<std::string>& lines) {
+    if (!lines.empty()) {
+        head += ",\"DataDetail\": [";
+        for (size_t i = 0; i < lines.size(); ++i) head += (i ? "," : "") + lines[i];
+        head += "]";
+    }
+    return head + "}";
+}
 
 struct Work {
     Work(db::DataSession& s, const db::Sql& sql, const db::SqlParams& p) : s(s), alias(core::tempfile('U')) {
@@ -341,9 +345,6 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                     l.c->goTop();
                     l.c->scan([&](db::Cursor& r) {
                         const std::string goodno = r.str("goodno");
-                        const std::string unit = cp950::trim(r.str("unit")).empty()
-                                                     ? names.of("GOODS", "goodno", goodno, "unit")
-                                                     : trim(r.str("unit"));
                         const Decimal amount =
                             (r.num("tradeqty") * r.num("saleprice")).round(ctx.amountDecimals);
                         lines.push_back(
@@ -356,18 +357,13 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                                   {"titleno", jsonString(trim(ctx.company))},
                                   {"goodname2", jsonString(names.of("GOODS", "goodno", goodno, "goodname"))},
                                   {"mkdname", jsonString(names.of("GOODS", "goodno", goodno, "kindno"))},
-                                  {"unit", jsonString(unit)},
+                                  {"unit", jsonString(names.unitOf(r))},
                                   {"gamount", amount.round(4).toString(4)},
                                   {"tradedate", dateText(h.date("tradedate"), "")}}) +
                             "}");
                         return true;
                     });
-                    if (!lines.empty()) {
-                        out += ",\"DataDetail\": [";
-                        for (size_t i = 0; i < lines.size(); ++i) out += (i ? "," : "") + lines[i];
-                        out += "]";
-                    }
-                    return out + "}";
+                    return withLines(std::move(out), lines);
                 });
             break;
         case DocKind::Purchases:
@@ -404,9 +400,6 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                     l.c->goTop();
                     l.c->scan([&](db::Cursor& r) {
                         const std::string goodno = r.str("goodno");
-                        const std::string unit = cp950::trim(r.str("unit")).empty()
-                                                     ? names.of("GOODS", "goodno", goodno, "unit")
-                                                     : trim(r.str("unit"));
                         lines.push_back(
                             item(&r, kPurchaseLine,
                                  {{"tradeno", jsonString(trim(tradeno))},
@@ -414,17 +407,12 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                                   {"supname", supname},
                                   {"tradedate", dateText(h.date("tradedate"), "")},
                                   {"goodname2", jsonString(names.of("GOODS", "goodno", goodno, "goodname"))},
-                                  {"unit", jsonString(unit)},
+                                  {"unit", jsonString(names.unitOf(r))},
                                   {"goodno2", jsonString(trim(goodno))}}) +
                             "}");
                         return true;
                     });
-                    if (!lines.empty()) {
-                        out += ",\"DataDetail\": [";
-                        for (size_t i = 0; i < lines.size(); ++i) out += (i ? "," : "") + lines[i];
-                        out += "]";
-                    }
-                    return out + "}";
+                    return withLines(std::move(out), lines);
                 });
             break;
         case DocKind::BranchStock:
