@@ -223,6 +223,19 @@ DocumentSearch::DocumentSearch(const QString& name, const QString& title, db::Da
     };
 }
 
+void DocumentSearch::searchBy(std::function<long long(const std::string& alias)> hits) {
+    countHits = [this, hits] {
+        const std::string a = core::tempfile('C');
+        const long long n = hits(a);
+        if (session().used(a)) session().close(a);
+        return n < 0 ? 1 : n;  // an unreadable criterion was said: OK goes no further below
+    };
+    selectHits = [hits](ui::SearchDialog&) {
+        const std::string a = core::tempfile('C');
+        return hits(a) < 0 ? std::string() : a;
+    };
+}
+
 AdpSearch::AdpSearch(db::DataSession& s, ui::CallerVar& cTradeno, QWidget* parent)
     : DocumentSearch("adpsfmt", "異動點數查詢視窗", s, cTradeno, "異動單號", adpointKey(), parent) {
     dates = new DateRange(this, "從:", Date(), core::globals()._xtoday);
@@ -234,16 +247,7 @@ AdpSearch::AdpSearch(db::DataSession& s, ui::CallerVar& cTradeno, QWidget* paren
         if (!dates->read(from, to)) return -1LL;
         return selectAdpoints(session(), from, to, member->text().trimmed().toStdString(), alias);
     };
-    countHits = [this, hits] {
-        const std::string a = core::tempfile('C');
-        const long long n = hits(a);
-        if (session().used(a)) session().close(a);
-        return n < 0 ? 1 : n;  // an unreadable date was said: OK goes no further below
-    };
-    selectHits = [hits](ui::SearchDialog&) {
-        const std::string a = core::tempfile('C');
-        return hits(a) < 0 ? std::string() : a;
-    };
+    searchBy(hits);
     showHits = [](ui::SearchDialog& d, ui::CallerVar& v) { lookadp(d.session(), &v, &d); };
 }
 
@@ -268,16 +272,7 @@ PreoutSearch::PreoutSearch(db::DataSession& s, ui::CallerVar& cCashino, QWidget*
         sql += db::Sql(" ORDER BY ") + p + ".\"cashino\", " + p + ".\"_recno\"";
         return session().query(sql, params, alias, {{"ctmname", db::C(50)}}).recCount();
     };
-    countHits = [this, hits] {
-        const std::string a = core::tempfile('C');
-        const long long n = hits(a);
-        if (session().used(a)) session().close(a);
-        return n < 0 ? 1 : n;
-    };
-    selectHits = [hits](ui::SearchDialog&) {
-        const std::string a = core::tempfile('C');
-        return hits(a) < 0 ? std::string() : a;
-    };
+    searchBy(hits);
     showHits = [](ui::SearchDialog& d, ui::CallerVar& v) { lookpreout(d.session(), &v, &d); };
 }
 
@@ -306,16 +301,7 @@ SrestSearch::SrestSearch(db::DataSession& s, ui::CallerVar& cSrno, QWidget* pare
         return selectLeaves(session(), member->text().toStdString(), tel->text().toStdString(),
                             name->text().toStdString(), d, alias);
     };
-    countHits = [this, hits] {
-        const std::string a = core::tempfile('C');
-        const long long n = hits(a);
-        if (session().used(a)) session().close(a);
-        return n < 0 ? 1 : n;
-    };
-    selectHits = [hits](ui::SearchDialog&) {
-        const std::string a = core::tempfile('C');
-        return hits(a) < 0 ? std::string() : a;
-    };
+    searchBy(hits);
     showHits = [](ui::SearchDialog& d, ui::CallerVar& v) { looksrest(d.session(), &v, &d); };
 }
 
