@@ -28,16 +28,6 @@ QString memberName(db::DataSession& s, db::Cursor& c) {
     return QString::fromStdString(m ? m->ctmname : std::string());
 }
 
-QString seek(const QString& name, db::DataSession& s, const char* view, const QString& title,
-             std::vector<ui::GridColumn> columns, const QString& start, QWidget* parent) {
-    ui::SeekPicker p(name, s, view, std::move(columns), parent);
-    p.setWindowTitle(title);
-    p.setTouchLayout(true);
-    p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
-    p.resize(900, 600);
-    return p.open(start).toString();
-}
-
 // A result list: a double click on any cell, Enter or OK picks; cancel leaves the variable as it
 // was unless `clear`.
 QString look(const QString& name, db::DataSession& s, const QString& title,
@@ -92,12 +82,12 @@ ui::KeyLookupOptions srestKey() {
 }
 
 QString seekadp(db::DataSession& s, const QString& start, QWidget* parent) {
-    return seek("seekadp", s, "ADPOINT_SV", "點數異動查詢視窗",
-                {{"異動單號", "tradeno", 170},
-                 {"異動日期", "tradedate", 120},
-                 {"會員代號", "ctmno", 120},
-                 nameColumn(s)},
-                start, parent);
+    return ui::touchSeek("seekadp", s, "ADPOINT_SV", "點數異動查詢視窗",
+                         {{"異動單號", "tradeno", 170},
+                          {"異動日期", "tradedate", 120},
+                          {"會員代號", "ctmno", 120},
+                          nameColumn(s)},
+                         start, parent, {900, 600});
 }
 
 QString lookadp(db::DataSession& s, ui::CallerVar* cTradeno, QWidget* parent) {
@@ -112,12 +102,12 @@ QString lookadp(db::DataSession& s, ui::CallerVar* cTradeno, QWidget* parent) {
 }
 
 QString seekpreout(db::DataSession& s, const QString& start, QWidget* parent) {
-    return seek("seekpreout", s, "PREOUT_SV", "預收單選擇視窗",
-                {{"收款單號", "cashino", 140},
-                 {"收款日期", "datadate", 120},
-                 nameColumn(s),
-                 numberColumn("預收金額", "preamt", 140, 251)},
-                start, parent);
+    return ui::touchSeek("seekpreout", s, "PREOUT_SV", "預收單選擇視窗",
+                         {{"收款單號", "cashino", 140},
+                          {"收款日期", "datadate", 120},
+                          nameColumn(s),
+                          numberColumn("預收金額", "preamt", 140, 251)},
+                         start, parent, {900, 600});
 }
 
 QString lookpreout(db::DataSession& s, ui::CallerVar* cCashino, QWidget* parent) {
@@ -130,13 +120,13 @@ QString lookpreout(db::DataSession& s, ui::CallerVar* cCashino, QWidget* parent)
 }
 
 QString seeksrest(db::DataSession& s, const QString& start, QWidget* parent) {
-    return seek("seeksrest", s, "SREST_SV", "請假單選擇視窗",
-                {{"請假單號", "srno", 130},
-                 {"會員代號", "ctmno", 120},
-                 nameColumn(s),
-                 {"請假起日", "bdate", 120},
-                 numberColumn("請假天數", "srtday", 100, 0)},
-                start, parent);
+    return ui::touchSeek("seeksrest", s, "SREST_SV", "請假單選擇視窗",
+                         {{"請假單號", "srno", 130},
+                          {"會員代號", "ctmno", 120},
+                          nameColumn(s),
+                          {"請假起日", "bdate", 120},
+                          numberColumn("請假天數", "srtday", 100, 0)},
+                         start, parent, {900, 600});
 }
 
 QString looksrest(db::DataSession& s, ui::CallerVar* cSrno, QWidget* parent) {
