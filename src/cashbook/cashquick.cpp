@@ -33,9 +33,7 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
     lay->setContentsMargins(10, 6, 10, 6);
     lay->setHorizontalSpacing(10);
     lay->setVerticalSpacing(6);
-    auto* title = new QLabel("收支資料管理系統", Form1());
-    title->setObjectName("titlelabel");
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    auto* title = ui::titleLabel(Form1(), "收支資料管理系統");
     lay->addWidget(title, 0, 0);
     closePic = ui::touchButton(Form1(), "closepic", ui::tr2("離開", "Quit"), 96, 52);
     lay->addWidget(closePic, 0, 1, Qt::AlignRight);

@@ -86,9 +86,7 @@ CashSearch::CashSearch(db::DataSession& s, ui::CallerVar& lcTradeno, QWidget* pa
     lay->setContentsMargins(20, 14, 20, 14);
     lay->setHorizontalSpacing(8);
     lay->setVerticalSpacing(14);
-    auto* title = new QLabel("收支查詢視窗", Form1());
-    title->setObjectName("titlelabel");
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    auto* title = ui::titleLabel(Form1(), "收支查詢視窗");
     lay->addWidget(title, 0, 0, 1, 5);
 
     number = new ui::FGetKey(Form1(), "fgetkey1", "收支單號");
