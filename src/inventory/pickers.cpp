@@ -111,12 +111,7 @@ QString looksup(db::DataSession& s, ui::CallerVar* cSupno, QWidget* parent) {
     resultList(p, "廠商資料選擇視窗");
     p.clearVarOnQuit = true;  // the cancel picture empties cSupno
     // A double click on any cell picks its row (the grid's own handles the first two columns).
-    QObject::connect(p.showGrid()->grid(), &QAbstractItemView::doubleClicked, &p, [&p](const QModelIndex& i) {
-        if (i.isValid() && i.column() >= 2) {
-            p.showGrid()->setCurrentRow(i.row());
-            p.choose();
-        }
-    });
+    p.showGrid()->otherDblClick = [&p] { p.choose(); };
     p.resize(1000, 600);
     return p.open().toString();
 }

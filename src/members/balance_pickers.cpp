@@ -1,6 +1,5 @@
 #include "members/balance_pickers.h"
 
-#include <QAbstractItemView>
 #include <QFormLayout>
 #include <QHBoxLayout>
 
@@ -38,12 +37,7 @@ QString look(const QString& name, db::DataSession& s, const QString& title,
     p.showGrid()->tapToPick = false;
     p.quitAnswer = ui::PickerForm::QuitAnswer::Blanks;
     p.clearVarOnQuit = clear;
-    QObject::connect(p.showGrid()->grid(), &QAbstractItemView::doubleClicked, &p, [&p](const QModelIndex& i) {
-        if (i.isValid() && i.column() >= 2) {
-            p.showGrid()->setCurrentRow(i.row());
-            p.choose();
-        }
-    });
+    p.showGrid()->otherDblClick = [&p] { p.choose(); };
     p.resize(960, 600);
     return p.open().toString();
 }

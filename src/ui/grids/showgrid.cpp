@@ -661,6 +661,9 @@ void ShowGrid::onDoubleClicked(const QModelIndex& i) {
         grid_->setCurrentIndex(model()->index(i.row(), 0));
         runColumn1();
         release(QDialog::Accepted);
+    } else if (otherDblClick) {
+        setCurrentRow(i.row());
+        otherDblClick();
     }
 }
 

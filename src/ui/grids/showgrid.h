@@ -184,7 +184,9 @@ private:
 //   column2DblClick — column 1 of the same row becomes current, column1DblClick runs and the
 //                     window closes whatever that handler did;
 //   command1Click   — runs column1DblClick on the current row;
-//   command2Click   — pkeyvalue := "NOSHOW", pshowmark := false, the window closes.
+//   command2Click   — pkeyvalue := "NOSHOW", pshowmark := false, the window closes;
+//   otherDblClick   — a double click on a later column: none by default; set, it runs with the
+//                     row made current (lists that pick on any cell).
 // With tapToPick a single tap on any cell of a row runs column1DblClick on that row (touch layout).
 // The current row is drawn rgb(128,255,255), the others white; the cursor follows the current row.
 class ShowGrid : public QFrame, public FrameworkControl {
@@ -204,7 +206,7 @@ public:
     QPushButton* command1() const { return ok_; }
     QPushButton* command2() const { return quit_; }
 
-    std::function<void()> column1DblClick, column2DblClick, command1Click, command2Click;
+    std::function<void()> column1DblClick, column2DblClick, command1Click, command2Click, otherDblClick;
     bool tapToPick = false;
 
     // The class steps, for handlers that run them.
