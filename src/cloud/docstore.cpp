@@ -6,6 +6,7 @@
 #include <map>
 
 #include "cloud/message.h"
+#include "cloud/step_kit.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
@@ -167,18 +168,6 @@ std::string withLines(std::string head, const std::vector<std::string>& lines) {
     return head + "}";
 }
 
-struct Work {
-    Work(db::DataSession& s, const db::Sql& sql, const db::SqlParams& p) : s(s), alias(core::tempfile('U')) {
-        c = &s.query(sql, p, alias);
-    }
-    ~Work() {
-        if (s.used(alias)) s.close(alias);
-    }
-    db::DataSession& s;
-    std::string alias;
-    db::Cursor* c;
-};
-
 constexpr const char* kMembers =
     "t:ctmno D:datadate t:ctmname e:addressr t:addressc e:addresss,addresss2,addresss3 "
     "t:email,tel1,tel2,fax1 "
@@ -272,9 +261,9 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
     std::vector<std::string> items;
     auto walk = [&](const db::Sql& sql, const db::SqlParams& p,
                     const std::function<std::string(db::Cursor&)>& one) {
-        Work w(s, sql, p);
-        w.c->goTop();
-        w.c->scan([&](db::Cursor& r) {
+        WorkRows w(s, sql, p);
+        w->goTop();
+        w->scan([&](db::Cursor& r) {
             items.push_back(one(r));
             return true;
         });
@@ -313,58 +302,59 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                  });
             break;
         case DocKind::Sales:
-            walk(
-                db::Sql(
-                    "SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? ORDER BY "
-                    "\"tradeno\""),
-                dates, [&](db::Cursor& h) {
-                    const std::string tradeno = h.str("tradeno");
-                    if (progress) progress("銷貨檔資料上傳中.." + tradeno);
-                    const std::string ctmname =
-                        jsonString(names.of("CTM", "ctmno", h.str("ctmno"), "ctmname"));
-                    const std::string stname = jsonString(names.of("STOCK", "stno", h.str("stno"), "stname"));
-                    const bool dona = !cp950::trim(h.str("loveid")).empty() && h.integer("prtmark") == 0;
-                    std::string out =
-                        item(&h, kSaleHeader,
-                             {{"ctmname", ctmname},
-                              {"salesname",
-                               jsonString(names.of("SALES", "salesno", h.str("salesno"), "salesname"))},
-                              {"stname", stname},
-                              {"titleno", jsonString(trim(ctx.company))},
-                              {"psalesno", jsonString(trim(ctx.clerk))},
-                              {"psalesname",
-                               jsonString(names.of("SALES", "salesno", trim(ctx.clerk), "salesname"))},
-                              {"deptno", jsonString(trim(ctx.dept))},
-                              {"dts", "\"jv\""},
-                              {"donamark", dona ? "1" : "0"}});
-                    std::vector<std::string> lines;
-                    Work l(s,
-                           db::Sql("SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY "
-                                   "\"_recno\""),
-                           {tradeno});
-                    l.c->goTop();
-                    l.c->scan([&](db::Cursor& r) {
-                        const std::string goodno = r.str("goodno");
-                        const Decimal amount =
-                            (r.num("tradeqty") * r.num("saleprice")).round(ctx.amountDecimals);
-                        lines.push_back(
-                            item(&r, kSaleLine,
-                                 {{"tradeno", jsonString(trim(tradeno))},
-                                  {"ctmno", jsonString(trim(h.str("ctmno")))},
-                                  {"ctmname", ctmname},
-                                  {"stno", jsonString(trim(h.str("stno")))},
-                                  {"stname", stname},
-                                  {"titleno", jsonString(trim(ctx.company))},
-                                  {"goodname2", jsonString(names.of("GOODS", "goodno", goodno, "goodname"))},
-                                  {"mkdname", jsonString(names.of("GOODS", "goodno", goodno, "kindno"))},
-                                  {"unit", jsonString(names.unitOf(r))},
-                                  {"gamount", amount.round(4).toString(4)},
-                                  {"tradedate", dateText(h.date("tradedate"), "")}}) +
-                            "}");
-                        return true;
-                    });
-                    return withLines(std::move(out), lines);
-                });
+            walk(db::Sql(
+                     "SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? ORDER BY "
+                     "\"tradeno\""),
+                 dates, [&](db::Cursor& h) {
+                     const std::string tradeno = h.str("tradeno");
+                     if (progress) progress("銷貨檔資料上傳中.." + tradeno);
+                     const std::string ctmname =
+                         jsonString(names.of("CTM", "ctmno", h.str("ctmno"), "ctmname"));
+                     const std::string stname =
+                         jsonString(names.of("STOCK", "stno", h.str("stno"), "stname"));
+                     const bool dona = !cp950::trim(h.str("loveid")).empty() && h.integer("prtmark") == 0;
+                     std::string out =
+                         item(&h, kSaleHeader,
+                              {{"ctmname", ctmname},
+                               {"salesname",
+                                jsonString(names.of("SALES", "salesno", h.str("salesno"), "salesname"))},
+                               {"stname", stname},
+                               {"titleno", jsonString(trim(ctx.company))},
+                               {"psalesno", jsonString(trim(ctx.clerk))},
+                               {"psalesname",
+                                jsonString(names.of("SALES", "salesno", trim(ctx.clerk), "salesname"))},
+                               {"deptno", jsonString(trim(ctx.dept))},
+                               {"dts", "\"jv\""},
+                               {"donamark", dona ? "1" : "0"}});
+                     std::vector<std::string> lines;
+                     WorkRows l(
+                         s,
+                         db::Sql("SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY "
+                                 "\"_recno\""),
+                         {tradeno});
+                     l->goTop();
+                     l->scan([&](db::Cursor& r) {
+                         const std::string goodno = r.str("goodno");
+                         const Decimal amount =
+                             (r.num("tradeqty") * r.num("saleprice")).round(ctx.amountDecimals);
+                         lines.push_back(
+                             item(&r, kSaleLine,
+                                  {{"tradeno", jsonString(trim(tradeno))},
+                                   {"ctmno", jsonString(trim(h.str("ctmno")))},
+                                   {"ctmname", ctmname},
+                                   {"stno", jsonString(trim(h.str("stno")))},
+                                   {"stname", stname},
+                                   {"titleno", jsonString(trim(ctx.company))},
+                                   {"goodname2", jsonString(names.of("GOODS", "goodno", goodno, "goodname"))},
+                                   {"mkdname", jsonString(names.of("GOODS", "goodno", goodno, "kindno"))},
+                                   {"unit", jsonString(names.unitOf(r))},
+                                   {"gamount", amount.round(4).toString(4)},
+                                   {"tradedate", dateText(h.date("tradedate"), "")}}) +
+                             "}");
+                         return true;
+                     });
+                     return withLines(std::move(out), lines);
+                 });
             break;
         case DocKind::Purchases:
             walk(
@@ -375,14 +365,15 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                     if (progress) progress("進貨單資料上傳中.." + tradeno);
                     const std::string supname =
                         jsonString(names.of("SUP", "supno", h.str("supno"), "supname"));
-                    Work l(s,
-                           db::Sql("SELECT * FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY "
-                                   "\"_recno\""),
-                           {tradeno});
+                    WorkRows l(
+                        s,
+                        db::Sql("SELECT * FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY "
+                                "\"_recno\""),
+                        {tradeno});
                     std::string payment = trim(h.str("payment"));
                     for (size_t at; (at = payment.find(',')) != std::string::npos;)
                         payment.replace(at, 1, "，");
-                    const long long count = l.c->recCount();
+                    const long long count = l->recCount();
                     std::string imaxno = std::to_string(count);
                     imaxno = std::string(imaxno.size() < 10 ? 10 - imaxno.size() : 0, ' ') + imaxno;
                     std::string out =
@@ -397,8 +388,8 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                               {"deptno", jsonString(ctx.dept)},
                               {"imaxno", imaxno}});
                     std::vector<std::string> lines;
-                    l.c->goTop();
-                    l.c->scan([&](db::Cursor& r) {
+                    l->goTop();
+                    l->scan([&](db::Cursor& r) {
                         const std::string goodno = r.str("goodno");
                         lines.push_back(
                             item(&r, kPurchaseLine,
