@@ -260,15 +260,9 @@ AddressFileWindow::AddressFileWindow(Kind k, QWidget* parent, db::DataSession* c
     auto* cap = new QLabel("全省地址資料檔", Form1());
     ui::setPixelFont(cap, 20);
     lay->addWidget(cap);
-    auto* row = new QHBoxLayout;
-    path = new QLineEdit(QString::fromStdString((core::globals().workDir / "oaddr.dbf").string()), Form1());
-    path->setObjectName("path");
-    path->setMinimumHeight(48);
-    ui::setPixelFont(path, 18);
-    row->addWidget(path, 1);
-    browseBtn = ui::touchButton(Form1(), "browsebtn", "瀏覽", 100, 52);
-    row->addWidget(browseBtn);
-    lay->addLayout(row);
+    lay->addLayout(ui::pathRow(Form1(),
+                               QString::fromStdString((core::globals().workDir / "oaddr.dbf").string()), 18,
+                               path, browseBtn));
     lay->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
