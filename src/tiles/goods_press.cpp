@@ -8,6 +8,9 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "tiles/promotions.h"
+#include "tiles/sale_lines.h"
+#include "tiles/tax_tile.h"
 
 namespace hd::tiles {
 
@@ -121,6 +124,7 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
     if (text.empty()) return false;
     cashier::SaleDesk& d = host.desk();
     db::Database& db = d.db();
+    if (rules.saleStop && saleStopped(host, text, core::globals()._xtoday)) return false;
 
     // The goods: a combined barcode's goods code first, then the whole code; by number, then barcode.
     std::optional<cashier::Goods> goods;
@@ -154,6 +158,10 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
             d.goLine(pk);
         }
     } else {
+        if (rules.people && handToKit(host, *row)) {
+            finishPress(host, 0);
+            return false;
+        }
         const long long before = d.outp().integer("imaxno");
         d.touchTile(goods->goodno);
         const long long key = d.outp().integer("imaxno");
@@ -168,7 +176,9 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
         if (fromCombined && !combined.price.isZero()) setPrice(d, combined.price);
         if (rules.lowStock && cashier::settingOn("9", 397))
             warnLowStock(*row, d.items().num("tradeqty"), d.dec.qty);
+        if (rules.people) copyShares(host, pk, goods->goodno);
     }
+    if (rules.people) askPeople(host, pk, goods->goodno);
 
     // Quantity tiers price the line by its quantity; goods without tiers keep their price.
     if (rules.tiers && cashier::settingOn("9", 392)) {
@@ -177,6 +187,32 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
             setPrice(d, *p);
             d.goLine(pk);
             d.items().replace("discrate", Decimal(100));
+        }
+    }
+
+    if (rules.promotions) {
+        // The preset-price flag of the price the desk charged the member.
+        const std::string ctmno(cp950::trim(d.outp().str("ctmno")));
+        const visits::Instant now = d.clock()();
+        char mode = cashier::setting("4", 385)[0];  // the desk prices modes '0' to '3' only
+        if (mode < '0' || mode > '3') mode = '0';
+        const bool preset =
+            !(fromCombined && !combined.price.isZero()) &&
+            choosePrice(db, host.tileData(), mode, *row, memberTerms(db, ctmno), ctmno, now.date, d.dec.price)
+                .preset;
+        const bool kept = applyPromotions(host, pk, *row, preset,
+                                          {.timeLimited = cashier::settingOn("9", 299),
+                                           .quantity = cashier::settingOn("9", 300),
+                                           .presetYields = cashier::setting("a", 241) == "0",
+                                           .floorWithPreset = true,
+                                           .floorWhenOff = true,
+                                           .windowDay = now.date,
+                                           .weekdayOf = now.date,
+                                           .hhmm = now.time().substr(0, 5)});
+        finishPress(host, pk);
+        if (!kept) {
+            if (on(rules.lineEdit) || on(rules.lineEditToo)) host.editCurrentLine();
+            return false;
         }
     }
 

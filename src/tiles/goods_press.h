@@ -50,6 +50,9 @@ struct TileRules {
     bool lowStock = false;                             // the low-stock warning by 9/397
     bool followUp = false;                             // the host's follow-up for `pgmark` goods
     bool photo = false;                                // the host's photo panel
+    bool saleStop = false;                             // the sale stops of ENDSALES
+    bool promotions = false;  // time-limited (9/299) and quantity promotions (9/300), a/241
+    bool people = false;      // people count (5/123), commission shares and the kit window
 };
 // The goods tile: every extra, its switches in strings 5, 7 and 9.
 inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
@@ -58,13 +61,16 @@ inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
                                       .tiers = true,
                                       .lowStock = true,
                                       .followUp = true,
-                                      .photo = true};
+                                      .photo = true,
+                                      .saleStop = true,
+                                      .promotions = true};
 // The plain goods tile: the line merged by 6/34 and the edit by 6/33, nothing else.
 inline constexpr TileRules kPlainTile{.merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}};
-// The people-count tile: as the plain tile, its edit also by 0/181. The people count is asked only
-// of goods flagged for it, a flag the goods table does not carry, so it is never asked.
+// The people-count tile: as the plain tile, its edit also by 0/181; in server mode the people count
+// of goods flagged `peoplemk` (5/123), the commission shares of the goods (5/293 with 5/400, in
+// server mode 5/324 with 5/325), and kits (`bommark`, 1/399 '!') handed to the kit window `bomadd`.
 inline constexpr TileRules kPeopleTile{
-    .merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}, .lineEditToo = Switch{"0", 181}};
+    .merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}, .lineEditToo = Switch{"0", 181}, .people = true};
 
 // The kind word of a component line: "附", "Attach" with English texts (0/97 '!').
 std::string componentWord();

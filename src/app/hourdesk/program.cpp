@@ -14,6 +14,7 @@
 #include "cashier/windows.h"
 #include "cloud/windows.h"
 #include "consignment/windows.h"
+#include "tiles/windows.h"
 #include "core/backup.h"
 #include "core/datacheck.h"
 #include "core/fatal.h"
@@ -124,6 +125,7 @@ int runHourdesk(QApplication& app) {
         hd::sales::registerWindows();
         hd::cloud::registerWindows();
         hd::consignment::registerWindows();
+        hd::tiles::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
