@@ -181,7 +181,8 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
                                         {"pbdate", q(r.date("pbdate").toIso())},
                                         {"pedate", q(r.date("pedate").toIso())},
                                         {"promorem", q(std::string(cp950::trim(r.text("promorem"))))}});
-        if (!hints.isEmpty()) ui::openWindow("lookpromorem", host.window(), {hints}, "促銷提示");
+        if (!hints.isEmpty())
+            ui::openWindow("lookpromorem", host.window(), QVariantList{QVariant(hints)}, "促銷提示");
     }
 
     long long touched = 0;
@@ -240,7 +241,9 @@ GroupTile::GroupTile(TileHost& host, const QString& name, QWidget* parent) : QWi
     slabel1_->setObjectName("Slabel1");
     slabel1_->setWordWrap(true);
     slabel1_->setAlignment(Qt::AlignCenter);
-    slabel1_->setStyleSheet("QLabel { font-size: 15px; }");
+    QFont f = slabel1_->font();
+    f.setPointSize(11);
+    slabel1_->setFont(f);
     shape3_ = new QPushButton(this);
     shape3_->setObjectName("Shape3");
     shape3_->setFlat(true);
@@ -277,6 +280,7 @@ void GroupTile::refresh() {
     stextbox1_->setVisible(pshowpri && !pprice.isZero());
     stextbox2_->setVisible(pshowname);
     QFont f = slabel1_->font();
+    f.setPointSize(11);
     if (const auto size = Decimal::parse(std::string(cp950::trim(pshowsize))); size && !size->isZero())
         f.setPointSize(static_cast<int>(size->toInt()));
     if (!cp950::trim(pshowfname).empty())

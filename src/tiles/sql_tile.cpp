@@ -17,7 +17,7 @@ namespace hd::tiles {
 namespace {
 
 Decimal costOf(const cashier::Record& g) {
-    return cashier::setting("1", 328) == "0" ? g.num("scost") : g.num("cost");
+    return cashier::setting("", 328) == "0" ? g.num("scost") : g.num("cost");
 }
 
 void price(cashier::SaleDesk& d, const Decimal& p) {
@@ -39,7 +39,7 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
         if (saleStopped(host, text, core::globals()._xtoday)) return true;
         const std::string ctmno(cp950::trim(d.outp().str("ctmno")));
         MemberTerms member = memberTerms(shop, ctmno);
-        if (cashier::setting("1", 274) == "0") member.level = 0;
+        if (cashier::setting("", 274) == "0") member.level = 0;
         const std::string goodno = resolveGoods(shop, text);
         const auto goods = shopGoods(shop, goodno);
         long long k = 0;

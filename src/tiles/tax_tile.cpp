@@ -72,7 +72,7 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
 }
 
 bool handToKit(TileHost& host, const cashier::Record& goods) {
-    if (host.serverMode() || cashier::setting("1", 399) != "!") return false;
+    if (host.serverMode() || cashier::setting("", 399) != "!") return false;
     const std::string goodno(cp950::trim(goods.text("goodno")));
     if (goodsFlag(host, goodno, "bommark") != 1) return false;
     cashier::SaleDesk& d = host.desk();
