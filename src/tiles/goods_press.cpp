@@ -171,6 +171,7 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
             return false;
         }
         pk = key;
+        host.lineExtras.erase(pk);
         // The remark cut from the code stays even when the code was no combined barcode.
         if (!combined.remark.empty()) d.items().replace("rem", combined.remark);
         if (fromCombined && !combined.price.isZero()) setPrice(d, combined.price);
@@ -178,7 +179,14 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
             warnLowStock(*row, d.items().num("tradeqty"), d.dec.qty);
         if (rules.people) copyShares(host, pk, goods->goodno);
     }
-    if (rules.people) askPeople(host, pk, goods->goodno);
+    if (rules.people) {
+        askPeople(host, pk, goods->goodno);
+        // The tax by 6/41: the taxable amount line by line, 5 % on a triplicate sale.
+        d.goLine(pk);
+        applyTileTax(host,
+                     TaxRule{.perLine = cashier::settingOn("6", 41), .addedKind = cashier::kTriplicate});
+        d.goLine(pk);
+    }
 
     // Quantity tiers price the line by its quantity; goods without tiers keep their price.
     if (rules.tiers && cashier::settingOn("9", 392)) {

@@ -80,6 +80,7 @@ long long newLine(TileHost& host) {
         core::msgbox(cashier::kLineKeysFull);
         return 0;
     }
+    host.lineExtras.erase(key->pkno);  // a key of an earlier sale held by a host that kept them
     return key->pkno;
 }
 

@@ -80,7 +80,8 @@ public:
     // The host's action a goods-group tile runs after its press when 6/33 asks for it (shape64).
     virtual void hostAction() {}
 
-    std::map<long long, LineExtras> lineExtras;  // by line key
+    // By line key; emptied by the host with each new sale (a new line's key drops what it held).
+    std::map<long long, LineExtras> lineExtras;
     TileBoxes tileBoxes;
 };
 

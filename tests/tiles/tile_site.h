@@ -112,7 +112,8 @@ struct Site : CashierSite {
         flag("5", 178, "1");  // customer display on
         flag("5", 179, "0");
         open();
-        tiles = openTileData((dir.path() / kTileDataFile).string());
+        // On a server the tiles' tables stand beside the shop's there.
+        tiles = openTileData(server.empty() ? (dir.path() / kTileDataFile).string() : server);
         host = std::make_unique<Host>(*desk, *tiles);
     }
     ~Site() {
