@@ -11,8 +11,8 @@
 #include "tiles/goods_press.h"
 #include "tiles/group_tile.h"
 #include "tiles/points_tile.h"
+#include "tiles/sale_windows.h"
 #include "tiles/tax_tile.h"
-#include "tiles/windows.h"
 
 using namespace hd;
 using namespace hd::tiles;
