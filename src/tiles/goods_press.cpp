@@ -189,9 +189,11 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
     }
 
     // Quantity tiers price the line by its quantity; goods without tiers keep their price.
+    std::optional<Decimal> tiered;
     if (rules.tiers && cashier::settingOn("9", 392)) {
         d.goLine(pk);
         if (const auto p = tierPrice(tiersOf(*row), d.items().num("tradeqty")); p && !p->isZero()) {
+            tiered = *p;
             setPrice(d, *p);
             d.goLine(pk);
             d.items().replace("discrate", Decimal(100));
@@ -204,10 +206,9 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
         const visits::Instant now = d.clock()();
         char mode = cashier::setting("4", 385)[0];  // the desk prices modes '0' to '3' only
         if (mode < '0' || mode > '3') mode = '0';
-        const bool preset =
-            !(fromCombined && !combined.price.isZero()) &&
-            choosePrice(db, host.tileData(), mode, *row, memberTerms(db, ctmno), ctmno, now.date, d.dec.price)
-                .preset;
+        const PriceChoice member = choosePrice(db, host.tileData(), mode, *row, memberTerms(db, ctmno), ctmno,
+                                               now.date, d.dec.price);
+        const bool preset = !(fromCombined && !combined.price.isZero()) && member.preset;
         const bool kept = applyPromotions(host, pk, *row, preset,
                                           {.timeLimited = cashier::settingOn("9", 299),
                                            .quantity = cashier::settingOn("9", 300),
@@ -216,7 +217,8 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
                                            .floorWhenOff = true,
                                            .windowDay = now.date,
                                            .weekdayOf = now.date,
-                                           .hhmm = now.time().substr(0, 5)});
+                                           .hhmm = now.time().substr(0, 5),
+                                           .unpromoted = tiered ? *tiered : member.price});
         finishPress(host, pk);
         if (!kept) {
             if (on(rules.lineEdit) || on(rules.lineEditToo)) host.editCurrentLine();

@@ -205,10 +205,12 @@ bool applyPromotions(TileHost& host, long long pk, const cashier::Record& goods,
     }
     bool stopped = false;
     if (rules.timeLimited) {
-        const PromoOutcome o =
-            timeLimited(promotionRow(host.tileData(), "PROMOTION1", goodno, rules.windowDay, rules.hhmm),
-                        d.items().num("saleprice2"), limit, preset, weekdayIndex(rules.weekdayOf),
-                        d.dec.price, rules.floorWithPreset);
+        const bool promotedBefore = cp950::trim(d.items().str("okind")) == "促";
+        const Decimal base =
+            promotedBefore && rules.unpromoted ? *rules.unpromoted : d.items().num("saleprice2");
+        const PromoOutcome o = timeLimited(
+            promotionRow(host.tileData(), "PROMOTION1", goodno, rules.windowDay, rules.hhmm), base, limit,
+            preset, weekdayIndex(rules.weekdayOf), d.dec.price, rules.floorWithPreset);
         if (o.price) setLinePrice(d, *o.price);
         if (o.promoted) d.items().replace("okind", std::string("促"));
         stopped = o.stopped;

@@ -85,6 +85,9 @@ struct PromoRules {
     Date windowDay;               // the day the promotion windows are judged on
     Date weekdayOf;               // the day whose weekday flags count
     std::string hhmm;             // the time of day
+    // The line's price before any promotion, for a line a promotion priced at an earlier press
+    // (raised since): its promotion is taken from this, not from its promotion price again.
+    std::optional<Decimal> unpromoted;
 };
 // The promotions on the press's line `pk` (goods row `goods`, price flag `preset`): its price and
 // kind, an add-on line, or the line removed ("S 此商品為限時促銷"). Answers false when the line

@@ -109,7 +109,8 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
                              .floorWithPreset = false,
                              .windowDay = saleDay,
                              .weekdayOf = now.date,
-                             .hhmm = now.time().substr(0, 5)});
+                             .hhmm = now.time().substr(0, 5),
+                             .unpromoted = std::nullopt});
         }
         failure = "S 通道無法建立，請重新進入系統。";
         finishPress(host, k,

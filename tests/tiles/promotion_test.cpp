@@ -109,6 +109,16 @@ TEST(GoodsTilePromotion, PresetPriceYieldsOrKeepsItsFloor) {
     EXPECT_EQ(lineOf(s, "P1"), "60 促");
 }
 
+TEST(GoodsTilePromotion, ARaisedLineTakesItsRateFromThePriceBeforeThePromotion) {
+    Site s;
+    s.flag("9", 299, "1");
+    s.flag("9", 393, "1");
+    s.goods("R1", "九折品", 100);
+    s.tileRow("PROMOTION1", promotion("R1", {{"promdis", 90}}));
+    for (int i = 0; i < 3; ++i) s.press(1, "R1");
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 R1 3 90"}));  // not 81, then 72.9
+}
+
 TEST(GoodsTilePromotion, QuantityPromotionOffersTheAddOnOnTheSecondUnit) {
     Site s;
     s.flag("9", 300, "1");
