@@ -218,7 +218,8 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
                                            .windowDay = now.date,
                                            .weekdayOf = now.date,
                                            .hhmm = now.time().substr(0, 5),
-                                           .unpromoted = tiered ? *tiered : member.price});
+                                           .unpromoted = tiered ? *tiered : member.price,
+                                           .reading = nullptr});
         finishPress(host, pk);
         if (!kept) {
             if (on(rules.lineEdit) || on(rules.lineEditToo)) host.editCurrentLine();

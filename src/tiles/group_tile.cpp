@@ -215,7 +215,8 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
         if (const long long k = groupLines(host, *goods, member)) touched = k;
     if (goods && touched) askPeople(host, touched, goodno);
     finishPress(host, touched,
-                TaxRule{.perLine = cashier::settingOn("6", 41), .addedKind = cashier::kTriplicate});
+                TaxRule{.perLine = cashier::settingOn("6", 41), .addedKind = cashier::kTriplicate},
+                cashier::settingOn("", 300));
     if (cashier::settingOn("6", 33)) host.hostAction();
     end();
     return true;

@@ -60,7 +60,8 @@ bool pressPointsTile(TileHost& host, std::string_view code) {
             total = total + (c.num("tradeqty") * it->second.pointqty).round(d.dec.qty);
     });
     host.tileBoxes.points = total.round(d.dec.qty);
-    finishPress(host, k, TaxRule{.addedKind = cashier::kTriplicate, .headerRate = true, .writeBase = false});
+    finishPress(host, k, TaxRule{.addedKind = cashier::kTriplicate, .headerRate = true, .writeBase = false},
+                cashier::settingOn("4", 67));
     return true;
 }
 

@@ -205,6 +205,7 @@ bool applyPromotions(TileHost& host, long long pk, const cashier::Record& goods,
     }
     bool stopped = false;
     if (rules.timeLimited) {
+        if (rules.reading) rules.reading("prom1");
         const bool promotedBefore = cp950::trim(d.items().str("okind")) == "促";
         const Decimal base =
             promotedBefore && rules.unpromoted ? *rules.unpromoted : d.items().num("saleprice2");
@@ -216,6 +217,7 @@ bool applyPromotions(TileHost& host, long long pk, const cashier::Record& goods,
         stopped = o.stopped;
     }
     if (rules.quantity && !stopped && !preset) {
+        if (rules.reading) rules.reading("prom2");
         const auto row = promotionRow(host.tileData(), "PROMOTION2", goodno, rules.windowDay, rules.hhmm);
         if (row && (!row->anyWeekday() || row->day[weekdayIndex(rules.weekdayOf)] == 1)) {
             Decimal counted;

@@ -6,6 +6,7 @@
 //
 //   PriceChoice p = choosePrice(shop, tiles, '1', goods, terms, "M1", today, 0);
 //   PromoOutcome o = timeLimited(promotionRow(tiles, "PROMOTION1", "G1", day, "10:00"), ...);
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -88,6 +89,8 @@ struct PromoRules {
     // The line's price before any promotion, for a line a promotion priced at an earlier press
     // (raised since): its promotion is taken from this, not from its promotion price again.
     std::optional<Decimal> unpromoted;
+    // Told "prom1" before the time-limited promotion's read and "prom2" before the quantity one's.
+    std::function<void(const char*)> reading;
 };
 // The promotions on the press's line `pk` (goods row `goods`, price flag `preset`): its price and
 // kind, an add-on line, or the line removed ("S 此商品為限時促銷"). Answers false when the line

@@ -142,8 +142,15 @@ Decimal applyTileTax(TileHost& host, const TaxRule& rule) {
     return x;
 }
 
-void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax) {
+void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax, bool pole) {
     cashier::SaleDesk& d = host.desk();
+    // A tile whose own switch leaves the pole display off: the desk sends nothing for this press.
+    struct PoleOff {
+        bool& connected;
+        bool was;
+        ~PoleOff() { connected = was; }
+    } off{d.devices.pole.connected, d.devices.pole.connected};
+    if (!pole) d.devices.pole.connected = false;
     // The press's line, or the last line when the press left none.
     if (pk <= 0 || !d.items().locate([pk](db::Cursor& c) { return c.integer("pkno") == pk; })) {
         pk = 0;

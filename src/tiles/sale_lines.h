@@ -64,9 +64,10 @@ Decimal applyTileTax(TileHost& host, const TaxRule& rule);
 std::string triplicateWord();
 
 // The end of a press: the recount, the line with key `pk` current (the last line when it is gone or
-// `pk` is 0), the current-line boxes, the tax of the tile's rule and both displays, then the host's
-// redraw.
-void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax = std::nullopt);
+// `pk` is 0), the current-line boxes, the tax of the tile's rule and both displays (the pole display
+// only when the tile's switch `pole` is on), then the host's redraw.
+void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax = std::nullopt,
+                 bool pole = true);
 
 // A server read of a tile in server mode: its failure ("the channel") said with `message` and
 // answered false; the press then ends keeping what it changed.

@@ -101,20 +101,22 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
             }
 
             const Date saleDay = d.outp().value("tradedate").date();
-            failure = std::string(kNoChannel) + "prom1";
-            applyPromotions(host, k, *goods, choice.preset,
-                            {.timeLimited = cashier::settingOn("a", 111),
-                             .quantity = cashier::settingOn("a", 112),
-                             .presetYields = cashier::setting("a", 113) == "0",
-                             .floorWithPreset = false,
-                             .windowDay = saleDay,
-                             .weekdayOf = now.date,
-                             .hhmm = now.time().substr(0, 5),
-                             .unpromoted = std::nullopt});
+            applyPromotions(
+                host, k, *goods, choice.preset,
+                {.timeLimited = cashier::settingOn("a", 111),
+                 .quantity = cashier::settingOn("a", 112),
+                 .presetYields = cashier::setting("a", 113) == "0",
+                 .floorWithPreset = false,
+                 .windowDay = saleDay,
+                 .weekdayOf = now.date,
+                 .hhmm = now.time().substr(0, 5),
+                 .unpromoted = std::nullopt,
+                 .reading = [&failure](const char* which) { failure = std::string(kNoChannel) + which; }});
         }
         failure = "S 通道無法建立，請重新進入系統。";
         finishPress(host, k,
-                    TaxRule{.perLine = cashier::setting("3", 386) == "!", .addedKind = cashier::kTriplicate});
+                    TaxRule{.perLine = cashier::setting("3", 386) == "!", .addedKind = cashier::kTriplicate},
+                    cashier::settingOn("4", 80));
         if (cashier::settingOn("4", 81)) host.editCurrentLine();
         return true;
     } catch (const db::DbError&) {

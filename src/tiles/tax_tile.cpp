@@ -52,7 +52,8 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
                 TaxRule{.perLine = cashier::setting("2", 339) == "!",
                         .addedKind = "應稅",
                         .headerRate = true,
-                        .byRecptype = true});
+                        .byRecptype = true},
+                cashier::settingOn("", 341));
     if (foreign) {
         // The foreign total over the lines' foreign prices.
         Decimal f;

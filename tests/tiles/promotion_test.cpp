@@ -274,6 +274,12 @@ TEST(SqlTile, ZeroRatedLineTaxAndAFailedRead) {
     EXPECT_FALSE(s.press("K2"));
     EXPECT_TRUE(s.said("無法建立通道,請重新進入系統")) << s.last();
     EXPECT_EQ(s.lines().size(), 2u);
+    // The quantity promotion's read names itself.
+    s.flag("a", 112, "1");
+    s.tiles->execute(hdtest::sql("DROP TABLE PROMOTION2"), {});
+    s.drawer.asked.clear();
+    EXPECT_FALSE(s.press("Z1"));
+    EXPECT_TRUE(s.said("無法建立通道,請重新進入系統prom2")) << s.last();
 }
 
 }  // namespace
