@@ -366,7 +366,7 @@ void Checkout::printInvoice() {
         return;
     }
     if (settingOn("4", 16) && !settingOn("4", 1)) {
-        invoices::printTriplicate(s, h, d_.items());
+        invoices::printTriplicate(s, h, d_.items(), d_.zdmscom, d_.pcomport);
         return;
     }
     PortInvoicePrinter printer(d_.zdmscom, d_.pcomport, static_cast<device::InvoiceModel>(d_.pmachtype));
