@@ -145,6 +145,7 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
 
     // Raising the goods' own line instead of a second one.
     long long pk = on(rules.merge) ? goodsLine(d, goods->goodno) : 0;
+    bool appended = false;
     if (pk > 0) {
         d.goLine(pk);
         const Decimal was = d.items().num("tradeqty");
@@ -171,6 +172,7 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
             return false;
         }
         pk = key;
+        appended = true;
         host.lineExtras.erase(pk);
         // The remark cut from the code stays even when the code was no combined barcode.
         if (!combined.remark.empty()) d.items().replace("rem", combined.remark);
@@ -197,6 +199,35 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
             setPrice(d, *p);
             d.goLine(pk);
             d.items().replace("discrate", Decimal(100));
+        }
+    }
+
+    // An assembled product's component lines, for a line just appended: each numbered by its key,
+    // at no price, its quantity per product kept in `gnote15` for the product line's raises.
+    if (rules.components && appended && host.softwareVariant() == "001" && cashier::settingOn("7", 84) &&
+        row->integer("cobmk") == 1 &&
+        cashier::readFirst(host.tileData(), "BOM", db::Sql("\"prodno\" = ?"),
+                           {cashier::keyText(goods->goodno, 20)}, "\"prodno\"")) {
+        for (const cashier::Record& b :
+             cashier::readRows(host.tileData(), "BITEM", db::Sql("\"prodno\" = ?"),
+                               {cashier::keyText(goods->goodno, 20)}, "\"line_no\", \"_recno\"")) {
+            const std::string part(cp950::trim(b.text("goodno")));
+            const auto pg = goodsRow(db, part);
+            const long long kc = newLine(host);
+            if (kc == 0) break;
+            db::Cursor& c = d.items();
+            const Decimal per = b.num("bomqty");
+            const std::string perText = per.toString(d.dec.qty);
+            c.replace("line_no", Decimal(kc));
+            c.replace("goodno", part);
+            c.replace("tradeqty", per);
+            c.replace("saleprice", Decimal());
+            c.replace("cost", !pg                                ? Decimal()
+                              : cashier::setting("", 328) == "0" ? pg->num("scost")
+                                                                 : pg->num("cost"));
+            c.replace("okind", componentWord());
+            c.replace("prodno", goods->goodno);
+            c.replace("gnote15", std::string(perText.size() < 13 ? 13 - perText.size() : 0, ' ') + perText);
         }
     }
 

@@ -53,6 +53,7 @@ struct TileRules {
     bool saleStop = false;                             // the sale stops of ENDSALES
     bool promotions = false;  // time-limited (9/299) and quantity promotions (9/300), a/241
     bool people = false;      // people count (5/123), commission shares and the kit window
+    bool components = false;  // an assembled product's component lines (7/84, variant "001")
 };
 // The goods tile: every extra, its switches in strings 5, 7 and 9.
 inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
@@ -63,7 +64,8 @@ inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
                                       .followUp = true,
                                       .photo = true,
                                       .saleStop = true,
-                                      .promotions = true};
+                                      .promotions = true,
+                                      .components = true};
 // The plain goods tile: the line merged by 6/34 and the edit by 6/33, nothing else.
 inline constexpr TileRules kPlainTile{.merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}};
 // The people-count tile: as the plain tile, its edit also by 0/181; in server mode the people count

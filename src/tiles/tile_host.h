@@ -72,6 +72,9 @@ public:
     virtual std::string taxKind();
     // The receipt type of the sale (`recptype`, which the sale header does not hold): 1 taxed.
     virtual int recptype() const { return 1; }
+    // The variant code of the installation (`_xSoftverno`): "001" sells assembled products with
+    // their component lines (7/84).
+    virtual std::string softwareVariant() const { return "000"; }
     // Decimals of foreign-currency prices and amounts (cOpridec, cOamodec).
     virtual int foreignPriceDecimals() const { return 2; }
     virtual int foreignAmountDecimals() const { return 2; }

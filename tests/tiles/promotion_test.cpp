@@ -162,6 +162,31 @@ TEST(GoodsTilePromotion, QuantityPromotionOffersTheAddOnOnTheSecondUnit) {
     EXPECT_EQ(s.calls("getitemg"), 2u);
 }
 
+TEST(GoodsTile, AssembledProductAddsItsComponentsThatFollowItsQuantity) {
+    Site s;
+    s.flag("7", 84, "1");
+    s.flag("9", 393, "1");
+    s.goods("SET", "套餐", 120, {{"cobmk", 1}});
+    s.goods("C1", "飯", 10, {{"cost", 3}});
+    s.tileRow("BOM", {{"prodno", std::string("SET")}});
+    s.tileRow("BITEM",
+              {{"prodno", std::string("SET")}, {"line_no", 1}, {"goodno", std::string("C1")}, {"bomqty", 2}});
+    s.tileRow("BITEM",
+              {{"prodno", std::string("SET")}, {"line_no", 2}, {"goodno", std::string("C9")}, {"bomqty", 1}});
+    s.press(1, "SET");
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 SET 1 120"}));  // variant "000": none
+    s.cancelAndStartAgain();
+    s.host->variant = "001";
+    s.press(1, "SET");
+    s.press(1, "SET");  // raised: the components follow, no new key
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 SET 2 120", "2 2 C1 4 0", "3 3 C9 2 0"}));
+    EXPECT_EQ(s.field(2, "okind"), "附");
+    EXPECT_EQ(s.field(2, "prodno"), "SET");
+    EXPECT_EQ(s.field(2, "cost"), "3");
+    EXPECT_EQ(s.field(3, "cost"), "0");  // an unknown component costs nothing
+    EXPECT_EQ(s.num("amount"), Decimal(240));
+}
+
 TEST(Promotions, AddOnMaximumCountsWholeSets) {
     struct Case {
         int counted, needed, perSet, max;

@@ -31,6 +31,7 @@ struct Host : QWidget, TileHost {
     bool pictures = false, prices = false, photoPanel = false, server = false;
     std::string kindOfTax;  // the host's own invoice kind; empty: the desk's
     int receiptType = 1;
+    std::string variant = "000";
     int focused = 0, actions = 0;
     std::vector<std::string> photos;
     std::vector<long long> followedUp, edited;  // the current line's key at each host action
@@ -61,6 +62,7 @@ struct Host : QWidget, TileHost {
     bool serverMode() const override { return server; }
     std::string taxKind() override { return kindOfTax.empty() ? TileHost::taxKind() : kindOfTax; }
     int recptype() const override { return receiptType; }
+    std::string softwareVariant() const override { return variant; }
     void focusInput() override { ++focused; }
     void hostAction() override { ++actions; }
     bool showPictures() const override { return pictures; }
