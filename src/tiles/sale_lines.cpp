@@ -142,7 +142,8 @@ Decimal applyTileTax(TileHost& host, const TaxRule& rule) {
     return x;
 }
 
-void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax, bool pole) {
+void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax, bool pole,
+                 const std::optional<PoleLayout>& layout) {
     cashier::SaleDesk& d = host.desk();
     // A tile whose own switch leaves the pole display off: the desk sends nothing for this press.
     struct PoleOff {
@@ -150,7 +151,7 @@ void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax
         bool was;
         ~PoleOff() { connected = was; }
     } off{d.devices.pole.connected, d.devices.pole.connected};
-    if (!pole) d.devices.pole.connected = false;
+    if (!pole || layout) d.devices.pole.connected = false;
     // The press's line, or the last line when the press left none.
     if (pk <= 0 || !d.items().locate([pk](db::Cursor& c) { return c.integer("pkno") == pk; })) {
         pk = 0;
@@ -172,6 +173,10 @@ void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax
             d.handoverRefresh(false);
         }
         d.goLine(pk);
+    }
+    if (pole && layout) {
+        d.goLine(pk);
+        showOnPole(host, *layout);
     }
     host.linesChanged();
 }

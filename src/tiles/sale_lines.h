@@ -10,6 +10,7 @@
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
 #include "tiles/tile_host.h"
+#include "tiles/tile_pole.h"
 
 namespace hd::tiles {
 
@@ -65,9 +66,10 @@ std::string triplicateWord();
 
 // The end of a press: the recount, the line with key `pk` current (the last line when it is gone or
 // `pk` is 0), the current-line boxes, the tax of the tile's rule and both displays (the pole display
-// only when the tile's switch `pole` is on), then the host's redraw.
+// only when the tile's switch `pole` is on, in the tile's own `layout` when it has one, else the
+// desk's), then the host's redraw.
 void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax = std::nullopt,
-                 bool pole = true);
+                 bool pole = true, const std::optional<PoleLayout>& layout = std::nullopt);
 
 // A server read of a tile in server mode: its failure ("the channel") said with `message` and
 // answered false; the press then ends keeping what it changed.

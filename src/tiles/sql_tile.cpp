@@ -116,7 +116,7 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
         failure = "S 通道無法建立，請重新進入系統。";
         finishPress(host, k,
                     TaxRule{.perLine = cashier::setting("3", 386) == "!", .addedKind = cashier::kTriplicate},
-                    cashier::settingOn("4", 80));
+                    cashier::settingOn("4", 80), settingsLayout("6", 377, 376, 378));
         if (cashier::settingOn("4", 81)) host.editCurrentLine();
         return true;
     } catch (const db::DbError&) {

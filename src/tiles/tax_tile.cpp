@@ -53,7 +53,7 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
                         .addedKind = "應稅",
                         .headerRate = true,
                         .byRecptype = true},
-                cashier::settingOn("", 341));
+                cashier::settingOn("", 341), typeLayout(cashier::setting("", 344)));
     if (foreign) {
         // The foreign total over the lines' foreign prices.
         Decimal f;

@@ -4,11 +4,14 @@
 // a failed read.
 #include <gtest/gtest.h>
 
+#include "platform/text/cp950.h"
+#include "support/pty_pair.h"
 #include "support/test_access.h"
 #include "tile_site.h"
 #include "tiles/goods_press.h"
 #include "tiles/promotions.h"
 #include "tiles/sql_tile.h"
+#include "tiles/tile_pole.h"
 
 using namespace hd;
 using namespace hd::tiles;
@@ -305,6 +308,58 @@ TEST(SqlTile, ZeroRatedLineTaxAndAFailedRead) {
     s.drawer.asked.clear();
     EXPECT_FALSE(s.press("Z1"));
     EXPECT_TRUE(s.said("無法建立通道,請重新進入系統prom2")) << s.last();
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the tiles' pole display
+
+TEST(TilePole, LayoutsByTextKindAndWidth) {
+    const std::string ff = "\f";
+    struct Case {
+        PoleLayout layout;
+        const char* name;
+        std::optional<std::string> frame;
+    } cases[] = {
+        {{'0', '0', 20}, "紅茶奶茶綠茶", ff + "紅茶奶X    1      30" + "小計:" + std::string(13, ' ') + "30"},
+        {{'1', '0', 20},
+         "紅茶",
+         ff + "PRICE:" + std::string(12, ' ') + "30" + "TOTAL:" + std::string(12, ' ') + "30"},
+        {{'2', '1', 20}, "紅茶", ff + "PRICE:" + std::string(12, ' ') + "30" + "TOTAL:  30"},
+        {{'0', '1', 30},
+         "紅茶",
+         ff + "紅茶" + std::string(26, ' ') + "Ｘ　　　　１　　　　　　　３０" + "小計：" +
+             "　　　　　　　　　　３０"},
+        {{'0', '3', 30}, "紅茶", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.layout.text) + c.layout.kind + std::to_string(c.layout.width));
+        EXPECT_EQ(poleFrame(c.layout, c.name, Decimal(1), Decimal(30), Decimal(30), 0, 0), c.frame);
+    }
+    EXPECT_EQ(poleNumber(Decimal(123456789), 7, 0), "*******");
+    EXPECT_EQ(poleNumber(*Decimal::parse("12.345"), 5, 3), "12.35");
+    EXPECT_EQ(poleNumber(Decimal(1), 5, 0), "    1");
+}
+
+TEST(TilePole, TheSqlTileWritesItsLayoutOnThePoleDisplayPort) {
+    hdtest::PtyPair pty;
+    SqlSite s;
+    device::PortMap map;
+    map.set(s.desk->pdispport, {pty.nearPath(), {}});
+    s.desk->zdmscom.setPortMap(map);
+    s.flag("6", 376, "0");
+    s.flag("6", 377, "0");
+    s.flag("6", 378, "20");
+    pty.nearOpened();
+    s.flag("4", 80, "0");
+    s.press("G1");
+    EXPECT_FALSE(pty.nearOpened());  // its switch off: nothing written
+    s.flag("4", 80, "1");
+    s.press("G1");
+    EXPECT_EQ(pty.readFar(),
+              cp950::toCp950("\f紅茶  X    1      30小計:" + std::string(13, ' ') + "63"));
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// The pole display as the sale tiles drive it: three settings (text, kind, width) choose the layout
+// of the current line and the sale's total, written after a form feed on the host's pole-display
+// port, handshaking off for the write. Widths count code page 950 bytes; a Chinese character takes
+// two, and no cut splits one.
+#include <optional>
+#include <string>
+
+#include "platform/text/decimal.h"
+#include "tiles/tile_host.h"
+
+namespace hd::tiles {
+
+struct PoleLayout {
+    char text = '0';  // '0' name and amounts; '2' (the eight-digit display) and others "PRICE:"/"TOTAL:"
+    char kind = '0';  // '0', '1', '2'; another kind writes nothing
+    int width = 30;   // 0 counts as 30
+};
+
+// The layout of a tile that names one of three types: '0' the names and amounts, kind '1', width
+// 30; '1' the "PRICE:" and "TOTAL:" lines, kind '0', width 20; any other (the eight-digit display
+// among them) nothing on the pole display.
+PoleLayout typeLayout(const std::string& type);
+// The layout of the three settings of strings and positions given (text, kind, width of 2 places).
+PoleLayout settingsLayout(const char* suffix, int textPos, int kindPos, int widthPos);
+
+// The number right-aligned in `width` places: fewer decimals when it does not fit, `width`
+// asterisks when its whole part does not.
+std::string poleNumber(const Decimal& n, int width, int decimals);
+
+// What goes on the wire (in UTF-8; sent in code page 950): the form feed and the layout's texts of a
+// line (its goods name, quantity, amount) and the sale's total; nullopt for a kind that writes
+// nothing.
+std::optional<std::string> poleFrame(const PoleLayout& layout, const std::string& name, const Decimal& qty,
+                                     const Decimal& amount, const Decimal& total, int qtyDecimals,
+                                     int amountDecimals);
+
+// The current line of the host's sale in that layout on the host's pole display (`pdispport`); a
+// failed write is noted once, as the desk notes its own.
+void showOnPole(TileHost& host, const PoleLayout& layout);
+
+}  // namespace hd::tiles
