@@ -11,6 +11,7 @@
 #include "tiles/promotions.h"
 #include "tiles/sale_lines.h"
 #include "tiles/tax_tile.h"
+#include "tiles/tile_pole.h"
 
 namespace hd::tiles {
 
@@ -125,6 +126,26 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
     cashier::SaleDesk& d = host.desk();
     db::Database& db = d.db();
     if (rules.saleStop && saleStopped(host, text, core::globals()._xtoday)) return false;
+
+    // A tile with a pole layout of its own: the desk writes nothing on the pole display during the
+    // press, and the tile writes the current line in its layout when the press ends, whichever way.
+    struct OwnPole {
+        TileHost& host;
+        std::optional<PoleLayout> layout;
+        bool was;
+        ~OwnPole() {
+            host.desk().devices.pole.connected = was;
+            if (layout) showOnPole(host, *layout);
+        }
+    } ownPole{host, std::nullopt, d.devices.pole.connected};
+    if (rules.pole != TileRules::Pole::Desk) {
+        d.devices.pole.connected = false;
+        if (rules.pole == TileRules::Pole::GoodsTile && cashier::setting("6", 208) == "0" &&
+            cashier::setting("3", 91) >= "1")
+            ownPole.layout = settingsLayout("6", 381, 380, 382);
+        if (rules.pole == TileRules::Pole::PeopleTile && cashier::settingOn("", 300))
+            ownPole.layout = typeLayout(cashier::setting("", 387));
+    }
 
     // The goods: a combined barcode's goods code first, then the whole code; by number, then barcode.
     std::optional<cashier::Goods> goods;

@@ -358,8 +358,26 @@ TEST(TilePole, TheSqlTileWritesItsLayoutOnThePoleDisplayPort) {
     EXPECT_FALSE(pty.nearOpened());  // its switch off: nothing written
     s.flag("4", 80, "1");
     s.press("G1");
-    EXPECT_EQ(pty.readFar(),
-              cp950::toCp950("\f紅茶  X    1      30小計:" + std::string(13, ' ') + "63"));
+    EXPECT_EQ(pty.readFar(), cp950::toCp950("\f紅茶  X    1      30小計:" + std::string(13, ' ') + "63"));
+}
+
+TEST(TilePole, TheGoodsTileWritesItsLayoutWhenThePoleDisplayIsOn) {
+    hdtest::PtyPair pty;
+    Site s;
+    device::PortMap map;
+    map.set(s.desk->pdispport, {pty.nearPath(), {}});
+    s.desk->zdmscom.setPortMap(map);
+    s.flag("6", 208, "0");
+    s.flag("6", 380, "0");
+    s.flag("6", 381, "1");
+    s.flag("6", 382, "20");
+    pty.nearOpened();
+    s.flag("3", 91, "0");
+    s.press(1, "G1");
+    EXPECT_FALSE(pty.nearOpened());
+    s.flag("3", 91, "1");
+    s.press(1, "G2");
+    EXPECT_EQ(pty.readFar(), "\fPRICE:            40TOTAL:            74");
 }
 
 }  // namespace
