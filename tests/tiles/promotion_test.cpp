@@ -4,6 +4,8 @@
 // a failed read.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/text/cp950.h"
 #include "support/pty_pair.h"
 #include "support/test_access.h"
@@ -343,16 +345,19 @@ TEST(TilePole, LayoutsByTextKindAndWidth) {
     EXPECT_EQ(poleNumber(Decimal(1), 5, 0), "    1");
 }
 
-TEST(TilePole, TheSqlTileWritesItsLayoutOnThePoleDisplayPort) {
-    hdtest::PtyPair pty;
-    SqlSite s;
+// The tile's three layout settings (text, kind, width) and the pole display's port on a pty pair.
+void poleOnPty(Site& s, hdtest::PtyPair& pty, std::array<std::pair<int, const char*>, 3> layout) {
     device::PortMap map;
     map.set(s.desk->pdispport, {pty.nearPath(), {}});
     s.desk->zdmscom.setPortMap(map);
-    s.flag("6", 376, "0");
-    s.flag("6", 377, "0");
-    s.flag("6", 378, "20");
+    for (const auto& [pos, v] : layout) s.flag("6", pos, v);
     pty.nearOpened();
+}
+
+TEST(TilePole, TheSqlTileWritesItsLayoutOnThePoleDisplayPort) {
+    hdtest::PtyPair pty;
+    SqlSite s;
+    poleOnPty(s, pty, {{{377, "0"}, {376, "0"}, {378, "20"}}});
     s.flag("4", 80, "0");
     s.press("G1");
     EXPECT_FALSE(pty.nearOpened());  // its switch off: nothing written
@@ -364,14 +369,8 @@ TEST(TilePole, TheSqlTileWritesItsLayoutOnThePoleDisplayPort) {
 TEST(TilePole, TheGoodsTileWritesItsLayoutWhenThePoleDisplayIsOn) {
     hdtest::PtyPair pty;
     Site s;
-    device::PortMap map;
-    map.set(s.desk->pdispport, {pty.nearPath(), {}});
-    s.desk->zdmscom.setPortMap(map);
     s.flag("6", 208, "0");
-    s.flag("6", 380, "0");
-    s.flag("6", 381, "1");
-    s.flag("6", 382, "20");
-    pty.nearOpened();
+    poleOnPty(s, pty, {{{381, "1"}, {380, "0"}, {382, "20"}}});
     s.flag("3", 91, "0");
     s.press(1, "G1");
     EXPECT_FALSE(pty.nearOpened());
