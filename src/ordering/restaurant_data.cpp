@@ -82,6 +82,11 @@ void addTables(db::Catalogue& c) {
         {"line_no", N(7, 1)},
     }, {}});
 
+    // Flavour groups. Key grntno.
+    c.addTable({"RNTST", Dbc::Free, {
+        {"grntno", C(20)}, {"grntname", C(40)},
+    }, {Tag("grntno", "grntno")}});
+
     // Flavours of a flavour group.
     c.addTable({"RNTSTM", Dbc::Free, {
         {"grntno", C(20)}, {"pkno", I()}, {"line_no", N(7, 1)}, {"rntname", C(40)}, {"addprice", N(14, 4)},
@@ -117,6 +122,41 @@ void addTables(db::Catalogue& c) {
         {"opmark", I()}, {"opuser", C(40)}, {"paylock", I()},
         {"tradeno", C(20)},    // the open order of the table
     }, {Tag("pkno", "STR(pkno, 5, 0)"), Tag("areano", "areano + tableno")}});
+
+    // Promotions of a goods, keyed by its menu number and goods key (tsmno + gpkno). Each row is
+    // active from begdate to enddate, between beghour:begmin and endhour:endmin of the day; day1 to
+    // day7 are Monday to Sunday, day8 "not on holidays", day9 "also on holidays" (timed promotions),
+    // day10 "refuse the goods on other days" (timed promotions). promprice is a fixed price,
+    // promdis a percentage.
+    auto window = [] {
+        return std::vector<FieldDef>{
+            {"tsmno", C(10)}, {"gpkno", I()}, {"begdate", D()}, {"enddate", D()},
+            {"beghour", I()}, {"begmin", I()}, {"endhour", I()}, {"endmin", I()},
+            {"day1", I()}, {"day2", I()}, {"day3", I()}, {"day4", I()}, {"day5", I()}, {"day6", I()},
+            {"day7", I()}, {"day8", I()}, {"day9", I()}, {"day10", I()},
+            {"promprice", N(14, 4)}, {"promdis", N(10, 4)},
+        };
+    };
+    auto with = [](std::vector<FieldDef> f, std::vector<FieldDef> more) {
+        f.insert(f.end(), more.begin(), more.end());
+        return f;
+    };
+    // Timed promotion: the price inside the window (by size name when sizes were chosen).
+    c.addTable({"PROMOTION1", Dbc::Free, with(window(), {{"gsize", C(40)}}), {}});
+    // Quantity promotion: tradeqty of the goods ordered offer tradeqty2 of goods rnmno2 + gpkno2.
+    c.addTable({"PROMOTION2", Dbc::Free, with(window(), {
+        {"tradeqty", N(13, 3)}, {"tradeqty2", N(13, 3)}, {"rnmno2", C(10)}, {"gpkno2", I()},
+    }), {}});
+    // Timed sale: the goods is sold only inside the window of its first row.
+    c.addTable({"PROMOTION3", Dbc::Free, with(window(), {{"gsize", C(40)}}), {}});
+    // Amount threshold: the price once the order's earlier lines reach setamo (dstype 2).
+    c.addTable({"PROMOTION4", Dbc::Free, with(window(), {{"dstype", I()}, {"setamo", N(14, 4)}}), {}});
+    // Combination promotion: the rows of one promno list the companions a goods offers.
+    c.addTable({"PROMOTION5", Dbc::Free, with(window(), {
+        {"promno", C(20)}, {"line_no", N(7, 1)}, {"tradeqty", N(13, 3)}, {"tradeqty2", N(13, 3)},
+        {"rnmno2", C(10)}, {"gpkno2", I()},
+        {"goodname2", C(100)}, {"mkdname", C(40)}, {"saleprice", N(14, 4)},  // filled in the press's copy
+    }), {}});
 
     // Open table orders: one row per order line kept for a table.
     c.addTable({"TOUTP", Dbc::Free, {

@@ -13,6 +13,7 @@
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
+#include "tiles/goods_tile.h"
 #include "tiles/sale_lines.h"
 #include "tiles/tax_tile.h"
 #include "ui/forms/window_table.h"
@@ -226,18 +227,9 @@ GroupTile::GroupTile(TileHost& host, const QString& name, QWidget* parent) : QWi
     setObjectName(name);
     shape1_ = new QFrame(this);
     shape1_->setObjectName("Shape1");
-    auto box = [this](const char* n, Qt::Alignment a) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(n);
-        b->setEnabled(false);
-        b->setFrame(false);
-        b->setAlignment(a);
-        b->setStyleSheet("QLineEdit:disabled { color: black; background: transparent; }");
-        return b;
-    };
-    stextbox1_ = box("Stextbox1", Qt::AlignRight | Qt::AlignVCenter);
+    stextbox1_ = displayBox(this, "Stextbox1", Qt::AlignRight | Qt::AlignVCenter);
     stextbox1_->setText("0");
-    stextbox2_ = box("Stextbox2", Qt::AlignCenter);
+    stextbox2_ = displayBox(this, "Stextbox2", Qt::AlignCenter);
     slabel1_ = new QLabel(this);
     slabel1_->setObjectName("Slabel1");
     slabel1_->setWordWrap(true);
@@ -245,11 +237,7 @@ GroupTile::GroupTile(TileHost& host, const QString& name, QWidget* parent) : QWi
     QFont f = slabel1_->font();
     f.setPointSize(11);
     slabel1_->setFont(f);
-    shape3_ = new QPushButton(this);
-    shape3_->setObjectName("Shape3");
-    shape3_->setFlat(true);
-    shape3_->setStyleSheet("QPushButton { background: transparent; border: none; }");
-    connect(shape3_, &QPushButton::clicked, this, [this] { press(); });
+    shape3_ = pressSurface(this, "none", [this] { press(); });
     resize(120, 100);
 }
 

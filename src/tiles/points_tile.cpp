@@ -9,6 +9,7 @@
 #include "cashier/sale_desk.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "tiles/goods_tile.h"
 #include "tiles/sale_lines.h"
 
 namespace hd::tiles {
@@ -39,7 +40,7 @@ bool pressPointsTile(TileHost& host, std::string_view code) {
         l.replace("saleprice", price);
         l.replace("saleprice2", price);
         l.replace("cost", cashier::settingOn("2", 267) ? goods->num("scost") : goods->num("cost"));
-        l.replace("goodno2", goodsText(host, goodno, "pgoodno"));
+        l.replace("goodno2", goodsText(host, goodno, "pgoodno", "GOODSW"));
         host.lineExtras[k].pointqty = points;
 
         // Bought today: saved sales only; the line stays.
@@ -72,22 +73,11 @@ PointsTile::PointsTile(TileHost& host, const QString& name, QWidget* parent) : Q
     slabel1_->setWordWrap(true);
     slabel1_->setAlignment(Qt::AlignCenter);
     slabel1_->setStyleSheet("QLabel { background: #eef5e9; border: 1px solid #9db38c; font-size: 15px; }");
-    auto box = [this](const char* n) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(n);
-        b->setEnabled(false);
-        b->setFrame(false);
-        b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        b->setStyleSheet("QLineEdit:disabled { color: black; background: transparent; }");
-        return b;
-    };
-    stextbox2_ = box("Stextbox2");
-    shape1_ = new QPushButton(this);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    stextbox2_ = displayBox(this, "Stextbox2", right);
+    shape1_ = pressSurface(this, "none", [this] { press(); });
     shape1_->setObjectName("Shape1");
-    shape1_->setFlat(true);
-    shape1_->setStyleSheet("QPushButton { background: transparent; border: none; }");
-    connect(shape1_, &QPushButton::clicked, this, [this] { press(); });
-    stextbox1_ = box("Stextbox1");
+    stextbox1_ = displayBox(this, "Stextbox1", right);
     resize(120, 90);
 }
 

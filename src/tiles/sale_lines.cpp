@@ -16,8 +16,8 @@ std::string TileHost::taxKind() {
 
 namespace {
 
-std::optional<cashier::Record> extraRow(TileHost& host, const std::string& goodno) {
-    return cashier::readFirst(host.tileData(), "GOODSX", db::Sql("\"goodno\" = ?"),
+std::optional<cashier::Record> extraRow(TileHost& host, const std::string& goodno, const char* table) {
+    return cashier::readFirst(host.tileData(), table, db::Sql("\"goodno\" = ?"),
                               {cashier::keyText(goodno, 20)}, "\"goodno\"");
 }
 
@@ -28,18 +28,18 @@ std::optional<cashier::Record> shopGoods(db::Database& shop, const std::string& 
                               "\"goodno\"");
 }
 
-long long goodsFlag(TileHost& host, const std::string& goodno, const char* field) {
-    const auto r = extraRow(host, goodno);
+long long goodsFlag(TileHost& host, const std::string& goodno, const char* field, const char* table) {
+    const auto r = extraRow(host, goodno, table);
     return r ? r->integer(field) : 0;
 }
 
-std::string goodsText(TileHost& host, const std::string& goodno, const char* field) {
-    const auto r = extraRow(host, goodno);
+std::string goodsText(TileHost& host, const std::string& goodno, const char* field, const char* table) {
+    const auto r = extraRow(host, goodno, table);
     return r ? std::string(cp950::trim(r->text(field))) : std::string();
 }
 
-Decimal goodsNumber(TileHost& host, const std::string& goodno, const char* field) {
-    const auto r = extraRow(host, goodno);
+Decimal goodsNumber(TileHost& host, const std::string& goodno, const char* field, const char* table) {
+    const auto r = extraRow(host, goodno, table);
     return r ? r->num(field) : Decimal();
 }
 

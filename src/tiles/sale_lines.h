@@ -20,10 +20,14 @@ inline constexpr const char* kNoChannel = "S 無法建立通道,請重新進入�
 
 // The goods row of the shop, by goods number.
 std::optional<cashier::Record> shopGoods(db::Database& shop, const std::string& goodno);
-// A field of the goods' row in the tiles' goods table (GOODSX); 0 or empty without a row.
-long long goodsFlag(TileHost& host, const std::string& goodno, const char* field);
-std::string goodsText(TileHost& host, const std::string& goodno, const char* field);
-Decimal goodsNumber(TileHost& host, const std::string& goodno, const char* field);
+// A field of the goods' row in a goods table of the tiles' own (GOODSX, or GOODSW); 0 or empty
+// without a row.
+long long goodsFlag(TileHost& host, const std::string& goodno, const char* field,
+                    const char* table = "GOODSX");
+std::string goodsText(TileHost& host, const std::string& goodno, const char* field,
+                      const char* table = "GOODSX");
+Decimal goodsNumber(TileHost& host, const std::string& goodno, const char* field,
+                    const char* table = "GOODSX");
 // The goods number a pressed code names: the goods of that number, else the first with that barcode,
 // else the code itself.
 std::string resolveGoods(db::Database& shop, const std::string& code);

@@ -119,7 +119,8 @@ TEST(PointsTile, SignedPointsSwitchedOffAndBoughtToday) {
     s.goods("K3", "兌換品", 0, {{"pointtype", 3}, {"pointqty", 50}});
     s.goods("K2", "集點品", 20, {{"pointtype", 2}, {"pointqty", 20}, {"gbarcode", std::string("4719999")}});
     s.goods("K0", "停用", 10, {{"pointtype", 2}, {"pointqty", 5}, {"stopmark", 1}});
-    s.tileRow("GOODSX", {{"goodno", std::string("K2")}, {"repeat", 1}, {"pgoodno", std::string("G1")}});
+    s.tileRow("GOODSX", {{"goodno", std::string("K2")}, {"repeat", 1}});
+    s.tileRow("GOODSW", {{"goodno", std::string("K2")}, {"pgoodno", std::string("G1")}});
     s.member("M1", "王小明");
     s.exec(
         "INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice, ctmno, tradedate) VALUES "

@@ -24,6 +24,7 @@
 #include "members/sales.h"
 #include "members/windows.h"
 #include "menu/windows.h"
+#include "ordering/windows.h"
 #include "schema/autondx.h"
 #include "inventory/windows.h"
 #include "invoices/windows.h"
@@ -126,6 +127,7 @@ int runHourdesk(QApplication& app) {
         hd::cloud::registerWindows();
         hd::consignment::registerWindows();
         hd::tiles::registerWindows();
+        hd::ordering::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;
