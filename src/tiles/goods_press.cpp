@@ -144,7 +144,7 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
             cashier::setting("3", 91) >= "1")
             ownPole.layout = settingsLayout("6", 381, 380, 382);
         if (rules.pole == TileRules::Pole::PeopleTile && cashier::settingOn("", 300))
-            ownPole.layout = typeLayout(cashier::setting("", 387));
+            ownPole.layout = typeLayout(cashier::setting("", 387), cashier::setting("0", 171) != "0");
     }
 
     // The goods: a combined barcode's goods code first, then the whole code; by number, then barcode.

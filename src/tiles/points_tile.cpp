@@ -62,7 +62,8 @@ bool pressPointsTile(TileHost& host, std::string_view code) {
     });
     host.tileBoxes.points = total.round(d.dec.qty);
     finishPress(host, k, TaxRule{.addedKind = cashier::kTriplicate, .headerRate = true, .writeBase = false},
-                cashier::settingOn("4", 67), typeLayout(cashier::setting("4", 70)));
+                cashier::settingOn("4", 67),
+                typeLayout(cashier::setting("4", 70), cashier::setting("4", 322) != "0", true));
     return true;
 }
 

@@ -53,7 +53,8 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
                         .addedKind = "應稅",
                         .headerRate = true,
                         .byRecptype = true},
-                cashier::settingOn("", 341), typeLayout(cashier::setting("", 344)));
+                cashier::settingOn("", 341),
+                typeLayout(cashier::setting("", 344), cashier::setting("", 345) != "0"));
     if (foreign) {
         // The foreign total over the lines' foreign prices.
         Decimal f;

@@ -13,6 +13,9 @@ class QWidget;
 namespace hd::db {
 class Database;
 }
+namespace hd::device {
+class SerialPort;
+}
 namespace hd::cashier {
 class SaleDesk;
 }
@@ -78,6 +81,8 @@ public:
     // Decimals of foreign-currency prices and amounts (cOpridec, cOamodec).
     virtual int foreignPriceDecimals() const { return 2; }
     virtual int foreignAmountDecimals() const { return 2; }
+    // The eight-digit price display (zdmscom2), kept open by the host; none without one.
+    virtual device::SerialPort* priceDisplay() { return nullptr; }
     // The main input box takes the focus, emptied (stextbox4), after a goods-group tile's press.
     virtual void focusInput() {}
     // The host's action a goods-group tile runs after its press when 6/33 asks for it (shape64).

@@ -4,6 +4,7 @@
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
 #include "invoices/sale_data.h"
+#include "platform/device/price_display.h"
 #include "platform/device/serial_port.h"
 #include "platform/device/text_forms.h"
 #include "platform/text/cp950.h"
@@ -23,9 +24,10 @@ std::string headAndValue(const std::string& head, const std::string& value, int 
 
 }  // namespace
 
-PoleLayout typeLayout(const std::string& type) {
+PoleLayout typeLayout(const std::string& type, bool total, bool lineAmount) {
     if (type == "0") return {'0', '1', 30};
     if (type == "1") return {'1', '0', 20};
+    if (type == "2") return {'2', '0', 0, total, lineAmount};
     return {'1', 'x', 0};
 }
 
@@ -37,7 +39,7 @@ PoleLayout settingsLayout(const char* suffix, int textPos, int kindPos, int widt
     int width = 0;
     for (char ch : cp950::trim(cashier::setting(suffix, widthPos, 2)))
         width = ch >= '0' && ch <= '9' ? width * 10 + ch - '0' : 0;
-    return {one(textPos), one(kindPos), width};
+    return {one(textPos), one(kindPos), width, cashier::setting("0", 171) != "0"};
 }
 
 std::string poleNumber(const Decimal& n, int width, int decimals) {
@@ -93,6 +95,18 @@ void showOnPole(TileHost& host, const PoleLayout& layout) {
         if (const auto g = cashier::readGoods(d.db(), d.items().str("goodno"))) name = g->goodname;
         qty = d.items().num("tradeqty");
         amount = (qty * d.items().num("saleprice")).round(d.dec.amount);
+    }
+    if (layout.text == '2') {
+        device::SerialPort* eight = host.priceDisplay();
+        if (!eight) return;
+        const std::string number =
+            layout.total ? d.outp().num("tamount").round(d.dec.amount).toString(d.dec.amount)
+            : layout.lineAmount
+                ? amount.toString(d.dec.amount)
+                : (d.hasCurrentLine() ? d.items().num("saleprice") : Decimal()).toString(d.dec.price);
+        if (!device::showOnPriceDisplay(*eight, number, layout.total ? '2' : '1'))
+            d.noteFailure("客顯器", eight->lastError());
+        return;
     }
     const auto frame = poleFrame(layout, name, qty, amount, d.outp().num("tamount"), d.dec.qty, d.dec.amount);
     if (!frame) return;

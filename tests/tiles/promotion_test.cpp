@@ -329,7 +329,7 @@ TEST(TilePole, LayoutsByTextKindAndWidth) {
         {{'1', '0', 20},
          "紅茶",
          ff + "PRICE:" + std::string(12, ' ') + "30" + "TOTAL:" + std::string(12, ' ') + "30"},
-        {{'2', '1', 20}, "紅茶", ff + "PRICE:" + std::string(12, ' ') + "30" + "TOTAL:  30"},
+        {{'3', '1', 20}, "紅茶", ff + "PRICE:" + std::string(12, ' ') + "30" + "TOTAL:  30"},
         {{'0', '1', 30},
          "紅茶",
          ff + "紅茶" + std::string(26, ' ') + "Ｘ　　　　１　　　　　　　３０" + "小計：" +

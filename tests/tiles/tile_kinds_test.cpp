@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "support/pty_pair.h"
 #include "support/test_access.h"
 #include "tile_site.h"
 #include "tiles/goods_press.h"
@@ -151,6 +152,26 @@ TEST(PointsTile, SignedPointsSwitchedOffAndBoughtToday) {
     s.drawer.asked.clear();
     pressPointsTile(*s.host, "K2");
     EXPECT_TRUE(s.drawer.asked.empty());
+}
+
+TEST(PointsTile, TheEightDigitDisplayShowsTheLineAmountOrTheTotal) {
+    hdtest::PtyPair pty;
+    Site s;
+    s.goods("K5", "集點品", 25, {{"pointtype", 2}, {"pointqty", 5}});
+    device::PortMap map;
+    map.set(1, {pty.nearPath(), {}});
+    device::SerialPort eight(map);
+    eight.setCommPort(1);
+    ASSERT_TRUE(eight.open()) << eight.lastError();
+    s.host->eightDigit = &eight;
+    s.flag("4", 67, "1");
+    s.flag("4", 70, "2");
+    s.flag("4", 322, "0");
+    pressPointsTile(*s.host, "K5");
+    EXPECT_EQ(pty.readFar(), "\x1bQA25\r\x1bs1");
+    s.flag("4", 322, "1");
+    pressPointsTile(*s.host, "K5");
+    EXPECT_EQ(pty.readFar(), "\x1bQA" + s.num("tamount").toString(0) + "\r\x1bs2");
 }
 
 TEST(PointsTile, EmptyBoxesForZeroAndTheHoldersLabelSize) {

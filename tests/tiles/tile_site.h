@@ -32,6 +32,7 @@ struct Host : QWidget, TileHost {
     std::string kindOfTax;  // the host's own invoice kind; empty: the desk's
     int receiptType = 1;
     std::string variant = "000";
+    device::SerialPort* eightDigit = nullptr;
     int focused = 0, actions = 0;
     std::vector<std::string> photos;
     std::vector<long long> followedUp, edited;  // the current line's key at each host action
@@ -63,6 +64,7 @@ struct Host : QWidget, TileHost {
     std::string taxKind() override { return kindOfTax.empty() ? TileHost::taxKind() : kindOfTax; }
     int recptype() const override { return receiptType; }
     std::string softwareVariant() const override { return variant; }
+    device::SerialPort* priceDisplay() override { return eightDigit; }
     void focusInput() override { ++focused; }
     void hostAction() override { ++actions; }
     bool showPictures() const override { return pictures; }
