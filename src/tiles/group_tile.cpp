@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVariantMap>
+#include <algorithm>
 
 #include "cashier/cashier_rules.h"
 #include "cashier/sale_desk.h"
@@ -107,6 +108,43 @@ void matchingPromotion(TileHost& host, const std::string& key, const Decimal& qt
     d.items().replace("okind", std::string("折"));
 }
 
+// The pack choice: the goods and the packs of it (GOODSW.pgoodno) still sold, in goods order; with
+// more than one, the one picked in `lookpgood` (none picked: the goods itself).
+std::optional<std::string> packChoice(TileHost& host, const std::string& goodno) {
+    db::Database& shop = host.desk().db();
+    std::vector<std::string> keys{goodno};
+    cashier::eachRow(host.tileData(), "GOODSW", db::Sql("\"pgoodno\" = ?"), {cashier::keyText(goodno, 20)},
+                     "\"goodno\"", [&](const cashier::Record& r) {
+                         keys.push_back(std::string(cp950::trim(r.text("goodno"))));
+                         return true;
+                     });
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    const auto own = shopGoods(shop, goodno);
+    const std::string ounit = own ? std::string(cp950::trim(own->text("unit"))) : std::string();
+    QVariantList rows;
+    for (const std::string& k : keys) {
+        const auto g = shopGoods(shop, k);
+        if (!g || g->integer("stopmark") != 0) continue;
+        Decimal pqty = goodsNumber(host, k, "pqty", "GOODSW");
+        if (pqty.isZero()) pqty = Decimal(1);
+        rows.push_back(QVariantMap{{"goodno", q(k)},
+                                   {"goodname", q(std::string(cp950::trim(g->text("goodname"))))},
+                                   {"unit", q(std::string(cp950::trim(g->text("unit"))))},
+                                   {"pgoodno", q(goodsText(host, k, "pgoodno", "GOODSW"))},
+                                   {"pqty", q(pqty.toString())},
+                                   {"ounit", q(ounit)},
+                                   {"gbarcode", q(std::string(cp950::trim(g->text("gbarcode"))))},
+                                   {"listprice", q(g->num("listprice").toString(host.desk().dec.price))}});
+    }
+    if (rows.size() < 2) return std::nullopt;
+    const QVariantMap back =
+        ui::openWindow("lookpgood", host.window(), QVariantList{QVariant(rows)}, "包裝選擇").toMap();
+    const std::string chosen = back.value("goodno").toString().trimmed().toStdString();
+    if (chosen.empty()) return std::nullopt;
+    return chosen;
+}
+
 // A goods group: a line for each member goods picked, each numbered by its key; none for the group.
 long long groupLines(TileHost& host, const cashier::Record& group, const MemberTerms& member) {
     cashier::SaleDesk& d = host.desk();
@@ -166,13 +204,18 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
         host.tileBoxes.inputMode = cashier::modeWord(cashier::SearchMode::Goods);
         host.focusInput();
     };
-    const std::string goodno = resolveGoods(shop, key);
-    const auto goods = shopGoods(shop, goodno);
+    std::string goodno = resolveGoods(shop, key);
+    std::optional<cashier::Record> goods = shopGoods(shop, goodno);
     if (goods && goods->integer("stopmark") == 1) {
         core::msgbox("S 此貨號已停售");
         end();
         return false;
     }
+    if (goods && cashier::settingOn("7", 66))
+        if (const auto chosen = packChoice(host, goodno); chosen && *chosen != goodno) {
+            goodno = *chosen;
+            goods = shopGoods(shop, goodno);
+        }
     const visits::Instant now = d.clock()();
     if (goods && cashier::settingOn("9", 130) && cashier::settingOn("f", 362)) {
         QVariantList hints;
@@ -192,9 +235,14 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
         pressGoods(host, key, kGroupGoods);  // says the goods is unknown
     } else if (!group) {
         const long long before = d.outp().integer("imaxno");
-        if (pressGoods(host, key, kGroupGoods)) {
+        if (pressGoods(host, goodno, kGroupGoods)) {
             touched = d.currentPkno();
             db::Cursor& l = d.items();
+            // The pack: its quantity in base units on the line, and its base goods on a new line.
+            Decimal pqty = goodsNumber(host, goodno, "pqty", "GOODSW");
+            if (pqty.isZero()) pqty = Decimal(1);
+            l.replace("wtradeqty", (l.num("tradeqty") * pqty).round(d.dec.qty));
+            if (touched > before) l.replace("goodno2", goodsText(host, goodno, "pgoodno", "GOODSW"));
             // Not discountable: the list price under the discount modes, for a new line.
             const std::string mode = cashier::setting("4", 385);
             if (touched > before && goodsFlag(host, goodno, "nodismk") == 1 && (mode == "2" || mode == "3")) {

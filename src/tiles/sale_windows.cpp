@@ -117,12 +117,14 @@ void PeopleCount::cancel() {
 TileList::TileList(Kind kind, const QVariantList& rows, QWidget* parent)
     : StdForms(kind == Kind::Promotion      ? "getpromo"
                : kind == Kind::GroupMembers ? "lookpgitemno"
+               : kind == Kind::Packs        ? "lookpgood"
                                             : "lookpromorem",
                parent),
       kind_(kind),
       rows_(rows) {
     setWindowTitle(kind == Kind::Promotion      ? ui::tr2("搭配促銷", "Matching promotion")
                    : kind == Kind::GroupMembers ? ui::tr2("貨組明細", "Goods group")
+                   : kind == Kind::Packs        ? ui::tr2("包裝選擇", "Packs")
                                                 : ui::tr2("促銷提示", "Promotions"));
     pcondflag = 3;
     auto* v = new QVBoxLayout(Form1());
@@ -137,6 +139,10 @@ TileList::TileList(Kind kind, const QVariantList& rows, QWidget* parent)
         if (kind == Kind::GroupMembers)
             text = m.value("goodno").toString() + "  " + m.value("goodname").toString() + "  $" +
                    m.value("listprice").toString();
+        if (kind == Kind::Packs)
+            text = m.value("goodno").toString() + "  " + m.value("goodname").toString() + "  " +
+                   m.value("pqty").toString() + m.value("ounit").toString() + "/" +
+                   m.value("unit").toString() + "  $" + m.value("listprice").toString();
         if (kind == Kind::Hints)
             text = m.value("pbdate").toString() + "~" + m.value("pedate").toString() + "  " +
                    m.value("promorem").toString();
@@ -162,9 +168,11 @@ TileList::TileList(Kind kind, const QVariantList& rows, QWidget* parent)
 }
 
 void TileList::confirm() {
-    if (kind_ == Kind::Promotion) {
+    if (kind_ == Kind::Promotion || kind_ == Kind::Packs) {
         const int r = list_->currentRow();
-        if (r >= 0) answer_ = {{"lcPromono", rows_.value(r).toMap().value("promono")}};
+        const char* key = kind_ == Kind::Packs ? "goodno" : "promono";
+        if (r >= 0)
+            answer_ = {{kind_ == Kind::Packs ? "goodno" : "lcPromono", rows_.value(r).toMap().value(key)}};
     } else if (kind_ == Kind::GroupMembers) {
         QStringList picked;
         for (int i = 0; i < list_->count(); ++i)
@@ -179,6 +187,7 @@ void TileList::confirm() {
 void TileList::cancel() {
     answer_ = kind_ == Kind::Promotion      ? QVariantMap{{"lcPromono", QString(10, ' ')}}
               : kind_ == Kind::GroupMembers ? QVariantMap{{"cShowmk", "NOSHOW"}}
+              : kind_ == Kind::Packs        ? QVariantMap{{"goodno", ""}}
                                             : QVariantMap{};
     if (isVisible()) accept();
 }
@@ -201,6 +210,11 @@ void registerSaleWindows() {
     });
     ui::registerWindow("lookpgitemno", "貨組明細", [](QWidget* parent, const QVariantList& args) {
         TileList w(TileList::Kind::GroupMembers, args.value(3).toList(), parent);
+        w.run();
+        return QVariant(w.answer());
+    });
+    ui::registerWindow("lookpgood", "包裝選擇", [](QWidget* parent, const QVariantList& args) {
+        TileList w(TileList::Kind::Packs, args.value(0).toList(), parent);
         w.run();
         return QVariant(w.answer());
     });

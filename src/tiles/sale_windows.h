@@ -1,8 +1,9 @@
 #pragma once
 // The windows the sale tiles open that the installation may supply itself; where it does not, the
 // least window that answers what the tile expects: the add-on pick `getitemg`, the people count
-// `peopleadd`, the matching-promotion pick `getpromo`, the goods-group pick `lookpgitemno` and the
-// promotion hints `lookpromorem`. Each takes the press's variables as a map and answers a map.
+// `peopleadd`, the matching-promotion pick `getpromo`, the goods-group pick `lookpgitemno`, the
+// promotion hints `lookpromorem` and the pack pick `lookpgood`. Each takes the press's variables as a map and
+// answers a map.
 #include <QVariantMap>
 
 #include "ui/forms/stdforms.h"
@@ -46,10 +47,10 @@ private:
     QLabel* countBox_;
 };
 
-// getpromo, lookpgitemno, lookpromorem: a list of rows to choose one, several or none of.
+// getpromo, lookpgitemno, lookpromorem, lookpgood: a list of rows to choose one, several or none of.
 class TileList : public ui::StdForms {
 public:
-    enum class Kind { Promotion, GroupMembers, Hints };
+    enum class Kind { Promotion, GroupMembers, Hints, Packs };
     TileList(Kind kind, const QVariantList& rows, QWidget* parent = nullptr);
     QVariantMap answer() const { return answer_; }
     QListWidget* list() const { return list_; }

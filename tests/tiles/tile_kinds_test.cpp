@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <tuple>
 
 #include "support/pty_pair.h"
 #include "support/test_access.h"
@@ -238,6 +239,32 @@ TEST(GroupTile, StoppedNoDiscountStockAndHints) {
               "滿千送百");
     EXPECT_EQ(s.host->actions, 1);
     EXPECT_EQ(s.host->focused, 2);
+}
+
+TEST(GroupTile, PackChoiceOffersThePacksStillSoldAndCountsBaseUnits) {
+    Site s;
+    s.flag("7", 66, "1");
+    s.flag("6", 34, "1");
+    s.goods("W1", "礦泉水", 20, {{"unit", std::string("瓶")}});
+    s.goods("W12", "礦泉水箱", 220, {{"unit", std::string("箱")}});
+    s.goods("W6", "礦泉水半箱", 115, {{"stopmark", 1}});
+    s.goods("V1", "汽水", 25);
+    s.goods("V6", "汽水半箱", 140, {{"stopmark", 1}});
+    for (const auto& [pack, base, qty] : {std::tuple{"W12", "W1", 12}, {"W6", "W1", 6}, {"V6", "V1", 6}})
+        s.tileRow("GOODSW", {{"goodno", std::string(pack)}, {"pgoodno", std::string(base)}, {"pqty", qty}});
+    s.opened("lookpgood", [](const QVariantList&) { return QVariant(QVariantMap{{"goodno", "W12"}}); });
+    pressGroupTile(*s.host, "W1");
+    pressGroupTile(*s.host, "W1");
+    ASSERT_EQ(s.calls("lookpgood"), 2u);
+    const QVariantList offered = s.call("lookpgood").value(0).toList();
+    ASSERT_EQ(offered.size(), 2);  // the stopped half box is not offered
+    EXPECT_EQ(offered.value(1).toMap().value("goodno").toString(), "W12");
+    EXPECT_EQ(offered.value(1).toMap().value("ounit").toString(), "瓶");
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 W12 2 220"}));
+    EXPECT_EQ(s.field(1, "wtradeqty"), "24");
+    EXPECT_EQ(s.field(1, "goodno2"), "W1");
+    pressGroupTile(*s.host, "V1");  // only the goods itself left: no picker
+    EXPECT_EQ(s.calls("lookpgood"), 2u);
 }
 
 TEST(GroupTile, MatchingPromotionAddsTheSecondGoods) {
