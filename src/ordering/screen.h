@@ -16,6 +16,11 @@ class QListWidget;
 
 namespace hd::ordering {
 
+// A button's colours as a style sheet (colour numbers are blue-green-red); colour 0 leaves the
+// style's own.
+QString colourCss(int bgr);
+QString buttonStyle(const ButtonSlot& b);
+
 class OrderingScreen : public QWidget, public OrderingHost {
 public:
     // `menus`, `categories`, `goods`: the button counts of the three containers (at least 2).

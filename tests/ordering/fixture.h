@@ -12,6 +12,12 @@
 
 namespace hdtest {
 
+// A message as the message box shows it: without its kind letter, trimmed.
+inline std::string said(const std::string& m) {
+    const size_t from = m.find_first_not_of(' ', 1);
+    return from == std::string::npos ? "" : m.substr(from);
+}
+
 struct OrderSite : CashierSite {
     // In the data folder, where the windows opened by name find it too.
     std::unique_ptr<hd::db::Database> rn = hd::ordering::openRestaurantData(
