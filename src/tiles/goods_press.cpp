@@ -7,9 +7,11 @@
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "platform/device/scale.h"
 #include "platform/text/cp950.h"
 #include "tiles/promotions.h"
 #include "tiles/sale_lines.h"
+#include "tiles/scale_tile.h"
 #include "tiles/tax_tile.h"
 #include "tiles/tile_pole.h"
 
@@ -164,13 +166,32 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
         return false;
     }
 
+    // The people-count tile weighs goods flagged `weightmk` (0/172 '1', 0/173 and 0/183 '0', not the
+    // host's `pnoweight`): up to 0/177 readings on port 0/174, the first not 0 less the tare `gw`.
+    Decimal added(1);
+    std::string weightText;
+    if (rules.people && cashier::settingOn("0", 172) && cashier::setting("0", 173) == "0" &&
+        cashier::setting("0", 183) == "0" && !host.noWeight() &&
+        goodsFlag(host, goods->goodno, "weightmk", "GOODSW") == 1) {
+        const Decimal r =
+            device::readWeightTries(host.scale(), settingNumber("0", 174, 2), settingNumber("0", 177, 2));
+        added = r.isZero() ? Decimal() : r - row->num("gw");
+        if (added.sign() <= 0) {
+            // Nothing read, or no more than the tare: nothing is added or raised.
+            core::msgbox("S 讀取重量為0,請重試!");
+            finishPress(host, 0);
+            return false;
+        }
+        weightText = cattyWeight(r, false, Decimal(), false).text;
+    }
+
     // Raising the goods' own line instead of a second one.
     long long pk = on(rules.merge) ? goodsLine(d, goods->goodno) : 0;
     bool appended = false;
     if (pk > 0) {
         d.goLine(pk);
         const Decimal was = d.items().num("tradeqty");
-        d.changeQuantity([](const Decimal& start) { return std::optional<Decimal>(start + Decimal(1)); });
+        d.changeQuantity([added](const Decimal& start) { return std::optional<Decimal>(start + added); });
         d.goLine(pk);
         const Decimal now = d.items().num("tradeqty");
         if (now != was) {
@@ -201,6 +222,11 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
         if (rules.lowStock && cashier::settingOn("9", 397))
             warnLowStock(*row, d.items().num("tradeqty"), d.dec.qty);
         if (rules.people) copyShares(host, pk, goods->goodno);
+        if (!weightText.empty()) {
+            d.changeQuantity([added](const Decimal&) { return std::optional<Decimal>(added); });
+            d.goLine(pk);
+            d.items().replace("rem", cp950::cut(weightText, 40));
+        }
     }
     if (rules.people) {
         askPeople(host, pk, goods->goodno);

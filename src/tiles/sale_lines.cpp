@@ -6,12 +6,18 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/db/engine.h"
+#include "platform/device/serial_port.h"
 #include "platform/text/cp950.h"
 
 namespace hd::tiles {
 
 std::string TileHost::taxKind() {
     return desk().boxes.taxKind;
+}
+
+device::SerialPort& TileHost::scale() {
+    static device::SerialPort none;
+    return none;
 }
 
 namespace {

@@ -81,6 +81,11 @@ public:
     // Decimals of foreign-currency prices and amounts (cOpridec, cOamodec).
     virtual int foreignPriceDecimals() const { return 2; }
     virtual int foreignAmountDecimals() const { return 2; }
+    // The weighing scale's serial control (zdmscomqty); a host without a scale has one with no
+    // port, which reads nothing.
+    virtual device::SerialPort& scale();
+    // True when the host never reads the scale (`pnoweight`).
+    virtual bool noWeight() const { return false; }
     // The eight-digit price display (zdmscom2), kept open by the host; none without one.
     virtual device::SerialPort* priceDisplay() { return nullptr; }
     // The main input box takes the focus, emptied (stextbox4), after a goods-group tile's press.

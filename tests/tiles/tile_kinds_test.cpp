@@ -96,6 +96,36 @@ TEST(PeopleTile, PeopleCountInServerModeOnTheLineOfThePress) {
     EXPECT_EQ(s.calls("peopleadd"), 1u);  // J2 is not flagged
 }
 
+TEST(PeopleTile, WeighedGoodsTakeTheReadingLessTheTare) {
+    hdtest::PtyPair pty;
+    std::string reading = "  1.500";
+    hdtest::PtyResponder scale(pty, "W\r", "", [&] { pty.writeFar(reading + "\r\n"); });
+    Site s;
+    device::PortMap map;
+    map.set(1, {pty.nearPath(), {}});
+    s.host->scalePort.setPortMap(map);
+    s.desk->dec.qty = 3;
+    s.flag("0", 172, "1");
+    s.flag("0", 173, "0");
+    s.flag("0", 183, "0");
+    s.flag("0", 174, "1", 2);
+    s.flag("6", 34, "1");
+    s.goods("W1", "土雞", 200, {{"gw", 0.2}});
+    s.tileRow("GOODSW", {{"goodno", std::string("W1")}, {"weightmk", 1}});
+    pressGoods(*s.host, "W1", kPeopleTile);
+    pressGoods(*s.host, "W1", kPeopleTile);  // raised by the weight
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 W1 2.6 200"}));
+    EXPECT_EQ(s.field(1, "rem"), "1斤8兩");
+    reading = "  0.000";
+    s.drawer.asked.clear();
+    pressGoods(*s.host, "W1", kPeopleTile);
+    EXPECT_TRUE(s.said("讀取重量為0,請重試!"));
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 W1 2.6 200"}));
+    s.host->pnoweight = true;  // the host never weighs: 1
+    pressGoods(*s.host, "W1", kPeopleTile);
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 W1 3.6 200"}));
+}
+
 TEST(PeopleTile, KitGoesToTheKitWindowWithItsKey) {
     Site s;
     s.flag("", 399, "!");

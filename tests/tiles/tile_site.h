@@ -33,6 +33,8 @@ struct Host : QWidget, TileHost {
     int receiptType = 1;
     std::string variant = "000";
     device::SerialPort* eightDigit = nullptr;
+    device::SerialPort scalePort;  // no port unless a test maps one
+    bool pnoweight = false;
     int focused = 0, actions = 0;
     std::vector<std::string> photos;
     std::vector<long long> followedUp, edited;  // the current line's key at each host action
@@ -65,6 +67,8 @@ struct Host : QWidget, TileHost {
     int recptype() const override { return receiptType; }
     std::string softwareVariant() const override { return variant; }
     device::SerialPort* priceDisplay() override { return eightDigit; }
+    device::SerialPort& scale() override { return scalePort; }
+    bool noWeight() const override { return pnoweight; }
     void focusInput() override { ++focused; }
     void hostAction() override { ++actions; }
     bool showPictures() const override { return pictures; }
