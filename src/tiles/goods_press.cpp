@@ -122,7 +122,8 @@ std::optional<Decimal> tierPrice(const Tiers& t, const Decimal& qty) {
     return std::nullopt;
 }
 
-bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
+bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
+                const std::optional<Weighing>& weighed) {
     const std::string text(cp950::trim(code));
     if (text.empty()) return false;
     cashier::SaleDesk& d = host.desk();
@@ -168,9 +169,10 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
 
     // The people-count tile weighs goods flagged `weightmk` (0/172 '1', 0/173 and 0/183 '0', not the
     // host's `pnoweight`): up to 0/177 readings on port 0/174, the first not 0 less the tare `gw`.
-    Decimal added(1);
-    std::string weightText;
-    if (rules.people && cashier::settingOn("0", 172) && cashier::setting("0", 173) == "0" &&
+    Decimal added = weighed ? weighed->quantity : Decimal(1);
+    std::string weightText = weighed ? weighed->text : std::string();
+    bool byWeight = weighed.has_value();
+    if (!weighed && rules.people && cashier::settingOn("0", 172) && cashier::setting("0", 173) == "0" &&
         cashier::setting("0", 183) == "0" && !host.noWeight() &&
         goodsFlag(host, goods->goodno, "weightmk", "GOODSW") == 1) {
         const Decimal r =
@@ -183,6 +185,7 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
             return false;
         }
         weightText = cattyWeight(r, false, Decimal(), false).text;
+        byWeight = true;
     }
 
     // Raising the goods' own line instead of a second one.
@@ -222,7 +225,7 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules) {
         if (rules.lowStock && cashier::settingOn("9", 397))
             warnLowStock(*row, d.items().num("tradeqty"), d.dec.qty);
         if (rules.people) copyShares(host, pk, goods->goodno);
-        if (!weightText.empty()) {
+        if (byWeight) {
             d.changeQuantity([added](const Decimal&) { return std::optional<Decimal>(added); });
             d.goLine(pk);
             d.items().replace("rem", cp950::cut(weightText, 40));

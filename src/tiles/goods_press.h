@@ -91,6 +91,12 @@ int settingNumber(std::string_view suffix, int pos, int len);
 std::string componentWord();
 
 // The press. Nothing for an empty code. True when the sale has a line of the goods afterwards.
-bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules = kGoodsTile);
+// A weighing made before the press (the goods-group tile's own): the quantity and the weight text.
+struct Weighing {
+    Decimal quantity;
+    std::string text;
+};
+bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules = kGoodsTile,
+                const std::optional<Weighing>& weighed = std::nullopt);
 
 }  // namespace hd::tiles

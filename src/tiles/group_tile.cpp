@@ -12,10 +12,12 @@
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "platform/device/scale.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
 #include "tiles/goods_tile.h"
 #include "tiles/sale_lines.h"
+#include "tiles/scale_tile.h"
 #include "tiles/tax_tile.h"
 #include "ui/forms/window_table.h"
 
@@ -106,6 +108,47 @@ void matchingPromotion(TileHost& host, const std::string& key, const Decimal& qt
     d.items().replace("line_no", n + *Decimal::parse("1.1"));
     d.items().replace("rem", "搭配促銷單品折讓(" + mdis.toString(d.dec.price) + "元)");
     d.items().replace("okind", std::string("折"));
+}
+
+// The weighing of the goods-group tile, when the goods is weighed (`GOODSW.weightmk`, 0/172 '1',
+// 0/173 '0'): the reading of 0/177 tries on port 0/174 less the tare, in catties and taels with
+// 0/184 '1' (the reading in catties by 0/176, else in taels), else as the number read (× 16 by
+// 0/176). The tare: chosen in `gettare` (0/201 with `taremk`), or the goods' `gw`.
+struct GroupWeighing {
+    Weighing weighing;
+    Decimal tare;  // of this weighing, in catties (gnote1)
+};
+std::optional<GroupWeighing> weighGroup(TileHost& host, const cashier::Record& goods) {
+    const std::string goodno(cp950::trim(goods.text("goodno")));
+    if (!cashier::settingOn("0", 172) || cashier::setting("0", 173) != "0" ||
+        goodsFlag(host, goodno, "weightmk", "GOODSW") != 1)
+        return std::nullopt;
+    GroupWeighing g;
+    const Decimal r =
+        device::readWeightTries(host.scale(), settingNumber("0", 174, 2), settingNumber("0", 177, 2));
+    if (r.isZero()) return g;
+    const bool taremk = goodsFlag(host, goodno, "taremk", "GOODSW") == 1;
+    Decimal lnGw = goods.num("gw");
+    if (cashier::settingOn("0", 201) && taremk) {
+        const QVariant back = ui::openWindow("gettare", host.window(), {}, "載具重量");
+        const QVariant v = back.typeId() == QMetaType::QVariantMap ? back.toMap().value("lnGw") : back;
+        lnGw = Decimal::parse(v.toString().toStdString()).value_or(Decimal());
+    }
+    const bool showTare = cashier::settingOn("0", 202) && !lnGw.isZero();
+    const bool catties = cashier::settingOn("0", 176);
+    if (cashier::settingOn("0", 184)) {
+        const Decimal tare = taremk ? lnGw : Decimal();
+        const NetWeight w = cattyWeight(catties ? r : r / Decimal(16), false, tare, showTare);
+        g.weighing = {w.quantity, w.text};
+        g.tare = tare;
+    } else {
+        const Decimal rr = catties ? r * Decimal(16) : r;
+        g.weighing.quantity = (rr - (taremk ? lnGw : Decimal())).round(3);
+        g.weighing.text = "   ";
+        if (showTare) g.weighing.text += "載具重:" + lnGw.toString(host.desk().dec.qty);
+        g.tare = lnGw;
+    }
+    return g;
 }
 
 // The pack choice: the goods and the packs of it (GOODSW.pgoodno) still sold, in goods order; with
@@ -230,12 +273,18 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
     }
 
     long long touched = 0;
+    Decimal quantity(1);  // the press's quantity: the weight, or 1
     const bool group = goods && goodsFlag(host, goodno, "gpmark") == 1;
     if (!goods) {
         pressGoods(host, key, kGroupGoods);  // says the goods is unknown
     } else if (!group) {
         const long long before = d.outp().integer("imaxno");
-        if (pressGoods(host, goodno, kGroupGoods)) {
+        const std::optional<GroupWeighing> weighed = weighGroup(host, *goods);
+        if (weighed) quantity = weighed->weighing.quantity;
+        if (weighed && quantity.sign() <= 0) {
+            core::msgbox("S 讀取重量為0,請重試!");
+        } else if (pressGoods(host, goodno, kGroupGoods,
+                              weighed ? std::optional<Weighing>(weighed->weighing) : std::nullopt)) {
             touched = d.currentPkno();
             db::Cursor& l = d.items();
             // The pack: its quantity in base units on the line, and its base goods on a new line.
@@ -243,6 +292,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
             if (pqty.isZero()) pqty = Decimal(1);
             l.replace("wtradeqty", (l.num("tradeqty") * pqty).round(d.dec.qty));
             if (touched > before) l.replace("goodno2", goodsText(host, goodno, "pgoodno", "GOODSW"));
+            if (touched > before && weighed) l.replace("gnote1", weighed->tare.toString(4));
             // Not discountable: the list price under the discount modes, for a new line.
             const std::string mode = cashier::setting("4", 385);
             if (touched > before && goodsFlag(host, goodno, "nodismk") == 1 && (mode == "2" || mode == "3")) {
@@ -258,7 +308,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
     }
     const MemberTerms member = memberTerms(shop, d.outp().str("ctmno"));
     if (goods && !host.serverMode() && cashier::settingOn("9", 130)) {
-        matchingPromotion(host, key, Decimal(1));
+        if (quantity.sign() > 0) matchingPromotion(host, key, quantity);
     }
     if (group && !host.serverMode())
         if (const long long k = groupLines(host, *goods, member)) touched = k;

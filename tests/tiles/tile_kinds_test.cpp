@@ -96,19 +96,26 @@ TEST(PeopleTile, PeopleCountInServerModeOnTheLineOfThePress) {
     EXPECT_EQ(s.calls("peopleadd"), 1u);  // J2 is not flagged
 }
 
-TEST(PeopleTile, WeighedGoodsTakeTheReadingLessTheTare) {
+// A scale on a pty pair behind the host's port 1, answering each request with `reading`.
+struct PtyScale {
     hdtest::PtyPair pty;
-    std::string reading = "  1.500";
-    hdtest::PtyResponder scale(pty, "W\r", "", [&] { pty.writeFar(reading + "\r\n"); });
+    std::string reading;
+    hdtest::PtyResponder peer{pty, "W\r", "", [this] { pty.writeFar(reading + "\r\n"); }};
+    PtyScale(Site& s, std::string first) : reading(std::move(first)) {
+        device::PortMap map;
+        map.set(1, {pty.nearPath(), {}});
+        s.host->scalePort.setPortMap(map);
+        s.desk->dec.qty = 3;
+        s.flag("0", 174, "1", 2);
+    }
+};
+
+TEST(PeopleTile, WeighedGoodsTakeTheReadingLessTheTare) {
     Site s;
-    device::PortMap map;
-    map.set(1, {pty.nearPath(), {}});
-    s.host->scalePort.setPortMap(map);
-    s.desk->dec.qty = 3;
+    PtyScale scale(s, "  1.500");
     s.flag("0", 172, "1");
     s.flag("0", 173, "0");
     s.flag("0", 183, "0");
-    s.flag("0", 174, "1", 2);
     s.flag("6", 34, "1");
     s.goods("W1", "土雞", 200, {{"gw", 0.2}});
     s.tileRow("GOODSW", {{"goodno", std::string("W1")}, {"weightmk", 1}});
@@ -116,7 +123,7 @@ TEST(PeopleTile, WeighedGoodsTakeTheReadingLessTheTare) {
     pressGoods(*s.host, "W1", kPeopleTile);  // raised by the weight
     EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 W1 2.6 200"}));
     EXPECT_EQ(s.field(1, "rem"), "1斤8兩");
-    reading = "  0.000";
+    scale.reading = "  0.000";
     s.drawer.asked.clear();
     pressGoods(*s.host, "W1", kPeopleTile);
     EXPECT_TRUE(s.said("讀取重量為0,請重試!"));
@@ -295,6 +302,30 @@ TEST(GroupTile, PackChoiceOffersThePacksStillSoldAndCountsBaseUnits) {
     EXPECT_EQ(s.field(1, "goodno2"), "W1");
     pressGroupTile(*s.host, "V1");  // only the goods itself left: no picker
     EXPECT_EQ(s.calls("lookpgood"), 2u);
+}
+
+TEST(GroupTile, WeighsInCattiesLessTheContainer) {
+    Site s;
+    PtyScale scale(s, "  3.000");
+    for (const auto& [pos, v] : {std::pair{172, "1"}, {173, "0"}, {184, "1"}, {176, "1"}, {201, "0"}})
+        s.flag("0", pos, v);
+    s.goods("W1", "土雞", 200, {{"gw", 0.5}});
+    s.tileRow("GOODSW", {{"goodno", std::string("W1")}, {"weightmk", 1}, {"taremk", 1}});
+    pressGroupTile(*s.host, "W1");
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 W1 2.5 200"}));
+    EXPECT_EQ(s.field(1, "rem"), "2斤8兩");
+    EXPECT_EQ(s.field(1, "gnote1"), "0.5000");
+    s.flag("0", 202, "1");
+    s.flag("0", 201, "1");  // the tare chosen in its window
+    s.opened("gettare", [](const QVariantList&) { return QVariant(QVariantMap{{"lnGw", "0.5"}}); });
+    pressGroupTile(*s.host, "W1");
+    EXPECT_EQ(s.calls("gettare"), 1u);
+    EXPECT_EQ(s.field(2, "rem"), "2斤8兩載具重:8兩");
+    scale.reading = "  0.000";
+    s.drawer.asked.clear();
+    pressGroupTile(*s.host, "W1");
+    EXPECT_TRUE(s.said("讀取重量為0,請重試!"));
+    EXPECT_EQ(s.lines().size(), 2u);
 }
 
 TEST(GroupTile, MatchingPromotionAddsTheSecondGoods) {
