@@ -167,13 +167,14 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
         return false;
     }
 
-    // The people-count tile weighs goods flagged `weightmk` (0/172 '1', 0/173 and 0/183 '0', not the
-    // host's `pnoweight`): up to 0/177 readings on port 0/174, the first not 0 less the tare `gw`.
+    // Goods flagged `weightmk` are weighed (0/172 '1', 0/173 '0'; the people-count tile also 0/183
+    // '0' and not the host's `pnoweight`): up to 0/177 readings on port 0/174, the first not 0 less
+    // the tare `gw`; the weight told in catties and taels (the goods tile: with 0/184 '1' only).
     Decimal added = weighed ? weighed->quantity : Decimal(1);
     std::string weightText = weighed ? weighed->text : std::string();
     bool byWeight = weighed.has_value();
-    if (!weighed && rules.people && cashier::settingOn("0", 172) && cashier::setting("0", 173) == "0" &&
-        cashier::setting("0", 183) == "0" && !host.noWeight() &&
+    if (!weighed && rules.weigh && cashier::settingOn("0", 172) && cashier::setting("0", 173) == "0" &&
+        (!rules.people || (cashier::setting("0", 183) == "0" && !host.noWeight())) &&
         goodsFlag(host, goods->goodno, "weightmk", "GOODSW") == 1) {
         const Decimal r =
             device::readWeightTries(host.scale(), settingNumber("0", 174, 2), settingNumber("0", 177, 2));
@@ -184,7 +185,9 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
             finishPress(host, 0);
             return false;
         }
-        weightText = cattyWeight(r, false, Decimal(), false).text;
+        weightText = rules.people || cashier::settingOn("0", 184)
+                         ? cattyWeight(r, false, Decimal(), false).text
+                         : "   ";
         byWeight = true;
     }
 
@@ -228,7 +231,9 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
         if (byWeight) {
             d.changeQuantity([added](const Decimal&) { return std::optional<Decimal>(added); });
             d.goLine(pk);
-            d.items().replace("rem", cp950::cut(weightText, 40));
+            // The goods tile's remark: the combined barcode's, a blank and the weight text.
+            const std::string rem = rules.combined ? combined.remark + " " + weightText : weightText;
+            d.items().replace("rem", cp950::cut(rem, 40));
         }
     }
     if (rules.people) {

@@ -133,6 +133,24 @@ TEST(PeopleTile, WeighedGoodsTakeTheReadingLessTheTare) {
     EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 W1 3.6 200"}));
 }
 
+TEST(GoodsTile, WeighedGoodsLessTheirTareOrNothingWhenTheScaleReadsZero) {
+    Site s;
+    PtyScale scale(s, "  1.500");
+    s.flag("0", 172, "1");
+    s.flag("0", 173, "0");
+    s.flag("0", 184, "0");
+    s.goods("W1", "土雞", 200, {{"gw", 0.2}});
+    s.tileRow("GOODSW", {{"goodno", std::string("W1")}, {"weightmk", 1}});
+    s.press(1, "W1");
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 W1 1.3 200"}));
+    scale.reading = "  0.000";
+    s.press(1, "W1");
+    EXPECT_TRUE(s.said("讀取重量為0,請重試!"));
+    EXPECT_EQ(s.lines().size(), 1u);
+    s.press(1, "G1");  // not weighed: 1
+    EXPECT_EQ(s.lines().size(), 2u);
+}
+
 TEST(PeopleTile, KitGoesToTheKitWindowWithItsKey) {
     Site s;
     s.flag("", 399, "!");
