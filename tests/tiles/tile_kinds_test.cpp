@@ -107,18 +107,22 @@ struct PtyScale {
         s.host->scalePort.setPortMap(map);
         s.desk->dec.qty = 3;
         s.flag("0", 174, "1", 2);
+        s.flag("0", 172, "1");  // the scale module on and in use
+        s.flag("0", 173, "0");
+    }
+    // The weighed goods W1 at 200 with its tare.
+    static void weighedGoods(Site& s, double gw, int taremk = 0) {
+        s.goods("W1", "土雞", 200, {{"gw", gw}});
+        s.tileRow("GOODSW", {{"goodno", std::string("W1")}, {"weightmk", 1}, {"taremk", taremk}});
     }
 };
 
 TEST(PeopleTile, WeighedGoodsTakeTheReadingLessTheTare) {
     Site s;
     PtyScale scale(s, "  1.500");
-    s.flag("0", 172, "1");
-    s.flag("0", 173, "0");
     s.flag("0", 183, "0");
     s.flag("6", 34, "1");
-    s.goods("W1", "土雞", 200, {{"gw", 0.2}});
-    s.tileRow("GOODSW", {{"goodno", std::string("W1")}, {"weightmk", 1}});
+    PtyScale::weighedGoods(s, 0.2);
     pressGoods(*s.host, "W1", kPeopleTile);
     pressGoods(*s.host, "W1", kPeopleTile);  // raised by the weight
     EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 W1 2.6 200"}));
@@ -136,11 +140,8 @@ TEST(PeopleTile, WeighedGoodsTakeTheReadingLessTheTare) {
 TEST(GoodsTile, WeighedGoodsLessTheirTareOrNothingWhenTheScaleReadsZero) {
     Site s;
     PtyScale scale(s, "  1.500");
-    s.flag("0", 172, "1");
-    s.flag("0", 173, "0");
     s.flag("0", 184, "0");
-    s.goods("W1", "土雞", 200, {{"gw", 0.2}});
-    s.tileRow("GOODSW", {{"goodno", std::string("W1")}, {"weightmk", 1}});
+    PtyScale::weighedGoods(s, 0.2);
     s.press(1, "W1");
     EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 W1 1.3 200"}));
     scale.reading = "  0.000";
@@ -325,10 +326,8 @@ TEST(GroupTile, PackChoiceOffersThePacksStillSoldAndCountsBaseUnits) {
 TEST(GroupTile, WeighsInCattiesLessTheContainer) {
     Site s;
     PtyScale scale(s, "  3.000");
-    for (const auto& [pos, v] : {std::pair{172, "1"}, {173, "0"}, {184, "1"}, {176, "1"}, {201, "0"}})
-        s.flag("0", pos, v);
-    s.goods("W1", "土雞", 200, {{"gw", 0.5}});
-    s.tileRow("GOODSW", {{"goodno", std::string("W1")}, {"weightmk", 1}, {"taremk", 1}});
+    for (const auto& [pos, v] : {std::pair{184, "1"}, {176, "1"}, {201, "0"}}) s.flag("0", pos, v);
+    PtyScale::weighedGoods(s, 0.5, 1);
     pressGroupTile(*s.host, "W1");
     EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 W1 2.5 200"}));
     EXPECT_EQ(s.field(1, "rem"), "2斤8兩");
