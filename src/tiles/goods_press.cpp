@@ -173,8 +173,10 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
     Decimal added = weighed ? weighed->quantity : Decimal(1);
     std::string weightText = weighed ? weighed->text : std::string();
     bool byWeight = weighed.has_value();
-    if (!weighed && rules.weigh && cashier::settingOn("0", 172) && cashier::setting("0", 173) == "0" &&
-        (!rules.people || (cashier::setting("0", 183) == "0" && !host.noWeight())) &&
+    const bool plainWay = rules.weigh == TileRules::Weigh::PlainTile;
+    if (!weighed && rules.weigh != TileRules::Weigh::No && cashier::settingOn("0", 172) &&
+        cashier::setting("0", 173) == "0" &&
+        (!plainWay || (cashier::setting("0", 183) == "0" && !(rules.people && host.noWeight()))) &&
         goodsFlag(host, goods->goodno, "weightmk", "GOODSW") == 1) {
         const Decimal r =
             device::readWeightTries(host.scale(), settingNumber("0", 174, 2), settingNumber("0", 177, 2));
@@ -185,9 +187,10 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
             finishPress(host, 0);
             return false;
         }
-        weightText = rules.people || cashier::settingOn("0", 184)
-                         ? cattyWeight(r, false, Decimal(), false).text
-                         : "   ";
+        // The weight told in catties and taels: always by the people-count tile, in server mode or
+        // with 0/184 '1' by the plain tile, with 0/184 '1' by the goods tile.
+        const bool catty = rules.people || cashier::settingOn("0", 184) || (plainWay && host.serverMode());
+        weightText = catty ? cattyWeight(r, false, Decimal(), false).text : "   ";
         byWeight = true;
     }
 

@@ -54,7 +54,9 @@ struct TileRules {
     bool promotions = false;  // time-limited (9/299) and quantity promotions (9/300), a/241
     bool people = false;      // people count (5/123), commission shares and the kit window
     bool components = false;  // an assembled product's component lines (7/84, variant "001")
-    bool weigh = false;       // weighed goods read on the host's scale (0/172, 0/173)
+    // Weighed goods read on the host's scale (0/172, 0/173): the goods tile's way, or the plain
+    // tile's (also 0/183; the people-count tile also the host's `pnoweight`).
+    enum class Weigh { No, GoodsTile, PlainTile } weigh = Weigh::No;
     // The pole display in the tile's own layout instead of the desk's: the goods tile's (6/208 '0'
     // with 3/91 at '1' or more; 6/381, 6/380, 6/382), the people-count tile's (1/300; type 1/387).
     enum class Pole { Desk, GoodsTile, PeopleTile } pole = Pole::Desk;
@@ -70,10 +72,11 @@ inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
                                       .saleStop = true,
                                       .promotions = true,
                                       .components = true,
-                                      .weigh = true,
+                                      .weigh = TileRules::Weigh::GoodsTile,
                                       .pole = TileRules::Pole::GoodsTile};
 // The plain goods tile: the line merged by 6/34 and the edit by 6/33, nothing else.
-inline constexpr TileRules kPlainTile{.merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}};
+inline constexpr TileRules kPlainTile{
+    .merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}, .weigh = TileRules::Weigh::PlainTile};
 // The people-count tile: as the plain tile, its edit also by 0/181; in server mode the people count
 // of goods flagged `peoplemk` (5/123), the commission shares of the goods (5/293 with 5/400, in
 // server mode 5/324 with 5/325), and kits (`bommark`, 1/399 '!') handed to the kit window `bomadd`.
@@ -81,7 +84,7 @@ inline constexpr TileRules kPeopleTile{.merge = Switch{"6", 34},
                                        .lineEdit = Switch{"6", 33},
                                        .lineEditToo = Switch{"0", 181},
                                        .people = true,
-                                       .weigh = true,
+                                       .weigh = TileRules::Weigh::PlainTile,
                                        .pole = TileRules::Pole::PeopleTile};
 
 // What a press says when the sale's totals could not hold its lines (which then do not stay).

@@ -150,6 +150,13 @@ TEST(GoodsTile, WeighedGoodsLessTheirTareOrNothingWhenTheScaleReadsZero) {
     EXPECT_EQ(s.lines().size(), 1u);
     s.press(1, "G1");  // not weighed: 1
     EXPECT_EQ(s.lines().size(), 2u);
+    // The plain tile weighs the same way, unless 0/183 says not to.
+    scale.reading = "  2.200";
+    pressGoods(*s.host, "W1", kPlainTile);
+    s.flag("0", 183, "1");
+    pressGoods(*s.host, "W1", kPlainTile);
+    EXPECT_EQ(s.lines(),
+              (std::vector<std::string>{"1 1 W1 1.3 200", "2 2 G1 1 30", "3 3 W1 2 200", "4 4 W1 1 200"}));
 }
 
 TEST(PeopleTile, KitGoesToTheKitWindowWithItsKey) {
