@@ -65,17 +65,6 @@ std::vector<Component> components(db::Database& d, const GoodsButton& b, const s
     return out;
 }
 
-Decimal memberRate(db::Database& d, const std::string& member) {
-    Decimal rate;
-    if (member.empty()) return rate;
-    d.query("SELECT \"discrate\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? LIMIT 1", {member},
-            [&](const db::RowReader& r) {
-                rate = Decimal::fromDouble(r.real(0), 4);
-                return false;
-            });
-    return rate;
-}
-
 // A menu goods' name, goods number, list price and category, found by menu number and goods key.
 struct MenuItem {
     std::string goodno, goodname2;
@@ -325,6 +314,17 @@ private:
 };
 
 }  // namespace
+
+Decimal memberRate(db::Database& d, const std::string& member) {
+    Decimal rate;
+    if (member.empty()) return rate;
+    d.query("SELECT \"discrate\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? LIMIT 1", {member},
+            [&](const db::RowReader& r) {
+                rate = Decimal::fromDouble(r.real(0), 4);
+                return false;
+            });
+    return rate;
+}
 
 bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& button, const PressHost& host,
                 const std::string& member) {

@@ -68,6 +68,9 @@ inline bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsBut
     return goodsPress(desk, rn, b, host, member);
 }
 
+// The member's discount rate `discrate` of CTM in percent; 0 for no member or none set.
+Decimal memberRate(db::Database& d, const std::string& member);
+
 // The order's total quantity as the ordering screen shows it: each line's quantity rounded to a
 // whole number, leaving out discount lines, the service charge and set-meal components.
 Decimal orderQuantity(cashier::SaleDesk& desk);
