@@ -315,7 +315,8 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
     if (goods && touched) askPeople(host, touched, goodno);
     finishPress(host, touched,
                 TaxRule{.perLine = cashier::settingOn("6", 41), .addedKind = cashier::kTriplicate},
-                cashier::settingOn("", 300));
+                cashier::settingOn("", 300),
+                typeLayout(cashier::setting("", 387), cashier::setting("0", 171) != "0"));
     if (cashier::settingOn("6", 33)) host.hostAction();
     end();
     return true;

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <tuple>
 
+#include "platform/text/cp950.h"
 #include "support/pty_pair.h"
 #include "support/test_access.h"
 #include "tile_site.h"
@@ -433,6 +434,20 @@ TEST(GroupTile, GoodsGroupAddsAMemberLineForEachChosen) {
     });
     pressGroupTile(*s.host, "GRP");
     EXPECT_EQ(s.lines().size(), 3u);
+}
+
+TEST(GroupTile, PoleDisplayInTheThirtyByteLayout) {
+    hdtest::PtyPair pty;
+    Site s;
+    device::PortMap map;
+    map.set(s.desk->pdispport, {pty.nearPath(), {}});
+    s.desk->zdmscom.setPortMap(map);
+    s.flag("", 300, "1");
+    s.flag("", 387, "0");
+    pressGroupTile(*s.host, "G1");
+    EXPECT_EQ(pty.readFar(),
+              cp950::toCp950("\f紅茶" + std::string(26, ' ') + "Ｘ　　　　１　　　　　　　３０" + "小計：" +
+                             "　　　　　　　　　　３２"));
 }
 
 TEST(GroupTile, RefreshByItsOwnProperties) {
