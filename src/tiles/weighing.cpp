@@ -1,33 +1,23 @@
 #include "tiles/weighing.h"
 
-#include "cashier/cashier_rules.h"
 #include "cashier/reads.h"
-#include "cashier/sale_desk.h"
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"
-#include "tiles/goods_press.h"
+#include "tiles/sale_lines.h"
+#include "tiles/scale_tile.h"
 
 namespace hd::tiles {
 
-namespace {
-
-std::optional<cashier::Record> byGoodno(db::Database& db, const char* table, const std::string& goodno) {
-    return cashier::readFirst(db, table, db::Sql("\"goodno\" = ?"), {cashier::keyText(goodno, 20)},
-                              "\"goodno\"");
-}
-
-Decimal number(std::string_view s) {
-    return Decimal::parse(std::string(cp950::trim(s))).value_or(Decimal());
-}
-
-}  // namespace
-
-ScaleReading parseCattyReading(std::string_view line) {
+ScaleReading parseCattyReading(std::string_view answer) {
     ScaleReading r;
-    const size_t comma = line.find(',');
-    r.weight = number(line.substr(0, comma));
-    if (comma == std::string_view::npos) return r;
-    const std::string_view rest = line.substr(comma + 1);
+    const size_t comma = answer.find(',');
+    if (comma == std::string_view::npos) {
+        r.weight = device::parseWeightLine(answer);
+        if (!r.weight.isZero()) r.text = cattyWeight(r.weight, false, Decimal(), false).text;
+        return r;
+    }
+    r.weight = Decimal::parse(std::string(cp950::trim(answer.substr(0, comma)))).value_or(Decimal());
+    const std::string_view rest = answer.substr(comma + 1);
     const size_t dot1 = rest.find('.');
     const size_t dot2 = dot1 == std::string_view::npos ? dot1 : rest.find('.', dot1 + 1);
     const std::string_view catty = rest.substr(0, dot1);
@@ -39,31 +29,27 @@ ScaleReading parseCattyReading(std::string_view line) {
     return r;
 }
 
-std::optional<Weighing> weighGoods(TileHost& host, const std::string& goodno, WeighFrom from) {
-    if (!cashier::settingOn("0", 172) || cashier::setting("0", 173) != "0") return std::nullopt;
-    if (from == WeighFrom::PlainTile && cashier::setting("0", 183) != "0") return std::nullopt;
-    device::SerialPort* scale = host.weighingScale();
-    db::Database* extras = host.weighingData();
-    if (!scale || !extras) return std::nullopt;
-    const auto extra = byGoodno(*extras, "GOODSW", goodno);
-    if (!extra || extra->integer("weightmk") != 1) return std::nullopt;
+std::optional<Weighing> weighGoods(TileHost& host, const cashier::Record& goods, const TileRules& rules) {
+    using W = TileRules::Weigh;
+    if (rules.weigh == W::No || !cashier::settingOn("0", 172) || cashier::setting("0", 173) != "0")
+        return std::nullopt;
+    if (rules.weigh == W::PlainTile &&
+        (cashier::setting("0", 183) != "0" || (rules.people && host.noWeight())))
+        return std::nullopt;
+    const std::string goodno(cp950::trim(goods.text("goodno")));
+    if (goodsFlag(host, goodno, "weightmk", "GOODSW") != 1) return std::nullopt;
 
-    Decimal tare;
-    if (from == WeighFrom::GoodsTile) {
-        tare = extra->num("wgw");
-    } else if (const auto row = byGoodno(host.desk().db(), "GOODS", goodno)) {
-        tare = row->num("gw");
-    }
-    // The text form: on a server always for the plain tile, else by 0/184.
+    const Decimal tare =
+        rules.weigh == W::GoodsTile ? goodsNumber(host, goodno, "wgw", "GOODSW") : goods.num("gw");
     const bool textForm =
-        cashier::settingOn("0", 184) || (from == WeighFrom::PlainTile && host.desk().db().onServer());
+        cashier::settingOn("0", 184) || rules.people || (rules.weigh == W::PlainTile && host.serverMode());
     const int port = settingNumber("0", 174, 2);
     const int tries = std::max(1, settingNumber("0", 177, 2));
 
     ScaleReading got;
     for (int i = 0; i < tries && got.weight.isZero(); ++i) {
-        const std::string line = device::readWeightLine(*scale, port);
-        got = textForm ? parseCattyReading(line) : ScaleReading{device::parseWeightLine(line), "   "};
+        const std::string answer = device::readWeightLine(host.scale(), port);
+        got = textForm ? parseCattyReading(answer) : ScaleReading{device::parseWeightLine(answer), "   "};
     }
     if (got.weight.isZero()) return Weighing{};
     return Weighing{(got.weight - tare).round(3), got.text};

@@ -834,89 +834,44 @@ struct WeighSaleHost : QWidget, TileHost {
     TileSite& s;
     explicit WeighSaleHost(TileSite& site) : s(site) {}
     cashier::SaleDesk& desk() override { return *s.desk; }
-    device::SerialPort* weighingScale() override { return &s.scaleDev.port; }
-    db::Database* weighingData() override { return s.tileDb.get(); }
+    device::SerialPort& scale() override { return s.scaleDev.port; }
+    db::Database& tileData() override { return *s.tileDb; }
 };
 
 TEST(GoodsTileWeighing, ReadsTheScaleLessTheTareIntoTheLine) {
     struct Case {
         const char* what;
-        bool plain;            // the plain tile (tare `gw` 0.5), else the goods tile (`wgw`)
-        const char* textForm;  // 0/184
-        const char* inUse;     // 0/173
+        const TileRules* rules;  // the goods tile takes the tare `wgw`, the others the goods' `gw` 0.5
+        const char* textForm;    // 0/184
+        const char* inUse;       // 0/173
         double wgw;
         std::vector<std::string> answers;  // the scale's answers in turn
         int presses;
         std::vector<std::string> lines;  // "line_no pkno goodno qty price okind bpkno goodname2 rem"
         int asked;                       // requests the scale saw
         bool noWeight;                   // "S 讀取重量為0,請重試!" said
-    } cases[] = {
-        {"number, tare 0.2",
-         false,
-         "0",
-         "0",
-         0.2,
-         {"ST,GS,+  1.500kg"},
-         1,
-         {"1 1 W1 1.3 200  0  "},
-         1,
-         false},
-        {"text form", false, "1", "0", 0, {"1.25,1.4.0"}, 1, {"1 1 W1 1.25 200  0  1斤4兩0"}, 1, false},
-        {"zero tries before a weight",
-         false,
-         "1",
-         "0",
-         0,
-         {"0,0.0.0", "0.5,0.8.0"},
-         1,
-         {"1 1 W1 0.5 200  0  8兩0"},
-         2,
-         false},
-        {"under the tare: no line of a negative weight",
-         false,
-         "0",
-         "0",
-         2,
-         {"ST,GS,+  1.500kg"},
-         1,
-         {},
-         1,
-         true},
-        {"every try 0", false, "0", "0", 0, {"ST,GS,+  0.000kg"}, 1, {}, 3, true},
-        {"scale not in use", false, "0", "1", 0, {"ST,GS,+  1.500kg"}, 1, {"1 1 W1 1 200  0  "}, 0, false},
-        {"merged into the line",
-         false,
-         "0",
-         "0",
-         0.2,
-         {"ST,GS,+  1.500kg"},
-         2,
-         {"1 1 W1 2.6 200  0  "},
-         2,
-         false},
-        {"plain tile, tare gw",
-         true,
-         "1",
-         "0",
-         0,
-         {"1.25,1.4.0"},
-         1,
-         {"1 1 W1 0.75 200  0  1斤4兩0"},
-         1,
-         false},
-        {"plain tile, reading equals the tare", true, "1", "0", 0, {"0.5,0.8.0"}, 1, {}, 1, true},
-        {"plain tile merged", true, "0", "0", 0, {"ST,GS,+  1.500kg"}, 2, {"1 1 W1 2 200  0  "}, 2, false},
-        {"after a combined barcode's remark",
-         false,
-         "1",
-         "0",
-         0,
-         {"1.25,1.4.0"},
-         1,
-         {"1 1 W1 1.25 200  0  XYZ 1斤4兩0"},
-         1,
-         false},
     };
+    const std::string kg = "ST,GS,+  1.500kg";
+    // clang-format off
+    const Case cases[] = {
+        {"number, tare 0.2", &kGoodsTile, "0", "0", 0.2, {kg}, 1, {"1 1 W1 1.3 200  0  "}, 1, false},
+        {"text form", &kGoodsTile, "1", "0", 0, {"1.25,1.4.0"}, 1, {"1 1 W1 1.25 200  0  1斤4兩0"}, 1, false},
+        {"zero tries before a weight", &kGoodsTile, "1", "0", 0, {"0,0.0.0", "0.5,0.8.0"}, 1,
+         {"1 1 W1 0.5 200  0  8兩0"}, 2, false},
+        {"under the tare: no line of a negative weight", &kGoodsTile, "0", "0", 2, {kg}, 1, {}, 1, true},
+        {"every try 0", &kGoodsTile, "0", "0", 0, {"ST,GS,+  0.000kg"}, 1, {}, 3, true},
+        {"scale not in use", &kGoodsTile, "0", "1", 0, {kg}, 1, {"1 1 W1 1 200  0  "}, 0, false},
+        {"merged into the line", &kGoodsTile, "0", "0", 0.2, {kg}, 2, {"1 1 W1 2.6 200  0  "}, 2, false},
+        {"after a combined barcode's remark", &kGoodsTile, "1", "0", 0, {"1.25,1.4.0"}, 1,
+         {"1 1 W1 1.25 200  0  XYZ 1斤4兩0"}, 1, false},
+        {"plain tile, tare gw", &kPlainTile, "1", "0", 0, {"1.25,1.4.0"}, 1,
+         {"1 1 W1 0.75 200  0  1斤4兩0"}, 1, false},
+        {"plain tile, reading equals the tare", &kPlainTile, "1", "0", 0, {"0.5,0.8.0"}, 1, {}, 1, true},
+        {"plain tile merged", &kPlainTile, "0", "0", 0, {kg}, 2, {"1 1 W1 2 200  0  "}, 2, false},
+        {"people tile: text form always", &kPeopleTile, "0", "0", 0, {"1.25,1.4.0"}, 1,
+         {"1 1 W1 0.75 200  0  1斤4兩0"}, 1, false},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TileSite s;
@@ -937,8 +892,7 @@ TEST(GoodsTileWeighing, ReadsTheScaleLessTheTareIntoTheLine) {
             s.flag("5", 215, " 3");
             s.flag("5", 217, " 3");
         }
-        for (int i = 0; i < c.presses; ++i)
-            pressGoods(host, combined ? "W1XYZ" : "W1", c.plain ? kPlainTile : kGoodsTile);
+        for (int i = 0; i < c.presses; ++i) pressGoods(host, combined ? "W1XYZ" : "W1", *c.rules);
         EXPECT_EQ(s.fullLines(), c.lines);
         EXPECT_EQ(s.scaleDev.asked.load(), c.asked);
         EXPECT_EQ(s.said("讀取重量為0,請重試!"), c.noWeight);
