@@ -76,6 +76,12 @@ bool addKit(TileHost& host, const KitPress& p) {
         return false;
     }
     host.lineExtras.erase(k);
+    const Decimal amount = p.qty * p.price;
+    if (!amount.fits(14, 4)) {  // the line's amount field cannot hold it
+        dropLines(host, {k});
+        core::msgbox(kTotalsTooLarge);
+        return false;
+    }
     db::Cursor& l = d.items();
     if (p.lineNo.sign() > 0) l.replace("line_no", p.lineNo);
     l.replace("tradeqty", p.qty);
@@ -83,7 +89,7 @@ bool addKit(TileHost& host, const KitPress& p) {
     l.replace("saleprice2", p.price);
     l.replace("cost", p.cost);
     l.replace("stax", p.stax);
-    l.replace("gamount", p.qty * p.price);
+    l.replace("gamount", amount);
 
     std::vector<long long> added = addComponentLines(host, p.goodno, p.qty);
     added.insert(added.begin(), k);

@@ -244,8 +244,10 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
             d.goLine(pk);
         }
     } else {
-        if (rules.people && handToKit(host, *row)) {
-            finishPress(host, 0);
+        // A kit's lines are the kit window's; the press ends on its goods line (the last line
+        // when the window added none).
+        if (const long long kit = rules.people ? handToKit(host, *row) : 0) {
+            finishPress(host, kit);
             return false;
         }
         const long long before = d.outp().integer("imaxno");

@@ -70,6 +70,8 @@ TEST(KitWindow, AddsTheKitUnderTheTakenKeyWithItsComponents) {
     EXPECT_EQ(s.part(3), "附|B1|            2|8");
     EXPECT_EQ(s.part(4), "附|B1|            3|12");
     EXPECT_EQ(s.desk->outp().integer("imaxno"), 4);
+    EXPECT_EQ(s.desk->currentPkno(), 2);  // the press ends on the kit's goods line
+    EXPECT_EQ(s.desk->boxes.lineName, "早餐組合");
     EXPECT_EQ(s.num("amount"), Decimal(129));
     EXPECT_EQ(s.shownLines(), (std::vector<std::string>{"1 1 30", "2 1 99", "3 2 0", "4 3 0"}));
 
@@ -95,6 +97,20 @@ TEST(KitWindow, CancelAndRefusalsAddNothingAndKeepTheKey) {
     EXPECT_TRUE(s.said("停用"));
     EXPECT_TRUE(s.lines().empty());
     EXPECT_EQ(s.desk->outp().integer("imaxno"), 2);
+
+    // Amounts the sale cannot hold: the kit's lines go again, what was there stays.
+    s.exec("UPDATE GOODS SET stopmark = 0 WHERE goodno = 'B1'");
+    const auto kit = [&](const char* qty) {
+        return addKit(*s.host,
+                      kitPressOf({{"goodno", "B1"}, {"price", "600000000"}, {"qty", qty}, {"pkno", 0}}));
+    };
+    EXPECT_FALSE(kit("2"));  // the line's own amount
+    EXPECT_TRUE(s.lines().empty());
+    EXPECT_TRUE(kit("1"));
+    EXPECT_FALSE(kit("1"));  // the sale's total
+    EXPECT_TRUE(s.said("金額超出範圍"));
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 4 B1 1 600000000", "5 5 P1 2 0", "6 6 P2 3 0"}));
+    EXPECT_EQ(s.num("amount"), Decimal(600000000));
 
     // Opened where no sale screen stands, the window says so and adds nothing.
     EXPECT_EQ(
