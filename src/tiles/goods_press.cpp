@@ -255,6 +255,13 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
         if (byWeight) {
             d.changeQuantity([added](const Decimal&) { return std::optional<Decimal>(added); });
             d.goLine(pk);
+            if (d.currentPkno() == pk && d.items().num("tradeqty") != added) {
+                // A weight the totals cannot hold (said by the desk): the line must not stay
+                // counted as one piece, so it goes again; its key stays taken.
+                d.cancelLine();
+                host.linesChanged();
+                return false;
+            }
             // The goods tile's remark: the combined barcode's, a blank and the weight text.
             const std::string rem = rules.combined ? combined.remark + " " + weightText : weightText;
             d.items().replace("rem", cp950::cut(rem, 40));

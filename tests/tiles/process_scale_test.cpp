@@ -868,6 +868,7 @@ TEST(GoodsTileWeighing, ReadsTheScaleLessTheTareIntoTheLine) {
          {"1 1 W1 0.75 200  0  1斤4兩0"}, 1, false},
         {"plain tile, reading equals the tare", &kPlainTile, "1", "0", 0, {"0.5,0.8.0"}, 1, {}, 1, true},
         {"plain tile merged", &kPlainTile, "0", "0", 0, {kg}, 2, {"1 1 W1 2 200  0  "}, 2, false},
+        {"too large for the totals", &kGoodsTile, "0", "0", 0, {"ST,GS,+999999999.000kg"}, 1, {}, 1, false},
         {"people tile: text form always", &kPeopleTile, "0", "0", 0, {"1.25,1.4.0"}, 1,
          {"1 1 W1 0.75 200  0  1斤4兩0"}, 1, false},
     };
@@ -896,7 +897,12 @@ TEST(GoodsTileWeighing, ReadsTheScaleLessTheTareIntoTheLine) {
         EXPECT_EQ(s.fullLines(), c.lines);
         EXPECT_EQ(s.scaleDev.asked.load(), c.asked);
         EXPECT_EQ(s.said("讀取重量為0,請重試!"), c.noWeight);
-        EXPECT_EQ(s.num("imaxno"), dec(c.lines.empty() ? "0" : "1"));
+        // Only the line the totals could not hold keeps its key taken.
+        const bool tooLarge = std::string(c.what).find("too large") != std::string::npos;
+        EXPECT_EQ(s.num("imaxno"), dec(c.lines.empty() && !tooLarge ? "0" : "1"));
+        if (tooLarge) {
+            EXPECT_TRUE(s.said("金額超出範圍"));
+        }
         if (!c.lines.empty()) {
             EXPECT_EQ(s.num("amount"), (s.desk->items().num("tradeqty") * dec("200")).round(0));
         }
