@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -68,6 +69,12 @@ std::vector<std::string> clippedCaptions(QWidget& window) {
     return out;
 }
 
+// The buttons a user presses in any window, by caption: moving through the records, a new record
+// abandoned, a search, the data loaded, the preview, help and the keyboard. Nothing that stores,
+// deletes, sends or ends.
+const char* const kEverydayButtons[] = {"首筆",     "尾筆",     "上筆", "下筆",        "新增", "還原", "查詢",
+                                        "資料代入", "資料讀取", "讀取", "螢幕預視(V)", "說明", "鍵盤"};
+
 TEST(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
     hdtest::TempDir dir;
     const std::filesystem::path before = std::filesystem::current_path();
@@ -116,15 +123,45 @@ TEST(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
     std::vector<std::string> notBuilt;
     QWidget* menu = nullptr;
     bool back = false;
+    QPointer<QWidget> window;  // the visit's window, once it is on top
     std::set<QWidget*> pictured;
-    QSize screen;
+    std::string key;
+    // A window on top for the first time is checked and pictured.
+    auto look = [&](QWidget& t, const std::string& when) {
+        if (pictured.count(&t)) return;
+        pictured.insert(&t);
+        Seen& s = seen[key];
+        s.windows.push_back(str(t.objectName()) + when);
+        if (t.objectName() == "notbuiltdialog") notBuilt.push_back(key);
+        const QSize screen = menu->screen()->size();
+        if (t.width() > screen.width() || t.height() > screen.height())
+            s.faults.push_back(str(t.objectName()) + " is " + std::to_string(t.width()) + "x" +
+                               std::to_string(t.height()) + ", larger than the screen");
+        for (const std::string& c : clippedCaptions(t)) s.faults.push_back(c);
+        w.shoot(t, (key + "-" + std::to_string(pictured.size()) + ".png").c_str());
+    };
+    // Backs out of what is on top, as a user would: a message by its escape button, a window closed.
+    auto dismiss = [&](QWidget& t) {
+        if (auto* b = qobject_cast<QMessageBox*>(&t)) {
+            seen[key].messages.push_back(str(b->text()));
+            if (QAbstractButton* e = b->escapeButton())
+                e->click();
+            else
+                b->done(0);
+        } else if (auto* d = qobject_cast<QDialog*>(&t)) {
+            d->done(0);
+        } else {
+            t.close();
+        }
+    };
     for (const Visit& v : visits) {
-        const std::string key = str(v.what);
-        w.inWindow("funhk", "opening " + key, [&, v, key](QWidget& m) {
+        const std::string name = str(v.what);
+        w.inWindow("funhk", "opening " + name, [&, v, name](QWidget& m) {
             menu = &m;
             back = false;
+            window = nullptr;
             pictured.clear();
-            screen = m.screen()->size();
+            key = name;
             try {
                 v.press(static_cast<hd::menu::Funhk&>(m));
             } catch (...) {
@@ -132,35 +169,60 @@ TEST(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
             }
             back = true;
         });
-        // Whatever comes on top is pictured once and closed, as a user backs out; then the menu again.
+        // The window, after any message it opens with (answered as a user backing out would).
         w.then(
-            "closing " + key,
-            [&, key] {
+            "the window of " + name,
+            [&] {
+                QWidget* t = Robot::top();
+                if (back && t == menu) return true;  // it opened nothing more than messages
+                if (!t || t == menu) return false;
+                look(*t, "");
+                if (qobject_cast<QMessageBox*>(t)) {
+                    dismiss(*t);
+                    return false;
+                }
+                window = t;
+                return true;
+            },
+            [] {});
+        // Its everyday buttons pressed in turn, whatever each opens backed out of again.
+        for (const char* caption : kEverydayButtons) {
+            w.then(
+                name + " " + caption, [&] { return !window || Robot::top() == window; },
+                [&, caption] {
+                    if (!window) return;
+                    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+                        if (QString(b->text()).remove('&') != QString::fromUtf8(caption)) continue;
+                        if (!b->isVisibleTo(window) || !b->isEnabled()) continue;
+                        try {
+                            b->click();
+                        } catch (...) {
+                            seen[key].faults.push_back(std::string(caption) + ": error: " +
+                                                       hd::core::errorText(std::current_exception()));
+                        }
+                        return;
+                    }
+                });
+            w.then(
+                name + " after " + caption,
+                [&, caption] {
+                    QWidget* t = Robot::top();
+                    if (!window || t == window) return true;
+                    if (!t || t == menu) return back;  // the window closed itself
+                    look(*t, std::string(" (") + caption + ")");
+                    dismiss(*t);
+                    return false;
+                },
+                [] {});
+        }
+        w.then(
+            "closing " + name,
+            [&] {
                 QWidget* t = Robot::top();
                 if (back && t == menu) return true;
                 if (!t || t == menu) return false;
-                Seen& s = seen[key];
-                if (!pictured.count(t)) {
-                    pictured.insert(t);
-                    s.windows.push_back(str(t->objectName()));
-                    if (t->objectName() == "notbuiltdialog") notBuilt.push_back(key);
-                    if (t->width() > screen.width() || t->height() > screen.height())
-                        s.faults.push_back(str(t->objectName()) + " is " + std::to_string(t->width()) + "x" +
-                                           std::to_string(t->height()) + ", larger than the screen");
-                    for (const std::string& c : clippedCaptions(*t)) s.faults.push_back(c);
-                    w.shoot(*t, (key + "-" + std::to_string(pictured.size()) + ".png").c_str());
-                }
-                if (auto* b = qobject_cast<QMessageBox*>(t)) {
-                    s.messages.push_back(str(b->text()));
-                    if (QAbstractButton* e = b->escapeButton())
-                        e->click();
-                    else
-                        b->done(0);
-                } else if (auto* d = qobject_cast<QDialog*>(t)) {
-                    d->done(0);
-                } else {
-                    t->close();
-                }
+                look(*t, "");
+                dismiss(*t);
                 return false;
             },
             [] {});
