@@ -70,10 +70,11 @@ std::vector<std::string> clippedCaptions(QWidget& window) {
 }
 
 // The buttons a user presses in any window, by caption: moving through the records, a new record
-// abandoned, a search, the data loaded, the preview, help and the keyboard. Nothing that stores,
-// deletes, sends or ends.
-const char* const kEverydayButtons[] = {"首筆",     "尾筆",     "上筆", "下筆",        "新增", "還原", "查詢",
-                                        "資料代入", "資料讀取", "讀取", "螢幕預視(V)", "說明", "鍵盤"};
+// abandoned, a search, the data loaded, the preview, help, the keyboard, the tutorial, the print and
+// the lines. Nothing that stores, deletes, sends or ends.
+const char* const kEverydayButtons[] = {"首筆", "尾筆",     "上筆",     "下筆", "新增",        "還原",
+                                        "查詢", "資料代入", "資料讀取", "讀取", "螢幕預視(V)", "說明",
+                                        "鍵盤", "教學",     "列印",     "明細"};
 
 TEST(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
     hdtest::TempDir dir;
@@ -111,6 +112,15 @@ TEST(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
                                   f.pageButton(page, m);
                               },
                               false});
+    // Every slot of every module as touched on its page: on a new site most say their module is off.
+    for (const hd::menu::ModuleRow& r : hd::menu::moduleTable())
+        visits.push_back({QString("page%1-module%2-slot%3").arg(r.page).arg(r.module).arg(r.slot),
+                          [p = r.page, m = r.module, slot = r.slot](hd::menu::Funhk& f) {
+                              f.pageImage(p);
+                              f.pageButton(p, m);
+                              f.slotClick(p, slot);
+                          },
+                          false});
     std::set<QString> names;
     for (const hd::menu::ModuleRow& r : hd::menu::moduleTable()) names.insert(QString::fromUtf8(r.window));
     for (const char* extra : {"erecpup", "erecpup1", "updsys"}) names.insert(extra);
@@ -168,6 +178,7 @@ TEST(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
                 seen[key].faults.push_back("error: " + hd::core::errorText(std::current_exception()));
             }
             back = true;
+            if (!v.opensWindow) w.shoot(m, (key + ".png").c_str());  // the page as it shows now
         });
         // The window, after any message it opens with (answered as a user backing out would).
         w.then(
@@ -186,35 +197,37 @@ TEST(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
             },
             [] {});
         // Its everyday buttons pressed in turn, whatever each opens backed out of again.
-        for (const char* caption : kEverydayButtons) {
-            w.then(
-                name + " " + caption, [&] { return !window || Robot::top() == window; },
-                [&, caption] {
-                    if (!window) return;
+        w.then(
+            "the buttons of " + name,
+            [&, pressed = size_t(0)]() mutable {
+                QWidget* t = Robot::top();
+                if (!window) return true;
+                if (t != window) {
+                    if (!t || t == menu) return back;  // the window closed itself
+                    look(*t, " (" + std::string(kEverydayButtons[pressed - 1]) + ")");
+                    dismiss(*t);
+                    return false;
+                }
+                while (pressed < std::size(kEverydayButtons)) {
+                    const char* caption = kEverydayButtons[pressed++];
                     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
                         if (QString(b->text()).remove('&') != QString::fromUtf8(caption)) continue;
                         if (!b->isVisibleTo(window) || !b->isEnabled()) continue;
-                        try {
-                            b->click();
-                        } catch (...) {
-                            seen[key].faults.push_back(std::string(caption) + ": error: " +
-                                                       hd::core::errorText(std::current_exception()));
-                        }
-                        return;
+                        // Out of the tick: what the button opens runs its own event loop.
+                        QTimer::singleShot(0, b, [&, b, caption] {
+                            try {
+                                b->click();
+                            } catch (...) {
+                                seen[key].faults.push_back(std::string(caption) + ": error: " +
+                                                           hd::core::errorText(std::current_exception()));
+                            }
+                        });
+                        return false;
                     }
-                });
-            w.then(
-                name + " after " + caption,
-                [&, caption] {
-                    QWidget* t = Robot::top();
-                    if (!window || t == window) return true;
-                    if (!t || t == menu) return back;  // the window closed itself
-                    look(*t, std::string(" (") + caption + ")");
-                    dismiss(*t);
-                    return false;
-                },
-                [] {});
-        }
+                }
+                return true;
+            },
+            [] {});
         w.then(
             "closing " + name,
             [&] {
