@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cloud/message.h"
+#include "cloud/step_kit.h"
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -25,27 +26,6 @@ std::string trim(std::string_view s) {
 void audit(const std::string& document, const std::string& mark, const std::string& remark = "") {
     core::insertlog(kCaption, document, kCommand, mark, "", "", "DBF", remark);
 }
-
-// A work table of the query's rows, closed when it goes out of scope.
-class Work {
-public:
-    Work(db::DataSession& s, const db::Sql& sql, const db::SqlParams& p)
-        : s_(s), alias_(core::tempfile('U')) {
-        c_ = &s_.query(sql, p, alias_);
-    }
-    ~Work() {
-        if (s_.used(alias_)) s_.close(alias_);
-    }
-    Work(const Work&) = delete;
-    Work& operator=(const Work&) = delete;
-    db::Cursor& operator*() { return *c_; }
-    db::Cursor* operator->() { return c_; }
-
-private:
-    db::DataSession& s_;
-    std::string alias_;
-    db::Cursor* c_ = nullptr;
-};
 
 const std::vector<Element>& headerElements() {
     static const std::vector<Element> e = elements(
@@ -96,11 +76,11 @@ struct GoodsFacts {
 
 GoodsFacts goodsFacts(db::DataSession& s, const std::string& goodno) {
     GoodsFacts g;
-    Work w(s,
-           db::Sql("SELECT \"goodname\", \"unit\", \"kindno\", \"cost\", \"scost\" FROM \"GOODS\" WHERE "
-                   "\"_del\" = 0 "
-                   "AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1"),
-           {goodno});
+    WorkRows w(s,
+               db::Sql("SELECT \"goodname\", \"unit\", \"kindno\", \"cost\", \"scost\" FROM \"GOODS\" WHERE "
+                       "\"_del\" = 0 "
+                       "AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1"),
+               {goodno});
     if (w->recCount() == 0) return g;
     w->goTop();
     g.found = true;
@@ -204,13 +184,13 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
     const bool byChange = g.getNmark("7", 226, 1) != "0";
     const bool skipVoided = trim(g.getNmark("7", 222, 1)) == "1";
     const db::SqlParams p = {range.from.toIso(), range.to.toIso()};
-    Work sales(s,
-               byChange
-                   ? db::Sql("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"editdate\" BETWEEN ? AND ? "
-                             "ORDER BY \"tradeno\"")
-                   : db::Sql("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? "
-                             "ORDER BY \"tradeno\""),
-               p);
+    WorkRows sales(
+        s,
+        byChange ? db::Sql("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"editdate\" BETWEEN ? AND ? "
+                           "ORDER BY \"tradeno\"")
+                 : db::Sql("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? "
+                           "ORDER BY \"tradeno\""),
+        p);
     bool flags[5] = {true, true, true, true, true};
     const std::string mode = ctx.mode();
     sales->goTop();
@@ -221,7 +201,7 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
         const std::string dept = blank(ctx.dept) ? sale.padded("deptno") : ctx.dept;
         const std::string key = prefixedKey(ctx.company, tradeno);
         const Keys k{ctx.keys.apiKey, ctx.keys.apiSecret, ctx.company, dept};
-        Work lines(
+        WorkRows lines(
             s, db::Sql("SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\""),
             {tradeno});
         if (lines->recCount() == 0) return true;
@@ -241,14 +221,13 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
             ctx.kind == 2
                 ? "SELECT tradeno FROM lq_outp WHERE tnokey = " + sqlLiteral(key)
                 : "SELECT tradeno FROM lq_outp WHERE tradeno = " + sqlLiteral(sale.padded("tradeno"));
-        const CountReply found = countReply(ws.dataCount(mode, query, k));
-        if (!found.ok) {
-            core::msgbox("S 無法建立通道,請重新進入系統outp");
+        const std::optional<long long> found =
+            backOfficeCount(ws, mode, query, k, "S 無法建立通道,請重新進入系統outp", res);
+        if (!found) {
             audit(ctx.kind == 2 ? key : tradeno, ctx.kind == 2 ? "Get_data_count_2" : "Get_data_count_3");
-            res.runEnded = true;
             return false;
         }
-        if (found.count <= 0) {
+        if (*found <= 0) {
             ++res.sent;
             return true;
         }
@@ -308,10 +287,10 @@ std::string purchaseLinesMessage(db::Cursor& inp, db::Cursor& lines, const RunCo
 StepResult uploadPurchases(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range,
                            const Progress& progress) {
     StepResult res;
-    Work docs(s,
-              db::Sql("SELECT * FROM \"INP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? "
-                      "ORDER BY \"tradeno\""),
-              {range.from.toIso(), range.to.toIso()});
+    WorkRows docs(s,
+                  db::Sql("SELECT * FROM \"INP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? "
+                          "ORDER BY \"tradeno\""),
+                  {range.from.toIso(), range.to.toIso()});
     // Header, three slots purchases never set, lines.
     bool flags[5] = {true, true, true, true, true};
     const std::string mode = "0";
@@ -324,18 +303,14 @@ StepResult uploadPurchases(db::DataSession& s, WebService& ws, const RunContext&
             flags[0] = false;
             return false;
         }
-        Work lines(
+        WorkRows lines(
             s, db::Sql("SELECT * FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\""),
             {tradeno});
-        const CountReply found = countReply(ws.dataCount(
-            mode, "SELECT tradeno FROM lq_inp WHERE tradeno = " + sqlLiteral(inp.padded("tradeno")),
-            ctx.keys));
-        if (!found.ok) {
-            core::msgbox("S 無法建立通道,請重新進入系統inp");
-            res.runEnded = true;
-            return false;
-        }
-        if (found.count > 0 && lines->recCount() > 0 &&
+        const std::optional<long long> found = backOfficeCount(
+            ws, mode, "SELECT tradeno FROM lq_inp WHERE tradeno = " + sqlLiteral(inp.padded("tradeno")),
+            ctx.keys, "S 無法建立通道,請重新進入系統inp", res);
+        if (!found) return false;
+        if (*found > 0 && lines->recCount() > 0 &&
             replyFailed(
                 ws.upload("Upload_jv_ipitem", mode, purchaseLinesMessage(inp, *lines, ctx), ctx.keys))) {
             flags[4] = false;

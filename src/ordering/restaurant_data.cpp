@@ -1,5 +1,7 @@
 #include "ordering/restaurant_data.h"
 
+#include "core/globals.h"
+
 namespace hd::ordering {
 
 namespace {
@@ -19,6 +21,7 @@ void addTables(db::Catalogue& c) {
         {"rnmfont", C(40)},    // font text "name,size,"
         {"showmk", I()},       // 1: shown on the picture-menu screen
         {"tindex", I()},       // sort key of the picture-menu screen
+        {"photopath", C(50)},  // picture file of the picture-menu button, blank for none
     }, {Tag("tsmno", "tsmno")}});
 
     // Categories of a menu. Key tsmno + pkno; shown in line_no order.
@@ -72,8 +75,57 @@ void addTables(db::Catalogue& c) {
     }, {}});
 
     // Set-meal groups: the added-price rule (addmark 1: price times quantity) and a fixed group price.
+    // The picture menus keep the set items of a menu item here too: tsmno + pkno name the set meal,
+    // grnmno + igpkno the menu item the set item is.
     c.addTable({"RNTSTG", Dbc::Free, {
         {"grntno", C(20)}, {"addmark", I()}, {"taddpri", N(14, 4)},
+        {"tsmno", C(10)}, {"pkno", I()}, {"goodname", C(100)}, {"saleprice", N(14, 4)},
+        {"grnmno", C(10)}, {"igpkno", I()},
+    }, {}});
+
+    // Items of a picture menu. Key tsmno + pkno; shown in tiindex, goodname order.
+    c.addTable({"RNMENUI", Dbc::Free, {
+        {"tsmno", C(10)}, {"pkno", I()}, {"goodname", C(100)}, {"goodno", C(20)},
+        {"saleprice", N(14, 4)}, {"cost", N(14, 4)},
+        {"stopmk", I()},       // 0: on sale
+        {"tiindex", I()},      // sort key
+        {"rngcolor", I()}, {"rngbcolor", I()}, {"rngfont", C(40)},
+        {"chkqty", I()},       // 1: the quantity left is watched
+        {"avaqty", N(13, 3)},  // quantity left to order
+        {"goodtype", I()},     // 1 may take a taste set, 2 a set meal
+        {"mebprice", N(14, 4)}, {"olistprice", N(14, 4)},  // member and delivery price
+        {"probdate", D()}, {"proedate", D()}, {"proprice", N(14, 4)},  // promotion dates and price
+        {"nodismk", I()},      // 1: no discount
+        {"weightmk", I()},     // 1: sold by weight
+        {"photopath", C(50)},  // picture file of the item button, blank for none
+    }, {Tag("tsmpkno", "tsmno + STR(pkno, 5, 0)")}});
+
+    // Taste sets of a picture-menu item.
+    c.addTable({"RNFSET", Dbc::Free, {
+        {"tsmno", C(10)}, {"pkno", I()}, {"fsetno", C(10)},
+    }, {}});
+
+    // Tastes. Key tasteno.
+    c.addTable({"TASTE", Dbc::Free, {
+        {"tasteno", C(10)}, {"taname", C(40)}, {"taprice", N(14, 4)},
+        {"rntcolor", I()}, {"rntbcolor", I()}, {"rntfont", C(40)},
+        {"stopmk", I()},       // 1: withdrawn
+        {"tindex", I()},       // sort key
+        {"ubermk", I()}, {"pandamk", I()},  // on a delivery platform's menu
+    }, {Tag("tasteno", "tasteno")}});
+
+    // Taste sets: how many tastes of the set a customer takes at least and at most (0: no limit).
+    c.addTable({"FLAVOR", Dbc::Free, {
+        {"fsetno", C(10)}, {"fsetname", C(40)}, {"minqty", I()}, {"maxqty", I()},
+    }, {Tag("fsetno", "fsetno")}});
+
+    // Paired promotions of a picture-menu item: with item tsmno + pkno, the item mrnmno + mpkno at
+    // mprice (promt2 1) or at its own price less mdis.
+    c.addTable({"PROMO", Dbc::Free, {
+        {"promono", C(10)}, {"promname", C(40)}, {"pkno", I()}, {"tsmno", C(10)}, {"promtype", I()},
+        {"pbdate", D()}, {"pedate", D()}, {"pbtime", C(5)}, {"petime", C(5)},
+        {"forhere", I()}, {"togo", I()}, {"delivery", I()},
+        {"mrnmno", C(10)}, {"mpkno", I()}, {"promt2", I()}, {"mprice", N(14, 4)}, {"mdis", N(14, 4)},
     }, {}});
 
     // Set-meal groups of a goods.
@@ -211,6 +263,10 @@ std::unique_ptr<db::Database> openRestaurantData(const std::string& file) {
             d->rebuildTable(t.name);
     }
     return d;
+}
+
+std::unique_ptr<db::Database> openSiteRestaurantData() {
+    return openRestaurantData((core::globals().dataDir() / kRestaurantFile).string());
 }
 
 }  // namespace hd::ordering

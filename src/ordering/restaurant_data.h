@@ -13,5 +13,7 @@ const db::Catalogue& restaurantCatalogue();
 // an earlier layout brought to the current one.
 std::unique_ptr<db::Database> openRestaurantData(const std::string& file);
 inline constexpr const char* kRestaurantFile = "restaurant.db";  // in the data folder
+// The working folder's own file, for a window opened by name.
+std::unique_ptr<db::Database> openSiteRestaurantData();
 
 }  // namespace hd::ordering

@@ -16,7 +16,6 @@
 
 namespace hd::ordering {
 
-namespace {
 QString colourCss(int bgr) {
     // Colour numbers are blue-green-red, as the stored rows keep them.
     return QString("#%1%2%3")
@@ -24,6 +23,15 @@ QString colourCss(int bgr) {
         .arg((bgr >> 8) & 0xff, 2, 16, QChar('0'))
         .arg((bgr >> 16) & 0xff, 2, 16, QChar('0'));
 }
+
+QString buttonStyle(const ButtonSlot& b) {
+    QString css;
+    if (b.backColor != 0) css += "background:" + colourCss(b.backColor) + ";";
+    if (b.textColor != 0) css += "color:" + colourCss(b.textColor) + ";";
+    return css;
+}
+
+namespace {
 const char* prefix(Container c) {
     switch (c) {
         case Container::Menus:
@@ -135,8 +143,11 @@ void OrderingScreen::press(Container c, int k) {
     if (c == Container::Categories) categoryPress(*this, b.prnmenuno, b.prnkno);
     if (c == Container::Goods) {
         WindowPickers pickers(this);
-        WindowChoices byName(this);
+        WindowChoices byName(this, mobile_);
         PressHost host;
+        host.mobile = mobile_;
+        host.pole = pole_;
+        host.pole.zdmscom = &desk_.zdmscom;
         host.windows = windows_ ? windows_ : &byName;
         host.pickers = &pickers;
         // The quantity key: the cashier's quantity keypad over the goods line.
@@ -162,10 +173,7 @@ void OrderingScreen::refresh() {
                 text += "\n" + QString::fromStdString(goodsPriceText(b.pprice, desk_.dec.price));
             w->setText(text);
             w->setVisible(b.visible);
-            QString css;
-            if (b.backColor != 0) css += "background:" + colourCss(b.backColor) + ";";
-            if (b.textColor != 0) css += "color:" + colourCss(b.textColor) + ";";
-            w->setStyleSheet(css);
+            w->setStyleSheet(buttonStyle(b));
         }
         s.back->setVisible(list.point1.visible);
         s.next->setVisible(list.point1.visible);

@@ -91,6 +91,13 @@ QWidget* touchOptionGroup(QWidget* parent, const QString& first, const QString& 
     return group;
 }
 
+QLabel* titleLabel(QWidget* parent, const QString& text, int px) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName("titlelabel");
+    l->setStyleSheet(QString("font-size:%1px;font-weight:bold;color:#1f4f6b;").arg(px));
+    return l;
+}
+
 QLabel* touchLabel(QWidget* parent, const QString& name, const QString& text, int px) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -184,7 +191,9 @@ void PickList::showEvent(QShowEvent* e) {
     if (grid_->currentRow() >= 0) grid_->setCurrent(grid_->currentRow());
 }
 
-int PickList::currentRow() const { return grid_->currentRow(); }
+int PickList::currentRow() const {
+    return grid_->currentRow();
+}
 
 void PickList::choose(int row) {
     if (row < 0 || row >= grid_->rowCount()) return;
@@ -194,7 +203,9 @@ void PickList::choose(int row) {
     done(QDialog::Accepted);
 }
 
-void PickList::chooseCurrent() { choose(grid_->currentRow()); }
+void PickList::chooseCurrent() {
+    choose(grid_->currentRow());
+}
 
 void PickList::cancel() {
     pkeyvalue = QString();
