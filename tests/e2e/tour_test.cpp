@@ -257,7 +257,9 @@ TEST(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
         for (const std::string& f : s.faults) ADD_FAILURE() << key << ": " << f;
         // A window the table has must open something: its window, or a message saying why not.
         if (hd::ui::windowRegistered(v.what)) {
-            if (v.opensWindow) EXPECT_FALSE(s.windows.empty()) << key;
+            if (v.opensWindow) {
+                EXPECT_FALSE(s.windows.empty()) << key;
+            }
             EXPECT_TRUE(std::find(notBuilt.begin(), notBuilt.end(), key) == notBuilt.end()) << key;
         }
     }
