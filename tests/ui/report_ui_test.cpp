@@ -1440,12 +1440,16 @@ TEST(PageSetup, ListsTheChoiceInCsResult) {
         return true;
     };
     ASSERT_TRUE(setprinter(s));
-    db::Cursor& c = s.at("csResult");
-    EXPECT_EQ(c.recCount(), 29);
+    EXPECT_EQ(s.at("csResult").recCount(), 29);
+    // Each set-up makes csResult afresh, so the cursor is looked up at every read.
     auto value = [&](const char* src, const char* name) {
-        for (c.goTop(); !c.eof(); c.skip())
-            if (c.str("src") == src && c.str("name") == name) return c.str("value");
-        return std::string("(none)");
+        std::string found = "(none)";
+        s.at("csResult").scan([&](db::Cursor& row) {
+            if (row.str("src") != src || row.str("name") != name) return true;
+            found = row.str("value");
+            return false;
+        });
+        return found;
     };
     EXPECT_EQ(value("PAGESETUPDLG", "紙張寬(Paper width)"), "2100.00");
     EXPECT_EQ(value("PAGESETUPDLG", "紙張高(Paper height)"), "2970.00");
