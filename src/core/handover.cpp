@@ -267,7 +267,7 @@ bool blankHandoverRow(db::Database& free, std::optional<int> autoexit) {
         "= 0, "
         "\"tamount\" = 0, \"cashpay\" = 0, \"retcash\" = 0, \"ctmno\" = '', \"vipno\" = '', \"mobtel\" = '', "
         "\"enddate\" = '', \"ctmname\" = '', \"attention\" = '', \"prepay\" = 0, \"photopath\" = '', "
-        "\"isticket\" = 0, \"ticktime\" = 0");
+        "\"isticket\" = 0, \"ticktime\" = 0, \"wqty1\" = 0, \"wqty2\" = 0, \"wqty3\" = 0, \"wunit\" = ''");
     if (!autoexit) return handoverWrite(free, sql);
     return handoverWrite(free, sql + ", \"autoexit\" = ?", {int64_t{*autoexit}});
 }
@@ -361,9 +361,9 @@ MemberBlock memberBlock(const std::string& ctmno) {
     return m;
 }
 
-std::string scrLine2(const Decimal& qty, const Decimal& price) {
+std::string scrLine2(const Decimal& qty, const Decimal& price, const std::optional<std::string>& weight) {
     const int ad = amountDecimals();
-    return qty.toString(qtyDecimals()) + " X " + price.toString(priceDecimals()) + "=" +
+    return qty.toString(qtyDecimals()) + (weight ? "(" + *weight + ")" : std::string()) + " X " + price.toString(priceDecimals()) + "=" +
            (qty * price).round(ad).toString(ad);
 }
 
@@ -445,7 +445,8 @@ bool syncLines(const LineSync& s) {
         db::Sql sql(
             "UPDATE \"SCR2_DATA\" SET \"scr_line1\" = ?, \"scr_line2\" = ?, \"scr_line3\" = '', "
             "\"itemcount\" = ?, "
-            "\"tamount\" = ?, \"cashpay\" = 0, \"retcash\" = 0");
+            "\"tamount\" = ?, \"cashpay\" = 0, \"retcash\" = 0, \"wqty1\" = 0, \"wqty2\" = 0, "
+            "\"wqty3\" = 0, \"wunit\" = ''");
         db::SqlParams p{bindField(kRow, "scr_line1", line1), bindField(kRow, "scr_line2", line2),
                         int64_t{s.itemcount}, bindField(kRow, "tamount", s.tamount.round(amountDecimals()))};
         if (s.member) {
@@ -460,6 +461,21 @@ bool syncLines(const LineSync& s) {
     }
 }
 
+bool showWeighing(const std::string& line2, const HandoverWeights& w) {
+    db::Database* free = writerFile();
+    if (!free) return false;
+    try {
+        return handoverWrite(*free,
+                             "UPDATE \"SCR2_DATA\" SET \"scr_line2\" = ?, \"wqty1\" = ?, \"wqty2\" = ?, "
+                             "\"wqty3\" = ?, \"wunit\" = ?",
+                             {bindField(kRow, "scr_line2", line2), bindField(kRow, "wqty1", w.gross),
+                              bindField(kRow, "wqty2", w.tare), bindField(kRow, "wqty3", w.net),
+                              bindField(kRow, "wunit", w.unit)});
+    } catch (const std::exception&) {
+        return false;  // a weight that fits no field: the display shows none
+    }
+}
+
 bool showMember(const MemberBlock& member) {
     return writeMember(member);
 }
@@ -470,7 +486,9 @@ bool showPayment(const Decimal& tamount, const Decimal& cashpay, const Decimal& 
     try {
         const int ad = amountDecimals();
         return handoverWrite(
-            *free, "UPDATE \"SCR2_DATA\" SET \"tamount\" = ?, \"cashpay\" = ?, \"retcash\" = ?",
+            *free,
+            "UPDATE \"SCR2_DATA\" SET \"tamount\" = ?, \"cashpay\" = ?, \"retcash\" = ?, \"wqty1\" = 0, "
+            "\"wqty2\" = 0, \"wqty3\" = 0, \"wunit\" = ''",
             {bindField(kRow, "tamount", tamount.round(ad)), bindField(kRow, "cashpay", cashpay),
              bindField(kRow, "retcash", retcash.round(ad))});
     } catch (const std::exception&) {
