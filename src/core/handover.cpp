@@ -75,7 +75,8 @@ void addMember(db::SqlParams& p, const MemberBlock& m) {
     p.push_back(bindField(kRow, "photopath", m.photopath));
 }
 
-bool writeMember(const MemberBlock& m, const db::Sql& extraSet = db::Sql(db::SqlLiteral("")), db::SqlParams extra = {}) {
+bool writeMember(const MemberBlock& m, const db::Sql& extraSet = db::Sql(db::SqlLiteral("")),
+                 db::SqlParams extra = {}) {
     db::Database* free = writerFile();
     if (!free) return false;
     try {
@@ -182,8 +183,10 @@ bool syncDisplayLines(db::Database& free, const LineSync& s, std::map<std::strin
             "\"tunitqty\", \"pkno\") VALUES ");
         db::SqlParams p;
         for (size_t i = from; i < std::min(appends.size(), from + kRowsPerInsert); ++i) {
-            if (i == from) sql += "(?, ?, ?, ?, ?, ?)";
-            else sql += ", (?, ?, ?, ?, ?, ?)";
+            if (i == from)
+                sql += "(?, ?, ?, ?, ?, ?)";
+            else
+                sql += ", (?, ?, ?, ?, ?, ?)";
             db::SqlParams row = sqlOf(appends[i]);
             p.insert(p.end(), row.begin(), row.end());
             p.push_back(appendKeys[i]);
@@ -203,10 +206,10 @@ bool syncDisplayLines(db::Database& free, const LineSync& s, std::map<std::strin
     db::SqlParams twice = p;
     twice.insert(twice.end(), p.begin(), p.end());
     const db::Sql mark = db::Sql("CASE WHEN \"pkno\" IN (") + keys + ") THEN 0 ELSE 1 END";
-    return handoverWrite(
-        free,
-        db::Sql("UPDATE \"SCR2_DATAI\" SET \"delmark\" = ") + mark + " WHERE \"_del\" = 0 AND \"delmark\" <> " + mark,
-        twice);
+    return handoverWrite(free,
+                         db::Sql("UPDATE \"SCR2_DATAI\" SET \"delmark\" = ") + mark +
+                             " WHERE \"_del\" = 0 AND \"delmark\" <> " + mark,
+                         twice);
 }
 
 }  // namespace
@@ -216,8 +219,7 @@ bool dualScreenOn() {
     return g.getNmark("5", 178, 1) == "1" && g.getNmark("5", 179, 1) == "0";
 }
 
-bool handoverWrite(db::Database& free, const db::Sql& sql, const db::SqlParams& params,
-                   int64_t* changed) {
+bool handoverWrite(db::Database& free, const db::Sql& sql, const db::SqlParams& params, int64_t* changed) {
     try {
         if (!free.begin()) return false;
         try {
@@ -248,8 +250,7 @@ bool makeHandoverTables(db::Database& free, int newRowFlag) {
                     free.rebuildTable(t);
             }
             if (!hasRow(free))
-                free.execute("INSERT INTO \"SCR2_DATA\" (\"autoexit\") VALUES (?)",
-                                   {int64_t{newRowFlag}});
+                free.execute("INSERT INTO \"SCR2_DATA\" (\"autoexit\") VALUES (?)", {int64_t{newRowFlag}});
             free.commit();
         } catch (...) {
             free.rollback();
@@ -279,12 +280,11 @@ bool removeHandoverLines(db::Database& free) {
 std::optional<int> readDisplayFlag(db::Database& free) {
     std::optional<int> flag;
     try {
-        free.query(
-            "SELECT \"autoexit\" FROM \"SCR2_DATA\" WHERE \"_del\" = 0 ORDER BY \"_recno\" LIMIT 1", {},
-            [&](const db::RowReader& r) {
-                flag = static_cast<int>(r.int64(0));
-                return false;
-            });
+        free.query("SELECT \"autoexit\" FROM \"SCR2_DATA\" WHERE \"_del\" = 0 ORDER BY \"_recno\" LIMIT 1",
+                   {}, [&](const db::RowReader& r) {
+                       flag = static_cast<int>(r.int64(0));
+                       return false;
+                   });
     } catch (const db::DbError&) {
     }
     return flag;
@@ -363,8 +363,8 @@ MemberBlock memberBlock(const std::string& ctmno) {
 
 std::string scrLine2(const Decimal& qty, const Decimal& price, const std::optional<std::string>& weight) {
     const int ad = amountDecimals();
-    return qty.toString(qtyDecimals()) + (weight ? "(" + *weight + ")" : std::string()) + " X " + price.toString(priceDecimals()) + "=" +
-           (qty * price).round(ad).toString(ad);
+    return qty.toString(qtyDecimals()) + (weight ? "(" + *weight + ")" : std::string()) + " X " +
+           price.toString(priceDecimals()) + "=" + (qty * price).round(ad).toString(ad);
 }
 
 // ---------------------------------------------------------------- the writes by event

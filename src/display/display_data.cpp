@@ -24,7 +24,8 @@ DisplayRow readDisplayRow(db::Database& free) {
             "\"retcash\", "
             "\"vipno\", \"mobtel\", \"enddate\", \"ctmname\", \"attention\", \"prepay\", \"photopath\", "
             "\"isticket\", "
-            "\"ticktime\", \"autoexit\", \"wqty1\", \"wqty2\", \"wqty3\", \"wunit\" FROM \"SCR2_DATA\" WHERE \"_del\" = 0 ORDER BY \"_recno\" LIMIT 1",
+            "\"ticktime\", \"autoexit\", \"wqty1\", \"wqty2\", \"wqty3\", \"wunit\" FROM \"SCR2_DATA\" WHERE "
+            "\"_del\" = 0 ORDER BY \"_recno\" LIMIT 1",
             {}, [&](const db::RowReader& r) {
                 auto v = [&](int i, const char* f) {
                     return db::Database::fromSql(r.value(i), field("SCR2_DATA", f));

@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "cashier/cashier_rules.h"
-#include "cashier/sale_desk.h"
 #include "cashier/reads.h"
+#include "cashier/sale_desk.h"
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
@@ -250,7 +250,8 @@ long long groupLines(TileHost& host, const cashier::Record& group, const MemberT
 void groupPole(TileHost& host) {
     cashier::SaleDesk& d = host.desk();
     const PoleLayout layout = typeLayout(cashier::setting("", 387), cashier::setting("0", 171) != "0");
-    const std::string rem = d.hasCurrentLine() ? std::string(cp950::trim(d.items().str("rem"))) : std::string();
+    const std::string rem =
+        d.hasCurrentLine() ? std::string(cp950::trim(d.items().str("rem"))) : std::string();
     const bool remark = cashier::setting("0", 200) == "!" && !rem.empty();
     if (layout.text != '0' || (!host.serverMode() && !remark)) {
         showOnPole(host, layout);
@@ -289,8 +290,9 @@ void groupHandover(TileHost& host, const std::optional<GroupWeighing>& weighed) 
     if (!d.hasCurrentLine()) return;
     const Decimal qty = d.items().num("tradeqty"), price = d.items().num("saleprice");
     const std::optional<std::string> weight =
-        cashier::settingOn("0", 184) ? std::optional<std::string>(weighed ? weighed->shortText : std::string())
-                                     : std::nullopt;
+        cashier::settingOn("0", 184)
+            ? std::optional<std::string>(weighed ? weighed->shortText : std::string())
+            : std::nullopt;
     core::HandoverWeights w;
     if (weighed && weighed->weighing.quantity.sign() > 0) {
         w.net = qty.round(d.dec.qty);
