@@ -376,9 +376,19 @@ TEST(PrintBar, SwitchesRightsAndEnglishCaptions) {
         }
         w.hide();
     }
+    // Every caption fits its button in both languages: a tool button would cut it to "印表機...".
+    auto fits = [](const PrtSeter& bar) {
+        for (const char* b : {"prtbtn", "prvbtn", "trsbtn", "exportbtn", "prtsetbtn", "prgsetbtn", "exitbtn"})
+            EXPECT_LE(bar.button(b)->sizeHint().width(), bar.button(b)->minimumWidth()) << b;
+    };
+    {
+        Env chinese;
+        fits(PrtSeter(nullptr));
+    }
     Env env;
     env.flag0(97, "!");
     PrtSeter bar(nullptr);
+    fits(bar);
     EXPECT_EQ(bar.button("exportbtn")->text(), "DataExprot(&E)");
     EXPECT_EQ(bar.button("prtsetbtn")->text(), "Print Set(&X)");
     EXPECT_TRUE(bar.button("prtbtn")->toolTip().startsWith("Press the left button"));
