@@ -79,7 +79,8 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     tl->addWidget(pics);
     linePic = ui::touchPicture(toolbar, "ilinebtn", "明細", "linebtn.jpg", ui::TouchBar::kSize,
                                ui::TouchBar::kSize);
-    quickPic = ui::touchPicture(toolbar, "iquickbtn", "快速輸入", "quickbtn.jpg", ui::TouchBar::kSize,
+    // Twice a record picture's width: its caption is four characters.
+    quickPic = ui::touchPicture(toolbar, "iquickbtn", "快速輸入", "quickbtn.jpg", 2 * ui::TouchBar::kSize,
                                 ui::TouchBar::kSize);
     connect(linePic, &QPushButton::clicked, this, [this] { openPanel(); });
     connect(quickPic, &QPushButton::clicked, this, [this] { quickEntry(); });

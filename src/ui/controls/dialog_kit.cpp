@@ -1,6 +1,7 @@
 #include "ui/controls/dialog_kit.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,9 +24,24 @@ QPushButton* touchButton(QWidget* parent, const QString& name, const QString& te
     b->setDefault(false);
     QFont f = b->font();
     f.setPixelSize(kTouchFontPx);
-    b->setFont(f);
+    b->setFont(fittingFont(f, text, width - kButtonPadding));
     b->setFixedSize(width, height);
     return b;
+}
+
+QFont fittingFont(QFont font, const QString& text, int room) {
+    // A caption wider than its key is drawn smaller rather than cut off at both ends; a key keeps
+    // its size, since the window's layout was made for it.
+    const QStringList lines = QString(text).remove('&').split('\n');  // '&' marks the access key
+    auto widest = [&lines](const QFont& f) {
+        const QFontMetrics m(f);
+        int w = 0;
+        for (const QString& line : lines) w = std::max(w, m.horizontalAdvance(line));
+        return w;
+    };
+    while (font.pixelSize() > kSmallestCaptionPx && widest(font) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
 }
 
 QString sitePicture(const QString& file) {

@@ -27,6 +27,10 @@ inline constexpr int kTouchRow = 56;     // grid rows
 QPushButton* touchButton(QWidget* parent, const QString& name, const QString& text, int width = kTouchKey,
                          int height = kTouchKey);
 QLabel* touchLabel(QWidget* parent, const QString& name, const QString& text, int px = kTouchFontPx);
+// `font`, made smaller (down to kSmallestCaptionPx) until every line of `text` fits `room` pixels.
+inline constexpr int kSmallestCaptionPx = 12;
+inline constexpr int kButtonPadding = 12;  // a push button's frame and margins, both sides
+QFont fittingFont(QFont font, const QString& text, int room);
 // The heading at the top of a window (titlelabel): bold, in the windows' heading colour.
 QLabel* titleLabel(QWidget* parent, const QString& text, int px = 26);
 
