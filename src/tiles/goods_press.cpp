@@ -231,7 +231,7 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
     } else {
         // A kit's lines are the kit window's; the press ends on its goods line (the last line
         // when the window added none).
-        if (const long long kit = rules.people ? handToKit(host, *row) : 0) {
+        if (const long long kit = rules.kitWindow ? handToKit(host, *row) : 0) {
             finishPress(host, kit);
             return false;
         }

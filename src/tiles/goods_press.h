@@ -53,7 +53,8 @@ struct TileRules {
     bool photo = false;                                // the host's photo panel
     bool saleStop = false;                             // the sale stops of ENDSALES
     bool promotions = false;  // time-limited (9/299) and quantity promotions (9/300), a/241
-    bool people = false;      // people count (5/123), commission shares and the kit window
+    bool people = false;      // people count (5/123) and commission shares
+    bool kitWindow = false;   // kits (`bommark`, 1/399 '!') handed to the kit window `bomadd`
     bool components = false;  // an assembled product's component lines (7/84, variant "001")
     // Weighed goods read on the host's scale (0/172, 0/173): the goods tile's way, or the plain
     // tile's (also 0/183; the people-count tile also the host's `pnoweight`).
@@ -75,9 +76,11 @@ inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
                                       .components = true,
                                       .weigh = TileRules::Weigh::GoodsTile,
                                       .pole = TileRules::Pole::GoodsTile};
-// The plain goods tile: the line merged by 6/34 and the edit by 6/33, nothing else.
-inline constexpr TileRules kPlainTile{
-    .merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}, .weigh = TileRules::Weigh::PlainTile};
+// The plain goods tile: the line merged by 6/34, the edit by 6/33, kits to the kit window.
+inline constexpr TileRules kPlainTile{.merge = Switch{"6", 34},
+                                      .lineEdit = Switch{"6", 33},
+                                      .kitWindow = true,
+                                      .weigh = TileRules::Weigh::PlainTile};
 // The people-count tile: as the plain tile, its edit also by 0/181; in server mode the people count
 // of goods flagged `peoplemk` (5/123), the commission shares of the goods (5/293 with 5/400, in
 // server mode 5/324 with 5/325), and kits (`bommark`, 1/399 '!') handed to the kit window `bomadd`.
@@ -85,6 +88,7 @@ inline constexpr TileRules kPeopleTile{.merge = Switch{"6", 34},
                                        .lineEdit = Switch{"6", 33},
                                        .lineEditToo = Switch{"0", 181},
                                        .people = true,
+                                       .kitWindow = true,
                                        .weigh = TileRules::Weigh::PlainTile,
                                        .pole = TileRules::Pole::PeopleTile};
 

@@ -35,7 +35,7 @@ QString q(const std::string& s) {
 }
 
 // The goods line goes in as the plain tile puts it, merged by 6/34; the host's edit is not run.
-constexpr TileRules kGroupGoods{.merge = Switch{"6", 34}};
+constexpr TileRules kGroupGoods{.merge = Switch{"6", 34}, .kitWindow = true};
 
 // PROMO rows of the goods whose days hold `day` and whose times hold `hhmm`.
 std::vector<cashier::Record> promotionsOf(TileHost& host, const std::string& goodno, const Date& day,
@@ -353,8 +353,11 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
         if (weighed) quantity = weighed->weighing.quantity;
         if (weighed && quantity.sign() <= 0) {
             core::msgbox("S 讀取重量為0,請重試!");
-        } else if (pressGoods(host, goodno, kGroupGoods,
-                              weighed ? std::optional<Weighing>(weighed->weighing) : std::nullopt)) {
+        } else if (!pressGoods(host, goodno, kGroupGoods,
+                               weighed ? std::optional<Weighing>(weighed->weighing) : std::nullopt)) {
+            // A kit went to the kit window, which took the next key: the press ends on its line.
+            if (d.outp().integer("imaxno") > before) touched = d.currentPkno();
+        } else {
             touched = d.currentPkno();
             db::Cursor& l = d.items();
             // The pack: its quantity in base units on the line, and its base goods on a new line.

@@ -8,6 +8,7 @@
 #include "tile_site.h"
 #include "tiles/bomadd_window.h"
 #include "tiles/goods_press.h"
+#include "tiles/group_tile.h"
 #include "tiles/windows.h"
 
 using namespace hd;
@@ -82,6 +83,27 @@ TEST(KitWindow, AddsTheKitUnderTheTakenKeyWithItsComponents) {
     EXPECT_EQ(s.lines(),
               (std::vector<std::string>{"1 1 G1 1 30", "2 2 B1 2 99", "3 3 P1 4 0", "4 4 P2 6 0"}));
     EXPECT_EQ(s.num("amount"), Decimal(228));
+}
+
+// The plain and goods-group tiles hand kits to the kit window as the people-count tile does.
+TEST(KitWindow, PlainAndGroupTilesHandKitsOver) {
+    const std::vector<std::pair<const char*, std::function<void(TileHost&)>>> tiles = {
+        {"plain", [](TileHost& h) { pressGoods(h, "B1", kPlainTile); }},
+        {"group", [](TileHost& h) { pressGroupTile(h, "B1"); }},
+    };
+    for (const auto& [name, press] : tiles) {
+        SCOPED_TRACE(name);
+        KitSite s;
+        bool opened = false;
+        hdtest::onModal<KitWindow>([&](KitWindow& w) {
+            opened = true;
+            w.findChild<QPushButton*>("okbtn")->click();
+        });
+        press(*s.host);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 B1 1 99", "2 2 P1 2 0", "3 3 P2 3 0"}));
+        EXPECT_EQ(s.desk->currentPkno(), 1);
+    }
 }
 
 TEST(KitWindow, CancelAndRefusalsAddNothingAndKeepTheKey) {
