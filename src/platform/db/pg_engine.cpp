@@ -725,6 +725,9 @@ public:
     std::optional<int64_t> liveRows(const std::string& table, bool work) override {
         return keptCount(table, work);
     }
+    std::string liveRowsSql(const std::string& table, bool work) override {
+        return keptCountSql(table, work);
+    }
 
     // Row by row, a count updated in one transaction grows a chain of versions of its row that every
     // later update walks: a restore counts once at the end instead.
@@ -1052,14 +1055,20 @@ private:
     std::optional<int64_t> countRow(const std::string& table, bool work) override {
         std::optional<int64_t> n;
         if (work) exec(foldCounts(true, true), {upper(table)});
-        query("SELECT c.\"n\" + COALESCE((SELECT SUM(d.\"d\") FROM " + changeTable(work) +
-                  " d WHERE d.\"name\" = c.\"name\"), 0) FROM " + countTable(work) +
-                  " c WHERE c.\"name\" = ?",
-              {upper(table)}, [&](const RowReader& r) {
-                  n = r.int64(0);
-                  return false;
-              });
+        query("SELECT " + countOf(work, "?"), {upper(table)}, [&](const RowReader& r) {
+            n = r.int64(0);
+            return false;
+        });
         return n;
+    }
+    std::string countSql(const std::string& table, bool work) const override {
+        return "(SELECT " + countOf(work, literal(upper(table))) + ")";
+    }
+    // The count row of the table named by `name` (SQL) and the changes not folded yet.
+    std::string countOf(bool work, const std::string& name) const {
+        return "c.\"n\" + COALESCE((SELECT SUM(d.\"d\") FROM " + changeTable(work) +
+               " d WHERE d.\"name\" = c.\"name\"), 0) FROM " + countTable(work) +
+               " c WHERE c.\"name\" = " + name;
     }
     bool beginWriteNow() override {
         const int keep = busyMs_;
