@@ -369,8 +369,10 @@ std::vector<int64_t> Cursor::fetch(const std::string& extra, SqlParams params, b
         p.insert(p.end(), params.begin(), params.end());
         p.emplace_back(static_cast<int64_t>(offset));
     }
-    sql += " ORDER BY " + orderBy(desc) + " LIMIT ?";
-    p.emplace_back(static_cast<int64_t>(limit));
+    // The page's size is written into the statement, not bound: a plan kept for a bound limit
+    // cannot know it is small, and may sort the whole table rather than walk the index. Pages come
+    // in a few sizes only, so a few statements are kept.
+    sql += " ORDER BY " + orderBy(desc) + " LIMIT " + std::to_string(limit);
     std::vector<int64_t> ids;
     ids.reserve(limit);
     const int alsoAt = static_cast<int>(def_->fields.size()) + 1;
