@@ -111,11 +111,12 @@ std::shared_ptr<Cursor> Cursor::openTable(Database& db, const std::string& table
     std::shared_ptr<Cursor> c(new Cursor(db, k, def, nullptr, alias.empty() ? def->name : alias, nullptr));
     if (k == Kind::Work) c->defHold_ = db.workTableDef(table);
     if (k == Kind::Table) {
-        if (auto h = db.uses().acquireShared(def->name))
+        if (auto h = db.uses().acquireShared(def->name, true))
             throw DbError(DbError::Kind::Busy, def->name + " is in exclusive use by " + h->describe());
         c->claimed_ = def->name;
     }
-    c->load();
+    c->load();  // its first read carries the claim (and fails when the claim is refused)
+    db.uses().confirm();
     return c;
 }
 
@@ -124,10 +125,11 @@ std::shared_ptr<Cursor> Cursor::openView(Database& db, const ViewDef& v, const s
     const TableDef* def = db.catalogue().table(v.baseTable);
     if (!def) throw DbError(DbError::Kind::Generic, "no base table for view " + v.name);
     std::shared_ptr<Cursor> c(new Cursor(db, Kind::View, def, &v, alias.empty() ? v.name : alias, params));
-    if (auto h = db.uses().acquireShared(def->name))
+    if (auto h = db.uses().acquireShared(def->name, true))
         throw DbError(DbError::Kind::Busy, def->name + " is in exclusive use by " + h->describe());
     c->claimed_ = def->name;
     c->load();
+    db.uses().confirm();
     return c;
 }
 

@@ -73,6 +73,15 @@ public:
     // Moves this process's claim on `key` ("" for the whole data) from one mode to another. False
     // when another process's claim refuses it; `holder` then names that process.
     virtual bool change(const std::string& key, Mode from, Mode to, Holder* holder) = 0;
+    // A shared claim on `key` (from none) taken with the next statement, in its round trip, when
+    // the engine can: that statement then fails when the claim is refused ("… is in exclusive use
+    // by …"). False: change() it now.
+    virtual bool shareWithNext(const std::string& key) {
+        (void)key;
+        return false;
+    }
+    // A claim still waiting for its statement is taken now.
+    virtual void confirm() {}
 };
 
 class Engine {
