@@ -288,6 +288,7 @@ class PgReader final : public RowReader {
 public:
     PgReader(PgEngine& e, const PGresult* r, int row) : e_(e), r_(r), row_(row) {}
     void at(const PGresult* r, int row) {
+        if (r != r_) types_.clear();
         r_ = r;
         row_ = row;
     }
@@ -317,30 +318,45 @@ public:
         return cp950::fromOrdered(
             std::string_view(PQgetvalue(r_, row_, i), static_cast<size_t>(PQgetlength(r_, row_, i))));
     }
+    // Every column of every row of a cursor's fetch comes through here: the column types are
+    // read once a result, and a value is looked at once.
     SqlValue value(int i) const override {
-        if (isNull(i)) return std::monostate{};
-        switch (PQftype(r_, i)) {
+        const int len = PQgetlength(r_, row_, i);
+        if (len == 0 && PQgetisnull(r_, row_, i)) return std::monostate{};
+        const char* v = PQgetvalue(r_, row_, i);
+        switch (typeOf(i)) {
             case kBool:
+                return int64_t{v[0] == 't' ? 1 : 0};
             case kInt2:
             case kInt4:
             case kInt8:
             case kOidType:
-                return int64(i);
+                return static_cast<int64_t>(std::strtoll(v, nullptr, 10));
             case kFloat4:
             case kFloat8:
             case kNumeric:
-                return real(i);
+                if (len == 1 && v[0] == '0') return 0.0;  // most stored numbers
+                return std::strtod(v, nullptr);
             default:
-                return text(i);
+                return cp950::fromOrdered(std::string_view(v, static_cast<size_t>(len)));
         }
     }
     std::string originTable(int i) const override;
     std::string originColumn(int i) const override;
 
 private:
+    Oid typeOf(int i) const {
+        if (types_.empty()) {
+            const int n = PQnfields(r_);
+            types_.resize(static_cast<size_t>(n));
+            for (int k = 0; k < n; ++k) types_[static_cast<size_t>(k)] = PQftype(r_, k);
+        }
+        return static_cast<size_t>(i) < types_.size() ? types_[static_cast<size_t>(i)] : PQftype(r_, i);
+    }
     PgEngine& e_;
     const PGresult* r_;
     int row_;
+    mutable std::vector<Oid> types_;  // of r_'s columns, read at the first value
 };
 
 class PgStatement;
