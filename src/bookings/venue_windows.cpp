@@ -284,7 +284,6 @@ void BookingReport::addRow(QWidget* w) {
 void BookingReport::output(const std::string& alias, int lnPrint, const QString& layout, int lnBpageno,
                            int lnEpageno, const QString& lcXr2exp_prg, report::Values vars) {
     const std::string before = session().selected();
-    core::Globals& g = core::globals();
     vars.insert(ui::decimalValues());
     int nTotpage = -1;  // counted before the output
     session().select(alias);

@@ -23,6 +23,7 @@
 #include "ui/grids/listgrid.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_window.h"
 
 namespace hd::cashbook {
 
@@ -43,9 +44,9 @@ Pcashd::Pcashd(QWidget* parent) : StdForms("pcashd", parent) {
     session().use("COSTI", "costi").setOrder("itemn");
     session().use("CASH", "cash").setOrder("cashn");
     session().use("CTM", "ctm").setOrder("ctmn");
-    pgridtfile = QString::fromStdString(core::tempfile('F'));
-    pgridalias = QString::fromStdString(g._xalias);
-    core::createdbf(session(), pgridtfile.toStdString(), detailFields());
+    const ui::ReportWork work(session(), detailFields());
+    pgridalias = work.alias;
+    pgridtfile = work.file;
 
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);
@@ -61,13 +62,7 @@ Pcashd::Pcashd(QWidget* parent) : StdForms("pcashd", parent) {
     dates->xbeginno->setText(today);
     dates->xendno->setText(today);
     lay->addWidget(dates, 1, 0, 1, 2);
-    auto* datePics = new QHBoxLayout;
-    auto* calFrom = ui::touchButton(Form1(), "calfrom", "日曆(從)", 110, 44);
-    auto* calTo = ui::touchButton(Form1(), "calto", "日曆(至)", 110, 44);
-    datePics->addWidget(calFrom);
-    datePics->addWidget(calTo);
-    datePics->addStretch(1);
-    lay->addLayout(datePics, 1, 2, 1, 2);
+    lay->addLayout(ui::calendarPictures(*this, [this](bool end) { dateClick(end); }), 1, 2, 1, 2);
 
     accounts = new ui::PChoiceW(Form1());
     accounts->Slabel1->setCaption("科目代號 從");
@@ -121,47 +116,11 @@ Pcashd::Pcashd(QWidget* parent) : StdForms("pcashd", parent) {
     prtseter->hide();
     lay->addWidget(prtseter, 7, 0, 1, 4);
 
-    struct P {
-        const char* name;
-        const char* caption;
-        std::function<void()> act;
-    };
-    auto press = [this](const char* button) {
-        return [this, button] {
-            if (QAbstractButton* b = prtseter->button(button)) b->click();
-        };
-    };
-    const std::vector<P> row1 = {
-        {"iload", "資料代入", [this] { loadClick(); }},
-        {"iclear", "清除", [this] { clearClick(); }},
-        {"itop", "最前", [this] { list->first(); }},
-        {"ipgup", "上頁", [this] { list->pageUp(); }},
-        {"ipgdn", "下頁", [this] { list->pageDown(); }},
-        {"iend", "最後", [this] { list->last(); }},
-        {"ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
-        {"ihelp", "說明", [this] { ui::Ebook::help(windowTitle(), this, &session()); }},
-    };
-    const std::vector<P> row2 = {
-        {"iprint", "列印", press("prtbtn")},
-        {"ipreview", "預覽", press("prvbtn")},
-        {"iconvert", "轉檔", press("trsbtn")},
-        {"iprtset", "印表設定", press("prtsetbtn")},
-        {"iexport", "匯出", press("exportbtn")},
-        {"iadjust", "調整", press("prgsetbtn")},
-        {"iteach", "教學", [] { ui::openTutorial("pcashd"); }},
-        {"iexit", "離開", [this] { exitClick(); }},
-    };
-    auto* pics = new QGridLayout;
-    pics->setSpacing(6);
-    for (int r = 0; r < 2; ++r) {
-        const std::vector<P>& row = r == 0 ? row1 : row2;
-        for (size_t c = 0; c < row.size(); ++c) {
-            QPushButton* b = ui::touchButton(Form1(), row[c].name, row[c].caption, 112, 56);
-            connect(b, &QPushButton::clicked, this, row[c].act);
-            pics->addWidget(b, r, static_cast<int>(c));
-        }
-    }
-    lay->addLayout(pics, 5, 0, 1, 4);
+    lay->addLayout(ui::reportPictures(*this, list, prtseter,
+                                      {{"iload", "資料代入", [this] { loadClick(); }},
+                                       {"iclear", "清除", [this] { clearClick(); }},
+                                       "pcashd"}),
+                   5, 0, 1, 4);
     lay->setColumnStretch(3, 1);
 
     ui::trackKeyboardInput(*this, dates->xbeginno, "查詢期間 從");
@@ -169,26 +128,17 @@ Pcashd::Pcashd(QWidget* parent) : StdForms("pcashd", parent) {
     ui::trackKeyboardInput(*this, accounts->xbeginno, "科目代號 從");
     ui::trackKeyboardInput(*this, accounts->xendno, "科目代號 至");
     ui::trackKeyboardInput(*this, member->text1, "客戶代號");
-    // The list's cells take the keyboard's target away: the button then does nothing.
-    connect(list, &ui::ListGrid::cellClicked, this, [this](int, int) {
-        pobjname.clear();
-        pobjlabel.clear();
-    });
-    connect(calFrom, &QPushButton::clicked, this, [this] { dateClick(false); });
-    connect(calTo, &QPushButton::clicked, this, [this] { dateClick(true); });
+    ui::listTakesKeyboardTarget(*this, list);
     connect(fromPic, &QPushButton::clicked, this, [this] { accountSearch(false); });
     connect(toPic, &QPushButton::clicked, this, [this] { accountSearch(true); });
     connect(memberPic, &QPushButton::clicked, this, [this] { memberSearch(); });
-    pick = [this](const QString& picker, const QString& start) {
-        const QString a = ui::openPickWindow(picker, {}, ui::PickCall{this, nullptr, start, 0, 0, {}});
-        return a == ui::kNoShow ? QString() : a;
-    };
+    pick = [this](const QString& picker, const QString& start) { return ui::pickedKey(this, picker, start); };
     pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
     resize(1016, 728);
 }
 
 Pcashd::~Pcashd() {
-    if (session().used(pgridalias.toStdString())) core::erasetemp(session(), pgridalias.toStdString());
+    ui::eraseReportWork(session(), pgridalias);
 }
 
 void Pcashd::initFormSet() {
@@ -200,11 +150,7 @@ QPushButton* Pcashd::picture(const QString& name) const {
 }
 
 void Pcashd::dateClick(bool end) {
-    ui::STextBox* box = end ? dates->xendno : dates->xbeginno;
-    const Date given = core::globals().parseDate(box->text().trimmed().toStdString()).value_or(Date());
-    const Date picked = pickDate ? pickDate(given) : given;
-    if (!picked.isEmpty()) box->typeText(QString::fromStdString(core::globals().showDate(picked)));
-    box->setFocus();
+    ui::pickDateInto(end ? dates->xendno : dates->xbeginno, pickDate);
 }
 
 void Pcashd::accountSearch(bool end) {
@@ -259,9 +205,7 @@ void Pcashd::loadClick() {
 void Pcashd::clearClick() {
     member->text1->clear();
     member->text1->setModified(false);
-    session().execute(db::Sql("DELETE FROM ") + session().ident(pgridalias.toStdString()));
-    session().at(pgridalias.toStdString()).requery();
-    list->reload();
+    ui::clearReportWork(session(), pgridalias, list);
 }
 
 void Pcashd::exitClick() {
@@ -269,26 +213,14 @@ void Pcashd::exitClick() {
 }
 
 void Pcashd::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
-    const std::string alias = pgridalias.toStdString();
-    db::Cursor& work = session().at(alias);
-    if (work.recCount() == 0) {
-        core::msgbox("S明細無資料");
-        return;
-    }
-    core::Globals& g = core::globals();
-    session().select(alias);
-    work.goTop();
-    int nTotpage = -1;
-    report::Values vars;
-    vars.insert(ui::decimalValues());
+    report::Values vars = ui::decimalValues();
     vars["nAmodec"] = amountDecimals();
     vars["ldBdate"] = dates->xbeginno->text().trimmed();
     vars["ldEdate"] = dates->xendno->text().trimmed();
     vars["cBitemno"] = accounts->xbeginno->text().trimmed();
     vars["cEitemno"] = accounts->xendno->text().trimmed();
-    ui::xReport2(session(), lnPrint, "rpcashd", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, vars);
-    work.goTop();
-    list->reload();
+    ui::printReportWork(*this, pgridalias, list, lnPrint, "rpcashd", lnBpageno, lnEpageno, lcXr2exp_prg,
+                        vars);
 }
 
 }  // namespace hd::cashbook

@@ -185,11 +185,7 @@ void CashSearch::searchClick() {
 
 void CashSearch::dateClick(bool end) {
     ui::STextBox* box = end ? toDate : fromDate;
-    if (!box->isEnabled()) return;
-    const Date given = core::globals().parseDate(box->text().trimmed().toStdString()).value_or(Date());
-    const Date picked = pickDate ? pickDate(given) : given;
-    if (!picked.isEmpty()) box->typeText(QString::fromStdString(core::globals().showDate(picked)));
-    box->setFocus();
+    if (box->isEnabled()) ui::pickDateInto(box, pickDate);
 }
 
 void CashSearch::okClick() {

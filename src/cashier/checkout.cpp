@@ -340,6 +340,14 @@ void Checkout::afterSave(const SaveResult& r) {
             printSaleTickets(s, r.tradeno);
     }
     s.select("outp_v");
+    // The counts and the current line go before the new sale is drawn: the change and the desk
+    // question stand over the next sale, which shows nothing of the saved one.
+    SaleBoxes& b = d_.boxes;
+    b.lineCount = 0;
+    b.minutes = Decimal();
+    b.hours.clear();
+    b.lineName.clear();
+    b.lineNo = b.lineQty = Decimal();
     if (seams_.newSale)
         seams_.newSale();
     else
@@ -348,12 +356,6 @@ void Checkout::afterSave(const SaveResult& r) {
     if (settingOn("5", 378) && d_.pfrontmk == 1 && core::msgbox("Y 是否返回桌況畫面?") == core::kYes &&
         seams_.deskStatus)
         seams_.deskStatus();
-    SaleBoxes& b = d_.boxes;
-    b.lineCount = 0;
-    b.minutes = Decimal();
-    b.hours.clear();
-    b.lineName.clear();
-    b.lineNo = b.lineQty = Decimal();
     resetDisplays();
 }
 
@@ -366,7 +368,7 @@ void Checkout::printInvoice() {
         return;
     }
     if (settingOn("4", 16) && !settingOn("4", 1)) {
-        invoices::printTriplicate(s, h, d_.items());
+        invoices::printTriplicate(s, h, d_.items(), d_.zdmscom, d_.pcomport);
         return;
     }
     PortInvoicePrinter printer(d_.zdmscom, d_.pcomport, static_cast<device::InvoiceModel>(d_.pmachtype));

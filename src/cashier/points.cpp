@@ -5,9 +5,9 @@
 
 #include "cashier/keypad_rules.h"
 #include "cashier/reads.h"
-#include "cashier/script_rows.h"
 #include "core/globals.h"
 #include "platform/script/script_host.h"
+#include "platform/script/table_rows.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashier {
@@ -89,8 +89,8 @@ ScriptPoints runSetPoint(db::Cursor& outp, db::Cursor& items) {
         return out;
     }
     script::ScriptContext ctx;
-    ctx.values = rowOf(outp);
-    LineRows rows(items);
+    ctx.values = script::rowOf(outp);
+    script::TableRows rows(items);
     ctx.rows = &rows;
     ctx.variables = {{"nOut_amt", outp.num("amount").toDouble()},
                      {"nUse_point", outp.num("usepoint").toDouble()},

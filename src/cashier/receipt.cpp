@@ -7,12 +7,12 @@
 #include "cashier/keypad_rules.h"
 #include "cashier/reads.h"
 #include "cashier/sale_document.h"
-#include "cashier/script_rows.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "invoices/invoice_print.h"
 #include "platform/script/script_host.h"
+#include "platform/script/table_rows.h"
 #include "platform/text/cp950.h"
 #include "ui/reports/report_dispatch.h"
 
@@ -388,41 +388,6 @@ void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialP
 
 // ---------------------------------------------------------------- the serial printers' scripts
 
-namespace {
-
-// The window's serial port as the script sees it, `oMscomm1`, over the helpers below. It stands
-// before the script's first line, on that line, so the script's lines keep their numbers.
-const char* kPortObject =
-    "var oMscomm1 = {get commPort() { return portNumber(); }, set commPort(n) { setPortNumber(n); }, "
-    "get portOpen() { return portIsOpen(); }, set portOpen(b) { setPortOpen(b); }, "
-    "output: function (t) { return portOutput(String(t)); }}; ";
-
-std::map<QString, script::Helper> portHelpers(device::SerialPort& port) {
-    auto arg = [](const QVariantList& a) { return a.isEmpty() ? QVariant() : a[0]; };
-    return {
-        {"portNumber", [&port](const QVariantList&) { return QVariant(port.commPort()); }},
-        {"setPortNumber",
-         [&port, arg](const QVariantList& a) {
-             port.setCommPort(arg(a).toInt());
-             return QVariant();
-         }},
-        {"portIsOpen", [&port](const QVariantList&) { return QVariant(port.isOpen()); }},
-        {"setPortOpen",
-         [&port, arg](const QVariantList& a) {
-             if (arg(a).toBool() && !port.isOpen()) return QVariant(port.open());
-             if (!arg(a).toBool()) port.close();
-             return QVariant(true);
-         }},
-        // The text as code page 950 bytes; false when the port is closed or the device took nothing.
-        {"portOutput",
-         [&port, arg](const QVariantList& a) {
-             return QVariant(port.write(cp950::toCp950(arg(a).toString().toStdString())));
-         }},
-    };
-}
-
-}  // namespace
-
 void runReceiptScript(db::DataSession& s, device::SerialPort& port, const SerialReceipt& job) {
     const QString name = QString("rptset%1").arg(job.printer);
     const QString folder = QString::fromStdString((core::globals().workDir / "prg").string());
@@ -435,7 +400,7 @@ void runReceiptScript(db::DataSession& s, device::SerialPort& port, const Serial
                 .arg(name, why.isEmpty() ? "" : ":" + why));
         return;
     }
-    LineRows rows(s.at(job.listAlias));
+    script::TableRows rows(s.at(job.listAlias));
     port.setCommPort(job.port);
     script::ScriptContext ctx;
     ctx.rows = &rows;
@@ -453,9 +418,8 @@ void runReceiptScript(db::DataSession& s, device::SerialPort& port, const Serial
                      {"nPortno", job.port},
                      {"nCount", job.copy},
                      {"nCopynum", job.values.value("nCopynum")}};
-    ctx.helpers = portHelpers(port);
-    const script::ScriptResult r = script::ScriptHost::run(kPortObject + *source, name, ctx);
-    port.close();
+    ctx.port = &port;  // oMscomm1, at the printer's port
+    const script::ScriptResult r = script::ScriptHost::run(*source, name, ctx);
     if (!r.ok) say("W收據列印程式" + path + "執行錯誤," + r.describe());
 }
 

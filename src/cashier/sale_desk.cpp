@@ -256,6 +256,25 @@ void SaleDesk::touchTile(const std::string& goodno) {
     handoverRefresh(true);
 }
 
+long long SaleDesk::addTileLine(const std::string& goodno) {
+    if (cp950::trim(goodno).empty()) return 0;
+    if (auto g = readGoods(db(), goodno); g && g->stopmark == 1) {
+        core::msgbox(kStopped);
+        return 0;
+    }
+    if (!addLine(goodno, outp().str("ctmno"))) return 0;
+    return currentPkno();
+}
+
+bool SaleDesk::showTileLine(long long pkno) {
+    if (!recount()) return false;
+    goLine(pkno);
+    showLine();
+    poleUpdate();
+    handoverRefresh(false);
+    return true;
+}
+
 bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
     const std::string t(cp950::trim(text));
     const SearchMode mode = modeOfWord(boxes.searchMode);

@@ -114,6 +114,15 @@ public:
     // shown on the pole display and the customer display with the member block.
     void touchTile(const std::string& goodno);
 
+    // A line for a tile that writes fields of its own into it: stopped goods refused, the line added
+    // as addLine adds it for the sale's member and made current; its key, 0 when refused (said).
+    // The tile finishes with showTileLine.
+    long long addTileLine(const std::string& goodno);
+    // After a tile wrote lines itself (fields the desk's edits do not set): the recount, the line with
+    // key `pkno` made current and shown in the current-line boxes and on both displays. False, with
+    // nothing shown, when the totals would not fit the header's fields.
+    bool showTileLine(long long pkno);
+
     // The main input box lost the focus holding `text`: a goods line in mode 新增項目, a member
     // search in the five other modes. False when the box must keep its text (a member refused for
     // being out of date); true when it is emptied.

@@ -1,9 +1,11 @@
 // The members, goods and staff steps of the upload run: for each record an existence query, then an insert
 // or (with the replace mark) an update command. No command text goes to the audit log or a message:
 // it carries the member's password.
+#include <optional>
 #include <vector>
 
 #include "cloud/message.h"
+#include "cloud/step_kit.h"
 #include "cloud/upload.h"
 #include "core/auditlog.h"
 #include "core/msgbox.h"
@@ -28,135 +30,6 @@ struct Col {
 
 constexpr int k2 = 0b0100, k3 = 0b1000;
 
-const std::vector<Col>& memberCols() {
-    static const std::vector<Col> c = {
-        {"ctmno", "", "T"},
-        {"ctmname", "", "T"},
-        {"tel1", "", "T"},
-        {"fax1", "", "T"},
-        {"mobtel", "", "T"},
-        {"email", "", "T"},
-        {"addressc", "", "T"},
-        {"attention", "", "T"},
-        {"idno", "", "T"},
-        {"rem", "", "T"},
-        {"discrate", "", "10/4"},
-        {"datadate", "", "Z"},
-        {"birthdate", "", "Z"},
-        {"sex", "=sex", "W"},
-        {"outside", "", "2/0"},
-        {"tel2", "", "T"},
-        {"debtday", "", "2/0"},
-        {"prepay", "", "14/4"},
-        {"ctmkname", "", "T"},
-        {"cardno", "vipno", "T"},
-        {"pointqty", "", "14/4"},
-        {"deptno", "=dept", "S"},
-        {"logno", "=empty", "T"},
-        {"logid", "=empty", "T"},
-        {"passok", "=zero", "5/0"},
-        {"psalesno", "=clerk", "S"},
-        {"titleno", "=company", "S"},
-        {"cnokey", "=key", "S", k2},
-        {"areano", "", "T"},
-        {"marrymk", "", "W"},
-        {"blood", "", "W"},
-        {"ctmname2", "ctmnamer", "T"},
-        {"idno2", "ctmidno", "T"},
-        {"stdate", "", "D"},
-        {"enddate", "", "D"},
-        {"password", "", "T"},
-        {"salesno", "", "T"},
-        {"photo01", "", "T"},
-    };
-    return c;
-}
-
-const std::vector<Col>& goodsCols() {
-    static const std::vector<Col> c = {
-        {"goodno", "", "T"},
-        {"goodname", "", "T"},
-        {"spec", "", "T"},
-        {"quantity", "", "13/3"},
-        {"stocks", "", "T"},
-        {"listprice", "", "14/4"},
-        {"cost", "", "14/4"},
-        {"unit", "", "T"},
-        {"kindno", "", "T"},
-        {"photopath", "", "T"},
-        {"discrate", "", "10/4"},
-        {"listprice1", "", "14/4"},
-        {"listprice2", "", "14/4"},
-        {"listprice3", "", "14/4"},
-        {"listprice4", "", "14/4"},
-        {"listprice5", "", "14/4"},
-        {"gbarcode", "", "T"},
-        {"stopmark", "", "W"},
-        {"notaxmk", "", "W"},
-        {"staxmk", "", "W"},
-        {"stax", "", "14/4"},
-        {"shmark", "", "W"},
-        {"datadate", "", "Z"},
-        {"zmark", "=zero", "W"},
-        {"scost", "", "14/4"},
-        {"size1", "", "T"},
-        {"titleno", "=company", "S"},
-        {"gnokey", "=key", "S", k2},
-        {"desc2", "", "T"},
-        {"desc12", "", "T", k3},
-        {"model", "", "T", k3},
-        {"tmark", "", "W", k3},
-        {"gw", "", "9/4"},
-        {"supno", "", "T"},
-        {"sgoodno", "", "T"},
-        {"deptno", "=dept", "S"},
-        {"bkindno", "=empty", "T"},
-        {"mkindno", "=empty", "T"},
-        {"mebprice", "=zero", "14/4"},
-        {"webprice", "=zero", "14/4"},
-        {"mebmark", "=zero", "W"},
-        {"webqty", "=zero", "13/3", k3},
-        {"wsafeqty", "=zero", "13/3", k3},
-        {"newmark", "=zero", "W", k3},
-        {"effdays", "", "W", k3},
-        {"tickmark", "", "W", k3},
-        {"pgoodno", "=empty", "T", k3},
-        {"weightmk", "=zero", "W", k3},
-        {"labelmk", "", "W", k3},
-        {"nodismk", "=zero", "W", k3},
-        {"safeqty", "=zero", "13/3", k3},
-        {"pqty", "=zero", "14/4", k3},
-        {"pointtype", "", "W", k3},
-        {"pointqty", "", "13/3", k3},
-        {"rentmk", "", "W"},
-        {"placemk", "", "W"},
-        {"tunitqty", "", "14/4"},
-        {"ticktimes", "", "W"},
-        {"emqty", "", "14/4"},
-        {"calprice", "", "14/4"},
-        {"pricemark", "", "W"},
-        {"mgtprice", "", "14/4"},
-        {"mgtprice2", "", "14/4"},
-        {"mhtprice", "", "14/4"},
-        {"mhtprice2", "", "14/4"},
-        {"gtprice", "", "14/4"},
-        {"gtprice2", "", "14/4"},
-        {"htprice", "", "14/4"},
-        {"htprice2", "", "14/4"},
-    };
-    return c;
-}
-
-const std::vector<Col>& staffCols() {
-    static const std::vector<Col> c = {
-        {"salesno", "", "S"},        {"salesname", "", "S"},       {"tel", "=empty", "S"},
-        {"mobile", "=empty", "S"},   {"email", "", "S"},           {"saddr", "=empty", "S"},
-        {"startdate", "", "D"},      {"idno", "=empty", "S"},      {"sex", "=zero", "W"},
-        {"snokey", "=key", "S", k2}, {"titleno", "=company", "S"},
-    };
-    return c;
-}
-
 struct Master {
     const char* table;      // local table
     const char* remote;     // lq_ctm, lq_goods
@@ -164,14 +37,14 @@ struct Master {
     const char* keyColumn;  // cnokey, gnokey
     const char* word;       // CTM, GOODS (the channel message)
     const char* failure;    // the step's failure message
-    const std::vector<Col>& cols;
+    std::vector<Col> cols;
     // Columns the updates leave out, by kind.
     std::vector<std::string> notUpdated2, notUpdated3;
-    bool ranged = true;          // by creation date in number order; else every row in stored order
-    bool storedNumber = false;   // kind 3 finds the record by its number as stored, not trimmed
-    bool alwaysUpdate = false;   // a present record is updated whatever the ignore mark
-    bool kind3ByCompany = true;  // the kind 3 update names the company too
-    std::string failureCode;     // shown after the message in brackets; empty: none
+    bool ranged = true;            // by creation date in number order; else every row in stored order
+    bool storedNumber = false;     // kind 3 finds the record by its number as stored, not trimmed
+    bool alwaysUpdate = false;     // a present record is updated whatever the ignore mark
+    bool kind3ByCompany = true;    // the kind 3 update names the company too
+    std::string failureCode = "";  // shown after the message in brackets; empty: none
 };
 
 db::Value fieldValue(db::Cursor& c, const std::string& field) {
@@ -240,15 +113,12 @@ StepResult uploadMaster(db::DataSession& s, WebService& ws, const RunContext& ct
         const std::string query = std::string("SELECT ") + m.number + " FROM " + m.remote + " WHERE " +
                                   (ctx.kind == 2 ? m.keyColumn : m.number) + " = " +
                                   sqlLiteral(ctx.kind == 2 ? key : number);
-        const CountReply found = countReply(ws.dataCount(mode, query, ctx.keys));
-        if (!found.ok) {
-            core::msgbox(std::string("S 無法建立通道,請重新進入系統") + m.word);
-            res.runEnded = true;
-            return false;
-        }
-        if (found.count > 0 && ctx.mark == '1' && !m.alwaysUpdate) return true;
+        const std::optional<long long> found = backOfficeCount(
+            ws, mode, query, ctx.keys, std::string("S 無法建立通道,請重新進入系統") + m.word, res);
+        if (!found) return false;
+        if (*found > 0 && ctx.mark == '1' && !m.alwaysUpdate) return true;
         std::string command;
-        if (found.count > 0) {
+        if (*found > 0) {
             const std::vector<std::string>& skip = ctx.kind == 2 ? m.notUpdated2 : m.notUpdated3;
             for (const Col& c : m.cols) {
                 if (!(c.kinds & bit) || std::find(skip.begin(), skip.end(), c.column) != skip.end()) continue;
@@ -268,76 +138,184 @@ StepResult uploadMaster(db::DataSession& s, WebService& ws, const RunContext& ct
             }
             command = std::string("INSERT INTO ") + m.remote + " (" + names + ") VALUES (" + values + ")";
         }
-        if (replyFailed(ws.sendSqlcmd(mode, command, ctx.keys))) {
-            failed = true;
-            return false;
-        }
-        ++res.sent;
-        return true;
+        return recordSent(ws.sendSqlcmd(mode, command, ctx.keys), res, failed);
     });
     if (s.used(alias)) s.close(alias);
-    if (failed) {
-        res.failureCode = m.failureCode;
-        core::msgbox(m.failureCode.empty() ? std::string(m.failure)
-                                           : m.failure + ("(" + m.failureCode + ")"));
-    }
+    if (failed)
+        stepFailed(m.failureCode,
+                   m.failureCode.empty() ? std::string(m.failure) : m.failure + ("(" + m.failureCode + ")"),
+                   res);
     return res;
 }
 
 }  // namespace
 
 StepResult uploadStaff(db::DataSession& s, WebService& ws, const RunContext& ctx) {
-    static const Master m{"SALES",
-                          "lq_sales",
-                          "salesno",
-                          "snokey",
-                          "lq_sales",
-                          "S 員工檔上傳有問題,請再重新上傳",
-                          staffCols(),
-                          {"salesno", "snokey"},
-                          {"salesno", "snokey"},
-                          false,
-                          true,
-                          true,
-                          false,
-                          "0"};
+    static const Master m{.table = "SALES",
+                          .remote = "lq_sales",
+                          .number = "salesno",
+                          .keyColumn = "snokey",
+                          .word = "lq_sales",
+                          .failure = "S 員工檔上傳有問題,請再重新上傳",
+                          .cols =
+                              {
+                                  {"salesno", "", "S"},
+                                  {"salesname", "", "S"},
+                                  {"tel", "=empty", "S"},
+                                  {"mobile", "=empty", "S"},
+                                  {"email", "", "S"},
+                                  {"saddr", "=empty", "S"},
+                                  {"startdate", "", "D"},
+                                  {"idno", "=empty", "S"},
+                                  {"sex", "=zero", "W"},
+                                  {"snokey", "=key", "S", k2},
+                                  {"titleno", "=company", "S"},
+                              },
+                          .notUpdated2 = {"salesno", "snokey"},
+                          .notUpdated3 = {"salesno", "snokey"},
+                          .ranged = false,
+                          .storedNumber = true,
+                          .alwaysUpdate = true,
+                          .kind3ByCompany = false,
+                          .failureCode = "0"};
     return uploadMaster(s, ws, ctx, {}, m);
 }
 
 StepResult uploadMembers(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range) {
     core::insertlog("上傳資料處理", "", "Scmdbtn3", "後檯整批上傳_開始", "");
-    static const Master m{"CTM",
-                          "lq_ctm",
-                          "ctmno",
-                          "cnokey",
-                          "CTM",
-                          "S 客戶檔上傳有問題,請再重新上傳",
-                          memberCols(),
-                          {"ctmno", "cnokey"},
-                          {"ctmno", "cnokey", "titleno"},
-                          true,
-                          false,
-                          false,
-                          true,
-                          ""};
+    static const Master m{.table = "CTM",
+                          .remote = "lq_ctm",
+                          .number = "ctmno",
+                          .keyColumn = "cnokey",
+                          .word = "CTM",
+                          .failure = "S 客戶檔上傳有問題,請再重新上傳",
+                          .cols =
+                              {
+                                  {"ctmno", "", "T"},
+                                  {"ctmname", "", "T"},
+                                  {"tel1", "", "T"},
+                                  {"fax1", "", "T"},
+                                  {"mobtel", "", "T"},
+                                  {"email", "", "T"},
+                                  {"addressc", "", "T"},
+                                  {"attention", "", "T"},
+                                  {"idno", "", "T"},
+                                  {"rem", "", "T"},
+                                  {"discrate", "", "10/4"},
+                                  {"datadate", "", "Z"},
+                                  {"birthdate", "", "Z"},
+                                  {"sex", "=sex", "W"},
+                                  {"outside", "", "2/0"},
+                                  {"tel2", "", "T"},
+                                  {"debtday", "", "2/0"},
+                                  {"prepay", "", "14/4"},
+                                  {"ctmkname", "", "T"},
+                                  {"cardno", "vipno", "T"},
+                                  {"pointqty", "", "14/4"},
+                                  {"deptno", "=dept", "S"},
+                                  {"logno", "=empty", "T"},
+                                  {"logid", "=empty", "T"},
+                                  {"passok", "=zero", "5/0"},
+                                  {"psalesno", "=clerk", "S"},
+                                  {"titleno", "=company", "S"},
+                                  {"cnokey", "=key", "S", k2},
+                                  {"areano", "", "T"},
+                                  {"marrymk", "", "W"},
+                                  {"blood", "", "W"},
+                                  {"ctmname2", "ctmnamer", "T"},
+                                  {"idno2", "ctmidno", "T"},
+                                  {"stdate", "", "D"},
+                                  {"enddate", "", "D"},
+                                  {"password", "", "T"},
+                                  {"salesno", "", "T"},
+                                  {"photo01", "", "T"},
+                              },
+                          .notUpdated2 = {"ctmno", "cnokey"},
+                          .notUpdated3 = {"ctmno", "cnokey", "titleno"}};
     return uploadMaster(s, ws, ctx, range, m);
 }
 
 StepResult uploadGoods(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range) {
-    static const Master m{"GOODS",
-                          "lq_goods",
-                          "goodno",
-                          "gnokey",
-                          "GOODS",
-                          "S 貨品檔上傳有問題,請再重新上傳",
-                          goodsCols(),
-                          {"goodno", "titleno", "gnokey"},
-                          {"goodno", "titleno"},
-                          true,
-                          false,
-                          false,
-                          true,
-                          ""};
+    static const Master m{.table = "GOODS",
+                          .remote = "lq_goods",
+                          .number = "goodno",
+                          .keyColumn = "gnokey",
+                          .word = "GOODS",
+                          .failure = "S 貨品檔上傳有問題,請再重新上傳",
+                          .cols =
+                              {
+                                  {"goodno", "", "T"},
+                                  {"goodname", "", "T"},
+                                  {"spec", "", "T"},
+                                  {"quantity", "", "13/3"},
+                                  {"stocks", "", "T"},
+                                  {"listprice", "", "14/4"},
+                                  {"cost", "", "14/4"},
+                                  {"unit", "", "T"},
+                                  {"kindno", "", "T"},
+                                  {"photopath", "", "T"},
+                                  {"discrate", "", "10/4"},
+                                  {"listprice1", "", "14/4"},
+                                  {"listprice2", "", "14/4"},
+                                  {"listprice3", "", "14/4"},
+                                  {"listprice4", "", "14/4"},
+                                  {"listprice5", "", "14/4"},
+                                  {"gbarcode", "", "T"},
+                                  {"stopmark", "", "W"},
+                                  {"notaxmk", "", "W"},
+                                  {"staxmk", "", "W"},
+                                  {"stax", "", "14/4"},
+                                  {"shmark", "", "W"},
+                                  {"datadate", "", "Z"},
+                                  {"zmark", "=zero", "W"},
+                                  {"scost", "", "14/4"},
+                                  {"size1", "", "T"},
+                                  {"titleno", "=company", "S"},
+                                  {"gnokey", "=key", "S", k2},
+                                  {"desc2", "", "T"},
+                                  {"desc12", "", "T", k3},
+                                  {"model", "", "T", k3},
+                                  {"tmark", "", "W", k3},
+                                  {"gw", "", "9/4"},
+                                  {"supno", "", "T"},
+                                  {"sgoodno", "", "T"},
+                                  {"deptno", "=dept", "S"},
+                                  {"bkindno", "=empty", "T"},
+                                  {"mkindno", "=empty", "T"},
+                                  {"mebprice", "=zero", "14/4"},
+                                  {"webprice", "=zero", "14/4"},
+                                  {"mebmark", "=zero", "W"},
+                                  {"webqty", "=zero", "13/3", k3},
+                                  {"wsafeqty", "=zero", "13/3", k3},
+                                  {"newmark", "=zero", "W", k3},
+                                  {"effdays", "", "W", k3},
+                                  {"tickmark", "", "W", k3},
+                                  {"pgoodno", "=empty", "T", k3},
+                                  {"weightmk", "=zero", "W", k3},
+                                  {"labelmk", "", "W", k3},
+                                  {"nodismk", "=zero", "W", k3},
+                                  {"safeqty", "=zero", "13/3", k3},
+                                  {"pqty", "=zero", "14/4", k3},
+                                  {"pointtype", "", "W", k3},
+                                  {"pointqty", "", "13/3", k3},
+                                  {"rentmk", "", "W"},
+                                  {"placemk", "", "W"},
+                                  {"tunitqty", "", "14/4"},
+                                  {"ticktimes", "", "W"},
+                                  {"emqty", "", "14/4"},
+                                  {"calprice", "", "14/4"},
+                                  {"pricemark", "", "W"},
+                                  {"mgtprice", "", "14/4"},
+                                  {"mgtprice2", "", "14/4"},
+                                  {"mhtprice", "", "14/4"},
+                                  {"mhtprice2", "", "14/4"},
+                                  {"gtprice", "", "14/4"},
+                                  {"gtprice2", "", "14/4"},
+                                  {"htprice", "", "14/4"},
+                                  {"htprice2", "", "14/4"},
+                              },
+                          .notUpdated2 = {"goodno", "titleno", "gnokey"},
+                          .notUpdated3 = {"goodno", "titleno"}};
     return uploadMaster(s, ws, ctx, range, m);
 }
 

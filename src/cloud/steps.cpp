@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cloud/message.h"
+#include "cloud/step_kit.h"
 #include "cloud/upload.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
@@ -56,27 +57,17 @@ StepResult runMessageStep(db::DataSession& s, WebService& ws, const RunContext& 
         if (!acts) return true;
         if (m.query) {
             if (const auto q = m.query(r)) {
-                const CountReply found = countReply(ws.dataCount(mode, *q, k));
-                if (!found.ok) {
-                    core::msgbox(m.channelMessage);
-                    res.runEnded = true;
-                    return false;
-                }
-                if (m.countDecides && found.count > 0 && ctx.mark == '1') return true;
+                const std::optional<long long> found =
+                    backOfficeCount(ws, mode, *q, k, m.channelMessage, res);
+                if (!found) return false;
+                if (m.countDecides && *found > 0 && ctx.mark == '1') return true;
             }
         }
-        if (replyFailed(ws.upload(m.method, mode, text, k))) {
-            failed = true;
-            return false;
-        }
-        ++res.sent;
-        return true;
+        return recordSent(ws.upload(m.method, mode, text, k), res, failed);
     });
     if (s.used(alias)) s.close(alias);
-    if (failed) {
-        res.failureCode = m.failureCode;
-        core::msgbox(m.failure.back() == '(' ? m.failure + m.failureCode + ")" : m.failure);
-    }
+    if (failed)
+        stepFailed(m.failureCode, m.failure.back() == '(' ? m.failure + m.failureCode + ")" : m.failure, res);
     return res;
 }
 

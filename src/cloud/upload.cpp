@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cloud/message.h"
+#include "cloud/step_kit.h"
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -241,14 +242,13 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
             ctx.kind == 2
                 ? "SELECT tradeno FROM lq_outp WHERE tnokey = " + sqlLiteral(key)
                 : "SELECT tradeno FROM lq_outp WHERE tradeno = " + sqlLiteral(sale.padded("tradeno"));
-        const CountReply found = countReply(ws.dataCount(mode, query, k));
-        if (!found.ok) {
-            core::msgbox("S 無法建立通道,請重新進入系統outp");
+        const std::optional<long long> found =
+            backOfficeCount(ws, mode, query, k, "S 無法建立通道,請重新進入系統outp", res);
+        if (!found) {
             audit(ctx.kind == 2 ? key : tradeno, ctx.kind == 2 ? "Get_data_count_2" : "Get_data_count_3");
-            res.runEnded = true;
             return false;
         }
-        if (found.count <= 0) {
+        if (*found <= 0) {
             ++res.sent;
             return true;
         }
@@ -327,15 +327,11 @@ StepResult uploadPurchases(db::DataSession& s, WebService& ws, const RunContext&
         Work lines(
             s, db::Sql("SELECT * FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\""),
             {tradeno});
-        const CountReply found = countReply(ws.dataCount(
-            mode, "SELECT tradeno FROM lq_inp WHERE tradeno = " + sqlLiteral(inp.padded("tradeno")),
-            ctx.keys));
-        if (!found.ok) {
-            core::msgbox("S 無法建立通道,請重新進入系統inp");
-            res.runEnded = true;
-            return false;
-        }
-        if (found.count > 0 && lines->recCount() > 0 &&
+        const std::optional<long long> found = backOfficeCount(
+            ws, mode, "SELECT tradeno FROM lq_inp WHERE tradeno = " + sqlLiteral(inp.padded("tradeno")),
+            ctx.keys, "S 無法建立通道,請重新進入系統inp", res);
+        if (!found) return false;
+        if (*found > 0 && lines->recCount() > 0 &&
             replyFailed(
                 ws.upload("Upload_jv_ipitem", mode, purchaseLinesMessage(inp, *lines, ctx), ctx.keys))) {
             flags[4] = false;

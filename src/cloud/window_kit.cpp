@@ -31,10 +31,9 @@ ui::PChoiceX* addDateRange(ui::StdForms& f, QGridLayout* lay, int row, int col, 
         QPushButton* p = ui::touchButton(f.Form1(), name + (end ? "_cal2" : "_cal1"),
                                          end ? "日曆(至)" : "日曆(從)", 100, 40);
         QObject::connect(p, &QPushButton::clicked, &f, [&f, b, pick] {
-            const Date given = core::globals().parseDate(b->text().trimmed().toStdString()).value_or(Date());
-            const Date picked = pick && *pick ? (*pick)(given) : ui::Calendar::pick(given, &f, &f.session());
-            if (!picked.isEmpty()) b->typeText(QString::fromStdString(core::globals().showDate(picked)));
-            b->setFocus();
+            ui::pickDateInto(b, [&f, pick](const Date& given) {
+                return pick && *pick ? (*pick)(given) : ui::Calendar::pick(given, &f, &f.session());
+            });
         });
         cal->addWidget(p);
     }

@@ -157,7 +157,7 @@ bool syncDisplayLines(db::Database& free, const LineSync& s, std::map<std::strin
     std::vector<std::vector<db::Value>> appends;
     std::vector<int64_t> appendKeys;
     for (const HandoverLine& l : s.lines) {
-        std::vector<db::Value> want = lineValues(l, goodsName(l.goodno, names));
+        std::vector<db::Value> want = lineValues(l, !l.name.empty() ? l.name : goodsName(l.goodno, names));
         auto it =
             std::find_if(stored.begin(), stored.end(), [&](const StoredLine& x) { return x.pkno == l.pkno; });
         if (it != stored.end()) {
@@ -439,7 +439,7 @@ bool syncLines(const LineSync& s) {
         std::string line1, line2;
         if (s.current >= 0 && s.current < static_cast<int>(s.lines.size())) {
             const HandoverLine& cur = s.lines[static_cast<size_t>(s.current)];
-            line1 = goodsName(cur.goodno, names);
+            line1 = !s.line1.empty() ? s.line1 : !cur.name.empty() ? cur.name : goodsName(cur.goodno, names);
             line2 = scrLine2(cur.tradeqty, cur.saleprice);
         }
         db::Sql sql(

@@ -80,6 +80,7 @@ struct HandoverLine {
     std::string goodno;  // the goods name is looked up in GOODS
     std::string rem;
     Decimal tradeqty, saleprice, tunitqty;
+    std::string name{};  // shown in place of the goods master's name when not empty (menu items)
 };
 
 struct LineSync {
@@ -91,6 +92,8 @@ struct LineSync {
     Decimal tamount;    // the cashier's total, line amounts plus tax
     // The member block of the sale's member: the tile, the typed line and the check-out write it.
     std::optional<MemberBlock> member;
+    // The first text line when not empty; else the current line's goods name.
+    std::string line1{};
 };
 
 // The second text line: quantity, " X ", price, "=" and quantity times price, with the quantity,

@@ -40,6 +40,7 @@
 #include "ui/grids/listgrid.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_window.h"
 
 namespace hd::invoices {
 
@@ -72,30 +73,56 @@ std::optional<Date> typedDate(const ui::STextBox* box) {
     return core::globals().parseDate(t);
 }
 
-// A date box's calendar picture: the picker opens on the box's date and a date chosen goes back.
-void pickInto(ui::STextBox* box, const std::function<Date(const Date&)>& pick) {
-    const Date given = typedDate(box).value_or(Date());
-    const Date picked = pick ? pick(given) : given;
-    if (!picked.isEmpty()) box->typeText(shownDate(picked));
-    box->setFocus();
+using ui::Picture;
+using ui::pictureRow;
+
+// The opening of the back-office windows here: the caption and mode, a column with the heading.
+QVBoxLayout* backOfficeColumn(ui::StdForms& w, const QString& title, int spacing) {
+    w.setWindowTitle(title);
+    w.pcondflag = 3;
+    w.pxytype = 5;
+    auto* lay = new QVBoxLayout(w.Form1());
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->setSpacing(spacing);
+    lay->addWidget(windowHeading(w.Form1(), title), 0, Qt::AlignHCenter);
+    return lay;
 }
 
-// The pictures every back-office window here carries: a row of touch buttons.
-struct Picture {
-    const char* name;
-    const char* caption;
-    std::function<void()> act;
-};
-QHBoxLayout* pictureRow(ui::StdForms& w, const std::vector<Picture>& pictures, int width = 112) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
-    for (const Picture& p : pictures) {
-        QPushButton* b = ui::touchButton(w.Form1(), p.name, p.caption, width, 56);
-        QObject::connect(b, &QPushButton::clicked, &w, p.act);
-        row->addWidget(b);
+// The name of the company whose code the field holds; blank for none.
+void showCompanyName(db::DataSession& s, ui::FGetKey* key, QLabel* name) {
+    const std::string code(cp950::trim(key->text().toStdString()));
+    const std::string found =
+        code.empty() ? std::string()
+                     : core::getfldname(s, db::Value(code), "company", "titleno", "titlename").text();
+    name->setText(QString::fromStdString(std::string(cp950::rtrim(found))));
+}
+
+// The company of an allocation window: its key field (the caption stands in the window's grid)
+// and the company's name beside it, which follows the typed code.
+void companyField(ui::StdForms& w, ui::FGetKey*& key, QLabel*& name, int width) {
+    w.session().use("COMPANY", "company").setOrder("companyn");
+    key = new ui::FGetKey(w.Form1(), "titleno", "公司代號");
+    static_cast<ui::KeyLookupOptions&>(*key) = companyKey();
+    key->label1->hide();
+    fitTouch(key->text1, 10);
+    key->text1->setFixedWidth(width);
+    name = fieldCaption(w.Form1(), "");
+    name->setObjectName("titlename");
+    ui::trackKeyboardInput(w, key->text1, "公司代號");
+    QObject::connect(key->text1, &QLineEdit::textChanged, &w,
+                     [s = &w.session(), key, name] { showCompanyName(*s, key, name); });
+}
+
+// The company picker's answer into the field: a code chosen is typed and its name shown, a cancel
+// empties the name and leaves the code.
+void takeCompany(ui::StdForms& w, ui::FGetKey* key, QLabel* name, const std::function<QString()>& pick) {
+    const QString code = pick ? pick().trimmed() : QString();
+    if (code.isEmpty()) {
+        name->clear();
+        return;
     }
-    row->addStretch(1);
-    return row;
+    key->text1->setText(code);
+    showCompanyName(w.session(), key, name);
 }
 
 }  // namespace
@@ -138,7 +165,7 @@ Badrecprem::Badrecprem(QWidget* parent) : StdForms("badrecprem", parent) {
     ui::trackKeyboardInput(*this, reasonBox, "作廢原因");
     pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
     connect(keyboard, &QPushButton::clicked, this, [this] { ui::keyboardButton(*this); });
-    connect(calendarBtn, &QPushButton::clicked, this, [this] { pickInto(dateBox, pickDate); });
+    connect(calendarBtn, &QPushButton::clicked, this, [this] { ui::pickDateInto(dateBox, pickDate); });
     connect(okBtn, &QPushButton::clicked, this, &Badrecprem::okClick);
     resize(640, 340);
 }
@@ -221,7 +248,7 @@ Badrecp::Badrecp(QWidget* parent) : StdForms("badrecp", parent) {
 
     ui::trackKeyboardInput(*this, dateBox, "交易日期");
     connect(list, &ui::ListGrid::cellClicked, this, [this](int row, int) { rowClicked(row); });
-    connect(calendar, &QPushButton::clicked, this, [this] { pickInto(dateBox, pickDate); });
+    connect(calendar, &QPushButton::clicked, this, [this] { ui::pickDateInto(dateBox, pickDate); });
     connect(query, &QPushButton::clicked, this, &Badrecp::queryClick);
     connect(voidBtn, &QPushButton::clicked, this, &Badrecp::voidClick);
     connect(exitBtn, &QPushButton::clicked, this, &Badrecp::exitClick);
@@ -306,13 +333,7 @@ InvoiceRangeWindow::InvoiceRangeWindow(const QString& name, const QString& title
     dates->Slabel1->setCaption("交易日期 從");
     dates->xendno->setText(shownDate(core::globals()._xtoday));
     grid->addWidget(dates, 1, 0, 1, 2);
-    auto* datePics = new QHBoxLayout;
-    QPushButton* calFrom = ui::touchButton(Form1(), "calfrom", "日曆(從)", 110, 44);
-    QPushButton* calTo = ui::touchButton(Form1(), "calto", "日曆(至)", 110, 44);
-    datePics->addWidget(calFrom);
-    datePics->addWidget(calTo);
-    datePics->addStretch(1);
-    grid->addLayout(datePics, 1, 2, 1, 2);
+    grid->addLayout(ui::calendarPictures(*this, [this](bool end) { dateClick(end); }), 1, 2, 1, 2);
 
     auto* shiftRow = new QHBoxLayout;
     shiftBox = touchBox(Form1(), "schno", 10);
@@ -343,15 +364,9 @@ InvoiceRangeWindow::InvoiceRangeWindow(const QString& name, const QString& title
 
     ui::trackKeyboardInput(*this, dates->xbeginno, "交易日期 從");
     ui::trackKeyboardInput(*this, dates->xendno, "交易日期 至");
-    connect(calFrom, &QPushButton::clicked, this, [this] { dateClick(false); });
-    connect(calTo, &QPushButton::clicked, this, [this] { dateClick(true); });
     connect(shiftPic, &QPushButton::clicked, this, &InvoiceRangeWindow::shiftClick);
     pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
-    pickShift = [this] {
-        const QString a =
-            ui::openPickWindow("seekpossch", {}, ui::PickCall{this, nullptr, QString(20, ' '), 0, 0, {}});
-        return a == ui::kNoShow ? QString() : a;
-    };
+    pickShift = [this] { return ui::pickedKey(this, "seekpossch", QString(20, ' ')); };
     resize(1016, 728);
 }
 
@@ -368,10 +383,7 @@ QPushButton* InvoiceRangeWindow::picture(const QString& name) const {
 }
 
 void InvoiceRangeWindow::clearClick() {
-    if (listAlias.empty()) return;
-    session().execute(db::Sql("DELETE FROM ") + session().ident(listAlias));
-    session().at(listAlias).requery();
-    list->reload();
+    if (!listAlias.empty()) ui::clearReportWork(session(), QString::fromStdString(listAlias), list);
 }
 
 void InvoiceRangeWindow::toggle(int row) {
@@ -384,7 +396,7 @@ void InvoiceRangeWindow::toggle(int row) {
 }
 
 void InvoiceRangeWindow::dateClick(bool end) {
-    pickInto(end ? dates->xendno : dates->xbeginno, pickDate);
+    ui::pickDateInto(end ? dates->xendno : dates->xbeginno, pickDate);
 }
 
 void InvoiceRangeWindow::shiftClick() {
@@ -440,34 +452,12 @@ Chkrecp::Chkrecp(QWidget* parent) : InvoiceRangeWindow("chkrecp", "發票明細�
     prtseter->runbtn = [this](int k, int b, int e, const QString& x) { runReport(k, b, e, x); };
     prtseter->hide();
     grid->addWidget(prtseter, 6, 0, 1, 4);
-    auto press = [this](const char* button) {
-        return [this, button] {
-            if (QAbstractButton* b = prtseter->button(button)) b->click();
-        };
-    };
-    auto* pics = new QVBoxLayout;
-    pics->addLayout(
-        pictureRow(*this, {{"iload", "資料代入", [this] { loadClick(); }},
-                           {"iclear", "清除資料", [this] { clearClick(); }},
-                           {"itop", "最前", [this] { list->first(); }},
-                           {"ipgup", "上頁", [this] { list->pageUp(); }},
-                           {"ipgdn", "下頁", [this] { list->pageDown(); }},
-                           {"iend", "最後", [this] { list->last(); }},
-                           {"ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
-                           {"ihelp", "說明", [this] { ui::Ebook::help(windowTitle(), this, &session()); }}}));
-    pics->addLayout(pictureRow(*this, {{"iprint", "列印", press("prtbtn")},
-                                       {"ipreview", "預覽", press("prvbtn")},
-                                       {"iconvert", "轉檔", press("trsbtn")},
-                                       {"iprtset", "印表設定", press("prtsetbtn")},
-                                       {"iexport", "匯出", press("exportbtn")},
-                                       {"iadjust", "調整", press("prgsetbtn")},
-                                       {"iteach", "教學", [] { ui::openTutorial("chkrecp"); }},
-                                       {"iexit", "離開", press("exitbtn")}}));
-    grid->addLayout(pics, 4, 0, 1, 4);
-    connect(list, &ui::ListGrid::cellClicked, this, [this](int, int) {
-        pobjname.clear();
-        pobjlabel.clear();
-    });
+    grid->addLayout(ui::reportPictures(*this, list, prtseter,
+                                       {{"iload", "資料代入", [this] { loadClick(); }},
+                                        {"iclear", "清除資料", [this] { clearClick(); }},
+                                        "chkrecp"}),
+                    4, 0, 1, 4);
+    ui::listTakesKeyboardTarget(*this, list);
 }
 
 void Chkrecp::loadClick() {
@@ -480,25 +470,14 @@ void Chkrecp::loadClick() {
 
 void Chkrecp::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
     if (listAlias.empty()) return;
-    db::Cursor& work = session().at(listAlias);
-    core::Globals& g = core::globals();
-    report::Values vars;
+    report::Values vars = ui::decimalValues();
     vars["ldBdate"] = dates->xbeginno->text().trimmed();
     vars["ldEdate"] = dates->xendno->text().trimmed();
     vars["lcSchno"] = shiftBox->text().trimmed();
     vars["lcRecptype"] = voided->isChecked() ? QString("作廢發票") : QString("交易發票");
-    vars.insert(ui::decimalValues());
     vars["nAmodec"] = amountDecimals();
-    if (work.recCount() == 0) {
-        core::msgbox("S明細無資料");
-        return;
-    }
-    session().select(listAlias);
-    work.goTop();
-    int nTotpage = -1;
-    ui::xReport2(session(), lnPrint, "rpchkrecp", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, vars);
-    work.goTop();
-    list->reload();
+    ui::printReportWork(*this, QString::fromStdString(listAlias), list, lnPrint, "rpchkrecp", lnBpageno,
+                        lnEpageno, lcXr2exp_prg, vars);
 }
 
 // ---------------------------------------------------------------- erecpupt
@@ -719,26 +698,13 @@ void Erecpup1::uploadClick() {
 // ---------------------------------------------------------------- pblankrecp
 
 Pblankrecp::Pblankrecp(QWidget* parent) : StdForms("pblankrecp", parent) {
-    setWindowTitle("空白發票轉檔處理");
-    pcondflag = 3;
-    pxytype = 5;
-    session().use("COMPANY", "company").setOrder("companyn");
-    auto* lay = new QVBoxLayout(Form1());
-    lay->setContentsMargins(24, 16, 24, 16);
-    lay->setSpacing(12);
-    lay->addWidget(windowHeading(Form1(), "空白發票轉檔處理"), 0, Qt::AlignHCenter);
+    auto* lay = backOfficeColumn(*this, "空白發票轉檔處理", 12);
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
     monthBox = touchBox(Form1(), "recpmonth", 20);
     monthBox->setText(QString::fromStdString(periodEndMonth(Date::today())));
     monthBox->setFixedWidth(200);
-    company = new ui::FGetKey(Form1(), "titleno", "公司代號");
-    static_cast<ui::KeyLookupOptions&>(*company) = companyKey();
-    company->label1->hide();
-    fitTouch(company->text1, 10);
-    company->text1->setFixedWidth(200);
-    companyName = fieldCaption(Form1(), "");
-    companyName->setObjectName("titlename");
+    companyField(*this, company, companyName, 200);
     companyName->setMinimumWidth(360);
     grid->addWidget(fieldCaption(Form1(), "發票月份"), 0, 0);
     grid->addWidget(monthBox, 0, 1, Qt::AlignLeft);
@@ -758,16 +724,6 @@ Pblankrecp::Pblankrecp(QWidget* parent) : StdForms("pblankrecp", parent) {
                                {"iexit", "離開", [this] { done(QDialog::Accepted); }}},
                               120));
     ui::trackKeyboardInput(*this, monthBox, "發票月份");
-    ui::trackKeyboardInput(*this, company->text1, "公司代號");
-    auto refreshName = [this] {
-        const std::string key(cp950::trim(company->text().toStdString()));
-        const std::string name =
-            key.empty()
-                ? std::string()
-                : core::getfldname(session(), db::Value(key), "company", "titleno", "titlename").text();
-        companyName->setText(QString::fromStdString(std::string(cp950::rtrim(name))));
-    };
-    connect(company->text1, &QLineEdit::textChanged, this, refreshName);
     resize(720, 400);
 }
 
@@ -796,14 +752,7 @@ void Pblankrecp::convertClick() {
 // ---------------------------------------------------------------- getrecpseq2
 
 Getrecpseq2::Getrecpseq2(QWidget* parent) : StdForms("getrecpseq2", parent) {
-    setWindowTitle("取號作業");
-    pcondflag = 3;
-    pxytype = 5;
-    session().use("COMPANY", "company").setOrder("companyn");
-    auto* lay = new QVBoxLayout(Form1());
-    lay->setContentsMargins(24, 16, 24, 16);
-    lay->setSpacing(10);
-    lay->addWidget(windowHeading(Form1(), "取號作業"), 0, Qt::AlignHCenter);
+    auto* lay = backOfficeColumn(*this, "取號作業", 10);
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
     // A path of any length, typed or chosen: the download may sit deep in a folder.
@@ -811,14 +760,8 @@ Getrecpseq2::Getrecpseq2(QWidget* parent) : StdForms("getrecpseq2", parent) {
     path->setObjectName("path");
     fitTouch(path, 0);
     QPushButton* browse = ui::touchButton(Form1(), "browsebtn", "瀏覽", 100, 48);
-    company = new ui::FGetKey(Form1(), "titleno", "公司代號");
-    static_cast<ui::KeyLookupOptions&>(*company) = companyKey();
-    company->label1->hide();
-    fitTouch(company->text1, 10);
-    company->text1->setFixedWidth(180);
+    companyField(*this, company, companyName, 180);
     QPushButton* companyPic = ui::touchButton(Form1(), "companypic", "查", 64, 48);
-    companyName = fieldCaption(Form1(), "");
-    companyName->setObjectName("titlename");
     bmonth = touchBox(Form1(), "brecpmoth", 5);
     emonth = touchBox(Form1(), "erecpmoth", 5);
     for (ui::STextBox* b : {bmonth, emonth}) b->setFixedWidth(120);
@@ -852,17 +795,11 @@ Getrecpseq2::Getrecpseq2(QWidget* parent) : StdForms("getrecpseq2", parent) {
                                {"ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
                                {"iexit", "離開", [this] { done(QDialog::Accepted); }}},
                               120));
-    ui::trackKeyboardInput(*this, company->text1, "公司代號");
     ui::trackKeyboardInput(*this, bmonth, "起迄月份");
     ui::trackKeyboardInput(*this, emonth, "～");
-    connect(company->text1, &QLineEdit::textChanged, this, &Getrecpseq2::showName);
     connect(browse, &QPushButton::clicked, this, &Getrecpseq2::browseClick);
     connect(companyPic, &QPushButton::clicked, this, &Getrecpseq2::companyClick);
-    pickCompany = [this] {
-        const QString a =
-            ui::openPickWindow("seekcompany", {}, ui::PickCall{this, nullptr, QString(), 0, 0, {}});
-        return a == ui::kNoShow ? QString() : a;
-    };
+    pickCompany = [this] { return ui::pickedKey(this, "seekcompany", QString()); };
     resize(820, 480);
 }
 
@@ -874,27 +811,13 @@ QPushButton* Getrecpseq2::picture(const QString& name) const {
     return Form1()->findChild<QPushButton*>(name);
 }
 
-void Getrecpseq2::showName() {
-    const std::string key(cp950::trim(company->text().toStdString()));
-    const std::string name =
-        key.empty() ? std::string()
-                    : core::getfldname(session(), db::Value(key), "company", "titleno", "titlename").text();
-    companyName->setText(QString::fromStdString(std::string(cp950::rtrim(name))));
-}
-
 void Getrecpseq2::browseClick() {
     // A cancelled dialog empties the field.
     path->setText(ui::chooseFile(this, "請選擇欲匯入之資料檔", QString(), "開啟"));
 }
 
 void Getrecpseq2::companyClick() {
-    const QString code = pickCompany ? pickCompany().trimmed() : QString();
-    if (code.isEmpty()) {
-        companyName->clear();  // the code stays
-        return;
-    }
-    company->text1->setText(code);
-    showName();
+    takeCompany(*this, company, companyName, pickCompany);
 }
 
 void Getrecpseq2::sampleClick() {
@@ -912,24 +835,11 @@ void Getrecpseq2::importClick() {
 // ---------------------------------------------------------------- getrecpseq1
 
 Getrecpseq1::Getrecpseq1(QWidget* parent) : StdForms("getrecpseq1", parent) {
-    setWindowTitle("取號作業");
-    pcondflag = 3;
-    pxytype = 5;
-    session().use("COMPANY", "company").setOrder("companyn");
-    auto* lay = new QVBoxLayout(Form1());
-    lay->setContentsMargins(24, 16, 24, 16);
-    lay->setSpacing(10);
-    lay->addWidget(windowHeading(Form1(), "取號作業"), 0, Qt::AlignHCenter);
+    auto* lay = backOfficeColumn(*this, "取號作業", 10);
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
-    company = new ui::FGetKey(Form1(), "titleno", "公司代號");
-    static_cast<ui::KeyLookupOptions&>(*company) = companyKey();
-    company->label1->hide();
-    fitTouch(company->text1, 10);
-    company->text1->setFixedWidth(180);
+    companyField(*this, company, companyName, 180);
     QPushButton* companyPic = ui::touchButton(Form1(), "companypic", "查", 64, 48);
-    companyName = fieldCaption(Form1(), "");
-    companyName->setObjectName("titlename");
     bmonth = touchBox(Form1(), "brecpmoth", 5);
     emonth = touchBox(Form1(), "erecpmoth", 5);
     rphead = touchBox(Form1(), "rphead3", 2);
@@ -980,21 +890,8 @@ Getrecpseq1::Getrecpseq1(QWidget* parent) : StdForms("getrecpseq1", parent) {
                             {final, "～"},
                             {nowcount, "目前號碼"}})
         ui::trackKeyboardInput(*this, b, label);
-    ui::trackKeyboardInput(*this, company->text1, "公司代號");
-    connect(company->text1, &QLineEdit::textChanged, this, [this] {
-        const std::string key(cp950::trim(company->text().toStdString()));
-        const std::string name =
-            key.empty()
-                ? std::string()
-                : core::getfldname(session(), db::Value(key), "company", "titleno", "titlename").text();
-        companyName->setText(QString::fromStdString(std::string(cp950::rtrim(name))));
-    });
     connect(companyPic, &QPushButton::clicked, this, &Getrecpseq1::companyClick);
-    pickCompany = [this] {
-        const QString a =
-            ui::openPickWindow("seekcompany", {}, ui::PickCall{this, nullptr, QString(), 0, 0, {}});
-        return a == ui::kNoShow ? QString() : a;
-    };
+    pickCompany = [this] { return ui::pickedKey(this, "seekcompany", QString()); };
     resize(760, 520);
 }
 
@@ -1007,12 +904,7 @@ QPushButton* Getrecpseq1::picture(const QString& name) const {
 }
 
 void Getrecpseq1::companyClick() {
-    const QString code = pickCompany ? pickCompany().trimmed() : QString();
-    if (code.isEmpty()) {
-        companyName->clear();
-        return;
-    }
-    company->text1->setText(code);
+    takeCompany(*this, company, companyName, pickCompany);
 }
 
 void Getrecpseq1::fetchClick() {
@@ -1144,13 +1036,7 @@ bool saveProviderLink(const ProviderLink& link, std::string* error) {
 }
 
 Setunimark::Setunimark(QWidget* parent) : StdForms("setunimark", parent) {
-    setWindowTitle("汎宇介接設定");
-    pcondflag = 3;
-    pxytype = 5;
-    auto* lay = new QVBoxLayout(Form1());
-    lay->setContentsMargins(24, 16, 24, 16);
-    lay->setSpacing(10);
-    lay->addWidget(windowHeading(Form1(), "汎宇介接設定"), 0, Qt::AlignHCenter);
+    auto* lay = backOfficeColumn(*this, "汎宇介接設定", 10);
     const ProviderLink now = ProviderLink::fromSettings();
     auto* grid = new QGridLayout;
     grid->setSpacing(10);

@@ -164,9 +164,6 @@ public:
 
 protected:
     void initFormSet() override;
-
-private:
-    void showName();
 };
 
 // 取號作業 of a provider: a period's range fetched from the provider (or typed with 6/260 '1') and

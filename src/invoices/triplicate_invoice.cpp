@@ -4,9 +4,11 @@
 #include "core/handover.h"
 #include "core/msgbox.h"
 #include "core/numbers.h"
+#include "core/site_program.h"
 #include "core/tables.h"
 #include "invoices/invoice_print.h"
 #include "platform/report/row_source.h"
+#include "platform/script/table_rows.h"
 #include "platform/text/cp950.h"
 
 namespace hd::invoices {
@@ -103,22 +105,48 @@ report::Values triplicateValues(db::Database& db, const SaleHeader& h, const Dec
     return v;
 }
 
-bool printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
-    const core::Globals& g = core::globals();
-    const SaleHeader h = readSale(outp_v);
-    if (g.getNmark("4", 57, 1) == "1") {
-        // The site script runs in the script host, which this program does not have yet.
-        core::msgbox("W三聯發票列印程式 udf_recppr3 無法執行:本系統尚無程式執行環境,請改用印表機列印(4/57)");
+bool runTriplicateProgram(db::DataSession& s, const std::string& alias, report::Values values,
+                          device::SerialPort& port, int portNumber) {
+    const QString name = "udf_recppr3";
+    core::installDefaultPrograms(core::programFolder());
+    script::TableRows rows(s.at(alias));
+    s.at(alias).goTop();
+    port.setCommPort(portNumber);
+    script::ScriptContext ctx;
+    ctx.rows = &rows;
+    ctx.variables = values;
+    ctx.port = &port;
+    const core::SiteProgramRun run = core::runSiteProgram(name, ctx);
+    if (!run.found) {
+        core::msgbox(("W程序檔:" + run.path + " 未建立!").toStdString());
         return false;
     }
-    const std::string alias = triplicateLines(s, opitem_v, triplicateRowsPerPage());
-    // The page count is asked of the layout itself; no page range is asked for an invoice.
-    const QString err =
-        printLayout(s, alias, "rprecps", triplicateValues(s.db(), h, decimalsInForce()), "", true);
-    core::erasetemp(s, alias);
-    if (err.isEmpty()) return true;
-    core::msgbox("W三聯發票列印失敗:" + err.toStdString());
+    if (run.result.ok) return true;
+    core::msgbox(
+        ("W三聯發票列印程式" + run.path + "執行錯誤,發票未印出:" + run.result.describe()).toStdString());
     return false;
+}
+
+bool printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v,
+                     device::SerialPort& zdmscom, int pcomport) {
+    const core::Globals& g = core::globals();
+    const SaleHeader h = readSale(outp_v);
+    const int perPage = triplicateRowsPerPage();
+    const std::string alias = triplicateLines(s, opitem_v, perPage);
+    report::Values values = triplicateValues(s.db(), h, decimalsInForce());
+    bool printed = false;
+    if (g.getNmark("4", 57, 1) == "1") {
+        // The program is told the forms its lines fill.
+        values["nTotpage"] = static_cast<int>((s.at(alias).recCount() + perPage - 1) / perPage);
+        printed = runTriplicateProgram(s, alias, values, zdmscom, pcomport);
+    } else {
+        // The page count is asked of the layout itself; no page range is asked for an invoice.
+        const QString err = printLayout(s, alias, "rprecps", values, "", true);
+        printed = err.isEmpty();
+        if (!printed) core::msgbox("W三聯發票列印失敗:" + err.toStdString());
+    }
+    core::erasetemp(s, alias);
+    return printed;
 }
 
 }  // namespace hd::invoices

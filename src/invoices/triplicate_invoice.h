@@ -7,6 +7,7 @@
 
 #include "invoices/sale_data.h"
 #include "platform/db/session.h"
+#include "platform/device/serial_port.h"
 #include "platform/report/renderer.h"
 
 namespace hd::invoices {
@@ -27,8 +28,17 @@ PrintedTax printedTax(const SaleHeader& sale, bool taxOutOfAmount, int amountDec
 // The values rprecps and udf_recppr3 read beside the lines.
 report::Values triplicateValues(db::Database& db, const SaleHeader& sale, const Decimals& decimals);
 
-// Prints the saved sale (the current rows of OUTP_V and its lines). A failure says so (kind W) and
-// returns false.
-bool printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v);
+// Runs the site program udf_recppr3 over the line table `alias` (its rows), with `values` as its
+// variables and the serial-port object `oMscomm1` set to `portNumber`: the triplicate printer on
+// a serial port (4/57 '1'). The shipped program is put in place where the site has none. A missing
+// program, or one that fails or runs past its time, is said (kind W) and answers false: nothing
+// was printed, whatever the sale.
+bool runTriplicateProgram(db::DataSession& s, const std::string& alias, report::Values values,
+                          device::SerialPort& port, int portNumber);
+
+// Prints the saved sale (the current rows of OUTP_V and its lines); on a serial triplicate printer
+// through `zdmscom` at port `pcomport`. A failure says so (kind W) and returns false.
+bool printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v,
+                     device::SerialPort& zdmscom, int pcomport);
 
 }  // namespace hd::invoices

@@ -129,30 +129,71 @@ bool BalanceDocument::takeNumber() {
     return true;
 }
 
+db::Cursor& BalanceDocument::openDocuments(const char* table, const char* order) {
+    db::Cursor& c = session().use(table, alias_);
+    c.setOrder(order);
+    c.setBuffering(db::Buffering::Row);
+    return c;
+}
+
+void BalanceDocument::placeMemberRow(int row) {
+    grid->addWidget(member, row, 0);
+    grid->addWidget(memberPic, row, 1);
+    grid->addWidget(inventory::captionLabel(body(), "會員名稱"), row, 2);
+    grid->addWidget(memberName, row, 3);
+}
+
+QPushButton* BalanceDocument::calendarPicture(const QString& name, const std::string& field,
+                                              std::function<void()> after) {
+    return sidePicture(body(), name, "日曆", [this, field, after] {
+        docs().replace(field, db::Value(ui::Calendar::pick(docs().date(field), this)));
+        if (after) after();
+        refreshForm();
+    });
+}
+
+ui::TextGet* BalanceDocument::remarkBox(const QString& name, const QString& source, const QString& caption,
+                                        int height) {
+    auto* box = new ui::TextGet(body(), name);
+    box->penablephrase = true;
+    box->bind(source);
+    box->setFixedHeight(height);
+    track(box, caption);
+    return box;
+}
+
+bool BalanceDocument::numberGiven(const std::string& message) {
+    if (!cp950::trim(docs().str(key_)).empty() || (pcondflag == 1 && serial && serial())) return true;
+    core::msgbox(message);
+    return false;
+}
+
+void BalanceDocument::balanceMoves(std::function<void(db::Database&, int64_t, db::Cursor&)> onSave,
+                                   std::function<void(db::Database&, int64_t)> onDelete) {
+    bar->inSave = [this, onSave] {
+        db::Cursor& d = docs();
+        onSave(session().db(), pcondflag == 1 ? 0 : d.recno(), d);
+        return true;
+    };
+    bar->deleteRefusal = [this, onDelete] {
+        onDelete(session().db(), docs().recno());
+        return std::string();
+    };
+}
+
 // adpoint
 Adpoint::Adpoint(QWidget* parent)
     : BalanceDocument("adpoint", "點數異動管理系統", "點數異動管理", "adpoint", "tradeno", adpointKey(),
                       false, parent) {
-    db::Cursor& a = session().use("ADPOINT", "adpoint");
-    a.setOrder("adpointn");
-    a.setBuffering(db::Buffering::Row);
+    db::Cursor& a = openDocuments("ADPOINT", "adpointn");
     session().select("adpoint");
     number->setCaption("異動單號");
     QWidget* b = body();
     grid->addWidget(number, 0, 0);
-    grid->addWidget(member, 1, 0);
-    grid->addWidget(memberPic, 1, 1);
-    grid->addWidget(inventory::captionLabel(b, "會員名稱"), 1, 2);
-    grid->addWidget(memberName, 1, 3);
+    placeMemberRow(1);
     tradedate = field(b, "tradedate", "異動日期", "adpoint.tradedate");
     grid->addWidget(tradedate, 2, 0);
-    grid->addWidget(sidePicture(b, "calpic", "日曆",
-                                [this] {
-                                    docs().replace("tradedate", db::Value(ui::Calendar::pick(
-                                                                    docs().date("tradedate"), this)));
-                                    refreshForm();
-                                }),
-                    2, 1);
+    grid->addWidget(calendarPicture("calpic", "tradedate"), 2, 1);
     addpoint = field(b, "addpoint", "加值點數", "adpoint.addpoint");
     usepoint = field(b, "usepoint", "扣點點數", "adpoint.usepoint");
     pointchg = field(b, "pointchg", "異動點數", "adpoint.pointchg");
@@ -163,11 +204,7 @@ Adpoint::Adpoint(QWidget* parent)
     for (ui::GetKey* k : {addpoint, usepoint})
         connect(k->text1, &QLineEdit::editingFinished, this, [this] { recompute(); });
     grid->addWidget(inventory::captionLabel(b, "備　　註"), 6, 0);
-    remark = new ui::TextGet(b, "remark");
-    remark->penablephrase = true;
-    remark->bind("adpoint.remark");
-    remark->setFixedHeight(130);
-    track(remark, "備　　註");
+    remark = remarkBox("remark", "adpoint.remark", "備　　註", 130);
     grid->addWidget(remark, 7, 0, 1, 4);
     grid->setRowStretch(8, 1);
     grid->setColumnStretch(3, 1);
@@ -189,23 +226,13 @@ Adpoint::Adpoint(QWidget* parent)
     };
     bar->beforeSave = [this] {
         commitPendingInput();
-        if (cp950::trim(docs().str("tradeno")).empty() && !(pcondflag == 1 && serial())) {
-            core::msgbox("S 異動單號未輸入");
-            return false;
-        }
-        if (!member->check()) return false;
+        if (!numberGiven("S 異動單號未輸入") || !member->check()) return false;
         recompute();
         return takeNumber();
     };
-    bar->inSave = [this] {
-        db::Cursor& d = docs();
-        moveForAdpointSave(session().db(), pcondflag == 1 ? 0 : d.recno(), d.str("ctmno"), d.num("pointchg"));
-        return true;
-    };
-    bar->deleteRefusal = [this] {
-        moveForAdpointDelete(session().db(), docs().recno());
-        return std::string();
-    };
+    balanceMoves([](db::Database& db, int64_t recno,
+                    db::Cursor& d) { moveForAdpointSave(db, recno, d.str("ctmno"), d.num("pointchg")); },
+                 moveForAdpointDelete);
     a.goTop();
 }
 
@@ -219,9 +246,7 @@ void Adpoint::recompute() {
 Preout::Preout(const QVariantList& args, QWidget* parent)
     : BalanceDocument("preout", "預收款管理系統", "預收款管理系統", "preout", "cashino", preoutKey(), true,
                       parent) {
-    db::Cursor& p = session().use("PREOUT", "preout");
-    p.setOrder("preoutn");
-    p.setBuffering(db::Buffering::Row);
+    db::Cursor& p = openDocuments("PREOUT", "preoutn");
     session().use("SALES", "sales").setOrder("salesn");
     session().select("preout");
     startMember_ = args.value(2).toString().toStdString();
@@ -231,13 +256,7 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
     datadate = field(b, "datadate", "收款日期", "preout.datadate");
     tradetime = field(b, "tradetime", "收款時間", "preout.tradetime");
     grid->addWidget(datadate, 0, 2);
-    grid->addWidget(sidePicture(b, "calpic", "日曆",
-                                [this] {
-                                    docs().replace("datadate", db::Value(ui::Calendar::pick(
-                                                                   docs().date("datadate"), this)));
-                                    refreshForm();
-                                }),
-                    0, 3);
+    grid->addWidget(calendarPicture("calpic", "datadate"), 0, 3);
     grid->addWidget(tradetime, 1, 2);
     grid->addWidget(member, 1, 0);
     grid->addWidget(memberPic, 1, 1);
@@ -278,11 +297,7 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
     grid->addWidget(recpno, 6, 0);
     grid->addWidget(ctmidno, 6, 2);
     grid->addWidget(inventory::captionLabel(b, "備　　註"), 7, 0);
-    remark = new ui::TextGet(b, "remark");
-    remark->penablephrase = true;
-    remark->bind("preout.remark");
-    remark->setFixedHeight(100);
-    track(remark, "備　　註");
+    remark = remarkBox("remark", "preout.remark", "備　　註", 100);
     grid->addWidget(remark, 8, 0, 1, 4);
     grid->setRowStretch(9, 1);
     grid->setColumnStretch(1, 1);
@@ -305,25 +320,16 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
     };
     bar->beforeSave = [this] {
         commitPendingInput();
-        if (cp950::trim(docs().str("cashino")).empty() && !(pcondflag == 1 && serial())) {
-            core::msgbox("S 收款單號未輸入");
-            return false;
-        }
-        if (!member->check() || !salesno->check()) return false;
+        if (!numberGiven("S 收款單號未輸入") || !member->check() || !salesno->check()) return false;
         recompute();
         docs().replace("taxamount", db::Value(docs().num("cashpay")));
         return takeNumber();
     };
-    bar->inSave = [this] {
-        db::Cursor& d = docs();
-        moveForPreoutSave(session().db(), pcondflag == 1 ? 0 : d.recno(), d.str("ctmno"), d.num("preamt"),
-                          d.date("datadate"));
-        return true;
-    };
-    bar->deleteRefusal = [this] {
-        moveForPreoutDelete(session().db(), docs().recno());
-        return std::string();
-    };
+    balanceMoves(
+        [](db::Database& db, int64_t recno, db::Cursor& d) {
+            moveForPreoutSave(db, recno, d.str("ctmno"), d.num("preamt"), d.date("datadate"));
+        },
+        moveForPreoutDelete);
     bar->printprg = [this] { printClick(); };
     // A number the search found that is not on file shows the last receipt.
     bar->seekprg = [this] {
@@ -374,17 +380,12 @@ void Preout::printClick() {
 Srest::Srest(QWidget* parent)
     : BalanceDocument("srest", "請假處理資料建立系統", "請假資料建立", "srest", "srno", srestKey(), false,
                       parent) {
-    db::Cursor& r = session().use("SREST", "srest");
-    r.setOrder("srestn");
-    r.setBuffering(db::Buffering::Row);
+    db::Cursor& r = openDocuments("SREST", "srestn");
     session().select("srest");
     number->setCaption("請假單號");
     QWidget* b = body();
     grid->addWidget(number, 0, 0);
-    grid->addWidget(member, 1, 0);
-    grid->addWidget(memberPic, 1, 1);
-    grid->addWidget(inventory::captionLabel(b, "會員名稱"), 1, 2);
-    grid->addWidget(memberName, 1, 3);
+    placeMemberRow(1);
     tel = new inventory::ShownText(b, "tel1", [this] {
         const auto m = memberOf(session().db(), shownMember());
         return q(m ? m->tel1 : std::string());
@@ -410,14 +411,8 @@ Srest::Srest(QWidget* parent)
     for (auto [box, field, recount] : {std::tuple{bdate, "bdate", true}, std::tuple{edate, "edate", true},
                                        std::tuple{datadate, "datadate", false}}) {
         grid->addWidget(box, row, 0);
-        const std::string f = field;
-        grid->addWidget(sidePicture(b, QString("cal") + field, "日曆",
-                                    [this, f, recount = recount] {
-                                        docs().replace(f,
-                                                       db::Value(ui::Calendar::pick(docs().date(f), this)));
-                                        if (recount) recompute();
-                                        refreshForm();
-                                    }),
+        grid->addWidget(calendarPicture(QString("cal") + field, field,
+                                        recount ? std::function<void()>([this] { recompute(); }) : nullptr),
                         row, 1);
         if (recount) connect(box->text1, &QLineEdit::editingFinished, this, [this] { recompute(); });
         ++row;
@@ -425,11 +420,7 @@ Srest::Srest(QWidget* parent)
     grid->addWidget(srtday, row, 0);
     grid->addWidget(inventory::captionLabel(b, "天"), row++, 1);
     grid->addWidget(inventory::captionLabel(b, "備註原因"), row++, 0);
-    rem = new ui::TextGet(b, "rem");
-    rem->penablephrase = true;
-    rem->bind("srest.rem");
-    rem->setFixedHeight(90);
-    track(rem, "備註原因");
+    rem = remarkBox("rem", "srest.rem", "備註原因", 90);
     grid->addWidget(rem, row++, 0, 1, 4);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(3, 1);
@@ -450,27 +441,16 @@ Srest::Srest(QWidget* parent)
     };
     bar->beforeSave = [this] {
         commitPendingInput();
-        if (cp950::trim(docs().str("srno")).empty() && !(pcondflag == 1 && serial())) {
-            core::msgbox("S請假單號無法為空白,故不可存檔");
-            return false;
-        }
-        if (!member->check()) return false;
-        if (!takeNumber()) return false;
+        if (!numberGiven("S請假單號無法為空白,故不可存檔") || !member->check() || !takeNumber()) return false;
         if (docs().num("srtday").isZero()) {
             core::msgbox("S天數為不可為0");
             return false;
         }
         return true;
     };
-    bar->inSave = [this] {
-        db::Cursor& d = docs();
-        moveForLeaveSave(session().db(), pcondflag == 1 ? 0 : d.recno(), d.str("ctmno"), d.num("srtday"));
-        return true;
-    };
-    bar->deleteRefusal = [this] {
-        moveForLeaveDelete(session().db(), docs().recno());
-        return std::string();
-    };
+    balanceMoves([](db::Database& db, int64_t recno,
+                    db::Cursor& d) { moveForLeaveSave(db, recno, d.str("ctmno"), d.num("srtday")); },
+                 moveForLeaveDelete);
     r.goTop();
 }
 
@@ -493,6 +473,41 @@ QLabel* shown(QWidget* parent, const QString& name) {
     return l;
 }
 
+QLabel* entryCaption(ui::StdForms& w, const QString& text) {
+    auto* l = new QLabel(text, w.Form1());
+    ui::setPixelFont(l, 20);
+    return l;
+}
+
+// The entry windows of the front desk here: the caption and mode, a grid under the heading.
+QGridLayout* entryGrid(ui::StdForms& w, const QString& title, const QString& heading) {
+    w.setWindowTitle(title);
+    w.pcondflag = 3;
+    w.pxytype = 5;
+    auto* lay = new QGridLayout(w.Form1());
+    lay->setContentsMargins(20, 14, 20, 14);
+    lay->setHorizontalSpacing(10);
+    lay->setVerticalSpacing(12);
+    auto* head = new QLabel(heading, w.Form1());
+    head->setObjectName("titlelabel");
+    head->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    lay->addWidget(head, 0, 0, 1, 3);
+    return lay;
+}
+
+// Captioned fields a row each from `row` on, with the picture beside a field that has one;
+// answers the row after them.
+using EntryRow = std::tuple<QString, QWidget*, QWidget*>;
+int entryRows(ui::StdForms& w, QGridLayout* lay, int row, std::initializer_list<EntryRow> rows) {
+    for (const auto& [caption, field, picture] : rows) {
+        lay->addWidget(entryCaption(w, caption), row, 0);
+        lay->addWidget(field, row, 1);
+        if (picture) lay->addWidget(picture, row, 2);
+        ++row;
+    }
+    return row;
+}
+
 ui::STextBox* amountBox(QWidget* parent, const QString& name) {
     auto* b = new ui::STextBox(parent, name);
     b->setAlignment(Qt::AlignRight);
@@ -508,22 +523,7 @@ GetPremoney::GetPremoney(db::DataSession& cashier, const QString& ctmno, const Q
     : StdForms("getpremoney", parent, &cashier),
       ctmno_(cp950::pad(ctmno.toStdString(), 10)),
       machno_(cp950::pad(machno.toStdString(), 10)) {
-    setWindowTitle("預收收款處理視窗");
-    pcondflag = 3;
-    pxytype = 5;
-    auto* lay = new QGridLayout(Form1());
-    lay->setContentsMargins(20, 14, 20, 14);
-    lay->setHorizontalSpacing(10);
-    lay->setVerticalSpacing(12);
-    auto* head = new QLabel("預收收款輸入視窗", Form1());
-    head->setObjectName("titlelabel");
-    head->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
-    lay->addWidget(head, 0, 0, 1, 3);
-    auto label = [this](const QString& t) {
-        auto* l = new QLabel(t, Form1());
-        ui::setPixelFont(l, 20);
-        return l;
-    };
+    QGridLayout* lay = entryGrid(*this, "預收收款處理視窗", "預收收款輸入視窗");
     const std::optional<bal::Member> m = bal::readMember(cashier.db(), ctmno_);
     ctmnoText = shown(Form1(), "ctmno");
     ctmnoText->setText(q(std::string(cp950::rtrim(ctmno_))));
@@ -542,19 +542,14 @@ GetPremoney::GetPremoney(db::DataSession& cashier, const QString& ctmno, const Q
     cashPad = ui::touchButton(Form1(), "cashpad", "鍵盤", 80, 44);
     subPad = ui::touchButton(Form1(), "subpad", "鍵盤", 80, 44);
     idPad = ui::touchButton(Form1(), "idpad", "鍵盤", 80, 44);
-    int r = 1;
-    for (auto [caption, w, pad] : {std::tuple<QString, QWidget*, QWidget*>{"會員代號", ctmnoText, nullptr},
-                                   {"會員名稱", ctmnameText, nullptr},
-                                   {"預收餘額", prepayText, nullptr},
-                                   {"預收金額", cashpay, cashPad},
-                                   {"贈送金額", subpay, subPad},
-                                   {"合計預收", preamt, nullptr},
-                                   {"統一編號", ctmidno, idPad}}) {
-        lay->addWidget(label(caption), r, 0);
-        lay->addWidget(w, r, 1);
-        if (pad) lay->addWidget(pad, r, 2);
-        ++r;
-    }
+    const int r = entryRows(*this, lay, 1,
+                            {EntryRow{"會員代號", ctmnoText, nullptr},
+                             {"會員名稱", ctmnameText, nullptr},
+                             {"預收餘額", prepayText, nullptr},
+                             {"預收金額", cashpay, cashPad},
+                             {"贈送金額", subpay, subPad},
+                             {"合計預收", preamt, nullptr},
+                             {"統一編號", ctmidno, idPad}});
     auto* buttons = new QHBoxLayout;
     carrierPic = ui::touchButton(Form1(), "carrierpic", "載具", 110, 56);
     invoiceToggle = ui::touchButton(Form1(), "invoicetoggle", "發票列印", 120, 56);
@@ -678,27 +673,12 @@ void GetPremoney::confirm() {
 // ---- the quick leave entry
 
 Srest2::Srest2(db::DataSession& caller, QWidget* parent) : StdForms("srest2", parent, &caller) {
-    setWindowTitle("請假處理");
-    pcondflag = 3;
-    pxytype = 5;
+    QGridLayout* lay = entryGrid(*this, "請假處理", "請假處理");
     if (!session().used("srest")) {
         const std::string before = session().selected();
         session().use("SREST", "srest").setOrder("srestn");
         if (!before.empty()) session().select(before);
     }
-    auto* lay = new QGridLayout(Form1());
-    lay->setContentsMargins(20, 14, 20, 14);
-    lay->setHorizontalSpacing(10);
-    lay->setVerticalSpacing(12);
-    auto* head = new QLabel("請假處理", Form1());
-    head->setObjectName("titlelabel");
-    head->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
-    lay->addWidget(head, 0, 0, 1, 3);
-    auto label = [this](const QString& t) {
-        auto* l = new QLabel(t, Form1());
-        ui::setPixelFont(l, 20);
-        return l;
-    };
     number = shown(Form1(), "srno");
     batch = shown(Form1(), "batchno");
     name = shown(Form1(), "ctmname");
@@ -717,22 +697,17 @@ Srest2::Srest2(db::DataSession& caller, QWidget* parent) : StdForms("srest2", pa
     cardPic = ui::touchButton(Form1(), "cardpic", "查", 64, 44);
     bdatePic = ui::touchButton(Form1(), "bdatepic", "日曆", 64, 44);
     edatePic = ui::touchButton(Form1(), "edatepic", "日曆", 64, 44);
-    int r = 1;
-    for (auto [caption, w, pic] : {std::tuple<QString, QWidget*, QWidget*>{"請假單號", number, nullptr},
-                                   {"批次序號", batch, nullptr},
-                                   {"會員代號", ctmno, memberPic},
-                                   {"會員卡號", vipno, cardPic},
-                                   {"會員名稱", name, nullptr},
-                                   {"請假起日", bdate, bdatePic},
-                                   {"請假止日", edate, edatePic},
-                                   {"請假天數", days, nullptr},
-                                   {"摘要說明", summary, nullptr}}) {
-        lay->addWidget(label(caption), r, 0);
-        lay->addWidget(w, r, 1);
-        if (pic) lay->addWidget(pic, r, 2);
-        ++r;
-    }
-    lay->addWidget(label("天"), 8, 2);
+    const int r = entryRows(*this, lay, 1,
+                            {EntryRow{"請假單號", number, nullptr},
+                             {"批次序號", batch, nullptr},
+                             {"會員代號", ctmno, memberPic},
+                             {"會員卡號", vipno, cardPic},
+                             {"會員名稱", name, nullptr},
+                             {"請假起日", bdate, bdatePic},
+                             {"請假止日", edate, edatePic},
+                             {"請假天數", days, nullptr},
+                             {"摘要說明", summary, nullptr}});
+    lay->addWidget(entryCaption(*this, "天"), 8, 2);
     ui::trackKeyboardInput(*this, ctmno, "會員代號");
     ui::trackKeyboardInput(*this, vipno, "會員卡號");
     ui::trackKeyboardInput(*this, summary, "摘要說明");

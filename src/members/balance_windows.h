@@ -50,6 +50,21 @@ protected:
     // The member fields a window shows beside the name (telephone, card).
     void memberChosen();
     bool takeNumber();
+    // The window's table, row-buffered in its order and selected.
+    db::Cursor& openDocuments(const char* table, const char* order);
+    // The member's code, its picture, the caption and the name on one row of the grid.
+    void placeMemberRow(int row);
+    // A date field's calendar picture: the date picked goes into the field; `after` runs before
+    // the window is drawn again.
+    QPushButton* calendarPicture(const QString& name, const std::string& field,
+                                 std::function<void()> after = {});
+    // The remark box under the fields, phrases allowed.
+    ui::TextGet* remarkBox(const QString& name, const QString& source, const QString& caption, int height);
+    // A save needs a number, typed unless the save takes it: without one it says `message`.
+    bool numberGiven(const std::string& message);
+    // The member's balance moves with the save (record number 0 for a new document) and the delete.
+    void balanceMoves(std::function<void(db::Database&, int64_t recno, db::Cursor& doc)> onSave,
+                      std::function<void(db::Database&, int64_t recno)> onDelete);
     QGridLayout* grid = nullptr;
     std::string alias_;
     std::string key_;

@@ -200,12 +200,7 @@ Msearchlog::Msearchlog(QWidget* parent, db::DataSession* callerSession)
     pickStaff = [this] { return seeksales(session(), QString(20, ' '), this); };
     pickMember = [this] { return seekctm(session(), QString(20, ' '), this); };
     pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
-    auto dateClick = [this](ui::STextBox* box) {
-        const Date given = core::globals().parseDate(box->text().trimmed().toStdString()).value_or(Date());
-        const Date picked = pickDate ? pickDate(given) : given;
-        if (!picked.isEmpty()) box->typeText(QString::fromStdString(core::globals().showDate(picked)));
-        box->setFocus();
-    };
+    auto dateClick = [this](ui::STextBox* box) { ui::pickDateInto(box, pickDate); };
     connect(calFrom, &QPushButton::clicked, this, [this, dateClick] { dateClick(dates->xbeginno); });
     connect(calTo, &QPushButton::clicked, this, [this, dateClick] { dateClick(dates->xendno); });
     ui::trackKeyboardInput(*this, dates->xbeginno, "查詢日期 從");

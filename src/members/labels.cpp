@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/site_program.h"
 #include "core/tables.h"
 #include "inventory/pickers.h"
 #include "inventory/search_dialogs.h"
@@ -19,6 +20,7 @@
 #include "members/pickers.h"
 #include "platform/db/text_match.h"
 #include "platform/device/label_library.h"
+#include "platform/script/table_rows.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
@@ -51,10 +53,6 @@ int lengthAt(int pos, int low, int high, int fallback) {
 }
 
 device::RawPrinter* g_labelPrinter = nullptr;
-
-std::string sitePrograms(LabelKind k) {
-    return k == LabelKind::Members ? "prg/plabelsetc.prg" : "prg/plabelset.prg";
-}
 
 }  // namespace
 
@@ -179,19 +177,52 @@ void setLabelPrinter(device::RawPrinter* p) {
     g_labelPrinter = p;
 }
 
-LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind kind, const LabelSettings& set,
-                        QWidget* parent) {
-    LabelOutput out;
+void prepareLabelRows(db::DataSession& s, const std::string& work, LabelKind kind, const LabelSettings& set) {
     const bool members = kind == LabelKind::Members;
-    db::Cursor& w = s.at(work);
-    // Rows the copies window left without a number go; goods numbers become barcodes for source '0'.
-    w.scan([&](db::Cursor& c) {
+    s.at(work).scan([&](db::Cursor& c) {
         if (trimmed(c.str(members ? "ctmno" : "goodno")).empty())
             c.deleteRow();
         else if (!members && set.source == '0')
             c.replace("gbarcode", c.value("goodno"));
         return true;
     });
+}
+
+QString labelProgram(LabelKind kind) {
+    return kind == LabelKind::Members ? "plabelsetc" : "plabelset";
+}
+
+bool runLabelProgram(db::DataSession& s, const QString& name, const std::string& alias,
+                     const QVariantMap& variables) {
+    core::installDefaultPrograms(core::programFolder());
+    const LabelSettings set = LabelSettings::read();
+    std::optional<script::TableRows> rows;
+    if (!alias.empty() && s.used(alias)) {
+        rows.emplace(s.at(alias));
+        s.at(alias).goTop();
+    }
+    script::ScriptContext ctx;
+    ctx.rows = rows ? &*rows : nullptr;
+    ctx.variables = variables;
+    ctx.printer = &labelPrinter();
+    ctx.printerName = set.printer;
+    const core::SiteProgramRun run = core::runSiteProgram(name, ctx);
+    if (!run.found) {
+        core::msgbox(("W程序檔:" + run.path + " 未建立!").toStdString());
+        return false;
+    }
+    if (run.result.ok) return true;
+    core::msgbox(("W條碼列印程式" + run.path + "執行錯誤,標籤未印出:" + run.result.describe()).toStdString());
+    return false;
+}
+
+LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind kind, const LabelSettings& set,
+                        QWidget* parent) {
+    LabelOutput out;
+    const bool members = kind == LabelKind::Members;
+    db::Cursor& w = s.at(work);
+    // Rows the copies window left without a number go; goods numbers become barcodes for source '0'.
+    prepareLabelRows(s, work, kind, set);
     struct Row {
         std::string name, barcode, number, card, pnw;
         Decimal price;
@@ -594,49 +625,76 @@ void LabelWindow::adjustClick() {
         core::msgbox("W系統程序須調整為可修改模式,方能修改.請調整參數設定!");
         return;
     }
-    const std::filesystem::path p = G().workDir / sitePrograms(kind);
-    std::error_code ec;
-    if (!std::filesystem::exists(p, ec)) {
+    core::installDefaultPrograms(core::programFolder());
+    if (core::siteProgramFile(labelProgram(kind)).isEmpty()) {
         core::msgbox("S檔案不存在,執行預設程式!");
         return;
     }
-    ui::editSiteScript(kind == LabelKind::Members ? "plabelsetc" : "plabelset", "S檔案不存在,執行預設程式!(",
-                       this);
+    ui::editSiteScript(labelProgram(kind), "S檔案不存在,執行預設程式!(", this);
 }
 
 void LabelWindow::print() {
     commitPendingInput();
     const LabelSettings set = LabelSettings::read();
     last = {};
-    if (set.siteProgram) {
-        const std::filesystem::path p = G().workDir / sitePrograms(kind);
-        std::error_code ec;
-        if (std::filesystem::exists(p, ec))
-            ui::openWindow(kind == LabelKind::Members ? "plabelsetc" : "plabelset", this, {});
-        else
-            core::msgbox("W程序檔:" + sitePrograms(kind) + " 未建立!");
-        return;
-    }
     db::DataSession& s = session();
     const std::string before = s.selected();
     const std::string work = labelTable(s, kind, set);
     const long long n = copies->text().trimmed().toLongLong();
     long long found = 0;
+    QVariantMap vars;
     if (kind == LabelKind::Members) {
         Date from, to;
         if (!dates->read(from, to)) {
             core::erasetemp(s, work);
             return;
         }
-        found = selectMemberLabels(
-            s, work,
-            {fromNo(), toNo(), sales->xbeginno->text().toStdString(), sales->xendno->text().toStdString(),
-             from, to, category->text().toStdString(), area->text().toStdString()},
-            set, n);
+        const MemberLabelFilter f{
+            fromNo(), toNo(), sales->xbeginno->text().toStdString(), sales->xendno->text().toStdString(),
+            from,     to,     category->text().toStdString(),        area->text().toStdString()};
+        if (!set.siteProgram)
+            found = selectMemberLabels(s, work, f, set, n);
+        else {
+            selectMemberLabels(s, work, f, set, n);
+            auto date = [](const Date& d) {
+                return d.isEmpty() ? QString() : QString::fromStdString(d.toIso());
+            };
+            vars = {{"cBctmno", QString::fromStdString(f.from)},
+                    {"cEctmno", QString::fromStdString(f.to)},
+                    {"cBsalesno", QString::fromStdString(f.salesFrom)},
+                    {"cEsalesno", QString::fromStdString(f.salesTo)},
+                    {"dBdatadate", date(f.dateFrom)},
+                    {"dEdatadate", date(f.dateTo)},
+                    {"cCtmkname", QString::fromStdString(f.ctmkname)},
+                    {"cCrareano", QString::fromStdString(f.area)},
+                    {"nCnamelen", set.nameLen},
+                    {"nCardnolen", set.thirdLen}};
+        }
     } else {
-        found = selectGoodsLabels(s, work, {fromNo(), toNo(), category->text().toStdString()}, n);
+        const GoodsLabelFilter f{fromNo(), toNo(), category->text().toStdString()};
+        found = selectGoodsLabels(s, work, f, n);
+        vars = {{"cBgoodno", QString::fromStdString(f.from)},
+                {"cEgoodno", QString::fromStdString(f.to)},
+                {"cKindno", QString::fromStdString(f.kindno)},
+                {"nGnamelen", set.nameLen},
+                {"nListplen", set.thirdLen}};
     }
-    if (found == 0) {
+    if (set.siteProgram) {
+        // The site's own program prints the selection (the rows as the built-in drivers would get
+        // them, before any copies window) with the print routine's values.
+        const core::Globals& g = G();
+        vars.insert(QVariantMap{{"nPcount", n},
+                                {"nBartype", set.source == '1' ? 2 : 1},
+                                {"nSertype", set.driver - '0' + 1},
+                                {"nBarcodelen", set.barcodeLen},
+                                {"cBarcode_Printer_name", QString::fromStdString(set.printer)},
+                                {"cQtydec", QString::fromStdString(g.getmark(250, 1))},
+                                {"cPridec", QString::fromStdString(g.getmark(251, 1))},
+                                {"cAmodec", QString::fromStdString(g.getmark(252, 1))}});
+        prepareLabelRows(s, work, kind, set);
+        s.select(work);
+        runLabelProgram(s, labelProgram(kind), work, vars);
+    } else if (found == 0) {
         core::msgbox("W無此資料");
     } else {
         s.select(work);

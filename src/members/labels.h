@@ -63,8 +63,20 @@ struct LabelOutput {
     std::string file;   // the SATO or CSV file written
     std::string bytes;  // the job sent to the label printer
 };
-// After the copies window: drops the rows without a number, puts the goods number into the barcode
-// for source '0', and runs the driver over the rows in table order.
+// Drops the work table's rows without a number and puts the goods number into the barcode for
+// source '0'.
+void prepareLabelRows(db::DataSession& s, const std::string& work, LabelKind kind, const LabelSettings& set);
+
+// The site label program of the kind: "plabelsetc" (members) or "plabelset" (goods).
+QString labelProgram(LabelKind kind);
+// Runs the site label program `name` over the rows of `alias` with `variables` (amounts as
+// numbers, dates as ISO texts) and `oPrinter` on the label printer of the settings (3/40) through
+// labelPrinter(). The programs that ship are put in place where the site has none. A missing
+// program is said ("W程序檔:<path> 未建立!"), and so is one that fails. True when it ran to its end.
+bool runLabelProgram(db::DataSession& s, const QString& name, const std::string& alias,
+                     const QVariantMap& variables);
+
+// After the copies window: prepareLabelRows, then the driver over the rows in table order.
 LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind kind, const LabelSettings& set,
                         QWidget* parent);
 

@@ -8,9 +8,11 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/site_program.h"
 #include "core/tables.h"
 #include "members/address.h"
 #include "members/ctm_pickers.h"
+#include "members/labels.h"
 #include "members/pickers.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/text_match.h"
@@ -382,7 +384,8 @@ Plabelc::Plabelc(db::DataSession& s, QWidget* parent)
                                {"A4 標籤紙", "lplabelc"},
                                {"自定標籤", "lplabelm"},
                                {"制式標籤", "lplabelm1"},
-                               {"大宗郵件", "rppost"}}});
+                               {"大宗郵件", "rppost"},
+                               {"標籤機(Brother-QL-570)", "plabelcset", true}}});
     auto* grid = criteria();
     grid->addWidget(caption(Form1(), "地\u3000\u3000址"), 1, 0);
     address = new ui::STextBox(Form1(), "address");
@@ -454,7 +457,15 @@ void Plabelc::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
         s.select(final);
         s.at(final).goTop();
         const core::Globals& g = core::globals();
-        report::Values v{{"xTitle", QString::fromStdString(g._xtitle)}};
+        auto q = [](const std::string& t) { return QString::fromStdString(t); };
+        report::Values v{{"xTitle", q(g._xtitle)},
+                         {"xEtitle", q(g._xetitle)},
+                         {"xAddress", q(g._xaddress)},
+                         {"xEaddress1", q(g._xeaddress1)},
+                         {"xEaddress2", q(g._xeaddress2)},
+                         {"xMail", q(g._xmail)},
+                         {"xFax", q(g._xfax)},
+                         {"xTel", q(g._xtel)}};
         static const char* layouts[] = {"lplabelt", "lplabelc", "lplabelm", "lplabelm1"};
         int nTotpage = -1;
         if (kind >= 1 && kind <= 4) {
@@ -465,7 +476,18 @@ void Plabelc::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
             nTotpage = 0;
             ui::xReport2(s, lnPrint, "rppost", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, v);
         } else {
-            ui::openWindow("plabelsetc", this, {});
+            // The label machine's program: the one the adjust window edits when the site has it.
+            const QString program =
+                core::siteProgramFile("plabelcset").isEmpty() ? "plabelsetc" : "plabelcset";
+            v.insert(QVariantMap{{"lnPrint", lnPrint},
+                                 {"lnBpageno", lnBpageno},
+                                 {"lnEpageno", lnEpageno},
+                                 {"lcXr2exp_prg", lcXr2exp_prg},
+                                 {"cBctmno", QString::fromStdString(cp950::fit(f.from, 10))},
+                                 {"cEctmno", QString::fromStdString(cp950::fit(f.to, 10))},
+                                 {"nPaperno", kind},
+                                 {"lnSort", f.sort}});
+            runLabelProgram(s, program, final, v);
         }
         if (s.used(final)) s.close(final);
     }

@@ -258,11 +258,7 @@ void Sales::departmentClick() {
 }
 
 void Sales::dateClick(ui::STextBox* b) {
-    if (!acceptsInput() || !pickDate) return;
-    const Date given = core::globals().parseDate(b->text().trimmed().toStdString()).value_or(Date());
-    const Date picked = pickDate(given);
-    if (!picked.isEmpty()) b->typeText(QString::fromStdString(core::globals().showDate(picked)));
-    b->setFocus();
+    if (acceptsInput() && pickDate) ui::pickDateInto(b, pickDate);
 }
 
 // ---------------------------------------------------------------- the search dialog

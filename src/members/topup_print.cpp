@@ -10,6 +10,7 @@
 #include "invoices/recpseq.h"
 #include "invoices/sale_data.h"
 #include "invoices/serial_invoice.h"
+#include "invoices/triplicate_invoice.h"
 #include "members/balance_data.h"
 #include "members/prepaid.h"
 #include "platform/device/device_settings.h"
@@ -27,6 +28,15 @@ TopUpDevices devices_;
 core::Globals& G() {
     return core::globals();
 }
+
+// The serial-port object of a top-up: the tests' one, else one over the station's port map.
+class TopUpPort {
+public:
+    device::SerialPort& get() { return devices_.port ? *devices_.port : own_; }
+
+private:
+    device::SerialPort own_{device::PortMap::parse(core::globals()._xcomports)};
+};
 
 int port4(int pos) {
     const int n = static_cast<int>(bal::settingNumber(G().getNmark("4", pos, 2)).toDouble());
@@ -91,9 +101,9 @@ std::string takeInvoiceNumber(db::Database& db, const std::string& cashino, cons
 }
 
 void drawer() {
-    device::SerialPort own;
+    TopUpPort own;
     device::CupsRawPrinter cups;
-    device::SerialPort& port = devices_.port ? *devices_.port : own;
+    device::SerialPort& port = own.get();
     device::RawPrinter& printers = devices_.printers ? *devices_.printers : cups;
     const device::DeviceSettings d = device::DeviceSettings::read(
         [](std::string_view s, int p, int l) { return core::globals().getNmark(s, p, l); });
@@ -116,8 +126,8 @@ void serialInvoice(db::DataSession& s, const Receipt& r, const std::string& mach
     std::optional<device::StoreBlock> store;
     if (const auto b = invoices::storeBlockInForce(db, machno))
         store = device::StoreBlock{b->name, b->taxId, b->address, b->tel};
-    device::SerialPort own;
-    device::SerialPort& port = devices_.port ? *devices_.port : own;
+    TopUpPort own;
+    device::SerialPort& port = own.get();
     const auto model =
         G().getNmark("4", 4, 1) == "1" ? device::InvoiceModel::WP520 : device::InvoiceModel::RPU420;
     const device::SendResult sent = device::sendSerialInvoice(port, port4(2), rows, model, store);
@@ -137,10 +147,6 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
         recpno =
             takeInvoiceNumber(db, r.cashino, machno, track, rfix != 1, invoices::CheckStyle::PrintButton);
         if (recpno.empty()) return;
-    }
-    if (G().getNmark("4", 57, 1) == "1") {
-        core::msgbox("W三聯式發票機(COM)的列印程式 udf_recppr3 尚未提供");
-        return;
     }
     int perPage = static_cast<int>(bal::settingNumber(G().getNmark("4", 59, 2)).toDouble());
     if (perPage <= 0) perPage = 8;
@@ -176,9 +182,17 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
                      {"cNowaddresss", invoices::layoutText(seller.addresss)},
                      {"nChkrpno", invoices::layoutMoney(seller.chkrpno)},
                      {"nRecpform", invoices::layoutMoney(seller.recpform)}};
-    G().flags.setNmark("", 78, 1, "0");  // no page range asked, now and for the rest of the run
-    if (const QString err = invoices::printLayout(s, lines, "rprecps", v, ""); !err.isEmpty())
-        core::msgbox("W" + err.toStdString());
+    if (G().getNmark("4", 57, 1) == "1") {
+        // The triplicate printer on the serial port of 4/2-3, driven by the site's program.
+        TopUpPort own;
+        device::SerialPort& port = own.get();
+        v["nTotpage"] = static_cast<int>((c.recCount() + perPage - 1) / perPage);
+        invoices::runTriplicateProgram(s, lines, v, port, port4(2));
+    } else {
+        G().flags.setNmark("", 78, 1, "0");  // no page range asked, now and for the rest of the run
+        if (const QString err = invoices::printLayout(s, lines, "rprecps", v, ""); !err.isEmpty())
+            core::msgbox("W" + err.toStdString());
+    }
     core::erasetemp(s, lines);
 }
 

@@ -48,6 +48,10 @@ bool tasteChosen(std::string_view memo, std::string_view tasteno) {
     return memo.find(tasteEntry(tasteno)) != std::string_view::npos;
 }
 
+bool codesHold(std::string_view codes, std::string_view tasteno) {
+    return !cp950::trim(tasteno).empty() && tasteChosen(std::string(codes) + std::string(10, ' '), tasteno);
+}
+
 std::string namesText(const std::vector<ChosenName>& names) {
     std::string out;
     for (const ChosenName& n : names) {

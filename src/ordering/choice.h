@@ -22,6 +22,9 @@ bool flavourChosen(std::string_view omemo, std::string_view grntno, long long pk
 // The chosen quantity of a set-meal item in a set-meal string, 0 when it is not chosen.
 int setMealChosen(std::string_view pmemo, std::string_view grntno, long long pkno);
 bool tasteChosen(std::string_view memo, std::string_view tasteno);
+// The same over taste codes as an order line keeps them (the last entry's blanks gone); a blank
+// code is never chosen.
+bool codesHold(std::string_view codes, std::string_view tasteno);
 
 // A names string: each name after a comma, with "(+" add price ")" when the add price is not 0;
 // the leading comma goes once the text is longer than one character.

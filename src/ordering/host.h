@@ -18,6 +18,10 @@ struct FontText {
 };
 FontText parseFontText(std::string_view text);
 
+struct ButtonSlot;
+// The font text on a button's label: name and size when the text names a font, else nothing.
+void applyFont(ButtonSlot& b, std::string_view fontText);
+
 // One numbered button of a container, with the key properties its filler writes.
 struct ButtonSlot {
     bool visible = false;
@@ -34,6 +38,8 @@ struct ButtonSlot {
     int pmode = 0;        // 0 size, 1 flavour, 2 set-meal item
     bool pselect = false;
     int pqty = 0;
+    std::string prngsno;              // flavour-group and set-meal-group buttons: the group
+    std::string ptasteno, pshowname;  // taste buttons: the taste and its name (pprice: its added price)
 };
 
 struct Pager {
@@ -51,11 +57,13 @@ struct ButtonList {
 };
 
 enum class Container {
-    Menus,        // menuctn: mbtn<n>
-    Categories,   // kindctn: kbtn<n>
-    Goods,        // goodctn: gbtn<n>
-    Flavours,     // menuctnoi: gbtnoi<n>
-    SetMealItems  // menuctnpi: gbtnpi<n>
+    Menus,          // menuctn: mbtn<n>
+    Categories,     // kindctn: kbtn<n>
+    Goods,          // goodctn: gbtn<n>
+    Flavours,       // menuctnoi: gbtnoi<n>
+    SetMealItems,   // menuctnpi: gbtnpi<n>
+    FlavourGroups,  // menuctno: gbtno<n>
+    SetMealGroups   // menuctnp: gbtnp<n>
 };
 
 // The host's defaults for empty buttons and its row-style switches.
@@ -65,7 +73,10 @@ struct Looks {
     std::string fontString;                       // lcFont_Default_String
     bool rowLooks = false;                        // lcFont_Default_mark '1'
     bool itemRowLooks = false;                    // flavour and set-meal buttons from their rows
-    int amountDecimals = 0;                       // cAmodec
+    // The picture-menu and taste buttons' own colours and fonts from their rows (8/136-138 in the
+    // library's own reading; the host decides where it keeps them).
+    bool pictureRowFont = true, pictureRowBack = true;
+    int amountDecimals = 0;  // cAmodec
     int menuBack = 0, categoryBack = 0, goodsBack = 0, itemBack = 0;
     int defaultBack(Container c) const;
 };
@@ -80,6 +91,11 @@ struct FormSet {
     // Choice strings of the goods being ordered, their names and added prices (the window's boxes).
     std::string lcSmemo, lcSmemon, lcOmemo, lcOmemon, lcPmemo, lcPmemon;
     Decimal lnSizeprice, lnOaddprice, lnPaddprice;
+    // The taste-set window: its choice string, the chosen names and added price, the set in view.
+    std::string pmemo, prem, pnowthno;
+    Decimal paddprice;
+    // The taste codes of the order line under the cursor, which the taste pager marks from.
+    std::string lcGnow_omemo;
 };
 
 class OrderingHost {

@@ -128,13 +128,6 @@ CategoryLook categoryLook(db::Database& d, const std::string& m, long long k) {
     return c;
 }
 
-void applyFont(ButtonSlot& b, std::string_view fontText) {
-    const FontText f = parseFontText(fontText);
-    if (!f.apply) return;
-    b.fontName = f.name;
-    b.fontSize = f.size;
-}
-
 // Colours and font of a menu, category or goods button from its row (the host's switch permitting).
 void lookFromRow(const Looks& l, Container c, ButtonSlot& b, const Row& row, const CategoryLook* cat) {
     if (!l.rowLooks) return;
@@ -198,7 +191,8 @@ bool showGoods(OrderingHost& host, const std::string& m, long long k) {
 
 // A page of the items of a flavour or set-meal group, marked from the choice string. A group press
 // sets the group and shows page 1; the pager shows the page its counter stands on.
-bool showItems(OrderingHost& host, Container c, const std::string& grntno, bool groupPress) {
+bool showItems(OrderingHost& host, Container c, const std::string& grntno, bool groupPress,
+               long long shownPage = 1) {
     db::Database& d = host.restaurant();
     FormSet& fs = host.formSet();
     if (groupPress) fs.prngsno = key(grntno);
@@ -218,7 +212,7 @@ bool showItems(OrderingHost& host, Container c, const std::string& grntno, bool 
         list.page = 1;
     }
     const long long per = list.count() - 1;
-    const long long pageNo = groupPress ? 1 : list.page;
+    const long long pageNo = groupPress ? 1 : shownPage;
     struct Item {
         long long pkno;
         std::string name, font;
@@ -286,6 +280,8 @@ int Looks::defaultBack(Container c) const {
         case Container::Menus:
             return menuBack;
         case Container::Categories:
+        case Container::FlavourGroups:
+        case Container::SetMealGroups:
             return categoryBack;
         case Container::Goods:
             return goodsBack;
@@ -306,6 +302,13 @@ FontText parseFontText(std::string_view text) {
     f.size = std::atof(std::string(cp950::trim(size)).c_str());
     f.apply = !f.name.empty();
     return f;
+}
+
+void applyFont(ButtonSlot& b, std::string_view fontText) {
+    const FontText f = parseFontText(fontText);
+    if (!f.apply) return;
+    b.fontName = f.name;
+    b.fontSize = f.size;
 }
 
 int pageCount(long long rows, int buttons) {
@@ -428,11 +431,10 @@ bool itemPagerPress(OrderingHost& host, Container c, int ppmode, bool forward) {
         if (list.page < list.pages) ++list.page;
     } else if (list.page > 1) {
         --list.page;
-    } else {
-        list.page = 1;
     }
     try {
-        showItems(host, c, host.formSet().prngsno, false);
+        // Back on page 1 or before (a counter never set) shows page 1 and leaves the counter.
+        showItems(host, c, host.formSet().prngsno, false, forward ? list.page : std::max(list.page, 1));
         if (list.count() > 0) list.buttons.back().visible = false;
         return true;
     } catch (const db::DbError&) {

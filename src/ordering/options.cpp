@@ -3,6 +3,7 @@
 #include "core/msgbox.h"
 #include "ordering/choice.h"
 #include "ordering/lists.h"
+#include "ordering/order_button.h"
 #include "platform/text/cp950.h"
 
 namespace hd::ordering {
@@ -207,6 +208,17 @@ bool optionPress(OrderingHost& host, Container c, int n, const QuantityPad& pad)
         core::msgbox(kNoChannel);
         return false;
     }
+}
+
+std::string optionPriceText(const ButtonSlot& b, int priceDecimals) {
+    if (b.pprice == Decimal(0)) return "";
+    if (b.pmode == 0) return goodsPriceText(b.pprice, priceDecimals);
+    return "+" + std::string(cp950::trim(b.pprice.toString(priceDecimals)));
+}
+
+std::string optionQuantityText(const ButtonSlot& b, int qtyDecimals) {
+    if (b.pqty == 0) return "";
+    return "X" + std::string(cp950::trim(Decimal(b.pqty).toString(qtyDecimals)));
 }
 
 }  // namespace hd::ordering

@@ -15,4 +15,10 @@ using QuantityPad = std::function<int(int start)>;
 // False when the group's maximum refuses the choice (the message is shown) or the data cannot be read.
 bool optionPress(OrderingHost& host, Container c, int n, const QuantityPad& pad = {});
 
+// What an option button shows: its price (a size: the currency sign, "$" and the price; a flavour
+// or set-meal item: "+" and the added price; blank for 0) and its quantity ("X" and the quantity,
+// blank for 0), with the price and quantity decimals.
+std::string optionPriceText(const ButtonSlot& b, int priceDecimals);
+std::string optionQuantityText(const ButtonSlot& b, int qtyDecimals);
+
 }  // namespace hd::ordering

@@ -6,6 +6,7 @@
 #include "ordering/choice.h"
 #include "ordering/lists.h"
 #include "platform/text/cp950.h"
+#include "visits/visits.h"
 
 namespace hd::ordering {
 
@@ -75,9 +76,257 @@ Decimal memberRate(db::Database& d, const std::string& member) {
     return rate;
 }
 
+// A menu goods' name, goods number, list price and category, found by menu number and goods key.
+struct MenuItem {
+    std::string goodno, goodname2;
+    Decimal listprice;
+    long long kpkno = 0;
+};
+MenuItem menuItem(db::Database& d, const std::string& tsmno, long long pkno) {
+    MenuItem m;
+    d.query(
+        "SELECT \"goodno\", \"goodname2\", \"listprice\", \"kpkno\" FROM \"RNMMG\" WHERE \"_del\" = 0 "
+        "AND \"tsmno\" = ? AND \"pkno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        {tsmno, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
+            m = {std::string(cp950::rtrim(r.text(0))), std::string(cp950::rtrim(r.text(1))),
+                 r.isNull(2) ? Decimal(0) : Decimal::fromDouble(r.real(2), 4), r.isNull(3) ? 0 : r.int64(3)};
+            return false;
+        });
+    return m;
+}
+
+std::string kindOf(db::Cursor& l) {
+    return std::string(cp950::rtrim(l.str("okind")));
+}
+bool sameGoods(db::Cursor& l, const std::string& tsmno, long long tsgno) {
+    return cp950::rtrim(l.str("tsmno")) == tsmno && l.integer("tsgno") == tsgno;
+}
+
+// The quantity of the goods still free for a quantity or combination promotion: its plain lines
+// not yet used by one.
+Decimal freeQuantity(cashier::SaleDesk& desk, const std::string& tsmno, long long tsgno) {
+    Decimal sum;
+    desk.items().scan([&](db::Cursor& l) {
+        const std::string k = kindOf(l);
+        if (sameGoods(l, tsmno, tsgno) && k != "附" && k != "刪" && k != "折" && k != "促" &&
+            cp950::trim(l.str("gnote15")) != "Y")
+            sum += l.num("tradeqty").round(desk.dec.qty);
+        return true;
+    });
+    return sum;
+}
+void markUsed(cashier::SaleDesk& desk, const std::string& tsmno, long long tsgno) {
+    desk.items().scan([&](db::Cursor& l) {
+        if (sameGoods(l, tsmno, tsgno)) l.replace("gnote15", db::Value(std::string("Y")));
+        return true;
+    });
+}
+
+// An add-on line of a quantity or combination promotion: a key and a batch of its own.
+bool appendAddOn(cashier::SaleDesk& desk, db::Database& shop, const std::string& tsmno, long long gpkno,
+                 const MenuItem& item, const Decimal& qty, const Decimal& price, bool used) {
+    db::Cursor& outp = desk.outp();
+    db::Cursor& lines = desk.items();
+    const long long batch = outp.integer("bmaxno") + 1;
+    if (!cashier::appendLine(outp, lines)) {
+        core::msgbox(cashier::kLineKeysFull);
+        return false;
+    }
+    outp.replace("bmaxno", db::Value(static_cast<int64_t>(batch)));
+    Decimal cost;
+    if (const std::optional<cashier::Goods> goods = cashier::readGoods(shop, item.goodno)) cost = goods->cost;
+    lines.replace("goodno", db::Value(item.goodno));
+    lines.replace("goodname2", db::Value(item.goodname2));
+    lines.replace("tradeqty", qty);
+    lines.replace("saleprice", price);
+    lines.replace("saleprice2", price);
+    lines.replace("cost", cost);
+    lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
+    lines.replace("tsmno", db::Value(tsmno));
+    lines.replace("tskno", db::Value(static_cast<int64_t>(item.kpkno)));
+    lines.replace("tsgno", db::Value(static_cast<int64_t>(gpkno)));
+    lines.replace("okind", db::Value(std::string("促")));
+    lines.replace("gnote15", db::Value(std::string(used ? "Y" : "")));
+    return true;
+}
+
+// The goods line as the promotions change it.
+struct GoodsLine {
+    long long pkno = 0, batch = 0;
+    Decimal base, sale;  // saleprice2, saleprice
+    Decimal adds;        // flavour and set-meal add prices
+};
+
+class PromotionRun {
+public:
+    PromotionRun(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& b, const Choices& ch,
+                 GoodsLine& line, PromotionPickers* pickers)
+        : desk_(desk), rn_(rn), b_(b), ch_(ch), line_(line), pickers_(pickers) {
+        const visits::Instant now = desk.clock()();
+        today_ = now.date;
+        hhmm_ = now.time().substr(0, 5);
+    }
+    bool saleStop = false, promotionStop = false;
+
+    void run() {
+        core::Globals& g = core::globals();
+        auto on = [&](int pos) { return g.getNmark("8", pos, 1) == "1"; };
+        if (on(362)) timedSale();
+        if (on(363) && !saleStop) timed();
+        // A goods refused by its timed promotion earns no add-on or threshold price: the press
+        // takes its line back, so nothing may rest on it.
+        const bool open = !saleStop && !promotionStop;
+        if (on(364) && open) quantity();
+        if (on(365) && open) threshold();
+        if (on(366) && open) combination();
+    }
+
+private:
+    bool holiday() {
+        if (!holiday_) holiday_ = visits::isHoliday(desk_.db(), today_);
+        return *holiday_;
+    }
+    std::vector<PromotionRow> read(Promotion kind) {
+        return readPromotions(rn_, kind, b_.prnmenuno, b_.prngno);
+    }
+    // The price rule on the goods line.
+    void price(const Decimal& promprice, const Decimal& promdis) {
+        const std::optional<Decimal> base = promotionBase(line_.base, promprice, promdis, desk_.dec.price);
+        if (!base) return;
+        line_.base = *base;
+        line_.sale = *base + line_.adds;
+        desk_.goLine(line_.pkno);
+        db::Cursor& l = desk_.items();
+        l.replace("saleprice2", line_.base);
+        l.replace("saleprice", line_.sale);
+        l.replace("okind", db::Value(std::string("促")));
+    }
+    void timedSale() {
+        const std::vector<PromotionRow> rows = read(Promotion::TimedSale);
+        if (rows.empty()) return;
+        if (!inWindow(rows.front(), today_, hhmm_)) {
+            saleStop = true;
+            return;
+        }
+        const auto [pp, pd] = sizedPrice(rows, ch_.smemon);
+        price(pp, pd);
+    }
+    void timed() {
+        std::vector<PromotionRow> active;
+        for (const PromotionRow& r : read(Promotion::Timed))
+            if (inWindow(r, today_, hhmm_)) active.push_back(r);
+        if (active.empty()) return;
+        if (dayRuleApplies(active.front(), Promotion::Timed, today_, holiday())) {
+            const auto [pp, pd] = sizedPrice(active, ch_.smemon);
+            price(pp, pd);
+        } else if (active.front().day[9] == 1) {
+            promotionStop = true;
+        }
+    }
+    std::optional<PromotionRow> active(Promotion kind) {
+        std::optional<PromotionRow> r = firstActive(read(kind), kind, today_, hhmm_);
+        if (r && !dayRuleApplies(*r, kind, today_, holiday())) r.reset();
+        return r;
+    }
+    void quantity() {
+        const std::optional<PromotionRow> r = active(Promotion::Quantity);
+        if (!r) return;
+        const MenuItem addOn = menuItem(rn_, r->rnmno2, r->gpkno2);
+        // An add-on that is not on its menu would become a line without goods or name.
+        if (addOn.goodno.empty() && addOn.goodname2.empty()) return;
+        const Decimal counted = freeQuantity(desk_, b_.prnmenuno, b_.prngno);
+        if (r->tradeqty <= Decimal(0) || r->tradeqty > counted || !pickers_) return;
+        AddOnOffer offer;
+        offer.mgoodname2 = menuItem(rn_, b_.prnmenuno, b_.prngno).goodname2;
+        offer.goodno = addOn.goodno;
+        offer.goodname = addOn.goodname2;
+        offer.listprice = addOn.listprice;
+        if (const std::optional<cashier::Goods> goods = cashier::readGoods(desk_.db(), addOn.goodno))
+            offer.cost = goods->cost;
+        offer.kpkno = addOn.kpkno;
+        offer.promprice = r->promprice;
+        offer.promdis = r->promdis;
+        offer.selqty = r->tradeqty;
+        offer.selqty2 = r->tradeqty2;
+        offer.counted = counted;
+        const AddOnAnswer a = pickers_->addOn(offer);
+        if (a.qty <= Decimal(0) || a.ok != 1) return;
+        markUsed(desk_, b_.prnmenuno, b_.prngno);
+        const Decimal each = r->promprice > Decimal(0)
+                                 ? r->promprice
+                                 : (addOn.listprice * r->promdis / Decimal(100)).round(desk_.dec.price);
+        appendAddOn(desk_, desk_.db(), r->rnmno2, r->gpkno2, addOn, a.qty, each, true);
+    }
+    void threshold() {
+        const std::optional<PromotionRow> r = active(Promotion::Threshold);
+        if (!r) return;
+        // Only the lines of earlier presses count: not this goods nor its components.
+        Decimal sum;
+        desk_.items().scan([&](db::Cursor& l) {
+            if (kindOf(l) != "刪" && l.integer("bpkno") != line_.batch)
+                sum += (l.num("tradeqty") * l.num("saleprice")).round(desk_.dec.amount);
+            return true;
+        });
+        if (sum != Decimal(0) && r->setamo != Decimal(0) && sum >= r->setamo) price(r->promprice, r->promdis);
+    }
+    void combination() {
+        const std::optional<PromotionRow> r = active(Promotion::Combination);
+        if (!r) return;
+        const Decimal counted = freeQuantity(desk_, b_.prnmenuno, b_.prngno);
+        if (r->tradeqty <= Decimal(0) || r->tradeqty > counted || counted <= Decimal(0) || !pickers_) return;
+        std::vector<Companion> rows;
+        for (const PromotionRow& c : readCombination(rn_, r->promno)) {
+            const MenuItem m = menuItem(rn_, c.rnmno2, c.gpkno2);
+            if (m.goodno.empty() && m.goodname2.empty()) continue;  // not on its menu: not offered
+            Companion o;
+            o.rnmno2 = c.rnmno2;
+            o.gpkno2 = c.gpkno2;
+            o.goodno = m.goodno;
+            o.goodname2 = m.goodname2;
+            o.mkdname = menuName(c.rnmno2, c.gpkno2);
+            o.saleprice = m.listprice;
+            o.selqty = c.tradeqty2;
+            o.promprice = c.promprice != Decimal(0)
+                              ? c.promprice
+                              : (m.listprice * c.promdis / Decimal(100)).round(desk_.dec.price);
+            rows.push_back(o);
+        }
+        if (rows.empty()) return;
+        pickers_->companions(rows);
+        for (const Companion& o : rows) {
+            if (!o.chkmark || o.selqty <= Decimal(0)) continue;  // none taken: no line, nothing used
+            markUsed(desk_, b_.prnmenuno, b_.prngno);
+            if (!appendAddOn(desk_, desk_.db(), o.rnmno2, o.gpkno2, menuItem(rn_, o.rnmno2, o.gpkno2),
+                             o.selqty, o.promprice, false))
+                return;
+        }
+    }
+    std::string menuName(const std::string& tsmno, long long pkno) {
+        std::string name;
+        rn_.query(
+            "SELECT \"mkdname\" FROM \"RNMMG\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
+            "ORDER BY \"_recno\" LIMIT 1",
+            {tsmno, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
+                name = std::string(cp950::rtrim(r.text(0)));
+                return false;
+            });
+        return name;
+    }
+
+    cashier::SaleDesk& desk_;
+    db::Database& rn_;
+    const GoodsButton& b_;
+    const Choices& ch_;
+    GoodsLine& line_;
+    PromotionPickers* pickers_;
+    Date today_;
+    std::string hhmm_;
+    std::optional<bool> holiday_;
+};
+
 }  // namespace
 
-bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& button, ChoiceWindows* windows,
+bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& button, const PressHost& host,
                 const std::string& member) {
     GoodsButton b = button;
     b.pgoodname = std::string(cp950::trim(b.pgoodname));
@@ -87,22 +336,32 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
     db::Database& d = rn;
     db::Database& shop = desk.db();
     core::Globals& g = core::globals();
+    ChoiceWindows* windows = host.windows;
+    bool wrote = false;
     try {
-        MenuGoods mg = readMenuGoods(d, b.prnmenuno, b.prnkno, b.prngno);
-        if (mg.stopmark == 1) {
-            core::msgbox(kStopped);
-            return false;
-        }
+        // The menu row and its category's flavour count; a failed read of these says so in its own
+        // words.
+        MenuGoods mg;
         bool onCategory = false;
-        if (mg.rntqty == 0) {
-            d.query(
-                "SELECT \"rntqty\" FROM \"RNMMK\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
-                "LIMIT 1",
-                {b.prnmenuno, static_cast<int64_t>(b.prnkno)}, [&](const db::RowReader& r) {
-                    mg.rntqty = static_cast<int>(r.int64(0));
-                    onCategory = true;
-                    return false;
-                });
+        try {
+            mg = readMenuGoods(d, b.prnmenuno, b.prnkno, b.prngno);
+            if (mg.stopmark == 1) {
+                core::msgbox(kStopped);
+                return false;
+            }
+            if (mg.rntqty == 0) {
+                d.query(
+                    "SELECT \"rntqty\" FROM \"RNMMK\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
+                    "LIMIT 1",
+                    {b.prnmenuno, static_cast<int64_t>(b.prnkno)}, [&](const db::RowReader& r) {
+                        mg.rntqty = static_cast<int>(r.int64(0));
+                        onCategory = true;
+                        return false;
+                    });
+            }
+        } catch (const db::DbError&) {
+            core::msgbox(kMenuUnreadable);
+            return false;
         }
         // The list price: the goods master's (cost by 1/328), the button's price when above 0.
         Decimal price, cost;
@@ -148,17 +407,18 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
             core::msgbox(cashier::kLineKeysFull);
             return false;
         }
-        const long long goodsKey = lines.num("pkno").toInt();
-        Decimal sale = price + ch.oaddprice + ch.paddprice;
+        wrote = true;
+        GoodsLine line{lines.num("pkno").toInt(), batch, price, price + ch.oaddprice + ch.paddprice,
+                       ch.oaddprice + ch.paddprice};
         if (g.getNmark("8", 317, 1) == "1" && notdis == 0) {
             const Decimal rate = memberRate(shop, member);
-            if (rate != Decimal(0)) sale = (sale * rate / Decimal(100)).round(desk.dec.price);
+            if (rate != Decimal(0)) line.sale = (line.sale * rate / Decimal(100)).round(desk.dec.price);
         }
         lines.replace("goodname2", db::Value(b.pgoodname));
         lines.replace("goodno", db::Value(b.pgoodno));
         lines.replace("tradeqty", Decimal(1));
-        lines.replace("saleprice2", price);
-        lines.replace("saleprice", sale);
+        lines.replace("saleprice2", line.base);
+        lines.replace("saleprice", line.sale);
         lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
         lines.replace("cost", cost);
         lines.replace("smemo", db::Value(ch.smemo));
@@ -174,31 +434,80 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
         lines.replace("tskno", db::Value(static_cast<int64_t>(b.prnkno)));
         lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
         lines.replace("nosmark", db::Value(mg.nosmark));
-        // The set-meal components follow their goods, priced 0, in the same batch.
-        for (const Component& c : parts) {
-            if (!cashier::appendLine(outp, lines)) {
-                core::msgbox(cashier::kLineKeysFull);
-                break;
+
+        PromotionRun promotions(desk, d, b, ch, line, host.pickers);
+        promotions.run();
+
+        if (promotions.saleStop || promotions.promotionStop) {
+            // Refused: the goods line goes, its components never join; the numbers stay used.
+            core::msgbox(promotions.saleStop ? kTimedSaleOnly : kTimedPromotionOnly);
+            desk.goLine(line.pkno);
+            if (desk.hasCurrentLine() && desk.items().integer("pkno") == line.pkno) desk.items().deleteRow();
+        } else {
+            // The set-meal components follow the promotions' lines, priced 0, in the goods' batch.
+            for (const Component& c : parts) {
+                if (!cashier::appendLine(outp, lines)) {
+                    core::msgbox(cashier::kLineKeysFull);
+                    break;
+                }
+                lines.replace("goodname2", db::Value("-" + c.name));
+                lines.replace("goodno", db::Value(c.goodno));
+                lines.replace("tradeqty", Decimal(c.qty));
+                lines.replace("okind", db::Value(std::string("附")));
+                lines.replace("pmemo", db::Value(flavourEntry(c.grntno, c.pkno).substr(1)));
+                lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
+                lines.replace("tsmno", db::Value(b.prnmenuno));
+                lines.replace("tskno", db::Value(static_cast<int64_t>(b.prnkno)));
+                lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
             }
-            lines.replace("goodname2", db::Value("-" + c.name));
-            lines.replace("goodno", db::Value(c.goodno));
-            lines.replace("tradeqty", Decimal(c.qty));
-            lines.replace("okind", db::Value(std::string("附")));
-            lines.replace("pmemo", db::Value(flavourEntry(c.grntno, c.pkno).substr(1)));
-            lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
-            lines.replace("tsmno", db::Value(b.prnmenuno));
-            lines.replace("tskno", db::Value(static_cast<int64_t>(b.prnkno)));
-            lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
         }
         desk.recount();
-        desk.goLine(goodsKey);
+        // The quantity key over the goods line when its menu row asks for it; otherwise the last line.
+        const bool refused = promotions.saleStop || promotions.promotionStop;
+        if (mg.kbmark == 1 && !refused) {
+            desk.goLine(line.pkno);
+            if (!host.mobile && host.quantityKey) host.quantityKey();
+        } else {
+            lines.goBottom();
+        }
         desk.poleUpdate();
         desk.handoverRefresh(false);
         return true;
     } catch (const db::DbError&) {
         core::msgbox(kNoChannel);
+        // What the press wrote stays; the totals and displays still follow the lines.
+        if (wrote) {
+            desk.recount();
+            desk.poleUpdate();
+            desk.handoverRefresh(false);
+        }
         return false;
     }
+}
+
+Decimal orderQuantity(cashier::SaleDesk& desk) {
+    Decimal sum;
+    const long long current = desk.currentPkno();
+    desk.items().scan([&](db::Cursor& l) {
+        const std::string k = kindOf(l);
+        const std::string name(cp950::trim(l.str("goodname2")));
+        if (k != "折" && k != "刪" && name != "服務費" && name.rfind('-', 0) != 0)
+            sum += l.num("tradeqty").round(0);
+        return true;
+    });
+    desk.goLine(current);
+    return sum;
+}
+
+std::string currencySign() {
+    core::Globals& g = core::globals();
+    if (g.getNmark("0", 95, 1) == "!") return std::string(cp950::trim(g.getNmark("0", 92, 3)));
+    return "NT";
+}
+
+std::string goodsPriceText(const Decimal& price, int priceDecimals) {
+    if (price == Decimal(0)) return "";
+    return currencySign() + "$" + std::string(cp950::trim(price.toString(priceDecimals)));
 }
 
 }  // namespace hd::ordering

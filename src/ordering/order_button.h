@@ -3,12 +3,14 @@
 // SaleDesk) as one goods line of a new press batch, with the size, flavour and set-meal choices
 // and the set-meal component lines, then recounts the sale and shows it on the pole display and the
 // customer display as the cashier does.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cashier/sale_desk.h"
 #include "ordering/host.h"
+#include "ordering/promotions.h"
 
 namespace hd::ordering {
 
@@ -40,11 +42,39 @@ public:
 };
 
 inline constexpr const char* kStopped = "S 此商品已停售";
+inline constexpr const char* kMenuUnreadable = "S 通道無法建立,請重新進入系統";
+inline constexpr const char* kTimedSaleOnly = "S 此商品為限時銷售";
+inline constexpr const char* kTimedPromotionOnly = "S 此商品為限時促銷";
+
+// What else a press reaches on its host besides the choice windows.
+struct PressHost {
+    ChoiceWindows* windows = nullptr;
+    PromotionPickers* pickers = nullptr;  // none: no add-on or companion is offered
+    // The host's quantity key, pressed over the goods line when its menu row asks the quantity.
+    std::function<void()> quantityKey;
+    bool mobile = false;  // a mobile ordering device: the quantity key is not pressed
+};
 
 // The press. False when nothing was added (no name, goods no longer sold, the choice cancelled, a
-// set meal without groups, no line key left, or the data could not be read).
-// `rn` is the restaurant data; goods and members come from the sale's own data.
-bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& b, ChoiceWindows* windows,
+// set meal without groups, no line key left, or the data could not be read). A goods refused by
+// its timed sale or timed promotion is said and ends true, its line gone.
+// `rn` is the restaurant data; goods, members and holidays come from the sale's own data.
+bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& b, const PressHost& host,
                 const std::string& member);
+inline bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& b,
+                       ChoiceWindows* windows, const std::string& member) {
+    PressHost host;
+    host.windows = windows;
+    return goodsPress(desk, rn, b, host, member);
+}
+
+// The order's total quantity as the ordering screen shows it: each line's quantity rounded to a
+// whole number, leaving out discount lines, the service charge and set-meal components.
+Decimal orderQuantity(cashier::SaleDesk& desk);
+
+// The price a goods button shows: blank for 0, else the currency sign, "$" and the price.
+std::string goodsPriceText(const Decimal& price, int priceDecimals);
+// The currency sign of shown prices: "NT", or the three characters at 0/92 when 0/95 is '!'.
+std::string currencySign();
 
 }  // namespace hd::ordering

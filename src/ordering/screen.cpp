@@ -7,12 +7,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "cashier/keypads.h"
+#include "ordering/choice_windows.h"
 #include "ordering/lists.h"
+#include "ordering/promo_windows.h"
+#include "ordering/udf_button.h"
 #include "ui/controls/dialog_kit.h"
 
 namespace hd::ordering {
 
-namespace {
 QString colourCss(int bgr) {
     // Colour numbers are blue-green-red, as the stored rows keep them.
     return QString("#%1%2%3")
@@ -20,6 +23,15 @@ QString colourCss(int bgr) {
         .arg((bgr >> 8) & 0xff, 2, 16, QChar('0'))
         .arg((bgr >> 16) & 0xff, 2, 16, QChar('0'));
 }
+
+QString buttonStyle(const ButtonSlot& b) {
+    QString css;
+    if (b.backColor != 0) css += "background:" + colourCss(b.backColor) + ";";
+    if (b.textColor != 0) css += "color:" + colourCss(b.textColor) + ";";
+    return css;
+}
+
+namespace {
 const char* prefix(Container c) {
     switch (c) {
         case Container::Menus:
@@ -77,6 +89,8 @@ OrderingScreen::OrderingScreen(cashier::SaleDesk& desk, db::Database& restaurant
         row->addLayout(pager);
         left->addLayout(row);
     }
+    programs_ = new QHBoxLayout;
+    left->addLayout(programs_);
     left->addStretch();
     auto* right = new QVBoxLayout;
     all->addLayout(right, 2);
@@ -114,13 +128,32 @@ QPushButton* OrderingScreen::pagerButton(Container c, bool forward) {
     return forward ? shown_.at(c).next : shown_.at(c).back;
 }
 
+QPushButton* OrderingScreen::addProgramButton(const QString& name, const QString& caption) {
+    auto* b = new ProgramButton(name, this);
+    if (!caption.isEmpty()) b->setText(caption);
+    b->setMinimumSize(120, 64);
+    programs_->insertWidget(programs_->count(), b);
+    return b;
+}
+
 void OrderingScreen::press(Container c, int k) {
     const ButtonSlot& b = lists_.at(c).buttons.at(static_cast<size_t>(k));
     if (!b.visible) return;
     if (c == Container::Menus) menuPress(*this, b.prnmenuno);
     if (c == Container::Categories) categoryPress(*this, b.prnmenuno, b.prnkno);
     if (c == Container::Goods) {
-        goodsPress(desk_, rn_, {b.pgoodno, b.pgoodname, b.prnmenuno, b.prnkno, b.prngno, b.pprice}, windows_,
+        WindowPickers pickers(this);
+        WindowChoices byName(this);
+        PressHost host;
+        host.windows = windows_ ? windows_ : &byName;
+        host.pickers = &pickers;
+        // The quantity key: the cashier's quantity keypad over the goods line.
+        host.quantityKey = [this] {
+            desk_.changeQuantity([this](const Decimal& start) {
+                return cashier::openKeypad(this, {"qtyadd", "調整數量", {113, 447}, start, desk_.dec.qty});
+            });
+        };
+        goodsPress(desk_, rn_, {b.pgoodno, b.pgoodname, b.prnmenuno, b.prnkno, b.prngno, b.pprice}, host,
                    desk_.outp().str("ctmno"));
         refresh();
     }
@@ -134,13 +167,10 @@ void OrderingScreen::refresh() {
             QPushButton* w = s.buttons[k];
             QString text = QString::fromStdString(b.caption);
             if (c == Container::Goods && b.pprice != Decimal(0))
-                text += "\n$" + QString::fromStdString(b.pprice.toString(desk_.dec.price));
+                text += "\n" + QString::fromStdString(goodsPriceText(b.pprice, desk_.dec.price));
             w->setText(text);
             w->setVisible(b.visible);
-            QString css;
-            if (b.backColor != 0) css += "background:" + colourCss(b.backColor) + ";";
-            if (b.textColor != 0) css += "color:" + colourCss(b.textColor) + ";";
-            w->setStyleSheet(css);
+            w->setStyleSheet(buttonStyle(b));
         }
         s.back->setVisible(list.point1.visible);
         s.next->setVisible(list.point1.visible);
@@ -157,7 +187,8 @@ void OrderingScreen::refresh() {
         return true;
     });
     desk_.goLine(current);
-    total_->setText("合計 " + QString::fromStdString(desk_.outp().num("tamount").toString(desk_.dec.amount)));
+    total_->setText("數量 " + QString::fromStdString(orderQuantity(desk_).toString(0)) + "   合計 " +
+                    QString::fromStdString(desk_.outp().num("tamount").toString(desk_.dec.amount)));
 }
 
 }  // namespace hd::ordering

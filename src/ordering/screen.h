@@ -9,11 +9,17 @@
 #include "ordering/host.h"
 #include "ordering/order_button.h"
 
+class QHBoxLayout;
 class QPushButton;
 class QLabel;
 class QListWidget;
 
 namespace hd::ordering {
+
+// A button's colours as a style sheet (colour numbers are blue-green-red); colour 0 leaves the
+// style's own.
+QString colourCss(int bgr);
+QString buttonStyle(const ButtonSlot& b);
 
 class OrderingScreen : public QWidget, public OrderingHost {
 public:
@@ -35,6 +41,8 @@ public:
     // The touch buttons, as a test presses them: "mbtn3", "gbtn1", "point1_next" of a container.
     QPushButton* button(Container c, int n);
     QPushButton* pagerButton(Container c, bool forward);
+    // A program button (`udfbtn`) in the row under the lists: its name names the site program.
+    QPushButton* addProgramButton(const QString& name, const QString& caption);
 
 private:
     struct Shown {
@@ -49,6 +57,7 @@ private:
     ChoiceWindows* windows_ = nullptr;
     std::map<Container, ButtonList> lists_;
     std::map<Container, Shown> shown_;
+    QHBoxLayout* programs_ = nullptr;
     QListWidget* lines_ = nullptr;
     QLabel* total_ = nullptr;
 };

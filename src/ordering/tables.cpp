@@ -1,5 +1,7 @@
 #include "ordering/tables.h"
 
+#include <set>
+
 #include "core/msgbox.h"
 #include "ordering/lists.h"
 #include "platform/text/cp950.h"
@@ -11,8 +13,21 @@ std::string trimmed(std::string_view s) {
     return std::string(cp950::trim(s));
 }
 
-// Runs `work` in one write transaction; false when the lock was not had or the work threw.
-bool inWrite(db::Database& d, const std::function<bool()>& work) {
+}  // namespace
+
+bool toldWrite(bool wrote, const std::string& refusal) {
+    if (!wrote) {
+        core::msgbox(kNoChannel);
+        return false;
+    }
+    if (!refusal.empty()) {
+        core::msgbox(refusal);
+        return false;
+    }
+    return true;
+}
+
+bool tableWrite(db::Database& d, const std::function<bool()>& work) {
     if (!d.begin()) return false;
     try {
         if (!work()) {
@@ -26,19 +41,6 @@ bool inWrite(db::Database& d, const std::function<bool()>& work) {
         return false;
     }
 }
-// Says how a write ended: the failure or the refusal shown; true when it went through.
-bool told(bool wrote, const std::string& refusal) {
-    if (!wrote) {
-        core::msgbox(kNoChannel);
-        return false;
-    }
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
-        return false;
-    }
-    return true;
-}
-}  // namespace
 
 TableRow readTable(db::Database& d, const std::string& areano, const std::string& tableno) {
     TableRow t;
@@ -84,10 +86,29 @@ bool openTableOrder(db::Database& d, const std::string& areano, const std::strin
         core::msgbox("S " + table + "目前此桌用餐結帳鎖定,無法加點餐!");
         return false;
     }
+    std::string holder;
+    const LockTake took = takeTableLock(d, area, table, me, &holder);
+    if (took == LockTake::Failed) {
+        core::msgbox(kNoChannel);
+        return false;
+    }
+    if (took == LockTake::Foreign) {
+        core::msgbox("S 目前此桌" + holder + "已在點餐中");
+        return false;
+    }
+    const HeldTableLock held{d, took == LockTake::Took, area, table, me};
+    if (orderForm) orderForm();
+    return true;
+}
+
+LockTake takeTableLock(db::Database& d, const std::string& areano, const std::string& tableno,
+                       const std::string& owner, std::string* holder) {
+    const std::string area = trimmed(areano), table = trimmed(tableno), me = trimmed(owner);
     // The lock is taken only when the row is free at the moment of the write: of two stations
     // pressing the same table, one takes it and the other is told who has it.
     bool took = false, ours = false;
-    const bool ok = inWrite(d, [&] {
+    std::string who;
+    const bool ok = tableWrite(d, [&] {
         const int64_t n = d.execute(
             "UPDATE \"RNTABLE\" SET \"opmark\" = 1, \"opuser\" = ? WHERE \"_del\" = 0 AND "
             "\"areano\" = ? AND \"tableno\" = ? AND \"opmark\" <> 1",
@@ -96,41 +117,44 @@ bool openTableOrder(db::Database& d, const std::string& areano, const std::strin
         if (!took) {
             const TableRow now = readTable(d, area, table);
             ours = !now.found || now.opuser == me;
+            who = now.opuser;
         }
         return true;
     });
-    if (!ok) {
-        core::msgbox(kNoChannel);
-        return false;
-    }
-    if (!took && !ours) {
-        core::msgbox("S 目前此桌" + readTable(d, area, table).opuser + "已在點餐中");
-        return false;
-    }
-    // The lock goes back even when the form ends by an error.
-    struct Release {
-        db::Database& d;
-        bool took;
-        std::string me, area, table;
-        ~Release() {
-            if (!took) return;
-            inWrite(d, [&] {
-                d.execute(
-                    "UPDATE \"RNTABLE\" SET \"opmark\" = 0, \"opuser\" = '' WHERE \"_del\" = 0 AND "
-                    "\"areano\" = ? AND \"tableno\" = ? AND \"opuser\" = ?",
-                    {area, table, me});
-                return true;
-            });
-        }
-    } release{d, took, me, area, table};
-    if (orderForm) orderForm();
-    return true;
+    if (!ok) return LockTake::Failed;
+    if (holder) *holder = who;
+    return took ? LockTake::Took : ours ? LockTake::Ours : LockTake::Foreign;
 }
 
-bool pickTable(std::string& ppklist, long long pkno) {
+void releaseTableLock(db::Database& d, const std::string& areano, const std::string& tableno,
+                      const std::string& owner) {
+    tableWrite(d, [&] {
+        d.execute(
+            "UPDATE \"RNTABLE\" SET \"opmark\" = 0, \"opuser\" = '' WHERE \"_del\" = 0 AND "
+            "\"areano\" = ? AND \"tableno\" = ? AND \"opuser\" = ?",
+            {trimmed(areano), trimmed(tableno), trimmed(owner)});
+        return true;
+    });
+}
+
+std::optional<int> togglePayLock(db::Database& d, const std::string& areano, const std::string& tableno) {
+    std::optional<int> now;
+    const bool ok = tableWrite(d, [&] {
+        d.execute(
+            "UPDATE \"RNTABLE\" SET \"paylock\" = CASE WHEN \"paylock\" = 1 THEN 0 ELSE 1 END WHERE "
+            "\"_del\" = 0 AND \"areano\" = ? AND \"tableno\" = ?",
+            {trimmed(areano), trimmed(tableno)});
+        now = readTable(d, areano, tableno).paylock;
+        return true;
+    });
+    if (!ok) return std::nullopt;
+    return now;
+}
+
+bool pickTable(std::string& ppklist, long long pkno, const std::string& repeated) {
     const std::string entry = "," + std::to_string(pkno) + ",";
-    if ((ppklist + ",").find(entry) != std::string::npos) {
-        core::msgbox("W本桌已選入,不必重覆選取");
+    if (("," + ppklist + ",").find(entry) != std::string::npos) {
+        core::msgbox(repeated);
         return false;
     }
     ppklist += "," + std::to_string(pkno);
@@ -152,15 +176,18 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
                        const std::string& targetNo) {
     const std::string from = trimmed(sourceNo), to = trimmed(targetNo), order = trimmed(tradeno);
     std::string refusal;
-    const bool ok = inWrite(d, [&] {
+    const bool ok = tableWrite(d, [&] {
         // The target is checked again inside the move: another station may have seated it since.
         bool targetFree = true, targetFound = false;
-        d.query("SELECT \"nowcond\", \"tablebind\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"tableno\" = ?",
-                {to}, [&](const db::RowReader& r) {
-                    targetFound = true;
-                    if (!trimmed(r.text(0)).empty() || r.int64(1) == 1) targetFree = false;
-                    return true;
-                });
+        // A target whose order a station has open is being seated there: not free either.
+        d.query(
+            "SELECT \"nowcond\", \"tablebind\", \"opmark\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND "
+            "\"tableno\" = ?",
+            {to}, [&](const db::RowReader& r) {
+                targetFound = true;
+                if (!trimmed(r.text(0)).empty() || r.int64(1) == 1 || r.int64(2) == 1) targetFree = false;
+                return true;
+            });
         if (!targetFound || !targetFree) {
             refusal = "W本桌不是空桌,無法執行換桌作業,請重新點選";
             return false;
@@ -169,6 +196,15 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
             refusal = "W本桌無點餐資料,不須執行換桌作業!";
             return false;
         }
+        // An order open at a station stays where that station has it.
+        d.query(
+            "SELECT \"opuser\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"tableno\" = ? AND \"opmark\" = 1 "
+            "LIMIT 1",
+            {from}, [&](const db::RowReader& r) {
+                refusal = "S 目前此桌" + trimmed(r.text(0)) + "已在點餐中";
+                return false;
+            });
+        if (!refusal.empty()) return false;
         d.execute("UPDATE \"TOUTP\" SET \"deskno\" = ? WHERE \"_del\" = 0 AND \"tradeno\" = ?", {to, order});
         struct State {
             std::string nowcond, intime, btableno;
@@ -193,7 +229,7 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
             {s.nowcond, s.intime, s.inpeople, s.tamount, s.btableno, s.prncond, to});
         return true;
     });
-    if (!told(ok, refusal)) return ok ? MoveResult::Refused : MoveResult::Failed;
+    if (!toldWrite(ok, refusal)) return ok ? MoveResult::Refused : MoveResult::Failed;
     core::msgbox("S換桌完成!");
     return MoveResult::Moved;
 }
@@ -234,7 +270,7 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
     const std::string area = trimmed(areano);
     std::string refusal;
     std::vector<long long> keys;
-    const bool ok = inWrite(d, [&] {
+    const bool ok = tableWrite(d, [&] {
         const SplitRow m = readSplitRow(d, area, pkno);
         if (!m.found)
             refusal = "W本桌已撤桌無法執行拆桌作業,請重新選擇";
@@ -259,6 +295,23 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
         const long long lastLine = scalar(
             d, db::Sql("SELECT MAX(\"line_no\") FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ?"),
             {area});
+        // A part's number must name one table of the area only.
+        std::set<std::string> numbers;
+        for (const SplitPart& p : parts) {
+            const std::string no = trimmed(p.tableno);
+            if (no == m.tableno) continue;
+            bool taken = no.empty() || !numbers.insert(no).second;
+            d.query(
+                "SELECT 1 FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ? AND \"tableno\" = ? LIMIT 1",
+                {area, no}, [&](const db::RowReader&) {
+                    taken = true;
+                    return false;
+                });
+            if (taken) {
+                refusal = "W桌號" + no + "已存在,無法執行拆桌作業";
+                return false;
+            }
+        }
         long long n = 0;
         for (const SplitPart& p : parts) {
             const std::string no = trimmed(p.tableno);
@@ -297,7 +350,7 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
                       {static_cast<int64_t>(first + n), area});
         return true;
     });
-    if (!told(ok, refusal)) return std::nullopt;
+    if (!toldWrite(ok, refusal)) return std::nullopt;
     return keys;
 }
 
@@ -306,7 +359,7 @@ std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::s
     const std::string area = trimmed(areano);
     std::string refusal;
     std::vector<long long> removed;
-    const bool ok = inWrite(d, [&] {
+    const bool ok = tableWrite(d, [&] {
         const SplitRow m = readSplitRow(d, area, pkno);
         if (!m.found)
             refusal = "W本桌已撤桌無法執行拆桌作業,請重新選擇";
@@ -318,20 +371,30 @@ std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::s
             refusal = "W還原拆桌請點選主桌,請重新選擇";
         if (!refusal.empty()) return false;
         std::vector<std::pair<long long, std::string>> rows;
-        std::string dining;
+        std::string dining, held;
         d.query(
-            "SELECT \"pkno\", \"tableno\", \"nowcond\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = "
-            "? AND "
-            "\"mpkno\" = ? ORDER BY \"tableno\" DESC",
+            "SELECT \"pkno\", \"tableno\", \"nowcond\", \"opmark\", \"opuser\" FROM \"RNTABLE\" WHERE "
+            "\"_del\" = 0 AND \"areano\" = ? AND \"mpkno\" = ? ORDER BY \"tableno\" DESC",
             {area, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
                 rows.emplace_back(r.int64(0), trimmed(r.text(1)));
                 if (dining.empty() && trimmed(r.text(2)) == kDining) dining = trimmed(r.text(1));
+                if (held.empty() && r.int64(3) == 1) held = trimmed(r.text(4));
                 return true;
             });
         if (!dining.empty()) {
             refusal = "W桌位" + dining + "用餐中無法取消拆桌!";
             return false;
         }
+        // A part a station is seating, or one with an order, would lose its table with its row.
+        if (!held.empty()) {
+            refusal = "S 目前此桌" + held + "已在點餐中";
+            return false;
+        }
+        for (const auto& [key, no] : rows)
+            if (key != pkno && !openOrderOf(d, no).empty()) {
+                refusal = "W桌位" + no + "尚有點餐資料,無法取消拆桌!";
+                return false;
+            }
         for (const auto& [key, no] : rows) {
             if (key == pkno) {
                 d.execute(
@@ -350,7 +413,7 @@ std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::s
         }
         return true;
     });
-    if (!told(ok, refusal)) return std::nullopt;
+    if (!toldWrite(ok, refusal)) return std::nullopt;
     core::msgbox("S桌位併桌已取消完成!");
     return removed;
 }

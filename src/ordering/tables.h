@@ -16,6 +16,10 @@ inline constexpr const char* kDining = "用餐中";
 inline constexpr const char* kPaid = "已結帳";
 inline constexpr const char* kKept = "保留中";
 
+// Runs `work` in one write transaction, rolled back when it answers false (a refusal) or throws;
+// false only when the file could not be written.
+bool tableWrite(db::Database& d, const std::function<bool()>& work);
+
 struct TableRow {
     bool found = false;
     long long pkno = 0;
@@ -32,9 +36,34 @@ bool openTableOrder(db::Database& d, const std::string& areano, const std::strin
                     const std::string& owner, const std::string& staffno,
                     const std::function<void()>& orderForm);
 
+// The station lock alone: taken by a conditional write (Took), already this station's (Ours), or
+// another's (Foreign, its owner in `holder`); Failed when the file could not be written.
+enum class LockTake { Took, Ours, Foreign, Failed };
+LockTake takeTableLock(db::Database& d, const std::string& areano, const std::string& tableno,
+                       const std::string& owner, std::string* holder = nullptr);
+// Gives back a lock this station took (another's is left alone).
+void releaseTableLock(db::Database& d, const std::string& areano, const std::string& tableno,
+                      const std::string& owner);
+// Gives a lock this station took back when it goes, also when the ordering form ends by an error.
+struct HeldTableLock {
+    db::Database& d;
+    bool took;
+    std::string area, table, owner;
+    ~HeldTableLock() {
+        if (took) releaseTableLock(d, area, table, owner);
+    }
+};
+// Sets a table's pay lock when it is off and lifts it when it is on, in one write: the value now
+// stored; nullopt when the file could not be written.
+std::optional<int> togglePayLock(db::Database& d, const std::string& areano, const std::string& tableno);
+
 // A pick of clear, keep or merge: the key appended to the host's list as "," + digits; false (with
 // the message shown) when it is there already.
-bool pickTable(std::string& ppklist, long long pkno);
+bool pickTable(std::string& ppklist, long long pkno,
+               const std::string& repeated = "W本桌已選入,不必重覆選取");
+// Says how a table write ended: the failure (kNoChannel) or the refusal shown; true when it went
+// through.
+bool toldWrite(bool wrote, const std::string& refusal);
 
 // Change of table. The source must be dining (or blank) with an open order, the target empty and not
 // merged; in one transaction the order's rows move to the target's number and the state with it.

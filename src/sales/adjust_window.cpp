@@ -209,7 +209,7 @@ void Outpadj::clearClick() {
 }
 
 void Outpadj::dateClick() {
-    if (acceptsInput()) pickDateInto(tradedate, pickDate);
+    if (acceptsInput()) ui::pickDateInto(tradedate, pickDate);
 }
 
 }  // namespace hd::sales

@@ -277,14 +277,12 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
     });
     if (totals) *totals = t;
 
-    const std::string path = core::tempfile('F');
-    const std::string alias = g._xalias;
-    core::createdbf(s, path,
-                    {"rem C(100)", "tradeqty N(14,4)", "amount N(14,4)", "tunitqty N(10,0)", "gmark C(1)"});
-    const Sql insert = insertInto(s, alias, {"rem", "tradeqty", "amount", "tunitqty", "gmark"});
+    // The rows are made here and go into the report's table in one pass: one uncounted work
+    // table filled by one statement, no table made and rows added one by one.
+    std::vector<db::SqlParams> rows;
     auto row = [&](const std::string& rem, const Decimal& qty, const Decimal& amount, const Decimal& minutes,
                    const char* gmark = "") {
-        s.execute(insert, {rem, qty.toDouble(), amount.toDouble(), minutes.toDouble(), std::string(gmark)});
+        rows.push_back({rem, qty.toDouble(), amount.toDouble(), minutes.toDouble(), std::string(gmark)});
     };
     for (const auto& [key, k] : kinds) row(k.text, k.qty, k.amount, k.minutes);
     row("", 0, 0, 0, "1");
@@ -307,7 +305,37 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
     };
     for (const auto& [label, p] : payments)
         if (p.second) row(label, 0, p.first, 0);
-    s.at(alias).requery();
+    // As bound VALUES lists, in chunks that stay well within what the engines take of bound values:
+    // the first makes the table, the others go in as they are (on the server, values typed by their
+    // columns).
+    constexpr size_t kChunk = 200;
+    auto chunk = [&](size_t from, Sql sql) {
+        db::SqlParams cells;
+        for (size_t i = from; i < std::min(rows.size(), from + kChunk); ++i) {
+            if (i > from) sql += ", ";
+            sql += "(?, ?, ?, ?, ?)";
+            cells.insert(cells.end(), rows[i].begin(), rows[i].end());
+        }
+        return std::pair{sql, cells};
+    };
+    const std::string alias = core::tempfile('C');
+    const auto [first, cells] =
+        chunk(0, Sql("SELECT v.column1 AS \"rem\", v.column2 AS \"tradeqty\", v.column3 AS "
+                     "\"amount\", v.column4 AS \"tunitqty\", v.column5 AS \"gmark\" FROM "
+                     "(VALUES "));
+    s.query(first + ") v", cells, alias,
+            {{"rem", db::C(100)},
+             {"tradeqty", db::N(14, 4)},
+             {"amount", db::N(14, 4)},
+             {"tunitqty", db::N(10, 0)},
+             {"gmark", db::C(1)}});
+    for (size_t from = kChunk; from < rows.size(); from += kChunk) {
+        const auto [more, moreCells] =
+            chunk(from, Sql("INSERT INTO ") + s.ident(alias) +
+                            " (\"rem\", \"tradeqty\", \"amount\", \"tunitqty\", \"gmark\") VALUES ");
+        s.execute(more, moreCells);
+    }
+    if (rows.size() > kChunk) s.at(alias).requery();
     s.at(alias).goTop();
     s.select(alias);
     return alias;

@@ -297,7 +297,7 @@ void Backoutp::goodsSeekClick() {
 }
 
 void Backoutp::dateClick() {
-    pickDateInto(returnDate, pickDate);
+    ui::pickDateInto(returnDate, pickDate);
 }
 
 void Backoutp::dateLoadClick() {

@@ -7,18 +7,11 @@
 #include "core/globals.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/grids/listgrid.h"
 
 namespace hd::sales {
-
-void pickDateInto(ui::STextBox* box, const DatePicker& pick) {
-    core::Globals& g = core::globals();
-    const Date given = g.parseDate(box->text().trimmed().toStdString()).value_or(Date());
-    const Date picked = pick ? pick(given) : given;
-    if (!picked.isEmpty()) box->typeText(QString::fromStdString(g.showDate(picked)));
-    box->setFocus();
-}
 
 ui::STextBox* dateRow(ui::StdForms& w, QGridLayout* grid, int row, int column, const QString& caption,
                       const Date& preset, const QString& name, const DatePicker* pick) {
@@ -33,7 +26,7 @@ ui::STextBox* dateRow(ui::StdForms& w, QGridLayout* grid, int row, int column, c
     grid->addWidget(cal, row, column + 2, Qt::AlignLeft);
     ui::trackKeyboardInput(w, box, caption);
     QObject::connect(cal, &QPushButton::clicked, box,
-                     [box, pick] { pickDateInto(box, pick ? *pick : DatePicker()); });
+                     [box, pick] { ui::pickDateInto(box, pick ? *pick : DatePicker()); });
     return box;
 }
 

@@ -20,12 +20,9 @@ namespace hd::sales {
 
 using DatePicker = std::function<Date(const Date&)>;
 
-// The picker over the box's date; a date picked goes into the box as typed, and the box takes the
-// focus. `pick` is read when the picture is pressed, so a window's seam set later is used.
-void pickDateInto(ui::STextBox* box, const DatePicker& pick);
-
 // A label, a date box showing `preset` and its calendar picture in `row` of `grid` from `column`
-// on; the box is a target of the window's keyboard.
+// on; the box is a target of the window's keyboard. `pick` is read when the picture is pressed, so
+// a window's seam set later is used.
 ui::STextBox* dateRow(ui::StdForms& w, QGridLayout* grid, int row, int column, const QString& caption,
                       const Date& preset, const QString& name, const DatePicker* pick);
 

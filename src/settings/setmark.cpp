@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/site_program.h"
 #include "platform/device/invoice_printer.h"
 #include "platform/text/cp950.h"
 #include "ui/forms/adjust.h"
@@ -127,8 +128,10 @@ void Setmark::layoutClick(int switchPlace) {
         // By the connection stored, not the one shown: the site script serves the COM printer.
         if (core::globals().getNmark("4", 57, 1) == "0")
             ui::editReportLayout("rprecps", this);
-        else
+        else {
+            core::installDefaultPrograms(core::programFolder());  // the program that ships, if none
             ui::editSiteScript("udf_recppr3", "S匯出檔(", this);
+        }
         return;
     }
     QString layout;

@@ -20,6 +20,7 @@
 #include "ui/grids/listgrid.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_window.h"
 
 namespace hd::staff {
 
@@ -76,10 +77,9 @@ Chkpunch::Chkpunch(QWidget* parent, db::DataSession* callerSession)
     pcondflag = 3;
     pxytype = 5;
     session().use("SALES", "sales").setOrder("salesn");
-    const std::string path = core::tempfile('F');
-    pgridalias = QString::fromStdString(core::globals()._xalias);
-    pgridtfile = QString::fromStdString(path);
-    core::createdbf(session(), path, attendanceFields());
+    const ui::ReportWork work(session(), attendanceFields());
+    pgridalias = work.alias;
+    pgridtfile = work.file;
 
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(16, 12, 16, 12);
@@ -100,13 +100,9 @@ Chkpunch::Chkpunch(QWidget* parent, db::DataSession* callerSession)
     dates->Slabel1->setCaption("出勤日期 從");
     dates->xendno->setText(QString::fromStdString(core::globals().showDate(core::globals()._xtoday)));
     lay->addWidget(dates, 2, 0, 1, 2);
-    auto* cal = new QHBoxLayout;
-    auto* calFrom = ui::touchButton(Form1(), "calfrom", "日曆(從)", 110, 48);
-    auto* calTo = ui::touchButton(Form1(), "calto", "日曆(至)", 110, 48);
-    cal->addWidget(calFrom);
-    cal->addWidget(calTo);
-    cal->addStretch(1);
-    lay->addLayout(cal, 2, 2, 1, 2);
+    lay->addLayout(ui::calendarPictures(
+                       *this, [this](bool end) { dateClick(end); }, 48),
+                   2, 2, 1, 2);
     ui::trackKeyboardInput(*this, staff, "員工選擇");
     ui::trackKeyboardInput(*this, dates->xbeginno, "出勤日期 從");
     ui::trackKeyboardInput(*this, dates->xendno, "出勤日期 至");
@@ -137,63 +133,23 @@ Chkpunch::Chkpunch(QWidget* parent, db::DataSession* callerSession)
     prtseter->hide();
     lay->addWidget(prtseter, 6, 0, 1, 4);
 
-    auto* pics = new QGridLayout;
-    pics->setSpacing(6);
-    struct P {
-        const char* name;
-        const char* caption;
-        std::function<void()> act;
-    };
-    auto press = [this](const char* button) {
-        return [this, button] {
-            if (QAbstractButton* b = prtseter->button(button)) b->click();
-        };
-    };
-    const std::vector<P> row1 = {
-        {"iread", "資料代入", [readBtn] { readBtn->click(); }},
-        {"iclear", "清除資料", [clearBtn] { clearBtn->click(); }},
-        {"itop", "最前", [this] { grid->first(); }},
-        {"ipgup", "上頁", [this] { grid->pageUp(); }},
-        {"ipgdn", "下頁", [this] { grid->pageDown(); }},
-        {"iend", "最後", [this] { grid->last(); }},
-        {"ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
-        {"ihelp", "說明", [this] { ui::Ebook::help("出勤明細查詢作業", this, &session()); }},
-    };
-    const std::vector<P> row2 = {
-        {"iprint", "列印", press("prtbtn")},
-        {"ipreview", "預覽", press("prvbtn")},
-        {"iconvert", "轉換", press("trsbtn")},
-        {"iprtset", "印表設定", press("prtsetbtn")},
-        {"iexport", "匯出", press("exportbtn")},
-        {"iadjust", "調整", press("prgsetbtn")},
-        {"iteach", "教學", [] { ui::openTutorial("chkpunch"); }},
-        {"iclose", "離開", press("exitbtn")},
-    };
-    int col = 0;
-    for (const P& p : row1) {
-        QPushButton* b = ui::touchButton(Form1(), p.name, p.caption, 112, 56);
-        connect(b, &QPushButton::clicked, this, p.act);
-        pics->addWidget(b, 0, col++);
-    }
-    col = 0;
-    for (const P& p : row2) {
-        QPushButton* b = ui::touchButton(Form1(), p.name, p.caption, 112, 56);
-        connect(b, &QPushButton::clicked, this, p.act);
-        pics->addWidget(b, 1, col++);
-    }
-    lay->addLayout(pics, 4, 0, 1, 4);
+    lay->addLayout(ui::reportPictures(*this, grid, prtseter,
+                                      {{"iread", "資料代入", [readBtn] { readBtn->click(); }},
+                                       {"iclear", "清除資料", [clearBtn] { clearBtn->click(); }},
+                                       "chkpunch",
+                                       "轉換",
+                                       "iclose"}),
+                   4, 0, 1, 4);
     lay->setColumnStretch(3, 1);
 
     pickStaff = [this] { return members::seeksales(session(), QString(20, ' '), this); };
     pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
     connect(staffSeek, &QPushButton::clicked, this, &Chkpunch::staffSeekClick);
-    connect(calFrom, &QPushButton::clicked, this, [this] { dateClick(false); });
-    connect(calTo, &QPushButton::clicked, this, [this] { dateClick(true); });
     resize(1000, 720);
 }
 
 Chkpunch::~Chkpunch() {
-    if (session().used(pgridalias.toStdString())) core::erasetemp(session(), pgridalias.toStdString());
+    ui::eraseReportWork(session(), pgridalias);
 }
 
 void Chkpunch::initFormSet() {
@@ -207,11 +163,7 @@ void Chkpunch::staffSeekClick() {
 }
 
 void Chkpunch::dateClick(bool end) {
-    ui::STextBox* box = end ? dates->xendno : dates->xbeginno;
-    const Date given = core::globals().parseDate(box->text().trimmed().toStdString()).value_or(Date());
-    const Date picked = pickDate ? pickDate(given) : given;
-    if (!picked.isEmpty()) box->typeText(QString::fromStdString(core::globals().showDate(picked)));
-    box->setFocus();
+    ui::pickDateInto(end ? dates->xendno : dates->xbeginno, pickDate);
 }
 
 void Chkpunch::readClick() {
@@ -239,22 +191,11 @@ void Chkpunch::readClick() {
 }
 
 void Chkpunch::clearClick() {
-    session().execute(db::Sql("DELETE FROM ") + session().ident(pgridalias.toStdString()));
-    session().at(pgridalias.toStdString()).requery();
-    grid->reload();
+    ui::clearReportWork(session(), pgridalias, grid);
 }
 
 void Chkpunch::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
-    db::Cursor& work = session().at(pgridalias.toStdString());
-    if (work.recCount() == 0) {
-        core::msgbox("S明細無資料");
-        return;
-    }
-    session().select(pgridalias.toStdString());
-    work.goTop();
-    int nTotpage = -1;
-    ui::xReport2(session(), lnPrint, "rpchkpunch", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage);
-    grid->reload();
+    ui::printReportWork(*this, pgridalias, grid, lnPrint, "rpchkpunch", lnBpageno, lnEpageno, lcXr2exp_prg);
 }
 
 }  // namespace hd::staff

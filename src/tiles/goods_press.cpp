@@ -13,16 +13,6 @@ namespace hd::tiles {
 
 namespace {
 
-int settingNumber(std::string_view suffix, int pos, int len) {
-    // A place number as the settings forms store it: digits, blanks around; anything else is 0.
-    int n = 0;
-    for (char ch : cp950::trim(cashier::setting(suffix, pos, len))) {
-        if (ch < '0' || ch > '9') return 0;
-        n = n * 10 + (ch - '0');
-    }
-    return n;
-}
-
 std::string part(std::string_view code, int start, int len) {
     if (start < 1 || len < 1 || start > cp950::width(code)) return {};
     return std::string(cp950::trim(cp950::substr(code, start, len)));
@@ -94,6 +84,16 @@ bool on(const std::optional<Switch>& sw) {
 }
 
 }  // namespace
+
+int settingNumber(std::string_view suffix, int pos, int len) {
+    // A place number as the settings forms store it: digits, blanks around; anything else is 0.
+    int n = 0;
+    for (char ch : cp950::trim(cashier::setting(suffix, pos, len))) {
+        if (ch < '0' || ch > '9') return 0;
+        n = n * 10 + (ch - '0');
+    }
+    return n;
+}
 
 std::string componentWord() {
     return core::globals().english() ? "Attach" : "附";

@@ -66,6 +66,12 @@ inline constexpr TileRules kPlainTile{.merge = Switch{"6", 34}, .lineEdit = Swit
 inline constexpr TileRules kPeopleTile{
     .merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}, .lineEditToo = Switch{"0", 181}};
 
+// What a press says when the sale's totals could not hold its lines (which then do not stay).
+inline constexpr const char* kTotalsTooLarge = "S 金額超出範圍,無法計算,請重新輸入";
+
+// A number setting of `len` places of flag string `suffix` (digits with blanks around); 0 otherwise.
+int settingNumber(std::string_view suffix, int pos, int len);
+
 // The kind word of a component line: "附", "Attach" with English texts (0/97 '!').
 std::string componentWord();
 

@@ -13,7 +13,6 @@
 
 namespace hd::tiles {
 
-namespace {
 QLineEdit* displayBox(QWidget* parent, const char* name, Qt::Alignment align) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(name);
@@ -29,7 +28,15 @@ QFrame* shape(QWidget* parent, const char* name, const char* colour) {
     f->setStyleSheet(QString("QFrame#%1 { background: %2; border-radius: 4px; }").arg(name, colour));
     return f;
 }
-}  // namespace
+
+QPushButton* pressSurface(QWidget* tile, const char* border, std::function<void()> press) {
+    auto* b = new QPushButton(tile);
+    b->setObjectName("Shape3");
+    b->setFlat(true);
+    b->setStyleSheet(QString("QPushButton { background: transparent; border: %1; }").arg(border));
+    QObject::connect(b, &QPushButton::clicked, tile, std::move(press));
+    return b;
+}
 
 void showPicture(QLabel* image, const std::string& path) {
     const QString file = QString::fromStdString(std::string(cp950::trim(path)));
@@ -43,8 +50,27 @@ void showPicture(QLabel* image, const std::string& path) {
 }
 
 GoodsTile::GoodsTile(TileHost& host, const QString& name, QWidget* parent, Kind kind)
-    : QWidget(parent), host_(host), kind_(kind) {
+    : QWidget(parent), host_(&host), kind_(kind) {
     setObjectName(name);
+    build();
+}
+
+GoodsTile::GoodsTile(const QString& name, QWidget* parent) : QWidget(parent), kind_(Kind::Plain) {
+    setObjectName(name);
+    build();
+}
+
+bool GoodsTile::hostShowsPictures() const {
+    return host_ && host_->showPictures();
+}
+bool GoodsTile::hostShowsPrices() const {
+    return host_ && host_->showPrices();
+}
+int GoodsTile::priceDecimals() const {
+    return host_ ? host_->desk().dec.price : 0;
+}
+
+void GoodsTile::build() {
     image1_ = new QLabel(this);
     image1_->setObjectName("Image1");
     image1_->setScaledContents(true);
@@ -58,11 +84,7 @@ GoodsTile::GoodsTile(TileHost& host, const QString& name, QWidget* parent, Kind 
     stextbox1_->setText("0");
     shape2_ = shape(this, "Shape2", "#e3ecf7");
     stextbox2_ = displayBox(this, "Stextbox2", Qt::AlignCenter);
-    shape3_ = new QPushButton(this);
-    shape3_->setObjectName("Shape3");
-    shape3_->setFlat(true);
-    shape3_->setStyleSheet("QPushButton { background: transparent; border: none; }");
-    connect(shape3_, &QPushButton::clicked, this, [this] { press(); });
+    shape3_ = pressSurface(this, "none", [this] { press(); });
     resize(120, 110);
 }
 
@@ -82,9 +104,9 @@ void GoodsTile::refresh() {
     const QString name = QString::fromStdString(pgoodname);
     slabel1_->setText(name);
     stextbox2_->setText(name);
-    stextbox1_->setText(QString::fromStdString(pprice.toString(host_.desk().dec.price)));
-    pshowpic = host_.showPictures();
-    pshowpri = host_.showPrices();
+    stextbox1_->setText(QString::fromStdString(pprice.toString(priceDecimals())));
+    pshowpic = hostShowsPictures();
+    pshowpri = hostShowsPrices();
     pshowname = pshowpic;
     const bool empty = cp950::trim(pgoodno).empty();
     const std::initializer_list<QWidget*> six{image1_, slabel1_, shape1_, stextbox1_, shape2_, stextbox2_};
@@ -110,7 +132,8 @@ void GoodsTile::refresh() {
 }
 
 void GoodsTile::press() {
-    pressGoods(host_, pgoodno,
+    if (!host_) return;
+    pressGoods(*host_, pgoodno,
                kind_ == Kind::Goods   ? kGoodsTile
                : kind_ == Kind::Plain ? kPlainTile
                                       : kPeopleTile);

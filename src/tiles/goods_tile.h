@@ -3,6 +3,7 @@
 // its price, and a press surface over the whole tile whose click puts the goods into the host's open
 // sale (pressGoods). The host sets `pgoodno`, `pgoodname`, `ppath` and `pprice`, then refreshes.
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "platform/text/decimal.h"
@@ -14,6 +15,12 @@ class QFrame;
 class QPushButton;
 
 namespace hd::tiles {
+
+// The parts tiles are made of: a disabled display box (the price and name boxes), a coloured shape.
+QLineEdit* displayBox(QWidget* parent, const char* name, Qt::Alignment align);
+QFrame* shape(QWidget* parent, const char* name, const char* colour);
+// The press surface `Shape3` laid over a tile, running `press` on a click; `border` a style border.
+QPushButton* pressSurface(QWidget* tile, const char* border, std::function<void()> press);
 
 // A tile's picture: shown from the file when the trimmed path names one, else hidden and cleared.
 void showPicture(QLabel* image, const std::string& path);
@@ -38,7 +45,7 @@ public:
     // empty slot of the goods tile shows nothing.
     void refresh();
     // The press, as a click on the press surface.
-    void press();
+    virtual void press();
 
     QLabel* image1() const { return image1_; }
     QLabel* slabel1() const { return slabel1_; }
@@ -49,10 +56,19 @@ public:
     QPushButton* shape3() const { return shape3_; }
 
 protected:
+    // A tile of the same members on a host that is no sale screen: the plain tile's display rule,
+    // the switches and price decimals from the virtuals below, the press its own.
+    GoodsTile(const QString& name, QWidget* parent);
+    virtual bool hostShowsPictures() const;
+    virtual bool hostShowsPrices() const;
+    virtual int priceDecimals() const;
+
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    TileHost& host_;
+    void build();
+
+    TileHost* host_ = nullptr;
     Kind kind_;
     QLabel* image1_;
     QLabel* slabel1_;

@@ -25,6 +25,7 @@
 #include "ui/grids/listgrid.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_window.h"
 #include "visits/inout_reports.h"
 
 namespace hd::visits {
@@ -54,9 +55,9 @@ InOutReport::InOutReport(Kind k, Clock clock, QWidget* parent)
     pxytype = 5;
     core::Globals& g = core::globals();
     session().use("CTM", "ctm").setOrder("ctmn");
-    pgridtfile = QString::fromStdString(core::tempfile('F'));
-    core::createdbf(session(), pgridtfile.toStdString(), totals ? totInOutFields() : dayInOutFields());
-    pgridalias = QString::fromStdString(g._xalias);
+    const ui::ReportWork work(session(), totals ? totInOutFields() : dayInOutFields());
+    pgridtfile = work.file;
+    pgridalias = work.alias;
 
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);
@@ -69,22 +70,14 @@ InOutReport::InOutReport(Kind k, Clock clock, QWidget* parent)
     dates->Slabel1->setCaption("入場日期 從");
     dates->xendno->setText(QString::fromStdString(g.showDate(g._xtoday)));
     lay->addWidget(dates, 1, 0, 1, 2);
-    auto* datePics = new QHBoxLayout;
-    for (bool end : {false, true}) {
-        QPushButton* b =
-            ui::touchButton(Form1(), end ? "calto" : "calfrom", end ? "日曆(至)" : "日曆(從)", 110, 44);
-        connect(b, &QPushButton::clicked, this, [this, end] {
-            ui::STextBox* box = end ? dates->xendno : dates->xbeginno;
-            const Date given =
-                core::globals().parseDate(box->text().trimmed().toStdString()).value_or(Date());
-            const Date picked = ui::Calendar::pick(given, this, &session());
-            if (!picked.isEmpty()) box->typeText(QString::fromStdString(core::globals().showDate(picked)));
-            box->setFocus();
-        });
-        datePics->addWidget(b);
-    }
-    datePics->addStretch(1);
-    lay->addLayout(datePics, 1, 2, 1, 2);
+    lay->addLayout(ui::calendarPictures(*this,
+                                        [this](bool end) {
+                                            ui::pickDateInto(
+                                                end ? dates->xendno : dates->xbeginno, [this](const Date& d) {
+                                                    return ui::Calendar::pick(d, this, &session());
+                                                });
+                                        }),
+                   1, 2, 1, 2);
 
     int row = 2;
     const auto searchPic = [this](const char* name, QLineEdit* box, const char* picker) {
@@ -191,44 +184,11 @@ InOutReport::InOutReport(Kind k, Clock clock, QWidget* parent)
     prtseter->runbtn = [this](int k, int b, int e, const QString& x) { runReport(k, b, e, x); };
     prtseter->hide();
 
-    struct P {
-        const char* name;
-        const char* caption;
-        std::function<void()> act;
-    };
-    auto press = [this](const char* button) {
-        return [this, button] {
-            if (QAbstractButton* b = prtseter->button(button)) b->click();
-        };
-    };
-    const QString teach = totals ? "ptotinout" : "pdayinout";
-    const std::vector<P> rows[2] = {
-        {{"iload", "資料代入", [this] { loadClick(); }},
-         {"iclear", "清除", [this] { clearClick(); }},
-         {"itop", "最前", [this] { list->first(); }},
-         {"ipgup", "上頁", [this] { list->pageUp(); }},
-         {"ipgdn", "下頁", [this] { list->pageDown(); }},
-         {"iend", "最後", [this] { list->last(); }},
-         {"ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
-         {"ihelp", "說明", [this] { ui::Ebook::help(windowTitle(), this, &session()); }}},
-        {{"iprint", "列印", press("prtbtn")},
-         {"ipreview", "預覽", press("prvbtn")},
-         {"iconvert", "轉檔", press("trsbtn")},
-         {"iprtset", "印表設定", press("prtsetbtn")},
-         {"iexport", "匯出", press("exportbtn")},
-         {"iadjust", "調整", press("prgsetbtn")},
-         {"iteach", "教學", [teach] { ui::openTutorial(teach); }},
-         {"iexit", "離開", [this] { exitClick(); }}},
-    };
-    auto* pics = new QGridLayout;
-    pics->setSpacing(6);
-    for (int r = 0; r < 2; ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c) {
-            QPushButton* b = ui::touchButton(Form1(), rows[r][c].name, rows[r][c].caption, 112, 56);
-            connect(b, &QPushButton::clicked, this, rows[r][c].act);
-            pics->addWidget(b, r, static_cast<int>(c));
-        }
-    lay->addLayout(pics, row++, 0, 1, 4);
+    lay->addLayout(ui::reportPictures(*this, list, prtseter,
+                                      {{"iload", "資料代入", [this] { loadClick(); }},
+                                       {"iclear", "清除", [this] { clearClick(); }},
+                                       totals ? "ptotinout" : "pdayinout"}),
+                   row++, 0, 1, 4);
     lay->addWidget(prtseter, row, 0, 1, 4);
     lay->setColumnStretch(3, 1);
 
@@ -241,19 +201,13 @@ InOutReport::InOutReport(Kind k, Clock clock, QWidget* parent)
     if (member) ui::trackKeyboardInput(*this, member->text1, "會員代號");
     ui::trackKeyboardInput(*this, shift, "班別");
     ui::trackKeyboardInput(*this, goods->text1, "商品代號");
-    connect(list, &ui::ListGrid::cellClicked, this, [this](int, int) {
-        pobjname.clear();
-        pobjlabel.clear();
-    });
-    pick = [this](const QString& picker, const QString& start) {
-        const QString a = ui::openPickWindow(picker, {}, ui::PickCall{this, nullptr, start, 0, 0, {}});
-        return a == ui::kNoShow ? QString() : a;
-    };
+    ui::listTakesKeyboardTarget(*this, list);
+    pick = [this](const QString& picker, const QString& start) { return ui::pickedKey(this, picker, start); };
     resize(1016, 728);
 }
 
 InOutReport::~InOutReport() {
-    if (session().used(pgridalias.toStdString())) core::erasetemp(session(), pgridalias.toStdString());
+    ui::eraseReportWork(session(), pgridalias);
 }
 
 void InOutReport::initFormSet() {
@@ -326,9 +280,7 @@ void InOutReport::loadClick() {
 }
 
 void InOutReport::clearClick() {
-    session().execute(db::Sql("DELETE FROM ") + session().ident(pgridalias.toStdString()));
-    session().at(pgridalias.toStdString()).requery();
-    list->reload();
+    ui::clearReportWork(session(), pgridalias, list);
 }
 
 void InOutReport::exitClick() {
@@ -336,18 +288,8 @@ void InOutReport::exitClick() {
 }
 
 void InOutReport::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
-    const std::string alias = pgridalias.toStdString();
-    db::Cursor& work = session().at(alias);
-    if (work.recCount() == 0) {
-        core::msgbox("S明細無資料");
-        return;
-    }
     core::Globals& g = core::globals();
-    session().select(alias);
-    work.goTop();
-    int nTotpage = -1;
-    report::Values vars;
-    vars.insert(ui::decimalValues());
+    report::Values vars = ui::decimalValues();
     const auto dateValue = [&](ui::STextBox* b) {
         const auto d = g.parseDate(text(b));
         return d ? QVariant(QDate(d->year(), d->month(), d->day())) : QVariant(QString());
@@ -361,9 +303,7 @@ void InOutReport::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QSt
         vars["lcEctmno"] = QString::fromStdString(text(members->xendno));
     }
     if (member) vars["lcCtmno"] = QString::fromStdString(text(member->text1));
-    ui::xReport2(session(), lnPrint, layout(), lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, vars);
-    work.goTop();
-    list->reload();
+    ui::printReportWork(*this, pgridalias, list, lnPrint, layout(), lnBpageno, lnEpageno, lcXr2exp_prg, vars);
 }
 
 void registerInOutWindows() {

@@ -84,6 +84,7 @@ TEST(CheckoutWindow, AWholeSaleFromTheTilesToTheNextSale) {
         hdtest::onModal<DiscountPad>([](DiscountPad& k) { press(k, {"2", "0", "全單折讓"}); });
         w.area("discount")->click();
         EXPECT_EQ(Counter::text(w, "amount"), "230");
+        EXPECT_EQ(Counter::text(w, "linename"), "折扣");
         EXPECT_EQ(w.lineGrid()->model()->rowCount(), 4);
         hdtest::screenshot(w, "cashier_sale_before_checkout.png");
         // 結帳: the payment window, paid exactly in cash; then the change of the saved sale.
@@ -98,6 +99,15 @@ TEST(CheckoutWindow, AWholeSaleFromTheTilesToTheNextSale) {
             hdtest::screenshot(p, "cashier_payform_sale.png");
             hdtest::onModal<ChangeDisplay>([&](ChangeDisplay& c) {
                 EXPECT_EQ(c.box()->text(), "70");
+                // Behind the change the next sale is open, with no line of the saved one shown.
+                EXPECT_EQ(Counter::text(w, "tradeno"), "A00002");
+                for (const auto& [box, shown] :
+                     std::vector<std::pair<const char*, QString>>{{"linename", ""},
+                                                                  {"lineno", "0"},
+                                                                  {"lineqty", "0"},
+                                                                  {"linecount", "0"},
+                                                                  {"hours", ""}})
+                    EXPECT_EQ(Counter::text(w, box), shown) << box;
                 hdtest::screenshot(c, "cashier_dispret.png");
                 changed = true;
                 c.okImage()->click();

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "fixture.h"
 #include "invoices/triplicate_invoice.h"
+#include "platform/script/script_host.h"
 #include "platform/text/cp950.h"
+#include "support/pty_pair.h"
 
 using namespace hd;
 using namespace hd::invoices;
@@ -155,23 +161,30 @@ TEST(SerialInvoice, SentWithTheStoreBlockOfTheAllocationsSeller) {
     EXPECT_EQ(site.said(), "W發票列印失敗,請檢查發票機:port 3 cannot be opened");
 }
 
-TEST(TriplicateInvoice, LinesFillTheLastFormAndTaxFollowsTheRate) {
-    hdtest::InvoiceSite site;
-    db::DataSession s(site.db());
-    {
-        db::Cursor& g = s.use("GOODS");
-        g.appendBlank();
-        g.replace("goodno", db::Value("G1"));
-        g.replace("goodname", db::Value("拿鐵"));
-    }
+// Goods G1 "拿鐵" and `count` lines of sale A1; line i of goods `goodno(i)`, i × 60 at 60 each.
+db::Cursor& saleLines(db::DataSession& s, int count, const std::function<std::string(int)>& goodno) {
+    db::Cursor& g = s.use("GOODS");
+    g.appendBlank();
+    g.replace("goodno", db::Value("G1"));
+    g.replace("goodname", db::Value("拿鐵"));
     db::Cursor& items = s.use("OPITEM");
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= count; ++i) {
         items.appendBlank();
         items.replace("pkno", db::Value(i));
         items.replace("tradeno", db::Value("A1"));
-        items.replace("goodno", db::Value(i == 1 ? "G1" : "G9"));
+        items.replace("goodno", db::Value(goodno(i)));
         items.replace("line_no", db::Value(Decimal(i)));
+        items.replace("tradeqty", db::Value(Decimal(i)));
+        items.replace("saleprice", db::Value(Decimal(60)));
+        items.replace("gamount", db::Value(Decimal(60 * i)));
     }
+    return items;
+}
+
+TEST(TriplicateInvoice, LinesFillTheLastFormAndTaxFollowsTheRate) {
+    hdtest::InvoiceSite site;
+    db::DataSession s(site.db());
+    db::Cursor& items = saleLines(s, 5, [](int i) { return i == 1 ? "G1" : "G9"; });
     EXPECT_EQ(triplicateRowsPerPage(), 8);  // 2/217 unset
     const std::string alias = triplicateLines(s, items, triplicateRowsPerPage());
     db::Cursor& t = s.at(alias);
@@ -194,6 +207,57 @@ TEST(TriplicateInvoice, LinesFillTheLastFormAndTaxFollowsTheRate) {
     h.taxmark = 1;
     h.tax = 53;
     EXPECT_EQ(printedTax(h, true, 0).tax, Decimal(53));
+}
+
+TEST(TriplicateInvoice, SerialPrinterRunsTheSiteProgramOnThePort) {
+    hdtest::InvoiceSite site;
+    site.flags().setNmark("4", 57, 1, "1");
+    db::DataSession s(site.db());
+    db::Cursor& items = saleLines(s, 2, [](int) { return "G1"; });
+    db::Cursor& outp = s.use("OUTP");
+    outp.appendBlank();
+    for (auto [f, v] : {std::pair{"tradeno", "A1"}, {"recpno", "AB12345678"}, {"idno", "12345678"}})
+        outp.replace(f, db::Value(std::string(v)));
+    outp.replace("tradedate", db::Value(*Date::fromYmd(2024, 6, 3)));
+    outp.replace("amount", db::Value(Decimal(171)));
+    outp.replace("tax", db::Value(Decimal(9)));
+    hdtest::PtyPair pty;
+    device::PortMap map;
+    map.set(3, {pty.nearPath(), {}});
+    device::SerialPort port(map);
+
+    // The program that ships, put in place for a site without one: the invoice as text on port 3.
+    ASSERT_TRUE(printTriplicate(s, outp, items, port, 3)) << site.said();
+    const std::filesystem::path prg = site.dir.path() / "prg";
+    EXPECT_TRUE(std::filesystem::exists(prg / "udf_recppr3.js"));
+    const std::string bytes = pty.readFar();
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 2), "\x1b@");
+    EXPECT_EQ(bytes.back(), '\x0c');
+    const std::string text = cp950::fromCp950(bytes);
+    for (const char* want :
+         {"發票號碼:AB12345678", "日期:20240603", "拿鐵", "120", "--- 以下空白 ---", "總計:"})
+        EXPECT_NE(text.find(want), std::string::npos) << want << " in\n" << text;
+    EXPECT_FALSE(port.isOpen());
+
+    // A program that fails, or runs past its time, is a failed print that says so.
+    script::ScriptHost::setDefaultTimeoutMs(100);  // 1 s for a run on the port
+    for (const char* program :
+         {"oMscomm1.portOpen = true;\nnoSuchFunction();", "oMscomm1.portOpen = true;\nfor (;;) {}",
+          "oMscomm1.portOpen = true;\noMscomm1.commPort = 4;"}) {
+        std::ofstream(prg / "udf_recppr3.js", std::ios::trunc) << program;
+        EXPECT_FALSE(printTriplicate(s, outp, items, port, 3)) << program;
+        EXPECT_EQ(site.said().rfind("W三聯發票列印程式", 0), 0u) << site.said();
+        EXPECT_NE(site.said().find("發票未印出"), std::string::npos) << site.said();
+    }
+    script::ScriptHost::setDefaultTimeoutMs(3000);
+    EXPECT_NE(site.said().find("第 2 行"), std::string::npos) << site.said();
+    // No program where none can be put: said with its path.
+    std::filesystem::remove_all(prg);
+    std::ofstream(prg) << "not a folder";
+    EXPECT_FALSE(printTriplicate(s, outp, items, port, 3));
+    EXPECT_EQ(site.said(), "W程序檔:" + prg.string() + "/udf_recppr3 未建立!");
+    EXPECT_TRUE(pty.readFar(std::chrono::milliseconds(200)).empty());
 }
 
 }  // namespace

@@ -21,7 +21,9 @@
 #include "members/topup_print.h"
 #include "platform/device/raw_printer.h"
 #include "platform/report/row_source.h"
+#include "platform/text/cp950.h"
 #include "support/child_processes.h"
+#include "support/pty_pair.h"
 
 using namespace hd;
 using hdtest::MemberSite;
@@ -54,6 +56,15 @@ struct Balances : ::testing::Test, MemberSite {
         for (const auto& [k, v] : values) c.replace(k, v);
         EXPECT_TRUE(s.saveTogether({&c}, true).front().ok);
         return c.recno();
+    }
+    // Allocation R1 of this month, both tracks AB00000001 to AB00000050, none used yet.
+    void allocationOfThisMonth() {
+        const std::string month = invoices::rocMonth(Date::today());
+        exec(
+            "INSERT INTO RECPSEQ (tradeno, brecpmoth, erecpmoth, rphead3, rphead2, init3, init2, final3, "
+            "final2, nowcount3, nowcount2) VALUES ('R1', ?, ?, 'AB', 'AB', '00000001', '00000001', "
+            "'00000050', '00000050', '00000000', '00000000')",
+            {month, month});
     }
     template <class F>
     void inSave(F f) {
@@ -356,13 +367,7 @@ TEST_F(Balances, TopUpPrintsTheEInvoiceProofOfThePaidAmountThenTheReceipt) {
     g.flags.setNmark("5", 154, 1, "0");
     g.flags.setNmark("5", 155, 1, "P");
     const Date today = Date::today();
-    const std::string month = invoices::rocMonth(today);
-    exec(
-        "INSERT INTO RECPSEQ (tradeno, brecpmoth, erecpmoth, rphead3, rphead2, init3, init2, final3, final2, "
-        "nowcount3, nowcount2) VALUES ('R1', ?, ?, 'AB', 'AB', '00000001', '00000001', '00000050', "
-        "'00000050', "
-        "'00000000', '00000000')",
-        {month, month});
+    allocationOfThisMonth();
     std::filesystem::create_directories(dir.path() / "rpt");
     for (const char* name : {"rprecpe1", "rprecpe21", "rprecpe22"})
         std::ofstream(dir.path() / "rpt" / (std::string(name) + ".rpl"))
@@ -411,3 +416,46 @@ TEST_F(Balances, TopUpPrintsTheEInvoiceProofOfThePaidAmountThenTheReceipt) {
 }
 
 }  // namespace
+
+TEST_F(Balances, TopUpTriplicateOnASerialPrinterRunsTheSiteProgramOnItsPort) {
+    core::Globals& g = core::globals();
+    g.flags.setNmark("5", 1, 1, "1");
+    g.flags.setNmark("4", 16, 1, "1");
+    g.flags.setNmark("4", 57, 1, "1");
+    g.flags.setNmark("4", 2, 2, "3 ");
+    g.flags.setNmark("2", 205, 1, "0");
+    g.flags.setNmark("5", 123, 24, "儲值金");
+    g.flags.setNmark("2", 210, 10, "R1");
+    const Date today = Date::today();
+    allocationOfThisMonth();
+    db::DataSession s(db());
+    s.use("PREOUT", "preout").setBuffering(db::Buffering::Table);
+    members::TopUp t;
+    t.ctmno = "A1";
+    t.cashpay = dec("1050");
+    t.preamt = dec("1050");
+    const members::TopUpResult r = members::saveTopUp(s, "preout", t, today, "14:05");
+    ASSERT_TRUE(r.saved);
+    s.close("preout");
+    hdtest::PtyPair pty;
+    device::PortMap map;
+    map.set(3, {pty.nearPath(), {}});
+    device::SerialPort port(map);
+    members::setTopUpDevices({&port, nullptr});
+    members::printTopUp(s, r.cashino, "M1", true, false);
+    const std::string printed = cp950::fromCp950(pty.readFar());
+    for (const char* want : {"發票號碼:AB00000001", "儲值金", "----- 以下空白 -----", "1050"})
+        EXPECT_NE(printed.find(want), std::string::npos) << want << " in\n"
+                                                         << printed << ::testing::PrintToString(said());
+    EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "AB00000001");
+    // A program that fails is said; the number stays with the top-up.
+    std::ofstream(dir.path() / "prg" / "udf_recppr3.js", std::ios::trunc)
+        << "oMscomm1.portOpen = true;\nboom();";
+    exec("UPDATE PREOUT SET recpno = ''");
+    members::printTopUp(s, r.cashino, "M1", true, false);
+    members::setTopUpDevices({});
+    const auto box = said();
+    ASSERT_FALSE(box.empty());
+    EXPECT_NE(box.back().find("發票未印出"), std::string::npos) << box.back();
+    EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "AB00000002");
+}

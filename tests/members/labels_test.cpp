@@ -141,6 +141,27 @@ TEST(Labels, MemberLabelsThroughTheFiles) {
     w.print();
     EXPECT_EQ(site.lastSaid(), "W 無此資料");
     EXPECT_EQ(copiesOpened, 0);
+    // The site's own program gets the selection and the print routine's values, without the
+    // copies window.
+    core::globals().flags.setNmark("3", 39, 1, "1");
+    core::globals().flags.setNmark("3", 40, 50, "QL570");
+    std::filesystem::create_directories(core::globals().workDir / "prg");
+    std::ofstream(core::globals().workDir / "prg" / "PLABELSETC.js")
+        << "var no = rows.toArray().map(function (r) { return r.ctmno + 'x' + r.nw; });\n"
+           "oPrinter.output([cBctmno.trim(), cEctmno.trim(), cBsalesno.trim(), cEsalesno.trim(), "
+           "dBdatadate,\n"
+           "    cCtmkname, cCrareano, nPcount, nBartype, nSertype, nBarcodelen, cBarcode_Printer_name, "
+           "cPridec,\n"
+           "    nCnamelen, nCardnolen, no.join(',')].join('|'));";
+    w.range->xendno->setText("C3");
+    w.category->setText("");
+    w.area->setText("");
+    w.copies->setText("2");
+    w.print();
+    EXPECT_EQ(copiesOpened, 0);
+    EXPECT_EQ(Site::read(site.printers.fileFor("QL570").string()),
+              "A1|C3||S99||||2|2|6|10|QL570|1|10|12|A1x2,B2x2")
+        << ::testing::PrintToString(site.said());
 }
 
 TEST(Labels, GoodsLabelsThroughLayoutAndGodex) {
@@ -191,10 +212,30 @@ TEST(Labels, GoodsLabelsThroughLayoutAndGodex) {
     site.said();
     w.print();
     EXPECT_TRUE(site.said().empty());
-    // The site program chosen but absent.
+    // The site's program chosen: the shipped one prints the selection's labels as text, each copy
+    // one label, on the label printer of the settings.
     core::globals().flags.setNmark("3", 39, 1, "1");
+    core::globals().flags.setNmark("3", 40, 50, "QL570");
+    w.category->setText("");
+    w.copies->setText("2");
+    std::filesystem::remove(site.printers.fileFor("QL570"));
     w.print();
-    EXPECT_EQ(site.lastSaid(), "W 程序檔:prg/plabelset.prg 未建立!");
+    const std::string labels = Site::read(site.printers.fileFor("QL570").string());
+    EXPECT_EQ(QString::fromStdString(labels).count("\f"), 4) << labels;  // two goods, two copies each
+    EXPECT_NE(labels.find("兩小時票\r\n售價250.0\r\nG1\r\n"), std::string::npos) << labels;
+    EXPECT_NE(labels.find("飲料\r\n售價35.5\r\nG2"), std::string::npos) << labels;
+    EXPECT_TRUE(site.said().empty());
+    // Without a label printer named the program says so and prints nothing.
+    core::globals().flags.setNmark("3", 40, 50, "");
+    w.print();
+    EXPECT_EQ(site.lastSaid(), "W 參數設定之條碼機名稱位設定!");
+    // The program missing where none can be put.
+    const auto prg = core::globals().workDir / "prg";
+    std::filesystem::remove_all(prg);
+    std::ofstream(prg) << "not a folder";
+    w.print();
+    EXPECT_EQ(site.lastSaid(), "W 程序檔:" + prg.string() + "/plabelset 未建立!");
+    std::filesystem::remove(prg);
 }
 
 namespace {

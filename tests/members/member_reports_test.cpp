@@ -6,14 +6,20 @@
 
 #include <QPrinter>
 #include <QProcess>
+#include <filesystem>
+#include <fstream>
 
 #include "core/globals.h"
 #include "core/tables.h"
 #include "member_site.h"
+#include "members/labels.h"
 #include "members/windows.h"
+#include "platform/device/raw_printer.h"
+#include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/range_selectors.h"
+#include "ui/forms/adjust.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
@@ -210,9 +216,48 @@ TEST(MemberReports, WindowsPrint) {
         EXPECT_EQ(site.text("SELECT addressc FROM CTM WHERE ctmno = 'A1'"), "台北市中山路1號");
         // Cancelled: nothing printed.
         QFile::remove(site.printed);
+        auto copies = w.copies;
         w.copies = [] { return false; };
         w.printBar->button("prtbtn")->click();
         EXPECT_FALSE(QFile::exists(site.printed));
+
+        // The label machine: the shipped program prints the final table as text on the label printer.
+        device::FileRawPrinter sink(core::globals().workDir / "sink");
+        members::setLabelPrinter(&sink);
+        core::globals().flags.setNmark("3", 40, 50, "QL570");
+        w.copies = copies;
+        w.paper->button(6)->setChecked(true);
+        w.printBar->button("prtbtn")->click();
+        const auto job = [&] {
+            std::ifstream in(sink.fileFor("QL570"), std::ios::binary);
+            return cp950::fromCp950(
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        };
+        const QString labels = QString::fromStdString(job());
+        EXPECT_EQ(labels.count("台啟"), 5) << labels.toStdString();  // A1 three times, C3, X9
+        EXPECT_EQ(labels.count("台北市新地址"), 3);
+        EXPECT_EQ(labels.count("\f"), 5);
+        EXPECT_FALSE(labels.contains("陳二"));
+        // The program the adjust window edits wins when the site has it; it sees the run's values.
+        std::ofstream(core::globals().workDir / "prg" / "plabelcset.js")
+            << "var n = 0; rows.each(function () { n++; });\n"
+               "oPrinter.output('cset|' + nPaperno + '|' + lnPrint + '|' + lnSort + '|' + n + '|' + "
+               "xTitle.length);";
+        std::filesystem::remove(sink.fileFor("QL570"));
+        w.printBar->button("prtbtn")->click();
+        EXPECT_EQ(job().rfind("cset|6|1|1|5|", 0), 0u) << job();
+        // A program that fails says so and prints nothing.
+        std::ofstream(core::globals().workDir / "prg" / "plabelcset.js", std::ios::trunc)
+            << "oPrinter.output('half');\nnoSuchThing();";
+        std::filesystem::remove(sink.fileFor("QL570"));
+        site.said();
+        w.printBar->button("prtbtn")->click();
+        const auto said = site.said();
+        ASSERT_FALSE(said.empty());
+        EXPECT_NE(said.back().find("執行錯誤,標籤未印出"), std::string::npos) << said.back();
+        EXPECT_NE(said.back().find("第 2 行"), std::string::npos) << said.back();
+        EXPECT_FALSE(std::filesystem::exists(sink.fileFor("QL570")));
+        members::setLabelPrinter(nullptr);
     }
 }
 
@@ -229,4 +274,18 @@ TEST(MemberReports, CopiesWindowScreenshot) {
             }
     });
     EXPECT_TRUE(members::plabbroc(s, nullptr));
+}
+
+TEST(MemberReports, TheMailingLabelsAdjustWindowOffersTheLabelMachineProgram) {
+    Site site;
+    members::Plabelc w(*core::globals().session);  // registers scr_plabelc
+    std::vector<QString> layouts;
+    hdtest::onModal<ui::AdjustWindow>([&](ui::AdjustWindow& a) {
+        for (const auto& l : a.layouts()) layouts.push_back(l.name + (l.printerProgram ? "*" : ""));
+        hdtest::screenshot(a, "scr_plabelc.png");
+        a.closeClick();
+    });
+    EXPECT_TRUE(ui::openAdjustWindow("scr_plabelc", &w, "plabelc"));
+    EXPECT_EQ(layouts, (std::vector<QString>{"lplabelt", "lplabelc", "lplabelm", "lplabelm1", "rppost",
+                                             "plabelcset*"}));
 }

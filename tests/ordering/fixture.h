@@ -12,9 +12,16 @@
 
 namespace hdtest {
 
+// A message as the message box shows it: without its kind letter, trimmed.
+inline std::string said(const std::string& m) {
+    const size_t from = m.find_first_not_of(' ', 1);
+    return from == std::string::npos ? "" : m.substr(from);
+}
+
 struct OrderSite : CashierSite {
-    std::unique_ptr<hd::db::Database> rn =
-        hd::ordering::openRestaurantData((dir.path() / "restaurant.db").string());
+    // In the data folder, where the windows opened by name find it too.
+    std::unique_ptr<hd::db::Database> rn = hd::ordering::openRestaurantData(
+        (hd::core::globals().dataDir() / hd::ordering::kRestaurantFile).string());
     hd::db::Database& db() { return *rn; }
     // A statement runs on the file that holds its table: the restaurant's or the shop's.
     hd::db::Database& fileOf(const std::string& sql) {

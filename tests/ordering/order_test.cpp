@@ -11,14 +11,9 @@
 using namespace hd;
 using namespace hd::ordering;
 using hdtest::OrderSite;
+using hdtest::said;
 
 namespace {
-
-// A message as the message box shows it: without its kind letter, trimmed.
-std::string said(const std::string& m) {
-    const size_t from = m.find_first_not_of(' ', 1);
-    return from == std::string::npos ? "" : m.substr(from);
-}
 
 struct Answers : ChoiceWindows {
     std::optional<Choices> flavours, meal;
@@ -217,6 +212,10 @@ TEST_F(Tables, SplitAndRestore) {
     EXPECT_EQ(site.text("SELECT zdmark || '|' || tablebind || '|' || actleft || '|' || mpkno FROM RNTABLE "
                         "WHERE pkno = 1"),
               "1|2|10|1");
+    // A part under a number the area has already: refused, nothing written.
+    EXPECT_FALSE(splitTable(site.db(), "A", 2, {{"A2", 0, 0, 50, 40, 2}, {"A3", 0, 60, 50, 40, 2}}));
+    EXPECT_EQ(site.lastText(), "桌號A3已存在,無法執行拆桌作業");
+    EXPECT_EQ(site.text("SELECT zdmark FROM RNTABLE WHERE pkno = 2"), "0");
     // Split twice, or a kept table: refused, nothing written.
     EXPECT_FALSE(splitTable(site.db(), "A", 1, parts));
     EXPECT_FALSE(splitTable(site.db(), "A", 4, parts));
@@ -228,6 +227,16 @@ TEST_F(Tables, SplitAndRestore) {
     EXPECT_FALSE(restoreTable(site.db(), "A", 1));
     EXPECT_EQ(site.lastText(), "桌位A1-2用餐中無法取消拆桌!");
     site.exec("UPDATE RNTABLE SET nowcond = '' WHERE pkno = 6");
+    // A part being seated at a station, or holding an order, stops it too.
+    site.exec("UPDATE RNTABLE SET opmark = 1, opuser = 'ST2' WHERE pkno = 5");
+    EXPECT_FALSE(restoreTable(site.db(), "A", 1));
+    EXPECT_EQ(site.lastText(), "目前此桌ST2已在點餐中");
+    site.exec("UPDATE RNTABLE SET opmark = 0, opuser = '' WHERE pkno = 5");
+    site.exec("INSERT INTO TOUTP (deskno, tradeno) VALUES ('A1-1', 'T7')");
+    EXPECT_FALSE(restoreTable(site.db(), "A", 1));
+    EXPECT_EQ(site.lastText(), "桌位A1-1尚有點餐資料,無法取消拆桌!");
+    site.exec("UPDATE TOUTP SET _del = 1");
+    EXPECT_EQ(site.number("SELECT COUNT(*) FROM RNTABLE WHERE _del = 0"), 6);
     const auto removed = restoreTable(site.db(), "A", 1);
     ASSERT_TRUE(removed);
     EXPECT_EQ(*removed, (std::vector<long long>{6, 5}));

@@ -36,7 +36,7 @@ TEST(OrderingScreen, PressedByItsButtons) {
     EXPECT_FALSE(screen.button(Container::Goods, 8)->isVisible());
     ASSERT_TRUE(screen.pagerButton(Container::Goods, true)->isVisible());
     screen.pagerButton(Container::Goods, true)->click();
-    EXPECT_EQ(screen.button(Container::Goods, 1)->text(), "酸辣麵\n$130");
+    EXPECT_EQ(screen.button(Container::Goods, 1)->text(), "酸辣麵\nNT$130");
     screen.pagerButton(Container::Goods, false)->click();
     screen.button(Container::Goods, 1)->click();
     screen.button(Container::Goods, 3)->click();

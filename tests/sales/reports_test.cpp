@@ -121,6 +121,26 @@ TEST(DailyStatistics, KindsSummaryAndPaymentsUnderTheirConditions) {
     core::erasetemp(s, rows);
     EXPECT_TRUE(dailyStatistics(s, day(5, 6), "早班早班早班早班1").empty());
     EXPECT_TRUE(dailyStatistics(s, day(5, 10), "").empty());
+
+    // A day of more kinds than go into the table at once: every kind and the summary rows reach
+    // it, in order.
+    t.db().execute(hdtest::sql(
+        "WITH RECURSIVE k(n) AS (SELECT 1000 UNION ALL SELECT n + 1 FROM k WHERE n < 1249) INSERT INTO GOODS "
+        "(goodno, goodname, kindno) SELECT 'K' || n, '品', '類' || n FROM k"));
+    t.sale({.tradeno = "C001", .date = day(5, 11), .lines = {{"K1000", "1", "10"}}});
+    t.db().execute(
+        hdtest::sql("WITH RECURSIVE k(n) AS (SELECT 1001 UNION ALL SELECT n + 1 FROM k WHERE n < 1249) "
+                    "INSERT INTO OPITEM (tradeno, pkno, goodno, tradedate, tradeqty, saleprice, gamount) "
+                    "SELECT 'C001', n, 'K' || n, '2024-05-11', 1, 10, 10 FROM k"));
+    rows = dailyStatistics(s, day(5, 11), "");
+    const std::vector<std::string> got = hdtest::rowsOf(s.at(rows), {"rem", "amount"});
+    ASSERT_EQ(got.size(), 250u + 6u);
+    EXPECT_EQ(got.front(), "類1000|10");
+    EXPECT_EQ(got[249], "類1249|10");
+    EXPECT_EQ(
+        std::vector<std::string>(got.begin() + 250, got.end()),
+        (std::vector<std::string>{"|0", "銷售張數|0", "稅    額|0", "銷售總額|10", "|0", "收現金額|10"}));
+    core::erasetemp(s, rows);
 }
 
 TEST(GrossProfit, PerGoodsOfTheLinesOwnDates) {

@@ -39,7 +39,11 @@ TEST(OnTheServer, ReturnsStatisticsAndTheAdjustment) {
               (std::vector<std::string>{"|G9|1|0", "飲料|G1|2|180", "點心|G2|2|0"}));
     s.close(rows);
     rows = dailyStatistics(s, day(5, 6), "");
-    EXPECT_EQ(hdtest::rowsOf(s.at(rows), {"rem", "amount"}).size(), 10u);
+    // The rows reach the server as untyped values: they come back as the fields' types.
+    EXPECT_EQ(hdtest::rowsOf(s.at(rows), {"rem", "tradeqty", "amount", "tunitqty", "gmark"}),
+              (std::vector<std::string>{"飲料|2|110|180|", "點心|2|160|0|", "|0|0|0|1", "銷售張數|4|0|0|",
+                                        "稅    額|0|0|0|", "銷售總額|0|270|0|", "|0|0|0|1",
+                                        "收現金額|0|200|0|", "折讓金額|0|10|0|", "刷卡金額|0|60|0|"}));
     core::erasetemp(s, rows);
     rows = profitRows(s, "", "", Date(), day(5, 6));
     EXPECT_EQ(hdtest::rowsOf(s.at(rows), {"goodno", "tradeqty", "gamount", "cost"}),

@@ -399,11 +399,16 @@ TEST(Setmark, LayoutAndScriptButtons) {
     s.g().flags.setNmark("4", 57, 1, "1");
     {
         Setmark w;
+        // The serial printer's program ships: it opens in the editor.
+        QString edited;
+        hdtest::onModal<ui::StdForms>([&](ui::StdForms& editor) {
+            edited = editor.windowTitle();
+            editor.done(0);
+        });
         press(w, "layout4_16");
-        EXPECT_EQ(s.said(), "匯出檔(" + ui::siteScriptPath("udf_recppr3").toStdString() + "),不存在");
+        EXPECT_TRUE(edited.endsWith("udf_recppr3.js")) << edited.toStdString();
         // A receipt layout by the small-layout box as shown; the receipts ship: it opens in the editor.
         w.control<ui::ChkBox>("chkbox4_364")->click();
-        QString edited;
         hdtest::onModal<ui::StdForms>([&](ui::StdForms& editor) {
             edited = editor.windowTitle();
             editor.done(0);

@@ -3,6 +3,8 @@
 
 #include "support/pg_cluster.h"
 #include "tile_site.h"
+#include "tiles/bom_tile.h"
+#include "tiles/host_tables.h"
 
 using namespace hd;
 using hdtest::dec;
@@ -26,6 +28,39 @@ TEST(OnTheServer, PressesPutTheGoodsIntoTheOpenSale) {
     EXPECT_EQ(s.num("amount"), dec("94"));
     EXPECT_EQ(s.shownLines(), (std::vector<std::string>{"1 1 40", "2 2 27"}));
     EXPECT_TRUE(s.said("無此貨品"));
+}
+
+TEST(OnTheServer, AProcessProductAddsItsStepsAndRenumbersTheSale) {
+    hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+    const std::string server = cluster ? cluster->createDatabase() : std::string();
+    if (server.empty() && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();
+    ASSERT_FALSE(server.empty()) << hdtest::PgCluster::why();
+    hdtest::Site s(server);
+    s.goods("P1", "客製蛋糕", 300);
+    std::unique_ptr<db::Database> local = tiles::openTileData((s.dir.path() / tiles::kTileDataFile).string());
+    local->execute(hdtest::sql("INSERT INTO GOODSW (goodno, prmark) VALUES ('P1', 1)"), {});
+    for (int k = 1; k <= 2; ++k)
+        local->execute(hdtest::sql("INSERT INTO PRBITEM (goodno, pkno, mkno) VALUES ('P1', ?, ?)"),
+                       {k, "M" + std::to_string(k)});
+    local->execute(hdtest::sql("INSERT INTO MAKEI (mkno, mkname) VALUES ('M2', '寫字')"), {});
+    struct Host : tiles::ProcessHost {
+        cashier::SaleDesk& d;
+        db::Database& data;
+        explicit Host(cashier::SaleDesk& desk, db::Database& tiles) : d(desk), data(tiles) {}
+        cashier::SaleDesk& desk() override { return d; }
+        db::Database& tileData() override { return data; }
+        void openProcessForm(const std::string&, tiles::ProcessForm& f) override {
+            f.items[1].chomk = 1;
+            f.lnPrtradeqty = Decimal(1);
+            f.lnPramount = Decimal(280);
+            f.lnCancelmk = 1;
+        }
+    } host(*s.desk, *local);
+    EXPECT_TRUE(tiles::pressProcessTile(host, "G1"));
+    EXPECT_TRUE(tiles::pressProcessTile(host, "P1"));
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 1 30", "2 2 P1 1 280", "3 3  1 0"}));
+    EXPECT_EQ(s.num("bmaxno"), dec("2"));
+    EXPECT_EQ(s.num("amount"), dec("310"));
 }
 
 }  // namespace

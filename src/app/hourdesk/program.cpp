@@ -24,6 +24,7 @@
 #include "members/sales.h"
 #include "members/windows.h"
 #include "menu/windows.h"
+#include "ordering/windows.h"
 #include "schema/autondx.h"
 #include "inventory/windows.h"
 #include "invoices/windows.h"
@@ -38,6 +39,7 @@
 #include "sales/windows.h"
 #include "staff/windows.h"
 #include "tickets/windows.h"
+#include "tiles/windows.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/dialogs/pbackup.h"
 #include "ui/dialogs/zdkeyboard.h"
@@ -124,6 +126,8 @@ int runHourdesk(QApplication& app) {
         hd::sales::registerWindows();
         hd::cloud::registerWindows();
         hd::consignment::registerWindows();
+        hd::tiles::registerWindows();
+        hd::ordering::registerWindows();
 
         // The login window; the main menu and the cashier open through the window table.
         hd::settings::LoginHooks hooks;

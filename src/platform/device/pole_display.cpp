@@ -100,6 +100,15 @@ std::string wd2030Frame(std::string_view line1, std::string_view line2) {
     return frame;
 }
 
+std::string priceDisplayFrame(std::string_view figure, char lamp) {
+    std::string frame = "\x1bQA";
+    frame += figure;
+    frame += '\r';
+    frame += "\x1bs";
+    frame += lamp;
+    return frame;
+}
+
 }  // namespace pole
 
 SendResult senddisp(SerialPort& zdmscom, std::string_view text1, std::string_view text2, int port,

@@ -45,6 +45,10 @@ std::string wd304TotalsFrame(std::string_view total, std::string_view paid, std:
 // WD-2030: FF, line 1 and line 2 cut or padded to 20 bytes.
 std::string wd2030Frame(std::string_view line1, std::string_view line2);
 
+// The eight-digit price display: ESC Q A, the figure, CR, then ESC s and the lamp ('1' unit price,
+// '2' total) that names what the figure is.
+std::string priceDisplayFrame(std::string_view figure, char lamp);
+
 }  // namespace pole
 
 // Writes the display on `port` through `zdmscom` with flow control none for the transmission:

@@ -166,6 +166,12 @@ bool SerialPort::fail(std::string message) {
     return false;
 }
 
+LineSettings SerialPort::lineSettings() const {
+    if (lineOverride_) return *lineOverride_;
+    const auto device = ports_.device(port_);
+    return device ? device->line : LineSettings{};
+}
+
 bool SerialPort::isOpen() const {
     return serial_ && serial_->isOpen();
 }
@@ -188,7 +194,7 @@ bool SerialPort::open() {
         return fail(portName(port_) + " (" + device->path + "): " + why +
                     (qt.empty() || qt == "Unknown error" ? "" : " (" + qt + ")"));
     }
-    const LineSettings& line = device->line;
+    const LineSettings line = lineOverride_ ? *lineOverride_ : device->line;
     const bool set = serial_->setBaudRate(line.baudRate) &&
                      serial_->setDataBits(static_cast<QSerialPort::DataBits>(line.dataBits)) &&
                      serial_->setParity(qtParity(line.parity)) &&

@@ -85,6 +85,12 @@ public:
     // Takes effect at the next open().
     void setFlowControl(FlowControl flow) { flow_ = flow; }
     FlowControl flowControl() const { return flow_; }
+    // Line settings of this object's own in place of the port map's (a site script that sets the
+    // speed of its printer); none: the map's. Takes effect at the next open().
+    void setLineOverride(std::optional<LineSettings> line) { lineOverride_ = line; }
+    const std::optional<LineSettings>& lineOverride() const { return lineOverride_; }
+    // The settings the next open() of commPort() uses.
+    LineSettings lineSettings() const;
 
     // How long a write may wait for the device to take its bytes, on top of the time the bytes take
     // on the line at the port's speed.
@@ -117,6 +123,7 @@ private:
     PortMap ports_;
     int port_ = 0;
     FlowControl flow_ = FlowControl::None;
+    std::optional<LineSettings> lineOverride_;
     std::chrono::milliseconds writeTimeout_{500};
     std::unique_ptr<QSerialPort> serial_;
     std::string openPath_;

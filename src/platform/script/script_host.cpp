@@ -114,7 +114,7 @@ private:
 // Builds ooKey, rows, values and the helpers in the engine. The handles stay inside closures, so a
 // script reaches controls only by name and helpers only by theirs.
 const char* kPrelude = R"JS(
-(function (global, root, rows, values, bridge, helperNames) {
+(function (global, root, rows, values, bridge, helperNames, port, printer) {
     var members = ["name", "caption", "visible", "enabled", "value", "tooltip", "controls"];
     function wrap(handle) {
         return new Proxy({}, {
@@ -154,11 +154,63 @@ const char* kPrelude = R"JS(
         global.rows = Object.freeze(r);
     }
     global.values = Object.freeze(values || {});
+    function check(error) {
+        if (error) throw new Error(error);
+    }
+    // A text, or anything with a length (an array, a typed array) as byte values.
+    function put(handle, x) {
+        if (typeof x !== "string" && x !== null && x !== undefined && typeof x.length === "number")
+            check(handle.writeBytes(Array.prototype.slice.call(x)));
+        else
+            check(handle.writeText(String(x)));
+    }
+    if (port) {
+        global.oMscomm1 = Object.freeze({
+            get commPort() { return port.commPort(); },
+            set commPort(n) { check(port.setCommPort(Number(n))); },
+            get settings() { return port.settings(); },
+            set settings(t) { check(port.setSettings(String(t))); },
+            get handshaking() { return port.handshaking(); },
+            set handshaking(n) { check(port.setHandshaking(Number(n))); },
+            get portOpen() { return port.isOpen(); },
+            set portOpen(on) { if (on) check(port.open()); else port.close(); },
+            get inBufferCount() { return port.inBufferCount(); },
+            get input() { return port.input(); },
+            inputBytes: function () { return port.inputBytes(); },
+            output: function (x) { put(port, x); return true; }
+        });
+    }
+    if (printer) {
+        global.oPrinter = Object.freeze({
+            get name() { return printer.name(); },
+            output: function (x) { put(printer, x); return true; },
+            endJob: function () { check(printer.endJob()); return true; }
+        });
+    }
     helperNames.forEach(function (n) {
         global[n] = function () { return bridge.call(n, Array.prototype.slice.call(arguments)); };
     });
 })
 )JS";
+
+// The caller's port after a run as before it: closed, with its flow control and line settings.
+class PortGuard {
+public:
+    explicit PortGuard(device::SerialPort& port)
+        : port_(port), flow_(port.flowControl()), line_(port.lineOverride()) {}
+    ~PortGuard() {
+        port_.close();
+        port_.setFlowControl(flow_);
+        port_.setLineOverride(line_);
+    }
+    PortGuard(const PortGuard&) = delete;
+    PortGuard& operator=(const PortGuard&) = delete;
+
+private:
+    device::SerialPort& port_;
+    device::FlowControl flow_;
+    std::optional<device::LineSettings> line_;
+};
 
 QWidget* asWidget(QObject* o) {
     return qobject_cast<QWidget*>(o);
@@ -174,6 +226,9 @@ QString ScriptResult::describe() const {
 
 int ScriptHost::defaultTimeoutMs() {
     return g_timeoutMs;
+}
+int ScriptHost::deviceTimeoutMs() {
+    return 10 * g_timeoutMs;
 }
 void ScriptHost::setDefaultTimeoutMs(int ms) {
     g_timeoutMs = ms;
@@ -193,7 +248,8 @@ ScriptResult ScriptHost::run(const QString& source, const QString& name, const S
     if (compiled.isError()) return errorOf(compiled, name);
 
     std::optional<Watchdog> dog;
-    dog.emplace(engine, timeoutMs < 0 ? defaultTimeoutMs() : timeoutMs);
+    const bool device = context.port || context.printer;
+    dog.emplace(engine, timeoutMs >= 0 ? timeoutMs : device ? deviceTimeoutMs() : defaultTimeoutMs());
     HelperBridge bridge(context.helpers, [&dog](bool in) { dog->pause(in); });
     std::optional<RowsHandle> rows;
     if (context.rows) rows.emplace(*context.rows);
@@ -205,9 +261,21 @@ ScriptResult ScriptHost::run(const QString& source, const QString& name, const S
     QStringList names;
     for (const auto& [n, h] : context.helpers) names << n;
     args << engine.toScriptValue(names);
-    // The handles of rows and the bridge are ours; the engine must not delete them.
+    std::optional<PortGuard> portGuard;
+    std::optional<PortHandle> port;
+    if (context.port) {
+        portGuard.emplace(*context.port);
+        port.emplace(*context.port);
+    }
+    std::optional<PrinterHandle> printer;
+    if (context.printer) printer.emplace(*context.printer, context.printerName);
+    args << (port ? engine.newQObject(&*port) : QJSValue(QJSValue::NullValue))
+         << (printer ? engine.newQObject(&*printer) : QJSValue(QJSValue::NullValue));
+    // The handles of rows, the devices and the bridge are ours; the engine must not delete them.
     QJSEngine::setObjectOwnership(&bridge, QJSEngine::CppOwnership);
     if (rows) QJSEngine::setObjectOwnership(&*rows, QJSEngine::CppOwnership);
+    if (port) QJSEngine::setObjectOwnership(&*port, QJSEngine::CppOwnership);
+    if (printer) QJSEngine::setObjectOwnership(&*printer, QJSEngine::CppOwnership);
     QJSValue setup = engine.evaluate(kPrelude, "prelude", 1);
     QJSValue done = setup.call(args);
     if (done.isError()) return errorOf(done, name);
@@ -227,6 +295,13 @@ ScriptResult ScriptHost::run(const QString& source, const QString& name, const S
     r.value = result.toVariant();
     for (auto it = context.variables.cbegin(); it != context.variables.cend(); ++it)
         r.variables.insert(it.key(), engine.globalObject().property(it.key()).toVariant());
+    // What the program wrote to its printer and did not send yet is its last job.
+    if (printer && printer->pending()) {
+        if (const QString error = printer->endJob(); !error.isEmpty()) {
+            r.ok = false;
+            r.message = error;
+        }
+    }
     return r;
 }
 

@@ -12,11 +12,14 @@
 //   values      named values (`values.layout`, `values.firstPage` …), read only
 //   helpers     named functions of the caller (`msgbox("S…")`), called as globals
 //   variables   the caller's variables, read and set as globals (`nNew_point = 12`)
+//   oMscomm1    the one serial port the caller set (see ScriptContext::port)
+//   oPrinter    raw jobs to the one printer the caller named (see ScriptContext::printer)
 // and the language itself: no files, processes, network or timers.
 //
 // Preparing a script compiles it without running it, so a syntax error is found with its line
 // before a window runs it. A run that takes longer than its time (a few seconds; time spent in a
-// helper, such as a message box waiting for the user, does not count) is interrupted and fails.
+// helper, such as a message box waiting for the user, does not count; a run that drives a device
+// has longer) is interrupted and fails.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,6 +27,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
+
+namespace hd::device {
+class SerialPort;
+class RawPrinter;
+}  // namespace hd::device
 
 namespace hd::script {
 
@@ -59,6 +68,19 @@ struct ScriptContext {
     // globals: the points formula finds `nOut_amt` and answers in `nNew_point`. Their values after
     // the run come back in ScriptResult::variables.
     QVariantMap variables;
+
+    // `oMscomm1`: this serial port at the port number the caller gave it. The script reads
+    // `commPort` (it cannot move to another port), reads and sets `settings` ("9600,n,8,1") and
+    // `handshaking` (0 none, 2 RTS/CTS), sets `portOpen`, writes with `output(x)` (a text goes out
+    // in code page 950, an array of numbers as those bytes) and reads `inBufferCount`, `input`
+    // and `inputBytes()`. A port that will not open or a device that does not take the bytes
+    // fails the run. After the run the port is closed and has its former settings back.
+    device::SerialPort* port = nullptr;
+    // `oPrinter`: `name`, `output(x)` (text in code page 950 or bytes) into the job, `endJob()`
+    // sends the job to the printer `printerName` through `printer`. What is left unsent goes out as
+    // one job when the run ends well and is dropped when it fails; a refused job fails the run.
+    device::RawPrinter* printer = nullptr;
+    std::string printerName;
 };
 
 class ScriptHost {
@@ -71,6 +93,9 @@ public:
 
     // The time a run may take; 3 seconds unless set.
     static int defaultTimeoutMs();
+    // The time of a run that drives a port or a printer, its waits on the device included: ten
+    // times the default.
+    static int deviceTimeoutMs();
     static void setDefaultTimeoutMs(int ms);
 };
 

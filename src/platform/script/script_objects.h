@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "platform/device/raw_printer.h"
+#include "platform/device/serial_port.h"
 #include "platform/script/script_host.h"
 
 namespace hd::script {
@@ -69,5 +71,54 @@ private:
     const std::map<QString, Helper>& helpers_;
     std::function<void(bool)> pause_;
 };
+
+// The caller's serial port, `oMscomm1`. Each operation answers "" or what went wrong, which the
+// prelude throws.
+class PortHandle : public QObject {
+    Q_OBJECT
+public:
+    explicit PortHandle(device::SerialPort& port);
+    Q_INVOKABLE int commPort() const;
+    Q_INVOKABLE QString setCommPort(int port);
+    Q_INVOKABLE QString settings() const;
+    Q_INVOKABLE QString setSettings(const QString& text);
+    Q_INVOKABLE int handshaking() const;
+    Q_INVOKABLE QString setHandshaking(int mode);
+    Q_INVOKABLE bool isOpen() const;
+    Q_INVOKABLE QString open();
+    Q_INVOKABLE void close();
+    Q_INVOKABLE QString writeText(const QString& text);
+    Q_INVOKABLE QString writeBytes(const QVariant& bytes);
+    Q_INVOKABLE int inBufferCount();
+    Q_INVOKABLE QString input();
+    Q_INVOKABLE QVariantList inputBytes();
+
+private:
+    QString write(const std::string& bytes);
+    device::SerialPort& port_;
+};
+
+// Raw jobs to the caller's printer, `oPrinter`.
+class PrinterHandle : public QObject {
+    Q_OBJECT
+public:
+    PrinterHandle(device::RawPrinter& printer, std::string name)
+        : printer_(printer), name_(std::move(name)) {}
+    Q_INVOKABLE QString name() const { return QString::fromStdString(name_); }
+    Q_INVOKABLE QString writeText(const QString& text);
+    Q_INVOKABLE QString writeBytes(const QVariant& bytes);
+    Q_INVOKABLE QString endJob();
+    bool pending() const { return !job_.empty(); }
+
+private:
+    device::RawPrinter& printer_;
+    std::string name_, job_;
+};
+
+// The bytes of a script's array of numbers (0 to 255) or byte array; false for anything else.
+bool scriptBytes(const QVariant& v, std::string& out);
+// MSComm-style line settings, "9600,n,8,1": speed, parity n/e/o/m/s, data bits, stop bits.
+QString lineSettingsText(const device::LineSettings& line);
+std::optional<device::LineSettings> parseLineSettings(const QString& text);
 
 }  // namespace hd::script

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/tables.h"
+#include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 
 namespace hd::ui {
@@ -33,8 +34,12 @@ DayCell::DayCell(QWidget* parent, int number) : QAbstractButton(parent), number_
     lay->addWidget(label_);
 }
 
-QString DayCell::caption() const { return label_->text(); }
-void DayCell::setCaption(const QString& s) { label_->setText(s); }
+QString DayCell::caption() const {
+    return label_->text();
+}
+void DayCell::setCaption(const QString& s) {
+    label_->setText(s);
+}
 
 void DayCell::setFill(const QColor& c) {
     fill_ = c;
@@ -52,7 +57,8 @@ void DayCell::paintEvent(QPaintEvent*) {
 
 namespace {
 
-QLineEdit* fieldBox(QWidget* parent, const QString& box, const QString& caption, int width, QHBoxLayout* row) {
+QLineEdit* fieldBox(QWidget* parent, const QString& box, const QString& caption, int width,
+                    QHBoxLayout* row) {
     auto* holder = new QWidget(parent);
     holder->setObjectName(box);
     auto* lay = new QHBoxLayout(holder);
@@ -272,6 +278,14 @@ void Calendar::ok() {
 void Calendar::cancel() {
     pkeyvalue = QString::fromStdString(polddate.toIso());
     done(QDialog::Rejected);
+}
+
+void pickDateInto(STextBox* box, const std::function<Date(const Date&)>& pick) {
+    core::Globals& g = core::globals();
+    const Date given = g.parseDate(box->text().trimmed().toStdString()).value_or(Date());
+    const Date picked = pick ? pick(given) : given;
+    if (!picked.isEmpty()) box->typeText(QString::fromStdString(g.showDate(picked)));
+    box->setFocus();
 }
 
 }  // namespace hd::ui

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <array>
+#include <functional>
 
 #include "platform/text/dates.h"
 #include "ui/forms/stdforms.h"
@@ -15,6 +16,8 @@ class QLabel;
 class QLineEdit;
 
 namespace hd::ui {
+
+class STextBox;
 
 // One day cell: caption label `slabel`, a fill that carries its look, no border, flat.
 class DayCell : public QAbstractButton {
@@ -49,11 +52,11 @@ public:
     static Date pick(const Date& date, QWidget* parent = nullptr, db::DataSession* callerSession = nullptr);
 
     // ---- the form set's properties
-    Date polddate;      // the date given; the result on cancel
-    int poldyear = 0;   // the selection, always Western
+    Date polddate;     // the date given; the result on cancel
+    int poldyear = 0;  // the selection, always Western
     int poldmonth = 0;
     int poldday = 0;
-    int lnYearno = 0;   // the year list's answer (0: none)
+    int lnYearno = 0;  // the year list's answer (0: none)
 
     // The result once closed (pkeyvalue holds it as ISO text).
     Date result() const;
@@ -88,5 +91,10 @@ private:
     int shownMonth_ = 1;
     db::DataSession* callerSession_ = nullptr;
 };
+
+// A date box's calendar picture: `pick` opens on the box's date (as the session's date form reads
+// it; none: no date), a date chosen is typed into the box, and the box takes the focus. `pick` is
+// the window's seam, usually Calendar::pick.
+void pickDateInto(STextBox* box, const std::function<Date(const Date&)>& pick);
 
 }  // namespace hd::ui

@@ -5,20 +5,14 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/rights.h"
-#include "core/sitefiles.h"
+#include "core/site_program.h"
 #include "ui/dialogs/text_editor.h"
 #include "ui/forms/stdforms.h"
 
 namespace hd::ui {
 
-namespace {
-std::string text(const QVariant& v) {
-    return v.toString().toStdString();
-}
-}  // namespace
-
 QString programFolder() {
-    return QString::fromStdString((core::globals().workDir / "prg").string());
+    return core::programFolder();
 }
 
 QString siteScriptName(const StdForms& f) {
@@ -26,33 +20,15 @@ QString siteScriptName(const StdForms& f) {
 }
 
 QString siteScriptFile(const QString& name) {
-    // Along the search path (the program folder among it), with or without ".js", in any case.
-    for (const auto& dir : core::searchPath()) {
-        const QString hit = script::findSiteFile(QString::fromStdString(dir.string()), name);
-        if (!hit.isEmpty()) return hit;
-    }
-    return {};
+    return core::siteProgramFile(name);
 }
 
 QString siteScriptPath(const QString& name) {
-    const QString found = siteScriptFile(name);
-    return found.isEmpty() ? programFolder() + "/" + name.trimmed() : found;
+    return core::siteProgramPath(name);
 }
 
 std::map<QString, script::Helper> standardHelpers() {
-    std::map<QString, script::Helper> h;
-    h["msgbox"] = [](const QVariantList& a) -> QVariant {
-        return a.isEmpty() ? 0 : core::msgbox(text(a[0]));
-    };
-    h["getmark"] = [](const QVariantList& a) -> QVariant {
-        if (a.size() < 2) return QString();
-        return QString::fromStdString(core::globals().getmark(a[0].toInt(), a[1].toInt()));
-    };
-    h["getNmark"] = [](const QVariantList& a) -> QVariant {
-        if (a.size() < 3) return QString();
-        return QString::fromStdString(core::globals().getNmark(text(a[0]), a[1].toInt(), a[2].toInt()));
-    };
-    return h;
+    return core::siteHelpers();
 }
 
 script::ScriptResult runSiteScript(StdForms& f, const QString& path) {

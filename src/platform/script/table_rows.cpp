@@ -1,10 +1,10 @@
-#include "cashier/script_rows.h"
+#include "platform/script/table_rows.h"
 
 #include <QDate>
 
 #include "platform/text/cp950.h"
 
-namespace hd::cashier {
+namespace hd::script {
 
 QVariant scriptValue(const db::Value& v) {
     if (v.isText()) return QString::fromStdString(std::string(cp950::rtrim(v.text())));
@@ -22,18 +22,18 @@ QVariantMap rowOf(db::Cursor& c) {
     return m;
 }
 
-LineRows::LineRows(db::Cursor& items) {
-    for (const auto& f : items.def().fields) columns_ << QString::fromStdString(f.name);
-    items.scan([&](db::Cursor& c) {
+TableRows::TableRows(db::Cursor& rows) {
+    for (const auto& f : rows.def().fields) columns_ << QString::fromStdString(f.name);
+    rows.scan([&](db::Cursor& c) {
         rows_.push_back(rowOf(c));
         return true;
     });
 }
 
-QVariant LineRows::value(int column) const {
+QVariant TableRows::value(int column) const {
     return at_ >= 0 && at_ < static_cast<int>(rows_.size())
                ? rows_[static_cast<size_t>(at_)].value(columns_.value(column))
                : QVariant();
 }
 
-}  // namespace hd::cashier
+}  // namespace hd::script

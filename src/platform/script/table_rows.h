@@ -1,22 +1,22 @@
 #pragma once
-// A cursor's rows as the site's scripts read them (the points formula, the serial receipt scripts):
-// texts without trailing blanks, numbers, dates. Internal to src/cashier.
+// A cursor's rows as the site's programs read them (the points formula, the serial receipt and
+// invoice programs, the label programs): texts without trailing blanks, numbers, dates.
 #include <QVariant>
 #include <vector>
 
 #include "platform/db/cursor.h"
 #include "platform/script/script_host.h"
 
-namespace hd::cashier {
+namespace hd::script {
 
 QVariant scriptValue(const db::Value& v);
 // The current row by field name.
 QVariantMap rowOf(db::Cursor& c);
 
 // Every row of a cursor, read once as it is made.
-class LineRows : public script::ScriptRows {
+class TableRows : public ScriptRows {
 public:
-    explicit LineRows(db::Cursor& items);
+    explicit TableRows(db::Cursor& rows);
     QStringList columns() const override { return columns_; }
     void rewind() override { at_ = -1; }
     bool next() override { return ++at_ < static_cast<int>(rows_.size()); }
@@ -28,4 +28,4 @@ private:
     int at_ = -1;
 };
 
-}  // namespace hd::cashier
+}  // namespace hd::script

@@ -1,0 +1,336 @@
+#include "ordering/choice_windows.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "cashier/keypad_windows.h"
+#include "cashier/keypads.h"
+#include "cashier/sale_document.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "ordering/lists.h"
+#include "ordering/options.h"
+#include "ordering/restaurant_data.h"
+#include "ordering/window_parts.h"
+#include "platform/text/cp950.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/forms/window_table.h"
+
+namespace hd::ordering {
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string s(const QVariant& v) {
+    return v.toString().toStdString();
+}
+
+struct Group {
+    std::string grntno, name;
+};
+
+// The goods' flavour groups (on the goods, or on its category) or set-meal groups, in their order,
+// named from the flavour-group list or the set-meal group row.
+std::vector<Group> groupsOf(db::Database& rn, ChoiceKind kind, const FormSet& fs) {
+    std::vector<Group> out;
+    auto onRow = [&](const db::RowReader& r) {
+        out.push_back({std::string(cp950::rtrim(r.text(0))), std::string(cp950::trim(r.text(1)))});
+        return true;
+    };
+    const db::SqlParams goods = {fs.prnmenuno, static_cast<int64_t>(fs.prnkno),
+                                 static_cast<int64_t>(fs.prngno)};
+    if (kind == ChoiceKind::SetMeal)
+        rn.query(
+            "SELECT \"grntno\", \"pkname\" FROM \"RNMMGP\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND "
+            "\"kpkno\" = ? "
+            "AND \"gpkno\" = ? ORDER BY \"line_no\", \"_recno\"",
+            goods, onRow);
+    else if (fs.podatatype == "0")
+        rn.query(
+            "SELECT g.\"grntno\", COALESCE((SELECT t.\"grntname\" FROM \"RNTST\" t WHERE t.\"_del\" = 0 AND "
+            "t.\"grntno\" = g.\"grntno\" LIMIT 1), '') FROM \"RNMMGT\" g WHERE g.\"_del\" = 0 AND "
+            "g.\"tsmno\" = ? "
+            "AND g.\"kpkno\" = ? AND g.\"gpkno\" = ? ORDER BY g.\"line_no\", g.\"_recno\"",
+            goods, onRow);
+    else
+        rn.query(
+            "SELECT g.\"grntno\", COALESCE((SELECT t.\"grntname\" FROM \"RNTST\" t WHERE t.\"_del\" = 0 AND "
+            "t.\"grntno\" = g.\"grntno\" LIMIT 1), '') FROM \"RNMMKT\" g WHERE g.\"_del\" = 0 AND "
+            "g.\"tsmno\" = ? "
+            "AND g.\"kpkno\" = ? ORDER BY g.\"line_no\", g.\"_recno\"",
+            {fs.prnmenuno, static_cast<int64_t>(fs.prnkno)}, onRow);
+    for (Group& g : out)
+        if (g.name.empty()) g.name = g.grntno;  // a group without its name row shows its number
+    return out;
+}
+
+}  // namespace
+
+ChoiceWindow::ChoiceWindow(ChoiceKind kind, db::Database& shop, db::Database& rn, const std::string& tsmno,
+                           long long kpkno, long long gpkno, bool onCategory, int priceDecimals, int items,
+                           QWidget* parent)
+    : StdForms(kind == ChoiceKind::SetMeal ? "rnbomadd2" : "rnbomadd1", parent),
+      kind_(kind),
+      shop_(shop),
+      rn_(rn),
+      priceDecimals_(priceDecimals) {
+    const bool meal = kind == ChoiceKind::SetMeal;
+    const QString caption = meal ? "套餐選擇" : "規格口味選擇";
+    QGridLayout* lay = cashier::keypadFrame(*this, caption, false);
+    lay->addWidget(cashier::keypadTitle(Form1(), caption), 0, 0, 1, 5);
+    fs_.prnmenuno = std::string(cp950::rtrim(tsmno));
+    fs_.prnkno = kpkno;
+    fs_.prngno = gpkno;
+    fs_.podatatype.assign(1, onCategory ? '1' : '0');
+    const Container itemList = meal ? Container::SetMealItems : Container::Flavours;
+    lists_.emplace(itemList, ButtonList(std::max(2, items)));
+    int row = 1;
+    try {
+        // The sizes, all of them: a goods has a handful.
+        if (!meal) {
+            std::vector<ButtonSlot> sizes;
+            rn_.query(
+                "SELECT \"pkno\", \"sizename\", \"listprice\" FROM \"RNMMGS\" WHERE \"_del\" = 0 AND "
+                "\"tsmno\" = ? "
+                "AND \"kpkno\" = ? AND \"gpkno\" = ? ORDER BY \"line_no\", \"_recno\"",
+                {fs_.prnmenuno, static_cast<int64_t>(kpkno), static_cast<int64_t>(gpkno)},
+                [&](const db::RowReader& r) {
+                    ButtonSlot b;
+                    b.visible = true;
+                    b.ppkno = r.int64(0);
+                    b.caption = std::string(cp950::trim(r.text(1)));
+                    b.pprice = r.isNull(2) ? Decimal(0) : Decimal::fromDouble(r.real(2), 4);
+                    sizes.push_back(b);
+                    return true;
+                });
+            ButtonList& list = lists_.emplace(Container::Menus, ButtonList(0)).first->second;
+            list.buttons = sizes;
+            list.buttons.emplace_back();  // the pager's place, never shown
+            auto* line = new QHBoxLayout;
+            for (size_t k = 0; k < sizes.size(); ++k) {
+                QPushButton* b = touchKey(Form1(), QString("gbtns%1").arg(k + 1), "", 130);
+                connect(b, &QPushButton::clicked, this,
+                        [this, k] { pressItem(Container::Menus, static_cast<int>(k)); });
+                line->addWidget(b);
+                sizes_.push_back(b);
+            }
+            line->addStretch();
+            if (!sizes.empty()) lay->addLayout(line, row++, 0, 1, 5);
+        }
+        auto* groupLine = new QHBoxLayout;
+        const std::vector<Group> groups = groupsOf(rn_, kind, fs_);
+        for (size_t k = 0; k < groups.size(); ++k) {
+            groupKeys_.push_back(groups[k].grntno);
+            QPushButton* b =
+                touchKey(Form1(), QString(meal ? "gbtnp%1" : "gbtno%1").arg(k + 1), q(groups[k].name), 130);
+            connect(b, &QPushButton::clicked, this, [this, k, meal] {
+                if (meal)
+                    setMealGroupPress(*this, groupKeys_[k]);
+                else
+                    flavourGroupPress(*this, groupKeys_[k]);
+            });
+            groupLine->addWidget(b);
+            groups_.push_back(b);
+        }
+        groupLine->addStretch();
+        lay->addLayout(groupLine, row++, 0, 1, 5);
+    } catch (const db::DbError&) {
+        core::msgbox(kNoChannel);
+    }
+    auto* grid = new QGridLayout;
+    const int per = lists_.at(itemList).count() - 1;
+    for (int k = 0; k < per; ++k) {
+        QPushButton* b = touchKey(Form1(), QString(meal ? "gbtnpi%1" : "gbtnoi%1").arg(k + 1), "", 150);
+        QSizePolicy keep = b->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(keep);
+        connect(b, &QPushButton::clicked, this, [this, itemList, k] { pressItem(itemList, k); });
+        grid->addWidget(b, k / 4, k % 4);
+        items_.push_back(b);
+    }
+    back_ = touchKey(Form1(), "point1_back", "上頁", 90);
+    next_ = touchKey(Form1(), "point1_next", "下頁", 90);
+    connect(back_, &QPushButton::clicked, this,
+            [this, itemList] { itemPagerPress(*this, itemList, container(itemList).point1.ppmode, false); });
+    connect(next_, &QPushButton::clicked, this,
+            [this, itemList] { itemPagerPress(*this, itemList, container(itemList).point1.ppmode, true); });
+    auto* pager = new QVBoxLayout;
+    pager->addWidget(back_);
+    pager->addWidget(next_);
+    pager->addStretch();
+    lay->addLayout(grid, row, 0, 1, 4);
+    lay->addLayout(pager, row++, 4);
+    const char* names[4] = {meal ? "套餐內容" : "規格", "口味", meal ? "加價" : "規格價", "口味加價"};
+    for (int k = 0; k < 4; ++k) {
+        if (meal && k % 2 == 1) continue;  // the set-meal window shows its names and its added price
+        boxes_[k] = ui::touchLabel(Form1(), QString("stextbox%1").arg(k + 1), "", 20);
+        boxes_[k]->setWordWrap(true);
+        lay->addWidget(ui::touchLabel(Form1(), QString("label%1").arg(k + 1), names[k], 20), row, 0);
+        lay->addWidget(boxes_[k], row++, 1, 1, 4);
+    }
+    const FootKeys foot = footKeys(
+        Form1(), [this] { cancelClick(); }, [this] { okClick(); });
+    lay->addWidget(foot.cancel, row, 0, 1, 2);
+    lay->addWidget(foot.ok, row, 3, 1, 2);
+    // The first group in view, as the host fills it.
+    if (!groupKeys_.empty()) {
+        if (meal)
+            setMealGroupPress(*this, groupKeys_.front());
+        else
+            flavourGroupPress(*this, groupKeys_.front());
+    }
+    refresh();
+}
+
+ButtonList& ChoiceWindow::container(Container c) {
+    // A container the window does not place is an empty one, so a stray press changes nothing.
+    return lists_.try_emplace(c, ButtonList(0)).first->second;
+}
+
+void ChoiceWindow::pressItem(Container c, int k) {
+    ButtonList& list = container(c);
+    if (k < 0 || k >= list.count() || !list.buttons[static_cast<size_t>(k)].visible) return;
+    optionPress(*this, c, k, [this](int start) {
+        // The installation's own item keypad when it has one, else the cashier's quantity keypad.
+        const QString pad = ui::windowRegistered("tqtyadd") ? "tqtyadd" : "qtyadd";
+        const std::optional<Decimal> n =
+            cashier::openKeypad(this, {pad, "數量", {113, 447}, Decimal(start), 0});
+        return n && *n > Decimal(0) ? static_cast<int>(n->round(0).toInt()) : 1;
+    });
+}
+
+void ChoiceWindow::refresh() {
+    auto draw = [&](const std::vector<QPushButton*>& shown, Container c) {
+        const ButtonList& list = container(c);
+        for (size_t k = 0; k < shown.size(); ++k) {
+            const ButtonSlot b = k < list.buttons.size() ? list.buttons[k] : ButtonSlot{};
+            QString text = (b.pselect ? "☑ " : "☐ ") + q(b.caption);
+            const std::string qty = optionQuantityText(b, 0);
+            const std::string price = optionPriceText(b, priceDecimals_);
+            if (!qty.empty()) text += " " + q(qty);
+            if (!price.empty()) text += "\n" + q(price);
+            shown[k]->setText(text);
+            shown[k]->setVisible(b.visible);
+            shown[k]->setStyleSheet(b.pselect ? "background:#d7ecd9;" : "");
+        }
+    };
+    draw(sizes_, Container::Menus);
+    const Container itemList = kind_ == ChoiceKind::SetMeal ? Container::SetMealItems : Container::Flavours;
+    draw(items_, itemList);
+    const bool paging = container(itemList).point1.visible && container(itemList).pages > 1;
+    if (back_) back_->setVisible(paging);
+    if (next_) next_->setVisible(paging);
+    for (size_t k = 0; k < groups_.size(); ++k)
+        groups_[k]->setStyleSheet(groupKeys_[k] == fs_.prngsno ? "background:#cfe0f5;font-weight:bold;" : "");
+    auto money = [&](const Decimal& d) {
+        return d == Decimal(0) ? QString() : q(d.toString(priceDecimals_));
+    };
+    if (kind_ == ChoiceKind::SetMeal) {
+        boxes_[0]->setText(q(fs_.lcPmemon));
+        boxes_[2]->setText(money(fs_.lnPaddprice));
+    } else {
+        boxes_[0]->setText(q(fs_.lcSmemon));
+        boxes_[1]->setText(q(fs_.lcOmemon));
+        boxes_[2]->setText(money(fs_.lcSmemo.empty() ? Decimal(0) : fs_.lnSizeprice));
+        boxes_[3]->setText(money(fs_.lnOaddprice));
+    }
+}
+
+QString ChoiceWindow::box(int n) const {
+    const QLabel* l = boxes_[n - 1];
+    return l ? l->text() : QString();
+}
+
+void ChoiceWindow::okClick() {
+    confirmed_ = true;
+    done(1);
+}
+
+void ChoiceWindow::cancelClick() {
+    confirmed_ = false;
+    done(0);
+}
+
+Choices ChoiceWindow::choices() const {
+    Choices c;
+    c.smemo = fs_.lcSmemo;
+    c.smemon = fs_.lcSmemon;
+    c.sizeprice = fs_.lcSmemo.empty() ? Decimal(0) : fs_.lnSizeprice;
+    c.omemo = fs_.lcOmemo;
+    c.omemon = fs_.lcOmemon;
+    c.oaddprice = fs_.lnOaddprice;
+    c.pmemo = fs_.lcPmemo;
+    c.pmemon = fs_.lcPmemon;
+    c.paddprice = fs_.lnPaddprice;
+    return c;
+}
+
+// ---------------------------------------------------------------- by name
+
+std::optional<Choices> WindowChoices::sizesAndFlavours(const GoodsButton& b, bool onCategory) {
+    const QVariantMap m =
+        ui::openWindow("rnbomadd1", parent_,
+                       {113, 447, static_cast<qlonglong>(b.prnkno), static_cast<qlonglong>(b.prngno),
+                        q(b.prnmenuno), 1, onCategory ? "1" : "0"},
+                       "規格口味選擇")
+            .toMap();
+    if (!m.value("lRet").toBool()) return std::nullopt;
+    Choices c;
+    c.smemo = s(m.value("lcSmemo"));
+    c.smemon = s(m.value("lcSmemon"));
+    c.sizeprice = decimalOf(m.value("lnSizeprice"));
+    c.omemo = s(m.value("lcOmemo"));
+    c.omemon = s(m.value("lcOmemon"));
+    c.oaddprice = decimalOf(m.value("lnOaddprice"));
+    return c;
+}
+
+std::optional<Choices> WindowChoices::setMeal(const GoodsButton& b) {
+    const QVariantMap m = ui::openWindow("rnbomadd2", parent_,
+                                         {113, 447, static_cast<qlonglong>(b.prnkno),
+                                          static_cast<qlonglong>(b.prngno), q(b.prnmenuno), 1},
+                                         "套餐選擇")
+                              .toMap();
+    Choices c;
+    c.pmemo = s(m.value("lcPmemo"));
+    c.pmemon = s(m.value("lcPmemon"));
+    c.paddprice = decimalOf(m.value("lnPaddprice"));
+    return c;
+}
+
+void registerChoiceWindows() {
+    for (ChoiceKind kind : {ChoiceKind::Flavours, ChoiceKind::SetMeal}) {
+        const bool meal = kind == ChoiceKind::SetMeal;
+        ui::registerWindow(meal ? "rnbomadd2" : "rnbomadd1", meal ? "套餐選擇" : "規格口味選擇",
+                           [kind, meal](QWidget* parent, const QVariantList& args) {
+                               core::Globals& g = core::globals();
+                               std::unique_ptr<db::Database> rn =
+                                   openRestaurantData((g.dataDir() / kRestaurantFile).string());
+                               ChoiceWindow w(kind, *g.data, *rn, s(args.value(4)),
+                                              args.value(2).toLongLong(), args.value(3).toLongLong(),
+                                              s(args.value(6)) == "1", cashier::Decimals::inForce().price, 9,
+                                              parent);
+                               w.run();
+                               const Choices c = w.choices();
+                               if (meal)
+                                   return QVariant(QVariantMap{
+                                       {"lcPmemo", w.confirmed() ? q(c.pmemo) : QString()},
+                                       {"lcPmemon", w.confirmed() ? q(c.pmemon) : QString()},
+                                       {"lnPaddprice", w.confirmed() ? decimalVariant(c.paddprice) : "0"}});
+                               return QVariant(QVariantMap{{"lRet", w.confirmed()},
+                                                           {"lcSmemo", q(c.smemo)},
+                                                           {"lcSmemon", q(c.smemon)},
+                                                           {"lnSizeprice", decimalVariant(c.sizeprice)},
+                                                           {"lcOmemo", q(c.omemo)},
+                                                           {"lcOmemon", q(c.omemon)},
+                                                           {"lnOaddprice", decimalVariant(c.oaddprice)}});
+                           });
+    }
+}
+
+}  // namespace hd::ordering

@@ -1,0 +1,506 @@
+#include "ordering/picture_menu.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "cashier/sale_document.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "ordering/lists.h"
+#include "ordering/row_read.h"
+#include "platform/text/cp950.h"
+
+namespace hd::ordering {
+
+namespace {
+
+struct ListRow {
+    std::string tsmno, caption, font;
+    long long pkno = 0;
+    int color = 0, back = 0;
+    Decimal price;
+};
+
+bool failed() {
+    core::msgbox(kNoChannel);
+    return false;
+}
+
+std::string menuKey(std::string_view m) {
+    return std::string(cp950::rtrim(m));
+}
+
+long long count(db::Database& d, const db::Sql& sql, const db::SqlParams& p) {
+    long long n = 0;
+    d.query(sql, p, [&](const db::RowReader& r) {
+        n = r.int64(0);
+        return false;
+    });
+    return n;
+}
+
+long long shownMenuCount(db::Database& d) {
+    return count(d, db::Sql("SELECT COUNT(*) FROM \"RNMENU\" WHERE \"_del\" = 0 AND \"showmk\" = 1"), {});
+}
+long long itemCount(db::Database& d, const std::string& m) {
+    return count(
+        d,
+        db::Sql("SELECT COUNT(*) FROM \"RNMENUI\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"stopmk\" = 0"),
+        {m});
+}
+
+std::vector<ListRow> menuRows(db::Database& d, long long from, long long limit) {
+    std::vector<ListRow> out;
+    d.query(
+        "SELECT \"tsmno\", \"rnmname\", \"rnmfont\", \"rnmcolor\", \"rnmbcolor\" FROM \"RNMENU\" WHERE "
+        "\"_del\" = 0 AND \"showmk\" = 1 ORDER BY \"tindex\", \"tsmno\", \"_recno\" LIMIT ? OFFSET ?",
+        {static_cast<int64_t>(limit), static_cast<int64_t>(from)}, [&](const db::RowReader& r) {
+            out.push_back({rows::text(r, 0),
+                           rows::text(r, 1),
+                           rows::text(r, 2),
+                           0,
+                           rows::num(r, 3),
+                           rows::num(r, 4),
+                           {}});
+            return true;
+        });
+    return out;
+}
+
+std::vector<ListRow> itemRows(db::Database& d, const std::string& m, long long from, long long limit) {
+    std::vector<ListRow> out;
+    d.query(
+        "SELECT \"tsmno\", \"goodname\", \"rngfont\", \"rngcolor\", \"rngbcolor\", \"pkno\", \"saleprice\" "
+        "FROM \"RNMENUI\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"stopmk\" = 0 ORDER BY \"tiindex\", "
+        "\"goodname\", \"_recno\" LIMIT ? OFFSET ?",
+        {m, static_cast<int64_t>(limit), static_cast<int64_t>(from)}, [&](const db::RowReader& r) {
+            out.push_back({rows::text(r, 0), rows::text(r, 1), rows::text(r, 2), rows::key(r, 5),
+                           rows::num(r, 3), rows::num(r, 4), rows::money(r, 6)});
+            return true;
+        });
+    return out;
+}
+
+// A list's own colours and font, as far as the host's switches let them through.
+void pictureLook(const Looks& l, Container c, ButtonSlot& b, const ListRow& row) {
+    const int color = l.pictureRowFont ? row.color : 0;
+    const std::string font = l.pictureRowFont ? row.font : std::string();
+    const int back = l.pictureRowBack ? row.back : 0;
+    if (color != 0) b.textColor = color;
+    applyFont(b, font.empty() ? l.fontString : font);
+    b.backColor = back != 0 ? back : l.defaultBack(c);
+}
+
+void fill(PictureHost& host, Container c, const std::vector<ListRow>& rows) {
+    ButtonList& list = host.container(c);
+    const int places = list.count() - 1;
+    for (size_t k = 0; k < rows.size() && static_cast<int>(k) < places; ++k) {
+        ButtonSlot& b = list.buttons[k];
+        const ListRow& row = rows[k];
+        pictureLook(host.looks(), c, b, row);
+        b.visible = true;
+        b.caption = row.caption;
+        b.prnmenuno = row.tsmno;
+        if (c == Container::Goods) {
+            b.pgoodname = row.caption;
+            b.prngno = row.pkno;
+            b.pprice = row.price;
+        }
+    }
+}
+
+// ---- the item press
+
+struct MenuItem {
+    int goodtype = 0, nodismk = 0, weightmk = 0;
+    Decimal price, cost, proprice, olistprice;
+    std::string goodno, goodname, probdate, proedate;
+};
+
+MenuItem readItem(db::Database& d, const std::string& m, long long r) {
+    MenuItem it;
+    d.query(
+        "SELECT \"goodtype\", \"nodismk\", \"weightmk\", \"saleprice\", \"cost\", \"proprice\", "
+        "\"olistprice\", "
+        "\"goodno\", \"goodname\", \"probdate\", \"proedate\" FROM \"RNMENUI\" WHERE \"_del\" = 0 AND "
+        "\"tsmno\" = ? AND \"pkno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
+            it = {rows::num(x, 0),   rows::num(x, 1),   rows::num(x, 2),   rows::money(x, 3),
+                  rows::money(x, 4), rows::money(x, 5), rows::money(x, 6), rows::text(x, 7),
+                  rows::text(x, 8),  rows::text(x, 9),  rows::text(x, 10)};
+            return false;
+        });
+    return it;
+}
+
+struct SetItem {
+    std::string name, grnmno;
+    long long igpkno = 0;
+};
+std::vector<SetItem> setItems(db::Database& d, const std::string& m, long long r) {
+    std::vector<SetItem> out;
+    d.query(
+        "SELECT \"goodname\", \"grnmno\", \"igpkno\" FROM \"RNTSTG\" WHERE \"_del\" = 0 AND \"tsmno\" = ? "
+        "AND "
+        "\"pkno\" = ? ORDER BY \"_recno\"",
+        {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
+            out.push_back({std::string(cp950::trim(rows::text(x, 0))), rows::text(x, 1), rows::key(x, 2)});
+            return true;
+        });
+    return out;
+}
+
+std::vector<PromoRow> promotions(db::Database& d, const std::string& m, long long r, const std::string& day,
+                                 const std::string& time, const std::string& dining) {
+    std::vector<PromoRow> out;
+    db::Sql sql(
+        "SELECT \"promono\", \"promname\", \"mrnmno\", \"mpkno\", \"promt2\", \"mprice\", \"mdis\" FROM "
+        "\"PROMO\" "
+        "WHERE \"_del\" = 0 AND \"promtype\" = 2 AND \"tsmno\" = ? AND \"pkno\" = ? AND \"pbdate\" <= ? AND "
+        "\"pedate\" >= ? AND \"pbtime\" <= ? AND \"petime\" >= ?");
+    if (dining == "內用") sql += " AND \"forhere\" = 1";
+    if (dining == "外帶") sql += " AND \"togo\" = 1";
+    if (dining == "外送") sql += " AND \"delivery\" = 1";
+    sql += " ORDER BY \"pedate\", \"pbtime\", \"promtype\", \"_recno\"";
+    d.query(sql, {m, static_cast<int64_t>(r), day, day, time, time}, [&](const db::RowReader& x) {
+        out.push_back({rows::text(x, 0), rows::text(x, 1), rows::text(x, 2), rows::key(x, 3), rows::num(x, 4),
+                       rows::money(x, 5), rows::money(x, 6)});
+        return true;
+    });
+    return out;
+}
+
+// The number an answer begins with (blanks before it skipped); 0 when it has none.
+Decimal leadingNumber(std::string_view text) {
+    const std::string t(cp950::trim(text));
+    size_t n = 0;
+    while (n < t.size() &&
+           (std::isdigit(static_cast<unsigned char>(t[n])) || t[n] == '.' || (n == 0 && t[n] == '-')))
+        ++n;
+    return Decimal::parse(t.substr(0, n)).value_or(Decimal(0));
+}
+
+struct Weight {
+    bool read = false;
+    Decimal qty;
+    std::string text;
+};
+Weight weigh(PictureHost& host) {
+    const OrderSettings& s = host.settings();
+    for (int i = 0; i < s.scaleTries; ++i) {
+        const std::optional<std::string> answer = host.windows().readWeight(s.scalePort);
+        if (!answer) continue;
+        if (s.scaleText) {
+            // A weight below 0 (the pan taken off a tared scale) is no reading: it would sell a
+            // negative quantity.
+            Decimal w = leadingNumber(answer->substr(0, answer->find(',')));
+            if (w <= Decimal(0)) continue;
+            if (s.scaleCatties) w = w * Decimal(16);
+            return {true, w / Decimal(16), weightText(w)};
+        }
+        Decimal w = leadingNumber(*answer);
+        if (w <= Decimal(0)) continue;
+        if (s.scaleCatties) w = w * Decimal(16);
+        return {true, w, {}};
+    }
+    return {};
+}
+
+// Appends a line with the next key; the line number is the caller's.
+bool append(cashier::SaleDesk& desk, const Decimal& lineNo) {
+    if (!cashier::appendLine(desk.outp(), desk.items())) {
+        core::msgbox(cashier::kLineKeysFull);
+        return false;
+    }
+    desk.items().replace("line_no", lineNo);
+    return true;
+}
+
+long long takeBatch(cashier::SaleDesk& desk) {
+    const long long b = desk.outp().integer("bmaxno") + 1;
+    desk.outp().replace("bmaxno", db::Value(static_cast<int64_t>(b)));
+    return b;
+}
+
+Decimal lastLineNo(cashier::SaleDesk& desk) {
+    Decimal n;
+    desk.items().scan([&](db::Cursor& l) {
+        if (l.num("line_no") > n) n = l.num("line_no");
+        return true;
+    });
+    return n;
+}
+
+std::string goodsOf(db::Database& d, const std::string& m, long long r) {
+    return readItem(d, m, r).goodno;
+}
+
+// After a press: totals, the last line current on both displays, the grid.
+void afterPress(PictureHost& host) {
+    cashier::SaleDesk& desk = host.desk();
+    const LineWords w = lineWords();
+    orderTotals(desk, QuantityRule::Items, w.discount, host.boxes());
+    desk.items().goBottom();
+    const device::SendResult r = orderPole(desk, host.settings(), host.poles(), host.boxes());
+    if (r.failed()) desk.noteFailure("客顯器", r.error);
+    orderCustomerDisplay(desk, host.settings(), host.boxes());
+    host.focusOrder();
+}
+
+}  // namespace
+
+std::string weightText(const Decimal& taels) {
+    const long long catties = (taels / Decimal(16)).toInt();
+    const Decimal left = taels - Decimal(catties * 16);
+    const long long whole = left.toInt();
+    std::string out;
+    if (catties != 0) out += std::to_string(catties) + "斤";
+    out += std::to_string(whole) + "兩";
+    const Decimal tenth = ((left - Decimal(whole)) * Decimal(10)).trunc(0);
+    if (left != Decimal(whole)) out += std::to_string(tenth.toInt());
+    return out;
+}
+
+bool showPictureMenus(PictureHost& host) {
+    try {
+        ButtonList& list = host.container(Container::Categories);
+        clearList(host, Container::Categories);
+        list.pages = pageCount(shownMenuCount(host.restaurant()), list.count());
+        list.page = 1;
+        list.point1.ppmode = 1;
+        fill(host, Container::Categories, menuRows(host.restaurant(), 0, list.count() - 1));
+        list.point1.visible = list.pages > 1;
+        host.refresh();
+        return true;
+    } catch (const db::DbError&) {
+        return failed();
+    }
+}
+
+bool pictureMenuPress(PictureHost& host, const std::string& tsmno) {
+    try {
+        db::Database& d = host.restaurant();
+        FormSet& fs = host.formSet();
+        fs.prnmenuno = menuKey(tsmno);
+        clearList(host, Container::Goods);
+        ButtonList& list = host.container(Container::Goods);
+        list.pages = pageCount(itemCount(d, fs.prnmenuno), list.count());
+        const std::vector<ListRow> rows = itemRows(d, fs.prnmenuno, 0, list.count() - 1);
+        if (!rows.empty()) fs.prngno = rows.front().pkno;
+        if (list.pages > 1) {
+            list.point1.visible = true;
+            list.point1.ppmode = 2;
+        }
+        fill(host, Container::Goods, rows);
+        list.page = 1;
+        host.refresh();
+        return true;
+    } catch (const db::DbError&) {
+        return failed();
+    }
+}
+
+bool picturePagerPress(PictureHost& host, int ppmode, bool forward) {
+    if (ppmode == 1 || ppmode == 2) {
+        const Container c = ppmode == 1 ? Container::Categories : Container::Goods;
+        clearList(host, c);
+        ButtonList& list = host.container(c);
+        if (forward) {
+            if (list.page < list.pages) ++list.page;
+        } else if (list.page > 1) {
+            --list.page;
+        }
+        const long long p = forward ? list.page : std::max(list.page, 1);
+        const int per = list.count() - 1;
+        try {
+            if (p >= 1 && per > 0) {
+                const std::vector<ListRow> rows =
+                    c == Container::Categories
+                        ? menuRows(host.restaurant(), (p - 1) * per, per)
+                        : itemRows(host.restaurant(), host.formSet().prnmenuno, (p - 1) * per, per);
+                fill(host, c, rows);
+                list.point1.visible = !rows.empty();
+            }
+        } catch (const db::DbError&) {
+            return failed();
+        }
+    }
+    host.refresh();
+    host.focusOrder();
+    return true;
+}
+
+bool pictureItemPress(PictureHost& host, const PictureItem& item) {
+    cashier::SaleDesk& desk = host.desk();
+    db::Database& d = host.restaurant();
+    const OrderSettings& s = host.settings();
+    OrderBoxes& boxes = host.boxes();
+    const std::string name(cp950::trim(item.pgoodname));
+    const std::string m = menuKey(item.prnmenuno);
+    const long long r = item.prngno;
+    // The keys and batches before the press: what it added goes again when the sale cannot hold it.
+    std::optional<std::pair<long long, long long>> before;
+    try {
+        if (s.remindLeft)
+            d.query(
+                "SELECT \"avaqty\" FROM \"RNMENUI\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
+                "AND "
+                "\"chkqty\" = 1 ORDER BY \"_recno\" LIMIT 1",
+                {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
+                    core::msgbox("S 可訂量剩餘:" + rows::money(x, 0).toString(0));
+                    return false;
+                });
+        const LineWords w = lineWords();
+        if (name.empty()) return true;
+        db::Cursor& outp = desk.outp();
+        const std::string dining(cp950::trim(outp.str("sendtype")));
+
+        Decimal qty(1);
+        if (s.askQtyOnPicture && item.pimgmk) {
+            const std::optional<Decimal> typed = host.windows().quantity();
+            if (typed) qty = *typed > Decimal(0) ? *typed : Decimal(0);
+            if (qty == Decimal(0)) {
+                host.focusOrder();
+                return false;
+            }
+        }
+        const Decimal pressQty = qty;
+        MenuItem it = readItem(d, m, r);
+        Decimal price = it.price;
+        if (s.deliveryPrice && dining == "外送" && it.olistprice != Decimal(0)) price = it.olistprice;
+
+        TasteAnswer taste;
+        if (s.tasteSets && it.goodtype == 1) {
+            std::string fsetno;
+            d.query(
+                "SELECT \"fsetno\" FROM \"RNFSET\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
+                "ORDER BY "
+                "\"fsetno\", \"_recno\" LIMIT 1",
+                {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
+                    fsetno = rows::text(x, 0);
+                    return false;
+                });
+            if (!fsetno.empty()) {
+                taste = host.windows().tasteSet({m, r, fsetno, name});
+                if (!taste.confirmed) taste = {};
+            }
+        }
+
+        Weight weight;
+        if (s.scale && it.weightmk == 1) {
+            weight = weigh(host);
+            if (!weight.read) {
+                core::msgbox(kNoWeight);
+                boxes.lastName.clear();
+                boxes.lastQty = Decimal(0);
+                afterPress(host);
+                return false;
+            }
+            qty = weight.qty;
+        }
+
+        const std::vector<SetItem> parts = it.goodtype == 2 ? setItems(d, m, r) : std::vector<SetItem>{};
+        before = {outp.integer("imaxno"), outp.integer("bmaxno")};
+        const long long batch = takeBatch(desk);
+        const Decimal n = lastLineNo(desk);
+        db::Cursor& lines = desk.items();
+
+        if (!append(desk, n + Decimal(1))) return false;
+        Decimal sale = price + taste.addprice;
+        Decimal base = price;
+        const std::string today = core::globals()._xtoday.toIso();
+        if (!it.probdate.empty() && !it.proedate.empty() && it.probdate <= today && today <= it.proedate)
+            sale = base = it.proprice;
+        lines.replace("goodname2", db::Value(name));
+        lines.replace("goodno", db::Value(it.goodno));
+        lines.replace("tradeqty", qty);
+        lines.replace("saleprice", sale);
+        lines.replace("saleprice2", base);
+        lines.replace("cost", it.cost);
+        lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
+        lines.replace("tsmno", db::Value(m));
+        lines.replace("tsgno", db::Value(static_cast<int64_t>(r)));
+        lines.replace("omemo", db::Value(taste.memo));
+        lines.replace("rem", db::Value(taste.names));
+        lines.replace("oaddpri", taste.addprice);
+        lines.replace("gnote1", db::Value(weight.text));
+
+        bool paired = false;
+        if (s.pairedPromotions) {
+            const std::vector<PromoRow> offered =
+                promotions(d, m, r, outp.date("tradedate").toIso(),
+                           std::string(cp950::trim(outp.str("tradetime"))), dining);
+            if (!offered.empty()) {
+                const std::string chosen(cp950::trim(host.windows().promotion(offered)));
+                for (const PromoRow& p : offered) {
+                    if (chosen.empty() || p.promono != chosen) continue;
+                    const std::string pm = menuKey(p.mrnmno);
+                    const MenuItem other = readItem(d, pm, p.mpkno);
+                    const long long promoBatch = takeBatch(desk);
+                    if (!append(desk, n + Decimal(2))) return false;
+                    const Decimal otherPrice = p.promt2 == 1 ? p.mprice : other.price;
+                    lines.replace("goodname2", db::Value(other.goodname));
+                    lines.replace("goodno", db::Value(other.goodno));
+                    lines.replace("tradeqty", qty);
+                    lines.replace("saleprice", otherPrice);
+                    lines.replace("saleprice2", otherPrice);
+                    lines.replace("cost", other.cost);
+                    lines.replace("bpkno", db::Value(static_cast<int64_t>(promoBatch)));
+                    lines.replace("tsmno", db::Value(pm));
+                    lines.replace("tsgno", db::Value(static_cast<int64_t>(p.mpkno)));
+                    if (p.promt2 != 1) {
+                        if (!append(desk, n + *Decimal::parse("2.1"))) return false;
+                        std::string label = "搭配促銷單品折讓";
+                        if (s.discountShowsAmount) label += "(" + p.mdis.toString(desk.dec.price) + "元)";
+                        lines.replace("goodname2", db::Value(label));
+                        lines.replace("tradeqty", qty);
+                        lines.replace("saleprice", Decimal(0) - p.mdis);
+                        lines.replace("saleprice2", Decimal(0) - p.mdis);
+                        lines.replace("okind", db::Value(w.discount));
+                        lines.replace("bpkno", db::Value(static_cast<int64_t>(promoBatch)));
+                    }
+                    paired = true;
+                    break;
+                }
+            }
+        }
+
+        // The set items follow, priced 0, in the goods line's batch.
+        Decimal at = n + Decimal(paired ? 3 : 2);
+        for (const SetItem& p : parts) {
+            if (!append(desk, at)) return false;
+            at += Decimal(1);
+            const bool own = !cp950::trim(p.grnmno).empty();
+            lines.replace("goodname2", db::Value("-" + p.name));
+            lines.replace("tradeqty", qty);
+            lines.replace("okind", db::Value(w.attach));
+            lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
+            lines.replace("tsmno", db::Value(own ? menuKey(p.grnmno) : m));
+            lines.replace("tsgno", db::Value(static_cast<int64_t>(own ? p.igpkno : r)));
+            if (own) lines.replace("goodno", db::Value(goodsOf(d, menuKey(p.grnmno), p.igpkno)));
+        }
+
+        if (!desk.recount()) throw DecimalOverflow("the sale's totals");
+        boxes.lastName = name;
+        boxes.lastQty = pressQty;
+        afterPress(host);
+        return true;
+    } catch (const db::DbError&) {
+        return failed();
+    } catch (const DecimalOverflow&) {
+        if (before) {
+            db::Cursor& lines = desk.items();
+            while (lines.locate([&](db::Cursor& l) { return l.integer("pkno") > before->first; }))
+                lines.deleteRow();
+            desk.outp().replace("imaxno", db::Value(static_cast<int64_t>(before->first)));
+            desk.outp().replace("bmaxno", db::Value(static_cast<int64_t>(before->second)));
+        }
+        core::msgbox(kTooLarge);
+        boxes.lastName.clear();
+        boxes.lastQty = Decimal(0);
+        afterPress(host);
+        return false;
+    }
+}
+
+}  // namespace hd::ordering

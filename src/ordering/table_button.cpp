@@ -1,0 +1,858 @@
+#include "ordering/table_button.h"
+
+#include <QProcess>
+#include <QSysInfo>
+#include <QVariantMap>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "core/globals.h"
+#include "core/handover.h"
+#include "core/msgbox.h"
+#include "ordering/lists.h"
+#include "platform/text/cp950.h"
+#include "ui/forms/window_table.h"
+
+namespace hd::ordering {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+    return std::string(cp950::trim(s));
+}
+std::string flag(const char* string, int pos, int len = 1) {
+    return core::globals().getNmark(string, pos, len);
+}
+// A setting of several positions read as a number (blank or not a number: 0).
+Decimal flagNumber(const char* string, int pos, int len) {
+    return Decimal::parse(trimmed(flag(string, pos, len))).value_or(Decimal(0));
+}
+int64_t key64(long long k) {
+    return static_cast<int64_t>(k);
+}
+
+constexpr db::SqlLiteral kRowColumns =
+    "SELECT \"areano\", \"pkno\", \"line_no\", \"tableno\", \"tablename\", \"tbfont\", \"nowcond\", "
+    "\"intime\", \"btableno\", \"mtableno\", \"opuser\", \"tbtype\", \"tbcolor\", \"tbtop\", \"tbleft\", "
+    "\"tbwidth\", \"tbHeight\", \"acttop\", \"actleft\", \"actWidth\", \"actheight\", \"inpeople\", "
+    "\"prncond\", \"usetime\", \"tablebind\", \"zdmark\", \"sonmark\", \"opmark\", \"paylock\", "
+    "\"savemark\", \"tbpamt\", \"mpkno\", \"tamount\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = "
+    "? ";
+
+TableFullRow rowOf(const db::RowReader& r) {
+    TableFullRow t;
+    t.found = true;
+    t.areano = trimmed(r.text(0));
+    t.pkno = r.int64(1);
+    t.line_no = r.real(2);
+    std::string* texts[] = {&t.tableno, &t.tablename, &t.tbfont,   &t.nowcond,
+                            &t.intime,  &t.btableno,  &t.mtableno, &t.opuser};
+    for (int i = 0; i < 8; ++i) *texts[i] = trimmed(r.text(3 + i));
+    int* ints[] = {&t.tbtype,  &t.tbcolor,  &t.tbtop,     &t.tbleft,   &t.tbwidth,  &t.tbHeight, &t.acttop,
+                   &t.actleft, &t.actWidth, &t.actheight, &t.inpeople, &t.prncond,  &t.usetime,  &t.tablebind,
+                   &t.zdmark,  &t.sonmark,  &t.opmark,    &t.paylock,  &t.savemark, &t.tbpamt};
+    for (int i = 0; i < 20; ++i) *ints[i] = static_cast<int>(r.int64(11 + i));
+    t.mpkno = r.int64(31);
+    t.tamount = Decimal::fromDouble(r.real(32), 4);
+    return t;
+}
+
+std::vector<TableFullRow> rowsWhere(db::Database& d, const db::Sql& tail, const db::SqlParams& p) {
+    std::vector<TableFullRow> out;
+    d.query(db::Sql(kRowColumns) + tail, p, [&](const db::RowReader& r) {
+        out.push_back(rowOf(r));
+        return true;
+    });
+    return out;
+}
+
+bool inList(const std::string& ppklist, long long pkno) {
+    return ("," + ppklist + ",").find("," + std::to_string(pkno) + ",") != std::string::npos;
+}
+
+// The first warning's share of the allowed time (8/358-359 per cent, 80 % when 0) and the
+// second's (8/360-361; 0: never).
+double firstWarning() {
+    const Decimal n = flagNumber("8", 358, 2);
+    return n == Decimal(0) ? 0.8 : n.toDouble() / 100;
+}
+double secondWarning() {
+    return flagNumber("8", 360, 2).toDouble() / 100;
+}
+
+// Steps 1 to 4 of the drawing rule: state, entry time, guests and amount, printed light, colour.
+void drawState(TableButtonState& b, const TableFullRow& row, const TableColours& c, int amountDecimals) {
+    b.pnowcond = row.nowcond;
+    b.tbintime = row.intime;
+    b.tbnowcond = row.nowcond;
+    b.tbinpno = guestsText(row.inpeople, row.tamount, row.nowcond, amountDecimals);
+    if (row.prncond == 1) b.prnlight = true;
+    b.fill = fillColour(row.nowcond, row.tbcolor, c);
+}
+
+void warnings(TableButtonState& b, double f) {
+    b.notelight = f > firstWarning();
+    const double second = secondWarning();
+    b.notelight2 = second != 0 && f > second;
+}
+
+}  // namespace
+
+OutlineStyle outlineStyle(Outline o) {
+    switch (o) {
+        case Outline::LayoutPick:
+            return {255, 0, 0, 2};
+        case Outline::Picked:
+            return {0, 0, 255, 3};
+        case Outline::Partner:
+            return {0, 255, 0, 3};
+        case Outline::None:
+            break;
+    }
+    return {};
+}
+
+TableFullRow readTableRow(db::Database& d, const std::string& areano, long long pkno) {
+    const auto rows = rowsWhere(d, db::Sql("AND \"pkno\" = ? LIMIT 1"), {trimmed(areano), key64(pkno)});
+    return rows.empty() ? TableFullRow{} : rows.front();
+}
+
+TableFullRow readTableRowByNo(db::Database& d, const std::string& areano, const std::string& tableno) {
+    const auto rows = rowsWhere(d, db::Sql("AND \"tableno\" = ? ORDER BY \"_recno\" LIMIT 1"),
+                                {trimmed(areano), trimmed(tableno)});
+    return rows.empty() ? TableFullRow{} : rows.front();
+}
+
+std::vector<TableFullRow> areaTables(db::Database& d, const std::string& areano) {
+    return rowsWhere(d, db::Sql("ORDER BY \"line_no\", \"_recno\""), {trimmed(areano)});
+}
+
+long long minutesSince(const std::string& t, int nowSeconds) {
+    const std::string s = trimmed(t);
+    if (s.size() < 5) return 0;
+    const int start = std::atoi(s.substr(0, 2).c_str()) * 3600 + std::atoi(s.substr(3, 2).c_str()) * 60;
+    return (nowSeconds - start) / 60;  // integer division cuts toward zero
+}
+
+double usedFraction(long long minutes, int usetime) {
+    if (usetime <= 0) return 0;
+    const double f = std::trunc(static_cast<double>(minutes) / usetime * 10000) / 10000;
+    return std::fabs(f);
+}
+
+std::string guestsText(int inpeople, const Decimal& tamount, const std::string& nowcond, int amountDecimals) {
+    std::string out = std::to_string(inpeople) + "人";
+    if (flag("7", 340) != "1" || tamount == Decimal(0)) return out;
+    const Decimal charge = flagNumber("7", 258, 5);
+    Decimal shown = tamount;
+    if (trimmed(nowcond) != kPaid && charge != Decimal(0))
+        shown = (tamount * (Decimal(1) + charge / Decimal(100))).round(amountDecimals);
+    return out + "$" + shown.toString(amountDecimals);
+}
+
+int fillColour(const std::string& nowcond, int tbcolor, const TableColours& c) {
+    const std::string s = trimmed(nowcond);
+    if (s.empty()) return tbcolor > 0 ? tbcolor : c.empty;
+    if (s == kPaid) return c.pay;
+    if (s == kKept) return c.save;
+    return c.use;
+}
+
+double drawFromRow(TableButtonState& b, const TableFullRow& row, const TableColours& c, int nowSeconds,
+                   int amountDecimals) {
+    drawState(b, row, c, amountDecimals);
+    if (row.intime.empty()) return 0;
+    b.prnlight = row.prncond == 1;
+    if (row.usetime <= 0) return 0;  // the bar and the warnings keep what they showed
+    const double f = usedFraction(minutesSince(row.intime, nowSeconds), row.usetime);
+    b.barWidth = static_cast<int>(b.width * f);  // not capped: the bar runs past the table after the time
+    warnings(b, f);
+    return f;
+}
+
+void placeFromRow(TableButtonState& b, const TableFullRow& row) {
+    b.ppkno = row.pkno;
+    b.pnowtableno = row.tableno;
+    b.pusetime = row.usetime;
+    b.ptablebind = row.tablebind;
+    b.pbtableno = row.tablebind == 1 ? row.btableno : "";
+    const bool split = row.zdmark == 1 && row.actWidth > 0 && row.actheight > 0;
+    b.top = split ? row.acttop : row.tbtop;
+    b.left = split ? row.actleft : row.tbleft;
+    b.width = split ? row.actWidth : row.tbwidth;
+    b.height = split ? row.actheight : row.tbHeight;
+    if (b.width <= 0) b.width = 80;
+    if (b.height <= 0) b.height = 60;
+    b.tbtype = row.tbtype;
+    b.caption = row.sonmark == 1 && row.zdmark == 1 ? row.tableno : row.tableno + row.tablename;
+    const FontText f = parseFontText(row.tbfont);
+    if (f.apply) {
+        b.fontName = f.name;
+        b.fontSize = f.size;
+    }
+    b.compact = row.zdmark == 1 && flag("7", 350) == "0";
+    b.visible = true;
+}
+
+std::string clockText(int seconds) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", (seconds / 3600) % 24, (seconds / 60) % 60);
+    return buf;
+}
+
+std::string lockOwner() {
+    if (flag("0", 96) == "!") {
+        const std::string host = QSysInfo::machineHostName().toStdString();
+        return host.substr(0, host.find('#'));
+    }
+    return core::globals()._xsysrunid;
+}
+
+void TableHost::openOrderForm(const QVariantList& args) {
+    ui::openWindow("output4", owner(), args, "前台收銀");
+}
+
+TableHost::Staff TableHost::shiftKeypad(bool class3) {
+    const QVariantMap a = ui::openWindow(class3 ? "class3" : "class2", owner()).toMap();
+    return {a.value("cUserno").toString().toStdString(), a.value("cSchno").toString().toStdString()};
+}
+
+std::optional<std::vector<SplitPart>> TableHost::splitForm(const std::string& tableno,
+                                                           const std::string& areano, long long pkno) {
+    // The split form takes the table's place too, and answers one map per resulting table
+    // (tableno, tbtop, tbleft, tbwidth, tbHeight, tbpamt); no answer is an abandoned split.
+    const TableFullRow r = readTableRow(restaurant(), areano, pkno);
+    const QVariant v =
+        ui::openWindow("sptable", owner(),
+                       {QString::fromStdString(tableno), QString::fromStdString(areano),
+                        static_cast<qlonglong>(pkno), r.tbtop, r.tbleft, r.tbwidth, r.tbHeight},
+                       "拆桌");
+    if (!v.isValid() || v.toList().isEmpty()) return std::nullopt;
+    std::vector<SplitPart> parts;
+    for (const QVariant& p : v.toList()) {
+        const QVariantMap m = p.toMap();
+        parts.push_back({m.value("tableno").toString().toStdString(), m.value("tbtop").toInt(),
+                         m.value("tbleft").toInt(), m.value("tbwidth").toInt(), m.value("tbHeight").toInt(),
+                         m.value("tbpamt").toInt()});
+    }
+    return parts;
+}
+
+void TableHost::startDisplay() {
+    db::Database* free = core::globals().free.get();
+    const QString program = QString::fromStdString((core::globals().workDir / "rnview2").string());
+    // A display that cannot start must not be taken as running by the customer display's start.
+    if (!QProcess::startDetached(program, {}, QString::fromStdString(core::globals().workDir.string())) &&
+        free)
+        core::blankHandoverRow(*free, -1);
+}
+
+namespace {
+
+// Draws the opened table and, when it is merged and seated, copies its state to its partners
+// and draws them with its bar and warnings.
+void drawWithMerged(TableHost& h, TableButtonState& b, const TableFullRow& row) {
+    const double f = drawFromRow(b, row, h.colours(), h.nowSeconds(), h.amountDecimals());
+    if (row.tablebind != 1 || row.intime.empty()) return;
+    for (const TableFullRow& p : copyToMerged(h.restaurant(), row)) {
+        TableButtonState* pb = h.button(p.pkno);
+        if (!pb) continue;
+        drawState(*pb, p, h.colours(), h.amountDecimals());
+        pb->barWidth = row.usetime > 0 ? b.barWidth : 0;
+        warnings(*pb, f);
+    }
+}
+
+// The staff number of the order: the shift keypad with 8/369 '0', else the restaurant user of
+// the signed-in login.
+TableHost::Staff orderStaff(TableHost& h) {
+    if (flag("8", 369) == "0") return h.shiftKeypad(flag("7", 323) != "0");
+    TableHost::Staff s;
+    h.restaurant().query(
+        "SELECT \"salesno\" FROM \"JVUSERMARK\" WHERE \"_del\" = 0 AND \"logno\" = ? ORDER BY \"_recno\" "
+        "LIMIT 1",
+        {trimmed(core::globals()._xnowuser)}, [&](const db::RowReader& r) {
+            s.userno = r.text(0);
+            return false;
+        });
+    return s;
+}
+
+void secondScreen(TableHost& h) {
+    db::Database* free = core::globals().free.get();
+    if (!free || !core::makeHandoverTables(*free, -1)) return;
+    const std::optional<int> running = core::readDisplayFlag(*free);
+    if (!running || *running >= 0) return;
+    if (core::blankHandoverRow(*free, 1)) h.startDisplay();
+}
+
+void openOrder(TableHost& h, TableButtonState& b) {
+    TableCommand& c = h.command();
+    db::Database& d = h.restaurant();
+    c.poldpkno = 0;
+    if (trimmed(b.pnowcond) == kKept) {
+        core::msgbox("W本桌保留中,無法執行點餐作業!");
+        return;
+    }
+    const std::string area = trimmed(c.pnowareano), table = trimmed(b.pnowtableno);
+    const TableHost::Staff staff = orderStaff(h);
+    bool mayOpen = true;
+    if (trimmed(staff.userno).empty()) {
+        core::msgbox("S 請輸入正確的資訊");
+        mayOpen = false;
+    }
+    const std::string owner = trimmed(lockOwner());
+    const TableRow row = readTable(d, area, table);
+    bool takeLock = true;
+    if (!row.found) {  // removed at another station (a part of a restored table)
+        core::msgbox("W本桌已撤桌無法執行點餐作業,請重新選擇");
+        mayOpen = false;
+    } else if (row.opmark == 1 && row.opuser != owner) {
+        core::msgbox("S 目前此桌" + row.opuser + "已在點餐中");
+        mayOpen = false;
+    } else if (row.opmark == 1) {
+        takeLock = false;  // this station holds it already: neither taken nor given back here
+    }
+    if (c.psqlquery) {
+        if (trimmed(c.stextbox1) == kLockHandling) {
+            const std::optional<int> now = togglePayLock(d, area, table);
+            if (!now) {
+                core::msgbox(kNoChannel);
+                mayOpen = false;
+            } else if (*now == 0) {
+                core::msgbox("S " + table + "用餐結帳鎖定已解鎖,目前可再加點餐!");
+            } else {
+                core::msgbox("S " + table + "用餐結帳鎖定,目前無法再加點餐!");
+                mayOpen = false;
+            }
+            c.paddlock = false;
+            c.stextbox1.clear();
+        } else if (row.paylock == 1) {
+            core::msgbox("S " + table + "目前此桌用餐結帳鎖定,無法加點餐!");
+            c.paddlock = false;
+            mayOpen = false;
+        }
+    }
+    if (mayOpen) {
+        if (!trimmed(staff.schno).empty()) core::globals()._xschno = staff.schno;
+        bool took = false;
+        if (takeLock) {
+            std::string holder;
+            switch (takeTableLock(d, area, table, owner, &holder)) {
+                case LockTake::Took:
+                    took = true;
+                    break;
+                case LockTake::Ours:
+                    break;
+                case LockTake::Foreign:  // another station took it since the row was read
+                    core::msgbox("S 目前此桌" + holder + "已在點餐中");
+                    mayOpen = false;
+                    break;
+                case LockTake::Failed:
+                    core::msgbox(kNoChannel);
+                    mayOpen = false;
+                    break;
+            }
+        }
+        if (mayOpen) {
+            const HeldTableLock held{d, took, area, table, owner};
+            h.openOrderForm({5, 1, QString::fromStdString(table),
+                             QString::fromStdString(clockText(h.nowSeconds())), QString::fromStdString(area),
+                             QString::fromStdString(trimmed(staff.userno)), c.paddmode});
+        }
+        if (mayOpen) {
+            c.paddmode = false;
+            if (flag("3", 91) == "2") secondScreen(h);
+        }
+    }
+    const TableFullRow now = readTableRowByNo(d, area, table);
+    if (now.found) drawWithMerged(h, b, now);
+    h.startTimer();
+}
+
+void layoutPick(TableHost& h, TableButtonState& b) {
+    TableCommand& c = h.command();
+    if (c.ptablesize || c.ptablemove) return;
+    if (c.pprepkno != 0)
+        if (TableButtonState* prev = h.button(c.pprepkno)) prev->outline = Outline::None;
+    const TableFullRow row = readTableRow(h.restaurant(), c.pnowareano, b.ppkno);
+    if (row.found) h.showLayoutFields(row);
+    b.outline = Outline::LayoutPick;
+    c.pprepkno = b.ppkno;
+}
+
+void clearPick(TableHost& h, TableButtonState& b) {
+    TableCommand& c = h.command();
+    b.outline = Outline::Picked;
+    if (!pickTable(c.ppklist, b.ppkno)) return;
+    if (b.ptablebind != 1) return;
+    // A merged table is cleared with its whole group.
+    const std::string no = trimmed(b.pnowtableno);
+    for (const TableFullRow& r :
+         rowsWhere(h.restaurant(),
+                   db::Sql("AND \"tablebind\" = 1 AND (\"btableno\" = ? OR \"tableno\" = ?) "
+                           "ORDER BY \"line_no\", \"_recno\""),
+                   {trimmed(c.pnowareano), no, no})) {
+        if (inList(c.ppklist, r.pkno)) continue;
+        c.ppklist += "," + std::to_string(r.pkno);
+        if (TableButtonState* o = h.button(r.pkno)) o->outline = Outline::Picked;
+    }
+}
+
+void changeTablePress(TableHost& h, TableButtonState& b) {
+    TableCommand& c = h.command();
+    const std::string state = trimmed(b.pnowcond), no = trimmed(b.pnowtableno);
+    auto refuse = [&](const std::string& text) { refuseCommand(h, text); };
+    if (c.poldpkno == 0) {
+        if (!state.empty() && state != kDining) return refuse("W本桌" + state + ",無法執行換桌作業!");
+        if (b.ptablebind == 1) return refuse("W本桌已併桌,無法執行換桌作業!");
+        const std::string order = openOrderOf(h.restaurant(), no);
+        if (order.empty()) return refuse("W本桌無點餐資料,不須執行換桌作業!");
+        c.poldpkno = b.ppkno;
+        c.poldtradeno = order;
+        c.poldtableno = no;
+        b.outline = Outline::Picked;
+        return;
+    }
+    // The source stays recorded after a refused target.
+    if (!state.empty()) return refuse("W本桌不是空桌,無法執行換桌作業,請重新點選");
+    if (b.ptablebind == 1) return refuse("W本桌已併桌,無法執行換桌作業,請重新點選");
+    if (core::msgbox("Y確定換桌至" + no + "?") == core::kYes) {
+        const MoveResult moved = changeTable(h.restaurant(), c.poldtableno, c.poldtradeno, no);
+        if (moved == MoveResult::Moved && !c.poldtableno.empty() && !no.empty() && c.poldtableno[0] == no[0])
+            if (TableButtonState* src = h.button(c.poldpkno)) {
+                src->outline = Outline::None;
+                src->barWidth = 0;
+                src->notelight = src->notelight2 = src->prnlight = false;
+            }
+    }
+    endChangeTable(h);
+}
+
+void mergePick(TableHost& h, TableButtonState& b) {
+    TableCommand& c = h.command();
+    const std::string state = trimmed(b.pnowcond);
+    const bool first = trimmed(c.paddtableno).empty();
+    const bool refused =
+        state == kKept || state == kPaid || (!first && c.pcmdtype == kMerge && state == kDining);
+    if (refused) {
+        core::msgbox("W本桌" + state + "無法執行併桌作業,請重新選擇");
+        if (first) h.startTimer();
+        return;
+    }
+    const TableFullRow row = readTableRow(h.restaurant(), c.pnowareano, b.ppkno);
+    if (!row.found) {
+        core::msgbox("W本桌已撤桌無法執行併桌作業,請重新選擇");
+        return;
+    }
+    if (row.tablebind == 1) {
+        core::msgbox("W本桌已併桌,無法再執行併桌作業,請重新選擇");
+        return;
+    }
+    if (first) {
+        c.paddtableno = row.tableno;
+        c.paddtablepk = row.pkno;
+        b.outline = Outline::Picked;
+        return;
+    }
+    b.outline = Outline::Partner;
+    c.ppklist += "," + std::to_string(b.ppkno);
+}
+
+// A restored table stands in its own place again, free and whole.
+void drawRestored(TableHost& h, TableButtonState& b, const TableFullRow& row) {
+    placeFromRow(b, row);
+    b.prunmode = 0;
+    b.pbtableno.clear();
+    b.compact = false;
+    drawState(b, row, h.colours(), h.amountDecimals());
+    b.barWidth = 0;
+    b.notelight = b.notelight2 = b.prnlight = false;
+    b.outline = Outline::None;
+}
+
+void drawPart(TableHost& h, TableButtonState& b, const TableFullRow& row) {
+    placeFromRow(b, row);
+    b.prunmode = 0;
+    b.pbtableno.clear();
+    b.barWidth = 0;
+    b.notelight = b.notelight2 = b.prnlight = false;
+    drawFromRow(b, row, h.colours(), h.nowSeconds(), h.amountDecimals());
+}
+
+void splitPress(TableHost& h, TableButtonState& b) {
+    TableCommand& c = h.command();
+    db::Database& d = h.restaurant();
+    const long long k = b.ppkno;
+    const std::string area = trimmed(c.pnowareano);
+    auto refuse = [&](const std::string& text) { refuseCommand(h, text); };
+    const TableFullRow row = readTableRow(d, area, k);
+    if (!row.found) return refuse("W本桌已撤桌無法執行拆桌作業,請重新選擇");
+    if (row.tablebind == 1) return refuse("W本桌已併桌,無法再執行拆桌作業,請重新選擇");
+    if (row.nowcond == kKept) return refuse("W本桌保留中,無法執行拆桌作業,請重新選擇");
+    if (row.zdmark == 1) {
+        if (row.nowcond == kDining) return refuse("W本桌用餐中,無法取消拆桌作業,請重新選擇");
+        if (row.mpkno != k) {
+            core::msgbox("W還原拆桌請點選主桌,請重新選擇");
+            return;
+        }
+        if (core::msgbox("Y確定執行還原拆桌處理?") != core::kYes) {
+            c.pcmdtype = kOpenOrder;
+            return;
+        }
+        const auto removed = restoreTable(d, area, k);
+        if (!removed) {
+            c.pcmdtype = kOpenOrder;
+            h.startTimer();
+            return;
+        }
+        for (long long part : *removed) h.removeButton(part);
+        const TableFullRow mother = readTableRow(d, area, k);
+        if (mother.found) drawRestored(h, b, mother);
+        h.startTimer();
+        return;
+    }
+    const std::string m = row.tableno;
+    b.pnowtableno = m;
+    const auto parts = h.splitForm(m, area, k);
+    c.pcmdtype = kOpenOrder;
+    if (!parts) {
+        core::msgbox("W放棄拆桌作業");
+        h.startTimer();
+        return;
+    }
+    const auto keys = splitTable(d, area, k, *parts);
+    if (keys) {
+        const TableFullRow mother = readTableRow(d, area, k);
+        if (mother.found && mother.zdmark == 1) drawPart(h, b, mother);
+        for (long long key : *keys) {
+            const TableFullRow part = readTableRow(d, area, key);
+            if (part.found) drawPart(h, h.addButton(key), part);
+        }
+        core::msgbox("W" + m + "拆桌作業完成!");
+    }
+    h.startTimer();
+}
+
+}  // namespace
+
+void refuseCommand(TableHost& h, const std::string& text) {
+    core::msgbox(text);
+    h.command().pcmdtype = kOpenOrder;
+    h.startTimer();
+}
+
+void endChangeTable(TableHost& h) {
+    TableCommand& c = h.command();
+    c.poldpkno = 0;
+    c.poldtableno.clear();
+    c.poldtradeno.clear();
+    c.pcmdtype = kOpenOrder;
+    h.startTimer();
+}
+
+bool runPress(TableHost& h, long long pkno, const std::function<void(TableButtonState&)>& layoutPick,
+              const std::function<void(TableButtonState&)>& act) {
+    try {
+        TableButtonState* b = h.button(pkno);
+        if (!b) return true;
+        if (trimmed(b->tbnowcond) == kPaid && h.command().pcmdtype != kClear) {
+            core::msgbox("S  請先清桌後,再行點餐!");
+            return false;
+        }
+        if (b->prunmode >= 1) {
+            layoutPick(*b);
+        } else {
+            h.stopTimer();
+            act(*b);
+        }
+        h.refresh();
+        return true;
+    } catch (const db::DbError&) {
+        // A read that fails ends the press as a failed server read does.
+        core::msgbox(kNoChannel);
+        return false;
+    }
+}
+
+bool tablePress(TableHost& h, long long pkno) {
+    return runPress(
+        h, pkno, [&](TableButtonState& b) { layoutPick(h, b); },
+        [&](TableButtonState& b) {
+            TableCommand& c = h.command();
+            switch (c.pcmdtype) {
+                case kOpenOrder:
+                    openOrder(h, b);
+                    break;
+                case kClear:
+                    clearPick(h, b);
+                    break;
+                case kKeep:
+                    b.outline = Outline::Picked;
+                    c.ppklist += "," + std::to_string(b.ppkno);
+                    break;
+                case kChangeTable:
+                    changeTablePress(h, b);
+                    break;
+                case kSplit:
+                    splitPress(h, b);
+                    break;
+                case kMerge:
+                case kMergedCheckout:
+                    mergePick(h, b);
+                    break;
+                default:
+                    break;
+            }
+        });
+}
+
+// ---------------------------------------------------------------- the host's commands
+
+std::vector<long long> pickedKeys(const std::string& ppklist) {
+    std::vector<long long> out;
+    std::set<long long> seen;
+    size_t from = 0;
+    while (from <= ppklist.size()) {
+        const size_t to = std::min(ppklist.find(',', from), ppklist.size());
+        const std::string part = trimmed(ppklist.substr(from, to - from));
+        if (!part.empty() && part.find_first_not_of("0123456789") == std::string::npos) {
+            const long long k = std::stoll(part);
+            if (seen.insert(k).second) out.push_back(k);
+        }
+        from = to + 1;
+    }
+    return out;
+}
+
+namespace {
+std::string heldBy(const TableFullRow& r) {
+    return "S 目前此桌" + r.opuser + "已在點餐中";
+}
+}  // namespace
+
+bool clearTables(db::Database& d, const std::string& areano, const std::string& ppklist) {
+    const std::string area = trimmed(areano);
+    std::string refusal;
+    const bool ok = tableWrite(d, [&] {
+        for (long long k : pickedKeys(ppklist)) {
+            const TableFullRow r = readTableRow(d, area, k);
+            if (!r.found) continue;
+            if (r.opmark == 1) refusal = heldBy(r);
+            // An order not paid yet would be lost with the table's state.
+            else if (r.nowcond != kPaid && !openOrderOf(d, r.tableno).empty())
+                refusal = "W桌位" + r.tableno + "尚有未結帳點餐,無法清桌!";
+            if (!refusal.empty()) return false;
+            if (r.nowcond == kPaid)
+                d.execute("UPDATE \"TOUTP\" SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"deskno\" = ?",
+                          {r.tableno});
+            d.execute(
+                "UPDATE \"RNTABLE\" SET \"nowcond\" = '', \"intime\" = '', \"inpeople\" = 0, \"tamount\" = "
+                "0, "
+                "\"prncond\" = 0, \"savemark\" = 0, \"paylock\" = 0, \"btableno\" = '', \"tablebind\" = CASE "
+                "WHEN \"tablebind\" = 1 THEN 0 ELSE \"tablebind\" END WHERE \"_del\" = 0 AND \"areano\" = ? "
+                "AND "
+                "\"pkno\" = ?",
+                {area, key64(k)});
+        }
+        return true;
+    });
+    return toldWrite(ok, refusal);
+}
+
+bool keepTables(db::Database& d, const std::string& areano, const std::string& ppklist) {
+    const std::string area = trimmed(areano);
+    std::string left;
+    const bool ok = tableWrite(d, [&] {
+        for (long long k : pickedKeys(ppklist)) {
+            const TableFullRow r = readTableRow(d, area, k);
+            if (!r.found) continue;
+            if (r.opmark == 1 || (r.nowcond != kKept && !r.nowcond.empty())) {
+                left += (left.empty() ? "" : ",") + r.tableno;
+                continue;
+            }
+            const bool keep = r.nowcond.empty();
+            d.execute(
+                "UPDATE \"RNTABLE\" SET \"nowcond\" = ?, \"savemark\" = ? WHERE \"_del\" = 0 AND \"areano\" "
+                "= ? "
+                "AND \"pkno\" = ?",
+                {std::string(keep ? kKept : ""), keep ? 1 : 0, area, key64(k)});
+        }
+        return true;
+    });
+    if (!toldWrite(ok, "")) return false;
+    if (!left.empty()) core::msgbox("W桌位" + left + "使用中,無法保留");
+    return true;
+}
+
+namespace {
+// The checks of a merge inside its transaction; the refusal text, or blank.
+std::string mergeRefusal(const TableFullRow& r, bool partner, bool diningAllowed) {
+    if (!r.found) return "W本桌已撤桌無法執行併桌作業,請重新選擇";
+    if (r.nowcond == kKept || r.nowcond == kPaid || (partner && !diningAllowed && !r.nowcond.empty()))
+        return "W桌位" + r.tableno + r.nowcond + "無法執行併桌作業,請重新選擇";
+    if (r.tablebind == 1) return "W桌位" + r.tableno + "已併桌,無法再執行併桌作業,請重新選擇";
+    if (partner && r.opmark == 1) return heldBy(r);
+    return "";
+}
+
+struct Group {
+    TableFullRow main;
+    std::vector<TableFullRow> partners;
+};
+// Reads and checks the group inside the write; false with the refusal set.
+bool readGroup(db::Database& d, const std::string& area, long long mainPk, const std::string& ppklist,
+               bool diningAllowed, Group& g, std::string& refusal) {
+    g.main = readTableRow(d, area, mainPk);
+    refusal = mergeRefusal(g.main, false, diningAllowed);
+    if (refusal.empty() && g.main.opmark == 1 && g.main.opuser != trimmed(lockOwner()))
+        refusal = heldBy(g.main);
+    if (!refusal.empty()) return false;
+    for (long long k : pickedKeys(ppklist)) {
+        if (k == mainPk) continue;
+        TableFullRow p = readTableRow(d, area, k);
+        refusal = mergeRefusal(p, true, diningAllowed);
+        if (!refusal.empty()) return false;
+        g.partners.push_back(std::move(p));
+    }
+    if (g.partners.empty()) {
+        refusal = "W請選擇併桌的桌位";
+        return false;
+    }
+    return true;
+}
+void bindPartners(db::Database& d, const Group& g, const TableFullRow& state) {
+    d.execute(
+        "UPDATE \"RNTABLE\" SET \"tablebind\" = 1, \"btableno\" = '' WHERE \"_del\" = 0 AND \"areano\" = ? "
+        "AND \"pkno\" = ?",
+        {g.main.areano, key64(g.main.pkno)});
+    for (const TableFullRow& p : g.partners)
+        d.execute(
+            "UPDATE \"RNTABLE\" SET \"tablebind\" = 1, \"btableno\" = ?, \"nowcond\" = ?, \"intime\" = ?, "
+            "\"inpeople\" = ?, \"tamount\" = ?, \"prncond\" = ? WHERE \"_del\" = 0 AND \"areano\" = ? AND "
+            "\"pkno\" = ?",
+            {g.main.tableno, state.nowcond, state.intime, state.inpeople, state.tamount.toDouble(),
+             state.prncond, p.areano, key64(p.pkno)});
+}
+}  // namespace
+
+bool mergeTables(db::Database& d, const std::string& areano, long long mainPk, const std::string& ppklist) {
+    std::string refusal;
+    const bool ok = tableWrite(d, [&] {
+        Group g;
+        if (!readGroup(d, trimmed(areano), mainPk, ppklist, false, g, refusal)) return false;
+        bindPartners(d, g, g.main);
+        return true;
+    });
+    if (!toldWrite(ok, refusal)) return false;
+    core::msgbox("S併桌完成!");
+    return true;
+}
+
+std::optional<std::string> mergedCheckout(db::Database& d, const std::string& areano, long long mainPk,
+                                          const std::string& ppklist) {
+    std::string refusal, order;
+    const bool ok = tableWrite(d, [&] {
+        Group g;
+        if (!readGroup(d, trimmed(areano), mainPk, ppklist, true, g, refusal)) return false;
+        order = openOrderOf(d, g.main.tableno);
+        TableFullRow total = g.main;
+        for (const TableFullRow& p : g.partners) {
+            const std::string theirs = openOrderOf(d, p.tableno);
+            if (order.empty()) order = theirs;
+            if (!theirs.empty())
+                d.execute(
+                    "UPDATE \"TOUTP\" SET \"deskno\" = ?, \"tradeno\" = ? WHERE \"_del\" = 0 AND \"deskno\" "
+                    "= ?",
+                    {g.main.tableno, order, p.tableno});
+            total.inpeople += p.inpeople;
+            total.tamount += p.tamount;
+            if (total.intime.empty() || (!p.intime.empty() && p.intime < total.intime))
+                total.intime = p.intime;
+            if (total.nowcond.empty()) total.nowcond = p.nowcond;
+            total.prncond = std::max(total.prncond, p.prncond);
+        }
+        if (order.empty()) {
+            refusal = "W併桌無點餐資料,不須執行併桌結帳!";
+            return false;
+        }
+        d.execute(
+            "UPDATE \"RNTABLE\" SET \"nowcond\" = ?, \"intime\" = ?, \"inpeople\" = ?, \"tamount\" = ?, "
+            "\"prncond\" = ? WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+            {total.nowcond, total.intime, total.inpeople, total.tamount.toDouble(), total.prncond,
+             g.main.areano, key64(g.main.pkno)});
+        bindPartners(d, g, total);
+        return true;
+    });
+    if (!toldWrite(ok, refusal)) return std::nullopt;
+    return order;
+}
+
+std::vector<TableFullRow> copyToMerged(db::Database& d, const TableFullRow& main) {
+    tableWrite(d, [&] {
+        d.execute(
+            "UPDATE \"RNTABLE\" SET \"nowcond\" = ?, \"tamount\" = ?, \"prncond\" = ?, \"intime\" = ?, "
+            "\"inpeople\" = ? WHERE \"_del\" = 0 AND \"areano\" = ? AND \"btableno\" = ?",
+            {main.nowcond, main.tamount.toDouble(), main.prncond, main.intime, main.inpeople, main.areano,
+             main.tableno});
+        return true;
+    });
+    return rowsWhere(d, db::Sql("AND \"btableno\" = ? ORDER BY \"line_no\", \"_recno\""),
+                     {main.areano, main.tableno});
+}
+
+bool saveTablePlaces(db::Database& d, const std::string& areano, const std::vector<TablePlace>& places) {
+    const std::string area = trimmed(areano);
+    const bool ok = tableWrite(d, [&] {
+        for (const TablePlace& p : places) {
+            const TableFullRow r = readTableRow(d, area, p.pkno);
+            if (!r.found) continue;
+            const db::SqlParams v = {p.top, p.left, p.width, p.height, area, key64(p.pkno)};
+            // A split table stands at its place as a part; a part's own place is that same place.
+            if (r.zdmark != 1 || r.sonmark == 1)
+                d.execute(
+                    "UPDATE \"RNTABLE\" SET \"tbtop\" = ?, \"tbleft\" = ?, \"tbwidth\" = ?, \"tbHeight\" = ? "
+                    "WHERE "
+                    "\"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                    v);
+            if (r.zdmark == 1)
+                d.execute(
+                    "UPDATE \"RNTABLE\" SET \"acttop\" = ?, \"actleft\" = ?, \"actWidth\" = ?, \"actheight\" "
+                    "= ? "
+                    "WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                    v);
+        }
+        return true;
+    });
+    return toldWrite(ok, "");
+}
+
+bool saveTableLook(db::Database& d, const std::string& areano, long long pkno, const TableLook& look) {
+    const std::string area = trimmed(areano), no = trimmed(look.tableno);
+    std::string refusal;
+    const bool ok = tableWrite(d, [&] {
+        const TableFullRow r = readTableRow(d, area, pkno);
+        if (!r.found)
+            refusal = "W本桌已撤桌,請重新選擇";
+        else if (no.empty())
+            refusal = "W請輸入桌號";
+        else if (no != r.tableno) {
+            if (readTableRowByNo(d, area, no).found)
+                refusal = "W桌號" + no + "已存在,請重新輸入";
+            else if (!r.nowcond.empty() || r.opmark == 1 || r.tablebind != 0 ||
+                     !openOrderOf(d, r.tableno).empty())
+                refusal = "W本桌使用中,無法更改桌號";
+        }
+        if (!refusal.empty()) return false;
+        d.execute(
+            "UPDATE \"RNTABLE\" SET \"tbtype\" = ?, \"tbcolor\" = ?, \"tbfont\" = ?, \"tableno\" = ?, "
+            "\"tablename\" = ? WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+            {look.tbtype, look.tbcolor, trimmed(look.tbfont), no, trimmed(look.tablename), area,
+             key64(pkno)});
+        return true;
+    });
+    return toldWrite(ok, refusal);
+}
+
+}  // namespace hd::ordering

@@ -1,0 +1,25 @@
+#pragma once
+// The program button of an ordering screen: a press runs the site program named after the button
+// (its object name, trimmed, then "_click"), so an installation hangs its own action on a button.
+#include <QPushButton>
+#include <QString>
+
+class QObject;
+
+namespace hd::ordering {
+
+inline constexpr const char* kProgramMissingHead = "W程式檔";
+inline constexpr const char* kProgramMissingTail = "未建立,請先建立!";
+
+// Runs `<name>_click` from the program's search path through the script host, over `form` (the
+// screen the button sits on, as `ooKey`). A program that is missing or stops on an error is said
+// ("W程式檔<program>未建立,請先建立!"); false then.
+bool programPress(const QString& buttonName, QObject* form);
+
+class ProgramButton : public QPushButton {
+public:
+    // `name` names the program; the caption stays "Command1" until the host gives another.
+    ProgramButton(const QString& name, QWidget* parent = nullptr);
+};
+
+}  // namespace hd::ordering
