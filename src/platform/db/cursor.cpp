@@ -10,9 +10,11 @@ namespace hd::db {
 
 namespace {
 
-// Rows of the first fetch at a new place: a grid's screen (20 rows), and one more, so that the step
-// past the screen's last row knows without another fetch whether rows follow.
-constexpr size_t kScreen = 21;
+constexpr size_t kScreen = 10;  // rows of the first fetch at a new place: a picker's screen
+// Rows a cursor reads when it opens, mostly for a grid: a screen of 20, and one more, so that the
+// step past the screen's last row knows without another fetch whether rows follow. Read again
+// (a picker at each key typed) it reads a picker's screen.
+constexpr size_t kOpenRows = 21;
 constexpr size_t kMaxPage = 200;           // rows of one fetch at most
 constexpr size_t kPageBytes = 1u << 20;    // ... and about this many bytes
 constexpr size_t kWindowBytes = 4u << 20;  // the window lets rows go beyond this
@@ -115,7 +117,7 @@ std::shared_ptr<Cursor> Cursor::openTable(Database& db, const std::string& table
             throw DbError(DbError::Kind::Busy, def->name + " is in exclusive use by " + h->describe());
         c->claimed_ = def->name;
     }
-    c->load();  // its first read carries the claim (and fails when the claim is refused)
+    c->load(true);  // its first read carries the claim (and fails when the claim is refused)
     db.uses().confirm();
     return c;
 }
@@ -128,7 +130,7 @@ std::shared_ptr<Cursor> Cursor::openView(Database& db, const ViewDef& v, const s
     if (auto h = db.uses().acquireShared(def->name, true))
         throw DbError(DbError::Kind::Busy, def->name + " is in exclusive use by " + h->describe());
     c->claimed_ = def->name;
-    c->load();
+    c->load(true);
     db.uses().confirm();
     return c;
 }
@@ -583,7 +585,7 @@ size_t Cursor::extendFront(size_t anchor) {
     return added;
 }
 
-void Cursor::load() {
+void Cursor::load(bool opening) {
     rows_.clear();
     win_.clear();
     inWin_.clear();
@@ -595,7 +597,7 @@ void Cursor::load() {
     bof_ = false;
     buildWhere();
     order_ = orderFields();
-    const size_t n = pageRows(false);
+    const size_t n = opening ? std::max(pageRows(false), kOpenRows) : pageRows(false);
     std::vector<int64_t> ids = fetch("", {}, false, n);
     resetWindow(ids, true, ids.size() < n);
     firstVisible();

@@ -222,7 +222,7 @@ private:
     bool visible(size_t i);
 
     // Loading and fetching.
-    void load();
+    void load(bool opening = false);
     void buildWhere();
     std::string orderBy(bool desc) const;
     std::vector<int> orderFields() const;
