@@ -86,11 +86,13 @@ void PictureFrame::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- Guestview
 
-Guestview::Guestview(db::Database& free, QWidget* parent) : StdForms("guestview", parent), free_(free) {
+Guestview::Guestview(db::Database& free, QWidget* parent, DisplayMode mode)
+    : StdForms(mode == DisplayMode::Restaurant ? "rnview2" : "guestview", parent), free_(free), mode_(mode) {
     core::Globals& g = core::globals();
-    setWindowTitle("來客顯示 V1.0");
+    const bool restaurant = mode == DisplayMode::Restaurant;
+    setWindowTitle(restaurant ? "點餐顯示 V1.0" : "來客顯示 V1.0");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pscrprg = "scr_guestview";
+    pscrprg = restaurant ? "scr_rnview2" : "scr_guestview";
     qtyDecimals_ = std::clamp(core::settingInt(g.getmark(250, 1)), 0, 8);
     amountDecimals_ = std::clamp(core::settingInt(g.getmark(252, 1)), 0, 8);
     most_ = core::settingInt(g.getNmark("5", 236, 2));
@@ -157,7 +159,7 @@ Guestview::Guestview(db::Database& free, QWidget* parent) : StdForms("guestview"
         memberLay->addWidget(photo_, 1);
     }
     left->addWidget(memberPanel_, 1);
-    const bool members = g.getNmark("5", 238, 1) == "1";
+    const bool members = !restaurant && g.getNmark("5", 238, 1) == "1";
     memberPanel_->setVisible(members);
     picture_->setVisible(!members);
     root->addLayout(left, 1);

@@ -37,11 +37,17 @@ private:
     int fit_;
 };
 
+// The display as the cashier starts it (`guestview`), or as the restaurant's table screen starts it
+// after an order (`rnview2`): the same hand-over rows, whose restaurant form has no member block,
+// so that display shows the text lines, the order's lines, the count and the amounts only.
+enum class DisplayMode { Guest, Restaurant };
+
 class Guestview : public ui::StdForms {
     Q_OBJECT
 public:
     // `free` is the free-table file the display reads; the display waits for its lock only briefly.
-    explicit Guestview(db::Database& free, QWidget* parent = nullptr);
+    explicit Guestview(db::Database& free, QWidget* parent = nullptr, DisplayMode mode = DisplayMode::Guest);
+    DisplayMode mode() const { return mode_; }
 
     enum class Exit { None, Flag, EndButton };
     Exit exitReason() const { return exit_; }
@@ -82,6 +88,7 @@ private:
     QPixmap pictureOf(const std::string& path) const;  // the file, or the default logo
 
     db::Database& free_;
+    DisplayMode mode_;
     Exit exit_ = Exit::None;
     int qtyDecimals_ = 0, amountDecimals_ = 0, most_ = 0;
     QTimer* timer_ = nullptr;

@@ -66,7 +66,7 @@ DisplayScreen::DisplayScreen() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
     setGeometry(displayGeometry().main);
 }
 
-int runGuestview(const std::string& version) {
+int runGuestview(const std::string& version, DisplayMode mode) {
     core::Globals& g = core::globals();
     if (!g.free) return 2;
     g._xverno = version;
@@ -103,7 +103,7 @@ int runGuestview(const std::string& version) {
 
     DisplayScreen screen;
     screen.show();
-    Guestview form(*g.free, &screen);
+    Guestview form(*g.free, &screen, mode);
     const DisplayGeometry geo = displayGeometry();
     form.resize(geo.form);
     form.move(geo.main.topLeft());

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <string>
 
+#include "display/guestview_form.h"
+
 namespace hd::display {
 
 // The main window by string 5: width 180 plus 10 and height 185 plus 6 (1024 by 768 when they
@@ -25,6 +27,6 @@ public:
 
 // Runs the display until it ends; returns the program's exit code: 0, or 2 when the hand-over
 // tables cannot be made or written (said once). `version` is the one `--version` prints.
-int runGuestview(const std::string& version);
+int runGuestview(const std::string& version, DisplayMode mode = DisplayMode::Guest);
 
 }  // namespace hd::display

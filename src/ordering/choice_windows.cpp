@@ -1,7 +1,6 @@
 #include "ordering/choice_windows.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -69,19 +68,42 @@ std::vector<Group> groupsOf(db::Database& rn, ChoiceKind kind, const FormSet& fs
     return out;
 }
 
+// The rows of size or group keys: one line on the desktop, wrapped on a small screen.
+QGridLayout* keyRows() {
+    auto* g = new QGridLayout;
+    g->setSpacing(6);
+    return g;
+}
+
 }  // namespace
+
+const char* choiceWindowName(ChoiceKind kind, ChoiceLayout layout) {
+    const bool meal = kind == ChoiceKind::SetMeal;
+    if (layout == ChoiceLayout::Mobile) return meal ? "mrnbomadd2" : "mrnbomadd1";
+    return meal ? "rnbomadd2" : "rnbomadd1";
+}
 
 ChoiceWindow::ChoiceWindow(ChoiceKind kind, db::Database& shop, db::Database& rn, const std::string& tsmno,
                            long long kpkno, long long gpkno, bool onCategory, int priceDecimals, int items,
-                           QWidget* parent)
-    : StdForms(kind == ChoiceKind::SetMeal ? "rnbomadd2" : "rnbomadd1", parent),
+                           QWidget* parent, ChoiceLayout layout)
+    : StdForms(choiceWindowName(kind, layout), parent),
       kind_(kind),
+      layout_(layout),
       shop_(shop),
       rn_(rn),
       priceDecimals_(priceDecimals) {
     const bool meal = kind == ChoiceKind::SetMeal;
     const QString caption = meal ? "套餐選擇" : "規格口味選擇";
+    const bool small = layout == ChoiceLayout::Mobile;
+    // A phone-sized screen: two items and three sizes or groups a row, narrower keys, top-left.
+    const int perRow = small ? 3 : 1000, itemCols = small ? 2 : 4;
+    const int keyWidth = small ? 96 : 130, itemWidth = small ? 140 : 150;
     QGridLayout* lay = cashier::keypadFrame(*this, caption, false);
+    if (small) {
+        pxytype = 0;
+        move(0, 0);
+        lay->setContentsMargins(6, 6, 6, 6);
+    }
     lay->addWidget(cashier::keypadTitle(Form1(), caption), 0, 0, 1, 5);
     fs_.prnmenuno = std::string(cp950::rtrim(tsmno));
     fs_.prnkno = kpkno;
@@ -111,33 +133,33 @@ ChoiceWindow::ChoiceWindow(ChoiceKind kind, db::Database& shop, db::Database& rn
             ButtonList& list = lists_.emplace(Container::Menus, ButtonList(0)).first->second;
             list.buttons = sizes;
             list.buttons.emplace_back();  // the pager's place, never shown
-            auto* line = new QHBoxLayout;
+            QGridLayout* line = keyRows();
             for (size_t k = 0; k < sizes.size(); ++k) {
-                QPushButton* b = touchKey(Form1(), QString("gbtns%1").arg(k + 1), "", 130);
+                QPushButton* b = touchKey(Form1(), QString("gbtns%1").arg(k + 1), "", keyWidth);
                 connect(b, &QPushButton::clicked, this,
                         [this, k] { pressItem(Container::Menus, static_cast<int>(k)); });
-                line->addWidget(b);
+                line->addWidget(b, static_cast<int>(k) / perRow, static_cast<int>(k) % perRow);
                 sizes_.push_back(b);
             }
-            line->addStretch();
+            line->setColumnStretch(std::min<int>(perRow, static_cast<int>(sizes.size())), 1);
             if (!sizes.empty()) lay->addLayout(line, row++, 0, 1, 5);
         }
-        auto* groupLine = new QHBoxLayout;
+        QGridLayout* groupLine = keyRows();
         const std::vector<Group> groups = groupsOf(rn_, kind, fs_);
         for (size_t k = 0; k < groups.size(); ++k) {
             groupKeys_.push_back(groups[k].grntno);
-            QPushButton* b =
-                touchKey(Form1(), QString(meal ? "gbtnp%1" : "gbtno%1").arg(k + 1), q(groups[k].name), 130);
+            QPushButton* b = touchKey(Form1(), QString(meal ? "gbtnp%1" : "gbtno%1").arg(k + 1),
+                                      q(groups[k].name), keyWidth);
             connect(b, &QPushButton::clicked, this, [this, k, meal] {
                 if (meal)
                     setMealGroupPress(*this, groupKeys_[k]);
                 else
                     flavourGroupPress(*this, groupKeys_[k]);
             });
-            groupLine->addWidget(b);
+            groupLine->addWidget(b, static_cast<int>(k) / perRow, static_cast<int>(k) % perRow);
             groups_.push_back(b);
         }
-        groupLine->addStretch();
+        groupLine->setColumnStretch(std::min<int>(perRow, static_cast<int>(groups.size())), 1);
         lay->addLayout(groupLine, row++, 0, 1, 5);
     } catch (const db::DbError&) {
         core::msgbox(kNoChannel);
@@ -145,16 +167,16 @@ ChoiceWindow::ChoiceWindow(ChoiceKind kind, db::Database& shop, db::Database& rn
     auto* grid = new QGridLayout;
     const int per = lists_.at(itemList).count() - 1;
     for (int k = 0; k < per; ++k) {
-        QPushButton* b = touchKey(Form1(), QString(meal ? "gbtnpi%1" : "gbtnoi%1").arg(k + 1), "", 150);
+        QPushButton* b = touchKey(Form1(), QString(meal ? "gbtnpi%1" : "gbtnoi%1").arg(k + 1), "", itemWidth);
         QSizePolicy keep = b->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         b->setSizePolicy(keep);
         connect(b, &QPushButton::clicked, this, [this, itemList, k] { pressItem(itemList, k); });
-        grid->addWidget(b, k / 4, k % 4);
+        grid->addWidget(b, k / itemCols, k % itemCols);
         items_.push_back(b);
     }
-    back_ = touchKey(Form1(), "point1_back", "上頁", 90);
-    next_ = touchKey(Form1(), "point1_next", "下頁", 90);
+    back_ = touchKey(Form1(), "point1_back", "上頁", small ? 64 : 90);
+    next_ = touchKey(Form1(), "point1_next", "下頁", small ? 64 : 90);
     connect(back_, &QPushButton::clicked, this,
             [this, itemList] { itemPagerPress(*this, itemList, container(itemList).point1.ppmode, false); });
     connect(next_, &QPushButton::clicked, this,
@@ -196,10 +218,12 @@ void ChoiceWindow::pressItem(Container c, int k) {
     ButtonList& list = container(c);
     if (k < 0 || k >= list.count() || !list.buttons[static_cast<size_t>(k)].visible) return;
     optionPress(*this, c, k, [this](int start) {
-        // The installation's own item keypad when it has one, else the cashier's quantity keypad.
-        const QString pad = ui::windowRegistered("tqtyadd") ? "tqtyadd" : "qtyadd";
-        const std::optional<Decimal> n =
-            cashier::openKeypad(this, {pad, "數量", {113, 447}, Decimal(start), 0});
+        // The installation's own item keypad when it has one, else the cashier's quantity keypad; a
+        // mobile device's keypad at the screen's corner.
+        const bool small = layout_ == ChoiceLayout::Mobile;
+        const QString pad = small ? "mtqtyadd" : ui::windowRegistered("tqtyadd") ? "tqtyadd" : "qtyadd";
+        const QVariantList at = small ? QVariantList{0, 0} : QVariantList{113, 447};
+        const std::optional<Decimal> n = cashier::openKeypad(this, {pad, "數量", at, Decimal(start), 0});
         return n && *n > Decimal(0) ? static_cast<int>(n->round(0).toInt()) : 1;
     });
 }
@@ -273,9 +297,11 @@ Choices ChoiceWindow::choices() const {
 // ---------------------------------------------------------------- by name
 
 std::optional<Choices> WindowChoices::sizesAndFlavours(const GoodsButton& b, bool onCategory) {
+    const int top = mobile_ ? 0 : 113, left = mobile_ ? 0 : 447;
+    const ChoiceLayout layout = mobile_ ? ChoiceLayout::Mobile : ChoiceLayout::Desktop;
     const QVariantMap m =
-        ui::openWindow("rnbomadd1", parent_,
-                       {113, 447, static_cast<qlonglong>(b.prnkno), static_cast<qlonglong>(b.prngno),
+        ui::openWindow(choiceWindowName(ChoiceKind::Flavours, layout), parent_,
+                       {top, left, static_cast<qlonglong>(b.prnkno), static_cast<qlonglong>(b.prngno),
                         q(b.prnmenuno), 1, onCategory ? "1" : "0"},
                        "規格口味選擇")
             .toMap();
@@ -291,8 +317,10 @@ std::optional<Choices> WindowChoices::sizesAndFlavours(const GoodsButton& b, boo
 }
 
 std::optional<Choices> WindowChoices::setMeal(const GoodsButton& b) {
-    const QVariantMap m = ui::openWindow("rnbomadd2", parent_,
-                                         {113, 447, static_cast<qlonglong>(b.prnkno),
+    const int top = mobile_ ? 0 : 113, left = mobile_ ? 0 : 447;
+    const ChoiceLayout layout = mobile_ ? ChoiceLayout::Mobile : ChoiceLayout::Desktop;
+    const QVariantMap m = ui::openWindow(choiceWindowName(ChoiceKind::SetMeal, layout), parent_,
+                                         {top, left, static_cast<qlonglong>(b.prnkno),
                                           static_cast<qlonglong>(b.prngno), q(b.prnmenuno), 1},
                                          "套餐選擇")
                               .toMap();
@@ -304,33 +332,46 @@ std::optional<Choices> WindowChoices::setMeal(const GoodsButton& b) {
 }
 
 void registerChoiceWindows() {
-    for (ChoiceKind kind : {ChoiceKind::Flavours, ChoiceKind::SetMeal}) {
-        const bool meal = kind == ChoiceKind::SetMeal;
-        ui::registerWindow(meal ? "rnbomadd2" : "rnbomadd1", meal ? "套餐選擇" : "規格口味選擇",
-                           [kind, meal](QWidget* parent, const QVariantList& args) {
-                               core::Globals& g = core::globals();
-                               std::unique_ptr<db::Database> rn =
-                                   openRestaurantData((g.dataDir() / kRestaurantFile).string());
-                               ChoiceWindow w(kind, *g.data, *rn, s(args.value(4)),
-                                              args.value(2).toLongLong(), args.value(3).toLongLong(),
-                                              s(args.value(6)) == "1", cashier::Decimals::inForce().price, 9,
-                                              parent);
-                               w.run();
-                               const Choices c = w.choices();
-                               if (meal)
-                                   return QVariant(QVariantMap{
-                                       {"lcPmemo", w.confirmed() ? q(c.pmemo) : QString()},
-                                       {"lcPmemon", w.confirmed() ? q(c.pmemon) : QString()},
-                                       {"lnPaddprice", w.confirmed() ? decimalVariant(c.paddprice) : "0"}});
-                               return QVariant(QVariantMap{{"lRet", w.confirmed()},
-                                                           {"lcSmemo", q(c.smemo)},
-                                                           {"lcSmemon", q(c.smemon)},
-                                                           {"lnSizeprice", decimalVariant(c.sizeprice)},
-                                                           {"lcOmemo", q(c.omemo)},
-                                                           {"lcOmemon", q(c.omemon)},
-                                                           {"lnOaddprice", decimalVariant(c.oaddprice)}});
-                           });
-    }
+    for (ChoiceLayout layout : {ChoiceLayout::Desktop, ChoiceLayout::Mobile})
+        for (ChoiceKind kind : {ChoiceKind::Flavours, ChoiceKind::SetMeal}) {
+            const bool meal = kind == ChoiceKind::SetMeal;
+            const int items = layout == ChoiceLayout::Mobile ? 7 : 9;
+            ui::registerWindow(
+                choiceWindowName(kind, layout), meal ? "套餐選擇" : "規格口味選擇",
+                [kind, meal, layout, items](QWidget* parent, const QVariantList& args) {
+                    core::Globals& g = core::globals();
+                    std::unique_ptr<db::Database> rn =
+                        openRestaurantData((g.dataDir() / kRestaurantFile).string());
+                    ChoiceWindow w(kind, *g.data, *rn, s(args.value(4)), args.value(2).toLongLong(),
+                                   args.value(3).toLongLong(), s(args.value(6)) == "1",
+                                   cashier::Decimals::inForce().price, items, parent, layout);
+                    w.run();
+                    const Choices c = w.choices();
+                    if (meal)
+                        return QVariant(
+                            QVariantMap{{"lcPmemo", w.confirmed() ? q(c.pmemo) : QString()},
+                                        {"lcPmemon", w.confirmed() ? q(c.pmemon) : QString()},
+                                        {"lnPaddprice", w.confirmed() ? decimalVariant(c.paddprice) : "0"}});
+                    return QVariant(QVariantMap{{"lRet", w.confirmed()},
+                                                {"lcSmemo", q(c.smemo)},
+                                                {"lcSmemon", q(c.smemon)},
+                                                {"lnSizeprice", decimalVariant(c.sizeprice)},
+                                                {"lcOmemo", q(c.omemo)},
+                                                {"lcOmemon", q(c.omemon)},
+                                                {"lnOaddprice", decimalVariant(c.oaddprice)}});
+                });
+        }
+    // The mobile item keypad: the cashier's quantity keypad at the given corner (top, left, start),
+    // answering the whole quantity as the other keypads do (the number, "NOSHOW" when cancelled).
+    ui::registerWindow("mtqtyadd", "數量輸入視窗", [](QWidget* parent, const QVariantList& args) {
+        cashier::NumberPad w(cashier::NumberPadKind::Qtyadd,
+                             Decimal::parse(args.value(2).toString().toStdString()).value_or(Decimal(1)),
+                             parent, cashier::callerSessionOf(parent), args.value(0, 0).toInt(),
+                             args.value(1, 0).toInt());
+        w.run();
+        if (!w.answer().confirmed) return QVariant("NOSHOW");
+        return QVariant(q(w.answer().number.round(0).toString(0)));
+    });
 }
 
 }  // namespace hd::ordering

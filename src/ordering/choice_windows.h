@@ -10,6 +10,9 @@
 // the flavour groups on the goods or on its category]) and answer a map of the caller's variables:
 // rnbomadd1 {lRet, lcSmemo, lcSmemon, lnSizeprice, lcOmemo, lcOmemon, lnOaddprice}, rnbomadd2
 // {lcPmemo, lcPmemon, lnPaddprice} (an empty lcPmemo: nothing chosen).
+//
+// A mobile ordering device opens the same windows laid out for a small screen: `mrnbomadd1` and
+// `mrnbomadd2` (top-left, fewer buttons a row and a page), whose items ask a quantity on `mtqtyadd`.
 #include <QVariant>
 #include <map>
 #include <memory>
@@ -26,6 +29,11 @@ class QPushButton;
 namespace hd::ordering {
 
 enum class ChoiceKind { Flavours, SetMeal };
+// The desktop windows or their small-screen twins of a mobile device.
+enum class ChoiceLayout { Desktop, Mobile };
+
+// The window's name in the window table.
+const char* choiceWindowName(ChoiceKind kind, ChoiceLayout layout);
 
 class ChoiceWindow : public ui::StdForms, public OrderingHost {
 public:
@@ -33,7 +41,7 @@ public:
     // the category's. `items`: the item buttons of a page, at least 2 (one place is the pager's).
     ChoiceWindow(ChoiceKind kind, db::Database& shop, db::Database& rn, const std::string& tsmno,
                  long long kpkno, long long gpkno, bool onCategory, int priceDecimals, int items = 9,
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, ChoiceLayout layout = ChoiceLayout::Desktop);
 
     db::Database& data() override { return shop_; }
     db::Database& restaurant() override { return rn_; }
@@ -57,6 +65,7 @@ public:
 private:
     void pressItem(Container c, int k);
     ChoiceKind kind_;
+    ChoiceLayout layout_;
     db::Database& shop_;
     db::Database& rn_;
     int priceDecimals_;
@@ -73,15 +82,18 @@ private:
 // The choice windows as a goods press reaches them: opened by name over `parent`.
 class WindowChoices : public ChoiceWindows {
 public:
-    explicit WindowChoices(QWidget* parent) : parent_(parent) {}
+    // `mobile`: the mobile windows, placed at 0, 0.
+    explicit WindowChoices(QWidget* parent, bool mobile = false) : parent_(parent), mobile_(mobile) {}
     std::optional<Choices> sizesAndFlavours(const GoodsButton& b, bool onCategory) override;
     std::optional<Choices> setMeal(const GoodsButton& b) override;
 
 private:
     QWidget* parent_;
+    bool mobile_;
 };
 
-// Puts `rnbomadd1` and `rnbomadd2` into the window table (called by ordering::registerWindows).
+// Puts `rnbomadd1`, `rnbomadd2`, `mrnbomadd1`, `mrnbomadd2` and `mtqtyadd` into the window table (called by
+// ordering::registerWindows).
 void registerChoiceWindows();
 
 }  // namespace hd::ordering

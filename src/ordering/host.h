@@ -40,6 +40,9 @@ struct ButtonSlot {
     int pqty = 0;
     std::string prngsno;              // flavour-group and set-meal-group buttons: the group
     std::string ptasteno, pshowname;  // taste buttons: the taste and its name (pprice: its added price)
+    // Picture-menu buttons: the row's picture file, and whether the button shows it (the file is there).
+    std::string ppath;
+    bool pimgmk = false;
 };
 
 struct Pager {

@@ -65,17 +65,6 @@ std::vector<Component> components(db::Database& d, const GoodsButton& b, const s
     return out;
 }
 
-Decimal memberRate(db::Database& d, const std::string& member) {
-    Decimal rate;
-    if (member.empty()) return rate;
-    d.query("SELECT \"discrate\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? LIMIT 1", {member},
-            [&](const db::RowReader& r) {
-                rate = Decimal::fromDouble(r.real(0), 4);
-                return false;
-            });
-    return rate;
-}
-
 // A menu goods' name, goods number, list price and category, found by menu number and goods key.
 struct MenuItem {
     std::string goodno, goodname2;
@@ -324,7 +313,39 @@ private:
     std::optional<bool> holiday_;
 };
 
+// The current line on the host's own pole display in the button's formats, else on the station's.
+void showOnPole(cashier::SaleDesk& desk, const PressHost& host) {
+    if (host.pole.port <= 0) {
+        desk.poleUpdate();
+        return;
+    }
+    OrderPoleLine l;
+    l.qtyDecimals = desk.dec.qty;
+    l.priceDecimals = desk.dec.price;
+    l.amountDecimals = desk.dec.amount;
+    if (desk.hasCurrentLine()) {
+        db::Cursor& c = desk.items();
+        l.name = c.str("goodname2");
+        l.qty = c.num("tradeqty");
+        l.saleprice = c.num("saleprice");
+        l.amount = cashier::lineAmount(l.qty, l.saleprice, desk.dec.amount);
+    }
+    l.total = desk.outp().num("tamount");
+    sendOrderPole(host.pole, OrderPoleFormat::read(), l);
+}
+
 }  // namespace
+
+Decimal memberRate(db::Database& d, const std::string& member) {
+    Decimal rate;
+    if (member.empty()) return rate;
+    d.query("SELECT \"discrate\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? LIMIT 1", {member},
+            [&](const db::RowReader& r) {
+                rate = Decimal::fromDouble(r.real(0), 4);
+                return false;
+            });
+    return rate;
+}
 
 bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& button, const PressHost& host,
                 const std::string& member) {
@@ -470,7 +491,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
         } else {
             lines.goBottom();
         }
-        desk.poleUpdate();
+        showOnPole(desk, host);
         desk.handoverRefresh(false);
         return true;
     } catch (const db::DbError&) {
@@ -478,7 +499,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
         // What the press wrote stays; the totals and displays still follow the lines.
         if (wrote) {
             desk.recount();
-            desk.poleUpdate();
+            showOnPole(desk, host);
             desk.handoverRefresh(false);
         }
         return false;

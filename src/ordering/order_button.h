@@ -10,6 +10,7 @@
 
 #include "cashier/sale_desk.h"
 #include "ordering/host.h"
+#include "ordering/order_pole.h"
 #include "ordering/promotions.h"
 
 namespace hd::ordering {
@@ -53,6 +54,9 @@ struct PressHost {
     // The host's quantity key, pressed over the goods line when its menu row asks the quantity.
     std::function<void()> quantityKey;
     bool mobile = false;  // a mobile ordering device: the quantity key is not pressed
+    // The host's own pole display (its pdispport above 0): the press shows itself there in the
+    // button's formats (order_pole.h); otherwise on the station's pole display as the cashier does.
+    PolePorts pole{nullptr, nullptr, 0};
 };
 
 // The press. False when nothing was added (no name, goods no longer sold, the choice cancelled, a
@@ -67,6 +71,9 @@ inline bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsBut
     host.windows = windows;
     return goodsPress(desk, rn, b, host, member);
 }
+
+// The member's discount rate `discrate` of CTM in percent; 0 for no member or none set.
+Decimal memberRate(db::Database& d, const std::string& member);
 
 // The order's total quantity as the ordering screen shows it: each line's quantity rounded to a
 // whole number, leaving out discount lines, the service charge and set-meal components.

@@ -41,6 +41,8 @@ OrderSettings OrderSettings::read() {
     o.poleKind = kind.empty() ? '0' : kind[0];
     o.poleUnitPrice = m("0", 171) == "0";
     o.customerDisplay = g.getmark(199, 1) == "1" && g.getmark(200, 1) == "0";
+    const std::string member = m("2", 353);
+    o.memberPricing = member.empty() ? '0' : member[0];
     return o;
 }
 

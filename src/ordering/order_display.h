@@ -34,6 +34,9 @@ struct OrderSettings {
     char poleKind = '0';               // 1/387: '0' three full-width lines, '1' two lines, '2' price display
     bool poleUnitPrice = true;         // 0/171 '0': the price display shows the unit price, else the total
     bool customerDisplay = false;      // 1/199 '1' and 1/200 '0'
+    // 2/353, with the restaurant data on the server: '0' no member price, '1' the member's discount
+    // rate, '2' the item's member price.
+    char memberPricing = '0';
     static OrderSettings read();
 };
 

@@ -156,10 +156,19 @@ std::vector<TasteRow> tasteList(db::Database& rn, long long from, long long limi
     };
     const int64_t rowsWanted = limit < 0 ? std::numeric_limits<int32_t>::max() : limit;
     const db::SqlParams page = {rowsWanted, static_cast<int64_t>(from)};
-    if (g.programCode() != "QW_RNV80")
+    // With the restaurant data on the server: every taste by code, or those on sale when 0/204
+    // is '!'. On the station's own file: the program code QW_RNV80 lists those on sale by sort key.
+    const bool server = rn.onServer();
+    if (server ? g.getNmark("0", 204, 1) != "!" : g.programCode() != "QW_RNV80")
         rn.query(
             "SELECT \"tasteno\", \"taname\", \"taprice\", \"rntfont\", \"rntcolor\", \"rntbcolor\" FROM "
             "\"TASTE\" WHERE \"_del\" = 0 ORDER BY \"tasteno\", \"_recno\" LIMIT ? OFFSET ?",
+            page, onRow);
+    else if (server)
+        rn.query(
+            "SELECT \"tasteno\", \"taname\", \"taprice\", \"rntfont\", \"rntcolor\", \"rntbcolor\" FROM "
+            "\"TASTE\" WHERE \"_del\" = 0 AND \"stopmk\" = 0 ORDER BY \"tasteno\", \"_recno\" LIMIT ? OFFSET "
+            "?",
             page, onRow);
     else if (g.getNmark("0", 199, 1) == "!")
         rn.query(

@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 #include "cashier/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "ordering/lists.h"
+#include "ordering/order_button.h"
 #include "ordering/row_read.h"
 #include "platform/text/cp950.h"
 
@@ -19,7 +21,14 @@ struct ListRow {
     long long pkno = 0;
     int color = 0, back = 0;
     Decimal price;
+    std::string photo;
 };
+
+// The restaurant program of code RNLITEV060 sorts the server's lists by menu number and by item
+// name alone.
+bool nameOrder(db::Database& d) {
+    return d.onServer() && core::globals().programCode() == "RNLITEV060";
+}
 
 bool failed() {
     core::msgbox(kNoChannel);
@@ -51,33 +60,55 @@ long long itemCount(db::Database& d, const std::string& m) {
 
 std::vector<ListRow> menuRows(db::Database& d, long long from, long long limit) {
     std::vector<ListRow> out;
-    d.query(
-        "SELECT \"tsmno\", \"rnmname\", \"rnmfont\", \"rnmcolor\", \"rnmbcolor\" FROM \"RNMENU\" WHERE "
-        "\"_del\" = 0 AND \"showmk\" = 1 ORDER BY \"tindex\", \"tsmno\", \"_recno\" LIMIT ? OFFSET ?",
-        {static_cast<int64_t>(limit), static_cast<int64_t>(from)}, [&](const db::RowReader& r) {
-            out.push_back({rows::text(r, 0),
-                           rows::text(r, 1),
-                           rows::text(r, 2),
-                           0,
-                           rows::num(r, 3),
-                           rows::num(r, 4),
-                           {}});
-            return true;
-        });
+    const db::SqlParams page = {static_cast<int64_t>(limit), static_cast<int64_t>(from)};
+    auto onRow = [&](const db::RowReader& r) {
+        out.push_back({rows::text(r, 0),
+                       rows::text(r, 1),
+                       rows::text(r, 2),
+                       0,
+                       rows::num(r, 3),
+                       rows::num(r, 4),
+                       {},
+                       rows::text(r, 5)});
+        return true;
+    };
+    if (nameOrder(d))
+        d.query(
+            "SELECT \"tsmno\", \"rnmname\", \"rnmfont\", \"rnmcolor\", \"rnmbcolor\", \"photopath\" FROM "
+            "\"RNMENU\" WHERE \"_del\" = 0 AND \"showmk\" = 1 ORDER BY \"tsmno\", \"_recno\" LIMIT ? OFFSET "
+            "?",
+            page, onRow);
+    else
+        d.query(
+            "SELECT \"tsmno\", \"rnmname\", \"rnmfont\", \"rnmcolor\", \"rnmbcolor\", \"photopath\" FROM "
+            "\"RNMENU\" WHERE \"_del\" = 0 AND \"showmk\" = 1 ORDER BY \"tindex\", \"tsmno\", \"_recno\" "
+            "LIMIT ? OFFSET ?",
+            page, onRow);
     return out;
 }
 
 std::vector<ListRow> itemRows(db::Database& d, const std::string& m, long long from, long long limit) {
     std::vector<ListRow> out;
-    d.query(
-        "SELECT \"tsmno\", \"goodname\", \"rngfont\", \"rngcolor\", \"rngbcolor\", \"pkno\", \"saleprice\" "
-        "FROM \"RNMENUI\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"stopmk\" = 0 ORDER BY \"tiindex\", "
-        "\"goodname\", \"_recno\" LIMIT ? OFFSET ?",
-        {m, static_cast<int64_t>(limit), static_cast<int64_t>(from)}, [&](const db::RowReader& r) {
-            out.push_back({rows::text(r, 0), rows::text(r, 1), rows::text(r, 2), rows::key(r, 5),
-                           rows::num(r, 3), rows::num(r, 4), rows::money(r, 6)});
-            return true;
-        });
+    const db::SqlParams page = {m, static_cast<int64_t>(limit), static_cast<int64_t>(from)};
+    auto onRow = [&](const db::RowReader& r) {
+        out.push_back({rows::text(r, 0), rows::text(r, 1), rows::text(r, 2), rows::key(r, 5), rows::num(r, 3),
+                       rows::num(r, 4), rows::money(r, 6), rows::text(r, 7)});
+        return true;
+    };
+    if (nameOrder(d))
+        d.query(
+            "SELECT \"tsmno\", \"goodname\", \"rngfont\", \"rngcolor\", \"rngbcolor\", \"pkno\", "
+            "\"saleprice\", "
+            "\"photopath\" FROM \"RNMENUI\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"stopmk\" = 0 ORDER BY "
+            "\"goodname\", \"_recno\" LIMIT ? OFFSET ?",
+            page, onRow);
+    else
+        d.query(
+            "SELECT \"tsmno\", \"goodname\", \"rngfont\", \"rngcolor\", \"rngbcolor\", \"pkno\", "
+            "\"saleprice\", "
+            "\"photopath\" FROM \"RNMENUI\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"stopmk\" = 0 ORDER BY "
+            "\"tiindex\", \"goodname\", \"_recno\" LIMIT ? OFFSET ?",
+            page, onRow);
     return out;
 }
 
@@ -101,6 +132,10 @@ void fill(PictureHost& host, Container c, const std::vector<ListRow>& rows) {
         b.visible = true;
         b.caption = row.caption;
         b.prnmenuno = row.tsmno;
+        // A button shows its picture when the row names a file that is there.
+        b.ppath = std::string(cp950::trim(row.photo));
+        std::error_code missing;
+        b.pimgmk = !b.ppath.empty() && std::filesystem::is_regular_file(b.ppath, missing);
         if (c == Container::Goods) {
             b.pgoodname = row.caption;
             b.prngno = row.pkno;
@@ -115,6 +150,7 @@ struct MenuItem {
     int goodtype = 0, nodismk = 0, weightmk = 0;
     Decimal price, cost, proprice, olistprice;
     std::string goodno, goodname, probdate, proedate;
+    Decimal mebprice;  // the member price, read from the server's rows
 };
 
 MenuItem readItem(db::Database& d, const std::string& m, long long r) {
@@ -122,12 +158,13 @@ MenuItem readItem(db::Database& d, const std::string& m, long long r) {
     d.query(
         "SELECT \"goodtype\", \"nodismk\", \"weightmk\", \"saleprice\", \"cost\", \"proprice\", "
         "\"olistprice\", "
-        "\"goodno\", \"goodname\", \"probdate\", \"proedate\" FROM \"RNMENUI\" WHERE \"_del\" = 0 AND "
+        "\"goodno\", \"goodname\", \"probdate\", \"proedate\", \"mebprice\" FROM \"RNMENUI\" WHERE \"_del\" "
+        "= 0 AND "
         "\"tsmno\" = ? AND \"pkno\" = ? ORDER BY \"_recno\" LIMIT 1",
         {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
             it = {rows::num(x, 0),   rows::num(x, 1),   rows::num(x, 2),   rows::money(x, 3),
                   rows::money(x, 4), rows::money(x, 5), rows::money(x, 6), rows::text(x, 7),
-                  rows::text(x, 8),  rows::text(x, 9),  rows::text(x, 10)};
+                  rows::text(x, 8),  rows::text(x, 9),  rows::text(x, 10), rows::money(x, 11)};
             return false;
         });
     return it;
@@ -365,7 +402,14 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
             }
         }
         const Decimal pressQty = qty;
+        // With the restaurant data on the server an item has a member price, but no delivery price,
+        // no weighing and no paired promotion.
+        const bool server = d.onServer();
         MenuItem it = readItem(d, m, r);
+        if (server)
+            it.olistprice = Decimal(0), it.weightmk = 0;
+        else
+            it.mebprice = Decimal(0);
         Decimal price = it.price;
         if (s.deliveryPrice && dining == "外送" && it.olistprice != Decimal(0)) price = it.olistprice;
 
@@ -399,6 +443,16 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
             qty = weight.qty;
         }
 
+        // The member price is a member's: an order without one keeps the item's own price.
+        const std::string member(cp950::trim(outp.str("ctmno")));
+        if (server && s.memberPricing != '0' && core::globals().programCode() != "RNLITEV070" &&
+            !member.empty()) {
+            const Decimal rate = memberRate(host.data(), member);
+            if (s.memberPricing == '1' && rate != Decimal(0))
+                price = (price * rate / Decimal(100)).round(desk.dec.price);
+            if (s.memberPricing == '2' && it.mebprice != Decimal(0)) price = it.mebprice;
+        }
+
         const std::vector<SetItem> parts = it.goodtype == 2 ? setItems(d, m, r) : std::vector<SetItem>{};
         before = {outp.integer("imaxno"), outp.integer("bmaxno")};
         const long long batch = takeBatch(desk);
@@ -426,7 +480,7 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
         lines.replace("gnote1", db::Value(weight.text));
 
         bool paired = false;
-        if (s.pairedPromotions) {
+        if (s.pairedPromotions && !server) {
             const std::vector<PromoRow> offered =
                 promotions(d, m, r, outp.date("tradedate").toIso(),
                            std::string(cp950::trim(outp.str("tradetime"))), dining);

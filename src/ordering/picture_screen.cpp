@@ -3,17 +3,20 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariantMap>
+#include <algorithm>
 
 #include "cashier/keypads.h"
 #include "core/globals.h"
 #include "ordering/pagers.h"
 #include "ordering/screen.h"
 #include "ordering/taste.h"
+#include "ordering/taste_windows.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/window_table.h"
@@ -48,6 +51,7 @@ public:
         return cashier::openKeypad(&s_, {"qtyadd", "數量輸入視窗", {113, 447}, Decimal(1), s_.desk_.dec.qty});
     }
     TasteAnswer tasteSet(const TasteSetCall& call) override {
+        const TasteWindowData same(s_.rn_);  // the window reads the tastes where the screen does
         const QVariantMap m =
             ui::openWindow("flavorform", &s_,
                            {38, 98, QString::fromStdString(call.tsmno), static_cast<qlonglong>(call.pkno),
@@ -230,7 +234,8 @@ void PictureScreen::press(Container c, int k) {
     const ButtonSlot b = lists_.at(c).buttons.at(static_cast<size_t>(k));
     if (!b.visible) return;
     if (c == Container::Categories) pictureMenuPress(*this, b.prnmenuno);
-    if (c == Container::Goods) pictureItemPress(*this, {b.pgoodname, b.prnmenuno, b.prngno, b.pprice, false});
+    if (c == Container::Goods)
+        pictureItemPress(*this, {b.pgoodname, b.prnmenuno, b.prngno, b.pprice, b.pimgmk});
     if (c == Container::Menus) tasteOptionPress(*this, k);
     refresh();
 }
@@ -294,6 +299,15 @@ void PictureScreen::refresh() {
                 text += "\n" + QString(b.pprice > Decimal(0) ? "+" : "") + money(b.pprice, pd);
             w->setText(text);
             w->setVisible(b.visible);
+            // The menu's or item's picture beside its name, small enough to leave the name and
+            // price their room.
+            if (b.pimgmk && c != Container::Menus) {
+                const int side = std::min(w->height() - 12, w->width() / 3);
+                w->setIcon(QIcon(QPixmap(QString::fromStdString(b.ppath))));
+                w->setIconSize(QSize(side, side));
+            } else {
+                w->setIcon(QIcon());
+            }
             QString css = buttonStyle(b);
             // A taste the current line has is drawn pressed in.
             if (c == Container::Menus && b.pselect) css += "border:4px inset #8a6d1f;";

@@ -21,6 +21,7 @@ void addTables(db::Catalogue& c) {
         {"rnmfont", C(40)},    // font text "name,size,"
         {"showmk", I()},       // 1: shown on the picture-menu screen
         {"tindex", I()},       // sort key of the picture-menu screen
+        {"photopath", C(50)},  // picture file of the picture-menu button, blank for none
     }, {Tag("tsmno", "tsmno")}});
 
     // Categories of a menu. Key tsmno + pkno; shown in line_no order.
@@ -96,6 +97,7 @@ void addTables(db::Catalogue& c) {
         {"probdate", D()}, {"proedate", D()}, {"proprice", N(14, 4)},  // promotion dates and price
         {"nodismk", I()},      // 1: no discount
         {"weightmk", I()},     // 1: sold by weight
+        {"photopath", C(50)},  // picture file of the item button, blank for none
     }, {Tag("tsmpkno", "tsmno + STR(pkno, 5, 0)")}});
 
     // Taste sets of a picture-menu item.

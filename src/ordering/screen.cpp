@@ -143,8 +143,11 @@ void OrderingScreen::press(Container c, int k) {
     if (c == Container::Categories) categoryPress(*this, b.prnmenuno, b.prnkno);
     if (c == Container::Goods) {
         WindowPickers pickers(this);
-        WindowChoices byName(this);
+        WindowChoices byName(this, mobile_);
         PressHost host;
+        host.mobile = mobile_;
+        host.pole = pole_;
+        host.pole.zdmscom = &desk_.zdmscom;
         host.windows = windows_ ? windows_ : &byName;
         host.pickers = &pickers;
         // The quantity key: the cashier's quantity keypad over the goods line.

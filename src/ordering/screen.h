@@ -36,6 +36,15 @@ public:
 
     Looks& looksToSet() { return looks_; }
     void setChoiceWindows(ChoiceWindows* w) { windows_ = w; }
+    // A mobile ordering device: the choice windows open in their small-screen form and the quantity
+    // key is not pressed after a goods that asks the quantity.
+    void setMobile(bool mobile) { mobile_ = mobile; }
+    // A pole display of the screen's own (pdispport): the goods presses show on it in their own
+    // formats, models '0'/'1' through the station's port object, the other on `zdmscom2`, which the
+    // screen keeps open. Port 0 (as built): the station's pole display.
+    void setPoleDisplay(int pdispport, device::SerialPort* zdmscom2) {
+        pole_ = {nullptr, zdmscom2, pdispport};
+    }
     // The host's first page of menus.
     bool showMenus();
     // The touch buttons, as a test presses them: "mbtn3", "gbtn1", "point1_next" of a container.
@@ -55,6 +64,8 @@ private:
     FormSet fs_;
     Looks looks_;
     ChoiceWindows* windows_ = nullptr;
+    bool mobile_ = false;
+    PolePorts pole_{nullptr, nullptr, 0};
     std::map<Container, ButtonList> lists_;
     std::map<Container, Shown> shown_;
     QHBoxLayout* programs_ = nullptr;

@@ -1,5 +1,7 @@
 #include "ordering/table_button.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QVariantMap>
@@ -241,7 +243,9 @@ std::optional<std::vector<SplitPart>> TableHost::splitForm(const std::string& ta
 
 void TableHost::startDisplay() {
     db::Database* free = core::globals().free.get();
-    const QString program = QString::fromStdString((core::globals().workDir / "rnview2").string());
+    // From the working folder; an installation that keeps it beside this program only has it there.
+    QString program = QString::fromStdString((core::globals().workDir / "rnview2").string());
+    if (!QFileInfo::exists(program)) program = QCoreApplication::applicationDirPath() + "/rnview2";
     // A display that cannot start must not be taken as running by the customer display's start.
     if (!QProcess::startDetached(program, {}, QString::fromStdString(core::globals().workDir.string())) &&
         free)
@@ -363,7 +367,9 @@ void openOrder(TableHost& h, TableButtonState& b) {
         }
         if (mayOpen) {
             c.paddmode = false;
-            if (flag("3", 91) == "2") secondScreen(h);
+            // The second screen is the station's customer display (string 5): string 3 position 91
+            // holds the goods buttons' font size in this system, so a size of 20 would start it.
+            if (core::dualScreenOn()) secondScreen(h);
         }
     }
     const TableFullRow now = readTableRowByNo(d, area, table);

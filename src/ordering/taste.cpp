@@ -76,14 +76,17 @@ bool tasteSetPress(db::Database& rn, FormSet& fs, std::vector<ButtonSlot>& butto
     b.pselect = !b.pselect;
     try {
         int most = 0, fewest = 0;
-        rn.query(
-            "SELECT \"maxqty\", \"minqty\" FROM \"FLAVOR\" WHERE \"_del\" = 0 AND \"fsetno\" = ? ORDER BY "
-            "\"_recno\" LIMIT 1",
-            {std::string(cp950::rtrim(fs.pnowthno))}, [&](const db::RowReader& r) {
-                most = rows::num(r, 0);
-                fewest = rows::num(r, 1);
-                return false;
-            });
+        // The taste sets' limits are the station's own: with the restaurant data on the server
+        // no set has any.
+        if (!rn.onServer())
+            rn.query(
+                "SELECT \"maxqty\", \"minqty\" FROM \"FLAVOR\" WHERE \"_del\" = 0 AND \"fsetno\" = ? "
+                "ORDER BY \"_recno\" LIMIT 1",
+                {std::string(cp950::rtrim(fs.pnowthno))}, [&](const db::RowReader& r) {
+                    most = rows::num(r, 0);
+                    fewest = rows::num(r, 1);
+                    return false;
+                });
         if (most != 0 && fewest != 0) {
             int before = 0;
             for (const ButtonSlot& o : buttons)

@@ -23,6 +23,8 @@ namespace hd::ordering {
 
 namespace {
 
+db::Database* g_openerData = nullptr;
+
 QString priceText(const Decimal& p) {
     if (p == Decimal(0)) return {};
     const int pd = cashier::Decimals::inForce().price;
@@ -139,17 +141,25 @@ void TasteSetWindow::cancel() {
     done(QDialog::Rejected);
 }
 
+TasteWindowData::TasteWindowData(db::Database& rn) : before_(g_openerData) {
+    g_openerData = &rn;
+}
+TasteWindowData::~TasteWindowData() {
+    g_openerData = before_;
+}
+
 void registerTasteWindows() {
     ui::registerWindow("flavorform", "口味選擇", [](QWidget* parent, const QVariantList& args) {
         QVariantMap out{{"lTastemark", false},
                         {"lcTemp_memo", QString()},
                         {"lcTemp_memon", QString()},
                         {"lnTemp_oaddprice", 0}};
-        std::unique_ptr<db::Database> rn;
+        std::unique_ptr<db::Database> own;
         try {
-            rn = openSiteRestaurantData();
-            TasteSetWindow w(*rn, args.value(2).toString().toStdString(), args.value(3).toLongLong(),
-                             args.value(4).toString().toStdString(), args.value(5).toString(), parent);
+            if (!g_openerData) own = openSiteRestaurantData();
+            TasteSetWindow w(g_openerData ? *g_openerData : *own, args.value(2).toString().toStdString(),
+                             args.value(3).toLongLong(), args.value(4).toString().toStdString(),
+                             args.value(5).toString(), parent);
             w.run();
             if (!w.confirmed()) return QVariant(out);
             out["lTastemark"] = true;

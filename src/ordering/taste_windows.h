@@ -21,6 +21,19 @@ namespace hd::ordering {
 
 void registerTasteWindows();
 
+// While one stands, the taste-set window opened by name reads the opener's restaurant data (a
+// screen whose data is on the server) instead of the working folder's own file.
+class TasteWindowData {
+public:
+    explicit TasteWindowData(db::Database& rn);
+    ~TasteWindowData();
+    TasteWindowData(const TasteWindowData&) = delete;
+    TasteWindowData& operator=(const TasteWindowData&) = delete;
+
+private:
+    db::Database* before_;
+};
+
 // The taste-set window over the restaurant data: the set of menu item (tsmno, pkno) in view, its
 // 35 buttons filled from the taste list and marked from the codes it was opened with.
 class TasteSetWindow : public ui::StdForms {

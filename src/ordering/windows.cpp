@@ -4,6 +4,7 @@
 #include "ordering/promo_windows.h"
 #include "ordering/split_form.h"
 #include "ordering/taste_windows.h"
+#include "staff/chklogin.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::ordering {
@@ -16,6 +17,12 @@ void registerWindows() {
         return w.run();
     });
     registerTasteWindows();
+    // The order's staff keypad of the table button (7/323 not '0'): the shift keypad's account,
+    // password and shift, answered as the shift keypad answers.
+    ui::registerWindow("class3", "點餐人員", [](QWidget* parent, const QVariantList&) {
+        const staff::ShiftChangeAnswer a = staff::class2(parent);
+        return QVariant(QVariantMap{{"cUserno", a.cUserno}, {"cSchno", a.cSchno}});
+    });
 }
 
 }  // namespace hd::ordering

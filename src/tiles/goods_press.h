@@ -50,6 +50,16 @@ struct TileRules {
     bool lowStock = false;                             // the low-stock warning by 9/397
     bool followUp = false;                             // the host's follow-up for `pgmark` goods
     bool photo = false;                                // the host's photo panel
+    bool saleStop = false;                             // the sale stops of ENDSALES
+    bool promotions = false;  // time-limited (9/299) and quantity promotions (9/300), a/241
+    bool people = false;      // people count (5/123), commission shares and the kit window
+    bool components = false;  // an assembled product's component lines (7/84, variant "001")
+    // Weighed goods read on the host's scale (0/172, 0/173): the goods tile's way, or the plain
+    // tile's (also 0/183; the people-count tile also the host's `pnoweight`).
+    enum class Weigh { No, GoodsTile, PlainTile } weigh = Weigh::No;
+    // The pole display in the tile's own layout instead of the desk's: the goods tile's (6/208 '0'
+    // with 3/91 at '1' or more; 6/381, 6/380, 6/382), the people-count tile's (1/300; type 1/387).
+    enum class Pole { Desk, GoodsTile, PeopleTile } pole = Pole::Desk;
 };
 // The goods tile: every extra, its switches in strings 5, 7 and 9.
 inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
@@ -58,13 +68,24 @@ inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
                                       .tiers = true,
                                       .lowStock = true,
                                       .followUp = true,
-                                      .photo = true};
+                                      .photo = true,
+                                      .saleStop = true,
+                                      .promotions = true,
+                                      .components = true,
+                                      .weigh = TileRules::Weigh::GoodsTile,
+                                      .pole = TileRules::Pole::GoodsTile};
 // The plain goods tile: the line merged by 6/34 and the edit by 6/33, nothing else.
-inline constexpr TileRules kPlainTile{.merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}};
-// The people-count tile: as the plain tile, its edit also by 0/181. The people count is asked only
-// of goods flagged for it, a flag the goods table does not carry, so it is never asked.
-inline constexpr TileRules kPeopleTile{
-    .merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}, .lineEditToo = Switch{"0", 181}};
+inline constexpr TileRules kPlainTile{
+    .merge = Switch{"6", 34}, .lineEdit = Switch{"6", 33}, .weigh = TileRules::Weigh::PlainTile};
+// The people-count tile: as the plain tile, its edit also by 0/181; in server mode the people count
+// of goods flagged `peoplemk` (5/123), the commission shares of the goods (5/293 with 5/400, in
+// server mode 5/324 with 5/325), and kits (`bommark`, 1/399 '!') handed to the kit window `bomadd`.
+inline constexpr TileRules kPeopleTile{.merge = Switch{"6", 34},
+                                       .lineEdit = Switch{"6", 33},
+                                       .lineEditToo = Switch{"0", 181},
+                                       .people = true,
+                                       .weigh = TileRules::Weigh::PlainTile,
+                                       .pole = TileRules::Pole::PeopleTile};
 
 // What a press says when the sale's totals could not hold its lines (which then do not stay).
 inline constexpr const char* kTotalsTooLarge = "S 金額超出範圍,無法計算,請重新輸入";
@@ -76,6 +97,12 @@ int settingNumber(std::string_view suffix, int pos, int len);
 std::string componentWord();
 
 // The press. Nothing for an empty code. True when the sale has a line of the goods afterwards.
-bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules = kGoodsTile);
+// A weighing made before the press (the goods-group tile's own): the quantity and the weight text.
+struct Weighing {
+    Decimal quantity;
+    std::string text;
+};
+bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules = kGoodsTile,
+                const std::optional<Weighing>& weighed = std::nullopt);
 
 }  // namespace hd::tiles

@@ -10,6 +10,8 @@
 #include "cashier/sale_desk.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
+#include "tiles/sql_tile.h"
+#include "tiles/tax_tile.h"
 
 namespace hd::tiles {
 
@@ -133,6 +135,14 @@ void GoodsTile::refresh() {
 
 void GoodsTile::press() {
     if (!host_) return;
+    if (kind_ == Kind::Sql) {
+        pressSqlTile(*host_, pgoodno);
+        return;
+    }
+    if (kind_ == Kind::Tax) {
+        pressTaxTile(*host_, pgoodno);
+        return;
+    }
     pressGoods(*host_, pgoodno,
                kind_ == Kind::Goods   ? kGoodsTile
                : kind_ == Kind::Plain ? kPlainTile

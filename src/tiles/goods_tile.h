@@ -29,8 +29,9 @@ class GoodsTile : public QWidget {
 public:
     // The goods tile with every extra, or the plain goods tile (its own switches, and an empty slot
     // whose frames and boxes still follow the host's switches), or the people-count tile (the plain
-    // tile's look and press, its line edit also by 0/181).
-    enum class Kind { Goods, Plain, People };
+    // tile's look and press, its line edit also by 0/181), or the SQL-aware tile and the tax tile
+    // (the plain tile's look, their own presses).
+    enum class Kind { Goods, Plain, People, Sql, Tax };
     GoodsTile(TileHost& host, const QString& name, QWidget* parent = nullptr, Kind kind = Kind::Goods);
 
     // Set by the host before it refreshes the tile.

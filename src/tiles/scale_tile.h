@@ -91,10 +91,7 @@ private:
 
 class TareHost : public TileHost {
 public:
-    virtual db::Database& tileData() = 0;
-    virtual device::SerialPort& scale() = 0;  // zdmscomqty
-    // The eight-digit price display, kept open by the host; none without one.
-    virtual device::SerialPort* priceDisplay() { return nullptr; }
+    device::SerialPort& scale() override = 0;  // zdmscomqty
     // The tare window `gettare`: the tare chosen (its variable lnGw, 0 when nothing was chosen), in
     // the unit of the goods' `gw`. Opened by name through the window table.
     virtual Decimal chooseTare();

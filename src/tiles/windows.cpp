@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "cashier/keypad_windows.h"
+#include "tiles/sale_windows.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/window_table.h"
 
@@ -161,6 +162,7 @@ void registerWindows() {
         TareWindow w(parent);
         return w.run();
     });
+    registerSaleWindows();
 }
 
 }  // namespace hd::tiles

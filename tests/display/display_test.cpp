@@ -281,7 +281,7 @@ TEST(Display, AdjustAsksForABackOfficeAccountThenEditsTheSiteScript) {
     Site s;
     for (auto [code, mark] : {std::pair{"BOSS", 1}, {"CASH", 0}})
         s.data().execute("INSERT INTO USERMARK (logno, logid, smark) VALUES (?, ?, ?)",
-                               {std::string(code), hashPassword("pw1"), int64_t{mark}});
+                         {std::string(code), hashPassword("pw1"), int64_t{mark}});
     {
         Guestview w(*s.display);
         EXPECT_FALSE(w.adjustButton()->isVisibleTo(&w));
@@ -327,7 +327,8 @@ TEST(Display, AdjustAsksForABackOfficeAccountThenEditsTheSiteScript) {
     ASSERT_GE(s.drawer.asked.size(), 2u);
     EXPECT_EQ(s.drawer.asked[s.drawer.asked.size() - 2].text,
               "按確定編譯程式" + w.scriptPath().toStdString());
-    EXPECT_EQ(s.lastText().rfind("程式" + w.scriptPath().toStdString() + "編寫錯誤,請修正", 0), 0u) << s.lastText();
+    EXPECT_EQ(s.lastText().rfind("程式" + w.scriptPath().toStdString() + "編寫錯誤,請修正", 0), 0u)
+        << s.lastText();
     EXPECT_NE(s.lastText().find("2"), std::string::npos);  // the line
 }
 
@@ -368,6 +369,37 @@ TEST(Display, ScreenshotWithLinesAndTheMemberPanel) {
     EXPECT_EQ(w.list()->count(), 5);
     EXPECT_TRUE(shot.save(
         QString::fromStdString((hdtest::binDir().parent_path() / "display-guestview.png").string())));
+}
+
+TEST(Display, TheRestaurantDisplayShowsTheOrderWithoutTheMemberBlock) {
+    Site s;
+    Site::set5(238, "1");  // the cashier's display would show the member block
+    globals().flags.setNmark("", 252, 1, "0");
+    s.data().execute("INSERT INTO GOODS (goodno, goodname) VALUES ('G1', '牛肉麵'), ('G2', '紅茶')");
+    // As the table screen leaves the row before it starts the display, then the order's lines.
+    ASSERT_TRUE(blankHandoverRow(s.free(), 1));
+    LineSync sync;
+    sync.lines = {line(1, "G1", "2", "150"), line(2, "G2", "1", "30")};
+    sync.current = 1;
+    sync.itemcount = 2;
+    sync.tamount = Decimal(330);
+    ASSERT_TRUE(syncLines(sync));
+    Guestview w(*s.display, nullptr, DisplayMode::Restaurant);
+    EXPECT_EQ(w.objectName(), "rnview2");
+    w.resize(1024, 768);
+    w.show();
+    w.refresh();
+    EXPECT_FALSE(w.memberPanel()->isVisible());
+    EXPECT_TRUE(w.picture()->isVisible());
+    EXPECT_EQ(w.list()->count(), 2);
+    EXPECT_EQ(text(w, "tamount").find("330") != std::string::npos, true);
+    const QImage shot = w.grab().toImage();
+    EXPECT_TRUE(
+        shot.save(QString::fromStdString((hdtest::binDir().parent_path() / "display-rnview2.png").string())));
+    // It stops on the flag as the cashier's display does.
+    s.free().execute("UPDATE SCR2_DATA SET autoexit = -1");
+    w.refresh();
+    EXPECT_EQ(w.exitReason(), Guestview::Exit::Flag);
 }
 
 }  // namespace

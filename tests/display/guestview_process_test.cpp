@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "../core/site.h"
-#include "support/test_access.h"
 #include "core/handover.h"
 #include "core/settings_file.h"
+#include "support/test_access.h"
 
 using namespace hd;
 using namespace hd::core;
@@ -43,14 +43,14 @@ struct Site : hdtest::StartedSite {
         waitFor([] { return !displayAlive(globals().workDir); });
         setDisplayProgram({});
     }
-    std::unique_ptr<QProcess> start() {
+    std::unique_ptr<QProcess> start(const char* program = "guestview") {
         auto p = std::make_unique<QProcess>();
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("HD_HEADLESS_MESSAGES", "1");
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(QString::fromStdString(dir.path().string()));
-        p->start(guestview(), {});
+        p->start(QString::fromStdString((hdtest::binDir() / program).string()), {});
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }
@@ -168,6 +168,19 @@ TEST(GuestviewProcess, TablesThatCannotBeMadeAreSaidOnceWithANonZeroExit) {
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).count("警示視窗"), 1);
         std::filesystem::permissions(ro.path(), std::filesystem::perms::owner_all);
     }
+}
+
+TEST(GuestviewProcess, TheRestaurantDisplayIsTheOneDisplayWhileItRuns) {
+    // Started as the table screen starts it: it takes the display's lock, so the counter tile starts
+    // no second display beside it, and it stops as the cashier's display does.
+    Site s;
+    auto child = s.start("rnview2");
+    ASSERT_TRUE(Site::waitFor([&] { return s.running(); })) << child->readAllStandardError().toStdString();
+    EXPECT_EQ(startCustomerDisplay(), DisplayStart::Running);
+    stopCustomerDisplay();
+    ASSERT_TRUE(child->waitForFinished(10000));
+    EXPECT_EQ(child->exitCode(), 0);
+    EXPECT_FALSE(displayAlive(globals().workDir));
 }
 
 }  // namespace

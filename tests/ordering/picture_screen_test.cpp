@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVariantMap>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "ordering/choice.h"
@@ -94,6 +96,64 @@ TEST(PictureScreen, PressedByItsButtons) {
     screen.grab().save("picture_menu_screen.png");
 }
 
+// A small picture of a plate in `color`, saved as a PNG file.
+std::string plate(const std::filesystem::path& dir, const char* name, QColor color) {
+    QImage image(96, 96, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(245, 245, 240));
+    p.setPen(QPen(QColor(120, 120, 120), 3));
+    p.drawEllipse(4, 4, 88, 88);
+    p.setBrush(color);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(26, 26, 44, 44);
+    p.end();
+    const std::string file = (dir / name).string();
+    image.save(QString::fromStdString(file));
+    return file;
+}
+
+TEST(PictureScreen, PicturesOnTheButtonsAndTheKeypadOfAPicturedItem) {
+    hdtest::OrderSite site;
+    seed(site);
+    site.exec("UPDATE RNMENU SET photopath = ? WHERE tsmno = 'M1'",
+              {plate(site.dir.path(), "m1.png", Qt::red)});
+    const QColor colors[] = {QColor(200, 120, 40), QColor(230, 180, 60), QColor(90, 150, 60),
+                             QColor(150, 80, 50)};
+    for (int k = 0; k < 4; ++k)
+        site.exec("UPDATE RNMENUI SET photopath = ? WHERE pkno = ?",
+                  {plate(site.dir.path(), ("i" + std::to_string(k + 1) + ".png").c_str(), colors[k]), k + 1});
+    site.open();
+    site.flag("2", 392, "1");  // a pictured item asks its quantity
+    PictureScreen screen(*site.desk, *site.rn, 6, 9, 4);
+    hdtest::PictureAnswers answers;
+    answers.keypad = Decimal(3);
+    screen.setWindows(&answers);
+    screen.resize(1024, 768);
+    screen.show();
+    ASSERT_TRUE(screen.start());
+    EXPECT_FALSE(screen.button(Container::Categories, 1)->icon().isNull());
+    EXPECT_TRUE(screen.button(Container::Categories, 2)->icon().isNull());
+    screen.button(Container::Categories, 1)->click();
+    EXPECT_FALSE(screen.button(Container::Goods, 4)->icon().isNull());
+    EXPECT_TRUE(screen.button(Container::Goods, 5)->icon().isNull());
+
+    screen.button(Container::Goods, 2)->click();
+    EXPECT_EQ(answers.keypads, 1);
+    screen.button(Container::Goods, 5)->click();  // no picture: one, without the keypad
+    EXPECT_EQ(answers.keypads, 1);
+    QListWidget* lines = screen.orderLines();
+    ASSERT_EQ(lines->count(), 2);
+    EXPECT_EQ(lines->item(0)->text(), "雞腿飯  ×3  100");
+    EXPECT_EQ(lines->item(1)->text(), "咖哩飯  ×1  130");
+    // The next page's buttons have no pictures left over from the first.
+    screen.pagerButton(Container::Goods, true)->click();
+    EXPECT_TRUE(screen.button(Container::Goods, 1)->icon().isNull());
+    screen.pagerButton(Container::Goods, false)->click();
+    screen.grab().save("picture_menu_pictures.png");
+}
+
 TEST(PictureScreen, TheTasteSetWindowByName) {
     hdtest::OrderSite site;
     site.rn = openSiteRestaurantData();  // the window opens the working folder's own file
@@ -120,6 +180,28 @@ TEST(PictureScreen, TheTasteSetWindowByName) {
     onTasteWindow([](TasteSetWindow& w) { w.cancel(); });
     const QVariantList plain{38, 98, "M1", 1, "", "排骨飯", ""};
     EXPECT_FALSE(ui::openWindow("flavorform", nullptr, plain).toMap().value("lTastemark").toBool());
+}
+
+TEST(PictureScreen, ItsTasteSetWindowReadsTheScreensOwnData) {
+    hdtest::OrderSite site;
+    // Not the working folder's file, as the server's data would not be.
+    site.rn = openRestaurantData((site.dir.path() / "elsewhere.db").string());
+    seed(site);
+    site.open();
+    site.flag("5", 373, "1");
+    site.flag("5", 376, "0");
+    registerWindows();
+    PictureScreen screen(*site.desk, *site.rn, 6, 9, 4);
+    ASSERT_TRUE(screen.start());
+    screen.button(Container::Categories, 1)->click();
+    onTasteWindow([](TasteSetWindow& w) {
+        EXPECT_EQ(w.buttons()[0].ptasteno, "T1");
+        w.button(0)->click();
+        w.confirm();
+    });
+    screen.button(Container::Goods, 1)->click();
+    ASSERT_EQ(screen.orderLines()->count(), 1);
+    EXPECT_EQ(screen.orderLines()->item(0)->text(), "排骨飯  ×1  100\n    加蛋");
 }
 
 TEST(PictureScreen, TheScaleIsReadOnItsPort) {

@@ -3,6 +3,8 @@
 // paired promotion), the totals, and the pole display on a pseudo-terminal behind port 1.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "../platform/device/device_test_support.h"
 #include "core/globals.h"
 #include "ordering/choice.h"
@@ -346,6 +348,43 @@ TEST_F(Picture, TheCustomerDisplayShowsTheLinesByTheirOwnNames) {
     EXPECT_EQ(line1, "排骨飯加蛋");
     EXPECT_EQ(line2, "1 X 110=110");
     EXPECT_EQ(count, "2");  // the set items are not counted
+}
+
+TEST(PictureFiles, AnEarlierFileTakesThePicturesAndAButtonShowsOnlyAFileThatIsThere) {
+    OrderSite site;
+    const std::string file = (site.dir.path() / "older.db").string();
+    {
+        db::Catalogue older;  // the items before they had pictures
+        older.addTable(
+            {"RNMENUI",
+             db::Dbc::Free,
+             {{"tsmno", db::C(10)}, {"pkno", db::I()}, {"goodname", db::C(100)}, {"tiindex", db::I()}},
+             {}});
+        std::unique_ptr<db::Database> d = db::Database::open(file, older);
+        d->createFreeTable("RNMENUI");
+        d->execute(
+            hdtest::sql("INSERT INTO RNMENUI (tsmno, pkno, goodname, tiindex) VALUES ('M1', 3, '舊飯', 3)"),
+            {});
+    }
+    site.rn = openRestaurantData(file);
+    EXPECT_TRUE(site.rn->tableMatches("RNMENUI"));
+    const std::string picture = (site.dir.path() / "rice.png").string();
+    std::ofstream(picture) << "png";
+    hdtest::pictureMenu(site, "M1", "主餐", 1);
+    site.exec("UPDATE RNMENU SET photopath = ?", {picture});
+    hdtest::menuItem(site, {"M1", 1, "排骨飯", 100, {{"photopath", picture}}});
+    hdtest::menuItem(site, {"M1", 2, "雞腿飯", 120, {{"photopath", picture + ".gone"}}});
+    site.open();
+    hdtest::PictureHostInMemory host(site, 3, 4, 3);
+    ASSERT_TRUE(showPictureMenus(host));
+    EXPECT_TRUE(host.lists.at(Container::Categories).buttons[0].pimgmk);
+    ASSERT_TRUE(pictureMenuPress(host, "M1"));
+    EXPECT_EQ(host.shown(Container::Goods), "排骨飯|雞腿飯|舊飯");
+    const std::vector<ButtonSlot>& b = host.lists.at(Container::Goods).buttons;
+    EXPECT_EQ(b[0].ppath, picture);
+    EXPECT_TRUE(b[0].pimgmk);
+    EXPECT_FALSE(b[1].pimgmk);  // the file is gone
+    EXPECT_FALSE(b[2].pimgmk);  // the earlier row has none
 }
 
 TEST(PictureWeight, CattiesAndTaels) {

@@ -461,9 +461,14 @@ TEST_F(Plan, LayoutPlacesAreSavedTogether) {
 }
 
 TEST_F(Plan, AnOrderStartsTheRestaurantDisplayWhenItIsNotRunning) {
-    site.flag("3", 91, "2");
     db::Database& free = *site.g().free;
     ASSERT_TRUE(core::makeHandoverTables(free, -1));
+    // The goods buttons' font size of 20 in string 3 is no display switch.
+    site.flag("3", 91, "20");
+    press(1);
+    EXPECT_EQ(host.displays, 0);
+    site.flag("5", 178, "1");
+    site.flag("5", 179, "0");
     press(1);
     EXPECT_EQ(host.displays, 1);
     EXPECT_EQ(core::readDisplayFlag(free), 1);

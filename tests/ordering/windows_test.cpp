@@ -5,17 +5,23 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <fstream>
 
 #include "../ui/window_env.h"
+#include "cashier/keypad_windows.h"
 #include "cashier/keypads.h"
+#include "core/accounts.h"
 #include "fixture.h"
 #include "ordering/choice_windows.h"
 #include "ordering/options.h"
 #include "ordering/promo_windows.h"
 #include "ordering/screen.h"
 #include "ordering/udf_button.h"
+#include "platform/text/cp950.h"
+#include "staff/chklogin.h"
+#include "table_fixture.h"
 #include "ui/forms/window_table.h"
 
 using namespace hd;
@@ -288,4 +294,107 @@ TEST(ChoiceWindows, ASetMealItemAsksItsQuantity) {
     EXPECT_EQ(w.box(3), "60");
     w.okClick();
     EXPECT_EQ(w.choices().paddprice, Decimal(60));
+}
+
+TEST(ChoiceWindows, AMobileDeviceOrdersThroughTheSmallScreenWindows) {
+    hdtest::OrderSite site;
+    chooseFixture(site);
+    site.exec("UPDATE RNTSTGI SET qtyflag = 1 WHERE pkno = 6");
+    registerWindows();
+    OrderingScreen screen(*site.desk, site.db(), 4, 4, 8);
+    screen.setMobile(true);
+    ASSERT_TRUE(screen.showMenus());
+    screen.button(Container::Menus, 1)->click();
+    hdtest::onModal<ui::StdForms>([](ui::StdForms& f) {
+        auto& w = dynamic_cast<ChoiceWindow&>(f);
+        EXPECT_EQ(w.objectName(), "mrnbomadd1");
+        EXPECT_EQ(w.pos(), QPoint(0, 0));
+        w.sizeButton(2)->click();
+        w.groupButton(2)->click();
+        w.itemButton(2)->click();  // 加麵 +15
+        hdtest::screenshot(w, "ordering_mrnbomadd1.png");
+        w.okClick();
+    });
+    screen.button(Container::Goods, 1)->click();
+    db::Cursor& l = site.desk->items();
+    ASSERT_TRUE(l.goBottom());
+    EXPECT_EQ(l.num("saleprice"), Decimal(195));
+    EXPECT_EQ(l.str("rem"), "大碗/加麵(+15)");
+
+    // The set meal: the item that asks a quantity asks it on the mobile keypad at the corner.
+    std::vector<cashier::KeypadCall> asked;
+    cashier::setKeypadRunner([&](QWidget*, const cashier::KeypadCall& call) -> std::optional<Decimal> {
+        asked.push_back(call);
+        return Decimal(2);
+    });
+    hdtest::onModal<ui::StdForms>([](ui::StdForms& f) {
+        auto& w = dynamic_cast<ChoiceWindow&>(f);
+        EXPECT_EQ(w.objectName(), "mrnbomadd2");
+        w.itemButton(2)->click();
+        EXPECT_EQ(w.box(1), "拿鐵(+20)");
+        hdtest::screenshot(w, "ordering_mrnbomadd2.png");
+        w.okClick();
+    });
+    screen.button(Container::Goods, 2)->click();
+    cashier::setKeypadRunner({});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].name, "mtqtyadd");
+    EXPECT_EQ(asked[0].args, (QVariantList{0, 0}));
+    ASSERT_TRUE(l.goBottom());
+    EXPECT_EQ(l.str("goodname2"), "-拿鐵");
+    EXPECT_EQ(l.num("tradeqty"), Decimal(2));
+}
+
+TEST(ChoiceWindows, TheMobileQuantityKeypadAnswersAWholeQuantity) {
+    hdtest::OrderSite site;
+    registerWindows();
+    // Typed over the start, confirmed: the whole number comes back.
+    hdtest::onModal<cashier::NumberPad>([](cashier::NumberPad& w) {
+        EXPECT_EQ(w.pos(), QPoint(0, 0));
+        EXPECT_EQ(w.box()->text(), "3");
+        w.key("+1")->click();
+        hdtest::screenshot(w, "ordering_mtqtyadd.png");
+        w.key("確定")->click();
+    });
+    EXPECT_EQ(cashier::openKeypad(nullptr, {"mtqtyadd", "數量", {0, 0}, Decimal(3), 0}), Decimal(4));
+    hdtest::onModal<cashier::NumberPad>([](cashier::NumberPad& w) { w.cancelClick(); });
+    EXPECT_EQ(cashier::openKeypad(nullptr, {"mtqtyadd", "數量", {0, 0}, Decimal(3), 0}), std::nullopt);
+}
+
+TEST(StaffKeypads, TheTableScreensClass3AnswersAsTheShiftKeypad) {
+    hdtest::OrderSite site;
+    {
+        db::DataSession s(site.data());
+        db::Cursor& u = s.use("USERMARK");
+        u.appendBlank();
+        u.replace("logno", db::Value("W01"));
+        u.replace("logid", db::Value(core::hashPassword("pw")));
+        u.replace("smark", db::Value(0));
+    }
+    registerWindows();
+    hdtest::PlanHost host(site.db());
+    // Account, password and shift confirmed: the staff number and the shift come back.
+    hdtest::onModal<staff::Chklogin2>([](staff::Chklogin2& p) {
+        EXPECT_EQ(p.kind(), staff::PadKind::Class2);
+        p.accountBox->setText("W01");
+        p.passwordBox->setText("pw");
+        p.shiftBox->setText("晚班");
+        hdtest::screenshot(p, "ordering_class3.png");
+        p.okClick();
+    });
+    TableHost::Staff a = host.TableHost::shiftKeypad(true);
+    EXPECT_EQ(a.userno, "W01       ");
+    EXPECT_EQ(cp950::trim(a.schno), "晚班");
+    // A wrong password keeps the keypad open; cancelled, both come back blank and the order will
+    // not open.
+    hdtest::onModal<staff::Chklogin2>([](staff::Chklogin2& p) {
+        p.accountBox->setText("W01");
+        p.passwordBox->setText("px");
+        p.okClick();
+        EXPECT_TRUE(p.isVisible());
+        p.cancelClick();
+    });
+    a = host.TableHost::shiftKeypad(true);
+    EXPECT_TRUE(cp950::trim(a.userno).empty());
+    EXPECT_TRUE(cp950::trim(a.schno).empty());
 }

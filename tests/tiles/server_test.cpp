@@ -5,6 +5,7 @@
 #include "tile_site.h"
 #include "tiles/bom_tile.h"
 #include "tiles/host_tables.h"
+#include "tiles/sql_tile.h"
 
 using namespace hd;
 using hdtest::dec;
@@ -61,6 +62,31 @@ TEST(OnTheServer, AProcessProductAddsItsStepsAndRenumbersTheSale) {
     EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 1 30", "2 2 P1 1 280", "3 3  1 0"}));
     EXPECT_EQ(s.num("bmaxno"), dec("2"));
     EXPECT_EQ(s.num("amount"), dec("310"));
+}
+
+TEST(OnTheServer, TheSqlTileReadsItsPricesAndPromotionsThere) {
+    hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+    const std::string server = cluster ? cluster->createDatabase() : std::string();
+    if (server.empty() && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();
+    ASSERT_FALSE(server.empty()) << hdtest::PgCluster::why();
+    hdtest::Site s(server);
+    s.flag("4", 79, "4");
+    s.flag("a", 111, "1");
+    s.flag("a", 113, "0");
+    s.member("M1", "王小明");
+    s.desk->outp().replace("ctmno", std::string("M1"));
+    s.tileRow("CGITEM", {{"goodno", std::string("G2")}, {"ctmno", std::string("M1")}, {"saleprice", 35.0}});
+    s.tileRow("PROMOTION1", {{"goodno", std::string("G1")},
+                             {"begdate", std::string("2025-03-01")},
+                             {"enddate", std::string("2025-03-31")},
+                             {"endhour", 23},
+                             {"endmin", 59},
+                             {"promprice", 25.0}});
+    EXPECT_TRUE(hd::tiles::pressSqlTile(*s.host, "4710002"));  // the member's own price
+    EXPECT_TRUE(hd::tiles::pressSqlTile(*s.host, "G1"));       // the promotion price
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G2 1 35", "2 2 G1 1 25"}));
+    EXPECT_EQ(s.field(2, "okind"), "促");
+    EXPECT_EQ(s.num("amount"), dec("60"));
 }
 
 }  // namespace

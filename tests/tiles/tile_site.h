@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QWidget>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "../cashier/fixture.h"
@@ -15,6 +16,8 @@
 #include "platform/db/engine.h"
 #include "platform/db/server.h"
 #include "tiles/goods_tile.h"
+#include "tiles/host_tables.h"
+#include "ui/forms/window_table.h"
 
 namespace hdtest {
 
@@ -24,14 +27,22 @@ using namespace hd::tiles;
 // A sale screen that places tiles: a grid of them, the line grid and the total boxes.
 struct Host : QWidget, TileHost {
     cashier::SaleDesk& d;
-    bool pictures = false, prices = false, photoPanel = false;
+    db::Database& tileDb;
+    bool pictures = false, prices = false, photoPanel = false, server = false;
+    std::string kindOfTax;  // the host's own invoice kind; empty: the desk's
+    int receiptType = 1;
+    std::string variant = "000";
+    device::SerialPort* eightDigit = nullptr;
+    device::SerialPort scalePort;  // no port unless a test maps one
+    bool pnoweight = false;
+    int focused = 0, actions = 0;
     std::vector<std::string> photos;
     std::vector<long long> followedUp, edited;  // the current line's key at each host action
     std::vector<GoodsTile*> tiles;
     QTableWidget* grid;
     QLabel* totals;
 
-    explicit Host(cashier::SaleDesk& desk) : d(desk) {
+    Host(cashier::SaleDesk& desk, db::Database& tileDb) : d(desk), tileDb(tileDb) {
         setObjectName("tilehost");
         auto* g = new QGridLayout(this);
         for (int i = 0; i < 12; ++i) {
@@ -49,6 +60,17 @@ struct Host : QWidget, TileHost {
         g->addWidget(totals, 3, 0, 1, 5);
     }
     cashier::SaleDesk& desk() override { return d; }
+    db::Database& tileData() override { return tileDb; }
+    QWidget* window() override { return this; }
+    bool serverMode() const override { return server; }
+    std::string taxKind() override { return kindOfTax.empty() ? TileHost::taxKind() : kindOfTax; }
+    int recptype() const override { return receiptType; }
+    std::string softwareVariant() const override { return variant; }
+    device::SerialPort* priceDisplay() override { return eightDigit; }
+    device::SerialPort& scale() override { return scalePort; }
+    bool noWeight() const override { return pnoweight; }
+    void focusInput() override { ++focused; }
+    void hostAction() override { ++actions; }
     bool showPictures() const override { return pictures; }
     bool showPrices() const override { return prices; }
     bool hasPhotoPanel() const override { return photoPanel; }
@@ -87,6 +109,7 @@ struct Host : QWidget, TileHost {
 };
 
 struct Site : CashierSite {
+    std::unique_ptr<db::Database> tiles;
     std::unique_ptr<Host> host;
     // `server`: the location of a database on the server the site's data lives in instead.
     explicit Site(const std::string& server = "") {
@@ -97,9 +120,47 @@ struct Site : CashierSite {
         flag("5", 178, "1");  // customer display on
         flag("5", 179, "0");
         open();
-        host = std::make_unique<Host>(*desk);
+        // On a server the tiles' tables stand beside the shop's there.
+        tiles = openTileData(server.empty() ? (dir.path() / kTileDataFile).string() : server);
+        host = std::make_unique<Host>(*desk, *tiles);
     }
-    ~Site() { host.reset(); }
+    ~Site() {
+        for (const auto& [name, c] : calls_) ui::unregisterWindow(QString::fromStdString(name));
+        host.reset();
+        tiles.reset();
+    }
+    void press(int n, const std::string& code) { host->press(n, code); }
+    // A row of the tiles' own tables.
+    void tileRow(const std::string& table, const std::map<std::string, db::SqlValue>& fields) {
+        std::string cols, marks;
+        db::SqlParams p;
+        for (const auto& [f, v] : fields) {
+            cols += (cols.empty() ? "" : ", ") + f;
+            marks += marks.empty() ? "?" : ", ?";
+            p.push_back(v);
+        }
+        tiles->execute(hdtest::sql("INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")"), p);
+    }
+    // A window the press opens, answered by the test: its arguments kept, `answer` given back.
+    void opened(const QString& name, std::function<QVariant(const QVariantList&)> answer) {
+        auto calls = std::make_shared<std::vector<QVariantList>>();
+        ui::registerWindow(name, name, [calls, answer](QWidget*, const QVariantList& a) {
+            calls->push_back(a);
+            return answer(a);
+        });
+        calls_[name.toStdString()] = calls;
+    }
+    size_t calls(const std::string& name) { return calls_.count(name) ? calls_[name]->size() : 0; }
+    QVariantList call(const std::string& name, size_t i = 0) { return calls_.at(name)->at(i); }
+    // A line field of the line with key `pk`.
+    std::string field(long long pk, const char* f) {
+        const long long current = desk->currentPkno();
+        desk->goLine(pk);
+        const std::string v = desk->currentPkno() == pk ? desk->items().value(f).text() : "<none>";
+        desk->goLine(current);
+        return v;
+    }
+    std::map<std::string, std::shared_ptr<std::vector<QVariantList>>> calls_;
     void onServer(const std::string& server) {
         hd::core::Init0();
         std::string conf;

@@ -1,4 +1,5 @@
 // guestview: the customer display on the second monitor. It works in the folder of hourdesk.
+// Built a second time as rnview2, the same display as the restaurant's table screen starts it.
 #include <QApplication>
 #include <QIcon>
 #include <filesystem>
@@ -13,6 +14,14 @@
 
 namespace {
 
+#ifdef HD_RESTAURANT_DISPLAY
+constexpr const char* kProgram = "rnview2";
+constexpr hd::display::DisplayMode kMode = hd::display::DisplayMode::Restaurant;
+#else
+constexpr const char* kProgram = "guestview";
+constexpr hd::display::DisplayMode kMode = hd::display::DisplayMode::Guest;
+#endif
+
 int run() {
     // The marker's console signs in against the accounts of the data file.
     hd::core::setDataCatalogue(&hd::schema::catalogue());
@@ -26,7 +35,7 @@ int run() {
         hd::core::Init0();
         return init.consoleRan ? 0 : 1;
     }
-    int rc = hd::display::runGuestview(HD_VERSION);
+    int rc = hd::display::runGuestview(HD_VERSION, kMode);
     hd::core::Init0();
     return rc;
 }
@@ -35,7 +44,7 @@ int run() {
 
 int main(int argc, char** argv) {
     hd::ui::QtMessageDrawer drawer;  // before the program: a last error is shown through it too
-    return hd::core::guardedMain<QApplication>(argc, argv, "guestview", HD_VERSION, [&](QApplication&) {
+    return hd::core::guardedMain<QApplication>(argc, argv, kProgram, HD_VERSION, [&](QApplication&) {
         QApplication::setWindowIcon(QIcon(":/icons/guestview.svg"));
         // Scripted runs (tests) have nobody to answer a box: messages go to standard error instead.
         if (!qEnvironmentVariableIsSet("HD_HEADLESS_MESSAGES")) hd::core::setMessageDrawer(&drawer);

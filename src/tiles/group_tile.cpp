@@ -1,0 +1,379 @@
+#include "tiles/group_tile.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVariantMap>
+#include <algorithm>
+
+#include "cashier/cashier_rules.h"
+#include "cashier/sale_desk.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "platform/device/scale.h"
+#include "platform/text/cp950.h"
+#include "tiles/goods_press.h"
+#include "tiles/goods_tile.h"
+#include "tiles/sale_lines.h"
+#include "tiles/scale_tile.h"
+#include "tiles/tax_tile.h"
+#include "ui/forms/window_table.h"
+
+namespace hd::tiles {
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The goods line goes in as the plain tile puts it, merged by 6/34; the host's edit is not run.
+constexpr TileRules kGroupGoods{.merge = Switch{"6", 34}};
+
+// PROMO rows of the goods whose days hold `day` and whose times hold `hhmm`.
+std::vector<cashier::Record> promotionsOf(TileHost& host, const std::string& goodno, const Date& day,
+                                          const std::string& hhmm, bool matching, db::SqlLiteral order) {
+    std::vector<cashier::Record> out;
+    cashier::eachRow(
+        host.tileData(), "PROMO", db::Sql("\"goodno\" = ? AND \"pbdate\" <= ? AND \"pedate\" >= ?"),
+        {cashier::keyText(goodno, 20), day.toIso(), day.toIso()}, order, [&](const cashier::Record& r) {
+            const std::string from(cp950::trim(r.text("pbtime"))), to(cp950::trim(r.text("petime")));
+            if ((r.integer("promtype") == 2) == matching && hhmm >= from && hhmm <= to) out.push_back(r);
+            return true;
+        });
+    return out;
+}
+
+// The unit price of a goods for the member by the desk's mode: a goods flagged not discountable
+// keeps its list price under the discount modes '2' and '3'. `rate` is the discount factor of the
+// goods pressed (a group's own for its members).
+Decimal unitPrice(const cashier::Record& g, const MemberTerms& m, const Decimal& rate, bool noDiscount,
+                  int decimals) {
+    const std::string mode = cashier::setting("4", 385);
+    const Decimal list = g.num("listprice");
+    const Decimal dealer = m.level == 0                   ? list
+                           : m.level >= 1 && m.level <= 5 ? g.num("listprice" + std::to_string(m.level))
+                                                          : Decimal();
+    Decimal p = list;
+    if (mode == "1") p = dealer;
+    if (mode == "2") p = noDiscount ? list : (dealer * rate).round(decimals);
+    if (mode == "3") p = noDiscount ? list : (dealer * m.rate).round(decimals);
+    return p.isZero() ? list : p;
+}
+
+void setLine(cashier::SaleDesk& d, const std::string& goodno, const Decimal& qty, const Decimal& price) {
+    db::Cursor& l = d.items();
+    l.replace("goodno", goodno);
+    l.replace("tradeqty", qty);
+    l.replace("saleprice", price);
+    l.replace("saleprice2", price);
+}
+
+// The matching promotion: the pairing picked in `getpromo`, its goods added at the special price, or
+// at the list price with a discount line of the discount goods 6/12(20).
+void matchingPromotion(TileHost& host, const std::string& key, const Decimal& qty) {
+    cashier::SaleDesk& d = host.desk();
+    db::Cursor& h = d.outp();
+    const auto rows =
+        promotionsOf(host, key, h.value("tradedate").date(), std::string(cp950::trim(h.str("tradetime"))),
+                     true, "\"pedate\", \"pbtime\", \"promtype\", \"_recno\"");
+    if (rows.empty()) return;
+    QVariantList offered;
+    for (const cashier::Record& r : rows)
+        offered.push_back(QVariantMap{{"promono", q(std::string(cp950::trim(r.text("promono"))))},
+                                      {"goodno2", q(std::string(cp950::trim(r.text("goodno2"))))},
+                                      {"promorem", q(std::string(cp950::trim(r.text("promorem"))))}});
+    const QVariantMap back =
+        ui::openWindow("getpromo", host.window(),
+                       {QVariantMap{{"lcPromono", QString(10, ' ')}, {"rows", offered}}}, "搭配促銷")
+            .toMap();
+    const std::string chosen = back.value("lcPromono").toString().trimmed().toStdString();
+    const cashier::Record* row = nullptr;
+    for (const cashier::Record& r : rows)
+        if (!chosen.empty() && cp950::trim(r.text("promono")) == chosen) row = &r;
+    if (!row) return;
+    const std::string goodno2(cp950::trim(row->text("goodno2")));
+    const auto g2 = shopGoods(d.db(), goodno2);
+    const Decimal n = highestLineNo(d);
+    const bool special = row->integer("promt2") == 1;
+    if (!newLine(host)) return;
+    setLine(d, goodno2, qty, special ? row->num("mprice") : g2 ? g2->num("listprice") : Decimal());
+    d.items().replace("line_no", n + Decimal(1));
+    d.items().replace("cost", g2 ? g2->num("cost") : Decimal());
+    if (special || !newLine(host)) return;
+    const Decimal mdis = row->num("mdis");
+    setLine(d, std::string(cp950::trim(cashier::setting("6", 12, 20))), qty, Decimal() - mdis);
+    d.items().replace("line_no", n + *Decimal::parse("1.1"));
+    d.items().replace("rem", "搭配促銷單品折讓(" + mdis.toString(d.dec.price) + "元)");
+    d.items().replace("okind", std::string("折"));
+}
+
+// The weighing of the goods-group tile, when the goods is weighed (`GOODSW.weightmk`, 0/172 '1',
+// 0/173 '0'): the reading of 0/177 tries on port 0/174 less the tare, in catties and taels with
+// 0/184 '1' (the reading in catties by 0/176, else in taels), else as the number read (× 16 by
+// 0/176). The tare: chosen in `gettare` (0/201 with `taremk`), or the goods' `gw`.
+struct GroupWeighing {
+    Weighing weighing;
+    Decimal tare;  // of this weighing, in catties (gnote1)
+};
+std::optional<GroupWeighing> weighGroup(TileHost& host, const cashier::Record& goods) {
+    const std::string goodno(cp950::trim(goods.text("goodno")));
+    if (!cashier::settingOn("0", 172) || cashier::setting("0", 173) != "0" ||
+        goodsFlag(host, goodno, "weightmk", "GOODSW") != 1)
+        return std::nullopt;
+    GroupWeighing g;
+    const Decimal r =
+        device::readWeightTries(host.scale(), settingNumber("0", 174, 2), settingNumber("0", 177, 2));
+    if (r.isZero()) return g;
+    const bool taremk = goodsFlag(host, goodno, "taremk", "GOODSW") == 1;
+    Decimal lnGw = goods.num("gw");
+    if (cashier::settingOn("0", 201) && taremk) {
+        const QVariant back = ui::openWindow("gettare", host.window(), {}, "載具重量");
+        const QVariant v = back.typeId() == QMetaType::QVariantMap ? back.toMap().value("lnGw") : back;
+        lnGw = Decimal::parse(v.toString().toStdString()).value_or(Decimal());
+    }
+    const bool showTare = cashier::settingOn("0", 202) && !lnGw.isZero();
+    const bool catties = cashier::settingOn("0", 176);
+    if (cashier::settingOn("0", 184)) {
+        const Decimal tare = taremk ? lnGw : Decimal();
+        const NetWeight w = cattyWeight(catties ? r : r / Decimal(16), false, tare, showTare);
+        g.weighing = {w.quantity, w.text};
+        g.tare = tare;
+    } else {
+        const Decimal rr = catties ? r * Decimal(16) : r;
+        g.weighing.quantity = (rr - (taremk ? lnGw : Decimal())).round(3);
+        g.weighing.text = "   ";
+        if (showTare) g.weighing.text += "載具重:" + lnGw.toString(host.desk().dec.qty);
+        g.tare = lnGw;
+    }
+    return g;
+}
+
+// The pack choice: the goods and the packs of it (GOODSW.pgoodno) still sold, in goods order; with
+// more than one, the one picked in `lookpgood` (none picked: the goods itself).
+std::optional<std::string> packChoice(TileHost& host, const std::string& goodno) {
+    db::Database& shop = host.desk().db();
+    std::vector<std::string> keys{goodno};
+    cashier::eachRow(host.tileData(), "GOODSW", db::Sql("\"pgoodno\" = ?"), {cashier::keyText(goodno, 20)},
+                     "\"goodno\"", [&](const cashier::Record& r) {
+                         keys.push_back(std::string(cp950::trim(r.text("goodno"))));
+                         return true;
+                     });
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    const auto own = shopGoods(shop, goodno);
+    const std::string ounit = own ? std::string(cp950::trim(own->text("unit"))) : std::string();
+    QVariantList rows;
+    for (const std::string& k : keys) {
+        const auto g = shopGoods(shop, k);
+        if (!g || g->integer("stopmark") != 0) continue;
+        Decimal pqty = goodsNumber(host, k, "pqty", "GOODSW");
+        if (pqty.isZero()) pqty = Decimal(1);
+        rows.push_back(QVariantMap{{"goodno", q(k)},
+                                   {"goodname", q(std::string(cp950::trim(g->text("goodname"))))},
+                                   {"unit", q(std::string(cp950::trim(g->text("unit"))))},
+                                   {"pgoodno", q(goodsText(host, k, "pgoodno", "GOODSW"))},
+                                   {"pqty", q(pqty.toString())},
+                                   {"ounit", q(ounit)},
+                                   {"gbarcode", q(std::string(cp950::trim(g->text("gbarcode"))))},
+                                   {"listprice", q(g->num("listprice").toString(host.desk().dec.price))}});
+    }
+    if (rows.size() < 2) return std::nullopt;
+    const QVariantMap back =
+        ui::openWindow("lookpgood", host.window(), QVariantList{QVariant(rows)}, "包裝選擇").toMap();
+    const std::string chosen = back.value("goodno").toString().trimmed().toStdString();
+    if (chosen.empty()) return std::nullopt;
+    return chosen;
+}
+
+// A goods group: a line for each member goods picked, each numbered by its key; none for the group.
+long long groupLines(TileHost& host, const cashier::Record& group, const MemberTerms& member) {
+    cashier::SaleDesk& d = host.desk();
+    const std::string key(cp950::trim(group.text("goodno")));
+    std::vector<cashier::Record> members;
+    QVariantList listed;
+    cashier::eachRow(
+        host.tileData(), "GOODSX", db::Sql("\"gitemno\" = ?"), {cashier::keyText(key, 20)}, "\"goodno\"",
+        [&](const cashier::Record& x) {
+            if (auto g = shopGoods(d.db(), std::string(cp950::trim(x.text("goodno"))))) {
+                listed.push_back(QVariantMap{{"goodno", q(std::string(cp950::trim(g->text("goodno"))))},
+                                             {"goodname", q(std::string(cp950::trim(g->text("goodname"))))},
+                                             {"listprice", q(g->num("listprice").toString(d.dec.price))},
+                                             {"selmk", 0}});
+                members.push_back(std::move(*g));
+            }
+            return true;
+        });
+    if (members.empty()) {
+        core::msgbox("S 此貨組尚未建立明細");
+        return 0;
+    }
+    const QVariantMap back =
+        ui::openWindow("lookpgitemno", host.window(), {2, 2, q(key), listed}, "貨組明細").toMap();
+    if (back.value("cShowmk").toString().trimmed() == "NOSHOW") return 0;
+    const QStringList picked = back.value("selected").toStringList();
+    const Decimal rate = rateOf(group.num("discrate"));
+    const bool noDiscount = goodsFlag(host, key, "nodismk") == 1;
+    long long last = 0;
+    for (const cashier::Record& g : members) {
+        const std::string goodno(cp950::trim(g.text("goodno")));
+        if (!picked.contains(q(goodno))) continue;
+        const Decimal price = unitPrice(g, member, rate, noDiscount, d.dec.price);
+        const long long k = newLine(host);
+        if (!k) break;
+        db::Cursor& l = d.items();
+        l.replace("line_no", Decimal(k));
+        l.replace("goodno", goodno);
+        l.replace("goodname2", std::string(cp950::trim(g.text("goodname"))));
+        l.replace("tradeqty", Decimal(1));
+        l.replace("unit", g.text("unit"));
+        l.replace("saleprice", price);
+        l.replace("gamount", price);
+        last = k;
+    }
+    return last;
+}
+
+}  // namespace
+
+bool pressGroupTile(TileHost& host, std::string_view code) {
+    const std::string key(cp950::trim(code));
+    if (key.empty()) return true;
+    cashier::SaleDesk& d = host.desk();
+    db::Database& shop = d.db();
+    auto end = [&host] {
+        host.tileBoxes.inputMode = cashier::modeWord(cashier::SearchMode::Goods);
+        host.focusInput();
+    };
+    std::string goodno = resolveGoods(shop, key);
+    std::optional<cashier::Record> goods = shopGoods(shop, goodno);
+    if (goods && goods->integer("stopmark") == 1) {
+        core::msgbox("S 此貨號已停售");
+        end();
+        return false;
+    }
+    if (goods && cashier::settingOn("7", 66))
+        if (const auto chosen = packChoice(host, goodno); chosen && *chosen != goodno) {
+            goodno = *chosen;
+            goods = shopGoods(shop, goodno);
+        }
+    const visits::Instant now = d.clock()();
+    if (goods && cashier::settingOn("9", 130) && cashier::settingOn("f", 362)) {
+        QVariantList hints;
+        for (const cashier::Record& r :
+             promotionsOf(host, goodno, now.date, now.time().substr(0, 5), false, "\"_recno\""))
+            hints.push_back(QVariantMap{{"promono", q(std::string(cp950::trim(r.text("promono"))))},
+                                        {"pbdate", q(r.date("pbdate").toIso())},
+                                        {"pedate", q(r.date("pedate").toIso())},
+                                        {"promorem", q(std::string(cp950::trim(r.text("promorem"))))}});
+        if (!hints.isEmpty())
+            ui::openWindow("lookpromorem", host.window(), QVariantList{QVariant(hints)}, "促銷提示");
+    }
+
+    long long touched = 0;
+    Decimal quantity(1);  // the press's quantity: the weight, or 1
+    const bool group = goods && goodsFlag(host, goodno, "gpmark") == 1;
+    if (!goods) {
+        pressGoods(host, key, kGroupGoods);  // says the goods is unknown
+    } else if (!group) {
+        const long long before = d.outp().integer("imaxno");
+        const std::optional<GroupWeighing> weighed = weighGroup(host, *goods);
+        if (weighed) quantity = weighed->weighing.quantity;
+        if (weighed && quantity.sign() <= 0) {
+            core::msgbox("S 讀取重量為0,請重試!");
+        } else if (pressGoods(host, goodno, kGroupGoods,
+                              weighed ? std::optional<Weighing>(weighed->weighing) : std::nullopt)) {
+            touched = d.currentPkno();
+            db::Cursor& l = d.items();
+            // The pack: its quantity in base units on the line, and its base goods on a new line.
+            Decimal pqty = goodsNumber(host, goodno, "pqty", "GOODSW");
+            if (pqty.isZero()) pqty = Decimal(1);
+            l.replace("wtradeqty", (l.num("tradeqty") * pqty).round(d.dec.qty));
+            if (touched > before) l.replace("goodno2", goodsText(host, goodno, "pgoodno", "GOODSW"));
+            if (touched > before && weighed) l.replace("gnote1", weighed->tare.toString(4));
+            // Not discountable: the list price under the discount modes, for a new line.
+            const std::string mode = cashier::setting("4", 385);
+            if (touched > before && goodsFlag(host, goodno, "nodismk") == 1 && (mode == "2" || mode == "3")) {
+                l.replace("saleprice", goods->num("listprice"));
+                l.replace("saleprice2", goods->num("listprice"));
+            }
+            if (cashier::settingOn("7", 310)) {
+                const Decimal left = goods->num("quantity") - l.num("tradeqty");
+                if (left < goods->num("safeqty"))
+                    core::msgbox("S注意!銷售後庫存量: " + left.toString(d.dec.qty) + " 將小於安全庫存");
+            }
+        }
+    }
+    const MemberTerms member = memberTerms(shop, d.outp().str("ctmno"));
+    if (goods && !host.serverMode() && cashier::settingOn("9", 130)) {
+        if (quantity.sign() > 0) matchingPromotion(host, key, quantity);
+    }
+    if (group && !host.serverMode())
+        if (const long long k = groupLines(host, *goods, member)) touched = k;
+    if (goods && touched) askPeople(host, touched, goodno);
+    finishPress(host, touched,
+                TaxRule{.perLine = cashier::settingOn("6", 41), .addedKind = cashier::kTriplicate},
+                cashier::settingOn("", 300),
+                typeLayout(cashier::setting("", 387), cashier::setting("0", 171) != "0"));
+    if (cashier::settingOn("6", 33)) host.hostAction();
+    end();
+    return true;
+}
+
+GroupTile::GroupTile(TileHost& host, const QString& name, QWidget* parent) : QWidget(parent), host_(host) {
+    setObjectName(name);
+    shape1_ = new QFrame(this);
+    shape1_->setObjectName("Shape1");
+    stextbox1_ = displayBox(this, "Stextbox1", Qt::AlignRight | Qt::AlignVCenter);
+    stextbox1_->setText("0");
+    stextbox2_ = displayBox(this, "Stextbox2", Qt::AlignCenter);
+    slabel1_ = new QLabel(this);
+    slabel1_->setObjectName("Slabel1");
+    slabel1_->setWordWrap(true);
+    slabel1_->setAlignment(Qt::AlignCenter);
+    QFont f = slabel1_->font();
+    f.setPointSize(11);
+    slabel1_->setFont(f);
+    shape3_ = pressSurface(this, "none", [this] { press(); });
+    resize(120, 100);
+}
+
+void GroupTile::resizeEvent(QResizeEvent*) {
+    const int w = width(), h = height(), row = std::max(20, h / 5);
+    shape1_->setGeometry(0, 0, w, h);
+    slabel1_->setGeometry(4, 4, w - 8, h - 2 * row - 4);
+    stextbox2_->setGeometry(2, h - 2 * row, w - 4, row);
+    stextbox1_->setGeometry(2, h - row, w - 4, row);
+    shape3_->setGeometry(0, 0, w, h);
+    shape3_->raise();
+}
+
+void GroupTile::refresh() {
+    const QString name = QString::fromStdString(pgoodname);
+    slabel1_->setText(name);
+    stextbox2_->setText(name);
+    stextbox1_->setText(QString::fromStdString(pprice.toString(host_.desk().dec.price)));
+    pshowpic = host_.showPictures();
+    pshowpri = host_.showPrices();
+    const bool shown = !cp950::trim(pgoodno).empty();
+    for (QWidget* w : std::initializer_list<QWidget*>{stextbox1_, stextbox2_, slabel1_}) w->setVisible(shown);
+    // The colour number holds red in its low byte.
+    shape1_->setStyleSheet(QString("QFrame#Shape1 { background: rgb(%1, %2, %3); border-radius: 4px; }")
+                               .arg(pshowcolor & 0xff)
+                               .arg((pshowcolor >> 8) & 0xff)
+                               .arg((pshowcolor >> 16) & 0xff));
+    pshowname = pshowpic;
+    stextbox1_->setVisible(pshowpri && !pprice.isZero());
+    stextbox2_->setVisible(pshowname);
+    QFont f = slabel1_->font();
+    f.setPointSize(11);
+    if (const auto size = Decimal::parse(std::string(cp950::trim(pshowsize))); size && !size->isZero())
+        f.setPointSize(static_cast<int>(size->toInt()));
+    if (!cp950::trim(pshowfname).empty())
+        f.setFamily(QString::fromStdString(std::string(cp950::trim(pshowfname))));
+    slabel1_->setFont(f);
+}
+
+}  // namespace hd::tiles

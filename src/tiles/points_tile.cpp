@@ -1,0 +1,113 @@
+#include "tiles/points_tile.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "cashier/cashier_rules.h"
+#include "cashier/sale_desk.h"
+#include "core/msgbox.h"
+#include "platform/text/cp950.h"
+#include "tiles/goods_tile.h"
+#include "tiles/sale_lines.h"
+
+namespace hd::tiles {
+
+bool pressPointsTile(TileHost& host, std::string_view code) {
+    const std::string goodno(cp950::trim(code));
+    if (goodno.empty()) return true;
+    cashier::SaleDesk& d = host.desk();
+    db::Database& shop = d.db();
+    std::optional<cashier::Record> goods;
+    if (!serverRead([&] { goods = shopGoods(shop, goodno); })) return false;
+    // An unknown goods passes this check and is refused as not found.
+    if (goods && goods->integer("stopmark") == 1) {
+        core::msgbox("S 此品項目前停用狀態,請選擇其它品項");
+        return true;
+    }
+    long long k = 0;
+    if (!goods) {
+        core::msgbox(kNoGoods);
+    } else if ((k = newLine(host)) != 0) {
+        const long long type = goods->integer("pointtype");
+        const Decimal per = goods->num("pointqty");
+        const Decimal points = type == 1 ? Decimal() : type == 3 ? Decimal() - per : per;
+        const Decimal price = goods->num("listprice");
+        db::Cursor& l = d.items();
+        l.replace("goodno", goodno);
+        l.replace("tradeqty", Decimal(1));
+        l.replace("saleprice", price);
+        l.replace("saleprice2", price);
+        l.replace("cost", cashier::settingOn("2", 267) ? goods->num("scost") : goods->num("cost"));
+        l.replace("goodno2", goodsText(host, goodno, "pgoodno", "GOODSW"));
+        host.lineExtras[k].pointqty = points;
+
+        // Bought today: saved sales only; the line stays.
+        if (!host.serverMode() && goodsFlag(host, goodno, "repeat") == 1 &&
+            cashier::readFirst(shop, "OPITEM",
+                               db::Sql("\"ctmno\" = ? AND \"tradedate\" = ? AND \"goodno\" = ?"),
+                               {cashier::keyText(d.outp().str("ctmno"), 10),
+                                d.outp().value("tradedate").date().toIso(), cashier::keyText(goodno, 20)},
+                               "\"_recno\""))
+            core::msgbox("S 此商品今日已購入過!");
+    }
+
+    // The sale's points: each line's quantity × points, rounded, and the sum rounded again.
+    Decimal total;
+    eachLine(d, [&](db::Cursor& c) {
+        const auto it = host.lineExtras.find(c.integer("pkno"));
+        if (it != host.lineExtras.end())
+            total = total + (c.num("tradeqty") * it->second.pointqty).round(d.dec.qty);
+    });
+    host.tileBoxes.points = total.round(d.dec.qty);
+    finishPress(host, k, TaxRule{.addedKind = cashier::kTriplicate, .headerRate = true, .writeBase = false},
+                cashier::settingOn("4", 67),
+                typeLayout(cashier::setting("4", 70), cashier::setting("4", 322) != "0", true));
+    return true;
+}
+
+PointsTile::PointsTile(TileHost& host, const QString& name, QWidget* parent) : QWidget(parent), host_(host) {
+    setObjectName(name);
+    slabel1_ = new QLabel(this);
+    slabel1_->setObjectName("Slabel1");
+    slabel1_->setWordWrap(true);
+    slabel1_->setAlignment(Qt::AlignCenter);
+    slabel1_->setStyleSheet("QLabel { background: #eef5e9; border: 1px solid #9db38c; font-size: 15px; }");
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    stextbox2_ = displayBox(this, "Stextbox2", right);
+    shape1_ = pressSurface(this, "none", [this] { press(); });
+    shape1_->setObjectName("Shape1");
+    stextbox1_ = displayBox(this, "Stextbox1", right);
+    resize(120, 90);
+}
+
+void PointsTile::resizeEvent(QResizeEvent*) {
+    const int w = width(), h = height(), row = std::max(20, h / 4);
+    slabel1_->setGeometry(0, 0, w, h - row);
+    stextbox1_->setGeometry(2, h - row, w / 2 - 2, row);
+    stextbox2_->setGeometry(w / 2, h - row, w / 2 - 2, row);
+    shape1_->setGeometry(0, 0, w, h);
+    shape1_->raise();
+}
+
+void PointsTile::refresh() {
+    const cashier::Decimals& dec = host_.desk().dec;
+    slabel1_->setText(QString::fromStdString(pgoodname));
+    stextbox1_->setText(ppoint.isZero() ? QString() : QString::fromStdString(ppoint.toString(dec.qty)));
+    stextbox2_->setText(pprice.isZero() ? QString() : QString::fromStdString(pprice.toString(dec.price)));
+    const bool shown = !cp950::trim(pgoodno).empty();
+    for (QWidget* w : std::initializer_list<QWidget*>{shape1_, stextbox1_, stextbox2_, slabel1_})
+        w->setVisible(shown);
+    if (QWidget* holder = parentWidget())
+        if (auto* label = holder->findChild<QLabel*>("slabel1", Qt::FindDirectChildrenOnly)) {
+            int size = 0;
+            for (char ch : cp950::trim(cashier::setting("3", 91, 2)))
+                size = ch >= '0' && ch <= '9' ? size * 10 + ch - '0' : 0;
+            QFont f = label->font();
+            f.setPointSize(size == 0 ? 12 : size);
+            label->setFont(f);
+        }
+}
+
+}  // namespace hd::tiles

@@ -1,0 +1,82 @@
+#pragma once
+// What the sale tiles that write their own lines share: the goods, member and sale-stop reads, a new
+// line with its key, the taxable amounts and the tax of the tile's kind, and the end of a press
+// (recount, current line, both displays, the host's redraw). Internal to src/tiles.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "cashier/reads.h"
+#include "platform/text/dates.h"
+#include "platform/text/decimal.h"
+#include "tiles/tile_host.h"
+#include "tiles/tile_pole.h"
+
+namespace hd::tiles {
+
+inline constexpr const char* kNoGoods = "S 無此貨品,請重新輸入";
+inline constexpr const char* kNoGoodsEnglish = "S The absence of such goods, please re-enter";
+inline constexpr const char* kNoChannel = "S 無法建立通道,請重新進入系統";
+
+// The goods row of the shop, by goods number.
+std::optional<cashier::Record> shopGoods(db::Database& shop, const std::string& goodno);
+// A field of the goods' row in a goods table of the tiles' own (GOODSX, or GOODSW); 0 or empty
+// without a row.
+long long goodsFlag(TileHost& host, const std::string& goodno, const char* field,
+                    const char* table = "GOODSX");
+std::string goodsText(TileHost& host, const std::string& goodno, const char* field,
+                      const char* table = "GOODSX");
+Decimal goodsNumber(TileHost& host, const std::string& goodno, const char* field,
+                    const char* table = "GOODSX");
+// The goods number a pressed code names: the goods of that number, else the first with that barcode,
+// else the code itself.
+std::string resolveGoods(db::Database& shop, const std::string& code);
+
+// The member's dealer level and discount factor (discrate / 100, 1 for 0); level 0 and factor 1
+// without a member row.
+struct MemberTerms {
+    int level = 0;
+    Decimal rate = Decimal(1);
+};
+MemberTerms memberTerms(db::Database& shop, const std::string& ctmno);
+// The goods' discount factor: discrate / 100, 1 for 0.
+Decimal rateOf(const Decimal& discrate);
+
+// The sale stop of ENDSALES: a row of the goods, not selling again, whose dates hold `day`. Says
+// so and answers true.
+bool saleStopped(TileHost& host, const std::string& goodno, const Date& day);
+
+// A new line of the sale with the next key and line number (appendLine); 0 when the sale has no
+// key left (said). The caller fills its fields.
+long long newLine(TileHost& host);
+// The highest line number of the sale, 0 for none.
+Decimal highestLineNo(cashier::SaleDesk& d);
+// Every line of the sale in turn; the current line is kept.
+void eachLine(cashier::SaleDesk& d, const std::function<void(db::Cursor&)>& f);
+
+// How a tile taxes the sale after its press.
+struct TaxRule {
+    bool perLine = false;     // the taxable and zero-rated amounts summed from each line's goods
+    std::string addedKind;    // the invoice kind that adds tax ("三聯", "應稅")
+    bool headerRate = false;  // the rate is the header's taxrate, else a fixed 5 %
+    bool byRecptype = false;  // only receipt type 1 is taxed; another type has tax 0
+    bool writeBase = true;    // taxamount and taxamount0 written to the header
+};
+// The tax the rule gives the sale (A the amount of the lines): taxamount, taxamount0 written, then
+// the header's tax and total. Answers the tax.
+Decimal applyTileTax(TileHost& host, const TaxRule& rule);
+// "三聯", or "Plus_tax" with English texts.
+std::string triplicateWord();
+
+// The end of a press: the recount, the line with key `pk` current (the last line when it is gone or
+// `pk` is 0), the current-line boxes, the tax of the tile's rule and both displays (the pole display
+// only when the tile's switch `pole` is on, in the tile's own `layout` when it has one, else the
+// desk's), then the host's redraw.
+void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax = std::nullopt,
+                 bool pole = true, const std::optional<PoleLayout>& layout = std::nullopt);
+
+// A server read of a tile in server mode: its failure ("the channel") said with `message` and
+// answered false; the press then ends keeping what it changed.
+bool serverRead(const std::function<void()>& read, const std::string& message = kNoChannel);
+
+}  // namespace hd::tiles

@@ -1,0 +1,129 @@
+#include "tiles/sql_tile.h"
+
+#include <QFileInfo>
+
+#include "cashier/cashier_rules.h"
+#include "cashier/sale_desk.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "platform/db/engine.h"
+#include "platform/text/cp950.h"
+#include "tiles/goods_press.h"
+#include "tiles/promotions.h"
+#include "tiles/sale_lines.h"
+
+namespace hd::tiles {
+
+namespace {
+
+Decimal costOf(const cashier::Record& g) {
+    return cashier::setting("", 328) == "0" ? g.num("scost") : g.num("cost");
+}
+
+void price(cashier::SaleDesk& d, const Decimal& p) {
+    db::Cursor& l = d.items();
+    l.replace("saleprice", p);
+    l.replace("saleprice2", p);
+    l.replace("gamount", (l.num("tradeqty") * p).round(d.dec.amount));
+}
+
+}  // namespace
+
+bool pressSqlTile(TileHost& host, std::string_view code) {
+    const std::string text(cp950::trim(code));
+    if (text.empty()) return true;
+    cashier::SaleDesk& d = host.desk();
+    db::Database& shop = d.db();
+    std::string failure = kNoChannel;  // what a failed read says, by the step reading
+    try {
+        if (saleStopped(host, text, core::globals()._xtoday)) return true;
+        const std::string ctmno(cp950::trim(d.outp().str("ctmno")));
+        MemberTerms member = memberTerms(shop, ctmno);
+        if (cashier::setting("", 274) == "0") member.level = 0;
+        const std::string goodno = resolveGoods(shop, text);
+        const auto goods = shopGoods(shop, goodno);
+        long long k = 0;
+        if (!goods) {
+            core::msgbox(kNoGoods);
+        } else {
+            const visits::Instant now = d.clock()();
+            PriceChoice choice = choosePrice(shop, host.tileData(), cashier::setting("4", 79)[0], *goods,
+                                             member, ctmno, now.date, d.dec.price);
+            if (host.hasPhotoPanel()) {
+                const std::string file(cp950::trim(goods->text("photopath")));
+                host.showPhoto(
+                    !file.empty() && QFileInfo::exists(QString::fromStdString(file)) ? file : "emplogo.bmp");
+            }
+            if ((k = newLine(host)) == 0) {
+                finishPress(host, 0);
+                return true;
+            }
+            db::Cursor& l = d.items();
+            l.replace("goodno", goodno);
+            l.replace("tradeqty", Decimal(1));
+            l.replace("rem", std::string());
+            l.replace("cost", costOf(*goods));
+            l.replace("stax", goods->num("stax"));
+            price(d, choice.price);
+
+            // Quantity tiers: with no bound at all the list price.
+            if (cashier::settingOn("9", 338)) {
+                Tiers t;
+                for (int i = 0; i < 10; ++i) {
+                    t.maxqty[i] = goods->num("maxqty" + std::to_string(i + 1));
+                    t.mprice[i] = goods->num("mprice" + std::to_string(i + 1));
+                }
+                d.goLine(k);
+                price(d, tierPrice(t, d.items().num("tradeqty")).value_or(goods->num("listprice")));
+                d.items().replace("discrate", Decimal(100));
+            }
+
+            // A kit's components: numbered by their keys, at no price.
+            if (goods->integer("cobmk") == 1 &&
+                cashier::readFirst(host.tileData(), "BOM", db::Sql("\"prodno\" = ?"),
+                                   {cashier::keyText(goodno, 20)}, "\"prodno\"")) {
+                for (const cashier::Record& b :
+                     cashier::readRows(host.tileData(), "BITEM", db::Sql("\"prodno\" = ?"),
+                                       {cashier::keyText(goodno, 20)}, "\"line_no\", \"_recno\"")) {
+                    const std::string part(cp950::trim(b.text("goodno")));
+                    const auto pg = shopGoods(shop, part);
+                    const long long kc = newLine(host);
+                    if (kc == 0) break;
+                    db::Cursor& c = d.items();
+                    c.replace("line_no", Decimal(kc));
+                    c.replace("goodno", part);
+                    c.replace("tradeqty", b.num("bomqty"));
+                    c.replace("saleprice", Decimal());
+                    c.replace("cost", pg ? costOf(*pg) : Decimal());
+                    c.replace("okind", componentWord());
+                    c.replace("gamount", Decimal());
+                }
+            }
+
+            const Date saleDay = d.outp().value("tradedate").date();
+            applyPromotions(
+                host, k, *goods, choice.preset,
+                {.timeLimited = cashier::settingOn("a", 111),
+                 .quantity = cashier::settingOn("a", 112),
+                 .presetYields = cashier::setting("a", 113) == "0",
+                 .floorWithPreset = false,
+                 .windowDay = saleDay,
+                 .weekdayOf = now.date,
+                 .hhmm = now.time().substr(0, 5),
+                 .unpromoted = std::nullopt,
+                 .reading = [&failure](const char* which) { failure = std::string(kNoChannel) + which; }});
+        }
+        failure = "S 通道無法建立，請重新進入系統。";
+        finishPress(host, k,
+                    TaxRule{.perLine = cashier::setting("3", 386) == "!", .addedKind = cashier::kTriplicate},
+                    cashier::settingOn("4", 80), settingsLayout("6", 377, 376, 378));
+        if (cashier::settingOn("4", 81)) host.editCurrentLine();
+        return true;
+    } catch (const db::DbError&) {
+        core::msgbox(failure);
+        host.linesChanged();
+        return false;
+    }
+}
+
+}  // namespace hd::tiles

@@ -1,0 +1,119 @@
+#include "tiles/tax_tile.h"
+
+#include <QVariantMap>
+
+#include "cashier/cashier_rules.h"
+#include "cashier/sale_desk.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/numbers.h"
+#include "platform/text/cp950.h"
+#include "tiles/sale_lines.h"
+#include "ui/forms/window_table.h"
+
+namespace hd::tiles {
+
+namespace {
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+}  // namespace
+
+bool pressTaxTile(TileHost& host, std::string_view code) {
+    const std::string text(cp950::trim(code));
+    if (text.empty()) return false;
+    cashier::SaleDesk& d = host.desk();
+    db::Cursor& h = d.outp();
+    const bool foreign = cashier::settingOn("2", 340);
+    std::optional<cashier::Record> goods;
+    if (!serverRead([&] { goods = shopGoods(d.db(), resolveGoods(d.db(), text)); })) return false;
+
+    long long k = 0;
+    if (!goods) {
+        core::msgbox(core::globals().english() ? kNoGoodsEnglish : kNoGoods);
+    } else if ((k = newLine(host)) != 0) {
+        const Decimal list = goods->num("listprice");
+        const Decimal rate = h.num("exrate").isZero() ? Decimal(1) : h.num("exrate");
+        db::Cursor& l = d.items();
+        l.replace("goodno", std::string(cp950::trim(goods->text("goodno"))));
+        l.replace("tradeqty", Decimal(1));
+        l.replace("stax", goods->num("stax"));
+        l.replace("saleprice", list);
+        l.replace("gamount", list.round(d.dec.amount));
+        LineExtras& x = host.lineExtras[k];
+        x.amount = list;
+        if (foreign) {
+            x.oprice = cashier::settingOn("2", 344) ? (list / rate).round(host.foreignPriceDecimals()) : list;
+            x.oamount = x.oprice;
+        }
+    }
+
+    finishPress(host, k,
+                TaxRule{.perLine = cashier::setting("2", 339) == "!",
+                        .addedKind = "應稅",
+                        .headerRate = true,
+                        .byRecptype = true},
+                cashier::settingOn("", 341),
+                typeLayout(cashier::setting("", 344), cashier::setting("", 345) != "0"));
+    if (foreign) {
+        // The foreign total over the lines' foreign prices.
+        Decimal f;
+        eachLine(d, [&](db::Cursor& c) {
+            const auto it = host.lineExtras.find(c.integer("pkno"));
+            if (it != host.lineExtras.end())
+                f = f + (c.num("tradeqty") * it->second.oprice).round(host.foreignAmountDecimals());
+        });
+        std::string currency(cp950::trim(h.str("curtype")));
+        if (currency.empty()) currency = "NTD";
+        host.tileBoxes.foreignTotal = f;
+        host.tileBoxes.foreignText =
+            currency + "$ " + std::string(cp950::trim(core::getcomma(f, 14, host.foreignAmountDecimals())));
+        host.linesChanged();
+    }
+    return true;
+}
+
+bool handToKit(TileHost& host, const cashier::Record& goods) {
+    if (host.serverMode() || cashier::setting("", 399) != "!") return false;
+    const std::string goodno(cp950::trim(goods.text("goodno")));
+    if (goodsFlag(host, goodno, "bommark") != 1) return false;
+    cashier::SaleDesk& d = host.desk();
+    db::Database& shop = d.db();
+    const auto g = cashier::readGoods(shop, goodno);
+    const auto member = cashier::readMember(shop, d.outp().str("ctmno"));
+    const Decimal price =
+        g ? cashier::priceFor(*g, member ? &*member : nullptr, cashier::setting("4", 385), d.dec.price)
+          : Decimal();
+    const Decimal cost = g ? cashier::costFor(*g, cashier::setting("2", 267)) : Decimal();
+    // The key is the kit window's: taken before it opens, kept whatever it adds.
+    const long long k = d.outp().integer("imaxno") + 1;
+    d.outp().replace("imaxno", Decimal(k));
+    const QVariantMap vars{{"goodno", q(goodno)},
+                           {"price", q(price.toString())},
+                           {"cost", q(cost.toString())},
+                           {"stax", q(goods.num("stax").toString())},
+                           {"qty", "1"},
+                           {"pkno", k},
+                           {"line_no", q((highestLineNo(d) + Decimal(1)).toString())}};
+    ui::openWindow("bomadd", host.window(), {vars}, "組合商品");
+    return true;
+}
+
+void copyShares(TileHost& host, long long pk, const std::string& goodno) {
+    const bool on = host.serverMode() ? cashier::settingOn("5", 324) && cashier::settingOn("5", 325)
+                                      : cashier::settingOn("5", 293) && cashier::settingOn("5", 400);
+    if (!on || pk <= 0) return;
+    LineExtras& x = host.lineExtras[pk];
+    for (int i = 0; i < 5; ++i)
+        x.rate[i] = goodsNumber(host, goodno, ("gdrate" + std::to_string(i + 1)).c_str());
+}
+
+void askPeople(TileHost& host, long long pk, const std::string& goodno) {
+    if (!host.serverMode() || !cashier::settingOn("5", 123) || pk <= 0) return;
+    if (goodsFlag(host, goodno, "peoplemk") != 1) return;
+    const QVariantMap back = ui::openWindow("peopleadd", host.window(), {0, 0, 0}, "人數輸入").toMap();
+    host.lineExtras[pk].peopleqty =
+        Decimal::parse(back.value("lnPeopkeqty", "0").toString().toStdString()).value_or(Decimal());
+}
+
+}  // namespace hd::tiles
