@@ -48,8 +48,6 @@ constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOidType = 26, kFl
 constexpr long long kWriteLock = 0x68645F6C6F636BLL;  // "hd_lock"
 constexpr int kUseClass = 0x6864;
 constexpr size_t kCacheSize = 256;
-// Write transactions between two vacuums of the table of count changes (commit).
-constexpr int kFoldsPerVacuum = 20;
 // How long the read that carries a claim of use waits on other stations' locks (withClaim).
 constexpr int kClaimReadMs = 100;
 constexpr int kFetchRows = 500;
@@ -773,26 +771,6 @@ public:
         if (std::strcmp(PQcmdStatus(r.r), "COMMIT") != 0)
             throw DbError(DbError::Kind::Generic,
                           "the transaction was rolled back: a statement in it failed");
-        // Folded changes leave dead rows that every count and every fold reads until they are
-        // vacuumed; autovacuum comes by the minute, a busy counter leaves hundreds a minute. So
-        // every few folds the station vacuums the change table itself, never waiting on a lock (a
-        // refusal, a server too old or a user not its owner leave it to autovacuum).
-        if (fold && ++folds_ % kFoldsPerVacuum == 0 && ownsChanges()) {
-            Result v(PQexec(conn_, ("VACUUM (SKIP_LOCKED) " + changeTable(false)).c_str()));
-        }
-    }
-    // Whether this station's user may vacuum the change table (its owner, or a superuser).
-    bool ownsChanges() {
-        if (!ownsChanges_) {
-            ownsChanges_ = false;
-            Result r(PQexec(
-                conn_, ("SELECT pg_has_role(c.relowner, 'USAGE') FROM pg_class c WHERE c.oid = to_regclass(" +
-                        literal(changeTable(false)) + ")")
-                           .c_str()));
-            if (PQresultStatus(r.r) == PGRES_TUPLES_OK && PQntuples(r.r) == 1)
-                ownsChanges_ = PQgetvalue(r.r, 0, 0)[0] == 't';
-        }
-        return *ownsChanges_;
     }
     void rollback() override {
         tx_ = Tx::None;
@@ -1297,8 +1275,6 @@ private:
     std::map<int64_t, std::pair<int, int>> claims_;        // table number: shared, exclusive claims held
     std::optional<std::pair<int64_t, std::string>> next_;  // a claim waiting for the next read
     std::string claimName_;                                // the claim's statement, prepared in this session
-    uint64_t folds_ = 0;                                   // write transactions that folded count changes
-    std::optional<bool> ownsChanges_;                      // whether the station may vacuum the change table
     bool counts_ = false;  // the database keeps counts: a write transaction folds its changes
     long long names_ = 0;
     uint64_t serial_ = 0;  // transactions begun
