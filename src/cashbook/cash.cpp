@@ -1,11 +1,9 @@
 #include "cashbook/cash.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "cashbook/cashquick.h"
@@ -25,6 +23,7 @@
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/touchbar.h"
+#include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
 
 namespace hd::cashbook {
@@ -33,20 +32,6 @@ namespace {
 
 core::Globals& G() {
     return core::globals();
-}
-
-std::string bare(const QString& s) {
-    return std::string(cp950::rtrim(s.toStdString()));
-}
-
-bool blankText(const QString& s) {
-    return cp950::trim(s.toStdString()).empty();
-}
-
-QLabel* caption(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet("font-size:17px;");
-    return l;
 }
 
 }  // namespace
@@ -94,7 +79,8 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     tl->addWidget(pics);
     linePic = ui::touchPicture(toolbar, "ilinebtn", "明細", "linebtn.jpg", ui::TouchBar::kSize,
                                ui::TouchBar::kSize);
-    quickPic = ui::touchPicture(toolbar, "iquickbtn", "快速輸入", "quickbtn.jpg", ui::TouchBar::kSize,
+    // Twice a record picture's width: its caption is four characters.
+    quickPic = ui::touchPicture(toolbar, "iquickbtn", "快速輸入", "quickbtn.jpg", 2 * ui::TouchBar::kSize,
                                 ui::TouchBar::kSize);
     connect(linePic, &QPushButton::clicked, this, [this] { openPanel(); });
     connect(quickPic, &QPushButton::clicked, this, [this] { quickEntry(); });
@@ -103,35 +89,6 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     tl->addStretch(1);
     lay->addWidget(fun);
     lay->addWidget(toolbar);
-
-    // The line bar stands where the toolbar stood while the panel is open.
-    lineBar = new QWidget(Form1());
-    lineBar->setObjectName("linebar");
-    auto* ll = new QHBoxLayout(lineBar);
-    ll->setContentsMargins(0, 0, 0, 0);
-    struct B {
-        const char* name;
-        const char* caption;
-        std::function<void()> act;
-    };
-    const std::vector<B> lineButtons = {
-        {"dellinebtn", "刪除一行", [this] { removeLineClick(); }},
-        {"closepanelbtn", "關閉明細", [this] { closePanel(); }},
-        {"copylinebtn", "複製一行", [this] { copyLineClick(); }},
-        {"insertlinebtn", "插入一行", [this] { insertLineClick(); }},
-        {"firstlinebtn", "首行", [this] { moveLine("first"); }},
-        {"pguplinebtn", "上頁", [this] { moveLine("pgup"); }},
-        {"pgdnlinebtn", "下頁", [this] { moveLine("pgdn"); }},
-        {"lastlinebtn", "末行", [this] { moveLine("last"); }},
-    };
-    for (const B& b : lineButtons) {
-        QPushButton* p = ui::touchButton(lineBar, b.name, b.caption, 104, 60);
-        connect(p, &QPushButton::clicked, this, b.act);
-        ll->addWidget(p);
-    }
-    ll->addStretch(1);
-    lay->addWidget(lineBar);
-    lineBar->hide();
 
     // The header: number, date, the two totals.
     auto* head = new QHBoxLayout;
@@ -191,6 +148,13 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
                 amountColumn("支出", "tpriceb", 130)});
     grid->setButtonsVisible(false);  // the line bar holds insert, remove and copy
     lay->addWidget(grid, 1);
+    // The line bar stands where the toolbar stood while the panel is open.
+    lineBar = new ui::DetailBar(Form1(), grid,
+                                {[this] { removeLineClick(); }, [this] { copyLineClick(); },
+                                 [this] { insertLineClick(); }, [this] { closePanel(); }},
+                                "linebar");
+    lay->insertWidget(lay->indexOf(toolbar) + 1, lineBar);
+    lineBar->hide();
     cells = new CellActions(grid);
     cells->onPick(1, [this](int row) { lookupCell(grid, row, "itemno", "seekcosti"); });
     cells->onPick(3, [this](int row) { phraseCell(grid, row, "rem"); });
@@ -359,10 +323,6 @@ int Cash::gridRow() const {
     return grid->grid()->currentIndex().row();
 }
 
-void Cash::syncCursor() {
-    if (const int row = gridRow(); row >= 0) grid->model()->goRow(row);
-}
-
 void Cash::goLine(long long recno) {
     grid->model()->reload();
     if (lines().goRecord(recno)) grid->grid()->followCursor();
@@ -478,12 +438,7 @@ void Cash::closePanel() {
 }
 
 void Cash::clearPanel() {
-    for (QLineEdit* b : {static_cast<QLineEdit*>(panelItem->text1),
-                         static_cast<QLineEdit*>(panelMember->text1), static_cast<QLineEdit*>(panelRem),
-                         static_cast<QLineEdit*>(panelIncome), static_cast<QLineEdit*>(panelExpense)}) {
-        b->clear();
-        b->setModified(false);
-    }
+    clearBoxes({panelItem->text1, panelMember->text1, panelRem, panelIncome, panelExpense});
     panelPkno = 0;
     panelLineNo = 0;
     panelKey->refreshFromData();
@@ -494,15 +449,11 @@ void Cash::clearPanel() {
 void Cash::loadLine(int row) {
     if (!grid->model()->goRow(row)) return;
     db::Cursor& l = lines();
-    auto put = [](QLineEdit* b, const std::string& t) {
-        b->setText(QString::fromStdString(std::string(cp950::rtrim(t))));
-        b->setModified(false);
-    };
-    put(panelItem->text1, l.str("itemno"));
-    put(panelMember->text1, l.str("ctmno"));
-    put(panelRem, l.str("rem"));
-    put(panelIncome, amountText(l.num("tpricea"), 2));
-    put(panelExpense, amountText(l.num("tpriceb"), 2));
+    putText(panelItem->text1, l.str("itemno"));
+    putText(panelMember->text1, l.str("ctmno"));
+    putText(panelRem, l.str("rem"));
+    putText(panelIncome, amountText(l.num("tpricea"), 2));
+    putText(panelExpense, amountText(l.num("tpriceb"), 2));
     panelPkno = l.integer("pkno");
     panelLineNo = static_cast<int>(l.num("line_no").round(0).toInt());
     panelKey->refreshFromData();
@@ -512,12 +463,7 @@ void Cash::loadLine(int row) {
 
 void Cash::panelSearch(ui::FGetKey* box, const QString& picker) {
     if (!acceptsInput()) return;
-    const QString answer =
-        pickAll ? pickAll(picker)
-                : ui::openPickWindow(picker, {}, ui::PickCall{this, box, QString(10, ' '), 0, 0, {}});
-    if (answer != ui::kNoShow && !blankText(answer))
-        box->text1->typeText(QString::fromStdString(bare(answer)));
-    box->text1->setFocus();
+    pickIntoBox(this, box, picker, pickAll);
 }
 
 void Cash::confirmPanel() {
@@ -563,7 +509,7 @@ void Cash::confirmPanel() {
 void Cash::removeLineClick() {
     if (!acceptsInput()) return;
     grid->commitToData();
-    syncCursor();
+    followGrid(grid);
     removeLine(vouchers(), lines());
     const long long rn = lines().eof() ? 0 : lines().recno();
     grid->model()->reload();
@@ -575,7 +521,7 @@ void Cash::removeLineClick() {
 void Cash::insertLineClick() {
     if (!acceptsInput()) return;
     grid->commitToData();
-    syncCursor();
+    followGrid(grid);
     if (!insertLine(vouchers(), lines())) return;
     goLine(lines().recno());
     if (gridRow() >= 0) loadLine(gridRow());
@@ -585,7 +531,7 @@ void Cash::insertLineClick() {
 void Cash::copyLineClick() {
     if (!acceptsInput()) return;
     grid->commitToData();
-    syncCursor();
+    followGrid(grid);
     if (!copyLine(vouchers(), lines())) {
         if (!lines().eof()) core::msgbox("S 收支合計超出範圍,請分單輸入!");
         return;
@@ -594,17 +540,6 @@ void Cash::copyLineClick() {
     if (panelOpen() && gridRow() >= 0) loadLine(gridRow());
     showTotals();
     grid->grid()->setFocus();
-}
-
-void Cash::moveLine(const QString& how) {
-    const int rows = grid->model()->rowCount();
-    if (rows == 0) return;
-    if (how == "first" || how == "last") {
-        grid->grid()->setCurrentIndex(grid->model()->index(how == "first" ? 0 : rows - 1, 1));
-        return;
-    }
-    QKeyEvent e(QEvent::KeyPress, how == "pgup" ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::NoModifier);
-    QApplication::sendEvent(grid->grid(), &e);
 }
 
 void Cash::quickEntry() {

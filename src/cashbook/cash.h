@@ -13,6 +13,7 @@ class QLabel;
 
 namespace hd::ui {
 class CmdMenu;
+class DetailBar;
 class FPointer;
 class TouchBar;
 class FunctionBar;
@@ -56,7 +57,7 @@ public:
     ShownValue *panelItemName = nullptr, *panelMemberName = nullptr, *panelKey = nullptr, *panelNo = nullptr;
     ui::STextBox *panelRem = nullptr, *panelIncome = nullptr, *panelExpense = nullptr;
     QPushButton *itemPic = nullptr, *memberPic = nullptr, *panelOk = nullptr, *panelClear = nullptr;
-    QWidget* lineBar = nullptr;
+    ui::DetailBar* lineBar = nullptr;
     int64_t panelPkno = 0;  // 序: the key of the line in the panel, 0 for a new line
     int panelLineNo = 0;    // its line number
 
@@ -69,8 +70,7 @@ public:
     void removeLineClick();
     void insertLineClick();
     void copyLineClick();
-    void moveLine(const QString& how);  // "first", "pgup", "pgdn", "last"
-    void quickEntry();                  // the quick-entry picture
+    void quickEntry();  // the quick-entry picture
     void dateClick();
 
     // Seams: the real windows unless set.
@@ -89,7 +89,6 @@ private:
     bool beforeSave();
     bool inSave();
     void afterEdit();
-    void syncCursor();  // the lines' cursor on the grid's current line
     void goLine(long long recno);
     void showTotals();
     void panelSearch(ui::FGetKey* box, const QString& picker);

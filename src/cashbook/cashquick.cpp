@@ -1,10 +1,8 @@
 #include "cashbook/cashquick.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -24,20 +22,6 @@
 
 namespace hd::cashbook {
 
-namespace {
-
-std::string bare(const QString& s) {
-    return std::string(cp950::rtrim(s.toStdString()));
-}
-
-QLabel* caption(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet("font-size:17px;");
-    return l;
-}
-
-}  // namespace
-
 CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick", parent, &s) {
     setWindowTitle("收支帳款管理系統");
     pcondflag = 3;
@@ -49,9 +33,7 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
     lay->setContentsMargins(10, 6, 10, 6);
     lay->setHorizontalSpacing(10);
     lay->setVerticalSpacing(6);
-    auto* title = new QLabel("收支資料管理系統", Form1());
-    title->setObjectName("titlelabel");
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    auto* title = ui::titleLabel(Form1(), "收支資料管理系統");
     lay->addWidget(title, 0, 0);
     closePic = ui::touchButton(Form1(), "closepic", ui::tr2("離開", "Quit"), 96, 52);
     lay->addWidget(closePic, 0, 1, Qt::AlignRight);
@@ -201,16 +183,10 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
         memberName->setText(
             QString::fromStdString(cashbook::memberName(session(), member->text().toStdString())));
     });
-    auto search = [this](ui::FGetKey* box, const QString& picker) {
-        const QString answer =
-            pickAll ? pickAll(picker)
-                    : ui::openPickWindow(picker, {}, ui::PickCall{this, box, QString(10, ' '), 0, 0, {}});
-        if (answer != ui::kNoShow && !cp950::trim(answer.toStdString()).empty())
-            box->text1->typeText(QString::fromStdString(bare(answer)));
-        box->text1->setFocus();
-    };
-    connect(accountPic, &QPushButton::clicked, this, [this, search] { search(account, "seekcosti"); });
-    connect(memberPic, &QPushButton::clicked, this, [this, search] { search(member, "seekctm"); });
+    connect(accountPic, &QPushButton::clicked, this,
+            [this] { pickIntoBox(this, account, "seekcosti", pickAll); });
+    connect(memberPic, &QPushButton::clicked, this,
+            [this] { pickIntoBox(this, member, "seekctm", pickAll); });
     connect(okPic, &QPushButton::clicked, this, &CashQuick::okClick);
     connect(clearPic, &QPushButton::clicked, this, &CashQuick::clearClick);
     connect(phrasePic, &QPushButton::clicked, this, &CashQuick::phraseClick);
@@ -307,12 +283,8 @@ void CashQuick::showTotals() {
 }
 
 void CashQuick::blankEntry(bool memberToo) {
-    std::vector<QLineEdit*> boxes = {account->text1, remark, amount};
-    if (memberToo) boxes.push_back(member->text1);
-    for (QLineEdit* b : boxes) {
-        b->clear();
-        b->setModified(false);
-    }
+    clearBoxes({account->text1, remark, amount});
+    if (memberToo) clearBoxes({member->text1});
     accountName->setText({});
     if (memberToo) memberName->setText({});
     linePkno = 0;
@@ -326,22 +298,18 @@ void CashQuick::clearClick() {
 void CashQuick::loadLine(int row) {
     if (!list->model()->goRow(row)) return;
     db::Cursor& l = lines();
-    auto put = [](QLineEdit* b, const std::string& t) {
-        b->setText(QString::fromStdString(std::string(cp950::rtrim(t))));
-        b->setModified(false);
-    };
-    put(account->text1, l.str("itemno"));
-    put(remark, l.str("rem"));
-    put(member->text1, l.str("ctmno"));
+    putText(account->text1, l.str("itemno"));
+    putText(remark, l.str("rem"));
+    putText(member->text1, l.str("ctmno"));
     lineNo = static_cast<int>(l.num("line_no").round(0).toInt());
     // A line with both amounts loads as expense; one with neither leaves the choice as it is.
     if (!l.num("tpricea").isZero()) {
         kind->setValue(1);
-        put(amount, amountText(l.num("tpricea"), 2));
+        putText(amount, amountText(l.num("tpricea"), 2));
     }
     if (!l.num("tpriceb").isZero()) {
         kind->setValue(2);
-        put(amount, amountText(l.num("tpriceb"), 2));
+        putText(amount, amountText(l.num("tpriceb"), 2));
     }
     linePkno = l.integer("pkno");
     account->text1->setFocus();
@@ -381,7 +349,7 @@ void CashQuick::okClick() {
 
 void CashQuick::deleteClick() {
     list->commitToData();
-    if (const int row = list->grid()->currentIndex().row(); row >= 0) list->model()->goRow(row);
+    followGrid(list);
     removeLine(head(), lines());
     const long long rn = lines().eof() ? 0 : lines().recno();
     list->model()->reload();
@@ -407,14 +375,7 @@ void CashQuick::phraseClick() {
 }
 
 void CashQuick::listPage(const QString& how) {
-    const int rows = list->model()->rowCount();
-    if (rows == 0) return;
-    if (how == "first" || how == "last") {
-        list->grid()->setCurrentIndex(list->model()->index(how == "first" ? 0 : rows - 1, 3));
-        return;
-    }
-    QKeyEvent e(QEvent::KeyPress, how == "pgup" ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::NoModifier);
-    QApplication::sendEvent(list->grid(), &e);
+    pageGrid(list, how, 3);
 }
 
 }  // namespace hd::cashbook

@@ -1,11 +1,9 @@
 #include "cashbook/costi.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -24,20 +22,6 @@
 #include "ui/grids/xbrowse.h"
 
 namespace hd::cashbook {
-
-namespace {
-
-std::string bare(const QString& s) {
-    return std::string(cp950::rtrim(s.toStdString()));
-}
-
-QLabel* caption(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet("font-size:17px;");
-    return l;
-}
-
-}  // namespace
 
 Costi::Costi(QWidget* parent) : StdForms("costi", parent) {
     setWindowTitle("科目檔資料管理系統");
@@ -240,10 +224,6 @@ bool Costi::panelOpen() const {
     return !panel->isHidden();
 }
 
-void Costi::syncCursor() {
-    if (const int row = grid->grid()->currentIndex().row(); row >= 0) grid->model()->goRow(row);
-}
-
 void Costi::refreshGrid(long long recno) {
     grid->model()->reload();
     if (recno != 0) accounts().goRecord(recno);
@@ -251,14 +231,7 @@ void Costi::refreshGrid(long long recno) {
 }
 
 void Costi::move(const QString& how) {
-    const int rows = grid->model()->rowCount();
-    if (rows == 0) return;
-    if (how == "first" || how == "last") {
-        grid->grid()->setCurrentIndex(grid->model()->index(how == "first" ? 0 : rows - 1, 1));
-        return;
-    }
-    QKeyEvent e(QEvent::KeyPress, how == "pgup" ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::NoModifier);
-    QApplication::sendEvent(grid->grid(), &e);
+    pageGrid(grid, how, 1);
 }
 
 void Costi::editClick() {
@@ -310,11 +283,7 @@ void Costi::closePanel() {
 }
 
 void Costi::clearPanel() {
-    for (QLineEdit* b : {static_cast<QLineEdit*>(panelCode), static_cast<QLineEdit*>(panelName),
-                         static_cast<QLineEdit*>(panelMember->text1)}) {
-        b->clear();
-        b->setModified(false);
-    }
+    clearBoxes({panelCode, panelName, panelMember->text1});
     panelPkno = 0;
     panelKey->refreshFromData();
 }
@@ -322,13 +291,9 @@ void Costi::clearPanel() {
 void Costi::loadPanel(int row) {
     if (!grid->model()->goRow(row)) return;
     db::Cursor& a = accounts();
-    auto put = [](QLineEdit* b, const std::string& t) {
-        b->setText(QString::fromStdString(std::string(cp950::rtrim(t))));
-        b->setModified(false);
-    };
-    put(panelCode, a.str("itemno"));
-    put(panelName, a.str("itemname"));
-    put(panelMember->text1, a.str("ctmno"));
+    putText(panelCode, a.str("itemno"));
+    putText(panelName, a.str("itemname"));
+    putText(panelMember->text1, a.str("ctmno"));
     panelPkno = a.integer("pkno");
     panelKey->refreshFromData();
     panelCode->setFocus();
@@ -373,7 +338,7 @@ void Costi::panelConfirm() {
 
 void Costi::deleteRow() {
     grid->commitToData();
-    syncCursor();
+    followGrid(grid);
     db::Cursor& a = accounts();
     if (a.eof()) return;
     const int place = linePlace(a);
@@ -385,7 +350,7 @@ void Costi::deleteRow() {
 
 void Costi::copyRow() {
     grid->commitToData();
-    syncCursor();
+    followGrid(grid);
     db::Cursor& a = accounts();
     if (a.eof()) return;
     const db::Value code = a.value("itemno"), name = a.value("itemname"), member = a.value("ctmno");
@@ -400,7 +365,7 @@ void Costi::copyRow() {
 
 void Costi::insertRow() {
     grid->commitToData();
-    syncCursor();
+    followGrid(grid);
     db::Cursor& a = accounts();
     if (!insertBlankAfter(a)) return;
     if (a.integer("pkno") == 0) a.replace("pkno", db::Value(++pimaxno));

@@ -64,7 +64,6 @@ protected:
 
 private:
     bool panelOpen() const;
-    void syncCursor();
     void refreshGrid(long long recno = 0);
     bool numbering_ = false;
 };

@@ -1,5 +1,6 @@
 #include "cashbook/grid_cells.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include "core/globals.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
+#include "ui/controls/keyfields.h"
 #include "ui/grids/xbrowse.h"
 
 namespace hd::cashbook {
@@ -179,6 +181,53 @@ Decimal amountOf(const QString& text) {
     QString t = text.trimmed();
     t.remove(',');
     return Decimal::parse(t.toStdString()).value_or(Decimal()).round(2);
+}
+
+std::string bare(const QString& text) {
+    return std::string(cp950::rtrim(text.toStdString()));
+}
+
+QLabel* caption(QWidget* parent, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet("font-size:17px;");
+    return l;
+}
+
+void putText(QLineEdit* box, const std::string& value) {
+    box->setText(QString::fromStdString(std::string(cp950::rtrim(value))));
+    box->setModified(false);
+}
+
+void clearBoxes(std::initializer_list<QLineEdit*> boxes) {
+    for (QLineEdit* b : boxes) {
+        b->clear();
+        b->setModified(false);
+    }
+}
+
+void followGrid(ui::XBrowse* grid) {
+    if (const int row = grid->grid()->currentIndex().row(); row >= 0) grid->model()->goRow(row);
+}
+
+void pageGrid(ui::XBrowse* grid, const QString& how, int column) {
+    const int rows = grid->model()->rowCount();
+    if (rows == 0) return;
+    if (how == "first" || how == "last") {
+        grid->grid()->setCurrentIndex(grid->model()->index(how == "first" ? 0 : rows - 1, column));
+        return;
+    }
+    QKeyEvent e(QEvent::KeyPress, how == "pgup" ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(grid->grid(), &e);
+}
+
+void pickIntoBox(ui::StdForms* window, ui::FGetKey* box, const QString& picker,
+                 const std::function<QString(const QString&)>& pickAll) {
+    const QString answer =
+        pickAll ? pickAll(picker)
+                : ui::openPickWindow(picker, {}, ui::PickCall{window, box, QString(10, ' '), 0, 0, {}});
+    if (answer != ui::kNoShow && !cp950::trim(answer.toStdString()).empty())
+        box->text1->typeText(QString::fromStdString(bare(answer)));
+    box->text1->setFocus();
 }
 
 }  // namespace hd::cashbook

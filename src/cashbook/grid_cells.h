@@ -11,7 +11,10 @@
 #include "ui/forms/stdforms.h"
 #include "ui/grids/showgrid.h"
 
+class QLineEdit;
+
 namespace hd::ui {
+class FGetKey;
 class STextBox;
 class XBrowse;
 }  // namespace hd::ui
@@ -66,6 +69,25 @@ ui::GridColumn amountColumn(const QString& header, const std::string& field, int
 // The amount boxes of the line panels: a number with separators and two places, right-aligned.
 void amountBox(ui::STextBox* box);
 Decimal amountOf(const QString& text);
+
+// What the cash book's windows share around their grids and entry panels.
+// A typed text with the trailing blanks taken off, as the tables hold it.
+std::string bare(const QString& text);
+// A caption of the entry panels.
+QLabel* caption(QWidget* parent, const QString& text);
+// A stored value into a panel box (trailing blanks off), the box then unchanged by the user.
+void putText(QLineEdit* box, const std::string& value);
+// The panel boxes emptied, none of them changed by the user.
+void clearBoxes(std::initializer_list<QLineEdit*> boxes);
+// The cursor on the grid's current row, before a step that works on the cursor's row.
+void followGrid(ui::XBrowse* grid);
+// The grid's first, last ("first", "last": that row's cell of `column`) or next page of rows
+// ("pgup", "pgdn": as the page keys move).
+void pageGrid(ui::XBrowse* grid, const QString& how, int column);
+// A search picture of a panel: the picker (through `pickAll` where it is set) opened on `box`,
+// a chosen key typed into it; the box takes the focus again either way.
+void pickIntoBox(ui::StdForms* window, ui::FGetKey* box, const QString& picker,
+                 const std::function<QString(const QString&)>& pickAll);
 
 // A display-only text (a name beside a code, a total), redrawn with the window's controls.
 class ShownValue : public QLabel, public ui::FrameworkControl {

@@ -51,9 +51,7 @@ Pcashd::Pcashd(QWidget* parent) : StdForms("pcashd", parent) {
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);
     lay->setVerticalSpacing(8);
-    auto* title = new QLabel("期間科目收支明細查詢", Form1());
-    title->setObjectName("titlelabel");
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    auto* title = ui::titleLabel(Form1(), "期間科目收支明細查詢");
     lay->addWidget(title, 0, 0, 1, 4);
 
     dates = new ui::PChoiceX(Form1());

@@ -29,9 +29,7 @@ Pcashfmt::Pcashfmt(db::DataSession& s, const QString& lcTradeno, QWidget* parent
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(20, 14, 20, 14);
     lay->setVerticalSpacing(14);
-    auto* title = new QLabel("收支單列印", Form1());
-    title->setObjectName("titlelabel");
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    auto* title = ui::titleLabel(Form1(), "收支單列印");
     lay->addWidget(title, 0, 0, 1, 4);
     number = new ui::FGetKey(Form1(), "fgetkey1", "收支單號");
     number->label1->setFixedWidth(96);

@@ -22,16 +22,6 @@ namespace hd::cashbook {
 
 namespace {
 
-QString touchSeek(const QString& name, db::DataSession& s, const char* view, const QString& title,
-                  std::vector<ui::GridColumn> columns, const QString& start, QWidget* parent) {
-    ui::SeekPicker p(name, s, view, std::move(columns), parent);
-    p.setWindowTitle(title);
-    p.setTouchLayout(true);
-    p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
-    p.resize(640, 600);
-    return p.open(start).toString();
-}
-
 QString amountCell(db::Cursor& c, const char* field) {
     return QString::fromStdString(amountText(c.num(field), amountDecimals()));
 }
@@ -39,13 +29,15 @@ QString amountCell(db::Cursor& c, const char* field) {
 }  // namespace
 
 QString seekcash(db::DataSession& s, const QString& start, QWidget* parent) {
-    return touchSeek("seekcash", s, "CASH_SV", "收支單據選擇視窗",
-                     {{"收支單號", "tradeno", 200}, {"傳票日期", "datadate", 180}}, start, parent);
+    return ui::touchSeek("seekcash", s, "CASH_SV", "收支單據選擇視窗",
+                         {{"收支單號", "tradeno", 200}, {"傳票日期", "datadate", 180}}, start, parent,
+                         {640, 600});
 }
 
 QString seekcosti(db::DataSession& s, const QString& start, QWidget* parent) {
-    return touchSeek("seekcosti", s, "COSTI_SV", "科目資料選擇視窗",
-                     {{"科目代號", "itemno", 170}, {"科目名稱", "itemname", 300}}, start, parent);
+    return ui::touchSeek("seekcosti", s, "COSTI_SV", "科目資料選擇視窗",
+                         {{"科目代號", "itemno", 170}, {"科目名稱", "itemname", 300}}, start, parent,
+                         {640, 600});
 }
 
 void lookcash(db::DataSession& s, ui::CallerVar& lcTradeno, QWidget* parent) {
@@ -94,9 +86,7 @@ CashSearch::CashSearch(db::DataSession& s, ui::CallerVar& lcTradeno, QWidget* pa
     lay->setContentsMargins(20, 14, 20, 14);
     lay->setHorizontalSpacing(8);
     lay->setVerticalSpacing(14);
-    auto* title = new QLabel("收支查詢視窗", Form1());
-    title->setObjectName("titlelabel");
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    auto* title = ui::titleLabel(Form1(), "收支查詢視窗");
     lay->addWidget(title, 0, 0, 1, 5);
 
     number = new ui::FGetKey(Form1(), "fgetkey1", "收支單號");

@@ -194,8 +194,16 @@ void Output4::build() {
         "6px;}");
     ui::setPixelFont(box("tamount"), 26);
     for (const char* big : {"amount", "tax"}) ui::setPixelFont(box(big), 20);
-    // The header's first column holds ten-character codes in 100 pixels: a size that shows them whole.
-    for (const char* code : {"ctmno", "salesno", "stno", "useno"}) ui::setPixelFont(box(code), 14);
+    // The header's first column and the invoice number hold ten-character codes in 100 pixels, the
+    // two numbers below it in 82: a thinner padding and sizes that show them whole.
+    const std::pair<const char*, int> codes[] = {{"ctmno", 14}, {"salesno", 14},   {"stno", 14},
+                                                 {"useno", 14}, {"invoiceno", 14}, {"stdinvoiceno", 11},
+                                                 {"recpno", 11}};
+    for (const auto& [code, px] : codes) {
+        box(code)->setStyleSheet(
+            "QLineEdit{background:#ffffff;border:1px solid #9aa6b8;border-radius:3px;padding:0 1px;}");
+        ui::setPixelFont(box(code), px);
+    }
     box("searchmode")->setAlignment(Qt::AlignCenter);
     ui::setPixelFont(box("searchmode"), 17);
     box("taxkind")->hide();

@@ -83,9 +83,7 @@ void saleTaps(ui::PickerForm& p, bool tapOnNumber) {
     QObject::connect(g->grid(), &QAbstractItemView::clicked, &p, [&p, tapOnNumber](const QModelIndex& i) {
         if (tapOnNumber && i.isValid() && i.column() == 0) p.choose();
     });
-    QObject::connect(g->grid(), &QAbstractItemView::doubleClicked, &p, [&p](const QModelIndex& i) {
-        if (i.isValid() && i.column() >= 2) p.choose();
-    });
+    g->otherDblClick = [&p] { p.choose(); };
 }
 
 db::DataSession& sessionOf(const ui::PickCall& c) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 
+#include "cloud/message.h"
+#include "cloud/step_kit.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
@@ -70,70 +72,57 @@ std::string item(db::Cursor* row, std::string_view list, const std::map<std::str
     std::string out = "{";
     std::string separator = ",";
     bool first = true;
-    size_t i = 0;
-    while (i < list.size()) {
-        while (i < list.size() && list[i] == ' ') ++i;
-        if (i >= list.size()) break;
-        size_t end = list.find(' ', i);
-        if (end == std::string_view::npos) end = list.size();
-        const std::string_view group = list.substr(i, end - i);
-        i = end;
-        const size_t colon = group.find(':');
-        const std::string form(group.substr(0, colon));
-        std::string_view names = group.substr(colon + 1);
-        while (!names.empty()) {
-            const size_t comma = names.find(',');
-            std::string key(names.substr(0, comma));
-            names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
-            const bool blankAfter = key.back() == '_';
-            const bool commaBlank = key.back() == '^';
-            if (blankAfter || commaBlank) key.pop_back();
-            const bool has = row && row->fieldIndex(key) >= 0;
-            std::string v;
-            switch (form[0]) {
-                case 't':
-                    v = jsonString(has ? trim(row->str(key)) : "");
-                    break;
-                case 'f':
-                    v = jsonString(has ? row->padded(key) : "");
-                    break;
-                case 'n':
-                case 'w': {
-                    const size_t slash = form.find('/');
-                    const int d = std::stoi(form.substr(1, slash));
-                    v = (has ? row->num(key) : Decimal()).round(d).toString(d);
-                    if (slash != std::string::npos) {
-                        const size_t w = std::stoul(form.substr(slash + 1));
-                        if (v.size() < w) v = std::string(w - v.size(), ' ') + v;
-                    }
-                    break;
+    eachListKey(list, [&](std::string_view f, std::string_view k) {
+        const std::string form(f);
+        std::string key(k);
+        const bool blankAfter = key.back() == '_';
+        const bool commaBlank = key.back() == '^';
+        if (blankAfter || commaBlank) key.pop_back();
+        const bool has = row && row->fieldIndex(key) >= 0;
+        std::string v;
+        switch (form[0]) {
+            case 't':
+                v = jsonString(has ? trim(row->str(key)) : "");
+                break;
+            case 'f':
+                v = jsonString(has ? row->padded(key) : "");
+                break;
+            case 'n':
+            case 'w': {
+                const size_t slash = form.find('/');
+                const int d = std::stoi(form.substr(1, slash));
+                v = (has ? row->num(key) : Decimal()).round(d).toString(d);
+                if (slash != std::string::npos) {
+                    const size_t w = std::stoul(form.substr(slash + 1));
+                    if (v.size() < w) v = std::string(w - v.size(), ' ') + v;
                 }
-                case 'D':
-                    v = dateText(has ? row->date(key) : Date(), "null");
-                    break;
-                case 'E':
-                case 'd':
-                    v = dateText(has ? row->date(key) : Date(), "");
-                    break;
-                case 'e':
-                    v = "\"\"";
-                    break;
-                case 'z':
-                    v = "0";
-                    break;
-                case 'o':
-                    v = "1";
-                    break;
-                default: {
-                    auto it = given.find(key);
-                    v = it == given.end() ? "\"\"" : it->second;
-                }
+                break;
             }
-            out += std::string(first ? "" : separator) + "\"" + key + "\":" + v + (blankAfter ? " " : "");
-            separator = commaBlank ? ", " : ",";
-            first = false;
+            case 'D':
+                v = dateText(has ? row->date(key) : Date(), "null");
+                break;
+            case 'E':
+            case 'd':
+                v = dateText(has ? row->date(key) : Date(), "");
+                break;
+            case 'e':
+                v = "\"\"";
+                break;
+            case 'z':
+                v = "0";
+                break;
+            case 'o':
+                v = "1";
+                break;
+            default: {
+                auto it = given.find(key);
+                v = it == given.end() ? "\"\"" : it->second;
+            }
         }
-    }
+        out += std::string(first ? "" : separator) + "\"" + key + "\":" + v + (blankAfter ? " " : "");
+        separator = commaBlank ? ", " : ",";
+        first = false;
+    });
     return out;  // the caller closes it (documents add their lines first)
 }
 
@@ -158,22 +147,26 @@ public:
         return cache_[id] = out;
     }
 
+    // A document line's unit: its own, else its goods'.
+    std::string unitOf(db::Cursor& line) {
+        const std::string own = trim(line.str("unit"));
+        return own.empty() ? of("GOODS", "goodno", line.str("goodno"), "unit") : own;
+    }
+
 private:
     db::DataSession& s_;
     std::map<std::string, std::string> cache_;
 };
 
-struct Work {
-    Work(db::DataSession& s, const db::Sql& sql, const db::SqlParams& p) : s(s), alias(core::tempfile('U')) {
-        c = &s.query(sql, p, alias);
+// A document's item: its head (left open by item()), its lines as "DataDetail" where it has any.
+std::string withLines(std::string head, const std::vector<std::string>& lines) {
+    if (!lines.empty()) {
+        head += ",\"DataDetail\": [";
+        for (size_t i = 0; i < lines.size(); ++i) head += (i ? "," : "") + lines[i];
+        head += "]";
     }
-    ~Work() {
-        if (s.used(alias)) s.close(alias);
-    }
-    db::DataSession& s;
-    std::string alias;
-    db::Cursor* c;
-};
+    return head + "}";
+}
 
 constexpr const char* kMembers =
     "t:ctmno D:datadate t:ctmname e:addressr t:addressc e:addresss,addresss2,addresss3 "
@@ -268,9 +261,9 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
     std::vector<std::string> items;
     auto walk = [&](const db::Sql& sql, const db::SqlParams& p,
                     const std::function<std::string(db::Cursor&)>& one) {
-        Work w(s, sql, p);
-        w.c->goTop();
-        w.c->scan([&](db::Cursor& r) {
+        WorkRows w(s, sql, p);
+        w->goTop();
+        w->scan([&](db::Cursor& r) {
             items.push_back(one(r));
             return true;
         });
@@ -309,66 +302,59 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                  });
             break;
         case DocKind::Sales:
-            walk(
-                db::Sql(
-                    "SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? ORDER BY "
-                    "\"tradeno\""),
-                dates, [&](db::Cursor& h) {
-                    const std::string tradeno = h.str("tradeno");
-                    if (progress) progress("銷貨檔資料上傳中.." + tradeno);
-                    const std::string ctmname =
-                        jsonString(names.of("CTM", "ctmno", h.str("ctmno"), "ctmname"));
-                    const std::string stname = jsonString(names.of("STOCK", "stno", h.str("stno"), "stname"));
-                    const bool dona = !cp950::trim(h.str("loveid")).empty() && h.integer("prtmark") == 0;
-                    std::string out =
-                        item(&h, kSaleHeader,
-                             {{"ctmname", ctmname},
-                              {"salesname",
-                               jsonString(names.of("SALES", "salesno", h.str("salesno"), "salesname"))},
-                              {"stname", stname},
-                              {"titleno", jsonString(trim(ctx.company))},
-                              {"psalesno", jsonString(trim(ctx.clerk))},
-                              {"psalesname",
-                               jsonString(names.of("SALES", "salesno", trim(ctx.clerk), "salesname"))},
-                              {"deptno", jsonString(trim(ctx.dept))},
-                              {"dts", "\"jv\""},
-                              {"donamark", dona ? "1" : "0"}});
-                    std::vector<std::string> lines;
-                    Work l(s,
-                           db::Sql("SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY "
-                                   "\"_recno\""),
-                           {tradeno});
-                    l.c->goTop();
-                    l.c->scan([&](db::Cursor& r) {
-                        const std::string goodno = r.str("goodno");
-                        const std::string unit = cp950::trim(r.str("unit")).empty()
-                                                     ? names.of("GOODS", "goodno", goodno, "unit")
-                                                     : trim(r.str("unit"));
-                        const Decimal amount =
-                            (r.num("tradeqty") * r.num("saleprice")).round(ctx.amountDecimals);
-                        lines.push_back(
-                            item(&r, kSaleLine,
-                                 {{"tradeno", jsonString(trim(tradeno))},
-                                  {"ctmno", jsonString(trim(h.str("ctmno")))},
-                                  {"ctmname", ctmname},
-                                  {"stno", jsonString(trim(h.str("stno")))},
-                                  {"stname", stname},
-                                  {"titleno", jsonString(trim(ctx.company))},
-                                  {"goodname2", jsonString(names.of("GOODS", "goodno", goodno, "goodname"))},
-                                  {"mkdname", jsonString(names.of("GOODS", "goodno", goodno, "kindno"))},
-                                  {"unit", jsonString(unit)},
-                                  {"gamount", amount.round(4).toString(4)},
-                                  {"tradedate", dateText(h.date("tradedate"), "")}}) +
-                            "}");
-                        return true;
-                    });
-                    if (!lines.empty()) {
-                        out += ",\"DataDetail\": [";
-                        for (size_t i = 0; i < lines.size(); ++i) out += (i ? "," : "") + lines[i];
-                        out += "]";
-                    }
-                    return out + "}";
-                });
+            walk(db::Sql(
+                     "SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? ORDER BY "
+                     "\"tradeno\""),
+                 dates, [&](db::Cursor& h) {
+                     const std::string tradeno = h.str("tradeno");
+                     if (progress) progress("銷貨檔資料上傳中.." + tradeno);
+                     const std::string ctmname =
+                         jsonString(names.of("CTM", "ctmno", h.str("ctmno"), "ctmname"));
+                     const std::string stname =
+                         jsonString(names.of("STOCK", "stno", h.str("stno"), "stname"));
+                     const bool dona = !cp950::trim(h.str("loveid")).empty() && h.integer("prtmark") == 0;
+                     std::string out =
+                         item(&h, kSaleHeader,
+                              {{"ctmname", ctmname},
+                               {"salesname",
+                                jsonString(names.of("SALES", "salesno", h.str("salesno"), "salesname"))},
+                               {"stname", stname},
+                               {"titleno", jsonString(trim(ctx.company))},
+                               {"psalesno", jsonString(trim(ctx.clerk))},
+                               {"psalesname",
+                                jsonString(names.of("SALES", "salesno", trim(ctx.clerk), "salesname"))},
+                               {"deptno", jsonString(trim(ctx.dept))},
+                               {"dts", "\"jv\""},
+                               {"donamark", dona ? "1" : "0"}});
+                     std::vector<std::string> lines;
+                     WorkRows l(
+                         s,
+                         db::Sql("SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY "
+                                 "\"_recno\""),
+                         {tradeno});
+                     l->goTop();
+                     l->scan([&](db::Cursor& r) {
+                         const std::string goodno = r.str("goodno");
+                         const Decimal amount =
+                             (r.num("tradeqty") * r.num("saleprice")).round(ctx.amountDecimals);
+                         lines.push_back(
+                             item(&r, kSaleLine,
+                                  {{"tradeno", jsonString(trim(tradeno))},
+                                   {"ctmno", jsonString(trim(h.str("ctmno")))},
+                                   {"ctmname", ctmname},
+                                   {"stno", jsonString(trim(h.str("stno")))},
+                                   {"stname", stname},
+                                   {"titleno", jsonString(trim(ctx.company))},
+                                   {"goodname2", jsonString(names.of("GOODS", "goodno", goodno, "goodname"))},
+                                   {"mkdname", jsonString(names.of("GOODS", "goodno", goodno, "kindno"))},
+                                   {"unit", jsonString(names.unitOf(r))},
+                                   {"gamount", amount.round(4).toString(4)},
+                                   {"tradedate", dateText(h.date("tradedate"), "")}}) +
+                             "}");
+                         return true;
+                     });
+                     return withLines(std::move(out), lines);
+                 });
             break;
         case DocKind::Purchases:
             walk(
@@ -379,14 +365,15 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                     if (progress) progress("進貨單資料上傳中.." + tradeno);
                     const std::string supname =
                         jsonString(names.of("SUP", "supno", h.str("supno"), "supname"));
-                    Work l(s,
-                           db::Sql("SELECT * FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY "
-                                   "\"_recno\""),
-                           {tradeno});
+                    WorkRows l(
+                        s,
+                        db::Sql("SELECT * FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY "
+                                "\"_recno\""),
+                        {tradeno});
                     std::string payment = trim(h.str("payment"));
                     for (size_t at; (at = payment.find(',')) != std::string::npos;)
                         payment.replace(at, 1, "，");
-                    const long long count = l.c->recCount();
+                    const long long count = l->recCount();
                     std::string imaxno = std::to_string(count);
                     imaxno = std::string(imaxno.size() < 10 ? 10 - imaxno.size() : 0, ' ') + imaxno;
                     std::string out =
@@ -401,12 +388,9 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                               {"deptno", jsonString(ctx.dept)},
                               {"imaxno", imaxno}});
                     std::vector<std::string> lines;
-                    l.c->goTop();
-                    l.c->scan([&](db::Cursor& r) {
+                    l->goTop();
+                    l->scan([&](db::Cursor& r) {
                         const std::string goodno = r.str("goodno");
-                        const std::string unit = cp950::trim(r.str("unit")).empty()
-                                                     ? names.of("GOODS", "goodno", goodno, "unit")
-                                                     : trim(r.str("unit"));
                         lines.push_back(
                             item(&r, kPurchaseLine,
                                  {{"tradeno", jsonString(trim(tradeno))},
@@ -414,17 +398,12 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                                   {"supname", supname},
                                   {"tradedate", dateText(h.date("tradedate"), "")},
                                   {"goodname2", jsonString(names.of("GOODS", "goodno", goodno, "goodname"))},
-                                  {"unit", jsonString(unit)},
+                                  {"unit", jsonString(names.unitOf(r))},
                                   {"goodno2", jsonString(trim(goodno))}}) +
                             "}");
                         return true;
                     });
-                    if (!lines.empty()) {
-                        out += ",\"DataDetail\": [";
-                        for (size_t i = 0; i < lines.size(); ++i) out += (i ? "," : "") + lines[i];
-                        out += "]";
-                    }
-                    return out + "}";
+                    return withLines(std::move(out), lines);
                 });
             break;
         case DocKind::BranchStock:

@@ -8,8 +8,8 @@
 
 namespace hd::cloud {
 
-std::vector<Element> elements(std::string_view list) {
-    std::vector<Element> out;
+void eachListKey(std::string_view list,
+                 const std::function<void(std::string_view form, std::string_view key)>& key) {
     size_t i = 0;
     while (i < list.size()) {
         while (i < list.size() && list[i] == ' ') ++i;
@@ -20,24 +20,31 @@ std::vector<Element> elements(std::string_view list) {
         i = end;
         const size_t colon = group.find(':');
         if (colon == std::string_view::npos) throw std::invalid_argument("element group without a form");
-        const std::string form(group.substr(0, colon));
-        Element proto;
-        if (const size_t slash = form.find('/'); slash != std::string::npos) {
-            proto.form = 'N';
-            proto.width = std::stoi(form.substr(0, slash));
-            proto.decimals = std::stoi(form.substr(slash + 1));
-        } else {
-            proto.form = form.at(0);
-        }
+        const std::string_view form = group.substr(0, colon);
         std::string_view names = group.substr(colon + 1);
         while (!names.empty()) {
             const size_t comma = names.find(',');
-            Element e = proto;
-            e.name = std::string(names.substr(0, comma));
-            out.push_back(e);
+            key(form, names.substr(0, comma));
             names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
         }
     }
+}
+
+std::vector<Element> elements(std::string_view list) {
+    std::vector<Element> out;
+    eachListKey(list, [&](std::string_view f, std::string_view name) {
+        const std::string form(f);
+        Element e;
+        if (const size_t slash = form.find('/'); slash != std::string::npos) {
+            e.form = 'N';
+            e.width = std::stoi(form.substr(0, slash));
+            e.decimals = std::stoi(form.substr(slash + 1));
+        } else {
+            e.form = form.at(0);
+        }
+        e.name = std::string(name);
+        out.push_back(e);
+    });
     return out;
 }
 

@@ -2,6 +2,7 @@
 // The upload message: one record of one table as the XML text the web service takes, with its
 // fixed element order and fixed-width number forms; the quoting of values in query and command
 // texts; and the reading of the service's replies.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ struct Element {
     int width = 0;     // numbers: width and decimals
     int decimals = 0;
 };
+
+// Each key of a compact list of groups "form:key,key …" separated by blanks, with its group's form.
+// A group without a form is refused (std::invalid_argument).
+void eachListKey(std::string_view list,
+                 const std::function<void(std::string_view form, std::string_view key)>& key);
 
 // Elements from a compact list of groups "form:Name,Name …" separated by blanks, where the form is
 // T, M, D, E or width/decimals ("14/4"). Example: "T:Tradeno,Salcno D:Tradedate 14/4:Amount".

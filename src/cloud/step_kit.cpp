@@ -2,8 +2,18 @@
 
 #include "cloud/message.h"
 #include "core/msgbox.h"
+#include "core/tables.h"
 
 namespace hd::cloud {
+
+WorkRows::WorkRows(db::DataSession& s, const db::Sql& sql, const db::SqlParams& p)
+    : s_(s), alias_(core::tempfile('U')) {
+    c_ = &s_.query(sql, p, alias_);
+}
+
+WorkRows::~WorkRows() {
+    if (s_.used(alias_)) s_.close(alias_);
+}
 
 std::optional<long long> backOfficeCount(WebService& ws, const std::string& mode, const std::string& query,
                                          const Keys& keys, const std::string& channelMessage,

@@ -1,14 +1,31 @@
 #pragma once
 // What the upload steps share as they walk their records: the back office's count of a record,
-// a record's send, and the step's failure message.
+// a record's send, the step's failure message, and the work tables the steps walk.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "cloud/component.h"
 #include "cloud/upload.h"
+#include "platform/db/session.h"
 
 namespace hd::cloud {
+
+// A work table of the query's rows, closed when it goes out of scope.
+class WorkRows {
+public:
+    WorkRows(db::DataSession& s, const db::Sql& sql, const db::SqlParams& p);
+    ~WorkRows();
+    WorkRows(const WorkRows&) = delete;
+    WorkRows& operator=(const WorkRows&) = delete;
+    db::Cursor& operator*() { return *c_; }
+    db::Cursor* operator->() { return c_; }
+
+private:
+    db::DataSession& s_;
+    std::string alias_;
+    db::Cursor* c_ = nullptr;
+};
 
 // How many rows the back office holds for a record's existence query; none when the channel could
 // not be made, which `channelMessage` says, and the run ends there.

@@ -27,27 +27,6 @@ void audit(const std::string& document, const std::string& mark, const std::stri
     core::insertlog(kCaption, document, kCommand, mark, "", "", "DBF", remark);
 }
 
-// A work table of the query's rows, closed when it goes out of scope.
-class Work {
-public:
-    Work(db::DataSession& s, const db::Sql& sql, const db::SqlParams& p)
-        : s_(s), alias_(core::tempfile('U')) {
-        c_ = &s_.query(sql, p, alias_);
-    }
-    ~Work() {
-        if (s_.used(alias_)) s_.close(alias_);
-    }
-    Work(const Work&) = delete;
-    Work& operator=(const Work&) = delete;
-    db::Cursor& operator*() { return *c_; }
-    db::Cursor* operator->() { return c_; }
-
-private:
-    db::DataSession& s_;
-    std::string alias_;
-    db::Cursor* c_ = nullptr;
-};
-
 const std::vector<Element>& headerElements() {
     static const std::vector<Element> e = elements(
         "T:Tradeno,Salcno,Ctmno D:Tradedate T:Recpno,Addresss 1/0:Taxmark 14/4:Amount,Tax T:Salesno,Stno "
@@ -97,11 +76,11 @@ struct GoodsFacts {
 
 GoodsFacts goodsFacts(db::DataSession& s, const std::string& goodno) {
     GoodsFacts g;
-    Work w(s,
-           db::Sql("SELECT \"goodname\", \"unit\", \"kindno\", \"cost\", \"scost\" FROM \"GOODS\" WHERE "
-                   "\"_del\" = 0 "
-                   "AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1"),
-           {goodno});
+    WorkRows w(s,
+               db::Sql("SELECT \"goodname\", \"unit\", \"kindno\", \"cost\", \"scost\" FROM \"GOODS\" WHERE "
+                       "\"_del\" = 0 "
+                       "AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1"),
+               {goodno});
     if (w->recCount() == 0) return g;
     w->goTop();
     g.found = true;
@@ -205,13 +184,13 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
     const bool byChange = g.getNmark("7", 226, 1) != "0";
     const bool skipVoided = trim(g.getNmark("7", 222, 1)) == "1";
     const db::SqlParams p = {range.from.toIso(), range.to.toIso()};
-    Work sales(s,
-               byChange
-                   ? db::Sql("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"editdate\" BETWEEN ? AND ? "
-                             "ORDER BY \"tradeno\"")
-                   : db::Sql("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? "
-                             "ORDER BY \"tradeno\""),
-               p);
+    WorkRows sales(
+        s,
+        byChange ? db::Sql("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"editdate\" BETWEEN ? AND ? "
+                           "ORDER BY \"tradeno\"")
+                 : db::Sql("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? "
+                           "ORDER BY \"tradeno\""),
+        p);
     bool flags[5] = {true, true, true, true, true};
     const std::string mode = ctx.mode();
     sales->goTop();
@@ -222,7 +201,7 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
         const std::string dept = blank(ctx.dept) ? sale.padded("deptno") : ctx.dept;
         const std::string key = prefixedKey(ctx.company, tradeno);
         const Keys k{ctx.keys.apiKey, ctx.keys.apiSecret, ctx.company, dept};
-        Work lines(
+        WorkRows lines(
             s, db::Sql("SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\""),
             {tradeno});
         if (lines->recCount() == 0) return true;
@@ -308,10 +287,10 @@ std::string purchaseLinesMessage(db::Cursor& inp, db::Cursor& lines, const RunCo
 StepResult uploadPurchases(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range,
                            const Progress& progress) {
     StepResult res;
-    Work docs(s,
-              db::Sql("SELECT * FROM \"INP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? "
-                      "ORDER BY \"tradeno\""),
-              {range.from.toIso(), range.to.toIso()});
+    WorkRows docs(s,
+                  db::Sql("SELECT * FROM \"INP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? "
+                          "ORDER BY \"tradeno\""),
+                  {range.from.toIso(), range.to.toIso()});
     // Header, three slots purchases never set, lines.
     bool flags[5] = {true, true, true, true, true};
     const std::string mode = "0";
@@ -324,7 +303,7 @@ StepResult uploadPurchases(db::DataSession& s, WebService& ws, const RunContext&
             flags[0] = false;
             return false;
         }
-        Work lines(
+        WorkRows lines(
             s, db::Sql("SELECT * FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\""),
             {tradeno});
         const std::optional<long long> found = backOfficeCount(

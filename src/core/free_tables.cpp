@@ -31,6 +31,8 @@ const Catalogue& freeCatalogue() {
             {"ctmname", C(50)}, {"attention", C(30)}, {"prepay", N(14, 4)}, {"photopath", C(50)},
             {"isticket", I()}, {"ticktime", I()},
             {"autoexit", I()},  // run flag: -1 not running or must stop, 1 running
+            // The weighing of the last press on a weighed goods: gross, tare, net, weight unit.
+            {"wqty1", N(13, 3)}, {"wqty2", N(13, 3)}, {"wqty3", N(13, 3)}, {"wunit", C(4)},
         }, {}});
         // The lines the customer display shows.
         cat.addTable({"SCR2_DATAI", Dbc::Free, {

@@ -75,7 +75,8 @@ void addMember(db::SqlParams& p, const MemberBlock& m) {
     p.push_back(bindField(kRow, "photopath", m.photopath));
 }
 
-bool writeMember(const MemberBlock& m, const db::Sql& extraSet = db::Sql(db::SqlLiteral("")), db::SqlParams extra = {}) {
+bool writeMember(const MemberBlock& m, const db::Sql& extraSet = db::Sql(db::SqlLiteral("")),
+                 db::SqlParams extra = {}) {
     db::Database* free = writerFile();
     if (!free) return false;
     try {
@@ -182,8 +183,10 @@ bool syncDisplayLines(db::Database& free, const LineSync& s, std::map<std::strin
             "\"tunitqty\", \"pkno\") VALUES ");
         db::SqlParams p;
         for (size_t i = from; i < std::min(appends.size(), from + kRowsPerInsert); ++i) {
-            if (i == from) sql += "(?, ?, ?, ?, ?, ?)";
-            else sql += ", (?, ?, ?, ?, ?, ?)";
+            if (i == from)
+                sql += "(?, ?, ?, ?, ?, ?)";
+            else
+                sql += ", (?, ?, ?, ?, ?, ?)";
             db::SqlParams row = sqlOf(appends[i]);
             p.insert(p.end(), row.begin(), row.end());
             p.push_back(appendKeys[i]);
@@ -203,10 +206,10 @@ bool syncDisplayLines(db::Database& free, const LineSync& s, std::map<std::strin
     db::SqlParams twice = p;
     twice.insert(twice.end(), p.begin(), p.end());
     const db::Sql mark = db::Sql("CASE WHEN \"pkno\" IN (") + keys + ") THEN 0 ELSE 1 END";
-    return handoverWrite(
-        free,
-        db::Sql("UPDATE \"SCR2_DATAI\" SET \"delmark\" = ") + mark + " WHERE \"_del\" = 0 AND \"delmark\" <> " + mark,
-        twice);
+    return handoverWrite(free,
+                         db::Sql("UPDATE \"SCR2_DATAI\" SET \"delmark\" = ") + mark +
+                             " WHERE \"_del\" = 0 AND \"delmark\" <> " + mark,
+                         twice);
 }
 
 }  // namespace
@@ -216,8 +219,7 @@ bool dualScreenOn() {
     return g.getNmark("5", 178, 1) == "1" && g.getNmark("5", 179, 1) == "0";
 }
 
-bool handoverWrite(db::Database& free, const db::Sql& sql, const db::SqlParams& params,
-                   int64_t* changed) {
+bool handoverWrite(db::Database& free, const db::Sql& sql, const db::SqlParams& params, int64_t* changed) {
     try {
         if (!free.begin()) return false;
         try {
@@ -248,8 +250,7 @@ bool makeHandoverTables(db::Database& free, int newRowFlag) {
                     free.rebuildTable(t);
             }
             if (!hasRow(free))
-                free.execute("INSERT INTO \"SCR2_DATA\" (\"autoexit\") VALUES (?)",
-                                   {int64_t{newRowFlag}});
+                free.execute("INSERT INTO \"SCR2_DATA\" (\"autoexit\") VALUES (?)", {int64_t{newRowFlag}});
             free.commit();
         } catch (...) {
             free.rollback();
@@ -267,7 +268,7 @@ bool blankHandoverRow(db::Database& free, std::optional<int> autoexit) {
         "= 0, "
         "\"tamount\" = 0, \"cashpay\" = 0, \"retcash\" = 0, \"ctmno\" = '', \"vipno\" = '', \"mobtel\" = '', "
         "\"enddate\" = '', \"ctmname\" = '', \"attention\" = '', \"prepay\" = 0, \"photopath\" = '', "
-        "\"isticket\" = 0, \"ticktime\" = 0");
+        "\"isticket\" = 0, \"ticktime\" = 0, \"wqty1\" = 0, \"wqty2\" = 0, \"wqty3\" = 0, \"wunit\" = ''");
     if (!autoexit) return handoverWrite(free, sql);
     return handoverWrite(free, sql + ", \"autoexit\" = ?", {int64_t{*autoexit}});
 }
@@ -279,12 +280,11 @@ bool removeHandoverLines(db::Database& free) {
 std::optional<int> readDisplayFlag(db::Database& free) {
     std::optional<int> flag;
     try {
-        free.query(
-            "SELECT \"autoexit\" FROM \"SCR2_DATA\" WHERE \"_del\" = 0 ORDER BY \"_recno\" LIMIT 1", {},
-            [&](const db::RowReader& r) {
-                flag = static_cast<int>(r.int64(0));
-                return false;
-            });
+        free.query("SELECT \"autoexit\" FROM \"SCR2_DATA\" WHERE \"_del\" = 0 ORDER BY \"_recno\" LIMIT 1",
+                   {}, [&](const db::RowReader& r) {
+                       flag = static_cast<int>(r.int64(0));
+                       return false;
+                   });
     } catch (const db::DbError&) {
     }
     return flag;
@@ -361,10 +361,10 @@ MemberBlock memberBlock(const std::string& ctmno) {
     return m;
 }
 
-std::string scrLine2(const Decimal& qty, const Decimal& price) {
+std::string scrLine2(const Decimal& qty, const Decimal& price, const std::optional<std::string>& weight) {
     const int ad = amountDecimals();
-    return qty.toString(qtyDecimals()) + " X " + price.toString(priceDecimals()) + "=" +
-           (qty * price).round(ad).toString(ad);
+    return qty.toString(qtyDecimals()) + (weight ? "(" + *weight + ")" : std::string()) + " X " +
+           price.toString(priceDecimals()) + "=" + (qty * price).round(ad).toString(ad);
 }
 
 // ---------------------------------------------------------------- the writes by event
@@ -445,7 +445,8 @@ bool syncLines(const LineSync& s) {
         db::Sql sql(
             "UPDATE \"SCR2_DATA\" SET \"scr_line1\" = ?, \"scr_line2\" = ?, \"scr_line3\" = '', "
             "\"itemcount\" = ?, "
-            "\"tamount\" = ?, \"cashpay\" = 0, \"retcash\" = 0");
+            "\"tamount\" = ?, \"cashpay\" = 0, \"retcash\" = 0, \"wqty1\" = 0, \"wqty2\" = 0, "
+            "\"wqty3\" = 0, \"wunit\" = ''");
         db::SqlParams p{bindField(kRow, "scr_line1", line1), bindField(kRow, "scr_line2", line2),
                         int64_t{s.itemcount}, bindField(kRow, "tamount", s.tamount.round(amountDecimals()))};
         if (s.member) {
@@ -460,6 +461,21 @@ bool syncLines(const LineSync& s) {
     }
 }
 
+bool showWeighing(const std::string& line2, const HandoverWeights& w) {
+    db::Database* free = writerFile();
+    if (!free) return false;
+    try {
+        return handoverWrite(*free,
+                             "UPDATE \"SCR2_DATA\" SET \"scr_line2\" = ?, \"wqty1\" = ?, \"wqty2\" = ?, "
+                             "\"wqty3\" = ?, \"wunit\" = ?",
+                             {bindField(kRow, "scr_line2", line2), bindField(kRow, "wqty1", w.gross),
+                              bindField(kRow, "wqty2", w.tare), bindField(kRow, "wqty3", w.net),
+                              bindField(kRow, "wunit", w.unit)});
+    } catch (const std::exception&) {
+        return false;  // a weight that fits no field: the display shows none
+    }
+}
+
 bool showMember(const MemberBlock& member) {
     return writeMember(member);
 }
@@ -470,7 +486,9 @@ bool showPayment(const Decimal& tamount, const Decimal& cashpay, const Decimal& 
     try {
         const int ad = amountDecimals();
         return handoverWrite(
-            *free, "UPDATE \"SCR2_DATA\" SET \"tamount\" = ?, \"cashpay\" = ?, \"retcash\" = ?",
+            *free,
+            "UPDATE \"SCR2_DATA\" SET \"tamount\" = ?, \"cashpay\" = ?, \"retcash\" = ?, \"wqty1\" = 0, "
+            "\"wqty2\" = 0, \"wqty3\" = 0, \"wunit\" = ''",
             {bindField(kRow, "tamount", tamount.round(ad)), bindField(kRow, "cashpay", cashpay),
              bindField(kRow, "retcash", retcash.round(ad))});
     } catch (const std::exception&) {

@@ -97,8 +97,10 @@ struct LineSync {
 };
 
 // The second text line: quantity, " X ", price, "=" and quantity times price, with the quantity,
-// price and amount decimals of string 1 positions 250 to 252, e.g. "2 X 150=300".
-std::string scrLine2(const Decimal& qty, const Decimal& price);
+// price and amount decimals of string 1 positions 250 to 252, e.g. "2 X 150=300"; with `weight` the
+// weight text in brackets after the quantity, "2.5(2斤8兩) X 200=500".
+std::string scrLine2(const Decimal& qty, const Decimal& price,
+                     const std::optional<std::string>& weight = std::nullopt);
 
 // ---- the writes by event
 
@@ -120,6 +122,15 @@ void setDisplayProgram(std::filesystem::path program);
 // discount line, a visit's check-out): the text lines, count and total, the member block when given,
 // and the display lines by `pkno`, with `delmark` 1 on every line no longer on the sale.
 bool syncLines(const LineSync& sync);
+// A press that weighed its goods (the goods-group tile), after its lines were synced: the second
+// text line with the weight, and the gross, tare and net weight in the goods' unit, which the display
+// shows until the next write of the lines clears them. A press that weighed nothing hands over
+// zeros and no unit, so no weights are shown.
+struct HandoverWeights {
+    Decimal gross, tare, net;
+    std::string unit;
+};
+bool showWeighing(const std::string& line2, const HandoverWeights& weights);
 // The cashier's member search: the block of the member found, blank when none was found. The
 // ticket fields stay.
 bool showMember(const MemberBlock& member);

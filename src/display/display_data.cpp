@@ -24,7 +24,8 @@ DisplayRow readDisplayRow(db::Database& free) {
             "\"retcash\", "
             "\"vipno\", \"mobtel\", \"enddate\", \"ctmname\", \"attention\", \"prepay\", \"photopath\", "
             "\"isticket\", "
-            "\"ticktime\", \"autoexit\" FROM \"SCR2_DATA\" WHERE \"_del\" = 0 ORDER BY \"_recno\" LIMIT 1",
+            "\"ticktime\", \"autoexit\", \"wqty1\", \"wqty2\", \"wqty3\", \"wunit\" FROM \"SCR2_DATA\" WHERE "
+            "\"_del\" = 0 ORDER BY \"_recno\" LIMIT 1",
             {}, [&](const db::RowReader& r) {
                 auto v = [&](int i, const char* f) {
                     return db::Database::fromSql(r.value(i), field("SCR2_DATA", f));
@@ -46,12 +47,20 @@ DisplayRow readDisplayRow(db::Database& free) {
                 row.isticket = v(14, "isticket").integer();
                 row.ticktime = v(15, "ticktime").integer();
                 row.autoexit = v(16, "autoexit").integer();
+                row.wqty1 = v(17, "wqty1").number();
+                row.wqty2 = v(18, "wqty2").number();
+                row.wqty3 = v(19, "wqty3").number();
+                row.wunit = v(20, "wunit").text();
                 return false;
             });
     } catch (const db::DbError&) {
         return DisplayRow{};  // unreadable for now: empty values, and the display keeps running
     }
     return row;
+}
+
+std::string weightText(const Decimal& value, const std::string& unit) {
+    return value.toString() + std::string(cp950::trim(unit));
 }
 
 std::vector<DisplayLine> readDisplayLines(db::Database& free) {

@@ -23,9 +23,18 @@ struct DisplayRow {
     std::string photopath;
     int64_t isticket = 0, ticktime = 0;
     int64_t autoexit = 0;
+    Decimal wqty1, wqty2, wqty3;  // gross, tare and net of the last press's weighing; 0 for none
+    std::string wunit;
 };
 // Read by a query: nothing is held between refreshes.
 DisplayRow readDisplayRow(db::Database& free);
+
+// A weight as the weight band shows it: the number without trailing zeros and the unit, "2.5斤".
+std::string weightText(const Decimal& value, const std::string& unit);
+// Whether the row carries a weighing: any of the three weights is not 0.
+inline bool hasWeighing(const DisplayRow& row) {
+    return !row.wqty1.isZero() || !row.wqty2.isZero() || !row.wqty3.isZero();
+}
 
 struct DisplayLine {
     std::string goodname2;

@@ -114,6 +114,20 @@ Guestview::Guestview(db::Database& free, QWidget* parent, DisplayMode mode)
         bandLay->addWidget(value(band, f, 30, Qt::AlignLeft));
     left->addWidget(band);
 
+    // The weighing of the last press, while the cashier's last press weighed its goods.
+    weightBand_ = new QFrame(Form1());
+    weightBand_->setObjectName("weightband");
+    weightBand_->setStyleSheet("#weightband{background:#fffbe8;border:1px solid #7f8fb0;}");
+    auto* weightLay = new QHBoxLayout(weightBand_);
+    for (auto [caption, name] : {std::pair{"毛重", "wqty1"}, {"皮重", "wqty2"}, {"淨重", "wqty3"}}) {
+        auto* c = new QLabel(caption, weightBand_);
+        ui::setPixelFont(c, 22);
+        weightLay->addWidget(c);
+        weightLay->addWidget(value(weightBand_, name, 30, Qt::AlignLeft), 1);
+    }
+    weightBand_->hide();
+    left->addWidget(weightBand_);
+
     picture_ = new PictureFrame(Form1(), "image1", fit);
     QString chosen = q(std::string(cp950::trim(g.getNmark("5", 200, 30))));
     QPixmap pic;
@@ -324,6 +338,10 @@ void Guestview::showRow(const DisplayRow& row) {
     label("ctmname")->setText(q(row.ctmname));
     label("attention")->setText(q(row.attention));
     label("prepay")->setText(q(std::string(cp950::trim(amountText(row.prepay, amountDecimals_)))));
+    label("wqty1")->setText(q(weightText(row.wqty1, row.wunit)));
+    label("wqty2")->setText(q(weightText(row.wqty2, row.wunit)));
+    label("wqty3")->setText(q(weightText(row.wqty3, row.wunit)));
+    weightBand_->setVisible(hasWeighing(row));
     label("ticktime")->setText(QString::number(row.ticktime));
     label("ticktime")->setVisible(row.isticket != 0);
     tickCaption_->setVisible(row.isticket != 0);

@@ -58,6 +58,7 @@ public:
     PictureFrame* picture() const { return picture_; }
     PictureFrame* photo() const { return photo_; }
     QWidget* memberPanel() const { return memberPanel_; }
+    QWidget* weightBand() const { return weightBand_; }  // gross, tare and net of a weighed press
     QPushButton* endButton() const { return end_; }
     QPushButton* adjustButton() const { return adjust_; }
 
@@ -96,6 +97,7 @@ private:
     PictureFrame* picture_ = nullptr;
     PictureFrame* photo_ = nullptr;
     QWidget* memberPanel_ = nullptr;
+    QWidget* weightBand_ = nullptr;
     QLabel* tickCaption_ = nullptr;
     QPushButton* end_ = nullptr;
     QPushButton* adjust_ = nullptr;

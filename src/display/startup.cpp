@@ -30,6 +30,10 @@ void writeShownState(Guestview& form, QString& last) {
     QString text;
     for (const char* name : {"tamount", "cashpay", "retcash", "itemcount", "vipno", "ctmname", "prepay"})
         text += QString(name) + "=" + form.label(name)->text().trimmed() + "\n";
+    text += "scr_line2=" + form.label("scr_line2")->text().trimmed() + "\n";
+    if (form.weightBand()->isVisibleTo(&form))
+        for (const char* name : {"wqty1", "wqty2", "wqty3"})
+            text += QString(name) + "=" + form.label(name)->text().trimmed() + "\n";
     if (auto* list = form.findChild<QListWidget*>())
         for (int i = 0; i < list->count(); ++i) text += "line=" + list->item(i)->text() + "\n";
     if (text == last) return;

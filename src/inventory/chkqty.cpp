@@ -18,9 +18,7 @@ Chkqty::Chkqty(db::DataSession& callerSession, QWidget* parent) : StdForms("chkq
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(24, 16, 24, 16);
     lay->setSpacing(12);
-    auto* head = new QLabel("庫存檢核處理", Form1());
-    head->setObjectName("titlelabel");
-    head->setStyleSheet("font-size:28px;font-weight:bold;color:#1f4f6b;");
+    auto* head = ui::titleLabel(Form1(), "庫存檢核處理", 28);
     lay->addWidget(head);
     for (const char* note : {"※本功能將依單據重新計算庫存數量", "重新計算後，請核對庫存數量。",
                              "如庫存數仍不對請檢查單據輸入問題。"}) {

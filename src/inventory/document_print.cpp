@@ -19,9 +19,7 @@ DocumentPrint::DocumentPrint(const QString& name, const QString& caption, const 
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);
     lay->setSpacing(12);
-    auto* head = new QLabel(caption, Form1());
-    head->setObjectName("titlelabel");
-    head->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    auto* head = ui::titleLabel(Form1(), caption);
     lay->addWidget(head);
     auto* row = new QHBoxLayout;
     auto* cap = new QLabel(numberCaption, Form1());

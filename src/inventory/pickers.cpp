@@ -12,16 +12,6 @@ namespace hd::inventory {
 
 namespace {
 
-// A seek picker of the touch layout: a tap on any column picks, cancel answers "".
-QString seek(const QString& name, db::DataSession& s, const char* view, const QString& title,
-             std::vector<ui::GridColumn> columns, const QString& start, QWidget* parent) {
-    ui::SeekPicker p(name, s, view, std::move(columns), parent);
-    p.setWindowTitle(title);
-    p.setTouchLayout(true);
-    p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
-    return p.open(start).toString();
-}
-
 // A result list with the touch layout's paging, picked by a double click or Enter (a single tap
 // only moves the row), OK picking the current row.
 void resultList(ui::LookPicker& p, const QString& title) {
@@ -76,9 +66,10 @@ void noEnterPick(ui::PickerForm& p) {
 }  // namespace
 
 QString seekgood(db::DataSession& s, const QString& start, QWidget* parent) {
-    return seek("seekgood", s, "GOODS_SV", "品項資料選擇視窗",
-                {{"品項代號", "goodno", 200}, {"品項名稱", "goodname", 360}, {"單　　位", "unit", 90}}, start,
-                parent);
+    return ui::touchSeek(
+        "seekgood", s, "GOODS_SV", "品項資料選擇視窗",
+        {{"品項代號", "goodno", 200}, {"品項名稱", "goodname", 360}, {"單　　位", "unit", 90}}, start,
+        parent);
 }
 
 QString lookgood(db::DataSession& s, ui::CallerVar* cGoodno, QWidget* parent) {
@@ -105,8 +96,8 @@ QString lookkind(db::DataSession& s, QWidget* parent) {
 }
 
 QString seeksup(db::DataSession& s, const QString& start, QWidget* parent) {
-    return seek("seeksup", s, "SUP_SV", "廠商資料選擇視窗",
-                {{"廠商代號", "supno", 160}, {"廠商名稱", "supname", 420}}, start, parent);
+    return ui::touchSeek("seeksup", s, "SUP_SV", "廠商資料選擇視窗",
+                         {{"廠商代號", "supno", 160}, {"廠商名稱", "supname", 420}}, start, parent);
 }
 
 QString looksup(db::DataSession& s, ui::CallerVar* cSupno, QWidget* parent) {
@@ -120,19 +111,14 @@ QString looksup(db::DataSession& s, ui::CallerVar* cSupno, QWidget* parent) {
     resultList(p, "廠商資料選擇視窗");
     p.clearVarOnQuit = true;  // the cancel picture empties cSupno
     // A double click on any cell picks its row (the grid's own handles the first two columns).
-    QObject::connect(p.showGrid()->grid(), &QAbstractItemView::doubleClicked, &p, [&p](const QModelIndex& i) {
-        if (i.isValid() && i.column() >= 2) {
-            p.showGrid()->setCurrentRow(i.row());
-            p.choose();
-        }
-    });
+    p.showGrid()->otherDblClick = [&p] { p.choose(); };
     p.resize(1000, 600);
     return p.open().toString();
 }
 
 QString seekmach(db::DataSession& s, const QString& start, QWidget* parent) {
-    return seek("seekmach", s, "MACH_SV", "機台資料選擇視窗",
-                {{"機台編號", "machno", 160}, {"機台名稱", "machname", 260}}, start, parent);
+    return ui::touchSeek("seekmach", s, "MACH_SV", "機台資料選擇視窗",
+                         {{"機台編號", "machno", 160}, {"機台名稱", "machname", 260}}, start, parent);
 }
 
 QString lookmach(db::DataSession& s, ui::CallerVar* cMachno, QWidget* parent) {
@@ -144,14 +130,14 @@ QString lookmach(db::DataSession& s, ui::CallerVar* cMachno, QWidget* parent) {
 }
 
 QString seekposgset(db::DataSession& s, const QString& start, QWidget* parent) {
-    return seek("seekposgset", s, "POSGSET_SV", "商品目錄選擇視窗",
-                {{"設定編號", "thno", 150}, {"設定名稱", "thname", 260}, {"排　　序", "tindex", 110}}, start,
-                parent);
+    return ui::touchSeek(
+        "seekposgset", s, "POSGSET_SV", "商品目錄選擇視窗",
+        {{"設定編號", "thno", 150}, {"設定名稱", "thname", 260}, {"排　　序", "tindex", 110}}, start, parent);
 }
 
 QString seekphra(db::DataSession& s, const QString& start, QWidget* parent) {
-    return seek("seekphra", s, "PHRASE_SV", "片語選擇視窗", {{"片  語  內  容", "phrasename", 560}}, start,
-                parent);
+    return ui::touchSeek("seekphra", s, "PHRASE_SV", "片語選擇視窗", {{"片  語  內  容", "phrasename", 560}},
+                         start, parent);
 }
 
 QString lookphrase(db::DataSession& s, QWidget* parent) {
@@ -175,8 +161,8 @@ QString lookphrase(db::DataSession& s, QWidget* parent) {
 }
 
 QString seekstock(db::DataSession& s, const QString& start, QWidget* parent) {
-    return seek("seekstock", s, "STOCK_SV", "庫別資料選擇視窗",
-                {{"庫別代號", "stno", 160}, {"庫別名稱", "stname", 300}}, start, parent);
+    return ui::touchSeek("seekstock", s, "STOCK_SV", "庫別資料選擇視窗",
+                         {{"庫別代號", "stno", 160}, {"庫別名稱", "stname", 300}}, start, parent);
 }
 
 QString lookstock(db::DataSession& s, ui::CallerVar* cStno, QWidget* parent) {

@@ -29,9 +29,7 @@ RangeReport::RangeReport(const QString& name, const QString& title, const QStrin
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);
     lay->setSpacing(10);
-    auto* head = new QLabel(title, Form1());
-    head->setObjectName("titlelabel");
-    head->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    auto* head = ui::titleLabel(Form1(), title);
     lay->addWidget(head);
     criteria_ = new QGridLayout;
     criteria_->setHorizontalSpacing(8);

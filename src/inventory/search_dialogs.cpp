@@ -156,10 +156,7 @@ DatedSearch::DatedSearch(const QString& name, const QString& title, db::DataSess
                          const ui::KeyLookupOptions& number, const QString& dateCaption, const Party& p,
                          QWidget* parent)
     : KeySearch(name, title, s, cTradeno, numberCaption, number, parent) {
-    auto* titleLabel = new QLabel(title, Form1());
-    titleLabel->setObjectName("titlelabel");
-    titleLabel->setStyleSheet("font-size:24px;font-weight:bold;color:#1f4f6b;");
-    static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(0, titleLabel);
+    static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(0, ui::titleLabel(Form1(), title, 24));
     key->text1->setMaxLength(10);
     // The dates, each with its calendar picture.
     auto* dates = new QHBoxLayout;

@@ -986,7 +986,9 @@ Erecpup::Erecpup(QWidget* parent) : StdForms("erecpup", parent) {
     QPushButton* close = ui::touchButton(Form1(), "closebtn", "離開", 120, 56);
     top->addWidget(close);
     lay->addLayout(top);
-    lay->addWidget(fieldCaption(Form1(), "加值中心網頁已在瀏覽器開啟:"));
+    status = fieldCaption(Form1(), QString());
+    status->setObjectName("status");
+    lay->addWidget(status);
     address = fieldCaption(Form1(), portalAddress());
     address->setObjectName("address");
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -1014,7 +1016,10 @@ QString Erecpup::portalAddress() {
 }
 
 void Erecpup::openPage() {
-    if (!ui::openWebAddress(portalAddress())) core::msgbox("S 無法開啟網頁:" + portalAddress().toStdString());
+    // The line above the address tells what happened, so a refused page is not shown as opened.
+    const bool opened = ui::openWebAddress(portalAddress());
+    status->setText(opened ? "加值中心網頁已在瀏覽器開啟:" : "無法開啟加值中心網頁,請檢查網站位址:");
+    if (!opened) core::msgbox("S 無法開啟網頁:" + portalAddress().toStdString());
 }
 
 // ---------------------------------------------------------------- setunimark

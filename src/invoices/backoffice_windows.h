@@ -193,6 +193,7 @@ class Erecpup : public ui::StdForms {
     Q_OBJECT
 public:
     explicit Erecpup(QWidget* parent = nullptr);
+    QLabel* status = nullptr;  // whether the page went to the browser
     QLabel* address = nullptr;
     QPushButton* picture(const QString& name) const;
     static QString portalAddress();  // the base address trimmed, then the page

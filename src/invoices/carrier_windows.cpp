@@ -234,16 +234,9 @@ Loveimport::Loveimport(QWidget* parent) : StdForms("loveimport", parent) {
     }
     lay->addSpacing(8);
     lay->addWidget(fieldCaption(Form1(), "匯入檔案路徑及名稱"));
-    auto* row = new QHBoxLayout;
-    // A path of any length, typed or chosen: the list may sit deep in a download folder.
-    path = new QLineEdit(QString::fromStdString(core::globals()._xtemppath), Form1());
-    path->setObjectName("path");
-    path->setMinimumHeight(48);
-    ui::setPixelFont(path, 20);
-    row->addWidget(path, 1);
-    browseBtn = ui::touchButton(Form1(), "browsebtn", "瀏覽", 100, 52);
-    row->addWidget(browseBtn);
-    lay->addLayout(row);
+    // The list may sit deep in a download folder.
+    lay->addLayout(
+        ui::pathRow(Form1(), QString::fromStdString(core::globals()._xtemppath), 20, path, browseBtn));
     lay->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

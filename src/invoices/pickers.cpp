@@ -39,11 +39,7 @@ QString seekAllocation(const QString& name, db::DataSession& s, const char* view
         g->setCurrentRow(i.row());
         p.choose();
     });
-    QObject::connect(g->grid(), &QAbstractItemView::doubleClicked, &p, [&p, g](const QModelIndex& i) {
-        if (!i.isValid() || i.column() < 2) return;  // the grid's own handles the first two
-        g->setCurrentRow(i.row());
-        p.choose();
-    });
+    g->otherDblClick = [&p] { p.choose(); };  // the grid's own handles the first two columns
     p.resize(1000, 620);
     return p.open(start).toString();
 }
@@ -84,11 +80,7 @@ void lookrecpseq(db::DataSession& s, ui::CallerVar& cTradeno, QWidget* parent) {
     g->command2()->setVisible(true);
     paging(p, false);
     p.clearVarOnQuit = false;
-    QObject::connect(g->grid(), &QAbstractItemView::doubleClicked, &p, [&p, g](const QModelIndex& i) {
-        if (!i.isValid() || i.column() < 2) return;
-        g->setCurrentRow(i.row());
-        p.choose();
-    });
+    g->otherDblClick = [&p] { p.choose(); };
     p.resize(1000, 620);
     p.open();
     if (!p.pshowmark) cTradeno.value = QString(10, ' ');

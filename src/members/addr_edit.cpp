@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/globals.h"
@@ -30,6 +32,35 @@ namespace {
 
 std::string trimmed(std::string_view s) {
     return std::string(cp950::trim(s));
+}
+
+// An address source file and where the fields `names` stand in it. None when the path is blank,
+// or with `message` set when there is no such file or a field is missing (or, with `textOnly`, is
+// not a text field).
+struct Source {
+    XbaseTable table;
+    std::vector<int> at;
+};
+std::optional<Source> openSource(const std::string& path, std::initializer_list<const char*> names,
+                                 bool textOnly, std::string& message) {
+    const std::string p = trimmed(path);
+    if (p.empty()) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec)) {
+        message = "W找不到檔案";
+        return std::nullopt;
+    }
+    auto t = readXbase(p);
+    std::vector<int> at;
+    for (const char* n : names) {
+        const int i = t ? t->fieldIndex(n) : -1;
+        if (i < 0 || (textOnly && t->fields[i].type != 'C')) {
+            message = "W所選擇的匯入檔格式不正確，請確認";
+            return std::nullopt;
+        }
+        at.push_back(i);
+    }
+    return Source{std::move(*t), std::move(at)};
 }
 
 }  // namespace
@@ -116,24 +147,11 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
 
 bool importAddressFile(db::DataSession& s, const std::string& path, std::string& message) {
     message.clear();
-    const std::string p = trimmed(path);
-    if (p.empty()) return false;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) {
-        message = "W找不到檔案";
-        return false;
-    }
-    const auto t = readXbase(p);
-    static const char* names[] = {"serno", "fatherno", "name", "areano", "type", "scoop"};
-    std::vector<int> at;
-    for (const char* n : names) {
-        const int i = t ? t->fieldIndex(n) : -1;
-        if (i < 0 || t->fields[i].type != 'C') {
-            message = "W所選擇的匯入檔格式不正確，請確認";
-            return false;
-        }
-        at.push_back(i);
-    }
+    const auto src =
+        openSource(path, {"serno", "fatherno", "name", "areano", "type", "scoop"}, true, message);
+    if (!src) return false;
+    const XbaseTable* t = &src->table;
+    const std::vector<int>& at = src->at;
     const std::string alias = "addrtran_addr";
     try {
         s.useExclusive("ADDR", alias);
@@ -170,21 +188,10 @@ bool importAddressFile(db::DataSession& s, const std::string& path, std::string&
 
 bool convertPostalFile(const std::string& raw, const std::string& out, std::string& message) {
     message.clear();
-    const std::string p = trimmed(raw);
-    if (p.empty()) return false;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) {
-        message = "W找不到檔案";
-        return false;
-    }
-    const auto t = readXbase(p);
-    std::vector<int> at;
-    for (const char* n : {"city", "area", "road", "zipcode", "zip3a", "scoop"})
-        at.push_back(t ? t->fieldIndex(n) : -1);
-    if (!t || std::count(at.begin(), at.end(), -1) > 0) {
-        message = "W所選擇的匯入檔格式不正確，請確認";
-        return false;
-    }
+    const auto src = openSource(raw, {"city", "area", "road", "zipcode", "zip3a", "scoop"}, false, message);
+    if (!src) return false;
+    const XbaseTable* t = &src->table;
+    const std::vector<int>& at = src->at;
     auto get = [&](const std::vector<std::string>& r, int k) { return r[at[k]]; };
     XbaseTable o;
     o.fields = {{"serno", 'C', 6}, {"fatherno", 'C', 6}, {"name", 'C', 16}, {"areano", 'C', 5},
@@ -260,15 +267,9 @@ AddressFileWindow::AddressFileWindow(Kind k, QWidget* parent, db::DataSession* c
     auto* cap = new QLabel("全省地址資料檔", Form1());
     ui::setPixelFont(cap, 20);
     lay->addWidget(cap);
-    auto* row = new QHBoxLayout;
-    path = new QLineEdit(QString::fromStdString((core::globals().workDir / "oaddr.dbf").string()), Form1());
-    path->setObjectName("path");
-    path->setMinimumHeight(48);
-    ui::setPixelFont(path, 18);
-    row->addWidget(path, 1);
-    browseBtn = ui::touchButton(Form1(), "browsebtn", "瀏覽", 100, 52);
-    row->addWidget(browseBtn);
-    lay->addLayout(row);
+    lay->addLayout(ui::pathRow(Form1(),
+                               QString::fromStdString((core::globals().workDir / "oaddr.dbf").string()), 18,
+                               path, browseBtn));
     lay->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

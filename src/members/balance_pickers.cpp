@@ -1,6 +1,5 @@
 #include "members/balance_pickers.h"
 
-#include <QAbstractItemView>
 #include <QFormLayout>
 #include <QHBoxLayout>
 
@@ -28,16 +27,6 @@ QString memberName(db::DataSession& s, db::Cursor& c) {
     return QString::fromStdString(m ? m->ctmname : std::string());
 }
 
-QString seek(const QString& name, db::DataSession& s, const char* view, const QString& title,
-             std::vector<ui::GridColumn> columns, const QString& start, QWidget* parent) {
-    ui::SeekPicker p(name, s, view, std::move(columns), parent);
-    p.setWindowTitle(title);
-    p.setTouchLayout(true);
-    p.quitAnswer = ui::PickerForm::QuitAnswer::Empty;
-    p.resize(900, 600);
-    return p.open(start).toString();
-}
-
 // A result list: a double click on any cell, Enter or OK picks; cancel leaves the variable as it
 // was unless `clear`.
 QString look(const QString& name, db::DataSession& s, const QString& title,
@@ -48,12 +37,7 @@ QString look(const QString& name, db::DataSession& s, const QString& title,
     p.showGrid()->tapToPick = false;
     p.quitAnswer = ui::PickerForm::QuitAnswer::Blanks;
     p.clearVarOnQuit = clear;
-    QObject::connect(p.showGrid()->grid(), &QAbstractItemView::doubleClicked, &p, [&p](const QModelIndex& i) {
-        if (i.isValid() && i.column() >= 2) {
-            p.showGrid()->setCurrentRow(i.row());
-            p.choose();
-        }
-    });
+    p.showGrid()->otherDblClick = [&p] { p.choose(); };
     p.resize(960, 600);
     return p.open().toString();
 }
@@ -92,12 +76,12 @@ ui::KeyLookupOptions srestKey() {
 }
 
 QString seekadp(db::DataSession& s, const QString& start, QWidget* parent) {
-    return seek("seekadp", s, "ADPOINT_SV", "點數異動查詢視窗",
-                {{"異動單號", "tradeno", 170},
-                 {"異動日期", "tradedate", 120},
-                 {"會員代號", "ctmno", 120},
-                 nameColumn(s)},
-                start, parent);
+    return ui::touchSeek("seekadp", s, "ADPOINT_SV", "點數異動查詢視窗",
+                         {{"異動單號", "tradeno", 170},
+                          {"異動日期", "tradedate", 120},
+                          {"會員代號", "ctmno", 120},
+                          nameColumn(s)},
+                         start, parent, {900, 600});
 }
 
 QString lookadp(db::DataSession& s, ui::CallerVar* cTradeno, QWidget* parent) {
@@ -112,12 +96,12 @@ QString lookadp(db::DataSession& s, ui::CallerVar* cTradeno, QWidget* parent) {
 }
 
 QString seekpreout(db::DataSession& s, const QString& start, QWidget* parent) {
-    return seek("seekpreout", s, "PREOUT_SV", "預收單選擇視窗",
-                {{"收款單號", "cashino", 140},
-                 {"收款日期", "datadate", 120},
-                 nameColumn(s),
-                 numberColumn("預收金額", "preamt", 140, 251)},
-                start, parent);
+    return ui::touchSeek("seekpreout", s, "PREOUT_SV", "預收單選擇視窗",
+                         {{"收款單號", "cashino", 140},
+                          {"收款日期", "datadate", 120},
+                          nameColumn(s),
+                          numberColumn("預收金額", "preamt", 140, 251)},
+                         start, parent, {900, 600});
 }
 
 QString lookpreout(db::DataSession& s, ui::CallerVar* cCashino, QWidget* parent) {
@@ -130,13 +114,13 @@ QString lookpreout(db::DataSession& s, ui::CallerVar* cCashino, QWidget* parent)
 }
 
 QString seeksrest(db::DataSession& s, const QString& start, QWidget* parent) {
-    return seek("seeksrest", s, "SREST_SV", "請假單選擇視窗",
-                {{"請假單號", "srno", 130},
-                 {"會員代號", "ctmno", 120},
-                 nameColumn(s),
-                 {"請假起日", "bdate", 120},
-                 numberColumn("請假天數", "srtday", 100, 0)},
-                start, parent);
+    return ui::touchSeek("seeksrest", s, "SREST_SV", "請假單選擇視窗",
+                         {{"請假單號", "srno", 130},
+                          {"會員代號", "ctmno", 120},
+                          nameColumn(s),
+                          {"請假起日", "bdate", 120},
+                          numberColumn("請假天數", "srtday", 100, 0)},
+                         start, parent, {900, 600});
 }
 
 QString looksrest(db::DataSession& s, ui::CallerVar* cSrno, QWidget* parent) {
@@ -223,6 +207,19 @@ DocumentSearch::DocumentSearch(const QString& name, const QString& title, db::Da
     };
 }
 
+void DocumentSearch::searchBy(std::function<long long(const std::string& alias)> hits) {
+    countHits = [this, hits] {
+        const std::string a = core::tempfile('C');
+        const long long n = hits(a);
+        if (session().used(a)) session().close(a);
+        return n < 0 ? 1 : n;  // an unreadable criterion was said: OK goes no further below
+    };
+    selectHits = [hits](ui::SearchDialog&) {
+        const std::string a = core::tempfile('C');
+        return hits(a) < 0 ? std::string() : a;
+    };
+}
+
 AdpSearch::AdpSearch(db::DataSession& s, ui::CallerVar& cTradeno, QWidget* parent)
     : DocumentSearch("adpsfmt", "異動點數查詢視窗", s, cTradeno, "異動單號", adpointKey(), parent) {
     dates = new DateRange(this, "從:", Date(), core::globals()._xtoday);
@@ -234,16 +231,7 @@ AdpSearch::AdpSearch(db::DataSession& s, ui::CallerVar& cTradeno, QWidget* paren
         if (!dates->read(from, to)) return -1LL;
         return selectAdpoints(session(), from, to, member->text().trimmed().toStdString(), alias);
     };
-    countHits = [this, hits] {
-        const std::string a = core::tempfile('C');
-        const long long n = hits(a);
-        if (session().used(a)) session().close(a);
-        return n < 0 ? 1 : n;  // an unreadable date was said: OK goes no further below
-    };
-    selectHits = [hits](ui::SearchDialog&) {
-        const std::string a = core::tempfile('C');
-        return hits(a) < 0 ? std::string() : a;
-    };
+    searchBy(hits);
     showHits = [](ui::SearchDialog& d, ui::CallerVar& v) { lookadp(d.session(), &v, &d); };
 }
 
@@ -268,16 +256,7 @@ PreoutSearch::PreoutSearch(db::DataSession& s, ui::CallerVar& cCashino, QWidget*
         sql += db::Sql(" ORDER BY ") + p + ".\"cashino\", " + p + ".\"_recno\"";
         return session().query(sql, params, alias, {{"ctmname", db::C(50)}}).recCount();
     };
-    countHits = [this, hits] {
-        const std::string a = core::tempfile('C');
-        const long long n = hits(a);
-        if (session().used(a)) session().close(a);
-        return n < 0 ? 1 : n;
-    };
-    selectHits = [hits](ui::SearchDialog&) {
-        const std::string a = core::tempfile('C');
-        return hits(a) < 0 ? std::string() : a;
-    };
+    searchBy(hits);
     showHits = [](ui::SearchDialog& d, ui::CallerVar& v) { lookpreout(d.session(), &v, &d); };
 }
 
@@ -306,16 +285,7 @@ SrestSearch::SrestSearch(db::DataSession& s, ui::CallerVar& cSrno, QWidget* pare
         return selectLeaves(session(), member->text().toStdString(), tel->text().toStdString(),
                             name->text().toStdString(), d, alias);
     };
-    countHits = [this, hits] {
-        const std::string a = core::tempfile('C');
-        const long long n = hits(a);
-        if (session().used(a)) session().close(a);
-        return n < 0 ? 1 : n;
-    };
-    selectHits = [hits](ui::SearchDialog&) {
-        const std::string a = core::tempfile('C');
-        return hits(a) < 0 ? std::string() : a;
-    };
+    searchBy(hits);
     showHits = [](ui::SearchDialog& d, ui::CallerVar& v) { looksrest(d.session(), &v, &d); };
 }
 

@@ -44,6 +44,9 @@ protected:
                    const QString& keyCaption, const ui::KeyLookupOptions& key, QWidget* parent);
     // Counts the hits (the query of selectHits, run before OK goes on).
     std::function<long long()> countHits;
+    // The hits of the criteria: `hits` selects them into the alias it is given and answers how many,
+    // or -1 after saying why the criteria cannot be read. Sets countHits and selectHits.
+    void searchBy(std::function<long long(const std::string& alias)> hits);
 };
 
 // adpsfmt: number, member and date range; answers cTradeno.

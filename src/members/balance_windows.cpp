@@ -488,9 +488,7 @@ QGridLayout* entryGrid(ui::StdForms& w, const QString& title, const QString& hea
     lay->setContentsMargins(20, 14, 20, 14);
     lay->setHorizontalSpacing(10);
     lay->setVerticalSpacing(12);
-    auto* head = new QLabel(heading, w.Form1());
-    head->setObjectName("titlelabel");
-    head->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    auto* head = ui::titleLabel(w.Form1(), heading);
     lay->addWidget(head, 0, 0, 1, 3);
     return lay;
 }

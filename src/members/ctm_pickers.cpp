@@ -102,11 +102,7 @@ QString lookctm(db::DataSession& callerSession, ui::CallerVar& cCtmno, QWidget* 
         p.done(QDialog::Rejected);
     };
     // A double tap on any column picks its row (the grid itself answers the first two).
-    QObject::connect(p.showGrid()->grid(), &QAbstractItemView::doubleClicked, &p, [&p](const QModelIndex& i) {
-        if (!i.isValid() || i.column() < 2) return;
-        p.showGrid()->setCurrentRow(i.row());
-        p.choose();
-    });
+    p.showGrid()->otherDblClick = [&p] { p.choose(); };
     p.resize(1000, 620);
     return p.open().toString();
 }

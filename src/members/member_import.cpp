@@ -233,16 +233,8 @@ Ctmimport::Ctmimport(QWidget* parent, db::DataSession* callerSession)
         return l;
     };
     lay->addWidget(caption("匯入檔案路徑及名稱"));
-    auto* row = new QHBoxLayout;
-    // A path of any length, typed or chosen: a chosen file often lies deep in a folder.
-    path = new QLineEdit(QString::fromStdString(core::globals()._xtemppath), Form1());
-    path->setObjectName("path");
-    path->setMinimumHeight(48);
-    ui::setPixelFont(path, 20);
-    row->addWidget(path, 1);
-    browseBtn = ui::touchButton(Form1(), "browsebtn", "瀏覽", 100, 52);
-    row->addWidget(browseBtn);
-    lay->addLayout(row);
+    lay->addLayout(
+        ui::pathRow(Form1(), QString::fromStdString(core::globals()._xtemppath), 20, path, browseBtn));
 
     auto* modes = new QHBoxLayout;
     modes->addWidget(caption("資料匯入方式"));

@@ -62,9 +62,7 @@ QString looksales(db::DataSession& callerSession, QString& cSalesno, QWidget* pa
     // A double tap on any column or Enter on the number picks; a single tap only chooses the row.
     p.showGrid()->tapToPick = false;
     p.showGrid()->column2DblClick = [&p] { p.choose(); };
-    QObject::connect(p.showGrid()->grid(), &QAbstractItemView::doubleClicked, &p, [&p](const QModelIndex& i) {
-        if (i.isValid() && i.column() > 1) p.choose();
-    });
+    p.showGrid()->otherDblClick = [&p] { p.choose(); };
     p.resize(900, 600);
     const QString picked = p.open().toString();
     if (!p.pshowmark) return QString();

@@ -122,6 +122,40 @@ std::optional<Decimal> tierPrice(const Tiers& t, const Decimal& qty) {
     return std::nullopt;
 }
 
+std::vector<long long> addComponentLines(TileHost& host, const std::string& prodno, const Decimal& qty) {
+    // Each numbered by its key, at no price, its quantity per product kept in `gnote15` for the
+    // product line's raises.
+    std::vector<long long> added;
+    db::Database& tiles = host.tileData();
+    if (!cashier::readFirst(tiles, "BOM", db::Sql("\"prodno\" = ?"), {cashier::keyText(prodno, 20)},
+                            "\"prodno\""))
+        return added;
+    cashier::SaleDesk& d = host.desk();
+    for (const cashier::Record& b :
+         cashier::readRows(tiles, "BITEM", db::Sql("\"prodno\" = ?"), {cashier::keyText(prodno, 20)},
+                           "\"line_no\", \"_recno\"")) {
+        const std::string part(cp950::trim(b.text("goodno")));
+        const auto pg = goodsRow(d.db(), part);
+        const long long kc = newLine(host);
+        if (kc == 0) break;
+        added.push_back(kc);
+        db::Cursor& c = d.items();
+        const Decimal per = b.num("bomqty");
+        const std::string perText = per.toString(d.dec.qty);
+        c.replace("line_no", Decimal(kc));
+        c.replace("goodno", part);
+        c.replace("tradeqty", per * qty);
+        c.replace("saleprice", Decimal());
+        c.replace("cost", !pg                                ? Decimal()
+                          : cashier::setting("", 328) == "0" ? pg->num("scost")
+                                                             : pg->num("cost"));
+        c.replace("okind", componentWord());
+        c.replace("prodno", prodno);
+        c.replace("gnote15", std::string(perText.size() < 13 ? 13 - perText.size() : 0, ' ') + perText);
+    }
+    return added;
+}
+
 bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
                 const std::optional<Weighing>& weighed) {
     const std::string text(cp950::trim(code));
@@ -210,8 +244,10 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
             d.goLine(pk);
         }
     } else {
-        if (rules.people && handToKit(host, *row)) {
-            finishPress(host, 0);
+        // A kit's lines are the kit window's; the press ends on its goods line (the last line
+        // when the window added none).
+        if (const long long kit = rules.people ? handToKit(host, *row) : 0) {
+            finishPress(host, kit);
             return false;
         }
         const long long before = d.outp().integer("imaxno");
@@ -260,34 +296,9 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
         }
     }
 
-    // An assembled product's component lines, for a line just appended: each numbered by its key,
-    // at no price, its quantity per product kept in `gnote15` for the product line's raises.
     if (rules.components && appended && host.softwareVariant() == "001" && cashier::settingOn("7", 84) &&
-        row->integer("cobmk") == 1 &&
-        cashier::readFirst(host.tileData(), "BOM", db::Sql("\"prodno\" = ?"),
-                           {cashier::keyText(goods->goodno, 20)}, "\"prodno\"")) {
-        for (const cashier::Record& b :
-             cashier::readRows(host.tileData(), "BITEM", db::Sql("\"prodno\" = ?"),
-                               {cashier::keyText(goods->goodno, 20)}, "\"line_no\", \"_recno\"")) {
-            const std::string part(cp950::trim(b.text("goodno")));
-            const auto pg = goodsRow(db, part);
-            const long long kc = newLine(host);
-            if (kc == 0) break;
-            db::Cursor& c = d.items();
-            const Decimal per = b.num("bomqty");
-            const std::string perText = per.toString(d.dec.qty);
-            c.replace("line_no", Decimal(kc));
-            c.replace("goodno", part);
-            c.replace("tradeqty", per);
-            c.replace("saleprice", Decimal());
-            c.replace("cost", !pg                                ? Decimal()
-                              : cashier::setting("", 328) == "0" ? pg->num("scost")
-                                                                 : pg->num("cost"));
-            c.replace("okind", componentWord());
-            c.replace("prodno", goods->goodno);
-            c.replace("gnote15", std::string(perText.size() < 13 ? 13 - perText.size() : 0, ' ') + perText);
-        }
-    }
+        row->integer("cobmk") == 1)
+        addComponentLines(host, goods->goodno, Decimal(1));
 
     if (rules.promotions) {
         // The preset-price flag of the price the desk charged the member.

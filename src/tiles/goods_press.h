@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/decimal.h"
 #include "tiles/tile_host.h"
@@ -95,6 +96,10 @@ int settingNumber(std::string_view suffix, int pos, int len);
 
 // The kind word of a component line: "附", "Attach" with English texts (0/97 '!').
 std::string componentWord();
+
+// The component lines of an assembled product (its BOM and BITEM rows in the tiles' data) for
+// `qty` products, appended after the product's line; their keys. None without a bill of materials.
+std::vector<long long> addComponentLines(TileHost& host, const std::string& prodno, const Decimal& qty);
 
 // The press. Nothing for an empty code. True when the sale has a line of the goods afterwards.
 // A weighing made before the press (the goods-group tile's own): the quantity and the weight text.

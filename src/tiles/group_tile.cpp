@@ -9,16 +9,21 @@
 #include <algorithm>
 
 #include "cashier/cashier_rules.h"
+#include "cashier/reads.h"
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
+#include "core/handover.h"
 #include "core/msgbox.h"
 #include "platform/device/scale.h"
+#include "platform/device/serial_port.h"
+#include "platform/device/text_forms.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
 #include "tiles/goods_tile.h"
 #include "tiles/sale_lines.h"
 #include "tiles/scale_tile.h"
 #include "tiles/tax_tile.h"
+#include "tiles/tile_pole.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tiles {
@@ -116,7 +121,8 @@ void matchingPromotion(TileHost& host, const std::string& key, const Decimal& qt
 // 0/176). The tare: chosen in `gettare` (0/201 with `taremk`), or the goods' `gw`.
 struct GroupWeighing {
     Weighing weighing;
-    Decimal tare;  // of this weighing, in catties (gnote1)
+    Decimal tare;           // of this weighing, in catties (gnote1)
+    std::string shortText;  // the catties and taels without the tare note, for the customer display
 };
 std::optional<GroupWeighing> weighGroup(TileHost& host, const cashier::Record& goods) {
     const std::string goodno(cp950::trim(goods.text("goodno")));
@@ -141,6 +147,7 @@ std::optional<GroupWeighing> weighGroup(TileHost& host, const cashier::Record& g
         const NetWeight w = cattyWeight(catties ? r : r / Decimal(16), false, tare, showTare);
         g.weighing = {w.quantity, w.text};
         g.tare = tare;
+        g.shortText = showTare ? cattyWeight(catties ? r : r / Decimal(16), false, tare, false).text : w.text;
     } else {
         const Decimal rr = catties ? r * Decimal(16) : r;
         g.weighing.quantity = (rr - (taremk ? lnGw : Decimal())).round(3);
@@ -236,6 +243,68 @@ long long groupLines(TileHost& host, const cashier::Record& group, const MemberT
     return last;
 }
 
+// The pole display by 1/387. Layout '0' with 0/200 '!' tells the line's remark (its weight) in place
+// of the quantity: the first 14 bytes of the remark in full width, kept to 14 bytes so the amount
+// always fits, full-width blanks, then the line amount, 30 bytes in all. In server mode layout '0'
+// goes on the eight-digit display's port, which the host keeps open.
+void groupPole(TileHost& host) {
+    cashier::SaleDesk& d = host.desk();
+    const PoleLayout layout = typeLayout(cashier::setting("", 387), cashier::setting("0", 171) != "0");
+    const std::string rem =
+        d.hasCurrentLine() ? std::string(cp950::trim(d.items().str("rem"))) : std::string();
+    const bool remark = cashier::setting("0", 200) == "!" && !rem.empty();
+    if (layout.text != '0' || (!host.serverMode() && !remark)) {
+        showOnPole(host, layout);
+        return;
+    }
+    std::string name;
+    Decimal qty, amount;
+    if (d.hasCurrentLine()) {
+        if (const auto g = cashier::readGoods(d.db(), d.items().str("goodno"))) name = g->goodname;
+        qty = d.items().num("tradeqty");
+        amount = (qty * d.items().num("saleprice")).round(d.dec.amount);
+    }
+    std::optional<std::string> frame =
+        poleFrame(layout, name, qty, amount, d.outp().num("tamount"), d.dec.qty, d.dec.amount);
+    if (!frame) return;
+    if (remark) {
+        const std::string said = cp950::cut(device::fullWidth(cp950::cut(rem, 14)), 14);
+        const std::string gap(static_cast<size_t>(16 - cp950::width(said)) / 2, ' ');
+        const std::string part = said + device::fullWidth(gap + poleNumber(amount, 7, d.dec.amount));
+        *frame = "\f" + cp950::substr(*frame, 2, 30) + cp950::pad(part, 30) + cp950::substr(*frame, 62, 30);
+    }
+    const std::string bytes = cp950::toCp950(*frame);
+    if (host.serverMode()) {
+        device::SerialPort* eight = host.priceDisplay();
+        if (eight && !eight->write(bytes)) d.noteFailure("客顯器", eight->lastError());
+        return;
+    }
+    const device::SendResult r = device::transmit(d.zdmscom, d.pdispport, bytes, device::FlowControl::None);
+    if (r.failed()) d.noteFailure("客顯器", r.error);
+}
+
+// The customer display after the desk's hand-over: the second text line with this press's weight
+// (0/184 '1'), and the gross, tare and net weight of a press that weighed its goods.
+void groupHandover(TileHost& host, const std::optional<GroupWeighing>& weighed) {
+    cashier::SaleDesk& d = host.desk();
+    if (!d.hasCurrentLine()) return;
+    const Decimal qty = d.items().num("tradeqty"), price = d.items().num("saleprice");
+    const std::optional<std::string> weight =
+        cashier::settingOn("0", 184)
+            ? std::optional<std::string>(weighed ? weighed->shortText : std::string())
+            : std::nullopt;
+    core::HandoverWeights w;
+    if (weighed && weighed->weighing.quantity.sign() > 0) {
+        w.net = qty.round(d.dec.qty);
+        w.tare = weighed->tare;
+        w.gross = w.net + w.tare;
+        if (const auto g = shopGoods(d.db(), std::string(cp950::trim(d.items().str("goodno")))))
+            w.unit = std::string(cp950::trim(g->text("unit")));
+    }
+    if (!core::showWeighing(core::scrLine2(qty, price, weight), w))
+        d.noteFailure("客顯資料", "秤重資料無法寫入");
+}
+
 }  // namespace
 
 bool pressGroupTile(TileHost& host, std::string_view code) {
@@ -275,11 +344,12 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
     long long touched = 0;
     Decimal quantity(1);  // the press's quantity: the weight, or 1
     const bool group = goods && goodsFlag(host, goodno, "gpmark") == 1;
+    std::optional<GroupWeighing> weighed;
     if (!goods) {
         pressGoods(host, key, kGroupGoods);  // says the goods is unknown
     } else if (!group) {
         const long long before = d.outp().integer("imaxno");
-        const std::optional<GroupWeighing> weighed = weighGroup(host, *goods);
+        weighed = weighGroup(host, *goods);
         if (weighed) quantity = weighed->weighing.quantity;
         if (weighed && quantity.sign() <= 0) {
             core::msgbox("S 讀取重量為0,請重試!");
@@ -313,10 +383,12 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
     if (group && !host.serverMode())
         if (const long long k = groupLines(host, *goods, member)) touched = k;
     if (goods && touched) askPeople(host, touched, goodno);
+    // The tile drives the pole display itself (1/300), after the desk's refresh.
     finishPress(host, touched,
-                TaxRule{.perLine = cashier::settingOn("6", 41), .addedKind = cashier::kTriplicate},
-                cashier::settingOn("", 300),
-                typeLayout(cashier::setting("", 387), cashier::setting("0", 171) != "0"));
+                TaxRule{.perLine = cashier::settingOn("6", 41), .addedKind = cashier::kTriplicate}, false,
+                PoleLayout{});
+    if (cashier::settingOn("", 300)) groupPole(host);
+    if (cashier::settingOn("6", 84) && cashier::setting("6", 85) == "0") groupHandover(host, weighed);
     if (cashier::settingOn("6", 33)) host.hostAction();
     end();
     return true;

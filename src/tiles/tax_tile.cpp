@@ -73,10 +73,10 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
     return true;
 }
 
-bool handToKit(TileHost& host, const cashier::Record& goods) {
-    if (host.serverMode() || cashier::setting("", 399) != "!") return false;
+long long handToKit(TileHost& host, const cashier::Record& goods) {
+    if (host.serverMode() || cashier::setting("", 399) != "!") return 0;
     const std::string goodno(cp950::trim(goods.text("goodno")));
-    if (goodsFlag(host, goodno, "bommark") != 1) return false;
+    if (goodsFlag(host, goodno, "bommark") != 1) return 0;
     cashier::SaleDesk& d = host.desk();
     db::Database& shop = d.db();
     const auto g = cashier::readGoods(shop, goodno);
@@ -96,7 +96,7 @@ bool handToKit(TileHost& host, const cashier::Record& goods) {
                            {"pkno", k},
                            {"line_no", q((highestLineNo(d) + Decimal(1)).toString())}};
     ui::openWindow("bomadd", host.window(), {vars}, "組合商品");
-    return true;
+    return k;
 }
 
 void copyShares(TileHost& host, long long pk, const std::string& goodno) {

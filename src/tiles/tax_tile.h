@@ -17,8 +17,8 @@ bool pressTaxTile(TileHost& host, std::string_view code);
 
 // A kit (`bommark` 1 with 1/399 '!', local mode only): a line key is taken and the kit window
 // `bomadd` opens with the goods, its price, cost, special tax, quantity, the key and the next line
-// number, and adds the lines itself. True when it took the goods over.
-bool handToKit(TileHost& host, const cashier::Record& goods);
+// number, and adds the lines itself. The key when it took the goods over, else 0.
+long long handToKit(TileHost& host, const cashier::Record& goods);
 // The goods' commission shares onto the new line, when both switches of the mode are on (local
 // 5/293 and 5/400, server 5/324 and 5/325).
 void copyShares(TileHost& host, long long pk, const std::string& goodno);

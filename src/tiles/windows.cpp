@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "cashier/keypad_windows.h"
+#include "tiles/bomadd_window.h"
 #include "tiles/sale_windows.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/window_table.h"
@@ -163,6 +164,7 @@ void registerWindows() {
         return w.run();
     });
     registerSaleWindows();
+    registerKitWindow();
 }
 
 }  // namespace hd::tiles

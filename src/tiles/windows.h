@@ -1,7 +1,7 @@
 #pragma once
 // The windows the tiles open that nothing else provides, in the window table: the process form
-// (`prbom1`, `prbom1k`) and the tare window (`gettare`). Each answers as a map of the caller's
-// variables.
+// (`prbom1`, `prbom1k`), the tare window (`gettare`) and the kit window (`bomadd`, bomadd_window.h).
+// Each answers as a map of the caller's variables.
 #include <QVariantMap>
 
 #include "tiles/bom_tile.h"

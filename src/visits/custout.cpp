@@ -183,9 +183,7 @@ QString lookctmin(db::DataSession& callerSession, QWidget* parent, ui::CallerVar
     g->tapToPick = false;
     g->column1DblClick = [&p] { p.choose(); };
     g->column2DblClick = [&p] { p.choose(); };
-    QObject::connect(g->grid(), &QAbstractItemView::doubleClicked, &p, [&p](const QModelIndex& i) {
-        if (i.isValid() && i.column() >= 2) p.choose();
-    });
+    g->otherDblClick = [&p] { p.choose(); };
     p.resize(960, 560);
     return p.open().toString();
 }

@@ -27,6 +27,7 @@
 #include "ui/forms/function_bar.h"
 #include "ui/forms/touchbar.h"
 #include "ui/forms/window_table.h"
+#include "ui/grids/detail_bar.h"
 #include "ui/grids/listgrid.h"
 #include "ui/grids/xbrowse.h"
 #include "ui/reports/printer.h"

@@ -301,6 +301,20 @@ TEST(Output4, SizesModulesAndTheStockColumn) {
     });
 }
 
+TEST(Output4, TenCharacterCodesShowWholeOnTheCountersScreen) {
+    Screen s;
+    s.run([&](Output4& w) {
+        ASSERT_EQ(w.size(), QSize(1024, 768));
+        for (const char* name :
+             {"ctmno", "salesno", "stno", "useno", "invoiceno", "stdinvoiceno", "recpno"}) {
+            QLineEdit* b = w.box(name);
+            b->setText("AB00000001");  // an e-invoice number; member and staff codes are as long
+            // The frame, the 1 px padding and the box's own margin on both sides.
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 8) << name;
+        }
+    });
+}
+
 TEST(Output4, OpenedByNameAndAShotOfASale) {
     Screen s;
     s.page("P1", "0001", "咖啡", {"G1", "G2", "G3"});

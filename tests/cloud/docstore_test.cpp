@@ -85,6 +85,8 @@ TEST(CloudDocStore, JsonOfMembersAndSales) {
     EXPECT_NE(sales.find("\"DataDetail\": [{\"tradeno\":\"R001\""), std::string::npos);
     EXPECT_NE(sales.find("\"goodname2\":\"咖啡\",\"tsalesno\""), std::string::npos);
     EXPECT_NE(sales.find("\"gamount\":100.0000,"), std::string::npos);
+    // A line without a unit of its own sends its goods' unit.
+    EXPECT_NE(sales.find("\"unit\":\"個\""), std::string::npos);
     EXPECT_NE(sales.find("\"tradedate2\":\"\""), std::string::npos);
     // The sale without lines ends with its payment, one blank and the brace.
     EXPECT_NE(sales.find("\"payment\":\"\" }]}"), std::string::npos);

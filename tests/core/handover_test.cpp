@@ -30,10 +30,10 @@ struct Site : hdtest::StartedSite {
     std::map<std::string, std::string> row() {
         std::map<std::string, std::string> r;
         free().query("SELECT * FROM SCR2_DATA WHERE _del = 0 ORDER BY _recno LIMIT 1", {},
-                              [&](const db::RowReader& x) {
-                                  for (int i = 0; i < x.columnCount(); ++i) r[x.columnName(i)] = x.text(i);
-                                  return false;
-                              });
+                     [&](const db::RowReader& x) {
+                         for (int i = 0; i < x.columnCount(); ++i) r[x.columnName(i)] = x.text(i);
+                         return false;
+                     });
         return r;
     }
     long long count(const char* sql) { return hdtest::scalar(free(), sql); }
@@ -85,6 +85,19 @@ TEST(Handover, TablesAreMadeOnlyWithTheSecondScreenAndOnlyOnce) {
     EXPECT_TRUE(ensureHandover());
     EXPECT_TRUE(s.free().tableMatches("SCR2_DATAI"));
     EXPECT_EQ(s.lines(), std::vector<std::string>{"7  0 0"});
+    // A row table from before the weighing fields gains them, its row kept.
+    s.free().execute("UPDATE SCR2_DATA SET autoexit = 5");
+    s.free().execute("ALTER TABLE SCR2_DATA DROP COLUMN wqty1");
+    s.free().execute("ALTER TABLE SCR2_DATA DROP COLUMN wqty2");
+    s.free().execute("ALTER TABLE SCR2_DATA DROP COLUMN wqty3");
+    s.free().execute("ALTER TABLE SCR2_DATA DROP COLUMN wunit");
+    EXPECT_TRUE(
+        showWeighing("2.5 X 200=500", {Decimal(3), *Decimal::parse("0.5"), *Decimal::parse("2.5"), "斤"}));
+    EXPECT_TRUE(s.free().tableMatches("SCR2_DATA"));
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATA"), 1);
+    EXPECT_EQ(s.row()["autoexit"], "5");
+    EXPECT_EQ(s.row()["wunit"], "斤");
+    EXPECT_EQ(s.row()["scr_line2"], "2.5 X 200=500");
 }
 
 TEST(Handover, LineSyncKeepsRowsByKeyAndMarksLinesNoLongerOnTheSale) {

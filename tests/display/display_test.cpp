@@ -371,6 +371,40 @@ TEST(Display, ScreenshotWithLinesAndTheMemberPanel) {
         QString::fromStdString((hdtest::binDir().parent_path() / "display-guestview.png").string())));
 }
 
+TEST(Display, TheWeightsOfAWeighedPressUntilTheNextWriteOfTheLines) {
+    Site s;
+    Globals& g = globals();
+    g.flags.setNmark("", 250, 1, "3");
+    s.data().execute("INSERT INTO GOODS (goodno, goodname) VALUES ('W1', '土雞'), ('G1', '紅茶')");
+    LineSync sync;
+    sync.lines = {line(1, "W1", "2.5", "200")};
+    sync.current = 0;
+    sync.itemcount = 1;
+    sync.tamount = Decimal(500);
+    ASSERT_TRUE(syncLines(sync));
+    ASSERT_TRUE(showWeighing(scrLine2(*Decimal::parse("2.5"), Decimal(200), "2斤8兩"),
+                             {Decimal(3), *Decimal::parse("0.5"), *Decimal::parse("2.5"), "斤"}));
+    Guestview w(*s.display);
+    w.resize(1024, 768);
+    w.show();
+    w.refresh();
+    EXPECT_TRUE(w.weightBand()->isVisible());
+    EXPECT_EQ(text(w, "wqty1"), "3斤");
+    EXPECT_EQ(text(w, "wqty2"), "0.5斤");
+    EXPECT_EQ(text(w, "wqty3"), "2.5斤");
+    EXPECT_EQ(text(w, "scr_line2"), "2.500(2斤8兩) X 200=500");
+    const QImage shot = w.grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(1024, 768));
+    EXPECT_TRUE(shot.save(
+        QString::fromStdString((hdtest::binDir().parent_path() / "display-guestview-weighed.png").string())));
+    // The next line typed or pressed elsewhere: no weights.
+    sync.lines.push_back(line(2, "G1", "1", "30"));
+    sync.current = 1;
+    ASSERT_TRUE(syncLines(sync));
+    w.refresh();
+    EXPECT_FALSE(w.weightBand()->isVisible());
+}
+
 TEST(Display, TheRestaurantDisplayShowsTheOrderWithoutTheMemberBlock) {
     Site s;
     Site::set5(238, "1");  // the cashier's display would show the member block

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <chrono>
@@ -43,9 +44,10 @@ struct Site : hdtest::StartedSite {
         waitFor([] { return !displayAlive(globals().workDir); });
         setDisplayProgram({});
     }
-    std::unique_ptr<QProcess> start(const char* program = "guestview") {
+    std::unique_ptr<QProcess> start(const char* program = "guestview", const QString& shots = {}) {
         auto p = std::make_unique<QProcess>();
         auto env = QProcessEnvironment::systemEnvironment();
+        if (!shots.isEmpty()) env.insert("HD_DISPLAY_SHOTS", shots);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("HD_HEADLESS_MESSAGES", "1");
         p->setProcessEnvironment(env);
@@ -184,3 +186,30 @@ TEST(GuestviewProcess, TheRestaurantDisplayIsTheOneDisplayWhileItRuns) {
 }
 
 }  // namespace
+
+TEST(GuestviewProcess, ShowsTheWeightsOfAWeighedPressWhileTheyStand) {
+    Site s;
+    const QString shots = QString::fromStdString((s.dir.path() / "shots").string());
+    auto child = s.start("guestview", shots);
+    ASSERT_TRUE(Site::waitFor([&] { return s.running(); })) << child->readAllStandardError().toStdString();
+    auto shown = [&] {
+        QFile f(shots + "/guestview.txt");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    LineSync sync{{line(1, "2.5")}, 0, 1, Decimal(25), std::nullopt};
+    ASSERT_TRUE(syncLines(sync));
+    ASSERT_TRUE(showWeighing("2.5(2斤8兩) X 10=25",
+                             {Decimal(3), *Decimal::parse("0.5"), *Decimal::parse("2.5"), "斤"}));
+    EXPECT_TRUE(Site::waitFor([&] { return shown().contains("wqty3=2.5斤"); })) << shown().toStdString();
+    EXPECT_TRUE(shown().contains("wqty1=3斤\n"));
+    EXPECT_TRUE(shown().contains("wqty2=0.5斤\n"));
+    EXPECT_TRUE(shown().contains("scr_line2=2.5(2斤8兩) X 10=25"));
+    // A write of the lines without a weighing takes them off.
+    sync.lines.push_back(line(2, "1"));
+    sync.current = 1;
+    ASSERT_TRUE(syncLines(sync));
+    EXPECT_TRUE(Site::waitFor([&] { return !shown().contains("wqty") && shown().contains("scr_line2=1 X"); }))
+        << shown().toStdString();
+    stopCustomerDisplay();
+    ASSERT_TRUE(child->waitForFinished(10000));
+}

@@ -448,6 +448,7 @@ TEST(Erecpup, OpensThePortalPageInTheBrowser) {
     s.flags().setNmark("6", 99, 50, "https://einv.example/pos/");
     onModal<Erecpup>([](Erecpup& w) {
         EXPECT_EQ(w.windowTitle(), "電子發票傳輸作業");
+        EXPECT_EQ(w.status->text(), "加值中心網頁已在瀏覽器開啟:");
         hdtest::screenshot(w, "invoices-erecpup.png");
         w.picture("closebtn")->click();
     });
@@ -456,7 +457,10 @@ TEST(Erecpup, OpensThePortalPageInTheBrowser) {
     // A blank address is the page alone, which names no web site: refused, and said.
     s.flags().setNmark("6", 99, 50, "");
     EXPECT_EQ(Erecpup::portalAddress(), "webrecphk.aspx");
-    onModal<Erecpup>([](Erecpup& w) { w.picture("closebtn")->click(); });
+    onModal<Erecpup>([](Erecpup& w) {
+        EXPECT_EQ(w.status->text(), "無法開啟加值中心網頁,請檢查網站位址:");  // not "opened"
+        w.picture("closebtn")->click();
+    });
     ui::openWindow("erecpup", nullptr);
     EXPECT_EQ(s.said(), "S無法開啟網頁:webrecphk.aspx");
     EXPECT_EQ(opened.size(), 1);

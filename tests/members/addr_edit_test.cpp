@@ -184,6 +184,11 @@ TEST(Addredit, ConvertsThePostalFileAndImportsIt) {
     EXPECT_FALSE(members::convertPostalFile(raw, out, message));
     EXPECT_EQ(message, "D錯誤");
     EXPECT_EQ(members::readXbase(out)->rows.size(), 9u);
+    // No file, or a file without the postal fields (the converted one), converts nothing.
+    EXPECT_FALSE(members::convertPostalFile(dir + "/none.dbf", dir + "/x.dbf", message));
+    EXPECT_EQ(message, "W找不到檔案");
+    EXPECT_FALSE(members::convertPostalFile(out, dir + "/x.dbf", message));
+    EXPECT_EQ(message, "W所選擇的匯入檔格式不正確，請確認");
 
     // The import replaces every row of ADDR with the file's.
     db::DataSession s(site.db());

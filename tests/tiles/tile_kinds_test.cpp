@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <map>
 #include <tuple>
 
+#include "platform/device/text_forms.h"
 #include "platform/text/cp950.h"
 #include "support/pty_pair.h"
 #include "support/test_access.h"
@@ -351,6 +353,100 @@ TEST(GroupTile, WeighsInCattiesLessTheContainer) {
     pressGroupTile(*s.host, "W1");
     EXPECT_TRUE(s.said("讀取重量為0,請重試!"));
     EXPECT_EQ(s.lines().size(), 2u);
+}
+
+// The hand-over row as the display program reads it, through a connection of its own.
+std::map<std::string, std::string> handedOver() {
+    std::map<std::string, std::string> row;
+    auto e = db::openSqlite(core::globals().free->path());
+    e->query("SELECT scr_line2, wqty1, wqty2, wqty3, wunit FROM SCR2_DATA WHERE _del = 0 LIMIT 1", {},
+             [&](const db::RowReader& r) {
+                 row["scr_line2"] = r.text(0);
+                 for (int i = 1; i <= 3; ++i)
+                     row["wqty" + std::to_string(i)] = Decimal::fromDouble(r.real(i), 4).toString();
+                 row["wunit"] = r.text(4);
+                 return false;
+             });
+    return row;
+}
+
+TEST(GroupTile, TheCustomerDisplayGetsGrossTareAndNet) {
+    Site s;
+    PtyScale scale(s, "  3.000");
+    for (const auto& [pos, v] : {std::pair{184, "1"}, {176, "1"}, {201, "0"}}) s.flag("0", pos, v);
+    s.flag("6", 84, "1");
+    s.flag("6", 85, "0");
+    s.flag("", 250, "3");
+    s.goods("W1", "土雞", 200, {{"gw", 0.5}, {"unit", std::string("斤")}});
+    s.tileRow("GOODSW", {{"goodno", std::string("W1")}, {"weightmk", 1}, {"taremk", 1}});
+    pressGroupTile(*s.host, "W1");
+    using Row = std::map<std::string, std::string>;
+    EXPECT_EQ(handedOver(), (Row{{"scr_line2", "2.500(2斤8兩) X 200=500"},
+                                 {"wqty1", "3"},
+                                 {"wqty2", "0.5"},
+                                 {"wqty3", "2.5"},
+                                 {"wunit", "斤"}}));
+    // The tare note stays on the line's remark, not on the display's weight text.
+    s.flag("0", 202, "1");
+    pressGroupTile(*s.host, "W1");
+    EXPECT_EQ(s.field(2, "rem"), "2斤8兩載具重:8兩");
+    EXPECT_EQ(handedOver()["scr_line2"], "2.500(2斤8兩) X 200=500");
+    // A counted goods hands over no weights, and the brackets stay empty.
+    pressGroupTile(*s.host, "G1");
+    EXPECT_EQ(handedOver(), (Row{{"scr_line2", "1.000() X 30=30"},
+                                 {"wqty1", "0"},
+                                 {"wqty2", "0"},
+                                 {"wqty3", "0"},
+                                 {"wunit", ""}}));
+    // Any other write of the lines clears the weighing.
+    pressGroupTile(*s.host, "W1");
+    EXPECT_EQ(handedOver()["wqty3"], "2.5");
+    pressGoods(*s.host, "G1", kPlainTile);
+    EXPECT_EQ(handedOver()["wqty1"], "0");
+}
+
+TEST(GroupTile, PoleTellsTheWeightAndServerModeUsesThePriceDisplaysPort) {
+    hdtest::PtyPair pole, eightPty;
+    Site s;
+    PtyScale scale(s, "  3.000");
+    for (const auto& [pos, v] : {std::pair{184, "1"}, {176, "1"}, {201, "0"}}) s.flag("0", pos, v);
+    s.goods("W1", "土雞", 200, {{"gw", 0.5}});
+    s.tileRow("GOODSW", {{"goodno", std::string("W1")}, {"weightmk", 1}, {"taremk", 1}});
+    device::PortMap map;
+    map.set(s.desk->pdispport, {pole.nearPath(), {}});
+    s.desk->zdmscom.setPortMap(map);
+    s.flag("", 300, "1");
+    s.flag("", 387, "0");
+    s.flag("0", 200, "!");
+    auto total = [&s] {
+        const std::string t = s.num("tamount").round(s.desk->dec.amount).toString(s.desk->dec.amount);
+        return "小計：" + device::fullWidth(std::string(12 - t.size(), ' ') + t);
+    };
+    const std::string name = "土雞" + std::string(26, ' ');
+    pressGroupTile(*s.host, "W1");
+    // The remark in full width, blanks to 16 bytes, the amount in 7 places.
+    EXPECT_EQ(pole.readFar(), cp950::toCp950("\f" + name + "２斤８兩" + std::string("　　　　　　　　") + "５００" + total()));
+
+    // A remark too long for the row keeps 14 bytes of it, so the amount still shows.
+    s.flag("0", 202, "1");
+    pressGroupTile(*s.host, "W1");
+    EXPECT_EQ(pole.readFar(),
+              cp950::toCp950("\f" + name + "２斤８兩載具重" + std::string("　　　　　") + "５００" + total()));
+
+    // Server mode: layout 0 on the eight-digit display's port, which the host keeps open.
+    device::PortMap eightMap;
+    eightMap.set(1, {eightPty.nearPath(), {}});
+    device::SerialPort eight(eightMap);
+    eight.setCommPort(1);
+    ASSERT_TRUE(eight.open()) << eight.lastError();
+    s.host->eightDigit = &eight;
+    s.host->server = true;
+    s.flag("0", 202, "0");
+    s.flag("0", 200, "0");
+    pressGroupTile(*s.host, "G1");
+    EXPECT_EQ(eightPty.readFar(),
+              cp950::toCp950("\f紅茶" + std::string(26, ' ') + "Ｘ１．０００　　　　　　　３０" + total()));
+    EXPECT_EQ(pole.readFar(), "");  // nothing on the pole display's own port
 }
 
 TEST(GroupTile, MatchingPromotionAddsTheSecondGoods) {

@@ -719,6 +719,23 @@ TEST(TouchSizes, ScrollBarsAndEditMenuEntriesTakeAFinger) {
     EXPECT_GE(lowest, 40);
 }
 
+TEST(TouchSizes, ACaptionWiderThanItsKeyIsDrawnSmallerNotCut) {
+    struct Case {
+        const char* caption;
+        int width;
+        bool smaller;
+    } cases[] = {
+        {"存檔", 64, false}, {"快速輸入", 64, true}, {"印表\n機設定", 64, true}, {"快速輸入", 128, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        std::unique_ptr<QPushButton> b(touchButton(nullptr, "b", QString::fromUtf8(c.caption), c.width, 60));
+        EXPECT_EQ(b->width(), c.width);  // the key keeps the size its window was laid out for
+        EXPECT_EQ(b->font().pixelSize() < kTouchFontPx, c.smaller);
+        for (const QString& line : b->text().split('\n'))
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(line), c.width - kButtonPadding);
+    }
+}
+
 // ---- function keys
 
 TEST(FunctionKeys, ReachTheFormSetFromInsideTheControls) {

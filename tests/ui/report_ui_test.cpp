@@ -376,9 +376,19 @@ TEST(PrintBar, SwitchesRightsAndEnglishCaptions) {
         }
         w.hide();
     }
+    // Every caption fits its button in both languages: a tool button would cut it to "印表機...".
+    auto fits = [](const PrtSeter& bar) {
+        for (const char* b : {"prtbtn", "prvbtn", "trsbtn", "exportbtn", "prtsetbtn", "prgsetbtn", "exitbtn"})
+            EXPECT_LE(bar.button(b)->sizeHint().width(), bar.button(b)->minimumWidth()) << b;
+    };
+    {
+        Env chinese;
+        fits(PrtSeter(nullptr));
+    }
     Env env;
     env.flag0(97, "!");
     PrtSeter bar(nullptr);
+    fits(bar);
     EXPECT_EQ(bar.button("exportbtn")->text(), "DataExprot(&E)");
     EXPECT_EQ(bar.button("prtsetbtn")->text(), "Print Set(&X)");
     EXPECT_TRUE(bar.button("prtbtn")->toolTip().startsWith("Press the left button"));
@@ -1430,12 +1440,16 @@ TEST(PageSetup, ListsTheChoiceInCsResult) {
         return true;
     };
     ASSERT_TRUE(setprinter(s));
-    db::Cursor& c = s.at("csResult");
-    EXPECT_EQ(c.recCount(), 29);
+    EXPECT_EQ(s.at("csResult").recCount(), 29);
+    // Each set-up makes csResult afresh, so the cursor is looked up at every read.
     auto value = [&](const char* src, const char* name) {
-        for (c.goTop(); !c.eof(); c.skip())
-            if (c.str("src") == src && c.str("name") == name) return c.str("value");
-        return std::string("(none)");
+        std::string found = "(none)";
+        s.at("csResult").scan([&](db::Cursor& row) {
+            if (row.str("src") != src || row.str("name") != name) return true;
+            found = row.str("value");
+            return false;
+        });
+        return found;
     };
     EXPECT_EQ(value("PAGESETUPDLG", "紙張寬(Paper width)"), "2100.00");
     EXPECT_EQ(value("PAGESETUPDLG", "紙張高(Paper height)"), "2970.00");

@@ -1,6 +1,7 @@
 #include "ui/controls/dialog_kit.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,9 +24,24 @@ QPushButton* touchButton(QWidget* parent, const QString& name, const QString& te
     b->setDefault(false);
     QFont f = b->font();
     f.setPixelSize(kTouchFontPx);
-    b->setFont(f);
+    b->setFont(fittingFont(f, text, width - kButtonPadding));
     b->setFixedSize(width, height);
     return b;
+}
+
+QFont fittingFont(QFont font, const QString& text, int room) {
+    // A caption wider than its key is drawn smaller rather than cut off at both ends; a key keeps
+    // its size, since the window's layout was made for it.
+    const QStringList lines = QString(text).remove('&').split('\n');  // '&' marks the access key
+    auto widest = [&lines](const QFont& f) {
+        const QFontMetrics m(f);
+        int w = 0;
+        for (const QString& line : lines) w = std::max(w, m.horizontalAdvance(line));
+        return w;
+    };
+    while (font.pixelSize() > kSmallestCaptionPx && widest(font) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
 }
 
 QString sitePicture(const QString& file) {
@@ -73,6 +89,13 @@ QWidget* touchOptionGroup(QWidget* parent, const QString& first, const QString& 
         row->addWidget(r);
     }
     return group;
+}
+
+QLabel* titleLabel(QWidget* parent, const QString& text, int px) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName("titlelabel");
+    l->setStyleSheet(QString("font-size:%1px;font-weight:bold;color:#1f4f6b;").arg(px));
+    return l;
 }
 
 QLabel* touchLabel(QWidget* parent, const QString& name, const QString& text, int px) {
@@ -168,7 +191,9 @@ void PickList::showEvent(QShowEvent* e) {
     if (grid_->currentRow() >= 0) grid_->setCurrent(grid_->currentRow());
 }
 
-int PickList::currentRow() const { return grid_->currentRow(); }
+int PickList::currentRow() const {
+    return grid_->currentRow();
+}
 
 void PickList::choose(int row) {
     if (row < 0 || row >= grid_->rowCount()) return;
@@ -178,7 +203,9 @@ void PickList::choose(int row) {
     done(QDialog::Accepted);
 }
 
-void PickList::chooseCurrent() { choose(grid_->currentRow()); }
+void PickList::chooseCurrent() {
+    choose(grid_->currentRow());
+}
 
 void PickList::cancel() {
     pkeyvalue = QString();

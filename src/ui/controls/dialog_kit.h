@@ -16,10 +16,10 @@ namespace hd::ui {
 class ListGrid;
 
 // Sizes for a finger on a 1024 x 768 screen.
-inline constexpr int kTouchKey = 60;      // key and button height (and width of a square key)
-inline constexpr int kTouchFontPx = 22;   // text on keys and buttons
-inline constexpr int kTouchTextPx = 24;   // text in entry boxes
-inline constexpr int kTouchRow = 56;      // grid rows
+inline constexpr int kTouchKey = 60;     // key and button height (and width of a square key)
+inline constexpr int kTouchFontPx = 22;  // text on keys and buttons
+inline constexpr int kTouchTextPx = 24;  // text in entry boxes
+inline constexpr int kTouchRow = 56;     // grid rows
 
 // The touch button of every window: `width` x `height`, 22 px text; it never takes the focus (so a text box
 // keeps its cursor and selection, and the keyboard button still knows the input it works on) and does not
@@ -27,6 +27,12 @@ inline constexpr int kTouchRow = 56;      // grid rows
 QPushButton* touchButton(QWidget* parent, const QString& name, const QString& text, int width = kTouchKey,
                          int height = kTouchKey);
 QLabel* touchLabel(QWidget* parent, const QString& name, const QString& text, int px = kTouchFontPx);
+// `font`, made smaller (down to kSmallestCaptionPx) until every line of `text` fits `room` pixels.
+inline constexpr int kSmallestCaptionPx = 12;
+inline constexpr int kButtonPadding = 12;  // a push button's frame and margins, both sides
+QFont fittingFont(QFont font, const QString& text, int room);
+// The heading at the top of a window (titlelabel): bold, in the windows' heading colour.
+QLabel* titleLabel(QWidget* parent, const QString& text, int px = 26);
 
 // The site's picture `file` in the picture folder jpg of the working folder; empty when the site
 // has none.

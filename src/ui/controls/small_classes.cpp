@@ -59,6 +59,18 @@ QString chooseFile(QWidget* parent, const QString& prompt, const QString& type, 
     return d.selectedFiles().front();
 }
 
+QHBoxLayout* pathRow(QWidget* parent, const QString& path, int px, QLineEdit*& box, QPushButton*& browse) {
+    auto* row = new QHBoxLayout;
+    box = new QLineEdit(path, parent);
+    box->setObjectName("path");
+    box->setMinimumHeight(48);
+    setPixelFont(box, px);
+    row->addWidget(box, 1);
+    browse = touchButton(parent, "browsebtn", "瀏覽", 100, 52);
+    row->addWidget(browse);
+    return row;
+}
+
 // ---------------------------------------------------------------- getimage
 
 GetImage::GetImage(QWidget* parent, const QString& name) : QWidget(parent) {

@@ -3,6 +3,7 @@
 // mail button `msmail`, and the layout-only and spare containers (`dbgetkey`, `dbfgetkey`,
 // `db3getkey`, `dbwgetkey`, `getslider`, `getphoto`, `pchoice_p`, `txtobj`).
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <functional>
@@ -21,6 +22,10 @@ using FileChooser = std::function<QString(QWidget* parent, const QString& prompt
 void setFileChooser(FileChooser c);
 QString chooseFile(QWidget* parent, const QString& prompt, const QString& type,
                    const QString& accept = QString::fromUtf8("選擇"));
+
+// The path row of an import or export window: the box "path" holding `path` (any length, typed or
+// chosen) with the touch button "browsebtn" (瀏覽) beside it, both put into `box` and `browse`.
+QHBoxLayout* pathRow(QWidget* parent, const QString& path, int px, QLineEdit*& box, QPushButton*& browse);
 
 // The picture field: the picture of the path in Getkey1 (which the window binds to the record's
 // path field), a button that picks a JPG file in modes 1 and 3. A path that names no file shows

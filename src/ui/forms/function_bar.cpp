@@ -21,9 +21,7 @@ FunctionBar::FunctionBar(StdForms& f, const QString& formSetName, const QString&
     grid_ = new QGridLayout(this);
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setSpacing(6);
-    title_ = new QLabel(title, this);
-    title_->setObjectName("titlelabel");
-    title_->setStyleSheet("font-size:26px;font-weight:bold;color:#1f4f6b;");
+    title_ = titleLabel(this, title);
     title_->setVisible(!title.isEmpty());
     if (columns_ > 0) {
         grid_->addWidget(title_, 0, 0, 1, columns_);

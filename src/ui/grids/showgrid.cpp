@@ -33,7 +33,8 @@ QIcon pictureIcon(bool ok) {
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ok ? QColor(0, 140, 60) : QColor(200, 40, 40), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(
+        QPen(ok ? QColor(0, 140, 60) : QColor(200, 40, 40), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (ok) {
         p.drawPolyline(QPolygonF({QPointF(9, 25), QPointF(20, 36), QPointF(39, 12)}));
     } else {
@@ -43,7 +44,8 @@ QIcon pictureIcon(bool ok) {
     return QIcon(pm);
 }
 
-QPushButton* touchButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {}) {
+QPushButton* touchButton(QWidget* parent, const QString& name, const QString& caption,
+                         const QString& tip = {}) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setToolTip(tip.isEmpty() ? caption : tip);
@@ -63,9 +65,12 @@ bool isNumeric(const db::FieldDef& f) {
 QString shownText(const db::FieldDef& f, const db::Value& v) {
     switch (f.type()) {
         case db::FieldType::C:
-        case db::FieldType::M: return QString::fromStdString(v.text());
-        case db::FieldType::N: return QString::fromStdString(v.number().toString(f.decimals()));
-        case db::FieldType::I: return QString::number(v.integer());
+        case db::FieldType::M:
+            return QString::fromStdString(v.text());
+        case db::FieldType::N:
+            return QString::fromStdString(v.number().toString(f.decimals()));
+        case db::FieldType::I:
+            return QString::number(v.integer());
         case db::FieldType::D: {
             Date d = v.date();
             if (d.isEmpty()) return {};
@@ -79,7 +84,8 @@ std::optional<db::Value> typedValue(const db::FieldDef& f, const QString& text) 
     const std::string t = text.trimmed().toStdString();
     switch (f.type()) {
         case db::FieldType::C:
-        case db::FieldType::M: return db::Value(text.toStdString());
+        case db::FieldType::M:
+            return db::Value(text.toStdString());
         case db::FieldType::N: {
             if (t.empty()) return db::Value(Decimal());
             auto d = Decimal::parse(t);
@@ -137,7 +143,9 @@ void CursorModel::setColumns(std::vector<GridColumn> columns) {
     endResetModel();
 }
 
-int CursorModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
+int CursorModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count_;
+}
 int CursorModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
@@ -199,9 +207,9 @@ void CursorModel::readBlock(int first) const {
     restore(*c, m);
     if (r < end) {
         // Fewer rows than counted: a filter hides some. The count shrinks once painting is over.
-        QMetaObject::invokeMethod(const_cast<CursorModel*>(this), [self = const_cast<CursorModel*>(this), r] {
-            self->trimTo(r);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            const_cast<CursorModel*>(this), [self = const_cast<CursorModel*>(this), r] { self->trimTo(r); },
+            Qt::QueuedConnection);
     }
 }
 
@@ -209,7 +217,8 @@ void CursorModel::trimTo(int rows) {
     if (rows >= count_) return;
     beginRemoveRows({}, rows, count_ - 1);
     count_ = rows;
-    for (auto it = cache_.begin(); it != cache_.end();) it = it->first >= rows ? cache_.erase(it) : std::next(it);
+    for (auto it = cache_.begin(); it != cache_.end();)
+        it = it->first >= rows ? cache_.erase(it) : std::next(it);
     if (current_ >= rows) current_ = rows - 1;
     endRemoveRows();
 }
@@ -234,7 +243,8 @@ QVariant CursorModel::data(const QModelIndex& index, int role) const {
             const CachedRow* r = rowAt(index.row());
             if (!r) return QVariant(QString());
             const auto i = static_cast<size_t>(index.column());
-            return QVariant(role == Qt::EditRole && col.shown && i < r->edits.size() ? r->edits[i] : r->cells[i]);
+            return QVariant(role == Qt::EditRole && col.shown && i < r->edits.size() ? r->edits[i]
+                                                                                     : r->cells[i]);
         }
         case Qt::TextAlignmentRole: {
             db::Cursor* c = cursor();
@@ -327,11 +337,16 @@ int CursorModel::cursorRow() {
     const long long rn = c->recno();
     const Mark m = mark(*c);
     int found = -1;
-    auto at = [&](long long row) { return row >= 0 && row < count_ && goRow(static_cast<int>(row)) && c->recno() == rn; };
+    auto at = [&](long long row) {
+        return row >= 0 && row < count_ && goRow(static_cast<int>(row)) && c->recno() == rn;
+    };
     // Cheap guesses first: the row shown as current, the first row, a view's position.
-    if (at(current_)) found = current_;
-    else if (at(0)) found = 0;
-    else if (c->kind() == db::Cursor::Kind::View && rn > 0 && at(rn - 1)) found = static_cast<int>(rn - 1);
+    if (at(current_))
+        found = current_;
+    else if (at(0))
+        found = 0;
+    else if (c->kind() == db::Cursor::Kind::View && rn > 0 && at(rn - 1))
+        found = static_cast<int>(rn - 1);
     if (found < 0) {
         int i = 0;
         c->scan([&](db::Cursor& r) {
@@ -354,14 +369,16 @@ void CursorModel::setCurrentRow(int row) {
     const int last = static_cast<int>(columns_.size()) - 1;
     for (int r : {old, row}) {
         if (r < 0 || r >= count_) continue;
-        if (last >= 0) emit dataChanged(index(r, 0), index(r, last), {Qt::BackgroundRole, Qt::ForegroundRole});
+        if (last >= 0)
+            emit dataChanged(index(r, 0), index(r, last), {Qt::BackgroundRole, Qt::ForegroundRole});
         emit headerDataChanged(Qt::Vertical, r, r);
     }
 }
 
 // ---------------------------------------------------------------- CellDelegate
 
-QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const {
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& o,
+                                    const QModelIndex& i) const {
     QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
     if (w) {
         w->setFont(touchFont(w->font()));
@@ -528,12 +545,16 @@ ShowGrid::ShowGrid(QWidget* parent, const QString& name) : QFrame(parent) {
     connect(grid_, &QAbstractItemView::doubleClicked, this, &ShowGrid::onDoubleClicked);
     connect(grid_, &QAbstractItemView::clicked, this, &ShowGrid::onClicked);
     connect(ok_, &QPushButton::clicked, this, [this] {
-        if (command1Click) command1Click();
-        else runColumn1();
+        if (command1Click)
+            command1Click();
+        else
+            runColumn1();
     });
     connect(quit_, &QPushButton::clicked, this, [this] {
-        if (command2Click) command2Click();
-        else quit();
+        if (command2Click)
+            command2Click();
+        else
+            quit();
     });
     grid_->keyHook = [this](QKeyEvent* e) {
         if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
@@ -592,8 +613,10 @@ QString ShowGrid::cellValue(int row, int column) {
 
 void ShowGrid::setShowMark(bool on) {
     StdForms* f = formSetOf(this);
-    if (auto* p = qobject_cast<PickerForm*>(f)) p->pshowmark = on;
-    else if (f) f->setProperty("pshowmark", on);
+    if (auto* p = qobject_cast<PickerForm*>(f))
+        p->pshowmark = on;
+    else if (f)
+        f->setProperty("pshowmark", on);
 }
 
 void ShowGrid::release(int result) {
@@ -620,8 +643,10 @@ void ShowGrid::quit() {
 }
 
 void ShowGrid::runColumn1() {
-    if (column1DblClick) column1DblClick();
-    else pick();
+    if (column1DblClick)
+        column1DblClick();
+    else
+        pick();
 }
 
 void ShowGrid::onDoubleClicked(const QModelIndex& i) {
@@ -636,6 +661,9 @@ void ShowGrid::onDoubleClicked(const QModelIndex& i) {
         grid_->setCurrentIndex(model()->index(i.row(), 0));
         runColumn1();
         release(QDialog::Accepted);
+    } else if (otherDblClick) {
+        setCurrentRow(i.row());
+        otherDblClick();
     }
 }
 
@@ -660,7 +688,9 @@ void ShowGrid::pageDown() {
     QApplication::sendEvent(grid_, &e);
 }
 
-void ShowGrid::syncToCursor() { grid_->followCursor(); }
+void ShowGrid::syncToCursor() {
+    grid_->followCursor();
+}
 
 void ShowGrid::refreshFromData() {
     model()->reload();
@@ -687,9 +717,9 @@ PickerForm::PickerForm(const QString& name, db::DataSession& callerSession, QWid
         const char* zh;
         const char* en;
     };
-    const B buttons[] = {{"okbtn", "確定", "OK"},       {"quitbtn", "離開", "Quit"},
-                         {"pgupbtn", "上頁", "PgUp"},   {"pgdnbtn", "下頁", "PgDn"},
-                         {"topbtn", "首筆", "First"},   {"endbtn", "末筆", "Last"}};
+    const B buttons[] = {{"okbtn", "確定", "OK"},     {"quitbtn", "離開", "Quit"},
+                         {"pgupbtn", "上頁", "PgUp"}, {"pgdnbtn", "下頁", "PgDn"},
+                         {"topbtn", "首筆", "First"}, {"endbtn", "末筆", "Last"}};
     for (const B& b : buttons) {
         QPushButton* btn = touchButton(sidePanel_, b.name, en ? QString(b.en) : QString::fromUtf8(b.zh));
         btn->setMinimumSize(120, 72);
@@ -717,7 +747,9 @@ PickerForm::PickerForm(const QString& name, db::DataSession& callerSession, QWid
     resize(800, 600);
 }
 
-QPushButton* PickerForm::sideButton(const QString& name) const { return sidePanel_->findChild<QPushButton*>(name); }
+QPushButton* PickerForm::sideButton(const QString& name) const {
+    return sidePanel_->findChild<QPushButton*>(name);
+}
 
 void PickerForm::enterPicksNothing() {
     grid_->grid()->keyHook = [](QKeyEvent* e) {
@@ -761,7 +793,9 @@ QVariant PickerForm::open(const QVariant& value, int row, int column) {
     return run();
 }
 
-void PickerForm::initFormSet() { initPicker(argValue_, argRow_, argCol_); }
+void PickerForm::initFormSet() {
+    initPicker(argValue_, argRow_, argCol_);
+}
 
 void PickerForm::initPicker(const QVariant& value, int, int) {
     pkeyvalue = value;
@@ -794,9 +828,15 @@ void PickerForm::choose() {
 
 void PickerForm::cancel() {
     switch (quitAnswer) {
-        case QuitAnswer::NoShow: pkeyvalue = QStringLiteral("NOSHOW"); break;
-        case QuitAnswer::Empty: pkeyvalue = QString(); break;
-        case QuitAnswer::Blanks: pkeyvalue = QString(keyWidth(), ' '); break;
+        case QuitAnswer::NoShow:
+            pkeyvalue = QStringLiteral("NOSHOW");
+            break;
+        case QuitAnswer::Empty:
+            pkeyvalue = QString();
+            break;
+        case QuitAnswer::Blanks:
+            pkeyvalue = QString(keyWidth(), ' ');
+            break;
     }
     pshowmark = false;
     if (callerVar && clearVarOnQuit) callerVar->value = QString();
@@ -831,7 +871,9 @@ SeekPicker::~SeekPicker() {
     if (!callerSelected_.empty() && session().used(callerSelected_)) session().select(callerSelected_);
 }
 
-db::Cursor& SeekPicker::view() { return session().at(alias_); }
+db::Cursor& SeekPicker::view() {
+    return session().at(alias_);
+}
 
 void SeekPicker::initPicker(const QVariant& value, int, int) {
     if (useValue) pkeyvalue = value.isNull() ? QVariant(QString()) : value;
@@ -847,6 +889,16 @@ void SeekPicker::goFirst() {
 void SeekPicker::goLast() {
     view().goBottom();
     showGrid()->refreshFromData();
+}
+
+QString touchSeek(const QString& name, db::DataSession& s, const std::string& view, const QString& title,
+                  std::vector<GridColumn> columns, const QString& start, QWidget* parent, QSize size) {
+    SeekPicker p(name, s, view, std::move(columns), parent);
+    p.setWindowTitle(title);
+    p.setTouchLayout(true);
+    p.quitAnswer = PickerForm::QuitAnswer::Empty;
+    if (size.isValid()) p.resize(size);
+    return p.open(start).toString();
 }
 
 // ---------------------------------------------------------------- LookPicker
@@ -866,7 +918,8 @@ void LookPicker::initPicker(const QVariant& value, int, int) {
 
 // ---------------------------------------------------------------- SearchDialog
 
-SearchDialog::SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var, QWidget* parent)
+SearchDialog::SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var,
+                           QWidget* parent)
     : StdForms(name, parent, &callerSession), var_(var) {
     pcondflag = 3;
     pxytype = 5;
@@ -994,6 +1047,8 @@ void searchHits(db::DataSession& s, const std::function<std::string()>& select, 
     if (!before.empty() && s.used(before)) s.select(before);
 }
 
-void SearchDialog::quit() { done(QDialog::Rejected); }
+void SearchDialog::quit() {
+    done(QDialog::Rejected);
+}
 
 }  // namespace hd::ui

@@ -130,7 +130,8 @@ class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o,
+                          const QModelIndex& i) const override;
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& i) const override;
     QWidget* openEditor() const { return editor_; }
@@ -183,7 +184,9 @@ private:
 //   column2DblClick — column 1 of the same row becomes current, column1DblClick runs and the
 //                     window closes whatever that handler did;
 //   command1Click   — runs column1DblClick on the current row;
-//   command2Click   — pkeyvalue := "NOSHOW", pshowmark := false, the window closes.
+//   command2Click   — pkeyvalue := "NOSHOW", pshowmark := false, the window closes;
+//   otherDblClick   — a double click on a later column: none by default; set, it runs with the
+//                     row made current (lists that pick on any cell).
 // With tapToPick a single tap on any cell of a row runs column1DblClick on that row (touch layout).
 // The current row is drawn rgb(128,255,255), the others white; the cursor follows the current row.
 class ShowGrid : public QFrame, public FrameworkControl {
@@ -203,7 +206,7 @@ public:
     QPushButton* command1() const { return ok_; }
     QPushButton* command2() const { return quit_; }
 
-    std::function<void()> column1DblClick, column2DblClick, command1Click, command2Click;
+    std::function<void()> column1DblClick, column2DblClick, command1Click, command2Click, otherDblClick;
     bool tapToPick = false;
 
     // The class steps, for handlers that run them.
@@ -330,6 +333,11 @@ private:
     std::string callerSelected_;
 };
 
+// The seek picker of a touch window, opened at `start` under `title`: a tap on a row picks it,
+// cancel answers "". `size`, where given, is the window's.
+QString touchSeek(const QString& name, db::DataSession& s, const std::string& view, const QString& title,
+                  std::vector<GridColumn> columns, const QString& start, QWidget* parent, QSize size = {});
+
 // A result list (look…): lists the cursor selected in the session when it initialises; a choice
 // answers the key and sets the caller's variable; quit answers blanks of the key's width and
 // empties the variable.
@@ -361,7 +369,8 @@ void searchHits(db::DataSession& s, const std::function<std::string()>& select, 
 class SearchDialog : public StdForms {
     Q_OBJECT
 public:
-    SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var, QWidget* parent = nullptr);
+    SearchDialog(const QString& name, db::DataSession& callerSession, CallerVar& var,
+                 QWidget* parent = nullptr);
 
     QLineEdit* keyBox() const { return key_; }
     // The one way to give the dialog a key field: a framework key field (fgetkey1) in place of the
@@ -373,7 +382,7 @@ public:
     QLineEdit* addCriterion(const QString& name, const QString& caption, QWidget* beside = nullptr);
     // A criterion box the window made (a text box with its phrase pick …), under `caption`.
     QLineEdit* addCriterion(QLineEdit* box, const QString& caption, QWidget* beside = nullptr);
-    QString criterion(const QString& name) const;  // its text, trimmed
+    QString criterion(const QString& name) const;            // its text, trimmed
     QFormLayout* criteriaForm() const { return criteria_; }  // for rows of the window's own
 
     // Runs first on OK; false keeps the window open (it has said why): a key box's own test, which

@@ -260,6 +260,9 @@ struct BarButton {
     const char* icon;
 };
 
+// Seven fit a 1024-wide screen beside the busy sign.
+constexpr int kBarButtonWidth = 128;
+
 // In the order they stand on the bar.
 const BarButton kBar[] = {
     {"prtbtn", "印表列印", 'W', "Print", 2, "print"},
@@ -287,10 +290,14 @@ PrtSeter::PrtSeter(QWidget* parent, const QString& name) : QWidget(parent) {
         b->setIcon(reportIcon(d.icon, 40));
         b->setIconSize(QSize(34, 34));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setMinimumWidth(128);
         b->setFixedHeight(76);
         b->setFocusPolicy(Qt::StrongFocus);
+        b->setMinimumWidth(kBarButtonWidth);
         setPixelFont(b, 18);
+        // A tool button elides a caption it cannot hold: the longest takes a smaller font instead.
+        const int margins =
+            b->sizeHint().width() - b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'));
+        b->setFont(fittingFont(b->font(), b->text(), kBarButtonWidth - margins));
         b->installEventFilter(this);
         lay->addWidget(b);
     }

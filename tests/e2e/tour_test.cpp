@@ -1,0 +1,270 @@
+// Every window the main menu opens, at the counter's 1024 x 768, from a fresh working folder: the
+// tiles, the menu's pictures and each module page's windows (its page buttons pressed too). Each
+// window is pictured, closed again by whatever comes on top of it, and must open without an error,
+// fit the screen and leave the menu as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <exception>
+#include <map>
+#include <set>
+
+#include "app/hourdesk/program.h"
+#include "core/fatal.h"
+#include "menu/funhk.h"
+#include "menu/module_table.h"
+#include "platform/text/dates.h"
+#include "robot.h"
+#include "support/tempdir.h"
+#include "ui/dialogs/message_drawer.h"
+#include "ui/forms/window_table.h"
+
+namespace {
+
+using hdtest::Robot;
+
+struct Visit {
+    QString what;                                 // for the failure message and the picture's file name
+    std::function<void(hd::menu::Funhk&)> press;  // what the user touches in the menu
+    bool opensWindow = true;                      // a registered window is expected on top
+};
+
+// What came up while one visit was open.
+struct Seen {
+    std::vector<std::string> windows;   // object names, in order
+    std::vector<std::string> messages;  // texts of the message boxes
+    std::vector<std::string> faults;
+};
+
+std::string str(const QString& s) {
+    return s.toStdString();
+}
+
+// The buttons on screen whose caption is wider than the button: drawn cut off, or elided.
+std::vector<std::string> clippedCaptions(QWidget& window) {
+    std::vector<std::string> out;
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&window) || b->text().isEmpty()) continue;
+        if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) continue;
+        QString text = b->text();
+        text.remove('&');
+        int widest = 0;
+        for (const QString& line : text.split('\n'))
+            widest = std::max(widest, b->fontMetrics().horizontalAdvance(line));
+        // A tool button's own size for its caption counts its margins; a push button's is at least
+        // a standard button's width, so its text is measured against the room inside its frame.
+        const bool tool = qobject_cast<QToolButton*>(b);
+        const int room = tool ? b->width() - (b->sizeHint().width() - widest) : b->width() - 8;
+        if (widest > room) {
+            out.push_back(str(window.objectName()) + "." + str(b->objectName()) + " \"" + str(b->text()) +
+                          "\" needs " + std::to_string(widest) + " px of " + std::to_string(room));
+        }
+    }
+    return out;
+}
+
+// The buttons a user presses in any window, by caption: moving through the records, a new record
+// abandoned, a search, the data loaded, the preview, help, the keyboard, the tutorial, the print and
+// the lines. Nothing that stores, deletes, sends or ends.
+const char* const kEverydayButtons[] = {"首筆", "尾筆",     "上筆",     "下筆", "新增",        "還原",
+                                        "查詢", "資料代入", "資料讀取", "讀取", "螢幕預視(V)", "說明",
+                                        "鍵盤", "教學",     "列印",     "明細"};
+
+TEST(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
+    hdtest::TempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    std::time_t now = 1767225600;
+    hd::setWallClock([&now] { return now; });
+    hd::ui::QtMessageDrawer drawer;
+    hd::core::setMessageDrawer(&drawer);
+
+    const std::filesystem::path shots = hdtest::binDir().parent_path() / "e2e-shots" / "tour";
+    Robot w(shots);
+    hdtest::firstAccount(w, false);
+    w.inWindow("password", "the first login", [](QWidget& login) {
+        Robot::type(login, "Stextbox1", "S01");
+        Robot::type(login, "Stextbox2", "abc123");
+        Robot::press(login, "Shape2");
+    });
+
+    std::vector<Visit> visits;
+    // The main page's tiles, but the counter (the walk's) and the cloud backup, which ends the program.
+    for (const char* t : {"S12", "S13", "S14", "S15", "S21", "S22", "S23", "S24", "S25", "S26", "S31",
+                          "S32", "S33", "S34", "S35", "S36", "S41", "S42", "S43", "S44", "S45"})
+        visits.push_back({QString("tile-") + t, [t](hd::menu::Funhk& m) { m.tileClick(t); }});
+    visits.push_back({"company", [](hd::menu::Funhk& m) { m.keyImage(); }});
+    visits.push_back({"indexes", [](hd::menu::Funhk& m) { m.updateImage(); }});
+    visits.push_back({"shift", [](hd::menu::Funhk& m) { m.shiftClick(); }});
+    // Each page's module buttons as touched, then every window of the module table by its name:
+    // a new site has most modules switched off, and their windows must open all the same once on.
+    for (int page : {1, 2})
+        for (const hd::menu::PageButton& b : hd::menu::pageButtons(page))
+            visits.push_back({QString("page%1-module%2").arg(page).arg(b.module),
+                              [page, m = b.module](hd::menu::Funhk& f) {
+                                  f.pageImage(page);
+                                  f.pageButton(page, m);
+                              },
+                              false});
+    // Every slot of every module as touched on its page: on a new site most say their module is off.
+    for (const hd::menu::ModuleRow& r : hd::menu::moduleTable())
+        visits.push_back({QString("page%1-module%2-slot%3").arg(r.page).arg(r.module).arg(r.slot),
+                          [p = r.page, m = r.module, slot = r.slot](hd::menu::Funhk& f) {
+                              f.pageImage(p);
+                              f.pageButton(p, m);
+                              f.slotClick(p, slot);
+                          },
+                          false});
+    std::set<QString> names;
+    for (const hd::menu::ModuleRow& r : hd::menu::moduleTable()) names.insert(QString::fromUtf8(r.window));
+    for (const char* extra : {"erecpup", "erecpup1", "updsys"}) names.insert(extra);
+    for (const QString& n : names) {
+        const QVariantList args = n == "updsys" ? QVariantList{0} : QVariantList{};
+        visits.push_back({n, [n, args](hd::menu::Funhk& m) { hd::ui::openWindow(n, &m, args); }});
+    }
+
+    std::map<std::string, Seen> seen;
+    std::vector<std::string> notBuilt;
+    QWidget* menu = nullptr;
+    bool back = false;
+    QPointer<QWidget> window;  // the visit's window, once it is on top
+    std::set<QWidget*> pictured;
+    std::string key;
+    // A window on top for the first time is checked and pictured.
+    auto look = [&](QWidget& t, const std::string& when) {
+        if (pictured.count(&t)) return;
+        pictured.insert(&t);
+        Seen& s = seen[key];
+        s.windows.push_back(str(t.objectName()) + when);
+        if (t.objectName() == "notbuiltdialog") notBuilt.push_back(key);
+        const QSize screen = menu->screen()->size();
+        if (t.width() > screen.width() || t.height() > screen.height())
+            s.faults.push_back(str(t.objectName()) + " is " + std::to_string(t.width()) + "x" +
+                               std::to_string(t.height()) + ", larger than the screen");
+        for (const std::string& c : clippedCaptions(t)) s.faults.push_back(c);
+        w.shoot(t, (key + "-" + std::to_string(pictured.size()) + ".png").c_str());
+    };
+    // Backs out of what is on top, as a user would: a message by its escape button, a window closed.
+    auto dismiss = [&](QWidget& t) {
+        if (auto* b = qobject_cast<QMessageBox*>(&t)) {
+            seen[key].messages.push_back(str(b->text()));
+            if (QAbstractButton* e = b->escapeButton())
+                e->click();
+            else
+                b->done(0);
+        } else if (auto* d = qobject_cast<QDialog*>(&t)) {
+            d->done(0);
+        } else {
+            t.close();
+        }
+    };
+    for (const Visit& v : visits) {
+        const std::string name = str(v.what);
+        w.inWindow("funhk", "opening " + name, [&, v, name](QWidget& m) {
+            menu = &m;
+            back = false;
+            window = nullptr;
+            pictured.clear();
+            key = name;
+            try {
+                v.press(static_cast<hd::menu::Funhk&>(m));
+            } catch (...) {
+                seen[key].faults.push_back("error: " + hd::core::errorText(std::current_exception()));
+            }
+            back = true;
+            if (!v.opensWindow) w.shoot(m, (key + ".png").c_str());  // the page as it shows now
+        });
+        // The window, after any message it opens with (answered as a user backing out would).
+        w.then(
+            "the window of " + name,
+            [&] {
+                QWidget* t = Robot::top();
+                if (back && t == menu) return true;  // it opened nothing more than messages
+                if (!t || t == menu) return false;
+                look(*t, "");
+                if (qobject_cast<QMessageBox*>(t)) {
+                    dismiss(*t);
+                    return false;
+                }
+                window = t;
+                return true;
+            },
+            [] {});
+        // Its everyday buttons pressed in turn, whatever each opens backed out of again.
+        w.then(
+            "the buttons of " + name,
+            [&, pressed = size_t(0)]() mutable {
+                QWidget* t = Robot::top();
+                if (!window) return true;
+                if (t != window) {
+                    if (!t || t == menu) return back;  // the window closed itself
+                    look(*t, " (" + std::string(kEverydayButtons[pressed - 1]) + ")");
+                    dismiss(*t);
+                    return false;
+                }
+                while (pressed < std::size(kEverydayButtons)) {
+                    const char* caption = kEverydayButtons[pressed++];
+                    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+                        if (QString(b->text()).remove('&') != QString::fromUtf8(caption)) continue;
+                        if (!b->isVisibleTo(window) || !b->isEnabled()) continue;
+                        // Out of the tick: what the button opens runs its own event loop.
+                        QTimer::singleShot(0, b, [&, b, caption] {
+                            try {
+                                b->click();
+                            } catch (...) {
+                                seen[key].faults.push_back(std::string(caption) + ": error: " +
+                                                           hd::core::errorText(std::current_exception()));
+                            }
+                        });
+                        return false;
+                    }
+                }
+                return true;
+            },
+            [] {});
+        w.then(
+            "closing " + name,
+            [&] {
+                QWidget* t = Robot::top();
+                if (back && t == menu) return true;
+                if (!t || t == menu) return false;
+                look(*t, "");
+                dismiss(*t);
+                return false;
+            },
+            [] {});
+    }
+    w.inWindow("funhk", "leaving the menu", [](QWidget& m) { Robot::press(m, "Image4"); });
+    w.inWindow("password", "leaving the program", [](QWidget& login) { Robot::press(login, "Shape1"); });
+
+    EXPECT_EQ(hd::app::runHourdesk(*qApp), 0);
+    EXPECT_TRUE(w.finished());
+    EXPECT_FALSE(w.failed());
+    for (const Visit& v : visits) {
+        const std::string key = str(v.what);
+        const Seen& s = seen[key];
+        std::string said;
+        for (const std::string& m : s.messages) said += " [" + m + "]";
+        std::string opened;
+        for (const std::string& n : s.windows) opened += " " + n;
+        std::printf("%-22s%s%s\n", key.c_str(), opened.c_str(), said.c_str());
+        for (const std::string& f : s.faults) ADD_FAILURE() << key << ": " << f;
+        // A window the table has must open something: its window, or a message saying why not.
+        if (hd::ui::windowRegistered(v.what)) {
+            if (v.opensWindow) {
+                EXPECT_FALSE(s.windows.empty()) << key;
+            }
+            EXPECT_TRUE(std::find(notBuilt.begin(), notBuilt.end(), key) == notBuilt.end()) << key;
+        }
+    }
+    std::filesystem::current_path(before);
+    hd::setWallClock({});
+}
+
+}  // namespace
