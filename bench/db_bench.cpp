@@ -1164,13 +1164,15 @@ void BM_PgOutpMoves(benchmark::State& state) {
     DataSession s(*v->db);
     Cursor* c = &s.use("OUTP_V");
     RawPg r(v->location);
-    const std::string screen = "SELECT * FROM outp WHERE _del = 0 ORDER BY tradeno, _recno";
+    // A screen of 20 sales as a program of its own would read them: tradeno is unique among the
+    // live sales (its index says so), so it alone orders them.
+    const std::string screen = "SELECT * FROM outp WHERE _del = 0 ORDER BY tradeno";
     const std::string raws[] = {
         r.prepare(screen + " LIMIT 20", 0),
         r.prepare("SELECT COUNT(*) FROM outp WHERE _del = 0", 0),
-        r.prepare("SELECT * FROM outp WHERE _del = 0 ORDER BY tradeno DESC, _recno DESC LIMIT 20", 0),
+        r.prepare("SELECT * FROM outp WHERE _del = 0 ORDER BY tradeno DESC LIMIT 20", 0),
         r.prepare(screen + " OFFSET 990 LIMIT 20", 0),
-        r.prepare("SELECT * FROM outp WHERE _del = 0 AND tradeno >= $1 ORDER BY tradeno, _recno LIMIT 20", 1),
+        r.prepare("SELECT * FROM outp WHERE _del = 0 AND tradeno >= $1 ORDER BY tradeno LIMIT 20", 1),
     };
     const std::vector<Move> moves = outpMoves();
     std::vector<Span> layer(moves.size()), raw(moves.size());

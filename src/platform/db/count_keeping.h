@@ -23,6 +23,8 @@ protected:
     virtual void startCounting(const std::string& table, bool work) = 0;
     // The count kept, as it stands.
     virtual std::optional<int64_t> countRow(const std::string& table, bool work) = 0;
+    // The same as a subquery of one value.
+    virtual std::string countSql(const std::string& table, bool work) const = 0;
     virtual bool inTransaction() const = 0;
     // Outside a transaction: begins a write transaction if the write lock is free now (false when
     // another station holds it). Inside one: whether it may write the count.
@@ -48,6 +50,9 @@ protected:
                 return std::nullopt;
         }
         return countRow(table, work);
+    }
+    std::string keptCountSql(const std::string& table, bool work) const {
+        return counted_.count(countKey(table, work)) ? countSql(table, work) : std::string();
     }
 
 private:

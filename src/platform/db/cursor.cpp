@@ -10,7 +10,11 @@ namespace hd::db {
 
 namespace {
 
-constexpr size_t kScreen = 10;             // rows of the first fetch at a new place: a picker's screen
+constexpr size_t kScreen = 10;  // rows of the first fetch at a new place: a picker's screen
+// Rows a cursor reads when it opens, mostly for a grid: a screen of 20, and one more, so that the
+// step past the screen's last row knows without another fetch whether rows follow. Read again
+// (a picker at each key typed) it reads a picker's screen.
+constexpr size_t kOpenRows = 21;
 constexpr size_t kMaxPage = 200;           // rows of one fetch at most
 constexpr size_t kPageBytes = 1u << 20;    // ... and about this many bytes
 constexpr size_t kWindowBytes = 4u << 20;  // the window lets rows go beyond this
@@ -109,11 +113,12 @@ std::shared_ptr<Cursor> Cursor::openTable(Database& db, const std::string& table
     std::shared_ptr<Cursor> c(new Cursor(db, k, def, nullptr, alias.empty() ? def->name : alias, nullptr));
     if (k == Kind::Work) c->defHold_ = db.workTableDef(table);
     if (k == Kind::Table) {
-        if (auto h = db.uses().acquireShared(def->name))
+        if (auto h = db.uses().acquireShared(def->name, true))
             throw DbError(DbError::Kind::Busy, def->name + " is in exclusive use by " + h->describe());
         c->claimed_ = def->name;
     }
-    c->load();
+    c->load(true);  // its first read carries the claim (and fails when the claim is refused)
+    db.uses().confirm();
     return c;
 }
 
@@ -122,10 +127,11 @@ std::shared_ptr<Cursor> Cursor::openView(Database& db, const ViewDef& v, const s
     const TableDef* def = db.catalogue().table(v.baseTable);
     if (!def) throw DbError(DbError::Kind::Generic, "no base table for view " + v.name);
     std::shared_ptr<Cursor> c(new Cursor(db, Kind::View, def, &v, alias.empty() ? v.name : alias, params));
-    if (auto h = db.uses().acquireShared(def->name))
+    if (auto h = db.uses().acquireShared(def->name, true))
         throw DbError(DbError::Kind::Busy, def->name + " is in exclusive use by " + h->describe());
     c->claimed_ = def->name;
-    c->load();
+    c->load(true);
+    db.uses().confirm();
     return c;
 }
 
@@ -342,9 +348,10 @@ std::string tuple(const std::vector<std::string>& cols) {
 }  // namespace
 
 std::vector<int64_t> Cursor::fetch(const std::string& extra, SqlParams params, bool desc, size_t limit,
-                                   size_t offset) {
+                                   size_t offset, const std::string& also,
+                                   std::optional<int64_t>* alsoValue) {
     if (never_ || limit == 0) return {};
-    std::string sql = head_;
+    std::string sql = also.empty() ? head_ : columns_ + ", " + also + head_.substr(columns_.size());
     if (!extra.empty()) sql += " AND " + extra;
     SqlParams p = whereParams_;
     p.insert(p.end(), params.begin(), params.end());
@@ -366,11 +373,15 @@ std::vector<int64_t> Cursor::fetch(const std::string& extra, SqlParams params, b
         p.insert(p.end(), params.begin(), params.end());
         p.emplace_back(static_cast<int64_t>(offset));
     }
-    sql += " ORDER BY " + orderBy(desc) + " LIMIT ?";
-    p.emplace_back(static_cast<int64_t>(limit));
+    // The page's size is written into the statement, not bound: a plan kept for a bound limit
+    // cannot know it is small, and may sort the whole table rather than walk the index. Pages come
+    // in a few sizes only, so a few statements are kept.
+    sql += " ORDER BY " + orderBy(desc) + " LIMIT " + std::to_string(limit);
     std::vector<int64_t> ids;
     ids.reserve(limit);
+    const int alsoAt = static_cast<int>(def_->fields.size()) + 1;
     db_.engine().query(sql, p, [&](const RowReader& r) {
+        if (alsoValue && !also.empty() && ids.empty()) *alsoValue = r.int64(alsoAt);
         ids.push_back(take(r)->id);
         return true;
     });
@@ -475,6 +486,7 @@ void Cursor::forget(int64_t id) {
 }
 
 void Cursor::resetWindow(const std::vector<int64_t>& ids, bool first, bool last) {
+    rekey_ = 0;
     std::vector<int64_t> old(win_.begin(), win_.end());
     win_.clear();
     inWin_.clear();
@@ -530,6 +542,7 @@ void Cursor::trimBack(size_t anchor) {
 
 size_t Cursor::extendBack(size_t anchor) {
     if (winLast_) return 0;
+    settleKey();
     const size_t n = pageRows(true);
     std::vector<int64_t> ids =
         win_.empty() && tailKey_.empty() ? fetch("", {}, false, n) : fetchBeyond(tailKey_, true, n);
@@ -547,6 +560,7 @@ size_t Cursor::extendBack(size_t anchor) {
 
 size_t Cursor::extendFront(size_t anchor) {
     if (winFirst_) return 0;
+    settleKey();
     const size_t n = pageRows(true);
     std::vector<int64_t> ids =
         win_.empty() && headKey_.empty() ? fetch("", {}, true, n) : fetchBeyond(headKey_, false, n);
@@ -571,7 +585,7 @@ size_t Cursor::extendFront(size_t anchor) {
     return added;
 }
 
-void Cursor::load() {
+void Cursor::load(bool opening) {
     rows_.clear();
     win_.clear();
     inWin_.clear();
@@ -583,7 +597,7 @@ void Cursor::load() {
     bof_ = false;
     buildWhere();
     order_ = orderFields();
-    const size_t n = pageRows(false);
+    const size_t n = opening ? std::max(pageRows(false), kOpenRows) : pageRows(false);
     std::vector<int64_t> ids = fetch("", {}, false, n);
     resetWindow(ids, true, ids.size() < n);
     firstVisible();
@@ -680,6 +694,7 @@ bool Cursor::jump(long long steps, bool ahead) {
     }
     // Beyond them the engine counts: the target is `steps` stored rows past the window's edge,
     // leaving out the rows this cursor hides.
+    settleKey();
     SqlParams hp;
     bool fits = true;
     const std::string notIn = hiddenIds(hp, fits);
@@ -749,13 +764,16 @@ bool Cursor::goBottom() {
     bof_ = false;
     if (!winLast_) {
         const size_t n = pageRows(false);
-        std::vector<int64_t> ids = fetch("", {}, true, n);
+        // The last rows' place comes from the live-row count: read in the same statement when the
+        // count is known to be kept, else after it.
+        const bool counted = kind_ != Kind::View || where_.empty();
+        const std::string live = counted ? db_.engine().liveRowsSql(def_->name, kind_ == Kind::Work) : "";
+        std::optional<int64_t> rows;
+        std::vector<int64_t> ids = fetch("", {}, true, n, 0, live, &rows);
         std::reverse(ids.begin(), ids.end());
         resetWindow(ids, ids.size() < n, true);
-        // The last rows' place, when the count is kept.
-        if (!winFirst_ && (kind_ != Kind::View || where_.empty()))
-            if (auto live = db_.engine().liveRows(def_->name, kind_ == Kind::Work))
-                winOrd_ = *live - static_cast<long long>(win_.size());
+        if (!winFirst_ && counted && !rows) rows = db_.engine().liveRows(def_->name, kind_ == Kind::Work);
+        if (!winFirst_ && rows) winOrd_ = *rows - static_cast<long long>(win_.size());
     }
     if (!backward(combined(), 1)) {
         // Every row hidden: past the end.
@@ -803,6 +821,7 @@ std::optional<long long> Cursor::windowOrdinal() {
     if (winFirst_) return 0;
     if (winOrd_) return winOrd_;
     if (win_.empty()) return std::nullopt;
+    settleKey();
     winOrd_ = countBeyond(rows_.at(win_.front())->key, false, -1);
     return winOrd_;
 }
@@ -974,24 +993,40 @@ void Cursor::setOrder(const std::string& tag) {
     order_ = orderFields();
     bof_ = false;
     grow_ = 0;
-    // The rows held are placed by the old order: keep the current row alone, keyed anew.
+    // The rows held are placed by the old order: keep the current row alone, keyed anew from what
+    // it holds until the key the table holds is read (settleKey).
     if (onStored) {
         Row& r = *rows_.at(cur);
-        std::vector<SqlValue> key;
-        std::string cols;
-        for (int i : order_) cols += Database::quote(def_->fields[static_cast<size_t>(i)].name) + ", ";
-        db_.engine().query(
-            "SELECT " + cols + "\"_recno\" FROM " + Database::quote(def_->name) + " WHERE \"_recno\" = ?",
-            {cur}, [&](const RowReader& rd) {
-                for (size_t k = 0; k < order_.size() + 1; ++k) key.push_back(rd.value(static_cast<int>(k)));
-                return false;
-            });
-        r.key = key.empty() ? keyOf(r.old.empty() ? r.cur : r.old, cur) : key;
+        r.key = keyOf(r.old.empty() ? r.cur : r.old, cur);
         resetWindow({cur}, false, false);
+        rekey_ = cur;
         return;
     }
     resetWindow({}, false, true);
     reposition(cur);
+}
+
+// The key of the row kept at a change of order, as the table holds it, read when a move first goes
+// on from that row; a move that reads a new window (a seek, either end) needs none.
+void Cursor::settleKey() {
+    if (!rekey_) return;
+    const int64_t id = rekey_;
+    rekey_ = 0;
+    auto it = rows_.find(id);
+    if (it == rows_.end()) return;
+    std::vector<SqlValue> key;
+    std::string cols;
+    for (int i : order_) cols += Database::quote(def_->fields[static_cast<size_t>(i)].name) + ", ";
+    db_.engine().query(
+        "SELECT " + cols + "\"_recno\" FROM " + Database::quote(def_->name) + " WHERE \"_recno\" = ?", {id},
+        [&](const RowReader& rd) {
+            for (size_t k = 0; k < order_.size() + 1; ++k) key.push_back(rd.value(static_cast<int>(k)));
+            return false;
+        });
+    if (key.empty()) return;
+    it->second->key = key;
+    if (!win_.empty() && win_.front() == id) headKey_ = key;
+    if (!win_.empty() && win_.back() == id) tailKey_ = key;
 }
 
 bool Cursor::seek(const std::string& key, bool exact) {
@@ -1431,6 +1466,7 @@ CommitResult Cursor::write(const std::vector<int64_t>& ids, bool force, Staged& 
 }
 
 CommitResult Cursor::commitIds(const std::vector<int64_t>& ids, bool force) {
+    settleKey();  // a row written may move in the order from where the table holds it
     Staged staged;
     if (readOnly()) {
         // Nothing is sent: the buffer simply takes the edits as its rows.

@@ -222,7 +222,7 @@ private:
     bool visible(size_t i);
 
     // Loading and fetching.
-    void load();
+    void load(bool opening = false);
     void buildWhere();
     std::string orderBy(bool desc) const;
     std::vector<int> orderFields() const;
@@ -230,8 +230,11 @@ private:
     // says so), so the record number never breaks a tie and the rows past a key are one stretch.
     bool uniqueOrder() const;
     // Rows of the cursor in its order (descending: from the far end), held as they come.
+    // `also`, when given, is one more column (an integer the engine answers once for the
+    // statement), read from the first row into `alsoValue`.
     std::vector<int64_t> fetch(const std::string& extra, SqlParams params, bool desc, size_t limit,
-                               size_t offset = 0);
+                               size_t offset = 0, const std::string& also = {},
+                               std::optional<int64_t>* alsoValue = nullptr);
     struct Beyond {
         std::string tie, rest;  // the same key with later record numbers; the keys past it
         SqlParams tieParams, restParams;
@@ -264,6 +267,7 @@ private:
     void reposition(int64_t id);
     std::string hiddenIds(SqlParams& p, bool& fits) const;
     std::optional<long long> windowOrdinal();
+    void settleKey();
 
     // Moving.
     bool leaveRow();
@@ -293,8 +297,8 @@ private:
     std::string claimed_;  // table claimed in the table-use registry
     Buffering buffering_ = Buffering::None;
 
-    std::string where_;  // SQL condition of the view (with '?')
-    std::string head_;   // SELECT of every field of the rows of the cursor
+    std::string where_;    // SQL condition of the view (with '?')
+    std::string head_;     // SELECT of every field of the rows of the cursor
     std::string columns_;  // its list of columns
     std::vector<SqlValue> whereParams_;
     bool never_ = false;
@@ -317,6 +321,8 @@ private:
     int64_t nextNew_ = -1;
     size_t grow_ = 0;  // pages fetched in a row in one direction
     bool found_ = false;
+    // The row kept at a change of order, keyed from what it holds until settleKey reads its key.
+    int64_t rekey_ = 0;
     bool walking_ = false, walkFailed_ = false;
     std::string lastError_;
     std::vector<Value> empty_;

@@ -73,6 +73,15 @@ public:
     // Moves this process's claim on `key` ("" for the whole data) from one mode to another. False
     // when another process's claim refuses it; `holder` then names that process.
     virtual bool change(const std::string& key, Mode from, Mode to, Holder* holder) = 0;
+    // A shared claim on `key` (from none) taken with the next statement, in its round trip, when
+    // the engine can: that statement then fails when the claim is refused ("… is in exclusive use
+    // by …"). False: change() it now.
+    virtual bool shareWithNext(const std::string& key) {
+        (void)key;
+        return false;
+    }
+    // A claim still waiting for its statement is taken now.
+    virtual void confirm() {}
 };
 
 class Engine {
@@ -120,6 +129,9 @@ public:
     // A table made before counts were kept starts keeping them here; nullopt when that cannot be
     // done now (another process holds the write lock), so the caller counts the rows itself.
     virtual std::optional<int64_t> liveRows(const std::string& table, bool work) = 0;
+    // The same count as SQL of one value (a subquery), to be read with other rows in one
+    // statement; "" when the count is not known to be kept yet (liveRows then says).
+    virtual std::string liveRowsSql(const std::string& table, bool work) = 0;
     // Many rows go into `table` in the caller's transaction (a restore): with `on` false its count
     // is no longer kept row by row; with `on` true the rows are counted once and kept from then on.
     virtual void keepCount(const std::string& table, bool work, bool on) = 0;

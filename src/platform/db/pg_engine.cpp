@@ -48,6 +48,8 @@ constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOidType = 26, kFl
 constexpr long long kWriteLock = 0x68645F6C6F636BLL;  // "hd_lock"
 constexpr int kUseClass = 0x6864;
 constexpr size_t kCacheSize = 256;
+// How long the read that carries a claim of use waits on other stations' locks (withClaim).
+constexpr int kClaimReadMs = 100;
 constexpr int kFetchRows = 500;
 
 std::string upper(std::string s) {
@@ -286,6 +288,7 @@ class PgReader final : public RowReader {
 public:
     PgReader(PgEngine& e, const PGresult* r, int row) : e_(e), r_(r), row_(row) {}
     void at(const PGresult* r, int row) {
+        if (r != r_) types_.clear();
         r_ = r;
         row_ = row;
     }
@@ -315,36 +318,53 @@ public:
         return cp950::fromOrdered(
             std::string_view(PQgetvalue(r_, row_, i), static_cast<size_t>(PQgetlength(r_, row_, i))));
     }
+    // Every column of every row of a cursor's fetch comes through here: the column types are
+    // read once a result, and a value is looked at once.
     SqlValue value(int i) const override {
-        if (isNull(i)) return std::monostate{};
-        switch (PQftype(r_, i)) {
+        const int len = PQgetlength(r_, row_, i);
+        if (len == 0 && PQgetisnull(r_, row_, i)) return std::monostate{};
+        const char* v = PQgetvalue(r_, row_, i);
+        switch (typeOf(i)) {
             case kBool:
+                return int64_t{v[0] == 't' ? 1 : 0};
             case kInt2:
             case kInt4:
             case kInt8:
             case kOidType:
-                return int64(i);
+                return static_cast<int64_t>(std::strtoll(v, nullptr, 10));
             case kFloat4:
             case kFloat8:
             case kNumeric:
-                return real(i);
+                if (len == 1 && v[0] == '0') return 0.0;  // most stored numbers
+                return std::strtod(v, nullptr);
             default:
-                return text(i);
+                return cp950::fromOrdered(std::string_view(v, static_cast<size_t>(len)));
         }
     }
     std::string originTable(int i) const override;
     std::string originColumn(int i) const override;
 
 private:
+    Oid typeOf(int i) const {
+        if (types_.empty()) {
+            const int n = PQnfields(r_);
+            types_.resize(static_cast<size_t>(n));
+            for (int k = 0; k < n; ++k) types_[static_cast<size_t>(k)] = PQftype(r_, k);
+        }
+        return static_cast<size_t>(i) < types_.size() ? types_[static_cast<size_t>(i)] : PQftype(r_, i);
+    }
     PgEngine& e_;
     const PGresult* r_;
     int row_;
+    mutable std::vector<Oid> types_;  // of r_'s columns, read at the first value
 };
 
 class PgStatement;
 class PgStream;
 
 class PgEngine final : public Engine, private CountKeeping {
+    struct Cached;  // a statement kept (below)
+
 public:
     explicit PgEngine(const std::string& location) : location_(location) {
         const ServerValues values = serverValues(location);
@@ -451,6 +471,7 @@ public:
                                                  trimEnd(PQerrorMessage(conn_)));
         ++session_;
         for (auto& [sql, c] : cache_) c.name.clear();
+        claimName_.clear();
         pending_.clear();
         temps_.clear();
         for (const auto& [obj, held] : claims_) {
@@ -481,13 +502,21 @@ public:
     }
     uint64_t session() const { return session_; }
 
-    // One statement of the layer's SQL with its values; prepared from its second run on.
-    Result run(const std::string& sql, const SqlParams& params, bool cacheable = true) {
+    // One statement of the layer's SQL with its values; prepared from its second run on. A read
+    // outside a transaction carries a claim of use waiting for the next statement along.
+    Result run(const std::string& sql, const SqlParams& params, bool cacheable = true, bool read = false) {
         ensureConnected();
-        flushPending();
+        const bool carry = read && next_ && tx_ == Tx::None;
+        if (carry)
+            flushPending();
+        else
+            beforeStatement();
         Bound b = bind(params);
         const int n = static_cast<int>(params.size());
         auto it = cacheable ? cache_.find(sql) : cache_.end();
+        const std::string* text = nullptr;
+        std::string once;
+        Cached* c = nullptr;
         if (it == cache_.end()) {
             Translated t = translate(sql);
             if (t.params != n)
@@ -496,21 +525,108 @@ public:
                 lru_.push_front(sql);
                 cache_[sql] = Cached{std::move(t.sql), "", lru_.begin()};
                 evict();
-                return check(PQexecParams(conn_, cache_[sql].pg.c_str(), n, nullptr, b.values.data(), nullptr,
-                                          nullptr, 0),
-                             sql);
+                text = &cache_[sql].pg;
+            } else {
+                once = std::move(t.sql);
+                text = &once;
             }
-            return check(PQexecParams(conn_, t.sql.c_str(), n, nullptr, b.values.data(), nullptr, nullptr, 0),
+        } else {
+            c = &it->second;
+            lru_.splice(lru_.begin(), lru_, c->at);
+            text = &c->pg;
+        }
+        if (carry)
+            if (std::optional<Result> r = withClaim(*text, c, n, b.values.data(), sql)) return std::move(*r);
+        if (!c)
+            return check(PQexecParams(conn_, text->c_str(), n, nullptr, b.values.data(), nullptr, nullptr, 0),
                          sql);
-        }
-        Cached& c = it->second;
-        lru_.splice(lru_.begin(), lru_, c.at);
-        if (c.name.empty()) {
+        if (c->name.empty()) {
             const std::string name = "hdq" + std::to_string(++names_);
-            check(PQprepare(conn_, name.c_str(), c.pg.c_str(), n, nullptr), sql);
-            c.name = name;
+            check(PQprepare(conn_, name.c_str(), c->pg.c_str(), n, nullptr), sql);
+            c->name = name;
         }
-        return check(PQexecPrepared(conn_, c.name.c_str(), n, b.values.data(), nullptr, nullptr, 0), sql);
+        return check(PQexecPrepared(conn_, c->name.c_str(), n, b.values.data(), nullptr, nullptr, 0), sql);
+    }
+
+    // A shared claim of use and the read after it in one round trip (pipeline mode): the claim
+    // first, then the read, in one implicit transaction whose lock timeout is short, so that a read
+    // of a table in another station's maintenance (whose locks would hold it) gives up at once.
+    // Refused, the read's rows go unread and the read fails as the claim would have, naming the
+    // holder. Nothing (the read to run as usual) when the read timed out on locks of a station
+    // without a claim, or when the connection takes no pipeline.
+    std::optional<Result> withClaim(const std::string& text, Cached* c, int n, const char* const* values,
+                                    const std::string& sql) {
+        const auto [obj, table] = *next_;
+        next_.reset();
+        if (PQenterPipelineMode(conn_) != 1) {
+            if (!tryClaim(obj, false)) throw refused(obj, table);
+            claimed(obj, false, 1);
+            return std::nullopt;
+        }
+        // What is sent, each giving one result: the claim's statement prepared (once a session),
+        // the claim, the read prepared (at its second run), the read.
+        const std::string claimAs = claimName_.empty() ? nextName("hdclaim") : claimName_;
+        std::string name;
+        if (c && c->name.empty()) name = "hdq" + std::to_string(++names_);
+        const std::string cls = std::to_string(kUseClass), id = std::to_string(obj),
+                          wait = std::to_string(kClaimReadMs);
+        const char* claimValues[] = {cls.c_str(), id.c_str(), wait.c_str()};
+        int results = 0, prepareClaimAt = -1, claimAt = -1, prepareAt = -1;
+        bool sent = true;
+        if (claimName_.empty()) {
+            sent = PQsendPrepare(
+                       conn_, claimAs.c_str(),
+                       "SELECT pg_try_advisory_lock_shared($1::int, $2::int), set_config('lock_timeout', "
+                       "$3, true)",
+                       3, nullptr) == 1;
+            prepareClaimAt = results++;
+        }
+        sent = sent && PQsendQueryPrepared(conn_, claimAs.c_str(), 3, claimValues, nullptr, nullptr, 0) == 1;
+        claimAt = results++;
+        if (sent && !name.empty()) {
+            sent = PQsendPrepare(conn_, name.c_str(), text.c_str(), n, nullptr) == 1;
+            prepareAt = results++;
+        }
+        const char* prepared = !name.empty() ? name.c_str() : c ? c->name.c_str() : nullptr;
+        if (sent)
+            sent = (prepared ? PQsendQueryPrepared(conn_, prepared, n, values, nullptr, nullptr, 0)
+                             : PQsendQueryParams(conn_, text.c_str(), n, nullptr, values, nullptr, nullptr,
+                                                 0)) == 1;
+        const int readAt = results++;
+        if (sent) sent = PQpipelineSync(conn_) == 1;
+        // Each statement's result, each followed by a null, then the sync.
+        std::vector<Result> got;
+        bool synced = false;
+        for (int nulls = 0; sent && nulls < 2 && PQstatus(conn_) == CONNECTION_OK;) {
+            Result r(PQgetResult(conn_));
+            if (!r.r) {
+                ++nulls;
+                continue;
+            }
+            nulls = 0;
+            synced = PQresultStatus(r.r) == PGRES_PIPELINE_SYNC;
+            if (synced) break;
+            got.push_back(std::move(r));
+        }
+        PQexitPipelineMode(conn_);
+        if (!sent || !synced || static_cast<int>(got.size()) != results)
+            throw errorOf(conn_, got.empty() ? nullptr : got.back().r, sql);
+        auto ok = [&](int at) {
+            const ExecStatusType st = PQresultStatus(got[static_cast<size_t>(at)].r);
+            return st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK;
+        };
+        auto fail = [&](int at) { return errorOf(conn_, got[static_cast<size_t>(at)].r, sql); };
+        if (prepareClaimAt >= 0 && !ok(prepareClaimAt)) throw fail(prepareClaimAt);
+        claimName_ = claimAs;
+        if (!ok(claimAt)) throw fail(claimAt);
+        if (prepareAt >= 0 && ok(prepareAt)) c->name = name;
+        if (PQgetvalue(got[static_cast<size_t>(claimAt)].r, 0, 0)[0] != 't') throw refused(obj, table);
+        claimed(obj, false, 1);
+        if (ok(readAt)) return std::move(got[static_cast<size_t>(readAt)]);
+        if (prepareAt >= 0 && !ok(prepareAt)) throw fail(prepareAt);
+        const char* state = PQresultErrorField(got[static_cast<size_t>(readAt)].r, PG_DIAG_SQLSTATE);
+        if (state && std::strcmp(state, "55P03") == 0) return std::nullopt;
+        throw fail(readAt);
     }
 
     Result check(PGresult* p, const std::string& sql) {
@@ -559,7 +675,7 @@ public:
     void query(const std::string& sql, const SqlParams& params,
                const std::function<bool(const RowReader&)>& onRow) override {
         const Shape sh = shapeOf(sql);
-        Result r = locked(sh, [&] { return run(sql, params, !sh.ddl); });
+        Result r = locked(sh, [&] { return run(sql, params, !sh.ddl, !sh.write); });
         PgReader reader(*this, r.r, 0);
         const int rows = PQntuples(r.r);
         for (int i = 0; i < rows; ++i) {
@@ -572,7 +688,7 @@ public:
     std::unique_ptr<RowStream> stream(const std::string& sql, const SqlParams& params) override;
 
     std::vector<Column> columns(const std::string& sql) override {
-        flushPending();
+        beforeStatement();
         Translated t = translate(sql);
         check(PQprepare(conn_, "", t.sql.c_str(), t.params, nullptr), sql);
         Result d = check(PQdescribePrepared(conn_, ""), sql);
@@ -616,7 +732,7 @@ public:
 
     void beginWrite() override {
         if (tx_ != Tx::None) throw DbError(DbError::Kind::Generic, "a transaction is already open");
-        flushPending();
+        beforeStatement();
         const std::string lock =
             busyMs_ > 0 ? "SET LOCAL lock_timeout = " + std::to_string(busyMs_) +
                               "; SELECT pg_advisory_xact_lock(" + std::to_string(kWriteLock) + ")"
@@ -634,7 +750,7 @@ public:
     }
     void beginRead() override {
         if (tx_ != Tx::None) throw DbError(DbError::Kind::Generic, "a transaction is already open");
-        flushPending();
+        beforeStatement();
         ++serial_;
         raw("BEGIN ISOLATION LEVEL REPEATABLE READ");
         tx_ = Tx::Read;
@@ -724,6 +840,9 @@ public:
 
     std::optional<int64_t> liveRows(const std::string& table, bool work) override {
         return keptCount(table, work);
+    }
+    std::string liveRowsSql(const std::string& table, bool work) override {
+        return keptCountSql(table, work);
     }
 
     // Row by row, a count updated in one transaction grows a chain of versions of its row that every
@@ -901,6 +1020,69 @@ public:
     PGconn* conn() { return conn_; }
     Result checked(PGresult* p, const std::string& sql) { return check(p, sql); }
 
+    // What goes before a statement: server objects let go of, and a claim waiting for it.
+    void beforeStatement() {
+        flushPending();
+        takeNextClaim();
+    }
+    // A shared claim of table use (`obj`, the table's number) taken with the next read, in its
+    // round trip (withClaim); only outside a transaction, where a refused read ends nothing else.
+    bool claimWithNext(int64_t obj, const std::string& table) {
+        if (tx_ != Tx::None || next_) return false;
+        next_.emplace(obj, table);
+        return true;
+    }
+    // The claim waiting for a statement, taken now.
+    void takeNextClaim() {
+        if (!next_) return;
+        const auto [obj, table] = *next_;
+        next_.reset();
+        bool ok = false;
+        query("SELECT pg_try_advisory_lock_shared(?, ?)", {int64_t{kUseClass}, obj}, [&](const RowReader& r) {
+            ok = r.int64(0) != 0;
+            return false;
+        });
+        if (!ok) throw refused(obj, table);
+        claimed(obj, false, 1);
+    }
+    // The waiting claim let go of before any statement took it: true when it was that one.
+    bool forgetNextClaim(int64_t obj) {
+        if (!next_ || next_->first != obj) return false;
+        next_.reset();
+        return true;
+    }
+    bool holds(int64_t obj, bool exclusive) const {
+        auto it = claims_.find(obj);
+        return it != claims_.end() && (exclusive ? it->second.second : it->second.first) > 0;
+    }
+    DbError refused(int64_t obj, const std::string& table) {
+        return DbError(DbError::Kind::Busy, table + " is in exclusive use by " + holderOf(obj).describe());
+    }
+    // The station holding a claim, by the application name it connected with.
+    Holder holderOf(int64_t obj) {
+        Holder h;
+        query(
+            "SELECT a.application_name, a.pid FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE "
+            "l.locktype = 'advisory' AND l.database = (SELECT oid FROM pg_database WHERE datname = "
+            "current_database()) AND l.classid = ? AND l.objid = ? AND l.objsubid = 2 AND l.granted AND "
+            "l.pid <> "
+            "pg_backend_pid() LIMIT 1",
+            {int64_t{kUseClass}, obj}, [&](const RowReader& r) {
+                const std::string app = r.text(0);
+                h.pid = static_cast<int>(r.int64(1));
+                h.program = app;
+                const size_t colon = app.rfind(':');
+                if (colon != std::string::npos && colon + 1 < app.size() &&
+                    app.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+                    h.program = app.substr(0, colon);
+                    h.pid = std::atoi(app.c_str() + colon + 1);
+                }
+                return false;
+            });
+        if (h.program.empty()) h.program = "another station";
+        return h;
+    }
+
 private:
     enum class Tx { None, Read, Write };
     struct Cached {
@@ -1052,14 +1234,20 @@ private:
     std::optional<int64_t> countRow(const std::string& table, bool work) override {
         std::optional<int64_t> n;
         if (work) exec(foldCounts(true, true), {upper(table)});
-        query("SELECT c.\"n\" + COALESCE((SELECT SUM(d.\"d\") FROM " + changeTable(work) +
-                  " d WHERE d.\"name\" = c.\"name\"), 0) FROM " + countTable(work) +
-                  " c WHERE c.\"name\" = ?",
-              {upper(table)}, [&](const RowReader& r) {
-                  n = r.int64(0);
-                  return false;
-              });
+        query("SELECT " + countOf(work, "?"), {upper(table)}, [&](const RowReader& r) {
+            n = r.int64(0);
+            return false;
+        });
         return n;
+    }
+    std::string countSql(const std::string& table, bool work) const override {
+        return "(SELECT " + countOf(work, literal(upper(table))) + ")";
+    }
+    // The count row of the table named by `name` (SQL) and the changes not folded yet.
+    std::string countOf(bool work, const std::string& name) const {
+        return "c.\"n\" + COALESCE((SELECT SUM(d.\"d\") FROM " + changeTable(work) +
+               " d WHERE d.\"name\" = c.\"name\"), 0) FROM " + countTable(work) +
+               " c WHERE c.\"name\" = " + name;
     }
     bool beginWriteNow() override {
         const int keep = busyMs_;
@@ -1084,7 +1272,9 @@ private:
     Tx tx_ = Tx::None;
     uint64_t session_ = 1;  // the connection made again: one more
     bool lost_ = false;     // made again without the claims it held: refused from now on
-    std::map<int64_t, std::pair<int, int>> claims_;  // table number: shared, exclusive claims held
+    std::map<int64_t, std::pair<int, int>> claims_;        // table number: shared, exclusive claims held
+    std::optional<std::pair<int64_t, std::string>> next_;  // a claim waiting for the next read
+    std::string claimName_;                                // the claim's statement, prepared in this session
     bool counts_ = false;  // the database keeps counts: a write transaction folds its changes
     long long names_ = 0;
     uint64_t serial_ = 0;  // transactions begun
@@ -1140,7 +1330,7 @@ private:
         if (static_cast<int>(params.size()) != params_)
             throw DbError(DbError::Kind::Generic, "parameter count mismatch in: " + sql_.substr(0, 200));
         e_.ensureConnected();
-        e_.flushPending();
+        e_.beforeStatement();
         if (session_ != e_.session()) {
             name_.clear();
             returning_.clear();
@@ -1175,7 +1365,7 @@ public:
         if (static_cast<int>(params.size()) != t.params)
             throw DbError(DbError::Kind::Generic, "parameter count mismatch in: " + sql.substr(0, 200));
         e_.ensureConnected();
-        e_.flushPending();
+        e_.beforeStatement();
         session_ = e_.session();
         Bound b = bind(params);
         const std::string declare = "DECLARE " + name_ + " NO SCROLL CURSOR WITH HOLD FOR " + t.sql;
@@ -1256,18 +1446,23 @@ public:
         // Each claim is also kept in the engine, to be taken again should the connection be made again.
         // A claim let go never fails (a cursor closes in destructors): when the connection is gone,
         // its locks went with it.
+        // A claim that waited for a statement and was let go of first, or that its statement
+        // found refused, holds nothing.
         auto drop = [&](Mode m) {
             if (m == Mode::None) return;
+            const bool exclusive = m == Mode::Exclusive;
+            if (!exclusive && e_.forgetNextClaim(obj)) return;
+            if (!e_.holds(obj, exclusive)) return;
             try {
-                call(m == Mode::Exclusive ? "pg_advisory_unlock" : "pg_advisory_unlock_shared");
+                call(exclusive ? "pg_advisory_unlock" : "pg_advisory_unlock_shared");
             } catch (const DbError&) {
             }
-            e_.claimed(obj, m == Mode::Exclusive, -1);
+            e_.claimed(obj, exclusive, -1);
         };
         if (to != Mode::None) {
             const bool exclusive = to == Mode::Exclusive;
             if (!call(exclusive ? "pg_try_advisory_lock" : "pg_try_advisory_lock_shared")) {
-                if (holder) *holder = holderOf(obj);
+                if (holder) *holder = e_.holderOf(obj);
                 return false;
             }
             e_.claimed(obj, exclusive, 1);
@@ -1275,6 +1470,9 @@ public:
         drop(from);
         return true;
     }
+
+    bool shareWithNext(const std::string& key) override { return e_.claimWithNext(objectOf(key), key); }
+    void confirm() override { e_.takeNextClaim(); }
 
 private:
     static int64_t objectOf(const std::string& key) {
@@ -1285,30 +1483,6 @@ private:
             h *= 16777619u;
         }
         return 1 + static_cast<int64_t>(h % 0x7FFFFFFEu);
-    }
-    // The station holding a claim, by the application name it connected with.
-    Holder holderOf(int64_t obj) {
-        Holder h;
-        e_.query(
-            "SELECT a.application_name, a.pid FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE "
-            "l.locktype = 'advisory' AND l.database = (SELECT oid FROM pg_database WHERE datname = "
-            "current_database()) AND l.classid = ? AND l.objid = ? AND l.objsubid = 2 AND l.granted AND "
-            "l.pid <> "
-            "pg_backend_pid() LIMIT 1",
-            {int64_t{kUseClass}, obj}, [&](const RowReader& r) {
-                const std::string app = r.text(0);
-                h.pid = static_cast<int>(r.int64(1));
-                h.program = app;
-                const size_t colon = app.rfind(':');
-                if (colon != std::string::npos && colon + 1 < app.size() &&
-                    app.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
-                    h.program = app.substr(0, colon);
-                    h.pid = std::atoi(app.c_str() + colon + 1);
-                }
-                return false;
-            });
-        if (h.program.empty()) h.program = "another station";
-        return h;
     }
     PgEngine& e_;
 };

@@ -361,6 +361,9 @@ public:
     std::optional<int64_t> liveRows(const std::string& table, bool work) override {
         return keptCount(table, work);
     }
+    std::string liveRowsSql(const std::string& table, bool work) override {
+        return keptCountSql(table, work);
+    }
 
     std::string plusRounded(const std::string& quotedColumn, int decimals) const override {
         return "round(" + quotedColumn + " + ?, " + std::to_string(decimals) + ")";
@@ -493,6 +496,9 @@ private:
         counting(table, work);
     }
 
+    std::string countSql(const std::string& table, bool work) const override {
+        return "(SELECT \"n\" FROM " + countTable(work) + " WHERE \"name\" = " + literal(table) + ")";
+    }
     std::optional<int64_t> countRow(const std::string& table, bool work) override {
         std::optional<int64_t> n;
         query(std::string("SELECT \"n\" FROM ") + countTable(work) + " WHERE \"name\" = ?", {table},

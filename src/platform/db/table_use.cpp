@@ -80,10 +80,10 @@ TableUse::TableUse(const std::string& dataFile) : locks_(std::make_unique<FileLo
 TableUse::TableUse(std::unique_ptr<UseLocks> locks) : locks_(std::move(locks)) {}
 TableUse::~TableUse() = default;
 
-std::optional<Holder> TableUse::acquireShared(const std::string& table) {
+std::optional<Holder> TableUse::acquireShared(const std::string& table, bool withNext) {
     std::string k = key(table);
     int& n = shared_[k];
-    if (n == 0 && !exclusive_[k]) {
+    if (n == 0 && !exclusive_[k] && !(withNext && locks_->shareWithNext(k))) {
         Holder h;
         if (!locks_->change(k, UseLocks::Mode::None, UseLocks::Mode::Shared, &h)) {
             shared_.erase(k);
@@ -92,6 +92,10 @@ std::optional<Holder> TableUse::acquireShared(const std::string& table) {
     }
     ++n;
     return std::nullopt;
+}
+
+void TableUse::confirm() {
+    locks_->confirm();
 }
 
 void TableUse::releaseShared(const std::string& table) {

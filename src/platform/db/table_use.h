@@ -29,7 +29,10 @@ public:
 
     // "" stands for the whole file. Shared claims nest within this process.
     // Returns the holder when another process holds the table exclusively.
-    std::optional<Holder> acquireShared(const std::string& table);
+    // `withNext`: the claim may go with the next statement, which is then refused in its place
+    // (UseLocks::shareWithNext); confirm() takes it should no statement have gone.
+    std::optional<Holder> acquireShared(const std::string& table, bool withNext = false);
+    void confirm();
     void releaseShared(const std::string& table);
     // Exclusive claims do not nest. Returns the holder of a conflicting claim when refused.
     std::optional<Holder> acquireExclusive(const std::string& table);

@@ -227,6 +227,57 @@ TEST_P(Concurrency, ExclusiveUseIsRefusedWhileAnotherProcessHasTheTable) {
     d.db->releaseFile();
 }
 
+// Opening a table another station holds for maintenance is refused at once, naming the station,
+// even while the maintenance holds the table's locks on the server; the refusal leaves no claim.
+TEST_P(Concurrency, OpeningATableInMaintenanceIsRefusedAtOnce) {
+    hdtest::DocDb d(engine());
+    QProcess p;
+    p.start(child(), {"maint", QString::fromStdString(d.file), "DOCH"});
+    ASSERT_TRUE(p.waitForReadyRead(30000));
+    DataSession s(*d.db);
+    for (const char* name : {"DOCH", "DOCH_V"}) {
+        try {
+            s.use(name);
+            ADD_FAILURE() << name << " opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind, DbError::Kind::Busy);
+            EXPECT_NE(std::string(e.what()).find("DOCH is in exclusive use by"), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("pid " + std::to_string(p.processId())), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(p.state(), QProcess::Running);  // refused, not waited for the end of the maintenance
+    }
+    EXPECT_EQ(s.use("DOCL").recCount(), 0);  // other tables open as ever
+    if (server()) {
+        std::string wait;
+        d.db->query("SHOW lock_timeout", {}, [&](const RowReader& r) {
+            wait = r.text(0);
+            return false;
+        });
+        EXPECT_EQ(wait, "0");  // the short wait of the refused read went with it
+    }
+    p.kill();
+    p.waitForFinished(10000);
+    bool opened = false;
+    for (int i = 0; i < 200 && !opened; ++i) {
+        try {
+            s.use("DOCH");
+            opened = true;
+        } catch (const DbError&) {
+            QThread::msleep(50);
+        }
+    }
+    EXPECT_TRUE(opened);
+    s.close("DOCH");
+    if (server()) {
+        // Nothing of the refused opens is left: another station has the table to itself.
+        auto other = d.open();
+        DataSession os(*other);
+        EXPECT_NO_THROW(os.useExclusive("DOCH"));
+    }
+}
+
 TEST_P(Concurrency, WriterWaitsAndAsksWhileTheFileIsLocked) {
     hdtest::DocDb d(engine());
     auto db2 = d.open();

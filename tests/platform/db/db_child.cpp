@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "fixture.h"
+#include "platform/db/server.h"
+#include "support/test_access.h"
 
 using namespace hd::db;
 
@@ -83,6 +85,17 @@ int main(int argc, char** argv) {
     }
     if (mode == "hold") {
         s.use(argv[3]);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+        return 0;
+    }
+    if (mode == "maint") {  // <table>: in exclusive use, inside maintenance's write transaction
+        s.useExclusive(argv[3]);
+        if (!db->begin()) return 1;
+        // What a change of structure holds on a server: reads of the table wait for it.
+        if (hd::db::isServerLocation(argv[2]))
+            hdtest::engine(*db).exec(std::string("LOCK TABLE \"") + argv[3] + "\" IN ACCESS EXCLUSIVE MODE");
         std::printf("ready\n");
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::seconds(30));

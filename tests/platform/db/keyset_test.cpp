@@ -141,6 +141,54 @@ TEST_P(Keyset, ViewPositionsCountFromTheTop) {
     EXPECT_EQ(all.str("tradeno"), "H1399");
 }
 
+// The last rows' place comes from the live-row count, read after the rows while the count is not
+// known to be kept and in the same statement once it is: either way another station's rows count.
+TEST_P(Keyset, TheBottomKnowsItsPlaceFromTheCount) {
+    hdtest::DocDb d(engine());
+    ASSERT_TRUE(d.db->begin());
+    for (int i = 0; i < 100; ++i)
+        d.db->execute("INSERT INTO \"DOCH\" (\"tradeno\") VALUES (?)",
+                      {std::string("H") + std::to_string(1000 + i)});
+    d.db->commit();
+    // A connection of its own: it has not learnt yet that the count is kept.
+    auto mine = d.open();
+    DataSession s(*mine);
+    Cursor& v = s.use("DOCH_V");
+    for (long long added : {0, 0, 3}) {
+        for (long long k = 0; k < added; ++k)
+            d.db->execute("INSERT INTO DOCH (tradeno) VALUES (?)", {std::string("Z") + std::to_string(k)});
+        ASSERT_TRUE(v.requery());
+        v.goBottom();
+        const long long all = added ? 103 : 100;
+        EXPECT_EQ(v.recno(), all);
+        v.skip(-(all - 1));
+        EXPECT_EQ(v.str("tradeno"), "H1000");
+        EXPECT_EQ(v.recno(), 1);
+    }
+}
+
+// After a change of order the walk goes on from where the table holds the current row, which
+// another station may have moved since it was read.
+TEST_P(Keyset, ANewOrderWalksOnFromTheRowAsStored) {
+    hdtest::DocDb d(engine());
+    ASSERT_TRUE(d.db->begin());
+    for (int i = 1; i <= 9; ++i)
+        d.db->execute("INSERT INTO \"DOCL\" (\"tradeno\", \"pkno\", \"goodno\") VALUES ('T1', ?, ?)",
+                      {int64_t{i}, "G" + std::to_string(i)});
+    d.db->commit();
+    auto other = d.open();
+    DataSession s(*d.db);
+    Cursor& c = s.use("DOCL");
+    ASSERT_TRUE(c.goRecord(5));
+    other->execute("UPDATE DOCL SET goodno = 'G8a' WHERE pkno = 5");
+    c.setOrder("docln");
+    EXPECT_EQ(c.str("goodno"), "G5");  // the row as read stays
+    c.skip(1);
+    EXPECT_EQ(c.str("goodno"), "G9");
+    c.skip(-2);
+    EXPECT_EQ(c.str("goodno"), "G8");
+}
+
 TEST_P(Keyset, CountsAreKeptWithEveryWriterAndStartOnOldFiles) {
     hdtest::DocDb d(engine());
     lines(*d.db);
