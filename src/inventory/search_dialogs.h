@@ -48,7 +48,7 @@ private:
     QWidget* pictures_ = nullptr;
 };
 
-// goodsfmt: number, name, specification, barcode and maker's number; answers cGoodno.
+// goodsfmt: number, name, 規格, barcode and maker's number; answers cGoodno.
 class GoodsSearch : public KeySearch {
     Q_OBJECT
 public:

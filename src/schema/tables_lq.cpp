@@ -304,7 +304,7 @@ void addTablesLQ(db::Catalogue& c) {
     c.addTable({"GOODS", Dbc::LQ, {
         {"goodno", C(20)},         // item number "品項代號", typed; the key
         {"goodname", C(98)},       // item name "品項名稱"
-        {"spec", C(98)},           // specification "品項規格"; exchanged
+        {"spec", C(98)},           // the goods' 規格 "品項規格"; exchanged
         {"quantity", N(13, 3)},    // stock over all warehouses "目前庫存"; moved together with DGOODS
         {"safeqty", N(13, 3)},     // written only by the download's replace mode; the uploads send 0
         {"stocks", C(15)},         // storage place "存放位置", free text
@@ -370,7 +370,7 @@ void addTablesLQ(db::Catalogue& c) {
         {"pkqty", N(13, 4)},
         {"stopmark", N(1)},        // 1 = stopped: not in GOODS_SV, refused by tiles; set only by the download
         {"desc11", M()},
-        {"desc12", M()},           // detailed specification "詳細規格"
+        {"desc12", M()},           // detailed 規格 "詳細規格"
         {"packing2", C(40)},
         {"pdcost", N(14, 3)},
         {"pdcost1", N(14, 3)},

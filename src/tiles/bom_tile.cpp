@@ -176,7 +176,7 @@ bool pressProcessTile(ProcessHost& host, std::string_view code) {
     lines.replace("bpkno", static_cast<int64_t>(batch));
     std::vector<long long> added{productKey};
 
-    // One line for each chosen step: no goods, its name and specification, the product's quantity.
+    // One line for each chosen step: no goods, its name and 規格 text, the product's quantity.
     for (const ProcessItem* it : chosen) {
         const std::optional<cashier::LineKey> key = cashier::appendLine(d.outp(), lines);
         if (!key) {

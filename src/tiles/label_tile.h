@@ -1,6 +1,6 @@
 #pragma once
 // The scale-label tile of a label-printing screen: a press fills the screen's label fields from the
-// goods (name, specification, units, gross weight, price per weight unit, expiry date), reads the
+// goods (name, 規格, units, gross weight, price per weight unit, expiry date), reads the
 // scale, works out the amount and, when the screen prints at once, prints the label. It touches no
 // sale.
 #include <QWidget>

@@ -12,7 +12,7 @@ class QTableWidget;
 
 namespace hd::tiles {
 
-// The process form: the product's items to tick (and their specification to type), the quantity and
+// The process form: the product's items to tick (and their 規格 text to type), the quantity and
 // the amount of the product. 確定 leaves lnCancelmk 1 and the answers; 取消 leaves lnCancelmk 0.
 class ProcessWindow : public ui::StdForms {
     Q_OBJECT

@@ -164,7 +164,7 @@ TEST(ProcessTile, AProcessProductAddsItsLineAndTheChosenStepsUnderOnePressGroup)
     s.desk->items().replace("line_no", Decimal(7));
     EXPECT_TRUE(pressProcessTile(s.host, "P1"));
 
-    // What the form found: the product's items in order with their step names, blank specifications.
+    // What the form found: the product's items in order with their step names, blank 規格 texts.
     ASSERT_EQ(s.host.formsOpened, (std::vector<std::string>{"prbom1"}));
     ASSERT_EQ(s.host.seen.items.size(), 5u);
     EXPECT_EQ(s.host.seen.items[2].mkname, "寫字");
