@@ -24,6 +24,7 @@
 #include "tiles/scale_tile.h"
 #include "tiles/tax_tile.h"
 #include "tiles/tile_pole.h"
+#include "tiles/weighing.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tiles {
@@ -352,7 +353,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
         weighed = weighGroup(host, *goods);
         if (weighed) quantity = weighed->weighing.quantity;
         if (weighed && quantity.sign() <= 0) {
-            core::msgbox("S 讀取重量為0,請重試!");
+            core::msgbox(kNoWeight);
         } else if (!pressGoods(host, goodno, kGroupGoods,
                                weighed ? std::optional<Weighing>(weighed->weighing) : std::nullopt)) {
             // A kit went to the kit window, which took the next key: the press ends on its line.

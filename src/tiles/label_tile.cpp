@@ -13,6 +13,7 @@
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
 #include "tiles/goods_tile.h"
+#include "tiles/weighing.h"
 
 namespace hd::tiles {
 
@@ -46,7 +47,7 @@ void pressLabelTile(LabelHost& host, std::string_view code) {
     if (cashier::settingOn("0", 172)) {
         weight =
             device::readWeightTries(host.scale(), settingNumber("0", 174, 2), settingNumber("0", 177, 2));
-        if (weight.isZero()) core::msgbox("S 讀取重量為0,請重試!");
+        if (weight.isZero()) core::msgbox(kNoWeight);
     }
     f.weight = weight;
     f.amount = (weight * f.wgprice).round(dec.amount);

@@ -40,12 +40,8 @@ PickTile::PickTile(PickHost& host, const QString& name, QWidget* parent) : QWidg
     slabel1_ = label("Slabel1", Qt::AlignLeft | Qt::AlignVCenter);
     slabel2_ = label("Slabel2", Qt::AlignLeft | Qt::AlignVCenter);
     slabel3_ = label("Slabel3", Qt::AlignRight | Qt::AlignVCenter);
-    shape3_ = new QPushButton(this);
-    shape3_->setObjectName("Shape3");
-    shape3_->setFlat(true);
-    shape3_->setStyleSheet("QPushButton { background: transparent; border: 1px solid #b9b09a; }");
+    shape3_ = pressSurface(this, "1px solid #b9b09a", [this] { press(); });
     shape3_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(shape3_, &QPushButton::clicked, this, [this] { press(); });
     connect(shape3_, &QPushButton::customContextMenuRequested, this, [this] { openGoods(); });
     resize(150, 130);
 }
