@@ -1071,11 +1071,12 @@ struct RawPg {
 // The database's write lock as the layer takes it (one advisory lock), and its live-row counts
 // folded at commit: the raw side keeps the same database right.
 constexpr const char* kRawBegin =
-    "BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL lock_timeout = 2000; SELECT "
+    "BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL hd.fold = 'on'; SET LOCAL lock_timeout = 2000; SELECT "
     "pg_advisory_xact_lock(29383758581818219)";
 constexpr const char* kRawCommit =
-    "WITH gone AS (DELETE FROM _hd_countd RETURNING name, d), s AS (SELECT name, SUM(d) AS d FROM gone "
-    "GROUP BY name) UPDATE _hd_count c SET n = c.n + s.d FROM s WHERE c.name = s.name; COMMIT";
+    "UPDATE _hd_count SET n = n + COALESCE(NULLIF(current_setting('hd.c_' || encode(convert_to(name, 'UTF8'), "
+    "'hex'), true), ''), '0')::bigint WHERE COALESCE(NULLIF(current_setting('hd.c_' || encode(convert_to(name, "
+    "'UTF8'), 'hex'), true), ''), '0')::bigint <> 0; COMMIT";
 
 struct RawPgCashier {
     RawPg r;

@@ -424,7 +424,7 @@ public:
             throw DbError(DbError::Kind::Generic,
                           "the database of " + location + " is not UTF8 (create it with -E UTF8)");
         }
-        Result r = raw("SELECT current_schema(), to_regclass('_hd_countd') IS NOT NULL");
+        Result r = raw("SELECT current_schema(), to_regclass('_hd_count') IS NOT NULL");
         if (PQntuples(r.r) != 1 || PQgetisnull(r.r, 0, 0)) {
             PQfinish(conn_);
             conn_ = nullptr;
@@ -739,7 +739,11 @@ public:
                         : "SELECT pg_try_advisory_xact_lock(" + std::to_string(kWriteLock) + ")";
         try {
             ++serial_;
-            Result r = raw("BEGIN ISOLATION LEVEL READ COMMITTED; " + lock);
+            // hd.fold: the count triggers keep this transaction's changes for the fold at COMMIT
+            // (without counts yet, a count made in the transaction is updated row by row).
+            folding_ = counts_;
+            Result r = raw(std::string("BEGIN ISOLATION LEVEL READ COMMITTED; ") +
+                           (folding_ ? "SET LOCAL hd.fold = 'on'; " : "") + lock);
             if (busyMs_ <= 0 && PQgetvalue(r.r, 0, 0)[0] != 't')
                 throw DbError(DbError::Kind::Busy, "the database is locked by another station");
         } catch (...) {
@@ -758,8 +762,9 @@ public:
     void commit() override {
         // A write transaction folds the count changes its rows made into the counts, in the same
         // round trip as its COMMIT.
-        const bool fold = tx_ == Tx::Write && counts_ && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+        const bool fold = tx_ == Tx::Write && folding_ && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
         tx_ = Tx::None;
+        folding_ = countsMade_ = false;
         Result r(PQexec(conn_, fold ? (foldCounts(false) + "; COMMIT").c_str() : "COMMIT"));
         const ExecStatusType st = PQresultStatus(r.r);
         if (st != PGRES_COMMAND_OK) {
@@ -774,12 +779,15 @@ public:
     }
     void rollback() override {
         tx_ = Tx::None;
+        if (countsMade_) counts_ = false;  // the count table went with the transaction
+        folding_ = countsMade_ = false;
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
     }
     void savepoint(const std::string& name) override { raw("SAVEPOINT " + name); }
     void release(const std::string& name) override { raw("RELEASE SAVEPOINT " + name); }
     void rollbackTo(const std::string& name) override {
         raw("ROLLBACK TO SAVEPOINT " + name);
+        if (countsMade_ && !hasTable("_hd_count", false)) counts_ = countsMade_ = false;
         raw("RELEASE SAVEPOINT " + name);
     }
     void setBusyTimeoutMs(int ms) override { busyMs_ = ms; }
@@ -1125,23 +1133,36 @@ private:
     }
 
     // Live-row counts: one row per table in _hd_count (work tables: in a temporary _hd_wcount),
-    // kept by three row triggers, so every writer keeps it right. The triggers add a row of change
-    // to _hd_countd (_hd_wcountd) rather than update the count: a row updated many times in one
-    // transaction grows a chain of versions that every later update walks, so a transaction of n
-    // rows would take n² steps. The changes are folded into the counts when a write transaction
-    // commits, and when a work table's count is read.
+    // kept by three row triggers, so every writer keeps it right.
+    // - Tables of the database: inside the layer's write transaction (which sets hd.fold) a trigger
+    //   adds its change to a setting of the transaction, one per table (pendingOf): a count row
+    //   updated row by row grows a chain of versions that every later update walks (a transaction of
+    //   n rows would take n² steps), and a queue of change rows leaves dead rows that every count
+    //   read walks until the table is vacuumed. The settings are folded into the counts in the round
+    //   trip of the COMMIT, so outside its transaction a count is its row alone; a savepoint rolled
+    //   back takes its settings with it. Any other writer (a session of another program) updates the
+    //   count row at once.
+    // - Work tables (this session's alone, often written outside a transaction): the triggers add a
+    //   row of change to _hd_wcountd, folded when the table's count is read.
     std::string countTable(bool work) const {
         return work ? "pg_temp.\"_hd_wcount\"" : qident(schema_) + ".\"_hd_count\"";
     }
-    std::string changeTable(bool work) const {
-        return work ? "pg_temp.\"_hd_wcountd\"" : qident(schema_) + ".\"_hd_countd\"";
+    static std::string changeTable() { return "pg_temp.\"_hd_wcountd\""; }
+    // The change not folded yet of the count row whose name `name` (SQL) gives, in this transaction.
+    static std::string pendingOf(const std::string& name) {
+        return "COALESCE(NULLIF(current_setting('hd.c_' || encode(convert_to(" + name +
+               ", 'UTF8'), 'hex'), true), ''), '0')::bigint";
     }
-    // The statement that folds the changes into the counts (of one table, when `name`).
-    std::string foldCounts(bool work, bool one = false) const {
-        return "WITH gone AS (DELETE FROM " + changeTable(work) + (one ? " WHERE \"name\" = ?" : "") +
-               " RETURNING \"name\", \"d\"), s AS (SELECT \"name\", SUM(\"d\") AS \"d\" FROM gone GROUP BY "
-               "\"name\") UPDATE " +
-               countTable(work) + " c SET \"n\" = c.\"n\" + s.\"d\" FROM s WHERE c.\"name\" = s.\"name\"";
+    // The statement that folds the changes into the counts: the database's (at COMMIT), or one work
+    // table's (`one`: its name is bound).
+    std::string foldCounts(bool work) const {
+        if (!work)
+            return "UPDATE " + countTable(false) + " SET \"n\" = \"n\" + " + pendingOf("\"name\"") + " WHERE " +
+                   pendingOf("\"name\"") + " <> 0";
+        return "WITH gone AS (DELETE FROM " + changeTable() +
+               " WHERE \"name\" = ? RETURNING \"name\", \"d\"), s AS (SELECT \"name\", SUM(\"d\") AS \"d\" FROM "
+               "gone GROUP BY \"name\") UPDATE " +
+               countTable(true) + " c SET \"n\" = c.\"n\" + s.\"d\" FROM s WHERE c.\"name\" = s.\"name\"";
     }
     static std::vector<std::string> triggerNames(const std::string& table) {
         const std::string t = lower(table);
@@ -1153,28 +1174,36 @@ private:
     void countSupport(bool work) {
         const std::string fn = work ? std::string("pg_temp.hd_wcount") : qident(schema_) + ".hd_count";
         bool have = false;
-        const std::string at = work ? std::string("pg_temp.") : qident(schema_) + ".";
-        query(
-            "SELECT to_regproc(?) IS NOT NULL AND to_regclass(?) IS NOT NULL AND to_regclass(?) IS NOT NULL",
-            {fn, at + "_hd_count", at + "_hd_countd"}, [&](const RowReader& r) {
-                have = r.int64(0) != 0;
-                return false;
-            });
+        query("SELECT to_regproc(?) IS NOT NULL AND to_regclass(?) IS NOT NULL" +
+                  std::string(work ? " AND to_regclass('pg_temp._hd_wcountd') IS NOT NULL" : ""),
+              {fn, work ? std::string("pg_temp._hd_wcount") : qident(schema_) + "._hd_count"},
+              [&](const RowReader& r) {
+                  have = r.int64(0) != 0;
+                  return false;
+              });
         if (!have) {
             const std::string create =
                 work ? "CREATE TEMP TABLE IF NOT EXISTS " : "CREATE TABLE IF NOT EXISTS ";
             plain(create + countTable(work) +
                   " (\"name\" text COLLATE ucs_basic PRIMARY KEY, \"n\" bigint NOT NULL)");
-            plain(create + changeTable(work) +
-                  " (\"name\" text COLLATE ucs_basic NOT NULL, \"d\" bigint NOT NULL)");
-            plain("CREATE INDEX IF NOT EXISTS " +
-                  std::string(work ? "\"_hd_wcountd_name\"" : "\"_hd_countd_name\"") + " ON " +
-                  changeTable(work) + " (\"name\")");
+            if (!work && inTransaction()) countsMade_ = true;
             // TG_ARGV: the table's name, and +1 / -1 (insert, delete) or 0 (the mark changed).
-            raw("CREATE OR REPLACE FUNCTION " + fn +
-                "() RETURNS trigger LANGUAGE plpgsql AS $hd$ BEGIN INSERT INTO " + changeTable(work) +
-                " (\"name\", \"d\") VALUES (TG_ARGV[0], CASE WHEN TG_ARGV[1]::int <> 0 THEN TG_ARGV[1]::int "
-                "WHEN NEW.\"_del\" = 0 THEN 1 ELSE -1 END); RETURN NULL; END $hd$");
+            const std::string change =
+                "CASE WHEN TG_ARGV[1]::int <> 0 THEN TG_ARGV[1]::int WHEN NEW.\"_del\" = 0 THEN 1 ELSE -1 END";
+            if (work) {
+                plain(create + changeTable() + " (\"name\" text COLLATE ucs_basic NOT NULL, \"d\" bigint NOT NULL)");
+                plain("CREATE INDEX IF NOT EXISTS \"_hd_wcountd_name\" ON " + changeTable() + " (\"name\")");
+                raw("CREATE OR REPLACE FUNCTION " + fn +
+                    "() RETURNS trigger LANGUAGE plpgsql AS $hd$ BEGIN INSERT INTO " + changeTable() +
+                    " (\"name\", \"d\") VALUES (TG_ARGV[0], " + change + "); RETURN NULL; END $hd$");
+            } else {
+                raw("CREATE OR REPLACE FUNCTION " + fn + "() RETURNS trigger LANGUAGE plpgsql AS $hd$ DECLARE d bigint := " +
+                    change +
+                    "; k text; BEGIN IF current_setting('hd.fold', true) = 'on' THEN k := 'hd.c_' || "
+                    "encode(convert_to(TG_ARGV[0], 'UTF8'), 'hex'); PERFORM set_config(k, "
+                    "(COALESCE(NULLIF(current_setting(k, true), ''), '0')::bigint + d)::text, true); ELSE UPDATE " +
+                    countTable(false) + " SET \"n\" = \"n\" + d WHERE \"name\" = TG_ARGV[0]; END IF; RETURN NULL; END $hd$");
+            }
         }
         if (!work) counts_ = true;
     }
@@ -1190,9 +1219,9 @@ private:
         if (triggers != 3) return false;
         bool row = false;
         bool table_ = false;
-        query("SELECT to_regclass(?) IS NOT NULL AND to_regclass(?) IS NOT NULL",
-              {work ? std::string("pg_temp._hd_wcount") : qident(schema_) + "._hd_count",
-               work ? std::string("pg_temp._hd_wcountd") : qident(schema_) + "._hd_countd"},
+        query("SELECT to_regclass(?) IS NOT NULL" +
+                  std::string(work ? " AND to_regclass('pg_temp._hd_wcountd') IS NOT NULL" : ""),
+              {work ? std::string("pg_temp._hd_wcount") : qident(schema_) + "._hd_count"},
               [&](const RowReader& r) {
                   table_ = r.int64(0) != 0;
                   return false;
@@ -1223,17 +1252,21 @@ private:
             "CREATE TRIGGER " + qident(names[2]) + " AFTER UPDATE OF \"_del\" ON " + q +
             " FOR EACH ROW WHEN ((OLD.\"_del\" = 0) IS DISTINCT FROM (NEW.\"_del\" = 0)) EXECUTE FUNCTION " +
             fn + "(" + lit + ", '0')");
-        plain("DELETE FROM " + changeTable(work) + " WHERE \"name\" = " + lit);
+        // The changes this transaction made before are in the count taken now.
+        if (work)
+            plain("DELETE FROM " + changeTable() + " WHERE \"name\" = " + lit);
+        else if (tx_ == Tx::Write && folding_)
+            plain("SELECT set_config('hd.c_' || encode(convert_to(" + lit + ", 'UTF8'), 'hex'), '0', true)");
         plain("INSERT INTO " + countTable(work) + " (\"name\", \"n\") SELECT " + lit + ", COUNT(*) FROM " +
               q + " WHERE \"_del\" = 0 ON CONFLICT (\"name\") DO UPDATE SET \"n\" = EXCLUDED.\"n\"");
         counting(table, work);
     }
 
-    // The count with the changes not folded yet; a work table's are folded now (it is this
-    // session's alone).
+    // The count as it stands for this session: a work table's changes are folded now (it is this
+    // session's alone); inside a write transaction its own changes not folded yet are added.
     std::optional<int64_t> countRow(const std::string& table, bool work) override {
         std::optional<int64_t> n;
-        if (work) exec(foldCounts(true, true), {upper(table)});
+        if (work) exec(foldCounts(true), {upper(table)});
         query("SELECT " + countOf(work, "?"), {upper(table)}, [&](const RowReader& r) {
             n = r.int64(0);
             return false;
@@ -1245,9 +1278,12 @@ private:
     }
     // The count row of the table named by `name` (SQL) and the changes not folded yet.
     std::string countOf(bool work, const std::string& name) const {
-        return "c.\"n\" + COALESCE((SELECT SUM(d.\"d\") FROM " + changeTable(work) +
-               " d WHERE d.\"name\" = c.\"name\"), 0) FROM " + countTable(work) +
-               " c WHERE c.\"name\" = " + name;
+        std::string n = "c.\"n\"";
+        if (work)
+            n += " + COALESCE((SELECT SUM(d.\"d\") FROM " + changeTable() + " d WHERE d.\"name\" = c.\"name\"), 0)";
+        else if (tx_ == Tx::Write && folding_)
+            n += " + " + pendingOf("c.\"name\"");
+        return n + " FROM " + countTable(work) + " c WHERE c.\"name\" = " + name;
     }
     bool beginWriteNow() override {
         const int keep = busyMs_;
@@ -1275,7 +1311,9 @@ private:
     std::map<int64_t, std::pair<int, int>> claims_;        // table number: shared, exclusive claims held
     std::optional<std::pair<int64_t, std::string>> next_;  // a claim waiting for the next read
     std::string claimName_;                                // the claim's statement, prepared in this session
-    bool counts_ = false;  // the database keeps counts: a write transaction folds its changes
+    bool counts_ = false;      // the database keeps counts
+    bool folding_ = false;     // this write transaction keeps its count changes for the fold at COMMIT
+    bool countsMade_ = false;  // the count table was made in this transaction
     long long names_ = 0;
     uint64_t serial_ = 0;  // transactions begun
     std::unordered_map<std::string, Cached> cache_;

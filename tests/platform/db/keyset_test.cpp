@@ -2,6 +2,8 @@
 // gives; counts kept with the writes; reads that never wait on a writer; keyed adds; streams.
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
 #include <random>
 
 #include "fixture.h"
@@ -208,6 +210,35 @@ TEST_P(Keyset, CountsAreKeptWithEveryWriterAndStartOnOldFiles) {
     EXPECT_EQ(DataSession(*other).use("DOCL").recCount(), 513);
     other->rollback();
     EXPECT_EQ(c.recCount(), 511);
+    // What a savepoint rolled back takes its rows' count with it; the rest counts once committed.
+    ASSERT_TRUE(other->begin());
+    other->execute("DELETE FROM DOCL WHERE pkno = 200");
+    ASSERT_TRUE(other->begin());  // a savepoint
+    other->execute("INSERT INTO DOCL (tradeno, pkno) VALUES ('Y', 1), ('Y', 2)");
+    EXPECT_EQ(DataSession(*other).use("DOCL").recCount(), 512);
+    other->rollback();
+    EXPECT_EQ(DataSession(*other).use("DOCL").recCount(), 510);
+    EXPECT_EQ(c.recCount(), 511);  // not committed yet
+    other->commit();
+    EXPECT_EQ(c.recCount(), 510);
+    if (server()) {
+        // A session of another program, outside the layer's transactions, keeps the count too.
+        PGconn* raw = PQconnectdb(d.file.substr(d.file.find(':') + 1).c_str());
+        ASSERT_EQ(PQstatus(raw), CONNECTION_OK) << PQerrorMessage(raw);
+        for (const char* sql : {"INSERT INTO docl (tradeno, pkno) VALUES ('Z', 1), ('Z', 2), ('Z', 3)",
+                                "BEGIN; DELETE FROM docl WHERE tradeno = 'Z' AND pkno = 3; COMMIT"}) {
+            PGresult* r = PQexec(raw, sql);
+            EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(raw);
+            PQclear(r);
+        }
+        PQfinish(raw);
+        EXPECT_EQ(c.recCount(), 512);
+        d.db->execute("INSERT INTO DOCL (tradeno, pkno) VALUES ('X', 9100)");
+        EXPECT_EQ(c.recCount(), 513);
+        d.db->execute("DELETE FROM DOCL WHERE tradeno = 'X' AND pkno = 9100");
+        d.db->execute("DELETE FROM DOCL WHERE tradeno = 'Z'");
+        EXPECT_EQ(c.recCount(), 510);
+    }
 
     // A file made before counts were kept: the first count starts them.
     for (const char* t : {"DOCL__hd_ins", "DOCL__hd_del", "DOCL__hd_mark"})
@@ -216,9 +247,9 @@ TEST_P(Keyset, CountsAreKeptWithEveryWriterAndStartOnOldFiles) {
     other->execute("DELETE FROM _hd_count");
     other->execute("INSERT INTO DOCL (tradeno, pkno) VALUES ('X', 9001)");
     DataSession s2(*other);
-    EXPECT_EQ(s2.use("DOCL").recCount(), 512);
+    EXPECT_EQ(s2.use("DOCL").recCount(), 511);
     d.db->execute("INSERT INTO DOCL (tradeno, pkno) VALUES ('X', 9002)");
-    EXPECT_EQ(s2.use("DOCL").recCount(), 513);
+    EXPECT_EQ(s2.use("DOCL").recCount(), 512);
 }
 
 TEST_P(Keyset, QueriesReadWhileAnotherStationHoldsTheWriteLock) {
