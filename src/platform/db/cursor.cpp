@@ -289,15 +289,51 @@ std::unique_ptr<Cursor::Row> Cursor::readRow(const RowReader& r) const {
     for (int i : order_) row->key.push_back(r.value(i + 1));
     row->key.emplace_back(row->id);
     const size_t n = def_->fields.size();
-    row->cur.reserve(n);
     size_t bytes = sizeof(Row) + n * sizeof(Value) + row->key.size() * sizeof(SqlValue);
+    if (auto kept = r.kept()) {
+        // Read from the kept result as the values are asked for.
+        row->vals.resize(n);
+        row->unread.assign(n, true);
+        row->left = n;
+        row->srcRow = r.keptRow();
+        bytes += kept->longTextBytes(row->srcRow, 1, static_cast<int>(n) + 1);
+        row->src = std::move(kept);
+        row->bytes = bytes;
+        return row;
+    }
+    row->vals.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         SqlValue v = r.value(static_cast<int>(i + 1));
         if (auto s = std::get_if<std::string>(&v); s && s->size() > 15) bytes += s->size() + 1;
-        row->cur.push_back(Database::fromSql(std::move(v), def_->fields[i]));
+        row->vals.push_back(Database::fromSql(std::move(v), def_->fields[i]));
     }
     row->bytes = bytes;
     return row;
+}
+
+const Value& Cursor::cell(const Row& r, size_t i) const {
+    if (r.src && r.unread[i]) {
+        r.vals[i] = Database::fromSql(r.src->value(r.srcRow, static_cast<int>(i) + 1), def_->fields[i]);
+        r.unread[i] = false;
+        if (--r.left == 0) {
+            r.src.reset();
+            r.unread.clear();
+        }
+    }
+    return r.vals[i];
+}
+
+std::vector<Value>& Cursor::values(const Row& r) const {
+    if (r.src)
+        for (size_t i = 0; i < r.vals.size() && r.src; ++i) cell(r, i);
+    return r.vals;
+}
+
+void Cursor::setValues(Row& r, std::vector<Value> v) {
+    r.src.reset();
+    r.unread.clear();
+    r.left = 0;
+    r.vals = std::move(v);
 }
 
 Cursor::Row* Cursor::take(const RowReader& r) {
@@ -997,7 +1033,7 @@ void Cursor::setOrder(const std::string& tag) {
     // it holds until the key the table holds is read (settleKey).
     if (onStored) {
         Row& r = *rows_.at(cur);
-        r.key = keyOf(r.old.empty() ? r.cur : r.old, cur);
+        r.key = keyOf(r.old.empty() ? values(r) : r.old, cur);
         resetWindow({cur}, false, false);
         rekey_ = cur;
         return;
@@ -1170,7 +1206,7 @@ const Value& Cursor::value(int i) {
         throw DbError(DbError::Kind::Generic, alias_ + ": no field number " + std::to_string(i));
     Row* r = current();
     if (!r) return empty_[static_cast<size_t>(i)];
-    return r->cur[static_cast<size_t>(i)];
+    return cell(*r, static_cast<size_t>(i));
 }
 
 const Value& Cursor::value(std::string_view field) {
@@ -1225,15 +1261,15 @@ bool Cursor::replace(int i, const Value& v) {
                    " = ? WHERE \"_recno\" = ? AND \"_del\" = 0";
         });
         if (st.run({Database::toSql(fit, f.type()), id}) != 1) return markGone(*r);
-        r->cur[static_cast<size_t>(i)] = fit;
+        values(*r)[static_cast<size_t>(i)] = fit;
         return true;
     }
     if (r->state == RowState::Clean) {
-        r->old = r->cur;
+        r->old = values(*r);
         r->state = RowState::Modified;
         markPending(id);
     }
-    r->cur[static_cast<size_t>(i)] = std::move(fit);
+    values(*r)[static_cast<size_t>(i)] = std::move(fit);
     return true;
 }
 
@@ -1249,7 +1285,7 @@ bool Cursor::appendBlank() {
         const int64_t id = st.insert({});
         auto row = std::make_unique<Row>();
         row->id = id;
-        row->cur = empty_;
+        row->vals = empty_;
         row->key = keyOf(empty_, id);
         row->bytes = sizeof(Row) + empty_.size() * sizeof(Value);
         rows_[id] = std::move(row);
@@ -1259,7 +1295,7 @@ bool Cursor::appendBlank() {
     const int64_t id = nextNew_--;
     auto row = std::make_unique<Row>();
     row->id = id;
-    row->cur = empty_;
+    row->vals = empty_;
     row->state = RowState::Added;
     row->bytes = sizeof(Row) + empty_.size() * sizeof(Value);
     rows_[id] = std::move(row);
@@ -1288,7 +1324,7 @@ bool Cursor::deleteRow() {
     if (r->state == RowState::Added)
         r->state = RowState::AddedDeleted;
     else if (r->state == RowState::Clean || r->state == RowState::Modified) {
-        if (r->old.empty()) r->old = r->cur;
+        if (r->old.empty()) r->old = values(*r);
         r->state = RowState::Deleted;
     }
     markPending(id);
@@ -1317,14 +1353,14 @@ bool Cursor::fieldChanged(int i) {
     Row* r = current();
     if (!r) return false;
     if (r->state == RowState::Added)
-        return !(r->cur[static_cast<size_t>(i)] == empty_[static_cast<size_t>(i)]);
-    return !r->old.empty() && !(r->old[static_cast<size_t>(i)] == r->cur[static_cast<size_t>(i)]);
+        return !(cell(*r, static_cast<size_t>(i)) == empty_[static_cast<size_t>(i)]);
+    return !r->old.empty() && !(r->old[static_cast<size_t>(i)] == cell(*r, static_cast<size_t>(i)));
 }
 
 const Value& Cursor::oldValue(int i) {
     Row* r = current();
     if (!r) return empty_[static_cast<size_t>(i)];
-    return r->old.empty() ? r->cur[static_cast<size_t>(i)] : r->old[static_cast<size_t>(i)];
+    return r->old.empty() ? cell(*r, static_cast<size_t>(i)) : r->old[static_cast<size_t>(i)];
 }
 
 // Checks a row before it is written: a view's key fields, and unless forced every changed field,
@@ -1340,7 +1376,7 @@ bool Cursor::verify(int64_t id, const Row& r, bool force) {
         }
     if (!force)
         for (size_t i = 0; i < def_->fields.size(); ++i)
-            if (!(r.old[i] == r.cur[i])) {
+            if (!(r.old[i] == values(r)[i])) {
                 shape[i] = '1';
                 any = true;
             }
@@ -1377,9 +1413,9 @@ void Cursor::writeRow(int64_t id, Row& r, bool force, Staged& out) {
             std::string shape(n, '0');
             SqlParams p;
             for (size_t i = 0; i < n; ++i) {
-                if (storedEmpty(r.cur[i], def_->fields[i].type())) continue;
+                if (storedEmpty(values(r)[i], def_->fields[i].type())) continue;
                 shape[i] = '1';
-                p.push_back(Database::toSql(r.cur[i], def_->fields[i].type()));
+                p.push_back(Database::toSql(values(r)[i], def_->fields[i].type()));
             }
             Statement& st = db_.statement(def_->name + "|ins|" + shape, [&] {
                 std::string cols;
@@ -1396,9 +1432,9 @@ void Cursor::writeRow(int64_t id, Row& r, bool force, Staged& out) {
             std::string shape(n, '0');
             SqlParams p;
             for (size_t i = 0; i < n; ++i) {
-                if (r.old[i] == r.cur[i]) continue;
+                if (r.old[i] == values(r)[i]) continue;
                 shape[i] = '1';
-                p.push_back(Database::toSql(r.cur[i], def_->fields[i].type()));
+                p.push_back(Database::toSql(values(r)[i], def_->fields[i].type()));
             }
             if (p.empty()) return;
             if (!verify(id, r, force)) throw ConflictError{"conflict"};
@@ -1503,7 +1539,7 @@ CommitResult Cursor::commitIds(const std::vector<int64_t>& ids, bool force) {
             // What was typed after this commit stays: only the states go back.
             std::unordered_map<int64_t, std::vector<Value>> latest;
             for (auto& [from, to] : saved->renames) {
-                if (auto r = c->rows_.find(to); r != c->rows_.end()) latest[from] = r->second->cur;
+                if (auto r = c->rows_.find(to); r != c->rows_.end()) latest[from] = c->values(*r->second);
                 c->unplace(to);
                 c->rows_.erase(to);
                 c->pending_.erase(to);
@@ -1512,9 +1548,9 @@ CommitResult Cursor::commitIds(const std::vector<int64_t>& ids, bool force) {
             for (auto& [id, row] : saved->rows) {
                 auto restored = std::make_unique<Row>(row);
                 if (auto l = latest.find(id); l != latest.end())
-                    restored->cur = l->second;
+                    c->setValues(*restored, l->second);
                 else if (auto r = c->rows_.find(id); r != c->rows_.end())
-                    restored->cur = r->second->cur;
+                    c->setValues(*restored, c->values(*r->second));
                 c->pending_.insert(id);
                 if (id > 0 && c->inWin_.count(id)) {
                     // Back to the place of the key the table holds again.
@@ -1611,9 +1647,9 @@ void Cursor::settle(const Staged& s) {
             row->id = rn->second;
             rows_[rn->second] = std::move(row);
             if (cur == id) cur = rn->second;
-            place(rn->second, keyOf(rows_.at(rn->second)->cur, rn->second), cur == rn->second);
+            place(rn->second, keyOf(values(*rows_.at(rn->second)), rn->second), cur == rn->second);
         } else if (keyMayMove && id > 0 && !readOnly()) {
-            std::vector<SqlValue> now = keyOf(r.cur, id);
+            std::vector<SqlValue> now = keyOf(values(r), id);
             if (compareKeys(now, before) != 0 && inWin_.count(id)) {
                 unplace(id);
                 place(id, now, cur == id);
@@ -1642,7 +1678,7 @@ void Cursor::revert(bool allRows) {
             rows_.erase(id);
             if (id == cur) lost = true;
         } else {
-            if (!r.old.empty()) r.cur = r.old;
+            if (!r.old.empty()) setValues(r, r.old);
             r.old.clear();
             r.state = RowState::Clean;
         }
@@ -1683,7 +1719,7 @@ void Cursor::refreshRow() {
         }(),
         [&](const RowReader& rd) {
             auto fresh = readRow(rd);
-            r.cur = std::move(fresh->cur);
+            setValues(r, std::move(values(*fresh)));
             r.bytes = fresh->bytes;
             seen = true;
             return false;

@@ -198,7 +198,14 @@ private:
         int64_t id = 0;
         std::vector<SqlValue>
             key;  // the order fields as the table held them at the fetch, then the record number
-        std::vector<Value> cur, old;
+        // The values as read (or as changed); while `src` holds the row's result, the values not
+        // asked for yet (`unread`, `left` of them) are still there.
+        mutable std::vector<Value> vals;
+        std::vector<Value> old;
+        mutable std::shared_ptr<const KeptRows> src;
+        mutable std::vector<bool> unread;
+        mutable size_t left = 0;
+        int srcRow = -1;
         RowState state = RowState::Clean;
         bool gone = false;  // deleted by another station
         size_t bytes = 0;
@@ -220,6 +227,12 @@ private:
     int64_t currentId() const;
     bool hidden(const Row& r) const;
     bool visible(size_t i);
+
+    // A row's value, read from its kept result when first asked for; all of them (before a change
+    // or a copy of the row); values that replace all of them.
+    const Value& cell(const Row& r, size_t i) const;
+    std::vector<Value>& values(const Row& r) const;
+    static void setValues(Row& r, std::vector<Value> v);
 
     // Loading and fetching.
     void load(bool opening = false);

@@ -28,9 +28,24 @@ struct DbError : std::runtime_error {
     DbError(Kind k, const std::string& what) : std::runtime_error(what), kind(k) {}
 };
 
+// The rows of a result the engine can keep after the query, so that a value is read from them when
+// it is first asked for: the values a screen never shows are never read.
+class KeptRows {
+public:
+    virtual ~KeptRows() = default;
+    virtual SqlValue value(int row, int column) const = 0;
+    // About the bytes of a row's texts longer than a short string holds (what reading them takes).
+    virtual size_t longTextBytes(int row, int from, int to) const = 0;
+};
+
 // One row while a query steps; valid only during the callback (or until the stream moves on).
 class RowReader {
 public:
+    // The result this row is of, kept by whoever holds it, and the row's place in it; nullptr when
+    // the engine cannot keep its rows (they are read during the callback).
+    virtual std::shared_ptr<const KeptRows> kept() const { return nullptr; }
+    virtual int keptRow() const { return -1; }
+
     virtual ~RowReader() = default;
     virtual int columnCount() const = 0;
     virtual std::string columnName(int i) const = 0;

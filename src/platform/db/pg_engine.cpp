@@ -51,6 +51,8 @@ constexpr size_t kCacheSize = 256;
 // How long the read that carries a claim of use waits on other stations' locks (withClaim).
 constexpr int kClaimReadMs = 100;
 constexpr int kFetchRows = 500;
+// A result of at most this many rows is kept for the rows' holders (PgRows).
+constexpr int kKeptRows = 64;
 
 std::string upper(std::string s) {
     for (char& c : s)
@@ -284,14 +286,72 @@ std::string hostName() {
 
 class PgEngine;
 
+// A column's value as the layer holds it, from the text the server sent.
+SqlValue pgValue(const PGresult* r, int row, int i, Oid type) {
+    const int len = PQgetlength(r, row, i);
+    if (len == 0 && PQgetisnull(r, row, i)) return std::monostate{};
+    const char* v = PQgetvalue(r, row, i);
+    switch (type) {
+        case kBool:
+            return int64_t{v[0] == 't' ? 1 : 0};
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOidType:
+            return static_cast<int64_t>(std::strtoll(v, nullptr, 10));
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            if (len == 1 && v[0] == '0') return 0.0;  // most stored numbers
+            return std::strtod(v, nullptr);
+        default:
+            return cp950::fromOrdered(std::string_view(v, static_cast<size_t>(len)));
+    }
+}
+
+// The column types of a result, read once.
+std::vector<Oid> typesOf(const PGresult* r) {
+    std::vector<Oid> t(static_cast<size_t>(PQnfields(r)));
+    for (size_t k = 0; k < t.size(); ++k) t[k] = PQftype(r, static_cast<int>(k));
+    return t;
+}
+
+// A query's result kept for the rows a cursor holds (read as they are asked for).
+class PgRows final : public KeptRows {
+public:
+    explicit PgRows(Result r) : r_(std::move(r)), types_(typesOf(r_.r)) {}
+    const PGresult* result() const { return r_.r; }
+    SqlValue value(int row, int i) const override {
+        return pgValue(r_.r, row, i, static_cast<size_t>(i) < types_.size() ? types_[static_cast<size_t>(i)] : 0);
+    }
+    size_t longTextBytes(int row, int from, int to) const override {
+        size_t n = 0;
+        for (int i = from; i < to; ++i)
+            if (const int len = PQgetlength(r_.r, row, i); len > 15) n += static_cast<size_t>(len) + 1;
+        return n;
+    }
+
+private:
+    Result r_;
+    std::vector<Oid> types_;
+};
+
 class PgReader final : public RowReader {
 public:
     PgReader(PgEngine& e, const PGresult* r, int row) : e_(e), r_(r), row_(row) {}
+    // A reader over a kept result.
+    PgReader(PgEngine& e, std::shared_ptr<const PgRows> rows)
+        : e_(e), r_(rows->result()), row_(0), rows_(std::move(rows)) {}
     void at(const PGresult* r, int row) {
-        if (r != r_) types_.clear();
+        if (r != r_) {
+            types_.clear();
+            rows_.reset();
+        }
         r_ = r;
         row_ = row;
     }
+    std::shared_ptr<const KeptRows> kept() const override { return rows_; }
+    int keptRow() const override { return rows_ ? row_ : -1; }
     int columnCount() const override { return PQnfields(r_); }
     std::string columnName(int i) const override { return cp950::fromOrdered(PQfname(r_, i)); }
     bool isNull(int i) const override { return PQgetisnull(r_, row_, i) != 0; }
@@ -318,45 +378,22 @@ public:
         return cp950::fromOrdered(
             std::string_view(PQgetvalue(r_, row_, i), static_cast<size_t>(PQgetlength(r_, row_, i))));
     }
-    // Every column of every row of a cursor's fetch comes through here: the column types are
-    // read once a result, and a value is looked at once.
-    SqlValue value(int i) const override {
-        const int len = PQgetlength(r_, row_, i);
-        if (len == 0 && PQgetisnull(r_, row_, i)) return std::monostate{};
-        const char* v = PQgetvalue(r_, row_, i);
-        switch (typeOf(i)) {
-            case kBool:
-                return int64_t{v[0] == 't' ? 1 : 0};
-            case kInt2:
-            case kInt4:
-            case kInt8:
-            case kOidType:
-                return static_cast<int64_t>(std::strtoll(v, nullptr, 10));
-            case kFloat4:
-            case kFloat8:
-            case kNumeric:
-                if (len == 1 && v[0] == '0') return 0.0;  // most stored numbers
-                return std::strtod(v, nullptr);
-            default:
-                return cp950::fromOrdered(std::string_view(v, static_cast<size_t>(len)));
-        }
-    }
+    // Every column of every row of a cursor's fetch that is read now comes through here: the
+    // column types are read once a result, and a value is looked at once.
+    SqlValue value(int i) const override { return pgValue(r_, row_, i, typeOf(i)); }
     std::string originTable(int i) const override;
     std::string originColumn(int i) const override;
 
 private:
     Oid typeOf(int i) const {
-        if (types_.empty()) {
-            const int n = PQnfields(r_);
-            types_.resize(static_cast<size_t>(n));
-            for (int k = 0; k < n; ++k) types_[static_cast<size_t>(k)] = PQftype(r_, k);
-        }
+        if (types_.empty()) types_ = typesOf(r_);
         return static_cast<size_t>(i) < types_.size() ? types_[static_cast<size_t>(i)] : PQftype(r_, i);
     }
     PgEngine& e_;
     const PGresult* r_;
     int row_;
-    mutable std::vector<Oid> types_;  // of r_'s columns, read at the first value
+    std::shared_ptr<const PgRows> rows_;  // r_ kept for the rows' holders
+    mutable std::vector<Oid> types_;      // of r_'s columns, read at the first value
 };
 
 class PgStatement;
@@ -676,8 +713,19 @@ public:
                const std::function<bool(const RowReader&)>& onRow) override {
         const Shape sh = shapeOf(sql);
         Result r = locked(sh, [&] { return run(sql, params, !sh.ddl, !sh.write); });
-        PgReader reader(*this, r.r, 0);
         const int rows = PQntuples(r.r);
+        // A screen's rows are kept for their holders to read as they show them; a larger result
+        // is read now (one row kept would keep it all).
+        if (rows > 0 && rows <= kKeptRows) {
+            auto kept = std::make_shared<const PgRows>(std::move(r));
+            PgReader reader(*this, kept);
+            for (int i = 0; i < rows; ++i) {
+                reader.at(kept->result(), i);
+                if (!onRow(reader)) break;
+            }
+            return;
+        }
+        PgReader reader(*this, r.r, 0);
         for (int i = 0; i < rows; ++i) {
             reader.at(r.r, i);
             if (!onRow(reader)) break;

@@ -126,6 +126,32 @@ TEST_P(Buffers, ForcedAndCheckedCommitsBetweenTwoStations) {
     EXPECT_FALSE(b.commit(true, true).ok);
 }
 
+// A row's values are the row as it was fetched, whenever they are first read: another station's
+// change shows after a refresh, and a change of the row reverts to what was fetched.
+TEST_P(Buffers, ValuesReadLateAreTheRowAsFetched) {
+    hdtest::DocDb d(engine());
+    d.db->execute("INSERT INTO DOCH (tradeno, ctmno, qty, note) VALUES ('A1', 'M1', 1.5, '長備註'), "
+                  "('A2', 'M2', 2, '')");
+    auto other = d.open();
+    DataSession s(*d.db);
+    Cursor& h = s.use("DOCH_V");
+    h.setBuffering(Buffering::Table);
+    other->execute("UPDATE DOCH SET ctmno = 'X', qty = 9, note = 'x'");
+    EXPECT_EQ(h.str("ctmno"), "M1");
+    h.replace("tradeno", Value("A1b"));
+    EXPECT_FALSE(h.fieldChanged(h.fieldIndex("qty")));
+    EXPECT_EQ(h.oldValue(h.fieldIndex("note")).text(), "長備註");
+    h.revert(true);
+    EXPECT_EQ(h.str("tradeno"), "A1");
+    EXPECT_EQ(h.num("qty"), hd::Decimal::parse("1.5").value());
+    EXPECT_EQ(h.str("note"), "長備註");
+    h.skip(1);
+    EXPECT_EQ(h.str("ctmno"), "M2");
+    h.refreshRow();
+    EXPECT_EQ(h.str("ctmno"), "X");
+    EXPECT_EQ(h.num("qty"), hd::Decimal(9));
+}
+
 TEST_P(Buffers, RepeatedCandidateKeyFailsTheWholeSaveAndKeepsTheBuffers) {
     hdtest::DocDb d(engine());
     auto db2 = d.open();
