@@ -109,8 +109,11 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         }
     }
 
-    // The data: the four databases (only the cashier program opens them) and the free tables.
-    const bool hadData = onServer || std::filesystem::exists(g.dataDir() / "hourdesk.db");
+    // The data: the four databases (only the cashier program opens them) and the free tables. On a
+    // server the station's folder was used before when it has its own file of the free tables: a
+    // station new to the venue starts as a new installation does.
+    const bool hadData = onServer ? std::filesystem::exists(g.workDir / "hdfree.db")
+                                  : std::filesystem::exists(g.dataDir() / "hourdesk.db");
     res.firstStart = !hadSettings && !hadData;
     try {
         g.free = db::Database::open((g.workDir / "hdfree.db").string(), freeCatalogue());

@@ -13,7 +13,9 @@ enum class Program { Hourdesk, Guestview };
 
 struct InitResult {
     bool ok = true;          // false: the program must end (see message)
-    bool firstStart = false;  // no settings file and no data file were there: both were made
+    // No settings file and no data file were there (on a server: no file of the station's free
+    // tables): both were made.
+    bool firstStart = false;
     bool consoleRan = false;  // the marker's console ran: the program ends, as it should
     std::string message;
 };

@@ -119,17 +119,28 @@ TEST(Startup, AFolderWithAServerSettingWorksOnTheServer) {
     std::ofstream(site / db::kServerSettingFile) << conf;
     InitResult r = s.start();
     ASSERT_TRUE(r.ok) << r.message;
+    // A station new to the venue: nothing to say about the settings it has not had yet.
+    EXPECT_TRUE(r.firstStart);
+    EXPECT_TRUE(s.drawer.asked.empty());
     Globals& g = globals();
     ASSERT_TRUE(g.data->onServer());
     EXPECT_TRUE(g.data->compareStructure().empty());
     EXPECT_FALSE(fs::exists(g.dataDir() / "hourdesk.db"));
+    Init0();
+    // The same station later, its settings gone: that is said.
+    fs::remove(site / "sysinit.ovl");
+    r = s.start();
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_FALSE(r.firstStart);
+    ASSERT_EQ(s.drawer.asked.size(), 1u);
+    EXPECT_EQ(s.drawer.asked[0].kind, 'W');
     Init0();
     std::ofstream(site / db::kServerSettingFile) << conf << "password = s3cret\n";
     r = s.start();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message.rfind("W資料庫伺服器設定無法使用:", 0), 0u) << r.message;
     EXPECT_EQ(r.message.find("s3cret"), std::string::npos);
-    EXPECT_FALSE(g.data);
+    EXPECT_FALSE(globals().data);  // (each start makes the globals anew)
 }
 
 TEST(Startup, BrokenOrLostSettingsAreSaidOnce) {

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <exception>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -20,7 +21,9 @@
 #include "menu/funhk.h"
 #include "menu/module_table.h"
 #include "platform/text/dates.h"
+#include "platform/db/server.h"
 #include "robot.h"
+#include "support/pg_cluster.h"
 #include "support/tempdir.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/forms/window_table.h"
@@ -76,16 +79,28 @@ const char* const kEverydayButtons[] = {"首筆", "尾筆",     "上筆",     "�
                                         "查詢", "資料代入", "資料讀取", "讀取", "螢幕預視(V)", "說明",
                                         "鍵盤", "教學",     "列印",     "明細"};
 
-TEST(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
+class Tour : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
+    const bool server = GetParam();
+    if (server && !hdtest::PgCluster::get() && std::getenv("HD_SKIP_POSTGRES"))
+        GTEST_SKIP() << hdtest::PgCluster::why();
     hdtest::TempDir dir;
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
+    if (server) {  // the venue's data in a new database of the test cluster
+        hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+        ASSERT_TRUE(cluster) << hdtest::PgCluster::why();
+        std::ofstream conf(dir.path() / hd::db::kServerSettingFile);
+        for (const auto& [k, v] : hd::db::serverValues(cluster->createDatabase())) conf << k << " = " << v << "\n";
+    }
     std::time_t now = 1767225600;
     hd::setWallClock([&now] { return now; });
     hd::ui::QtMessageDrawer drawer;
     hd::core::setMessageDrawer(&drawer);
 
-    const std::filesystem::path shots = hdtest::binDir().parent_path() / "e2e-shots" / "tour";
+    const std::filesystem::path shots =
+        hdtest::binDir().parent_path() / (server ? "e2e-shots-server" : "e2e-shots") / "tour";
     Robot w(shots);
     hdtest::firstAccount(w, false);
     w.inWindow("password", "the first login", [](QWidget& login) {
@@ -266,5 +281,9 @@ TEST(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
     std::filesystem::current_path(before);
     hd::setWallClock({});
 }
+
+// On a data file and on a server's database.
+INSTANTIATE_TEST_SUITE_P(Engines, Tour, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Server" : "DataFile"; });
 
 }  // namespace

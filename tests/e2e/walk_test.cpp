@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/hourdesk/program.h"
@@ -26,7 +27,9 @@
 #include "platform/report/outputs.h"
 #include "platform/text/cp950.h"
 #include "platform/text/dates.h"
+#include "platform/db/server.h"
 #include "robot.h"
+#include "support/pg_cluster.h"
 #include "schema/schema.h"
 #include "support/tempdir.h"
 #include "support/test_access.h"
@@ -126,25 +129,41 @@ QByteArray run(const QString& program, const QStringList& args) {
 // The QR key of the venue's e-invoices, as the e-invoice platform's tool makes it.
 const char* kQrKey = "3A1F9C07B24D6E8815C0A9D3E7F26B41";
 
+// A new venue's folder; on a server, with the setting that names a new database of the test
+// cluster (the data is then there, and no data file is made).
 struct WorkingFolder {
     hdtest::TempDir dir;
     std::filesystem::path before = std::filesystem::current_path();
-    WorkingFolder() { std::filesystem::current_path(dir.path()); }
+    std::string data = "data/hourdesk.db";  // where the program keeps the data
+    explicit WorkingFolder(bool server) {
+        std::filesystem::current_path(dir.path());
+        if (!server) return;
+        hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+        if (!cluster) throw std::runtime_error(hdtest::PgCluster::why());
+        data = cluster->createDatabase();
+        std::ofstream conf(dir.path() / hd::db::kServerSettingFile);
+        for (const auto& [k, v] : hd::db::serverValues(data)) conf << k << " = " << v << "\n";
+    }
     ~WorkingFolder() {
         std::filesystem::current_path(before);
         hd::setWallClock({});
     }
 };
 
-TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
-    WorkingFolder site;
+class Walk : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
+    const bool server = GetParam();
+    if (server && !hdtest::PgCluster::get() && std::getenv("HD_SKIP_POSTGRES"))
+        GTEST_SKIP() << hdtest::PgCluster::why();
+    WorkingFolder site(server);
     std::time_t now = 1767225600;  // a fixed instant: the walk moves it on itself
     hd::setWallClock([&now] { return now; });
     int started = 1;  // runs of the program: the advanced settings take effect at the next
     hd::ui::QtMessageDrawer drawer;
     hd::core::setMessageDrawer(&drawer);
 
-    const std::filesystem::path shots = hdtest::binDir().parent_path() / "e2e-shots";
+    const std::filesystem::path shots = hdtest::binDir().parent_path() / (server ? "e2e-shots-server" : "e2e-shots");
     Robot cashier(shots);
     Robot& w = cashier;
     // The customer display runs as the program starts it: its own process, beside this one.
@@ -515,7 +534,8 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     EXPECT_EQ(rc, 0);
 
     // What the windows stored.
-    auto db = hd::db::Database::open("data/hourdesk.db", hd::schema::catalogue());
+    EXPECT_EQ(std::filesystem::exists("data/hourdesk.db"), !server);
+    auto db = hd::db::Database::open(site.data, hd::schema::catalogue());
     auto rows = [&](const char* sql) {
         std::vector<std::string> out;
         db->query(hdtest::sql(sql), {}, [&](const hd::db::RowReader& r) {
@@ -606,5 +626,9 @@ TEST(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         EXPECT_TRUE(sale2.shown.contains(QString::fromUtf8(part)))
             << part << " in " << sale2.shown.toStdString();
 }
+
+// The same walk on a data file and on a server's database: every window works alike on both.
+INSTANTIATE_TEST_SUITE_P(Engines, Walk, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Server" : "DataFile"; });
 
 }  // namespace
