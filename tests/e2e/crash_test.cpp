@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "core/init.h"
 #include "core/settings_file.h"
 #include "platform/db/database.h"
+#include "platform/db/server.h"
 #include "schema/schema.h"
+#include "support/pg_cluster.h"
 #include "support/tempdir.h"
 #include "support/test_access.h"
 
@@ -74,7 +77,12 @@ std::vector<std::string> rows(hd::db::Database& db, const char* sql) {
     return out;
 }
 
-TEST(Crash, AProgramKilledInItsCheckoutLeavesTheSaleWholeOrAbsentAndTheDrawerShutWithoutIt) {
+class Crash : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Crash, AProgramKilledInItsCheckoutLeavesTheSaleWholeOrAbsentAndTheDrawerShutWithoutIt) {
+    const bool server = GetParam();
+    if (server && !hdtest::PgCluster::get() && std::getenv("HD_SKIP_POSTGRES"))
+        GTEST_SKIP() << hdtest::PgCluster::why();
     const std::string pulse("\x1b\x70\x30\x20\x32\xfa", 6);
     struct Case {
         const char* point;
@@ -92,6 +100,15 @@ TEST(Crash, AProgramKilledInItsCheckoutLeavesTheSaleWholeOrAbsentAndTheDrawerShu
         SCOPED_TRACE(c.point);
         hdtest::TempDir dir;
         hdtest::PtyPair drawer;
+        // The data: the folder's file, or a new database of the test cluster named by its setting.
+        std::string data = (dir.path() / "data" / "hourdesk.db").string();
+        if (server) {
+            hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+            ASSERT_TRUE(cluster) << hdtest::PgCluster::why();
+            data = cluster->createDatabase();
+            std::ofstream conf(dir.path() / hd::db::kServerSettingFile);
+            for (const auto& [k, v] : hd::db::serverValues(data)) conf << k << " = " << v << "\n";
+        }
         prepare(dir.path(), drawer.nearPath());
         // The program, selling one G1 to M001, killed at `point`.
         auto sell = [&dir](const char* point, bool again) {
@@ -109,8 +126,7 @@ TEST(Crash, AProgramKilledInItsCheckoutLeavesTheSaleWholeOrAbsentAndTheDrawerShu
         sell(c.point, false);
 
         // The data file as the kill left it.
-        auto db =
-            hd::db::Database::open((dir.path() / "data" / "hourdesk.db").string(), hd::schema::catalogue());
+        auto db = hd::db::Database::open(data, hd::schema::catalogue());
         EXPECT_EQ(rows(*db, "SELECT ctmno, recpno, CAST(tamount AS INTEGER) FROM OUTP"),
                   c.stored ? std::vector<std::string>{"M001 AB00000101 100"} : std::vector<std::string>{});
         EXPECT_EQ(rows(*db, "SELECT goodno, CAST(tradeqty AS INTEGER) FROM OPITEM"),
@@ -129,7 +145,7 @@ TEST(Crash, AProgramKilledInItsCheckoutLeavesTheSaleWholeOrAbsentAndTheDrawerShu
         // Started again, the next sale goes through to its drawer under the next invoice number: none
         // is given twice, and none is lost to the killed sale.
         sell("printing", true);
-        db = hd::db::Database::open((dir.path() / "data" / "hourdesk.db").string(), hd::schema::catalogue());
+        db = hd::db::Database::open(data, hd::schema::catalogue());
         EXPECT_EQ(rows(*db, "SELECT recpno FROM OUTP ORDER BY recpno"),
                   (c.stored ? std::vector<std::string>{"AB00000101", "AB00000102"}
                             : std::vector<std::string>{"AB00000101"}));
@@ -140,5 +156,9 @@ TEST(Crash, AProgramKilledInItsCheckoutLeavesTheSaleWholeOrAbsentAndTheDrawerShu
         EXPECT_EQ(hdtest::hex(drawer.readFar(std::chrono::milliseconds(2000))), hdtest::hex(pulse));
     }
 }
+
+// On a data file and on a server's database: a station killed there leaves the server as whole.
+INSTANTIATE_TEST_SUITE_P(Engines, Crash, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Server" : "DataFile"; });
 
 }  // namespace
