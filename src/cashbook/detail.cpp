@@ -113,7 +113,7 @@ long long loadPeriodDetail(db::DataSession& s, const std::string& workAlias, con
             "\"COSTI\".\"itemno\" = \"CASHI\".\"itemno\" ORDER BY \"COSTI\".\"_recno\" LIMIT 1), '') AS n, "
             "\"rem\" AS r, \"tpricea\" AS a, \"tpriceb\" AS b, 0 AS k, \"_recno\" AS o" +
             lines + " UNION ALL SELECT \"datadate\", '', ?, '', ?, \"tpricea\", 0, 1, \"_recno\" FROM " +
-            s.ident(dayAlias) + ") ORDER BY d, k, t, o",
+            s.ident(dayAlias) + ") u ORDER BY d, k, t, o",
         all);
     core::erasetemp(s, dayAlias);
     s.at(workAlias).requery();

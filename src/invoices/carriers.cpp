@@ -8,6 +8,7 @@
 #include "core/idcheck.h"
 #include "core/msgbox.h"
 #include "invoices/scoped_lock.h"
+#include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 
 namespace hd::invoices {
@@ -168,12 +169,13 @@ long long loveimport(db::Database& db, const std::string& path) {
 
 db::Cursor& lovecodeSearch(db::DataSession& s, std::string_view code, std::string_view name,
                            const std::string& alias) {
-    const std::string c = trimmed(code), n = trimmed(name);
-    return s.query(
-        "SELECT \"loveid\", \"vat\", \"lovename\", \"shortname\", \"cityname\" FROM \"LOVECODE\" WHERE "
-        "\"_del\" = 0 AND (? = '' OR instr(\"loveid\", ?) > 0) AND (? = '' OR instr(\"lovename\", ?) > "
-        "0) ORDER BY \"_recno\"",
-        {c, c, n, n}, alias);
+    // Either part left empty matches every code.
+    const db::TextCondition match = db::allOf(
+        {db::contains(db::Sql("\"loveid\""), trimmed(code)), db::contains(db::Sql("\"lovename\""), trimmed(name))});
+    return s.query(db::Sql("SELECT \"loveid\", \"vat\", \"lovename\", \"shortname\", \"cityname\" FROM "
+                           "\"LOVECODE\" WHERE \"_del\" = 0 AND ") +
+                       match.sql + " ORDER BY \"_recno\"",
+                   match.params, alias);
 }
 
 }  // namespace hd::invoices

@@ -99,12 +99,13 @@ QString ticketItemList(db::DataSession& s, QWidget* parent) {
     const db::TableDef& g = *cat.table("GOODS");
     const std::string before = s.selected();
     const std::string alias = core::tempfile('C');
-    db::Cursor& items =
-        s.query(db::Sql("SELECT * FROM ") + db::Sql::tableName(cat, "GOODS") + " WHERE \"_del\" = 0 AND " +
-                    db::Sql::fieldName(g, "tickmark") + " = 1 AND " + db::Sql::fieldName(g, "goodno") +
-                    " <> '' GROUP BY " + db::Sql::fieldName(g, "goodno") + " ORDER BY " +
-                    db::Sql::fieldName(g, "goodno"),
-                {}, alias);
+    // One row per ticket goods number: the first entered of any that share it.
+    const db::Sql goods = db::Sql::tableName(cat, "GOODS"), goodno = db::Sql::fieldName(g, "goodno");
+    const db::Sql tickets = db::Sql(" WHERE \"_del\" = 0 AND ") + db::Sql::fieldName(g, "tickmark") + " = 1 AND " +
+                            goodno + " <> ''";
+    db::Cursor& items = s.query(db::Sql("SELECT * FROM ") + goods + tickets + " AND \"_recno\" IN (SELECT MIN(\"_recno\") FROM " +
+                                    goods + tickets + " GROUP BY " + goodno + ") ORDER BY " + goodno,
+                                {}, alias);
     QString answer;
     if (items.recCount() == 0) {
         core::msgbox("S 查無資料");

@@ -53,7 +53,7 @@ Tcounter::Tcounter(db::DataSession& cashier, DeskVars vars, QWidget* parent)
     const db::SqlLiteral sql(
         "SELECT '' AS \"deskno\", '' AS \"locatno1\", '' AS \"locatno2\", '' AS \"locatno3\", "
         "'' AS \"locatno4\", '' AS \"locatno5\", '' AS \"locatno6\", '' AS \"locatno7\", '' AS \"locatno8\", "
-        "'' AS \"locatno9\", '' AS \"locatno10\" WHERE 0");
+        "'' AS \"locatno9\", '' AS \"locatno10\" WHERE 1 = 0");
     std::vector<db::FieldDef> types{{"deskno", db::C(10)}};
     for (int k = 1; k <= 10; ++k) types.push_back({field(k), db::C(30)});
     session().query(sql, {}, pgridalias.toStdString(), types);

@@ -1,10 +1,13 @@
 // The sales selections and saves on the database server: the same results as on the data file.
 #include "core/tables.h"
+#include "invoices/carriers.h"
+#include "members/leave.h"
 #include "sales/adjust.h"
 #include "sales/reports.h"
 #include "sales/returns.h"
 #include "sales_site.h"
 #include "support/pg_cluster.h"
+#include "support/test_access.h"
 
 using namespace hd;
 using namespace hd::sales;
@@ -81,6 +84,33 @@ TEST(OnTheServer, ReturnsStatisticsAndTheAdjustment) {
     bool written = false;
     EXPECT_EQ(confirmAdjustment(t.db(), loaded, *loaded, &written), "S 更新完成");
     EXPECT_TRUE(written);
+}
+
+// Searches and date moves of other windows, in SQL that the server reads as the data file does.
+TEST(OnTheServer, LeaveMovesTheEndDateAndTheDonationCodesAreSearched) {
+    const std::string server = serverDatabase();
+    if (server.empty() && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();
+    ASSERT_FALSE(server.empty()) << hdtest::PgCluster::why();
+    hdtest::SalesDay t(server);
+    t.member("M8", "請假", day(5, 8));
+    ASSERT_TRUE(t.db().begin());
+    members::pushEndDate(t.db(), "M8", Decimal(30));
+    t.db().commit();
+    db::DataSession s(t.db());
+    db::Cursor& m = s.query(db::Sql("SELECT \"enddate\" FROM \"CTM\" WHERE \"ctmno\" = 'M8'"), {}, "m");
+    EXPECT_EQ(m.value("enddate").date(), day(6, 7));
+
+    for (const char* row : {"('7505', '社會福利甲')", "('168', '陽光')", "('51919', '社會福利乙')"})
+        s.execute(hdtest::sql(std::string("INSERT INTO LOVECODE (loveid, lovename) VALUES ") + row), {});
+    auto codes = [&](const char* code, const char* name) {
+        std::vector<std::string> out;
+        db::Cursor& c = invoices::lovecodeSearch(s, code, name, "found");
+        for (c.goTop(); !c.eof(); c.skip()) out.push_back(c.str("loveid"));
+        return out;
+    };
+    EXPECT_EQ(codes("", ""), (std::vector<std::string>{"7505", "168", "51919"}));
+    EXPECT_EQ(codes("5", "社會"), (std::vector<std::string>{"7505", "51919"}));
+    EXPECT_EQ(codes("%", ""), (std::vector<std::string>{}));
 }
 
 }  // namespace
