@@ -354,7 +354,7 @@ public:
     }
 
     void dropTable(const std::string& name, bool work) override {
-        dropCounting(name, work);
+        notCounting(name, work);  // its count triggers go with it
         exec(std::string("DROP TABLE IF EXISTS ") + (work ? "temp." : "") + quoted(name));
     }
 
