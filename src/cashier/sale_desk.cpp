@@ -479,7 +479,7 @@ void SaleDesk::poleUpdate() {
     if (r.failed()) noteFailure("客顯器", r.error);
 }
 
-void SaleDesk::handoverRefresh(bool withMember) {
+void SaleDesk::handoverRefresh(bool withMember, bool listLines) {
     if (!core::dualScreenOn()) return;
     db::Cursor& l = items();
     const long long pk = currentPkno();
@@ -493,6 +493,7 @@ void SaleDesk::handoverRefresh(bool withMember) {
     sync.itemcount = boxes.lineCount;
     sync.tamount = outp().num("tamount");
     if (withMember) sync.member = core::memberBlock(outp().str("ctmno"));
+    sync.listLines = listLines;
     if (!core::syncLines(sync)) noteFailure("客顯資料", "銷售明細無法寫入");
 }
 

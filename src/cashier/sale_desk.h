@@ -163,7 +163,7 @@ public:
     void poleTotal();
     // The customer display's tables rewritten from the open sale; with `withMember` the member block
     // of the sale's member too.
-    void handoverRefresh(bool withMember);
+    void handoverRefresh(bool withMember, bool listLines = true);
     // What a failed device or hand-over write leaves: logged once per window.
     void noteFailure(const std::string& what, const std::string& why);
 

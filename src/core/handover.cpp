@@ -455,7 +455,7 @@ bool syncLines(const LineSync& s) {
             addMember(p, *s.member);
         }
         if (!handoverWrite(*free, sql, p)) return false;
-        return syncDisplayLines(*free, s, names);
+        return !s.listLines || syncDisplayLines(*free, s, names);
     } catch (const std::exception&) {
         return false;
     }

@@ -94,6 +94,8 @@ struct LineSync {
     std::optional<MemberBlock> member;
     // The first text line when not empty; else the current line's goods name.
     std::string line1{};
+    // false: the text lines, count and total only; the display's list of lines is left as it is.
+    bool listLines = true;
 };
 
 // The second text line: quantity, " X ", price, "=" and quantity times price, with the quantity,

@@ -313,6 +313,12 @@ private:
     std::optional<bool> holiday_;
 };
 
+// The second screen lists the order's lines only when 8/390 asks for it; its text lines and total
+// follow every press either way.
+bool listsOrderLines() {
+    return core::globals().getNmark("8", 390, 1) == "1";
+}
+
 // The current line on the host's own pole display in the button's formats, else on the station's.
 void showOnPole(cashier::SaleDesk& desk, const PressHost& host) {
     if (host.pole.port <= 0) {
@@ -492,7 +498,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
             lines.goBottom();
         }
         showOnPole(desk, host);
-        desk.handoverRefresh(false);
+        desk.handoverRefresh(false, listsOrderLines());
         return true;
     } catch (const db::DbError&) {
         core::msgbox(kNoChannel);
@@ -500,7 +506,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
         if (wrote) {
             desk.recount();
             showOnPole(desk, host);
-            desk.handoverRefresh(false);
+            desk.handoverRefresh(false, listsOrderLines());
         }
         return false;
     }

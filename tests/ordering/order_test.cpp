@@ -7,6 +7,8 @@
 #include "ordering/choice.h"
 #include "ordering/order_button.h"
 #include "ordering/tables.h"
+#include "platform/db/engine.h"
+#include "core/globals.h"
 
 using namespace hd;
 using namespace hd::ordering;
@@ -69,6 +71,33 @@ TEST_F(Ordering, APressAddsALineOfItsOwnBatchAtTheGoodsOrButtonPrice) {
     site.menuGoods("M1", 1, 12, "X9", "白飯", 0);
     ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(12, "X9", "白飯"), &windows, ""));
     EXPECT_EQ(lines().back(), "白飯||1|0|3|12");
+}
+
+// The second screen: its text lines and total follow every press; it lists the order's lines only
+// with 8/390 '1'.
+TEST_F(Ordering, TheSecondScreenListsTheOrderLinesOnlyWhenAskedTo) {
+    site.flag("5", 178, "1");
+    site.flag("5", 179, "0");
+    auto shown = [&] {
+        auto e = db::openSqlite(site.g().free->path());
+        std::vector<std::string> out;
+        e->query("SELECT scr_line1, itemcount FROM SCR2_DATA WHERE _del = 0", {}, [&](const db::RowReader& r) {
+            out.push_back(r.text(0) + "|" + r.text(1));
+            return true;
+        });
+        e->query("SELECT goodname2 FROM SCR2_DATAI WHERE _del = 0 AND delmark = 0 ORDER BY pkno", {},
+                 [&](const db::RowReader& r) {
+                     out.push_back(r.text(0));
+                     return true;
+                 });
+        return out;
+    };
+    site.flag("8", 390, "0");
+    ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"牛肉麵|1"}));
+    site.flag("8", 390, "1");
+    ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"牛肉麵|2", "牛肉麵", "牛肉麵"}));
 }
 
 TEST_F(Ordering, RefusalsAddNothing) {
