@@ -170,8 +170,8 @@ long long loveimport(db::Database& db, const std::string& path) {
 db::Cursor& lovecodeSearch(db::DataSession& s, std::string_view code, std::string_view name,
                            const std::string& alias) {
     // Either part left empty matches every code.
-    const db::TextCondition match = db::allOf(
-        {db::contains(db::Sql("\"loveid\""), trimmed(code)), db::contains(db::Sql("\"lovename\""), trimmed(name))});
+    const db::TextCondition match = db::allOf({db::contains(db::Sql("\"loveid\""), trimmed(code)),
+                                               db::contains(db::Sql("\"lovename\""), trimmed(name))});
     return s.query(db::Sql("SELECT \"loveid\", \"vat\", \"lovename\", \"shortname\", \"cityname\" FROM "
                            "\"LOVECODE\" WHERE \"_del\" = 0 AND ") +
                        match.sql + " ORDER BY \"_recno\"",

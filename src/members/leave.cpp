@@ -45,11 +45,14 @@ void pushEndDate(db::Database& db, std::string_view ctmno, const Decimal& days) 
     // Relative to the date as it stands now, read and written under the save's write lock: nothing
     // another station wrote is lost. A date that does not read as one is left as it is.
     std::vector<std::pair<int64_t, std::string>> moved;
-    db.query("SELECT \"_recno\", \"enddate\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? AND \"enddate\" <> ''",
-             {bal::stored(ctmno)}, [&](const db::RowReader& r) {
-                 if (auto d = Date::fromIso(r.text(1))) moved.emplace_back(r.int64(0), d->addDays(static_cast<int>(n)).toIso());
-                 return true;
-             });
+    db.query(
+        "SELECT \"_recno\", \"enddate\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? AND \"enddate\" <> "
+        "''",
+        {bal::stored(ctmno)}, [&](const db::RowReader& r) {
+            if (auto d = Date::fromIso(r.text(1)))
+                moved.emplace_back(r.int64(0), d->addDays(static_cast<int>(n)).toIso());
+            return true;
+        });
     for (const auto& [recno, date] : moved)
         db.execute("UPDATE \"CTM\" SET \"enddate\" = ? WHERE \"_recno\" = ? AND \"_del\" = 0", {date, recno});
 }

@@ -101,10 +101,11 @@ QString ticketItemList(db::DataSession& s, QWidget* parent) {
     const std::string alias = core::tempfile('C');
     // One row per ticket goods number: the first entered of any that share it.
     const db::Sql goods = db::Sql::tableName(cat, "GOODS"), goodno = db::Sql::fieldName(g, "goodno");
-    const db::Sql tickets = db::Sql(" WHERE \"_del\" = 0 AND ") + db::Sql::fieldName(g, "tickmark") + " = 1 AND " +
-                            goodno + " <> ''";
-    db::Cursor& items = s.query(db::Sql("SELECT * FROM ") + goods + tickets + " AND \"_recno\" IN (SELECT MIN(\"_recno\") FROM " +
-                                    goods + tickets + " GROUP BY " + goodno + ") ORDER BY " + goodno,
+    const db::Sql tickets = db::Sql(" WHERE \"_del\" = 0 AND ") + db::Sql::fieldName(g, "tickmark") +
+                            " = 1 AND " + goodno + " <> ''";
+    db::Cursor& items = s.query(db::Sql("SELECT * FROM ") + goods + tickets +
+                                    " AND \"_recno\" IN (SELECT MIN(\"_recno\") FROM " + goods + tickets +
+                                    " GROUP BY " + goodno + ") ORDER BY " + goodno,
                                 {}, alias);
     QString answer;
     if (items.recCount() == 0) {

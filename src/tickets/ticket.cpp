@@ -257,7 +257,8 @@ void Ticket::saleListClick() {
         db::Cursor& sales =
             // The sale number is unique among the live sales: one row each.
             s.query(db::Sql("SELECT * FROM ") + db::Sql::tableName(cat, "OUTP") + " WHERE \"_del\" = 0 AND " +
-                        db::Sql::fieldName(o, "tradeno") + " <> '' ORDER BY " + db::Sql::fieldName(o, "tradeno"),
+                        db::Sql::fieldName(o, "tradeno") + " <> '' ORDER BY " +
+                        db::Sql::fieldName(o, "tradeno"),
                     {}, alias);
         if (sales.recCount() == 0) {
             core::msgbox("S 查無資料");

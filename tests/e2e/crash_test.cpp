@@ -159,6 +159,8 @@ TEST_P(Crash, AProgramKilledInItsCheckoutLeavesTheSaleWholeOrAbsentAndTheDrawerS
 
 // On a data file and on a server's database: a station killed there leaves the server as whole.
 INSTANTIATE_TEST_SUITE_P(Engines, Crash, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Server" : "DataFile"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Server" : "DataFile";
+                         });
 
 }  // namespace

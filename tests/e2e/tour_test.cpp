@@ -20,8 +20,8 @@
 #include "core/fatal.h"
 #include "menu/funhk.h"
 #include "menu/module_table.h"
-#include "platform/text/dates.h"
 #include "platform/db/server.h"
+#include "platform/text/dates.h"
 #include "robot.h"
 #include "support/pg_cluster.h"
 #include "support/tempdir.h"
@@ -92,7 +92,8 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
         hdtest::PgCluster* cluster = hdtest::PgCluster::get();
         ASSERT_TRUE(cluster) << hdtest::PgCluster::why();
         std::ofstream conf(dir.path() / hd::db::kServerSettingFile);
-        for (const auto& [k, v] : hd::db::serverValues(cluster->createDatabase())) conf << k << " = " << v << "\n";
+        for (const auto& [k, v] : hd::db::serverValues(cluster->createDatabase()))
+            conf << k << " = " << v << "\n";
     }
     std::time_t now = 1767225600;
     hd::setWallClock([&now] { return now; });
@@ -284,6 +285,8 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
 
 // On a data file and on a server's database.
 INSTANTIATE_TEST_SUITE_P(Engines, Tour, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Server" : "DataFile"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Server" : "DataFile";
+                         });
 
 }  // namespace

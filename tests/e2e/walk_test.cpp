@@ -24,13 +24,13 @@
 #include "invoices/invoice_print.h"
 #include "menu/tile.h"
 #include "platform/db/database.h"
+#include "platform/db/server.h"
 #include "platform/report/outputs.h"
 #include "platform/text/cp950.h"
 #include "platform/text/dates.h"
-#include "platform/db/server.h"
 #include "robot.h"
-#include "support/pg_cluster.h"
 #include "schema/schema.h"
+#include "support/pg_cluster.h"
 #include "support/tempdir.h"
 #include "support/test_access.h"
 #include "ui/controls/controls.h"
@@ -163,7 +163,8 @@ TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     hd::ui::QtMessageDrawer drawer;
     hd::core::setMessageDrawer(&drawer);
 
-    const std::filesystem::path shots = hdtest::binDir().parent_path() / (server ? "e2e-shots-server" : "e2e-shots");
+    const std::filesystem::path shots =
+        hdtest::binDir().parent_path() / (server ? "e2e-shots-server" : "e2e-shots");
     Robot cashier(shots);
     Robot& w = cashier;
     // The customer display runs as the program starts it: its own process, beside this one.
@@ -629,6 +630,8 @@ TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
 
 // The same walk on a data file and on a server's database: every window works alike on both.
 INSTANTIATE_TEST_SUITE_P(Engines, Walk, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Server" : "DataFile"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Server" : "DataFile";
+                         });
 
 }  // namespace

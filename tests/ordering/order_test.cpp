@@ -3,12 +3,12 @@
 // picks and the change of table, with a second station on its own connection.
 #include <gtest/gtest.h>
 
+#include "core/globals.h"
 #include "fixture.h"
 #include "ordering/choice.h"
 #include "ordering/order_button.h"
 #include "ordering/tables.h"
 #include "platform/db/engine.h"
-#include "core/globals.h"
 
 using namespace hd;
 using namespace hd::ordering;
@@ -81,10 +81,11 @@ TEST_F(Ordering, TheSecondScreenListsTheOrderLinesOnlyWhenAskedTo) {
     auto shown = [&] {
         auto e = db::openSqlite(site.g().free->path());
         std::vector<std::string> out;
-        e->query("SELECT scr_line1, itemcount FROM SCR2_DATA WHERE _del = 0", {}, [&](const db::RowReader& r) {
-            out.push_back(r.text(0) + "|" + r.text(1));
-            return true;
-        });
+        e->query("SELECT scr_line1, itemcount FROM SCR2_DATA WHERE _del = 0", {},
+                 [&](const db::RowReader& r) {
+                     out.push_back(r.text(0) + "|" + r.text(1));
+                     return true;
+                 });
         e->query("SELECT goodname2 FROM SCR2_DATAI WHERE _del = 0 AND delmark = 0 ORDER BY pkno", {},
                  [&](const db::RowReader& r) {
                      out.push_back(r.text(0));

@@ -1374,9 +1374,10 @@ bool Cursor::verify(int64_t id, const Row& r, bool force) {
             shape[static_cast<size_t>(def_->fieldIndex(k))] = '1';
             any = true;
         }
+    const std::vector<Value>& now = values(r);
     if (!force)
         for (size_t i = 0; i < def_->fields.size(); ++i)
-            if (!(r.old[i] == values(r)[i])) {
+            if (!(r.old[i] == now[i])) {
                 shape[i] = '1';
                 any = true;
             }
@@ -1412,10 +1413,11 @@ void Cursor::writeRow(int64_t id, Row& r, bool force, Staged& out) {
             // Only what differs from a new row's defaults is sent; one statement per shape.
             std::string shape(n, '0');
             SqlParams p;
+            const std::vector<Value>& now = values(r);
             for (size_t i = 0; i < n; ++i) {
-                if (storedEmpty(values(r)[i], def_->fields[i].type())) continue;
+                if (storedEmpty(now[i], def_->fields[i].type())) continue;
                 shape[i] = '1';
-                p.push_back(Database::toSql(values(r)[i], def_->fields[i].type()));
+                p.push_back(Database::toSql(now[i], def_->fields[i].type()));
             }
             Statement& st = db_.statement(def_->name + "|ins|" + shape, [&] {
                 std::string cols;
@@ -1431,10 +1433,11 @@ void Cursor::writeRow(int64_t id, Row& r, bool force, Staged& out) {
         case RowState::Modified: {
             std::string shape(n, '0');
             SqlParams p;
+            const std::vector<Value>& now = values(r);
             for (size_t i = 0; i < n; ++i) {
-                if (r.old[i] == values(r)[i]) continue;
+                if (r.old[i] == now[i]) continue;
                 shape[i] = '1';
-                p.push_back(Database::toSql(values(r)[i], def_->fields[i].type()));
+                p.push_back(Database::toSql(now[i], def_->fields[i].type()));
             }
             if (p.empty()) return;
             if (!verify(id, r, force)) throw ConflictError{"conflict"};

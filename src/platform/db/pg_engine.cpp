@@ -322,7 +322,8 @@ public:
     explicit PgRows(Result r) : r_(std::move(r)), types_(typesOf(r_.r)) {}
     const PGresult* result() const { return r_.r; }
     SqlValue value(int row, int i) const override {
-        return pgValue(r_.r, row, i, static_cast<size_t>(i) < types_.size() ? types_[static_cast<size_t>(i)] : 0);
+        return pgValue(r_.r, row, i,
+                       static_cast<size_t>(i) < types_.size() ? types_[static_cast<size_t>(i)] : 0);
     }
     size_t longTextBytes(int row, int from, int to) const override {
         size_t n = 0;
@@ -1196,19 +1197,24 @@ private:
         return work ? "pg_temp.\"_hd_wcount\"" : qident(schema_) + ".\"_hd_count\"";
     }
     static std::string changeTable() { return "pg_temp.\"_hd_wcountd\""; }
-    // The change not folded yet of the count row whose name `name` (SQL) gives, in this transaction.
+    // The name of the transaction's setting that holds the changes of the count row named by
+    // `name` (SQL): the name in hex, so that any table name makes a valid setting name.
+    static std::string settingOf(const std::string& name) {
+        return "'hd.c_' || encode(convert_to(" + name + ", 'UTF8'), 'hex')";
+    }
+    // The change not folded yet of the count row named by `name` (SQL), in this transaction.
     static std::string pendingOf(const std::string& name) {
-        return "COALESCE(NULLIF(current_setting('hd.c_' || encode(convert_to(" + name +
-               ", 'UTF8'), 'hex'), true), ''), '0')::bigint";
+        return "COALESCE(NULLIF(current_setting(" + settingOf(name) + ", true), ''), '0')::bigint";
     }
     // The statement that folds the changes into the counts: the database's (at COMMIT), or one work
-    // table's (`one`: its name is bound).
+    // table's (its name bound).
     std::string foldCounts(bool work) const {
         if (!work)
-            return "UPDATE " + countTable(false) + " SET \"n\" = \"n\" + " + pendingOf("\"name\"") + " WHERE " +
-                   pendingOf("\"name\"") + " <> 0";
+            return "UPDATE " + countTable(false) + " SET \"n\" = \"n\" + " + pendingOf("\"name\"") +
+                   " WHERE " + pendingOf("\"name\"") + " <> 0";
         return "WITH gone AS (DELETE FROM " + changeTable() +
-               " WHERE \"name\" = ? RETURNING \"name\", \"d\"), s AS (SELECT \"name\", SUM(\"d\") AS \"d\" FROM "
+               " WHERE \"name\" = ? RETURNING \"name\", \"d\"), s AS (SELECT \"name\", SUM(\"d\") AS \"d\" "
+               "FROM "
                "gone GROUP BY \"name\") UPDATE " +
                countTable(true) + " c SET \"n\" = c.\"n\" + s.\"d\" FROM s WHERE c.\"name\" = s.\"name\"";
     }
@@ -1237,20 +1243,25 @@ private:
             if (!work && inTransaction()) countsMade_ = true;
             // TG_ARGV: the table's name, and +1 / -1 (insert, delete) or 0 (the mark changed).
             const std::string change =
-                "CASE WHEN TG_ARGV[1]::int <> 0 THEN TG_ARGV[1]::int WHEN NEW.\"_del\" = 0 THEN 1 ELSE -1 END";
+                "CASE WHEN TG_ARGV[1]::int <> 0 THEN TG_ARGV[1]::int WHEN NEW.\"_del\" = 0 THEN 1 ELSE -1 "
+                "END";
             if (work) {
-                plain(create + changeTable() + " (\"name\" text COLLATE ucs_basic NOT NULL, \"d\" bigint NOT NULL)");
+                plain(create + changeTable() +
+                      " (\"name\" text COLLATE ucs_basic NOT NULL, \"d\" bigint NOT NULL)");
                 plain("CREATE INDEX IF NOT EXISTS \"_hd_wcountd_name\" ON " + changeTable() + " (\"name\")");
                 raw("CREATE OR REPLACE FUNCTION " + fn +
                     "() RETURNS trigger LANGUAGE plpgsql AS $hd$ BEGIN INSERT INTO " + changeTable() +
                     " (\"name\", \"d\") VALUES (TG_ARGV[0], " + change + "); RETURN NULL; END $hd$");
             } else {
-                raw("CREATE OR REPLACE FUNCTION " + fn + "() RETURNS trigger LANGUAGE plpgsql AS $hd$ DECLARE d bigint := " +
-                    change +
-                    "; k text; BEGIN IF current_setting('hd.fold', true) = 'on' THEN k := 'hd.c_' || "
-                    "encode(convert_to(TG_ARGV[0], 'UTF8'), 'hex'); PERFORM set_config(k, "
-                    "(COALESCE(NULLIF(current_setting(k, true), ''), '0')::bigint + d)::text, true); ELSE UPDATE " +
-                    countTable(false) + " SET \"n\" = \"n\" + d WHERE \"name\" = TG_ARGV[0]; END IF; RETURN NULL; END $hd$");
+                raw("CREATE OR REPLACE FUNCTION " + fn +
+                    "() RETURNS trigger LANGUAGE plpgsql AS $hd$ DECLARE d bigint := " + change +
+                    "; k text; BEGIN IF current_setting('hd.fold', true) = 'on' THEN k := " +
+                    settingOf("TG_ARGV[0]") +
+                    "; PERFORM set_config(k, "
+                    "(COALESCE(NULLIF(current_setting(k, true), ''), '0')::bigint + d)::text, true); ELSE "
+                    "UPDATE " +
+                    countTable(false) +
+                    " SET \"n\" = \"n\" + d WHERE \"name\" = TG_ARGV[0]; END IF; RETURN NULL; END $hd$");
             }
         }
         if (!work) counts_ = true;
@@ -1303,8 +1314,8 @@ private:
         // The changes this transaction made before are in the count taken now.
         if (work)
             plain("DELETE FROM " + changeTable() + " WHERE \"name\" = " + lit);
-        else if (tx_ == Tx::Write && folding_)
-            plain("SELECT set_config('hd.c_' || encode(convert_to(" + lit + ", 'UTF8'), 'hex'), '0', true)");
+        else if (folding_)
+            plain("SELECT set_config(" + settingOf(lit) + ", '0', true)");
         plain("INSERT INTO " + countTable(work) + " (\"name\", \"n\") SELECT " + lit + ", COUNT(*) FROM " +
               q + " WHERE \"_del\" = 0 ON CONFLICT (\"name\") DO UPDATE SET \"n\" = EXCLUDED.\"n\"");
         counting(table, work);
@@ -1328,8 +1339,9 @@ private:
     std::string countOf(bool work, const std::string& name) const {
         std::string n = "c.\"n\"";
         if (work)
-            n += " + COALESCE((SELECT SUM(d.\"d\") FROM " + changeTable() + " d WHERE d.\"name\" = c.\"name\"), 0)";
-        else if (tx_ == Tx::Write && folding_)
+            n += " + COALESCE((SELECT SUM(d.\"d\") FROM " + changeTable() +
+                 " d WHERE d.\"name\" = c.\"name\"), 0)";
+        else if (folding_)
             n += " + " + pendingOf("c.\"name\"");
         return n + " FROM " + countTable(work) + " c WHERE c.\"name\" = " + name;
     }
@@ -1359,8 +1371,8 @@ private:
     std::map<int64_t, std::pair<int, int>> claims_;        // table number: shared, exclusive claims held
     std::optional<std::pair<int64_t, std::string>> next_;  // a claim waiting for the next read
     std::string claimName_;                                // the claim's statement, prepared in this session
-    bool counts_ = false;      // the database keeps counts
-    bool folding_ = false;     // this write transaction keeps its count changes for the fold at COMMIT
+    bool counts_ = false;                                  // the database keeps counts
+    bool folding_ = false;     // the write transaction open keeps its count changes for the fold at COMMIT
     bool countsMade_ = false;  // the count table was made in this transaction
     long long names_ = 0;
     uint64_t serial_ = 0;  // transactions begun

@@ -130,8 +130,9 @@ TEST_P(Buffers, ForcedAndCheckedCommitsBetweenTwoStations) {
 // change shows after a refresh, and a change of the row reverts to what was fetched.
 TEST_P(Buffers, ValuesReadLateAreTheRowAsFetched) {
     hdtest::DocDb d(engine());
-    d.db->execute("INSERT INTO DOCH (tradeno, ctmno, qty, note) VALUES ('A1', 'M1', 1.5, '長備註'), "
-                  "('A2', 'M2', 2, '')");
+    d.db->execute(
+        "INSERT INTO DOCH (tradeno, ctmno, qty, note) VALUES ('A1', 'M1', 1.5, '長備註'), "
+        "('A2', 'M2', 2, '')");
     auto other = d.open();
     DataSession s(*d.db);
     Cursor& h = s.use("DOCH_V");
