@@ -104,7 +104,7 @@ void SaleDesk::giveDiscount(const std::function<DiscountAnswer()>& keypad) {
         items().deleteRow();
         goLine(pk);
         recount();
-        core::msgbox("S 金額超出範圍,無法計算,請重新輸入");
+        sayRefusal();
         return;
     }
     goLine(key->pkno);

@@ -102,12 +102,14 @@ ScriptPoints runSetPoint(db::Cursor& outp, db::Cursor& items) {
     }
     bool number = false;
     const double v = r.variables.value("nNew_point").toDouble(&number);
-    const Decimal points = number && std::isfinite(v) ? Decimal::fromDouble(v, 3) : Decimal();
-    if (!number || !std::isfinite(v) || !points.fits(13, 3)) {
+    const std::optional<Decimal> points = number && std::isfinite(v)
+                                              ? Decimal::computed([&] { return Decimal::fromDouble(v, 3); })
+                                              : std::nullopt;
+    if (!points || !points->fits(13, 3)) {
         out.problem = "W點數公式程式 set_point 的 nNew_point 不是可存的點數,本單以 0 點計算";
         return out;
     }
-    out.points = points;
+    out.points = *points;
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "cashier/sale_desk.h"
 
 #include "cashier/reads.h"
+#include "core/data_errors.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -11,6 +12,7 @@
 #include "platform/db/text_match.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
+#include "ui/forms/number_put.h"
 
 namespace hd::cashier {
 
@@ -19,7 +21,6 @@ namespace {
 constexpr const char* kNoGoodsAtTile = "S 無此貨品,請重新輸入";
 constexpr const char* kNoGoodsTyped = "S 無此品項,請重新輸入";
 constexpr const char* kStopped = "S 此品項目前停用狀態,請選擇其它品項";
-constexpr const char* kTooLarge = "S 金額超出範圍,無法計算,請重新輸入";
 
 std::string mark(std::string_view suffix, int pos, int len) {
     return core::globals().getNmark(suffix, pos, len);
@@ -32,11 +33,6 @@ int portAt(int position) {
 
 bool isDiscountLine(db::Cursor& items) {
     return cp950::trim(items.str("okind")) == "折";
-}
-
-// The amounts of the header fit their fields.
-bool fitsMoney(const Decimal& d) {
-    return d.fits(14, 4);
 }
 
 }  // namespace
@@ -177,28 +173,55 @@ bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno) {
 
 bool SaleDesk::recount() {
     const long long pk = currentPkno();
-    const LineSums sums = sumLines(linesOf(items()), dec);
+    const std::vector<LineValues> lines = linesOf(items());
     goLine(pk);
     db::Cursor& h = outp();
-    const Decimal tax =
-        boxes.taxKind == kTriplicate ? addedTax(1, sums.amount, h.num("taxrate"), dec.amount) : h.num("tax");
+    LineSums sums;
+    const auto amount = Decimal::computed([&] {
+        sums = sumLines(lines, dec);
+        return sums.amount;
+    });
+    const auto tax =
+        !amount ? std::nullopt
+        : boxes.taxKind == kTriplicate
+            ? Decimal::computed([&] { return addedTax(1, *amount, h.num("taxrate"), dec.amount); })
+            : std::optional(h.num("tax"));
     // Totals the header cannot hold are refused before anything is written.
-    if (!fitsMoney(sums.amount) || !fitsMoney(tax) || !fitsMoney(sums.amount + tax)) return false;
+    ui::NumberPut put;
+    put.to(h, "amount", "小計金額", amount)
+        .to(h, "tax", "稅金", tax)
+        .to(h, "tamount", "總計金額",
+            amount && tax ? Decimal::computed([&] { return *amount + *tax; }) : std::nullopt);
+    if (const std::string& r = put.refusal(); !r.empty()) {
+        refusal_ = r;
+        return false;
+    }
     boxes.lineCount = sums.count;
     boxes.minutes = sums.minutes.round(dec.qty);
     boxes.hours = hoursText(boxes.minutes);
-    h.replace("amount", sums.amount);
-    h.replace("tax", tax);
-    h.replace("tamount", sums.amount + tax);
+    put.write();
     return true;
+}
+
+std::string SaleDesk::refusal() const {
+    return refusal_.empty() ? core::tooLargeMessage("總計金額", 14, 4) : refusal_;
+}
+
+void SaleDesk::sayRefusal() {
+    core::msgbox(refusal());
 }
 
 void SaleDesk::applyTax() {
     db::Cursor& h = outp();
-    Decimal tax = h.num("tax");
-    if (boxes.taxKind == kTriplicate) tax = addedTax(1, h.num("amount"), h.num("taxrate"), dec.amount);
-    h.replace("tax", tax);
-    h.replace("tamount", h.num("amount") + tax);
+    const Decimal amount = h.num("amount");
+    const auto tax =
+        boxes.taxKind == kTriplicate
+            ? Decimal::computed([&] { return addedTax(1, amount, h.num("taxrate"), dec.amount); })
+            : std::optional(h.num("tax"));
+    ui::NumberPut put;
+    put.to(h, "tax", "稅金", tax)
+        .to(h, "tamount", "總計金額", tax ? Decimal::computed([&] { return amount + *tax; }) : std::nullopt);
+    put.write();
 }
 
 bool SaleDesk::hasCurrentLine() {
@@ -249,7 +272,7 @@ void SaleDesk::touchTile(const std::string& goodno) {
         goLine(0);
         recount();
         items().goBottom();  // nothing added: the last line is current
-        if (tooLarge) core::msgbox(kTooLarge);
+        if (tooLarge) sayRefusal();
     }
     showLine();
     poleUpdate();
@@ -329,7 +352,7 @@ bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
     if (added && !recount()) {
         items().deleteRow();
         goLine(0);
-        core::msgbox(kTooLarge);
+        sayRefusal();
         added = false;
     }
     // The line shown: the one just added, else the one added last while it is still on the sale.
@@ -354,7 +377,7 @@ void SaleDesk::changePrice(const NumberKeypad& keypad) {
     if (currentPkno() != pk) return;
     // The number typed is the size of the price; a discount line stays a discount.
     const Decimal price = isDiscountLine(items()) ? -typed->abs() : typed->abs();
-    editLine(pk, {{"saleprice", price}, {"saleprice2", price}}, price.fits(14, 4));
+    editLine(pk, {{"saleprice", price, "單價"}, {"saleprice2", price, "單價"}});
 }
 
 void SaleDesk::changeQuantity(const NumberKeypad& keypad) {
@@ -365,22 +388,29 @@ void SaleDesk::changeQuantity(const NumberKeypad& keypad) {
     if (!typed || *typed <= Decimal()) return;
     goLine(pk);
     if (currentPkno() != pk) return;
-    editLine(pk, {{"tradeqty", *typed}}, typed->round(3).fits(13, 3));
+    editLine(pk, {{"tradeqty", *typed, "數量"}});
 }
 
-void SaleDesk::editLine(long long pk, const std::vector<std::pair<const char*, Decimal>>& values, bool fits) {
+void SaleDesk::editLine(long long pk, const std::vector<LineEdit>& values) {
     db::Cursor& l = items();
-    std::vector<std::pair<const char*, Decimal>> was;
-    for (const auto& [field, v] : values) was.emplace_back(field, l.num(field));
-    auto write = [&](const std::vector<std::pair<const char*, Decimal>>& vs) {
+    ui::NumberPut fields;
+    std::vector<LineEdit> was;
+    for (const LineEdit& e : values) {
+        fields.check(l, e.field, e.caption, e.value);
+        was.push_back({e.field, l.num(e.field), e.caption});
+    }
+    refusal_ = fields.refusal();
+    auto write = [&](const std::vector<LineEdit>& vs) {
         goLine(pk);
-        for (const auto& [field, v] : vs) l.replace(field, v);
+        for (const LineEdit& e : vs) l.replace(e.field, e.value);
     };
-    if (!fits || (write(values), !recount())) {
+    if (!refusal_.empty() || (write(values), !recount())) {
         // What the fields or the totals cannot hold leaves the line as it was.
+        const std::string said = refusal_;
         write(was);
         recount();
-        core::msgbox(kTooLarge);
+        refusal_ = said;
+        sayRefusal();
         return;
     }
     goLine(pk);

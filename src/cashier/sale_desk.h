@@ -107,8 +107,10 @@ public:
     bool addLine(const std::string& goodno, const std::string& ctmno);
     // The line recount: line count, minutes, hours, `amount`, `tax` (a triplicate sale only; the
     // others keep theirs) and `tamount`. False, with nothing written, when the totals would not fit
-    // the header's fields.
+    // the header's fields; sayRefusal() then names the total and its limit (ui/forms/number_put.h).
     bool recount();
+    void sayRefusal();
+    std::string refusal() const;
 
     // A product tile touched: stopped goods refused; the line added, recounted, made current and
     // shown on the pole display and the customer display with the member block.
@@ -184,9 +186,14 @@ public:
     bool holdsBilledLines();
 
 private:
-    // Writes the values into the line with key `pk`, recounts and shows it; when the fields (`fits`
-    // false) or the totals cannot hold them the line stays as it was and the cashier is told.
-    void editLine(long long pk, const std::vector<std::pair<const char*, Decimal>>& values, bool fits);
+    // Writes the values into the line with key `pk`, recounts and shows it; when the fields or the
+    // totals cannot hold them the line stays as it was and the cashier is told which and its limit.
+    struct LineEdit {
+        const char* field;
+        Decimal value;
+        const char* caption;
+    };
+    void editLine(long long pk, const std::vector<LineEdit>& values);
     void showLine();  // the current-line boxes from the current line
     void clearLine();
     void applyTax();  // tax by the tax-kind box, total
@@ -196,6 +203,7 @@ private:
     db::DataSession& s_;
     visits::Clock clock_;
     bool deviceFailureLogged_ = false;
+    std::string refusal_;  // what the last refused recount or line edit said
     bool handoverFailureLogged_ = false;
 };
 

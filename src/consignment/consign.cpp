@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/counters.h"
+#include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/tables.h"
 #include "inventory/document_store.h"
@@ -150,10 +151,13 @@ void apply(db::Database& db, const std::vector<BalanceLine>& lines, int sign) {
         if (!counts(l)) continue;
         const Decimal q = Decimal(sign) * l.qty;
         // Under the write lock: a row another station appends meanwhile waits for this commit.
-        if (db.addTo("CGOODS", balanceKey(l), {{"quantity", q}}) == 0)
-            db.execute("INSERT INTO \"CGOODS\" (\"ctmno\", \"goodno\", \"quantity\") VALUES (?, ?, ?)",
-                       {stored(db, "CGOODS", "ctmno", l.ctmno), stored(db, "CGOODS", "goodno", l.goodno),
-                        q.toDouble()});
+        if (db.addTo("CGOODS", balanceKey(l), {{"quantity", q}}) != 0) continue;
+        const db::FieldDef& quantity = *db.tableDef("CGOODS")->field("quantity");
+        if (!q.fits(quantity.width(), quantity.decimals()))
+            throw db::FieldOverflow("CGOODS", quantity, q.round(quantity.decimals()).toString());
+        db.execute(
+            "INSERT INTO \"CGOODS\" (\"ctmno\", \"goodno\", \"quantity\") VALUES (?, ?, ?)",
+            {stored(db, "CGOODS", "ctmno", l.ctmno), stored(db, "CGOODS", "goodno", l.goodno), q.toDouble()});
     }
 }
 
@@ -276,7 +280,7 @@ DocResult saveDocument(db::DataSession& s, const DocKind& k, db::Cursor& header,
             return out;
         }
     } catch (const std::exception&) {
-        out.message = kSaveFailed;
+        out.message = core::withReason(kSaveFailed);
         return out;  // the lock's scope rolls back
     }
     lock.unlockdb();
@@ -309,7 +313,7 @@ DocResult deleteDocument(db::Database& db, const DocKind& k, const std::string& 
                        " SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
                    {stored(db, k.header, "tradeno", tradeno)});
     } catch (const std::exception&) {
-        out.message = kSaveFailed;
+        out.message = core::withReason(kSaveFailed);
         return out;
     }
     lock.unlockdb();

@@ -198,6 +198,7 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
     panelQty->setValidator(
         new QRegularExpressionValidator(QRegularExpression("\\s*-?\\d*(\\.\\d*)?\\s*"), panelQty));
     panelQty->setMaxLength(14);
+    panelQty->setNumberShape(*lines().def().field("tradeqty"));
     panelRem = inputBox("panelrem", "備    註");
     panelRem->setMaxLength(14);
     panelNo = label("panelno");
@@ -356,6 +357,8 @@ void DocWindow::panelConfirm() {
         panelQty->setFocus();
         return;
     }
+    if (!ui::NumberPut().check(lines(), "tradeqty", kind_.qtyCaption, qty).fits())
+        return panelQty->setFocus();
     const std::string rem = bare(panelRem->text());
     postLine([&](db::Cursor& l) {
         l.replace("goodno", db::Value(goods));

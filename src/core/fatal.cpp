@@ -57,6 +57,23 @@ std::string errorText(std::exception_ptr e) {
     }
 }
 
+namespace {
+EventErrorPlace g_place = nullptr;
+}
+
+void setEventErrorPlace(EventErrorPlace place) {
+    g_place = place;
+}
+
+bool eventErrorTaken(QObject* receiver, QEvent* event, std::exception_ptr e) {
+    if (!g_place) return false;
+    try {
+        return g_place(receiver, event, e);
+    } catch (...) {
+        return false;  // the place itself failed: the error goes on to the end
+    }
+}
+
 int fatalEnd(const std::string& where, std::exception_ptr e) {
     static bool shown = false;
     const std::string what = errorText(e);

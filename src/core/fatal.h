@@ -31,9 +31,17 @@ int fatalEnd(const std::string& where, std::exception_ptr e);
 // For steps the program can do without.
 bool guarded(const std::string& what, const std::function<void()>& work);
 
-// The application class of a program: an exception that leaves an event handler or a slot ends in
-// fatalEnd, and the process ends at once with kFatalExit (the windows it came from are in no state
-// to go on).
+// The place that takes an error which left an event handler before it ends the program: the form
+// framework's (ui/forms/window_errors.h) says an error of the data layer in the window it came from
+// and answers true, and the program goes on. nullptr: none is installed.
+using EventErrorPlace = bool (*)(QObject* receiver, QEvent* event, std::exception_ptr e);
+void setEventErrorPlace(EventErrorPlace place);
+// Whether the installed place took the error.
+bool eventErrorTaken(QObject* receiver, QEvent* event, std::exception_ptr e);
+
+// The application class of a program: an exception that leaves an event handler or a slot goes to
+// the event error place; one it does not take ends in fatalEnd, and the process ends at once with
+// kFatalExit (the windows it came from are in no state to go on).
 template <class App>
 class GuardedApplication : public App {
 public:
@@ -42,6 +50,7 @@ public:
         try {
             return App::notify(receiver, event);
         } catch (...) {
+            if (eventErrorTaken(receiver, event, std::current_exception())) return true;
             const int code = fatalEnd("event", std::current_exception());
             std::fflush(nullptr);
             std::_Exit(code);

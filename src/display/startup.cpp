@@ -12,6 +12,7 @@
 #include "core/msgbox.h"
 #include "display/guestview_form.h"
 #include "platform/text/cp950.h"
+#include "ui/forms/window_errors.h"
 
 namespace hd::display {
 
@@ -71,6 +72,7 @@ DisplayScreen::DisplayScreen() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
 }
 
 int runGuestview(const std::string& version, DisplayMode mode) {
+    ui::installWindowErrorPlace();  // a data error inside the display form is said there
     core::Globals& g = core::globals();
     if (!g.free) return 2;
     g._xverno = version;

@@ -246,8 +246,16 @@ void DocumentWindow::cellDoubleClicked(int row, int column) {
         // The cell holds a number: a phrase that reads as one becomes the quantity.
         const QString got = pickPhrase();
         session().select(headerAlias_);
-        if (auto n = Decimal::parse(std::string(cp950::trim(got.toStdString()))))
+        if (auto n = Decimal::parse(std::string(cp950::trim(got.toStdString())))) {
+            // A quantity its field or the document cannot hold stays out of the line.
+            if (!ui::NumberPut()
+                     .check(l, "tradeqty", grid->model()->columns()[static_cast<size_t>(column)].header, *n)
+                     .fits())
+                return;
+            if (grid->model()->accept && !grid->model()->accept(row, "tradeqty", db::Value(*n))) return;
+            grid->model()->goRow(row);
             l.replace("tradeqty", db::Value(*n));
+        }
     } else {
         return;
     }
@@ -376,6 +384,7 @@ void DocumentWindow::copyLine() {
     if (!acceptsInput()) return;
     db::Cursor& l = lines();
     syncCursor();
+    if (!lineCopyFits()) return;
     numbering_ = true;
     grid->copyLine();
     // The copy stands last, one line number on; it takes a key of its own.

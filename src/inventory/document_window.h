@@ -103,6 +103,8 @@ protected:
     virtual void showPanelGoods(const std::string& goodno) = 0;
     // After the lines changed (a total to follow them).
     virtual void linesChanged() {}
+    // Whether a copy of the current line may be added (the document's totals hold it; said when not).
+    virtual bool lineCopyFits() { return true; }
     // Whether the panel's code is looked up as a barcode first.
     virtual bool byBarcode() const = 0;
 

@@ -21,6 +21,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/calendar.h"
+#include "ui/forms/number_put.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
 
@@ -246,6 +247,15 @@ Input::Input(QWidget* parent)
                 {.header = "單價", .field = "saleprice", .width = 110, .shown = places(rules_.priceDec)},
                 {.header = "總價", .field = "", .width = 130, .expr = total, .align = Qt::AlignRight}});
     // Room for the entry panel below it on a 768-line screen.
+    // A typed quantity or price goes into its line only when the document's totals hold it.
+    grid->model()->accept = [this](int, const std::string& field, const db::Value& v) {
+        if (field != "tradeqty" && field != "saleprice") return true;
+        const bool qty = field == "tradeqty";
+        const auto sum = lineSum(qty ? rules_.qtyDec : rules_.priceDec, lines().recno(),
+                                 qty ? std::optional(v.number()) : std::nullopt,
+                                 qty ? std::nullopt : std::optional(v.number()));
+        return totals(sum, false);
+    };
     grid->setMinimumHeight(64);
     grid->grid()->setMinimumHeight(64);
     lay->addWidget(grid, 1);
@@ -262,9 +272,11 @@ Input::Input(QWidget* parent)
     panelQty = numberBox(frame, "panelqty");
     panelQty->when = [this] { return acceptsInput(); };
     track(panelQty, "數    量");
+    panelQty->setNumberShape(*lines().def().field("tradeqty"));
     panelPrice = numberBox(frame, "panelprice");
     panelPrice->when = [this] { return acceptsInput(); };
     track(panelPrice, "單    價");
+    panelPrice->setNumberShape(*lines().def().field("saleprice"));
     panelTotal = label("paneltotal");
     panelTotal->setMinimumWidth(110);
     panelTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -312,7 +324,8 @@ Input::Input(QWidget* parent)
     tax->setAlignment(Qt::AlignRight);
     track(tax, "稅金");
     tax->afterLeave = [this] {
-        header().replace("tamount", db::Value(header().num("amount") + header().num("tax")));
+        ui::putNumber(header(), "tamount", "總計金額",
+                      [this] { return header().num("amount") + header().num("tax"); });
         tamount->refreshFromData();
     };
     foot->addWidget(captionLabel(b, "進貨小計"));
@@ -452,13 +465,33 @@ void Input::stockClick() {
 }
 
 void Input::recomputeTax() {
+    totals(header().num("amount"), true);
+}
+
+bool Input::totals(const std::optional<Decimal>& subtotal, bool write) {
     db::Cursor& h = header();
-    const Decimal t = documentTax(h.num("amount"), static_cast<int>(h.integer("taxmark")),
-                                  taxRateOf(h.num("taxrate")), rules_.taxTyped, h.num("tax"));
-    h.replace("tax", db::Value(t));
-    h.replace("tamount", db::Value(h.num("amount") + t));
-    for (ui::FrameworkControl* c : std::initializer_list<ui::FrameworkControl*>{tax, amount, tamount})
-        c->refreshFromData();
+    const auto t = subtotal ? Decimal::computed([&] {
+        return documentTax(*subtotal, static_cast<int>(h.integer("taxmark")), taxRateOf(h.num("taxrate")),
+                           rules_.taxTyped, h.num("tax"));
+    })
+                            : std::nullopt;
+    ui::NumberPut put;
+    put.to(h, "amount", "進貨小計", subtotal)
+        .to(h, "tax", "稅金", t)
+        .to(h, "tamount", "總計金額",
+            subtotal && t ? Decimal::computed([&] { return *subtotal + *t; }) : std::nullopt);
+    const bool ok = write ? put.write() : put.fits();
+    if (write)
+        for (ui::FrameworkControl* c : std::initializer_list<ui::FrameworkControl*>{tax, amount, tamount})
+            c->refreshFromData();
+    return ok;
+}
+
+bool Input::lineCopyFits() {
+    db::Cursor& l = lines();
+    if (l.eof()) return true;
+    const Decimal qty = l.num("tradeqty"), price = l.num("saleprice");
+    return totals(lineSum(-1, 0, qty, price), false);
 }
 
 // ---------------------------------------------------------------- commands
@@ -505,15 +538,37 @@ void Input::numberLines() {
     numbering_ = false;
 }
 
-void Input::subtotal(int perLineDecimals) {
+std::optional<Decimal> Input::lineSum(int perLineDecimals, long long recno, std::optional<Decimal> qty,
+                                      std::optional<Decimal> price) {
+    db::Cursor& l = lines();
+    const long long at = l.eof() ? 0 : l.recno();
+    bool over = false;
     Decimal sum;
-    lines().scan([&](db::Cursor& r) {
-        const Decimal v = r.num("tradeqty") * r.num("saleprice");
-        sum += perLineDecimals < 0 ? v : v.round(perLineDecimals);
-        return true;
+    l.scan([&](db::Cursor& r) {
+        const bool that = recno != 0 && r.recno() == recno;
+        const Decimal q = that && qty ? *qty : r.num("tradeqty");
+        const Decimal p = that && price ? *price : r.num("saleprice");
+        const auto v = Decimal::computed([&] {
+            const Decimal x = q * p;
+            return sum + (perLineDecimals < 0 ? x : x.round(perLineDecimals));
+        });
+        if (!v) over = true;
+        sum = v.value_or(sum);
+        return !over;
     });
-    header().replace("amount", db::Value(sum));
-    recomputeTax();
+    if (recno == 0 && (qty || price)) {  // a line not written yet
+        const auto v =
+            Decimal::computed([&] { return sum + qty.value_or(Decimal()) * price.value_or(Decimal()); });
+        if (!v) over = true;
+        sum = v.value_or(sum);
+    }
+    if (at != 0) l.goRecord(at);
+    if (over) return std::nullopt;
+    return sum;
+}
+
+void Input::subtotal(int perLineDecimals) {
+    totals(lineSum(perLineDecimals), true);
 }
 
 void Input::cellEdited() {
@@ -540,7 +595,8 @@ void Input::showPanelGoods(const std::string& goodno) {
 }
 
 void Input::showPanelTotal() {
-    panelTotal->setText(q((typedNumber(panelQty) * typedNumber(panelPrice)).toString()));
+    const auto t = Decimal::computed([&] { return typedNumber(panelQty) * typedNumber(panelPrice); });
+    panelTotal->setText(t ? q(t->toString()) : QString("***"));
 }
 
 void Input::showPanelLine(const std::string& goodno, const Decimal& qty, const Decimal& price, int64_t key) {
@@ -573,6 +629,16 @@ void Input::panelConfirm() {
         panelQty->setFocus();
         return;
     }
+    // The quantity and price fit their fields, and the document's totals hold the line, before the
+    // line is written.
+    db::Cursor& l = lines();
+    const long long editing =
+        panelKey_ != 0 && l.locate([k = panelKey_](db::Cursor& c) { return c.integer("pkno") == k; })
+            ? l.recno()
+            : 0;
+    if (!ui::NumberPut().check(l, "tradeqty", "數量", qty).fits()) return panelQty->setFocus();
+    if (!ui::NumberPut().check(l, "saleprice", "單價", price).fits()) return panelPrice->setFocus();
+    if (!totals(lineSum(-1, editing, qty, price), false)) return;
     postLine([&](db::Cursor& l) {
         l.replace("goodno", db::Value(goods));
         l.replace("tradeqty", db::Value(qty));

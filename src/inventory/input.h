@@ -3,6 +3,7 @@
 // lines (IPITEM_V) in the line grid and the entry panel. Numbers follow the purchasing page's mode;
 // its save and delete post stock and average cost (purchase.h) in place of the command bar's own.
 #include <functional>
+#include <optional>
 
 #include "inventory/box_hooks.h"
 #include "inventory/document_window.h"
@@ -64,6 +65,15 @@ private:
     void fillSupplier();
     void numberLines();
     void subtotal(int perLineDecimals);  // -1: not rounded
+    // The sum of quantity x price over the lines (each rounded to `perLineDecimals`, -1: not),
+    // with the line of record `recno` taking `qty`/`price` where given (recno 0: a line to come
+    // with them); nullopt when it is past any amount.
+    std::optional<Decimal> lineSum(int perLineDecimals, long long recno = 0, std::optional<Decimal> qty = {},
+                                   std::optional<Decimal> price = {});
+    // Subtotal, tax and total for a subtotal: checked against their fields (said when they do not
+    // fit) and, with `write`, written. False: nothing written.
+    bool totals(const std::optional<Decimal>& subtotal, bool write);
+    bool lineCopyFits() override;
     void cellEdited() override;
     void showPanelLine(const std::string& goodno, const Decimal& qty, const Decimal& price, int64_t key);
     void showPanelTotal();

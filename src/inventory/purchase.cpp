@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/counters.h"
+#include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/tables.h"
 #include "inventory/document_store.h"
@@ -399,7 +400,7 @@ PurchaseResult savePurchase(db::DataSession& s, db::Cursor& header, db::Cursor& 
             return out;
         }
     } catch (const std::exception&) {
-        out.message = kSaveFailed;
+        out.message = core::withReason(kSaveFailed);
         return out;  // the lock's scope rolls back
     }
     lock.unlockdb();
@@ -432,7 +433,7 @@ PurchaseResult deletePurchase(db::Database& db, const std::string& tradeno, cons
         db.execute("UPDATE \"INP\" SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
                    {stored(db, "INP", "tradeno", tradeno)});
     } catch (const std::exception&) {
-        out.message = kSaveFailed;
+        out.message = core::withReason(kSaveFailed);
         return out;
     }
     lock.unlockdb();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/data_errors.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 
@@ -73,6 +74,9 @@ void moveStock(db::Database& db, const std::string& stno, const std::string& goo
             0 &&
         missing == MissingRow::Append) {
         const db::TableDef& t = *db.tableDef("DGOODS");
+        const db::FieldDef& quantity = *t.field("quantity");
+        if (!qty.fits(quantity.width(), quantity.decimals()))
+            throw db::FieldOverflow(t.name, quantity, qty.round(quantity.decimals()).toString());
         db.execute("INSERT INTO \"DGOODS\" (\"stno\", \"goodno\", \"quantity\") VALUES (?, ?, ?)",
                    {db::Database::toSql(db::Value(stno).fitted(*t.field("stno")), db::FieldType::C),
                     db::Database::toSql(db::Value(goodno).fitted(*t.field("goodno")), db::FieldType::C),
@@ -147,8 +151,12 @@ RebuildResult rebuildStock(db::Database& db) {
             "UPDATE \"GOODS\" SET \"quantity\" = COALESCE((SELECT round(SUM(d.\"quantity\"), 3) FROM "
             "\"DGOODS\" d "
             "WHERE d.\"_del\" = 0 AND d.\"goodno\" = \"GOODS\".\"goodno\"), 0) WHERE \"_del\" = 0");
+        // Counted totals their fields cannot hold are not stored: the rebuild goes back whole.
+        db.refuseWide("DGOODS", {"quantity"});
+        db.refuseWide("GOODS", {"quantity"});
     } catch (const std::exception& e) {
-        r.error = e.what();
+        r.error = core::isDataError(std::current_exception()) ? core::errorReason(std::current_exception())
+                                                              : e.what();
         return r;  // the lock's scope rolls everything back
     }
     lock.unlockdb();

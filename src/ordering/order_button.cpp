@@ -1,6 +1,7 @@
 #include "ordering/order_button.h"
 
 #include "cashier/sale_document.h"
+#include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "ordering/choice.h"
@@ -426,80 +427,102 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
 
         db::Cursor& outp = desk.outp();
         db::Cursor& lines = desk.items();
-        const long long batch = outp.num("bmaxno").toInt() + 1;
-        outp.replace("bmaxno", db::Value(static_cast<int64_t>(batch)));
-        std::string rem = ch.smemon;
-        if (!ch.omemon.empty()) rem += "/" + ch.omemon;
-        if (!cashier::appendLine(outp, lines)) {
-            core::msgbox(cashier::kLineKeysFull);
-            return false;
-        }
-        wrote = true;
-        GoodsLine line{lines.num("pkno").toInt(), batch, price, price + ch.oaddprice + ch.paddprice,
-                       ch.oaddprice + ch.paddprice};
-        if (g.getNmark("8", 317, 1) == "1" && notdis == 0) {
-            const Decimal rate = memberRate(shop, member);
-            if (rate != Decimal(0)) line.sale = (line.sale * rate / Decimal(100)).round(desk.dec.price);
-        }
-        lines.replace("goodname2", db::Value(b.pgoodname));
-        lines.replace("goodno", db::Value(b.pgoodno));
-        lines.replace("tradeqty", Decimal(1));
-        lines.replace("saleprice2", line.base);
-        lines.replace("saleprice", line.sale);
-        lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
-        lines.replace("cost", cost);
-        lines.replace("smemo", db::Value(ch.smemo));
-        lines.replace("sizerem", db::Value(ch.smemon));
-        lines.replace("omemo", db::Value(ch.omemo));
-        lines.replace("orem", db::Value(ch.omemon));
-        lines.replace("oaddpri", ch.oaddprice);
-        lines.replace("pmemo", db::Value(ch.pmemo));
-        lines.replace("pgrem", db::Value(ch.pmemon));
-        lines.replace("paddpri", ch.paddprice);
-        lines.replace("rem", db::Value(rem));
-        lines.replace("tsmno", db::Value(b.prnmenuno));
-        lines.replace("tskno", db::Value(static_cast<int64_t>(b.prnkno)));
-        lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
-        lines.replace("nosmark", db::Value(mg.nosmark));
-
-        PromotionRun promotions(desk, d, b, ch, line, host.pickers);
-        promotions.run();
-
-        if (promotions.saleStop || promotions.promotionStop) {
-            // Refused: the goods line goes, its components never join; the numbers stay used.
-            core::msgbox(promotions.saleStop ? kTimedSaleOnly : kTimedPromotionOnly);
-            desk.goLine(line.pkno);
-            if (desk.hasCurrentLine() && desk.items().integer("pkno") == line.pkno) desk.items().deleteRow();
-        } else {
-            // The set-meal components follow the promotions' lines, priced 0, in the goods' batch.
-            for (const Component& c : parts) {
-                if (!cashier::appendLine(outp, lines)) {
-                    core::msgbox(cashier::kLineKeysFull);
-                    break;
-                }
-                lines.replace("goodname2", db::Value("-" + c.name));
-                lines.replace("goodno", db::Value(c.goodno));
-                lines.replace("tradeqty", Decimal(c.qty));
-                lines.replace("okind", db::Value(std::string("附")));
-                lines.replace("pmemo", db::Value(flavourEntry(c.grntno, c.pkno).substr(1)));
-                lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
-                lines.replace("tsmno", db::Value(b.prnmenuno));
-                lines.replace("tskno", db::Value(static_cast<int64_t>(b.prnkno)));
-                lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
-            }
-        }
-        desk.recount();
-        // The quantity key over the goods line when its menu row asks for it; otherwise the last line.
-        const bool refused = promotions.saleStop || promotions.promotionStop;
-        if (mg.kbmark == 1 && !refused) {
-            desk.goLine(line.pkno);
-            if (!host.mobile && host.quantityKey) host.quantityKey();
-        } else {
+        // A press whose lines or totals the sale cannot hold leaves the sale as it was: its lines
+        // go and the line and batch counters stand where they stood.
+        const int64_t keysBefore = outp.integer("imaxno"), batchBefore = outp.integer("bmaxno");
+        auto undoPress = [&](const std::string& said) {
+            while (lines.locate([&](db::Cursor& l) { return l.integer("pkno") > keysBefore; }))
+                lines.deleteRow();
+            outp.replace("imaxno", db::Value(keysBefore));
+            outp.replace("bmaxno", db::Value(batchBefore));
+            desk.recount();
             lines.goBottom();
+            core::msgbox(said);
+            showOnPole(desk, host);
+            desk.handoverRefresh(false, listsOrderLines());
+            return false;
+        };
+        try {
+            const long long batch = outp.num("bmaxno").toInt() + 1;
+            outp.replace("bmaxno", db::Value(static_cast<int64_t>(batch)));
+            std::string rem = ch.smemon;
+            if (!ch.omemon.empty()) rem += "/" + ch.omemon;
+            if (!cashier::appendLine(outp, lines)) {
+                core::msgbox(cashier::kLineKeysFull);
+                return false;
+            }
+            wrote = true;
+            GoodsLine line{lines.num("pkno").toInt(), batch, price, price + ch.oaddprice + ch.paddprice,
+                           ch.oaddprice + ch.paddprice};
+            if (g.getNmark("8", 317, 1) == "1" && notdis == 0) {
+                const Decimal rate = memberRate(shop, member);
+                if (rate != Decimal(0)) line.sale = (line.sale * rate / Decimal(100)).round(desk.dec.price);
+            }
+            lines.replace("goodname2", db::Value(b.pgoodname));
+            lines.replace("goodno", db::Value(b.pgoodno));
+            lines.replace("tradeqty", Decimal(1));
+            lines.replace("saleprice2", line.base);
+            lines.replace("saleprice", line.sale);
+            lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
+            lines.replace("cost", cost);
+            lines.replace("smemo", db::Value(ch.smemo));
+            lines.replace("sizerem", db::Value(ch.smemon));
+            lines.replace("omemo", db::Value(ch.omemo));
+            lines.replace("orem", db::Value(ch.omemon));
+            lines.replace("oaddpri", ch.oaddprice);
+            lines.replace("pmemo", db::Value(ch.pmemo));
+            lines.replace("pgrem", db::Value(ch.pmemon));
+            lines.replace("paddpri", ch.paddprice);
+            lines.replace("rem", db::Value(rem));
+            lines.replace("tsmno", db::Value(b.prnmenuno));
+            lines.replace("tskno", db::Value(static_cast<int64_t>(b.prnkno)));
+            lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
+            lines.replace("nosmark", db::Value(mg.nosmark));
+
+            PromotionRun promotions(desk, d, b, ch, line, host.pickers);
+            promotions.run();
+
+            if (promotions.saleStop || promotions.promotionStop) {
+                // Refused: the goods line goes, its components never join; the numbers stay used.
+                core::msgbox(promotions.saleStop ? kTimedSaleOnly : kTimedPromotionOnly);
+                desk.goLine(line.pkno);
+                if (desk.hasCurrentLine() && desk.items().integer("pkno") == line.pkno)
+                    desk.items().deleteRow();
+            } else {
+                // The set-meal components follow the promotions' lines, priced 0, in the goods' batch.
+                for (const Component& c : parts) {
+                    if (!cashier::appendLine(outp, lines)) {
+                        core::msgbox(cashier::kLineKeysFull);
+                        break;
+                    }
+                    lines.replace("goodname2", db::Value("-" + c.name));
+                    lines.replace("goodno", db::Value(c.goodno));
+                    lines.replace("tradeqty", Decimal(c.qty));
+                    lines.replace("okind", db::Value(std::string("附")));
+                    lines.replace("pmemo", db::Value(flavourEntry(c.grntno, c.pkno).substr(1)));
+                    lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
+                    lines.replace("tsmno", db::Value(b.prnmenuno));
+                    lines.replace("tskno", db::Value(static_cast<int64_t>(b.prnkno)));
+                    lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
+                }
+            }
+            if (!desk.recount()) return undoPress(desk.refusal());
+            // The quantity key over the goods line when its menu row asks for it; otherwise the last line.
+            const bool refused = promotions.saleStop || promotions.promotionStop;
+            if (mg.kbmark == 1 && !refused) {
+                desk.goLine(line.pkno);
+                if (!host.mobile && host.quantityKey) host.quantityKey();
+            } else {
+                lines.goBottom();
+            }
+            showOnPole(desk, host);
+            desk.handoverRefresh(false, listsOrderLines());
+            return true;
+        } catch (const db::FieldOverflow& e) {
+            return undoPress(core::tooLargeMessage(e));
+        } catch (const DecimalOverflow&) {
+            return undoPress("S " + core::errorReason(std::current_exception()));
         }
-        showOnPole(desk, host);
-        desk.handoverRefresh(false, listsOrderLines());
-        return true;
     } catch (const db::DbError&) {
         core::msgbox(kNoChannel);
         // What the press wrote stays; the totals and displays still follow the lines.

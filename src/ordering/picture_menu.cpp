@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cashier/sale_document.h"
+#include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "ordering/lists.h"
@@ -541,7 +542,9 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
         return true;
     } catch (const db::DbError&) {
         return failed();
-    } catch (const DecimalOverflow&) {
+    } catch (const DecimalOverflow& e) {
+        const auto* field = dynamic_cast<const db::FieldOverflow*>(&e);
+        const std::string said = field ? core::tooLargeMessage(*field) : desk.refusal();
         if (before) {
             db::Cursor& lines = desk.items();
             while (lines.locate([&](db::Cursor& l) { return l.integer("pkno") > before->first; }))
@@ -549,7 +552,7 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
             desk.outp().replace("imaxno", db::Value(static_cast<int64_t>(before->first)));
             desk.outp().replace("bmaxno", db::Value(static_cast<int64_t>(before->second)));
         }
-        core::msgbox(kTooLarge);
+        core::msgbox(said);
         boxes.lastName.clear();
         boxes.lastQty = Decimal(0);
         afterPress(host);

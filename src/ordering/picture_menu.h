@@ -69,8 +69,6 @@ struct PictureItem {
 };
 
 inline constexpr const char* kNoWeight = "S 讀取重量為0,請重試!";
-// As the cashier says it of a line its sale cannot hold.
-inline constexpr const char* kTooLarge = "S 金額超出範圍,無法計算,請重新輸入";
 
 // The host's first page of menus on kindctn (page count, page 1, the pager in mode 1).
 bool showPictureMenus(PictureHost& host);

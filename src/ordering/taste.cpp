@@ -1,5 +1,6 @@
 #include "ordering/taste.h"
 
+#include "core/data_errors.h"
 #include "core/msgbox.h"
 #include "ordering/choice.h"
 #include "ordering/lists.h"
@@ -191,7 +192,9 @@ bool tasteOptionPress(PictureHost& host, int n) {
         if (!orderTotals(desk, QuantityRule::Tastes, w.attach, host.boxes())) throw DecimalOverflow("totals");
         desk.goLine(show);
         if (!desk.hasCurrentLine()) lines.goBottom();
-    } catch (const DecimalOverflow&) {
+    } catch (const DecimalOverflow& e) {
+        const auto* field = dynamic_cast<const db::FieldOverflow*>(&e);
+        const std::string said = field ? core::tooLargeMessage(*field) : desk.refusal();
         for (auto it = was.rbegin(); it != was.rend(); ++it) {
             desk.goLine(it->pkno);
             lines.replace("rem", it->rem);
@@ -203,7 +206,7 @@ bool tasteOptionPress(PictureHost& host, int n) {
         desk.goLine(start);
         host.formSet().lcGnow_omemo = before;
         markTastes(host);
-        core::msgbox(kTooLarge);
+        core::msgbox(said);
         return false;
     }
     const device::SendResult r = orderPole(desk, host.settings(), host.poles(), host.boxes());

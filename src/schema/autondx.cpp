@@ -19,6 +19,7 @@
 #include "ui/dialogs/console_login.h"
 #include "ui/dialogs/zdkeyboard.h"
 #include "ui/forms/window_table.h"
+#include "ui/maintenance/dbmaint.h"
 #include "ui/maintenance/gendbc.h"
 
 namespace hd::schema {
@@ -190,9 +191,9 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
                          .toStdString());
         return MaintResult::Failed;
     }
-    data.reindex();
+    const bool indexed = ui::reindexCommitted(data);
     core::reportRestore(results);
-    core::msgbox("S資料結構更新完成");
+    if (indexed) core::msgbox("S資料結構更新完成");
     return MaintResult::Done;
 }
 

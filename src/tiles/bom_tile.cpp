@@ -206,7 +206,7 @@ bool pressProcessTile(ProcessHost& host, std::string_view code) {
         lines.goBottom();
         d.showTileLine(d.currentPkno());
         host.linesChanged();
-        core::msgbox(kTotalsTooLarge);
+        d.sayRefusal();
         return false;
     }
     host.keepProcessLists(productKey, pklist1, form.lcPklist2, form.lcPklist3);

@@ -14,6 +14,7 @@
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/number_put.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tiles {
@@ -76,26 +77,30 @@ bool addKit(TileHost& host, const KitPress& p) {
         return false;
     }
     host.lineExtras.erase(k);
-    const Decimal amount = p.qty * p.price;
-    if (!amount.fits(14, 4)) {  // the line's amount field cannot hold it
+    db::Cursor& l = d.items();
+    // The quantity, the price and the line's amount fit their fields, or the line goes again.
+    const auto amount = Decimal::computed([&] { return p.qty * p.price; });
+    if (!ui::NumberPut()
+             .check(l, "tradeqty", "數量", p.qty)
+             .check(l, "saleprice", "單價", p.price)
+             .check(l, "gamount", "金額", amount)
+             .fits()) {
         dropLines(host, {k});
-        core::msgbox(kTotalsTooLarge);
         return false;
     }
-    db::Cursor& l = d.items();
     if (p.lineNo.sign() > 0) l.replace("line_no", p.lineNo);
     l.replace("tradeqty", p.qty);
     l.replace("saleprice", p.price);
     l.replace("saleprice2", p.price);
     l.replace("cost", p.cost);
     l.replace("stax", p.stax);
-    l.replace("gamount", amount);
+    l.replace("gamount", *amount);
 
     std::vector<long long> added = addComponentLines(host, p.goodno, p.qty);
     added.insert(added.begin(), k);
     if (!d.showTileLine(k)) {
         dropLines(host, added);
-        core::msgbox(kTotalsTooLarge);
+        d.sayRefusal();
         return false;
     }
     d.goLine(k);

@@ -92,9 +92,6 @@ inline constexpr TileRules kPeopleTile{.merge = Switch{"6", 34},
                                        .weigh = TileRules::Weigh::PlainTile,
                                        .pole = TileRules::Pole::PeopleTile};
 
-// What a press says when the sale's totals could not hold its lines (which then do not stay).
-inline constexpr const char* kTotalsTooLarge = "S 金額超出範圍,無法計算,請重新輸入";
-
 // A number setting of `len` places of flag string `suffix` (digits with blanks around); 0 otherwise.
 int settingNumber(std::string_view suffix, int pos, int len);
 

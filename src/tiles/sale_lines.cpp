@@ -170,7 +170,7 @@ void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax
         pk = 0;
         eachLine(d, [&](db::Cursor& c) { pk = c.integer("pkno"); });
         d.showTileLine(pk);
-        core::msgbox("S 金額超出範圍,無法計算,請重新輸入");
+        d.sayRefusal();
     }
     if (tax) {
         const Decimal was = d.outp().num("tax");

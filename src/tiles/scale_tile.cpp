@@ -15,6 +15,7 @@
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
 #include "tiles/weighing.h"
+#include "ui/forms/number_put.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tiles {
@@ -191,6 +192,17 @@ bool pressTareTile(TareHost& host, std::string_view code) {
     }
     const Decimal pqty = extraNum("pqty").isZero() ? Decimal(1) : extraNum("pqty");
     db::Cursor& l = d.items();
+    // A weight the line cannot hold does not stay on the sale.
+    if (const std::string r =
+            ui::NumberPut()
+                .check(l, "tradeqty", "數量", qty)
+                .check(l, "wtradeqty", "數量", Decimal::computed([&] { return qty * pqty; }))
+                .refusal();
+        !r.empty()) {
+        d.goLine(key);
+        l.deleteRow();
+        return refuse(r);
+    }
     l.replace("tradeqty", qty.round(3));
     l.replace("saleprice", price);
     l.replace("saleprice2", price);
@@ -202,7 +214,7 @@ bool pressTareTile(TareHost& host, std::string_view code) {
     if (!d.showTileLine(key)) {
         d.goLine(key);
         l.deleteRow();
-        return refuse(kTotalsTooLarge);
+        return refuse(d.refusal());
     }
     host.linesChanged();
 

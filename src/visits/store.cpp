@@ -71,7 +71,12 @@ bool exists(db::Database& db, const char* table, db::SqlLiteral tail, const db::
 
 db::SqlValue bind(db::Database& db, const char* table, const char* field, const db::Value& v) {
     const db::FieldDef& f = fieldOf(db, table, field);
-    return db::Database::toSql(v.fitted(f), f.type());
+    try {
+        return db::Database::toSql(v.fitted(f), f.type());
+    } catch (db::FieldOverflow& e) {
+        e.table = db.tableDef(table) ? db.tableDef(table)->name : std::string(table);
+        throw;
+    }
 }
 
 db::SqlValue key(std::string_view text) {

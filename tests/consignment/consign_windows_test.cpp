@@ -121,6 +121,37 @@ TEST(ConsignWindows, ADocumentTypedThroughThePanelStoresItsGoodsWhenSaved) {
     EXPECT_EQ(site.bal("M2", "A"), 5);
 }
 
+// A quantity the line cannot hold (a barcode scanned into the quantity box) is refused where it is
+// typed; one the line holds but the member's stored goods cannot refuses the save, naming them,
+// and nothing is stored.
+TEST(ConsignWindows, QuantitiesTheLineOrTheBalanceCannotHoldAreRefused) {
+    ConsignSite site;
+    DocWindow w(consignmentIn());
+    w.show();
+    w.touch("inewbtn");
+    w.fun->touch("linebtn");
+    typeAndLeave(w, w.panelGoods, "A", w.panelQty);
+    typeAndLeave(w, w.panelQty, "47100012345678", w.panelRem);  // fourteen places, the box's most
+    EXPECT_EQ(site.lastMessage(), "S 寄倉數量超出範圍,最大 9,999,999,999.999,請重新輸入!");
+    EXPECT_TRUE(w.panelQty->hasFocus());
+    w.panelConfirm();
+    EXPECT_EQ(site.lastMessage(), "S 寄倉數量超出範圍,最大 9,999,999,999.999,請重新輸入!");
+    EXPECT_EQ(w.lines().recCount(), 0);
+    w.panelQty->setText("");
+    w.lineBar->findChild<QPushButton*>("closepanelbtn")->click();
+    w.touch("iabortbtn");
+
+    const DocResult r = site.save(consignmentIn(), {"I1", "M1", "2024-05-06", {{"A", 5000000000.0}}});
+    EXPECT_NE(r.outcome, DocResult::Saved);
+    EXPECT_NE(r.message.find("會員寄存數量 (CGOODS.quantity)超出範圍,最大 999,999,999.999"),
+              std::string::npos)
+        << r.message;
+    EXPECT_FALSE(site.bal("M1", "A"));
+    EXPECT_EQ(
+        site.count("SELECT COUNT(*) FROM CTMSIN WHERE _del = 0") + site.count("SELECT COUNT(*) FROM UJITEM"),
+        0);
+}
+
 TEST(ConsignWindows, AConsumptionDrawsAndItsDeletionGivesBack) {
     ConsignSite site;
     site.save(consignmentIn(), {"I1", "M1", "2024-05-06", {{"A", 5}}});

@@ -267,7 +267,9 @@ TEST(PurchaseNumbers, NumbersOnFileArePassedOverAndAFailedSaveGivesItsNumberBack
     // A total the header cannot hold fails the save inside its transaction: the number is not used.
     auto bad = site.save({.lines = {{"G", 1, 1}}, .amount = 999999999});
     EXPECT_EQ(bad.outcome, PurchaseResult::Failed);
-    EXPECT_EQ(bad.message, "S存檔不成功,請重存!");
+    EXPECT_EQ(bad.message.rfind("S存檔不成功,請重存!\n", 0), 0u) << bad.message;  // and why: the total named
+    EXPECT_NE(bad.message.find("總計金額 (INP.tamount)超出範圍,最大 999,999,999.9999"), std::string::npos)
+        << bad.message;
     EXPECT_EQ(site.text("SELECT inpseqno FROM SEQNO"), "P00003");
     EXPECT_EQ(site.save({.lines = {{"G", 1, 1}}}).tradeno, "P00004");
 }

@@ -243,6 +243,82 @@ TEST(InputWindow, TheGridShowsTheSettingsPlacesAndWritesOnlyWhatWasTyped) {
     w.touch("iabortbtn");
 }
 
+// Quantities, prices and totals the purchase cannot hold are refused where they are typed or
+// worked out, naming the box and its limit, and the document stays as it was: through the panel,
+// the grid's cells, a copied line and the stock the save would post.
+TEST(InputWindow, NumbersThePurchaseCannotHoldAreRefusedAndTheDocumentStaysAsItWas) {
+    EntrySite site;  // quantities at 0 places, unit prices at 2, amounts at 0; tax kind 1 at 5 %
+    Input w;
+    w.show();
+    w.touch("inewbtn");
+    w.header().replace("tradeno", db::Value("X1"));
+    w.fun->touch("linebtn");
+    w.panelGoods->setText("G1");
+    w.panelQty->setText("10");
+    w.panelPrice->setText("7");
+    w.panelConfirm();
+    ASSERT_EQ(w.lines().recCount(), 1);
+    const std::string amount = "進貨小計超出範圍,最大 999,999,999.9999,請重新輸入!";
+    struct Case {
+        const char* what;
+        const char* qty;
+        const char* price;
+        std::string said;
+    } cases[] = {
+        {"100000 x 100000", "100000", "100000", amount},
+        {"a barcode in the quantity", "4710001234567", "5", "數量超出範圍,最大 999,999,999.999,請重新輸入!"},
+        {"twenty digits in the price", "1", "12345678901234567890",
+         "單價超出範圍,最大 999,999,999.9999,請重新輸入!"},
+        {"a subtotal that fits, its total with the tax not", "100000", "9999.99",
+         "總計金額超出範圍,最大 999,999,999.9999,請重新輸入!"},
+    };
+    for (const Case& c : cases) {
+        w.panelGoods->setText("G2");
+        w.panelQty->setText(c.qty);
+        w.panelPrice->setText(c.price);
+        w.panelConfirm();
+        EXPECT_EQ(site.lastMessage(), "S " + c.said) << c.what;
+        EXPECT_EQ(w.lines().recCount(), 1) << c.what;
+        EXPECT_EQ(w.header().num("amount"), Decimal(70)) << c.what;
+        EXPECT_EQ(w.header().num("tamount"), Decimal(74)) << c.what;  // 3.5 tax in whole units
+    }
+    // The quantity box refuses the barcode as it is left, and keeps the focus for it.
+    typeAndLeave(w, w.panelQty, "4710001234567", w.panelPrice);
+    EXPECT_EQ(site.lastMessage(), "S " + std::string(cases[1].said));
+    EXPECT_TRUE(w.panelQty->hasFocus());
+    w.panelQty->setText("");
+    w.panelCancel->click();
+
+    // The grid's cells: a quantity the line or the subtotal cannot hold stays out of the line.
+    QAbstractItemModel* m = w.grid->model();
+    EXPECT_FALSE(m->setData(m->index(0, 3), "4710001234567"));
+    EXPECT_EQ(site.lastMessage(), "S 進貨數量超出範圍,最大 999,999,999.999,請重新輸入!");
+    EXPECT_FALSE(m->setData(m->index(0, 3), "200000000"));  // x 7 = 1.4 billion
+    EXPECT_EQ(site.lastMessage(), "S " + amount);
+    EXPECT_EQ(w.lines().num("tradeqty"), Decimal(10));
+    EXPECT_TRUE(m->setData(m->index(0, 3), "100000000"));  // x 7 = 700 million
+    EXPECT_EQ(w.lines().num("tradeqty"), Decimal(100000000));
+    // Its copy would take the subtotal past its field: no copy.
+    w.copyLine();
+    EXPECT_EQ(site.lastMessage(), "S " + amount);
+    EXPECT_EQ(w.lines().recCount(), 1);
+    w.lineBar->findChild<QPushButton*>("closepanelbtn")->click();
+    w.touch("iabortbtn");
+
+    // Stock: two purchases of 600 million fit their lines, but not GOODS.quantity, N(13,3) with nine
+    // whole places, together. The second save is refused naming the stock, and nothing of it stays.
+    ASSERT_EQ(site.save({.tradeno = "S1", .lines = {{"G2", 600000000, 1}}}).outcome, PurchaseResult::Saved);
+    const PurchaseResult second = site.save({.tradeno = "S2", .lines = {{"G2", 600000000, 1}}});
+    EXPECT_NE(second.outcome, PurchaseResult::Saved);
+    EXPECT_NE(second.message.find("存檔不成功"), std::string::npos) << second.message;
+    EXPECT_NE(second.message.find("貨品庫存數量 (GOODS.quantity)超出範圍,最大 999,999,999.999"),
+              std::string::npos)
+        << second.message;
+    EXPECT_DOUBLE_EQ(site.qty("G2"), 600000000);
+    EXPECT_DOUBLE_EQ(site.wh("W1", "G2"), 600000000);
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM INP WHERE tradeno = 'S2'"), 0);
+}
+
 TEST(InputWindow, SearchMovesToTheAnsweredPurchaseOrStaysWhenCancelled) {
     EntrySite site;
     for (const char* no : {"A1", "A2", "A3"})

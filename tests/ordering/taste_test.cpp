@@ -383,7 +383,7 @@ TEST_F(Panel, APriceTheSaleCannotHoldLeavesTheLine) {
     ASSERT_TRUE(pictureItemPress(*host, {"排骨飯", "M1", 1, Decimal(100)}));
     ASSERT_TRUE(tasteOptionPress(*host, button("T1")));
     EXPECT_FALSE(tasteOptionPress(*host, button("T9")));
-    EXPECT_EQ(site.last(), "金額超出範圍,無法計算,請重新輸入");
+    EXPECT_EQ(site.last(), "加價 (OPITEM.oaddpri)超出範圍,最大 999,999,999.9999,請重新輸入!");
     EXPECT_EQ(line().str("rem"), "加蛋");
     EXPECT_EQ(line().num("saleprice"), Decimal(110));
     EXPECT_EQ(host->boxes().amount, Decimal(110));

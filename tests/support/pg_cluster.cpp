@@ -130,10 +130,10 @@ bool PgCluster::start(int watched, std::string& why) {
         why = "initdb failed: " + std::string(std::istreambuf_iterator<char>(in), {});
         return false;
     }
-    const std::string options = "-c listen_addresses='' -c unix_socket_directories='" + socket_ +
-                                "' -c fsync=off -c synchronous_commit=off -c full_page_writes=off "
-                                "-c max_connections=200 -c shared_buffers=32MB";
-    if (run({bin_ + "/pg_ctl", "-D", data_, "-l", dir_ + "/server.log", "-w", "-t", "60", "-o", options,
+    options_ = "-c listen_addresses='' -c unix_socket_directories='" + socket_ +
+               "' -c fsync=off -c synchronous_commit=off -c full_page_writes=off "
+               "-c max_connections=200 -c shared_buffers=32MB";
+    if (run({bin_ + "/pg_ctl", "-D", data_, "-l", dir_ + "/server.log", "-w", "-t", "60", "-o", options_,
              "start"},
             asNobody_, log) != 0) {
         std::ifstream in(dir_ + "/server.log");
@@ -231,6 +231,28 @@ void PgCluster::stopShared(const std::string& file) {
     }
     std::error_code ec;
     fs::remove(file, ec);
+}
+
+std::unique_ptr<PgCluster> PgCluster::startOwn(std::string& why) {
+    std::unique_ptr<PgCluster> c(new PgCluster());
+    if (!c->start(::getpid(), why)) {
+        c->stop();
+        return nullptr;
+    }
+    return c;
+}
+
+bool PgCluster::stopServer() {
+    if (dir_.empty() || shared_) return false;  // another process's cluster is not this test's to stop
+    return run({bin_ + "/pg_ctl", "-D", data_, "-m", "fast", "-w", "-t", "60", "stop"}, asNobody_,
+               dir_ + "/cluster.log") == 0;
+}
+
+bool PgCluster::startServer() {
+    if (dir_.empty() || shared_) return false;
+    return run({bin_ + "/pg_ctl", "-D", data_, "-l", dir_ + "/server.log", "-w", "-t", "60", "-o", options_,
+                "start"},
+               asNobody_, dir_ + "/cluster.log") == 0;
 }
 
 void PgCluster::stop() {

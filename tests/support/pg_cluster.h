@@ -22,6 +22,13 @@ public:
     // programs are not installed (why() says so).
     static PgCluster* get();
     static const std::string& why();
+    // A cluster of the caller's own, apart from the process's, for a test that stops its server
+    // and starts it again while other tests use theirs; nullptr with `why` when none could start.
+    static std::unique_ptr<PgCluster> startOwn(std::string& why);
+    // Its server stopped as a restart stops it (fast: the sessions ended, what they had not
+    // committed rolled back), and started again on the same folder and socket. False when refused.
+    bool stopServer();
+    bool startServer();
 
     // A new empty database (UTF8, C collation) and its server location for the data layer.
     std::string createDatabase();
@@ -49,6 +56,7 @@ private:
     void stop();
     std::vector<std::string> made_;  // the databases this process made
     std::string dir_, data_, socket_, bin_, user_ = "hd";
+    std::string options_;  // the server's settings, for a start again
     int watchdog_ = 0;
     int next_ = 0;
     bool asNobody_ = false;

@@ -994,3 +994,82 @@ TEST(Controls, ScreenshotOfTheWindow) {
 }
 
 }  // namespace
+
+// ---- numbers a field cannot hold
+
+// A typed number goes into its field only when the field holds it: otherwise the box's caption and
+// the field's limit are said, and the record stays as it was. One mechanism for the boxes bound to
+// a field, an unbound box given a field's shape (a panel's quantity) and a window's own totals.
+TEST(NumberEntry, ANumberItsFieldCannotHoldIsRefusedNamingTheBoxAndItsLimit) {
+    Env env;
+    CtlWindow w;
+    w.open();
+    w.press("editbtn");  // A001, amount 150 in N(14,2)
+    db::Cursor& doc = w.session().at("doch_v");
+    const std::string amountLimit = "金額超出範圍,最大 99,999,999,999.99,請重新輸入!";
+    struct Case {
+        const char* typed;
+        const char* stored;  // afterwards
+        bool refused;
+    } cases[] = {
+        {"12345678901234567890", "150", true},  // twenty digits
+        {"100000000000", "150", true},          // twelve whole places, one past N(14,2)
+        {"99999999999.99", "99999999999.99", false},
+        {"-9999999999.99", "-9999999999.99", false},
+        {"-99999999999", "-9999999999.99", true},  // the sign takes a place
+        {"-1", "-1", false},
+    };
+    for (const Case& c : cases) {
+        env.said();
+        w.amount->typeText(c.typed);
+        EXPECT_TRUE(CtlWindow::leave(w.amount, w.remark->text1)) << c.typed;
+        const auto said = env.said();
+        EXPECT_EQ(doc.num("amount"), *Decimal::parse(c.stored)) << c.typed;
+        if (c.refused) {
+            ASSERT_EQ(said.size(), 1u) << c.typed;
+            EXPECT_EQ(said[0].text, amountLimit) << c.typed;
+            EXPECT_EQ(w.amount->text().toStdString(),
+                      doc.value("amount").number().toString(2));  // shown as stored
+        } else {
+            EXPECT_TRUE(said.empty()) << c.typed;
+        }
+    }
+    w.press("abortbtn");
+    EXPECT_EQ(env.one("SELECT amount FROM DOCH WHERE tradeno = 'A001'"), "150");
+
+    // A box of its own for a field's number (a panel's quantity): the leave is refused where it is
+    // typed, the focus stays for it to be put right.
+    w.press("editbtn");
+    STextBox qty(w.Form1(), "qtybox");
+    const db::FieldDef qtyField{"tradeqty", db::N(13, 3)};
+    qty.setNumberShape(qtyField);
+    setBoxCaption(&qty, "數    量");
+    qty.show();
+    env.said();
+    qty.typeText("4710001234567");  // a barcode scanned into the quantity
+    EXPECT_FALSE(CtlWindow::leave(&qty, w.remark->text1));
+    auto said = env.said();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "數量超出範圍,最大 999,999,999.999,請重新輸入!");
+    qty.typeText("999999999.999");
+    EXPECT_TRUE(CtlWindow::leave(&qty, w.remark->text1));
+    EXPECT_TRUE(env.said().empty());
+
+    // Several values put together: the first that does not fit is said and none is written.
+    NumberPut put;
+    put.to(doc, "amount", "金額", Decimal(20))
+        .to(doc, "copies", "份數", Decimal(1000))  // N(3)
+        .check("合計", NumberShape{14, 2}, [] { return Decimal(10000000000000LL); });
+    EXPECT_FALSE(put.write());
+    said = env.said();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "份數超出範圍,最大 999,請重新輸入!");
+    EXPECT_EQ(doc.num("amount"), Decimal(150));
+    // A computation that overflows the arithmetic itself counts as too large for its field.
+    const Decimal big = *Decimal::parse("99999999999999999999");
+    EXPECT_FALSE(NumberPut().check("合計", NumberShape{14, 2}, [&] { return big * big; }).fits());
+    EXPECT_EQ(env.said().at(0).text, "合計超出範圍,最大 99,999,999,999.99,請重新輸入!");
+    EXPECT_TRUE(putNumber(doc, "amount", "金額", Decimal(20)));
+    EXPECT_EQ(doc.num("amount"), Decimal(20));
+    w.press("abortbtn");
+}

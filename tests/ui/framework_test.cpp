@@ -374,3 +374,79 @@ TEST(WindowTable, OpensByNameWithArgumentsAndSaysWhatIsNotBuilt) {
     EXPECT_FALSE(ui::openWindow("goods", nullptr).isValid());
     qunsetenv("HD_QUIT_AFTER_MS");
 }
+
+// ---- errors of the data layer inside a window's action
+
+#include <QProcess>
+#include <fstream>
+
+#include "core/fatal.h"
+#include "platform/db/server.h"
+#include "support/pg_cluster.h"
+#include "support/tempdir.h"
+
+namespace {
+
+struct ChildRun {
+    int code = -1;
+    std::string out, err;
+};
+
+ChildRun runErrorChild(const std::string& mode) {
+    hdtest::TempDir dir;
+    QProcess p;
+    p.start(QString::fromStdString((hdtest::binDir() / "window_error_child").string()),
+            {QString::fromStdString(dir.path().string()), QString::fromStdString(mode)});
+    ChildRun r;
+    if (!p.waitForFinished(30000)) return r;
+    r.code = p.exitCode();
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+}  // namespace
+
+// A press whose write meets an error of the data layer is said in its window with the button's
+// name and the reason; its transaction goes, the window stays open, and the next press writes.
+// An error of the program itself still ends the program.
+TEST(WindowErrors, ADataErrorInAnActionIsSaidInTheWindowWhichStaysOpen) {
+    const ChildRun data = runErrorChild("data");
+    EXPECT_EQ(data.code, 0) << data.err;
+    EXPECT_NE(data.out.find("presses=2 rows=1 first=2 depth=0 taken=1"), std::string::npos) << data.out;
+    EXPECT_NE(data.err.find("「存入」未完成!"), std::string::npos) << data.err;
+    EXPECT_NE(data.err.find("資料檔讀寫失敗:disk I/O error"), std::string::npos) << data.err;
+    EXPECT_EQ(data.err.find("程式發生無法處理的錯誤"), std::string::npos) << data.err;
+
+    const ChildRun fault = runErrorChild("fault");
+    EXPECT_EQ(fault.code, hd::core::kFatalExit) << fault.err;
+    EXPECT_NE(fault.err.find("broken in the program"), std::string::npos) << fault.err;
+}
+
+// A read of a window that meets the database server gone is said in the window, naming the server,
+// and the window stays; the press after the server is back reads.
+TEST(WindowErrors, AReadThatMeetsTheServerGoneIsSaidAndTheWindowStays) {
+    std::string why;
+    auto cluster = hdtest::PgCluster::startOwn(why);
+    if (!cluster && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << why;
+    ASSERT_TRUE(cluster) << why;
+    hdtest::TempDir dir;
+    const std::string location = cluster->createDatabase();
+    QProcess p;
+    p.start(QString::fromStdString((hdtest::binDir() / "window_error_child").string()),
+            {QString::fromStdString(dir.path().string()), "server", QString::fromStdString(location)});
+    ASSERT_TRUE(p.waitForReadyRead(30000));
+    ASSERT_EQ(p.readLine().trimmed().toStdString(), "ready");
+    ASSERT_TRUE(cluster->stopServer());
+    std::ofstream(dir.path() / "stopped") << "1";
+    ASSERT_TRUE(p.waitForReadyRead(30000));
+    EXPECT_EQ(p.readLine().trimmed().toStdString(), "press 1: rows=-1 taken=1 open=1");
+    ASSERT_TRUE(cluster->startServer());
+    std::ofstream(dir.path() / "started") << "1";
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readLine().trimmed().toStdString(), "press 2: rows=0 taken=1 open=1");
+    const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_NE(err.find("「讀取」未完成!"), std::string::npos) << err;
+    EXPECT_NE(err.find("無法連上資料庫伺服器 " + hd::db::serverName(location)), std::string::npos) << err;
+}

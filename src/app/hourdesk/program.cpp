@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "cashbook/windows.h"
 #include "bookings/windows.h"
+#include "cashbook/windows.h"
 #include "cashier/windows.h"
 #include "cloud/windows.h"
 #include "consignment/windows.h"
@@ -21,13 +21,14 @@
 #include "core/init.h"
 #include "core/startup.h"
 #include "hd_version.h"
+#include "inventory/windows.h"
+#include "invoices/windows.h"
 #include "members/sales.h"
 #include "members/windows.h"
 #include "menu/windows.h"
 #include "ordering/windows.h"
+#include "sales/windows.h"
 #include "schema/autondx.h"
-#include "inventory/windows.h"
-#include "invoices/windows.h"
 #include "schema/schema.h"
 #include "schema/windows.h"
 #include "settings/first_account.h"
@@ -36,7 +37,6 @@
 #include "settings/usermark.h"
 #include "settings/windows.h"
 #include "staff/pickers.h"
-#include "sales/windows.h"
 #include "staff/windows.h"
 #include "tickets/windows.h"
 #include "tiles/windows.h"
@@ -46,6 +46,7 @@
 #include "ui/dialogs/zdtool.h"
 #include "ui/forms/main_frame.h"
 #include "ui/forms/stdforms.h"
+#include "ui/forms/window_errors.h"
 #include "ui/forms/window_table.h"
 #include "ui/reports/mail_ui.h"
 #include "visits/windows.h"
@@ -53,6 +54,7 @@
 namespace hd::app {
 
 int runHourdesk(QApplication& app) {
+    hd::ui::installWindowErrorPlace();  // a data error inside a window is said there, not the end
     hd::core::setDataCatalogue(&hd::schema::catalogue());
     {
         hd::core::StartupHooks startup;

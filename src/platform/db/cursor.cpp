@@ -1253,7 +1253,13 @@ bool Cursor::replace(int i, const Value& v) {
         return false;
     }
     const FieldDef& f = def_->fields[static_cast<size_t>(i)];
-    Value fit = v.fitted(f);
+    Value fit;
+    try {
+        fit = v.fitted(f);
+    } catch (FieldOverflow& e) {
+        e.table = view_ ? view_->baseTable : def_->name;
+        throw;
+    }
     const int64_t id = r->id;
     if (buffering_ == Buffering::None && kind_ != Kind::View) {
         Statement& st = db_.statement(def_->name + "|set|" + f.name, [&] {
@@ -1496,10 +1502,10 @@ CommitResult Cursor::write(const std::vector<int64_t>& ids, bool force, Staged& 
         return {false, e.what};
     } catch (const DbError& e) {
         lastError_ = e.kind == DbError::Kind::Constraint ? "duplicate key" : e.what();
-        return {false, lastError_};
+        return {false, lastError_, true, std::current_exception()};
     } catch (const std::exception& e) {
         lastError_ = e.what();
-        return {false, lastError_};
+        return {false, lastError_, true, std::current_exception()};
     }
     return {};
 }

@@ -13,6 +13,7 @@
 // is reported gone (isDeleted) when the cursor next touches it, never replaced by its neighbour;
 // rows changed elsewhere appear at the next fetch or requery; a checked commit detects conflicts.
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ struct CommitResult {
     bool ok = true;
     std::string error;      // what refused the commit: "conflict", "duplicate key", a database error
     bool attempted = true;  // false: an earlier cursor of the same save was refused first
+    std::exception_ptr cause = nullptr;  // the error that refused it, when one was raised (a lost server)
 };
 
 class Cursor : public std::enable_shared_from_this<Cursor> {

@@ -706,9 +706,64 @@ int64_t Database::addTo(const std::string& table, const std::vector<std::pair<st
         }
         sql += " WHERE \"_del\" = 0";
         for (const FieldDef* f : where) sql += " AND " + quote(f->name) + " = ?";
+        sql += " RETURNING ";
+        for (size_t i = 0; i < set.size(); ++i) sql += (i ? ", " : "") + quote(set[i]->name);
         return sql;
     });
-    return st.run(p);
+    // The sums as they now stand: one that its field cannot hold refuses the whole add, and the
+    // transaction it is in with it, so no wider value is ever stored.
+    auto run = [&] {
+        int64_t rows = 0;
+        st.each(p, [&](const RowReader& r) {
+            ++rows;
+            for (size_t i = 0; i < set.size(); ++i) {
+                const FieldDef& f = *set[i];
+                const int c = static_cast<int>(i);
+                if (f.type() == FieldType::I) {
+                    const int64_t v = r.int64(c);
+                    if (v < INT32_MIN || v > INT32_MAX) throw FieldOverflow(t->name, f, std::to_string(v));
+                } else if (const double v = r.real(c);
+                           !std::isfinite(v) || std::fabs(v) >= 1e30 ||
+                           !Decimal::fromDouble(v, f.decimals()).fits(f.width(), f.decimals())) {
+                    throw FieldOverflow(t->name, f,
+                                        std::isfinite(v) && std::fabs(v) < 1e30
+                                            ? Decimal::fromDouble(v, f.decimals()).toString()
+                                            : std::to_string(v));
+                }
+            }
+            return true;
+        });
+        return rows;
+    };
+    if (depth_ > 0) return run();
+    int64_t rows = 0;
+    inWrite([&] { rows = run(); });
+    return rows;
+}
+
+void Database::refuseWide(const std::string& table, const std::vector<std::string>& fields) {
+    const TableDef* t = tableDef(table);
+    if (!t) throw DbError(DbError::Kind::Generic, "no table " + table);
+    for (const std::string& name : fields) {
+        const FieldDef* f = t->field(name);
+        if (!f || f->type() != FieldType::N)
+            throw DbError(DbError::Kind::Generic, t->name + " has no number field " + name);
+        const std::string col = quote(f->name);
+        std::optional<double> wide;
+        engine_->query("SELECT " + col + " FROM " + quote(t->name) + " WHERE \"_del\" = 0 AND (" + col +
+                           " > ? OR " + col + " < ?) LIMIT 1",
+                       {Decimal::largest(f->width(), f->decimals()).toDouble(),
+                        Decimal::smallest(f->width(), f->decimals()).toDouble()},
+                       [&](const RowReader& r) {
+                           wide = r.real(0);
+                           return false;
+                       });
+        if (wide)
+            throw FieldOverflow(t->name, *f,
+                                std::isfinite(*wide) && std::fabs(*wide) < 1e30
+                                    ? Decimal::fromDouble(*wide, f->decimals()).toString()
+                                    : std::to_string(*wide));
+    }
 }
 
 void Database::backupTo(const std::string& target) {

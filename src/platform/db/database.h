@@ -66,9 +66,15 @@ public:
     // Adds amounts to number fields of the live rows whose fields equal `match` (stock, points,
     // balances), in one keyed UPDATE inside the caller's transaction: each field becomes itself
     // plus the amount, rounded to its decimals, whatever other stations wrote before. Returns the
-    // rows changed. Throws DbError for a table or field the catalogue does not have.
+    // rows changed. Throws DbError for a table or field the catalogue does not have. A sum that
+    // would not fit its field refuses the add: FieldOverflow naming the table and field, and nothing
+    // of the add stays (the caller's transaction is to be rolled back; outside one the add is a
+    // transaction of its own).
     int64_t addTo(const std::string& table, const std::vector<std::pair<std::string, Value>>& match,
                   const std::vector<std::pair<std::string, Decimal>>& amounts);
+    // After totals were set by SQL of one's own (a rebuild): FieldOverflow when a live row of the
+    // table holds a number its field cannot, so the caller rolls back before anything wider stays.
+    void refuseWide(const std::string& table, const std::vector<std::string>& fields);
 
     // --- Transactions. Nested calls become savepoints. begin() waits for the write lock; while
     // another process keeps it, the lock-wait handler is asked whether to keep trying. begin()

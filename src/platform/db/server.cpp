@@ -55,6 +55,24 @@ bool isServerLocation(const std::string& location) {
     return location.rfind(kPrefix, 0) == 0;
 }
 
+std::string serverName(const std::string& location) {
+    if (!isServerLocation(location)) return location;
+    std::string host, port, db;
+    try {
+        for (const auto& [k, v] : serverValues(location)) {
+            if (k == "host" || (k == "hostaddr" && host.empty())) host = v;
+            if (k == "port") port = v;
+            if (k == "dbname") db = v;
+        }
+    } catch (const DbError&) {
+        return location;
+    }
+    if (host.empty()) host = "localhost";
+    std::string out = host + (port.empty() || port == "5432" ? "" : ":" + port);
+    if (!db.empty()) out += " (" + db + ")";
+    return out;
+}
+
 // The client library's connection text: name=value, a value with blanks or quotes in '…' with
 // \ before ' and \.
 ServerValues serverValues(const std::string& location) {

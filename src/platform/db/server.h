@@ -21,6 +21,9 @@ using ServerValues = std::vector<std::pair<std::string, std::string>>;
 // a name the layer does not take, or a password.
 ServerValues serverValues(const std::string& location);
 std::string serverLocation(const ServerValues& values);
+// The server of a location as the user names it: "host" (port 5432) or "host:port", then the
+// database, as in "db1.local:5433 (venue)"; the file's path for a data file.
+std::string serverName(const std::string& location);
 
 // The connection setting of a working folder: the file hdserver.conf, lines "name = value" of
 // host (a name, an address or a socket folder), port, dbname and user; '#' starts a comment. With

@@ -267,8 +267,15 @@ std::vector<CommitResult> DataSession::saveTogether(const std::vector<Cursor*>& 
                                                     const std::function<void()>& also) {
     std::vector<CommitResult> results(cursors.size());
     const bool nested = db_.depth() > 0;
-    if (!db_.begin()) {
-        for (auto& r : results) r = {false, "locked"};
+    try {
+        if (!db_.begin()) {
+            for (auto& r : results) r = {false, "locked"};
+            return results;
+        }
+    } catch (const DbError& e) {
+        // The write lock could not be asked for (the server out of reach, a file that takes no
+        // writes): refused like any other save, the buffers as they were.
+        for (auto& r : results) r = {false, e.what(), true, std::current_exception()};
         return results;
     }
     // On its own the save is one transaction that stands or goes as a whole: the cursors write
@@ -291,15 +298,24 @@ std::vector<CommitResult> DataSession::saveTogether(const std::vector<Cursor*>& 
         }
     }
     if (!ok) {
-        db_.rollback();  // nothing of the save stays; every buffer is as it was
+        try {
+            db_.rollback();  // nothing of the save stays; every buffer is as it was
+        } catch (const DbError&) {
+            // A connection that is gone took its transaction with it.
+        }
         return results;
     }
     try {
         if (also) also();
         db_.commit();
     } catch (const std::exception& e) {
-        db_.rollback();
-        for (auto& r : results) r = {false, e.what()};
+        const std::exception_ptr cause = std::current_exception();
+        try {
+            db_.rollback();
+        } catch (const DbError&) {
+            // A connection that is gone took its transaction with it.
+        }
+        for (auto& r : results) r = {false, e.what(), true, cause};
         return results;
     }
     if (!nested)

@@ -60,6 +60,16 @@ bool Value::isEmptyValue() const {
     return std::get<Date>(v_).isEmpty();
 }
 
+FieldOverflow::FieldOverflow(std::string t, const FieldDef& f, std::string v)
+    : DecimalOverflow("value " + v + " does not fit " + (t.empty() ? "" : t + ".") + f.name + " " +
+                      f.typeText()),
+      table(std::move(t)),
+      field(f.name),
+      type(f.type()),
+      width(f.width()),
+      decimals(f.decimals()),
+      value(std::move(v)) {}
+
 Value Value::fitted(const FieldDef& f) const {
     switch (f.type()) {
         case FieldType::C: {
@@ -75,14 +85,17 @@ Value Value::fitted(const FieldDef& f) const {
         case FieldType::M: return Value(text());
         case FieldType::N: {
             Decimal d = number().round(f.decimals());
-            if (!d.fits(f.width(), f.decimals()))
-                throw DecimalOverflow("value " + d.toString() + " does not fit " + f.name + " " + f.typeText());
+            if (!d.fits(f.width(), f.decimals())) throw FieldOverflow({}, f, d.toString());
             return Value(d);
         }
         case FieldType::I: {
-            int64_t i = integer();
-            if (i < INT32_MIN || i > INT32_MAX)
-                throw DecimalOverflow("value " + std::to_string(i) + " does not fit integer field " + f.name);
+            int64_t i = 0;
+            try {
+                i = integer();
+            } catch (const DecimalOverflow&) {
+                throw FieldOverflow({}, f, text());
+            }
+            if (i < INT32_MIN || i > INT32_MAX) throw FieldOverflow({}, f, std::to_string(i));
             return Value(i);
         }
         case FieldType::D: return Value(date());

@@ -11,6 +11,17 @@
 
 namespace hd::db {
 
+// A number too wide for the field it was to go into: which field (its table when known), its
+// width and decimals, and the value refused. What the user is told names the field and its limit.
+struct FieldOverflow : DecimalOverflow {
+    FieldOverflow(std::string table, const FieldDef& f, std::string value);
+    std::string table;  // upper case; "" when not known
+    std::string field;  // lower case
+    FieldType type;
+    int width, decimals;
+    std::string value;
+};
+
 class Value {
 public:
     Value() : v_(std::string()) {}
@@ -40,7 +51,8 @@ public:
         return s && s->empty();
     }
     // Fits this value to a field: C cut to its width in code page 950 with trailing blanks dropped,
-    // N rounded to its decimals (DecimalOverflow when it does not fit), I range-checked, D as is.
+    // N rounded to its decimals (FieldOverflow when it does not fit), I range-checked (the same),
+    // D as is.
     Value fitted(const FieldDef& f) const;
 
     friend bool operator==(const Value& a, const Value& b);

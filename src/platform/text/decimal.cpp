@@ -1,5 +1,6 @@
 #include "platform/text/decimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -250,6 +251,19 @@ bool Decimal::fits(int w, int d) const {
     } catch (const DecimalOverflow&) {
         return false;
     }
+}
+
+Decimal Decimal::largest(int w, int d) {
+    if (d < 0) d = 0;
+    const int whole = w - (d > 0 ? d + 1 : 0);
+    if (whole <= 0 && d == 0) return Decimal();
+    std::string nines = whole > 0 ? std::string(size_t(whole), '9') : std::string("0");
+    if (d > 0) nines += "." + std::string(size_t(std::min(d, kScale)), '9');
+    return parse(nines).value_or(Decimal());
+}
+
+Decimal Decimal::smallest(int w, int d) {
+    return w > 1 ? -largest(w - 1, d) : Decimal();
 }
 
 Decimal Decimal::operator-() const {

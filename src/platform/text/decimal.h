@@ -52,6 +52,19 @@ public:
     // True when the value fits a field N(w,d): at most w places counting the point (when d > 0)
     // and the sign, after rounding to d.
     bool fits(int w, int d) const;
+    // The largest value a field N(w,d) holds (w - d - 1 nines before the point when d > 0, d
+    // after it): 999999999.999 for N(13,3). The smallest is the negative one place shorter.
+    static Decimal largest(int w, int d);
+    static Decimal smallest(int w, int d);
+    // Runs a computation of amounts; nullopt when a step overflowed the decimal itself.
+    template <class F>
+    static std::optional<Decimal> computed(F&& f) {
+        try {
+            return f();
+        } catch (const DecimalOverflow&) {
+            return std::nullopt;
+        }
+    }
 
     Decimal operator-() const;
     Decimal& operator+=(const Decimal& o);

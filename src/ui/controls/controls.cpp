@@ -286,6 +286,16 @@ QString Binding::shown(const QObject* control) const {
 bool Binding::write(const QObject* control, const db::Value& v) const {
     db::Cursor* c = cursor(control);
     if (!c) return false;
+    // A number goes in only when its field holds it; otherwise the box's caption and the
+    // field's limit are said and the record stays as it was.
+    const db::FieldDef& f = *c->def().field(field_);
+    if (f.type() == db::FieldType::N || f.type() == db::FieldType::I) {
+        auto* w = qobject_cast<const QWidget*>(control);
+        if (auto n = Decimal::computed([&] { return v.number(); }); !n || !NumberShape::of(f).holds(*n)) {
+            core::msgbox(tooLargeMessage(boxCaption(w), NumberShape::of(f)));
+            return false;
+        }
+    }
     try {
         return c->replace(field_, v);
     } catch (const std::exception& e) {
@@ -760,8 +770,24 @@ void InputBox::typeText(const QString& t) {
 }
 
 bool InputBox::leaving() {
+    if (numberShape_ && !binding.bound()) {
+        // A number box of a panel: a number its field cannot hold is refused where it is typed.
+        const std::string t(cp950::trim(text().remove(',').toStdString()));
+        if (auto n = Decimal::parse(t); !t.empty() && (!n || !numberShape_->holds(*n))) {
+            core::msgbox(tooLargeMessage(boxCaption(this), *numberShape_));
+            return false;
+        }
+    }
     commitToData();
     return true;
+}
+
+void InputBox::setNumberShape(const db::FieldDef& f) {
+    numberShape_ = NumberShape::of(f);
+}
+
+void InputBox::setNumberShape(const NumberShape& s) {
+    numberShape_ = s;
 }
 
 void InputBox::entered() {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/forms/number_put.h"
 #include "ui/forms/stdforms.h"
 
 class QAbstractScrollArea;
@@ -290,6 +291,11 @@ public:
     bool pending() const { return isModified(); }
     // The text as typed, for code that sets it: marks it pending as typing would.
     virtual void typeText(const QString& t);
+    // An unbound box that takes a number for a field (a panel's quantity): leaving it with a number
+    // the field cannot hold is refused, with its caption and the field's limit (number_put.h).
+    void setNumberShape(const db::FieldDef& f);
+    void setNumberShape(const NumberShape& s);
+    const std::optional<NumberShape>& numberShape() const { return numberShape_; }
 
 protected:
     // The leave step: true lets the focus go. The base writes the value.
@@ -312,6 +318,7 @@ protected:
 private:
     bool leaveGate(Qt::FocusReason reason);
     bool swallowKey_ = false;
+    std::optional<NumberShape> numberShape_;
 };
 
 // A text box.

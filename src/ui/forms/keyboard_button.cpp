@@ -11,6 +11,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/zdkeyboard.h"
+#include "ui/forms/number_put.h"
 #include "ui/forms/stdforms.h"
 #include "ui/grids/showgrid.h"
 
@@ -71,7 +72,9 @@ void setKeyboardRunner(KeyboardRunner r) {
 }
 
 void trackKeyboardInput(StdForms& f, QWidget* input, const QString& label) {
-    if (input) new FocusTracker(f, input, label);
+    if (!input) return;
+    new FocusTracker(f, input, label);
+    if (!label.isEmpty() && !input->property("hdcaption").isValid()) setBoxCaption(input, label);
 }
 
 db::Value inputValue(QWidget* input, QString* typeLetter) {

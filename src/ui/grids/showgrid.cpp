@@ -16,6 +16,7 @@
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
+#include "ui/forms/number_put.h"
 
 namespace hd::ui {
 
@@ -290,13 +291,33 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
     auto v = typedValue(f, value.toString());
     if (!v) return false;
     if (!goRow(index.row())) return false;
-    try {
-        // Untouched cells are not written: a row stays unchanged when only looked at.
-        if (shownText(f, c->value(col.field)) == shownText(f, v->fitted(f))) return true;
-        if (!c->replace(col.field, *v)) return false;
-    } catch (const DecimalOverflow&) {
-        return false;  // too wide for the field: the cell keeps its value
+    // A number too wide for its field is refused with the column's caption and the field's
+    // limit, and the cell keeps its value. The editor closing under the message commits again:
+    // that second time says nothing.
+    static bool refusing = false;
+    if (f.type() == db::FieldType::N || f.type() == db::FieldType::I) {
+        NumberPut put;
+        put.check(columns_[static_cast<size_t>(index.column())].header, NumberShape::of(f),
+                  [&] { return v->number(); });
+        if (!put.refusal().empty()) {
+            if (!refusing) {
+                refusing = true;
+                put.fits();
+                refusing = false;
+            }
+            return false;
+        }
     }
+    // Untouched cells are not written: a row stays unchanged when only looked at.
+    if (shownText(f, c->value(col.field)) == shownText(f, v->fitted(f))) return true;
+    if (accept) {
+        if (refusing) return false;
+        refusing = true;
+        const bool ok = accept(index.row(), col.field, *v);
+        refusing = false;
+        if (!ok || !goRow(index.row())) return false;
+    }
+    if (!c->replace(col.field, *v)) return false;
     reloadRow(index.row());
     return true;
 }

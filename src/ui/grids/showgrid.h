@@ -73,6 +73,9 @@ public:
     const std::vector<GridColumn>& columns() const { return columns_; }
     // Asked per column whether a cell takes input now (no function: none does).
     std::function<bool(int column)> editable;
+    // Asked, with the cursor on the cell's row, before a typed value goes in (a document's totals
+    // that must hold it): false keeps the cell as it was, the refusal said by it.
+    std::function<bool(int row, const std::string& field, const db::Value& v)> accept;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/structure.h"
@@ -348,8 +349,7 @@ MaintResult dbMaintain(const DbMaintJob& job) {
         return MaintResult::Failed;
     }
     // The indexes are rebuilt once, all of them, after the last table.
-    data.reindex();
-    say(QString::fromUtf8("S資料索引完成"), "SCompletion of the data index");
+    if (reindexCommitted(data)) say(QString::fromUtf8("S資料索引完成"), "SCompletion of the data index");
     return MaintResult::Done;
 }
 
@@ -463,9 +463,23 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
         core::msgbox(("W資料結構更新失敗,資料未變更:" + QString::fromStdString(e.what())).toStdString());
         return MaintResult::Failed;
     }
-    data.reindex();
-    say(QString::fromUtf8("S資料結構更新完成"), "SData structure update is complete");
+    if (reindexCommitted(data))
+        say(QString::fromUtf8("S資料結構更新完成"), "SData structure update is complete");
     return MaintResult::Done;
+}
+
+bool reindexCommitted(db::Database& data) {
+    try {
+        data.reindex();
+        return true;
+    } catch (const std::exception&) {
+        if (!core::isDataError(std::current_exception())) throw;
+        core::msgbox(
+            core::withReason(en() ? "WThe data was saved, but its indexes could not be rebuilt; rebuild "
+                                    "them again later:"
+                                  : "W資料已存妥,但索引重建失敗,請稍後再執行重建索引:"));
+        return false;
+    }
 }
 
 }  // namespace hd::ui

@@ -75,6 +75,10 @@ enum class MaintResult {
 // whole data file taken, then re-index. A failure rolls every table back and names the table.
 MaintResult dbMaintain(const DbMaintJob& job);
 MaintResult dbStructureUpdate(const DbMaintJob& job);
+// The indexes rebuilt after maintenance that has committed: a failure is said (the data stands as
+// the maintenance left it; the indexes can be rebuilt again later) and false comes back, but the
+// window goes on.
+bool reindexCommitted(db::Database& data);
 
 // The databases a job walks.
 std::vector<DbTables> jobDatabases(const DbMaintJob& job);

@@ -312,6 +312,72 @@ TEST_P(Keyset, KeyedAddsApplyEveryStationsAmount) {
     EXPECT_EQ(k.num("qty"), hd::Decimal(9));
 }
 
+// A keyed add whose sum its field cannot hold is refused, naming the table and field, and nothing
+// wider is ever stored: inside a save it refuses the save; on its own it goes whole. A total set
+// by SQL of one's own is checked the same way before its transaction commits.
+TEST_P(Keyset, ASumItsFieldCannotHoldIsRefusedAndNeverStored) {
+    hdtest::DocDb d(engine());
+    d.db->execute("INSERT INTO STK (goodno, qty) VALUES ('G1', 600000000), ('G2', 1)");
+    auto stored = [&](const char* goodno) {
+        hd::Decimal q;
+        d.db->query(hdtest::sql(std::string("SELECT qty FROM STK WHERE goodno = '") + goodno + "'"), {},
+                    [&](const RowReader& r) {
+                        q = hd::Decimal::fromDouble(r.real(0), 3);
+                        return false;
+                    });
+        return q;
+    };
+    // N(13,3): nine whole places.
+    try {
+        d.db->addTo("STK", {{"goodno", Value("G1")}}, {{"qty", hd::Decimal(600000000)}});
+        ADD_FAILURE() << "not refused";
+    } catch (const FieldOverflow& e) {
+        EXPECT_EQ(e.table, "STK");
+        EXPECT_EQ(e.field, "qty");
+        EXPECT_EQ(e.width, 13);
+        EXPECT_EQ(e.decimals, 3);
+        EXPECT_EQ(e.value, "1200000000");
+    }
+    EXPECT_EQ(d.db->depth(), 0);
+    EXPECT_EQ(stored("G1"), hd::Decimal(600000000));
+    // Past the sign's place below zero too; up to the limit it adds.
+    EXPECT_THROW(d.db->addTo("STK", {{"goodno", Value("G2")}}, {{"qty", hd::Decimal(-100000001)}}),
+                 FieldOverflow);
+    EXPECT_EQ(d.db->addTo("STK", {{"goodno", Value("G1")}}, {{"qty", *hd::Decimal::parse("399999999.999")}}),
+              1);
+    EXPECT_EQ(stored("G1").toString(3), "999999999.999");
+
+    // In a save: refused whole, the rows of the save with it.
+    DataSession s(*d.db);
+    Cursor& h = s.use("DOCH_V");
+    h.setBuffering(Buffering::Row);
+    h.appendBlank();
+    h.replace("tradeno", Value("S1"));
+    auto refused = s.saveTogether({&h}, true, {false}, [&] {
+        d.db->addTo("STK", {{"goodno", Value("G2")}}, {{"qty", hd::Decimal(5)}});
+        d.db->addTo("STK", {{"goodno", Value("G1")}}, {{"qty", hd::Decimal(1)}});
+    });
+    EXPECT_FALSE(refused[0].ok);
+    EXPECT_TRUE(refused[0].cause);
+    EXPECT_EQ(h.rowState(), RowState::Added);
+    EXPECT_EQ(stored("G2"), hd::Decimal(1));
+    int64_t docs = -1;
+    d.db->query("SELECT COUNT(*) FROM DOCH", {}, [&](const RowReader& r) {
+        docs = r.int64(0);
+        return false;
+    });
+    EXPECT_EQ(docs, 0);
+
+    // A total set by one's own SQL.
+    ASSERT_TRUE(d.db->begin());
+    d.db->execute("UPDATE STK SET qty = qty * 10 WHERE goodno = 'G2'");
+    EXPECT_NO_THROW(d.db->refuseWide("STK", {"qty"}));
+    d.db->execute("UPDATE STK SET qty = qty * 10 WHERE goodno = 'G1'");
+    EXPECT_THROW(d.db->refuseWide("STK", {"qty"}), FieldOverflow);
+    d.db->rollback();
+    EXPECT_EQ(stored("G1").toString(3), "999999999.999");
+}
+
 TEST_P(Keyset, StreamsReadTheRowsInOrder) {
     hdtest::DocDb d(engine());
     lines(*d.db);

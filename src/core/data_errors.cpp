@@ -1,0 +1,177 @@
+#include "core/data_errors.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstring>
+
+#include "core/globals.h"
+#include "core/numbers.h"
+#include "platform/db/engine.h"
+#include "platform/db/server.h"
+#include "platform/text/cp950.h"
+
+namespace hd::core {
+
+namespace {
+
+bool english() {
+    return globals().english();
+}
+
+// Blanks inside a caption of Chinese characters only line it up; a Latin caption keeps its words.
+std::string spoken(const std::string& caption) {
+    std::string c(cp950::trim(caption));
+    bool latin = false;
+    for (unsigned char ch : c) latin = latin || (ch < 128 && std::isalpha(ch));
+    if (!latin) c.erase(std::remove(c.begin(), c.end(), ' '), c.end());
+    return c;
+}
+
+}  // namespace
+
+std::string numberLimit(int width, int decimals, bool integer) {
+    const Decimal top =
+        integer ? Decimal(static_cast<long long>(INT32_MAX)) : Decimal::largest(width, decimals);
+    return std::string(cp950::trim(getcomma(top, std::max(width, 11) + 8, integer ? 0 : decimals)));
+}
+
+std::string tooLargeMessage(const std::string& caption, int width, int decimals, bool integer) {
+    std::string c = spoken(caption);
+    if (c.empty()) c = english() ? "The number" : "數值";
+    const std::string limit = numberLimit(width, decimals, integer);
+    if (english()) return "S" + c + " is out of range: at most " + limit + ", please enter it again!";
+    return "S " + c + "超出範圍,最大 " + limit + ",請重新輸入!";
+}
+
+std::string fieldCaption(const std::string& table, const std::string& field) {
+    // The stored totals that documents move, and the documents' own totals.
+    static const struct {
+        const char* table;
+        const char* field;
+        const char* caption;
+    } kCaptions[] = {
+        {"GOODS", "quantity", "貨品庫存數量"},
+        {"DGOODS", "quantity", "倉庫庫存數量"},
+        {"CGOODS", "quantity", "會員寄存數量"},
+        {"CTM", "pointqty", "會員點數"},
+        {"CTM", "prepay", "會員預付餘額"},
+        {"OUTP", "amount", "銷貨小計"},
+        {"OUTP", "tax", "稅額"},
+        {"OUTP", "tamount", "總計金額"},
+        {"OPITEM", "tradeqty", "數量"},
+        {"OPITEM", "saleprice", "單價"},
+        {"OPITEM", "amount", "金額"},
+        {"OPITEM", "saleprice2", "原價"},
+        {"OPITEM", "oaddpri", "加價"},
+        {"OPITEM", "paddpri", "套餐加價"},
+        {"OPITEM", "gamount", "金額"},
+        {"INP", "amount", "進貨小計"},
+        {"INP", "tax", "稅金"},
+        {"INP", "tamount", "總計金額"},
+        {"IPITEM", "tradeqty", "進貨數量"},
+        {"IPITEM", "saleprice", "單價"},
+        {"IPITEM", "taxamt", "稅額"},
+    };
+    for (const auto& c : kCaptions)
+        if (table == c.table && field == c.field) return c.caption;
+    return {};
+}
+
+std::string tooLargeMessage(const db::FieldOverflow& e) {
+    std::string caption = fieldCaption(e.table, e.field);
+    const std::string where = (e.table.empty() ? "" : e.table + ".") + e.field;
+    caption = caption.empty() ? where : caption + " (" + where + ")";
+    return tooLargeMessage(caption, e.width, e.decimals, e.type == db::FieldType::I);
+}
+
+bool isDataError(std::exception_ptr e) {
+    if (!e) return false;
+    try {
+        std::rethrow_exception(e);
+    } catch (const db::DbError&) {
+        return true;
+    } catch (const DecimalOverflow&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string dataServerName() {
+    const Globals& g = globals();
+    if (g.data && g.data->onServer()) return db::serverName(g.data->path());
+    return {};
+}
+
+bool isServerUnreachable(std::exception_ptr e) {
+    if (!e) return false;
+    try {
+        std::rethrow_exception(e);
+    } catch (const db::DbError& x) {
+        return x.kind == db::DbError::Kind::Io && !dataServerName().empty();
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string errorReason(std::exception_ptr e) {
+    if (!e) return {};
+    const bool en = english();
+    try {
+        std::rethrow_exception(e);
+    } catch (const db::FieldOverflow& x) {
+        const std::string m = tooLargeMessage(x);
+        return m.substr(m.rfind("S ", 0) == 0 ? 2 : 1);  // without its kind letter
+    } catch (const DecimalOverflow&) {
+        return en ? "The amount is too large to be worked out" : "金額超出範圍,無法計算";
+    } catch (const db::DbError& x) {
+        switch (x.kind) {
+            case db::DbError::Kind::Io: {
+                const std::string server = dataServerName();
+                if (!server.empty())
+                    return (en ? "The database server " + server + " cannot be reached"
+                               : "無法連上資料庫伺服器 " + server) +
+                           " (" + x.what() + ")";
+                return (en ? "The data file could not be read or written: " : "資料檔讀寫失敗:") +
+                       std::string(x.what());
+            }
+            case db::DbError::Kind::Busy:
+                return en ? "The data is in use by another station; try again shortly"
+                          : "資料正由其他工作站使用中,請稍後再試";
+            case db::DbError::Kind::Constraint:
+                return (en ? "The data would repeat a number on file: " : "資料重複,無法存入:") +
+                       std::string(x.what());
+            case db::DbError::Kind::Corrupt:
+                return (en ? "The data file is damaged: " : "資料檔已損壞:") + std::string(x.what());
+            case db::DbError::Kind::Generic:
+                break;
+        }
+        return x.what();
+    } catch (const std::exception& x) {
+        return x.what();
+    } catch (...) {
+        return en ? "unknown error" : "不明的錯誤";
+    }
+}
+
+bool reasonHelps(std::exception_ptr e) {
+    if (!e) return false;
+    try {
+        std::rethrow_exception(e);
+    } catch (const DecimalOverflow&) {
+        return true;
+    } catch (const db::DbError& x) {
+        return x.kind == db::DbError::Kind::Io || x.kind == db::DbError::Kind::Busy ||
+               x.kind == db::DbError::Kind::Corrupt;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string withReason(const std::string& message) {
+    const std::exception_ptr e = std::current_exception();
+    return reasonHelps(e) ? message + "\n" + errorReason(e) : message;
+}
+
+}  // namespace hd::core

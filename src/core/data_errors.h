@@ -1,0 +1,42 @@
+#pragma once
+// What the user is told about an error of the data layer: a number too wide for its field (named
+// by its caption and limit), the database server out of reach (named as hdserver.conf names it), a
+// file in use or refused. The form framework says these in the window of the action that met them
+// (ui/forms/window_errors.h); saves that report their own failure put the reason under their
+// message with withReason().
+#include <exception>
+#include <string>
+
+#include "platform/db/value.h"
+
+namespace hd::core {
+
+// The largest value of a field as the user reads it: "999,999,999.999" for N(13,3), 32 bits for I.
+std::string numberLimit(int width, int decimals, bool integer = false);
+// "S 數量超出範圍,最大 999,999,999.999,請重新輸入!" (English by string 0 position 97). Blanks that
+// line a caption up under others ("數    量") are left out.
+std::string tooLargeMessage(const std::string& caption, int width, int decimals, bool integer = false);
+// The same for a field the data layer refused (a stored total, a value written by code): its
+// caption where the system names that field, then TABLE.field.
+std::string tooLargeMessage(const db::FieldOverflow& e);
+// The caption of a stored field in messages ("貨品庫存數量" for GOODS.quantity), "" when none.
+std::string fieldCaption(const std::string& table, const std::string& field);
+
+// Whether the error is one of the data layer's: db::DbError of any kind, or a number too wide for
+// a field or for the arithmetic (DecimalOverflow, db::FieldOverflow).
+bool isDataError(std::exception_ptr e);
+// Whether it is the database server out of reach (the connection lost or refused).
+bool isServerUnreachable(std::exception_ptr e);
+// The server of the program's data as the user names it ("db1:5433 (venue)"); "" on a data file.
+std::string dataServerName();
+// The reason as the user reads it: "無法連上資料庫伺服器 db1 (venue)", "資料正由其他工作站使用中…",
+// the field and its limit, or the layer's own words.
+std::string errorReason(std::exception_ptr e);
+// Whether the reason tells the user something to act on: a number too wide (which field), the
+// server out of reach, the data in use or damaged; not the layer's own words for a conflict.
+bool reasonHelps(std::exception_ptr e);
+// Inside a catch block: `message`, with the reason of the error being handled on the next line
+// when it helps.
+std::string withReason(const std::string& message);
+
+}  // namespace hd::core

@@ -1,0 +1,98 @@
+#pragma once
+// Putting a typed or computed number into a field, one way for every window. Each value is checked
+// against its field's width and decimals before anything is written; the first that does not fit
+// is said with the caption of its box and the field's limit ("S 數量超出範圍,最大 999,999,999.999,
+// 請重新輸入!") and nothing at all is written, so the record stays as it was.
+//
+//   ui::NumberPut put;
+//   put.to(line, "tradeqty", "數量", qty)
+//       .to(line, "saleprice", "單價", price)
+//       .check(header, "amount", "進貨小計", [&] { return subtotal + qty * price; });
+//   if (!put.write()) return;  // said; nothing written
+//
+// A computation handed as a function is run under the check: a step that overflows the decimal
+// itself counts as too large for its field. Boxes bound to a field (Binding::write), grid cells,
+// unbound number boxes given a field's shape (InputBox::setNumberShape) and every window's own
+// lines and totals go through it; a stored total that a keyed add would push past its field
+// (Database::addTo) refuses the save with a FieldOverflow that core::tooLargeMessage names the same
+// way.
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/cursor.h"
+#include "platform/db/value.h"
+#include "platform/text/decimal.h"
+
+class QWidget;
+
+namespace hd::ui {
+
+// The shape of a number field: width (places counting the point and the sign) and decimals, or an
+// integer field (I), whose limits are those of 32 bits.
+struct NumberShape {
+    int width = 0, decimals = 0;
+    bool integer = false;
+    static NumberShape of(const db::FieldDef& f) {
+        return {f.width(), f.decimals(), f.type() == db::FieldType::I};
+    }
+    bool holds(const Decimal& v) const;
+    Decimal largest() const;
+};
+
+// The messages (core/data_errors.h) for a caption and a shape.
+std::string tooLargeMessage(const QString& caption, const NumberShape& s);
+
+using Computed = std::function<Decimal()>;
+
+class NumberPut {
+public:
+    // A value to write into a field of a cursor's current row: a number, a number that may be
+    // missing (nullopt: a computation that overflowed), or a computation run here.
+    NumberPut& to(db::Cursor& c, std::string_view field, const QString& caption, const Decimal& v);
+    NumberPut& to(db::Cursor& c, std::string_view field, const QString& caption,
+                  const std::optional<Decimal>& v);
+    NumberPut& to(db::Cursor& c, std::string_view field, const QString& caption, const Computed& v);
+    // A value only checked against a field (a total the window shows and another step stores) or a
+    // shape.
+    NumberPut& check(db::Cursor& c, std::string_view field, const QString& caption,
+                     const std::optional<Decimal>& v);
+    NumberPut& check(db::Cursor& c, std::string_view field, const QString& caption, const Computed& v);
+    NumberPut& check(const QString& caption, const NumberShape& s, const std::optional<Decimal>& v);
+    NumberPut& check(const QString& caption, const NumberShape& s, const Computed& v);
+
+    // The message of the first value that does not fit; "" when all do.
+    const std::string& refusal();
+    // True when all fit; otherwise the first that does not is said.
+    bool fits();
+    // fits(), then every `to` value written into its field. False with nothing written.
+    bool write();
+
+private:
+    struct Item {
+        db::Cursor* cursor = nullptr;  // nullptr: checked only
+        std::string field;
+        QString caption;
+        NumberShape shape;
+        std::optional<Decimal> value;  // nullopt: the computation overflowed
+    };
+    void add(db::Cursor* c, std::string_view field, const QString& caption, std::optional<Decimal> v);
+    std::vector<Item> items_;
+    std::string refusal_;
+    bool checked_ = false;
+};
+
+// One value into one field.
+bool putNumber(db::Cursor& c, std::string_view field, const QString& caption, const Decimal& v);
+bool putNumber(db::Cursor& c, std::string_view field, const QString& caption, const Computed& v);
+
+// The caption of a box as the user reads it: the one given with setBoxCaption (or to the keyboard
+// tracking), the label of its labelled field, the label beside it in its layout, else its field's
+// name or object name.
+void setBoxCaption(QWidget* box, const QString& caption);
+QString boxCaption(const QWidget* box);
+
+}  // namespace hd::ui

@@ -1,0 +1,155 @@
+#include "ui/forms/window_errors.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QWidget>
+
+#include "core/fatal.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "platform/db/engine.h"
+#include "platform/db/server.h"
+#include "platform/db/value.h"
+#include "platform/text/decimal.h"
+#include "ui/forms/number_put.h"
+#include "ui/forms/stdforms.h"
+
+namespace hd::ui {
+
+namespace {
+
+bool english() {
+    return core::globals().english();
+}
+
+int g_taken = 0;
+std::string g_last;
+bool g_saying = false;   // a message of the place is open
+std::string g_lastSaid;  // what it said last, and when
+qint64 g_lastSaidAt = 0;
+
+}  // namespace
+
+void rollBackOpenWrites() {
+    core::Globals& g = core::globals();
+    for (db::Database* d : {g.data.get(), g.free.get()}) {
+        if (!d) continue;
+        for (int guard = 0; d->depth() > 0 && guard < 64; ++guard) {
+            try {
+                d->rollback();
+            } catch (...) {
+                // A connection that is gone took its transaction with it; the layer counts down.
+            }
+        }
+    }
+}
+
+void sayActionFailed(const std::string& message, std::exception_ptr e, bool unasked) {
+    rollBackOpenWrites();
+    const std::string reason = core::errorReason(e);
+    ++g_taken;
+    g_last = reason;
+    core::logError("action", message.substr(message.empty() ? 0 : 1) + ": " + core::errorText(e));
+    const std::string text = message + "\n" + reason;
+    // One box at a time: an error met while one is open (the window behind it repainting from a
+    // server that is gone) is logged only; one that no press brought is not said twice at once.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (g_saying || (unasked && text == g_lastSaid && now - g_lastSaidAt < 1500)) return;
+    g_saying = true;
+    try {
+        core::msgbox(text);
+    } catch (...) {
+    }
+    g_saying = false;
+    g_lastSaid = text;
+    g_lastSaidAt = QDateTime::currentMSecsSinceEpoch();
+}
+
+namespace {
+
+std::string failedMessage(const std::string& what) {
+    if (what.empty()) return english() ? "SThe action was not done!" : "S 作業未完成!";
+    return english() ? "S" + what + " was not done!" : "S「" + what + "」未完成!";
+}
+
+}  // namespace
+
+bool runAction(const std::function<void()>& act, const std::string& failMessage, const std::string& what) {
+    try {
+        act();
+        return true;
+    } catch (...) {
+        std::exception_ptr e = std::current_exception();
+        if (!core::isDataError(e)) throw;
+        sayActionFailed(failMessage.empty() ? failedMessage(what) : failMessage, e);
+        return false;
+    }
+}
+
+std::string actionName(QObject* receiver) {
+    for (QObject* o = receiver; o; o = o->parent()) {
+        if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+            QString t = b->text().remove('&').simplified();
+            if (t.isEmpty()) t = b->toolTip().simplified();
+            if (!t.isEmpty()) return t.toStdString();
+        }
+        if (auto* w = qobject_cast<QWidget*>(o)) {
+            if (w->isWindow()) {
+                QString t = w->windowTitle().simplified();
+                return t.isEmpty() ? std::string() : t.toStdString();
+            }
+            if (QString c = boxCaption(w);
+                !c.isEmpty() && w->focusPolicy() != Qt::NoFocus && w->inherits("QLineEdit"))
+                return c.toStdString();
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// Whether the event is the user's own: a press, a key, a touch, a wheel, a shortcut.
+bool userEvent(const QEvent* e) {
+    if (!e) return true;
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchEnd:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool takeEventError(QObject* receiver, QEvent* event, std::exception_ptr e) {
+    if (!core::isDataError(e)) return false;
+    sayActionFailed(failedMessage(actionName(receiver)), e, !userEvent(event));
+    return true;
+}
+
+}  // namespace
+
+void installWindowErrorPlace() {
+    core::setEventErrorPlace(&takeEventError);
+}
+
+int windowErrorsTaken() {
+    return g_taken;
+}
+
+const std::string& lastWindowError() {
+    return g_last;
+}
+
+}  // namespace hd::ui

@@ -1,0 +1,52 @@
+#pragma once
+// Errors of the data layer inside a window's action, one place for every window. A punch, a save,
+// a re-index after committed maintenance, a write the file refused, a number a field cannot hold, a
+// lost connection to the database server: the action stops, every transaction it left open is
+// rolled back (what was typed stays in the buffers, so the next press stores it), the window says
+// the action's message with the reason on the next line, and the window stays open.
+//
+// Every window action runs through it: the program's event guard (core/fatal.h) hands each error
+// that leaves an event handler to the place installed here, so a button's slot, a box's leave
+// step, a timer of a window and a modal window's own loop all end here rather than at the end of
+// the program. An action with a message of its own runs itself through runAction:
+//
+//   ui::runAction([&] { save(); }, "S存檔不成功!請重存!");
+//
+// Errors that are not the data layer's (a fault of the program) are not taken: they end the
+// program as before. Only a fault at start-up, before any window, ends it otherwise.
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "core/data_errors.h"
+
+class QObject;
+class QEvent;
+
+namespace hd::ui {
+
+// Rolls back every transaction left open on the program's data (the data file or server and the
+// free tables); the buffers are left as they are.
+void rollBackOpenWrites();
+// The failure said: open writes rolled back, `message` (a kind letter first, as msgbox takes it)
+// and the reason on the next line, written to the error log too. `unasked`: the error came from no
+// press of the user (a repaint, a timer): the same text is then not said again at once.
+void sayActionFailed(const std::string& message, std::exception_ptr e, bool unasked = false);
+
+// Runs one action; an error of the data layer is said with `failMessage` (empty: "「<what>」未完成!")
+// and false comes back. Other errors go on to the caller.
+bool runAction(const std::function<void()>& act, const std::string& failMessage = {},
+               const std::string& what = {});
+
+// The name of the action an event was: the caption of the button pressed, the box typed in, or
+// the window's title.
+std::string actionName(QObject* receiver);
+
+// Installs the place in the program's event guard; runHourdesk and runGuestview do it first.
+void installWindowErrorPlace();
+// How many errors the place has taken since the program started (and the last one's text), so a
+// test walking every window can tell an error that was said from one that was not raised.
+int windowErrorsTaken();
+const std::string& lastWindowError();
+
+}  // namespace hd::ui
