@@ -29,6 +29,7 @@ public:
         std::string what;
         std::function<bool()> ready;
         std::function<void()> act;
+        int waitMs = 15000;  // how long it may take to become ready
     };
 
     explicit Robot(std::filesystem::path shots) : shots_(std::move(shots)) {
@@ -38,9 +39,9 @@ public:
         timer_.start();
     }
 
-    // A step that acts once `ready` holds.
-    void then(std::string what, std::function<bool()> ready, std::function<void()> act) {
-        steps_.push_back({std::move(what), std::move(ready), std::move(act)});
+    // A step that acts once `ready` holds (within `waitMs`).
+    void then(std::string what, std::function<bool()> ready, std::function<void()> act, int waitMs = 15000) {
+        steps_.push_back({std::move(what), std::move(ready), std::move(act), waitMs});
     }
     // A step that acts once the modal window of that name (its object name) is on top.
     void inWindow(const QString& window, std::string what, std::function<void(QWidget&)> act) {
@@ -135,7 +136,7 @@ private:
         if (failed_) return closeEverything();
         if (steps_.empty()) return;
         if (!steps_.front().ready()) {
-            if (++waited_ * timer_.interval() > 15000) {
+            if (++waited_ * timer_.interval() > steps_.front().waitMs) {
                 ADD_FAILURE() << "the walk stopped at: " << steps_.front().what << "; on top: "
                               << (top() ? top()->objectName().toStdString() : "nothing")
                               << (messages.empty() ? "" : "; last message: " + messages.back());
