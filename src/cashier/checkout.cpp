@@ -3,6 +3,8 @@
 #include "cashier/devices.h"
 #include "cashier/reads.h"
 #include "cashier/sale_number.h"
+#include "core/data_errors.h"
+#include "core/fatal.h"
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
@@ -16,6 +18,7 @@
 #include "platform/device/invoice_printer.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
+#include "ui/forms/window_errors.h"
 #include "ui/reports/report_dispatch.h"
 
 namespace hd::cashier {
@@ -54,6 +57,21 @@ bool firstLineHasGoods(SaleDesk& d) {
         return false;  // the first line only
     });
     return goods;
+}
+
+// Whether the sale stored under the open sale's number is this sale itself: the same station, day,
+// time, clerk and total. A commit the server took while the connection went before its answer
+// leaves the sale stored though the save was told it failed.
+bool storedAsThisSale(SaleDesk& d) {
+    db::Cursor& h = d.outp();
+    const std::string no = trimmedText(h.str("tradeno"));
+    if (no.empty()) return false;
+    const auto row = readFirst(d.db(), "OUTP", db::Sql("\"tradeno\" = ?"), {keyText(no, 10)}, "\"tradeno\"");
+    return row && trimmedText(row->text("machno")) == trimmedText(h.str("machno")) &&
+           row->date("tradedate") == h.date("tradedate") &&
+           trimmedText(row->text("tradetime")) == trimmedText(h.str("tradetime")) &&
+           trimmedText(row->text("salesno")) == trimmedText(h.str("salesno")) &&
+           row->num("tamount") == h.num("tamount");
 }
 
 // The lines a save keeps (quantity and goods), as the serial invoice will print them.
@@ -106,7 +124,37 @@ CheckoutResult Checkout::refuse(std::string message, bool resetSearch) {
 }
 
 CheckoutResult Checkout::run() {
-    if (d_.savePending) return retrySave();
+    return guarded([this] { return steps(); });
+}
+
+CheckoutResult Checkout::retrySave() {
+    return guarded([this] { return retrySteps(); });
+}
+
+CheckoutResult Checkout::guarded(const std::function<CheckoutResult()>& steps) {
+    try {
+        return steps();
+    } catch (...) {
+        const std::exception_ptr e = std::current_exception();
+        if (!core::isDataError(e)) throw;
+        const std::string message = "S存檔不成功!請重存!";
+        ui::sayActionFailed(message, e);  // what it left open rolled back; the buffers stay
+        CheckoutResult r;
+        r.end = d_.savePending ? CheckoutResult::End::SaveFailed : CheckoutResult::End::Refused;
+        r.message = message + "\n" + core::errorReason(e);
+        r.save.outcome = SaveResult::Outcome::Failed;
+        r.save.message = r.message;
+        r.save.error = core::errorText(e);
+        r.save.tradeno = d_.outp().str("tradeno");
+        return r;
+    }
+}
+
+CheckoutResult Checkout::steps() {
+    if (d_.savePending) return retrySteps();
+    // The sale before was stored but its new sale could not be begun: it is now, and this press
+    // checks out nothing (there is nothing rung up yet).
+    if (d_.newSalePending) d_.startSale();
     db::Cursor& h = d_.outp();
     db::Database& db = d_.db();
 
@@ -219,6 +267,8 @@ CheckoutResult Checkout::run() {
         r.end = CheckoutResult::End::Refused;
         return r;
     }
+    // Paid and numbered: from here a save that does not get through leaves the sale for 存檔.
+    d_.savePending = true;
     if (seams_.probe) seams_.probe("numbered");
     return saveAndFinish();
 }
@@ -255,10 +305,24 @@ bool Checkout::invoiceStep(InvoicePath path) {
     return false;
 }
 
-CheckoutResult Checkout::retrySave() {
+CheckoutResult Checkout::retrySteps() {
     CheckoutResult r;
     if (!d_.savePending) return r;
     db::Cursor& h = d_.outp();
+    // The last save's commit went through though its answer was lost with the connection: the sale
+    // is stored, once, and is finished as saved.
+    if (storedAsThisSale(d_)) {
+        r.save.tradeno = h.str("tradeno");
+        h.revert(true);
+        d_.items().revert(true);
+        if (db::Cursor* t = d_.session().cursor("opitemt_v")) t->revert(true);
+        d_.savePending = false;
+        d_.ptradeno = r.save.tradeno;
+        r.end = CheckoutResult::End::Saved;
+        r.save.outcome = SaveResult::Outcome::Saved;
+        finishSaved(r.save);
+        return r;
+    }
     // Another sale stored under this number meanwhile: the sale takes the next one. Mode '1' asks
     // the cashier for another.
     if (saleNumberStored(d_.db(), h.str("tradeno"))) {
@@ -298,7 +362,7 @@ CheckoutResult Checkout::saveAndFinish() {
         case SaveResult::Outcome::Saved:
             d_.savePending = false;
             r.end = CheckoutResult::End::Saved;
-            afterSave(r.save);
+            finishSaved(r.save);
             return r;
         case SaveResult::Outcome::Stopped:
             // Refused before anything was written: the sale goes through checkout again.
@@ -315,6 +379,23 @@ CheckoutResult Checkout::saveAndFinish() {
             return r;
     }
     return r;
+}
+
+void Checkout::finishSaved(const SaveResult& r) {
+    try {
+        afterSave(r);
+    } catch (...) {
+        const std::exception_ptr e = std::current_exception();
+        if (!core::isDataError(e)) throw;
+        // The sale is stored, once; what follows it stopped short (the server went right after the
+        // commit). It takes nothing more: the next checkout or 新增 begins the new sale.
+        d_.outp().revert(true);
+        d_.items().revert(true);
+        if (db::Cursor* t = d_.session().cursor("opitemt_v")) t->revert(true);
+        d_.newSalePending = true;
+        ui::sayActionFailed(
+            "S此單 " + trimmedText(r.tradeno) + " 已存檔,但列印及開新單未完成,請於伺服器恢復後按「新增」", e);
+    }
 }
 
 void Checkout::afterSave(const SaveResult& r) {

@@ -89,11 +89,18 @@ public:
     CheckoutResult retrySave();
 
 private:
+    // The steps of run() and retrySave(). An error of the data layer on the way (the server out of
+    // reach, a refused write) is said as a failed save, "S存檔不成功!請重存!" and the reason, with
+    // every buffer kept: a sale already paid and numbered stays for 存檔, which stores it once.
+    CheckoutResult steps();
+    CheckoutResult retrySteps();
+    CheckoutResult guarded(const std::function<CheckoutResult()>& steps);
     CheckoutResult refuse(std::string message, bool resetSearch = false);
     CheckoutResult saveAndFinish();
     bool takeNumber();
     bool invoiceStep(InvoicePath path);
     void afterSave(const SaveResult& r);
+    void finishSaved(const SaveResult& r);  // afterSave, a lost server after the commit said
     void printInvoice();
     void printEntrySlip(const SaveResult& r);
     void printTickets(const std::string& tradeno);

@@ -143,7 +143,7 @@ private:
     // Before leaving or cancelling drops a paid sale whose save failed: asked, No first.
     bool dropPaidSale();
     // Lines change only while the sale is open; a paid sale whose save failed waits for 存檔.
-    bool saleOpen() const { return pcondflag == 1 && !desk_->savePending; }
+    bool saleOpen() const { return pcondflag == 1 && !desk_->savePending && !desk_->newSalePending; }
     QString goodsName(const std::string& goodno);
     // The shop's and the tests' ticket printing after a save and from 票券列印.
     void printTickets(const std::string& tradeno);

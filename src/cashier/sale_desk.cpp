@@ -90,12 +90,23 @@ void SaleDesk::noteFailure(const std::string& what, const std::string& why) {
 void SaleDesk::startSale() {
     db::Cursor& h = outp();
     h.appendBlank();
-    items().requery();
-    if (db::Cursor* t = s_.cursor("opitemt_v")) t->requery();
-    newSale();
+    try {
+        items().requery();
+        if (db::Cursor* t = s_.cursor("opitemt_v")) t->requery();
+        newSale();
+    } catch (...) {
+        // Begun halfway (the server went): the blank row goes again, so no move of the header
+        // ever stores it, and the next press begins the sale anew.
+        h.revert(false);
+        items().revert(true);
+        if (db::Cursor* t = s_.cursor("opitemt_v")) t->revert(true);
+        newSalePending = true;
+        throw;
+    }
 }
 
 void SaleDesk::newSale() {
+    newSalePending = false;
     core::Globals& g = core::globals();
     db::Cursor& h = outp();
     db::Database& d = db();

@@ -8,6 +8,7 @@
 #include "cashier/reads.h"
 #include "cashier/sale_number.h"
 #include "core/counters.h"
+#include "core/data_errors.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -443,10 +444,12 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
         stage = kSaveWrites;
     });
     bool ok = true;
+    std::exception_ptr cause;
     for (const db::CommitResult& c : results)
         if (!c.ok) {
             ok = false;
             if (r.error.empty()) r.error = c.error;
+            if (!cause) cause = c.cause;
         }
     // The save code: the sale's own rows as their commits went, then the writes of `also` up to the
     // one that failed.
@@ -472,8 +475,14 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
         r.message = refusal;
     } else {
         r.outcome = SaveResult::Outcome::Failed;
-        r.numberTaken = saleNumberStored(db, r.tradeno);
+        try {
+            r.numberTaken = saleNumberStored(db, r.tradeno);
+        } catch (const db::DbError&) {
+            r.numberTaken = false;  // not known now: the retry looks again
+        }
         r.message = "S存檔不成功!請重存!(" + r.code + ")";
+        // Why, when the data layer said it: the server out of reach, a total its field cannot hold.
+        if (core::reasonHelps(cause)) r.message += "\n" + core::errorReason(cause);
         core::logError("前台收銀",
                        "銷貨單 " + trimmedText(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
     }

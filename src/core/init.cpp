@@ -36,6 +36,46 @@ bool folderHasData() {
            std::filesystem::exists(g.dataDir() / "hourdesk.db", ec);
 }
 
+namespace {
+
+// The data of the four databases at `location`, with the lock question and the structure update;
+// false (with `message`) when the update says the program must end.
+bool openData(const std::string& location, std::string& message) {
+    Globals& g = globals();
+    if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
+    g.data = db::Database::open(location, *g_dataCatalogue);
+    // A save that finds the data file locked by another station asks whether to wait on.
+    g.data->setLockWait([](const std::string&) {
+        if (!messageDrawer()) return false;  // nobody to ask: the save is refused, not hung
+        return msgbox(globals().english() ? "RThe current file is locked, please try again"
+                                          : "R目前檔案被鎖定,請重試") == kRetry;
+    });
+    g.session = std::make_unique<db::DataSession>(*g.data);
+    return updateDataStructure(message);
+}
+
+}  // namespace
+
+std::string openFolderData() {
+    Globals& g = globals();
+    if (g.data) return {};
+    std::string location;
+    try {
+        location = folderDataLocation();
+        std::string message;
+        if (!openData(location, message)) {
+            g.session.reset();
+            g.data.reset();
+            return message.empty() ? std::string("資料結構未更新") : message;
+        }
+        return {};
+    } catch (const std::exception& e) {
+        g.session.reset();
+        g.data.reset();
+        return e.what();
+    }
+}
+
 InitResult Init1(const std::filesystem::path& workDir, Program program) {
     InitResult res;
     Init0();  // close whatever a previous start left open
@@ -119,18 +159,19 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         g.free = db::Database::open((g.workDir / "hdfree.db").string(), freeCatalogue());
         g.freeSession = std::make_unique<db::DataSession>(*g.free);
         if (program == Program::Hourdesk) {
-            if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
-            g.data = db::Database::open(location, *g_dataCatalogue);
-            // A save that finds the data file locked by another station asks whether to wait on.
-            g.data->setLockWait([](const std::string&) {
-                if (!messageDrawer()) return false;  // nobody to ask: the save is refused, not hung
-                return msgbox(globals().english() ? "RThe current file is locked, please try again"
-                                                  : "R目前檔案被鎖定,請重試") == kRetry;
-            });
-            g.session = std::make_unique<db::DataSession>(*g.data);
-            if (!updateDataStructure(res.message)) {
-                res.ok = false;
-                return res;
+            try {
+                if (!openData(location, res.message)) {
+                    res.ok = false;
+                    return res;
+                }
+            } catch (const db::DbError& e) {
+                // A server out of reach is no reason to end: the login says so and tries again when
+                // asked. Nothing is opened in its place.
+                if (!onServer || e.kind != db::DbError::Kind::Io) throw;
+                res.serverUnreachable = db::serverName(location);
+                res.message = e.what();
+                g.session.reset();
+                g.data.reset();
             }
         }
     } catch (const std::exception& e) {

@@ -18,6 +18,10 @@ struct InitResult {
     bool firstStart = false;
     bool consoleRan = false;  // the marker's console ran: the program ends, as it should
     std::string message;
+    // The database server of the folder's hdserver.conf could not be reached: the data is not open
+    // (and nothing else is opened in its place); its name as the user reads it. openFolderData()
+    // tries again.
+    std::string serverUnreachable;
 };
 
 // Load type 1. `workDir` is the working folder (created with its subfolders when missing). It
@@ -25,6 +29,9 @@ struct InitResult {
 // four databases (hourdesk only; a missing database is created) and the free-table file, and runs
 // the console marker and audit-table steps.
 InitResult Init1(const std::filesystem::path& workDir, Program program);
+// After Init1 found the folder's server out of reach: opens its data now (the structure update
+// with it). "" when it is open; else why not (the server still out of reach), nothing opened.
+std::string openFolderData();
 // The catalogue of the four databases (the program hands it over before load type 1).
 void setDataCatalogue(const db::Catalogue* c);
 const db::Catalogue* dataCatalogue();

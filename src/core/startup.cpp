@@ -77,6 +77,30 @@ bool startupSteps(const std::string& version) {
         }
     }
 
+    if (g.data && !versionUpgrade()) return false;
+
+    if (g.auditOn()) archiveAuditLog();
+
+    // Set at every start, in memory.
+    g._xformrgb = Decimal(208 + 256 * 222 + 65536 * 253);
+    g._xtouchmode = "!";
+    g.flags.setNmark("", 113, 1, "1");
+    g.flags.setNmark("", 61, 1, "1");
+    g._xhintmark = g.getNmark("5", 174, 1) == "1" ? 1 : 0;
+
+    // Files of an old display hand-over that nothing makes any more.
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(g.workDir, ec)) {
+        std::string stem = e.path().stem().string();
+        for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if ((stem == "scr_data" || stem == "scr_datai") && e.is_regular_file())
+            std::filesystem::remove(e.path(), ec);
+    }
+    return true;
+}
+
+bool versionUpgrade() {
+    Globals& g = globals();
     // The version upgrade, when string 1 position 105 asks for the check.
     if (g.getmark(105, 1) == "0" && g._xoldverno != g._xverno) {
         if (msgbox("Y請確認已先作備份及所有使用者已離線,是否繼續") != kYes) {
@@ -110,23 +134,6 @@ bool startupSteps(const std::string& version) {
                          "upgrade is offered again at the next start"
                        : "W資料結構尚未更新,版本記錄未變更;下次啟動時將再進行版本更新");
         }
-    }
-
-    if (g.auditOn()) archiveAuditLog();
-
-    // Set at every start, in memory.
-    g._xformrgb = Decimal(208 + 256 * 222 + 65536 * 253);
-    g._xtouchmode = "!";
-    g.flags.setNmark("", 113, 1, "1");
-    g.flags.setNmark("", 61, 1, "1");
-    g._xhintmark = g.getNmark("5", 174, 1) == "1" ? 1 : 0;
-
-    // Files of an old display hand-over that nothing makes any more.
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(g.workDir, ec)) {
-        std::string stem = e.path().stem().string();
-        for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if ((stem == "scr_data" || stem == "scr_datai") && e.is_regular_file()) std::filesystem::remove(e.path(), ec);
     }
     return true;
 }

@@ -43,7 +43,7 @@ long long readChangeLog(db::DataSession& s, const std::string& workAlias, const 
     db::Sql where(" FROM \"MSEARCHLOG\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND \"datadate\" <= ?");
     // An empty end date finds nothing: no row lies on or before it.
     db::SqlParams params = {f.from.toIso(), f.to.isEmpty() ? std::string() : f.to.toIso()};
-    if (f.to.isEmpty()) where += " AND 0";
+    if (f.to.isEmpty()) where += " AND 1 = 0";
     auto bound = [&](const std::string& v, db::SqlLiteral cond) {
         const std::string t(cp950::trim(v));
         if (t.empty()) return;

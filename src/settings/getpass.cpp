@@ -90,8 +90,19 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
         }
     lay->addWidget(keys, 4, 0, 1, 3);
 
+    // The server the station cannot reach, named, with the button that tries it again.
+    serverDown_ = new QLabel(panel);
+    serverDown_->setObjectName("serverdown");
+    serverDown_->setWordWrap(true);
+    serverDown_->setStyleSheet("font-size:18px;color:#b00020;");
+    retry_ = touchButton(panel, "retrybtn", "重試連線", 160, 64);
+    lay->addWidget(serverDown_, 6, 0, 1, 2);
+    lay->addWidget(retry_, 6, 2);
+    connect(retry_, &QPushButton::clicked, this, &Getpass::retryClick);
+
     auto* kb = touchButton(panel, "Image2", "鍵盤", 120, 64);
     auto* ok = touchButton(panel, "Shape2", "登入", 160, 64);
+    login_ = ok;
     auto* quit = touchButton(panel, "Shape1", "離開", 160, 64);
     ok->setStyleSheet("font-size:22px;background:#1f6f8b;color:white;");
     auto* row = new QHBoxLayout;
@@ -113,6 +124,35 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     if (!cp950::trim(core::globals()._xschno).empty()) shift_->setText(QString::fromStdString(core::globals()._xschno));
     pobjname = "Form1.panel.Stextbox1";
     account_->setFocus();
+    showServer();
+}
+
+void Getpass::showServer() {
+    const bool down = !hooks_.serverDown.empty();
+    serverDown_->setVisible(down);
+    retry_->setVisible(down);
+    login_->setEnabled(!down);
+    if (down)
+        serverDown_->setText(QString::fromStdString(
+            (core::globals().english()
+                 ? "The database server " + hooks_.serverDown +
+                       " (hdserver.conf) cannot be reached. Check that it runs and the "
+                       "network, then press 重試連線."
+                 : "無法連上資料庫伺服器 " + hooks_.serverDown +
+                       " (hdserver.conf),請確認伺服器已開啟、網路正常後按「重試連線」。")));
+}
+
+void Getpass::retryClick() {
+    if (hooks_.serverDown.empty()) return;
+    const std::string why = hooks_.reconnect ? hooks_.reconnect() : std::string("not built");
+    if (why.empty()) {
+        hooks_.serverDown.clear();
+        showServer();
+        account_->setFocus();
+        return;
+    }
+    core::msgbox("W無法連上資料庫伺服器 " + hooks_.serverDown + ":" + why);
+    showServer();
 }
 
 QLineEdit* Getpass::target() const { return pobjname.endsWith("Stextbox2") ? password_ : account_; }
@@ -147,7 +187,11 @@ void Getpass::shiftClick() {
 
 void Getpass::loginClick() {
     core::Globals& g = core::globals();
-    if (!g.data) return;
+    if (!g.data) {
+        if (!hooks_.serverDown.empty())
+            core::msgbox("W無法連上資料庫伺服器 " + hooks_.serverDown + ",請按「重試連線」");
+        return;
+    }
     std::string code = account_->text().toStdString();
     QString typed = password_->text();
     std::string pw = typed.toStdString();
@@ -202,8 +246,11 @@ void Getpass::loginClick() {
 void Getpass::exitClick() {
     core::Globals& g = core::globals();
     if (core::dualScreenOn()) core::stopCustomerDisplay();
-    if (g.getNmark("7", 1, 1) == "1" && g.getNmark("7", 227, 1) == "1" && hooks_.updsys) hooks_.updsys(1);
-    if (g.getNmark("2", 303, 1) == "1" && core::msgbox("Y 離開系統是否進行備份(Y/N)?") == core::kYes) {
+    // Without the data (the server never reached) there is nothing to upload or back up.
+    if (g.data && g.getNmark("7", 1, 1) == "1" && g.getNmark("7", 227, 1) == "1" && hooks_.updsys)
+        hooks_.updsys(1);
+    if (g.data && g.getNmark("2", 303, 1) == "1" &&
+        core::msgbox("Y 離開系統是否進行備份(Y/N)?") == core::kYes) {
         // The backup says what happened. One that stopped or failed keeps the program running, so the
         // user can put it right and leave again.
         if (!hooks_.backup7) {

@@ -1,6 +1,7 @@
 #pragma once
 // The login window: account and password (with its own keypad), the shift, and the exit that ends
 // the program. The only modeless window: everything after it opens modally from it.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -20,6 +21,10 @@ struct LoginHooks {
     std::function<void(int mode)> updsys;                   // the cloud upload
     std::function<bool()> backup7;                          // the exit's backup: true when made; false: said why
     std::function<bool()> firstAccount;                     // makes the first account after a bootstrap login
+    // The database server the station could not reach at the start (its name), and the attempt to
+    // reach it again: "" when the data is open now, else why not.
+    std::string serverDown;
+    std::function<std::string()> reconnect;
 };
 
 class Getpass : public ui::StdForms {
@@ -36,6 +41,9 @@ public:
     void keypad(const QString& key);  // "0".."9", "A", "A1" (previous letter), "A2" (next), "BACK", "CLEAR"
     void keyboardClick();
     void shiftClick();
+    // 重試連線 while the server is out of reach: the data opened, or the reason said again.
+    void retryClick();
+    bool serverReachable() const { return hooks_.serverDown.empty(); }
 
 signals:
     void exitRequested();
@@ -43,7 +51,11 @@ signals:
 private:
     QLineEdit* target() const;
     void notBuilt(const char* what);
+    void showServer();
     LoginHooks hooks_;
+    QLabel* serverDown_ = nullptr;
+    QPushButton* retry_ = nullptr;
+    QPushButton* login_ = nullptr;
     QLineEdit* account_;
     QLineEdit* password_;
     QLineEdit* shift_;

@@ -23,7 +23,7 @@ struct CashierSite : StartedSite {
     std::unique_ptr<hd::db::DataSession> session;
     std::unique_ptr<hd::cashier::SaleDesk> desk;
 
-    CashierSite() {
+    explicit CashierSite(const std::string& server = {}) : StartedSite(server) {
         hd::core::Globals& g = hd::core::globals();
         g._xnowuser = "U01";
         g._xschno = "早班";

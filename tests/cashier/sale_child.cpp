@@ -8,10 +8,16 @@
 //                                          e-invoice path with the allocation R1, their numbers
 //                                          printed; killed at that place of the
 //                                          checkout when one is given; the drawer on that serial port
+//   sale_child <folder> checkout-through <n> - -
+//                                          the same, but a press that fails (the server out of
+//                                          reach) is pressed again until the sale is stored
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "cashier/checkout.h"
 #include "cashier/payment.h"
@@ -48,8 +54,10 @@ int main(int argc, char** argv) {
     if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
     hdtest::stationFlags();
     core::Globals& g = core::globals();
-    const std::string what = argv[2];
+    std::string what = argv[2];
     int rc = 0;
+    const bool through = what == "checkout-through";
+    if (through) what = "checkout";
     if (what == "checkout") {
         if (argc < 6) return 2;
         g.flags.setNmark("6", 1, 1, "1");  // e-invoices, printed
@@ -120,12 +128,35 @@ int main(int argc, char** argv) {
             seams.probe = [&](std::string_view at) {
                 if (at == point) std::raise(SIGKILL);
             };
+            // Through a restart a step the window says failed (the server out of reach) is pressed
+            // again after a while, as a cashier would, until it goes through.
+            auto again = [&](const std::function<void()>& step) {
+                for (int tries = 0;; ++tries) {
+                    try {
+                        step();
+                        return;
+                    } catch (const db::DbError&) {
+                        if (!through || tries >= 600) throw;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    }
+                }
+            };
             d.startSale();  // after the first, the checkout starts the next sale itself
             for (int i = 0; i < n && rc == 0; ++i) {
+                again([&] {
+                    if (d.newSalePending) d.startSale();  // the one after a save the server cut short
+                });
                 d.outp().replace("ctmno", "M001");
                 d.outp().replace("carryid", "/ABC1234");  // kept on a carrier: no proof to print
-                line(d, "G1", 1);
-                const cashier::CheckoutResult r = cashier::Checkout(d, seams, [] { return moment(); }).run();
+                again([&] { line(d, "G1", 1); });
+                cashier::CheckoutResult r = cashier::Checkout(d, seams, [] { return moment(); }).run();
+                // Through a restart: the cashier presses again (結帳 stores a paid sale's save again)
+                // until the server is back.
+                for (int tries = 0; through && r.end != cashier::CheckoutResult::End::Saved && tries < 600;
+                     ++tries) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    r = cashier::Checkout(d, seams, [] { return moment(); }).run();
+                }
                 if (r.end != cashier::CheckoutResult::End::Saved) {
                     std::fprintf(stderr, "%s %s\n", r.message.c_str(), r.save.error.c_str());
                     rc = 4;

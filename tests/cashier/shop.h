@@ -9,7 +9,7 @@
 namespace hdtest {
 
 struct Shop : CashierSite {
-    Shop() {
+    explicit Shop(const std::string& server = {}) : CashierSite(server) {
         stationFlags();
         exec("INSERT INTO MACH (machno, stno) VALUES ('M1', 'S1')");
         goods("G1", "紅茶", 100, {{"cost", 30.0}, {"scost", 25.0}, {"quantity", 10.0}});
@@ -51,11 +51,18 @@ struct Shop : CashierSite {
     void setNumber(const std::string& tradeno) { desk->outp().replace("tradeno", tradeno); }
     hd::cashier::SaveResult save(bool entry = false) { return hd::cashier::saveSale(*desk, {now, entry}); }
 
-    // One value of the first row a query gives, as text ("" when none).
+    // One value of the first row a query gives, as text ("" when none); a number of a field as
+    // the data file writes one ("8.0"), whichever engine holds it.
     std::string value(const std::string& sql, const hd::db::SqlParams& p = {}) {
         std::string out;
         data().query(hdtest::sql(sql), p, [&](const hd::db::RowReader& r) {
-            out = r.isNull(0) ? "" : r.text(0);
+            const hd::db::SqlValue v = r.value(0);
+            if (const double* d = std::get_if<double>(&v)) {
+                out = hd::Decimal::fromDouble(*d, 4).toString();
+                if (out.find('.') == std::string::npos) out += ".0";
+            } else {
+                out = r.isNull(0) ? "" : r.text(0);
+            }
             return false;
         });
         return out;

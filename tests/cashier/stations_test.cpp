@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <chrono>
+#include <functional>
 #include <set>
+#include <thread>
 
 #include "../platform/device/device_test_support.h"
+#include "cashier/checkout.h"
+#include "cashier/payment.h"
 #include "cashier/sale_number.h"
 #include "shop.h"
 #include "support/child_processes.h"
+#include "support/pg_cluster.h"
 #include "support/pty_pair.h"
 
 using namespace hd;
@@ -21,13 +27,27 @@ using Shop = hdtest::Shop;
 
 // A shop on the e-invoice path: the allocation R1 of the sales' period, numbers 101 to 999 free.
 struct InvoiceShop : Shop {
-    InvoiceShop() {
+    explicit InvoiceShop(const std::string& server = {}) : Shop(server) {
         exec(
             "INSERT INTO RECPSEQ (tradeno, brecpmoth, erecpmoth, rphead3, init3, final3, nowcount3, rphead2, "
             "init2, final2, nowcount2) VALUES ('R1', '11403', '11404', 'AB', '00000100', '00000999', "
             "'00000100', 'AB', '00000100', '00000999', '00000100')");
     }
     QString folder() const { return QString::fromStdString(dir.path().string()); }
+};
+
+// The stations' suites run on the data file and on a database of the test program's private
+// PostgreSQL cluster: each station a process of its own on one folder, as a venue's are.
+class Stations : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam() && !hdtest::PgCluster::get()) {
+            if (std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();
+            FAIL() << hdtest::PgCluster::why();
+        }
+    }
+    // Where a new shop's data is: "" for a data file, else a new database of the cluster.
+    std::string server() { return GetParam() ? hdtest::PgCluster::get()->createDatabase() : std::string(); }
 };
 
 struct Numbers : Shop {
@@ -128,10 +148,10 @@ TEST(SaleNumber, AFullCounterTakesNothing) {
     EXPECT_EQ(n.value("SELECT outseqno FROM SEQNO"), "A99998");  // nothing half done stays
 }
 
-TEST(Stations, TwoNumberingAtOnceNeverShareANumber) {
+TEST_P(Stations, TwoNumberingAtOnceNeverShareANumber) {
     for (const char* mode : {"0", "2", "3", "4"}) {
         SCOPED_TRACE(mode);
-        Shop s;
+        Shop s(server());
         const QString dir = QString::fromStdString(s.dir.path().string());
         const auto lines =
             hdtest::runAtOnce("sale_child", {{dir, "number", mode, "15"}, {dir, "number", mode, "15"}});
@@ -141,8 +161,8 @@ TEST(Stations, TwoNumberingAtOnceNeverShareANumber) {
     }
 }
 
-TEST(Stations, TwoSavingAtOnceLoseNoStockAndNoPoints) {
-    Shop s;
+TEST_P(Stations, TwoSavingAtOnceLoseNoStockAndNoPoints) {
+    Shop s(server());
     const QString dir = QString::fromStdString(s.dir.path().string());
     const auto lines = hdtest::runAtOnce("sale_child", {{dir, "save", "10"}, {dir, "save", "10"}});
     const std::set<std::string> distinct(lines.begin(), lines.end());
@@ -157,10 +177,10 @@ TEST(Stations, TwoSavingAtOnceLoseNoStockAndNoPoints) {
     EXPECT_EQ(s.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), "70.0");
 }
 
-TEST(Stations, AStationKilledInTheMiddleOfItsSaveLeavesTheSaleWholeOrAbsent) {
+TEST_P(Stations, AStationKilledInTheMiddleOfItsSaveLeavesTheSaleWholeOrAbsent) {
     for (const char* point : {"written", "stock", "visits", "tickets", "members", "committed"}) {
         SCOPED_TRACE(point);
-        Shop s;
+        Shop s(server());
         QProcess p;
         p.start(QString::fromStdString((hdtest::binDir() / "sale_child").string()),
                 {QString::fromStdString(s.dir.path().string()), "kill", point});
@@ -178,8 +198,8 @@ TEST(Stations, AStationKilledInTheMiddleOfItsSaveLeavesTheSaleWholeOrAbsent) {
     }
 }
 
-TEST(Stations, TwoCheckingOutAtOnceShareNoSaleAndNoInvoiceNumber) {
-    InvoiceShop s;
+TEST_P(Stations, TwoCheckingOutAtOnceShareNoSaleAndNoInvoiceNumber) {
+    InvoiceShop s(server());
     const auto lines = hdtest::runAtOnce(
         "sale_child", {{s.folder(), "checkout", "200", "-", "-"}, {s.folder(), "checkout", "200", "-", "-"}});
     EXPECT_EQ(lines.size(), 400u);
@@ -195,11 +215,11 @@ TEST(Stations, TwoCheckingOutAtOnceShareNoSaleAndNoInvoiceNumber) {
     EXPECT_EQ(s.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), "450.0");  // a point a sale
 }
 
-TEST(Stations, ACheckoutKilledAnywhereLeavesTheSaleWholeOrAbsentAndTheDrawerShutWithoutIt) {
+TEST_P(Stations, ACheckoutKilledAnywhereLeavesTheSaleWholeOrAbsentAndTheDrawerShutWithoutIt) {
     const std::string pulse("\x1b\x70\x30\x20\x32\xfa", 6);
     for (const char* point : {"numbered", "written", "members", "committed", "printing"}) {
         SCOPED_TRACE(point);
-        InvoiceShop s;
+        InvoiceShop s(server());
         hdtest::PtyPair drawer;
         QProcess p;
         p.start(QString::fromStdString((hdtest::binDir() / "sale_child").string()),
@@ -225,6 +245,173 @@ TEST(Stations, ACheckoutKilledAnywhereLeavesTheSaleWholeOrAbsentAndTheDrawerShut
         EXPECT_EQ(s.value("SELECT recpno FROM OUTP WHERE tradeno = 'A00002'"),
                   whole ? "AB00000102" : "AB00000101");
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Stations, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Server" : "DataFile";
+                         });
+
+// ---- the database server stopped and started again
+
+// A cluster of the test's own, which it may stop and start while other tests use the program's.
+std::unique_ptr<hdtest::PgCluster> ownCluster() {
+    std::string why;
+    auto c = hdtest::PgCluster::startOwn(why);
+    if (!c && !std::getenv("HD_SKIP_POSTGRES")) ADD_FAILURE() << why;
+    return c;
+}
+
+// A checkout of this station, as sale_child's: the cash paid in full, kept on a carrier.
+struct Counter {
+    InvoiceShop& shop;
+    std::function<void(std::string_view)> probe;
+    CheckoutResult press(bool retry = false) {
+        SaleDesk& d = *shop.desk;
+        CheckoutSeams seams;
+        seams.payment = [&d]() -> std::optional<PaymentAnswer> {
+            PaymentDesk p(d.outp(), d.db(), d.dec);
+            p.open();
+            p.setAmount(PayBox::Cash, p.due());
+            PaymentDesk::Choices c;
+            c.receipt = false;
+            PaymentAnswer a;
+            if (!p.confirm(c, 1, a).empty()) return std::nullopt;
+            return a;
+        };
+        seams.probe = probe;
+        Checkout c(d, seams, [this] { return shop.now; });
+        return retry ? c.retrySave() : c.run();
+    }
+    void ringUp() {
+        shop.desk->outp().replace("ctmno", "M001");
+        shop.desk->outp().replace("carryid", "/ABC1234");
+        shop.line("G1", "1");
+    }
+};
+
+void eInvoices(InvoiceShop& s) {
+    s.flag("6", 1, "1");
+    s.flag("6", 2, "1");
+    s.flag("3", 111, "0");
+    s.flag("2", 210, "R1", 10);
+}
+
+// The server stopped before a checkout, inside one, and restarted between two: a press that meets
+// it out of reach says so (the checkout's failed save with the reason) and keeps the sale as it was
+// rung up; the press once the server is back stores it, once, with its stock, points and e-invoice
+// number; a server back before the press costs nothing.
+TEST(ServerRestart, ACheckoutMeetsTheServerStoppedAndTheNextPressStoresTheSaleOnce) {
+    auto cluster = ownCluster();
+    if (!cluster) GTEST_SKIP() << "no PostgreSQL server programs";
+    InvoiceShop s(cluster->createDatabase());
+    eInvoices(s);
+    s.open();
+    Counter counter{s, {}};
+    auto stored = [&] { return s.value("SELECT COUNT(*) FROM OUTP"); };
+
+    // Stopped before the checkout: nothing is taken, the sale stays, the next press stores it.
+    counter.ringUp();
+    ASSERT_TRUE(cluster->stopServer());
+    s.drawer.asked.clear();
+    CheckoutResult r = counter.press();
+    EXPECT_EQ(r.end, CheckoutResult::End::Refused);
+    ASSERT_FALSE(s.drawer.asked.empty());
+    const std::string said = s.drawer.asked.back().text;
+    EXPECT_NE(said.find("存檔不成功!請重存!"), std::string::npos) << said;
+    EXPECT_NE(said.find("無法連上資料庫伺服器"), std::string::npos) << said;
+    EXPECT_EQ(s.lines().size(), 1u);  // the sale as it was rung up
+    EXPECT_EQ(s.data().depth(), 0);
+    ASSERT_TRUE(cluster->startServer());
+    r = counter.press();
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    EXPECT_EQ(r.save.tradeno, "A00001");
+    EXPECT_EQ(stored(), "1");
+
+    // Stopped inside the save, after its stock was written: nothing of it stays; the sale, its
+    // payment and its number wait for 存檔, which stores them once the server is back.
+    counter.ringUp();
+    bool stopped = false;
+    counter.probe = [&](std::string_view at) {
+        if (at == "stock" && !stopped) stopped = cluster->stopServer();
+    };
+    s.drawer.asked.clear();
+    r = counter.press();
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(r.end, CheckoutResult::End::SaveFailed);
+    ASSERT_FALSE(s.drawer.asked.empty());
+    EXPECT_NE(s.drawer.asked.back().text.find("無法連上資料庫伺服器"), std::string::npos)
+        << s.drawer.asked.back().text;
+    EXPECT_TRUE(s.desk->savePending);
+    EXPECT_EQ(s.head("tradeno"), "A00002");
+    EXPECT_EQ(s.lines().size(), 1u);
+    // Still out of reach: 存檔 says so again and keeps everything.
+    r = counter.press(true);
+    EXPECT_EQ(r.end, CheckoutResult::End::SaveFailed);
+    EXPECT_TRUE(s.desk->savePending);
+    ASSERT_TRUE(cluster->startServer());
+    r = counter.press(true);
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    EXPECT_EQ(r.save.tradeno, "A00002");
+    EXPECT_EQ(stored(), "2");
+
+    // Restarted between two checkouts: the next press finds the server again by itself.
+    counter.probe = {};
+    ASSERT_TRUE(cluster->stopServer());
+    ASSERT_TRUE(cluster->startServer());
+    counter.ringUp();
+    s.drawer.asked.clear();
+    r = counter.press();
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    EXPECT_EQ(r.save.tradeno, "A00003");
+
+    // Each sale once, with its own e-invoice number, none spent by the failed saves; stock and
+    // points exact.
+    EXPECT_EQ(s.rows("SELECT tradeno, recpno FROM OUTP ORDER BY tradeno"),
+              (std::vector<std::string>{"A00001 AB00000101", "A00002 AB00000102", "A00003 AB00000103"}));
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM OPITEM"), "3");
+    EXPECT_EQ(s.value("SELECT quantity FROM GOODS WHERE goodno = 'G1'"), "7.0");
+    EXPECT_EQ(s.value("SELECT quantity FROM DGOODS WHERE goodno = 'G1'"), "1.0");
+    EXPECT_EQ(s.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), "53.0");
+    EXPECT_EQ(s.value("SELECT nowcount2 FROM RECPSEQ"), "00000103");
+}
+
+// Stations checking out while the server is stopped for a while and started again: none ends,
+// each sale is stored once when the server is back, no sale or invoice number is given twice.
+TEST(ServerRestart, StationsCheckingOutThroughARestartLoseNothingAndEndNot) {
+    auto cluster = ownCluster();
+    if (!cluster) GTEST_SKIP() << "no PostgreSQL server programs";
+    InvoiceShop s(cluster->createDatabase());
+    std::vector<QProcess*> stations;
+    for (int i = 0; i < 2; ++i) {
+        auto* p = new QProcess;
+        p->start(QString::fromStdString((hdtest::binDir() / "sale_child").string()),
+                 {s.folder(), "checkout-through", "40", "-", "-"});
+        stations.push_back(p);
+    }
+    // Once both have stored some, the server goes for two seconds.
+    for (int waited = 0; waited < 600 && std::stoi(s.value("SELECT COUNT(*) FROM OUTP")) < 10; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(cluster->stopServer());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(cluster->startServer());
+    std::set<std::string> numbers;
+    for (QProcess* p : stations) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
+            if (!line.trimmed().isEmpty()) numbers.insert(line.trimmed().toStdString());
+        delete p;
+    }
+    EXPECT_EQ(numbers.size(), 80u);
+    EXPECT_EQ(s.value("SELECT COUNT(DISTINCT tradeno) FROM OUTP"), "80");
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP"), "80");
+    EXPECT_EQ(s.value("SELECT COUNT(DISTINCT recpno) FROM OUTP WHERE recpno LIKE 'AB%'"), "80");
+    EXPECT_EQ(s.value("SELECT MIN(recpno) || ' ' || MAX(recpno) FROM OUTP"), "AB00000101 AB00000180");
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM OPITEM"), "80");
+    EXPECT_EQ(s.value("SELECT quantity FROM GOODS WHERE goodno = 'G1'"), "-70.0");
+    EXPECT_EQ(s.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), "130.0");
 }
 
 }  // namespace

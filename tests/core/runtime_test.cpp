@@ -143,6 +143,38 @@ TEST(Startup, AFolderWithAServerSettingWorksOnTheServer) {
     EXPECT_FALSE(globals().data);  // (each start makes the globals anew)
 }
 
+// A station whose server is out of reach at the start ends nothing and opens nothing in its place
+// (no data file of its own): the server is named as the folder's setting names it, and once it is
+// back the data opens.
+TEST(Startup, AServerOutOfReachAtTheStartIsNamedAndOpenedWhenBack) {
+    std::string why;
+    auto cluster = hdtest::PgCluster::startOwn(why);
+    if (!cluster && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << why;
+    ASSERT_TRUE(cluster) << why;
+    Site s;
+    const fs::path site = s.dir.path() / "site";
+    fs::create_directories(site);
+    const std::string location = cluster->createDatabase();
+    std::string conf;
+    for (const auto& [k, v] : db::serverValues(location)) conf += k + " = " + v + "\n";
+    std::ofstream(site / db::kServerSettingFile) << conf;
+    ASSERT_TRUE(cluster->stopServer());
+    InitResult r = s.start();
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.serverUnreachable, db::serverName(location));
+    EXPECT_NE(r.serverUnreachable.find(cluster->socketDir()), std::string::npos) << r.serverUnreachable;
+    EXPECT_FALSE(globals().data);
+    EXPECT_FALSE(fs::exists(globals().dataDir() / "hourdesk.db"));
+    EXPECT_NE(openFolderData(), "");  // still out of reach
+    EXPECT_FALSE(globals().data);
+    ASSERT_TRUE(cluster->startServer());
+    EXPECT_EQ(openFolderData(), "");
+    ASSERT_TRUE(globals().data);
+    EXPECT_TRUE(globals().data->onServer());
+    EXPECT_TRUE(globals().data->compareStructure().empty());
+    EXPECT_FALSE(fs::exists(globals().dataDir() / "hourdesk.db"));
+}
+
 TEST(Startup, BrokenOrLostSettingsAreSaidOnce) {
     Site s;
     ASSERT_TRUE(s.start().ok);

@@ -3,19 +3,30 @@
 // message boxes answered by script, load type 0 at the end.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/globals.h"
-#include "support/test_access.h"
 #include "core/init.h"
+#include "platform/db/server.h"
 #include "schema/schema.h"
 #include "scripted_drawer.h"
 #include "support/tempdir.h"
+#include "support/test_access.h"
 
 namespace hdtest {
+
+// The folder's setting for the database server at `location` (hdserver.conf), as a venue's is.
+inline void writeServerSetting(const std::filesystem::path& folder, const std::string& location) {
+    std::ofstream conf(folder / hd::db::kServerSettingFile);
+    for (const auto& [k, v] : hd::db::serverValues(location)) conf << k << " = " << v << "\n";
+}
 
 struct StartedSite {
     TempDir dir;
     ScriptedDrawer drawer;
-    StartedSite() {
+    // `server`: a server location the folder's data is on; none: the data file.
+    explicit StartedSite(const std::string& server = {}) {
+        if (!server.empty()) writeServerSetting(dir.path(), server);
         hd::core::setDataCatalogue(&hd::schema::catalogue());
         EXPECT_TRUE(hd::core::Init1(dir.path(), hd::core::Program::Hourdesk).ok);
     }

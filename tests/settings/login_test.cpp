@@ -143,6 +143,36 @@ TEST(Login, StaffAndCompanyFieldsRefuseCharactersCp950CannotHold) {
     EXPECT_EQ(s.drawer.asked.size(), 3u);
 }
 
+// A station that could not reach its server at the start says so in the login window, naming the
+// server; 重試連線 tries again, saying why not until the data opens, and only then can anyone sign in.
+TEST(Login, AServerOutOfReachIsSaidInTheLoginWindowAndTriedAgainWhenAsked) {
+    Site s;
+    LoginHooks hooks;
+    hooks.serverDown = "db1:5433 (venue)";
+    int tries = 0;
+    hooks.reconnect = [&] { return ++tries < 2 ? std::string("Connection refused") : std::string(); };
+    Getpass w(1024, 768, hooks);
+    w.show();
+    auto* down = w.findChild<QLabel*>("serverdown");
+    auto* login = w.findChild<QPushButton*>("Shape2");
+    auto* retry = w.findChild<QPushButton*>("retrybtn");
+    ASSERT_TRUE(down && login && retry);
+    EXPECT_TRUE(down->isVisible());
+    EXPECT_NE(down->text().toStdString().find("無法連上資料庫伺服器 db1:5433 (venue) (hdserver.conf)"),
+              std::string::npos)
+        << down->text().toStdString();
+    EXPECT_FALSE(login->isEnabled());
+    retry->click();
+    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(s.lastText(), "無法連上資料庫伺服器 db1:5433 (venue):Connection refused");
+    EXPECT_TRUE(down->isVisible());
+    retry->click();
+    EXPECT_EQ(tries, 2);
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_FALSE(retry->isVisible());
+    EXPECT_TRUE(login->isEnabled());
+}
+
 TEST(Login, KeypadRules) {
     Site s;
     Getpass w(1024, 768, {});

@@ -69,9 +69,14 @@ int runHourdesk(QApplication& app) {
         hd::core::Init0();
         return init.consoleRan ? 0 : 1;
     }
-    hd::core::startDataCheck();  // damage inside the file is said without holding up the counter
-    // The phonetic words of a new data file; the program works on without them.
-    hd::core::guarded("注音詞庫無法載入", [] { hd::ui::loadDefaultWords(*hd::core::globals().data); });
+    // What needs the data once it is open: at once, or after the login reached a server that was
+    // out of reach at the start.
+    auto dataOpened = [] {
+        hd::core::startDataCheck();  // damage inside the file is said without holding up the counter
+        // The phonetic words of a new data file; the program works on without them.
+        hd::core::guarded("注音詞庫無法載入", [] { hd::ui::loadDefaultWords(*hd::core::globals().data); });
+    };
+    if (init.serverUnreachable.empty()) dataOpened();
     if (QStringList kb = QProcess::splitCommand(QString::fromStdString(hd::core::globals()._xtouchkbd));
         !kb.isEmpty())
         hd::ui::ZdKeyboard::setSystemKeyboard({kb.takeFirst(), kb});
@@ -155,7 +160,20 @@ int runHourdesk(QApplication& app) {
         hooks.hintform = [&frame] { hd::ui::openWindow("hintform", &frame); };
         hooks.updsys = [&frame](int mode) { hd::ui::openWindow("updsys", &frame, {mode}, "上傳資料處理"); };
         hooks.backup7 = [] { return hd::core::backup7(); };
-        hooks.seekpossch = [&frame] { return hd::staff::seekpossch(*hd::core::globals().session, &frame); };
+        hooks.seekpossch = [&frame] {
+            if (!hd::core::globals().session) return QString();  // no data yet: the server is out of reach
+            return hd::staff::seekpossch(*hd::core::globals().session, &frame);
+        };
+        hooks.serverDown = init.serverUnreachable;
+        hooks.reconnect = [dataOpened] {
+            if (std::string why = hd::core::openFolderData(); !why.empty()) return why;
+            if (!hd::core::versionUpgrade()) {
+                QApplication::exit(1);  // a declined upgrade ends the program, as at the start
+                return std::string("版本未更新");
+            }
+            dataOpened();
+            return std::string();
+        };
         auto [lw, lh] = hd::core::screenSize();
         if (lw == 0) lw = frame.width(), lh = frame.height();
         hd::settings::Getpass login(lw, lh, hooks, &frame);

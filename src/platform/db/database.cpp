@@ -172,10 +172,17 @@ void Database::commit() {
 
 void Database::rollback() {
     if (depth_ == 0) return;
-    if (depth_ == 1)
-        engine_->rollback();
-    else
-        engine_->rollbackTo("hd_sp" + std::to_string(depth_ - 1));
+    // A connection that went takes its transaction with it: the level is let go all the same, and
+    // what it could not undo is said after.
+    std::exception_ptr failed;
+    try {
+        if (depth_ == 1)
+            engine_->rollback();
+        else
+            engine_->rollbackTo("hd_sp" + std::to_string(depth_ - 1));
+    } catch (const DbError&) {
+        failed = std::current_exception();
+    }
     // Undo what the cursors recorded at this depth, newest first.
     std::vector<std::function<void()>> run;
     while (!undo_.empty() && undo_.back().depth >= depth_) {
@@ -184,6 +191,7 @@ void Database::rollback() {
     }
     --depth_;
     for (auto& fn : run) fn();
+    if (failed) std::rethrow_exception(failed);
 }
 
 void Database::onRollback(std::function<void()> undo) {

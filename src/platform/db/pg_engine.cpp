@@ -502,7 +502,14 @@ public:
             throw DbError(DbError::Kind::Io,
                           "the connection to the database server was lost and another station has taken a "
                           "table this one has open: start the program again");
-        if (!conn_ || PQstatus(conn_) != CONNECTION_BAD || tx_ != Tx::None) return;
+        if (!conn_ || tx_ != Tx::None) return;
+        // A server that went away between two statements (a restart) has closed the connection
+        // already: that is read here, without waiting, so the statement goes to a connection made
+        // again instead of failing on the old one. Its farewell (a FATAL message) comes before the
+        // end of the stream: a second read finds the end.
+        for (int reads = 0; reads < 2 && PQstatus(conn_) == CONNECTION_OK && !PQisBusy(conn_); ++reads)
+            if (PQconsumeInput(conn_) == 0) break;
+        if (PQstatus(conn_) != CONNECTION_BAD) return;
         PQreset(conn_);
         if (PQstatus(conn_) != CONNECTION_OK)
             throw DbError(DbError::Kind::Io, "cannot reach the database server " + location_ + ": " +
