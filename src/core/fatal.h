@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,9 +52,11 @@ public:
 };
 
 // main() of a program: "--version" prints the name and version and ends; otherwise `run` runs with
-// the guarded application, and an error that leaves it ends in fatalEnd.
+// the guarded application, and an error that leaves it ends in fatalEnd. Whatever the program makes
+// (data, copies, exports, logs) is readable by its own user alone: the umask is 077 from the start.
 template <class App, class Run>
 int guardedMain(int argc, char** argv, const char* name, const char* version, Run run) {
+    ::umask(077);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("%s %s\n", name, version);

@@ -58,6 +58,11 @@ struct Doc {
 bool writeFile(const std::string& path, const std::string& doc) {
     QSaveFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::WriteOnly)) return false;
+    // The buyer's identity and the amounts: the file is its user's alone once it takes the name.
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        f.cancelWriting();
+        return false;
+    }
     f.write("\xEF\xBB\xBF", 3);
     f.write(doc.data(), static_cast<qint64>(doc.size()));
     return f.commit();

@@ -228,6 +228,10 @@ TEST(EinvoiceExport, ListsInvoicedDocumentsAndMarksWhatWasWritten) {
     EXPECT_EQ(r.skipped, 1);  // the top-up: never the sale of the same number
     EXPECT_EQ(notes, std::vector<std::string>{"交易發票(AB00000001)轉檔C0401中...."});
     EXPECT_TRUE(std::filesystem::exists(s.out() + "C0401_v31_AB00000001.xml"));
+    // The buyer and the amounts are in it: its user's alone, whatever the umask.
+    EXPECT_EQ(std::filesystem::status(s.out() + "C0401_v31_AB00000001.xml").permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_FALSE(std::filesystem::exists(s.out() + "C0401_v31_AB00000002.xml"));
     EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM OUTP WHERE tradeno = 'S2'"), "0");
     loadExportList(ses, alias, {std::nullopt, to, "", true, false});

@@ -27,7 +27,7 @@ std::string key(const std::string& t) {
 class FileLocks final : public UseLocks {
 public:
     explicit FileLocks(const std::string& dataFile) : path_(dataFile + "-use") {
-        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);  // beside a private data file
         if (fd_ < 0) throw std::runtime_error("cannot open " + path_);
     }
     // Closing the descriptor drops every claim of this process on the file.
