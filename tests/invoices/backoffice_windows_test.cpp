@@ -259,8 +259,9 @@ struct RangePage {
                                                                // "DROP" closes without one
     QStringList asked;
     QList<QByteArray> sent;
-    RangePage() {
-        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+    QByteArray location;  // when set, every answer is a redirect there
+    explicit RangePage(const QHostAddress& on = QHostAddress(QHostAddress::LocalHost)) {
+        EXPECT_TRUE(server.listen(on));
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
             QTcpSocket* c = server.nextPendingConnection();
             auto* got = new QByteArray;
@@ -281,7 +282,8 @@ struct RangePage {
                     c->abort();
                     return;
                 }
-                c->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                const QByteArray status = location.isEmpty() ? "200 OK" : "302 Found\r\nLocation: " + location;
+                c->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: " +
                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
                 c->disconnectFromHost();
             });
@@ -345,6 +347,21 @@ TEST(ProviderRange, TheWebPageAnswersThePeriodsRange) {
     EXPECT_EQ(got->cRecphead + got->cBno + got->cEno, "CD0000000000000049");
     EXPECT_EQ(page.asked, QStringList{"/einv/getrecpseq.aspx?y=113&bm=01&em=02"});
     EXPECT_FALSE(fetchWebRange("file:///etc/", period, 1000).has_value());
+    // As every network call: plain http to another machine is never asked, a redirect is not
+    // followed, and a reply beyond 1 MB is no answer.
+    {
+        RangePage other(QHostAddress(QHostAddress::AnyIPv4));
+        other.body = page.body;
+        const std::string elsewhere = "http://127.0.0.2:" + std::to_string(other.server.serverPort()) + "/einv/";
+        EXPECT_FALSE(fetchWebRange(elsewhere, period, 2000).has_value());
+        EXPECT_TRUE(other.asked.isEmpty());
+        other.location = QByteArray::fromStdString(elsewhere) + "getrecpseq.aspx";
+        EXPECT_FALSE(fetchWebRange(other.base(), period, 2000).has_value());
+        EXPECT_EQ(other.asked.size(), 1);
+    }
+    page.body = QByteArray(2 << 20, 'x') + "NO:CD-00000000-00000049-OK";
+    EXPECT_FALSE(fetchWebRange(page.base(), period, 5000).has_value());
+    page.body = "<html><body><p>發票 NO:CD-00000000-00000049-OK</p></body></html>";
     // The keypad through the installed fetch: an empty page is the failure message.
     s.flags().setNmark("6", 1, 1, "1");
     s.flags().setNmark("6", 98, 1, "1");
