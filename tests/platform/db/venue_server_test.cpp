@@ -13,6 +13,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/server.h"
+#include "fixture.h"
 #include "support/pg_cluster.h"
 #include "support/tempdir.h"
 
@@ -47,15 +48,6 @@ int venue(const std::string& call, const std::string& input = "", std::string* s
 
 std::string q(const fs::path& p) {
     return "\"" + p.string() + "\"";
-}
-
-const Catalogue& tiny() {
-    static const Catalogue c = [] {
-        Catalogue cat;
-        cat.addTable({"GOODS", Dbc::HK, {{"goodno", C(10)}}, {}});
-        return cat;
-    }();
-    return c;
 }
 
 }  // namespace
@@ -215,7 +207,7 @@ TEST(VenueScript, AStationReachesTheServerOverTlsToItsCertificateOnly) {
                     "Pw-venue\n"),
               0);
     {
-        auto data = Database::open(dataLocation(station), tiny());
+        auto data = Database::open(dataLocation(station), hdtest::oneTable());
         long long ssl = -1;
         data->query("SELECT CASE WHEN ssl THEN 1 ELSE 0 END FROM pg_stat_ssl WHERE pid = pg_backend_pid()", {},
                     [&](const RowReader& r) {
@@ -227,7 +219,7 @@ TEST(VenueScript, AStationReachesTheServerOverTlsToItsCertificateOnly) {
     const std::string conf = read(station / "hdserver.conf"), crt = read(station / "hdserver.crt");
     auto refusal = [&]() -> std::string {
         try {
-            Database::open(dataLocation(station), tiny());
+            Database::open(dataLocation(station), hdtest::oneTable());
             return "";
         } catch (const DbError& e) {
             const std::string said = e.what();
