@@ -116,11 +116,8 @@ TEST(Login, AccountsRightsAndRefusals) {
 TEST(Login, FailuresInARowMakeTheAccountWait) {
     Site s;
     Globals& g = globals();
-    long long now = 1'700'000'000'000;
-    setSignInClock([&] { return now; });
-    struct ClockBack {
-        ~ClockBack() { setSignInClock({}); }
-    } back;
+    hdtest::SignInClock clock;
+    long long& now = clock.now;
     g.flags.setNmark("", 104, 1, "1");  // the audit log on
     s.addAccount("A01", "pw1", 0);
     s.addAccount("B02", "Pw2", 1);

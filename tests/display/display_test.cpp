@@ -306,10 +306,7 @@ TEST(Display, AdjustAsksForABackOfficeAccountThenEditsTheSiteScript) {
         EXPECT_TRUE(d.password->text().isEmpty());
     }
     // Guessing is slowed here as at every sign-in: the third wrong password in a row makes BOSS wait.
-    core::setSignInClock([] { return 1'700'000'000'000ll; });
-    struct ClockBack {
-        ~ClockBack() { core::setSignInClock({}); }
-    } back;
+    hdtest::SignInClock clock;
     for (int i = 0; i < 3; ++i) {
         AdjustLogin d;
         d.account->setText("BOSS");

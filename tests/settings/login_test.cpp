@@ -107,11 +107,8 @@ TEST(Login, BootstrapMakesTheFirstAccountWhichThenSignsIn) {
 // the account waits, said with the seconds; the right password works once the wait is over.
 TEST(Login, GuessingAPasswordIsSlowed) {
     Site s;
-    long long now = 1'700'000'000'000;
-    core::setSignInClock([&] { return now; });
-    struct ClockBack {
-        ~ClockBack() { core::setSignInClock({}); }
-    } back;
+    hdtest::SignInClock clock;
+    long long& now = clock.now;
     {
         db::DataSession ss(s.data());
         db::Cursor& u = ss.use("USERMARK");

@@ -107,11 +107,8 @@ TEST(StaffConfirm, ChecksAsOneTable) {
 // account wait, unchecked; each refusal is an audit row; once confirmed the count is gone.
 TEST(StaffConfirm, RefusalsInARowMakeTheKeypadWait) {
     Accounts site;
-    long long now = 1'700'000'000'000;
-    core::setSignInClock([&] { return now; });
-    struct ClockBack {
-        ~ClockBack() { core::setSignInClock({}); }
-    } back;
+    hdtest::SignInClock clock;
+    long long& now = clock.now;
     core::globals().flags.setNmark("", 104, 1, "1");
     Chklogin2 w(PadKind::Chklogin2);
     w.show();

@@ -125,11 +125,8 @@ TEST(ConsoleSignIn, OnlyABackOfficeUserAndTheBootstrapCodeWhileNoAccountExists) 
 // The console's sign-in is slowed as the login is: a try while the account waits is not checked.
 TEST(ConsoleSignIn, GuessingIsSlowed) {
     Marker m;
-    long long now = 1'700'000'000'000;
-    core::setSignInClock([&] { return now; });
-    struct ClockBack {
-        ~ClockBack() { core::setSignInClock({}); }
-    } back;
+    hdtest::SignInClock clock;
+    long long& now = clock.now;
     for (int i = 0; i < 3; ++i) {
         std::string pw = "guess";
         EXPECT_EQ(consoleSignIn("M01", pw), ConsoleSignIn::NoMatch) << i;
