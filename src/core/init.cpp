@@ -54,8 +54,9 @@ void keepFolderToOwner(const std::vector<std::filesystem::path>& folders) {
     }
     if (count > 8) now += "\n…(" + std::to_string(count) + ")";
     if (!now.empty())
-        msgbox("S下列資料夾與檔案原本其他使用者也能讀取,已改為只有本系統的使用者能讀寫:" + now);
-    if (!failed.empty()) msgbox("W下列資料夾與檔案其他使用者也能讀取,無法改為只有本系統的使用者能讀寫:" + failed);
+        msgbox("S下列資料夾與檔案原本電腦的其他使用者也能讀取,已改為只有執行本系統的使用者能讀寫:" + now);
+    if (!failed.empty())
+        msgbox("W下列資料夾與檔案電腦的其他使用者也能讀取,但無法改為只有執行本系統的使用者能讀寫:" + failed);
 }
 
 }  // namespace

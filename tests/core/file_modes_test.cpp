@@ -94,7 +94,7 @@ TEST(FileModes, TheFolderItsDataAndEveryCopyAreTheUsersAlone) {
     };
     for (const auto& e : expected) EXPECT_EQ(modeOf(e.path), e.mode) << e.path;
     // None of it took a message: a new folder has nothing to tighten.
-    for (const auto& a : s.drawer.asked) EXPECT_EQ(a.text.find("其他使用者"), std::string::npos) << a.text;
+    for (const auto& a : s.drawer.asked) EXPECT_EQ(a.text.find("電腦的其他使用者"), std::string::npos) << a.text;
 }
 
 TEST(FileModes, AFolderOthersCouldReadIsTightenedAndSaidOnce) {
@@ -128,7 +128,7 @@ TEST(FileModes, AFolderOthersCouldReadIsTightenedAndSaidOnce) {
         Init0();
         std::vector<std::string> said;
         for (const auto& a : drawer.asked)
-            if (a.text.find("其他使用者") != std::string::npos) said.push_back(a.text);
+            if (a.text.find("電腦的其他使用者") != std::string::npos) said.push_back(a.text);
         return said;
     };
     const std::vector<std::string> said = start();
