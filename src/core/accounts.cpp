@@ -79,8 +79,8 @@ bool anyAccount(db::Database& data) {
     return anyRow(data, "SELECT 1 FROM \"USERMARK\" WHERE \"_del\" = 0 LIMIT 1");
 }
 
-LoginOutcome login(db::Database& data, const std::string& account, std::string& password, const std::string& shift,
-                   std::string* why, const std::string& where) {
+LoginOutcome login(db::Database& data, const std::string& account, std::string& password,
+                   const std::string& shift, std::string* why, const std::string& where) {
     Globals& g = globals();
     const std::string code = cp950::pad(account, 10);
     if (const int wait = signInWait(code)) {

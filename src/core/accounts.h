@@ -29,8 +29,9 @@ enum class LoginOutcome { Ok, Bootstrap, NoAccount, WrongPassword, Busy, Unreada
 // while the account table has no row. `password` is wiped before returning. A failure counts
 // towards the account's wait and is written to the audit log with `where`, the caption of the
 // window it was typed in.
-LoginOutcome login(db::Database& data, const std::string& account, std::string& password, const std::string& shift,
-                   std::string* why = nullptr, const std::string& where = "系統登入處理");
+LoginOutcome login(db::Database& data, const std::string& account, std::string& password,
+                   const std::string& shift, std::string* why = nullptr,
+                   const std::string& where = "系統登入處理");
 // Whether USERMARK has any live row.
 bool anyAccount(db::Database& data);
 

@@ -1,11 +1,11 @@
 #pragma once
 // The last word on an error that nothing else caught: it is shown to the user, written to the error
 // log of the working folder, and the program ends in order (data closed, an exit code of its own).
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

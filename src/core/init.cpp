@@ -34,7 +34,8 @@ void keepFolderToOwner(const std::vector<std::filesystem::path>& folders) {
             std::error_code fe;
             const std::string name = e.path().filename().string();
             if (!e.is_regular_file(fe) || e.is_symlink(fe)) continue;
-            if (dir == g.dataDir() || name.rfind("hdfree.db", 0) == 0 || name.rfind(SettingsFile::kFileName, 0) == 0)
+            if (dir == g.dataDir() || name.rfind("hdfree.db", 0) == 0 ||
+                name.rfind(SettingsFile::kFileName, 0) == 0)
                 paths.push_back(e.path());
         }
     std::string now, failed;
@@ -114,9 +115,9 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
     }
 
     // Folders: the temporary folder and the working subfolders, mode 0700.
-    const std::vector<std::filesystem::path> folders = {g.workDir,          g.tempDir(),        g.dataDir(),
-                                                        g.workDir / "upd",  g.workDir / "bak",  g.workDir / "jpg",
-                                                        g.workDir / "prg",  g.workDir / "rpt"};
+    const std::vector<std::filesystem::path> folders = {
+        g.workDir,         g.tempDir(),       g.dataDir(),       g.workDir / "upd",
+        g.workDir / "bak", g.workDir / "jpg", g.workDir / "prg", g.workDir / "rpt"};
     for (const auto& d : folders) {
         std::string why;
         if (!files::makePrivateFolder(d, &why)) {

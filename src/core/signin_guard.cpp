@@ -123,9 +123,10 @@ void signInFailed(const std::string& account, const std::string& where, const st
         if (db::Database* d = store()) {
             briefly(*d, [&] {
                 // One statement each: two programs of the station never make two rows of one account.
-                d->execute("INSERT INTO SYSLOGIN (logno, failures, lastfail) SELECT ?, 0, 0 WHERE NOT EXISTS "
-                           "(SELECT 1 FROM SYSLOGIN WHERE \"_del\" = 0 AND logno = ?)",
-                           {k, k});
+                d->execute(
+                    "INSERT INTO SYSLOGIN (logno, failures, lastfail) SELECT ?, 0, 0 WHERE NOT EXISTS "
+                    "(SELECT 1 FROM SYSLOGIN WHERE \"_del\" = 0 AND logno = ?)",
+                    {k, k});
                 d->execute("UPDATE SYSLOGIN SET failures = ?, lastfail = ? WHERE \"_del\" = 0 AND logno = ?",
                            {int64_t(c.failures), double(t), k});
             });

@@ -69,7 +69,8 @@ StaffCheckResult checkStaff(db::Database& data, PadKind kind, const QString& acc
     if (r.verdict == StaffCheck::Confirmed)
         core::signInSucceeded(code);
     else if (r.verdict == StaffCheck::Refused)
-        core::signInFailed(code, "人員刷卡確認視窗", kind == PadKind::Chklogin3 ? "無此帳號" : "帳號或密碼不符");
+        core::signInFailed(code, "人員刷卡確認視窗",
+                           kind == PadKind::Chklogin3 ? "無此帳號" : "帳號或密碼不符");
     return r;
 }
 
@@ -247,8 +248,8 @@ void Chklogin2::okClick() {
         checkStaff(session().db(), kind_, accountBox->text(), passwordBox ? passwordBox->text() : QString());
     if (r.verdict != StaffCheck::Confirmed) {
         core::msgbox(r.verdict == StaffCheck::Unreadable ? "W帳號資料目前無法讀取(資料庫維護中?),請稍後再試"
-                     : r.verdict == StaffCheck::Slowed   ? core::signInWaitText(r.waitSeconds)
-                                                         : "S 無法通過驗證");
+                     : r.verdict == StaffCheck::Slowed ? core::signInWaitText(r.waitSeconds)
+                                                       : "S 無法通過驗證");
         if (keep) keep->setFocus();
         return;
     }

@@ -38,12 +38,13 @@ struct StoreSite : hdtest::SalesSite {
     // ends with `code`.
     void helper(int code) {
         const fs::path p = store / "DocSyncExe";
-        std::ofstream(p) << "#!/bin/sh\necho \"$PWD|$*\" >> firestore/calls.txt\n"
-                            "stat -c %a firestore/update/update_json.txt firestore/update/update_json1.txt "
-                            "> firestore/modes.txt\n"
-                            "cp firestore/update/update_json.txt firestore/update/update_json1.txt firestore/\n"
-                            "exit "
-                         << code << "\n";
+        std::ofstream(p)
+            << "#!/bin/sh\necho \"$PWD|$*\" >> firestore/calls.txt\n"
+               "stat -c %a firestore/update/update_json.txt firestore/update/update_json1.txt "
+               "> firestore/modes.txt\n"
+               "cp firestore/update/update_json.txt firestore/update/update_json1.txt firestore/\n"
+               "exit "
+            << code << "\n";
         fs::permissions(p, fs::perms::owner_all);
     }
     std::string read(const fs::path& p) {

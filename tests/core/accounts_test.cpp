@@ -1,7 +1,8 @@
 // Passwords, the login check, front-desk rights and the account save rules.
+#include "core/accounts.h"
+
 #include <gtest/gtest.h>
 
-#include "core/accounts.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/rights.h"
@@ -161,13 +162,14 @@ TEST(Login, FailuresInARowMakeTheAccountWait) {
 
     long long failed = -1;
     std::string marks;
-    g.free->query("SELECT COUNT(*), MAX(okmark), MIN(sysname), MAX(rem || okmark || transnote) FROM SYSZDLOG WHERE "
-                  "cmdname = '登入失敗' AND tradeno = 'A01'",
-                  {}, [&](const db::RowReader& r) {
-                      failed = r.int64(0);
-                      marks = r.text(1) + "|" + r.text(2) + "|" + r.text(3);
-                      return false;
-                  });
+    g.free->query(
+        "SELECT COUNT(*), MAX(okmark), MIN(sysname), MAX(rem || okmark || transnote) FROM SYSZDLOG WHERE "
+        "cmdname = '登入失敗' AND tradeno = 'A01'",
+        {}, [&](const db::RowReader& r) {
+            failed = r.int64(0);
+            marks = r.text(1) + "|" + r.text(2) + "|" + r.text(3);
+            return false;
+        });
     EXPECT_EQ(failed, 12);
     EXPECT_NE(marks.find("密碼不符"), std::string::npos) << marks;
     EXPECT_NE(marks.find("系統登入處理"), std::string::npos) << marks;

@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <cstring>
 #include <fstream>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "core/fatal.h"
 #include "core/globals.h"

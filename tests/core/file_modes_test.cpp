@@ -94,7 +94,8 @@ TEST(FileModes, TheFolderItsDataAndEveryCopyAreTheUsersAlone) {
     };
     for (const auto& e : expected) EXPECT_EQ(modeOf(e.path), e.mode) << e.path;
     // None of it took a message: a new folder has nothing to tighten.
-    for (const auto& a : s.drawer.asked) EXPECT_EQ(a.text.find("電腦的其他使用者"), std::string::npos) << a.text;
+    for (const auto& a : s.drawer.asked)
+        EXPECT_EQ(a.text.find("電腦的其他使用者"), std::string::npos) << a.text;
 }
 
 TEST(FileModes, AFolderOthersCouldReadIsTightenedAndSaidOnce) {
@@ -108,15 +109,15 @@ TEST(FileModes, AFolderOthersCouldReadIsTightenedAndSaidOnce) {
         ASSERT_TRUE(Init1(w, Program::Hourdesk).ok);
         Init0();
     }
-    for (const fs::path& p : {w, w / "data", w / "bak"}) fs::permissions(p, fs::perms::owner_all | fs::perms::group_read |
-                                                                                  fs::perms::group_exec | fs::perms::others_read |
-                                                                                  fs::perms::others_exec);
+    for (const fs::path& p : {w, w / "data", w / "bak"})
+        fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
     for (const fs::path& p : {w / "data" / "hourdesk.db", w / "hdfree.db"})
         fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                fs::perms::others_read);
     std::ofstream(w / "data" / "hourdesk.db.lost-20240101120000") << "an older file set aside";
-    fs::permissions(w / "data" / "hourdesk.db.lost-20240101120000", fs::perms::owner_read | fs::perms::owner_write |
-                                                                         fs::perms::others_read);
+    fs::permissions(w / "data" / "hourdesk.db.lost-20240101120000",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     // Outside the working folder nothing is the system's to change.
     hdtest::TempDir elsewhere;
     fs::permissions(elsewhere.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
@@ -143,7 +144,8 @@ TEST(FileModes, AFolderOthersCouldReadIsTightenedAndSaidOnce) {
         EXPECT_EQ(modeOf(p), 0700u) << p;
         EXPECT_NE(std::find(lines.begin(), lines.end(), p.string()), lines.end()) << said[0];
     }
-    for (const fs::path& p : {w / "data" / "hourdesk.db", w / "hdfree.db", w / "data" / "hourdesk.db.lost-20240101120000"})
+    for (const fs::path& p :
+         {w / "data" / "hourdesk.db", w / "hdfree.db", w / "data" / "hourdesk.db.lost-20240101120000"})
         EXPECT_EQ(modeOf(p), 0600u) << p;
     EXPECT_EQ(modeOf(elsewhere.path()), 0705u);
     EXPECT_TRUE(start().empty());  // said once: the next start finds nothing to tighten

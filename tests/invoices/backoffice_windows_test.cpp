@@ -282,7 +282,8 @@ struct RangePage {
                     c->abort();
                     return;
                 }
-                const QByteArray status = location.isEmpty() ? "200 OK" : "302 Found\r\nLocation: " + location;
+                const QByteArray status =
+                    location.isEmpty() ? "200 OK" : "302 Found\r\nLocation: " + location;
                 c->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: " +
                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
                 c->disconnectFromHost();
@@ -352,7 +353,8 @@ TEST(ProviderRange, TheWebPageAnswersThePeriodsRange) {
     {
         RangePage other(QHostAddress(QHostAddress::AnyIPv4));
         other.body = page.body;
-        const std::string elsewhere = "http://127.0.0.2:" + std::to_string(other.server.serverPort()) + "/einv/";
+        const std::string elsewhere =
+            "http://127.0.0.2:" + std::to_string(other.server.serverPort()) + "/einv/";
         EXPECT_FALSE(fetchWebRange(elsewhere, period, 2000).has_value());
         EXPECT_TRUE(other.asked.isEmpty());
         other.location = QByteArray::fromStdString(elsewhere) + "getrecpseq.aspx";

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
-#include <QKeyEvent>
 
 #include "../core/site.h"
 #include "../ui/window_env.h"

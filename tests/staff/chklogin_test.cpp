@@ -123,10 +123,11 @@ TEST(StaffConfirm, RefusalsInARowMakeTheKeypadWait) {
     EXPECT_EQ(site.lastText(), "此帳號登入失敗次數過多,請於 1 秒後再試");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(checkStaff(site.db(), PadKind::Chklogin3, "S01", "").verdict, StaffCheck::Slowed);
-    EXPECT_EQ(hdtest::scalar(*core::globals().free,
-                             "SELECT COUNT(*) FROM SYSZDLOG WHERE cmdname = '登入失敗' AND tradeno = 'S01' AND "
-                             "sysname = '人員刷卡確認視窗'"),
-              3);
+    EXPECT_EQ(
+        hdtest::scalar(*core::globals().free,
+                       "SELECT COUNT(*) FROM SYSZDLOG WHERE cmdname = '登入失敗' AND tradeno = 'S01' AND "
+                       "sysname = '人員刷卡確認視窗'"),
+        3);
     now += 1000;
     press(w, "okbtn");
     EXPECT_FALSE(w.isVisible());

@@ -3,11 +3,11 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,8 +137,8 @@ bool PgCluster::start(int watched, std::string& why, const std::function<bool(st
     if (prepare && !prepare(why)) return false;
     const std::string options = "-c listen_addresses='' -c unix_socket_directories='" + socket_ +
                                 "' -c fsync=off -c synchronous_commit=off -c full_page_writes=off "
-                                "-c max_connections=200 -c shared_buffers=32MB -p " + std::to_string(port_) +
-                                (extra.empty() ? "" : " " + extra);
+                                "-c max_connections=200 -c shared_buffers=32MB -p " +
+                                std::to_string(port_) + (extra.empty() ? "" : " " + extra);
     if (run({bin_ + "/pg_ctl", "-D", data_, "-l", dir_ + "/server.log", "-w", "-t", "60", "-o", options,
              "start"},
             asNobody_, log) != 0) {

@@ -39,8 +39,8 @@ bool makePrivateFolder(const std::filesystem::path& folder, std::string* error) 
 }
 
 bool preparePrivateFile(const std::filesystem::path& file, std::string* error) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-                          kPrivateFileMode);
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kPrivateFileMode);
     if (fd < 0) {
         const int e = errno;
         return fail(error, e == ELOOP ? file.string() + " is a link" : "cannot make " + file.string(), e);

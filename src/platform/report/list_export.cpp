@@ -667,8 +667,9 @@ RenderResult writeRowsCsv(RowSource& rows, const QString& path, const QString& c
             // Numbers and dates are this system's own figures; every other cell is text.
             const bool number = v.userType() != QMetaType::QString && toDecimal(v).has_value();
             const bool text = !number && v.userType() != QMetaType::QDate;
-            line << field(formatValue(v, QString(), false, cols[i].type == ColumnType::Number ? cols[i].decimals : -1),
-                          text);
+            line << field(
+                formatValue(v, QString(), false, cols[i].type == ColumnType::Number ? cols[i].decimals : -1),
+                text);
         }
         put(line.join(','));
         ++res.rows;

@@ -11,8 +11,8 @@
 #include <iterator>
 #include <thread>
 
-#include "platform/db/database.h"
 #include "fixture.h"
+#include "platform/db/database.h"
 #include "support/pg_cluster.h"
 #include "support/tempdir.h"
 

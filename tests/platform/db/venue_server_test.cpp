@@ -11,9 +11,9 @@
 #include <functional>
 #include <iterator>
 
+#include "fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/server.h"
-#include "fixture.h"
 #include "support/pg_cluster.h"
 #include "support/tempdir.h"
 
@@ -39,8 +39,8 @@ int venue(const std::string& call, const std::string& input = "", std::string* s
     std::ofstream(io / "in") << input;
     // Run as by root itself: the invoking user is this one, not whoever a sudo of the tester's names.
     const std::string cmd = "env -u SUDO_UID -u SUDO_GID -u SUDO_USER bash -c 'source \"" HD_PG_VENUE_SCRIPT
-                            "\" && " + call + "' <'" +
-                            (io / "in").string() + "' >'" + (io / "out").string() + "' 2>&1";
+                            "\" && " +
+                            call + "' <'" + (io / "in").string() + "' >'" + (io / "out").string() + "' 2>&1";
     const int rc = std::system(cmd.c_str());
     if (said) *said = read(io / "out");
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -67,9 +67,10 @@ TEST(VenueScript, StationFilesGoIntoAFolderOfTheirOwn) {
     EXPECT_EQ(read(out / "hdserver.crt"), read(cert));
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 3);  // no temporary left
     // The station checks the server against the certificate beside its setting.
-    EXPECT_EQ(dataLocation(out), "pg:host=127.0.0.1 port=5433 dbname=venue user=venue sslmode=verify-full "
-                                 "sslrootcert=" + (out / "hdserver.crt").string() +
-                                     " passfile=" + (out / "hdserver.pgpass").string());
+    EXPECT_EQ(dataLocation(out),
+              "pg:host=127.0.0.1 port=5433 dbname=venue user=venue sslmode=verify-full "
+              "sslrootcert=" +
+                  (out / "hdserver.crt").string() + " passfile=" + (out / "hdserver.pgpass").string());
 
     // A rerun into the same folder replaces the files; without a certificate, no TLS lines.
     ASSERT_EQ(venue("write_station_files " + q(out) + " /run/postgresql 5432 venue", "Pw-2\n"), 0);
@@ -133,8 +134,9 @@ TEST(VenueScript, StationFilesGoIntoAFolderOfTheirOwn) {
         if (!root && std::string(r.said) == "belongs to another user") continue;  // needs chown
         const fs::path target = r.plant();
         std::string said;
-        EXPECT_NE(venue("write_station_files " + q(target) + " 127.0.0.1 5433 venue " + q(cert), "Pw-3\n", &said),
-                  0)
+        EXPECT_NE(
+            venue("write_station_files " + q(target) + " 127.0.0.1 5433 venue " + q(cert), "Pw-3\n", &said),
+            0)
             << r.name;
         EXPECT_NE(said.find(r.said), std::string::npos) << r.name << ": " << said;
         EXPECT_EQ(read(dir / "victim"), "keep") << r.name;
@@ -156,7 +158,8 @@ TEST(VenueScript, ARerunReplacesTheVenuesRules) {
                           "host    all   all   127.0.0.1/32   scram-sha-256\n";
     fs::permissions(hba, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     auto put = [&](const std::string& network, std::string* said) {
-        return venue("put_venue_rules " + q(hba) + " venue \"$(venue_rules venue " + network + ")\"", "", said);
+        return venue("put_venue_rules " + q(hba) + " venue \"$(venue_rules venue " + network + ")\"", "",
+                     said);
     };
     std::string said;
     ASSERT_EQ(put("192.168.1.0/24", &said), 0);
@@ -189,10 +192,12 @@ TEST(VenueScript, AStationReachesTheServerOverTlsToItsCertificateOnly) {
     ASSERT_EQ(venue("make_server_cert " + q(dir.path()) + " 127.0.0.1"), 0);
     ASSERT_EQ(venue("make_server_cert " + q(wrong.path()) + " 127.0.0.1"), 0);  // same name, another key
     std::ofstream(dir / "pg_hba.conf") << "local all all trust\n";
-    ASSERT_EQ(venue("put_venue_rules " + q(dir / "pg_hba.conf") + " venue \"$(venue_rules venue 127.0.0.1/32)\""), 0);
+    ASSERT_EQ(
+        venue("put_venue_rules " + q(dir / "pg_hba.conf") + " venue \"$(venue_rules venue 127.0.0.1/32)\""),
+        0);
     std::string why;
-    auto cluster = hdtest::PgCluster::startTls((dir / "hdserver.crt").string(), (dir / "hdserver.key").string(),
-                                               read(dir / "pg_hba.conf"), why);
+    auto cluster = hdtest::PgCluster::startTls(
+        (dir / "hdserver.crt").string(), (dir / "hdserver.key").string(), read(dir / "pg_hba.conf"), why);
     if (!cluster && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << why;
     ASSERT_TRUE(cluster) << why;
     ASSERT_EQ(cluster->admin("CREATE ROLE venue LOGIN PASSWORD 'Pw-venue'"), "");
@@ -209,8 +214,8 @@ TEST(VenueScript, AStationReachesTheServerOverTlsToItsCertificateOnly) {
     {
         auto data = Database::open(dataLocation(station), hdtest::oneTable());
         long long ssl = -1;
-        data->query("SELECT CASE WHEN ssl THEN 1 ELSE 0 END FROM pg_stat_ssl WHERE pid = pg_backend_pid()", {},
-                    [&](const RowReader& r) {
+        data->query("SELECT CASE WHEN ssl THEN 1 ELSE 0 END FROM pg_stat_ssl WHERE pid = pg_backend_pid()",
+                    {}, [&](const RowReader& r) {
                         ssl = r.int64(0);
                         return false;
                     });

@@ -526,10 +526,26 @@ TEST_F(Render, EveryOutputFileIsItsUsersAlone) {
         const char* name;
         std::function<bool(const QString&)> write;
     } outputs[] = {
-        {"a.pdf", [&](const QString& p) { auto r = hdtest::numberedRows(60); return writePdf(L, r, p).ok; }},
-        {"a.xlsx", [&](const QString& p) { auto r = hdtest::numberedRows(60); return writeXlsx(L, r, p).ok; }},
-        {"a.html", [&](const QString& p) { auto r = hdtest::numberedRows(60); return writeHtml(L, r, p).ok; }},
-        {"a.txt", [&](const QString& p) { auto r = hdtest::numberedRows(60); return writeText(L, r, p).ok; }},
+        {"a.pdf",
+         [&](const QString& p) {
+             auto r = hdtest::numberedRows(60);
+             return writePdf(L, r, p).ok;
+         }},
+        {"a.xlsx",
+         [&](const QString& p) {
+             auto r = hdtest::numberedRows(60);
+             return writeXlsx(L, r, p).ok;
+         }},
+        {"a.html",
+         [&](const QString& p) {
+             auto r = hdtest::numberedRows(60);
+             return writeHtml(L, r, p).ok;
+         }},
+        {"a.txt",
+         [&](const QString& p) {
+             auto r = hdtest::numberedRows(60);
+             return writeText(L, r, p).ok;
+         }},
         {"a1.png",
          [&](const QString& p) {
              auto r = hdtest::numberedRows(10);
@@ -537,8 +553,16 @@ TEST_F(Render, EveryOutputFileIsItsUsersAlone) {
          }},
         {"a.rpd", [&](const QString& p) { return doc.save(p, nullptr); }},
         {"a.xml", [&](const QString& p) { return doc.saveXml(p, nullptr); }},
-        {"b.xlsx", [&](const QString& p) { auto r = hdtest::salesRows(); return writeRowsXlsx(r, p).ok; }},
-        {"b.csv", [&](const QString& p) { auto r = hdtest::salesRows(); return writeRowsCsv(r, p).ok; }},
+        {"b.xlsx",
+         [&](const QString& p) {
+             auto r = hdtest::salesRows();
+             return writeRowsXlsx(r, p).ok;
+         }},
+        {"b.csv",
+         [&](const QString& p) {
+             auto r = hdtest::salesRows();
+             return writeRowsCsv(r, p).ok;
+         }},
     };
     for (const auto& o : outputs) {
         const QString p = file(o.name);
