@@ -25,8 +25,9 @@ RunningMark::~RunningMark() {
 }
 
 bool markHeld(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A mark that cannot be read (another user's) is taken as held: only a missing one is gone.
+    if (fd < 0) return errno != ENOENT;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
         ::close(fd);

@@ -24,7 +24,8 @@ private:
 };
 
 // Whether a running program holds the mark at `path`. False when the file is missing or nobody
-// holds its lock; a mark nobody holds is removed on the way.
+// holds its lock (a mark nobody holds is removed on the way); a mark this program may not read
+// counts as held.
 bool markHeld(const std::filesystem::path& path);
 
 }  // namespace hd::core
