@@ -286,8 +286,8 @@ QPixmap Guestview::pictureOf(const std::string& path) const {
     if (p.empty()) return {};
     std::filesystem::path file(p);
     if (file.is_relative()) file = core::globals().workDir / file;
-    if (!std::filesystem::is_regular_file(file)) return {};
-    return QPixmap(q(file.string()));
+    // A member's photo from the camera is a bitmap under a .JPG name: read by content.
+    return QPixmap::fromImage(ui::pictureFile(q(file.string())));
 }
 
 QString Guestview::scriptPath() const {
