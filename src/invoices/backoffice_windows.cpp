@@ -566,11 +566,12 @@ void Erecpupt::transferClick() {
         return d.empty() || d[0] < '0' || d[0] > '4' ? 0 : d[0] - '0';
     };
     const Decimals d{digit(250), digit(251), digit(252), 0};
-    transferInvoices(
+    const ExportResult r = transferInvoices(
         session(), listAlias, loadedVoided, d, XmlFolders::fromSettings(), g.workDir.string(),
         [](const std::string&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    core::msgbox("S 轉檔完成!");
-    clearClick();
+    core::msgbox(exportMessage(r));
+    // A run that wrote nothing keeps its list, so that it can be sent again once the folder is put right.
+    if (r.written > 0) clearClick();
 }
 
 // ---------------------------------------------------------------- erecpup1
@@ -666,7 +667,8 @@ Erecpup1::Erecpup1(QWidget* parent) : InvoiceRangeWindow("erecpup1", "發票上�
 void Erecpup1::loadClick() {
     const std::optional<InvoiceListCriteria> c = typedCriteria();
     if (!c || listAlias.empty()) return;
-    if (loadUploadList(session(), listAlias, c->from.value_or(Date()), c->to, c->voided) == 0) {
+    const bool prepay = core::globals().getNmark("5", 120, 1) == "1";
+    if (loadUploadList(session(), listAlias, c->from.value_or(Date()), c->to, c->voided, prepay) == 0) {
         core::msgbox("S查無資料");
         return;
     }

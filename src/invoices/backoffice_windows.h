@@ -104,7 +104,8 @@ public:
     void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg);
 };
 
-// 電子發票傳輸系統: the ticked invoices of a period written as XML files, their sales marked.
+// 電子發票傳輸系統: the ticked invoices of a period (sales and top-ups) written as XML files and marked;
+// the run says what it wrote and what it could not, naming the folder.
 class Erecpupt : public InvoiceRangeWindow {
     Q_OBJECT
 public:
@@ -115,7 +116,8 @@ public:
     void transferClick();
 };
 
-// 發票上傳作業: the ticked invoices of a date range sent to the provider one by one, each marked once
+// 發票上傳作業: the ticked invoices of a date range (sales, and top-ups with 5/120) sent to the
+// provider one by one through the same messages, each marked once
 // accepted, and a summary of the answers.
 class Erecpup1 : public InvoiceRangeWindow {
     Q_OBJECT
