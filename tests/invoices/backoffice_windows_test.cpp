@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 
@@ -25,6 +27,7 @@
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
 #include "ui/reports/printer.h"
+#include "ui/web/web_page.h"
 #include "window_site.h"
 
 using namespace hd;
@@ -448,8 +451,34 @@ TEST(Getrecpseq1, FetchesFromThePageAndSavesAPrefetchedAllocation) {
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST(Erecpup, OpensThePortalPageInTheBrowser) {
+// Whether the browser engine's library is mapped into this process.
+bool engineMapped() {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+// The text the page shows once it holds `want` (waiting for the engine), else what it showed last.
+QString pageTextWith(ui::WebPage& page, const QString& want) {
+    auto last = std::make_shared<QString>();
+    (void)QTest::qWaitFor(
+        [&] {
+            auto done = std::make_shared<bool>(false);
+            page.pageText([last, done](const QString& t) {
+                *last = t;
+                *done = true;
+            });
+            (void)QTest::qWaitFor([done] { return *done; }, 5000);
+            return last->contains(want);
+        },
+        60000);
+    return *last;
+}
+
+// Without the page module (not beside this test program): the desktop's browser, as before.
+TEST(Erecpup, WithoutTheModuleOpensThePortalInTheBrowser) {
     Site s;
+    ASSERT_FALSE(ui::webPageModuleLoaded());
+    ui::setWebPageFolder({});
     QStringList opened;
     ui::setUrlOpener([&](const QString& a) {
         opened << a;
@@ -458,8 +487,9 @@ TEST(Erecpup, OpensThePortalPageInTheBrowser) {
     s.flags().setNmark("6", 99, 50, "https://einv.example/pos/");
     onModal<Erecpup>([](Erecpup& w) {
         EXPECT_EQ(w.windowTitle(), "電子發票傳輸作業");
-        EXPECT_EQ(w.status->text(), "加值中心網頁已在瀏覽器開啟:");
-        hdtest::screenshot(w, "invoices-erecpup.png");
+        EXPECT_EQ(w.page, nullptr);
+        EXPECT_TRUE(w.status->text().startsWith("加值中心網頁已在瀏覽器開啟(網頁元件無法載入:"));
+        EXPECT_TRUE(w.status->text().endsWith("libhdwebpage.so):"));
         w.picture("closebtn")->click();
     });
     ui::openWindow("erecpup", nullptr);
@@ -468,12 +498,75 @@ TEST(Erecpup, OpensThePortalPageInTheBrowser) {
     s.flags().setNmark("6", 99, 50, "");
     EXPECT_EQ(Erecpup::portalAddress(), "webrecphk.aspx");
     onModal<Erecpup>([](Erecpup& w) {
-        EXPECT_EQ(w.status->text(), "無法開啟加值中心網頁,請檢查網站位址:");  // not "opened"
+        EXPECT_TRUE(w.status->text().startsWith("無法開啟加值中心網頁,請檢查網站位址"));  // not "opened"
         w.picture("closebtn")->click();
     });
     ui::openWindow("erecpup", nullptr);
     EXPECT_EQ(s.said(), "S無法開啟網頁:webrecphk.aspx");
     EXPECT_EQ(opened.size(), 1);
+    ui::setUrlOpener({});
+}
+
+// The portal page inside the window: the engine loaded only now, the provider's page served on
+// 127.0.0.1, and the system's own page for an address that cannot be reached.
+TEST(Erecpup, ShowsThePortalPageInsideTheWindow) {
+    Site s;
+    ui::setWebPageFolder(QString::fromStdString(hdtest::binDir().string()));
+    QStringList outside;
+    ui::setUrlOpener([&](const QString& a) {
+        outside << a;
+        return true;
+    });
+    RangePage portal;
+    portal.body =
+        "<html><head><meta "
+        "charset=\"utf-8\"></head><body><h1>加值中心</h1><p>發票傳輸作業頁</p></body></html>";
+    s.flags().setNmark("6", 99, 50, portal.base());
+    EXPECT_FALSE(ui::webPageModuleLoaded());
+    EXPECT_FALSE(engineMapped());  // starting the windows did not pay for the engine
+    onModal<Erecpup>([&](Erecpup& w) {
+        ASSERT_NE(w.page, nullptr) << w.pageWhy.toStdString();
+        EXPECT_TRUE(w.page->widget()->isVisible());
+        EXPECT_FALSE(w.status->isVisible());
+        const QString t = pageTextWith(*w.page, "發票傳輸作業頁");
+        EXPECT_TRUE(t.contains("加值中心")) << t.toStdString();
+        hdtest::screenshot(w, "invoices-erecpup.png");
+        w.picture("closebtn")->click();
+    });
+    ui::openWindow("erecpup", nullptr);
+    EXPECT_TRUE(ui::webPageModuleLoaded());
+    EXPECT_TRUE(engineMapped());
+    EXPECT_EQ(portal.asked.value(0), "/einv/webrecphk.aspx");
+    // Nothing listens there (a port just let go): the system's page names the address.
+    quint16 closed = 0;
+    {
+        QTcpServer gone;
+        ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+        closed = gone.serverPort();
+    }
+    const QString nowhere = QString("http://127.0.0.1:%1/einv/").arg(closed);
+    s.flags().setNmark("6", 99, 50, nowhere.toStdString());
+    onModal<Erecpup>([&](Erecpup& w) {
+        ASSERT_NE(w.page, nullptr);
+        const QString t = pageTextWith(*w.page, "無法連上加值中心網頁");
+        EXPECT_TRUE(t.contains(nowhere + "webrecphk.aspx")) << t.toStdString();
+        EXPECT_TRUE(t.contains("ERR_CONNECTION_REFUSED")) << t.toStdString();
+        EXPECT_TRUE(t.contains("重新連線"));
+        hdtest::screenshot(w, "invoices-erecpup-unreachable.png");
+        w.picture("closebtn")->click();
+    });
+    ui::openWindow("erecpup", nullptr);
+    // A blank base address names no web site: the same page, and no request leaves.
+    s.flags().setNmark("6", 99, 50, "");
+    onModal<Erecpup>([&](Erecpup& w) {
+        const QString t = pageTextWith(*w.page, "無法連上加值中心網頁");
+        EXPECT_TRUE(t.contains("webrecphk.aspx")) << t.toStdString();
+        EXPECT_FALSE(t.contains("重新連線"));
+        w.picture("closebtn")->click();
+    });
+    ui::openWindow("erecpup", nullptr);
+    EXPECT_EQ(portal.asked.filter("webrecphk").size(), 1);  // the engine may ask for the site's icon too
+    EXPECT_TRUE(outside.isEmpty());                         // nothing went to an outside browser
     ui::setUrlOpener({});
 }
 
