@@ -11,6 +11,7 @@
 #include "invoices/invoice_menu.h"
 #include "invoices/track_import.h"
 #include "support/child_processes.h"
+#include "support/pg_cluster.h"
 
 using namespace hd;
 using namespace hd::invoices;
@@ -413,41 +414,49 @@ TEST(Recpseq, TwoStationsEnteringOneRangeMakeOneAllocation) {
          },
          ",請檢查"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        hdtest::InvoiceSite s;
-        s.flags().setNmark("3", 111, 1, "1");  // per station
-        s.flags().setNmark("2", 204, 1, "R");
-        ASSERT_TRUE(core::SettingsFile::save(core::globals().settingsPath(), core::globals()));
-        {
-            db::DataSession ds(s.db());
-            ds.use("COMPANY").appendBlank();
-            ds.at("COMPANY").replace("titleno", db::Value("T1"));
-            for (const char* m : {"M1", "M2"}) {
-                ds.use("MACH").appendBlank();
-                ds.at("MACH").replace("machno", db::Value(m));
+    // On the data file and on the database server.
+    hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+    if (!cluster && !std::getenv("HD_SKIP_POSTGRES")) ADD_FAILURE() << hdtest::PgCluster::why();
+    std::vector<bool> engines{false};
+    if (cluster) engines.push_back(true);
+    for (const bool server : engines)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (server ? " on the server" : " on the data file"));
+            hdtest::InvoiceSite s;
+            if (server) s.onServer(cluster->createDatabase());
+            if (::testing::Test::HasFatalFailure()) return;
+            s.flags().setNmark("3", 111, 1, "1");  // per station
+            s.flags().setNmark("2", 204, 1, "R");
+            ASSERT_TRUE(core::SettingsFile::save(core::globals().settingsPath(), core::globals()));
+            {
+                db::DataSession ds(s.db());
+                ds.use("COMPANY").appendBlank();
+                ds.at("COMPANY").replace("titleno", db::Value("T1"));
+                for (const char* m : {"M1", "M2"}) {
+                    ds.use("MACH").appendBlank();
+                    ds.at("MACH").replace("machno", db::Value(m));
+                }
             }
+            hdtest::ChildStation other("alloc_child", s.dir.path(), c.other);
+            ASSERT_TRUE(other.waitFor("held"));
+            HookDrawer hook;
+            bool letGo = false;
+            hook.onAsk = [&](const core::MsgRequest& r) {
+                if (!letGo && r.text.find("鎖定") != std::string::npos) {
+                    letGo = true;
+                    other.go();
+                }
+            };
+            s.db().setLockAttemptMs(200);
+            EXPECT_EQ(c.mine(s.db()), "");
+            EXPECT_TRUE(letGo);  // it waited for the other station's lock
+            EXPECT_EQ(other.result().rfind("added R", 0), 0u);
+            ASSERT_FALSE(hook.asked.empty());
+            const std::string said = hook.asked.back().text;
+            EXPECT_NE(said.find("的號碼重疊,同一號碼不可配給兩組配號"), std::string::npos) << said;
+            EXPECT_EQ(said.substr(said.size() - std::string(c.ending).size()), c.ending);
+            EXPECT_EQ(hdtest::scalar(s.db(), "SELECT COUNT(*) FROM \"RECPSEQ\" WHERE \"_del\" = 0"), 1);
         }
-        hdtest::ChildStation other("alloc_child", s.dir.path(), c.other);
-        ASSERT_TRUE(other.waitFor("held"));
-        HookDrawer hook;
-        bool letGo = false;
-        hook.onAsk = [&](const core::MsgRequest& r) {
-            if (!letGo && r.text.find("鎖定") != std::string::npos) {
-                letGo = true;
-                other.go();
-            }
-        };
-        s.db().setLockAttemptMs(200);
-        EXPECT_EQ(c.mine(s.db()), "");
-        EXPECT_TRUE(letGo);  // it waited for the other station's lock
-        EXPECT_EQ(other.result().rfind("added R", 0), 0u);
-        ASSERT_FALSE(hook.asked.empty());
-        const std::string said = hook.asked.back().text;
-        EXPECT_NE(said.find("的號碼重疊,同一號碼不可配給兩組配號"), std::string::npos) << said;
-        EXPECT_EQ(said.substr(said.size() - std::string(c.ending).size()), c.ending);
-        EXPECT_EQ(hdtest::scalar(s.db(), "SELECT COUNT(*) FROM RECPSEQ WHERE _del = 0"), 1);
-    }
 }
 
 }  // namespace
