@@ -7,6 +7,7 @@
 #include "ordering/choice.h"
 #include "ordering/lists.h"
 #include "platform/text/cp950.h"
+#include "ui/forms/number_put.h"
 #include "visits/visits.h"
 
 namespace hd::ordering {
@@ -320,6 +321,23 @@ bool listsOrderLines() {
     return core::globals().getNmark("8", 390, 1) == "1";
 }
 
+// The sale recounted, then its tax as this button takes it: on a triplicate sale the amount × 5 %, or
+// × the header's rate with 4/235 '!'. "" when the totals fit; else what refuses them, nothing written.
+std::string recountWithTax(cashier::SaleDesk& desk) {
+    if (!desk.recount()) return desk.refusal();
+    if (desk.boxes.taxKind != cashier::kTriplicate) return {};
+    db::Cursor& h = desk.outp();
+    const Decimal rate = core::globals().getNmark("4", 235, 1) == "!" ? h.num("taxrate") : Decimal(5);
+    const Decimal amount = h.num("amount");
+    const auto tax = Decimal::computed([&] { return cashier::addedTax(1, amount, rate, desk.dec.amount); });
+    ui::NumberPut put;
+    put.to(h, "tax", "稅金", tax)
+        .to(h, "tamount", "總計金額", tax ? Decimal::computed([&] { return amount + *tax; }) : std::nullopt);
+    if (std::string no = put.refusal(); !no.empty()) return no;
+    put.write();
+    return {};
+}
+
 // The current line on the host's own pole display in the button's formats, else on the station's.
 void showOnPole(cashier::SaleDesk& desk, const PressHost& host) {
     if (host.pole.port <= 0) {
@@ -358,7 +376,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
                 const std::string& member) {
     GoodsButton b = button;
     b.pgoodname = std::string(cp950::trim(b.pgoodname));
-    if (b.pgoodname.empty()) return false;
+    if (b.pgoodname.empty() || desk.changeRefused()) return false;  // refused while a paid sale waits
     b.pgoodno = std::string(cp950::trim(b.pgoodno));
     b.prnmenuno = std::string(cp950::rtrim(b.prnmenuno));
     db::Database& d = rn;
@@ -435,7 +453,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
                 lines.deleteRow();
             outp.replace("imaxno", db::Value(keysBefore));
             outp.replace("bmaxno", db::Value(batchBefore));
-            desk.recount();
+            recountWithTax(desk);
             lines.goBottom();
             core::msgbox(said);
             showOnPole(desk, host);
@@ -506,7 +524,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
                     lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
                 }
             }
-            if (!desk.recount()) return undoPress(desk.refusal());
+            if (std::string no = recountWithTax(desk); !no.empty()) return undoPress(no);
             // The quantity key over the goods line when its menu row asks for it; otherwise the last line.
             const bool refused = promotions.saleStop || promotions.promotionStop;
             if (mg.kbmark == 1 && !refused) {
@@ -527,7 +545,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
         core::msgbox(kNoChannel);
         // What the press wrote stays; the totals and displays still follow the lines.
         if (wrote) {
-            desk.recount();
+            recountWithTax(desk);
             showOnPole(desk, host);
             desk.handoverRefresh(false, listsOrderLines());
         }

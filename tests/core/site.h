@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/init.h"
+#include "core/signin_guard.h"
 #include "platform/db/server.h"
 #include "schema/schema.h"
 #include "scripted_drawer.h"
@@ -44,5 +45,16 @@ inline long long scalar(hd::db::Database& db, const char* sql) {
     });
     return n;
 }
+
+// The sign-in guard's clock (core/signin_guard.h), stepped by the test instead of waited on.
+struct SignInClock {
+    long long now = 1'700'000'000'000;
+    SignInClock() {
+        hd::core::setSignInClock([this] { return now; });
+    }
+    ~SignInClock() { hd::core::setSignInClock({}); }
+    SignInClock(const SignInClock&) = delete;
+    SignInClock& operator=(const SignInClock&) = delete;
+};
 
 }  // namespace hdtest
