@@ -145,7 +145,11 @@ CheckoutResult Checkout::guarded(const std::function<CheckoutResult()>& steps) {
         r.save.outcome = SaveResult::Outcome::Failed;
         r.save.message = r.message;
         r.save.error = core::errorText(e);
-        r.save.tradeno = d_.outp().str("tradeno");
+        try {
+            r.save.tradeno = d_.outp().str("tradeno");
+        } catch (const std::exception&) {
+            // The row not at hand with the server gone: the number is not needed to say the failure.
+        }
         return r;
     }
 }
@@ -399,10 +403,14 @@ void Checkout::finishSaved(const SaveResult& r) {
         if (!core::isDataError(e)) throw;
         // The sale is stored, once; what follows it stopped short (the server went right after the
         // commit). It takes nothing more: the next checkout or 新增 begins the new sale.
-        d_.outp().revert(true);
-        d_.items().revert(true);
-        if (db::Cursor* t = d_.session().cursor("opitemt_v")) t->revert(true);
         d_.newSalePending = true;
+        try {
+            d_.outp().revert(true);
+            d_.items().revert(true);
+            if (db::Cursor* t = d_.session().cursor("opitemt_v")) t->revert(true);
+        } catch (const std::exception&) {
+            // Nothing of the stored sale is waiting to be written; the new sale begins anew.
+        }
         ui::sayActionFailed(
             "S此單 " + trimmedText(r.tradeno) + " 已存檔,但列印及開新單未完成,請於伺服器恢復後按「新增」", e);
     }

@@ -491,8 +491,9 @@ public:
     }
 
     // A connection the server or the network ended (a restart, a station's network gone for a
-    // while) is made again before the next statement, outside a transaction: the statement that met
-    // the end failed, and the transaction it was in was rolled back, so nothing is redone. What
+    // while) is made again before the next statement, outside a transaction: a statement that met
+    // the end (inside a transaction, or sent before the end could be read) failed, and the
+    // transaction it was in was rolled back, so nothing is redone. What
     // lived in the old session goes with it: its prepared statements are prepared again, its work
     // tables and streams are gone; the station's claims of table use are taken again, and when
     // another station has taken a table meanwhile, the station stays refused until it is started

@@ -310,8 +310,8 @@ TEST_P(Concurrency, WriterWaitsAndAsksWhileTheFileIsLocked) {
 HD_ON_ENGINES(Concurrency);
 
 // A station's server connection ended (the server restarted, the network was gone for a while): the
-// statement that meets the end fails, the next one makes the connection again with the claims of
-// use the station held; if another station took one of its tables meanwhile, it stays refused.
+// end is read before the next statement, which goes to the connection made again with the claims
+// of use the station held; if another station took one of its tables meanwhile, it stays refused.
 TEST(ServerConnection, AnEndedConnectionIsMadeAgainWithTheClaimsItHeld) {
     hdtest::PgCluster* cluster = hdtest::PgCluster::get();
     if (!cluster && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();
@@ -338,12 +338,6 @@ TEST(ServerConnection, AnEndedConnectionIsMadeAgainWithTheClaimsItHeld) {
         return n;
     };
     end();
-    try {
-        live();
-        ADD_FAILURE() << "a statement on an ended connection succeeded";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.kind, DbError::Kind::Io) << e.what();
-    }
     EXPECT_EQ(live(), 1);
     DataSession os(*other);
     EXPECT_THROW(os.useExclusive("DOCH"), DbError);  // the claim was taken again
@@ -363,10 +357,7 @@ TEST(ServerConnection, AnEndedConnectionIsMadeAgainWithTheClaimsItHeld) {
             ADD_FAILURE() << "a station went on without its claim";
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind, DbError::Kind::Io);
-            if (i) {
-                EXPECT_NE(std::string(e.what()).find("start the program again"), std::string::npos)
-                    << e.what();
-            }
+            EXPECT_NE(std::string(e.what()).find("start the program again"), std::string::npos) << e.what();
         }
     }
 }
