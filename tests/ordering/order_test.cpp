@@ -139,6 +139,34 @@ TEST_F(Ordering, RefusalsAddNothing) {
     EXPECT_EQ(site.desk->outp().integer("bmaxno"), 0);
 }
 
+// A press whose price its field cannot hold, or whose line the sale's totals cannot, leaves the
+// sale as it was: no line, the counters where they stood, the totals with the lines there are, and
+// the field named with its limit.
+TEST_F(Ordering, APressTheSaleCannotHoldLeavesTheSaleAsItWas) {
+    ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵", 600000000), &windows, ""));
+    const std::vector<std::string> before = lines();
+    struct Case {
+        double price;
+        const char* said;
+    } cases[] = {
+        {600000000, "小計金額超出範圍,最大 999,999,999.9999,請重新輸入!"},  // the line fits, the sale not
+        {1e12, "(OPITEM.saleprice"},                                           // the price's own field
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵", c.price), &windows, ""));
+        EXPECT_NE(site.lastText().find(c.said), std::string::npos) << site.lastText();
+        EXPECT_NE(site.lastText().find("超出範圍"), std::string::npos) << site.lastText();
+        EXPECT_EQ(lines(), before);
+        EXPECT_EQ(site.desk->outp().integer("bmaxno"), 1);
+        EXPECT_EQ(site.desk->outp().integer("imaxno"), 1);
+        EXPECT_EQ(site.num("amount"), Decimal(600000000));
+        EXPECT_EQ(site.num("tamount"), Decimal(600000000));
+    }
+    // The sale goes on as before.
+    ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵", 100), &windows, ""));
+    EXPECT_EQ(site.num("amount"), Decimal(600000100));
+}
+
 TEST_F(Ordering, FlavoursAndSetMealComponentsJoinTheLine) {
     site.exec("UPDATE RNMMG SET rntqty = 2 WHERE pkno = 11");
     windows.flavours = Choices{};  // confirmed with nothing chosen: list price, no flavours

@@ -138,6 +138,20 @@ TEST(Maintenance, PackRemovesDeletedRowsAndZapAsksWithWhatWouldGo) {
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM TICKET"), 1);  // not listed
 }
 
+// A re-index that fails after maintenance has committed ends nothing: the data stands as it was
+// left, the window is told to rebuild the indexes later, and the next re-index goes through.
+TEST(Maintenance, AFailedReindexAfterCommittedWorkIsSaidAndTheProgramGoesOn) {
+    Site s;
+    s.data().execute("PRAGMA query_only = 1");  // the file takes no writes now: REINDEX is refused
+    bool indexed = true;
+    EXPECT_NO_THROW(indexed = reindexCommitted(s.data()));
+    EXPECT_FALSE(indexed);
+    EXPECT_NE(s.last().find("資料已存妥,但索引重建失敗"), std::string::npos) << s.last();
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM CTM"), 5);
+    s.data().execute("PRAGMA query_only = 0");
+    EXPECT_TRUE(reindexCommitted(s.data()));
+}
+
 TEST(Maintenance, OperatorCommandsUntilQuitAndTheHashForm) {
     Site s;
     EXPECT_EQ(dbMaintain(s.job("@say('ctm ' + count('CTM'))")), MaintResult::Command);
