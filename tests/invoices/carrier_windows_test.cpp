@@ -61,7 +61,7 @@ TEST(Mocodeadd, BothWindowsRefuseAlike) {
         EXPECT_EQ(confirm(s, w, c.carrier, c.code, c.donate), WindowSite::shown(c.message));
     }
     // With the list empty every code is refused.
-    ASSERT_EQ(loveimport(s.db(), hdtest::writeFile(s.dir / "head.csv", "序號,名稱,愛心碼\r\n")), 0);
+    ASSERT_EQ(loveimport(s.db(), hdtest::writeFile(s.dir / "head.csv", "\xEF\xBB\xBF序號,名稱,愛心碼\r\n")), 0);
     Mocodeadd w(screen.session(), CarrierWindow::TopUp, &screen);
     w.show();
     EXPECT_EQ(confirm(s, w, "", "168", false), "S愛心碼錯誤、請確認是否輸入正確!");
