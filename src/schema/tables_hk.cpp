@@ -137,7 +137,10 @@ void addTablesHK(db::Catalogue& c) {
         {"schno", C(10)},     // shift name at entry; blank from the card kiosk
         {"tradeqty", N(10)},  // quantity of the item (units or persons)
         {"ctminmk", I()},     // 1 = member entry (member window, seat check-in, card kiosk)
-    }, {Tag("mindatan", "midkey"), Tag("mindatac", "ctmno")}});
+    }, {Tag("mindatan", "midkey"), Tag("mindatac", "ctmno"),
+        // The check-ins' tests under the write lock: a member's open visit of the day, and a paid
+        // sale already entered, each one look-up however long the visit history is.
+        FilteredTag("mindatai", "ctmno + DTOS(indate)"), FilteredTag("mindatat", "tradeno")}});
 
     // Venue bookings: one venue on one date over a range of HKTIME slots. Key tradeno.
     c.addTable({"RSALC", Dbc::HK, {
