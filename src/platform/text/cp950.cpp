@@ -216,7 +216,6 @@ private:
     int pending_ = -1;
 };
 
-
 // The ordered form's range: U+F0000 + (key - 0x8000), where the key of a one-byte code b is
 // b << 8 and of a two-byte code its lead << 8 | trail, so keys compare as the bytes do.
 constexpr uint32_t kOrderedBase = 0xF0000;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr size_t kChunk = 64 * 1024;
 
-
 // UTF-16 code units to UTF-8; false at a surrogate without its other half.
 bool fromUtf16(std::string_view raw, bool bigEndian, std::string& out) {
     out.clear();
@@ -113,43 +112,48 @@ bool TextLines::fill() {
     return got > 0;
 }
 
-// The bytes of the next line, its line feed left out; false past the last line.
+// The bytes of the next line, its line end (CR LF, LF or a CR alone) left out; false past the
+// last line.
 bool TextLines::rawLine(std::string& raw) {
     const bool wide = encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be;
-    const char lf0 = encoding_ == Encoding::Utf16Be ? '\0' : '\n';
-    const char lf1 = encoding_ == Encoding::Utf16Be ? '\n' : '\0';
-    size_t from = at_;  // where the search for the line feed goes on
+    const size_t unit = wide ? 2 : 1;
+    auto at = [&](size_t i) -> unsigned {
+        if (!wide) return static_cast<unsigned char>(buf_[i]);
+        const auto a = static_cast<unsigned char>(buf_[i]), b = static_cast<unsigned char>(buf_[i + 1]);
+        return encoding_ == Encoding::Utf16Be ? (a << 8 | b) : (b << 8 | a);
+    };
+    size_t from = at_;  // where the search for the line end goes on
     for (;;) {
-        if (!wide) {
-            const size_t nl = buf_.find('\n', from);
-            if (nl != std::string::npos) {
-                raw.assign(buf_, at_, nl - at_);
-                at_ = nl + 1;
-                end_ = "\n";
-                return true;
-            }
-        } else {
-            size_t i = from;
-            for (; i + 1 < buf_.size(); i += 2)
-                if (buf_[i] == lf0 && buf_[i + 1] == lf1) {
-                    raw.assign(buf_, at_, i - at_);
-                    at_ = i + 2;
-                    end_ = "\n";
-                    return true;
-                }
-        }
-        if (buf_.size() - at_ > kMaxLineBytes)
-            return refuse(Refusal::Kind::LineTooLong, line_ + 1, "一行超過" + std::to_string(kMaxLineBytes / kMiB) + "MB");
-        const size_t searched = buf_.size() - at_;
-        if (!fill()) {
-            if (refusal_) return false;
-            if (at_ >= buf_.size()) return false;
-            raw.assign(buf_, at_, std::string::npos);
-            at_ = buf_.size();
-            end_.clear();
+        size_t i = from;
+        for (; i + unit <= buf_.size(); i += unit) {
+            const unsigned c = at(i);
+            if (c != '\n' && c != '\r') continue;
+            // A CR at the end of what is read may be the first half of a CR LF: read on first.
+            if (c == '\r' && i + 2 * unit > buf_.size() && !eof_) break;
+            const bool crlf = c == '\r' && i + 2 * unit <= buf_.size() && at(i + unit) == '\n';
+            raw.assign(buf_, at_, i - at_);
+            at_ = i + (crlf ? 2 : 1) * unit;
+            end_ = crlf ? "\r\n" : c == '\r' ? "\r" : "\n";
             return true;
         }
-        from = wide ? searched - searched % 2 : searched;  // fill() moved the line to the start
+        if (buf_.size() - at_ > kMaxLineBytes)
+            return refuse(Refusal::Kind::LineTooLong, line_ + 1,
+                          "一行超過" + std::to_string(kMaxLineBytes / kMiB) + "MB");
+        const size_t searched = i - at_;
+        if (!fill()) {
+            if (refusal_ || at_ >= buf_.size()) return false;
+            // The last line; a CR the search stopped at is its end.
+            size_t n = buf_.size() - at_;
+            end_.clear();
+            if (n >= unit && at(buf_.size() - unit) == '\r') {
+                n -= unit;
+                end_ = "\r";
+            }
+            raw.assign(buf_, at_, n);
+            at_ = buf_.size();
+            return true;
+        }
+        from = searched;  // fill() moved the line to the start
     }
 }
 
@@ -159,7 +163,9 @@ bool TextLines::next(std::string& line) {
     if (!rawLine(raw)) return false;
     ++line_;
     const bool wide = encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be;
-    if (wide && raw.size() % 2 != 0) return refuse(Refusal::Kind::Undecodable, line_, std::string("無法以") + encodingName(encoding_) + "解讀");
+    if (wide && raw.size() % 2 != 0)
+        return refuse(Refusal::Kind::Undecodable, line_,
+                      std::string("無法以") + encodingName(encoding_) + "解讀");
     bool nul = false;
     for (size_t i = 0; i < raw.size() && !nul; i += wide ? 2 : 1)
         nul = raw[i] == '\0' && (!wide || raw[i + 1] == '\0');
@@ -178,11 +184,9 @@ bool TextLines::next(std::string& line) {
             ok = fromUtf16(raw, encoding_ == Encoding::Utf16Be, line);
             break;
     }
-    if (!ok) return refuse(Refusal::Kind::Undecodable, line_, std::string("無法以") + encodingName(encoding_) + "解讀");
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-        if (!end_.empty()) end_ = "\r\n";
-    }
+    if (!ok)
+        return refuse(Refusal::Kind::Undecodable, line_,
+                      std::string("無法以") + encodingName(encoding_) + "解讀");
     return true;
 }
 
@@ -234,7 +238,8 @@ bool CsvReader::next(CsvRecord& r) {
                 i = q + 1;
                 break;
             }
-            if (i < text.size() && text[i] != ',') return malformed("引號後有多餘的字元(欄位需以\"開始並以\"結束)");
+            if (i < text.size() && text[i] != ',')
+                return malformed("引號後有多餘的字元(欄位需以\"開始並以\"結束)");
         } else {
             const size_t comma = text.find(',', i);
             const size_t stop = comma == std::string::npos ? text.size() : comma;

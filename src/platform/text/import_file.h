@@ -60,12 +60,12 @@ public:
     // Opens the file and reads its byte-order mark. False, with the refusal, when there is no such
     // file, it cannot be read, or it is larger than `cap` bytes (nothing is read then).
     bool open(const std::string& path, std::uintmax_t cap);
-    // The next line without its line end (LF or CR LF). False past the last line, or when the line
-    // is refused (refusal() says why, with its number).
+    // The next line without its line end (CR LF, LF, or a CR alone as older spreadsheets write).
+    // False past the last line, or when the line is refused (refusal() says why, with its number).
     bool next(std::string& line);
     // The number of the line last given (1 for the first).
     long long line() const { return line_; }
-    // The line end of the line last given: "\r\n", "\n", or "" for a last line without one.
+    // The line end of the line last given: "\r\n", "\n", "\r", or "" for a last line without one.
     const std::string& lineEnd() const { return end_; }
     Encoding encoding() const { return encoding_; }
     const std::optional<Refusal>& refusal() const { return refusal_; }

@@ -120,14 +120,20 @@ TEST(ImportFile, DamagedAndForeignFilesAreRefusedWithTheirLine) {
     } cases[] = {
         // UTF-16 without its mark: every other byte is a NUL.
         {"utf16 unmarked", utf16("head,x\r\nA001,甲\r\n", false).substr(2), Refusal::Kind::Nul, 1},
-        {"nul on line 3", good + cp950::toCp950(std::string("A0\0" "2,乙\r\n", 10)), Refusal::Kind::Nul, 3},
+        {"nul on line 3",
+         good + cp950::toCp950(std::string("A0\0"
+                                           "2,乙\r\n",
+                                           10)),
+         Refusal::Kind::Nul, 3},
         {"binary", binary, Refusal::Kind::Nul, 1},
         // UTF-8 without a mark is not code page 950: 電 (E9 9B BB) has no trail byte there.
         {"utf8 unmarked", good + "A002,電視\r\n", Refusal::Kind::Undecodable, 3},
         {"lead byte alone", good + "A002,\xA4\r\n", Refusal::Kind::Undecodable, 3},
         {"utf8 mark, bad byte", "\xEF\xBB\xBFhead\r\nA001,\xC0\xAF\r\n", Refusal::Kind::Undecodable, 2},
-        {"half a surrogate", utf16("head\r\n", false) + std::string("\x3D\xD8\r\0\n\0", 6), Refusal::Kind::Undecodable, 2},
-        {"quote not closed", good + cp950::toCp950("A002,\"19電視\r\nA003,乙\r\n"), Refusal::Kind::Malformed, 3},
+        {"half a surrogate", utf16("head\r\n", false) + std::string("\x3D\xD8\r\0\n\0", 6),
+         Refusal::Kind::Undecodable, 2},
+        {"quote not closed", good + cp950::toCp950("A002,\"19電視\r\nA003,乙\r\n"), Refusal::Kind::Malformed,
+         3},
         {"text after a quote", good + cp950::toCp950("A002,\"19\"電視,x\r\n"), Refusal::Kind::Malformed, 3},
     };
     for (const auto& c : cases) {
@@ -154,6 +160,15 @@ TEST(ImportFile, SizeCapBeforeReadingAndLongLines) {
     ASSERT_TRUE(r.refusal);
     EXPECT_EQ(r.refusal->kind, Refusal::Kind::LineTooLong);
     EXPECT_EQ(r.refusal->line, 1);
+    // A CR LF split between two reads of the file is one line end, and so is a CR at its very end.
+    const std::string chunk(64 * 1024 - 1, 'x');
+    for (const std::string& bytes : {chunk + "\r\nB,1\r\n", chunk + "\r"}) {
+        const Read split = readAll(write(dir, "split", bytes));
+        ASSERT_FALSE(split.refusal);
+        ASSERT_EQ(split.records.size(), bytes.size() > chunk.size() + 1 ? 2u : 1u);
+        EXPECT_EQ(split.records[0].fields, Fields{chunk});
+        if (split.records.size() == 2) EXPECT_EQ(split.records[1].fields, (Fields{"B", "1"}));
+    }
     importfile::TextLines missing;
     EXPECT_FALSE(missing.open((dir / "none").string(), importfile::kListFileCap));
     EXPECT_EQ(missing.refusal()->kind, Refusal::Kind::Missing);
@@ -163,23 +178,27 @@ TEST(ImportFile, CsvQuotingOnlyWhereAFieldStartsWithAQuote) {
     hdtest::TempDir dir;
     const std::string text =
         "h1,h2,h3\r\n"
-        "A001,19\"電視,x\r\n"          // a quote inside a field is a character
+        "A001,19\"電視,x\r\n"                        // a quote inside a field is a character
         "A002,\"台北,中山\",\"他說\"\"好\"\"\"\r\n"  // commas and doubled quotes inside quotes
-        "\r\n"                           // an empty line holds no record
-        "A003,\"兩\r\n行\",y\n"          // a quoted line end; LF alone ends a line too
-        "A004,,\r\n"                     // empty fields, one after the last comma
-        "A005";                          // no line end at the end of the file
+        "\r\n"                                       // an empty line holds no record
+        "A003,\"兩\r\n行\",y\n"                      // a quoted line end; LF alone ends a line too
+        "A004,,\r\n"                                 // empty fields, one after the last comma
+        "A006,a\rA007,\"b\rc\"\r"                    // a CR alone ends a line as older spreadsheets write it
+        "A005";                                      // no line end at the end of the file
     const Read r = readAll(write(dir, "q.csv", cp950::toCp950(text)));
     ASSERT_FALSE(r.refusal) << r.refusal->what;
-    ASSERT_EQ(r.records.size(), 6u);
+    ASSERT_EQ(r.records.size(), 8u);
     EXPECT_EQ(r.records[1].fields, (Fields{"A001", "19\"電視", "x"}));
     EXPECT_EQ(r.records[2].fields, (Fields{"A002", "台北,中山", "他說\"好\""}));
     EXPECT_EQ(r.records[3].fields, (Fields{"A003", "兩\r\n行", "y"}));
     EXPECT_EQ(r.records[3].line, 5);
     EXPECT_EQ(r.records[4].fields, (Fields{"A004", "", ""}));
     EXPECT_EQ(r.records[4].line, 7);
-    EXPECT_EQ(r.records[5].fields, (Fields{"A005"}));
-    EXPECT_EQ(r.records[5].at(2), "");
+    EXPECT_EQ(r.records[5].fields, (Fields{"A006", "a"}));
+    EXPECT_EQ(r.records[6].fields, (Fields{"A007", "b\rc"}));
+    EXPECT_EQ(r.records[6].line, 9);
+    EXPECT_EQ(r.records[7].fields, (Fields{"A005"}));
+    EXPECT_EQ(r.records[7].at(2), "");
 }
 
 TEST(ImportFile, KeyFieldsHoldWhatATypedBoxTakes) {
