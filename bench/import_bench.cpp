@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_kit.h"
 #include "core/globals.h"
 #include "inventory/stock.h"
 #include "members/member_import.h"
@@ -38,7 +39,6 @@
 #include "schema/schema.h"
 #include "tickets/batch.h"
 #include "visits/visits.h"
-#include "bench_kit.h"
 
 namespace fs = std::filesystem;
 using namespace hd;
@@ -109,7 +109,8 @@ std::string num(double v) {
 void judge(std::vector<Line>& out, const std::string& work, const std::string& size, double layer, double raw,
            const std::string& what = "", double value = 0, double goal = 0) {
     out.push_back({work, size, ms(layer), raw > 0 ? ms(raw) : "-", raw > 0 ? num(layer / raw) : "-",
-                   goal > 0 ? what + " " + num(value) + " (goal <= " + num(goal) + ")" : "", value <= goal || goal <= 0});
+                   goal > 0 ? what + " " + num(value) + " (goal <= " + num(goal) + ")" : "",
+                   value <= goal || goal <= 0});
 }
 
 // ---------------------------------------------------------------- data files
@@ -122,7 +123,8 @@ void emptyFile(const std::string& file) {
 }
 
 // A file made once by `fill` (raw statements in transactions of 50,000 rows), kept for later runs.
-std::string madeOnce(const std::string& name, const std::function<void(Raw&, const std::function<void()>&)>& fill) {
+std::string madeOnce(const std::string& name,
+                     const std::function<void(Raw&, const std::function<void()>&)>& fill) {
     const fs::path dir = dataDir();
     fs::create_directories(dir);
     const fs::path file = dir / name;
@@ -167,7 +169,8 @@ std::string memberFile(int n) {
     fs::create_directories(p.parent_path());
     static const char* family[] = {"陳", "林", "黃", "張", "李", "王", "吳", "劉", "蔡", "楊"};
     static const char* given[] = {"志", "明", "美", "玲", "家", "豪", "淑", "芬", "建", "宏", "雅", "婷"};
-    std::string text = "會員代號,會員名稱,建檔日期,出生日期,最高學歷,地\u3000\u3000址,郵遞區號,性\u3000\u3000別\r\n";
+    std::string text =
+        "會員代號,會員名稱,建檔日期,出生日期,最高學歷,地\u3000\u3000址,郵遞區號,性\u3000\u3000別\r\n";
     std::ofstream out(p, std::ios::binary);
     out << cp950::toCp950(text);
     for (int i = 0; i < n; ++i) {
@@ -198,9 +201,11 @@ int importChild(const std::string& csv, const std::string& file, bool layer) {
         // The same file by hand: lines split at commas, decoded, each member written unless its
         // number is on file, in one transaction.
         Raw r(file);
-        Stmt ins(r,
-                 "INSERT INTO CTM (ctmno, ctmname, datadate, birthdate, eundem, addressc, areano, sex, blood) "
-                 "SELECT ?, ?, ?, ?, ?, ?, ?, ?, 5 WHERE NOT EXISTS (SELECT 1 FROM CTM WHERE _del = 0 AND ctmno = ?)");
+        Stmt ins(
+            r,
+            "INSERT INTO CTM (ctmno, ctmname, datadate, birthdate, eundem, addressc, areano, sex, blood) "
+            "SELECT ?, ?, ?, ?, ?, ?, ?, ?, 5 WHERE NOT EXISTS (SELECT 1 FROM CTM WHERE _del = 0 AND ctmno = "
+            "?)");
         Span t;
         seconds = timed(t, [&] {
             std::ifstream in(csv, std::ios::binary);
@@ -215,8 +220,19 @@ int importChild(const std::string& csv, const std::string& file, bool layer) {
                 std::stringstream ss(u);
                 for (std::string part; std::getline(ss, part, ',');) f.push_back(part);
                 f.resize(8);
-                auto iso = [](const std::string& d) { return d.size() >= 8 ? d.substr(0, 4) + "-0" + d.substr(5, 1) + "-01" : ""; };
-                ins.t(f[0]).t(f[1]).t(iso(f[2])).t(iso(f[3])).t(f[4]).t(f[5]).t(f[6]).d(f[7] == "男" ? 1 : 2).t(f[0]).run();
+                auto iso = [](const std::string& d) {
+                    return d.size() >= 8 ? d.substr(0, 4) + "-0" + d.substr(5, 1) + "-01" : "";
+                };
+                ins.t(f[0])
+                    .t(f[1])
+                    .t(iso(f[2]))
+                    .t(iso(f[3]))
+                    .t(f[4])
+                    .t(f[5])
+                    .t(f[6])
+                    .d(f[7] == "男" ? 1 : 2)
+                    .t(f[0])
+                    .run();
             }
             r.exec("COMMIT");
         });
@@ -258,9 +274,11 @@ void BM_MemberImport(benchmark::State& state) {
     const double perSmall = layer[0].median() / sizes[0], rawSmall = raw[0].median() / sizes[0];
     for (size_t k = 0; k < sizes.size(); ++k) {
         const double per = layer[k].median() / sizes[k], rawPer = raw[k].median() / sizes[k];
-        const std::string kb = std::to_string(static_cast<long long>(fs::file_size(memberFile(sizes[k])) / 1024));
+        const std::string kb =
+            std::to_string(static_cast<long long>(fs::file_size(memberFile(sizes[k])) / 1024));
         judge(lines(), "member import (" + kb + " KB file)", std::to_string(sizes[k]), layer[k].median(),
-              raw[k].median(), "per member / at 10k (raw " + num(rawPer / rawSmall) + ")", per / perSmall, 1.5);
+              raw[k].median(), "per member / at 10k (raw " + num(rawPer / rawSmall) + ")", per / perSmall,
+              1.5);
         judge(lines(), "member import: peak memory", std::to_string(sizes[k]), 0, 0, "MB", peak[k], 150);
         lines().back().layer = num(peak[k]) + " MB";
     }
@@ -270,7 +288,9 @@ void BM_MemberImport(benchmark::State& state) {
 
 std::string ticketFile() {
     return madeOnce("tickets-100000.db", [](Raw& r, const std::function<void()>& tick) {
-        Stmt t(r, "INSERT INTO TICKET (ticketno, goodno, datadate, atvdate, remains) VALUES (?, 'G1', '2024-01-01', '2024-12-31', 1)");
+        Stmt t(r,
+               "INSERT INTO TICKET (ticketno, goodno, datadate, atvdate, remains) VALUES (?, 'G1', "
+               "'2024-01-01', '2024-12-31', 1)");
         for (long long i = 0; i < 100000; ++i) {
             t.t(fmt("T%07lld", i)).run();
             tick();
@@ -285,7 +305,9 @@ void BM_TicketBatch(benchmark::State& state) {
     db::DataSession s(*d);
     Raw r(file);
     Stmt scan(r, "SELECT ticketno FROM TICKET WHERE _del = 0 AND ticketno >= ? ORDER BY ticketno");
-    Stmt ins(r, "INSERT INTO TICKET (ticketno, goodno, datadate, atvdate, remains) VALUES (?, '', '2024-01-01', '2024-01-31', 0)");
+    Stmt ins(r,
+             "INSERT INTO TICKET (ticketno, goodno, datadate, atvdate, remains) VALUES (?, '', '2024-01-01', "
+             "'2024-01-31', 0)");
     Stmt tidy(r, "DELETE FROM TICKET WHERE ticketno >= 'K' AND ticketno < 'T'");
     Span layer, raw;
     long long n = 0;
@@ -322,20 +344,31 @@ void BM_TicketBatch(benchmark::State& state) {
 // and an open visit of today for one member in a hundred.
 std::string visitFile(int n) {
     return madeOnce("visits-" + std::to_string(n) + ".db", [n](Raw& r, const std::function<void()>& tick) {
-        Stmt v(r, "INSERT INTO MINDATA (midkey, ctmno, indate, mtime, outdate, mltime, goodno, tradeqty, ctminmk) "
-                  "VALUES (?, ?, ?, ?, ?, ?, 'G1', 1, 1)");
+        Stmt v(
+            r,
+            "INSERT INTO MINDATA (midkey, ctmno, indate, mtime, outdate, mltime, goodno, tradeqty, ctminmk) "
+            "VALUES (?, ?, ?, ?, ?, ?, 'G1', 1, 1)");
         const Date start = *Date::fromYmd(2015, 1, 1);
         for (long long i = 0; i < n; ++i) {
             const Date day = start.addDays(static_cast<int>(i / 1440));
             const int minute = static_cast<int>(i % 1440);
             const std::string hm = fmt("%02lld", minute / 60) + fmt("%02lld", minute % 60);
-            v.t(day.dtos() + hm + "00").t(fmt("M%07lld", i % 100000)).t(day.toIso()).t(hm.substr(0, 2) + ":" + hm.substr(2) + ":00");
+            v.t(day.dtos() + hm + "00")
+                .t(fmt("M%07lld", i % 100000))
+                .t(day.toIso())
+                .t(hm.substr(0, 2) + ":" + hm.substr(2) + ":00");
             v.t(day.toIso()).t("23:00:00").run();
             tick();
         }
         const Date today = *Date::fromYmd(2030, 6, 1);
         for (long long i = 0; i < 1000; ++i) {
-            v.t(today.dtos() + fmt("%06lld", i)).t(fmt("M%07lld", i * 100)).t(today.toIso()).t("10:00:00").t("").t("").run();
+            v.t(today.dtos() + fmt("%06lld", i))
+                .t(fmt("M%07lld", i * 100))
+                .t(today.toIso())
+                .t("10:00:00")
+                .t("")
+                .t("")
+                .run();
             tick();
         }
     });
@@ -351,14 +384,18 @@ void BM_CheckinLookups(benchmark::State& state) {
     };
     std::vector<Side> sides(sizes.size());
     for (size_t k = 0; k < sizes.size(); ++k) {
-        const std::string file = workCopy(visitFile(sizes[k]), "visits-work-" + std::to_string(sizes[k]) + ".db");
+        const std::string file =
+            workCopy(visitFile(sizes[k]), "visits-work-" + std::to_string(sizes[k]) + ".db");
         sides[k].d = Database::open(file, schema::catalogue());
         sides[k].r = std::make_unique<Raw>(file);
-        sides[k].key = std::make_unique<Stmt>(*sides[k].r, "SELECT midkey FROM MINDATA WHERE _del = 0 AND midkey >= ? AND midkey < ?");
+        sides[k].key = std::make_unique<Stmt>(
+            *sides[k].r, "SELECT midkey FROM MINDATA WHERE _del = 0 AND midkey >= ? AND midkey < ?");
         sides[k].open = std::make_unique<Stmt>(
-            *sides[k].r, "SELECT 1 FROM MINDATA WHERE _del = 0 AND ctmno = ? AND indate = ? AND outdate = '' LIMIT 1");
-        sides[k].ins = std::make_unique<Stmt>(
-            *sides[k].r, "INSERT INTO MINDATA (midkey, ctmno, indate, mtime, goodno, tradeqty, ctminmk) VALUES (?, ?, ?, ?, 'G1', 1, 1)");
+            *sides[k].r,
+            "SELECT 1 FROM MINDATA WHERE _del = 0 AND ctmno = ? AND indate = ? AND outdate = '' LIMIT 1");
+        sides[k].ins = std::make_unique<Stmt>(*sides[k].r,
+                                              "INSERT INTO MINDATA (midkey, ctmno, indate, mtime, goodno, "
+                                              "tradeqty, ctminmk) VALUES (?, ?, ?, ?, 'G1', 1, 1)");
     }
     const Date today = *Date::fromYmd(2030, 6, 1);
     long long n = 0;
@@ -368,7 +405,8 @@ void BM_CheckinLookups(benchmark::State& state) {
         for (size_t k = 0; k < sizes.size(); ++k) {
             Side& x = sides[k];
             // A stamp another batch holds every other time.
-            const std::string stamp = n % 2 ? today.dtos() + fmt("%06lld", n % 1000) : "20300602" + fmt("%06lld", n);
+            const std::string stamp =
+                n % 2 ? today.dtos() + fmt("%06lld", n % 1000) : "20300602" + fmt("%06lld", n);
             // A member with a history of visits (ten on the 1M table) and none open today.
             const long long m = (n * 7919) % 100000;
             const std::string member = fmt("M%07lld", m % 100 ? m : m + 1);
@@ -390,8 +428,10 @@ void BM_CheckinLookups(benchmark::State& state) {
             const visits::Instant at{today, 36000 + static_cast<int>(n)};
             const visits::CheckinStart start{visits::batchStamp(at), today};
             timed(x.saveLayer, [&] {
-                visits::Prepared p = visits::prepareMemberCheckin(*x.d, start, at, {}, member, "G1", today, true);
-                if (!p.refusal.empty() || visits::saveCheckin(*x.d, p.save).outcome != visits::SaveOutcome::Saved)
+                visits::Prepared p =
+                    visits::prepareMemberCheckin(*x.d, start, at, {}, member, "G1", today, true);
+                if (!p.refusal.empty() ||
+                    visits::saveCheckin(*x.d, p.save).outcome != visits::SaveOutcome::Saved)
                     throw std::runtime_error("check-in refused");
             });
             timed(x.saveRaw, [&] {
@@ -413,16 +453,18 @@ void BM_CheckinLookups(benchmark::State& state) {
     for (size_t k = 0; k < sizes.size(); ++k) {
         Side& x = sides[k];
         const std::string size = std::to_string(sizes[k]);
-        judge(lines(), "batch-key look-up", size, x.keyLayer.median(), x.keyRaw.median(), "ms", x.keyLayer.median() * 1e3, 1.0);
+        judge(lines(), "batch-key look-up", size, x.keyLayer.median(), x.keyRaw.median(), "ms",
+              x.keyLayer.median() * 1e3, 1.0);
         if (k > 0) {
             judge(lines(), "batch-key look-up", size, x.keyLayer.median(), x.keyRaw.median(), "/ smallest",
                   x.keyLayer.median() / sides[0].keyLayer.median(), 1.5);
             judge(lines(), "open-visit test", size, x.openLayer.median(), x.openRaw.median(), "/ smallest",
                   x.openLayer.median() / sides[0].openLayer.median(), 1.5);
-            judge(lines(), "member check-in save", size, x.saveLayer.median(), x.saveRaw.median(), "/ smallest",
-                  x.saveLayer.median() / sides[0].saveLayer.median(), 1.5);
+            judge(lines(), "member check-in save", size, x.saveLayer.median(), x.saveRaw.median(),
+                  "/ smallest", x.saveLayer.median() / sides[0].saveLayer.median(), 1.5);
         } else {
-            judge(lines(), "open-visit test", size, x.openLayer.median(), x.openRaw.median(), "ms", x.openLayer.median() * 1e3, 1.0);
+            judge(lines(), "open-visit test", size, x.openLayer.median(), x.openRaw.median(), "ms",
+                  x.openLayer.median() * 1e3, 1.0);
             judge(lines(), "member check-in save", size, x.saveLayer.median(), x.saveRaw.median());
         }
     }
@@ -458,7 +500,8 @@ std::string stockFile() {
 }
 
 void BM_StockRebuild(benchmark::State& state) {
-    const std::string layerFile = workCopy(stockFile(), "stock-layer.db"), rawFile = workCopy(stockFile(), "stock-raw.db");
+    const std::string layerFile = workCopy(stockFile(), "stock-layer.db"),
+                      rawFile = workCopy(stockFile(), "stock-raw.db");
     auto d = Database::open(layerFile, schema::catalogue());
     Raw r(rawFile);
     Span layer, raw;
@@ -474,7 +517,8 @@ void BM_StockRebuild(benchmark::State& state) {
                 "INSERT INTO DGOODS (stno, goodno, quantity) SELECT stno, goodno, round(SUM(q), 3) FROM ("
                 "SELECT h.stno AS stno, o.goodno AS goodno, -o.tradeqty AS q FROM OPITEM o JOIN OUTP h ON "
                 "h.tradeno = o.tradeno AND h._del = 0 WHERE o._del = 0 AND h.outmark <> 1 AND h.stmark <> 1 "
-                "UNION ALL SELECT COALESCE(h.stno, ''), i.goodno, i.tradeqty FROM IPITEM i LEFT JOIN INP h ON "
+                "UNION ALL SELECT COALESCE(h.stno, ''), i.goodno, i.tradeqty FROM IPITEM i LEFT JOIN INP h "
+                "ON "
                 "h.tradeno = i.tradeno AND h._del = 0 WHERE i._del = 0) GROUP BY stno, goodno");
             r.exec(
                 "UPDATE GOODS SET quantity = COALESCE((SELECT round(SUM(d.quantity), 3) FROM DGOODS d WHERE "
@@ -505,7 +549,9 @@ public:
         for (const Line& l : lines())
             std::printf("%-40s %9s %12s %12s %8s  %s %s\n", l.work.c_str(), l.size.c_str(), l.layer.c_str(),
                         l.raw.c_str(), l.ratio.c_str(), l.judged.c_str(),
-                        l.judged.empty() ? "" : l.meets ? "meets" : "MISSES");
+                        l.judged.empty() ? ""
+                        : l.meets        ? "meets"
+                                         : "MISSES");
         std::fflush(stdout);
     }
 };
@@ -521,10 +567,19 @@ int main(int argc, char** argv) {
     core::globals()._xtemppath = temp.path().toStdString() + "/";
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RegisterBenchmark("MemberImport", BM_MemberImport)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
-    benchmark::RegisterBenchmark("TicketBatch", BM_TicketBatch)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MemberImport", BM_MemberImport)
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("TicketBatch", BM_TicketBatch)
+        ->Iterations(7)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CheckinLookups", BM_CheckinLookups)->Iterations(300)->UseManualTime();
-    benchmark::RegisterBenchmark("StockRebuild", BM_StockRebuild)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StockRebuild", BM_StockRebuild)
+        ->Iterations(200)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     Printer printer;
     benchmark::RunSpecifiedBenchmarks(&printer);
     benchmark::Shutdown();

@@ -6,8 +6,8 @@
 #include "core/msgbox.h"
 #include "invoices/scoped_lock.h"
 #include "platform/db/text_match.h"
-#include "platform/text/import_file.h"
 #include "platform/text/cp950.h"
+#include "platform/text/import_file.h"
 
 namespace hd::invoices {
 
@@ -96,8 +96,9 @@ long long loveimport(db::Database& db, const std::string& path) {
         Charity c{at(3), at(5), at(2), at(4), at(6)};
         // The code as the carrier windows take it when typed: up to seven digits.
         const std::string code = cp950::fit(c.loveid, 10);
-        const bool digits = !code.empty() && code.size() <= 7 &&
-                            std::all_of(code.begin(), code.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        const bool digits =
+            !code.empty() && code.size() <= 7 &&
+            std::all_of(code.begin(), code.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
         if (!digits) {
             refusal = importfile::message(
                 {importfile::Refusal::Kind::Content, r.line, "愛心碼「" + code + "」不是1至7位數字"});
@@ -131,7 +132,7 @@ long long loveimport(db::Database& db, const std::string& path) {
         core::msgbox("S存檔不成功,請重存!");
         return -1;
     }
-    core::msgbox("S 匯入完成");
+    core::msgbox("S 匯入完成:共" + std::to_string(list.size()) + "筆");
     return static_cast<long long>(list.size());
 }
 

@@ -43,7 +43,7 @@ bool loveCodeKnown(db::Database& db, std::string_view code);
 // 4 short name, 5 business number, 6 city, each trimmed and cut to its field. The whole file is
 // read and checked first (at most 8 MB, text, a heading of at least three fields, every code one of
 // up to seven digits as the carrier windows take it); only then are the LOVECODE rows replaced, in
-// one transaction. Says how it went ("S 匯入完成", or why not, with the line) and returns the rows
+// one transaction. Says how it went ("S 匯入完成:共N筆", or why not, with the line) and returns the rows
 // stored, -1 when nothing changed.
 long long loveimport(db::Database& db, const std::string& path);
 

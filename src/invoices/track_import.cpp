@@ -75,7 +75,8 @@ TrackFile readTrackFile(const std::string& path) {
             refuse("發票期別「" + period + "」不是 yyy/mm ~ yyy/mm");
             return out;
         }
-        if (r.head.size() != 2 || !std::all_of(r.head.begin(), r.head.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+        if (r.head.size() != 2 ||
+            !std::all_of(r.head.begin(), r.head.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
             refuse("發票字軌「" + r.head + "」不是兩個英文大寫字母");
             return out;
         }

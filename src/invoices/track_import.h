@@ -22,7 +22,7 @@ struct TrackRow {
 // numbers of eight digits, the last not below the first. A refusal names the line and leaves no row.
 struct TrackFile {
     std::vector<TrackRow> rows;
-    std::string refusal;  // the message, "" when the file stands
+    std::string refusal;   // the message, "" when the file stands
     bool missing = false;  // no such file
 };
 TrackFile readTrackFile(const std::string& path);

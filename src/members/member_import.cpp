@@ -13,8 +13,8 @@
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "invoices/scoped_lock.h"
-#include "platform/text/import_file.h"
 #include "platform/text/cp950.h"
+#include "platform/text/import_file.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/small_classes.h"
 
@@ -198,8 +198,8 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
         // The first line is the heading, whatever it says; but it is a line of comma-separated
         // headings, or the file is no member list.
         if (csv.next(rec) && rec.fields.size() < 2)
-            refusal = importfile::message({importfile::Refusal::Kind::Content, rec.line,
-                                           "不是會員匯入檔的標題列(欄位以逗號分隔)"});
+            refusal = importfile::message(
+                {importfile::Refusal::Kind::Content, rec.line, "不是會員匯入檔的標題列(欄位以逗號分隔)"});
         std::unordered_set<std::string> seen;  // of one number only the first row counts
         std::vector<db::Value> values(cols.size());
         while (refusal.empty() && csv.next(rec)) {
@@ -210,7 +210,8 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
                 continue;
             }
             if (std::string why = importfile::keyRefusal(no); !why.empty()) {
-                refusal = importfile::message({importfile::Refusal::Kind::Content, rec.line, "會員代號" + why});
+                refusal =
+                    importfile::message({importfile::Refusal::Kind::Content, rec.line, "會員代號" + why});
                 break;
             }
             seen.insert(no);
@@ -224,7 +225,7 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
         if (refusal.empty() && csv.refusal()) refusal = importfile::message(*csv.refusal());
         if (refusal.empty()) flush();
     } catch (const std::exception& e) {
-        refusal = std::string("S 會員匯入檔案無法讀取,請檢查 ") + e.what();
+        refusal = std::string("S存檔不成功,請重存! ") + e.what();  // the work table could not be written
     }
     if (!refusal.empty()) {
         out.message = refusal;
@@ -235,7 +236,8 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
     // The test whether a number is on file and the writes run under the save's write lock: two
     // stations importing one file at once store each member once.
     const db::Sql ctmName = db::Sql::tableName(d.catalogue(), "CTM");
-    const db::Sql onFile = db::Sql("EXISTS (SELECT 1 FROM ") + ctmName + " c WHERE c.\"_del\" = 0 AND c.\"ctmno\" = w.\"ctmno\")";
+    const db::Sql onFile = db::Sql("EXISTS (SELECT 1 FROM ") + ctmName +
+                           " c WHERE c.\"_del\" = 0 AND c.\"ctmno\" = w.\"ctmno\")";
     db::Sql ctmFields(""), wFields("");
     for (size_t i = 0; i < cols.size(); ++i) {
         if (i) {
@@ -258,15 +260,17 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
                 db::Sql set("");
                 for (size_t i = 1; i < cols.size(); ++i) {
                     if (i > 1) set += ", ";
-                    set += db::Sql::fieldName(ctm, cols[i].field) + " = w." + db::Sql::fieldName(w, cols[i].field);
+                    set += db::Sql::fieldName(ctm, cols[i].field) + " = w." +
+                           db::Sql::fieldName(w, cols[i].field);
                 }
-                out.changed = d.execute(db::Sql("UPDATE ") + ctmName + " SET " + set + " FROM " + wName +
-                                        " w WHERE " + ctmName + ".\"_del\" = 0 AND " + ctmName +
-                                        ".\"ctmno\" = w.\"ctmno\"");
+                out.changed =
+                    d.execute(db::Sql("UPDATE ") + ctmName + " SET " + set + " FROM " + wName + " w WHERE " +
+                              ctmName + ".\"_del\" = 0 AND " + ctmName + ".\"ctmno\" = w.\"ctmno\"");
             }
             // New members in ascending order of their numbers.
-            out.added = d.execute(db::Sql("INSERT INTO ") + ctmName + " (" + ctmFields + ") SELECT " + wFields +
-                                  " FROM " + wName + " w WHERE NOT " + onFile + " ORDER BY w.\"ctmno\"");
+            out.added =
+                d.execute(db::Sql("INSERT INTO ") + ctmName + " (" + ctmFields + ") SELECT " + wFields +
+                          " FROM " + wName + " w WHERE NOT " + onFile + " ORDER BY w.\"ctmno\"");
             lock.release();
             out.ok = true;
         }

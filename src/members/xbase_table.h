@@ -20,7 +20,7 @@ struct XbaseField {
 struct XbaseTable {
     std::vector<XbaseField> fields;
     std::vector<std::vector<std::string>> rows;
-    std::vector<uint32_t> recnos;  // each row's record number in the file (1 for the first)
+    std::vector<uint32_t> recnos;                   // each row's record number in the file (1 for the first)
     int fieldIndex(const std::string& name) const;  // -1 when absent (name in any case)
 };
 

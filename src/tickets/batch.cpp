@@ -100,8 +100,10 @@ std::string daysRefusal(const Date& issued, const std::string& days) {
     if (issued.isEmpty()) return {};
     static const Date first = *Date::fromYmd(1, 1, 1), last = *Date::fromYmd(9999, 12, 31);
     const double d = leadingNumber(days);
-    if (d > issued.daysTo(last)) return "S 有效天數超出日期範圍,最多" + std::to_string(issued.daysTo(last)) + "天,請檢查";
-    if (d < issued.daysTo(first)) return "S 有效天數超出日期範圍,最少" + std::to_string(issued.daysTo(first)) + "天,請檢查";
+    if (d > issued.daysTo(last))
+        return "S 有效天數超出日期範圍,最多" + std::to_string(issued.daysTo(last)) + "天,請檢查";
+    if (d < issued.daysTo(first))
+        return "S 有效天數超出日期範圍,最少" + std::to_string(issued.daysTo(first)) + "天,請檢查";
     return {};
 }
 
@@ -122,8 +124,8 @@ std::string storedConflict(db::Database& d, const std::vector<std::string>& numb
     // that begins with a number of the run comes at or after it, and once a stored number is past
     // the highest without beginning with one of the run, none after it can.
     std::string found;
-    d.query(db::Sql("SELECT ") + ticketno + " FROM " + db::Sql::tableName(cat, "TICKET") + " WHERE \"_del\" = 0 AND " +
-                ticketno + " >= ? ORDER BY " + ticketno,
+    d.query(db::Sql("SELECT ") + ticketno + " FROM " + db::Sql::tableName(cat, "TICKET") +
+                " WHERE \"_del\" = 0 AND " + ticketno + " >= ? ORDER BY " + ticketno,
             {std::string(low)}, [&](const db::RowReader& row) {
                 const std::string stored = row.text(0);
                 for (size_t n : lengths)
@@ -185,7 +187,8 @@ BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r) {
         const db::FieldDef& f = *tk.field(field);
         return db::Database::toSql(v.fitted(f), f.type());
     };
-    const db::SqlValue good = bind("goodno", db::Value(goodno)), issued = bind("datadate", db::Value(r.issued)),
+    const db::SqlValue good = bind("goodno", db::Value(goodno)),
+                       issued = bind("datadate", db::Value(r.issued)),
                        valid = bind("atvdate", db::Value(until)), uses = bind("remains", db::Value(remains));
 
     // The test and the writes in one write transaction: no other station can store one of the
@@ -198,12 +201,14 @@ BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r) {
         taken = storedConflict(d, run.numbers);
         if (taken.empty()) {
             // Rows without a number are what an interrupted add leaves behind.
-            d.execute(db::Sql("UPDATE ") + db::Sql::tableName(cat, "TICKET") + " SET \"_del\" = 1 WHERE \"_del\" = 0 AND " +
-                      db::Sql::fieldName(tk, "ticketno") + " = ''");
-            const db::Sql insert = db::Sql("INSERT INTO ") + db::Sql::tableName(cat, "TICKET") + " (" +
-                                   db::Sql::fieldName(tk, "ticketno") + ", " + db::Sql::fieldName(tk, "goodno") + ", " +
-                                   db::Sql::fieldName(tk, "datadate") + ", " + db::Sql::fieldName(tk, "atvdate") + ", " +
-                                   db::Sql::fieldName(tk, "remains") + ") VALUES (?, ?, ?, ?, ?)";
+            d.execute(db::Sql("UPDATE ") + db::Sql::tableName(cat, "TICKET") +
+                      " SET \"_del\" = 1 WHERE \"_del\" = 0 AND " + db::Sql::fieldName(tk, "ticketno") +
+                      " = ''");
+            const db::Sql insert =
+                db::Sql("INSERT INTO ") + db::Sql::tableName(cat, "TICKET") + " (" +
+                db::Sql::fieldName(tk, "ticketno") + ", " + db::Sql::fieldName(tk, "goodno") + ", " +
+                db::Sql::fieldName(tk, "datadate") + ", " + db::Sql::fieldName(tk, "atvdate") + ", " +
+                db::Sql::fieldName(tk, "remains") + ") VALUES (?, ?, ?, ?, ?)";
             for (const std::string& no : run.numbers)
                 d.execute(insert, {bind("ticketno", db::Value(no)), good, issued, valid, uses});
             lock.release();

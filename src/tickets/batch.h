@@ -15,7 +15,7 @@
 namespace hd::db {
 class DataSession;
 class Database;
-}
+}  // namespace hd::db
 
 namespace hd::tickets {
 

@@ -93,8 +93,8 @@ TEST(StockRebuild, RecomputesEveryPairAndEveryItemFromTheDocuments) {
     site.exec("INSERT INTO DGOODS (stno, goodno, quantity) VALUES ('W1', 'B', 5)");
     auto recnos = [&] {
         std::vector<std::string> out;
-        site.db().query(hdtest::sql("SELECT _recno, stno, goodno FROM DGOODS WHERE _del = 0 ORDER BY _recno"), {},
-                        [&](const db::RowReader& r) {
+        site.db().query(hdtest::sql("SELECT _recno, stno, goodno FROM DGOODS WHERE _del = 0 ORDER BY _recno"),
+                        {}, [&](const db::RowReader& r) {
                             out.push_back(r.text(0) + " " + r.text(1) + "/" + r.text(2));
                             return true;
                         });
@@ -113,7 +113,8 @@ TEST(StockRebuild, RecomputesEveryPairAndEveryItemFromTheDocuments) {
     site.purchaseLine("P2", "B", 1);
     site.exec("UPDATE IPITEM SET _del = 1 WHERE goodno = 'Z'");
     ASSERT_TRUE(rebuildStock(site.db()).ok);
-    EXPECT_EQ(site.dgoodsList(), (std::vector<std::string>{"/A=2", "W1/A=7", "W1/B=0", "W2/A=2.5", "W3/B=1"}));
+    EXPECT_EQ(site.dgoodsList(),
+              (std::vector<std::string>{"/A=2", "W1/A=7", "W1/B=0", "W2/A=2.5", "W3/B=1"}));
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM DGOODS"), 5);
 }
 

@@ -58,7 +58,7 @@ TEST(LoveImport, ReplacesTheTableFromEitherEncoding) {
     LoveSite s;
     const std::string utf8 = s.file("love.csv", kList);
     ASSERT_EQ(loveimport(s.db(), utf8), 3);
-    EXPECT_EQ(s.said(), "S匯入完成");
+    EXPECT_EQ(s.said(), "S匯入完成:共3筆");
     const std::vector<std::vector<std::string>> want = {
         {"7505", "12345678", "財團法人伊甸社會福利基金會", "伊甸", "臺北市"},
         {"168", "23456789", "社團法人台灣,陽光協會", "陽光", "新北市"},
@@ -72,7 +72,9 @@ TEST(LoveImport, ReplacesTheTableFromEitherEncoding) {
     // Over-wide fields are cut at their width in code page 950, never inside a character.
     std::string name = "x";
     for (int i = 0; i < 60; ++i) name += "名";
-    ASSERT_EQ(loveimport(s.db(), s.file("wide.csv", cp950::toCp950("h,n,c\n1," + name + ",1234567,,123456789012,\n"))), 1);
+    ASSERT_EQ(loveimport(s.db(), s.file("wide.csv",
+                                        cp950::toCp950("h,n,c\n1," + name + ",1234567,,123456789012,\n"))),
+              1);
     const auto wide = s.rows();
     ASSERT_EQ(wide.size(), 1u);
     EXPECT_EQ(wide[0][0], "1234567");
@@ -111,7 +113,8 @@ TEST(LoveImport, ADamagedOrForeignFileLeavesTheListAsItWas) {
          "S匯入檔案第1行: 不是愛心碼清冊的標題列(序號,社福團體名稱,愛心碼,…),未匯入任何資料"},
         {s.file("code.csv", head + "1,伊甸,7505,伊甸,1,臺北市\r\n2,陽光,16A8,陽光,2,新北市\r\n"),
          "S匯入檔案第3行: 愛心碼「16A8」不是1至7位數字,未匯入任何資料"},
-        {s.file("blank.csv", head + "1,伊甸,,伊甸,1,臺北市\r\n"), "S匯入檔案第2行: 愛心碼「」不是1至7位數字,未匯入任何資料"},
+        {s.file("blank.csv", head + "1,伊甸,,伊甸,1,臺北市\r\n"),
+         "S匯入檔案第2行: 愛心碼「」不是1至7位數字,未匯入任何資料"},
         {s.file("cut.csv", head + "1,伊甸,7505,伊甸,1,臺北市\r\n2,\"陽光,新北市\r\n"),
          "S匯入檔案第3行: 引號未結束(缺少結尾的\"),未匯入任何資料"},
     };

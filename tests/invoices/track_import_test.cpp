@@ -22,8 +22,8 @@ struct ImportSite : hdtest::InvoiceSite {
     }
     std::string file(const std::string& body) {
         const std::string p = (dir.path() / "tracks.csv").string();
-        std::ofstream(p, std::ios::binary)
-            << cp950::toCp950("營業人統編,發票類別號,發票類別,發票期別,發票字軌,發票起號,發票迄號\r\n" + body);
+        std::ofstream(p, std::ios::binary) << cp950::toCp950(
+            "營業人統編,發票類別號,發票類別,發票期別,發票字軌,發票起號,發票迄號\r\n" + body);
         return p;
     }
     long long run(const std::string& path, const std::string& b = "11301", const std::string& e = "11302",
@@ -102,7 +102,8 @@ TEST(TrackImport, RefusesInOrderAndImportsTheSample) {
 
 TEST(TrackImport, AFileOfOtherRowsTakesNoNumber) {
     ImportSite s;
-    const std::string good = "\"99999999\",\"07\",\"一般\",\"113/01 ~ 113/02\",\"AB\",\"00000100\",\"00000149\"\r\n";
+    const std::string good =
+        "\"99999999\",\"07\",\"一般\",\"113/01 ~ 113/02\",\"AB\",\"00000100\",\"00000149\"\r\n";
     struct Case {
         std::string body;
         const char* said;
@@ -127,11 +128,13 @@ TEST(TrackImport, AFileOfOtherRowsTakesNoNumber) {
     const std::string other = (s.dir.path() / "other.csv").string();
     std::ofstream(other, std::ios::binary) << "a,b\r\n1,2\r\n";
     EXPECT_EQ(s.run(other), -1);
-    EXPECT_EQ(s.messages(), std::vector<std::string>{
-                                "S匯入檔案第1行: 不是字軌取號檔的標題列(營業人統編,…,發票起號,發票迄號),未匯入任何資料"});
+    EXPECT_EQ(s.messages(),
+              std::vector<std::string>{
+                  "S匯入檔案第1行: 不是字軌取號檔的標題列(營業人統編,…,發票起號,發票迄號),未匯入任何資料"});
     std::ofstream(other, std::ios::binary) << std::string("PK\x03\x04\0\0", 6);
     EXPECT_EQ(s.run(other), -1);
-    EXPECT_EQ(s.messages(), std::vector<std::string>{"S匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"});
+    EXPECT_EQ(s.messages(),
+              std::vector<std::string>{"S匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"});
     // No range was recorded and the counter took no number.
     EXPECT_TRUE(s.allocations().empty());
     EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0'), "R00001");

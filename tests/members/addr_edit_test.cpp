@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <filesystem>
 #include <fstream>
-
-#include <QProcess>
 
 #include "core/globals.h"
 #include "core/tables.h"
@@ -225,7 +224,7 @@ TEST(Addredit, ADamagedImportFileChangesNothing) {
     const std::string dir = core::globals().workDir.string();
     const std::string good = dir + "/oaddr.dbf";
     members::XbaseTable t;
-    t.fields = {{"serno", 'C', 6}, {"fatherno", 'C', 6}, {"name", 'C', 16},
+    t.fields = {{"serno", 'C', 6},  {"fatherno", 'C', 6}, {"name", 'C', 16},
                 {"areano", 'C', 5}, {"type", 'C', 4},     {"scoop", 'C', 100}};
     t.rows = {{"100001", "", "台北市", "100", "0", ""},
               {"200001", "100001", "中正區", "100", "0", ""},
@@ -243,8 +242,8 @@ TEST(Addredit, ADamagedImportFileChangesNothing) {
         return p;
     };
     std::string withNul = whole, badByte = whole, badMark = whole;
-    withNul[header + record + 1 + 6 + 6 + 3] = '\0';        // in the name of record 2
-    badByte[header + 2 * record + 1 + 6 + 6] = '\xFF';      // a lead byte without its trail
+    withNul[header + record + 1 + 6 + 6 + 3] = '\0';    // in the name of record 2
+    badByte[header + 2 * record + 1 + 6 + 6] = '\xFF';  // a lead byte without its trail
     badByte[header + 2 * record + 1 + 6 + 6 + 1] = '\x20';
     badMark[header + record] = 'X';
     members::XbaseTable wrong = t;
@@ -266,7 +265,8 @@ TEST(Addredit, ADamagedImportFileChangesNothing) {
         {damaged("mark.dbf", badMark), "S 匯入檔案第2筆: 刪除記號損壞,未匯入任何資料"},
         {wrongNo, "S 匯入檔案第2筆: 序號「2000A1」不是6位數字,未匯入任何資料"},
         {big, "S 匯入檔案過大(16MB,上限16MB),未匯入任何資料"},
-        {damaged("text.dbf", "serno,fatherno,name\r\n100001,,台北市\r\n"), "S 匯入檔案不是資料表檔,未匯入任何資料"},
+        {damaged("text.dbf", "serno,fatherno,name\r\n100001,,台北市\r\n"),
+         "S 匯入檔案不是資料表檔,未匯入任何資料"},
     };
     db::DataSession s(site.db());
     const long long before = site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0");

@@ -7,13 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/child_processes.h"
-
 #include "core/globals.h"
 #include "member_site.h"
 #include "members/member_import.h"
 #include "members/windows.h"
 #include "platform/text/cp950.h"
+#include "support/child_processes.h"
 
 using namespace hd;
 using hdtest::MemberSite;
@@ -173,7 +172,10 @@ TEST(MemberImport, DamagedAndForeignFilesStoreNothing) {
     Site site;
     site.member({{"ctmno", "Z1"}, {"ctmname", "舊"}});
     // A program file: its first line already holds NUL bytes.
-    std::string binary("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16);
+    std::string binary(
+        "\x7F"
+        "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+        16);
     for (int i = 1; i < 65536; ++i) binary += static_cast<char>((i * 131) % 256);
     std::string utf16;
     for (char c : cp950::toCp950(kHead + "\r\nA001,X\r\n")) utf16 += std::string{c, '\0'};
@@ -191,13 +193,16 @@ TEST(MemberImport, DamagedAndForeignFilesStoreNothing) {
     } cases[] = {
         {bytes("bin.csv", binary), "S 匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"},
         {bytes("u16.csv", utf16), "S 匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"},
-        {bytes("u8.csv", kHead + "\r\nA001,甲\r\nA002,電視\r\n"), "S 匯入檔案第1行: 無法以Big5(950)解讀,未匯入任何資料"},
+        {bytes("u8.csv", kHead + "\r\nA001,甲\r\nA002,電視\r\n"),
+         "S 匯入檔案第1行: 無法以Big5(950)解讀,未匯入任何資料"},
         {site.file("open.csv", {kHead, "A001,甲", "A002,\"19電視", "A003,丙"}),
          "S 匯入檔案第3行: 引號未結束(缺少結尾的\"),未匯入任何資料"},
         {site.file("after.csv", {kHead, "A001,\"19\"電視"}),
          "S 匯入檔案第2行: 引號後有多餘的字元(欄位需以\"開始並以\"結束),未匯入任何資料"},
-        {site.file("tab.csv", {kHead, "A001,甲", "\"A\t2\",乙"}), "S 匯入檔案第3行: 會員代號含有控制字元,未匯入任何資料"},
-        {site.file("head.csv", {"會員資料", "A001,甲"}), "S 匯入檔案第1行: 不是會員匯入檔的標題列(欄位以逗號分隔),未匯入任何資料"},
+        {site.file("tab.csv", {kHead, "A001,甲", "\"A\t2\",乙"}),
+         "S 匯入檔案第3行: 會員代號含有控制字元,未匯入任何資料"},
+        {site.file("head.csv", {"會員資料", "A001,甲"}),
+         "S 匯入檔案第1行: 不是會員匯入檔的標題列(欄位以逗號分隔),未匯入任何資料"},
         {huge, "S 匯入檔案過大(64MB,上限64MB),未匯入任何資料"},
     };
     for (const Case& c : cases) {
@@ -212,12 +217,13 @@ TEST(MemberImport, DamagedAndForeignFilesStoreNothing) {
 TEST(MemberImport, TwoStationsAtOnceStoreEachMemberOnce) {
     Site site;
     std::vector<std::string> lines = {kHead};
-    for (int i = 0; i < 20000; ++i) lines.push_back("N" + std::to_string(100000 + i) + ",會員" + std::to_string(i));
+    for (int i = 0; i < 20000; ++i)
+        lines.push_back("N" + std::to_string(100000 + i) + ",會員" + std::to_string(i));
     const std::string path = site.file("many.csv", lines);
     site.member({{"ctmno", "N100005"}, {"ctmname", "已有"}});
     const QString folder = QString::fromStdString(core::globals().workDir.string());
-    const auto out = hdtest::runAtOnce(
-        "members_child", {{folder, "import", QString::fromStdString(path)}, {folder, "import", QString::fromStdString(path)}});
+    const auto out = hdtest::runAtOnce("members_child", {{folder, "import", QString::fromStdString(path)},
+                                                         {folder, "import", QString::fromStdString(path)}});
     // Each station says what it did: together they added every new member once.
     long long added = 0, existing = 0;
     int reports = 0;

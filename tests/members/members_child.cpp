@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     if (import) {
         {
             db::DataSession s(*g.data);
-            const members::ImportOutcome o = members::importMembers(s, argv[3], members::ImportMode::Replace, '2');
+            const members::ImportOutcome o =
+                members::importMembers(s, argv[3], members::ImportMode::Replace, '2');
             if (o.ok)
                 std::printf("imported %lld %lld\n", o.added, o.existing);
             else

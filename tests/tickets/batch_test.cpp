@@ -140,12 +140,9 @@ TEST(TicketBatch, TheRunIsTestedOverItsStretchOfTheIndex) {
         const char* clash;  // "" when the run is free
     } cases[] = {
         {"A0001", "5", "A0003Z"},  // a stored longer number that begins with one of the run
-        {"A0004", "1", "A00045"},
-        {"A0095", "10", "A0098"},  // over the tail's carry: A0095 … A0104
-        {"A0995", "10", "A0000"},  // the wrap: A0995 … A0999, A0000 … A0004
-        {"A0005", "3", ""},
-        {"A0100", "9", ""},
-        {"B0004", "3", ""},
+        {"A0004", "1", "A00045"}, {"A0095", "10", "A0098"},  // over the tail's carry: A0095 … A0104
+        {"A0995", "10", "A0000"},                            // the wrap: A0995 … A0999, A0000 … A0004
+        {"A0005", "3", ""},       {"A0100", "9", ""},       {"B0004", "3", ""},
     };
     for (const Case& c : cases) {
         const long long before = site.count("SELECT COUNT(*) FROM TICKET WHERE _del = 0");
