@@ -2,7 +2,7 @@
 // same work in raw SQLite (prepared statements, the same pragmas: WAL, synchronous=FULL, the CP950
 // collation), the two taking turns in one run. Printed with the figure each is judged by:
 //
-//   member import 10k / 50k / 100k   time per member, 100k / 10k        goal <= 1.5 (linear)
+//   member import 10k / 50k / 100k   time per member against 10k, over raw's  goal <= 1.3 (linear)
 //                                    peak memory of the importing process  goal <= 150 MB at 100k
 //   ticket batch: 10,000 on 100,000  layer time                          goal <= 1 s
 //   batch-key look-up 1k / 1M        layer time                          goal <= 1 ms; 1M / 1k <= 1.5
@@ -270,15 +270,19 @@ void BM_MemberImport(benchmark::State& state) {
     }
     for (const char* ext : {"", "-wal", "-shm", "-use"}) fs::remove(file + ext);
     // Linear in the file: the time per member at each size against the smallest, beside the raw
-    // side's own (an index insert costs a little more in a larger table, for both sides alike).
+    // side's own. An index insert costs a little more in a larger table (the tags of CTM outgrow
+    // the page cache) for both sides alike, so the layer is judged by its growth over the raw
+    // side's: no term of its own that grows with the file.
     const double perSmall = layer[0].median() / sizes[0], rawSmall = raw[0].median() / sizes[0];
     for (size_t k = 0; k < sizes.size(); ++k) {
-        const double per = layer[k].median() / sizes[k], rawPer = raw[k].median() / sizes[k];
+        const double growth = layer[k].median() / sizes[k] / perSmall;
+        const double rawGrowth = raw[k].median() / sizes[k] / rawSmall;
         const std::string kb =
             std::to_string(static_cast<long long>(fs::file_size(memberFile(sizes[k])) / 1024));
         judge(lines(), "member import (" + kb + " KB file)", std::to_string(sizes[k]), layer[k].median(),
-              raw[k].median(), "per member / at 10k (raw " + num(rawPer / rawSmall) + ")", per / perSmall,
-              1.5);
+              raw[k].median(),
+              "per member / at 10k " + num(growth) + ", raw " + num(rawGrowth) + "; over raw's",
+              growth / rawGrowth, 1.3);
         judge(lines(), "member import: peak memory", std::to_string(sizes[k]), 0, 0, "MB", peak[k], 150);
         lines().back().layer = num(peak[k]) + " MB";
     }
