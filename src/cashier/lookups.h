@@ -4,6 +4,7 @@
 // ticket number handed over with the open sale (票號明細).
 #include <string>
 
+#include "cashier/reads.h"
 #include "cashier/sale_desk.h"
 #include "platform/db/session.h"
 
@@ -40,5 +41,9 @@ struct TicketEntry {
     std::string message;  // the "S …" text said, when one is
 };
 TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date& today);
+// The rule a pre-printed ticket passes to be sold, as of `today`: not stopped, not past its last
+// valid day, not sold yet. The list checks it when a number is entered and the save again under its
+// lock, so a ticket two open sales listed is sold once. "" when it passes, else the refusal.
+std::string ticketSaleRefusal(const Record& ticket, const Date& today);
 
 }  // namespace hd::cashier

@@ -95,6 +95,12 @@ public:
 
     // ---- the sale
 
+    // The one test every command that changes the open sale (its lines, member, tickets, points)
+    // asks first: while a paid sale waits for its save (`savePending`) nothing may change what was
+    // paid for. True when refused, said.
+    bool changeRefused();
+    inline static constexpr const char* kSaleLocked = "S 此單已付款但尚未存檔,不可再修改,請先按存檔";
+
     // The framework's new (a blank header row, the line views read again for it) and the new-sale
     // procedure, as the window's 新增 runs them.
     void startSale();
@@ -182,6 +188,9 @@ public:
     void afterCheckIn(const visits::DeskVars& back);
     // Whether lines check-outs billed are still on the sale.
     bool holdsBilledLines();
+    // The open sale is dropped (a new sale over it, the window left): the visits its check-outs
+    // billed stay closed and wait for no save any more (visits::releaseBillings).
+    void releaseBilled();
 
 private:
     // Writes the values into the line with key `pk`, recounts and shows it; when the fields (`fits`
@@ -192,6 +201,9 @@ private:
     void applyTax();  // tax by the tax-kind box, total
     void setTaxKind(const std::string& kind);
     std::string lineGoodsName();
+    // The one check of what is left (discount.cpp) over the sale's lines as an edit would leave
+    // them: the line with key `pk` gone, or with `qty` and `price`. The refusal, "" when it may go.
+    std::string leftRefusalAfter(long long pk, bool gone, const Decimal& qty, const Decimal& price);
 
     db::DataSession& s_;
     visits::Clock clock_;

@@ -108,6 +108,8 @@ std::string voidMessage(const VoidResult& r) {
             return "S此單據已作廢!";
         case VoidOutcome::NotFound:
             return "S查無此單據!";
+        case VoidOutcome::Returned:
+            return "S此銷貨單已有退貨單(" + r.returns + "),請先作廢退貨單後再作廢!";
         case VoidOutcome::Failed:
             break;
     }
@@ -152,6 +154,19 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
             }
             if (sale->outmark == 1) {
                 r.outcome = VoidOutcome::AlreadyVoid;
+                return r;
+            }
+            // Returns in force of the sale, read under the same lock as the void.
+            db.query(
+                "SELECT \"tradeno\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"outmark\" <> 1 AND \"mtradeno\" = "
+                "? "
+                "ORDER BY \"_recno\"",
+                {key}, [&](const db::RowReader& row) {
+                    r.returns += (r.returns.empty() ? "" : ",") + std::string(cp950::trim(row.text(0)));
+                    return true;
+                });
+            if (!r.returns.empty()) {
+                r.outcome = VoidOutcome::Returned;
                 return r;
             }
             db.execute(

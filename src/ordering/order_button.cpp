@@ -357,7 +357,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
                 const std::string& member) {
     GoodsButton b = button;
     b.pgoodname = std::string(cp950::trim(b.pgoodname));
-    if (b.pgoodname.empty()) return false;
+    if (b.pgoodname.empty() || desk.changeRefused()) return false;  // refused while a paid sale waits
     b.pgoodno = std::string(cp950::trim(b.pgoodno));
     b.prnmenuno = std::string(cp950::rtrim(b.prnmenuno));
     db::Database& d = rn;

@@ -81,6 +81,7 @@ bool saleStopped(TileHost& host, const std::string& goodno, const Date& day) {
 
 long long newLine(TileHost& host) {
     cashier::SaleDesk& d = host.desk();
+    if (d.changeRefused()) return 0;  // a paid sale waits for its save
     const auto key = cashier::appendLine(d.outp(), d.items());
     if (!key) {
         core::msgbox(cashier::kLineKeysFull);

@@ -93,6 +93,29 @@ TEST(InvoiceVoid, AReturnDocumentTakesTheReturnedGoodsOffAgain) {
     EXPECT_EQ(s.stock(), "8/2/5/1");
 }
 
+TEST(InvoiceVoid, APartlyReturnedSaleIsVoidedOnlyOnceItsReturnsAre) {
+    VoidSite s;
+    s.sale("T1", "");
+    // R1 took back 1 of G1 and 1 of G2; the stock stands as the sale and the return left it.
+    s.exec("INSERT INTO OUTP (tradeno, mtradeno, tradedate, stno, ctmno) VALUES ('R1', 'T1', ?, 'S1', 'C1')",
+           {s.day.toIso()});
+    s.exec(
+        "INSERT INTO OPITEM (tradeno, pkno, goodno, tradeqty) VALUES ('R1', 1, 'G1', -1), ('R1', 2, 'G2', "
+        "-1)");
+    const std::string before = s.stock(), balances = s.member();
+    const VoidResult r = s.voidSale("T1");
+    EXPECT_EQ(r.outcome, VoidOutcome::Returned);
+    EXPECT_EQ(voidMessage(r), "S此銷貨單已有退貨單(R1),請先作廢退貨單後再作廢!");
+    EXPECT_EQ(s.text("SELECT CAST(outmark AS INTEGER) FROM OUTP WHERE tradeno = 'T1'"), "0");
+    EXPECT_EQ(s.stock(), before);
+    EXPECT_EQ(s.member(), balances);
+    // The return voided first takes its goods off again (9/4/6); then the sale gives back all it
+    // sold, each unit once.
+    ASSERT_EQ(s.voidSale("R1").outcome, VoidOutcome::Voided);
+    ASSERT_EQ(s.voidSale("T1").outcome, VoidOutcome::Voided);
+    EXPECT_EQ(s.stock(), "11/7/8/1");
+}
+
 TEST(InvoiceVoid, NothingIsGivenBackTwice) {
     VoidSite s;
     s.sale("T1");

@@ -129,6 +129,24 @@ TEST_F(Balances, ReceiptSavesMoveTheBalanceAndRenewValidity) {
     EXPECT_EQ(field("enddate", "A10"), "2024-06-06");  // a delete leaves the dates
 }
 
+TEST_F(Balances, AVoidedReceiptMovesNoBalanceWhenEditedOrDeleted) {
+    core::globals().flags.setNmark("5", 312, 1, "!");
+    core::globals().flags.setNmark("5", 313, 3, "30 ");
+    // A receipt of 100 whose void took its credit back: the balance and the recheck stand at 0.
+    const long long r = insertRow(
+        "PREOUT", {{"cashino", "P00001"}, {"ctmno", "A1"}, {"preamt", dec("100")}, {"outmark", int64_t{1}}});
+    const std::string end = field("enddate", "A1");
+    inSave([&] { members::moveForPreoutSave(db(), r, "A1", dec("50"), day("2024-05-06")); });
+    EXPECT_DOUBLE_EQ(number("prepay", "A1"), 0);
+    EXPECT_EQ(field("enddate", "A1"), end);  // it renews nothing either
+    inSave([&] { members::moveForPreoutSave(db(), r, "A10", dec("50"), day("2024-05-06")); });
+    EXPECT_DOUBLE_EQ(number("prepay", "A10"), 0);
+    inSave([&] { members::moveForPreoutDelete(db(), r); });
+    EXPECT_DOUBLE_EQ(number("prepay", "A1"), 0);
+    ASSERT_TRUE(members::recheckPrepay(db(), "", "A99"));
+    EXPECT_DOUBLE_EQ(number("prepay", "A1"), 0);
+}
+
 TEST_F(Balances, ReceiptNumbersSerialPastTheStoredOnesAndShortCode) {
     core::Globals& g = core::globals();
     g.flags.setNmark("5", 154, 1, "0");

@@ -73,6 +73,12 @@ TEST_F(Ordering, APressAddsALineOfItsOwnBatchAtTheGoodsOrButtonPrice) {
     EXPECT_EQ(lines().back(), "白飯||1|0|3|12");
 }
 
+TEST_F(Ordering, APressWaitsWhileAPaidSaleWaitsForItsSave) {
+    site.desk->savePending = true;  // paid and numbered, its save did not commit
+    EXPECT_FALSE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
+    EXPECT_TRUE(lines().empty());
+}
+
 // The second screen: its text lines and total follow every press; it lists the order's lines only
 // with 8/390 '1'.
 TEST_F(Ordering, TheSecondScreenListsTheOrderLinesOnlyWhenAskedTo) {

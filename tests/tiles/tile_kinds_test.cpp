@@ -222,6 +222,22 @@ TEST(PointsTile, SignedPointsSwitchedOffAndBoughtToday) {
     EXPECT_TRUE(s.drawer.asked.empty());
 }
 
+TEST(TileKinds, NoTileAddsToAPaidSaleWaitingForItsSave) {
+    Site s;
+    s.goods("T1", "外幣品", 100);
+    s.goods("K2", "集點品", 20, {{"pointtype", 2}, {"pointqty", 20}});
+    s.desk->savePending = true;  // paid and numbered, its save did not commit
+    for (const auto& [name, press] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"tax", [&] { pressTaxTile(*s.host, "T1"); }},
+             {"points", [&] { pressPointsTile(*s.host, "K2"); }}}) {
+        SCOPED_TRACE(name);
+        s.drawer.asked.clear();
+        press();
+        EXPECT_TRUE(s.said("此單已付款但尚未存檔"));
+        EXPECT_TRUE(s.lines().empty());
+    }
+}
+
 TEST(PointsTile, TheEightDigitDisplayShowsTheLineAmountOrTheTotal) {
     hdtest::PtyPair pty;
     Site s;
