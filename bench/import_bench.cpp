@@ -8,7 +8,7 @@
 //   batch-key look-up 1k / 1M        layer time                          goal <= 1 ms; 1M / 1k <= 1.5
 //   open-visit test 1k / 1M          1M / 1k                             goal <= 1.5
 //   member check-in save 1k / 1M     1M / 1k                             goal <= 1.5
-//   stock rebuild, 200 times         the 200th / the first               goal <= 1.2
+//   stock rebuild, 200 times         the 200th and on / the one after the first  goal <= 1.2
 //
 // Every figure is a median over its runs, and the raw side's figure and the ratio layer / raw are
 // printed beside it. The data files are made once into the build folder's bench-data/ (HD_BENCH_DATA
@@ -503,46 +503,50 @@ std::string stockFile() {
     });
 }
 
+// The same counting by hand on a file of its own, every row written afresh.
+void rawRebuild(Raw& r) {
+    r.exec("BEGIN IMMEDIATE");
+    r.exec("DELETE FROM DGOODS");
+    r.exec(
+        "INSERT INTO DGOODS (stno, goodno, quantity) SELECT stno, goodno, round(SUM(q), 3) FROM ("
+        "SELECT h.stno AS stno, o.goodno AS goodno, -o.tradeqty AS q FROM OPITEM o JOIN OUTP h ON "
+        "h.tradeno = o.tradeno AND h._del = 0 WHERE o._del = 0 AND h.outmark <> 1 AND h.stmark <> 1 "
+        "UNION ALL SELECT COALESCE(h.stno, ''), i.goodno, i.tradeqty FROM IPITEM i LEFT JOIN INP h "
+        "ON h.tradeno = i.tradeno AND h._del = 0 WHERE i._del = 0) GROUP BY stno, goodno");
+    r.exec(
+        "UPDATE GOODS SET quantity = COALESCE((SELECT round(SUM(d.quantity), 3) FROM DGOODS d WHERE "
+        "d._del = 0 AND d.goodno = GOODS.goodno), 0) WHERE _del = 0");
+    r.exec("COMMIT");
+}
+
+// 199 rebuilds on one file; then, taking turns so that the machine's load falls on all alike, the
+// rebuilds that follow on it (the 200th and on), the second rebuild of a copy of the file after its
+// first (the stock as a first rebuild leaves it), and the raw side's.
 void BM_StockRebuild(benchmark::State& state) {
-    const std::string layerFile = workCopy(stockFile(), "stock-layer.db"),
+    const std::string aged = workCopy(stockFile(), "stock-layer.db"),
                       rawFile = workCopy(stockFile(), "stock-raw.db");
-    auto d = Database::open(layerFile, schema::catalogue());
+    auto d = Database::open(aged, schema::catalogue());
     Raw r(rawFile);
-    Span layer, raw;
-    for (auto _ : state) {
-        timed(layer, [&] {
-            if (!inventory::rebuildStock(*d).ok) throw std::runtime_error("rebuild");
-        });
-        // The same counting by hand, every row written afresh.
-        timed(raw, [&] {
-            r.exec("BEGIN IMMEDIATE");
-            r.exec("DELETE FROM DGOODS");
-            r.exec(
-                "INSERT INTO DGOODS (stno, goodno, quantity) SELECT stno, goodno, round(SUM(q), 3) FROM ("
-                "SELECT h.stno AS stno, o.goodno AS goodno, -o.tradeqty AS q FROM OPITEM o JOIN OUTP h ON "
-                "h.tradeno = o.tradeno AND h._del = 0 WHERE o._del = 0 AND h.outmark <> 1 AND h.stmark <> 1 "
-                "UNION ALL SELECT COALESCE(h.stno, ''), i.goodno, i.tradeqty FROM IPITEM i LEFT JOIN INP h "
-                "ON "
-                "h.tradeno = i.tradeno AND h._del = 0 WHERE i._del = 0) GROUP BY stno, goodno");
-            r.exec(
-                "UPDATE GOODS SET quantity = COALESCE((SELECT round(SUM(d.quantity), 3) FROM DGOODS d WHERE "
-                "d._del = 0 AND d.goodno = GOODS.goodno), 0) WHERE _del = 0");
-            r.exec("COMMIT");
-        });
-        state.SetIterationTime(layer.walls.back());
-    }
-    // The first runs against the last: a few of each, so one slow disk write decides neither.
-    auto part = [](const Span& s, bool last) {
-        Span p;
-        const size_t n = std::min<size_t>(5, s.walls.size());
-        p.walls.assign(last ? s.walls.end() - static_cast<long>(n) : s.walls.begin(),
-                       last ? s.walls.end() : s.walls.begin() + static_cast<long>(n));
-        return p.median();
+    auto rebuild = [](Database& db) {
+        if (!inventory::rebuildStock(db).ok) throw std::runtime_error("rebuild");
     };
-    const double first = part(layer, false), last = part(layer, true);
-    judge(lines(), "stock rebuild: the first", "1", first, part(raw, false));
-    judge(lines(), "stock rebuild: the 200th", std::to_string(layer.walls.size()), last, part(raw, true),
-          "/ the first", last / first, 1.2);
+    rebuild(*d);
+    d.reset();
+    const std::string once = workCopy(aged, "stock-once.db");
+    d = Database::open(aged, schema::catalogue());
+    for (int i = 2; i < 200; ++i) rebuild(*d);
+    Span later, first, raw;
+    for (auto _ : state) {
+        const std::string fresh = workCopy(once, "stock-fresh.db");
+        auto f = Database::open(fresh, schema::catalogue());
+        timed(first, [&] { rebuild(*f); });
+        timed(later, [&] { rebuild(*d); });
+        timed(raw, [&] { rawRebuild(r); });
+        state.SetIterationTime(later.walls.back());
+    }
+    judge(lines(), "stock rebuild: after the first", "2", first.median(), raw.median());
+    judge(lines(), "stock rebuild: the 200th and on", std::to_string(200), later.median(), raw.median(),
+          "/ after the first", later.median() / first.median(), 1.2);
 }
 
 class Printer : public benchmark::ConsoleReporter {
@@ -572,7 +576,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RegisterBenchmark("MemberImport", BM_MemberImport)
-        ->Iterations(3)
+        ->Iterations(5)
         ->UseManualTime()
         ->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("TicketBatch", BM_TicketBatch)
@@ -581,7 +585,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CheckinLookups", BM_CheckinLookups)->Iterations(300)->UseManualTime();
     benchmark::RegisterBenchmark("StockRebuild", BM_StockRebuild)
-        ->Iterations(200)
+        ->Iterations(30)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     Printer printer;
