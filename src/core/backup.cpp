@@ -17,6 +17,7 @@
 #include "core/settings_file.h"
 #include "platform/db/engine.h"
 #include "platform/db/table_use.h"
+#include "platform/files/private_files.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -103,7 +104,8 @@ struct Copier {
         if (in < 0) return fail(src.string() + ": " + std::strerror(errno));
         struct stat st {};
         ::fstat(in, &st);
-        const mode_t mode = st.st_mode & 0777;
+        // A copy is its user's alone, whatever the file it copies let others do.
+        const mode_t mode = (st.st_mode & 0700) | files::kPrivateFileMode;
         const int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (out < 0) {
             const int e = errno;
@@ -187,10 +189,9 @@ struct Copier {
     }
 };
 
+// The folders of a copy are mode 0700: what they hold is the data itself.
 bool makeDir(const fs::path& p) {
-    std::error_code ec;
-    fs::create_directories(p, ec);
-    return fs::is_directory(p, ec);
+    return files::makePrivateFolder(p);
 }
 
 // The day folders: a swap that a crash interrupted leaves <day>.old alone; it is the copy.

@@ -10,12 +10,56 @@
 #include "core/structure.h"
 #include "core/tables.h"
 #include "platform/db/server.h"
+#include "platform/files/private_files.h"
 
 namespace hd::core {
 
 namespace {
 StartupHooks g_hooks;
 const db::Catalogue* g_dataCatalogue = nullptr;
+// A folder used before this system kept its data private may still let others read it: the
+// folders and the data files lose every permission of the group and of others, and the start says
+// so once. A temporary folder outside the working folder is not the system's to change.
+void keepFolderToOwner(const std::vector<std::filesystem::path>& folders) {
+    namespace fs = std::filesystem;
+    const Globals& g = globals();
+    std::vector<fs::path> paths;
+    for (const fs::path& d : folders) {
+        const fs::path rel = d.lexically_normal().lexically_relative(g.workDir.lexically_normal());
+        if (!rel.empty() && *rel.begin() != ".." && d != d.root_path()) paths.push_back(d);
+    }
+    std::error_code ec;
+    for (const fs::path& dir : {g.dataDir(), g.workDir})
+        for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+            std::error_code fe;
+            const std::string name = e.path().filename().string();
+            if (!e.is_regular_file(fe) || e.is_symlink(fe)) continue;
+            if (dir == g.dataDir() || name.rfind("hdfree.db", 0) == 0 ||
+                name.rfind(SettingsFile::kFileName, 0) == 0)
+                paths.push_back(e.path());
+        }
+    std::string now, failed;
+    int count = 0;
+    for (const fs::path& p : paths) {
+        std::string why;
+        switch (files::keepToOwner(p, &why)) {
+            case files::Tightened::Now:
+                if (++count <= 8) now += "\n" + p.string();
+                break;
+            case files::Tightened::Failed:
+                failed += "\n" + why;
+                break;
+            case files::Tightened::Already:
+                break;
+        }
+    }
+    if (count > 8) now += "\n…(" + std::to_string(count) + ")";
+    if (!now.empty())
+        msgbox("S下列資料夾與檔案原本電腦的其他使用者也能讀取,已改為只有執行本系統的使用者能讀寫:" + now);
+    if (!failed.empty())
+        msgbox("W下列資料夾與檔案電腦的其他使用者也能讀取,但無法改為只有執行本系統的使用者能讀寫:" + failed);
+}
+
 }  // namespace
 
 void setStartupHooks(StartupHooks h) { g_hooks = std::move(h); }
@@ -42,7 +86,8 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
     resetGlobals();
     Globals& g = globals();
     std::error_code ec;
-    std::filesystem::create_directories(workDir, ec);
+    // What the programs make from here on is theirs alone: the folder first.
+    files::makePrivateFolder(workDir);
     g.workDir = std::filesystem::absolute(workDir, ec);
 
     // The settings file on top of the defaults.
@@ -69,17 +114,20 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         return res;
     }
 
-    // Folders: the temporary folder and the working subfolders.
-    for (const auto& d : {g.tempDir(), g.dataDir(), g.workDir / "upd", g.workDir / "bak", g.workDir / "jpg",
-                          g.workDir / "prg", g.workDir / "rpt"}) {
-        std::filesystem::create_directories(d, ec);
-        if (ec) {
+    // Folders: the temporary folder and the working subfolders, mode 0700.
+    const std::vector<std::filesystem::path> folders = {
+        g.workDir,         g.tempDir(),       g.dataDir(),       g.workDir / "upd",
+        g.workDir / "bak", g.workDir / "jpg", g.workDir / "prg", g.workDir / "rpt"};
+    for (const auto& d : folders) {
+        std::string why;
+        if (!files::makePrivateFolder(d, &why)) {
             res.ok = false;
-            res.message = "W無法建立資料夾 " + d.string() + ":" + ec.message();
+            res.message = "W無法建立資料夾 " + d.string() + ":" + why;
             msgbox(res.message);
             return res;
         }
     }
+    keepFolderToOwner(folders);
 
     // Where the data is: the database server of the folder's connection setting (hdserver.conf),
     // or data/hourdesk.db.

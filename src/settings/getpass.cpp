@@ -168,6 +168,11 @@ void Getpass::loginClick() {
         case core::LoginOutcome::Busy:
             core::msgbox("W帳號資料目前無法讀取(資料庫維護中?),請稍後再試");
             return;
+        case core::LoginOutcome::Slowed:
+            core::msgbox(why);
+            password_->clear();
+            password_->setFocus();
+            return;
         case core::LoginOutcome::Unreadable:
             // Not a wait: the account table itself cannot be read. Said as the data check says
             // damage, with the backup to restore, and nothing more is written.

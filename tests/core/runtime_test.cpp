@@ -114,6 +114,7 @@ TEST(Startup, AFolderWithAServerSettingWorksOnTheServer) {
     Site s;
     const fs::path site = s.dir.path() / "site";
     fs::create_directories(site);
+    fs::permissions(site, fs::perms::owner_all);  // as scripts/run.sh makes it: nothing to tighten
     std::string conf;
     for (const auto& [k, v] : db::serverValues(cluster->createDatabase())) conf += k + " = " + v + "\n";
     std::ofstream(site / db::kServerSettingFile) << conf;

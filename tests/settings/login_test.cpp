@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
-#include <QKeyEvent>
 
 #include "../core/site.h"
 #include "../ui/window_env.h"
@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/init.h"
+#include "core/signin_guard.h"
 #include "platform/text/cp950.h"
 #include "schema/schema.h"
 #include "settings/first_account.h"
@@ -100,6 +101,43 @@ TEST(Login, BootstrapMakesTheFirstAccountWhichThenSignsIn) {
     press(w, "Shape2");
     EXPECT_EQ(menus, 2);
     EXPECT_EQ(markerInMenu, "0");
+}
+
+// Guessing at the login window: the two messages as they are until the third failure in a row, then
+// the account waits, said with the seconds; the right password works once the wait is over.
+TEST(Login, GuessingAPasswordIsSlowed) {
+    Site s;
+    hdtest::SignInClock clock;
+    long long& now = clock.now;
+    {
+        db::DataSession ss(s.data());
+        db::Cursor& u = ss.use("USERMARK");
+        u.appendBlank();
+        u.replace("logno", db::Value("S01"));
+        u.replace("logid", db::Value(core::hashPassword("abc123")));
+        u.replace("smark", db::Value(1));
+    }
+    int menus = 0;
+    LoginHooks hooks;
+    hooks.funhk = [&](int, int) { ++menus; };
+    Getpass w(1024, 768, hooks);
+    w.show();
+    for (int i = 0; i < 3; ++i) {
+        w.account()->setText("S01");
+        w.password()->setText("0000");
+        press(w, "Shape2");
+        EXPECT_EQ(s.lastText(), "密碼不符;請重新輸入") << i;
+    }
+    w.password()->setText("abc123");
+    press(w, "Shape2");
+    EXPECT_EQ(s.lastText(), "此帳號登入失敗次數過多,請於 1 秒後再試");
+    EXPECT_EQ(menus, 0);
+    EXPECT_TRUE(w.password()->text().isEmpty());
+    EXPECT_EQ(w.account()->text(), "S01");
+    now += 1000;
+    w.password()->setText("abc123");
+    press(w, "Shape2");
+    EXPECT_EQ(menus, 1);
 }
 
 TEST(Login, FirstAccountRefusesBlankCodeBlankOrMismatchedPassword) {

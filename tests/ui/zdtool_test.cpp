@@ -24,6 +24,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/settings_file.h"
+#include "core/signin_guard.h"
 #include "platform/db/server.h"
 #include "ui/dialogs/console_login.h"
 #include "window_env.h"
@@ -119,6 +120,29 @@ TEST(ConsoleSignIn, OnlyABackOfficeUserAndTheBootstrapCodeWhileNoAccountExists) 
         pw = "1234";
         EXPECT_EQ(consoleSignIn("7319", pw), ConsoleSignIn::NoMatch);
     }
+}
+
+// The console's sign-in is slowed as the login is: a try while the account waits is not checked.
+TEST(ConsoleSignIn, GuessingIsSlowed) {
+    Marker m;
+    hdtest::SignInClock clock;
+    long long& now = clock.now;
+    for (int i = 0; i < 3; ++i) {
+        std::string pw = "guess";
+        EXPECT_EQ(consoleSignIn("M01", pw), ConsoleSignIn::NoMatch) << i;
+    }
+    std::string pw = "boss", why;
+    EXPECT_EQ(consoleSignIn("M01", pw, &why), ConsoleSignIn::Slowed);
+    EXPECT_EQ(why, "W此帳號登入失敗次數過多,請於 1 秒後再試");
+    EXPECT_TRUE(pw.empty());
+    ConsoleLogin w;
+    w.account()->setText("M01");
+    w.password()->setText("boss");
+    EXPECT_FALSE(w.okClick());
+    EXPECT_TRUE(m.said("此帳號登入失敗次數過多"));
+    now += 1000;
+    w.password()->setText("boss");
+    EXPECT_TRUE(w.okClick());
 }
 
 TEST(Zdtool, RunsOnlyAfterTheSignIn) {
