@@ -216,6 +216,7 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
             }
             seen.insert(no);
             batch.emplace_back(static_cast<int64_t>(rec.line));
+            // Each value as its field stores it (Database::fieldValue, without a look-up by name).
             for (size_t i = 0; i < cols.size(); ++i) {
                 const db::FieldDef& f = w.fields[i + 1];
                 batch.push_back(db::Database::toSql(values[i].fitted(f), f.type()));

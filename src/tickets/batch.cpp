@@ -183,10 +183,7 @@ BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r) {
     }
     const Date until =
         r.issued.isEmpty() ? Date() : r.issued.addDays(static_cast<int>(leadingNumber(r.days)));
-    auto bind = [&](const char* field, const db::Value& v) {
-        const db::FieldDef& f = *tk.field(field);
-        return db::Database::toSql(v.fitted(f), f.type());
-    };
+    auto bind = [&](const char* field, const db::Value& v) { return d.fieldValue("TICKET", field, v); };
     const db::SqlValue good = bind("goodno", db::Value(goodno)),
                        issued = bind("datadate", db::Value(r.issued)),
                        valid = bind("atvdate", db::Value(until)), uses = bind("remains", db::Value(remains));
