@@ -1,14 +1,19 @@
 #include "core/init.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include "core/auditlog.h"
 #include "core/backup.h"
 #include "core/datacheck.h"
+#include "core/fatal.h"
 #include "core/free_tables.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/platform_utils.h"
 #include "core/structure.h"
 #include "core/tables.h"
+#include "platform/db/engine.h"
 #include "platform/db/server.h"
 #include "platform/files/private_files.h"
 
@@ -71,6 +76,41 @@ const db::Catalogue* dataCatalogue() {
 
 std::string folderDataLocation() {
     return db::dataLocation(globals().workDir);
+}
+
+std::string cannotOpenData(const std::string& location, const std::exception& e) {
+    const bool en = globals().english();
+    logError("data file", location + ": " + e.what());
+    if (db::isServerLocation(location))
+        return (en ? "WThe database server cannot be used: " : "W資料庫伺服器無法使用:") +
+               std::string(e.what());
+    namespace fs = std::filesystem;
+    const fs::path file(location);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    const auto* db = dynamic_cast<const db::DbError*>(&e);
+    const std::string what = e.what();
+    struct statvfs vfs {};
+    std::string why;
+    if (!fs::is_directory(folder, ec))
+        why = en ? "its folder " + folder.string() + " does not exist"
+                 : "資料夾 " + folder.string() + " 不存在";
+    else if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0 ||
+             (fs::exists(file, ec) && ::access(file.c_str(), R_OK | W_OK) != 0))
+        why = en ? "this user may not read and write it" : "本使用者沒有讀寫權限";
+    else if (what.find("disk is full") != std::string::npos ||
+             (::statvfs(folder.c_str(), &vfs) == 0 && vfs.f_bavail == 0))
+        why = en ? "the disk is full" : "磁碟空間已滿";
+    else if (db && db->kind == db::DbError::Kind::Corrupt)
+        why = en ? "it is no data file of this system, or it is damaged" : "不是本系統的資料檔,或檔案已損毀";
+    else if (fs::is_directory(file, ec))
+        why = en ? "a folder has its name" : "同名的資料夾佔用了檔名";
+    else if (db && db->kind == db::DbError::Kind::Busy)
+        why = en ? "another program holds it locked" : "正被其他程式鎖定使用中";
+    else
+        why = en ? "the file cannot be opened or written" : "檔案無法開啟或寫入";
+    return en ? "WThe data file " + location + " cannot be opened: " + why + ". Check it and start again."
+              : "W資料檔 " + location + " 無法開啟:" + why + "。請檢查後再啟動本系統。";
 }
 
 bool folderHasData() {
@@ -163,11 +203,13 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
     const bool hadData = onServer ? std::filesystem::exists(g.workDir / "hdfree.db")
                                   : std::filesystem::exists(g.dataDir() / "hourdesk.db");
     res.firstStart = !hadSettings && !hadData;
+    std::string opening = (g.workDir / "hdfree.db").string();
     try {
-        g.free = db::Database::open((g.workDir / "hdfree.db").string(), freeCatalogue());
+        g.free = db::Database::open(opening, freeCatalogue());
         g.freeSession = std::make_unique<db::DataSession>(*g.free);
         if (program == Program::Hourdesk) {
             if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
+            opening = location;
             g.data = db::Database::open(location, *g_dataCatalogue);
             // A save that finds the data file locked by another station asks whether to wait on.
             g.data->setLockWait([](const std::string&) {
@@ -183,7 +225,7 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         }
     } catch (const std::exception& e) {
         res.ok = false;
-        res.message = std::string("W資料檔無法開啟:") + e.what();
+        res.message = cannotOpenData(opening, e);
         msgbox(res.message);
         return res;
     }
@@ -197,7 +239,7 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         // The customer display never writes the file.
         if (!hadSettings && program == Program::Hourdesk) {
             std::string err;
-            if (!SettingsFile::save(g.settingsPath(), g, &err)) msgbox("W設定檔無法寫入:" + err);
+            if (!SettingsFile::create(g.settingsPath(), g, &err)) msgbox("W設定檔無法寫入:" + err);
         }
     }
 

@@ -967,9 +967,11 @@ void Getrecpseq1::saveClick() {
     if (added < 0) return;
     if (added == 1 && a.premark && !keys.empty()) {
         core::Globals& g = core::globals();
-        g.flags.setNmark("6", 261, 10, cp950::pad(cp950::trim(keys.front()), 10));
+        core::SettingsValues edited = g;
+        edited.flags.setNmark("6", 261, 10, cp950::pad(cp950::trim(keys.front()), 10));
         std::string err;
-        if (!core::SettingsFile::save(g.settingsPath(), g, &err)) core::msgbox("W設定檔無法寫入:" + err);
+        if (!core::SettingsFile::update(g.settingsPath(), g, edited, {{{"6", 261, 270}}, {}, {}}, &err))
+            core::msgbox("W設定檔無法寫入:" + err);
     }
     core::msgbox("S 匯入完成");
     done(QDialog::Accepted);
@@ -1056,11 +1058,13 @@ ProviderLink ProviderLink::fromSettings() {
 
 bool saveProviderLink(const ProviderLink& link, std::string* error) {
     core::Globals& g = core::globals();
-    g.flags.setNmark("5", 381, 10, cp950::pad(cp950::left(link.sellerId, 10), 10));
-    g.flags.setNmark("5", 391, 10, cp950::pad(cp950::left(link.posId, 10), 10));
-    g.flags.setNmark("6", 230, 30, cp950::pad(cp950::left(link.posSn, 30), 30));
-    g.flags.setNmark("6", 229, 1, link.production ? "1" : "0");
-    return core::SettingsFile::save(g.settingsPath(), g, error);
+    core::SettingsValues edited = g;
+    edited.flags.setNmark("5", 381, 10, cp950::pad(cp950::left(link.sellerId, 10), 10));
+    edited.flags.setNmark("5", 391, 10, cp950::pad(cp950::left(link.posId, 10), 10));
+    edited.flags.setNmark("6", 230, 30, cp950::pad(cp950::left(link.posSn, 30), 30));
+    edited.flags.setNmark("6", 229, 1, link.production ? "1" : "0");
+    return core::SettingsFile::update(g.settingsPath(), g, edited,
+                                      {{{"5", 381, 400}, {"6", 229, 259}}, {}, {}}, error);
 }
 
 Setunimark::Setunimark(QWidget* parent) : StdForms("setunimark", parent) {

@@ -222,8 +222,8 @@ struct ProviderLink {
     bool production = false;
     static ProviderLink fromSettings();
 };
-// Stores the four values (each text cut to its width) and saves the settings file at once; false
-// with `error` when the file cannot be written.
+// Stores the four values (each text cut to its width) into their places of the settings file as it
+// is now, then of memory; false with `error`, memory unchanged, when the file cannot be written.
 bool saveProviderLink(const ProviderLink& link, std::string* error);
 
 // 汎宇介接設定: the provider link's four values.

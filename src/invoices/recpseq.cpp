@@ -297,9 +297,10 @@ bool setAllocationInUse(db::Database& db, std::string_view machno, std::string_v
     core::Globals& g = core::globals();
     const std::string key = trimmed(tradeno);
     if (g.getNmark("3", 111, 1) != "1") {
-        g.flags.setNmark("2", 210, 10, key);
+        core::SettingsValues edited = g;
+        edited.flags.setNmark("2", 210, 10, key);
         std::string err;
-        if (!core::SettingsFile::save(g.settingsPath(), g, &err)) {
+        if (!core::SettingsFile::update(g.settingsPath(), g, edited, {{{"2", 210, 219}}, {}, {}}, &err)) {
             if (error) *error = err;
             return false;
         }

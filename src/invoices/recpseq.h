@@ -82,9 +82,9 @@ std::string overlapRefusal(const std::vector<Allocation>& others, const Allocati
 // The allocation a station takes numbers from: string 2 positions 210-219 when string 3 position
 // 111 is '0', else MACH.tno of the station `machno`. Trimmed; "" when none is set.
 std::string allocationInUse(db::Database& db, std::string_view machno);
-// Makes `tradeno` the allocation in use: into 2/210, with the settings file saved ('0'), or into
-// MACH.tno of the station ('1'; a blank station changes no row). False with `error` when the
-// settings file cannot be written.
+// Makes `tradeno` the allocation in use: into 2/210 of the settings file as it is now and then of
+// memory ('0'; nothing else of the file changes), or into MACH.tno of the station ('1'; a blank
+// station changes no row). False with `error`, memory unchanged, when the file cannot be written.
 bool setAllocationInUse(db::Database& db, std::string_view machno, std::string_view tradeno,
                         std::string* error = nullptr);
 

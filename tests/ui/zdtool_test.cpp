@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "../core/site.h"
+#include "console_keys.h"
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/init.h"
@@ -64,24 +65,8 @@ struct Marker : hdtest::StartedSite {
     }
 };
 
-// Types a line into the field the console waits on and presses Enter; an empty line clears it.
 void type(Zdtool& z, const QString& text, const char* expect = nullptr) {
-    QLineEdit* e = z.input();
-    ASSERT_TRUE(e) << text.toStdString();
-    if (expect) {
-        ASSERT_EQ(e->objectName().toStdString(), expect) << text.toStdString();
-    }
-    e->selectAll();
-    bool ascii = true;
-    for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
-    if (text.isEmpty())
-        QTest::keyClick(e, Qt::Key_Backspace);
-    else if (ascii)
-        QTest::keyClicks(e, text);
-    else
-        e->insert(text);  // what an input method commits
-    QTest::keyClick(e, Qt::Key_Return);
-    QApplication::processEvents();
+    hdtest::typeInto(z, text, expect);
 }
 
 TEST(ConsoleSignIn, OnlyABackOfficeUserAndTheBootstrapCodeWhileNoAccountExists) {

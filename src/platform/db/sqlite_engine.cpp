@@ -584,7 +584,10 @@ std::unique_ptr<Engine> openSqlite(const std::string& path) {
     return std::make_unique<SqliteEngine>(path);
 }
 
-std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* cancel) {
+namespace {
+
+// A check of the file's structure by one pragma on a read-only connection of its own.
+std::string checkSqlite(const std::string& path, const std::atomic<bool>* cancel, const char* pragma) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     struct Close {
@@ -601,7 +604,7 @@ std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* c
             db, 10000, [](void* c) { return static_cast<const std::atomic<bool>*>(c)->load() ? 1 : 0; },
             const_cast<std::atomic<bool>*>(cancel));
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    rc = sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
     std::string out;
     if (rc == SQLITE_OK)
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -617,6 +620,16 @@ std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* c
     // A file too damaged to walk says so through the error of the check itself.
     if (rc != SQLITE_DONE) return out.empty() ? err : out + "\n" + err;
     return out;
+}
+
+}  // namespace
+
+std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* cancel) {
+    return checkSqlite(path, cancel, "PRAGMA quick_check");
+}
+
+std::string fullCheckSqlite(const std::string& path, const std::atomic<bool>* cancel) {
+    return checkSqlite(path, cancel, "PRAGMA integrity_check");
 }
 
 }  // namespace hd::db
