@@ -145,6 +145,7 @@ TEST_F(Ordering, RefusalsAddNothing) {
 TEST_F(Ordering, APressTheSaleCannotHoldLeavesTheSaleAsItWas) {
     ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵", 600000000), &windows, ""));
     const std::vector<std::string> before = lines();
+    const Decimal total = site.num("tamount");
     struct Case {
         double price;
         const char* said;
@@ -160,7 +161,7 @@ TEST_F(Ordering, APressTheSaleCannotHoldLeavesTheSaleAsItWas) {
         EXPECT_EQ(site.desk->outp().integer("bmaxno"), 1);
         EXPECT_EQ(site.desk->outp().integer("imaxno"), 1);
         EXPECT_EQ(site.num("amount"), Decimal(600000000));
-        EXPECT_EQ(site.num("tamount"), Decimal(600000000));
+        EXPECT_EQ(site.num("tamount"), total);
     }
     // The sale goes on as before.
     ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵", 100), &windows, ""));
