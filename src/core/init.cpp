@@ -96,18 +96,19 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
     }
     const bool onServer = db::isServerLocation(location);
 
-    // A used folder whose data file went is not a new installation.
-    if (program == Program::Hourdesk && hadSettings && g_dataCatalogue && !onServer) {
-        const auto dataFile = g.dataDir() / "hourdesk.db";
-        if (LostData lost = lostDataFile(dataFile, *g_dataCatalogue); lost != LostData::None) {
-            const std::string latest = g_hooks.latestBackup ? g_hooks.latestBackup().string() : "";
-            if (!answerLostDataFile(dataFile, lost, latest, &res.message)) {
-                if (!messageDrawer()) msgbox(res.message);
-                res.ok = false;
-                return res;
-            }
-        }
-    }
+    // A used folder whose data file went is not a new installation: a file missing or empty is
+    // seen here; one that holds none of the catalogue's tables once it is open (below).
+    const bool watchLost = program == Program::Hourdesk && hadSettings && g_dataCatalogue && !onServer;
+    const auto dataFile = g.dataDir() / "hourdesk.db";
+    auto answerLost = [&](LostData lost) {
+        const std::string latest = g_hooks.latestBackup ? g_hooks.latestBackup().string() : "";
+        if (answerLostDataFile(dataFile, lost, latest, &res.message)) return true;
+        if (!messageDrawer()) msgbox(res.message);
+        res.ok = false;
+        return false;
+    };
+    if (watchLost)
+        if (LostData lost = lostDataFile(dataFile); lost != LostData::None && !answerLost(lost)) return res;
 
     // The data: the four databases (only the cashier program opens them) and the free tables. On a
     // server the station's folder was used before when it has its own file of the free tables: a
@@ -121,6 +122,11 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         if (program == Program::Hourdesk) {
             if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
             g.data = db::Database::open(location, *g_dataCatalogue);
+            if (watchLost && holdsNoneOf(*g.data, *g_dataCatalogue)) {
+                g.data.reset();
+                if (!answerLost(LostData::Empty)) return res;
+                g.data = db::Database::open(location, *g_dataCatalogue);
+            }
             // A save that finds the data file locked by another station asks whether to wait on.
             g.data->setLockWait([](const std::string&) {
                 if (!messageDrawer()) return false;  // nobody to ask: the save is refused, not hung

@@ -118,11 +118,6 @@ public:
         opencc_convert_utf8_free(r);
         return out;
     }
-    void preload(const char* config) {
-        std::lock_guard<std::mutex> lock(m_);
-        open(config);
-    }
-
 private:
     static opencc_t invalid() { return reinterpret_cast<opencc_t>(-1); }
     opencc_t open(const char* config) {
@@ -149,9 +144,9 @@ namespace {
 std::atomic<bool> g_declared{false};
 }
 
+// The dictionaries are opened by the first conversion that needs them: a start that converts
+// nothing (the login window, the cashier) never reads them.
 void decl_winapi() {
-    Chinese::instance().preload(kToSimplified);
-    Chinese::instance().preload(kToTraditional);
     g_declared = true;
 }
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
+#include <cstring>
 
 #include "app/hourdesk/program.h"
 #include "core/fatal.h"
@@ -27,14 +28,36 @@ void quitAfter(QApplication& app) {
     t->start(ms);
 }
 
+// HD_QUIT_AT_LOGIN lets a benchmark time the start: the program ends once the login window has
+// been painted for the first time.
+void quitAtLogin(QApplication& app) {
+    if (qEnvironmentVariableIsEmpty("HD_QUIT_AT_LOGIN")) return;
+    struct Watch : QObject {
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && !done_) {
+                auto* w = qobject_cast<QWidget*>(o);
+                if (w && std::strcmp(w->window()->metaObject()->className(), "hd::settings::Getpass") == 0) {
+                    done_ = true;
+                    QTimer::singleShot(0, [] { QApplication::exit(0); });
+                }
+            }
+            return false;
+        }
+        bool done_ = false;
+    };
+    app.installEventFilter(new Watch);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     hd::ui::QtMessageDrawer drawer;  // before the program: a last error is shown through it too
     return hd::core::guardedMain<QApplication>(argc, argv, "hourdesk", HD_VERSION, [&](QApplication& app) {
-        QApplication::setWindowIcon(QIcon(":/icons/hourdesk.svg"));
+        // The windows' icon is drawn from its SVG once the first window stands: the start does not wait for it.
+        QTimer::singleShot(0, [] { QApplication::setWindowIcon(QIcon(":/icons/hourdesk.svg")); });
         hd::core::setMessageDrawer(&drawer);
         quitAfter(app);
+        quitAtLogin(app);
         return hd::app::runHourdesk(app);
     });
 }
