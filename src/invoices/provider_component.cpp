@@ -7,10 +7,12 @@
 #include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <atomic>
 #include <utility>
 #include <vector>
 
 #include "core/globals.h"
+#include "core/task.h"
 #include "platform/text/cp950.h"
 
 namespace hd::invoices {
@@ -29,26 +31,24 @@ bool allowedAddress(const QUrl& url) {
     return url.scheme() == "http" && QHostAddress(url.host()) == QHostAddress(QHostAddress::LocalHost);
 }
 
-std::optional<std::string> post(const std::string& base, const std::string& method,
-                                const std::vector<std::pair<QString, std::string>>& fields, int timeoutMs) {
-    const QUrl url(QString::fromStdString(trimmed(base) + "unirecp/" + method));
-    if (!allowedAddress(url)) return std::nullopt;
-    // A form body with every value percent-encoded, '+' and '&' included: the message is XML.
-    QByteArray body;
-    for (const auto& [name, value] : fields) {
-        if (!body.isEmpty()) body += '&';
-        body += name.toLatin1() + '=' + QUrl::toPercentEncoding(QString::fromStdString(value));
-    }
+}  // namespace
+
+std::optional<QByteArray> providerExchange(const QUrl& url, const QByteArray* postBody, int timeoutMs,
+                                           const std::atomic<bool>* cancel) {
     QNetworkAccessManager net;
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    if (postBody) request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = net.post(request, body);
+    QNetworkReply* reply = postBody ? net.post(request, *postBody) : net.get(request);
     QEventLoop wait;
-    QTimer limit;
+    QTimer limit, watch;
     limit.setSingleShot(true);
     QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
     QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
+    // A cancel is looked at every tenth of a second, also while the service says nothing.
+    QObject::connect(&watch, &QTimer::timeout, &wait, [&] {
+        if (cancel && cancel->load()) wait.quit();
+    });
     // The answer is outside input: a reply far beyond any message is no answer.
     constexpr qint64 kMaxReply = 1 << 20;
     bool tooLong = false;
@@ -59,13 +59,36 @@ std::optional<std::string> post(const std::string& base, const std::string& meth
         }
     });
     limit.start(timeoutMs);
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    watch.start(100);
+    wait.exec();
     if (!reply->isFinished()) reply->abort();
     const bool ok = !tooLong && reply->error() == QNetworkReply::NoError;
-    const std::string answer = ok ? reply->readAll().toStdString() : std::string();
-    reply->deleteLater();
+    QByteArray answer = ok ? reply->readAll() : QByteArray();
+    delete reply;
     if (!ok) return std::nullopt;
     return answer;
+}
+
+namespace {
+
+std::optional<std::string> post(const std::string& base, const std::string& method,
+                                const std::vector<std::pair<QString, std::string>>& fields, int timeoutMs) {
+    const QUrl url(QString::fromStdString(trimmed(base) + "unirecp/" + method));
+    if (!allowedAddress(url)) return std::nullopt;
+    // A form body with every value percent-encoded, '+' and '&' included: the message is XML.
+    QByteArray body;
+    for (const auto& [name, value] : fields) {
+        if (!body.isEmpty()) body += '&';
+        body += name.toLatin1() + '=' + QUrl::toPercentEncoding(QString::fromStdString(value));
+    }
+    // On a thread of its own: the window paints on, and a cancel ends the call (and its run).
+    std::optional<QByteArray> answer;
+    if (!core::waitOnNetwork("電子發票加值中心連線", [&](const std::atomic<bool>* cancel) {
+            answer = providerExchange(url, &body, timeoutMs, cancel);
+        }))
+        throw core::TaskCancelled();
+    if (!answer) return std::nullopt;
+    return answer->toStdString();
 }
 
 }  // namespace

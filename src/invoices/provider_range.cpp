@@ -1,13 +1,12 @@
 #include "invoices/provider_range.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
-#include <QTimer>
 #include <QUrl>
+#include <atomic>
 
+#include "core/task.h"
+#include "invoices/provider_component.h"
 #include "platform/text/cp950.h"
 
 namespace hd::invoices {
@@ -30,22 +29,14 @@ std::optional<TrackEntry> rangeFromReply(const std::string& text) {
 std::optional<TrackEntry> fetchWebRange(const std::string& base, const InvoicePeriod& period, int timeoutMs) {
     const QUrl url(QString::fromStdString(rangeAddress(base, period)));
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) return std::nullopt;
-    QNetworkAccessManager net;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = net.get(request);
-    QEventLoop wait;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
-    limit.start(timeoutMs);
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!reply->isFinished()) reply->abort();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    const QByteArray body = ok ? reply->readAll() : QByteArray();
-    reply->deleteLater();
-    if (!ok) return std::nullopt;
+    // On a thread of its own: the window paints on and its Cancel ends the wait.
+    std::optional<QByteArray> got;
+    if (!core::waitOnNetwork("電子發票字軌查詢", [&](const std::atomic<bool>* cancel) {
+            got = providerExchange(url, nullptr, timeoutMs, cancel);
+        }))
+        throw core::TaskCancelled();
+    if (!got) return std::nullopt;
+    const QByteArray& body = *got;
     // The page's text as a browser shows it: the markup dropped.
     const QString text = body.contains('<')
                              ? QTextDocumentFragment::fromHtml(QString::fromUtf8(body)).toPlainText()
