@@ -33,6 +33,7 @@
 #include <random>
 #include <sstream>
 
+#include "bench_kit.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/report/cursor_source.h"
@@ -108,28 +109,13 @@ std::vector<int> sizes() {
     return out;
 }
 
-fs::path dataDir() {
-    if (const char* env = std::getenv("HD_BENCH_DATA"); env && *env) return env;
-    return fs::canonical("/proc/self/exe").parent_path().parent_path() / "bench-data";
-}
-
-std::string fmt(const char* f, long long v) {
-    char b[32];
-    std::snprintf(b, sizeof b, f, v);
-    return b;
-}
-std::string saleNo(long long i) {
-    return fmt("S%09lld", i);
-}
-std::string memberNo(long long i) {
-    return fmt("M%07lld", i);
-}
-std::string goodsNo(long long i) {
-    return fmt("G%05lld", i);
-}
+using benchkit::dataDir;
+using benchkit::fmt;
+using benchkit::goodsNo;
+using benchkit::memberNo;
+using benchkit::saleNo;
 std::string dayOf(long long d) {
-    const hd::Date day = hd::Date::fromYmd(2024, 1, 1).value().addDays(static_cast<int>(d % kDays));
-    return day.toIso();
+    return benchkit::dayOf(d, kDays);
 }
 
 const char* kFamily[] = {"陳", "林", "黃", "張", "李", "王", "吳", "劉", "蔡", "楊"};
