@@ -112,6 +112,8 @@ CheckoutResult Checkout::run() {
 
     // ---- the sale and the settings
     if (!firstLineHasGoods(d_)) return refuse("S 無消費明細,故不可結帳");
+    // Money goes back only through the returns window: a sale below zero pays out nothing.
+    if (h.num("tamount") < Decimal()) return refuse(kNegativeSale);
     const bool tickets = settingOn("5", 3);
     if (tickets && settingOn("5", 26) && setting("5", 4) != "0")
         return refuse("S 票券編碼需採用流水號!", true);
@@ -259,6 +261,14 @@ CheckoutResult Checkout::retrySave() {
     CheckoutResult r;
     if (!d_.savePending) return r;
     db::Cursor& h = d_.outp();
+    // What is saved must be what was paid for: the lines as the header totals them, covered by the
+    // payments taken. Otherwise the sale goes through checkout (and its payment window) again.
+    const LineSums sums = sumLines(linesOf(d_.items()), d_.dec);
+    if (sums.amount != h.num("amount") || h.num("tamount") < Decimal() ||
+        !paymentCovers(paymentsOf(h), h.num("tamount"))) {
+        d_.savePending = false;
+        return refuse(kPaidNoLonger);
+    }
     // Another sale stored under this number meanwhile: the sale takes the next one. Mode '1' asks
     // the cashier for another.
     if (saleNumberStored(d_.db(), h.str("tradeno"))) {
@@ -393,7 +403,9 @@ void Checkout::printEntrySlip(const SaveResult& r) {
         rows.goTop();
         const Date indate = rows.date("indate");
         const std::string mtime = rows.str("mtime");
-        const std::optional<visits::Leave> leave = visits::expectedLeave(indate, mtime, rows.num("muqty"));
+        // The leave counts from the moment of the save, not from the business date the sale carries.
+        const std::optional<visits::Leave> leave =
+            visits::expectedLeave(rows.date("indate2"), mtime, rows.num("muqty"));
         report::Values v;
         v["lcTradeno"] = invoices::layoutText(r.tradeno);
         v["ldIndate"] = invoices::layoutDate(indate);

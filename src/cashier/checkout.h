@@ -73,6 +73,9 @@ struct CheckoutResult {
     SaveResult save;
 };
 
+inline constexpr const char* kNegativeSale = "S 銷貨總計不可小於0,退貨請用退貨作業";
+inline constexpr const char* kPaidNoLonger = "S 付款金額已不足應收總計,請重新結帳";
+
 // The test places of every checkout whose seams bring none, as the cashier window's do not: a test
 // that drives the whole program sets it (empty: none).
 void setCheckoutProbe(SaveProbe probe);

@@ -1,5 +1,6 @@
 #include "cashier/discount.h"
 
+#include "cashier/reads.h"
 #include "cashier/sale_desk.h"
 #include "cashier/sale_save.h"
 #include "core/msgbox.h"
@@ -32,11 +33,6 @@ DiscountOutcome discountLine(const DiscountCase& c) {
     DiscountLine l;
     l.tradeqty = 1;
     if (!percent) {
-        // An amount off the line or off the whole sale, never more than it.
-        if (c.number > (lineKind ? lineAmount(c.Q, c.P, c.dec.amount) : c.A)) {
-            out.refusal = lineKind ? "S 單品折讓金額不可大於該筆明細金額" : "S 全單折讓金額不可大於銷貨金額";
-            return out;
-        }
         l.rem = lineKind ? "(單品折讓)" : "全單折讓";
         l.saleprice = -c.number;
     } else {
@@ -46,11 +42,82 @@ DiscountOutcome discountLine(const DiscountCase& c) {
         l.saleprice = -off.round(lineKind ? c.dec.price : c.dec.amount);
         if (lineKind) l.tradeqty = c.Q;
     }
+    // Never more than is left: of the line after the discounts already taken, or of the sale.
+    const Decimal left = lineKind ? c.left.value_or(lineAmount(c.Q, c.P, c.dec.amount)) : c.A;
+    if (lineAmount(l.tradeqty, -l.saleprice, c.dec.amount) > left) {
+        out.refusal = lineKind ? "S 單品折讓金額不可大於該筆明細剩餘金額" : "S 全單折讓金額不可大於銷貨金額";
+        return out;
+    }
     out.line = l;
     return out;
 }
 
+std::vector<Decimal> linesLeft(std::vector<SpreadLine> lines) {
+    spreadDiscounts(lines);
+    std::vector<Decimal> left;
+    for (const SpreadLine& l : lines) left.push_back(l.discount ? Decimal() : l.amount - l.disprice);
+    return left;
+}
+
+std::string leftRefusal(const std::vector<SpreadLine>& lines) {
+    Decimal sale;
+    for (const SpreadLine& l : lines) sale += l.amount;
+    if (sale < Decimal()) return kLeftBelowZero;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (!lines[k].discount || lines[k].amount.isZero()) continue;
+        // What the goods lines above the discount have left when it comes to them: the spread of the
+        // discounts above it, exact in total whatever its rounding per line.
+        std::vector<SpreadLine> above(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(k));
+        Decimal T;
+        bool goods = false;
+        for (const Decimal& net : linesLeft(above)) T += net;
+        for (const SpreadLine& a : above) goods = goods || !a.discount;
+        if (!goods || T + lines[k].amount < Decimal()) return kLeftBelowZero;
+    }
+    return {};
+}
+
+namespace {
+
+// The open sale's lines as the spread sees them, each with its key.
+struct KeyedLine {
+    long long pkno = 0;
+    SpreadLine line;
+};
+std::vector<KeyedLine> keyedLines(SaleDesk& d) {
+    const std::string code = discountGoods();
+    std::vector<KeyedLine> out;
+    d.items().scan([&](db::Cursor& c) {
+        out.push_back({c.integer("pkno"),
+                       {!code.empty() && trimmedText(c.str("goodno")) == code,
+                        lineAmount(c.num("tradeqty"), c.num("saleprice"), d.dec.amount), Decimal()}});
+        return true;
+    });
+    return out;
+}
+
+std::vector<SpreadLine> spreadOf(const std::vector<KeyedLine>& lines) {
+    std::vector<SpreadLine> out;
+    for (const KeyedLine& l : lines) out.push_back(l.line);
+    return out;
+}
+
+}  // namespace
+
+std::string SaleDesk::leftRefusalAfter(long long pk, bool gone, const Decimal& qty, const Decimal& price) {
+    const long long keep = currentPkno();
+    std::vector<KeyedLine> lines = keyedLines(*this);
+    goLine(keep);
+    std::erase_if(lines, [&](KeyedLine& l) {
+        if (l.pkno != pk) return false;
+        l.line.amount = lineAmount(qty, price, dec.amount);
+        return gone;
+    });
+    return leftRefusal(spreadOf(lines));
+}
+
 void SaleDesk::giveDiscount(const std::function<DiscountAnswer()>& keypad) {
+    if (changeRefused()) return;
     // The current line as it stands when the discount is asked.
     DiscountCase c;
     c.dec = dec;
@@ -62,6 +129,11 @@ void SaleDesk::giveDiscount(const std::function<DiscountAnswer()>& keypad) {
         c.lineIsDiscount = std::string(cp950::trim(items().str("okind"))) == "折";
     }
     const LineSums before = sumLines(linesOf(items()), dec);
+    // What the discounts already on the sale leave of each line.
+    const std::vector<KeyedLine> now = keyedLines(*this);
+    const std::vector<Decimal> left = linesLeft(spreadOf(now));
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].pkno == pk) c.left = left[i];
     goLine(pk);
     if (before.count == 0) {
         core::msgbox(kNoLinesToDiscount);
@@ -84,6 +156,14 @@ void SaleDesk::giveDiscount(const std::function<DiscountAnswer()>& keypad) {
         return;
     }
     if (!o.line) {
+        goLine(pk);
+        return;
+    }
+    // The whole sale with the new line passes the one check of what is left.
+    std::vector<SpreadLine> after = spreadOf(now);
+    after.push_back({true, lineAmount(o.line->tradeqty, o.line->saleprice, dec.amount), Decimal()});
+    if (std::string no = leftRefusal(after); !no.empty()) {
+        core::msgbox(no);
         goLine(pk);
         return;
     }

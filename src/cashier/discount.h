@@ -4,8 +4,10 @@
 // The save spreads the discount lines over the goods lines above them (sale_save.h).
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cashier/sale_document.h"
+#include "cashier/sale_save.h"
 
 namespace hd::cashier {
 
@@ -16,7 +18,9 @@ struct DiscountCase {
     Decimal number;
     bool hasLine = false;         // a current line
     bool lineIsDiscount = false;  // it is itself a discount line
-    Decimal P, Q, A;
+    Decimal P, Q, A;              // A: the sale's amount, the discounts on it included
+    std::optional<Decimal> left;  // what is left of the current line after the sale's discounts
+                                  // (saleLeft); its amount Q × P when not given
     Decimals dec;
 };
 
@@ -32,9 +36,21 @@ struct DiscountOutcome {
 };
 
 // The discount line of a case. A percentage outside 0 to 100, a line discount without a line or on a
-// discount line, an amount below 0 or above its line's amount (kind 1) or the sale's (kind 3) are
-// refused: each would raise the sale or make it negative.
+// discount line, an amount below 0, a line discount of more than is left of its line (kinds 1 and
+// 2) and a sale discount of more than is left of the sale (kind 3) are refused: each would raise the
+// sale or bring a line or the sale below zero.
 DiscountOutcome discountLine(const DiscountCase& c);
+
+// ---- what is left of the sale
+
+// What each line of the sale nets after its discount lines, as the save spreads them (sale_save.h):
+// a goods line's amount less its share, 0 for a discount line. In line order.
+std::vector<Decimal> linesLeft(std::vector<SpreadLine> lines);
+// The one check every allowance, cancel and change of a line passes, on the sale's lines as they
+// would be: no discount line takes more than the goods lines above it have left, none takes from
+// nothing, and the sale's amount is not below zero. "" when they may stand, else the refusal.
+std::string leftRefusal(const std::vector<SpreadLine>& lines);
+inline constexpr const char* kLeftBelowZero = "S 折扣將大於剩餘的銷貨金額,無法執行,請先取消折扣明細";
 
 inline constexpr const char* kNoLinesToDiscount = "S 無商品明細,故不可折扣";
 inline constexpr const char* kNoDiscountGoods = "S 折扣代碼(2/245)未設定,無法折扣";

@@ -107,6 +107,14 @@ void reopenSaleLines(SaleDesk& d, const std::string& tradeno) {
     items.goTop();
 }
 
+std::string ticketSaleRefusal(const Record& t, const Date& today) {
+    if (t.integer("stopmk") == 1) return "S 此票券已停用!";
+    const Date atv = t.date("atvdate");
+    if (!atv.isEmpty() && today > atv) return "S 此票券已過期!";
+    if (!t.date("tradedate").isEmpty()) return "S 此票券已銷售!";
+    return {};
+}
+
 TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date& today) {
     TicketEntry e;
     const std::string number = cp950::cut(typed, 20);
@@ -120,10 +128,8 @@ TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date
         return e;
     };
     if (!t) return say(TicketEntry::Outcome::Unknown, "S ,請重新讀入!");
-    if (t->integer("stopmk") == 1) return say(TicketEntry::Outcome::Refused, "S 此票券已停用!");
-    const Date atv = t->date("atvdate");
-    if (!atv.isEmpty() && today > atv) return say(TicketEntry::Outcome::Refused, "S 此票券已過期!");
-    if (!t->date("tradedate").isEmpty()) return say(TicketEntry::Outcome::Refused, "S 此票券已銷售!");
+    if (const std::string no = ticketSaleRefusal(*t, today); !no.empty())
+        return say(TicketEntry::Outcome::Refused, no.c_str());
     db::Cursor& list = s.at("opitemt_v");
     const std::string key(cp950::rtrim(number));
     bool listed = false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "cashier/reads.h"
 #include "cashier/sale_desk.h"
 #include "platform/db/session.h"
 
@@ -56,5 +57,9 @@ struct TicketEntry {
     std::string message;  // the "S …" text said, when one is
 };
 TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date& today);
+// The rule a pre-printed ticket passes to be sold, as of `today`: not stopped, not past its last
+// valid day, not sold yet. The list checks it when a number is entered and the save again under its
+// lock, so a ticket two open sales listed is sold once. "" when it passes, else the refusal.
+std::string ticketSaleRefusal(const Record& ticket, const Date& today);
 
 }  // namespace hd::cashier

@@ -568,7 +568,7 @@ void Output4::takeInput() {
         input_->clear();
         return;
     }
-    if (!saleOpen()) return;
+    if (pcondflag != 1 || desk_->savePending) return;  // the text waits in its box; the command says why
     handling_ = true;
     input_->clear();  // the boxes the handling shows take the focus from it
     const bool emptied = desk_->enterText(text.toStdString(), [this](const std::string& alias) {
@@ -628,6 +628,10 @@ void Output4::cancelLineButton() {
 void Output4::ticketButton() {
     if (!core::checkRight(core::FunRight::TicketNumbers)) return;
     takeInput();
+    if (!saleOpen()) {
+        focusInput();
+        return;
+    }
     if (mark("5", 3, 1) == "0") {
         core::msgbox("S 票券模組未啟用,無法使用此功能");
     } else if (mark("5", 26, 1) == "1") {
@@ -670,6 +674,7 @@ void Output4::exitButton() {
     clock_->stop();
     input_->clear();
     // Nothing of the open sale is kept; the main frame stays as the program set it up.
+    desk_->releaseBilled();
     cmd_->undoAction();
     cmd_->closeAction();
 }
@@ -715,10 +720,10 @@ void Output4::refreshBoxes() {
     set("ctmrem", m ? m->rem : "");
     set("pointqty", m ? m->pointqty.toString(dec.qty) : "");
     set("prepay", m ? m->prepay.toString(dec.amount) : "");
-    QPixmap face;
+    // A member's photo from the camera is a bitmap under a .JPG name: read by content.
     const std::filesystem::path photoFile = m ? siteFile(m->photo01) : std::filesystem::path();
-    if (photoFile.empty() || !std::filesystem::exists(photoFile) || !face.load(q(photoFile.string())))
-        face = picture("NOPHOTO.PNG", layout::defaultPhoto());
+    QPixmap face = photoFile.empty() ? QPixmap() : QPixmap::fromImage(ui::pictureFile(q(photoFile.string())));
+    if (face.isNull()) face = picture("NOPHOTO.PNG", layout::defaultPhoto());
     photo_->setPixmap(face);
     // The counts and the current line.
     set("linecount", std::to_string(d.boxes.lineCount));

@@ -142,8 +142,10 @@ private:
     bool dropBilledLines();
     // Before leaving or cancelling drops a paid sale whose save failed: asked, No first.
     bool dropPaidSale();
-    // Lines change only while the sale is open; a paid sale whose save failed waits for 存檔.
-    bool saleOpen() const { return pcondflag == 1 && !desk_->savePending; }
+    // The test every command that changes the open sale (its lines, member, tickets, points, buyer)
+    // asks before it acts: the window adding and the desk's one test (SaleDesk::changeRefused: a
+    // paid sale whose save failed waits for 存檔, said).
+    bool saleOpen() { return pcondflag == 1 && !desk_->changeRefused(); }
     QString goodsName(const std::string& goodno);
     // The shop's and the tests' ticket printing after a save and from 票券列印.
     void printTickets(const std::string& tradeno);

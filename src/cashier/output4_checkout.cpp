@@ -124,10 +124,11 @@ void Output4::discountButton() {
 
 void Output4::remarkButton() {
     takeInput();
+    if (!saleOpen()) return focusInput();
     db::Cursor& h = desk_->outp();
     const RemarkAnswer a = openRemarkKeypad(this, h.str("remark"));
     session().select("outp_v");
-    if (a.lRmark && saleOpen()) h.replace("remark", cp950::cut(a.lcRemark, kRemarkWidth));
+    if (a.lRmark) h.replace("remark", cp950::cut(a.lcRemark, kRemarkWidth));
     refreshBoxes();
     focusInput();
 }
@@ -135,9 +136,10 @@ void Output4::remarkButton() {
 void Output4::idnoButton() {
     if (!core::checkRight(core::FunRight::BuyerTaxNumber)) return;
     takeInput();
+    if (!saleOpen()) return focusInput();
     const IdAnswer a = openIdKeypad(this, IdPadKind::BusinessNumber);
     session().select("outp_v");
-    if (a.given() && saleOpen()) desk_->outp().replace("idno", cp950::cut(cp950::trim(a.cIdno), 10));
+    if (a.given()) desk_->outp().replace("idno", cp950::cut(cp950::trim(a.cIdno), 10));
     refreshBoxes();
     focusInput();
 }
@@ -145,6 +147,7 @@ void Output4::idnoButton() {
 void Output4::pointsButton() {
     if (!core::checkRight(core::FunRight::PointsAdjust)) return;
     takeInput();
+    if (!saleOpen()) return focusInput();
     if (setting("5", 84) != "0") {
         core::msgbox("S 加點不為自行輸入，故無法使用本功能");
         focusInput();

@@ -28,6 +28,7 @@ bool Output4::dropBilledLines() {
 void Output4::checkInButton() {
     if (!core::checkRight(core::FunRight::CheckIn)) return;
     takeInput();
+    if (!saleOpen()) return focusInput();
     if (!ui::windowRegistered("custin")) {
         // Said not built; no check-in ran, so the sale is not cleared after it.
         ui::openWindow("custin", this, {}, "入場");
@@ -53,6 +54,7 @@ void Output4::checkOutButton() {
     if (!core::checkRight(core::FunRight::CheckOut)) return;
     if (overtimeRefuses(visits::SaleAct::CheckOut)) return;
     takeInput();
+    if (!saleOpen()) return focusInput();
     const visits::DeskVars sent = desk_->visitVars();
     const QVariant answer = ui::openWindow("custout", this, {visits::toVariant(sent)}, "出場");
     session().select("outp_v");

@@ -94,20 +94,28 @@ void PaymentDesk::recompute() {
     outp_.replace("retcash", change());
 }
 
+bool PaymentDesk::memberOnFile() {
+    const std::string ctmno = outp_.str("ctmno");
+    return !cp950::trim(ctmno).empty() &&
+           readFirst(db_, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\"").has_value();
+}
+
 void PaymentDesk::open() {
-    if (settings_.prepayOn) {
-        if (settings_.prepayPrefill == '1') {
-            Decimal balance;
-            const std::string ctmno = outp_.str("ctmno");
-            if (!cp950::trim(ctmno).empty())
-                if (auto m =
-                        readFirst(db_, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\""))
-                    balance = m->num("prepay");
+    if (settings_.prepayOn && (settings_.prepayPrefill == '1' || settings_.prepayPrefill == '2')) {
+        const std::string ctmno = outp_.str("ctmno");
+        const std::optional<Record> m =
+            cp950::trim(ctmno).empty()
+                ? std::nullopt
+                : readFirst(db_, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\"");
+        Decimal writeOff;  // no member on file: nothing to write off
+        if (m && settings_.prepayPrefill == '1') {
+            Decimal balance = m->num("prepay");
             if (balance < Decimal()) balance = Decimal();
-            outp_.replace("othpay2", balance > due() ? due() : balance);
-        } else if (settings_.prepayPrefill == '2') {
-            outp_.replace("othpay2", due());
+            writeOff = balance > due() ? due() : balance;
+        } else if (m) {
+            writeOff = due();
         }
+        outp_.replace("othpay2", writeOff);
     }
     recompute();
 }
@@ -155,6 +163,8 @@ void PaymentDesk::cancel(PaymentAnswer& a) {
 std::string PaymentDesk::confirm(Choices& c, int cardKind, PaymentAnswer& a) {
     recompute();
     if (paid() < due()) return kPaidTooLittle;
+    if (settings_.prepayOn && !amount(PayBox::Other2).isZero() && !memberOnFile())
+        return kWriteOffWithoutMember;
     if (settings_.keepPrepayOffInvoice && amount(PayBox::Other2) > Decimal()) {
         if (paid() - amount(PayBox::Other2) > Decimal()) return kPrepayAlone;
         c.printInvoice = false;  // paid wholly by the write-off: no invoice

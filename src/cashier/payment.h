@@ -59,7 +59,8 @@ public:
     // Writes the change into `retcash`.
     void recompute();
 
-    // The opening: other 2 prefilled by 5/122 under the prepayment switch, the change recomputed.
+    // The opening: other 2 prefilled by 5/122 under the prepayment switch (a sale without a member on
+    // file has nothing to write off and is not prefilled), the change recomputed.
     void open();
 
     // An amount typed or from the keypad. Other 3 set by anything but the points window gives back
@@ -87,6 +88,7 @@ public:
     std::string confirm(Choices& c, int cardKind, PaymentAnswer& a);
 
 private:
+    bool memberOnFile();
     db::Cursor& outp_;
     db::Database& db_;
     Decimals dec_;
@@ -96,5 +98,8 @@ private:
 inline constexpr const char* kPaidTooLittle = "S 結帳金額小於應收總計";
 inline constexpr const char* kPrepayAlone = "S 電子發票開立排除沖銷預收時,不可有其它付款!";
 inline constexpr const char* kPointsNotByWindow = "S 扣點方式不為結帳點數換算，故無法使用此功能";
+// A prepaid write-off (other 2 under 5/120 '1') is taken from a member on file: refused otherwise,
+// by the payment window's confirm and again by the save under its lock.
+inline constexpr const char* kWriteOffWithoutMember = "S 沖銷預收須有會員資料,請選擇客戶代號後再結帳";
 
 }  // namespace hd::cashier

@@ -91,6 +91,12 @@ void SaleDesk::noteFailure(const std::string& what, const std::string& why) {
 
 // ---------------------------------------------------------------- the new sale
 
+bool SaleDesk::changeRefused() {
+    if (!savePending) return false;
+    core::msgbox(kSaleLocked);
+    return true;
+}
+
 void SaleDesk::startSale() {
     db::Cursor& h = outp();
     h.appendBlank();
@@ -124,7 +130,7 @@ void SaleDesk::newSale() {
     h.replace("salesno", g._xnowuser);
     povermark = false;
     savePending = false;
-    billed.clear();
+    releaseBilled();
     h.replace("ctmno", std::string(cp950::rtrim(g.getNmark("3", 93, 10))));
     h.replace("tradetime", hhmm);
     // The preview never advances a counter: two new sales in a row show one number.
@@ -150,7 +156,9 @@ void SaleDesk::setTaxKind(const std::string& kind) {
 
 // ---------------------------------------------------------------- lines
 
-bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno) {
+bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno,
+                       const std::optional<LinePrice>& priced) {
+    if (changeRefused()) return false;
     db::Database& d = db();
     const std::optional<Member> member = readMember(d, ctmno);
     const std::optional<Goods> goods = readGoods(d, goodno);
@@ -159,8 +167,9 @@ bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno) {
         return false;
     }
     core::Globals& g = core::globals();
-    const Decimal cost = costFor(*goods, g.get2mark(267, 1));
-    const Decimal price = priceFor(*goods, member ? &*member : nullptr, mark("4", 385, 1), dec.price);
+    const Decimal cost = priced ? priced->cost : costFor(*goods, g.get2mark(267, 1));
+    const Decimal price =
+        priced ? priced->price : priceFor(*goods, member ? &*member : nullptr, mark("4", 385, 1), dec.price);
     db::Cursor& lines = items();
     if (!appendLine(outp(), lines)) {
         core::msgbox(kLineKeysFull);
@@ -236,13 +245,13 @@ void SaleDesk::clearLine() {
     boxes.lineQty = Decimal();
 }
 
-void SaleDesk::touchTile(const std::string& goodno) {
-    if (cp950::trim(goodno).empty()) return;
+void SaleDesk::touchTile(const std::string& goodno, const std::optional<LinePrice>& priced) {
+    if (cp950::trim(goodno).empty() || changeRefused()) return;
     if (auto g = readGoods(db(), goodno); g && g->stopmark == 1) {
         core::msgbox(kStopped);
         return;
     }
-    const bool added = addLine(goodno, outp().str("ctmno"));
+    const bool added = addLine(goodno, outp().str("ctmno"), priced);
     const bool tooLarge = added && !recount();
     if (tooLarge) items().deleteRow();  // a line the totals cannot hold does not stay on the sale
     if (!added || tooLarge) {
@@ -256,13 +265,13 @@ void SaleDesk::touchTile(const std::string& goodno) {
     handoverRefresh(true);
 }
 
-long long SaleDesk::addTileLine(const std::string& goodno) {
-    if (cp950::trim(goodno).empty()) return 0;
+long long SaleDesk::addTileLine(const std::string& goodno, const std::optional<LinePrice>& priced) {
+    if (cp950::trim(goodno).empty() || changeRefused()) return 0;
     if (auto g = readGoods(db(), goodno); g && g->stopmark == 1) {
         core::msgbox(kStopped);
         return 0;
     }
-    if (!addLine(goodno, outp().str("ctmno"))) return 0;
+    if (!addLine(goodno, outp().str("ctmno"), priced)) return 0;
     return currentPkno();
 }
 
@@ -280,6 +289,7 @@ bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
     const SearchMode mode = modeOfWord(boxes.searchMode);
     if (mode == SearchMode::None) return false;  // the text does nothing
     if (t.empty()) return true;
+    if (changeRefused()) return false;  // the text waits in its box
     db::Database& d = db();
     if (mode != SearchMode::Goods) {
         // ---- member search
@@ -346,7 +356,7 @@ bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
 }
 
 void SaleDesk::changePrice(const NumberKeypad& keypad) {
-    if (!hasCurrentLine()) return;
+    if (!hasCurrentLine() || changeRefused()) return;
     const long long pk = currentPkno();
     const std::optional<Decimal> typed = keypad ? keypad(items().num("saleprice")) : std::nullopt;
     if (!typed || typed->isZero()) return;
@@ -358,7 +368,7 @@ void SaleDesk::changePrice(const NumberKeypad& keypad) {
 }
 
 void SaleDesk::changeQuantity(const NumberKeypad& keypad) {
-    if (!hasCurrentLine()) return;
+    if (!hasCurrentLine() || changeRefused()) return;
     const long long pk = currentPkno();
     // A cancelled keypad changes nothing (it is told from a typed 1), nor does 0 or less.
     const std::optional<Decimal> typed = keypad ? keypad(items().num("tradeqty")) : std::nullopt;
@@ -372,6 +382,18 @@ void SaleDesk::editLine(long long pk, const std::vector<std::pair<const char*, D
     db::Cursor& l = items();
     std::vector<std::pair<const char*, Decimal>> was;
     for (const auto& [field, v] : values) was.emplace_back(field, l.num(field));
+    // A price or quantity lowered under the discounts the sale holds is refused as a discount would be.
+    Decimal qty = l.num("tradeqty"), price = l.num("saleprice");
+    for (const auto& [field, v] : values) {
+        if (std::string_view(field) == "tradeqty") qty = v;
+        if (std::string_view(field) == "saleprice") price = v;
+    }
+    if (std::string no = leftRefusalAfter(pk, false, qty, price); fits && !no.empty()) {
+        goLine(pk);
+        core::msgbox(no);
+        return;
+    }
+    goLine(pk);
     auto write = [&](const std::vector<std::pair<const char*, Decimal>>& vs) {
         goLine(pk);
         for (const auto& [field, v] : vs) l.replace(field, v);
@@ -390,6 +412,7 @@ void SaleDesk::editLine(long long pk, const std::vector<std::pair<const char*, D
 }
 
 void SaleDesk::cancelLine() {
+    if (changeRefused()) return;
     db::Cursor& l = items();
     const long long pk = currentPkno();
     int count = 0, place = 0;
@@ -408,6 +431,13 @@ void SaleDesk::cancelLine() {
         core::msgbox(no);
         return;
     }
+    // A goods line goes only while the discounts below it still have something to take from.
+    if (const std::string no = leftRefusalAfter(pk, true, Decimal(), Decimal()); !no.empty()) {
+        goLine(pk);
+        core::msgbox(no);
+        return;
+    }
+    goLine(pk);
     l.deleteRow();
     // The lines left keep their order and keys; their numbers run 1 … n again.
     int n = 0;
@@ -480,7 +510,7 @@ void SaleDesk::poleUpdate() {
 }
 
 void SaleDesk::handoverRefresh(bool withMember, bool listLines) {
-    if (!core::dualScreenOn()) return;
+    if (handoverHeld || !core::dualScreenOn()) return;
     db::Cursor& l = items();
     const long long pk = currentPkno();
     core::LineSync sync;

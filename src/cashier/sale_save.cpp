@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 
+#include "cashier/lookups.h"
+#include "cashier/payment.h"
 #include "cashier/points.h"
 #include "cashier/reads.h"
 #include "cashier/sale_number.h"
@@ -203,6 +205,8 @@ struct Plan {
     Decimal points, prepay, validityDays;
     bool pointsOn = false, prepayOn = false, validityOn = false, shortageStops = false;
     Decimal usepoint;
+    Date today;                       // the business date the tickets' rule runs on
+    std::vector<std::string> billed;  // the visits billed into the sale, waiting for this save
 };
 
 Plan planOf(SaleDesk& d, const SaveInput& in, GoodsRows& goods) {
@@ -247,6 +251,8 @@ Plan planOf(SaleDesk& d, const SaveInput& in, GoodsRows& goods) {
     p.prepayOn = setting("5", 120) == "1";
     p.prepay = h.num("othpay2");
     p.validityOn = g.getNmark("4", 380, 1) == "1";
+    p.today = g._xtoday;
+    for (const auto& [midkey, keys] : d.billed) p.billed.push_back(midkey);
     return p;
 }
 
@@ -275,13 +281,22 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
     for (const StockLine& l : p.lines) any = any || l.tickmark == 1;
     if (!any) return made;
     if (!p.ticketsMade) {
-        // Tickets handed over by hand: the sale stamped on each; numbers not on file are passed over.
-        for (const std::string& no : p.handedOver)
+        // Tickets handed over by hand: each read again under the lock, where another station's sale of
+        // it counts (two open sales may list one ticket), then the sale stamped on it. Numbers not on
+        // file are passed over.
+        for (const std::string& no : p.handedOver) {
+            if (const auto t =
+                    readFirst(db, "TICKET", db::Sql("\"ticketno\" = ?"), {keyText(no, 20)}, "\"_recno\""))
+                if (std::string why = ticketSaleRefusal(*t, p.today); !why.empty()) {
+                    refusal = "S 票券號碼:" + trimmedText(no) + "," + why.substr(2);
+                    throw std::runtime_error(refusal);
+                }
             db.execute(
                 "UPDATE \"TICKET\" SET \"tradeno\" = ?, \"tradedate\" = ?, \"ctmno\" = ? "
                 "WHERE \"_del\" = 0 AND \"ticketno\" = ?",
                 {bound(db, "TICKET", "tradeno", p.tradeno), bound(db, "TICKET", "tradedate", p.date),
                  bound(db, "TICKET", "ctmno", p.ctmno), visits::store::key(no)});
+        }
         return made;
     }
     for (const StockLine& l : p.lines) {
@@ -312,10 +327,18 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
 }
 
 void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
-    if (trimmedText(p.ctmno).empty()) return;
     const std::optional<Record> m =
-        readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(p.ctmno, 10)}, "\"ctmno\"");
-    if (!m) return;  // a walk-in or a member not on file: no balance moves
+        trimmedText(p.ctmno).empty()
+            ? std::nullopt
+            : readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(p.ctmno, 10)}, "\"ctmno\"");
+    if (!m) {
+        // A walk-in or a member not on file: no balance moves, so nothing may be written off one.
+        if (p.prepayOn && !p.prepay.isZero()) {
+            refusal = kWriteOffWithoutMember;
+            throw std::runtime_error(refusal);
+        }
+        return;
+    }
     if (p.pointsOn) {
         // The balance as it stands under the lock: another station may have spent it meanwhile.
         if (p.shortageStops && m->num("pointqty") < p.usepoint) {
@@ -440,6 +463,9 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
         stage = 7;
         writeMember(db, plan, refusal);
         at("members");
+        // The visits billed into the sale are closed for good with it.
+        refusal = visits::settleBillings(db, plan.billed, visits::billingOwner());
+        if (!refusal.empty()) throw std::runtime_error(refusal);
         stage = kSaveWrites;
     });
     bool ok = true;
@@ -462,6 +488,7 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
         at("committed");
         r.outcome = SaveResult::Outcome::Saved;
         d.ptradeno = r.tradeno;
+        d.billed.clear();  // stored with the sale: nothing of them waits any more
         return r;
     }
     r.midkey.clear();

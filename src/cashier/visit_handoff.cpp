@@ -29,6 +29,16 @@ bool SaleDesk::holdsBilledLines() {
     return any;
 }
 
+void SaleDesk::releaseBilled() {
+    if (!billed.empty()) {
+        std::vector<std::string> batches;
+        for (const auto& [midkey, keys] : billed) batches.push_back(midkey);
+        // Not written (the file refused): the batches wait, and the next exit of one bills it again.
+        visits::releaseBillings(db(), batches, visits::billingOwner());
+    }
+    billed.clear();
+}
+
 void SaleDesk::afterCheckOut(const visits::DeskVars& back) {
     // Lines billed earlier and still unpaid keep the sale an overtime sale.
     const bool earlier = povermark && holdsBilledLines();

@@ -40,18 +40,21 @@ struct VoidRemark {
 // The remark window's test: none of the three may be empty.
 bool voidRemarkComplete(const VoidRemark& r);
 
-enum class VoidOutcome { Voided, AlreadyVoid, NotFound, Failed };
+enum class VoidOutcome { Voided, AlreadyVoid, NotFound, Returned, Failed };
 struct VoidResult {
     VoidOutcome outcome = VoidOutcome::Failed;
     bool gaveBack = false;  // stock, prepayment and points were given back
     std::string error;
+    std::string returns;  // Returned: the return documents in force that name the sale
 };
 // The message the window shows for an outcome.
 std::string voidMessage(const VoidResult& r);
 
 // Voids document `number` of `kind`. `today` and `now` ("HH:MM") stamp a sale's editdate and
 // edittime. A document already void is refused; a sale restocked before (stmark 1, its outmark set
-// back since) is marked void again without giving anything back a second time.
+// back since) is marked void again without giving anything back a second time. A sale that a return
+// in force names is refused (Returned): its void would restock what the return restocked already
+// and leave the return's refund standing; the returns are voided first.
 VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& number, const VoidRemark& remark,
                         const VoidModules& m, const Date& today, const std::string& now);
 

@@ -1,10 +1,5 @@
 #include "invoices/provider_component.h"
 
-#include <QEventLoop>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <atomic>
@@ -13,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/task.h"
+#include "platform/net/qt_exchange.h"
 #include "platform/text/cp950.h"
 
 namespace hd::invoices {
@@ -23,68 +19,25 @@ std::string trimmed(std::string_view s) {
     return std::string(cp950::trim(s));
 }
 
-// The provider is reached over https with its certificate checked (Qt's default); plain http only
-// to this machine's own 127.0.0.1.
-bool allowedAddress(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty()) return false;
-    if (url.scheme() == "https") return true;
-    return url.scheme() == "http" && QHostAddress(url.host()) == QHostAddress(QHostAddress::LocalHost);
-}
-
-}  // namespace
-
-std::optional<QByteArray> providerExchange(const QUrl& url, const QByteArray* postBody, int timeoutMs,
-                                           const std::atomic<bool>* cancel) {
-    QNetworkAccessManager net;
-    QNetworkRequest request(url);
-    if (postBody) request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = postBody ? net.post(request, *postBody) : net.get(request);
-    QEventLoop wait;
-    QTimer limit, watch;
-    limit.setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
-    // A cancel is looked at every tenth of a second, also while the service says nothing.
-    QObject::connect(&watch, &QTimer::timeout, &wait, [&] {
-        if (cancel && cancel->load()) wait.quit();
-    });
-    // The answer is outside input: a reply far beyond any message is no answer.
-    constexpr qint64 kMaxReply = 1 << 20;
-    bool tooLong = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &wait, [&](qint64 got, qint64) {
-        if (got > kMaxReply && !tooLong) {
-            tooLong = true;
-            reply->abort();
-        }
-    });
-    limit.start(timeoutMs);
-    watch.start(100);
-    wait.exec();
-    if (!reply->isFinished()) reply->abort();
-    const bool ok = !tooLong && reply->error() == QNetworkReply::NoError;
-    QByteArray answer = ok ? reply->readAll() : QByteArray();
-    delete reply;
-    if (!ok) return std::nullopt;
-    return answer;
-}
-
-namespace {
-
 std::optional<std::string> post(const std::string& base, const std::string& method,
                                 const std::vector<std::pair<QString, std::string>>& fields, int timeoutMs) {
-    const QUrl url(QString::fromStdString(trimmed(base) + "unirecp/" + method));
-    if (!allowedAddress(url)) return std::nullopt;
     // A form body with every value percent-encoded, '+' and '&' included: the message is XML.
     QByteArray body;
     for (const auto& [name, value] : fields) {
         if (!body.isEmpty()) body += '&';
         body += name.toLatin1() + '=' + QUrl::toPercentEncoding(QString::fromStdString(value));
     }
-    // On a thread of its own: the window paints on, and a cancel ends the call (and its run).
+    // The provider is reached as every network call is: https with its certificate checked, plain
+    // http only to this machine, the reply capped. On a thread of its own: the window paints on,
+    // and a cancel ends the call (and its run).
+    net::QtExchange call;
+    call.url = trimmed(base) + "unirecp/" + method;
+    call.form = body;
+    call.timeoutMs = timeoutMs;
     std::optional<QByteArray> answer;
     if (!core::waitOnNetwork("電子發票加值中心連線", [&](const std::atomic<bool>* cancel) {
-            answer = providerExchange(url, &body, timeoutMs, cancel);
+            call.cancel = cancel;
+            answer = net::exchange(call);
         }))
         throw core::TaskCancelled();
     if (!answer) return std::nullopt;

@@ -4,23 +4,13 @@
 // of our own speaks to the provider's service at the base address (6/99-148) over HTTP(S): a POST of
 // "<base>unirecp/<method>" whose form fields carry the mode and the three identities (never the
 // address, which proxies and logs keep), answering the component's XML text. The address is https
-// with its certificate checked; plain http only to 127.0.0.1.
-#include <QByteArray>
-#include <QUrl>
-#include <atomic>
+// with its certificate checked; plain http only to this machine (net::safeUrl).
 #include <optional>
 #include <string>
 
 #include "invoices/invoice_menu.h"
 
 namespace hd::invoices {
-
-// One exchange with the provider's service (a form post with `postBody`, else a GET) waited for in
-// an event loop of the calling thread, at most `timeoutMs`, ended early when `cancel` becomes true;
-// the reply's body, nullopt when none came whole (a reply of more than 1 MiB is none). Called off
-// the window's thread (core::waitOnNetwork).
-std::optional<QByteArray> providerExchange(const QUrl& url, const QByteArray* postBody, int timeoutMs,
-                                           const std::atomic<bool>* cancel);
 
 struct ProviderIdentity {
     std::string mode, sellerId, posId, posSn;  // 6/229, 5/381-390, 5/391-400, 6/230-259, trimmed

@@ -2,11 +2,10 @@
 
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
-#include <QUrl>
 #include <atomic>
 
 #include "core/task.h"
-#include "invoices/provider_component.h"
+#include "platform/net/qt_exchange.h"
 #include "platform/text/cp950.h"
 
 namespace hd::invoices {
@@ -27,16 +26,20 @@ std::optional<TrackEntry> rangeFromReply(const std::string& text) {
 }
 
 std::optional<TrackEntry> fetchWebRange(const std::string& base, const InvoicePeriod& period, int timeoutMs) {
-    const QUrl url(QString::fromStdString(rangeAddress(base, period)));
-    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) return std::nullopt;
-    // On a thread of its own: the window paints on and its Cancel ends the wait.
-    std::optional<QByteArray> got;
+    // The address rule and the reply cap of every network call: https, or http to this machine alone;
+    // no redirect followed; a reply beyond a page of one line is none. On a thread of its own: the
+    // window paints on and its Cancel ends the wait.
+    net::QtExchange get;
+    get.url = rangeAddress(base, period);
+    get.timeoutMs = timeoutMs;
+    std::optional<QByteArray> reply;
     if (!core::waitOnNetwork("電子發票字軌查詢", [&](const std::atomic<bool>* cancel) {
-            got = providerExchange(url, nullptr, timeoutMs, cancel);
+            get.cancel = cancel;
+            reply = net::exchange(get);
         }))
         throw core::TaskCancelled();
-    if (!got) return std::nullopt;
-    const QByteArray& body = *got;
+    if (!reply) return std::nullopt;
+    const QByteArray& body = *reply;
     // The page's text as a browser shows it: the markup dropped.
     const QString text = body.contains('<')
                              ? QTextDocumentFragment::fromHtml(QString::fromUtf8(body)).toPlainText()

@@ -113,19 +113,38 @@ void renewValidity(db::Database& db, std::string_view ctmno, const Date& from) {
         {from.toIso(), end.toIso(), bal::stored(ctmno)});
 }
 
+namespace {
+
+// Whether the stored receipt was voided: its void took its credit back already.
+bool voidedReceipt(db::Database& db, long long recno) {
+    bool voided = false;
+    db.query("SELECT \"outmark\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"_recno\" = ?",
+             {static_cast<int64_t>(recno)}, [&](const db::RowReader& r) {
+                 voided = r.int64(0) == 1;
+                 return false;
+             });
+    return voided;
+}
+
+}  // namespace
+
 void moveForPreoutSave(db::Database& db, long long recno, std::string_view member, const Decimal& preamt,
                        const Date& docDate) {
+    // A voided receipt counts for nothing: editing it moves no balance and renews nothing.
+    if (recno > 0 && voidedReceipt(db, recno)) return;
     if (recno > 0) moveForPreoutDelete(db, recno);
     movePrepay(db, member, preamt);
     renewValidity(db, member, docDate);
 }
 
 void moveForPreoutDelete(db::Database& db, long long recno) {
-    db.query("SELECT \"ctmno\", \"preamt\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"_recno\" = ?",
-             {static_cast<int64_t>(recno)}, [&](const db::RowReader& r) {
-                 movePrepay(db, r.text(0), -Decimal::fromDouble(r.real(1), 4));
-                 return false;
-             });
+    db.query(
+        "SELECT \"ctmno\", \"preamt\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"outmark\" <> 1 AND "
+        "\"_recno\" = ?",
+        {static_cast<int64_t>(recno)}, [&](const db::RowReader& r) {
+            movePrepay(db, r.text(0), -Decimal::fromDouble(r.real(1), 4));
+            return false;
+        });
 }
 
 Decimal topUpBonus(const Decimal& paid, const Decimal& bonusNow) {

@@ -35,10 +35,11 @@ void renewValidity(db::Database& db, std::string_view ctmno, const Date& from);
 
 // The back-office receipt's save, inside its write transaction before the row is written: the stored
 // receipt `recno` (0 for a new one) takes back its credit from its stored member, `member` gets
-// `preamt`, and its validity is renewed from `docDate`. Members not on file move nothing.
+// `preamt`, and its validity is renewed from `docDate`. Members not on file move nothing. A voided
+// receipt (outmark 1, its void took the credit back) moves and renews nothing.
 void moveForPreoutSave(db::Database& db, long long recno, std::string_view member, const Decimal& preamt,
                        const Date& docDate);
-// The delete: the stored receipt takes its credit back; the dates stay.
+// The delete: the stored receipt takes its credit back (a voided one has none left); the dates stay.
 void moveForPreoutDelete(db::Database& db, long long recno);
 
 // ---- the front-desk top-up

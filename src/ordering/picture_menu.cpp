@@ -245,6 +245,7 @@ Weight weigh(PictureHost& host) {
 
 // Appends a line with the next key; the line number is the caller's.
 bool append(cashier::SaleDesk& desk, const Decimal& lineNo) {
+    if (desk.changeRefused()) return false;  // a paid sale waits for its save
     if (!cashier::appendLine(desk.outp(), desk.items())) {
         core::msgbox(cashier::kLineKeysFull);
         return false;

@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/numbers.h"
 #include "core/tables.h"
+#include "members/balances.h"
 #include "platform/text/cp950.h"
 
 namespace hd::sales {
@@ -430,12 +431,28 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
         for (const Line& l : lines) addLine(numbers[0], l, ++n, true);
     }
 
+    // A whole-ticket refund of the prepaid write-off (other 2 under 5/120 '1') goes back to the
+    // member's balance, as the balance's own rule counts it: never more than the sale wrote off.
+    const bool refundsPrepay = whole && g.getNmark("5", 120, 1) == "1" && !r.refund.oth2.isZero();
+    const std::string prepayMember = refundsPrepay ? headOf(lines.front().tradeno).ctmno : std::string();
     bool reached = false, goodsOk = true, dgoodsOk = true;
     std::string refusal;
     auto results = w.saveTogether({&head, &item}, true, {}, [&] {
         reached = true;
         try {
             checkStillReturnable(db, lines);
+            if (refundsPrepay) {
+                Decimal left;  // the sale's write-off less its returns' refunds, this one's included
+                db.query(
+                    "SELECT COALESCE(SUM(\"othpay2\"), 0) FROM \"OUTP\" WHERE \"_del\" = 0 AND "
+                    "\"outmark\" <> 1 AND (\"tradeno\" = ? OR \"mtradeno\" = ?)",
+                    {lines.front().tradeno, lines.front().tradeno}, [&](const db::RowReader& row) {
+                        left = num(row, 0);
+                        return false;
+                    });
+                if (left < Decimal()) throw Refusal("S 退款之沖銷預收金額不可大於原銷貨之沖銷預收金額");
+                members::movePrepay(db, prepayMember, r.refund.oth2);
+            }
         } catch (const Refusal& e) {
             refusal = e.what();
             throw;

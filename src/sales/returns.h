@@ -62,7 +62,10 @@ struct ReturnOutcome {
 // 0 or more than the line sold. Numbers are taken before the transaction; inside it the headers,
 // lines and the stock of GOODS and DGOODS (keyed adds, so another station's stock moves stand) are
 // written, after checking again that no other station returned the same goods of the sale, voided
-// it or gave it an invoice meanwhile. A failure writes nothing.
+// it or gave it an invoice meanwhile. A whole-ticket refund of the prepaid write-off (other 2 with
+// 5/120 '1') goes back to the sale's member's balance there, as the balance's rule counts it (the
+// recheck), and is refused above what the sale wrote off less its returns' refunds. A failure
+// writes nothing.
 ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const ReturnRequest& r);
 
 // The `field` of the first live row of `table` whose `key` is `value` ("" when none): the names

@@ -137,6 +137,11 @@ void addTablesHK(db::Catalogue& c) {
         {"schno", C(10)},     // shift name at entry; blank from the card kiosk
         {"tradeqty", N(10)},  // quantity of the item (units or persons)
         {"ctminmk", I()},     // 1 = member entry (member window, seat check-in, card kiosk)
+        {"indate2", D()},     // calendar date of the entry time `mtime`; the stay counts from the two
+                              // (`indate` holds the business date where the day runs past midnight);
+                              // empty on rows stored before: `indate` with `mtime` then
+        {"billkey", C(40)},   // while an exit billed into a cashier's open sale waits for its save:
+                              // the program holding the lines; blank once stored, dropped or none
     }, {Tag("mindatan", "midkey"), Tag("mindatac", "ctmno")}});
 
     // Venue bookings: one venue on one date over a range of HKTIME slots. Key tradeno.

@@ -102,9 +102,9 @@ struct RowPricer {
     void price() {
         const Decimal U = r.useqty;
         const bool unpaid = cp950::trim(r.tradeno).empty() && cp950::trim(r.mticket).empty();
-        if (unpaid && !timed) {
+        if (unpaid && !timed && !T.isZero()) {
             // Entered without paying: the units taken at entry are owed whatever the stay, and the
-            // time beyond them as overtime.
+            // time beyond them as overtime, so staying longer never costs less than the units.
             const Decimal A = r.tradeqty * T;
             if (!r.tradeqty.isZero()) {
                 line(r.tradeqty, L, T, "");
@@ -122,6 +122,10 @@ struct RowPricer {
             // unit again.
             const Decimal price = unpaid ? p1 + further(p2, U - T) : further(p2, U - std::max(A, T));
             line(Decimal(1), price, U, "");
+        } else if (unpaid && !timed) {
+            // Goods without unit minutes that left within their first minute: the units at the list price.
+            line(r.tradeqty, L, A, "");
+            bill.unpaid = true;
         } else if (unpaid) {
             auto [p1, p2] = firstAndFurther();
             line(Decimal(1), p1 + further(p2, U - T), U, "");

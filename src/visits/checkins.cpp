@@ -27,7 +27,9 @@ Prepared begun(const CheckinStart& start, const Instant& confirm, const OpenSale
     p.save.today = today;
     p.slip.midkey = start.stamp;
     p.slip.indate = start.indate;
+    // The entry instant is one reading of the clock: the confirmation's date with its time.
     p.slip.mtime = confirm.time();
+    p.slip.entered = confirm.date;
     p.slip.salesno = sale.salesno;
     p.slip.schno = sale.schno;
     return p;
@@ -39,6 +41,7 @@ VisitRow rowOf(const Prepared& p, std::string_view ctmno, std::string_view goodn
     r.ctmno = std::string(cp950::rtrim(ctmno));
     r.indate = p.slip.indate;
     r.mtime = p.slip.mtime;
+    r.indate2 = p.slip.entered;
     r.goodno = trimmed(goodno);
     r.tradeqty = qty.round(0);
     r.muqty = minutes.round(0);
@@ -74,7 +77,7 @@ Prepared prepareGoodsCheckin(db::Database& db, const CheckinStart& start, const 
     p.save.rows.push_back(r);
     p.slip.ctmno = r.ctmno;
     p.slip.rows.push_back({g.goodno, g.goodname, qty, minutes, "", 0, g.tmark});
-    p.slip.leave = expectedLeave(p.slip.indate, p.slip.mtime, minutes);
+    p.slip.leave = expectedLeave(p.slip.entered, p.slip.mtime, minutes);
     return p;
 }
 
@@ -186,7 +189,7 @@ Prepared prepareTicketCheckin(db::Database& db, const CheckinStart& start, const
             {goodno, first.goodname, count, tot.minutes, first.ticketno, first.ticktimes, 0});
     }
     p.slip.ctmno = ctmno;
-    p.slip.leave = expectedLeave(p.slip.indate, p.slip.mtime, totals[order.front()].minutes);
+    p.slip.leave = expectedLeave(p.slip.entered, p.slip.mtime, totals[order.front()].minutes);
     return p;
 }
 
@@ -214,7 +217,7 @@ Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, con
     p.save.paidSale = p.save.rows.front().tradeno;
     p.slip.tradeno = p.save.paidSale;
     p.slip.ctmno = sale.ctmno;
-    p.slip.leave = expectedLeave(p.slip.indate, p.slip.mtime, p.save.rows.front().muqty);
+    p.slip.leave = expectedLeave(p.slip.entered, p.slip.mtime, p.save.rows.front().muqty);
     return p;
 }
 
@@ -228,7 +231,10 @@ Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const
                               const OpenSale& sale, std::string_view text, std::string_view goodno,
                               const Date& today, bool oneOpenVisit) {
     if (trimmed(text).empty()) return refused("S 會員代號未輸入,請檢查");
-    std::string ctmno(cp950::rtrim(text));
+    if (!cp950::unencodable(text).empty()) return refused(kUnstorableMember);
+    // A text no member has is the visit's member number as the row stores it: its first 10 places,
+    // so the open-visit check below finds the visits it entered before.
+    std::string ctmno = cp950::fit(cp950::rtrim(text), 10);
     if (auto m = findMember(db, text)) {
         if (std::string no = validityRefusal(*m, today); !no.empty()) return refused(no);
         ctmno = m->ctmno;  // a card typed stores the member's number
@@ -272,9 +278,10 @@ Slip batchSlip(db::Database& db, std::string_view midkey, const std::string& sal
     slip.tradeno = first.tradeno;
     slip.indate = first.indate;
     slip.mtime = first.mtime;
+    slip.entered = first.indate2.isEmpty() ? first.indate : first.indate2;
     slip.ctmno = first.ctmno;
     slip.schno = first.schno;
-    slip.leave = expectedLeave(first.indate, first.mtime, first.muqty);
+    slip.leave = expectedLeave(slip.entered, first.mtime, first.muqty);
     return slip;
 }
 
@@ -295,7 +302,7 @@ Prepared prepareSaleEntry(db::Database& db, const Instant& at, const Date& saleD
     p.slip.tradeno = sale.tradeno;
     p.slip.ctmno = sale.ctmno;
     if (!p.save.rows.empty())
-        p.slip.leave = expectedLeave(p.slip.indate, p.slip.mtime, p.save.rows.front().muqty);
+        p.slip.leave = expectedLeave(p.slip.entered, p.slip.mtime, p.save.rows.front().muqty);
     return p;
 }
 

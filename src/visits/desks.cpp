@@ -30,7 +30,7 @@ std::string seatNumber(int k) {
 }
 
 std::vector<DeskRow> deskGrid(db::Database& db) {
-    const auto lines = store::select(db, "HKITEM", {"deskno", "locatno", "ctmno"},
+    const auto lines = store::select(db, "HKITEM", {"deskno", "locatno", "ctmno", "midkey"},
                                      "ORDER BY \"deskno\", \"pkno\", \"_recno\"", {});
     std::vector<DeskRow> grid;
     std::map<std::string, std::string> names;
@@ -48,6 +48,7 @@ std::vector<DeskRow> deskGrid(db::Database& db) {
             if (seat == seatNumber(i)) k = i;
         if (k == 0) continue;
         const std::string ctmno(cp950::rtrim(l[2].text()));
+        grid.back().batches[k - 1] = std::string(cp950::rtrim(l[3].text()));
         if (trimmed(ctmno).empty()) {
             grid.back().cells[k - 1] = kSeatFree;
             continue;
@@ -85,12 +86,16 @@ SaleTotals exitTotals(db::Cursor& lines, const Decimal& taxrate, const core::Fla
     return t;
 }
 
-void seatExit(db::DataSession& s, const Seat& seat, DeskVars& vars, const core::Flags& f) {
+bool seatExit(db::DataSession& s, const Seat& seat, std::string_view shown, DeskVars& vars,
+              const core::Flags& f) {
     db::Database& db = s.db();
-    vars.lcFrontmk = "1";  // the cashier takes the sale back whatever the exit did
-    const Seated who = seatedOn(db, seat);
-    if (!closebatch(db, who.midkey, vars.clock, seat).ok) return;  // said by the close
-    const Bill bill = billbatch(s, who.midkey, vars.billed);
+    const std::string midkey(cp950::rtrim(shown));
+    const std::string holder = billingOwner();
+    const CloseResult closed = closebatch(db, midkey, vars.clock, seat, holder);
+    if (closed.seatChanged) return false;  // said by the close
+    vars.lcFrontmk = "1";                  // the cashier takes the sale back whatever the exit did
+    if (!closed.ok) return true;           // said by the close
+    const Bill bill = billExit(s, midkey, vars.billed, holder);
     if (bill.lcNowctm) vars.lcNowctm = std::string(cp950::rtrim(*bill.lcNowctm));
     db::Cursor* outp = s.cursor("outp_v");
     db::Cursor* items = s.cursor("opitem_v");
@@ -104,6 +109,7 @@ void seatExit(db::DataSession& s, const Seat& seat, DeskVars& vars, const core::
         if (bill.lcNowctm) outp->replace("ctmno", db::Value(vars.lcNowctm));
     }
     exitnotice(bill, vars.lOvermark);
+    return true;
 }
 
 bool changeSeats(db::Database& db, const Seat& from, const Seat& to) {

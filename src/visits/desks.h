@@ -31,6 +31,7 @@ int seatsPerDesk(const core::Flags& f);
 struct DeskRow {
     std::string deskno;
     std::array<std::string, 10> cells;
+    std::array<std::string, 10> batches;  // the batch seated on each, blank when none
 };
 // Every desk that has a seat line, in desk-number order; none when HKITEM is empty. Lines with a
 // seat number outside '01' … '10' are not shown.
@@ -39,16 +40,21 @@ std::vector<DeskRow> deskGrid(db::Database& db);
 std::string seatNumber(int k);
 
 // Who sits on a seat: member and batch, both blank for a free seat or a seat without a line.
+// The desk counter's grid keeps the batch of every cell it shows (DeskRow::batches).
 struct Seated {
     std::string ctmno, midkey;
 };
 Seated seatedOn(db::Database& db, const Seat& seat);
 
-// The seat exit of the desk counter: the seat's batch closed with the seat emptied (its failure
-// said with its two digits), then the batch billed into the open sale, member visits too, the
-// sale header's totals filled (taxed by the settings' default invoice kind 2/205) and its member
-// set to the last row's, and the notice shown. `vars.lcFrontmk` becomes '1' whatever the outcome.
-void seatExit(db::DataSession& s, const Seat& seat, DeskVars& vars, const core::Flags& f);
+// The seat exit of the desk counter for the batch the counter showed on the seat (`shown`): the
+// batch closed with the seat emptied (its failure said with its two digits; a batch that left
+// elsewhere empties the seat and bills nothing), then billed into the open sale, member visits too,
+// the sale header's totals filled (taxed by the settings' default invoice kind 2/205) and its
+// member set to the last row's, and the notice shown; `vars.lcFrontmk` becomes '1' whatever the
+// outcome. False when the seat holds another batch now (another station moved or seated a guest
+// since the counter looked): said, nothing done, the counter's picture is to be filled again.
+bool seatExit(db::DataSession& s, const Seat& seat, std::string_view shown, DeskVars& vars,
+              const core::Flags& f);
 
 // The sale header's totals after an exit: amount = Σ round(quantity × price, 1/252), tax by the
 // header's rate when 2/205 is '0' (else 0), tamount = amount + tax.

@@ -1,12 +1,22 @@
 // Exit: closing a batch, billing it into the cashier's open sale, the closing notice and the
 // overtime rule of the open sale.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSysInfo>
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "cashier/sale_document.h"
+#include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/running_mark.h"
 #include "platform/text/cp950.h"
+#include "visits/desks.h"
 #include "visits/store.h"
 #include "visits/visits.h"
 
@@ -40,30 +50,158 @@ BillingFacts billingFacts(db::Database& db, const std::vector<VisitRow>& rows) {
     return f;
 }
 
+// ---------------------------------------------------------------- holders of billed exits
+
+namespace {
+
+// The host part of a holder's name: a name of another host is never judged here.
+std::string hostPart() {
+    return cp950::cut(QSysInfo::machineHostName().toStdString(), 16);
+}
+
+// The lock file a holder of this host keeps while it runs: "billing-<pid>-<start>.lock".
+std::filesystem::path holderLock(std::string_view id) {
+    return core::globals().workDir / ("billing-" + std::string(id) + ".lock");
+}
+
+// This program's holder name and its mark, per working folder (a program works in one; tests in many).
+struct OwnHolder {
+    std::string name;
+    std::unique_ptr<core::RunningMark> mark;
+};
+std::map<std::filesystem::path, OwnHolder>& ownHolders() {
+    static std::map<std::filesystem::path, OwnHolder> held;
+    return held;
+}
+
+}  // namespace
+
+std::string billingOwner() {
+    const std::filesystem::path folder = core::globals().workDir;
+    auto [it, made] = ownHolders().try_emplace(folder);
+    OwnHolder& own = it->second;
+    if (!made) return own.name;
+    const std::string id = std::to_string(QCoreApplication::applicationPid()) + "-" +
+                           QString::number(QDateTime::currentMSecsSinceEpoch(), 36).toStdString();
+    own.mark = std::make_unique<core::RunningMark>(holderLock(id));
+    if (own.mark->held()) {
+        own.name = hostPart() + "/" + id;  // 40 places at most: the host's first 16, then the id
+    } else {
+        // Without its mark the name would look ended to everyone: exits are closed for good then, as
+        // they were before billed exits waited for their sale.
+        core::logError("出場計費", "無法建立 " + holderLock(id).string() + ",出場明細不保留待結帳標記");
+    }
+    return own.name;
+}
+
+bool holderGone(std::string_view holder) {
+    const std::string h(cp950::rtrim(holder));
+    const size_t slash = h.rfind('/');
+    if (h.empty() || slash == std::string::npos || h.substr(0, slash) != hostPart()) return false;
+    auto own = ownHolders().find(core::globals().workDir);
+    if (own != ownHolders().end() && h == own->second.name) return false;
+    return !core::markHeld(holderLock(h.substr(slash + 1)));
+}
+
+namespace {
+
+// The holders that left rows of the batch waiting and have ended.
+std::set<std::string> goneHolders(db::Database& db, std::string_view midkey) {
+    std::set<std::string> gone;
+    for (const auto& r : store::select(db, "MINDATA", {"billkey"},
+                                       "AND \"midkey\" = ? AND \"mltime\" <> '' AND \"billkey\" <> ''",
+                                       {midkeyValue(db, midkey)}))
+        if (holderGone(r[0].text())) gone.insert(std::string(cp950::rtrim(r[0].text())));
+    return gone;
+}
+
+}  // namespace
+
+bool heldByGone(db::Database& db, std::string_view midkey) {
+    return !goneHolders(db, midkey).empty();
+}
+
+std::string settleBillings(db::Database& db, const std::vector<std::string>& midkeys,
+                           std::string_view holder) {
+    const db::SqlValue me = store::bind(db, "MINDATA", "billkey", db::Value(std::string(holder)));
+    for (const std::string& k : midkeys) {
+        const db::SqlValue key = midkeyValue(db, k);
+        if (store::exists(db, "MINDATA",
+                          "AND \"midkey\" = ? AND \"billkey\" <> '' AND \"billkey\" <> ? LIMIT 1", {key, me}))
+            return "S 批次序號" + std::string(cp950::trim(k)) +
+                   "之出場已由其它機台重新計費,請刪除其計費明細後再結帳";
+        db.execute(
+            "UPDATE \"MINDATA\" SET \"billkey\" = '' WHERE \"_del\" = 0 AND \"midkey\" = ? AND \"billkey\" = "
+            "?",
+            {key, me});
+    }
+    return {};
+}
+
+bool releaseBillings(db::Database& db, const std::vector<std::string>& midkeys, std::string_view holder) {
+    if (midkeys.empty()) return true;
+    return store::inWrite(db, [&] {
+               const db::SqlValue me = store::bind(db, "MINDATA", "billkey", db::Value(std::string(holder)));
+               for (const std::string& k : midkeys)
+                   db.execute(
+                       "UPDATE \"MINDATA\" SET \"billkey\" = '' WHERE \"_del\" = 0 AND \"midkey\" = ? AND "
+                       "\"billkey\" = ?",
+                       {midkeyValue(db, k), me});
+               return true;
+           }) == store::Write::Committed;
+}
+
 // ---------------------------------------------------------------- closing
 
 CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& clock,
-                       const std::optional<Seat>& seat) {
+                       const std::optional<Seat>& seat, std::string_view holder) {
     CloseResult res;
-    res.exit = clock();  // one reading: every row of the batch leaves at this instant
+    const Instant now = clock();  // one reading: every open row of the batch leaves at this instant
     bool visitsWritten = false, seatWritten = false;
     const auto outcome = store::inWrite(db, [&] {
-        res.closed = 0;
+        res = CloseResult{};
+        res.exit = now;
         visitsWritten = seatWritten = false;
         const db::SqlValue key = midkeyValue(db, midkey);
-        auto open = store::select(db, "MINDATA", {"_recno", "indate", "mtime"},
-                                  "AND \"midkey\" = ? AND \"mltime\" = '' ORDER BY \"_recno\"", {key});
-        for (const auto& r : open) {
-            const auto entry = Instant::at(r[1].date(), r[2].text());
-            const long long used = entry ? minutesUsed(*entry, res.exit) : 0;
-            // Only a row still open under the lock is closed: a station that closed it meanwhile wins.
-            res.closed += static_cast<int>(
-                db.execute("UPDATE \"MINDATA\" SET \"outdate\" = ?, \"mltime\" = ?, \"useqty\" = ? "
-                           "WHERE \"_recno\" = ? AND \"_del\" = 0 AND \"midkey\" = ? AND \"mltime\" = ''",
-                           {res.exit.date.toIso(), res.exit.time(),
-                            store::bind(db, "MINDATA", "useqty", Decimal(used)), r[0].integer(), key}));
+        const db::SqlValue mine = store::bind(db, "MINDATA", "billkey", db::Value(std::string(holder)));
+        // The seat as it stands under the lock: the batch asked must still sit there.
+        if (seat && seatedOn(db, *seat).midkey != std::string(cp950::rtrim(midkey))) {
+            res.seatChanged = true;
+            return false;
         }
-        if (res.closed == 0) return false;
+        const std::set<std::string> gone = goneHolders(db, midkey);
+        auto rows = store::select(
+            db, "MINDATA", {"_recno", "indate", "mtime", "indate2", "mltime", "billkey", "outdate"},
+            "AND \"midkey\" = ? AND (\"mltime\" = '' OR \"billkey\" <> '') ORDER BY \"_recno\"", {key});
+        bool latest = false;
+        for (const auto& r : rows) {
+            if (!cp950::trim(r[4].text()).empty()) {
+                // Closed into the sale of a cashier that ended: taken back as it left.
+                if (!gone.count(std::string(cp950::rtrim(r[5].text())))) continue;
+                res.closed += static_cast<int>(
+                    db.execute("UPDATE \"MINDATA\" SET \"billkey\" = ? WHERE \"_recno\" = ? AND \"_del\" = 0 "
+                               "AND \"billkey\" = ?",
+                               {mine, r[0].integer(), store::bind(db, "MINDATA", "billkey", r[5])}));
+                if (auto out = Instant::at(r[6].date(), r[4].text()); out && (!latest || *out > res.exit)) {
+                    res.exit = *out;
+                    latest = true;
+                }
+                continue;
+            }
+            const auto entry = entryInstant(r[1].date(), r[3].date(), r[2].text());
+            const long long used = entry ? minutesUsed(*entry, now) : 0;
+            // Only a row still open under the lock is closed: a station that closed it meanwhile wins.
+            res.closed += static_cast<int>(db.execute(
+                "UPDATE \"MINDATA\" SET \"outdate\" = ?, \"mltime\" = ?, \"useqty\" = ?, \"billkey\" = ? "
+                "WHERE \"_recno\" = ? AND \"_del\" = 0 AND \"midkey\" = ? AND \"mltime\" = ''",
+                {now.date.toIso(), now.time(), store::bind(db, "MINDATA", "useqty", Decimal(used)), mine,
+                 r[0].integer(), key}));
+            if (!latest || now > res.exit) {
+                res.exit = now;
+                latest = true;
+            }
+        }
+        if (res.closed == 0 && !seat) return false;
         visitsWritten = true;
         if (seat) {
             db.execute(
@@ -71,15 +209,20 @@ CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& c
                 "WHERE \"_del\" = 0 AND \"deskno\" = ? AND \"locatno\" = ?",
                 {store::key(seat->deskno), store::key(seat->locatno)});
             seatWritten = true;
+            // A seat whose guest left elsewhere is emptied; there is nothing to bill.
+            res.seatFreed = res.closed == 0;
         }
         return true;
     });
-    res.ok = outcome == store::Write::Committed;
+    res.ok = outcome == store::Write::Committed && res.closed > 0;
     if (res.ok) return res;
     res.closed = 0;
-    if (outcome == store::Write::Refused) {
-        core::msgbox("S 此批次序號已出場!");
+    if (outcome == store::Write::Committed) {
+        core::msgbox(kSeatFreed);
+    } else if (outcome == store::Write::Refused) {
+        core::msgbox(res.seatChanged ? kSeatChanged : "S 此批次序號已出場!");
     } else {
+        res.seatChanged = res.seatFreed = false;
         std::string text = "S 出場失敗";
         if (seat) text += std::string("(") + (visitsWritten ? '1' : '0') + (seatWritten ? '1' : '0') + ")";
         core::msgbox(text);
@@ -132,6 +275,12 @@ Bill billbatch(db::DataSession& s, std::string_view midkey, BilledLines& billed,
 
 Bill billbatch(db::DataSession& s, std::string_view midkey, BilledLines& billed) {
     return billbatch(s, midkey, billed, BillingSettings::fromFlags(core::globals().flags));
+}
+
+Bill billExit(db::DataSession& s, std::string_view midkey, BilledLines& billed, std::string_view holder) {
+    Bill bill = billbatch(s, midkey, billed);
+    if (bill.lines.empty()) releaseBillings(s.db(), {std::string(cp950::rtrim(midkey))}, holder);
+    return bill;
 }
 
 // ---------------------------------------------------------------- the notice

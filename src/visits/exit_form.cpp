@@ -1,6 +1,8 @@
 // The check-out form's fields and OK, without its window.
 #include "visits/exit_form.h"
 
+#include <set>
+
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
@@ -16,7 +18,8 @@ std::string batchKeyOf(std::string_view typed) {
 
 bool batchInside(db::Database& db, std::string_view midkey) {
     return store::exists(db, "MINDATA", "AND \"midkey\" = ? AND \"mltime\" = '' LIMIT 1",
-                         {store::bind(db, "MINDATA", "midkey", std::string(midkey))});
+                         {store::bind(db, "MINDATA", "midkey", std::string(midkey))}) ||
+           heldByGone(db, midkey);
 }
 
 bool seatedBatch(db::Database& db, std::string_view midkey) {
@@ -36,30 +39,52 @@ long long findCardVisits(db::DataSession& s, std::string_view text, const DateSp
                          const std::string& alias) {
     // The whole text, trailing blanks aside: a text longer than the field is no member number.
     const db::SqlValue t = store::key(cp950::trim(text));
+    // Visits billed into the sale of a cashier that ended count as inside: their batch keys.
+    db::SqlValue waiting = std::string();
+    {
+        std::set<std::string> keys;
+        for (const auto& r : store::select(
+                 s.db(), "MINDATA", {"midkey"},
+                 "AND \"mltime\" <> '' AND \"billkey\" <> '' AND \"ctmno\" <> '' AND (\"ctmno\" = ? OR "
+                 "\"ctmno\" IN (SELECT \"v\".\"ctmno\" FROM \"CTM\" AS \"v\" WHERE \"v\".\"_del\" = 0 AND "
+                 "\"v\".\"vipno\" = ?))",
+                 {t, t}))
+            keys.insert(r[0].text());
+        for (const std::string& k : keys)
+            if (heldByGone(s.db(), k)) {
+                waiting = store::bind(s.db(), "MINDATA", "midkey", db::Value(k));
+                break;  // a member has one such visit at a time: the batch billed when the cashier ended
+            }
+    }
     db::Cursor& c = s.query(
         "SELECT \"m\".\"ctmno\", \"m\".\"indate\", "
         "COALESCE((SELECT \"c\".\"ctmname\" FROM \"CTM\" AS \"c\" WHERE \"c\".\"_del\" = 0 AND "
         "\"c\".\"ctmno\" = \"m\".\"ctmno\" ORDER BY \"c\".\"_recno\" LIMIT 1), '') AS \"ctmname\", "
         "COALESCE((SELECT \"c\".\"vipno\" FROM \"CTM\" AS \"c\" WHERE \"c\".\"_del\" = 0 AND "
         "\"c\".\"ctmno\" = \"m\".\"ctmno\" ORDER BY \"c\".\"_recno\" LIMIT 1), '') AS \"vipno\", "
-        "\"m\".\"midkey\" FROM \"MINDATA\" AS \"m\" WHERE \"m\".\"_del\" = 0 AND \"m\".\"mltime\" = '' AND "
+        "\"m\".\"midkey\" FROM \"MINDATA\" AS \"m\" WHERE \"m\".\"_del\" = 0 AND (\"m\".\"mltime\" = '' OR "
+        "(\"m\".\"midkey\" = ? AND \"m\".\"midkey\" <> '')) AND "
         "\"m\".\"ctmno\" <> '' AND (\"m\".\"ctmno\" = ? OR \"m\".\"ctmno\" IN (SELECT \"v\".\"ctmno\" FROM "
         "\"CTM\" AS \"v\" WHERE \"v\".\"_del\" = 0 AND \"v\".\"vipno\" = ?)) AND \"m\".\"indate\" >= ? AND "
         "\"m\".\"indate\" <= ? ORDER BY \"m\".\"_recno\"",
-        {t, t, dates.from.toIso(), dates.to.toIso()}, alias, {{"ctmname", db::C(50)}, {"vipno", db::C(40)}});
+        {waiting, t, t, dates.from.toIso(), dates.to.toIso()}, alias,
+        {{"ctmname", db::C(50)}, {"vipno", db::C(40)}});
     c.goTop();
     return c.recCount();
 }
 
 void exitBatch(db::DataSession& s, std::string_view midkey, DeskVars& vars) {
     db::Database& db = s.db();
-    if (!closebatch(db, midkey, vars.clock).ok) return;  // said by the close
-    if (memberVisit(db, midkey)) {
-        // A member's visit is closed without charge: the open sale stays as it was.
+    // A member's visit is closed for good without charge; any other waits for the open sale's save.
+    const bool member = memberVisit(db, midkey);
+    const std::string holder = member ? std::string() : billingOwner();
+    if (!closebatch(db, midkey, vars.clock, std::nullopt, holder).ok) return;  // said by the close
+    if (member) {
+        // The open sale stays as it was.
         core::msgbox(kExitDone);
         return;
     }
-    const Bill bill = billbatch(s, midkey, vars.billed);
+    const Bill bill = billExit(s, midkey, vars.billed, holder);
     if (bill.lcNowctm) vars.lcNowctm = std::string(cp950::rtrim(*bill.lcNowctm));
     exitnotice(bill, vars.lOvermark);
 }

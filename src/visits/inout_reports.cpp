@@ -15,7 +15,8 @@ std::string trimmed(std::string_view s) {
 
 struct Visit {
     std::string ctmno, goodno, schno, mtime;
-    Instant in, out;
+    Date indate;      // the date the visit counts under
+    Instant in, out;  // the stay: from the entry instant to the exit (or now)
     bool inside = false;
     Date outdate;
     std::string mltime;
@@ -28,8 +29,8 @@ std::vector<Visit> visits(db::Database& db, const InOutFilter& f, const Instant&
     std::vector<Visit> out;
     if (f.to.isEmpty()) return out;
     const db::SqlParams dates{f.from.isEmpty() ? std::string() : f.from.toIso(), f.to.toIso()};
-    const std::vector<const char*> fields{"ctmno", "goodno",  "schno",  "indate",
-                                          "mtime", "outdate", "mltime", "muqty"};
+    const std::vector<const char*> fields{"ctmno",   "goodno", "schno", "indate", "mtime",
+                                          "outdate", "mltime", "muqty", "indate2"};
     std::vector<store::Row> rows;
     if (byMember) {
         rows = store::select(db, "MINDATA", fields,
@@ -52,7 +53,8 @@ std::vector<Visit> visits(db::Database& db, const InOutFilter& f, const Instant&
         if (filtered(f.schno, v.schno) || filtered(f.goodno, v.goodno) || filtered(f.ctmno, v.ctmno))
             continue;
         v.mtime = r[4].text();
-        v.in = Instant::at(r[3].date(), r[4].text()).value_or(Instant{r[3].date(), 0});
+        v.indate = r[3].date();
+        v.in = entryInstant(r[3].date(), r[8].date(), r[4].text()).value_or(Instant{r[3].date(), 0});
         v.outdate = r[5].date();
         v.mltime = r[6].text();
         v.inside = trimmed(v.mltime).empty();
@@ -161,7 +163,7 @@ long long readDayInOut(db::DataSession& s, const std::string& alias, const InOut
             g = goods.emplace(v.goodno, facts ? facts->goodname : "").first;
         }
         c.appendBlank();
-        c.replace("indate", db::Value(v.in.date));
+        c.replace("indate", db::Value(v.indate));
         c.replace("mtime", db::Value(v.mtime));
         c.replace("ctmname", db::Value(p.ctmname));
         c.replace("goodname", db::Value(g->second));

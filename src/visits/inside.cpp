@@ -57,7 +57,7 @@ InsideList visitorsInside(db::DataSession& s, const DateSpan& dates, const Insta
         ++list.rows;
         groups.insert(std::string(cp950::rtrim(r.str("midkey"))));
         long long minutes = 0;
-        if (auto in = Instant::at(r.date("indate"), r.str("mtime"))) {
+        if (auto in = entryInstant(r.date("indate"), r.date("indate2"), r.str("mtime"))) {
             const long long seconds = now.serial() - in->serial();
             if (seconds > 0) minutes = (Decimal(seconds) / Decimal(60)).round(0).toInt();
         }

@@ -148,6 +148,7 @@ void Tcounter::fill() {
         core::msgbox("S查無資料");
         return;
     }
+    picture_ = rows;
     db::Cursor& g = session().at(pgridalias.toStdString());
     g.scan([](db::Cursor& c) {
         c.deleteRow();
@@ -178,7 +179,7 @@ void Tcounter::cellTapped(int row, int column) {
                            {q(seat.deskno), q(seat.locatno), QVariant::fromValue(vars_.clock)}, "入場處理");
             fill();
         } else if (core::msgbox("Y 是否要出場?") == core::kYes) {
-            seatExitAt(seat);
+            seatExitAt(row, column);
         }
         return;
     }
@@ -209,11 +210,19 @@ void Tcounter::exitClick() {
         return;
     }
     if (core::msgbox("Y 是否要出場?") != core::kYes) return;
-    seatExitAt({grid->cellText(i.row(), 0).trimmed().toStdString(), seatNumber(i.column())});
+    seatExitAt(i.row(), i.column());
 }
 
-void Tcounter::seatExitAt(const Seat& seat) {
-    seatExit(session(), seat, vars_, core::globals().flags);
+void Tcounter::seatExitAt(int row, int column) {
+    const Seat seat{grid->cellText(row, 0).trimmed().toStdString(), seatNumber(column)};
+    const std::string shown =
+        row >= 0 && row < static_cast<int>(picture_.size())
+            ? picture_[static_cast<size_t>(row)].batches[static_cast<size_t>(column - 1)]
+            : std::string();
+    if (!seatExit(session(), seat, shown, vars_, core::globals().flags)) {
+        fill();  // the seat changed since the grid was filled: the cashier sees it as it is now
+        return;
+    }
     if (session().used(pgridalias.toStdString())) session().close(pgridalias.toStdString());
     if (session().used("outp_v")) session().select("outp_v");
     done(QDialog::Accepted);

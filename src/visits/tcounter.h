@@ -47,11 +47,14 @@ public:
     void closeClick();
 
 private:
-    void seatExitAt(const Seat& seat);
+    // The seat exit of the guest the cell showed; another on the seat now is refused and the grid
+    // filled again.
+    void seatExitAt(int row, int column);
     void showPositions();
     QWidget* changeRow_ = nullptr;  // 原位置, 換至 and their buttons, shown in mode "換桌"
     std::optional<Seat> oldPos_, newPos_;
-    int shown_ = 0;  // seat columns shown
+    int shown_ = 0;                 // seat columns shown
+    std::vector<DeskRow> picture_;  // the grid's rows as last filled, with the batch of every cell
     DeskVars vars_;
 };
 

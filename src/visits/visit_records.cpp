@@ -30,7 +30,7 @@ std::string trimmed(std::string_view s) {
 
 const std::vector<const char*> kVisitFields = {"midkey", "ctmno",   "indate",   "mtime",   "outdate",
                                                "mltime", "tradeno", "goodno",   "mticket", "muqty",
-                                               "useqty", "schno",   "tradeqty", "ctminmk"};
+                                               "useqty", "schno",   "tradeqty", "ctminmk", "indate2"};
 
 VisitRow visitRow(const store::Row& r) {
     VisitRow v;
@@ -48,6 +48,7 @@ VisitRow visitRow(const store::Row& r) {
     v.schno = r[11].text();
     v.tradeqty = r[12].number();
     v.ctminmk = static_cast<int>(r[13].integer());
+    v.indate2 = r[14].date();
     return v;
 }
 
@@ -119,6 +120,14 @@ std::string takeBatchKey(db::Database& db, std::string_view stamp) {
 }
 
 // ---------------------------------------------------------------- rows
+
+std::optional<Instant> entryInstant(const Date& indate, const Date& indate2, std::string_view mtime) {
+    return Instant::at(indate2.isEmpty() ? indate : indate2, mtime);
+}
+
+std::optional<Instant> entryInstant(const VisitRow& r) {
+    return entryInstant(r.indate, r.indate2, r.mtime);
+}
 
 OpenSale openSale(db::DataSession& s, const std::string& alias) {
     OpenSale o;
@@ -250,10 +259,10 @@ bool isHoliday(db::Database& db, const Date& d) {
 
 // ---------------------------------------------------------------- leave time, slip
 
-std::optional<Leave> expectedLeave(const Date& indate, std::string_view mtime, const Decimal& minutes) {
+std::optional<Leave> expectedLeave(const Date& entered, std::string_view mtime, const Decimal& minutes) {
     const long long m = minutes.round(0).toInt();
     if (m == 0) return std::nullopt;
-    auto in = Instant::at(indate, mtime);
+    auto in = Instant::at(entered, mtime);
     if (!in) return std::nullopt;
     Instant out = in->plusMinutes(m);
     return Leave{out.date, out.time()};
@@ -350,7 +359,8 @@ std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* mi
                        {"useqty", Decimal()},
                        {"schno", r.schno},
                        {"tradeqty", r.tradeqty.round(0)},
-                       {"ctminmk", r.ctminmk}});
+                       {"ctminmk", r.ctminmk},
+                       {"indate2", r.indate2}});
     }
     written->rows = true;
     if (c.seat) {

@@ -82,7 +82,15 @@ struct VisitRow {
     std::string schno;
     Decimal tradeqty;
     int ctminmk = 0;
+    Date indate2;  // the calendar date of the entry time `mtime` (empty on rows stored before it was kept)
 };
+
+// The instant a visit row's stay counts from: its entry time `mtime` on the calendar date it was
+// read on (`indate2`). `indate` is the date the visit counts under (the sale's business date, the
+// kiosk's, the day a check-in window opened) and stands in only for rows stored without `indate2`.
+// nullopt when unreadable.
+std::optional<Instant> entryInstant(const Date& indate, const Date& indate2, std::string_view mtime);
+std::optional<Instant> entryInstant(const VisitRow& r);
 
 // The cashier's open sale as the check-in windows read it (the current OUTP_V row).
 struct OpenSale {
@@ -109,6 +117,7 @@ std::string validityRefusal(const Member& m, const Date& today);
 // Whether `ctmno` has a row entered on `today` that has not left (empty `outdate`).
 bool hasOpenVisit(db::Database& db, std::string_view ctmno, const Date& today);
 inline constexpr const char* kOpenVisitRefusal = "S 此會員有未出場資料，請先進行出場!";
+inline constexpr const char* kUnstorableMember = "S 會員代號含有無法存放的字元,請重新輸入";
 
 // ---------------------------------------------------------------- goods facts
 
@@ -142,8 +151,9 @@ struct Leave {
     Date date;
     std::string time;  // "HH:MM:SS"
 };
-// Entry date and time plus the allowed minutes; none for 0 minutes (or an unreadable entry).
-std::optional<Leave> expectedLeave(const Date& indate, std::string_view mtime, const Decimal& minutes);
+// The entry instant (the calendar date and time the entry was read at) plus the allowed minutes;
+// none for 0 minutes (or an unreadable entry).
+std::optional<Leave> expectedLeave(const Date& entered, std::string_view mtime, const Decimal& minutes);
 
 // A detail row of the entry slip.
 struct SlipRow {
@@ -158,8 +168,9 @@ struct SlipRow {
 struct Slip {
     std::vector<SlipRow> rows;
     std::string midkey;  // the key stored (set after the save)
-    Date indate;
+    Date indate;         // the entry date the visit counts under
     std::string mtime;
+    Date entered;  // the calendar date of `mtime`: the leave counts from the two
     std::optional<Leave> leave;
     std::string tradeno, salesno, ctmno, schno;
 };
@@ -278,8 +289,10 @@ Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, con
 // The entry goods member, seat and kiosk check-ins start with: string 4 positions 370-379.
 std::string defaultEntryGoods(const core::Flags& f);
 
-// Member check-in: the member found by number or card (validity checked), else the text as it is;
-// with `oneOpenVisit` (4/384 '1') refused while a visit of `today` is open, also under the lock.
+// Member check-in: the member found by number or card (validity checked), else the text as the
+// member number stores it (its first 10 places); with `oneOpenVisit` (4/384 '1') refused while a
+// visit of `today` is open, also under the lock. A text with characters code page 950 cannot hold
+// is refused (kUnstorableMember): it could be neither stored nor found again.
 Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
                               const OpenSale& sale, std::string_view text, std::string_view goodno,
                               const Date& today, bool oneOpenVisit);
@@ -357,16 +370,49 @@ struct Bill {
 Bill priceBatch(const std::vector<VisitRow>& rows, const BillingFacts& facts, const BillingSettings& s);
 
 struct CloseResult {
-    bool ok = false;
-    Instant exit;
-    int closed = 0;  // rows closed
+    bool ok = false;           // rows were closed (or taken back from a cashier that ended): billing follows
+    Instant exit;              // the exit instant the rows carry
+    int closed = 0;            // rows closed
+    bool seatFreed = false;    // the seat's batch had left already: the seat was emptied, nothing billed
+    bool seatChanged = false;  // the seat holds another batch than the one asked: nothing written
 };
 // Closes the open rows of a batch in one write transaction, at one reading of the clock: exit date,
 // exit time and minutes used on each row whose `mltime` is blank, and, with a seat, the seat
-// emptied. A batch without an open row: "S 此批次序號已出場!". A failed write: "S 出場失敗"
+// emptied. Rows an exit billing closed into the open sale of a cashier program of this host that
+// ended without storing or dropping that sale count as open: they are taken back with the exit they
+// carry, so a guest is billed again after the restart at the moment he left. `holder` (a cashier
+// program, `billingOwner()`) marks the rows as waiting for that program's sale (`billkey`); blank:
+// the close is final (member visits, the kiosk).
+// A batch without an open row: "S 此批次序號已出場!"; with a seat that still holds it, the seat is
+// emptied all the same (`seatFreed`, said). A seat that holds another batch than `midkey` (someone
+// moved since the caller looked): kSeatChanged, nothing written. A failed write: "S 出場失敗"
 // ("S 出場失敗(" + two digits + ")" with a seat), everything rolled back.
 CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& clock,
-                       const std::optional<Seat>& seat = std::nullopt);
+                       const std::optional<Seat>& seat = std::nullopt, std::string_view holder = {});
+inline constexpr const char* kSeatChanged = "S 此位置已由其它機台異動,請重新選擇!";
+inline constexpr const char* kSeatFreed = "S 此批次序號已出場!桌位已清空";
+
+// ---- exit billings waiting for their sale
+// An exit billed into a cashier's open sale closes its rows at once, so no other station bills them
+// too, but its lines live only in that sale until the sale is stored. Until then the rows name the
+// program holding them (`billkey`): the sale's save clears the name inside its transaction, a sale
+// dropped on purpose clears it too (its rows stay closed, its lines are gone). Rows whose program
+// ended without either (killed, crashed) are billed again by the next exit (closebatch).
+
+// This program's name as a holder of billed exits: its host and a lock file held while it runs.
+std::string billingOwner();
+// Whether the holder named is a program of this host that no longer runs.
+bool holderGone(std::string_view holder);
+// Whether the batch has rows that a holder of this host that ended left waiting.
+bool heldByGone(db::Database& db, std::string_view midkey);
+// Inside the caller's write transaction (the sale's save): the rows of `midkeys` that `holder`
+// waits for are released. Returns the refusal naming a batch another program took over meanwhile
+// ("" when every batch is still this holder's or free).
+std::string settleBillings(db::Database& db, const std::vector<std::string>& midkeys,
+                           std::string_view holder);
+// The same in a write transaction of its own (the sale dropped with its billed lines, or a billing
+// that wrote no line). False when it could not be written: the rows wait for a later exit.
+bool releaseBillings(db::Database& db, const std::vector<std::string>& midkeys, std::string_view holder);
 
 // The open sale's lines that billing wrote, by batch key: the cashier window keeps them for its open
 // sale and starts afresh with each new sale.
@@ -379,6 +425,9 @@ Bill billbatch(db::DataSession& s, std::string_view midkey, BilledLines& billed,
                const BillingSettings& settings, const std::string& outpAlias = "outp_v",
                const std::string& itemAlias = "opitem_v");
 Bill billbatch(db::DataSession& s, std::string_view midkey, BilledLines& billed);
+// The billing of an exit closed for `holder` (closebatch): billbatch; a batch that bills no line has
+// nothing to wait for, so its rows are released at once.
+Bill billExit(db::DataSession& s, std::string_view midkey, BilledLines& billed, std::string_view holder);
 
 // The closing message for a bill (with the exit written as the session writes a date and time),
 // and whether it asks for checkout.

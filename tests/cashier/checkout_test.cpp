@@ -159,6 +159,12 @@ TEST(Checkout, RefusalsAndWhatEachLeaves) {
              c.line("G1");
          },
          "發票設定有誤:電子發票格式列印(6/2)需先啟用電子發票(6/1),請至系統參數設定修正", false},
+        {"a sale below zero",
+         [](Counter& c) {
+             c.line("G1");
+             c.unknownLine("X1", "1", "-150");
+         },
+         "銷貨總計不可小於0,退貨請用退貨作業", false},
         {"the payment cancelled",
          [](Counter& c) {
              c.line("G1");
@@ -483,11 +489,32 @@ TEST(PaymentDesk, PrepaymentPrefillAndWriteOffKeptOffTheEinvoice) {
         p.open();
         EXPECT_EQ(s.num("othpay2"), dec(k.other2));
     }
+    {
+        // Without a member on file there is nothing to write off: no prefill, and confirm refuses one.
+        for (const char* member : {"", "W999"}) {
+            SCOPED_TRACE(member);
+            hdtest::Shop s;
+            s.flag("5", 122, "2");
+            SaleDesk& d = s.open();
+            s.memberOnSale(member);
+            s.line("G1", "5");
+            PaymentDesk p(d.outp(), d.db(), d.dec);
+            p.open();
+            EXPECT_EQ(s.num("othpay2"), dec("0"));
+            p.setAmount(PayBox::Other2, 500);
+            PaymentAnswer a;
+            PaymentDesk::Choices c;
+            EXPECT_EQ(p.confirm(c, 1, a), kWriteOffWithoutMember);
+            s.memberOnSale("M002");  // on file, without a balance: its balance may go below zero
+            EXPECT_EQ(p.confirm(c, 1, a), "");
+        }
+    }
     hdtest::Shop s;
     for (int pos : {121}) s.flag("5", pos, "1");
     s.flag("6", 1, "1");
     s.flag("6", 2, "1");
     SaleDesk& d = s.open();
+    s.memberOnSale("M001");
     s.line("G1", "5");
     PaymentDesk p(d.outp(), d.db(), d.dec);
     PaymentAnswer a;

@@ -63,6 +63,17 @@ struct Counter : hdtest::Shop {
     static QString text(Output4& w, const char* box) { return w.box(box)->text(); }
 };
 
+// A tile of 100 paid in cash and numbered A00009, whose save did not commit.
+SaleDesk& paidSaleWhoseSaveFailed(Output4& w) {
+    w.tile(1)->touchArea()->click();
+    SaleDesk& d = w.desk();
+    d.outp().replace("cashpay", dec("100"));
+    d.outp().replace("tradeno", "A00009");
+    d.prunrecp = "不列印";
+    d.savePending = true;
+    return d;
+}
+
 void press(ui::StdForms& w, const std::vector<QString>& keys) {
     for (const QString& k : keys)
         for (QPushButton* p : w.Form1()->findChildren<QPushButton*>())
@@ -138,12 +149,7 @@ TEST(CheckoutWindow, ASaleWhoseSaveFailedWaitsForSave) {
         // 存檔 of a sale not checked out is refused: its number is only shown, not taken.
         w.commandBar()->saveAction();
         EXPECT_EQ(s.last(), "請先按結帳完成付款後再存檔");
-        w.tile(1)->touchArea()->click();
-        SaleDesk& d = w.desk();
-        d.outp().replace("cashpay", dec("100"));
-        d.outp().replace("tradeno", "A00009");
-        d.prunrecp = "不列印";
-        d.savePending = true;  // paid and numbered, its save did not commit
+        SaleDesk& d = paidSaleWhoseSaveFailed(w);
         // The lines stay as they were paid for.
         w.tile(2)->touchArea()->click();
         EXPECT_EQ(w.lineGrid()->model()->rowCount(), 1);
@@ -161,6 +167,72 @@ TEST(CheckoutWindow, ASaleWhoseSaveFailedWaitsForSave) {
     });
     EXPECT_EQ(s.value("SELECT tradeno FROM OUTP"), "A00009");
     EXPECT_EQ(s.pulses(), kPulse);
+}
+
+TEST(CheckoutWindow, NothingChangesAPaidSaleWaitingForItsSave) {
+    Counter s;
+    s.flag("5", 3, "1");  // tickets handed over: 票號明細 opens its list
+    s.flag("5", 26, "0");
+    s.flag("5", 84, "0");  // points typed: 點數調整 opens its window
+    // The windows the commands would open: none may.
+    QStringList opened;
+    const QStringList windows = {"custin", "custout", "ticketlist", "getwzpoint", "priceadd2",
+                                 "qtyadd", "disadd",  "outpremark", "idnoadd3"};
+    for (const QString& name : windows)
+        ui::registerWindow(name, "", [&opened, name](QWidget*, const QVariantList&) {
+            opened << name;
+            return QVariant();
+        });
+    s.run([&](Output4& w) {
+        SaleDesk& d = paidSaleWhoseSaveFailed(w);
+        const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+            {"a tile", [&] { w.tile(2)->touchArea()->click(); }},
+            {"入場", [&] { w.area("custin")->click(); }},
+            {"出場", [&] { w.area("custout")->click(); }},
+            {"票號明細", [&] { w.area("ticketlist")->click(); }},
+            {"點數調整", [&] { w.area("pointbtn")->click(); }},
+            {"折扣", [&] { w.area("discount")->click(); }},
+            {"調整價格", [&] { w.area("pricebtn")->click(); }},
+            {"調整數量", [&] { w.area("qtybtn")->click(); }},
+            {"單筆取消", [&] { w.area("cancelline")->click(); }},
+            {"備註", [&] { w.area("remarkbtn")->click(); }},
+            {"統編輸入", [&] { w.area("idnoinput")->click(); }},
+            // A member typed into the main input box: the box keeps it, the next command says why.
+            {"a member typed",
+             [&] {
+                 w.setSearchMode(SearchMode::Member);
+                 w.inputBox()->setText("M001");
+                 w.takeInput();
+                 EXPECT_EQ(w.inputBox()->text(), "M001");
+                 w.area("discount")->click();
+                 w.inputBox()->clear();
+             }},
+        };
+        const std::string member = d.outp().str("ctmno");
+        for (const auto& [name, press] : commands) {
+            SCOPED_TRACE(name);
+            s.drawer.asked.clear();
+            press();
+            EXPECT_EQ(s.last(), std::string(SaleDesk::kSaleLocked).substr(2));
+            EXPECT_EQ(s.lines(&d), (std::vector<std::string>{"1 1 G1 1 100"}));
+            EXPECT_EQ(d.outp().str("ctmno"), member);
+        }
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(",").toStdString();
+        // The desk's procedures, which the tiles and other screens call, refuse as the buttons do.
+        s.drawer.asked.clear();
+        EXPECT_FALSE(d.enterText("M001"));
+        EXPECT_EQ(d.addTileLine("G2"), 0);
+        EXPECT_EQ(s.drawer.asked.size(), 2u);
+        EXPECT_EQ(s.lines(&d), (std::vector<std::string>{"1 1 G1 1 100"}));
+        // A retry finds what was paid no longer covers the total: back to checkout, nothing stored.
+        d.outp().replace("cashpay", dec("60"));
+        QTest::keyClick(&w, Qt::Key_F3);  // 存檔
+        EXPECT_EQ(s.last(), std::string(kPaidNoLonger).substr(2));
+        EXPECT_FALSE(d.savePending);
+    });
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP"), "0");
+    for (const QString& name : windows) ui::unregisterWindow(name);
+    registerWindows();
 }
 
 TEST(CheckoutWindow, RemarkBusinessNumberPointsDrawerInvoiceChangeAndTopUp) {

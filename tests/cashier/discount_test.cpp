@@ -69,8 +69,8 @@ TEST(Discount, RefusedWhereTheyWouldRaiseTheSaleOrMakeItNegative) {
     };
     for (const Case& c :
          {Case{2, "101", "折扣百分比須介於 0 至 100 之間"}, Case{4, "150", "折扣百分比須介於 0 至 100 之間"},
-          Case{1, "401", "單品折讓金額不可大於該筆明細金額"}, Case{3, "401", "全單折讓金額不可大於銷貨金額"},
-          Case{3, "0", ""}, Case{0, "0", ""}}) {
+          Case{1, "401", "單品折讓金額不可大於該筆明細剩餘金額"},
+          Case{3, "401", "全單折讓金額不可大於銷貨金額"}, Case{3, "0", ""}, Case{0, "0", ""}}) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + c.number);
         Discounts s;
         s.open();
@@ -96,6 +96,68 @@ TEST(Discount, RefusedWhereTheyWouldRaiseTheSaleOrMakeItNegative) {
     s.desk->goLine(0);  // past the last line: no current line for a line discount
     s.give(1, "10");
     EXPECT_EQ(s.last(), "請先選擇要折扣的明細");
+}
+
+TEST(Discount, NoAllowanceCancelOrChangeBringsALineOrTheSaleBelowZero) {
+    // Steps on a sale of one line G1 of 100 (key 1); "+G2" adds a line of 50. "L<k> n" 單品折讓 n on
+    // the line with key k, "P<k> n" 單品折扣% n, "S n" 全單折讓 n, "C<k>" 單筆取消, "$<k> n" the price
+    // and "Q<k> n" the quantity of that line. Every step but the last goes through.
+    struct Case {
+        std::vector<std::string> steps;
+        const char* refusal;  // of the last step; "" when it goes through
+        const char* amount;   // the sale's amount after it
+    };
+    const std::string below = std::string(kLeftBelowZero).substr(2);
+    const std::vector<Case> cases = {
+        {{"S 100", "C1"}, below.c_str(), "0"},  // only the discount would be left
+        {{"L1 100", "L1 100"}, "單品折讓金額不可大於該筆明細剩餘金額", "0"},  // each against what is left
+        {{"S 100", "L1 100"}, "單品折讓金額不可大於該筆明細剩餘金額", "0"},
+        {{"L1 50", "P1 40"}, "單品折讓金額不可大於該筆明細剩餘金額", "50"},  // 60 off a line with 50 left
+        {{"L1 60", "S 40", "S 1"}, "全單折讓金額不可大於銷貨金額", "0"},
+        {{"L1 60", "$1 50"}, below.c_str(), "40"},  // a price lowered under its discount
+        {{"S 100", "Q1 0.5"}, below.c_str(), "0"},
+        {{"+G2", "L1 100", "C1"}, below.c_str(), "50"},  // the discount spread over both lines
+        {{"+G2", "S 150", "S 1"}, "全單折讓金額不可大於銷貨金額", "0"},
+        {{"S 100", "C2"}, "", "100"},  // a discount line cancelled gives the amount back
+        {{"S 50", "$1 80"}, "", "30"},
+        // What is left of a line is what the save's spread leaves it: 100 off G1 takes 67 of it and
+        // 33 of G2, which keeps 17.
+        {{"+G2", "L1 100", "L2 50"}, "單品折讓金額不可大於該筆明細剩餘金額", "50"},
+        {{"+G2", "L1 100", "L2 17"}, "", "33"},
+    };
+    for (const Case& k : cases) {
+        std::string name;
+        for (const std::string& st : k.steps) name += st + "; ";
+        SCOPED_TRACE(name);
+        Discounts s;
+        s.open();
+        s.line("G1");
+        for (size_t i = 0; i < k.steps.size(); ++i) {
+            const std::string& st = k.steps[i];
+            const long long pk = st.size() > 1 && st[1] >= '0' && st[1] <= '9' ? st[1] - '0' : 0;
+            const std::string n = st.find(' ') == std::string::npos ? "" : st.substr(st.find(' ') + 1);
+            s.drawer.asked.clear();
+            if (pk) s.desk->goLine(pk);
+            if (st == "+G2") {
+                s.line("G2");
+            } else if (st[0] == 'L') {
+                s.give(1, n.c_str());
+            } else if (st[0] == 'P') {
+                s.give(2, n.c_str());
+            } else if (st[0] == 'S') {
+                s.give(3, n.c_str());
+            } else if (st[0] == 'C') {
+                s.desk->cancelLine();
+            } else {
+                const Decimal v = dec(n.c_str());
+                const auto pad = [v](const Decimal&) { return std::optional<Decimal>(v); };
+                st[0] == '$' ? s.desk->changePrice(pad) : s.desk->changeQuantity(pad);
+            }
+            if (i + 1 < k.steps.size()) ASSERT_EQ(s.last(), "") << st;
+        }
+        EXPECT_EQ(s.last(), k.refusal);
+        EXPECT_EQ(s.num("amount"), dec(k.amount));
+    }
 }
 
 TEST(Discount, TheLineCopiesItsLineAsItIsThen) {

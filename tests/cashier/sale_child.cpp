@@ -8,9 +8,18 @@
 //                                          e-invoice path with the allocation R1, their numbers
 //                                          printed; killed at that place of the
 //                                          checkout when one is given; the drawer on that serial port
+//   sale_child <folder> ticket <tradeno> <ticketno>
+//                                          a sale handing over that pre-printed ticket, saved once a
+//                                          line comes on its input ("ready" first): "saved" or
+//                                          "refused <message>"
+//   sale_child <folder> bill <midkey> kill|hold
+//                                          the batch checked out into the open sale as 出場 does
+//                                          ("billed <lines>"), then killed before the save, or held
+//                                          until a line on its input and saved ("saved <tradeno>")
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "cashier/checkout.h"
@@ -21,6 +30,7 @@
 #include "core/init.h"
 #include "sale_fixture.h"
 #include "schema/schema.h"
+#include "visits/exit_form.h"
 
 using namespace hd;
 
@@ -38,6 +48,14 @@ void line(cashier::SaleDesk& d, const char* goodno, int qty) {
 
 void pay(cashier::SaleDesk& d) {
     d.outp().replace("cashpay", d.outp().num("tamount"));
+}
+
+// "ready", then a line on the input lets the station go on.
+void waitForGo() {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
 }
 
 }  // namespace
@@ -145,6 +163,35 @@ int main(int argc, char** argv) {
                 }
                 std::printf("%s\n", no.c_str());
             }
+        } else if (what == "ticket" && argc >= 5) {
+            g.flags.setNmark("5", 3, 1, "1");
+            g.flags.setNmark("5", 26, 1, "0");  // tickets printed beforehand, handed over
+            d.startSale();
+            d.outp().replace("ctmno", "M001");
+            line(d, "K1", 1);
+            db::Cursor& t = s.at("opitemt_v");
+            t.appendBlank();
+            t.replace("ticketno", std::string(argv[4]));
+            t.replace("goodno", "K1");
+            pay(d);
+            d.outp().replace("tradeno", std::string(argv[3]));
+            waitForGo();
+            const cashier::SaveResult r = cashier::saveSale(d, {moment(), false});
+            std::printf("%s\n", r.saved() ? "saved" : ("refused " + r.message).c_str());
+        } else if (what == "bill" && argc >= 5) {
+            d.startSale();
+            visits::DeskVars v = d.visitVars();
+            visits::exitBatch(s, argv[3], v);  // closed for this program, billed into its open sale
+            d.afterCheckOut(v);
+            std::printf("billed %lld\n", static_cast<long long>(d.items().recCount()));
+            std::fflush(stdout);
+            if (std::string(argv[4]) == "kill") std::raise(SIGKILL);
+            waitForGo();
+            pay(d);
+            const std::string no = cashier::takeSaleNumber(*g.data, d.outp().date("tradedate"));
+            d.outp().replace("tradeno", no);
+            const cashier::SaveResult r = cashier::saveSale(d, {moment(), false});
+            std::printf("%s\n", r.saved() ? ("saved " + no).c_str() : ("refused " + r.message).c_str());
         } else if (what == "store") {
             db::Cursor& h = s.at("outp_v");
             h.appendBlank();

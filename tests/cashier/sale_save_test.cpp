@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "cashier/checkout.h"
+#include "cashier/payment.h"
 #include "cashier/points.h"
 #include "shop.h"
 
@@ -78,6 +79,31 @@ TEST(SaveSale, NoEntryNoVisitsAndAWalkInMovesNoBalance) {
               (std::vector<std::string>{"M001 50 800", "M002 0 0"}));
 }
 
+TEST(SaveSale, APrepaidWriteOffIsTakenFromAMemberOnFileOnly) {
+    struct Case {
+        const char* member;
+        bool saved;
+    };
+    for (const Case& c : {Case{"", false}, Case{"W999", false}, Case{"M001", true}}) {
+        SCOPED_TRACE(c.member);
+        Shop s;
+        s.open();
+        s.memberOnSale(c.member);
+        s.line("G1");
+        s.pay("othpay2", "100");
+        s.setNumber("A00001");
+        const SaveResult r = s.save();
+        EXPECT_EQ(r.saved(), c.saved);
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP"), c.saved ? "1" : "0");
+        EXPECT_EQ(s.value("SELECT SUM(prepay) FROM CTM"), c.saved ? "700.0" : "800.0");
+        if (!c.saved) {
+            EXPECT_EQ(r.outcome, SaveResult::Outcome::Stopped);
+            EXPECT_EQ(s.last(), std::string(kWriteOffWithoutMember).substr(2));
+            EXPECT_EQ(s.lines().size(), 1u);  // the sale stays as it was
+        }
+    }
+}
+
 TEST(SaveSale, ValidityDaysForAnExpiredAndAValidMember) {
     struct Case {
         const char* member;
@@ -146,6 +172,20 @@ TEST(SaveSale, TicketsMadeAtTheSaveOrStampedWhenHandedOver) {
                   (std::vector<std::string>{"P100 A00001 2025-03-07 M001"}));
         EXPECT_EQ(s.rows("SELECT tradeno, ticketno FROM OPITEMT ORDER BY ticketno"),
                   (std::vector<std::string>{"A00001 NOPE", "A00001 P100"}));
+        // The same ticket listed on a second open sale is not sold again: refused with its number.
+        d.startSale();
+        s.memberOnSale("M002");
+        s.line("K1", "1");
+        t.appendBlank();
+        t.replace("ticketno", "P100");
+        t.replace("goodno", "K1");
+        s.pay("cashpay", "1000");
+        s.setNumber("A00002");
+        const SaveResult again = s.save();
+        EXPECT_EQ(again.outcome, SaveResult::Outcome::Stopped);
+        EXPECT_EQ(s.last(), "票券號碼:P100,此票券已銷售!");
+        EXPECT_EQ(s.rows("SELECT ticketno, tradeno FROM TICKET"), (std::vector<std::string>{"P100 A00001"}));
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP WHERE tradeno = 'A00002'"), "0");
     }
 }
 

@@ -11,6 +11,7 @@
 #include "shop.h"
 #include "support/child_processes.h"
 #include "support/pty_pair.h"
+#include "visits/exit_form.h"
 
 using namespace hd;
 using namespace hd::cashier;
@@ -225,6 +226,104 @@ TEST(Stations, ACheckoutKilledAnywhereLeavesTheSaleWholeOrAbsentAndTheDrawerShut
         EXPECT_EQ(s.value("SELECT recpno FROM OUTP WHERE tradeno = 'A00002'"),
                   whole ? "AB00000102" : "AB00000101");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Stations, APrePrintedTicketListedOnTwoOpenSalesIsSoldOnce) {
+    Shop s;
+    s.exec("INSERT INTO TICKET (ticketno, goodno) VALUES ('TK0001', 'K1')");
+    hdtest::ChildStation a("sale_child", s.dir.path(), {"ticket", "A00001", "TK0001"});
+    hdtest::ChildStation b("sale_child", s.dir.path(), {"ticket", "A00002", "TK0001"});
+    ASSERT_TRUE(a.waitFor("ready"));
+    ASSERT_TRUE(b.waitFor("ready"));
+    a.go();
+    b.go();
+    const std::set<std::string> results = {a.result(), b.result()};
+    EXPECT_EQ(results, (std::set<std::string>{"saved", "refused S 票券號碼:TK0001,此票券已銷售!"}));
+    // The ticket names the sale that stored it, and only that sale is stored.
+    const std::string sold = s.value("SELECT tradeno FROM TICKET WHERE ticketno = 'TK0001'");
+    EXPECT_EQ(s.rows("SELECT tradeno FROM OUTP"), (std::vector<std::string>{sold}));
+    EXPECT_EQ(s.rows("SELECT tradeno, ticketno FROM OPITEMT"), (std::vector<std::string>{sold + " TK0001"}));
+}
+
+// An unpaid visit of T1 (60 minutes for 300) entered 08:30: at the children's 10:00 it owes its unit
+// and 30 minutes over.
+struct VisitShop : Shop {
+    VisitShop() {
+        exec(
+            "INSERT INTO MINDATA (midkey, ctmno, indate, mtime, goodno, tradeqty) VALUES "
+            "('K1', 'M001', '2025-03-07', '08:30:00', 'T1', 1)");
+    }
+    QString folder() const { return QString::fromStdString(dir.path().string()); }
+    std::string exitRow() {
+        return value("SELECT outdate || ' ' || mltime || ' ' || CAST(useqty AS INTEGER) FROM MINDATA");
+    }
+};
+
+TEST(Stations, AnExitBilledByACashierKilledBeforeItsSaveIsBilledAgainAfterTheRestart) {
+    VisitShop s;
+    QProcess p;
+    p.start(QString::fromStdString((hdtest::binDir() / "sale_child").string()),
+            {s.folder(), "bill", "K1", "kill"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("billed 2"));
+    EXPECT_EQ(s.exitRow(), "2025-03-07 10:00:00 90");  // closed, waiting for a sale that never came
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM OPITEM"), "0");
+
+    // Restarted, the cashier checks the batch out again: the same lines, from the exit it made.
+    s.now = {hdtest::day("2025-03-07"), 10 * 3600 + 5 * 60};
+    SaleDesk& d = s.open();
+    EXPECT_TRUE(visits::batchInside(d.db(), visits::batchKeyOf("K1")));
+    visits::DeskVars v = d.visitVars();
+    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v);
+    d.afterCheckOut(v);
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 T1 1 300", "2 2 T1 1 150"}));
+    EXPECT_EQ(s.exitRow(), "2025-03-07 10:00:00 90");
+    s.pay("cashpay", "450");
+    s.setNumber("A00001");
+    ASSERT_TRUE(s.save().saved());
+    // Stored with the sale, the exit is final: no third billing.
+    EXPECT_EQ(s.value("SELECT billkey FROM MINDATA"), "");
+    EXPECT_FALSE(visits::batchInside(d.db(), visits::batchKeyOf("K1")));
+    d.startSale();
+    v = d.visitVars();
+    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v);
+    EXPECT_EQ(s.last(), "此批次序號已出場!");
+    EXPECT_TRUE(s.lines().empty());
+}
+
+TEST(Stations, AnExitWaitingInARunningCashiersSaleIsNotBilledElsewhere) {
+    VisitShop s;
+    hdtest::ChildStation child("sale_child", s.dir.path(), {"bill", "K1", "hold"});
+    ASSERT_TRUE(child.waitFor("ready"));
+    SaleDesk& d = s.open();
+    EXPECT_FALSE(visits::batchInside(d.db(), visits::batchKeyOf("K1")));
+    visits::DeskVars v = d.visitVars();
+    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v);
+    EXPECT_EQ(s.last(), "此批次序號已出場!");
+    EXPECT_TRUE(s.lines().empty());
+    child.go();
+    EXPECT_EQ(child.result(), "saved A00001");
+    EXPECT_EQ(s.rows("SELECT tradeno, amount FROM OUTP"), (std::vector<std::string>{"A00001 450"}));
+    EXPECT_EQ(s.value("SELECT billkey FROM MINDATA"), "");
+}
+
+TEST(Stations, AnExitDroppedWithItsSaleStaysClosed) {
+    VisitShop s;
+    SaleDesk& d = s.open();
+    visits::DeskVars v = d.visitVars();
+    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v);
+    d.afterCheckOut(v);
+    EXPECT_EQ(s.lines().size(), 2u);
+    EXPECT_NE(s.value("SELECT billkey FROM MINDATA"), "");
+    d.startSale();  // the sale dropped for a new one: its billed lines go, the visit stays closed
+    EXPECT_EQ(s.value("SELECT billkey FROM MINDATA"), "");
+    EXPECT_EQ(s.exitRow(), "2025-03-07 10:00:00 90");
+    EXPECT_FALSE(visits::batchInside(d.db(), visits::batchKeyOf("K1")));
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <set>
 
 #include "../support/child_processes.h"
 #include "../support/test_access.h"
 #include "fixture.h"
+#include "invoices/einvoice_xml.h"
 #include "invoices/invoice_list.h"
 
 using namespace hd;
@@ -77,6 +79,37 @@ TEST(InvoiceVoid, ASaleIsMarkedRestockedAndItsBalancesGivenBack) {
     EXPECT_EQ(s.member(), "130/44");
 }
 
+TEST(InvoiceVoid, TheRemarkIsCutToItsFieldAndTheCancelMessageSendsIt) {
+    VoidSite s;
+    s.exec("INSERT INTO COMPANY (titleno, idno) VALUES ('T1', '12345678')");
+    s.sale("T1");
+    s.exec(
+        "INSERT INTO PREOUT (cashino, ctmno, datadate, cashpay, preamt, recpno) VALUES ('P1', 'C1', ?, 10, "
+        "10, "
+        "'AB00000002')",
+        {s.day.toIso()});
+    // Forty Chinese characters are eighty places; the reason field holds fifty, the time five.
+    std::string reason;
+    for (int i = 0; i < 40; ++i) reason += "錯";
+    const VoidRemark remark{*Date::fromYmd(2024, 6, 4), "10:15:59", reason};
+    ASSERT_EQ(s.voidSale("T1", {true, true}, remark).outcome, VoidOutcome::Voided);
+    ASSERT_EQ(voidDocument(s.db(), VoidKind::TopUp, "P1", remark, {true, false}, s.day, "11:02").outcome,
+              VoidOutcome::Voided);
+    const std::string stored = reason.substr(0, 25 * 3);  // 25 characters, 50 places
+    EXPECT_EQ(s.text("SELECT badrem || '|' || btime FROM OUTP WHERE tradeno = 'T1'"), stored + "|10:15");
+    EXPECT_EQ(s.text("SELECT badrem || '|' || btime FROM PREOUT WHERE cashino = 'P1'"), stored + "|10:15");
+    const std::string folder = s.dir.path().string() + "/";
+    for (auto [kind, number] : {std::pair{InvoiceDocument::Sale, "T1"}, {InvoiceDocument::TopUp, "P1"}}) {
+        const XmlWrite w = writeInvoiceXml(s.db(), kind, number, "C0501", {}, {folder, folder}, "");
+        ASSERT_EQ(w.result, XmlWrite::Result::Written) << number;
+        QFile f(QString::fromStdString(w.path));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const std::string xml = f.readAll().toStdString();
+        EXPECT_NE(xml.find("<CancelReason>" + stored + "</CancelReason>"), std::string::npos) << number;
+        EXPECT_NE(xml.find("<CancelTime>10:15:00</CancelTime>"), std::string::npos) << number;
+    }
+}
+
 TEST(InvoiceVoid, ModulesOffAndNoEInvoicingGiveOnlyTheStockBack) {
     VoidSite s;
     s.sale("T1", "");
@@ -91,6 +124,29 @@ TEST(InvoiceVoid, AReturnDocumentTakesTheReturnedGoodsOffAgain) {
     s.sale("R1", "", -1);
     EXPECT_EQ(s.voidSale("R1", {false, false}).outcome, VoidOutcome::Voided);
     EXPECT_EQ(s.stock(), "8/2/5/1");
+}
+
+TEST(InvoiceVoid, APartlyReturnedSaleIsVoidedOnlyOnceItsReturnsAre) {
+    VoidSite s;
+    s.sale("T1", "");
+    // R1 took back 1 of G1 and 1 of G2; the stock stands as the sale and the return left it.
+    s.exec("INSERT INTO OUTP (tradeno, mtradeno, tradedate, stno, ctmno) VALUES ('R1', 'T1', ?, 'S1', 'C1')",
+           {s.day.toIso()});
+    s.exec(
+        "INSERT INTO OPITEM (tradeno, pkno, goodno, tradeqty) VALUES ('R1', 1, 'G1', -1), ('R1', 2, 'G2', "
+        "-1)");
+    const std::string before = s.stock(), balances = s.member();
+    const VoidResult r = s.voidSale("T1");
+    EXPECT_EQ(r.outcome, VoidOutcome::Returned);
+    EXPECT_EQ(voidMessage(r), "S此銷貨單已有退貨單(R1),請先作廢退貨單後再作廢!");
+    EXPECT_EQ(s.text("SELECT CAST(outmark AS INTEGER) FROM OUTP WHERE tradeno = 'T1'"), "0");
+    EXPECT_EQ(s.stock(), before);
+    EXPECT_EQ(s.member(), balances);
+    // The return voided first takes its goods off again (9/4/6); then the sale gives back all it
+    // sold, each unit once.
+    ASSERT_EQ(s.voidSale("R1").outcome, VoidOutcome::Voided);
+    ASSERT_EQ(s.voidSale("T1").outcome, VoidOutcome::Voided);
+    EXPECT_EQ(s.stock(), "11/7/8/1");
 }
 
 TEST(InvoiceVoid, NothingIsGivenBackTwice) {

@@ -11,7 +11,9 @@
 
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
+#include "invoices/invoice_void.h"
 #include "member_site.h"
+#include "members/prepaid.h"
 #include "members/windows.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
@@ -130,6 +132,38 @@ TEST(BalanceWindows, ReceiptWindowCreditsTheMemberAndPrintsItsSlip) {
     const QString pdf = s.pdfText();
     EXPECT_TRUE(pdf.contains("收款單號:P00001")) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains("目前預收餘額:830")) << pdf.toStdString();
+}
+
+TEST(BalanceWindows, AVoidedReceiptIsEditedAndDeletedWithoutMovingTheBalance) {
+    Site s;
+    core::globals().flags.setNmark("5", 120, 1, "1");
+    s.exec("INSERT INTO SALES (salesno, salesname) VALUES ('S01', '店長')");
+    members::Preout w;
+    w.show();
+    w.touch("inewbtn");
+    type(w.member->text1, "A1");
+    type(w.cashpay->text1, "300");
+    w.recompute();
+    w.touch("isavebtn");
+    EXPECT_DOUBLE_EQ(s.number("prepay", "A1"), 300);
+    // Its void takes the credit back; the window still lists, edits and deletes it.
+    ASSERT_EQ(invoices::voidDocument(s.db(), invoices::VoidKind::TopUp, "P00001", {}, {true, false},
+                                     Date::today(), "10:00")
+                  .outcome,
+              invoices::VoidOutcome::Voided);
+    EXPECT_DOUBLE_EQ(s.number("prepay", "A1"), 0);
+    w.touch("ieditbtn");
+    type(w.cashpay->text1, "250");
+    w.recompute();
+    w.touch("isavebtn");
+    EXPECT_EQ(s.text("SELECT preamt || '|' || outmark FROM PREOUT"), "250.0|1");
+    EXPECT_DOUBLE_EQ(s.number("prepay", "A1"), 0);
+    s.drawer.answers = {core::kYes};
+    w.touch("idelbtn");
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM PREOUT WHERE _del = 0"), 0);
+    EXPECT_DOUBLE_EQ(s.number("prepay", "A1"), 0);
+    ASSERT_TRUE(members::recheckPrepay(s.db(), "", "Z"));
+    EXPECT_DOUBLE_EQ(s.number("prepay", "A1"), 0);  // as the documents say
 }
 
 TEST(BalanceWindows, ReceiptWindowOpenedForAMemberStartsANewReceipt) {

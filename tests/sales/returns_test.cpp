@@ -4,7 +4,13 @@
 
 #include <set>
 
+#include "cashier/sale_desk.h"
+#include "cashier/sale_number.h"
+#include "cashier/sale_save.h"
 #include "core/counters.h"
+#include "core/tables.h"
+#include "invoices/invoice_void.h"
+#include "members/prepaid.h"
 #include "sales_site.h"
 #include "support/child_processes.h"
 
@@ -276,3 +282,102 @@ TEST(Returns, TwoStationsNeverTakeOneNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// Prepaid balances moved by every document that writes one off or credits it, against the recheck.
+struct Balances : hdtest::SalesSite {
+    db::DataSession cashier{db()};
+    std::unique_ptr<cashier::SaleDesk> desk;
+    std::string lastSale, lastReturn, lastTopUp;
+    Balances() {
+        core::Globals& g = core::globals();
+        g.flags.setNmark("5", 120, 1, "1");  // prepaid written off as other payment 2
+        g.flags.setNmark("5", 83, 1, "0");   // no points
+        g.flags.setNmark("5", 154, 1, "0");  // serial receipt numbers, head P
+        g.flags.setNmark("5", 155, 1, "P");
+        goods("G1", "咖啡", "飲料", "10");
+        member("M001", "王小明");
+        cashier::SaleDesk::openTables(cashier);
+        desk = std::make_unique<cashier::SaleDesk>(cashier, [] {
+            return visits::Instant{day(5, 6), 10 * 3600};
+        });
+    }
+    Decimal live() { return d(texts("SELECT prepay FROM CTM WHERE ctmno = 'M001'").at(0).c_str()); }
+    // One step: "top n", "sale n" (a sale of 100 with n written off), "return n" (the last sale
+    // returned whole, n of its refund back to the balance), "void sale", "void return", "void top".
+    bool step(const std::string& st) {
+        const std::string what = st.substr(0, st.find(' '));
+        const std::string arg = st.substr(st.find(' ') + 1);
+        if (what == "top") {
+            const std::string alias = "topup";
+            if (!cashier.used(alias)) cashier.use("PREOUT", alias).setBuffering(db::Buffering::Table);
+            members::TopUp t;
+            t.ctmno = "M001";
+            t.cashpay = t.preamt = d(arg.c_str());
+            const members::TopUpResult r = members::saveTopUp(cashier, alias, t, day(5, 6), "10:00");
+            lastTopUp = r.cashino;
+            return r.saved;
+        }
+        if (what == "sale") {
+            cashier::SaleDesk& s = *desk;
+            s.startSale();
+            s.outp().replace("ctmno", "M001");
+            s.addLine("G1", "M001");
+            s.items().replace("saleprice", Decimal(100));
+            s.recount();
+            s.outp().replace("othpay2", d(arg.c_str()));
+            s.outp().replace("cashpay", Decimal(100) - d(arg.c_str()));
+            lastSale = cashier::takeSaleNumber(db(), day(5, 6));
+            s.outp().replace("tradeno", lastSale);
+            return cashier::saveSale(s, {visits::Instant{day(5, 6), 10 * 3600}, false}).saved();
+        }
+        if (what == "return") {
+            const std::string work = createReturnsWork(session());
+            loadSaleLines(session(), work, lastSale);
+            ReturnRequest r;
+            r.salesno = "S01";
+            r.businessDate = day(5, 6);
+            r.stno = "W1";
+            r.wholeSale = lastSale;
+            r.refund = {100, 100 - d(arg.c_str()), 0, 0, 0, 0, d(arg.c_str()), 0};
+            const ReturnOutcome out = saveReturns(session(), work, r);
+            core::erasetemp(session(), work);
+            if (out.kind == ReturnOutcome::Saved) lastReturn = out.numbers.front();
+            return out.kind == ReturnOutcome::Saved;
+        }
+        const invoices::VoidKind kind = arg == "top" ? invoices::VoidKind::TopUp : invoices::VoidKind::Sale;
+        const std::string& no = arg == "top" ? lastTopUp : arg == "sale" ? lastSale : lastReturn;
+        return invoices::voidDocument(db(), kind, no, {}, {true, false}, day(5, 6), "10:00").outcome ==
+               invoices::VoidOutcome::Voided;
+    }
+};
+
+}  // namespace
+
+TEST(Returns, ThePrepaidRecheckAgreesWithTheLiveBalanceAfterAnyMix) {
+    struct Mix {
+        std::vector<std::string> steps;
+        const char* balance;       // live and rechecked
+        const char* refused = "";  // the step refused (nothing written), "" when none
+    };
+    const std::vector<Mix> mixes = {
+        {{"top 100", "sale 30", "return 30"}, "100"},  // the refund of the write-off goes back
+        {{"top 100", "sale 30", "return 20"}, "90"},
+        {{"top 100", "sale 30", "return 30", "void return"}, "70"},
+        {{"top 100", "sale 30", "void sale"}, "100"},
+        {{"top 100", "void top", "sale 30"}, "-30"},               // a member's balance may go below zero
+        {{"top 100", "sale 30", "return 40"}, "70", "return 40"},  // never more than was written off
+        {{"top 50", "top 100", "sale 60", "return 60", "sale 10", "void top"}, "40"},
+    };
+    for (const Mix& m : mixes) {
+        std::string name;
+        for (const std::string& s : m.steps) name += s + "; ";
+        SCOPED_TRACE(name);
+        Balances b;
+        for (const std::string& s : m.steps) EXPECT_EQ(b.step(s), s != m.refused) << s;
+        EXPECT_EQ(b.live(), b.d(m.balance));
+        ASSERT_TRUE(members::recheckPrepay(b.db(), "", "M999"));
+        EXPECT_EQ(b.live(), b.d(m.balance));
+    }
+}

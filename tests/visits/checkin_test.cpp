@@ -82,11 +82,12 @@ TEST(Checkin, RowsOfEachKind) {
          prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "X99", "", day("2024-05-15"), true),
          {"20240515095900-04|X99|2024-05-15|10:00:00||||0|A|1|1"},
          "  1 0;no leave sale= member=X99 by=S01/A"},
+        // Dated with the sale's business date; the leave counts from the moment of the save.
         {"the cashier's sale with entry: 1.5 × 60 stored as 2 and 90",
          prepareSaleEntry(s.db(), at("2024-05-15", "10:30:15"), day("2024-05-14"), s.sale,
                           {{"G60", *Decimal::parse("1.5"), Decimal(60)}, {"N", Decimal(1), Decimal()}}),
          {"20240515103015|M9|2024-05-14|10:30:15|T0001|G60||90|A|2|0"},
-         "G60 計時一小時 2 90;2024-05-14 12:00:15 sale=T0001 member=M9 by=S01/A"},
+         "G60 計時一小時 2 90;2024-05-15 12:00:15 sale=T0001 member=M9 by=S01/A"},
     };
     size_t before = 0;
     for (auto& c : cases) {
@@ -207,6 +208,28 @@ TEST(Checkin, MemberValidityAndOpenVisits) {
     EXPECT_EQ(r.outcome, SaveOutcome::Refused);
     EXPECT_EQ(s.lastMessage(), kOpenVisitRefusal);
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0 AND ctmno = 'M1'"), 2);
+}
+
+TEST(Checkin, AnUnknownMemberTextIsTheNumberItIsStoredAs) {
+    Site s;
+    const Date today = day("2024-05-15");
+    // A text no member has enters under its first 10 places, and the open-visit check finds that.
+    auto first =
+        prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "GUEST-12345678", "MEM", today, true);
+    ASSERT_EQ(first.refusal, "");
+    EXPECT_EQ(first.save.rows.front().ctmno, "GUEST-1234");
+    s.save(first);
+    EXPECT_EQ(s.rows({"ctmno"}), (std::vector<std::string>{"GUEST-1234"}));
+    for (const char* again : {"GUEST-12345678", "GUEST-1234XYZ", "GUEST-1234"})
+        EXPECT_EQ(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, again, "MEM", today, true).refusal,
+                  kOpenVisitRefusal)
+            << again;
+    // A two-place character is never split: the cut keeps whole characters.
+    auto wide = prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "訪客訪客訪客", "MEM", today, true);
+    EXPECT_EQ(wide.save.rows.front().ctmno, "訪客訪客訪");
+    // Characters code page 950 cannot hold could be neither stored nor found again.
+    EXPECT_EQ(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "GUEST😀", "MEM", today, true).refusal,
+              kUnstorableMember);
 }
 
 TEST(Checkin, TicketReading) {

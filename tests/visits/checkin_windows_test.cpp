@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "desk.h"
@@ -579,6 +580,28 @@ TEST(CheckinWindows, MemberWindow) {
         w.button("okbtn")->click();
     });
     EXPECT_EQ(d.rows({"ctmno", "goodno", "tradeqty", "ctminmk"}), (std::vector<std::string>{"X999||1|1"}));
+}
+
+TEST(CheckinWindows, AnUnknownMemberLongerThanItsFieldEntersOnceADay) {
+    Desk d;
+    d.flag("4", 384, "1");
+    for (const bool again : {false, true}) {
+        bool open = false;
+        d.run<Custin4>([&](Custin4& w) {
+            // What code page 950 cannot hold is left out where it is typed.
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("😀"));
+            QApplication::sendEvent(w.member, &key);
+            EXPECT_EQ(w.member->text(), "");
+            EXPECT_NE(d.last().find("無法輸入"), std::string::npos);
+            scan(w.member, "GUEST-12345678");
+            w.button("okbtn")->click();
+            open = w.isVisible();
+            if (open) w.closeClick();
+        });
+        EXPECT_EQ(open, again);
+        if (again) EXPECT_EQ(d.last(), "S 此會員有未出場資料，請先進行出場!");
+    }
+    EXPECT_EQ(d.rows({"ctmno", "ctminmk"}), (std::vector<std::string>{"GUEST-1234|1"}));
 }
 
 TEST(CheckinWindows, TheMemberOnTheCustomerDisplay) {

@@ -168,7 +168,7 @@ TEST(Desks, ASeatExitBillsMemberVisitsAndFillsTheTotals) {
         EXPECT_EQ(t.tamount, Decimal(32 + tax)) << kind;
     }
     f.setNmark("2", 205, 1, "0");
-    seatExit(s.session, {"A", "01"}, s.vars, f);
+    EXPECT_TRUE(seatExit(s.session, {"A", "01"}, "K1", s.vars, f));
     EXPECT_EQ(s.vars.lcFrontmk, "1");
     EXPECT_EQ(s.vars.lcNowctm, "M1");
     EXPECT_EQ(s.seats(), (std::vector<std::string>{"A|01||"}));
@@ -180,12 +180,49 @@ TEST(Desks, ASeatExitBillsMemberVisitsAndFillsTheTotals) {
     EXPECT_EQ(s.outp.num("tax"), t.tax);
     EXPECT_EQ(s.outp.num("tamount"), t.amount + t.tax);
     EXPECT_EQ(s.outp.str("ctmno"), "M1");
+}
 
-    // The seat is free now: a second exit finds no open batch, says so, and still hands back.
-    s.vars.lcFrontmk = "0";
-    seatExit(s.session, {"A", "01"}, s.vars, f);
-    EXPECT_EQ(s.vars.lcFrontmk, "1");
-    EXPECT_EQ(s.lastMessage(), "S 此批次序號已出場!");
+TEST(Desks, ASeatExitTakesOnlyTheGuestTheCounterShowed) {
+    struct Case {
+        const char* name;
+        const char* seated;  // the batch on seat A-01 now
+        bool k1Open;         // K1 has not left
+        bool exited;         // seatExit's answer: false when the seat changed since
+        const char* message;
+        const char* seatAfter;
+        bool billed;
+    };
+    const std::string changed = kSeatChanged, freed = kSeatFreed;
+    const std::vector<Case> cases = {
+        {"the guest shown", "K1", true, true, "S 出場未結帳,請做結帳!", "A|01||", true},
+        {"its visit closed elsewhere: the seat is freed", "K1", false, true, freed.c_str(), "A|01||", false},
+        {"another guest moved there meanwhile", "K2", true, false, changed.c_str(), "A|01|M2|K2", false},
+        {"emptied meanwhile", "", true, false, changed.c_str(), "A|01||", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sale s;
+        core::Flags& f = core::globals().flags;
+        if (c.k1Open)
+            s.visit("K1", "M1", "2024-05-15", "10:45:00", "G60");  // 45 minutes at the exit
+        else
+            s.visit("K1", "M1", "2024-05-15", "10:45:00", "G60", "2024-05-15", "11:00:00", 15);
+        s.visit("K2", "M2", "2024-05-15", "10:30:00", "G60");
+        s.seat("A", "01", std::string(c.seated) == "K2" ? "M2" : *c.seated ? "M1" : "", c.seated);
+        const int before = s.items.recCount();
+        // The counter's grid showed M1 of K1 on the seat.
+        EXPECT_EQ(seatExit(s.session, {"A", "01"}, "K1", s.vars, f), c.exited);
+        EXPECT_EQ(s.lastMessage(), c.message);
+        EXPECT_EQ(s.vars.lcFrontmk, c.exited ? "1" : "0");
+        EXPECT_EQ(s.seats(), (std::vector<std::string>{c.seatAfter}));
+        EXPECT_EQ(s.items.recCount() > before, c.billed);
+        EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE midkey = 'K2' AND mltime = ''"), 1);
+    }
+    Site s;
+    s.seat("A", "01", "M1", "K1");
+    s.seat("A", "02");
+    EXPECT_EQ(deskGrid(s.db())[0].batches[0], "K1");  // the grid keeps the batch of every cell
+    EXPECT_EQ(deskGrid(s.db())[0].batches[1], "");
 }
 
 TEST(Desks, TheMasterNumbersAndChecksSeatLines) {

@@ -230,7 +230,36 @@ TEST(DeskCounter, SeatsInChangeAndOut) {
     EXPECT_EQ(d.vars.lcNowctm, "M1");
     EXPECT_EQ(d.seats()[4], "B|02|");
     EXPECT_EQ(d.rows({"ctmno", "ctminmk", "mltime"}), (std::vector<std::string>{"M1|1|11:00:00"}));
-    EXPECT_GT(d.session->at("opitem_v").recCount(), 0);  // the member's visit billed into the sale
+    // The member's visit is billed too: its entry goods have no unit minutes and 4/399 is off, so
+    // the stay owes nothing and no line is written.
+    EXPECT_EQ(d.session->at("opitem_v").recCount(), 0);
+    EXPECT_EQ(d.last(), "S 出場完成,歡迎再次光臨!");
+}
+
+TEST(DeskCounter, ATapChecksOutTheGuestItShowedOnly) {
+    CounterSite d;
+    d.visit("K1", "M1", "2024-05-15", "10:00:00", "MEM", "", "", 0, "", 0, 1, 1);
+    d.visit("K2", "M2", "2024-05-15", "10:10:00", "MEM", "", "", 0, "", 0, 1, 1);
+    d.exec("UPDATE HKITEM SET ctmno = 'M1', midkey = 'K1' WHERE deskno = 'A' AND locatno = '01'");
+    d.run([&](Tcounter& w) {
+        EXPECT_EQ(row(w, 0)[1], "王小明");
+        // Another station seats M2 of K2 there after the grid was filled.
+        ASSERT_TRUE(changeSeats(d.db(), {"A", "01"}, {"B", "01"}));
+        d.exec("UPDATE HKITEM SET ctmno = 'M2', midkey = 'K2' WHERE deskno = 'A' AND locatno = '01'");
+        d.hook.answers = {core::kYes};
+        w.cellTapped(0, 1);
+        EXPECT_EQ(d.last(), kSeatChanged);
+        EXPECT_TRUE(w.isVisible());  // nothing billed: the grid as it is now
+        EXPECT_EQ(row(w, 0)[1], "李大華");
+        EXPECT_EQ(row(w, 1)[1], "王小明");
+        EXPECT_EQ(d.session->at("opitem_v").recCount(), 0);
+        d.clockAt = hdtest::at("2024-05-15", "11:00:00");
+        d.hook.answers = {core::kYes};
+        w.cellTapped(1, 1);  // where M1 sits now
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(d.vars.lcNowctm, "M1");
+    EXPECT_EQ(d.rows({"midkey", "mltime"}), (std::vector<std::string>{"K1|11:00:00", "K2|"}));
 }
 
 TEST(InsideList, ChoosesABatchByItsDateAndPrintsItsSlipAgain) {

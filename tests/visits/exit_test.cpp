@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "visits/inside.h"
 
 using namespace hd;
 using namespace hd::visits;
@@ -54,6 +55,99 @@ TEST(Exit, ClosingWithASeatFreesIt) {
     EXPECT_EQ(s.rows({"locatno", "ctmno", "midkey"}, "HKITEM"),
               (std::vector<std::string>{"01||", "02|M2|K9"}));
     EXPECT_EQ(s.exits(), (std::vector<std::string>{"K1|2024-05-15|11:00:00|60"}));
+}
+
+TEST(Exit, TheStayCountsFromTheEntryInstantAcrossMidnight) {
+    // Each case enters through the program's own routines, then leaves at `exit`.
+    const OpenSale sale{"A00001", "", "S01", "A"};
+    struct Case {
+        const char* name;
+        std::function<std::string(Site&)> enter;  // the batch key
+        Instant exit;
+        const char* indate;  // the date the visit counts under, as before
+        long long minutes;   // counted from the entry instant
+        std::vector<std::string> billed;
+    };
+    // The cashier's sale of one unit of G60 with entry, saved at `at`, dated `saleDate`.
+    const auto saleEntry = [&](const Instant& at, const char* saleDate) {
+        return [&sale, at, saleDate](Site& s) {
+            auto p =
+                prepareSaleEntry(s.db(), at, hdtest::day(saleDate), sale, {{"G60", Decimal(1), Decimal(60)}});
+            return saveCheckin(s.db(), p.save).midkey;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"by goods: the window opened before midnight, confirmed after",
+         [&](Site& s) {
+             const CheckinStart start = startCheckin(fixedClock(at("2024-05-15", "23:59:50")));
+             auto p =
+                 prepareGoodsCheckin(s.db(), start, at("2024-05-16", "00:00:10"), sale, "G60", Decimal(1));
+             return saveCheckin(s.db(), p.save).midkey;
+         },
+         at("2024-05-16", "01:00:10"),
+         "2024-05-15",
+         60,
+         {"1×120/60"}},
+        {"a sale with entry dated the business day before (cutoff), saved 01:00",
+         saleEntry(at("2024-05-16", "01:00:00"), "2024-05-15"),
+         at("2024-05-16", "02:00:00"),
+         "2024-05-15",
+         60,
+         {}},
+        {"a sale with entry dated the next business day (forward cutoff), 90 minutes on 60 paid",
+         saleEntry(at("2024-05-15", "23:00:00"), "2024-05-16"),
+         at("2024-05-16", "00:30:00"),
+         "2024-05-16",
+         90,
+         {"1×60/30 超時"}},
+        {"the kiosk's business day after midnight",
+         [&](Site& s) {
+             s.member("M1", "", "王小明", "");
+             return kioskScan(s.db(), "M1", hdtest::day("2024-05-15"),
+                              fixedClock(at("2024-05-16", "00:30:00")), "G60")
+                 .midkey;
+         },
+         at("2024-05-16", "01:30:00"),
+         "2024-05-15",
+         60,
+         {"1×120/60"}},
+        {"a row stored before the calendar date was kept: as before",
+         [&](Site& s) {
+             s.visit("K9", "", "2024-05-15", "23:00:00", "G60");
+             return std::string("K9");
+         },
+         at("2024-05-16", "00:30:00"),
+         "2024-05-15",
+         90,
+         {"1×120/60", "1×60/30 超時"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Site s;
+        const std::string midkey = c.enter(s);
+        ASSERT_FALSE(midkey.empty());
+        ASSERT_TRUE(closebatch(s.db(), midkey, fixedClock(c.exit)).ok);
+        const std::vector<VisitRow> rows = batchRows(s.db(), midkey);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].indate, hdtest::day(c.indate));
+        EXPECT_EQ(rows[0].useqty, Decimal(c.minutes));
+        std::vector<std::string> billed;
+        for (const ExitLine& l : priceBatch(rows, billingFacts(s.db(), rows), BillingSettings{}).lines)
+            billed.push_back(l.tradeqty.toString() + "×" + l.saleprice.toString() + "/" +
+                             l.tunitqty.toString() + (l.rem.empty() ? "" : " " + l.rem));
+        EXPECT_EQ(billed, c.billed);
+    }
+    // The guests-inside list and the slip count from the same instant.
+    Site s;
+    auto p = prepareSaleEntry(s.db(), at("2024-05-16", "01:00:00"), hdtest::day("2024-05-15"), sale,
+                              {{"G60", Decimal(1), Decimal(60)}});
+    EXPECT_EQ(p.slip.leave->date, hdtest::day("2024-05-16"));
+    EXPECT_EQ(p.slip.leave->time, "02:00:00");
+    saveCheckin(s.db(), p.save);
+    const std::string alias = "inside";
+    visitorsInside(*core::globals().session, {hdtest::day("2024-05-15"), hdtest::day("2024-05-15")},
+                   at("2024-05-16", "01:30:00"), alias);
+    EXPECT_EQ(core::globals().session->at(alias).num("useqty"), Decimal(30));
 }
 
 struct Sale : Site {

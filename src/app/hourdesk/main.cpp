@@ -51,6 +51,9 @@ void quitAtLogin(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The provider's portal shows its page through a module loaded only when it first opens; the
+    // engine in it needs the windows' contexts shared from the application's start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     hd::ui::QtMessageDrawer drawer;  // before the program: a last error is shown through it too
     return hd::core::guardedMain<QApplication>(argc, argv, "hourdesk", HD_VERSION, [&](QApplication& app) {
         // The windows' icon is drawn from its SVG once the first window stands: the start does not wait for it.

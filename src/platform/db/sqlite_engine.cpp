@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "platform/db/count_keeping.h"
 #include "platform/db/engine.h"
 #include "platform/db/statement_trace.h"
+#include "platform/files/private_files.h"
 #include "platform/text/cp950.h"
 
 namespace hd::db {
@@ -237,16 +239,34 @@ private:
     bool done_ = false;
 };
 
+// A database file this layer makes is private from its first byte (mode 0600); the engine gives its
+// -wal and -shm files the mode of the database file. True when the file was made here.
+bool makePrivateFile(const std::string& path) {
+    if (path.empty() || path.front() == ':' || path.rfind("file:", 0) == 0) return false;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return false;
+    std::string why;
+    if (!files::preparePrivateFile(path, &why)) throw DbError(DbError::Kind::Io, why);
+    return true;
+}
+
+void removeMadeFile(const std::string& path, bool made) {
+    std::error_code ec;
+    if (made && std::filesystem::file_size(path, ec) == 0 && !ec) std::filesystem::remove(path, ec);
+}
+
 class SqliteEngine final : public Engine, private CountKeeping {
 public:
     EngineKind kind() const override { return EngineKind::Sqlite; }
     explicit SqliteEngine(const std::string& path) : path_(path) {
+        const bool made = makePrivateFile(path);
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
             db_ = nullptr;
+            removeMadeFile(path, made);
             throw DbError(kindOf(rc), "cannot open " + path + ": " + msg);
         }
         sqlite3_extended_result_codes(db_, 1);
@@ -489,9 +509,11 @@ public:
     }
     void backupTo(const std::string& target, const CopyProgress& progress) override {
         sqlite3* dst = nullptr;
+        const bool made = makePrivateFile(target);
         int rc = sqlite3_open(target.c_str(), &dst);
         if (rc != SQLITE_OK) {
             sqlite3_close(dst);
+            removeMadeFile(target, made);
             throw DbError(kindOf(rc), "cannot create " + target);
         }
         sqlite3_backup* b = sqlite3_backup_init(dst, "main", db_, "main");
@@ -670,9 +692,9 @@ namespace {
 // more); a cancel interrupts it ("" answered).
 std::string checkSqlite(const std::string& path, bool full, const std::atomic<bool>* cancel,
                         const CheckProgress& progress) {
-    // The full check is of copies (a backup's, a restore's source): opened to write, so that the
-    // last connection takes its log files away as it closes. The quick check of the live file only
-    // reads.
+    // The full check is opened to write, so that on a copy (a backup's, a restore's source) the last
+    // connection takes its log files away as it closes; on the live file it writes nothing. The quick
+    // check only reads.
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, (full ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX,
                              nullptr);
