@@ -12,6 +12,7 @@
 #include "invoices/track_import.h"
 #include "support/child_processes.h"
 #include "support/pg_cluster.h"
+#include "support/settings_access.h"
 
 using namespace hd;
 using namespace hd::invoices;
@@ -427,7 +428,7 @@ TEST(Recpseq, TwoStationsEnteringOneRangeMakeOneAllocation) {
             if (::testing::Test::HasFatalFailure()) return;
             s.flags().setNmark("3", 111, 1, "1");  // per station
             s.flags().setNmark("2", 204, 1, "R");
-            ASSERT_TRUE(core::SettingsFile::save(core::globals().settingsPath(), core::globals()));
+            ASSERT_TRUE(hdtest::saveSettings(core::globals().settingsPath(), core::globals()));
             {
                 db::DataSession ds(s.db());
                 ds.use("COMPANY").appendBlank();
