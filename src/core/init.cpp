@@ -195,8 +195,13 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         res.ok = false;
         return false;
     };
+    // Once answered (restored, or set aside to start empty), the file that opens is the answer.
+    bool answered = false;
     if (watchLost)
-        if (LostData lost = lostDataFile(dataFile); lost != LostData::None && !answerLost(lost)) return res;
+        if (LostData lost = lostDataFile(dataFile); lost != LostData::None) {
+            if (!answerLost(lost)) return res;
+            answered = true;
+        }
 
     // The data: the four databases (only the cashier program opens them) and the free tables. On a
     // server the station's folder was used before when it has its own file of the free tables: a
@@ -212,7 +217,7 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
             if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
             opening = location;
             g.data = db::Database::open(location, *g_dataCatalogue);
-            if (watchLost && holdsNoneOf(*g.data, *g_dataCatalogue)) {
+            if (watchLost && !answered && holdsNoneOf(*g.data, *g_dataCatalogue)) {
                 g.data.reset();
                 if (!answerLost(LostData::Empty)) return res;
                 g.data = db::Database::open(location, *g_dataCatalogue);

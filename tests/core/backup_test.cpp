@@ -229,7 +229,7 @@ TEST(Backup7, ACancelLeavesNoPartOfTheNewCopyAndLastWeeksInPlace) {
     fs::create_directories(target);
     std::ofstream(target / "hourdesk.db") << "the copy of before";
     setTaskWatch([](TaskControl& t) { t.cancel(); });
-    s.drawer.answers = {kYes};
+    s.drawer.answers = {kYes, kYes};  // the others have left; the file no backup brought may go
     EXPECT_FALSE(pbackupRun(globals().dataDir().string(), target.string()));
     setTaskWatch({});
     EXPECT_EQ(s.lastText(), "備份已取消,原有的備份保留未動");
@@ -479,7 +479,8 @@ TEST(LostDataFile, StartingEmptyNeedsAConfirmationAndEndsTheBootstrapCode) {
 
     u.drawer.asked.clear();
     u.drawer.answers = {kYes, kYes};
-    ASSERT_TRUE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    const InitResult fresh = Init1(u.dir.path(), Program::Hourdesk);
+    ASSERT_TRUE(fresh.ok) << fresh.message << (u.drawer.asked.empty() ? "" : " / " + u.drawer.asked.back().text);
     EXPECT_EQ(rows(u.dataFile(), "OUTP"), 0);
     EXPECT_FALSE(anyAccount(*globals().data));
     std::string pw = "7319";
