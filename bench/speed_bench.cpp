@@ -461,6 +461,8 @@ StartFigure startup(int pairs) {
     if (env.size() == 1) env << "QT_QPA_PLATFORM=offscreen";
     const fs::path site = dataDir() / "startup-site";
     fs::create_directories(site);
+    // The folder as the program keeps it (its user's alone): else the first start says it tightened it.
+    fs::permissions(site, fs::perms::owner_all, fs::perm_options::replace);
     runOnce(hourdesk.string(), site.string(), env);  // a started folder: its files made once
     std::vector<double> w, c, bw, bc;
     for (int i = 0; i < pairs; ++i) {

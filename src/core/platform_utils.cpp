@@ -104,9 +104,11 @@ std::string convert(const char* to, const char* from, std::string_view in, bool 
 // opened leaves texts as they are.
 class Chinese {
 public:
+    // Never destroyed: OpenCC is opened by the first conversion, after this object was made, so
+    // at exit its own objects would be gone before a destructor here could close the converters.
     static Chinese& instance() {
-        static Chinese c;
-        return c;
+        static Chinese* c = new Chinese;
+        return *c;
     }
     std::string map(const char* config, std::string_view utf8) {
         std::lock_guard<std::mutex> lock(m_);
@@ -124,10 +126,6 @@ private:
         auto it = open_.find(config);
         if (it == open_.end()) it = open_.emplace(config, opencc_open(config)).first;
         return it->second;
-    }
-    ~Chinese() {
-        for (auto& [name, cc] : open_)
-            if (cc != invalid()) opencc_close(cc);
     }
     std::mutex m_;
     std::map<std::string, opencc_t> open_;
