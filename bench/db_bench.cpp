@@ -45,10 +45,16 @@
 #include "sales/reports.h"
 #include "schema/schema.h"
 #include "support/pg_cluster.h"
+#include "bench_kit.h"
 
 namespace fs = std::filesystem;
 using namespace hd::db;
 using hd::Decimal;
+using hdbench::dataDir;
+using hdbench::fmt;
+using hdbench::Raw;
+using hdbench::Stmt;
+using hdbench::vmHwmMb;
 
 namespace {
 
@@ -109,13 +115,11 @@ std::vector<int> sizes() {
     return out;
 }
 
-using benchkit::dataDir;
-using benchkit::fmt;
-using benchkit::goodsNo;
-using benchkit::memberNo;
-using benchkit::saleNo;
+using hdbench::goodsNo;
+using hdbench::memberNo;
+using hdbench::saleNo;
 std::string dayOf(long long d) {
-    return benchkit::dayOf(d, kDays);
+    return hdbench::dayOf(d, kDays);
 }
 
 const char* kFamily[] = {"陳", "林", "黃", "張", "李", "王", "吳", "劉", "蔡", "楊"};
@@ -128,65 +132,6 @@ std::string memberName(long long i) {
 std::string phone(long long i) {
     return fmt("09%08lld", (i * 7919 + 1234567) % 100000000);
 }
-
-// ---------------------------------------------------------------- raw SQLite
-
-struct Raw {
-    sqlite3* db = nullptr;
-    explicit Raw(const std::string& file, bool durable = true) {
-        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-        sqlite3_create_collation(
-            db, "CP950", SQLITE_UTF8, nullptr, [](void*, int a, const void* x, int b, const void* y) {
-                return hd::cp950::compare({static_cast<const char*>(x), static_cast<size_t>(a)},
-                                          {static_cast<const char*>(y), static_cast<size_t>(b)});
-            });
-        sqlite3_busy_timeout(db, 5000);
-        exec("PRAGMA journal_mode=WAL");
-        exec(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
-    }
-    ~Raw() { sqlite3_close_v2(db); }
-    void exec(const char* sql) {
-        char* err = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-            std::string e = err ? err : "?";
-            sqlite3_free(err);
-            throw std::runtime_error(e + " [" + sql + "]");
-        }
-    }
-};
-
-// A prepared statement with positional binds; run() steps it through and resets it.
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    int at = 0;
-    Stmt(Raw& r, const std::string& sql) {
-        if (sqlite3_prepare_v3(r.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string(sqlite3_errmsg(r.db)) + " [" + sql + "]");
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    Stmt& t(const std::string& v) {
-        sqlite3_bind_text(s, ++at, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Stmt& d(double v) {
-        sqlite3_bind_double(s, ++at, v);
-        return *this;
-    }
-    Stmt& i(long long v) {
-        sqlite3_bind_int64(s, ++at, v);
-        return *this;
-    }
-    bool step() { return sqlite3_step(s) == SQLITE_ROW; }
-    void run() {
-        while (step()) {
-        }
-        done();
-    }
-    void done() {
-        sqlite3_reset(s);
-        at = 0;
-    }
-};
 
 // ---------------------------------------------------------------- the history files
 
@@ -850,22 +795,7 @@ void BM_SalesStatistics(benchmark::State& state) {
 
 // Memory is measured in a process of its own, so that nothing else this program did counts.
 double childMb(const std::string& mode, const std::string& file, double* peak) {
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        execl("/proc/self/exe", "bench_db", mode.c_str(), file.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buf[256];
-    for (ssize_t k; (k = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(k));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const std::string text = hdbench::runSelf({mode, file});
     double rss = -1, hwm = -1;
     std::sscanf(text.c_str(), "%lf %lf", &rss, &hwm);
     if (peak) *peak = hwm;
@@ -901,12 +831,6 @@ void BM_CashierMemory(benchmark::State& state) {
     keep(h);
 }
 
-double vmHwmMb() {
-    std::ifstream f("/proc/self/status");
-    for (std::string line; std::getline(f, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return -1;
-}
 
 // The child processes: a cashier's session (six cursors: the sale, its lines, the visits, the
 // members, the goods and the member picker) doing 1,000 sales with member look-ups; one member

@@ -121,7 +121,7 @@ struct Figure {
 
 // ---------------------------------------------------------------- the history file
 
-using benchkit::dataDir;
+using hdbench::dataDir;
 fs::path siteDir() {
     return dataDir() / "speed-site";
 }
@@ -129,12 +129,12 @@ fs::path dataFile() {
     return siteDir() / "data" / "hourdesk.db";
 }
 
-using benchkit::fmt;
-using benchkit::goodsNo;
-using benchkit::memberNo;
-using benchkit::saleNo;
+using hdbench::fmt;
+using hdbench::goodsNo;
+using hdbench::memberNo;
+using hdbench::saleNo;
 std::string dayOf(long long d) {
-    return benchkit::dayOf(d, kDays);
+    return hdbench::dayOf(d, kDays);
 }
 const char* kFamily[] = {"陳", "林", "黃", "張", "李", "王", "吳", "劉", "蔡", "楊"};
 const char* kGiven[] = {"志", "明", "美", "玲", "家", "豪", "淑", "芬", "建", "宏", "雅", "婷", "俊",

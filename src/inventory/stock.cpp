@@ -135,15 +135,39 @@ RebuildResult rebuildStock(db::Database& db) {
         r.error = "lock";
         return r;
     }
+    std::string pairs;
     try {
-        // Every row goes: a pair no counted line has keeps no row.
-        db.execute("UPDATE \"DGOODS\" SET \"_del\" = 1 WHERE \"_del\" = 0");
+        // The counted pairs once, into a work table the steps below share.
+        pairs = core::tempfile('C');
+        db.createWorkTable(pairs, {{"stno", db::C(10)}, {"goodno", db::C(20)}, {"quantity", db::N(13, 3)}});
+        const db::Sql pw = db::DataSession(db).ident(pairs);
         db::SqlParams p;
         const StockScope all;
-        r.pairs = db.execute(db::Sql("INSERT INTO \"DGOODS\" (\"stno\", \"goodno\", \"quantity\") SELECT "
-                                     "stno, goodno, quantity FROM (") +
-                                 perPair(all, p) + ") g",
-                             p);
+        r.pairs =
+            db.execute(db::Sql("INSERT INTO ") + pw +
+                           " (\"stno\", \"goodno\", \"quantity\") SELECT stno, goodno, quantity FROM (" +
+                           perPair(all, p) + ") g",
+                       p);
+        // The rows are replaced in place, so the table keeps one row per pair however often this
+        // runs: rows marked deleted (by rebuilds of earlier versions) and a pair's second row go for
+        // good, then the pairs no counted line has; the others take their counted quantity, and
+        // pairs without a row get one.
+        db.execute("DELETE FROM \"DGOODS\" WHERE \"_del\" <> 0");
+        db.execute(
+            "DELETE FROM \"DGOODS\" WHERE \"_recno\" NOT IN "
+            "(SELECT MIN(d.\"_recno\") FROM \"DGOODS\" d GROUP BY d.\"stno\", d.\"goodno\")");
+        db.execute(db::Sql("DELETE FROM \"DGOODS\" WHERE (\"stno\", \"goodno\") NOT IN "
+                           "(SELECT w.\"stno\", w.\"goodno\" FROM ") +
+                   pw + " w)");
+        db.execute(db::Sql("UPDATE \"DGOODS\" SET \"quantity\" = w.\"quantity\" FROM ") + pw +
+                   " w WHERE w.\"stno\" = \"DGOODS\".\"stno\" AND w.\"goodno\" = \"DGOODS\".\"goodno\" "
+                   "AND \"DGOODS\".\"quantity\" <> w.\"quantity\"");
+        db.execute(db::Sql("INSERT INTO \"DGOODS\" (\"stno\", \"goodno\", \"quantity\") "
+                           "SELECT w.\"stno\", w.\"goodno\", w.\"quantity\" FROM ") +
+                   pw +
+                   " w WHERE NOT EXISTS (SELECT 1 FROM \"DGOODS\" d "
+                   "WHERE d.\"stno\" = w.\"stno\" AND d.\"goodno\" = w.\"goodno\") "
+                   "ORDER BY w.\"stno\", w.\"goodno\"");
         // Each item's total over its warehouses; an item without counted lines holds none.
         db.execute(
             "UPDATE \"GOODS\" SET \"quantity\" = COALESCE((SELECT round(SUM(d.\"quantity\"), 3) FROM "
@@ -151,9 +175,10 @@ RebuildResult rebuildStock(db::Database& db) {
             "WHERE d.\"_del\" = 0 AND d.\"goodno\" = \"GOODS\".\"goodno\"), 0) WHERE \"_del\" = 0");
     } catch (const std::exception& e) {
         r.error = e.what();
-        return r;  // the lock's scope rolls everything back
+        return r;  // the lock's scope rolls everything back, the work table's making too
     }
     lock.unlockdb();
+    db.dropWorkTable(pairs);
     r.ok = true;
     return r;
 }

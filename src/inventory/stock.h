@@ -50,8 +50,10 @@ std::string countStock(db::DataSession& s, const StockScope& scope);
 std::string stockRows(db::DataSession& s, const db::Sql& pairs, const db::SqlParams& params);
 
 // The stock rebuild: inside one write transaction (so a document another station saves meanwhile
-// is either counted or posts after it, never lost) DGOODS is emptied and refilled with one row per
-// counted pair, and every GOODS.quantity set to its item's total (0 without counted lines).
+// is either counted or posts after it, never lost) DGOODS is brought to one row per counted pair,
+// in place: a pair's row takes its counted quantity, a new pair gets a row, and the rows of pairs
+// no line counts (and any row marked deleted) go for good, so the table does not grow however often
+// the rebuild runs. Every GOODS.quantity is set to its item's total (0 without counted lines).
 struct RebuildResult {
     bool ok = false;
     std::string error;

@@ -1,15 +1,13 @@
 #include "invoices/carriers.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "core/idcheck.h"
 #include "core/msgbox.h"
 #include "invoices/scoped_lock.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "platform/text/import_file.h"
 
 namespace hd::invoices {
 
@@ -67,76 +65,51 @@ bool loveCodeKnown(db::Database& db, std::string_view code) {
     return found;
 }
 
-std::vector<std::vector<std::string>> csvRecords(std::string_view text) {
-    std::vector<std::vector<std::string>> out;
-    std::vector<std::string> rec;
-    std::string field;
-    bool quoted = false, any = false;
-    auto endField = [&] {
-        rec.push_back(std::move(field));
-        field.clear();
-    };
-    auto endRecord = [&] {
-        endField();
-        // A line that is empty holds no record.
-        if (!(rec.size() == 1 && rec[0].empty())) out.push_back(std::move(rec));
-        rec.clear();
-        any = false;
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        any = true;
-        if (quoted) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field += '"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            endField();
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            endRecord();
-        } else {
-            field += c;
-        }
-    }
-    if (any) endRecord();
-    return out;
-}
+namespace {
 
-std::optional<std::vector<std::vector<std::string>>> csvFileRecords(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return std::nullopt;
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-    const std::string text = cp950::isValidUtf8(bytes) ? bytes : cp950::fromCp950(bytes);
-    auto records = csvRecords(text);
-    if (!records.empty()) records.erase(records.begin());  // the heading
-    return records;
-}
+// A charity of the list as it will be stored: fields 2 to 6 trimmed.
+struct Charity {
+    std::string loveid, vat, lovename, shortname, cityname;
+};
+
+}  // namespace
 
 long long loveimport(db::Database& db, const std::string& path) {
     const std::string p = trimmed(path);
-    std::error_code ec;
-    if (p.empty() || !std::filesystem::is_regular_file(p, ec)) {
-        core::msgbox("S 愛心碼匯入檔案不存在,請檢查");
+    importfile::TextLines file;
+    if (p.empty() || !file.open(p, importfile::kListFileCap)) {
+        const bool missing = p.empty() || file.refusal()->kind == importfile::Refusal::Kind::Missing;
+        core::msgbox(missing ? "S 愛心碼匯入檔案不存在,請檢查" : importfile::message(*file.refusal()));
         return -1;
     }
-    const auto read = csvFileRecords(p);
-    if (!read) {
-        core::msgbox("S 愛心碼匯入檔案無法讀取,請檢查");
+    // The whole list is read and checked before a row of the table changes.
+    importfile::CsvReader csv(file);
+    std::vector<Charity> list;
+    std::string refusal;
+    importfile::CsvRecord r;
+    if (csv.next(r) && r.fields.size() < 3)
+        refusal = importfile::message({importfile::Refusal::Kind::Content, r.line,
+                                       "不是愛心碼清冊的標題列(序號,社福團體名稱,愛心碼,…)"});
+    while (refusal.empty() && csv.next(r)) {
+        auto at = [&](size_t position) { return trimmed(r.at(position)); };
+        Charity c{at(3), at(5), at(2), at(4), at(6)};
+        // The code as the carrier windows take it when typed: up to seven digits.
+        const std::string code = cp950::fit(c.loveid, 10);
+        const bool digits =
+            !code.empty() && code.size() <= 7 &&
+            std::all_of(code.begin(), code.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        if (!digits) {
+            refusal = importfile::message(
+                {importfile::Refusal::Kind::Content, r.line, "愛心碼「" + code + "」不是1至7位數字"});
+            break;
+        }
+        list.push_back(std::move(c));
+    }
+    if (refusal.empty() && csv.refusal()) refusal = importfile::message(*csv.refusal());
+    if (!refusal.empty()) {
+        core::msgbox(refusal);
         return -1;
     }
-    const auto& records = *read;
 
     try {
         ScopedLock lock(db);  // left before the handler runs: a throw rolls back first
@@ -145,25 +118,21 @@ long long loveimport(db::Database& db, const std::string& path) {
             return -1;
         }
         db.execute("UPDATE \"LOVECODE\" SET \"_del\" = 1 WHERE \"_del\" = 0");
-        for (const auto& r : records) {
-            auto at = [&](size_t position) {
-                return position <= r.size() ? trimmed(r[position - 1]) : std::string();
-            };
+        for (const Charity& c : list)
             db.execute(
                 "INSERT INTO \"LOVECODE\" (\"loveid\", \"vat\", \"lovename\", \"shortname\", "
                 "\"cityname\") VALUES (?, ?, ?, ?, ?)",
-                {bindField(db, "loveid", at(3)), bindField(db, "vat", at(5)),
-                 bindField(db, "lovename", at(2)), bindField(db, "shortname", at(4)),
-                 bindField(db, "cityname", at(6))});
-        }
+                {bindField(db, "loveid", c.loveid), bindField(db, "vat", c.vat),
+                 bindField(db, "lovename", c.lovename), bindField(db, "shortname", c.shortname),
+                 bindField(db, "cityname", c.cityname)});
         lock.release();
     } catch (const std::exception&) {
         // The guard rolls back: the table keeps its rows.
         core::msgbox("S存檔不成功,請重存!");
         return -1;
     }
-    core::msgbox("S 匯入完成");
-    return static_cast<long long>(records.size());
+    core::msgbox("S 匯入完成:共" + std::to_string(list.size()) + "筆");
+    return static_cast<long long>(list.size());
 }
 
 db::Cursor& lovecodeSearch(db::DataSession& s, std::string_view code, std::string_view name,

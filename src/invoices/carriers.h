@@ -38,18 +38,14 @@ CarrierResult carrierResult(const CarrierEntry& e);
 
 bool loveCodeKnown(db::Database& db, std::string_view code);
 
-// The tax office's list (a CSV file in UTF-8 or code page 950): its first line is a heading; each
-// further record is one charity, by position: 2 name, 3 code, 4 short name, 5 business number,
-// 6 city, each trimmed and cut to its field. Replaces every LOVECODE row in one transaction. Says
-// how it went ("S 匯入完成", or why not) and returns the rows stored, -1 when nothing changed.
+// The tax office's list (a CSV file read by the imports' one rule, platform/text/import_file.h):
+// its first line is a heading; each further record is one charity, by position: 2 name, 3 code,
+// 4 short name, 5 business number, 6 city, each trimmed and cut to its field. The whole file is
+// read and checked first (at most 8 MB, text, a heading of at least three fields, every code one of
+// up to seven digits as the carrier windows take it); only then are the LOVECODE rows replaced, in
+// one transaction. Says how it went ("S 匯入完成:共N筆", or why not, with the line) and returns the rows
+// stored, -1 when nothing changed.
 long long loveimport(db::Database& db, const std::string& path);
-
-// The records of a CSV text: fields split at commas, a field in double quotes may hold commas,
-// line ends and doubled quotes.
-std::vector<std::vector<std::string>> csvRecords(std::string_view text);
-// The records of a CSV file in code page 950 or UTF-8 (with or without its mark), its first line
-// (the heading) left out; nullopt when the file cannot be read.
-std::optional<std::vector<std::vector<std::string>>> csvFileRecords(const std::string& path);
 
 // The rows of LOVECODE, in stored order, whose code holds `code` and whose name holds `name` (each
 // as typed, case counted; a blank one matches every row), into the cursor `alias`.

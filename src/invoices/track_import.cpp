@@ -7,11 +7,11 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
-#include "invoices/carriers.h"
 #include "invoices/recpseq.h"
 #include "invoices/scoped_lock.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
+#include "platform/text/import_file.h"
 
 namespace hd::invoices {
 
@@ -27,6 +27,19 @@ std::string chars(const std::string& s, size_t from, size_t to) {
     return s.substr(from - 1, to - from + 1);
 }
 
+bool digitsOf(const std::string& s, size_t n) {
+    return s.size() == n && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "yyy/mm ~ yyy/mm", as the platform writes the period.
+bool periodForm(const std::string& p) {
+    static const std::string form = "ddd/dd ~ ddd/dd";
+    if (p.size() != form.size()) return false;
+    for (size_t i = 0; i < p.size(); ++i)
+        if (form[i] == 'd' ? (p[i] < '0' || p[i] > '9') : p[i] != form[i]) return false;
+    return true;
+}
+
 bool sameRange(const Allocation& a, const TrackRow& r) {
     return trimmed(a.brecpmoth) == r.brecpmoth && trimmed(a.erecpmoth) == r.erecpmoth &&
            trimmed(a.t3.head) == r.head && trimmed(a.t3.init) == r.init && trimmed(a.t3.final) == r.final;
@@ -34,19 +47,54 @@ bool sameRange(const Allocation& a, const TrackRow& r) {
 
 }  // namespace
 
-std::optional<std::vector<TrackRow>> readTrackFile(const std::string& path) {
-    const auto records = csvFileRecords(path);
-    if (!records) return std::nullopt;
-    std::vector<TrackRow> rows;
-    for (const auto& rec : *records) {
-        auto at = [&](size_t position, int width) {
-            return position <= rec.size() ? trimmed(cp950::left(rec[position - 1], width)) : std::string();
-        };
-        const std::string period = at(4, 60);
-        rows.push_back({chars(period, 1, 3) + chars(period, 5, 6),
-                        chars(period, 10, 12) + chars(period, 14, 15), at(5, 10), at(6, 8), at(7, 8)});
+TrackFile readTrackFile(const std::string& path) {
+    TrackFile out;
+    importfile::TextLines file;
+    if (!file.open(path, importfile::kListFileCap)) {
+        out.missing = file.refusal()->kind == importfile::Refusal::Kind::Missing;
+        out.refusal = importfile::message(*file.refusal());
+        return out;
     }
-    return rows;
+    importfile::CsvReader csv(file);
+    importfile::CsvRecord rec;
+    auto refuse = [&](const std::string& what) {
+        out.refusal = importfile::message({importfile::Refusal::Kind::Content, rec.line, what});
+        out.rows.clear();
+    };
+    if (csv.next(rec) && rec.fields.size() < 7) {
+        refuse("不是字軌取號檔的標題列(營業人統編,…,發票起號,發票迄號)");
+        return out;
+    }
+    while (csv.next(rec)) {
+        auto at = [&](size_t position, int width) { return trimmed(cp950::left(rec.at(position), width)); };
+        const std::string period = at(4, 60);
+        TrackRow r{chars(period, 1, 3) + chars(period, 5, 6), chars(period, 10, 12) + chars(period, 14, 15),
+                   at(5, 10), at(6, 8), at(7, 8)};
+        // Each range as the allocation window takes it typed, before any number is taken for it.
+        if (!periodForm(period)) {
+            refuse("發票期別「" + period + "」不是 yyy/mm ~ yyy/mm");
+            return out;
+        }
+        if (r.head.size() != 2 ||
+            !std::all_of(r.head.begin(), r.head.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+            refuse("發票字軌「" + r.head + "」不是兩個英文大寫字母");
+            return out;
+        }
+        if (!digitsOf(r.init, 8) || !digitsOf(r.final, 8)) {
+            refuse("發票起迄號「" + r.init + "~" + r.final + "」不是8位數字");
+            return out;
+        }
+        if (r.final < r.init) {
+            refuse("發票迄號" + r.final + "小於起號" + r.init);
+            return out;
+        }
+        out.rows.push_back(std::move(r));
+    }
+    if (csv.refusal()) {
+        out.refusal = importfile::message(*csv.refusal());
+        out.rows.clear();
+    }
+    return out;
 }
 
 long long importTracks(db::Database& db, const std::string& path, const std::string& titleno,
@@ -70,13 +118,13 @@ long long importTracks(db::Database& db, const std::string& path, const std::str
         core::msgbox("S 起迄月份輸入有誤,請檢查");
         return -1;
     }
-    const auto rows = readTrackFile(file);
-    if (!rows) {
-        core::msgbox("S 匯入檔案不存在,請檢查");
+    const TrackFile read = readTrackFile(file);
+    if (!read.refusal.empty()) {
+        core::msgbox(read.missing ? "S 匯入檔案不存在,請檢查" : read.refusal);
         return -1;
     }
     std::vector<Allocation> kept;
-    for (const TrackRow& r : *rows) {
+    for (const TrackRow& r : read.rows) {
         if (r.brecpmoth != bmonth && r.erecpmoth != emonth) continue;
         Allocation a;
         a.titleno = company;

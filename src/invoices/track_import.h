@@ -16,8 +16,16 @@ struct TrackRow {
     std::string brecpmoth, erecpmoth, head, init, final;
 };
 // The rows of the file by position (column 4 the period "yyy/mm ~ yyy/mm", 5 the track, 6 and 7 the
-// range), each field cut to its width; the heading skipped. nullopt when it cannot be read.
-std::optional<std::vector<TrackRow>> readTrackFile(const std::string& path);
+// range), each field cut to its width; the heading skipped. The file is read by the imports' one
+// rule (platform/text/import_file.h, at most 8 MB) and checked whole: a heading of at least seven
+// fields, and on every row a period of that form, a track of two capital letters and first and last
+// numbers of eight digits, the last not below the first. A refusal names the line and leaves no row.
+struct TrackFile {
+    std::vector<TrackRow> rows;
+    std::string refusal;   // the message, "" when the file stands
+    bool missing = false;  // no such file
+};
+TrackFile readTrackFile(const std::string& path);
 
 // The import, its checks in order, each refusal said; every range of the typed period (its begin
 // or its end month) added as an allocation of `titleno` in one transaction, a range already

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -35,14 +36,14 @@ std::string trimmed(std::string_view s) {
 }
 
 // An address source file and where the fields `names` stand in it. None when the path is blank,
-// or with `message` set when there is no such file or a field is missing (or, with `textOnly`, is
-// not a text field).
+// or with `message` set when there is no such file, it cannot be read whole (too large, cut short,
+// damaged), or a field is missing (or, with `textOnly`, is not a text field).
 struct Source {
     XbaseTable table;
     std::vector<int> at;
 };
 std::optional<Source> openSource(const std::string& path, std::initializer_list<const char*> names,
-                                 bool textOnly, std::string& message) {
+                                 bool textOnly, std::uintmax_t cap, std::string& message) {
     const std::string p = trimmed(path);
     if (p.empty()) return std::nullopt;
     std::error_code ec;
@@ -50,10 +51,15 @@ std::optional<Source> openSource(const std::string& path, std::initializer_list<
         message = "W找不到檔案";
         return std::nullopt;
     }
-    auto t = readXbase(p);
+    std::string why;
+    auto t = readXbase(p, &why, cap);
+    if (!t) {
+        message = "S 匯入檔案" + why + ",未匯入任何資料";
+        return std::nullopt;
+    }
     std::vector<int> at;
     for (const char* n : names) {
-        const int i = t ? t->fieldIndex(n) : -1;
+        const int i = t->fieldIndex(n);
         if (i < 0 || (textOnly && t->fields[i].type != 'C')) {
             message = "W所選擇的匯入檔格式不正確，請確認";
             return std::nullopt;
@@ -61,6 +67,10 @@ std::optional<Source> openSource(const std::string& path, std::initializer_list<
         at.push_back(i);
     }
     return Source{std::move(*t), std::move(at)};
+}
+
+bool sixDigits(const std::string& s) {
+    return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -147,11 +157,25 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
 
 bool importAddressFile(db::DataSession& s, const std::string& path, std::string& message) {
     message.clear();
-    const auto src =
-        openSource(path, {"serno", "fatherno", "name", "areano", "type", "scoop"}, true, message);
+    const auto src = openSource(path, {"serno", "fatherno", "name", "areano", "type", "scoop"}, true,
+                                importfile::kAddressFileCap, message);
     if (!src) return false;
     const XbaseTable* t = &src->table;
     const std::vector<int>& at = src->at;
+    // Every row is checked before a row of ADDR goes: the numbers that link the tree are six digits
+    // (a parent blank at the top), as the maintenance window numbers them.
+    for (size_t r = 0; r < t->rows.size(); ++r) {
+        const std::string serno = trimmed(t->rows[r][at[0]]), father = trimmed(t->rows[r][at[1]]);
+        std::string why;
+        if (!sixDigits(serno))
+            why = "序號「" + serno + "」不是6位數字";
+        else if (!father.empty() && !sixDigits(father))
+            why = "上層代號「" + father + "」不是6位數字";
+        if (!why.empty()) {
+            message = "S 匯入檔案第" + std::to_string(t->recnos[r]) + "筆: " + why + ",未匯入任何資料";
+            return false;
+        }
+    }
     const std::string alias = "addrtran_addr";
     try {
         s.useExclusive("ADDR", alias);
@@ -188,7 +212,8 @@ bool importAddressFile(db::DataSession& s, const std::string& path, std::string&
 
 bool convertPostalFile(const std::string& raw, const std::string& out, std::string& message) {
     message.clear();
-    const auto src = openSource(raw, {"city", "area", "road", "zipcode", "zip3a", "scoop"}, false, message);
+    const auto src = openSource(raw, {"city", "area", "road", "zipcode", "zip3a", "scoop"}, false,
+                                importfile::kMemberFileCap, message);
     if (!src) return false;
     const XbaseTable* t = &src->table;
     const std::vector<int>& at = src->at;

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <unordered_set>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
-#include "invoices/carriers.h"
+#include "core/tables.h"
+#include "invoices/scoped_lock.h"
 #include "platform/text/cp950.h"
+#include "platform/text/import_file.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/small_classes.h"
 
@@ -86,11 +88,6 @@ db::Value convert(const Column& c, const std::string& raw, char dateFormat) {
     return db::Value();
 }
 
-struct Member {
-    int line = 0;  // the file's line, for a refusal
-    std::vector<db::Value> values;
-};
-
 }  // namespace
 
 const std::vector<std::string>& importHeadings() {
@@ -130,80 +127,166 @@ Date importDate(std::string_view text, char dateFormat) {
     return Date::fromYmd(y, m, d).value_or(Date());
 }
 
+namespace {
+
+// The work table of a run: dropped when the run ends, however it ends.
+struct WorkTable {
+    db::Database& d;
+    std::string name;
+    WorkTable(db::Database& db, std::vector<db::FieldDef> fields) : d(db), name(core::tempfile('C')) {
+        d.createWorkTable(name, std::move(fields));
+    }
+    ~WorkTable() {
+        try {
+            d.dropWorkTable(name);
+        } catch (const std::exception&) {
+        }
+    }
+};
+
+constexpr size_t kBatch = 64;  // rows a statement writes into the work table
+
+}  // namespace
+
 ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportMode mode, char dateFormat) {
     ImportOutcome out;
     const std::string p = trimmed(path);
-    std::error_code ec;
-    if (p.empty() || !std::filesystem::is_regular_file(p, ec)) {
-        out.message = "S 會員匯入檔案不存在,請檢查";
+    importfile::TextLines file;
+    if (p.empty() || !file.open(p, importfile::kMemberFileCap)) {
+        const bool missing = p.empty() || file.refusal()->kind == importfile::Refusal::Kind::Missing;
+        out.message = missing ? "S 會員匯入檔案不存在,請檢查" : importfile::message(*file.refusal());
         return out;
     }
-    std::ifstream in(p, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        out.message = "S 會員匯入檔案無法讀取,請檢查";
-        return out;
-    }
-    // The file is in the tables' code page; a file saved as UTF-8 (with or without its mark) by a
-    // spreadsheet is read as such rather than turned into noise.
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-    const std::string text = cp950::isValidUtf8(bytes) ? bytes : cp950::fromCp950(bytes);
-    auto records = invoices::csvRecords(text);
-
-    // The first line is the heading, whatever it holds; of one number only the first row counts.
-    std::map<std::string, Member> byNumber;  // ordered by number, in byte order
+    importfile::CsvReader csv(file);
+    db::Database& d = s.db();
+    const db::TableDef& ctm = *d.catalogue().table("CTM");
     const auto& cols = columns();
-    for (size_t r = 1; r < records.size(); ++r) {
-        const auto& rec = records[r];
-        Member m;
-        m.line = static_cast<int>(r) + 1;
-        for (size_t i = 0; i < cols.size(); ++i)
-            m.values.push_back(convert(cols[i], i < rec.size() ? rec[i] : std::string(), dateFormat));
-        const std::string no = m.values[0].text();
-        if (no.empty() || byNumber.count(cp950::toCp950(no))) {
-            ++out.skipped;
-            continue;
+
+    // The rows of the file, checked and converted, go to a work table in batches: memory stays
+    // the same whatever the file's length, and the data file is not locked while the file is read.
+    std::vector<db::FieldDef> fields{{"impline", db::I()}};
+    for (const Column& c : cols) fields.push_back(*ctm.field(c.field));
+    WorkTable work(d, fields);
+    const db::TableDef& w = *d.tableDef(work.name);
+    const db::Sql wName = s.ident(work.name);
+    db::Sql fieldList("");
+    for (size_t i = 0; i < w.fields.size(); ++i) {
+        if (i) fieldList += ", ";
+        fieldList += db::Sql::fieldName(w, w.fields[i].name);
+    }
+    auto insertSql = [&](size_t rows) {
+        db::Sql one("(?");
+        for (size_t i = 1; i < w.fields.size(); ++i) one += ", ?";
+        one += ")";
+        db::Sql sql = db::Sql("INSERT INTO ") + wName + " (" + fieldList + ") VALUES " + one;
+        for (size_t r = 1; r < rows; ++r) sql += db::Sql(", ") + one;
+        return sql;
+    };
+    const db::Sql fullBatch = insertSql(kBatch);
+    db::SqlParams batch;
+    size_t inBatch = 0;
+    auto flush = [&] {
+        if (inBatch == 0) return;
+        d.execute(inBatch == kBatch ? fullBatch : insertSql(inBatch), batch);
+        batch.clear();
+        inBatch = 0;
+    };
+
+    std::string refusal;
+    try {
+        importfile::CsvRecord rec;
+        // The first line is the heading, whatever it says; but it is a line of comma-separated
+        // headings, or the file is no member list.
+        if (csv.next(rec) && rec.fields.size() < 2)
+            refusal = importfile::message(
+                {importfile::Refusal::Kind::Content, rec.line, "不是會員匯入檔的標題列(欄位以逗號分隔)"});
+        std::unordered_set<std::string> seen;  // of one number only the first row counts
+        std::vector<db::Value> values(cols.size());
+        while (refusal.empty() && csv.next(rec)) {
+            for (size_t i = 0; i < cols.size(); ++i) values[i] = convert(cols[i], rec.at(i + 1), dateFormat);
+            const std::string no = values[0].text();
+            if (no.empty() || seen.count(no)) {
+                ++out.skipped;
+                continue;
+            }
+            if (std::string why = importfile::keyRefusal(no); !why.empty()) {
+                refusal =
+                    importfile::message({importfile::Refusal::Kind::Content, rec.line, "會員代號" + why});
+                break;
+            }
+            seen.insert(no);
+            batch.emplace_back(static_cast<int64_t>(rec.line));
+            // Each value as its field stores it (Database::fieldValue, without a look-up by name).
+            for (size_t i = 0; i < cols.size(); ++i) {
+                const db::FieldDef& f = w.fields[i + 1];
+                batch.push_back(db::Database::toSql(values[i].fitted(f), f.type()));
+            }
+            if (++inBatch == kBatch) flush();
         }
-        byNumber.emplace(cp950::toCp950(no), std::move(m));
+        if (refusal.empty() && csv.refusal()) refusal = importfile::message(*csv.refusal());
+        if (refusal.empty()) flush();
+    } catch (const std::exception& e) {
+        refusal = std::string("S存檔不成功,請重存! ") + e.what();  // the work table could not be written
+    }
+    if (!refusal.empty()) {
+        out.message = refusal;
+        out.skipped = 0;
+        return out;
     }
 
-    const std::string before = s.selected();
-    const std::string alias = "ctmimport_ctm";
-    db::Cursor& c = s.use("CTM", alias);
-    c.setOrder("ctmn");
-    c.setBuffering(db::Buffering::Table);
-    std::string refusal;
-    int refusedLine = 0;
-    for (auto& [key, m] : byNumber) {
-        const std::string no = m.values[0].text();
-        const bool found = c.seek(cp950::pad(no, 10), true);
-        if (found && mode == ImportMode::Ignore) continue;
-        bool ok = found || c.appendBlank();
-        for (size_t i = found ? 1 : 0; ok && i < cols.size(); ++i) ok = c.replace(cols[i].field, m.values[i]);
-        if (!ok) {
-            refusal = c.lastError();
-            refusedLine = m.line;
-            break;
+    // The test whether a number is on file and the writes run under the save's write lock: two
+    // stations importing one file at once store each member once.
+    const db::Sql ctmName = db::Sql::tableName(d.catalogue(), "CTM");
+    const db::Sql onFile = db::Sql("EXISTS (SELECT 1 FROM ") + ctmName +
+                           " c WHERE c.\"_del\" = 0 AND c.\"ctmno\" = w.\"ctmno\")";
+    db::Sql ctmFields(""), wFields("");
+    for (size_t i = 0; i < cols.size(); ++i) {
+        if (i) {
+            ctmFields += ", ";
+            wFields += ", ";
         }
-        ++(found ? out.changed : out.added);
+        ctmFields += db::Sql::fieldName(ctm, cols[i].field);
+        wFields += db::Sql("w.") + db::Sql::fieldName(w, cols[i].field);
     }
-    if (refusedLine == 0) {
-        const auto results = s.saveTogether({&c}, true);
-        out.ok = results.front().ok;
-        if (!out.ok) refusal = results.front().error;
+    std::string error;
+    try {
+        invoices::ScopedLock lock(d);
+        if (lock.begin()) {
+            d.query(db::Sql("SELECT COUNT(*) FROM ") + wName + " w WHERE " + onFile, {},
+                    [&](const db::RowReader& r) {
+                        out.existing = r.int64(0);
+                        return false;
+                    });
+            if (mode == ImportMode::Replace && out.existing > 0) {
+                db::Sql set("");
+                for (size_t i = 1; i < cols.size(); ++i) {
+                    if (i > 1) set += ", ";
+                    set += db::Sql::fieldName(ctm, cols[i].field) + " = w." +
+                           db::Sql::fieldName(w, cols[i].field);
+                }
+                out.changed =
+                    d.execute(db::Sql("UPDATE ") + ctmName + " SET " + set + " FROM " + wName + " w WHERE " +
+                              ctmName + ".\"_del\" = 0 AND " + ctmName + ".\"ctmno\" = w.\"ctmno\"");
+            }
+            // New members in ascending order of their numbers.
+            out.added =
+                d.execute(db::Sql("INSERT INTO ") + ctmName + " (" + ctmFields + ") SELECT " + wFields +
+                          " FROM " + wName + " w WHERE NOT " + onFile + " ORDER BY w.\"ctmno\"");
+            lock.release();
+            out.ok = true;
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
     }
     if (!out.ok) {
-        c.revert(true);
-        out.added = out.changed = 0;
+        out.added = out.changed = out.existing = 0;
         out.message = "S存檔不成功,請重存!";
-        if (refusedLine > 0) out.message += "(第" + std::to_string(refusedLine) + "行)";
-        if (!refusal.empty()) out.message += " " + refusal;
-    } else {
-        out.message = "S 匯入完成";
+        if (!error.empty()) out.message += " " + error;
+        return out;
     }
-    c.setBuffering(db::Buffering::None);
-    s.close(alias);
-    if (!before.empty() && s.used(before)) s.select(before);
+    out.message = "S 匯入完成:新增" + std::to_string(out.added) + "筆,已存在" + std::to_string(out.existing) +
+                  "筆" + (mode == ImportMode::Replace ? "(已更新)" : "(未變更)") + ",略過" +
+                  std::to_string(out.skipped) + "筆";
     return out;
 }
 

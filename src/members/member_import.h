@@ -1,6 +1,7 @@
 #pragma once
-// The member import `ctmimport`: members added to CTM from a CSV file (code page 950, a heading
-// line, 25 columns by position), or the members of the same number updated, all in one save.
+// The member import `ctmimport`: members added to CTM from a CSV file (read by the imports' one
+// rule: a byte-order mark, else code page 950; a heading line, 25 columns by position), or the
+// members of the same number updated, all in one save.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,14 +27,21 @@ Date importDate(std::string_view text, char dateFormat);
 
 struct ImportOutcome {
     bool ok = false;
-    long long added = 0, changed = 0, skipped = 0;
-    std::string message;  // what the window shows
+    long long added = 0;     // new members
+    long long existing = 0;  // rows whose number was on file already
+    long long changed = 0;   // of those, the members overwritten (Replace)
+    long long skipped = 0;   // rows without a number, and repeated numbers
+    std::string message;     // what the window shows
 };
 
 // Reads the file and saves every member it holds in one transaction: rows without a number and
 // repeated numbers are passed over; a member on file is overwritten (Replace) or left (Ignore).
-// When any row is refused, or the save is, nothing of the run stays and the message says why
-// (the file's line for a row). The window shows the message.
+// The file is read in a stream into a work table, so memory does not grow with it; the test of
+// which numbers are on file and the writes run under the save's write lock, so two stations that
+// import one file at once store each member once. A file that is too large, is not text in the
+// imports' encoding, breaks the CSV rules or holds a member number a typed box would refuse is
+// refused whole, its line named; a refused save stores nothing either. The window shows the message,
+// which on success counts the members added, those already on file and the rows passed over.
 ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportMode mode, char dateFormat);
 
 // Writes the sample file: the heading line alone, in code page 950, ended by CR LF; its folder is

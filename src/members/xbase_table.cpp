@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -37,18 +38,23 @@ int XbaseTable::fieldIndex(const std::string& name) const {
     return -1;
 }
 
-std::optional<XbaseTable> readXbase(const std::string& path, std::string* error) {
-    auto fail = [error](const char* why) -> std::optional<XbaseTable> {
-        if (error) *error = why;
+std::optional<XbaseTable> readXbase(const std::string& path, std::string* error, std::uintmax_t cap) {
+    auto fail = [error](std::string why) -> std::optional<XbaseTable> {
+        if (error) *error = std::move(why);
         return std::nullopt;
     };
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return fail("無法讀取");
+    if (size > cap)
+        return fail("過大(" + std::to_string(size / importfile::kMiB) + "MB,上限" +
+                    std::to_string(cap / importfile::kMiB) + "MB)");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot open");
+    if (!in) return fail("無法讀取");
     const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 33 || !core::isDbfTypeByte(static_cast<unsigned char>(b[0])))
-        return fail("not a table file");
+    if (b.size() < 33 || !core::isDbfTypeByte(static_cast<unsigned char>(b[0]))) return fail("不是資料表檔");
     const uint32_t count = le(b, 4, 4), header = le(b, 8, 2), recordLen = le(b, 10, 2);
-    if (header > b.size() || header < 33 || recordLen == 0) return fail("bad header");
+    if (header > b.size() || header < 33 || recordLen == 0) return fail("檔頭損壞");
     XbaseTable t;
     size_t offset = 1;  // the deletion mark comes first
     std::vector<size_t> at;
@@ -63,17 +69,30 @@ std::optional<XbaseTable> readXbase(const std::string& path, std::string* error)
         offset += f.length;
         t.fields.push_back(f);
     }
-    if (offset > recordLen) return fail("bad fields");
+    if (offset > recordLen) return fail("欄位定義損壞");
+    // A file cut short holds fewer records than its header counts: it is refused whole, never read
+    // as far as it goes.
+    const uint64_t need = header + static_cast<uint64_t>(count) * recordLen;
+    if (need > b.size())
+        return fail("不完整(檔頭記載" + std::to_string(count) + "筆,檔案只存有" +
+                    std::to_string((b.size() - header) / recordLen) + "筆)");
+    std::string text;
     for (uint32_t r = 0; r < count; ++r) {
         const size_t start = header + static_cast<size_t>(r) * recordLen;
-        if (start + recordLen > b.size()) break;  // a short file: the records it holds
+        const std::string where = "第" + std::to_string(r + 1) + "筆: ";
         if (b[start] == '*') continue;
+        if (b[start] != ' ') return fail(where + "刪除記號損壞");
         std::vector<std::string> row;
         for (size_t i = 0; i < t.fields.size(); ++i) {
-            const std::string v = cp950::fromCp950(b.substr(start + at[i], t.fields[i].length));
-            row.emplace_back(cp950::rtrim(v));
+            const std::string_view v(b.data() + start + at[i], static_cast<size_t>(t.fields[i].length));
+            if (v.find('\0') != std::string_view::npos)
+                return fail(where + "欄位" + t.fields[i].name + "含有NUL字元");
+            if (!cp950::fromCp950Exact(v, text))
+                return fail(where + "欄位" + t.fields[i].name + "無法以Big5(950)解讀");
+            row.emplace_back(cp950::rtrim(text));
         }
         t.rows.push_back(std::move(row));
+        t.recnos.push_back(r + 1);
     }
     return t;
 }

@@ -2,12 +2,15 @@
 
 #include <cctype>
 #include <cmath>
+#include <set>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/msgbox.h"
+#include "invoices/scoped_lock.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
-#include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 #include "platform/text/decimal.h"
 #include "tickets/ticket.h"
@@ -93,10 +96,57 @@ NumberRun typedRun(const std::string& start, long long count) {
     return run;
 }
 
+std::string daysRefusal(const Date& issued, const std::string& days) {
+    if (issued.isEmpty()) return {};
+    static const Date first = *Date::fromYmd(1, 1, 1), last = *Date::fromYmd(9999, 12, 31);
+    const double d = leadingNumber(days);
+    if (d > issued.daysTo(last))
+        return "S 有效天數超出日期範圍,最多" + std::to_string(issued.daysTo(last)) + "天,請檢查";
+    if (d < issued.daysTo(first))
+        return "S 有效天數超出日期範圍,最少" + std::to_string(issued.daysTo(first)) + "天,請檢查";
+    return {};
+}
+
+std::string storedConflict(db::Database& d, const std::vector<std::string>& numbers) {
+    if (numbers.empty()) return {};
+    const db::Catalogue& cat = d.catalogue();
+    const db::Sql ticketno = db::Sql::fieldName(*cat.table("TICKET"), "ticketno");
+    std::unordered_set<std::string_view> run;
+    std::set<size_t> lengths;
+    std::string_view low = numbers.front(), high = numbers.front();
+    for (const std::string& n : numbers) {
+        run.insert(n);
+        lengths.insert(n.size());
+        if (cp950::compare(n, low) < 0) low = n;
+        if (cp950::compare(n, high) > 0) high = n;
+    }
+    // One ordered read of the number's index from the lowest number of the run: a stored number
+    // that begins with a number of the run comes at or after it, and once a stored number is past
+    // the highest without beginning with one of the run, none after it can.
+    std::string found;
+    d.query(db::Sql("SELECT ") + ticketno + " FROM " + db::Sql::tableName(cat, "TICKET") +
+                " WHERE \"_del\" = 0 AND " + ticketno + " >= ? ORDER BY " + ticketno,
+            {std::string(low)}, [&](const db::RowReader& row) {
+                const std::string stored = row.text(0);
+                for (size_t n : lengths)
+                    if (stored.size() >= n && run.count(std::string_view(stored).substr(0, n))) {
+                        found = stored;
+                        return false;
+                    }
+                return cp950::compare(stored, high) <= 0;
+            });
+    return found;
+}
+
 BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r) {
     const std::string start(cp950::trim(r.start));
     const double asked = leadingNumber(r.count);
     if (start.empty() || asked == 0) return BatchOutcome::Nothing;
+    // A validity beyond what a date can hold is refused before a serial number is taken.
+    if (const std::string no = daysRefusal(r.issued, r.days); !no.empty()) {
+        core::msgbox(no);
+        return BatchOutcome::Refused;
+    }
     const long long count = ticketCount(r.count);
     const bool serial = serialTicketNumbers();
     NumberRun run;
@@ -133,43 +183,42 @@ BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r) {
     }
     const Date until =
         r.issued.isEmpty() ? Date() : r.issued.addDays(static_cast<int>(leadingNumber(r.days)));
+    auto bind = [&](const char* field, const db::Value& v) { return d.fieldValue("TICKET", field, v); };
+    const db::SqlValue good = bind("goodno", db::Value(goodno)),
+                       issued = bind("datadate", db::Value(r.issued)),
+                       valid = bind("atvdate", db::Value(until)), uses = bind("remains", db::Value(remains));
 
-    const std::string alias = "ttickadd_run";
-    db::Cursor& rows = s.use("TICKET", alias);
-    rows.setBuffering(db::Buffering::Table);
-    for (const std::string& no : run.numbers) {
-        rows.appendBlank();
-        rows.replace("ticketno", db::Value(no));
-        rows.replace("goodno", db::Value(goodno));
-        rows.replace("datadate", db::Value(r.issued));
-        rows.replace("atvdate", db::Value(until));
-        rows.replace("remains", db::Value(remains));
-    }
-    // Inside the save, after the run is written: each number finds itself once and nothing else.
-    const db::Sql ticketno = db::Sql::fieldName(tk, "ticketno");
-    auto test = [&] {
-        for (const std::string& no : run.numbers) {
-            const db::TextCondition c = db::beginsWith(ticketno, no);
-            int64_t n = 0;
-            d.query(db::Sql("SELECT COUNT(*) FROM ") + db::Sql::tableName(cat, "TICKET") +
-                        " WHERE \"_del\" = 0 AND " + c.sql,
-                    c.params, [&](const db::RowReader& row) {
-                        n = row.int64(0);
-                        return false;
-                    });
-            if (n > 1) throw std::runtime_error(kExists);
+    // The test and the writes in one write transaction: no other station can store one of the
+    // numbers in between, and other stations wait only for one read of the index and the rows.
+    std::string error;
+    std::string taken;
+    try {
+        invoices::ScopedLock lock(d);  // the save's write lock, waited for as every save waits
+        if (!lock.begin()) throw std::runtime_error("locked");
+        taken = storedConflict(d, run.numbers);
+        if (taken.empty()) {
+            // Rows without a number are what an interrupted add leaves behind.
+            d.execute(db::Sql("UPDATE ") + db::Sql::tableName(cat, "TICKET") +
+                      " SET \"_del\" = 1 WHERE \"_del\" = 0 AND " + db::Sql::fieldName(tk, "ticketno") +
+                      " = ''");
+            const db::Sql insert =
+                db::Sql("INSERT INTO ") + db::Sql::tableName(cat, "TICKET") + " (" +
+                db::Sql::fieldName(tk, "ticketno") + ", " + db::Sql::fieldName(tk, "goodno") + ", " +
+                db::Sql::fieldName(tk, "datadate") + ", " + db::Sql::fieldName(tk, "atvdate") + ", " +
+                db::Sql::fieldName(tk, "remains") + ") VALUES (?, ?, ?, ?, ?)";
+            for (const std::string& no : run.numbers)
+                d.execute(insert, {bind("ticketno", db::Value(no)), good, issued, valid, uses});
+            lock.release();
         }
-        // Rows without a number are what an interrupted add leaves behind.
-        d.execute(db::Sql("UPDATE ") + db::Sql::tableName(cat, "TICKET") +
-                  " SET \"_del\" = 1 WHERE \"_del\" = 0 AND " + ticketno + " = ''");
-    };
-    const std::vector<db::CommitResult> saved = s.saveTogether({&rows}, false, {}, test);
-    const bool ok = saved.empty() || saved.front().ok;
-    if (!ok) rows.revert(true);
-    s.close(alias);
-    if (!ok) {
-        const std::string& why = saved.front().error;
-        core::msgbox(why == kExists ? why : "S 票券資料無法存檔: " + why);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!taken.empty()) {
+        core::msgbox(kExists);
+        return BatchOutcome::Refused;
+    }
+    if (!error.empty()) {
+        core::msgbox("S 票券資料無法存檔: " + error);
         return BatchOutcome::Refused;
     }
     return BatchOutcome::Done;

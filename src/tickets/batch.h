@@ -4,7 +4,8 @@
 //
 // The run is stored in one write transaction that tests it first: no number of the run may equal a
 // live stored number or be the beginning of one. A test outside that transaction would let two
-// stations store the same typed run between test and write.
+// stations store the same typed run between test and write. The test is one ordered read of the
+// number's index over the run's stretch, so a run costs the same however many tickets are stored.
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@
 
 namespace hd::db {
 class DataSession;
-}
+class Database;
+}  // namespace hd::db
 
 namespace hd::tickets {
 
@@ -47,6 +49,14 @@ enum class BatchOutcome {
     Refused,  // a message was shown, nothing added; the window stays open
     Done,     // the rows are stored (none for a negative count); the window closes
 };
+
+// The refusal of a validity ("有效天數") that takes the issue date past what a date can hold
+// (9999-12-31, or before 0001-01-01), naming the most days the box may take; "" when it fits.
+std::string daysRefusal(const Date& issued, const std::string& days);
+
+// The first live stored ticket number that equals a number of `numbers` or begins with one, ""
+// when there is none.
+std::string storedConflict(db::Database& d, const std::vector<std::string>& numbers);
 
 // Runs OK of the batch window: builds the numbers (serial ones taken from the counter one by one
 // under its lock; they stay used when the run is refused), tests and stores the run.

@@ -105,10 +105,14 @@ std::string takeBatchKey(db::Database& db, std::string_view stamp) {
     if (db.depth() == 0)
         throw std::logic_error("a batch key is taken inside the write transaction of its batch");
     const std::string base = cp950::left(trimmed(stamp), 14);
+    // One range of the batch key's index: the stamp itself and its "-NN" forms ('-' sorts just
+    // before '.'), so the test costs the same however long the visit history is.
     std::set<std::string> held;
-    for (const auto& r : store::select(db, "MINDATA", {"midkey"}, "AND (\"midkey\" = ? OR \"midkey\" LIKE ?)",
-                                       {base, base + "-%"}))
-        held.insert(r[0].text());
+    for (const auto& r : store::select(db, "MINDATA", {"midkey"}, "AND \"midkey\" >= ? AND \"midkey\" < ?",
+                                       {base, base + "."})) {
+        const std::string k(cp950::rtrim(r[0].text()));
+        if (k == base || k.rfind(base + "-", 0) == 0) held.insert(k);
+    }
     if (!held.count(base)) return base;
     for (int n = 1; n <= 99999; ++n) {
         char seq[8];

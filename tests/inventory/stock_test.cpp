@@ -87,9 +87,35 @@ TEST(StockRebuild, RecomputesEveryPairAndEveryItemFromTheDocuments) {
     EXPECT_DOUBLE_EQ(site.qty("B"), 0);
     EXPECT_DOUBLE_EQ(site.qty("C"), 0);
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM GOODS"), 3);  // no row for Z
-    // Run again: the same figures.
+    // Run again: the same figures, in the same rows. A row left marked deleted by an older
+    // rebuild, and a pair's second row, go for good; nothing is left behind however often it runs.
+    site.exec("INSERT INTO DGOODS (stno, goodno, quantity, _del) VALUES ('W1', 'A', 99, 1)");
+    site.exec("INSERT INTO DGOODS (stno, goodno, quantity) VALUES ('W1', 'B', 5)");
+    auto recnos = [&] {
+        std::vector<std::string> out;
+        site.db().query(hdtest::sql("SELECT _recno, stno, goodno FROM DGOODS WHERE _del = 0 ORDER BY _recno"),
+                        {}, [&](const db::RowReader& r) {
+                            out.push_back(r.text(0) + " " + r.text(1) + "/" + r.text(2));
+                            return true;
+                        });
+        return out;
+    };
+    const std::vector<std::string> first = recnos();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(rebuildStock(site.db()).ok);
+    EXPECT_EQ(site.dgoodsList(),
+              (std::vector<std::string>{"/A=2", "W1/A=7", "W1/B=0", "W1/Z=3", "W2/A=2.5"}));
+    std::vector<std::string> kept = first;
+    kept.pop_back();  // the second W1/B
+    EXPECT_EQ(recnos(), kept);
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM DGOODS"), 5);
+    // A new document: its pair gets a row, a pair that no line counts any more loses its own.
+    site.purchase("P2", "W3");
+    site.purchaseLine("P2", "B", 1);
+    site.exec("UPDATE IPITEM SET _del = 1 WHERE goodno = 'Z'");
     ASSERT_TRUE(rebuildStock(site.db()).ok);
-    EXPECT_EQ(site.dgoodsList().size(), 5u);
+    EXPECT_EQ(site.dgoodsList(),
+              (std::vector<std::string>{"/A=2", "W1/A=7", "W1/B=0", "W2/A=2.5", "W3/B=1"}));
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM DGOODS"), 5);
 }
 
 TEST(StockRebuild, NoDocumentsEmptiesTheStock) {

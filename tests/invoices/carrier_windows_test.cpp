@@ -61,7 +61,8 @@ TEST(Mocodeadd, BothWindowsRefuseAlike) {
         EXPECT_EQ(confirm(s, w, c.carrier, c.code, c.donate), WindowSite::shown(c.message));
     }
     // With the list empty every code is refused.
-    ASSERT_EQ(loveimport(s.db(), hdtest::writeFile(s.dir / "head.csv", "序號,名稱,愛心碼\r\n")), 0);
+    ASSERT_EQ(loveimport(s.db(), hdtest::writeFile(s.dir / "head.csv", "\xEF\xBB\xBF序號,名稱,愛心碼\r\n")),
+              0);
     Mocodeadd w(screen.session(), CarrierWindow::TopUp, &screen);
     w.show();
     EXPECT_EQ(confirm(s, w, "", "168", false), "S愛心碼錯誤、請確認是否輸入正確!");
@@ -198,7 +199,7 @@ TEST(Loveimport, TheWindowImportsEitherEncodingFromAPathOfAnyLength) {
         w.browseBtn->click();
         EXPECT_EQ(w.path->text().toStdString(), chosen);
         w.importBtn->click();
-        EXPECT_EQ(s.said(), "S匯入完成");
+        EXPECT_EQ(s.said(), "S匯入完成:共4筆");
         EXPECT_EQ(s.codes(),
                   (std::vector<std::string>{"7505 財團法人伊甸社會福利基金會", "168 社團法人台灣,陽光協會",
                                             "51919 財團法人創世社會福利基金會", "1688 百分之百%協會"}));

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "fixture.h"
 #include "love_list.h"
 #include "platform/text/cp950.h"
@@ -46,7 +49,7 @@ TEST(Carriers, BothWindowsTestCarrierAndCodeAlike) {
     EXPECT_EQ(r.cLoveid, "168       ");
     EXPECT_EQ(r.nDonamark, 1);
     // A list of its heading alone empties the table: every code is refused then.
-    EXPECT_EQ(loveimport(s.db(), s.file("empty.csv", "序號,社福團體名稱,愛心碼\n")), 0);
+    EXPECT_EQ(loveimport(s.db(), s.file("empty.csv", "\xEF\xBB\xBF序號,社福團體名稱,愛心碼\n")), 0);
     EXPECT_EQ(carrierConfirmCheck(s.db(), {"", "168", true}, CarrierWindow::Checkout),
               "S 愛心碼錯誤、請確認是否輸入正確!");
 }
@@ -55,7 +58,7 @@ TEST(LoveImport, ReplacesTheTableFromEitherEncoding) {
     LoveSite s;
     const std::string utf8 = s.file("love.csv", kList);
     ASSERT_EQ(loveimport(s.db(), utf8), 3);
-    EXPECT_EQ(s.said(), "S匯入完成");
+    EXPECT_EQ(s.said(), "S匯入完成:共3筆");
     const std::vector<std::vector<std::string>> want = {
         {"7505", "12345678", "財團法人伊甸社會福利基金會", "伊甸", "臺北市"},
         {"168", "23456789", "社團法人台灣,陽光協會", "陽光", "新北市"},
@@ -69,10 +72,12 @@ TEST(LoveImport, ReplacesTheTableFromEitherEncoding) {
     // Over-wide fields are cut at their width in code page 950, never inside a character.
     std::string name = "x";
     for (int i = 0; i < 60; ++i) name += "名";
-    ASSERT_EQ(loveimport(s.db(), s.file("wide.csv", "h\n1," + name + ",12345678901,,123456789012,\n")), 1);
+    ASSERT_EQ(loveimport(s.db(), s.file("wide.csv",
+                                        cp950::toCp950("h,n,c\n1," + name + ",1234567,,123456789012,\n"))),
+              1);
     const auto wide = s.rows();
     ASSERT_EQ(wide.size(), 1u);
-    EXPECT_EQ(wide[0][0], "1234567890");
+    EXPECT_EQ(wide[0][0], "1234567");
     EXPECT_EQ(wide[0][1], "1234567890");
     EXPECT_EQ(cp950::width(wide[0][2]), 99);
     EXPECT_EQ(wide[0][2], cp950::cut(name, 100));
@@ -86,6 +91,38 @@ TEST(LoveImport, ReplacesTheTableFromEitherEncoding) {
     EXPECT_EQ(s.said(), "S存檔不成功,請重存!");
     other->rollback();
     EXPECT_EQ(s.rows(), wide);
+}
+
+TEST(LoveImport, ADamagedOrForeignFileLeavesTheListAsItWas) {
+    LoveSite s;
+    ASSERT_EQ(loveimport(s.db(), s.file("love.csv", kList)), 3);
+    // A spreadsheet file (.xlsx, a zip) picked instead of its CSV export.
+    std::string binary("PK\x03\x04\x14\0\x06\0", 8);
+    for (int i = 0; i < 65536; ++i) binary += static_cast<char>((i * 197) % 256);
+    const std::string big = (s.dir / "big.csv").string();
+    std::ofstream(big) << "x";
+    std::filesystem::resize_file(big, 8 * 1024 * 1024 + 1);
+    const std::string head = "\xEF\xBB\xBF序號,社福團體名稱,愛心碼,簡稱,統一編號,縣市\r\n";
+    struct Case {
+        std::string path;
+        const char* said;
+    } cases[] = {
+        {s.file("bin.csv", binary), "S匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"},
+        {big, "S匯入檔案過大(8MB,上限8MB),未匯入任何資料"},
+        {s.file("notes.csv", "\xEF\xBB\xBF愛心碼清冊\r\n1,伊甸,7505\r\n"),
+         "S匯入檔案第1行: 不是愛心碼清冊的標題列(序號,社福團體名稱,愛心碼,…),未匯入任何資料"},
+        {s.file("code.csv", head + "1,伊甸,7505,伊甸,1,臺北市\r\n2,陽光,16A8,陽光,2,新北市\r\n"),
+         "S匯入檔案第3行: 愛心碼「16A8」不是1至7位數字,未匯入任何資料"},
+        {s.file("blank.csv", head + "1,伊甸,,伊甸,1,臺北市\r\n"),
+         "S匯入檔案第2行: 愛心碼「」不是1至7位數字,未匯入任何資料"},
+        {s.file("cut.csv", head + "1,伊甸,7505,伊甸,1,臺北市\r\n2,\"陽光,新北市\r\n"),
+         "S匯入檔案第3行: 引號未結束(缺少結尾的\"),未匯入任何資料"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(loveimport(s.db(), c.path), -1) << c.said;
+        EXPECT_EQ(s.said(), c.said);
+        EXPECT_EQ(s.rows().size(), 3u) << c.said;
+    }
 }
 
 TEST(LoveImport, RefusesAMissingFileAndSearchesBySubstring) {

@@ -22,9 +22,8 @@ struct ImportSite : hdtest::InvoiceSite {
     }
     std::string file(const std::string& body) {
         const std::string p = (dir.path() / "tracks.csv").string();
-        std::ofstream(p, std::ios::binary)
-            << "營業人統編,發票類別號,發票類別,發票期別,發票字軌,發票起號,發票迄號\r\n"
-            << body;
+        std::ofstream(p, std::ios::binary) << cp950::toCp950(
+            "營業人統編,發票類別號,發票類別,發票期別,發票字軌,發票起號,發票迄號\r\n" + body);
         return p;
     }
     long long run(const std::string& path, const std::string& b = "11301", const std::string& e = "11302",
@@ -119,6 +118,46 @@ TEST(TrackImport, RefusesInOrderAndImportsTheSample) {
               (std::vector<std::string>{"R00001|T9|10101|10102|SA|21861400|21867899|21861399|SA|"
                                         "21861400|21867899|21861399|2024-01-05"}));
     EXPECT_EQ(writeTrackSample((s.dir.path() / "missing").string()), "");
+}
+
+TEST(TrackImport, AFileOfOtherRowsTakesNoNumber) {
+    ImportSite s;
+    const std::string good =
+        "\"99999999\",\"07\",\"一般\",\"113/01 ~ 113/02\",\"AB\",\"00000100\",\"00000149\"\r\n";
+    struct Case {
+        std::string body;
+        const char* said;
+    } cases[] = {
+        {good + "99999999,07,一般,113/01 ~ 113/02,Ab,00000150,00000199\r\n",
+         "S匯入檔案第3行: 發票字軌「Ab」不是兩個英文大寫字母,未匯入任何資料"},
+        {good + "99999999,07,一般,113/01 ~ 113/02,A1,00000150,00000199\r\n",
+         "S匯入檔案第3行: 發票字軌「A1」不是兩個英文大寫字母,未匯入任何資料"},
+        {good + "99999999,07,一般,113/01 ~ 113/02,CD,0000015,00000199\r\n",
+         "S匯入檔案第3行: 發票起迄號「0000015~00000199」不是8位數字,未匯入任何資料"},
+        {good + "99999999,07,一般,113/01 ~ 113/02,CD,00000199,00000150\r\n",
+         "S匯入檔案第3行: 發票迄號00000150小於起號00000199,未匯入任何資料"},
+        {good + "99999999,07,一般,113-01~113-02,CD,00000150,00000199\r\n",
+         "S匯入檔案第3行: 發票期別「113-01~113-02」不是 yyy/mm ~ yyy/mm,未匯入任何資料"},
+        {good + "\"99999999,07\r\n", "S匯入檔案第3行: 引號未結束(缺少結尾的\"),未匯入任何資料"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(s.run(s.file(c.body)), -1) << c.said;
+        EXPECT_EQ(s.messages(), std::vector<std::string>{c.said});
+    }
+    // A file whose heading is no heading of the platform's file, and a binary one.
+    const std::string other = (s.dir.path() / "other.csv").string();
+    std::ofstream(other, std::ios::binary) << "a,b\r\n1,2\r\n";
+    EXPECT_EQ(s.run(other), -1);
+    EXPECT_EQ(s.messages(),
+              std::vector<std::string>{
+                  "S匯入檔案第1行: 不是字軌取號檔的標題列(營業人統編,…,發票起號,發票迄號),未匯入任何資料"});
+    std::ofstream(other, std::ios::binary) << std::string("PK\x03\x04\0\0", 6);
+    EXPECT_EQ(s.run(other), -1);
+    EXPECT_EQ(s.messages(),
+              std::vector<std::string>{"S匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"});
+    // No range was recorded and the counter took no number.
+    EXPECT_TRUE(s.allocations().empty());
+    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0'), "R00001");
 }
 
 }  // namespace

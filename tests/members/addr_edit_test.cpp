@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <filesystem>
+#include <fstream>
 
 #include "core/globals.h"
 #include "core/tables.h"
@@ -218,6 +219,68 @@ TEST(Addredit, ConvertsThePostalFileAndImportsIt) {
     other.write("\n");
     other.closeWriteChannel();
     EXPECT_TRUE(other.waitForFinished(30000));
+}
+
+TEST(Addredit, ADamagedImportFileChangesNothing) {
+    Site site;
+    const std::string dir = core::globals().workDir.string();
+    const std::string good = dir + "/oaddr.dbf";
+    members::XbaseTable t;
+    t.fields = {{"serno", 'C', 6},  {"fatherno", 'C', 6}, {"name", 'C', 16},
+                {"areano", 'C', 5}, {"type", 'C', 4},     {"scoop", 'C', 100}};
+    t.rows = {{"100001", "", "台北市", "100", "0", ""},
+              {"200001", "100001", "中正區", "100", "0", ""},
+              {"300001", "200001", "羅斯福路", "10047", "1", "一段"}};
+    ASSERT_TRUE(members::writeXbase(good, t));
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string whole = bytes(good);
+    const size_t header = 32 + 32 * 6 + 1, record = 1 + 6 + 6 + 16 + 5 + 4 + 100;
+    auto damaged = [&](const char* name, std::string b) {
+        const std::string p = dir + "/" + name;
+        std::ofstream(p, std::ios::binary) << b;
+        return p;
+    };
+    std::string withNul = whole, badByte = whole, badMark = whole;
+    withNul[header + record + 1 + 6 + 6 + 3] = '\0';    // in the name of record 2
+    badByte[header + 2 * record + 1 + 6 + 6] = '\xFF';  // a lead byte without its trail
+    badByte[header + 2 * record + 1 + 6 + 6 + 1] = '\x20';
+    badMark[header + record] = 'X';
+    members::XbaseTable wrong = t;
+    wrong.rows[1][0] = "2000A1";
+    const std::string wrongNo = dir + "/wrong.dbf";
+    ASSERT_TRUE(members::writeXbase(wrongNo, wrong));
+    const std::string big = dir + "/big.dbf";
+    std::ofstream(big) << "x";
+    std::filesystem::resize_file(big, 16 * 1024 * 1024 + 1);
+    struct Case {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        // Cut short in its last record: the survivors must not replace the tree.
+        {damaged("cut.dbf", whole.substr(0, header + 2 * record + 40)),
+         "S 匯入檔案不完整(檔頭記載3筆,檔案只存有2筆),未匯入任何資料"},
+        {damaged("nul.dbf", withNul), "S 匯入檔案第2筆: 欄位name含有NUL字元,未匯入任何資料"},
+        {damaged("byte.dbf", badByte), "S 匯入檔案第3筆: 欄位name無法以Big5(950)解讀,未匯入任何資料"},
+        {damaged("mark.dbf", badMark), "S 匯入檔案第2筆: 刪除記號損壞,未匯入任何資料"},
+        {wrongNo, "S 匯入檔案第2筆: 序號「2000A1」不是6位數字,未匯入任何資料"},
+        {big, "S 匯入檔案過大(16MB,上限16MB),未匯入任何資料"},
+        {damaged("text.dbf", "serno,fatherno,name\r\n100001,,台北市\r\n"),
+         "S 匯入檔案不是資料表檔,未匯入任何資料"},
+    };
+    db::DataSession s(site.db());
+    const long long before = site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0");
+    for (const Case& c : cases) {
+        std::string message;
+        EXPECT_FALSE(members::importAddressFile(s, c.path, message)) << c.message;
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0"), before) << c.message;
+    }
+    std::string message;
+    ASSERT_TRUE(members::importAddressFile(s, good, message));
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0"), 3);
 }
 
 TEST(Addredit, FileWindowsScreenshot) {

@@ -1,6 +1,7 @@
 // The member import over a real data file and real CSV files: columns by position, conversions,
-// repeated and blank numbers, the two modes, one save for the whole file, the sample file; the
-// window pressed by its buttons and a screenshot.
+// repeated and blank numbers, the two modes, one save for the whole file, damaged and foreign files
+// refused whole, two stations importing at once, the sample file; the window pressed by its buttons
+// and a screenshot.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "members/member_import.h"
 #include "members/windows.h"
 #include "platform/text/cp950.h"
+#include "support/child_processes.h"
 
 using namespace hd;
 using hdtest::MemberSite;
@@ -63,8 +65,9 @@ TEST(MemberImport, ColumnsConvertByPosition) {
     const auto o = site.run(path);
     EXPECT_TRUE(o.ok);
     EXPECT_EQ(site.said(), std::vector<std::string>{});  // the logic shows nothing itself
-    EXPECT_EQ(o.message, "S 匯入完成");
+    EXPECT_EQ(o.message, "S 匯入完成:新增2筆,已存在0筆(已更新),略過2筆");
     EXPECT_EQ(o.added, 2);
+    EXPECT_EQ(o.skipped, 2);
     std::string first25;
     for (int i = 0; i < 25; ++i) first25 += "王";
     EXPECT_EQ(site.field("ctmname", "A001"), first25);
@@ -103,12 +106,16 @@ TEST(MemberImport, ModesOnMembersOnFile) {
     Site site;
     site.member({{"ctmno", "A001"}, {"ctmname", "舊名"}, {"tel1", "02-9"}, {"discrate", "90"}});
     const auto path = site.file("m.csv", {kHead, "A001,新名", "C003,新會員"});
-    EXPECT_TRUE(site.run(path, members::ImportMode::Ignore).ok);
+    const auto ignored = site.run(path, members::ImportMode::Ignore);
+    EXPECT_TRUE(ignored.ok);
+    EXPECT_EQ(ignored.message, "S 匯入完成:新增1筆,已存在1筆(未變更),略過0筆");
     EXPECT_EQ(site.field("ctmname", "A001"), "舊名");
     EXPECT_EQ(site.field("ctmname", "C003"), "新會員");
     const auto o = site.run(path, members::ImportMode::Replace);
     EXPECT_TRUE(o.ok);
     EXPECT_EQ(o.changed, 2);
+    EXPECT_EQ(o.existing, 2);
+    EXPECT_EQ(o.added, 0);
     // Replace overwrites the imported fields, empty ones too, and leaves the others.
     EXPECT_EQ(site.field("ctmname", "A001"), "新名");
     EXPECT_EQ(site.field("tel1", "A001"), "");
@@ -123,11 +130,117 @@ TEST(MemberImport, EdgesOfTheFile) {
     // Only a heading: nothing added, still done.
     const auto o = site.run(site.file("h.csv", {kHead}));
     EXPECT_TRUE(o.ok);
-    EXPECT_EQ(o.message, "S 匯入完成");
-    // No heading: the first member is taken for one. A UTF-8 file reads as such.
-    EXPECT_TRUE(site.run(site.file("n.csv", {"D1,甲", "D2,乙"}, false)).ok);
+    EXPECT_EQ(o.message, "S 匯入完成:新增0筆,已存在0筆(已更新),略過0筆");
+    // No heading: the first member is taken for one.
+    EXPECT_TRUE(site.run(site.file("n.csv", {"D1,甲", "D2,乙"})).ok);
     EXPECT_EQ(site.texts("SELECT ctmname FROM CTM WHERE _del = 0 ORDER BY ctmno"),
               std::vector<std::string>{"乙"});
+}
+
+TEST(MemberImport, EncodingsByMarkElseCodePage950) {
+    Site site;
+    auto write = [&](const char* name, const std::string& bytes) {
+        const auto p = site.dir / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    };
+    // 蘇羅簡 in code page 950 is also valid UTF-8: it is read as code page 950 all the same.
+    EXPECT_TRUE(site.run(site.file("big5.csv", {kHead, "A1,蘇羅簡"})).ok);
+    // UTF-8 and UTF-16 with their marks; a number outside code page 950 in a name is kept, and
+    // two numbers that code page 950 would both turn into '?' are refused, not run together.
+    EXPECT_TRUE(site.run(write("u8.csv", "\xEF\xBB\xBF" + kHead + "\r\nA2,王😀\r\nA3,林\r\n")).ok);
+    std::string le = "\xFF\xFE";
+    for (char c : std::string("A4,X\r\n")) le += std::string{c, '\0'};
+    EXPECT_TRUE(site.run(write("u16.csv", le + le.substr(2))).ok);  // a heading of the same shape
+    EXPECT_EQ(site.texts("SELECT ctmno || ':' || ctmname FROM CTM WHERE _del = 0 ORDER BY ctmno"),
+              (std::vector<std::string>{"A1:蘇羅簡", "A2:王😀", "A3:林", "A4:X"}));
+    const auto o = site.run(write("emoji.csv", "\xEF\xBB\xBF" + kHead + "\r\nB😀1,甲\r\nB😃1,乙\r\n"));
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.message, "S 匯入檔案第2行: 會員代號含有Big5(950)無法存放的字元「😀」,未匯入任何資料");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM"), 4);
+}
+
+TEST(MemberImport, StrayQuoteIsACharacter) {
+    Site site;
+    const auto o = site.run(site.file("q.csv", {kHead, "A001,19\"電視", "A002,乙", "A003,\"丙,丁\""}));
+    ASSERT_TRUE(o.ok) << o.message;
+    EXPECT_EQ(site.texts("SELECT ctmname FROM CTM WHERE _del = 0 ORDER BY ctmno"),
+              (std::vector<std::string>{"19\"電視", "乙", "丙,丁"}));
+}
+
+TEST(MemberImport, DamagedAndForeignFilesStoreNothing) {
+    Site site;
+    site.member({{"ctmno", "Z1"}, {"ctmname", "舊"}});
+    // A program file: its first line already holds NUL bytes.
+    std::string binary(
+        "\x7F"
+        "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+        16);
+    for (int i = 1; i < 65536; ++i) binary += static_cast<char>((i * 131) % 256);
+    std::string utf16;
+    for (char c : cp950::toCp950(kHead + "\r\nA001,X\r\n")) utf16 += std::string{c, '\0'};
+    auto bytes = [&](const char* name, const std::string& b) {
+        const auto p = site.dir / name;
+        std::ofstream(p, std::ios::binary) << b;
+        return p.string();
+    };
+    const std::string huge = (site.dir / "huge.csv").string();
+    std::ofstream(huge) << "x";
+    std::filesystem::resize_file(huge, 64 * 1024 * 1024 + 1);
+    struct Case {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {bytes("bin.csv", binary), "S 匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"},
+        {bytes("u16.csv", utf16), "S 匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"},
+        {bytes("u8.csv", kHead + "\r\nA001,甲\r\nA002,電視\r\n"),
+         "S 匯入檔案第1行: 無法以Big5(950)解讀,未匯入任何資料"},
+        {site.file("open.csv", {kHead, "A001,甲", "A002,\"19電視", "A003,丙"}),
+         "S 匯入檔案第3行: 引號未結束(缺少結尾的\"),未匯入任何資料"},
+        {site.file("after.csv", {kHead, "A001,\"19\"電視"}),
+         "S 匯入檔案第2行: 引號後有多餘的字元(欄位需以\"開始並以\"結束),未匯入任何資料"},
+        {site.file("tab.csv", {kHead, "A001,甲", "\"A\t2\",乙"}),
+         "S 匯入檔案第3行: 會員代號含有控制字元,未匯入任何資料"},
+        {site.file("head.csv", {"會員資料", "A001,甲"}),
+         "S 匯入檔案第1行: 不是會員匯入檔的標題列(欄位以逗號分隔),未匯入任何資料"},
+        {huge, "S 匯入檔案過大(64MB,上限64MB),未匯入任何資料"},
+    };
+    for (const Case& c : cases) {
+        const auto o = site.run(c.path);
+        EXPECT_FALSE(o.ok) << c.message;
+        EXPECT_EQ(o.message, c.message);
+        EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM"), 1) << c.message;
+    }
+    EXPECT_EQ(site.field("ctmname", "Z1"), "舊");
+}
+
+TEST(MemberImport, TwoStationsAtOnceStoreEachMemberOnce) {
+    Site site;
+    std::vector<std::string> lines = {kHead};
+    for (int i = 0; i < 20000; ++i)
+        lines.push_back("N" + std::to_string(100000 + i) + ",會員" + std::to_string(i));
+    const std::string path = site.file("many.csv", lines);
+    site.member({{"ctmno", "N100005"}, {"ctmname", "已有"}});
+    const QString folder = QString::fromStdString(core::globals().workDir.string());
+    const auto out = hdtest::runAtOnce("members_child", {{folder, "import", QString::fromStdString(path)},
+                                                         {folder, "import", QString::fromStdString(path)}});
+    // Each station says what it did: together they added every new member once.
+    long long added = 0, existing = 0;
+    int reports = 0;
+    for (const std::string& l : out) {
+        long long a = 0, e = 0;
+        if (std::sscanf(l.c_str(), "imported %lld %lld", &a, &e) == 2) {
+            ++reports;
+            added += a;
+            existing += e;
+            EXPECT_EQ(a + e, 20000) << l;
+        }
+    }
+    EXPECT_EQ(reports, 2);
+    EXPECT_EQ(added, 19999);
+    EXPECT_EQ(existing, 20001);
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM WHERE _del = 0"), 20000);
+    EXPECT_EQ(site.count("SELECT COUNT(DISTINCT ctmno) FROM CTM WHERE _del = 0"), 20000);
 }
 
 TEST(MemberImport, RefusedSaveLeavesNothing) {
@@ -165,7 +278,7 @@ TEST(MemberImport, WindowImportsAndWritesTheSample) {
     std::ofstream(sample, std::ios::binary | std::ios::app) << cp950::toCp950("E5,丙\r\n");
     w.path->setText(QString::fromStdString(sample));
     w.importBtn->click();
-    EXPECT_EQ(site.said(), std::vector<std::string>{"S 匯入完成"});
+    EXPECT_EQ(site.said(), std::vector<std::string>{"S 匯入完成:新增1筆,已存在0筆(已更新),略過0筆"});
     EXPECT_EQ(site.field("ctmname", "E5"), "丙");
     hdtest::screenshot(w, "ctmimport.png");
 }

@@ -4,6 +4,9 @@
 //   saved <cashino> | failed
 // or holds ADDR open until a line comes on its input:
 //   members_child <folder> holdaddr
+// or imports a member file (mode "取代"), printing what it added and what was on file:
+//   members_child <folder> import <path>
+//   imported <added> <existing> | failed <message>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -11,6 +14,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "members/member_import.h"
 #include "members/prepaid.h"
 #include "schema/schema.h"
 
@@ -34,7 +38,8 @@ struct PrintingDrawer : core::MessageDrawer {
 
 int main(int argc, char** argv) {
     const bool hold = argc == 3 && std::string(argv[2]) == "holdaddr";
-    if (!hold && (argc != 6 || std::string(argv[2]) != "topup")) return 2;
+    const bool import = argc == 4 && std::string(argv[2]) == "import";
+    if (!hold && !import && (argc != 6 || std::string(argv[2]) != "topup")) return 2;
     core::setDataCatalogue(&schema::catalogue());
     PrintingDrawer drawer;
     core::setMessageDrawer(&drawer);
@@ -48,6 +53,20 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             std::string line;
             std::getline(std::cin, line);
+        }
+        core::Init0();
+        return 0;
+    }
+    if (import) {
+        {
+            db::DataSession s(*g.data);
+            const members::ImportOutcome o =
+                members::importMembers(s, argv[3], members::ImportMode::Replace, '2');
+            if (o.ok)
+                std::printf("imported %lld %lld\n", o.added, o.existing);
+            else
+                std::printf("failed %s\n", o.message.c_str());
+            std::fflush(stdout);
         }
         core::Init0();
         return 0;

@@ -111,6 +111,49 @@ TEST(TicketBatch, StoresTheRunOrRefusesItWhole) {
     EXPECT_EQ(generateBatch(s, req("A0X1Y", "5")), BatchOutcome::Refused);
     EXPECT_EQ(site.last(), "S 尾碼2碼不為數字,請檢查");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET"), before);
+    // Validity days a date cannot hold are refused with the most the box may take from that day;
+    // the last day a date holds is still taken.
+    EXPECT_EQ(generateBatch(s, req("E01", "1", "9999999999")), BatchOutcome::Refused);
+    EXPECT_EQ(site.last(), "S 有效天數超出日期範圍,最多2913047天,請檢查");
+    EXPECT_EQ(generateBatch(s, req("E01", "1", "2913048")), BatchOutcome::Refused);
+    EXPECT_EQ(generateBatch(s, req("E01", "1", "-9999999")), BatchOutcome::Refused);
+    EXPECT_EQ(site.last(), "S 有效天數超出日期範圍,最少-739011天,請檢查");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET"), before);
+    EXPECT_EQ(generateBatch(s, req("E01", "1", "2913047")), BatchOutcome::Done);
+    EXPECT_EQ(site.text("SELECT atvdate FROM TICKET WHERE ticketno = 'E01'"), "9999-12-31");
+}
+
+// The test of a run reads the number's index over the run's stretch once: what it must find is
+// found wherever the run stands among the stored numbers, and a run that wraps from all nines to
+// all zeros is tested over the whole of its head.
+TEST(TicketBatch, TheRunIsTestedOverItsStretchOfTheIndex) {
+    TicketSite site;
+    site.serial(false);
+    for (const char* no : {"A0000", "A00045", "A0098", "A1000", "B0003", "A0003Z"}) site.ticket(no, "TG");
+    db::DataSession s(site.db());
+    auto run = [&](const char* start, const char* count) {
+        return generateBatch(s, {*Date::fromYmd(2024, 5, 6), "", start, count, "TG"});
+    };
+    struct Case {
+        const char* start;
+        const char* count;
+        const char* clash;  // "" when the run is free
+    } cases[] = {
+        {"A0001", "5", "A0003Z"},  // a stored longer number that begins with one of the run
+        {"A0004", "1", "A00045"}, {"A0095", "10", "A0098"},  // over the tail's carry: A0095 … A0104
+        {"A0995", "10", "A0000"},                            // the wrap: A0995 … A0999, A0000 … A0004
+        {"A0005", "3", ""},       {"A0100", "9", ""},       {"B0004", "3", ""},
+    };
+    for (const Case& c : cases) {
+        const long long before = site.count("SELECT COUNT(*) FROM TICKET WHERE _del = 0");
+        std::vector<std::string> numbers = typedRun(c.start, ticketCount(c.count)).numbers;
+        EXPECT_EQ(storedConflict(site.db(), numbers), c.clash) << c.start;
+        EXPECT_EQ(run(c.start, c.count), *c.clash ? BatchOutcome::Refused : BatchOutcome::Done) << c.start;
+        EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE _del = 0"),
+                  before + (*c.clash ? 0 : static_cast<long long>(numbers.size())))
+            << c.start;
+    }
+    EXPECT_EQ(storedConflict(site.db(), {}), "");
 }
 
 // Another station stores one number of a typed run while this one waits for the write lock: the

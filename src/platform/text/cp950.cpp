@@ -152,6 +152,19 @@ private:
     int pending_ = -1;
 };
 
+// The ordered form's range: U+F0000 + (key - 0x8000), where the key of a one-byte code b is
+// b << 8 and of a two-byte code its lead << 8 | trail, so keys compare as the bytes do.
+constexpr uint32_t kOrderedBase = 0xF0000;
+constexpr uint32_t kOrderedEnd = kOrderedBase + 0x8000;
+
+bool hasHighByte(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return true;
+    return false;
+}
+
+}  // namespace
+
 void appendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
         out += char(cp);
@@ -169,19 +182,6 @@ void appendUtf8(std::string& out, uint32_t cp) {
         out += char(0x80 | (cp & 0x3F));
     }
 }
-
-// The ordered form's range: U+F0000 + (key - 0x8000), where the key of a one-byte code b is
-// b << 8 and of a two-byte code its lead << 8 | trail, so keys compare as the bytes do.
-constexpr uint32_t kOrderedBase = 0xF0000;
-constexpr uint32_t kOrderedEnd = kOrderedBase + 0x8000;
-
-bool hasHighByte(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return true;
-    return false;
-}
-
-}  // namespace
 
 int width(std::string_view utf8) {
     const Tables& t = tables();
@@ -326,14 +326,15 @@ std::string toCp950(std::string_view utf8) {
     return out;
 }
 
-// A well-formed double-byte code CP950 leaves unassigned (user-defined area and gaps) becomes one
-// '?'; a lead byte without a proper trail becomes '?' and the next byte is read afresh.
-std::string fromCp950(std::string_view data) {
+// Decodes `data` into `out`. A byte that is not part of an assigned character goes to `bad`
+// (its offset and whether it led a well-formed double-byte code): false from it stops the decoding.
+template <class Bad>
+bool decodeCp950(std::string_view data, std::string& out, Bad&& bad) {
     const Tables& t = tables();
-    const unsigned char* p = bytes(data);
+    const unsigned char* const begin = bytes(data);
+    const unsigned char* p = begin;
     const unsigned char* const e = p + data.size();
-    std::string out;
-    out.reserve(data.size() + data.size() / 2);
+    out.reserve(out.size() + data.size() + data.size() / 2);
     while (p < e) {
         if (e - p >= 8 && allAscii8(p)) {
             out.append(reinterpret_cast<const char*>(p), 8);
@@ -346,26 +347,43 @@ std::string fromCp950(std::string_view data) {
             ++p;
             continue;
         }
-        if (b >= 0x81 && b <= 0xFE && e - p >= 2) {
-            const unsigned char tr = p[1];
-            if ((tr >= 0x40 && tr <= 0x7E) || (tr >= 0xA1 && tr <= 0xFE)) {
-                const uint16_t u = t.toUnicode[b << 8 | tr];
-                if (u)
-                    appendUtf8(out, u);
-                else
-                    out += '?';
-                p += 2;
-                continue;
-            }
+        const bool pair = b >= 0x81 && b <= 0xFE && e - p >= 2 &&
+                          ((p[1] >= 0x40 && p[1] <= 0x7E) || (p[1] >= 0xA1 && p[1] <= 0xFE));
+        const uint16_t u = pair ? t.toUnicode[b << 8 | p[1]] : 0;
+        if (u) {
+            appendUtf8(out, u);
+        } else if (!bad(static_cast<size_t>(p - begin), pair)) {
+            return false;
         }
-        const uint16_t u = t.toUnicode[b];
+        p += pair ? 2 : 1;
+    }
+    return true;
+}
+
+// A well-formed double-byte code CP950 leaves unassigned (user-defined area and gaps) becomes one
+// '?'; a lead byte without a proper trail becomes '?' (or the one-byte character the converter
+// gives it) and the next byte is read afresh.
+std::string fromCp950(std::string_view data) {
+    const Tables& t = tables();
+    std::string out;
+    decodeCp950(data, out, [&](size_t at, bool pair) {
+        const uint16_t u = pair ? 0 : t.toUnicode[static_cast<unsigned char>(data[at])];
         if (u)
             appendUtf8(out, u);
         else
             out += '?';
-        ++p;
-    }
+        return true;
+    });
     return out;
+}
+
+bool fromCp950Exact(std::string_view data, std::string& out, size_t* badAt) {
+    out.clear();
+    // Code page 950 has no character of one byte above ASCII: a high byte leads two.
+    return decodeCp950(data, out, [&](size_t at, bool) {
+        if (badAt) *badAt = at;
+        return false;
+    });
 }
 
 int compare(std::string_view a, std::string_view b) {

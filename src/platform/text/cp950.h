@@ -5,6 +5,7 @@
 //
 // A character that CP950 cannot hold, and every byte of invalid UTF-8, becomes '?' (one place) in
 // conversion and counts as one place in measuring. Nothing after it is lost.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,10 @@ std::string_view trim(std::string_view s);
 // UTF-8 <-> CP950 bytes.
 std::string toCp950(std::string_view utf8);
 std::string fromCp950(std::string_view bytes);
+// The bytes decoded only when every one of them is part of a character code page 950 assigns (an
+// ASCII byte, or a lead and trail byte with a character): false, with `out` left as far as it got
+// and `badAt` the offset of the first byte that is not, otherwise.
+bool fromCp950Exact(std::string_view bytes, std::string& out, size_t* badAt = nullptr);
 
 // Order of the CP950 bytes: <0, 0, >0. This is the order every key of the system sorts in.
 int compare(std::string_view a, std::string_view b);
@@ -55,6 +60,9 @@ bool equalPrefix(std::string_view a, std::string_view b);
 // engine that orders text by code point; fromOrdered gives the text back.
 std::string toOrdered(std::string_view utf8);
 std::string fromOrdered(std::string_view ordered);
+
+// Appends one character, by its code point, in UTF-8.
+void appendUtf8(std::string& out, uint32_t codePoint);
 
 // True when the UTF-8 is well formed.
 bool isValidUtf8(std::string_view s);

@@ -1,0 +1,116 @@
+#pragma once
+// The one way every import of the program reads its text file, and its CSV reader.
+//
+// Encoding: a byte-order mark says UTF-8, UTF-16 LE or UTF-16 BE; a file without one is code page
+// 950, the code page the tables keep their texts in. A file that does not decode by that rule, or
+// holds a NUL, is refused with the line where it stops: it is not text, or not in the code page it
+// claims, and nothing of it is taken.
+//
+// Size: the file is refused before a byte is read when it is larger than the import's cap, and a
+// line or a record larger than a cap of its own stops the reading; memory never follows the file.
+//
+// CSV: fields split at commas. A field that starts with a double quote is quoted as RFC 4180 says:
+// it ends at the next quote that is not doubled, may hold commas, doubled quotes and line ends, and
+// must be followed by a comma or the end of its line. Anywhere else a quote is a character like any
+// other (`A001,19"電視` is the two fields A001 and 19"電視). A line that is empty holds no record.
+// A record that breaks these rules is refused with its first line.
+//
+//   importfile::TextLines file;
+//   if (!file.open(path, importfile::kListFileCap)) return say(importfile::message(*file.refusal()));
+//   importfile::CsvReader csv(file);
+//   for (importfile::CsvRecord r; csv.next(r);) ...
+//   if (csv.refusal()) ... nothing of the file is kept
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hd::importfile {
+
+inline constexpr std::uintmax_t kMiB = 1024 * 1024;
+// The member import: 100,000 members take about 6 MB.
+inline constexpr std::uintmax_t kMemberFileCap = 64 * kMiB;
+// The donation-code list and the track allocations.
+inline constexpr std::uintmax_t kListFileCap = 8 * kMiB;
+// The address import file (a table file of 144-byte rows: the island's road rows run past 60,000).
+inline constexpr std::uintmax_t kAddressFileCap = 16 * kMiB;
+
+enum class Encoding { Cp950, Utf8, Utf16Le, Utf16Be };
+const char* encodingName(Encoding e);  // "Big5(950)", "UTF-8", "UTF-16LE", "UTF-16BE"
+
+// Why a file was refused: the line where it was found (0: the file as a whole) and what is wrong,
+// in the words the message shows.
+struct Refusal {
+    enum class Kind { Missing, TooLarge, Unreadable, Nul, Undecodable, LineTooLong, Malformed, Content };
+    Kind kind = Kind::Content;
+    long long line = 0;
+    std::string what;
+};
+// The message box text of a refusal: "S 匯入檔案第12行: <what>,未匯入任何資料".
+std::string message(const Refusal& r);
+
+// The lines of a text file, decoded to UTF-8 one at a time.
+class TextLines {
+public:
+    static constexpr size_t kMaxLineBytes = 1 * kMiB;
+
+    // Opens the file and reads its byte-order mark. False, with the refusal, when there is no such
+    // file, it cannot be read, or it is larger than `cap` bytes (nothing is read then).
+    bool open(const std::string& path, std::uintmax_t cap);
+    // The next line without its line end (CR LF, LF, or a CR alone as older spreadsheets write).
+    // False past the last line, or when the line is refused (refusal() says why, with its number).
+    bool next(std::string& line);
+    // The number of the line last given (1 for the first).
+    long long line() const { return line_; }
+    // The line end of the line last given: "\r\n", "\n", "\r", or "" for a last line without one.
+    const std::string& lineEnd() const { return end_; }
+    Encoding encoding() const { return encoding_; }
+    const std::optional<Refusal>& refusal() const { return refusal_; }
+
+private:
+    bool fill();
+    bool rawLine(std::string& raw);
+    bool refuse(Refusal::Kind k, long long line, std::string what);
+
+    std::ifstream in_;
+    Encoding encoding_ = Encoding::Cp950;
+    std::string buf_;
+    size_t at_ = 0;
+    bool eof_ = false;
+    long long line_ = 0;
+    std::string end_;
+    std::optional<Refusal> refusal_;
+};
+
+struct CsvRecord {
+    long long line = 0;  // the line the record starts on
+    std::vector<std::string> fields;
+    // The field at a 1-based position, "" past the last.
+    const std::string& at(size_t position) const;
+};
+
+class CsvReader {
+public:
+    static constexpr size_t kMaxRecordBytes = 1 * kMiB;
+    explicit CsvReader(TextLines& lines) : lines_(lines) {}
+    // The next record. False past the last one, or when the file or the record is refused.
+    bool next(CsvRecord& r);
+    // The file's refusal or the reader's own.
+    const std::optional<Refusal>& refusal() const { return refusal_ ? refusal_ : lines_.refusal(); }
+    long long records() const { return records_; }  // records given so far
+
+private:
+    TextLines& lines_;
+    std::optional<Refusal> refusal_;
+    long long records_ = 0;
+};
+
+// What a key field of an import may hold, as a typed box takes it: no control character and only
+// characters code page 950 holds. The reason it may not ("含有控制字元", "含有Big5(950)無法存放的字元「…」"),
+// "" when it may.
+std::string keyRefusal(std::string_view text);
+
+}  // namespace hd::importfile
