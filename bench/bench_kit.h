@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/text/cp950.h"
+#include "platform/text/dates.h"
 
 namespace hdbench {
 
@@ -28,6 +29,21 @@ inline std::string fmt(const char* f, long long v) {
     char b[48];
     std::snprintf(b, sizeof b, f, v);
     return b;
+}
+
+// The numbers the history's rows carry.
+inline std::string saleNo(long long i) {
+    return fmt("S%09lld", i);
+}
+inline std::string memberNo(long long i) {
+    return fmt("M%07lld", i);
+}
+inline std::string goodsNo(long long i) {
+    return fmt("G%05lld", i);
+}
+// Day `d` of a year of `days` days from 1 January 2024, as ISO text.
+inline std::string dayOf(long long d, long long days) {
+    return hd::Date::fromYmd(2024, 1, 1).value().addDays(static_cast<int>(d % days)).toIso();
 }
 
 // The highest resident memory of this process so far, in MB.

@@ -33,6 +33,7 @@
 #include <random>
 #include <sstream>
 
+#include "bench_kit.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/report/cursor_source.h"
@@ -114,18 +115,11 @@ std::vector<int> sizes() {
     return out;
 }
 
-std::string saleNo(long long i) {
-    return fmt("S%09lld", i);
-}
-std::string memberNo(long long i) {
-    return fmt("M%07lld", i);
-}
-std::string goodsNo(long long i) {
-    return fmt("G%05lld", i);
-}
+using hdbench::goodsNo;
+using hdbench::memberNo;
+using hdbench::saleNo;
 std::string dayOf(long long d) {
-    const hd::Date day = hd::Date::fromYmd(2024, 1, 1).value().addDays(static_cast<int>(d % kDays));
-    return day.toIso();
+    return hdbench::dayOf(d, kDays);
 }
 
 const char* kFamily[] = {"陳", "林", "黃", "張", "李", "王", "吳", "劉", "蔡", "楊"};

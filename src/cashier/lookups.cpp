@@ -10,27 +10,44 @@ namespace hd::cashier {
 
 std::string historyList(db::DataSession& s, const std::string& ctmno, bool allSales) {
     const std::string alias = core::tempfile('C');
-    const std::vector<db::FieldDef> hints = {{"goodname", db::C(98)}, {"ctmname", db::C(50)}};
-    const db::Sql select(
-        "SELECT \"OPITEM\".\"tradeno\", \"OPITEM\".\"tradedate\", \"OPITEM\".\"goodno\", "
-        "\"OPITEM\".\"tradeqty\", "
-        "\"OPITEM\".\"saleprice\", \"OPITEM\".\"tunitqty\", \"OPITEM\".\"ctmno\", "
-        "COALESCE((SELECT \"goodname\" FROM \"GOODS\" WHERE \"GOODS\".\"_del\" = 0 AND \"GOODS\".\"goodno\" "
-        "= "
-        "\"OPITEM\".\"goodno\" ORDER BY \"GOODS\".\"_recno\" LIMIT 1), '') AS \"goodname\", "
-        "COALESCE((SELECT \"ctmname\" FROM \"CTM\" WHERE \"CTM\".\"_del\" = 0 AND \"CTM\".\"ctmno\" = "
-        "\"OPITEM\".\"ctmno\" ORDER BY \"CTM\".\"_recno\" LIMIT 1), '') AS \"ctmname\" "
-        "FROM \"OPITEM\" WHERE \"OPITEM\".\"_del\" = 0");
-    if (allSales)
-        s.query(
-            select +
-                db::Sql(" ORDER BY \"OPITEM\".\"tradeno\", \"OPITEM\".\"line_no\", \"OPITEM\".\"_recno\""),
-            {}, alias, hints);
-    else
-        s.query(select + db::Sql(" AND \"OPITEM\".\"ctmno\" = ? ORDER BY \"OPITEM\".\"tradeno\", "
-                                 "\"OPITEM\".\"line_no\", \"OPITEM\".\"_recno\""),
-                {keyText(ctmno, 10)}, alias, hints);
+    // A cursor over the lines themselves, by an index in the history's order: it reads the
+    // screen it shows, however many lines there are.
+    if (allSales) {
+        s.use("OPITEM", alias).setOrder("opitemng");
+    } else {
+        s.setVariable("cHistctmno", db::Value(cp950::fit(ctmno, 10)));
+        s.use("OPITEM_HV", alias);
+    }
+    s.at(alias).goTop();
     return alias;
+}
+
+HistoryNames::HistoryNames(db::Database& db) : db_(db) {}
+
+const std::string& HistoryNames::goods(const std::string& goodno) {
+    return of(goods_, goodno,
+              "SELECT \"goodname\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY \"_recno\" "
+              "LIMIT 1");
+}
+
+const std::string& HistoryNames::member(const std::string& ctmno) {
+    return of(members_, ctmno,
+              "SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" "
+              "LIMIT 1");
+}
+
+const std::string& HistoryNames::of(std::unordered_map<std::string, std::string>& names, const std::string& key,
+                                    db::SqlLiteral sql) {
+    const std::string k(cp950::rtrim(key));
+    auto it = names.find(k);
+    if (it != names.end()) return it->second;
+    std::string name;
+    if (!k.empty())
+        db_.query(sql, {k}, [&](const db::RowReader& r) {
+            name = std::string(cp950::rtrim(r.text(0)));
+            return false;
+        });
+    return names.emplace(k, std::move(name)).first->second;
 }
 
 std::string returnsWorkTable(db::DataSession& s) {

@@ -3,6 +3,7 @@
 // the returns work table of 退貨 and the reopening of a returned sale's lines, and the check of a
 // ticket number handed over with the open sale (票號明細).
 #include <string>
+#include <unordered_map>
 
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
@@ -10,12 +11,27 @@
 
 namespace hd::cashier {
 
-// The history list of 查單 as a cursor of `s` (its alias; gone with core::erasetemp): the sale lines
-// with tradeno, tradedate, goodno, tradeqty, saleprice, tunitqty, ctmno, the goods' goodname and the
-// member's ctmname, by sale number and line number. With `allSales` every line of every sale, else
-// the lines whose member is `ctmno` (blank: the lines sold without a member). Void sales and returns
-// are in it; there is no date limit.
+// The history list of 查單 as a cursor of `s` over the sale lines themselves (its alias, at its first
+// row; gone with core::erasetemp), by sale number and line number: it reads the rows it shows, so
+// it opens alike on a hundred lines and on ten million. With `allSales` every line of every sale,
+// else the lines whose member is `ctmno` (blank: the lines sold without a member). Void sales and
+// returns are in it; there is no date limit. The names beside the lines come from HistoryNames.
 std::string historyList(db::DataSession& s, const std::string& ctmno, bool allSales);
+
+// The names the history shows beside a line: the goods' current name by its number, the member's
+// by the member number; blank when there is none. Each is read once, when first shown.
+class HistoryNames {
+public:
+    explicit HistoryNames(db::Database& db);
+    const std::string& goods(const std::string& goodno);
+    const std::string& member(const std::string& ctmno);
+
+private:
+    const std::string& of(std::unordered_map<std::string, std::string>& names, const std::string& key,
+                          db::SqlLiteral sql);
+    db::Database& db_;
+    std::unordered_map<std::string, std::string> goods_, members_;
+};
 
 // The returns window's work table, empty: every column of OPITEM, goodname, tradeqty2, chomark, the
 // header's deptno, salesno, schno and discount, bdiscount, the header's tamount and taxmark, and

@@ -52,7 +52,7 @@ void Output4::historyButton() {
     takeInput();
     const bool all = setting("3", 103) != "0";
     const std::string list = historyList(session(), cp950::pad(desk_->outp().str("ctmno"), 10), all);
-    if (session().at(list).recCount() == 0)
+    if (session().at(list).eof())
         core::msgbox("S 目前尚無銷售資料");
     else
         lookoutph(session(), list, all, desk_->zdmscom, this);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "cashier/cashier_rules.h"
+#include "cashier/lookups.h"
 #include "cashier/receipt.h"
 #include "core/globals.h"
 #include "core/lookup.h"
@@ -133,8 +134,17 @@ void lookoutph(db::DataSession& caller, const std::string& listAlias, bool withM
     };
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     std::vector<ui::GridColumn> cols = {{"銷貨單號", "tradeno", 110}, {"銷貨日期", "tradedate", 100}};
-    if (withMember) cols.push_back({"會員名稱", "ctmname", 110});
-    cols.push_back({"品項名稱", "goodname", 170});
+    // The list is the lines themselves: the names are read for the rows shown.
+    auto names = std::make_shared<HistoryNames>(caller.db());
+    if (withMember)
+        cols.push_back({.header = "會員名稱",
+                        .field = {},
+                        .width = 110,
+                        .expr = [names](db::Cursor& c) { return QString::fromStdString(names->member(c.str("ctmno"))); }});
+    cols.push_back({.header = "品項名稱",
+                    .field = {},
+                    .width = 170,
+                    .expr = [names](db::Cursor& c) { return QString::fromStdString(names->goods(c.str("goodno"))); }});
     cols.push_back({.header = "單位時數(分)",
                     .field = {},
                     .width = 90,

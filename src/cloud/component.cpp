@@ -1,6 +1,7 @@
 #include "cloud/component.h"
 
 #include "core/globals.h"
+#include "core/task.h"
 #include "platform/net/http.h"
 
 namespace hd::cloud {
@@ -29,7 +30,15 @@ public:
         net::HttpPost p;
         p.url = address_ + "/" + method;
         p.fields = args;
-        const net::HttpResult r = net::postForm(p);
+        // The call on a thread of its own, in the run's window: a back office that never answers
+        // is left by the user's cancel, which ends the run (the caller says which steps went).
+        net::HttpResult r;
+        if (!core::waitOnNetwork(core::globals().english() ? "Cloud data exchange" : "雲端資料交換",
+                                 [&](const std::atomic<bool>* cancel) {
+                                     p.cancel = cancel;
+                                     r = net::postForm(p);
+                                 }))
+            throw core::TaskCancelled();
         return r.ok ? r.body : "1";
     }
 

@@ -21,7 +21,9 @@ struct Keys {
 class WebService {
 public:
     virtual ~WebService() = default;
-    // One call: `method` with its named arguments; answers the reply text.
+    // One call: `method` with its named arguments; answers the reply text. The HTTP component
+    // waits off the window's thread (core::waitOnNetwork) and throws core::TaskCancelled when the
+    // user cancels; the runs catch it and say which of their steps were done.
     virtual std::string call(const std::string& method,
                              const std::vector<std::pair<std::string, std::string>>& args) = 0;
 

@@ -9,6 +9,7 @@
 #include "cloud/step_kit.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/task.h"
 #include "core/tables.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -467,17 +468,30 @@ bool docUpload(db::DataSession& s, DocKind k, const DocContext& ctx, const DateR
         !files::writePrivateFile(utf8, "\xEF\xBB\xBF" + json))
         return fail();
     if (helper.empty()) return fail();
-    QProcess p;
-    p.setWorkingDirectory(QString::fromStdString(work.string()));
-    p.setProgram(QString::fromStdString(helper.string()));
-    p.setArguments({QString::fromStdString(ctx.mode), spec.collections, QString("pkey=") + spec.key,
-                    "firestore/update/update_json1.txt", "firestore/error/error.txt"});
-    p.start();
-    if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
-        return fail();
-    // Exit codes are one byte here: what the helper meant as -1 arrives as 255.
-    if (p.exitCode() >= 128) return fail();
-    return true;
+    // The helper sends the file over the network: it runs while the window keeps painting, and a
+    // cancel stops it (the run says which steps went before).
+    bool ran = false;
+    const bool waited = core::waitOnNetwork("雲端文件上傳", [&](const std::atomic<bool>* cancel) {
+        QProcess p;
+        p.setWorkingDirectory(QString::fromStdString(work.string()));
+        p.setProgram(QString::fromStdString(helper.string()));
+        p.setArguments({QString::fromStdString(ctx.mode), spec.collections, QString("pkey=") + spec.key,
+                        "firestore/update/update_json1.txt", "firestore/error/error.txt"});
+        p.start();
+        if (!p.waitForStarted()) return;
+        while (!p.waitForFinished(100)) {
+            if (p.state() == QProcess::NotRunning) break;
+            if (cancel && cancel->load()) {
+                p.kill();
+                p.waitForFinished(5000);
+                return;
+            }
+        }
+        // Exit codes are one byte here: what the helper meant as -1 arrives as 255.
+        ran = p.exitStatus() == QProcess::NormalExit && p.exitCode() < 128;
+    });
+    if (!waited) throw core::TaskCancelled();
+    return ran || fail();
 }
 
 }  // namespace hd::cloud

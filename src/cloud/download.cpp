@@ -8,6 +8,7 @@
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/task.h"
 #include "inventory/stock.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
@@ -417,9 +418,13 @@ Selection selection(Master m, const DownloadChoice& c, const DownloadContext& ct
 }
 
 bool recalculateStock(db::Database& db) {
-    const inventory::RebuildResult r = inventory::rebuildStock(db);
-    core::msgbox(r.ok ? "S 更新完成" : "S存檔不成功,請重存!");
-    return r.ok;
+    const std::optional<inventory::RebuildResult> r = inventory::rebuildStockInBackground(db);
+    if (!r) {
+        core::msgbox("S重新計算庫存已取消,庫存未變更");
+        return false;
+    }
+    core::msgbox(r->ok ? "S 更新完成" : "S存檔不成功,請重存!");
+    return r->ok;
 }
 
 namespace {
@@ -537,17 +542,30 @@ DownloadEnd downloadRun(db::DataSession& s, const DownloadChoice& c, const Progr
         core::msgbox("S API傳輸元件尚未安裝");
         return DownloadEnd::NoComponent;
     }
+    // One window for the run; a cancelled call ends it after the tables done, which stay written.
+    core::Task task("下載資料處理");
+    const Progress say = [&](const std::string& line) {
+        task.say(line);
+        if (progress) progress(line);
+    };
     const TableRun tables[] = {{Master::Members, c.members, "CTM22", "客戶檔資料下載中.."},
                                {Master::Goods, c.goods, "GOODS", "貨品檔資料下載中.."},
                                {Master::Suppliers, c.suppliers, "SUP", "廠商檔資料下載中.."},
                                {Master::Shifts, c.shifts, "POSSCH", "班別資料下載中.."},
                                {Master::Warehouses, c.warehouses, "STOCK", "庫別資料下載中.."},
                                {Master::Staff, c.staff, "SALES", "員工資料下載中.."}};
-    for (const TableRun& t : tables) {
-        if (!t.ticked) continue;
-        if (t.m == Master::Members) core::insertlog(kCaption, "", "Scmdbtn3", "後檯整批下載_開始", "");
-        if (!downloadTable(s, *ws, ctx, c, t, progress)) return DownloadEnd::Ended;
-        if (t.m == Master::Members) core::insertlog(kCaption, "", "Scmdbtn3", "後檯整批下載_更新結束", "");
+    std::vector<std::string> done;
+    try {
+        for (const TableRun& t : tables) {
+            if (!t.ticked) continue;
+            if (t.m == Master::Members) core::insertlog(kCaption, "", "Scmdbtn3", "後檯整批下載_開始", "");
+            if (!downloadTable(s, *ws, ctx, c, t, say)) return DownloadEnd::Ended;
+            if (t.m == Master::Members) core::insertlog(kCaption, "", "Scmdbtn3", "後檯整批下載_更新結束", "");
+            done.push_back(std::string(t.progress).substr(0, std::string(t.progress).find("資料")));
+        }
+    } catch (const core::TaskCancelled&) {
+        core::msgbox(cancelledRunText(done));
+        return DownloadEnd::Cancelled;
     }
     if (c.goods && core::globals().getNmark("5", 68, 1) == "1") recalculateStock(s.db());
     core::msgbox("S 下載處理結束!");

@@ -43,7 +43,7 @@ struct DownloadChoice {
     std::string memberClass, goodsKind, memberFrom, memberTo;
 };
 
-enum class DownloadEnd { Finished, NoComponent, Ended };
+enum class DownloadEnd { Finished, NoComponent, Ended, Cancelled };
 
 // One download run; messages through msgbox, the end message included.
 DownloadEnd downloadRun(db::DataSession& s, const DownloadChoice& choice, const Progress& progress = {});

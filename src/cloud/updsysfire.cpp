@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/task.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/range_selectors.h"
@@ -94,17 +95,30 @@ void Updsysfire::uploadClick() {
     };
     const DocKind kinds[] = {DocKind::Members, DocKind::Goods, DocKind::Suppliers, DocKind::Sales,
                              DocKind::Purchases};
-    for (int i = 0; i < 6; ++i) {
-        if (!Chkbox[i]->isChecked() || !Chkbox[i]->isEnabled()) continue;
-        DateRange range;
-        if (i < 5 && !readRange(Pchoice_x[i], range)) return;
-        // A goods number typed but not yet left is tested here as leaving the box would.
-        if (i == 5 && (!Pchoice_w1->xbeginno->check() || !Pchoice_w1->xendno->check())) return;
-        if (i == 5)
-            docUpload(session(), DocKind::BranchStock, ctx, range, Pchoice_w1->xbeginno->text().toStdString(),
-                      Pchoice_w1->xendno->text().toStdString(), show);
-        else
-            docUpload(session(), kinds[i], ctx, range, {}, {}, show);
+    // One window for the run; a cancel ends it after the steps done, which stay sent.
+    core::Task task("上傳資料處理");
+    std::vector<std::string> done;
+    try {
+        for (int i = 0; i < 6; ++i) {
+            if (!Chkbox[i]->isChecked() || !Chkbox[i]->isEnabled()) continue;
+            DateRange range;
+            if (i < 5 && !readRange(Pchoice_x[i], range)) return;
+            // A goods number typed but not yet left is tested here as leaving the box would.
+            if (i == 5 && (!Pchoice_w1->xbeginno->check() || !Pchoice_w1->xendno->check())) return;
+            const char* names[] = {"客戶檔", "貨品檔", "廠商檔", "銷貨單", "進貨單", "分倉檔"};
+            task.say(names[i]);
+            if (i == 5)
+                docUpload(session(), DocKind::BranchStock, ctx, range,
+                          Pchoice_w1->xbeginno->text().toStdString(), Pchoice_w1->xendno->text().toStdString(),
+                          show);
+            else
+                docUpload(session(), kinds[i], ctx, range, {}, {}, show);
+            done.push_back(names[i]);
+        }
+    } catch (const core::TaskCancelled&) {
+        progress->clear();
+        core::msgbox(cancelledRunText(done));
+        return;
     }
     progress->clear();
     core::msgbox("S 上傳處理結束!");

@@ -1,5 +1,6 @@
 #include "cloud/upload.h"
 
+#include <functional>
 #include <map>
 
 #include "cloud/message.h"
@@ -7,6 +8,7 @@
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/task.h"
 #include "core/tables.h"
 #include "platform/db/cursor.h"
 #include "platform/db/session.h"
@@ -333,21 +335,54 @@ RunEnd uploadRun(db::DataSession& s, const RunChoice& choice, const Progress& pr
         core::msgbox("S API傳輸元件尚未安裝");
         return RunEnd::NoComponent;
     }
-    if (choice.sales && uploadSales(s, *ws, ctx, choice.salesRange, progress).runEnded)
-        return RunEnd::ChannelFailed;
-    if (choice.purchases && uploadPurchases(s, *ws, ctx, choice.purchaseRange, progress).runEnded)
-        return RunEnd::ChannelFailed;
-    if (choice.members && uploadMembers(s, *ws, ctx, choice.memberRange).runEnded)
-        return RunEnd::ChannelFailed;
-    if (choice.goods && uploadGoods(s, *ws, ctx, choice.goodsRange).runEnded) return RunEnd::ChannelFailed;
-    if (choice.suppliers && uploadSuppliers(s, *ws, ctx, choice.supplierRange).runEnded)
-        return RunEnd::ChannelFailed;
-    if (choice.shifts && uploadShifts(s, *ws, ctx).runEnded) return RunEnd::ChannelFailed;
-    if (choice.staff && uploadStaff(s, *ws, ctx).runEnded) return RunEnd::ChannelFailed;
-    if (choice.warehouses && uploadWarehouses(s, *ws, ctx).runEnded) return RunEnd::ChannelFailed;
-    if (choice.attendance && uploadAttendance(s, *ws, ctx, choice.attendanceRange, progress).runEnded)
-        return RunEnd::ChannelFailed;
+    // One window for the run: each call waits in it, and its Cancel ends the run after the
+    // records already sent, which stay sent.
+    core::Task task("上傳資料處理");
+    const Progress say = [&](const std::string& line) {
+        task.say(line);
+        if (progress) progress(line);
+    };
+    std::vector<std::string> done;
+    struct Step {
+        bool ticked;
+        const char* name;
+        std::function<StepResult()> run;
+    };
+    const Step steps[] = {
+        {choice.sales, "銷貨單", [&] { return uploadSales(s, *ws, ctx, choice.salesRange, say); }},
+        {choice.purchases, "進貨單", [&] { return uploadPurchases(s, *ws, ctx, choice.purchaseRange, say); }},
+        {choice.members, "客戶檔", [&] { return uploadMembers(s, *ws, ctx, choice.memberRange); }},
+        {choice.goods, "貨品檔", [&] { return uploadGoods(s, *ws, ctx, choice.goodsRange); }},
+        {choice.suppliers, "廠商檔", [&] { return uploadSuppliers(s, *ws, ctx, choice.supplierRange); }},
+        {choice.shifts, "班別檔", [&] { return uploadShifts(s, *ws, ctx); }},
+        {choice.staff, "員工檔", [&] { return uploadStaff(s, *ws, ctx); }},
+        {choice.warehouses, "庫別檔", [&] { return uploadWarehouses(s, *ws, ctx); }},
+        {choice.attendance, "出勤檔", [&] { return uploadAttendance(s, *ws, ctx, choice.attendanceRange, say); }},
+    };
+    long long n = 0, ticked = 0;
+    for (const Step& st : steps) ticked += st.ticked ? 1 : 0;
+    try {
+        for (const Step& st : steps) {
+            if (!st.ticked) continue;
+            task.progress(n++, ticked);
+            task.say(st.name);
+            if (st.run().runEnded) return RunEnd::ChannelFailed;
+            done.push_back(st.name);
+        }
+    } catch (const core::TaskCancelled&) {
+        core::msgbox(cancelledRunText(done));
+        return RunEnd::Cancelled;
+    }
     return RunEnd::Finished;
+}
+
+std::string cancelledRunText(const std::vector<std::string>& done) {
+    std::string list;
+    for (const std::string& d : done) list += (list.empty() ? "" : "、") + d;
+    return core::globals().english()
+               ? "SThe exchange was cancelled. Done before the cancel: " + (list.empty() ? std::string("none") : list)
+               : "S資料交換已取消。已完成的項目:" + (list.empty() ? std::string("無") : list) +
+                     "(已傳送的資料保留,其餘下次再傳)";
 }
 
 }  // namespace hd::cloud

@@ -4,6 +4,7 @@
 // through the component and says its own failures; an existence query that fails ends the run.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cloud/component.h"
 #include "platform/text/dates.h"
@@ -44,10 +45,15 @@ struct RunChoice {
 };
 
 enum class RunEnd {
-    Finished,      // every ticked step ran
-    NoComponent,   // the component could not be created; nothing was sent
-    ChannelFailed  // an existence query failed; later steps did not run
+    Finished,       // every ticked step ran
+    NoComponent,    // the component could not be created; nothing was sent
+    ChannelFailed,  // an existence query failed; later steps did not run
+    Cancelled       // the user cancelled a call: said, with the steps done before it
 };
+
+// What a cancelled exchange says: the steps that were done before the cancel (by their captions);
+// what they sent stays sent.
+std::string cancelledRunText(const std::vector<std::string>& done);
 
 // One upload run: the opening audit entry, the component, the ticked steps in order. Step messages
 // go through msgbox; the caller shows the end message.

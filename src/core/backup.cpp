@@ -17,6 +17,7 @@
 #include "core/mail.h"
 #include "core/msgbox.h"
 #include "core/settings_file.h"
+#include "core/task.h"
 #include "platform/db/engine.h"
 #include "platform/db/table_use.h"
 #include "platform/files/private_files.h"
@@ -92,14 +93,25 @@ db::Database* openDatabase(const fs::path& file) {
     return nullptr;
 }
 
-// Takes one copy into a folder that does not hold it yet; the first failure is kept.
+// Takes one copy into a folder that does not hold it yet; the first failure is kept. It runs on
+// the worker thread of a task (`task`), so databases are read through their companion connections,
+// say how far they are, and stop at a cancel.
 struct Copier {
     std::string error;
+    TaskControl* task = nullptr;
+    bool cancelled = false;
+    std::string damaged;  // what the check of the copy of the data file found: the file itself is damaged
+    bool finished = false;  // the new copy took the old one's place: done, whatever comes after
 
     bool fail(const std::string& what) {
         if (error.empty()) error = what;
         return false;
     }
+    bool stop() {
+        cancelled = true;
+        return fail(tr("已取消", "cancelled"));
+    }
+    bool goOn() { return !(task && task->cancelled()) || stop(); }
 
     bool plain(const fs::path& src, const fs::path& dst) {
         const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
@@ -116,7 +128,7 @@ struct Copier {
         }
         bool ok = true;
         char buf[1 << 16];
-        while (ok) {
+        while (ok && (ok = goOn())) {
             const ssize_t n = ::read(in, buf, sizeof buf);
             if (n == 0) break;
             if (n < 0) {
@@ -140,22 +152,40 @@ struct Copier {
         return ok;
     }
 
-    // A database through the online backup, then the copy's integrity check.
+    // A database through the online backup, then the copy's full check: a sound copy of the
+    // pages proves the file sound too, so the data is checked once per backup. A database this
+    // process has open is read through its companion connection (the task's thread).
     bool database(const fs::path& src, const fs::path& dst) {
         if (db::Database* live = openDatabase(src)) return database(*live, dst);
-        return checked(src.string(), dst, [&] { db::openSqlite(src.string())->backupTo(dst.string()); });
+        return checked(src.string(), dst, false,
+                       [&](const db::CopyProgress& p) { db::openSqlite(src.string())->backupTo(dst.string(), p); });
     }
     bool database(db::Database& live, const fs::path& dst) {
-        return checked(live.path(), dst, [&] { live.backupTo(dst.string()); });
+        const bool data = &live == globals().data.get();
+        return checked(live.path(), dst, data,
+                       [&](const db::CopyProgress& p) { live.companion().backupTo(dst.string(), p); });
     }
     template <class F>
-    bool checked(const std::string& what, const fs::path& dst, F&& copyInto) {
+    bool checked(const std::string& what, const fs::path& dst, bool isData, F&& copyInto) {
         try {
-            copyInto();
-            const std::string check = db::openSqlite(dst.string())->integrityCheck();
-            if (check != "ok")
+            if (task) task->say(tr("備份 ", "Copying ") + fs::path(what).filename().string());
+            // The copy's pages count the first half of the bar, the check's the second.
+            copyInto([&](long long done, long long total) {
+                if (task) task->progress(done, 2 * std::max<long long>(total, 1));
+                return !(task && task->cancelled());
+            });
+            if (task) task->say(tr("檢查備份 ", "Checking the copy of ") + fs::path(what).filename().string());
+            const std::string check = db::fullCheckSqlite(dst.string(), task ? task->cancelFlag() : nullptr,
+                                                          [&](long long done, long long total) {
+                                                              if (task) task->progress(total + done, 2 * total);
+                                                          });
+            if (check.empty() && task && task->cancelled()) return stop();
+            if (check != "ok") {
+                if (isData) damaged = check;
                 return fail(what + ": " + tr("備份檢查不通過:", "the copy fails its check: ") + check);
+            }
         } catch (const std::exception& e) {
+            if (task && task->cancelled()) return stop();
             return fail(what + ": " + e.what());
         }
         return true;
@@ -179,6 +209,7 @@ struct Copier {
         if (!fs::is_directory(src, ec)) return !server || database(*data, dst / kDataFile);
         for (const fs::directory_entry& e : fs::directory_iterator(src, ec)) {
             std::error_code fe;
+            if (!goOn()) return false;
             if (!e.is_regular_file(fe) || neverCopied(e.path())) continue;
             if (server && e.path().filename() == kDataFile)
                 continue;  // an old file: the server's data stands
@@ -284,16 +315,38 @@ std::string overlapping(const fs::path& target, const std::vector<fs::path>& sou
     return {};
 }
 
-// The quick check before a backup; a file found damaged earlier is said again, since the user has
-// just asked for a copy of it.
+// A file found damaged earlier is never copied over a sound copy; said again, since the user has
+// just asked for a copy of it. Otherwise the full check of the copy checks the file.
 bool dataSound() {
     Globals& g = globals();
-    const bool saidBefore = g.data && !g.data->writesStopped().empty();
-    if (checkDataBeforeBackup()) return true;
-    if (saidBefore)
-        msgbox(tr("W資料檔已損毀,已停止寫入資料,未進行備份,請以備份還原",
-                  "WThe data file is damaged and nothing more is written to it: no backup was made"));
+    if (!g.data || g.data->writesStopped().empty()) return true;
+    msgbox(tr("W資料檔已損毀,已停止寫入資料,未進行備份,請以備份還原",
+              "WThe data file is damaged and nothing more is written to it: no backup was made"));
     return false;
+}
+
+// Runs the copies of one backup in a task; what the check of the data file's copy found damaged is
+// said afterwards, on the window's thread. False when the user cancelled.
+bool copyInTask(Copier& copy, const std::function<bool()>& steps) {
+    Globals& g = globals();
+    // The companions are made here, on the window's thread; the copies read through them.
+    for (db::Database* d : {g.data.get(), g.free.get()})
+        if (d) d->companion();
+    Task task(tr("資料備份", "Backup"));
+    bool ok = false;
+    task.run([&](TaskControl& t) {
+        copy.task = &t;
+        ok = steps();
+        copy.task = nullptr;
+    });
+    if (!copy.damaged.empty()) dataDamaged(copy.damaged);
+    if (copy.finished) return ok;
+    if (task.cancelled()) copy.stop();
+    return ok && !copy.cancelled;
+}
+
+std::string cancelledText() {
+    return tr("S備份已取消,原有的備份保留未動", "SThe backup was cancelled; the previous copy is kept as it was");
 }
 
 bool rotate(bool cloud) {
@@ -352,44 +405,60 @@ bool rotate(bool cloud) {
     const std::string step = tr("C資料整理中>", "CData compilation>");
     Copier copy;
     const fs::path settings = g.settingsPath();
-    bool ok = true;
     // 1 to 3 made the new folders; 4 the free tables; 5 to 7 the three folders; then the settings.
-    for (int k = 0; k <= 7 && ok; ++k) {
-        msgbox(step + counter(k));
-        switch (k) {
-            case 3:
-                ok = !fs::exists(g.workDir / kFreeFile, ec) ||
-                     copy.file(g.workDir / kFreeFile, staged / kFreeFile);
-                break;
-            case 4:
-                ok = copy.folder(g.workDir / "rpt", staged / "rpt");
-                break;
-            case 5:
-                ok = copy.folder(g.workDir / "data", staged / "data");
-                break;
-            case 6:
-                ok = copy.folder(g.workDir / "prg", staged / "prg");
-                break;
-            case 7:
-                ok = !fs::exists(settings, ec) || copy.file(settings, staged / SettingsFile::kFileName);
-                break;
-            default:
-                break;
+    // The swap and the clearing away of a copy (gigabytes of files) go on the task's thread too.
+    std::string error;
+    const bool ok = copyInTask(copy, [&] {
+        bool done = true;
+        for (int k = 0; k <= 7 && done; ++k) {
+            msgbox(step + counter(k));  // from the task's thread: its window and the text window say it
+            copy.task->progress(k, 8);
+            std::error_code fe;
+            switch (k) {
+                case 3:
+                    done = !fs::exists(g.workDir / kFreeFile, fe) ||
+                           copy.file(g.workDir / kFreeFile, staged / kFreeFile);
+                    break;
+                case 4:
+                    done = copy.folder(g.workDir / "rpt", staged / "rpt");
+                    break;
+                case 5:
+                    done = copy.folder(g.workDir / "data", staged / "data");
+                    break;
+                case 6:
+                    done = copy.folder(g.workDir / "prg", staged / "prg");
+                    break;
+                case 7:
+                    done = !fs::exists(settings, fe) || copy.file(settings, staged / SettingsFile::kFileName);
+                    break;
+                default:
+                    break;
+            }
         }
-    }
-    std::string error = copy.error;
-    if (ok) {
-        std::ofstream mark(staged / kMarker);
-        mark << markerText(backupNow());
-        mark.close();
-        if (!mark) ok = copy.fail((staged / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
-        error = copy.error;
-        syncPath(staged / kMarker);
-        syncPath(staged);
-        ok = ok && swapIn(staged, dayDir, error);
+        std::error_code fe;
+        if (done && !copy.task->cancelled()) {
+            std::ofstream mark(staged / kMarker);
+            mark << markerText(backupNow());
+            mark.close();
+            if (!mark) done = copy.fail((staged / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
+            syncPath(staged / kMarker);
+            syncPath(staged);
+            error = copy.error;
+            if (done) {
+                copy.finished = true;
+                done = swapIn(staged, dayDir, error);
+            }
+        }
+        // Nothing of a copy that did not take its place stays; last week's is as it was.
+        if (!copy.finished || !done) fs::remove_all(staged, fe);
+        if (error.empty()) error = copy.error;
+        return done;
+    });
+    if (!ok && copy.cancelled) {
+        msgbox(cancelledText());
+        return false;
     }
     if (!ok) {
-        fs::remove_all(staged, ec);
         msgbox(std::string("S ") + shown +
                tr("資料被暫用或是檔案不存在，請確定其他人都退出系統或檢查目錄",
                   "Data temporary file not exist, make sure that other people have to exit the system or "
@@ -546,28 +615,43 @@ bool pbackupRun(const std::string& sourceText, const std::string& targetText) {
     fs::remove_all(staged, ec);
     Copier copy;
     bool ok = makeDir(staged) || copy.fail(staged.string() + ": " + tr("無法建立", "cannot be made"));
-    ok = ok && copy.folder(source, staged);
-    // The data folder of this installation comes with its free tables, as the system's did.
-    if (ok && fs::equivalent(source, g.dataDir(), eq) && fs::exists(g.workDir / kFreeFile, ec))
-        ok = copy.file(g.workDir / kFreeFile, staged / kFreeFile);
-    // The working folder as the source has brought the settings file already.
-    if (ok && fs::exists(g.settingsPath(), ec) && !fs::exists(staged / SettingsFile::kFileName, ec))
-        ok = copy.file(g.settingsPath(), staged / SettingsFile::kFileName);
-    // The mark names what this backup brought, so the next one erases them without asking.
-    if (ok) {
-        std::vector<std::string> files;
-        for (const fs::directory_entry& e : fs::directory_iterator(staged, ec))
-            files.push_back(e.path().filename().string());
-        std::sort(files.begin(), files.end());
-        std::ofstream mark(staged / kMarker);
-        mark << markerText(backupNow(), files);
-        mark.close();
-        if (!mark) ok = copy.fail((staged / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
-        syncPath(staged / kMarker);
+    std::string error;
+    ok = ok && copyInTask(copy, [&] {
+        std::error_code fe, fq;
+        bool done = copy.folder(source, staged);
+        // The data folder of this installation comes with its free tables, as the system's did.
+        if (done && fs::equivalent(source, g.dataDir(), fq) && fs::exists(g.workDir / kFreeFile, fe))
+            done = copy.file(g.workDir / kFreeFile, staged / kFreeFile);
+        // The working folder as the source has brought the settings file already.
+        if (done && fs::exists(g.settingsPath(), fe) && !fs::exists(staged / SettingsFile::kFileName, fe))
+            done = copy.file(g.settingsPath(), staged / SettingsFile::kFileName);
+        // The mark names what this backup brought, so the next one erases them without asking.
+        if (done) {
+            std::vector<std::string> files;
+            for (const fs::directory_entry& e : fs::directory_iterator(staged, fe))
+                files.push_back(e.path().filename().string());
+            std::sort(files.begin(), files.end());
+            std::ofstream mark(staged / kMarker);
+            mark << markerText(backupNow(), files);
+            mark.close();
+            if (!mark) done = copy.fail((staged / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
+            syncPath(staged / kMarker);
+        }
+        error = copy.error;
+        // The files moved over the target's (its old data file let go here, on the task's thread);
+        // a cancel before leaves the target's files as they were: the new ones were only beside them.
+        if (done && !copy.task->cancelled()) {
+            copy.finished = true;
+            done = replaceFiles(staged, target, error);
+        }
+        fs::remove_all(staged, fe);
+        return done;
+    });
+    if (!ok && copy.cancelled) {
+        msgbox(cancelledText());
+        return false;
     }
-    std::string error = copy.error;
-    if (ok) ok = replaceFiles(staged, target, error);
-    fs::remove_all(staged, ec);
+    if (error.empty()) error = copy.error;
     if (!ok) {
         msgbox("S " + src + "資料被暫用，請確定其他人都退出系統\n" + error);
         return false;
@@ -605,13 +689,30 @@ bool restoreDataFile(const fs::path& backupFolder, const fs::path& dataFile, std
         return fail(dataFile.string() + tr(" 正由其他程式使用中:", " is in use by ") + holder->describe());
     const fs::path tmp = dataFile.string() + ".restore";
     fs::remove(tmp, ec);
+    // The check and the copy on a thread of their own, the window showing how far they are.
+    Task task(tr("由備份還原", "Restoring from the backup"));
     try {
-        const std::string check = db::openSqlite(from.string())->integrityCheck();
+        std::string check;
+        const bool done = task.run([&](TaskControl& t) {
+            t.say(tr("檢查備份 ", "Checking the backup ") + from.string());
+            check = db::fullCheckSqlite(from.string(), t.cancelFlag(),
+                                        [&](long long n, long long total) { t.progress(n, 2 * total); });
+            if (t.cancelled() || check != "ok") return;
+            t.say(tr("還原 ", "Restoring ") + from.string());
+            db::openSqlite(from.string())->backupTo(tmp.string(), [&](long long n, long long total) {
+                t.progress(total + n, 2 * std::max<long long>(total, 1));
+                return !t.cancelled();
+            });
+        });
+        if (!done) {
+            fs::remove(tmp, ec);
+            return fail(tr("已取消,資料檔未變更", "cancelled; the data file is as it was"));
+        }
         if (check != "ok")
             return fail(from.string() + tr(": 備份檢查不通過:", ": the copy fails its check: ") + check);
-        db::openSqlite(from.string())->backupTo(tmp.string());
     } catch (const std::exception& e) {
         fs::remove(tmp, ec);
+        if (task.cancelled()) return fail(tr("已取消,資料檔未變更", "cancelled; the data file is as it was"));
         return fail(from.string() + ": " + e.what());
     }
     setAside(dataFile);
@@ -624,18 +725,17 @@ bool restoreDataFile(const fs::path& backupFolder, const fs::path& dataFile, std
     return true;
 }
 
-LostData lostDataFile(const fs::path& dataFile, const db::Catalogue& catalogue) {
+LostData lostDataFile(const fs::path& dataFile) {
     std::error_code ec;
     if (!fs::exists(dataFile, ec)) return LostData::Missing;
     if (fs::is_regular_file(dataFile, ec) && fs::file_size(dataFile, ec) == 0) return LostData::Empty;
-    try {
-        auto e = db::openSqlite(dataFile.string());
-        for (const db::TableDef& t : catalogue.tables())
-            if (e->hasTable(t.name)) return LostData::None;
-        return catalogue.tables().empty() ? LostData::None : LostData::Empty;
-    } catch (const std::exception&) {
-        return LostData::None;  // not a database at all: opening it says so
-    }
+    return LostData::None;
+}
+
+bool holdsNoneOf(db::Database& data, const db::Catalogue& catalogue) {
+    for (const db::TableDef& t : catalogue.tables())
+        if (data.hasTable(t.name)) return false;
+    return !catalogue.tables().empty();
 }
 
 bool answerLostDataFile(const fs::path& dataFile, LostData kind, const std::string& latest,

@@ -24,6 +24,10 @@
 
 #include "platform/db/catalogue.h"
 
+namespace hd::db {
+class Database;
+}
+
 namespace hd::core {
 
 // The clock that picks the weekday and stamps the copy; the program's is the system clock.
@@ -67,9 +71,11 @@ bool restoreDataFile(const std::filesystem::path& backupFolder, const std::files
                      std::string* error);
 
 // Start-up in a folder that has been used (its settings file exists): the data file is gone or
-// holds none of the catalogue's tables.
+// empty (no bytes), or, once it is open, holds none of the catalogue's tables (looked at on that
+// connection: no second one reads the file's structure at start).
 enum class LostData { None, Missing, Empty };
-LostData lostDataFile(const std::filesystem::path& dataFile, const db::Catalogue& catalogue);
+LostData lostDataFile(const std::filesystem::path& dataFile);
+bool holdsNoneOf(db::Database& data, const db::Catalogue& catalogue);
 // Says so and asks: restore from `latest` (when there is one), start with an empty file after a
 // confirmation (the bootstrap code then no longer signs in), or quit. True to go on.
 bool answerLostDataFile(const std::filesystem::path& dataFile, LostData kind, const std::string& latest,

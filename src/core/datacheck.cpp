@@ -97,23 +97,6 @@ void cancelDataCheck() {
     c.outcome.reset();
 }
 
-bool checkDataBeforeBackup() {
-    Globals& g = globals();
-    if (!g.data) return true;
-    if (!g.data->writesStopped().empty()) return false;  // found damaged before: said then
-    std::string problems;
-    try {
-        problems = g.data->quickCheck();
-    } catch (const std::exception& e) {
-        msgbox((g.english() ? "WThe data file cannot be checked, no backup is made:" : "W資料檔無法檢查,未備份:") +
-               std::string(e.what()));
-        return false;
-    }
-    if (problems == "ok") return true;
-    dataDamaged(problems);
-    return false;
-}
-
 void dataDamaged(const std::string& problems) {
     Globals& g = globals();
     const bool en = g.english();

@@ -1,8 +1,8 @@
 #pragma once
-// The checks of the data file: damage inside it (torn pages, a cut-off file, an index that lost or
-// gained rows) is found by the full check after start without holding up the counter, and by the
-// quick check before every backup so that a damaged file never replaces a sound copy (the copy
-// itself then passes the full check). A damaged file is said once, with the backup to restore
+// The check of the data file: damage inside it (torn pages, a cut-off file, an index that lost or
+// gained rows) is found by the full check after start without holding up the counter; a backup
+// checks its copy in full instead (core/backup.h), so that a damaged file never replaces a sound
+// copy. A damaged file is said once, with the backup to restore
 // (StartupHooks::latestBackup), and nothing more is written to it.
 #include <string>
 
@@ -15,10 +15,6 @@ void startDataCheck();
 void finishDataCheck();
 // Ends a running check without a word (shutdown).
 void cancelDataCheck();
-
-// Before a backup: checks now. False when the file is damaged (said, writes stopped): no backup may
-// be made of it. True for a sound file, and when there is no data file open.
-bool checkDataBeforeBackup();
 
 // What the check found damaged: writes stopped, the user told. `problems` as the check gives them.
 void dataDamaged(const std::string& problems);

@@ -122,12 +122,10 @@ bool folderHasData() {
 
 namespace {
 
-// The data of the four databases at `location`, with the lock question and the structure update;
+// The lock question, the session and the structure update of the data just opened into g.data;
 // false (with `message`) when the update says the program must end.
-bool openData(const std::string& location, std::string& message) {
+bool takeData(std::string& message) {
     Globals& g = globals();
-    if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
-    g.data = db::Database::open(location, *g_dataCatalogue);
     // A save that finds the data file locked by another station asks whether to wait on.
     g.data->setLockWait([](const std::string&) {
         if (!messageDrawer()) return false;  // nobody to ask: the save is refused, not hung
@@ -136,6 +134,13 @@ bool openData(const std::string& location, std::string& message) {
     });
     g.session = std::make_unique<db::DataSession>(*g.data);
     return updateDataStructure(message);
+}
+
+// The data of the four databases at `location`, taken as above.
+bool openData(const std::string& location, std::string& message) {
+    if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
+    globals().data = db::Database::open(location, *g_dataCatalogue);
+    return takeData(message);
 }
 
 }  // namespace
@@ -224,18 +229,24 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
     }
     const bool onServer = db::isServerLocation(location);
 
-    // A used folder whose data file went is not a new installation.
-    if (program == Program::Hourdesk && hadSettings && g_dataCatalogue && !onServer) {
-        const auto dataFile = g.dataDir() / "hourdesk.db";
-        if (LostData lost = lostDataFile(dataFile, *g_dataCatalogue); lost != LostData::None) {
-            const std::string latest = g_hooks.latestBackup ? g_hooks.latestBackup().string() : "";
-            if (!answerLostDataFile(dataFile, lost, latest, &res.message)) {
-                if (!messageDrawer()) msgbox(res.message);
-                res.ok = false;
-                return res;
-            }
+    // A used folder whose data file went is not a new installation: a file missing or empty is
+    // seen here; one that holds none of the catalogue's tables once it is open (below).
+    const bool watchLost = program == Program::Hourdesk && hadSettings && g_dataCatalogue && !onServer;
+    const auto dataFile = g.dataDir() / "hourdesk.db";
+    auto answerLost = [&](LostData lost) {
+        const std::string latest = g_hooks.latestBackup ? g_hooks.latestBackup().string() : "";
+        if (answerLostDataFile(dataFile, lost, latest, &res.message)) return true;
+        if (!messageDrawer()) msgbox(res.message);
+        res.ok = false;
+        return false;
+    };
+    // Once answered (restored, or set aside to start empty), the file that opens is the answer.
+    bool answered = false;
+    if (watchLost)
+        if (LostData lost = lostDataFile(dataFile); lost != LostData::None) {
+            if (!answerLost(lost)) return res;
+            answered = true;
         }
-    }
 
     // The data: the four databases (only the cashier program opens them) and the free tables. On a
     // server the station's folder was used before when it has its own file of the free tables: a
@@ -250,7 +261,14 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         if (program == Program::Hourdesk) {
             opening = location;
             try {
-                if (!openData(location, res.message)) {
+                if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
+                g.data = db::Database::open(location, *g_dataCatalogue);
+                if (watchLost && !answered && holdsNoneOf(*g.data, *g_dataCatalogue)) {
+                    g.data.reset();
+                    if (!answerLost(LostData::Empty)) return res;
+                    g.data = db::Database::open(location, *g_dataCatalogue);
+                }
+                if (!takeData(res.message)) {
                     res.ok = false;
                     return res;
                 }

@@ -1,6 +1,7 @@
 #include "core/mail.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <random>
@@ -10,6 +11,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/private_file.h"
+#include "core/task.h"
 #include "platform/net/mail_client.h"
 #include "platform/net/mail_message.h"
 #include "platform/text/cp950.h"
@@ -183,11 +185,21 @@ bool SendMailByGmail(const std::string& from, const std::string& to, const std::
     auto prepared = prepare(from, to, subject, body, attachments, account, password);
     Failure failure;
     if (auto* r = std::get_if<net::SmtpRequest>(&prepared)) {
-        const net::SmtpResult res = transport() ? transport()(*r) : net::sendSmtps(*r);
+        // The transfer on a thread of its own; the window says it is sending and can stop it.
+        net::SmtpResult res;
+        const bool sent = waitOnNetwork(globals().english() ? "Sending mail" : "郵件傳送中",
+                                        [&](const std::atomic<bool>* cancel) {
+                                            r->cancel = cancel;
+                                            res = transport() ? transport()(*r) : net::sendSmtps(*r);
+                                        });
+        wipe(r->password);
+        if (!sent) {
+            msgbox(globals().english() ? "SThe mail was not sent: the sending was cancelled" : "S郵件未傳送:已取消傳送");
+            return false;
+        }
         if (!res.ok)
             failure =
                 Failure{res.code, 5, res.message.empty() ? "the server refused the message" : res.message};
-        wipe(r->password);
     } else {
         failure = std::get<Failure>(prepared);
     }

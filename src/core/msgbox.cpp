@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <cstdio>
+#include <memory>
 
 #include "core/globals.h"
+#include "core/task.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -44,6 +46,13 @@ MsgRequest describeMessage(const std::string& text, bool english) {
 }
 
 int showBox(const MsgRequest& r) {
+    if (TaskControl* t = TaskControl::ofThisThread()) {
+        // Asked from a task's work: the window's thread shows it, the work waits for the answer
+        // (a cancel answers the default).
+        auto code = std::make_shared<int>(r.defaultCode());
+        t->onWindowThreadWait([code, r] { *code = showBox(r); });
+        return *code;
+    }
     if (g_drawer) return g_drawer->ask(r);
     std::fprintf(stderr, "[%s] %s\n", r.title.c_str(), r.text.c_str());
     return r.defaultCode();
@@ -58,7 +67,18 @@ bool askNoFirst(const std::string& question) {
 int msgbox(const std::string& text, int* nchoice) {
     MsgRequest r = describeMessage(text, globals().english());
     int code = 0;
-    if (r.kind == 'D' || r.kind == 'C') {
+    if (r.kind == 'C' && TaskControl::ofThisThread()) {
+        // The task's window says it, and the text window of the window's thread as ever.
+        TaskControl::ofThisThread()->say(r.text);
+        const std::string t = r.text;
+        TaskControl::ofThisThread()->onWindowThread([t] {
+            if (g_drawer) g_drawer->textWindow(t, false);
+            else std::fprintf(stderr, "%s\n", t.c_str());
+        });
+    } else if (r.kind == 'D' && TaskControl::ofThisThread()) {
+        const std::string t = r.text;
+        TaskControl::ofThisThread()->onWindowThreadWait([t] { msgbox("D" + t); });
+    } else if (r.kind == 'D' || r.kind == 'C') {
         if (g_drawer) g_drawer->textWindow(r.text, r.kind == 'D');
         else std::fprintf(stderr, "%s\n", r.text.c_str());
     } else if (r.kind != 0) {

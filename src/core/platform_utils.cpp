@@ -104,9 +104,11 @@ std::string convert(const char* to, const char* from, std::string_view in, bool 
 // opened leaves texts as they are.
 class Chinese {
 public:
+    // Never destroyed: OpenCC is opened by the first conversion, after this object was made, so
+    // at exit its own objects would be gone before a destructor here could close the converters.
     static Chinese& instance() {
-        static Chinese c;
-        return c;
+        static Chinese* c = new Chinese;
+        return *c;
     }
     std::string map(const char* config, std::string_view utf8) {
         std::lock_guard<std::mutex> lock(m_);
@@ -118,21 +120,12 @@ public:
         opencc_convert_utf8_free(r);
         return out;
     }
-    void preload(const char* config) {
-        std::lock_guard<std::mutex> lock(m_);
-        open(config);
-    }
-
 private:
     static opencc_t invalid() { return reinterpret_cast<opencc_t>(-1); }
     opencc_t open(const char* config) {
         auto it = open_.find(config);
         if (it == open_.end()) it = open_.emplace(config, opencc_open(config)).first;
         return it->second;
-    }
-    ~Chinese() {
-        for (auto& [name, cc] : open_)
-            if (cc != invalid()) opencc_close(cc);
     }
     std::mutex m_;
     std::map<std::string, opencc_t> open_;
@@ -149,9 +142,9 @@ namespace {
 std::atomic<bool> g_declared{false};
 }
 
+// The dictionaries are opened by the first conversion that needs them: a start that converts
+// nothing (the login window, the cashier) never reads them.
 void decl_winapi() {
-    Chinese::instance().preload(kToSimplified);
-    Chinese::instance().preload(kToTraditional);
     g_declared = true;
 }
 

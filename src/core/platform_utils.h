@@ -41,8 +41,8 @@ std::string platformGetFile(const FileRequest& r);
 // gb2big take and give the bytes of the code pages, as files and other systems hold them. A byte
 // that is no character of its code page, and a character the other code page lacks, become '?'.
 
-// Loads the Traditional/Simplified tables once, so that the first conversion does not wait for them.
-// Start-up runs it (load type 1).
+// Makes the conversions below ready; start-up runs it (load type 1). The Traditional/Simplified
+// dictionaries are read by the first conversion that needs them, not at start.
 void decl_winapi();
 bool winapiDeclared();
 

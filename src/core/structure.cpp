@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/task.h"
 #include "platform/files/private_files.h"
 
 namespace hd::core {
@@ -126,9 +127,21 @@ bool updateDataStructure(std::string& message) {
         msgbox(text);
         return false;
     };
+    // One read while the file is as this version left it; otherwise every table is compared.
+    if (d.structureCurrent()) return true;
     d.createMissing();  // what the file lacks, and nothing else
     const std::vector<std::string> tables = d.tablesToUpdate();
-    if (tables.empty()) return true;
+    auto current = [&] {
+        try {
+            d.markStructureCurrent();
+        } catch (const std::exception&) {
+            // Compared again at the next start.
+        }
+    };
+    if (tables.empty()) {
+        current();
+        return true;
+    }
 
     const std::string what =
         en ? "The data file holds " + std::to_string(tables.size()) + " tables in an older layout (" + joined(tables, 8) +
@@ -145,9 +158,17 @@ bool updateDataStructure(std::string& message) {
         ~Release() { d.releaseFile(); }
     } release{d};
 
+    // The copy and the update on a thread of their own, the window showing how far they are.
+    Task task(en ? "Data structure update" : "資料結構更新");
+    const std::string cancelled = en ? "SThe structure update was cancelled; the data file is as it was"
+                                     : "S資料結構更新已取消,資料檔未變更";
     std::filesystem::path copy;
     try {
-        copy = copyDataFile();
+        const bool done = onCompanion(task, d, [&](db::Database& c, TaskControl& t) {
+            t.say(en ? "Copying the data file" : "資料檔備份中");
+            copy = copyDataFile(&c);
+        });
+        if (!done) return fail(cancelled);
     } catch (const std::exception& e) {
         return fail((en ? "WThe data file could not be copied, the structure was not updated: "
                         : "W資料檔無法備份,結構未更新:") +
@@ -155,19 +176,40 @@ bool updateDataStructure(std::string& message) {
     }
     std::vector<db::RestoreResult> results;
     try {
-        // One transaction: a failure leaves every table as it was.
-        if (!d.begin()) throw db::DbError(db::DbError::Kind::Busy, "the data file is locked");
-        try {
-            for (const std::string& t : tables) results.push_back(d.rebuildTable(t));
-            d.commit();
-        } catch (...) {
-            d.rollback();
-            throw;
+        // One transaction: a failure or a cancel leaves every table as it was. A table whose fields
+        // are as declared gets its new indexes in place; any other is carried over row by row.
+        const bool done = onCompanion(task, d, [&](db::Database& c, TaskControl& t) {
+            if (!c.begin()) throw db::DbError(db::DbError::Kind::Busy, "the data file is locked");
+            try {
+                long long n = 0;
+                for (const std::string& table : tables) {
+                    t.progress(n++, static_cast<long long>(tables.size()));
+                    if (c.onlyIndexesDiffer(table)) {
+                        c.updateIndexes(table, [&](const std::string& tag) {
+                            t.say((en ? "Indexing table " : "建立索引 ") + table + " (" + tag + ")");
+                        });
+                    } else {
+                        t.say((en ? "Updating table " : "更新資料表 ") + table);
+                        results.push_back(c.rebuildTable(table));
+                    }
+                    if (t.cancelled()) throw TaskCancelled();
+                }
+                c.commit();
+            } catch (...) {
+                c.rollback();
+                throw;
+            }
+        });
+        if (!done) {
+            msgbox(cancelled + (en ? "\nCopy made before: " : "\n更新前的備份:") + copy.string());
+            message = cancelled;
+            return false;
         }
     } catch (const std::exception& e) {
         return fail((en ? "WThe structure update failed, the data file is as it was: " : "W資料結構更新失敗,資料檔未變更:") +
                     std::string(e.what()) + (en ? "\nCopy made before: " : "\n更新前的備份:") + copy.string());
     }
+    current();
     reportRestore(results);
     msgbox(en ? "SData structure update is complete\nCopy made before: " + copy.string()
               : "S資料結構更新完成\n更新前的備份:" + copy.string());

@@ -49,9 +49,13 @@ Chkqty::Chkqty(db::DataSession& callerSession, QWidget* parent) : StdForms("chkq
 }
 
 void Chkqty::rebuild() {
-    core::msgbox("C重新計算庫存,請耐心等待..");
-    const RebuildResult r = rebuildStock(session().db());
-    core::msgbox(r.ok ? "S 更新完成" : "S存檔不成功,請重存!");
+    const std::optional<RebuildResult> r = rebuildStockInBackground(session().db());
+    if (!r) {
+        core::msgbox(ui::tr2("S重新計算庫存已取消,庫存未變更", "SThe recalculation was cancelled; the stock is as it was")
+                         .toStdString());
+        return;
+    }
+    core::msgbox(r->ok ? "S 更新完成" : "S存檔不成功,請重存!");
 }
 
 }  // namespace hd::inventory

@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "core/data_errors.h"
+#include "core/globals.h"
 #include "core/tables.h"
+#include "core/task.h"
 #include "platform/text/cp950.h"
 
 namespace hd::inventory {
@@ -186,6 +188,18 @@ RebuildResult rebuildStock(db::Database& db) {
     lock.unlockdb();
     db.dropWorkTable(pairs);
     r.ok = true;
+    return r;
+}
+
+std::optional<RebuildResult> rebuildStockInBackground(db::Database& db) {
+    const bool en = core::globals().english();
+    core::Task task(en ? "Stock recalculation" : "重新計算庫存");
+    RebuildResult r;
+    const bool done = core::onCompanion(task, db, [&](db::Database& c, core::TaskControl& t) {
+        t.say(en ? "Recalculating the stock, please wait.." : "重新計算庫存,請耐心等待..");
+        r = rebuildStock(c);
+    });
+    if (!done) return std::nullopt;
     return r;
 }
 

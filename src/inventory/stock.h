@@ -60,5 +60,8 @@ struct RebuildResult {
     long long pairs = 0;
 };
 RebuildResult rebuildStock(db::Database& db);
+// The same on the data's companion connection in a task of its own (core/task.h): the window keeps
+// painting and shows a Cancel button; a cancel rolls the whole rebuild back (nullopt).
+std::optional<RebuildResult> rebuildStockInBackground(db::Database& db);
 
 }  // namespace hd::inventory

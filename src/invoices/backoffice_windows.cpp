@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/task.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/numbers.h"
@@ -923,10 +924,15 @@ void Getrecpseq1::fetchClick() {
     period.brecpmoth = cp950::pad(b, 5);
     period.erecpmoth = cp950::pad(e, 5);
     const std::string base = g.getNmark("6", 99, 50);
-    const std::optional<TrackEntry> got =
-        g.getNmark("6", 98, 1) == "2"
-            ? componentRange(base, ProviderIdentity::fromSettings(), prefetch->isChecked())
-            : fetchWebRange(base, period);
+    std::optional<TrackEntry> got;
+    try {
+        got = g.getNmark("6", 98, 1) == "2"
+                  ? componentRange(base, ProviderIdentity::fromSettings(), prefetch->isChecked())
+                  : fetchWebRange(base, period);
+    } catch (const core::TaskCancelled&) {
+        core::msgbox("S已取消讀取號碼");
+        return;
+    }
     if (!got) {
         core::msgbox("S 讀取號碼有誤請檢查網路是否正常或是號碼已取完!");
         return;

@@ -2,10 +2,12 @@
 
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <atomic>
 #include <utility>
 #include <vector>
 
 #include "core/globals.h"
+#include "core/task.h"
 #include "platform/net/qt_exchange.h"
 #include "platform/text/cp950.h"
 
@@ -26,12 +28,18 @@ std::optional<std::string> post(const std::string& base, const std::string& meth
         body += name.toLatin1() + '=' + QUrl::toPercentEncoding(QString::fromStdString(value));
     }
     // The provider is reached as every network call is: https with its certificate checked, plain
-    // http only to this machine, the reply capped.
+    // http only to this machine, the reply capped. On a thread of its own: the window paints on,
+    // and a cancel ends the call (and its run).
     net::QtExchange call;
     call.url = trimmed(base) + "unirecp/" + method;
     call.form = body;
     call.timeoutMs = timeoutMs;
-    const std::optional<QByteArray> answer = net::exchange(call);
+    std::optional<QByteArray> answer;
+    if (!core::waitOnNetwork("電子發票加值中心連線", [&](const std::atomic<bool>* cancel) {
+            call.cancel = cancel;
+            answer = net::exchange(call);
+        }))
+        throw core::TaskCancelled();
     if (!answer) return std::nullopt;
     return answer->toStdString();
 }

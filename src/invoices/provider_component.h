@@ -19,6 +19,9 @@ struct ProviderIdentity {
 
 // The text of the first element `name` anywhere below the document element; nullopt when the text
 // is no XML or lacks it.
+//
+// The calls below wait off the window's thread (core::waitOnNetwork); the user's cancel throws
+// core::TaskCancelled.
 std::optional<std::string> replyElement(const std::string& xml, const std::string& name);
 
 // GetRecpno (GetRecpnoNext with `next`): the range when REPLY is "1", its values trimmed; nullopt

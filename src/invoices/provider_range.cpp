@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
+#include <atomic>
 
+#include "core/task.h"
 #include "platform/net/qt_exchange.h"
 #include "platform/text/cp950.h"
 
@@ -25,11 +27,17 @@ std::optional<TrackEntry> rangeFromReply(const std::string& text) {
 
 std::optional<TrackEntry> fetchWebRange(const std::string& base, const InvoicePeriod& period, int timeoutMs) {
     // The address rule and the reply cap of every network call: https, or http to this machine alone;
-    // no redirect followed; a reply beyond a page of one line is none.
+    // no redirect followed; a reply beyond a page of one line is none. On a thread of its own: the
+    // window paints on and its Cancel ends the wait.
     net::QtExchange get;
     get.url = rangeAddress(base, period);
     get.timeoutMs = timeoutMs;
-    const std::optional<QByteArray> reply = net::exchange(get);
+    std::optional<QByteArray> reply;
+    if (!core::waitOnNetwork("電子發票字軌查詢", [&](const std::atomic<bool>* cancel) {
+            get.cancel = cancel;
+            reply = net::exchange(get);
+        }))
+        throw core::TaskCancelled();
     if (!reply) return std::nullopt;
     const QByteArray& body = *reply;
     // The page's text as a browser shows it: the markup dropped.

@@ -15,7 +15,8 @@ std::string rangeAddress(const std::string& base, const InvoicePeriod& period);
 std::optional<TrackEntry> rangeFromReply(const std::string& text);
 // Asks the page (https, or http to this machine alone: net::safeUrl), waiting at most `timeoutMs`;
 // the page's text without its markup goes to rangeFromReply. nullopt when the page cannot be had, is
-// longer than 1 MB, redirects elsewhere or holds no range.
+// longer than 1 MB, redirects elsewhere or holds no range. The wait is off the window's
+// thread (core::waitOnNetwork); the user's cancel throws core::TaskCancelled.
 std::optional<TrackEntry> fetchWebRange(const std::string& base, const InvoicePeriod& period,
                                         int timeoutMs = 15000);
 

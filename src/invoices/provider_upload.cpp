@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/tables.h"
+#include "core/task.h"
 #include "platform/db/database.h"
 #include "platform/text/cp950.h"
 
@@ -225,7 +226,13 @@ UploadSummary uploadInvoices(db::DataSession& s, const std::string& alias, bool 
                  });
     UploadSummary out;
     db::Database& db = s.db();
+    // One window for the run; each call waits in it. A cancel ends the run there: what was
+    // answered stays marked, the rest waits for the next upload.
+    core::Task task(voided ? "作廢發票上傳" : "交易發票上傳");
+    long long at = 0;
     for (const auto& [tradeno, listed, kind] : ticked) {
+        task.progress(at++, static_cast<long long>(ticked.size()));
+        task.say((voided ? "作廢發票(" : "交易發票(") + listed + ")上傳中....");
         if (progress) progress((voided ? "作廢發票(" : "交易發票(") + listed + ")上傳中....");
         // A sale or a top-up: read as one invoice, sent through the same messages.
         const std::optional<XmlSale> sale = readXmlDocument(db, kind, tradeno);
@@ -235,7 +242,14 @@ UploadSummary uploadInvoices(db::DataSession& s, const std::string& alias, bool 
         const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
         const std::string xml =
             voided ? providerVoidXml(*sale, id, now) : providerIssueXml(*sale, id, d, now);
-        const UploadReply reply = sortUploadReply(call ? call(xml) : std::nullopt, voided);
+        std::optional<std::string> answer;
+        try {
+            answer = call ? call(xml) : std::nullopt;
+        } catch (const core::TaskCancelled&) {
+            out.cancelled = true;
+            break;
+        }
+        const UploadReply reply = sortUploadReply(answer, voided);
         ++out.processed;
         std::string note = reply.code + reply.message;
         if (reply.outcome == UploadOutcome::Accepted) {
@@ -261,6 +275,7 @@ UploadSummary uploadInvoices(db::DataSession& s, const std::string& alias, bool 
         out.text += recpno + ";" + (voided ? std::string() : tradeno + ";") + note + "\r";
     }
     auto count = [](int n) { return QString("%1").arg(n, 10).toStdString(); };
+    if (out.cancelled) out.text += std::string("已取消上傳:其餘勾選的發票未上傳") + "\r";
     out.text += "上傳成功:" + count(out.accepted) + "\r" + "已上傳過:" + count(out.already) + "\r" +
                 "上傳失敗:" + count(out.failed) + "\r" + "共處理" + count(out.processed);
     return out;

@@ -40,9 +40,11 @@ long long loadUploadList(db::DataSession& s, const std::string& alias, const Dat
 
 struct UploadSummary {
     int accepted = 0, already = 0, failed = 0, processed = 0;
+    bool cancelled = false;  // the user cancelled a call: the rows after it were not sent
     std::string text;  // a line per invoice and the four counts, each line ended by a carriage return
 };
-// One call of the component: the message in, the reply out (nullopt: no answer).
+// One call of the component: the message in, the reply out (nullopt: no answer); a cancel of the
+// call throws core::TaskCancelled, which ends the run with what was answered kept.
 using UploadCall = std::function<std::optional<std::string>(const std::string& xml)>;
 // The ticked rows in list order, each sale or top-up read again (still of the kind and invoiced,
 // else skipped without a word), sent, and on acceptance marked (transmk, for voids btransmk) in its

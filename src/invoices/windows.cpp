@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "core/globals.h"
+#include "core/task.h"
 #include "invoices/backoffice_windows.h"
 #include "invoices/carrier_windows.h"
 #include "invoices/pickers.h"
@@ -139,8 +140,12 @@ void registerWindows() {
     // The keypad's 取號: the web page, or the component (which always asks the current period).
     setRangeFetcher([](char route, const InvoicePeriod& period) -> std::optional<TrackEntry> {
         const std::string base = core::globals().getNmark("6", 99, 50);
-        if (route == '2') return componentRange(base, ProviderIdentity::fromSettings(), false);
-        return fetchWebRange(base, period);
+        try {
+            if (route == '2') return componentRange(base, ProviderIdentity::fromSettings(), false);
+            return fetchWebRange(base, period);
+        } catch (const core::TaskCancelled&) {
+            return std::nullopt;  // the user stopped the wait: no range, as when none came
+        }
     });
     registerPickers();
     ui::registerPickWindow("looklovecode", [](const ui::PickCall& c) {

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
+#include "core/task.h"
 #include "inventory/pickers.h"
 #include "inventory/search_dialogs.h"
 #include "members/ctm_pickers.h"
@@ -226,7 +227,14 @@ Chkgoods::Chkgoods(db::DataSession& callerSession, QWidget* parent)
 }
 
 Chkgoods::~Chkgoods() {
-    if (session().used(pgridalias.toStdString())) core::erasetemp(session(), pgridalias.toStdString());
+    if (!session().used(pgridalias.toStdString())) return;
+    try {
+        core::Task task(ui::tr2("關閉", "Closing").toStdString());
+        core::emptyWorkTable(task, session(), pgridalias.toStdString());
+    } catch (const std::exception&) {
+        // Dropped whole below.
+    }
+    core::erasetemp(session(), pgridalias.toStdString());
 }
 
 void Chkgoods::readClick() {
@@ -237,17 +245,44 @@ void Chkgoods::readClick() {
     if (!t) return;
     DetailFilter filter{*f, *t, shift->text(), staff->text(),
                         member->isHidden() ? QString() : member->text()};
-    if (readDetails(session(), pgridalias.toStdString(), filter) == 0) {
+    // Read on a thread of its own into a new list, which takes the old one's place only when
+    // complete: a cancel leaves the rows shown before.
+    db::DataSession& s = session();
+    core::Task task(ui::tr2("交易明細查詢", "Transaction detail query").toStdString());
+    std::optional<db::DataSession::WorkFill> fill;
+    long long n = 0;
+    const bool done = core::onCompanion(task, s.db(), [&](db::Database& reader, core::TaskControl& t) {
+        t.say(ui::tr2("讀取交易明細…", "Reading the transaction lines…").toStdString());
+        t.onWindowThread([&] { fill.emplace(s, core::tempfile('C'), detailFieldDefs()); });
+        long long read = 0;
+        n = detailRows(reader, filter, [&](std::vector<db::SqlParams>& rows) {
+            read += static_cast<long long>(rows.size());
+            t.progress(read, 0);
+            t.onWindowThread([&fill, batch = std::move(rows)] { fill->add(batch); });
+            rows = {};
+            return !t.cancelled();
+        });
+    });
+    if (!done) {
+        core::msgbox(ui::tr2("S查詢已取消,清單未變更", "SThe query was cancelled; the list is as it was").toStdString());
+        return;
+    }
+    if (n == 0 || !fill) {
         core::msgbox("S查無資料");
         return;
     }
+    // The list of before goes a stretch at a time: a year of lines dropped at once would freeze.
+    task.say(ui::tr2("清除前次的清單…", "Clearing the list of before…").toStdString());
+    core::emptyWorkTable(task, s, pgridalias.toStdString());
+    core::erasetemp(s, pgridalias.toStdString());
+    fill->open(pgridalias.toStdString());
     grid->reload();
     grid->first();
 }
 
 void Chkgoods::clearClick() {
-    session().execute(db::Sql("DELETE FROM ") + session().ident(pgridalias.toStdString()));
-    session().at(pgridalias.toStdString()).requery();
+    core::Task task(ui::tr2("清除", "Clear").toStdString());
+    core::emptyWorkTable(task, session(), pgridalias.toStdString());
     grid->reload();
 }
 
@@ -286,15 +321,44 @@ void Pdaygoods::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QStri
     auto t = dateIn(to);
     if (!t) return;
     const QString lcSchno = shift->text().trimmed();
-    const std::string rows = goodsStatistics(session(), *f, *t, lcSchno);
-    if (rows.empty()) {
-        core::msgbox("S 查無資料");
-        return;
+    // The totals of the same dates and shift as the run before (a preview, then its export) are
+    // the ones just made: kept for the next output while the window is open.
+    const QString inputs = QString::fromStdString(f->toIso() + "|" + t->toIso() + "|") + lcSchno;
+    if (inputs != lastInputs_ || lastRows_.empty() || !session().used(lastRows_)) {
+        forgetRows();
+        const ReportQuery q = goodsStatisticsQuery(session().db().catalogue(), *f, *t, lcSchno);
+        core::Task task(ui::tr2("商品統計表", "Goods statistics").toStdString());
+        task.say(ui::tr2("統計中…", "Counting…").toStdString());
+        const std::string alias = core::tempfile('C');
+        db::Cursor* c = core::queryInBackground(task, session(), q.sql, q.params, alias, q.hints);
+        if (!c) {
+            core::msgbox(ui::tr2("S查詢已取消", "SThe query was cancelled").toStdString());
+            return;
+        }
+        if (c->recCount() == 0) {
+            session().close(alias);
+            core::msgbox("S 查無資料");
+            return;
+        }
+        lastRows_ = alias;
+        lastInputs_ = inputs;
     }
-    dispatch(session(), rows, lnPrint, small->isChecked() ? "rpdaygoodss" : "rpdaygoods", lnBpageno,
+    dispatch(session(), lastRows_, lnPrint, small->isChecked() ? "rpdaygoodss" : "rpdaygoods", lnBpageno,
              lnEpageno, lcXr2exp_prg,
              {{"lcBdayno", shownDate(*f)}, {"lcEdayno", shownDate(*t)}, {"lcSchno", lcSchno}});
-    session().close(rows);
+}
+
+void Pdaygoods::forgetRows() {
+    if (!lastRows_.empty() && session().used(lastRows_)) session().close(lastRows_);
+    lastRows_.clear();
+    lastInputs_.clear();
+}
+
+Pdaygoods::~Pdaygoods() {
+    try {
+        forgetRows();
+    } catch (...) {
+    }
 }
 
 // ---------------------------------------------------------------- pdateclass2
@@ -396,8 +460,14 @@ void Pprofit::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
     }
     const QString xBgoodno = range->xbeginno->text().trimmed(), xEgoodno = range->xendno->text().trimmed();
     // An empty selection still goes to the layout.
-    const std::string rows =
-        profitRows(session(), xBgoodno.toStdString(), xEgoodno.toStdString(), *dates[0], *dates[1]);
+    const ReportQuery q = profitQuery(xBgoodno.toStdString(), xEgoodno.toStdString(), *dates[0], *dates[1]);
+    core::Task task(ui::tr2("期間貨品銷貨毛利", "Gross profit").toStdString());
+    task.say(ui::tr2("統計中…", "Counting…").toStdString());
+    const std::string rows = core::tempfile('C');
+    if (!core::queryInBackground(task, session(), q.sql, q.params, rows, q.hints)) {
+        core::msgbox(ui::tr2("S查詢已取消", "SThe query was cancelled").toStdString());
+        return;
+    }
     dispatch(session(), rows, lnPrint, "rpprofit", lnBpageno, lnEpageno, lcXr2exp_prg,
              {{"xBgoodno", xBgoodno},
               {"xEgoodno", xEgoodno},

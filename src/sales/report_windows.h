@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "inventory/range_report.h"
 #include "platform/text/dates.h"
@@ -73,9 +74,15 @@ class Pdaygoods : public SalesReportWindow {
     Q_OBJECT
 public:
     explicit Pdaygoods(db::DataSession& callerSession, QWidget* parent = nullptr);
+    ~Pdaygoods() override;
     ui::STextBox *from = nullptr, *to = nullptr, *shift = nullptr;
     ui::ChkBox* small = nullptr;
     void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
+
+private:
+    void forgetRows();
+    std::string lastRows_;  // the layout table of the last run and the inputs it was made for
+    QString lastInputs_;
 };
 
 class Pdateclass2 : public SalesReportWindow {

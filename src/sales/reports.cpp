@@ -1,9 +1,12 @@
 #include "sales/reports.h"
 
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 
 #include "cashier/sale_document.h"
+#include "core/dateform.h"
 #include "core/globals.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
@@ -22,9 +25,10 @@ Decimal num(const db::RowReader& r, int i, int decimals = 4) {
     return r.isNull(i) ? Decimal() : Decimal::fromDouble(r.real(i), decimals);
 }
 
-// "INSERT INTO work (f1, …) VALUES (?, …)" over the named fields of a work table.
+// "INSERT INTO work (f1, …) VALUES (?, …)" over the named fields of the work table open as `work`.
 Sql insertInto(db::DataSession& s, const std::string& work, const std::vector<std::string>& fields) {
-    const db::TableDef& w = *s.db().tableDef(work);
+    const std::string table = s.at(work).tableName();
+    const db::TableDef& w = *s.db().tableDef(table);
     Sql cols(""), marks("");
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) {
@@ -34,7 +38,7 @@ Sql insertInto(db::DataSession& s, const std::string& work, const std::vector<st
         cols += Sql::fieldName(w, fields[i]);
         marks += "?";
     }
-    return Sql("INSERT INTO ") + s.ident(work) + " (" + cols + ") VALUES (" + marks + ")";
+    return Sql("INSERT INTO ") + s.ident(table) + " (" + cols + ") VALUES (" + marks + ")";
 }
 
 // A trimmed text compared with a trimmed field, when the text is not blank.
@@ -68,9 +72,7 @@ const std::vector<std::string>& detailFields() {
     return f;
 }
 
-long long readDetails(db::DataSession& s, const std::string& work, const DetailFilter& f) {
-    core::Globals& g = core::globals();
-    const int amo = amountDecimals();
+db::Sql detailQuery(const DetailFilter& f, db::SqlParams& params) {
     Sql sql(
         "SELECT i.\"tradedate\", i.\"tradeno\", o.\"schno\", o.\"tradetime\", COALESCE((SELECT "
         "g.\"goodname\" FROM "
@@ -84,78 +86,103 @@ long long readDetails(db::DataSession& s, const std::string& work, const DetailF
         "o.\"salesno\", o.\"remark\", ");
     sql += kGoodsKind;
     sql +=
-        ", o.\"tradedate\", i.\"_recno\" FROM \"OPITEM\" i JOIN \"OUTP\" o ON o.\"tradeno\" = i.\"tradeno\" "
-        "AND o.\"_del\" = 0 WHERE "
-        "i.\"_del\" = "
-        "0 AND o.\"outmark\" <> 1 AND i.\"tradedate\" >= ? AND i.\"tradedate\" <= ?";
-    db::SqlParams params = {f.from.toIso(), f.to.toIso()};
+        " FROM \"OPITEM\" i JOIN \"OUTP\" o ON o.\"tradeno\" = i.\"tradeno\" AND o.\"_del\" = 0 WHERE "
+        "i.\"_del\" = 0 AND o.\"outmark\" <> 1 AND i.\"tradedate\" >= ? AND i.\"tradedate\" <= ?";
+    params = {f.from.toIso(), f.to.toIso()};
     whenGiven(sql, params, f.shift, Sql("o.\"schno\""));
     whenGiven(sql, params, f.salesno, Sql("o.\"salesno\""));
     whenGiven(sql, params, f.ctmno, Sql("i.\"ctmno\""));
-    // Read in stretches of the order (header date, line record), so that a long range never
-    // holds all its lines in memory.
-    constexpr int64_t kStretch = 5000;
-    Sql stretch = sql +
-                  " AND (o.\"tradedate\" > ? OR (o.\"tradedate\" = ? AND i.\"_recno\" > ?)) ORDER BY "
-                  "o.\"tradedate\", i.\"_recno\" LIMIT ?";
-    std::vector<std::string> names;
-    for (const std::string& clause : detailFields()) names.push_back(clause.substr(0, clause.find(' ')));
-    std::optional<Sql> insert;
+    // The lines by their own date (an index), in the order of the sale's date, then as stored.
+    sql += " ORDER BY o.\"tradedate\", i.\"_recno\"";
+    return sql;
+}
+
+long long detailRows(db::Database& db, const DetailFilter& f,
+                     const std::function<bool(std::vector<db::SqlParams>& rows)>& onBatch) {
+    // The settings are read once, here, before the pass (which may go on another thread).
+    const core::DateForm dates = core::dateForm();
+    const int amo = amountDecimals();
+    db::SqlParams params;
+    const Sql sql = detailQuery(f, params);
+    constexpr size_t kBatch = 2000;
     std::vector<db::SqlParams> rows;
-    std::string lastDoc, lastDate;
-    int64_t lastRecno = -1;
-    bool haveLast = false;
+    rows.reserve(kBatch);
+    std::string lastDoc;
+    bool haveLast = false, go = true;
     long long total = 0;
-    for (;;) {
-        rows.clear();
-        db::SqlParams p = params;
-        p.insert(p.end(), {lastDate, lastDate, lastRecno, kStretch});
-        s.db().query(stretch, p, [&](const db::RowReader& r) {
-            const std::string doc(cp950::rtrim(r.text(1)));
-            const bool later = haveLast && doc == lastDoc;
-            lastDoc = doc;
-            haveLast = true;
-            lastDate = r.text(21);
-            lastRecno = r.int64(22);
-            const Date d = Date::fromIso(r.text(0)).value_or(Date());
-            const Decimal qty = num(r, 5), price = num(r, 8), tamount = num(r, 9);
-            const Decimal amount = cashier::lineAmount(qty, price, amo);
-            auto text = [&](int i) { return later ? std::string() : std::string(cp950::rtrim(r.text(i))); };
-            auto money = [&](const Decimal& v) { return later ? 0.0 : v.toDouble(); };
-            const Decimal oth = num(r, 14) + num(r, 15) + num(r, 16);
-            rows.push_back({d.toIso(),
-                            text(1),
-                            text(2),
-                            text(3),
-                            std::string(cp950::rtrim(r.text(4))),
-                            qty.toDouble(),
-                            num(r, 6, 0).toDouble(),
-                            text(7),
-                            amount.toDouble(),
-                            money(tamount),
-                            later ? std::string() : g.showDate(d),
-                            later ? std::string() : tamount.toString(amo),
-                            std::string(cp950::rtrim(r.text(10))),
-                            text(11),
-                            money(num(r, 12)),
-                            money(num(r, 13)),
-                            money(oth),
-                            money(num(r, 17)),
-                            text(18),
-                            later ? std::string() : cp950::fit(std::string(cp950::rtrim(r.text(19))), 40),
-                            text(20)});
-            return true;
-        });
-        if (rows.empty()) break;
+    // One forward pass: the rows go on in batches as they are read, none is read twice.
+    db.query(sql, params, [&](const db::RowReader& r) {
+        const std::string doc(cp950::rtrim(r.text(1)));
+        const bool later = haveLast && doc == lastDoc;
+        lastDoc = doc;
+        haveLast = true;
+        const Date d = Date::fromIso(r.text(0)).value_or(Date());
+        const Decimal qty = num(r, 5), price = num(r, 8), tamount = num(r, 9);
+        const Decimal amount = cashier::lineAmount(qty, price, amo);
+        auto text = [&](int i) { return later ? std::string() : std::string(cp950::rtrim(r.text(i))); };
+        auto money = [&](const Decimal& v) { return later ? 0.0 : v.toDouble(); };
+        const Decimal oth = num(r, 14) + num(r, 15) + num(r, 16);
+        rows.push_back({d.toIso(),
+                        text(1),
+                        text(2),
+                        text(3),
+                        std::string(cp950::rtrim(r.text(4))),
+                        qty.toDouble(),
+                        num(r, 6, 0).toDouble(),
+                        text(7),
+                        amount.toDouble(),
+                        money(tamount),
+                        later ? std::string() : dates.show(d),
+                        later ? std::string() : tamount.toString(amo),
+                        std::string(cp950::rtrim(r.text(10))),
+                        text(11),
+                        money(num(r, 12)),
+                        money(num(r, 13)),
+                        money(oth),
+                        money(num(r, 17)),
+                        text(18),
+                        later ? std::string() : cp950::fit(std::string(cp950::rtrim(r.text(19))), 40),
+                        text(20)});
+        ++total;
+        if (rows.size() >= kBatch) {
+            go = onBatch(rows);
+            rows.clear();
+        }
+        return go;
+    });
+    if (go && !rows.empty()) onBatch(rows);
+    return total;
+}
+
+std::vector<db::FieldDef> detailFieldDefs() {
+    static const std::vector<db::FieldDef> f = [] {
+        std::vector<db::FieldDef> out;
+        for (const std::string& clause : detailFields()) {
+            const std::string name = clause.substr(0, clause.find(' '));
+            const std::string type = clause.substr(clause.find(' ') + 1);
+            const int w = std::atoi(type.c_str() + 2);
+            const size_t comma = type.find(',');
+            const int d = comma == std::string::npos ? 0 : std::atoi(type.c_str() + comma + 1);
+            out.push_back({name, type[0] == 'C' ? db::C(w) : type[0] == 'D' ? db::D() : db::N(w, d)});
+        }
+        return out;
+    }();
+    return f;
+}
+
+long long readDetails(db::DataSession& s, const std::string& work, const DetailFilter& f) {
+    std::vector<std::string> names;
+    for (const db::FieldDef& d : detailFieldDefs()) names.push_back(d.name);
+    std::optional<Sql> insert;
+    const long long total = detailRows(s.db(), f, [&](std::vector<db::SqlParams>& rows) {
         if (!insert) {
             // Rows found: they replace the list; none at all leaves it as it was.
             insert = insertInto(s, work, names);
-            s.execute(Sql("DELETE FROM ") + s.ident(work));
+            s.execute(Sql("DELETE FROM ") + s.ident(s.at(work).tableName()));
         }
         for (const db::SqlParams& row : rows) s.execute(*insert, row);
-        total += static_cast<long long>(rows.size());
-        if (static_cast<int64_t>(rows.size()) < kStretch) break;
-    }
+        return true;
+    });
     if (total == 0) return 0;
     s.at(work).requery();
     s.at(work).goTop();
@@ -164,8 +191,8 @@ long long readDetails(db::DataSession& s, const std::string& work, const DetailF
 
 // ---------------------------------------------------------------- goods sales statistics
 
-std::string goodsStatistics(db::DataSession& s, const Date& from, const Date& to, const QString& shift) {
-    const db::TableDef& item = *s.db().catalogue().table("OPITEM");
+ReportQuery goodsStatisticsQuery(const db::Catalogue& cat, const Date& from, const Date& to, const QString& shift) {
+    const db::TableDef& item = *cat.table("OPITEM");
     Sql cols("");
     for (const db::FieldDef& f : item.fields) {
         const Sql name = Sql::fieldName(item, f.name);
@@ -196,15 +223,21 @@ std::string goodsStatistics(db::DataSession& s, const Date& from, const Date& to
         "fo ON fo.\"tradeno\" = f.\"tradeno\" AND fo.\"_del\" = 0 ORDER BY CASE WHEN agg.k IS NULL THEN 0 "
         "ELSE 1 "
         "END, agg.k, agg.gno";
+    return {sql,
+            params,
+            {{"kindno", db::C(25)},
+             {"goodname", db::C(98)},
+             {"sendqty1", db::N(14, 4)},
+             {"outmark", db::N(1)},
+             {"schno", db::C(10)},
+             {"tunitqty", db::N(10)}}};
+}
+
+std::string goodsStatistics(db::DataSession& s, const Date& from, const Date& to, const QString& shift) {
+    const ReportQuery q = goodsStatisticsQuery(s.db().catalogue(), from, to, shift);
     const std::string alias = core::tempfile('C');
     const std::string before = s.selected();
-    db::Cursor& c = s.query(sql, params, alias,
-                            {{"kindno", db::C(25)},
-                             {"goodname", db::C(98)},
-                             {"sendqty1", db::N(14, 4)},
-                             {"outmark", db::N(1)},
-                             {"schno", db::C(10)},
-                             {"tunitqty", db::N(10)}});
+    db::Cursor& c = s.query(q.sql, q.params, alias, q.hints);
     if (c.recCount() == 0) {
         s.close(alias);
         if (!before.empty() && s.used(before)) s.select(before);
@@ -343,8 +376,7 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
 
 // ---------------------------------------------------------------- gross profit
 
-std::string profitRows(db::DataSession& s, const std::string& fromGoods, const std::string& toGoods,
-                       const Date& from, const Date& to) {
+ReportQuery profitQuery(const std::string& fromGoods, const std::string& toGoods, const Date& from, const Date& to) {
     Sql sql(
         "SELECT agg.gno AS \"goodno\", ROUND(agg.q, 3) AS \"tradeqty\", f.\"saleprice\" AS \"saleprice\", "
         "ROUND(agg.a, 4) AS \"gamount\", f.\"tradedate\" AS \"tradedate\", 0 AS \"outmark\", "
@@ -369,9 +401,7 @@ std::string profitRows(db::DataSession& s, const std::string& fromGoods, const s
         "g.\"_recno\" = (SELECT MIN(x.\"_recno\") FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
         "agg.gno) "
         "ORDER BY agg.gno";
-    const std::string alias = core::tempfile('C');
-    db::Cursor& c = s.query(sql, params, alias,
-                            {{"goodno", db::C(20)},
+    return {sql, params, {{"goodno", db::C(20)},
                              {"tradeqty", db::N(13, 3)},
                              {"gamount", db::N(14, 4)},
                              {"outmark", db::N(1)},
@@ -380,7 +410,14 @@ std::string profitRows(db::DataSession& s, const std::string& fromGoods, const s
                              {"unit", db::C(4)},
                              {"quantity", db::N(13, 3)},
                              {"cost", db::N(14, 4)},
-                             {"scost", db::N(14, 4)}});
+                             {"scost", db::N(14, 4)}}};
+}
+
+std::string profitRows(db::DataSession& s, const std::string& fromGoods, const std::string& toGoods,
+                       const Date& from, const Date& to) {
+    const ReportQuery q = profitQuery(fromGoods, toGoods, from, to);
+    const std::string alias = core::tempfile('C');
+    db::Cursor& c = s.query(q.sql, q.params, alias, q.hints);
     c.goTop();
     return alias;
 }

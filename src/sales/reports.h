@@ -2,6 +2,7 @@
 // The selections of the sales queries and statistics, without a window: each fills a work table
 // of the caller's data session that a grid shows or a layout prints.
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,28 @@ struct DetailFilter {
     QString shift, salesno, ctmno;  // blank: any; else equal to the trimmed text, letter case kept
 };
 
+// The detail work table's fields, as detailFields() declares them.
+std::vector<db::FieldDef> detailFieldDefs();
+
 // The lines of sales not void whose own date lies in the range, with their sale and goods, in the
-// order of the sale's date and then as stored; the document's values on its first line only. When
-// there are rows they replace those of `work`; without rows it is left as it was. Answers how many.
+// order of the sale's date and then as stored; the document's values on its first line only: the
+// rows of the detail work table in one forward pass over the lines of the range (found by their
+// date), handed over a batch at a time (`onBatch` returns false to stop). Answers how many were
+// read. `db` may be a companion connection on a worker thread.
+long long detailRows(db::Database& db, const DetailFilter& f,
+                     const std::function<bool(std::vector<db::SqlParams>& rows)>& onBatch);
+// The same into the work table open as `work`: when there are rows they replace its rows; without
+// rows it is left as it was. Answers how many.
 long long readDetails(db::DataSession& s, const std::string& work, const DetailFilter& f);
+
+// A report's selection as a query into its work table: the SQL, its values and the types of its
+// computed columns (DataSession::query's hints), for a caller that runs it off the window's
+// thread (core::queryInBackground).
+struct ReportQuery {
+    db::Sql sql;
+    db::SqlParams params;
+    std::vector<db::FieldDef> hints;
+};
 
 // ---------------------------------------------------------------- goods sales statistics
 
@@ -33,6 +52,7 @@ long long readDetails(db::DataSession& s, const std::string& work, const DetailF
 // the documents dated `from` … `to` that are not void, of one shift when `shift` is not blank,
 // into a new work table of `s`; its alias, or "" when nothing was counted (no table is left).
 std::string goodsStatistics(db::DataSession& s, const Date& from, const Date& to, const QString& shift);
+ReportQuery goodsStatisticsQuery(const db::Catalogue& cat, const Date& from, const Date& to, const QString& shift);
 
 // ---------------------------------------------------------------- daily sales statistics
 
@@ -55,6 +75,7 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
 // when it is empty.
 std::string profitRows(db::DataSession& s, const std::string& fromGoods, const std::string& toGoods,
                        const Date& from, const Date& to);
+ReportQuery profitQuery(const std::string& fromGoods, const std::string& toGoods, const Date& from, const Date& to);
 
 // ---------------------------------------------------------------- membership expiry reminder
 

@@ -279,7 +279,11 @@ void addTablesLQ(db::Catalogue& c) {
         {"stdate", D()},         // valid from "有效起日"; nothing compares it with today
     }, {
             Tag("ctmm", "ctmname"), Tag("ctmt", "tel1"), Tag("ctmad", "addressc"), Tag("ctmn", "ctmno"),
-            Tag("ctmid", "idno")}});
+            Tag("ctmid", "idno"),
+            // The main menu's quick search: the other numbers it finds a member by the start of.
+            FilteredTag("ctmt2", "tel2"), FilteredTag("ctmf1", "fax1"), FilteredTag("ctmf2", "fax2"),
+            FilteredTag("ctmmob", "mobtel")},
+        {}, {"ctmname", "addressc"}});
 
     // Document counters: one row (added by the first counter call); each field holds the last number taken,
     // left-aligned. No tag.
@@ -620,7 +624,12 @@ void addTablesLQ(db::Catalogue& c) {
     }, {
             Tag("opitemn", "tradeno + goodno"), CandidateTag("opitempk", "tradeno + STR(pkno, 5, 0)"),
             Tag("opitemng", "tradeno + STR(line_no, 7, 1)"),
-            Tag("opitempkg", "tradeno + STR(pkno, 5, 0) + goodno")}});
+            Tag("opitempkg", "tradeno + STR(pkno, 5, 0) + goodno"),
+            // The history's reads: the lines of a range of dates (the transaction detail, the
+            // gross profit), and one member's lines in sale order (the cashier's and the member
+            // card's history, the member's last price).
+            FilteredTag("opitemd", "DTOS(tradedate)"),
+            FilteredTag("opitemc", "ctmno + tradeno + STR(line_no, 7, 1)")}});
 
     // Sale documents of the front cashier: sales, returns (negative, mtradeno names the sale) and voided
     // sales (outmark 1). Key tradeno, unique among live rows.
@@ -799,7 +808,9 @@ void addTablesLQ(db::Catalogue& c) {
         {"donamark", I()},         // 1 = donated "是否捐贈"; needs loveid
         {"editdate", D()},         // date of the last change; the cloud upload selects by it
         {"edittime", C(5)},        // time of the last change, HH:MM
-    }, {Tag("outpd", "tradedate"), Tag("outpr", "recpno"), CandidateTag("outpn", "tradeno")}});
+    }, {Tag("outpd", "tradedate"), Tag("outpr", "recpno"), CandidateTag("outpn", "tradeno"),
+        // One member's sales by date (the points ledger's sales, the member's documents).
+        FilteredTag("outpc", "ctmno + DTOS(tradedate)")}});
 
     // Touch catalogue pages of the sales screen: one tab with 20 item tiles. Pages sort by tindex + thno.
     c.addTable({"POSGSET", Dbc::LQ, {

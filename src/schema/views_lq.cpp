@@ -75,6 +75,12 @@ void addViewsLQ(db::Catalogue& c) {
                    "SELECT * FROM  lq!opitem WHERE  Opitem.tradeno = ( ?outp_v.tradeno ) "
                    "ORDER BY Opitem.tradeno, Opitem.line_no",
                    true, {"tradeno", "pkno"}, true));
+    // The order history of the cashier's 查單: one member's sale lines (cHistctmno; blank: the
+    // lines sold without a member), by sale number and line number. Read-only.
+    c.addView(View("OPITEM_HV",
+                   "SELECT Opitem.* FROM  lq!opitem WHERE  Opitem.ctmno = ( ?cHistctmno ) "
+                   "ORDER BY Opitem.tradeno, Opitem.line_no",
+                   false));
     // Spare invoice-number allocation list over RECPSEQ, same rows as RECPSEQ_SV; opened by no window.
     // The name is kept as stored.
     c.addView(View("RESPCSEQ_SV",

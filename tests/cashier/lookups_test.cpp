@@ -23,11 +23,11 @@ struct Desk : hdtest::Shop {
     }
     std::vector<std::string> history(const std::string& ctmno, bool all) {
         const std::string alias = historyList(*session, ctmno, all);
+        HistoryNames names(session->db());
         std::vector<std::string> out;
         session->at(alias).scan([&](db::Cursor& c) {
-            out.push_back(std::string(cp950::rtrim(c.str("tradeno"))) + " " +
-                          std::string(cp950::rtrim(c.str("goodname"))) + " " +
-                          std::string(cp950::rtrim(c.str("ctmname"))));
+            out.push_back(std::string(cp950::rtrim(c.str("tradeno"))) + " " + names.goods(c.str("goodno")) + " " +
+                          names.member(c.str("ctmno")));
             return true;
         });
         core::erasetemp(*session, alias);

@@ -4,12 +4,16 @@
 
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "../sales/sales_site.h"
 #include "../ui/window_env.h"
 #include "cloud/component.h"
 #include "cloud/message.h"
 #include "cloud/updsys.h"
+#include "core/task.h"
 #include "fake_backoffice.h"
 #include "platform/db/cursor.h"
 #include "platform/net/http.h"
@@ -694,4 +698,35 @@ TEST(CloudPurchases, FailuresStopTheStepAndAFailedChannelEndsTheRun) {
     EXPECT_EQ(uploadRun(site.session(), c), RunEnd::ChannelFailed);
     EXPECT_EQ(site.office.calls().size(), before + 2);
     EXPECT_EQ(site.lastText(), "無法建立通道,請重新進入系統inp");
+}
+
+TEST(CloudCancel, ABackOfficeThatNeverAnswersIsLeftByTheCancelKeepingTheStepsDone) {
+    CloudSite site;
+    {
+        db::DataSession s(site.db());
+        db::Cursor& sch = s.use("POSSCH");
+        sch.appendBlank();
+        sch.replace("schno", db::Value("000001"));
+    }
+    site.staff("P1", "店員");
+    // The shifts go through; the call about the staff member is taken and never answered.
+    std::atomic<bool> release{false};
+    site.office.setHandler([&](const BackOfficeCall& c) {
+        if (c.method == "Get_data_count" && c.field("text").find("lq_sales") != std::string::npos)
+            for (int i = 0; i < 600 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return std::string(c.method == "Get_data_count" ? "0/0" : "0");
+    });
+    RunChoice c;
+    c.shifts = c.staff = true;
+    // The user presses Cancel while the run waits.
+    QTimer::singleShot(600, [] {
+        if (core::Task* t = core::Task::current()) t->control().cancel();
+    });
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(uploadRun(site.session(), c), RunEnd::Cancelled);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    release = true;
+    EXPECT_LT(waited, 10.0) << "the cancel ends the wait, not the call's time limit";
+    EXPECT_EQ(site.lastText(), "資料交換已取消。已完成的項目:班別檔(已傳送的資料保留,其餘下次再傳)");
+    EXPECT_EQ(site.office.methods(), (std::vector<std::string>{"Get_data_count", "Upload_jv_possch", "Get_data_count"}));
 }

@@ -10,6 +10,7 @@
 
 #include "core/accounts.h"
 #include "core/mail.h"
+#include "core/task.h"
 #include "platform/db/engine.h"
 #include "site.h"
 
@@ -201,6 +202,45 @@ TEST(Backup7, OneFailingHalfWayKeepsLastWeeks) {
     EXPECT_EQ(check(s.root() / "3" / "data" / "hourdesk.db"), "ok");
     EXPECT_EQ(names(s.root()), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(latestBackup(), (s.root() / "3").string());
+}
+
+TEST(Backup7, ACancelLeavesNoPartOfTheNewCopyAndLastWeeksInPlace) {
+    BackupSite s;
+    s.drawer.answers = {kYes};
+    ASSERT_TRUE(backup7());
+    addSales(s.data(), 2000, "B");
+    setBackupClock([] { return at(2024, 6, 12); });  // a week later
+    // The user cancels in the middle of the copy: at every point of it the outcome is the same.
+    for (int at : {2, 5, 9}) {
+        int reports = 0;
+        setTaskWatch([&](TaskControl& t) {
+            if (++reports == at) t.cancel();
+        });
+        EXPECT_FALSE(backup7()) << at;
+        setTaskWatch({});
+        EXPECT_EQ(s.lastText(), "備份已取消,原有的備份保留未動") << at;
+        EXPECT_EQ(names(s.root()), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"})) << at;
+        EXPECT_EQ(rows(s.root() / "3" / "data" / "hourdesk.db", "OUTP"), 50);
+        EXPECT_EQ(check(s.root() / "3" / "data" / "hourdesk.db"), "ok");
+        EXPECT_EQ(latestBackup(), (s.root() / "3").string());
+    }
+    // The backup form's copy too: the target keeps its files as they were.
+    const fs::path target = s.medium / "form";
+    fs::create_directories(target);
+    std::ofstream(target / "hourdesk.db") << "the copy of before";
+    setTaskWatch([](TaskControl& t) { t.cancel(); });
+    s.drawer.answers = {kYes, kYes};  // the others have left; the file no backup brought may go
+    EXPECT_FALSE(pbackupRun(globals().dataDir().string(), target.string()));
+    setTaskWatch({});
+    EXPECT_EQ(s.lastText(), "備份已取消,原有的備份保留未動");
+    EXPECT_EQ(names(target), std::vector<std::string>{"hourdesk.db"});
+    std::ifstream in(target / "hourdesk.db");
+    std::string was;
+    std::getline(in, was);
+    EXPECT_EQ(was, "the copy of before");
+    // Not cancelled, the copy of the week is made.
+    ASSERT_TRUE(backup7());
+    EXPECT_EQ(rows(s.root() / "3" / "data" / "hourdesk.db", "OUTP"), 2050);
 }
 
 TEST(Backupcld, WorksWithBlanksAndShowsTheRootInBrackets) {
@@ -439,7 +479,8 @@ TEST(LostDataFile, StartingEmptyNeedsAConfirmationAndEndsTheBootstrapCode) {
 
     u.drawer.asked.clear();
     u.drawer.answers = {kYes, kYes};
-    ASSERT_TRUE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    const InitResult fresh = Init1(u.dir.path(), Program::Hourdesk);
+    ASSERT_TRUE(fresh.ok) << fresh.message << (u.drawer.asked.empty() ? "" : " / " + u.drawer.asked.back().text);
     EXPECT_EQ(rows(u.dataFile(), "OUTP"), 0);
     EXPECT_FALSE(anyAccount(*globals().data));
     std::string pw = "7319";

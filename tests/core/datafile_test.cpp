@@ -7,10 +7,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "core/backup.h"
 #include "core/datacheck.h"
 #include "core/fatal.h"
 #include "core/globals.h"
@@ -221,11 +223,10 @@ TEST(DataFile, DamageInsideIsSaidAfterStartWithTheBackupAndWritingStops) {
     ASSERT_TRUE(f.start().ok);
     const std::filesystem::path file = f.data().path();
     fill("INSERT INTO \"OUTP\" (\"tradeno\", \"remark\") VALUES (?, ?)");
-    // A sound file: nothing said, a backup may go ahead.
+    // A sound file: nothing said.
     startDataCheck();
     finishDataCheck();
     EXPECT_TRUE(f.drawer.asked.empty());
-    EXPECT_TRUE(checkDataBeforeBackup());
     Init0();
     damage(file, "OUTP");
 
@@ -245,9 +246,15 @@ TEST(DataFile, DamageInsideIsSaidAfterStartWithTheBackupAndWritingStops) {
     EXPECT_THROW(f.data().begin(), db::DbError);
     EXPECT_THROW(f.data().execute("INSERT INTO \"GOODS\" (\"goodno\") VALUES ('G9')"), db::DbError);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM \"GOODS\""), 0);
-    // No backup is made of it, and it is not said again.
-    EXPECT_FALSE(checkDataBeforeBackup());
-    EXPECT_EQ(f.drawer.asked.size(), 1u);
+    // No backup is made of it, and the damage is not said again.
+    globals()._xbkdisk = (f.dir / "medium").string();
+    std::filesystem::create_directories(f.dir / "medium");
+    f.drawer.answers = {kYes};
+    EXPECT_FALSE(backup7());
+    EXPECT_EQ(f.drawer.asked.back().text, "資料檔已損毀,已停止寫入資料,未進行備份,請以備份還原");
+    EXPECT_EQ(std::count_if(f.drawer.asked.begin(), f.drawer.asked.end(),
+                            [](const MsgRequest& r) { return r.text.find("為免損害擴大") != std::string::npos; }),
+              1);
     EXPECT_NE(readText(errorLogPath()).find("[data check]"), std::string::npos);
 }
 
@@ -295,14 +302,23 @@ TEST(DataFile, ARowMissingFromAnIndexIsFoundByTheCheckAfterStart) {
     EXPECT_THROW(f.data().begin(), db::DbError);  // nothing more is written to it
 }
 
-TEST(DataFile, DamageFoundBeforeABackupIsSaidWithoutABackupToName) {
+TEST(DataFile, DamageFoundByABackupIsSaidAndNoCopyIsMadeOfIt) {
     Folder f;
     const std::filesystem::path file = filledGoods(f);
     damage(file, "GOODS");
     ASSERT_TRUE(f.start().ok);
-    EXPECT_FALSE(checkDataBeforeBackup());
-    ASSERT_EQ(f.drawer.asked.size(), 1u);
-    EXPECT_NE(f.drawer.asked[0].text.find("找不到可還原的備份"), std::string::npos) << f.drawer.asked[0].text;
+    // The backup's full check of its copy finds what the file holds: said (no backup to name),
+    // writing stopped, the copy not put in place.
+    globals()._xbkdisk = (f.dir / "medium").string();
+    std::filesystem::create_directories(f.dir / "medium");
+    f.drawer.answers = {kYes};
+    EXPECT_FALSE(backup7());
+    const auto said = std::find_if(f.drawer.asked.begin(), f.drawer.asked.end(),
+                                   [](const MsgRequest& r) { return r.text.find("資料檔已損毀") != std::string::npos; });
+    ASSERT_NE(said, f.drawer.asked.end());
+    EXPECT_NE(said->text.find("找不到可還原的備份"), std::string::npos) << said->text;
+    EXPECT_THROW(f.data().begin(), db::DbError);
+    EXPECT_TRUE(latestBackup().empty());
 }
 
 TEST(DataFile, AFileThatWillNotOpenIsSaidInTheProgramsWordsWithItsPath) {

@@ -19,6 +19,7 @@
 #include "core/rights.h"
 #include "menu/history.h"
 #include "menu/quick_search.h"
+#include "platform/db/text_match.h"
 #include "menu/windows.h"
 #include "menu_site.h"
 #include "platform/text/cp950.h"
@@ -328,6 +329,35 @@ TEST(MemberSearch, FindsByNumberAndTelephonePrefixesAndByNameAndAddressAnywhere)
     ASSERT_TRUE(readMember(s.data(), "M002      "));
     EXPECT_EQ(readMember(s.data(), "M002      ")->ctmname, "Lee Amy");
     EXPECT_FALSE(readMember(s.data(), "M00"));
+}
+
+TEST(MemberSearch, ManyMembersGiveByTheIndexesWhatReadingThemAllWould) {
+    Site s;
+    // 5000 members: names and addresses that many share and some few, telephones of every kind.
+    s.data().execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) INSERT INTO CTM (ctmno, "
+        "ctmname, tel1, mobtel, addressc) SELECT printf('C%05d', 5000 - i), '陳' || (i % 97) || '號', '02' || "
+        "printf('%08d', (i * 7919) % 100000000), '09' || printf('%08d', i), '台北市路' || (i % 13) FROM n");
+    s.data().execute("UPDATE CTM SET _del = 1 WHERE ctmno = 'C00100'");
+    // The answer as a walk of every member in number order gives it.
+    auto walked = [&](const std::string& text) {
+        std::string found;
+        s.data().query(db::Sql("SELECT ctmno, tel1, tel2, fax1, fax2, mobtel, ctmname, addressc FROM CTM WHERE _del = 0 "
+                               "ORDER BY ctmno, _recno"),
+                       {}, [&](const db::RowReader& r) {
+                           for (int i = 0; i < 6; ++i)
+                               if (db::textBeginsWith(r.text(i), text)) found = r.text(0);
+                           for (int i = 6; i < 8; ++i)
+                               if (db::textContains(r.text(i), text)) found = r.text(0);
+                           return found.empty();
+                       });
+        return found;
+    };
+    for (const char* text : {"陳", "陳5號", "號", "台北", "路12", "0200", "02000", "0900004", "C00100", "C0",
+                             "C04999", "無此人", "96號"}) {
+        const std::optional<MemberCard> m = findMember(s.data(), text);
+        EXPECT_EQ(m ? m->ctmno : "", walked(text)) << text;
+    }
 }
 
 TEST(MemberSearch, TheCardFollowsTheSearchAndTheStaffPanelComesBackWithoutAMember) {

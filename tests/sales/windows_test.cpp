@@ -10,6 +10,7 @@
 #include "../platform/report/report_fixture.h"
 #include "../ui/window_env.h"
 #include "core/tables.h"
+#include "core/task.h"
 #include "sales/adjust_window.h"
 #include "sales/report_windows.h"
 #include "sales/returns_window.h"
@@ -276,6 +277,25 @@ TEST(DetailWindow, ReadsClearsAndPrints) {
                      "合計 5 張 6 筆 單據金額 300", "收現 230 刷卡 60 其他 0 找零 0 明細小計 300"});
     w.findChild<QPushButton*>("iclear")->click();
     EXPECT_EQ(w.grid->rowCount(), 0);
+}
+
+TEST(DetailWindow, ACancelledReadShowsWhatWasShownBeforeAndSaysSo) {
+    hdtest::SalesDay t;
+    Chkgoods w(t.session());
+    w.show();
+    w.findChild<QPushButton*>("iread")->click();
+    ASSERT_EQ(w.grid->rowCount(), 6);
+    // The next read is cancelled as its rows come: nothing of it is shown.
+    core::setTaskWatch([](core::TaskControl& c) { c.cancel(); });
+    w.to->setText("2024/05/05");
+    w.findChild<QPushButton*>("iread")->click();
+    core::setTaskWatch({});
+    EXPECT_EQ(t.lastText(), "查詢已取消,清單未變更");
+    ASSERT_EQ(w.grid->rowCount(), 6);
+    EXPECT_EQ(w.grid->cellText(1, 1).trimmed(), "A001");
+    // And read again, it shows the day asked for.
+    w.findChild<QPushButton*>("iread")->click();
+    EXPECT_EQ(w.grid->rowCount(), 1);
 }
 
 TEST(StatisticsWindows, PrintTheirLayouts) {

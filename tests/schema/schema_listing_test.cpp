@@ -435,14 +435,14 @@ TEST(SchemaListing, ViewsMatchListing) {
     }
 }
 
-// 70 views (LQ 43, YF 1, HK 19, OI 7), 22 of them writing back and 14 read-only ones that still flag
+// 71 views (LQ 44, YF 1, HK 19, OI 7), 22 of them writing back and 14 read-only ones that still flag
 // their fields updatable, on both sides. A view that writes back flags its fields updatable and has
 // a key field; a read-only view has none. Key, condition and order fields are fields of the base
 // table, which lies in the view's own database: checked against the catalogue's tables and against
 // the listing's, so that a slip in either side's view is caught even where the two views agree.
 TEST(SchemaListing, ViewTotalsAndRules) {
     const hd::db::Catalogue& cat = hd::schema::catalogue();
-    const std::map<Dbc, size_t> perDb = {{Dbc::LQ, 43}, {Dbc::YF, 1}, {Dbc::HK, 19}, {Dbc::OI, 7}};
+    const std::map<Dbc, size_t> perDb = {{Dbc::LQ, 44}, {Dbc::YF, 1}, {Dbc::HK, 19}, {Dbc::OI, 7}};
     for (const auto& [dbc, n] : perDb) {
         EXPECT_EQ(cat.views(dbc).size(), n) << "views of " << dbText(dbc) << " in the catalogue";
         EXPECT_EQ(std::count_if(listing().views.begin(), listing().views.end(),
@@ -450,8 +450,8 @@ TEST(SchemaListing, ViewTotalsAndRules) {
                   long(n))
             << "views of " << dbText(dbc) << " in the listing";
     }
-    EXPECT_EQ(cat.views().size(), 70u) << "views in the catalogue";
-    EXPECT_EQ(listing().views.size(), 70u) << "views in the listing";
+    EXPECT_EQ(cat.views().size(), 71u) << "views in the catalogue";
+    EXPECT_EQ(listing().views.size(), 71u) << "views in the listing";
     auto count = [](const auto& views, auto pred) { return std::count_if(views.begin(), views.end(), pred); };
     EXPECT_EQ(count(cat.views(), [](const hd::db::ViewDef& v) { return v.sendUpdates; }), 22)
         << "views of the catalogue that write back";
@@ -522,12 +522,12 @@ TEST(SchemaListing, ViewTotalsAndRules) {
     }
 }
 
-// 56 tables (LQ 34, YF 1, HK 17, OI 4) and 67 tags (LQ 45, YF 2, HK 17, OI 3), both in the
+// 56 tables (LQ 34, YF 1, HK 17, OI 4) and 74 tags (LQ 52, YF 2, HK 17, OI 3), both in the
 // catalogue and in the listing, and no catalogue table that the listing lacks.
 TEST(SchemaListing, Totals) {
     const hd::db::Catalogue& cat = hd::schema::catalogue();
     const std::map<Dbc, std::pair<size_t, size_t>> expected = {
-        {Dbc::LQ, {34, 45}}, {Dbc::YF, {1, 2}}, {Dbc::HK, {17, 17}}, {Dbc::OI, {4, 3}}};
+        {Dbc::LQ, {34, 52}}, {Dbc::YF, {1, 2}}, {Dbc::HK, {17, 17}}, {Dbc::OI, {4, 3}}};
     size_t catTags = 0, listTags = 0;
     for (const auto& [dbc, counts] : expected) {
         size_t tags = 0, listTables = 0, listTagsHere = 0;
@@ -542,9 +542,9 @@ TEST(SchemaListing, Totals) {
         listTags += listTagsHere;
     }
     EXPECT_EQ(cat.tables().size(), 56u) << "tables in the catalogue";
-    EXPECT_EQ(catTags, 67u) << "tags in the catalogue";
+    EXPECT_EQ(catTags, 74u) << "tags in the catalogue";
     EXPECT_EQ(listing().tables.size(), 56u) << "tables in the listing";
-    EXPECT_EQ(listTags, 67u) << "tags in the listing";
+    EXPECT_EQ(listTags, 74u) << "tags in the listing";
     for (const hd::db::TableDef& t : cat.tables()) {
         const bool listed = std::any_of(listing().tables.begin(), listing().tables.end(),
                                         [&](const Table& l) { return lower(l.name) == lower(t.name); });

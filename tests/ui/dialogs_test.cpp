@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -798,8 +797,7 @@ TEST(Ebook, ShowsTheManualOfTheCaptionFromDoc) {
     e.show();
     EXPECT_EQ(e.path(), env.doc.filePath("會員基本資料管理系統.pdf"));
     EXPECT_TRUE(e.showingManual());
-    EXPECT_EQ(e.document()->status(), QPdfDocument::Status::Ready);
-    EXPECT_EQ(e.document()->pageCount(), 2);
+    EXPECT_EQ(e.pageCount(), 2);
     EXPECT_TRUE(env.drawer.asked.empty());
     expectTouchSized(e);
     press(e, "Form1.ebook3");

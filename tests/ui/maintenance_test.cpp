@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "core/globals.h"
+#include "core/task.h"
 #include "support/test_access.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/stdforms.h"
@@ -170,6 +171,18 @@ TEST(Maintenance, OperatorCommandsUntilQuitAndTheHashForm) {
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM CTM WHERE ctmname = 'x'"), 5);
     EXPECT_EQ(dbMaintain(s.job("#ctm@replaceAll('ctmname', 'y')")), MaintResult::Done);
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM CTM WHERE ctmname = 'y'"), 0);
+    // check(): the full check of the file, in a task; a cancel says so and answers nothing.
+    s.drawer.asked.clear();
+    EXPECT_EQ(dbMaintain(s.job("@say('check ' + check())")), MaintResult::Command);
+    ASSERT_FALSE(s.drawer.asked.empty());
+    EXPECT_EQ(s.drawer.asked[0].text, "check ok");
+    s.drawer.asked.clear();
+    core::setTaskWatch([](core::TaskControl& t) { t.cancel(); });
+    EXPECT_EQ(dbMaintain(s.job("@say('check ' + check())")), MaintResult::Command);
+    core::setTaskWatch({});
+    ASSERT_GE(s.drawer.asked.size(), 2u);
+    EXPECT_EQ(s.drawer.asked[0].text, "資料檢查已取消");
+    EXPECT_EQ(s.drawer.asked[1].text.find("ok"), std::string::npos) << s.drawer.asked[1].text;
     // DEMO asks for each table and changes nothing.
     s.drawer.asked.clear();
     EXPECT_EQ(dbMaintain(s.job("DEMO")), MaintResult::Done);

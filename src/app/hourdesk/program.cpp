@@ -42,6 +42,7 @@
 #include "tiles/windows.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/dialogs/pbackup.h"
+#include "ui/dialogs/task_window.h"
 #include "ui/dialogs/zdkeyboard.h"
 #include "ui/dialogs/zdtool.h"
 #include "ui/forms/main_frame.h"
@@ -52,6 +53,10 @@
 #include "visits/windows.h"
 
 namespace hd::app {
+
+namespace {
+constexpr int kDataCheckAfterMs = 2000;
+}
 
 int runHourdesk(QApplication& app) {
     hd::ui::installWindowErrorPlace();  // a data error inside a window is said there, not the end
@@ -64,6 +69,7 @@ int runHourdesk(QApplication& app) {
         hd::core::setStartupHooks(std::move(startup));
     }
     hd::ui::useDesktopMail();  // the preview's mail button
+    hd::ui::useTaskWindows();  // long work shows its progress and its Cancel button
     auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk);
     if (!init.ok || !hd::core::startupSteps(HD_VERSION)) {
         hd::core::Init0();
@@ -71,8 +77,10 @@ int runHourdesk(QApplication& app) {
     }
     // What needs the data once it is open: at once, or after the login reached a server that was
     // out of reach at the start.
-    auto dataOpened = [] {
-        hd::core::startDataCheck();  // damage inside the file is said without holding up the counter
+    auto dataOpened = [&app] {
+        // Damage inside the file is said without holding up the counter: the check starts on its
+        // own thread once the first window stands.
+        QTimer::singleShot(kDataCheckAfterMs, &app, [] { hd::core::startDataCheck(); });
         // The phonetic words of a new data file; the program works on without them.
         hd::core::guarded("注音詞庫無法載入", [] { hd::ui::loadDefaultWords(*hd::core::globals().data); });
     };

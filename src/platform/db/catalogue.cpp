@@ -378,6 +378,11 @@ void Catalogue::addTable(TableDef t) {
         if (t.tag(tag.name) != &tag) fail(t.name, "tag " + tag.name + " declared twice");
         tag.parts = parseTag(t, tag);
     }
+    for (auto& f : t.searched) {
+        f = lower(f);
+        const FieldDef* d = t.field(f);
+        if (!d || d->type() != FieldType::C) fail(t.name, "searched field " + f + " is no text field");
+    }
     for (auto& key : t.uniqueKeys) {
         if (key.empty()) fail(t.name, "empty unique key");
         for (auto& f : key) {

@@ -68,6 +68,11 @@ struct TableDef {
     // Keys the data file keeps unique among live rows beyond the candidate tags: document numbers
     // whose repetition would mix two documents' lines. Not index tags of the system.
     std::vector<std::vector<std::string>> uniqueKeys = {};
+    // Text fields searched for any part of their text (the member quick search): the data file keeps
+    // an index of the single characters and the pairs of characters of their values, so a search
+    // for a text inside them reads its candidates from it (Database::containing). Not index tags
+    // of the system either.
+    std::vector<std::string> searched = {};
 
     const FieldDef* field(std::string_view name) const;
     int fieldIndex(std::string_view name) const;  // -1 when absent

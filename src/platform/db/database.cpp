@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
+
+#include "platform/text/cp950.h"
 
 namespace hd::db {
 
@@ -18,6 +21,12 @@ std::string upper(std::string s) {
 // The layer's own bookkeeping: what each database holds, written as the catalogue declares it, so
 // the structure comparison can see widths that SQLite does not keep.
 constexpr const char* kSchemaTable = "_hd_schema";
+
+// The claims of a companion: the process holds them through the connection it goes with.
+class HeldByProcess final : public UseLocks {
+public:
+    bool change(const std::string&, Mode, Mode, Holder*) override { return true; }
+};
 
 }  // namespace
 
@@ -123,6 +132,19 @@ std::unique_ptr<Database> Database::open(const std::string& location, const Cata
     return db;
 }
 
+Database& Database::companion() {
+    if (owner_) throw DbError(DbError::Kind::Generic, "a companion connection has no companion");
+    if (!companion_) {
+        std::unique_ptr<Database> c(new Database(path_, catalogue_));
+        c->engine_ = openEngine(path_);
+        c->uses_ = std::make_unique<TableUse>(std::make_unique<HeldByProcess>());
+        c->owner_ = this;
+        companion_ = std::move(c);
+    }
+    if (!stopped_.empty()) companion_->stopWrites(stopped_);
+    return *companion_;
+}
+
 bool Database::onServer() const {
     return engine_->kind() == EngineKind::Postgres;
 }
@@ -136,10 +158,13 @@ void Database::stopWrites(const std::string& reason) {
     stopped_ = reason.empty() ? std::string("writes stopped") : reason;
     // A transaction under way is left to its owner: its next write fails, as every later one does.
     engine_->setQueryOnly();
+    // A companion at work on its thread is told at its next transaction (begin() below).
+    stoppedAny_ = true;
 }
 
 bool Database::begin() {
     if (!stopped_.empty()) throw DbError(DbError::Kind::Corrupt, stopped_);
+    if (owner_ && owner_->stoppedAny_) throw DbError(DbError::Kind::Corrupt, "writes stopped");
     if (depth_ == 0) {
         for (;;) {
             try {
@@ -209,6 +234,11 @@ std::string Database::tableSchemaText(const TableDef& t) const {
     for (const auto& key : t.uniqueKeys) {
         s += "unique";
         for (const auto& f : key) s += " " + f;
+        s += ";";
+    }
+    if (!t.searched.empty()) {
+        s += "searched";
+        for (const auto& f : t.searched) s += " " + f;
         s += ";";
     }
     return s;
@@ -311,6 +341,223 @@ RestoreResult Database::rebuildTable(const std::string& name) {
         recordTable(*t, 0);
     });
     return res;
+}
+
+namespace {
+
+// The entries of a table's definition as the file keeps it ("name C(10)", "tag name=expr" …).
+std::vector<std::string> entriesOf(const std::string& definition) {
+    std::vector<std::string> out;
+    size_t from = 0;
+    for (size_t at; (at = definition.find(';', from)) != std::string::npos; from = at + 1)
+        out.push_back(definition.substr(from, at - from));
+    return out;
+}
+
+bool uniqueEntry(const std::string& e) {
+    return e.rfind("candidate ", 0) == 0 || e.rfind("unique", 0) == 0;
+}
+
+// The tag of an entry "tag name=expr" (also "filtered", "candidate"): its name, or "".
+std::string tagName(const std::string& e) {
+    const size_t sp = e.find(' '), eq = e.find('=');
+    if (sp == std::string::npos || eq == std::string::npos || eq < sp) return {};
+    const std::string head = e.substr(0, sp);
+    if (head != "tag" && head != "filtered" && head != "candidate") return {};
+    return e.substr(sp + 1, eq - sp - 1);
+}
+
+}  // namespace
+
+bool Database::onlyIndexesDiffer(const std::string& name) {
+    const TableDef* t = catalogue_.table(name);
+    if (!t || !engine_->hasTable(t->name) || !tableMatches(t->name)) return false;
+    std::optional<std::string> stored;
+    engine_->query(std::string("SELECT definition FROM ") + kSchemaTable + " WHERE kind='table' AND name=?",
+                   {t->name}, [&](const RowReader& r) {
+                       stored = r.text(0);
+                       return false;
+                   });
+    if (!stored) return false;
+    const std::vector<std::string> have = entriesOf(*stored), want = entriesOf(tableSchemaText(*t));
+    const size_t n = t->fields.size();
+    if (have.size() < n || !std::equal(want.begin(), want.begin() + static_cast<long>(n), have.begin()))
+        return false;
+    // A unique key made on rows already there may find a number given twice: the rebuild sets
+    // those aside; in place it would fail.
+    std::vector<std::string> uh, uw;
+    for (size_t i = n; i < have.size(); ++i)
+        if (uniqueEntry(have[i])) uh.push_back(have[i]);
+    for (size_t i = n; i < want.size(); ++i)
+        if (uniqueEntry(want[i])) uw.push_back(want[i]);
+    std::sort(uh.begin(), uh.end());
+    std::sort(uw.begin(), uw.end());
+    if (uh != uw) return false;
+    // Nor when a unique index the file should hold is not there.
+    std::set<std::string> present;
+    for (const std::string& n : engine_->indexNames(t->name)) present.insert(upper(n));
+    for (const TagDef& g : t->tags)
+        if (g.candidate && !present.count(upper(t->name + "__" + g.name))) return false;
+    for (size_t k = 0; k < t->uniqueKeys.size(); ++k)
+        if (!present.count(upper(t->name + "__uk" + std::to_string(k + 1)))) return false;
+    return true;
+}
+
+void Database::updateIndexes(const std::string& name, const std::function<void(const std::string&)>& progress) {
+    const TableDef* t = catalogue_.table(name);
+    if (!t) throw DbError(DbError::Kind::Generic, "no table " + name);
+    std::map<std::string, std::string> storedTags;  // tag name -> entry
+    std::string stored;
+    engine_->query(std::string("SELECT definition FROM ") + kSchemaTable + " WHERE kind='table' AND name=?",
+                   {t->name}, [&](const RowReader& r) {
+                       stored = r.text(0);
+                       for (const std::string& e : entriesOf(stored))
+                           if (const std::string n = tagName(e); !n.empty()) storedTags[upper(n)] = e;
+                       return false;
+                   });
+    const std::vector<std::string> want = entriesOf(tableSchemaText(*t));
+    inWrite([&] {
+        std::map<std::string, std::string> have;  // upper-case index name -> as the file names it
+        for (const std::string& n : engine_->indexNames(t->name)) have[upper(n)] = n;
+        std::set<std::string> keep;
+        for (size_t k = 0; k < t->uniqueKeys.size(); ++k) keep.insert(upper(t->name + "__uk" + std::to_string(k + 1)));
+        for (const TagDef& g : t->tags) {
+            const std::string idx = upper(t->name + "__" + g.name);
+            keep.insert(idx);
+            std::string entry;
+            for (const std::string& e : want)
+                if (upper(tagName(e)) == upper(g.name)) entry = e;
+            const auto there = have.find(idx);
+            const auto was = storedTags.find(upper(g.name));
+            if (there != have.end() && was != storedTags.end() && was->second == entry) continue;
+            if (progress) progress(g.name);
+            if (there != have.end()) engine_->dropIndex(there->second);
+            engine_->createIndex(*t, g);
+        }
+        for (const auto& [idx, n] : have)
+            if (!keep.count(idx)) engine_->dropIndex(n);
+        // The index of the searched fields' parts, made anew from the rows there.
+        std::string searched, was;
+        for (const std::string& e : want)
+            if (e.rfind("searched", 0) == 0) searched = e;
+        if (!stored.empty())
+            for (const std::string& e : entriesOf(stored))
+                if (e.rfind("searched", 0) == 0) was = e;
+        if (searched != was || (!t->searched.empty() && !engine_->keepsParts(t->name))) {
+            if (progress && !t->searched.empty()) progress("searched");
+            engine_->keepParts(*t);
+        }
+        forgetStatements(t->name);
+        recordTable(*t, 0);
+    });
+}
+
+std::optional<std::vector<int64_t>> Database::containing(const std::string& table, const std::string& field,
+                                                         const std::string& text, size_t atMost) {
+    const TableDef* t = catalogue_.table(table);
+    if (!t) return std::nullopt;
+    const auto at = std::find(t->searched.begin(), t->searched.end(), field);
+    if (at == t->searched.end() || !engine_->keepsParts(t->name)) return std::nullopt;
+    const int64_t fieldNo = at - t->searched.begin() + 1;
+    // The characters of the text; a text of one character is looked up as itself, a longer one
+    // by its pairs, of which the one with the fewest rows gives the candidates.
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        if (i + n > text.size()) n = 1;
+        chars.push_back(text.substr(i, n));
+        i += n;
+    }
+    if (chars.empty()) return std::nullopt;
+    std::vector<std::string> parts;
+    if (chars.size() == 1)
+        parts.push_back(chars[0]);
+    else
+        for (size_t i = 0; i + 1 < chars.size(); ++i) parts.push_back(chars[i] + chars[i + 1]);
+    std::sort(parts.begin(), parts.end());
+    parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+    const std::string index = quote(t->name + "__parts");
+    // A pair no row holds: no row holds the text (looked at first, one entry each).
+    for (const std::string& p : parts) {
+        bool any = false;
+        engine_->query("SELECT 1 FROM " + index + " WHERE \"field\" = ? AND \"part\" = ? LIMIT 1", {fieldNo, p},
+                       [&](const RowReader&) {
+                           any = true;
+                           return false;
+                       });
+        if (!any) return std::vector<int64_t>{};
+    }
+    std::string fewest;
+    int64_t least = -1;
+    for (const std::string& p : parts) {
+        int64_t n = 0;
+        engine_->query("SELECT count(*) FROM (SELECT 1 FROM " + index + " WHERE \"field\" = ? AND \"part\" = ? LIMIT ?)",
+                       {fieldNo, p, static_cast<int64_t>(atMost + 1)}, [&](const RowReader& r) {
+                           n = r.int64(0);
+                           return false;
+                       });
+        if (least < 0 || n < least) least = n, fewest = p;
+    }
+    if (least > static_cast<int64_t>(atMost)) return std::nullopt;
+    std::vector<int64_t> out;
+    if (least == 0) return out;
+    engine_->query("SELECT \"recno\" FROM " + index + " WHERE \"field\" = ? AND \"part\" = ?", {fieldNo, fewest},
+                   [&](const RowReader& r) {
+                       out.push_back(r.int64(0));
+                       return true;
+                   });
+    return out;
+}
+
+namespace {
+
+// The catalogue as the file would record it, in one number.
+std::string fingerprint(const std::vector<std::string>& texts) {
+    unsigned long long h = 1469598103934665603ull;
+    for (const std::string& t : texts) {
+        for (unsigned char c : t) {
+            h ^= c;
+            h *= 1099511628211ull;
+        }
+        h ^= 0xff;
+        h *= 1099511628211ull;
+    }
+    char b[17];
+    std::snprintf(b, sizeof b, "%016llx", h);
+    return b;
+}
+
+}  // namespace
+
+bool Database::structureCurrent() {
+    const std::optional<int64_t> version = engine_->structureVersion();
+    if (!version) return false;
+    std::vector<std::string> texts;
+    for (const TableDef& t : catalogue_.tables()) texts.push_back(t.name + "|" + tableSchemaText(t));
+    for (const ViewDef& v : catalogue_.views()) texts.push_back(v.name + "|" + viewSchemaText(v));
+    bool current = false;
+    engine_->query(std::string("SELECT seq, definition FROM ") + kSchemaTable +
+                       " WHERE kind='version' AND name='catalogue'",
+                   {}, [&](const RowReader& r) {
+                       current = r.int64(0) == *version && r.text(1) == fingerprint(texts);
+                       return false;
+                   });
+    return current;
+}
+
+void Database::markStructureCurrent() {
+    const std::optional<int64_t> version = engine_->structureVersion();
+    if (!version) return;
+    std::vector<std::string> texts;
+    for (const TableDef& t : catalogue_.tables()) texts.push_back(t.name + "|" + tableSchemaText(t));
+    for (const ViewDef& v : catalogue_.views()) texts.push_back(v.name + "|" + viewSchemaText(v));
+    // Rows of the bookkeeping table change no structure: the version read stays what it is.
+    inWrite([&] {
+        engine_->exec(std::string("DELETE FROM ") + kSchemaTable + " WHERE kind='version' AND name='catalogue'");
+        engine_->exec(std::string("INSERT INTO ") + kSchemaTable + " VALUES ('version', 'catalogue', '-', ?, ?)",
+                      {*version, fingerprint(texts)});
+    });
 }
 
 RestoreResult Database::copyRows(Engine& from, const std::string& fromTable, const TableDef& t,
@@ -658,6 +905,106 @@ std::vector<Database::ColumnInfo> Database::columnsOf(const std::string& sql) {
     return out;
 }
 
+void Database::inRead(const std::function<void()>& work) {
+    const bool own = depth_ == 0 && reading_ == 0;
+    if (own) engine_->beginRead();
+    ++reading_;
+    try {
+        work();
+        --reading_;
+        if (own) engine_->commit();
+    } catch (...) {
+        --reading_;
+        if (own) engine_->rollback();
+        throw;
+    }
+}
+
+Database::QueryShape Database::queryShape(const Sql& sql, const SqlParams& params,
+                                          const std::vector<FieldDef>& hints) {
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    QueryShape shape;
+    std::vector<bool> typed;
+    int i = 0;
+    for (const auto& col : engine_->columns(sql.text())) {
+        std::string name = lower(col.name);
+        auto dot = name.rfind('.');
+        if (dot != std::string::npos) name = name.substr(dot + 1);
+        if (name.empty() || name[0] == '_') name = "exp_" + std::to_string(i + 1);
+        for (auto& f : shape.fields)
+            if (f.name == name) name += "_" + std::to_string(i + 1);
+        FieldDef f{name, C(1)};
+        bool known = false, stored = false;
+        for (const auto& h : hints)
+            if (lower(h.name) == name) f.kind = h.kind, known = true;
+        if (!known)
+            if (const TableDef* t = tableDef(col.originTable))
+                if (const FieldDef* of = t->field(col.originColumn)) {
+                    f.kind = of->kind;
+                    known = true;
+                    stored = true;
+                }
+        shape.fields.push_back(f);
+        typed.push_back(known);
+        shape.asStored.push_back(stored);
+        ++i;
+    }
+    if (std::find(typed.begin(), typed.end(), false) == typed.end()) return shape;
+    // A computed column without a hint takes its type from what its values are.
+    std::vector<bool> real(shape.fields.size()), integer(shape.fields.size());
+    std::vector<int> width(shape.fields.size(), 1);
+    auto rows = engine_->stream(sql.text(), params);
+    while (rows->next()) {
+        const RowReader& r = rows->row();
+        for (size_t k = 0; k < shape.fields.size(); ++k) {
+            if (typed[k]) continue;
+            SqlValue v = r.value(static_cast<int>(k));
+            if (std::holds_alternative<double>(v))
+                real[k] = true;
+            else if (std::holds_alternative<int64_t>(v))
+                integer[k] = true;
+            else if (auto s = std::get_if<std::string>(&v))
+                width[k] = std::max(width[k], cp950::width(*s));
+        }
+    }
+    for (size_t k = 0; k < shape.fields.size(); ++k) {
+        if (typed[k]) continue;
+        if (real[k])
+            shape.fields[k].kind = N(20, 5);
+        else if (integer[k])
+            shape.fields[k].kind = N(20, 0);
+        else
+            shape.fields[k].kind = width[k] > 254 ? M() : C(width[k]);
+    }
+    return shape;
+}
+
+void Database::queryRows(const Sql& sql, const SqlParams& params, const QueryShape& shape, size_t batch,
+                         const std::function<bool(std::vector<SqlParams>& rows)>& onBatch) {
+    const std::vector<FieldDef>& fields = shape.fields;
+    std::vector<SqlParams> rows;
+    rows.reserve(batch);
+    auto stream = engine_->stream(sql.text(), params);
+    while (stream->next()) {
+        const RowReader& r = stream->row();
+        SqlParams p(fields.size());
+        for (size_t k = 0; k < fields.size(); ++k) {
+            SqlValue v = r.value(static_cast<int>(k));
+            p[k] = shape.asStored[k] && v.index() != 0 ? std::move(v)
+                                                        : toSql(fromSql(v, fields[k]), fields[k].type());
+        }
+        rows.push_back(std::move(p));
+        if (rows.size() >= batch) {
+            if (!onBatch(rows)) return;
+            rows.clear();
+        }
+    }
+    if (!rows.empty()) onBatch(rows);
+}
+
 int64_t Database::execute(const Sql& sql, const SqlParams& params) {
     return engine_->exec(sql.text(), params);
 }
@@ -782,15 +1129,20 @@ void Database::refuseWide(const std::string& table, const std::vector<std::strin
     }
 }
 
-void Database::backupTo(const std::string& target) {
-    if (!onServer()) return engine_->backupTo(target);
+void Database::backupTo(const std::string& target, const CopyProgress& progress) {
+    if (!onServer()) return engine_->backupTo(target, progress);
     // One snapshot of the server while the copy reads; the copy is a data file like any other.
     const bool own = depth_ == 0;
     if (own) engine_->beginRead();
     try {
         {
             auto copy = Database::open(target, catalogue_);
-            copy->copyAllFrom(*engine_, {});
+            const long long tables = static_cast<long long>(catalogue_.tables().size());
+            long long done = 0;
+            copy->copyAllFrom(*engine_, [&](const std::string&) {
+                if (progress && !progress(done++, tables))
+                    throw DbError(DbError::Kind::Generic, "backup stopped");
+            });
         }
         if (own) engine_->commit();
     } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 // The data of the four databases, with the catalogue that describes it: one SQLite file, or a
 // database on a server (PostgreSQL) that several stations share.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,6 +55,16 @@ public:
     bool onServer() const;
     TableUse& uses() { return *uses_; }
 
+    // Another connection to the same data, for work on a thread of its own (core/task.h) while
+    // this one serves the windows: a report's query, a backup, a check, a rebuild. It reads and
+    // writes the data as this one does (its own transactions, its own work tables), takes no claims
+    // of table use of its own (this process holds them through this connection), and refuses writes
+    // once this one does. Made when first asked for, on this connection's thread; one thread uses
+    // it at a time. A companion has no companion.
+    Database& companion();
+    // Ends the statement this connection runs now with an error; safe from any thread.
+    void interrupt() { engine_->interrupt(); }
+
     // --- Statements of the program's own (SQL text from literals and catalogue names only).
     int64_t execute(const Sql& sql, const SqlParams& params = {});
     int64_t execute(SqlLiteral sql, const SqlParams& params = {}) { return execute(Sql(sql), params); }
@@ -63,6 +74,22 @@ public:
         query(Sql(sql), params, onRow);
     }
     bool hasTable(const std::string& name) { return engine_->hasTable(name); }
+    // A read transaction of its own around `work`, one state of the data for every read in it
+    // (outside a caller's transaction; inside one, the caller's). Work tables may be written in it.
+    void inRead(const std::function<void()>& work);
+
+    // --- A query into a work table in two halves, so that the reading may go on another
+    // connection (a companion, on a worker thread) while the writing goes on the window's: the
+    // fields its rows take (a field's own type, a hint by column name, or for a computed column
+    // what its values are, which reads the rows once), then the rows converted to those fields, a
+    // batch at a time (onBatch returns false to stop). DataSession::query does both at once.
+    struct QueryShape {
+        std::vector<FieldDef> fields;
+        std::vector<bool> asStored;  // a field's own value, already as its type keeps it
+    };
+    QueryShape queryShape(const Sql& sql, const SqlParams& params, const std::vector<FieldDef>& hints = {});
+    void queryRows(const Sql& sql, const SqlParams& params, const QueryShape& shape, size_t batch,
+                   const std::function<bool(std::vector<SqlParams>& rows)>& onBatch);
     // Adds amounts to number fields of the live rows whose fields equal `match` (stock, points,
     // balances), in one keyed UPDATE inside the caller's transaction: each field becomes itself
     // plus the amount, rounded to its decimals, whatever other stations wrote before. Returns the
@@ -118,6 +145,28 @@ public:
     // each value to the new field; rows a unique key refuses are set aside (see RestoreResult).
     RestoreResult appendFrom(const std::string& otherFile, const std::string& table);
 
+    // Whether a table the structure update brings over (tablesToUpdate) differs from the catalogue
+    // only in index tags that are not unique: then updateIndexes makes and drops those in place,
+    // its rows and record numbers untouched; otherwise rebuildTable carries the rows over.
+    bool onlyIndexesDiffer(const std::string& table);
+    // Makes the index tags of `table` that the file lacks (or holds with another expression) and
+    // drops the indexes the catalogue does not declare, in one write transaction (or the caller's);
+    // `progress` hears each tag before it is made.
+    void updateIndexes(const std::string& table, const std::function<void(const std::string& tag)>& progress = {});
+
+    // The record numbers of the live rows of `table` whose searched `field` may hold `text` inside
+    // it (every row that does is among them; the caller tests the rows it reads), from the index of
+    // the field's parts; nullopt when there would be more than `atMost`, or the file keeps no such
+    // index (a server's data): the caller then reads the rows themselves.
+    std::optional<std::vector<int64_t>> containing(const std::string& table, const std::string& field,
+                                                   const std::string& text, size_t atMost);
+
+    // Whether the file is as the catalogue declares it and nobody has changed its structure since
+    // that was last found (markStructureCurrent): one read, in place of comparing every table.
+    // False where the engine cannot tell (a server), which then compares.
+    bool structureCurrent();
+    void markStructureCurrent();
+
     // Creates one catalogue table on its own (free tables, made when first needed), replacing it.
     void createFreeTable(const std::string& name);
     // Whether the file's table has the catalogue's fields in their order.
@@ -152,7 +201,8 @@ public:
     }
     // A consistent copy into a new SQLite file while other stations work: the file's pages, or a
     // server's tables (every catalogue table, record numbers kept) in one snapshot.
-    void backupTo(const std::string& target);
+    // `progress` hears how far it is (pages, or tables of a server) and stops it by answering false.
+    void backupTo(const std::string& target, const CopyProgress& progress = {});
     // Moving a venue: every catalogue table of the data at `source` (a file or a server location)
     // into this data, fields by name as a restore takes them and record numbers kept, in one
     // transaction. Tables and views this data lacks are made first. Refused (DbError) while any
@@ -201,11 +251,15 @@ private:
     LockWait lockWait_;
     std::string stopped_;
     int depth_ = 0;
+    int reading_ = 0;  // inRead() calls under way
     struct Undo {
         int depth;
         std::function<void()> fn;
     };
     std::vector<Undo> undo_;
+    std::unique_ptr<Database> companion_;
+    Database* owner_ = nullptr;           // of a companion: the connection it goes with
+    std::atomic<bool> stoppedAny_{false};  // stopped_ set, for a companion's thread to read
     std::map<std::string, std::shared_ptr<const TableDef>> work_;             // upper-case name -> definition
     std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;  // "TABLE|shape" -> statement
 };

@@ -18,6 +18,10 @@
 
 namespace hd::db {
 
+// How far a copy or a check is: done of total (pages). A copy's answers false to stop it.
+using CopyProgress = std::function<bool(long long done, long long total)>;
+using CheckProgress = std::function<void(long long done, long long total)>;
+
 // A bound parameter or a column as the engine holds it.
 using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
 using SqlParams = std::vector<SqlValue>;
@@ -130,6 +134,9 @@ public:
     virtual int busyTimeoutMs() const = 0;
     // From now on every write of this connection is refused (a damaged file is left as it is).
     virtual void setQueryOnly() = 0;
+    // Ends the statement this connection runs now with an error (a user's cancel); safe from any
+    // thread while the connection stays open.
+    virtual void interrupt() = 0;
 
     // Tables of the layer. Each has the record number "_recno", given by the engine when a row is
     // inserted and never given again while the row exists, and the mark "_del" (deleted) before its
@@ -160,6 +167,18 @@ public:
     virtual std::unique_ptr<UseLocks> useLocks() = 0;
 
     // Structure.
+    // One index tag of a table of the layer made (as createTable makes it), or an index dropped.
+    virtual void createIndex(const TableDef& t, const TagDef& tag) = 0;
+    virtual void dropIndex(const std::string& name) = 0;
+    // The index of a table's searched fields (TableDef::searched): "<TABLE>__parts" with the
+    // characters and pairs of characters of each live row's values, kept by triggers so every
+    // writer keeps it right; made anew from the rows (none for a table without searched fields).
+    // An engine that keeps none answers keepsParts false.
+    virtual void keepParts(const TableDef& t) = 0;
+    virtual bool keepsParts(const std::string& table) = 0;
+    // A number that changes with every change of the file's structure by anyone (SQLite's schema
+    // version); nullopt when the engine keeps none.
+    virtual std::optional<int64_t> structureVersion() = 0;
     virtual bool hasTable(const std::string& name, bool temp = false) = 0;
     virtual std::vector<std::string> tableColumns(const std::string& name) = 0;
     virtual std::vector<std::string> indexNames(const std::string& table) = 0;
@@ -169,8 +188,9 @@ public:
     virtual void reindex() = 0;
     virtual std::string integrityCheck() = 0;  // "ok" when sound
     // A consistent copy into a new SQLite file while others work (SQLite only: a server's data is
-    // copied table by table through the layer, Database::backupTo).
-    virtual void backupTo(const std::string& path) = 0;
+    // copied table by table through the layer, Database::backupTo). `progress` hears the pages
+    // copied of all; answering false stops the copy (DbError; the target is then no copy).
+    virtual void backupTo(const std::string& path, const CopyProgress& progress = {}) = 0;
     // The file, or the server's location (never a password).
     virtual std::string path() const = 0;
 };
@@ -194,6 +214,12 @@ std::unique_ptr<Engine> openPostgres(const std::string& location);
 // Either, by the location: a server location or a file.
 std::unique_ptr<Engine> openEngine(const std::string& location);
 
+// The full check of a data file (every page, row and index entry) on a connection of its own:
+// "ok" when sound, else the problems; "" when `cancel` became true first. `progress` hears the
+// pages read of all, as an estimate.
+std::string fullCheckSqlite(const std::string& path, const std::atomic<bool>* cancel = nullptr,
+                            const CheckProgress& progress = {});
+
 // A quick check of the data's structure on a connection of its own (so another thread may run it
 // while the program works): "ok" when sound, else the problems found, one per line. Returns ""
 // when `cancel` became true before the end. `location` is a file or a server location.
@@ -203,7 +229,6 @@ std::string quickCheckFile(const std::string& location, const std::atomic<bool>*
 std::string fullCheckFile(const std::string& location, const std::atomic<bool>* cancel = nullptr);
 // The same of each engine.
 std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* cancel);
-std::string fullCheckSqlite(const std::string& path, const std::atomic<bool>* cancel);
 std::string quickCheckPostgres(const std::string& location, const std::atomic<bool>* cancel);
 
 }  // namespace hd::db

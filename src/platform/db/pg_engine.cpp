@@ -28,6 +28,7 @@
 #include <fstream>
 #include <list>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -471,9 +472,15 @@ public:
         }
         schema_ = PQgetvalue(r.r, 0, 0);
         counts_ = PQgetvalue(r.r, 0, 1)[0] == 't';
+        keepCancel();
     }
 
     ~PgEngine() override {
+        {
+            std::lock_guard<std::mutex> l(cancelMutex_);
+            if (cancel_) PQfreeCancel(cancel_);
+            cancel_ = nullptr;
+        }
         if (conn_) PQfinish(conn_);
     }
 
@@ -516,6 +523,7 @@ public:
             throw DbError(DbError::Kind::Io, "cannot reach the database server " + location_ + ": " +
                                                  trimEnd(PQerrorMessage(conn_)));
         ++session_;
+        keepCancel();
         for (auto& [sql, c] : cache_) c.name.clear();
         claimName_.clear();
         pending_.clear();
@@ -854,6 +862,18 @@ public:
         if (tx_ != Tx::None) PQclear(PQexec(conn_, "SET TRANSACTION READ ONLY"));
     }
     bool inTransaction() const override { return tx_ != Tx::None; }
+    void interrupt() override {
+        std::lock_guard<std::mutex> l(cancelMutex_);
+        if (!cancel_) return;
+        char why[256];
+        PQcancel(cancel_, why, sizeof why);
+    }
+    // The server's cancel of this connection, made again with the connection.
+    void keepCancel() {
+        std::lock_guard<std::mutex> l(cancelMutex_);
+        if (cancel_) PQfreeCancel(cancel_);
+        cancel_ = conn_ ? PQgetCancel(conn_) : nullptr;
+    }
 
     // ------------------------------------------------------------------ tables of the layer
 
@@ -879,14 +899,7 @@ public:
             temps_.insert(upper(t.name));
         else
             temps_.erase(upper(t.name));
-        for (const auto& g : t.tags) {
-            std::string cols;
-            for (const auto& p : g.parts) cols += (cols.empty() ? "" : ", ") + qident(p.field);
-            std::string idx = "CREATE " + std::string(g.candidate ? "UNIQUE " : "") + "INDEX " +
-                              qident(t.name + "__" + g.name) + " ON " + q + " (" + cols + ")";
-            if (g.forNotDeleted) idx += " WHERE \"_del\" = 0";
-            plain(idx);
-        }
+        for (const auto& g : t.tags) plain(indexSql(t, g, work));
         for (size_t k = 0; k < t.uniqueKeys.size(); ++k) {
             std::string cols;
             for (const auto& f : t.uniqueKeys[k]) cols += (cols.empty() ? "" : ", ") + qident(f);
@@ -895,6 +908,27 @@ public:
         }
         if (counted) startCounting(t.name, work);
     }
+
+    std::string indexSql(const TableDef& t, const TagDef& g, bool work) const {
+        std::string cols;
+        for (const auto& p : g.parts) cols += (cols.empty() ? "" : ", ") + qident(p.field);
+        std::string idx = "CREATE " + std::string(g.candidate ? "UNIQUE " : "") + "INDEX " +
+                          qident(t.name + "__" + g.name) + " ON " + qualified(t.name, work) + " (" + cols + ")";
+        if (g.forNotDeleted) idx += " WHERE \"_del\" = 0";
+        return idx;
+    }
+    void createIndex(const TableDef& t, const TagDef& g) override {
+        forgetCache();
+        plain(indexSql(t, g, false));
+    }
+    void dropIndex(const std::string& name) override {
+        forgetCache();
+        plain("DROP INDEX IF EXISTS " + qident(schema_) + "." + qident(name));
+    }
+    std::optional<int64_t> structureVersion() override { return std::nullopt; }
+    // A server keeps no index of parts: a search for a text inside a field reads the rows.
+    void keepParts(const TableDef&) override {}
+    bool keepsParts(const std::string&) override { return false; }
 
     void dropTable(const std::string& name, bool work) override {
         forgetCache();
@@ -1039,7 +1073,7 @@ public:
     }
     std::string integrityCheck() override { return checkData(nullptr); }
 
-    void backupTo(const std::string&) override {
+    void backupTo(const std::string&, const CopyProgress&) override {
         throw DbError(DbError::Kind::Generic,
                       "a server's data is copied through the layer (Database::backupTo)");
     }
@@ -1371,6 +1405,8 @@ private:
 
     std::string location_;
     PGconn* conn_ = nullptr;
+    std::mutex cancelMutex_;
+    PGcancel* cancel_ = nullptr;
     std::string schema_;
     int busyMs_ = 2000;
     Tx tx_ = Tx::None;

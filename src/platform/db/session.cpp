@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/files/private_files.h"
@@ -106,99 +107,74 @@ Cursor& DataSession::useExclusive(const std::string& table, const std::string& a
 Cursor& DataSession::query(const Sql& sql, const SqlParams& params, const std::string& alias,
                            const std::vector<FieldDef>& hints) {
     close(alias);
-    Engine& e = db_.engine();
     // The rows are read in a read transaction: one state of the file, and no wait on a station
-    // that is saving. Both passes below see the same rows.
-    const bool own = db_.depth() == 0;
+    // that is saving. Both passes (the fields' widths, the rows) see the same rows.
     std::string table;
-    if (own) e.beginRead();
-    try {
-        // The columns decide the work table's fields: a field's own type, a hint, or for a computed
-        // column what its values are (a first pass reads those columns only).
-        std::vector<FieldDef> fields;
-        std::vector<bool> typed, asStored;  // asStored: a field's own value, already as its type keeps it
-        int i = 0;
-        for (const auto& col : e.columns(sql.text())) {
-            std::string name = lower(col.name);
-            auto dot = name.rfind('.');
-            if (dot != std::string::npos) name = name.substr(dot + 1);
-            if (name.empty() || name[0] == '_') name = "exp_" + std::to_string(i + 1);
-            for (auto& f : fields)
-                if (f.name == name) name += "_" + std::to_string(i + 1);
-            FieldDef f{name, C(1)};
-            bool known = false, stored = false;
-            for (const auto& h : hints)
-                if (lower(h.name) == name) f.kind = h.kind, known = true;
-            if (!known)
-                if (const TableDef* t = db_.tableDef(col.originTable))
-                    if (const FieldDef* of = t->field(col.originColumn)) {
-                        f.kind = of->kind;
-                        known = true;
-                        stored = true;
-                    }
-            fields.push_back(f);
-            typed.push_back(known);
-            asStored.push_back(stored);
-            ++i;
-        }
-        if (std::find(typed.begin(), typed.end(), false) != typed.end()) {
-            std::vector<bool> real(fields.size()), integer(fields.size());
-            std::vector<int> width(fields.size(), 1);
-            auto rows = e.stream(sql.text(), params);
-            while (rows->next()) {
-                const RowReader& r = rows->row();
-                for (size_t k = 0; k < fields.size(); ++k) {
-                    if (typed[k]) continue;
-                    SqlValue v = r.value(static_cast<int>(k));
-                    if (std::holds_alternative<double>(v))
-                        real[k] = true;
-                    else if (std::holds_alternative<int64_t>(v))
-                        integer[k] = true;
-                    else if (auto s = std::get_if<std::string>(&v))
-                        width[k] = std::max(width[k], cp950::width(*s));
-                }
-            }
-            for (size_t k = 0; k < fields.size(); ++k) {
-                if (typed[k]) continue;
-                if (real[k])
-                    fields[k].kind = N(20, 5);
-                else if (integer[k])
-                    fields[k].kind = N(20, 0);
-                else
-                    fields[k].kind = width[k] > 254 ? M() : C(width[k]);
-            }
-        }
-        const bool none = fields.empty();
+    db_.inRead([&] {
+        Database::QueryShape shape = db_.queryShape(sql, params, hints);
+        const bool none = shape.fields.empty();
+        std::vector<FieldDef> fields = shape.fields;
         if (none) fields.push_back(FieldDef{"exp_1", C(1)});
-        const TableDef& def = db_.createWorkTable(alias, fields, false);
+        // Filled in bulk: counted once, when first asked.
+        const TableDef& def = db_.createWorkTable(alias, std::move(fields), false);
         table = def.name;
-        if (!none) {
-            std::string cols, marks;
-            for (size_t k = 0; k < def.fields.size(); ++k) {
-                cols += (k ? ", " : "") + Database::quote(def.fields[k].name);
-                marks += k ? ", ?" : "?";
-            }
-            auto insert = e.prepare("INSERT INTO " + Database::quote(def.name) + " (" + cols + ") VALUES (" +
-                                    marks + ")");
-            auto rows = e.stream(sql.text(), params);
-            SqlParams p(def.fields.size());
-            while (rows->next()) {
-                const RowReader& r = rows->row();
-                for (size_t k = 0; k < def.fields.size(); ++k) {
-                    SqlValue v = r.value(static_cast<int>(k));
-                    p[k] = asStored[k] && v.index() != 0
-                               ? std::move(v)
-                               : Database::toSql(Database::fromSql(v, def.fields[k]), def.fields[k].type());
-                }
-                insert->run(p);
-            }
+        if (none) return;
+        std::string cols, marks;
+        for (size_t k = 0; k < def.fields.size(); ++k) {
+            cols += (k ? ", " : "") + Database::quote(def.fields[k].name);
+            marks += k ? ", ?" : "?";
         }
-        if (own) e.commit();
-    } catch (...) {
-        if (own) e.rollback();
-        throw;
-    }
+        auto insert = db_.engine().prepare("INSERT INTO " + Database::quote(def.name) + " (" + cols + ") VALUES (" +
+                                           marks + ")");
+        db_.queryRows(sql, params, shape, 500, [&](std::vector<SqlParams>& rows) {
+            for (const SqlParams& p : rows) insert->run(p);
+            return true;
+        });
+    });
     return put(alias, Cursor::openTable(db_, table, key(alias)), {}, true);
+}
+
+DataSession::WorkFill::WorkFill(DataSession& s, const std::string& alias, std::vector<FieldDef> fields)
+    : s_(s), alias_(alias) {
+    s_.close(alias_);
+    // Counted row by row as the batches come, so that the list it opens into knows its length at
+    // once (a count of a million rows afterwards would hold up the window).
+    const TableDef& def = s_.db_.createWorkTable(alias_, std::move(fields), true);
+    table_ = def.name;
+    std::string cols, marks;
+    for (size_t k = 0; k < def.fields.size(); ++k) {
+        cols += (k ? ", " : "") + Database::quote(def.fields[k].name);
+        marks += k ? ", ?" : "?";
+    }
+    insert_ = s_.db_.engine().prepare("INSERT INTO " + Database::quote(def.name) + " (" + cols + ") VALUES (" +
+                                      marks + ")");
+}
+
+DataSession::WorkFill::~WorkFill() {
+    insert_.reset();
+    if (opened_) return;
+    try {
+        s_.db_.dropWorkTable(table_);
+    } catch (...) {
+    }
+}
+
+void DataSession::WorkFill::add(const std::vector<SqlParams>& rows) {
+    if (rows.empty()) return;
+    // One transaction a batch; a work table takes no lock on the data.
+    s_.db_.inRead([&] {
+        for (const SqlParams& p : rows) insert_->run(p);
+    });
+    rows_ += static_cast<long long>(rows.size());
+}
+
+Cursor& DataSession::WorkFill::open(const std::string& as) {
+    insert_.reset();
+    const std::string alias = as.empty() ? alias_ : as;
+    if (!as.empty()) s_.close(as);
+    auto c = Cursor::openTable(s_.db_, table_, key(alias));
+    opened_ = true;
+    return s_.put(alias, std::move(c), {}, true);
 }
 
 int64_t DataSession::execute(const Sql& sql, const SqlParams& params) {

@@ -53,6 +53,32 @@ public:
     int64_t execute(const Sql& sql, const SqlParams& params = {});
     int64_t execute(SqlLiteral sql, const SqlParams& params = {}) { return execute(Sql(sql), params); }
 
+    // A work table under `alias` filled a batch at a time, from rows read elsewhere (another
+    // connection, on a worker thread): made at once (an alias open under the name is closed
+    // first), rows added, then opened as the alias's cursor, which takes the table with it when
+    // closed. Dropped with nothing left when it goes unopened (a cancel, a failure). The table's
+    // name is the alias it was made under, whatever alias it is opened as.
+    class WorkFill {
+    public:
+        WorkFill(DataSession& s, const std::string& alias, std::vector<FieldDef> fields);
+        ~WorkFill();
+        WorkFill(const WorkFill&) = delete;
+        WorkFill& operator=(const WorkFill&) = delete;
+        void add(const std::vector<SqlParams>& rows);
+        long long rows() const { return rows_; }
+        const std::string& table() const { return table_; }
+        // Under its alias, or under `as` in place of what that alias showed (a list that keeps
+        // its name while its rows are read anew).
+        Cursor& open(const std::string& as = {});
+
+    private:
+        DataSession& s_;
+        std::string alias_, table_;
+        std::unique_ptr<Statement> insert_;
+        long long rows_ = 0;
+        bool opened_ = false;
+    };
+
     bool used(const std::string& alias) const;
     Cursor* cursor(const std::string& alias);
     Cursor& at(const std::string& alias);  // throws when not open

@@ -5,12 +5,14 @@
 #include <chrono>
 #include <filesystem>
 #include <list>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/db/count_keeping.h"
 #include "platform/db/engine.h"
+#include "platform/db/statement_trace.h"
 #include "platform/files/private_files.h"
 #include "platform/text/cp950.h"
 
@@ -145,7 +147,15 @@ private:
     throw DbError(kindOf(rc), std::string(sqlite3_errmsg(db)) + " [" + sql.substr(0, 200) + "]");
 }
 
+std::atomic<bool> g_tracing{false};
+std::mutex g_traceMutex;
+std::function<void(const std::string&)> g_trace;
+
 sqlite3_stmt* prepareOn(sqlite3* db, const std::string& sql, unsigned flags = 0) {
+    if (g_tracing) {
+        std::lock_guard<std::mutex> l(g_traceMutex);
+        if (g_trace) g_trace(sql);
+    }
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), flags, &st, nullptr);
     if (rc != SQLITE_OK) failOn(db, rc, sql);
@@ -344,6 +354,7 @@ public:
     }
     int busyTimeoutMs() const override { return busyMs_; }
     void setQueryOnly() override { exec("PRAGMA query_only = 1"); }
+    void interrupt() override { sqlite3_interrupt(db_); }
 
     // ---------------------------------------------------------------- tables of the layer
 
@@ -356,14 +367,8 @@ public:
                           " (\"_recno\" INTEGER PRIMARY KEY, \"_del\" INTEGER NOT NULL DEFAULT 0";
         for (const auto& f : t.fields) sql += ", " + quoted(f.name) + " " + columnType(f.type());
         exec(sql + ")");
-        for (const auto& g : t.tags) {
-            std::string cols;
-            for (const auto& p : g.parts) cols += (cols.empty() ? "" : ", ") + quoted(p.field);
-            std::string idx = "CREATE " + std::string(g.candidate ? "UNIQUE " : "") + "INDEX " + schema +
-                              quoted(t.name + "__" + g.name) + " ON " + q + " (" + cols + ")";
-            if (g.forNotDeleted) idx += " WHERE \"_del\" = 0";
-            exec(idx);
-        }
+        for (const auto& g : t.tags) exec(indexSql(t, g, work));
+        if (!work && !t.searched.empty()) keepParts(t);
         for (size_t k = 0; k < t.uniqueKeys.size(); ++k) {
             std::string cols;
             for (const auto& f : t.uniqueKeys[k]) cols += (cols.empty() ? "" : ", ") + quoted(f);
@@ -373,8 +378,80 @@ public:
         if (counted) startCounting(t.name, work);
     }
 
+    static std::string indexSql(const TableDef& t, const TagDef& g, bool work) {
+        std::string cols;
+        for (const auto& p : g.parts) cols += (cols.empty() ? "" : ", ") + quoted(p.field);
+        std::string idx = "CREATE " + std::string(g.candidate ? "UNIQUE " : "") + "INDEX " +
+                          (work ? "temp." : "") + quoted(t.name + "__" + g.name) + " ON " + quoted(t.name) +
+                          " (" + cols + ")";
+        if (g.forNotDeleted) idx += " WHERE \"_del\" = 0";
+        return idx;
+    }
+    void createIndex(const TableDef& t, const TagDef& g) override { exec(indexSql(t, g, false)); }
+
+    // The searched fields' parts: a table of (field, part, record) and three triggers that keep it
+    // as the rows are written, by this layer or by any other writer of the file.
+    static std::vector<std::string> partsTriggers(const std::string& table) {
+        return {table + "__hd_parts_ins", table + "__hd_parts_del", table + "__hd_parts_upd"};
+    }
+    void keepParts(const TableDef& t) override {
+        const std::string parts = quoted(t.name + "__parts");
+        for (const auto& n : partsTriggers(t.name)) exec("DROP TRIGGER IF EXISTS " + quoted(n));
+        exec("DROP TABLE IF EXISTS " + parts);
+        if (t.searched.empty()) return;
+        if (!hasTable("_hd_positions", false)) {
+            exec("CREATE TABLE \"_hd_positions\" (\"n\" INTEGER PRIMARY KEY)");
+            exec("INSERT INTO \"_hd_positions\" WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p "
+                 "WHERE n < 254) SELECT n FROM p");
+        }
+        exec("CREATE TABLE " + parts +
+             " (\"field\" INTEGER NOT NULL, \"part\" TEXT NOT NULL, \"recno\" INTEGER NOT NULL, PRIMARY KEY "
+             "(\"field\", \"part\", \"recno\")) WITHOUT ROWID");
+        exec("CREATE INDEX " + quoted(t.name + "__parts_recno") + " ON " + parts + " (\"recno\")");
+        // Each character and each pair of characters of a value, once per row.
+        auto inserts = [&](const std::string& row, const std::string& from) {
+            std::vector<std::string> sql;
+            for (size_t k = 0; k < t.searched.size(); ++k) {
+                const std::string f = row + "." + quoted(t.searched[k]);
+                for (int len : {1, 2})
+                    sql.push_back("INSERT OR IGNORE INTO " + parts + " (\"field\", \"part\", \"recno\") SELECT " +
+                                  std::to_string(k + 1) + ", substr(" + f + ", p.\"n\", " + std::to_string(len) +
+                                  "), " + row + ".\"_recno\" FROM " + from + "\"_hd_positions\" p WHERE " + row +
+                                  ".\"_del\" = 0 AND p.\"n\" " + (len == 1 ? "<=" : "<") + " length(" + f + ")");
+            }
+            return sql;
+        };
+        auto adds = [&](const std::string& row, const std::string& from) {
+            std::string body;
+            for (const std::string& one : inserts(row, from)) body += one + "; ";
+            return body;
+        };
+        const std::string q = quoted(t.name);
+        const auto names = partsTriggers(t.name);
+        exec("CREATE TRIGGER " + quoted(names[0]) + " AFTER INSERT ON " + q + " BEGIN " + adds("NEW", "") + " END");
+        exec("CREATE TRIGGER " + quoted(names[1]) + " AFTER DELETE ON " + q + " BEGIN DELETE FROM " + parts +
+             " WHERE \"recno\" = OLD.\"_recno\"; END");
+        std::string cols;
+        for (const auto& f : t.searched) cols += quoted(f) + ", ";
+        exec("CREATE TRIGGER " + quoted(names[2]) + " AFTER UPDATE OF " + cols + "\"_del\", \"_recno\" ON " + q +
+             " BEGIN DELETE FROM " + parts + " WHERE \"recno\" = OLD.\"_recno\"; " + adds("NEW", "") + " END");
+        // The rows already there.
+        for (const std::string& one : inserts("r", q + " r, ")) exec(one);
+    }
+    bool keepsParts(const std::string& table) override { return hasTable(table + "__parts", false); }
+    void dropIndex(const std::string& name) override { exec("DROP INDEX IF EXISTS " + quoted(name)); }
+    std::optional<int64_t> structureVersion() override {
+        std::optional<int64_t> v;
+        query("PRAGMA schema_version", {}, [&](const RowReader& r) {
+            v = r.int64(0);
+            return false;
+        });
+        return v;
+    }
+
     void dropTable(const std::string& name, bool work) override {
         notCounting(name, work);  // its count triggers go with it
+        if (!work) exec("DROP TABLE IF EXISTS " + quoted(name + "__parts"));
         exec(std::string("DROP TABLE IF EXISTS ") + (work ? "temp." : "") + quoted(name));
     }
 
@@ -430,7 +507,7 @@ public:
         });
         return out;
     }
-    void backupTo(const std::string& target) override {
+    void backupTo(const std::string& target, const CopyProgress& progress) override {
         sqlite3* dst = nullptr;
         const bool made = makePrivateFile(target);
         int rc = sqlite3_open(target.c_str(), &dst);
@@ -445,16 +522,40 @@ public:
             sqlite3_close(dst);
             throw DbError(DbError::Kind::Generic, "backup failed: " + msg);
         }
-        // All pages in one step: one read transaction, a consistent snapshot, while other stations go
-        // on writing (WAL). In steps, each commit of another process would start the copy over, and a
-        // station that keeps saving would keep it from ever ending.
-        while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // One read transaction held over every step: one consistent snapshot while other stations go
+        // on writing (WAL), so their commits never start the copy over. In steps, so that the copy
+        // says how far it is and can be stopped.
+        const bool own = sqlite3_get_autocommit(db_) != 0;
+        auto end = [&] {
+            if (own && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        };
+        if (own) {
+            exec("BEGIN");
+            query("SELECT 1 FROM sqlite_master LIMIT 1", {}, [](const RowReader&) { return false; });
+        }
+        bool stopped = false;
+        for (;;) {
+            rc = sqlite3_backup_step(b, 1024);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            if (rc != SQLITE_OK) break;
+            const int total = sqlite3_backup_pagecount(b);
+            if (progress && !progress(total - sqlite3_backup_remaining(b), total)) {
+                stopped = true;
+                break;
+            }
+        }
+        if (rc == SQLITE_DONE && progress) {
+            const int total = sqlite3_backup_pagecount(b);
+            progress(total, total);
+        }
         sqlite3_backup_finish(b);
-        int rc2 = sqlite3_errcode(dst);
         sqlite3_close(dst);
+        end();
+        if (stopped) throw DbError(DbError::Kind::Generic, "backup stopped");
         if (rc != SQLITE_DONE) throw DbError(kindOf(rc), "backup failed");
-        (void)rc2;
     }
     std::string path() const override { return path_; }
 
@@ -586,10 +687,17 @@ std::unique_ptr<Engine> openSqlite(const std::string& path) {
 
 namespace {
 
-// A check of the file's structure by one pragma on a read-only connection of its own.
-std::string checkSqlite(const std::string& path, const std::atomic<bool>* cancel, const char* pragma) {
+// A check of a data file on a connection of its own: PRAGMA quick_check or integrity_check. The
+// pages read so far against the pages of the file give the progress (every page is read once or
+// more); a cancel interrupts it ("" answered).
+std::string checkSqlite(const std::string& path, bool full, const std::atomic<bool>* cancel,
+                        const CheckProgress& progress) {
+    // The full check is opened to write, so that on a copy (a backup's, a restore's source) the last
+    // connection takes its log files away as it closes; on the live file it writes nothing. The quick
+    // check only reads.
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, (full ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     struct Close {
         sqlite3* d;
         ~Close() { sqlite3_close_v2(d); }
@@ -599,12 +707,34 @@ std::string checkSqlite(const std::string& path, const std::atomic<bool>* cancel
     strictQuotes(db);
     sqlite3_create_collation(db, "CP950", SQLITE_UTF8, nullptr, collateCp950);
     sqlite3_busy_timeout(db, 5000);
-    if (cancel)
+    struct Watch {
+        sqlite3* db;
+        const std::atomic<bool>* cancel;
+        const CheckProgress* progress;
+        long long pages = 0;
+    } watch{db, cancel, &progress};
+    if (progress) {
+        sqlite3_stmt* pc = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &pc, nullptr) == SQLITE_OK && sqlite3_step(pc) == SQLITE_ROW)
+            watch.pages = sqlite3_column_int64(pc, 0);
+        sqlite3_finalize(pc);
+    }
+    if (cancel || progress)
         sqlite3_progress_handler(
-            db, 10000, [](void* c) { return static_cast<const std::atomic<bool>*>(c)->load() ? 1 : 0; },
-            const_cast<std::atomic<bool>*>(cancel));
+            db, 10000,
+            [](void* p) {
+                auto* w = static_cast<Watch*>(p);
+                if (w->cancel && w->cancel->load()) return 1;
+                if (*w->progress && w->pages > 0) {
+                    int cur = 0, hi = 0;
+                    sqlite3_db_status(w->db, SQLITE_DBSTATUS_CACHE_MISS, &cur, &hi, 0);
+                    (*w->progress)(std::min<long long>(cur, w->pages - 1), w->pages);
+                }
+                return 0;
+            },
+            &watch);
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
+    rc = sqlite3_prepare_v2(db, full ? "PRAGMA integrity_check" : "PRAGMA quick_check", -1, &st, nullptr);
     std::string out;
     if (rc == SQLITE_OK)
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -619,17 +749,24 @@ std::string checkSqlite(const std::string& path, const std::atomic<bool>* cancel
         throw DbError(kindOf(rc), "cannot check " + path + ": " + err);
     // A file too damaged to walk says so through the error of the check itself.
     if (rc != SQLITE_DONE) return out.empty() ? err : out + "\n" + err;
+    if (progress && watch.pages > 0) progress(watch.pages, watch.pages);
     return out;
 }
 
 }  // namespace
 
 std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* cancel) {
-    return checkSqlite(path, cancel, "PRAGMA quick_check");
+    return checkSqlite(path, false, cancel, {});
 }
 
-std::string fullCheckSqlite(const std::string& path, const std::atomic<bool>* cancel) {
-    return checkSqlite(path, cancel, "PRAGMA integrity_check");
+std::string fullCheckSqlite(const std::string& path, const std::atomic<bool>* cancel, const CheckProgress& progress) {
+    return checkSqlite(path, true, cancel, progress);
+}
+
+void setStatementTrace(std::function<void(const std::string& sql)> watch) {
+    std::lock_guard<std::mutex> l(g_traceMutex);
+    g_trace = std::move(watch);
+    g_tracing = static_cast<bool>(g_trace);
 }
 
 }  // namespace hd::db

@@ -26,6 +26,12 @@ size_t collect(char* data, size_t size, size_t n, void* user) {
     return len;
 }
 
+// libcurl asks this every so often (also while it waits on a silent peer): a cancel ends the transfer.
+int stopWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* c = static_cast<const std::atomic<bool>*>(cancel);
+    return c && c->load() ? 1 : 0;
+}
+
 }  // namespace
 
 bool safeUrl(const std::string& url) {
@@ -77,12 +83,21 @@ HttpResult postForm(const HttpPost& r) {
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(r.timeoutMs));
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    if (r.cancel) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(r.cancel));
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    }
     const CURLcode code = curl_easy_perform(h);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &res.status);
     curl_easy_cleanup(h);
     if (sink.tooLong) {
         res.body.clear();
         res.message = "the reply is longer than allowed";
+    } else if (code == CURLE_ABORTED_BY_CALLBACK && r.cancel && r.cancel->load()) {
+        res.body.clear();
+        res.cancelled = true;
+        res.message = "cancelled";
     } else if (code != CURLE_OK) {
         res.body.clear();
         res.message = errbuf[0] ? errbuf : curl_easy_strerror(code);

@@ -2,6 +2,7 @@
 // One HTTP POST of form fields, answered by the reply's body. Secrets travel in the body, never in
 // the address, and nothing here writes a field's value to any text it gives back. Certificates and
 // host names are always checked; plain http is refused except to the machine itself.
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@ struct HttpPost {
     int connectTimeoutMs = 15000;
     int timeoutMs = 300000;                // the whole exchange
     long long maxReplyBytes = 64ll << 20;  // a longer reply is a failure, not a cut text
+    const std::atomic<bool>* cancel = nullptr;  // becoming true ends the exchange (a failure)
 };
 
 struct HttpResult {
@@ -21,6 +23,7 @@ struct HttpResult {
     long status = 0;      // the HTTP status, 0 when none came
     std::string body;     // the reply as sent
     std::string message;  // what went wrong (never a field value)
+    bool cancelled = false;  // ended by `cancel`
 };
 
 // Whether a URL may carry secrets: https, or http to 127.0.0.1, ::1 or localhost.

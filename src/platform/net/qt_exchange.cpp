@@ -24,7 +24,7 @@ std::optional<QByteArray> exchange(const QtExchange& r) {
         reply = net.get(request);
     }
     QEventLoop wait;
-    QTimer limit;
+    QTimer limit, watch;
     limit.setSingleShot(true);
     QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
     QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
@@ -36,7 +36,12 @@ std::optional<QByteArray> exchange(const QtExchange& r) {
             reply->abort();
         }
     });
+    // A cancel is looked at every tenth of a second, also while the other side says nothing.
+    QObject::connect(&watch, &QTimer::timeout, &wait, [&] {
+        if (r.cancel && r.cancel->load()) wait.quit();
+    });
     limit.start(r.timeoutMs);
+    if (r.cancel) watch.start(100);
     wait.exec(QEventLoop::ExcludeUserInputEvents);
     if (!reply->isFinished()) reply->abort();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -1,9 +1,10 @@
 #pragma once
-// One HTTP exchange through Qt's network access, for a caller on the event loop: the loop goes on
-// painting while the window's input waits. The address rule and the reply cap are those of every
+// One HTTP exchange through Qt's network access, waited for in an event loop of the calling thread
+// (the window's, which goes on painting while its input waits, or a task's). The address rule and the reply cap are those of every
 // network call of the system (http.h): https with its certificate checked, plain http only to this
 // machine (safeUrl); no redirect is followed; a reply longer than the cap is no answer.
 #include <QByteArray>
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,9 @@ struct QtExchange {
     std::optional<QByteArray> form;  // a POST of this application/x-www-form-urlencoded body; none: a GET
     int timeoutMs = 15000;           // the whole exchange
     long long maxReplyBytes = 1 << 20;
+    // Ends the wait early when it becomes true (looked at every tenth of a second), for a caller on a
+    // thread of its own whose window offers Cancel (core::waitOnNetwork).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // The reply's body when the exchange completed with status 200 within the time; nullopt when the

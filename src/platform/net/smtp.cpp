@@ -70,6 +70,14 @@ bool isPlainHost(const std::string& host) {
            std::string::npos;
 }
 
+namespace {
+// libcurl asks this every so often, also while the server says nothing: a cancel ends the transfer.
+int stopWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* c = static_cast<const std::atomic<bool>*>(cancel);
+    return c && c->load() ? 1 : 0;
+}
+}  // namespace
+
 std::string smtpsUrl(const std::string& host) {
     if (host.empty()) return "smtps://:465";
     const bool hasPort =
@@ -117,11 +125,17 @@ SmtpResult sendSmtps(const SmtpRequest& r) {
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(r.connectTimeoutMs));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(r.timeoutMs));
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    if (r.cancel) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(r.cancel));
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    }
 
     const CURLcode rc = curl_easy_perform(h);
     curl_easy_cleanup(h);
     res.code = int(rc);
     res.ok = rc == CURLE_OK;
+    res.cancelled = rc == CURLE_ABORTED_BY_CALLBACK && r.cancel && r.cancel->load();
     if (!res.ok) {
         std::string text = curl_easy_strerror(rc);
         if (errbuf[0] && text != errbuf) text += ": " + std::string(errbuf);

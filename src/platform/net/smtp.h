@@ -1,6 +1,7 @@
 #pragma once
 // Sending one composed message over SMTP with implicit TLS (SMTPS), signed in with an account. The
 // server's certificate and name are always checked; a connection and a whole transfer have limits.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,14 @@ struct SmtpRequest {
     int connectTimeoutMs = 15000;
     int timeoutMs = 120000;  // the whole transfer
     std::string caFile;      // an extra trust anchor (a site's own relay); empty: the system's store
+    const std::atomic<bool>* cancel = nullptr;  // becoming true ends the transfer (a failure)
 };
 
 struct SmtpResult {
     bool ok = false;
     int code = 0;         // libcurl's result code (0 on success)
     std::string message;  // what went wrong, without the password
+    bool cancelled = false;  // ended by `cancel`
 };
 
 // Whether a host setting is a plain host name or address, with an optional port.

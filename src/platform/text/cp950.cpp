@@ -1,7 +1,5 @@
 #include "platform/text/cp950.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,78 +13,16 @@ namespace {
 constexpr uint32_t kInvalid = 0xFFFFFFFFu;  // a byte that is not part of well-formed UTF-8
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
-// Lookup tables, built once from the C library's CP950 converter. After that nothing here calls
-// iconv: every operation is a table lookup.
+// Lookup tables of the C library's CP950 converter, made when the program is built
+// (cp950_tables_gen): nothing here calls iconv, every operation is a table lookup.
+#include "cp950_tables.inc"
+
 struct Tables {
     // BMP code point -> CP950 code: < 0x100 for one byte, lead << 8 | trail for two, 0 when CP950
     // has no such character. Code points below 0x80 are never looked up.
-    uint16_t toCode[0x10000];
+    const uint16_t* toCode = kToCode;
     // lead << 8 | trail, or a single byte -> BMP code point; 0 when unmapped.
-    uint16_t toUnicode[0x10000];
-
-    Tables() {
-        std::memset(toCode, 0, sizeof toCode);
-        std::memset(toUnicode, 0, sizeof toUnicode);
-        for (uint32_t c = 0; c < 0x80; ++c) {
-            toCode[c] = static_cast<uint16_t>(c);
-            toUnicode[c] = static_cast<uint16_t>(c);
-        }
-        buildDecoding();
-        buildEncoding();
-    }
-
-    // Every one-byte code and every double-byte code (lead 0x81-0xFE, trail 0x40-0x7E/0xA1-0xFE).
-    void buildDecoding() {
-        iconv_t cd = iconv_open("UCS-4BE", "CP950");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;
-        auto decodeOne = [cd](const unsigned char* in, size_t len) -> uint32_t {
-            unsigned char out[16];
-            char* ip = const_cast<char*>(reinterpret_cast<const char*>(in));
-            char* op = reinterpret_cast<char*>(out);
-            size_t il = len, ol = sizeof out;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0) return 0;
-            if (sizeof out - ol != 4) return 0;  // one character exactly
-            uint32_t u = uint32_t(out[0]) << 24 | uint32_t(out[1]) << 16 | uint32_t(out[2]) << 8 | out[3];
-            return u < 0x10000 ? u : 0;
-        };
-        for (unsigned b = 0x80; b <= 0xFF; ++b) {
-            const unsigned char in[1] = {static_cast<unsigned char>(b)};
-            toUnicode[b] = static_cast<uint16_t>(decodeOne(in, 1));
-        }
-        for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
-            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-                if (trail > 0x7E && trail < 0xA1) continue;
-                const unsigned char in[2] = {static_cast<unsigned char>(lead),
-                                             static_cast<unsigned char>(trail)};
-                toUnicode[lead << 8 | trail] = static_cast<uint16_t>(decodeOne(in, 2));
-            }
-        }
-        iconv_close(cd);
-    }
-
-    // Asks the converter for every BMP code point, so that characters with two CP950 codes encode
-    // the way the converter chooses.
-    void buildEncoding() {
-        iconv_t cd = iconv_open("CP950", "UCS-4BE");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;
-        for (uint32_t c = 0x80; c < 0x10000; ++c) {
-            if (c >= 0xD800 && c < 0xE000) continue;
-            unsigned char in[4] = {0, 0, static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)};
-            unsigned char out[8];
-            char* ip = reinterpret_cast<char*>(in);
-            char* op = reinterpret_cast<char*>(out);
-            size_t il = sizeof in, ol = sizeof out;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0) continue;
-            const size_t n = sizeof out - ol;
-            if (n == 1)
-                toCode[c] = out[0];
-            else if (n == 2 && out[0] >= 0x81)
-                toCode[c] = static_cast<uint16_t>(out[0] << 8 | out[1]);
-        }
-        iconv_close(cd);
-    }
+    const uint16_t* toUnicode = kToUnicode;
 };
 
 const Tables& tables() {

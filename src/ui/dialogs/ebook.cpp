@@ -1,23 +1,24 @@
 #include "ui/dialogs/ebook.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/pdf_pages.h"
 
 namespace hd::ui {
 
@@ -97,18 +98,18 @@ Ebook::Ebook(const QString& caption, QWidget* parent, db::DataSession* callerSes
     auto* holder = new QWidget(Form1());
     holder->setObjectName("olecontrol1");
     pages_ = new QStackedLayout(holder);
-    doc_ = new QPdfDocument(this);
-    view_ = new QPdfView(holder);
-    view_->setObjectName("pdfview");
-    view_->setDocument(doc_);
-    view_->setPageMode(QPdfView::PageMode::MultiPage);
-    view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    touchScrollBars(view_);
+    QString why;
+    pdf_ = makePdfPages(holder, &why);
     missing_ = touchLabel(holder, "nomanual", QString(), 20);
     missing_->setAlignment(Qt::AlignCenter);
     missing_->setWordWrap(true);
     missing_->setStyleSheet("QLabel{background:#fffbe6;color:#5a4a10;padding:12px;}");
-    pages_->addWidget(view_);
+    if (pdf_) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(pdf_->widget())) touchScrollBars(area);
+        pages_->addWidget(pdf_->widget());
+    } else {
+        core::logError("manual viewer", why.toStdString());
+    }
     pages_->addWidget(missing_);
     lay->addWidget(holder, 1);
 
@@ -119,9 +120,7 @@ Ebook::Ebook(const QString& caption, QWidget* parent, db::DataSession* callerSes
     showStep();
 }
 
-Ebook::~Ebook() {
-    view_->setDocument(nullptr);
-}
+Ebook::~Ebook() = default;
 
 void Ebook::help(const QString& caption, QWidget* parent, db::DataSession* callerSession) {
     Ebook e(caption, parent, callerSession);
@@ -132,16 +131,18 @@ void Ebook::initFormSet() { move(anchor()); }
 
 QString Ebook::path() const { return path_->text(); }
 
-bool Ebook::showingManual() const { return pages_->currentWidget() == view_; }
+bool Ebook::showingManual() const { return pdf_ && pages_->currentWidget() == pdf_->widget(); }
+
+int Ebook::pageCount() const { return pdf_ && showingManual() ? pdf_->pageCount() : 0; }
 
 void Ebook::showStep() {
     const QString file = path_->text();
     const bool exists = QFileInfo(file).isFile();
-    if (exists && doc_->load(file) == QPdfDocument::Error::None && doc_->pageCount() > 0) {
-        pages_->setCurrentWidget(view_);
+    if (exists && pdf_ && pdf_->load(file)) {
+        pages_->setCurrentWidget(pdf_->widget());
         return;
     }
-    doc_->close();
+    if (pdf_) pdf_->close();
     // The viewer is built in: what is wrong is the file, and that is what the user is told.
     const bool en = core::globals().english();
     const QString name = QFileInfo(file).fileName();

@@ -9,14 +9,16 @@
 
 #include "ui/forms/stdforms.h"
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
-class QPdfDocument;
-class QPdfView;
 class QStackedLayout;
 class QTimer;
 
 namespace hd::ui {
+
+class PdfPages;
 
 class Ebook : public StdForms {
     Q_OBJECT
@@ -33,8 +35,8 @@ public:
     QString lcNowpdfname;  // the manual list's answer (empty: none)
 
     QString path() const;  // the path box
-    QPdfDocument* document() const { return doc_; }
     bool showingManual() const;  // a PDF is on show (not the missing-manual note)
+    int pageCount() const;       // of the PDF on show; 0 without one
     double widthUnits() const { return width_; }
     double heightUnits() const { return height_; }
 
@@ -57,8 +59,7 @@ private:
     void applySize();
 
     QLineEdit* path_ = nullptr;
-    QPdfDocument* doc_ = nullptr;
-    QPdfView* view_ = nullptr;
+    std::unique_ptr<PdfPages> pdf_;
     QLabel* missing_ = nullptr;
     QStackedLayout* pages_ = nullptr;
     QTimer* repeat_ = nullptr;

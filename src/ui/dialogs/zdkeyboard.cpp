@@ -645,6 +645,8 @@ int loadWords(db::Database& db, const QByteArray& tsv) {
 }
 
 int loadDefaultWords(db::Database& db) {
+    // Read only for a file that has none yet: a start of a file in use reads nothing.
+    if (!db.hasTable("WORDSET") || core::anyRow(db, "SELECT 1 FROM \"WORDSET\" WHERE \"_del\" = 0 LIMIT 1")) return 0;
     QFile f(":/words/wordset.tsv");
     if (!f.open(QIODevice::ReadOnly)) return 0;
     return loadWords(db, f.readAll());

@@ -9,6 +9,8 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/structure.h"
+#include "core/task.h"
+#include "platform/db/server.h"
 #include "ui/forms/site_scripts.h"
 
 namespace hd::ui {
@@ -221,8 +223,24 @@ script::ScriptResult runOperatorCommand(db::Database& data, db::DataSession& s, 
         data.reindex();
         return QVariant(true);
     });
-    ctx.helpers["check"] =
-        guarded([&](const QVariantList&) { return QVariant(QString::fromStdString(data.integrityCheck())); });
+    // The full check reads every page of the file: on a connection and thread of its own, with its
+    // bar and Cancel, the panel painting on.
+    ctx.helpers["check"] = guarded([&](const QVariantList&) -> QVariant {
+        std::string result;
+        const bool done = core::runTask(en() ? "Data check" : "資料檢查", [&](core::TaskControl& t) {
+            t.say(en() ? "Checking the data file" : "資料檔檢查中");
+            t.progress(0, 0);
+            result = db::isServerLocation(data.path())
+                         ? db::fullCheckFile(data.path(), t.cancelFlag())
+                         : db::fullCheckSqlite(data.path(), t.cancelFlag(),
+                                               [&](long long n, long long total) { t.progress(n, total); });
+        });
+        if (!done) {
+            say("S資料檢查已取消", "SThe data check was cancelled");
+            return QVariant();
+        }
+        return QVariant(QString::fromStdString(result));
+    });
     ctx.helpers["say"] = [](const QVariantList& a) -> QVariant {
         return core::msgbox("S" + (a.isEmpty() ? std::string() : a[0].toString().toStdString()));
     };

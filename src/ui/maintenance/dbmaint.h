@@ -18,6 +18,8 @@
 //
 // Operator commands are JavaScript run by the script host, with the helpers
 //   count(table), pack(table), reindex(), check(), say(text)
+// (check() is the full check of the file, in a task with its bar and Cancel: "ok" when sound, else
+// the problems; nothing when cancelled, which it says)
 // and, in the "#" form, the open table as values.table with count() and
 // replaceAll(field, value) over it.
 #include <QString>

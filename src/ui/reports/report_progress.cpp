@@ -1,38 +1,13 @@
 #include "ui/reports/report_progress.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QDialog>
-#include <QLabel>
 #include <QLocale>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/task_window.h"
 #include "ui/reports/report_dispatch.h"
 
 namespace hd::ui {
-
-namespace {
-
-// The window: closing it or Escape cancels the run.
-class ProgressWindow : public QDialog {
-public:
-    ProgressWindow(ReportProgress& p, QWidget* parent) : QDialog(parent), p_(p) {}
-
-protected:
-    void reject() override { p_.cancel(); }
-    void closeEvent(QCloseEvent* e) override {
-        e->ignore();
-        p_.cancel();
-    }
-
-private:
-    ReportProgress& p_;
-};
-
-}  // namespace
 
 ReportProgress::ReportProgress(const QString& text, QWidget* parent)
     : parent_(parent ? parent : QApplication::activeWindow()) {
@@ -48,7 +23,7 @@ ReportProgress::~ReportProgress() {
 
 void ReportProgress::setText(const QString& text) {
     text_ = text.isEmpty() ? text : text.mid(1);
-    if (what_) what_->setText(text_);
+    if (window_) window_->setWhat(text_);
 }
 
 report::ProgressFn ReportProgress::callback() {
@@ -57,7 +32,7 @@ report::ProgressFn ReportProgress::callback() {
 
 void ReportProgress::setTotalPages(int pages) {
     totalPages_ = pages;
-    if (bar_) bar_->setRange(0, std::max(0, pages));
+    refresh();
 }
 
 bool ReportProgress::update(const report::RenderProgress& step) {
@@ -77,37 +52,18 @@ bool ReportProgress::update(const report::RenderProgress& step) {
 
 void ReportProgress::cancel() {
     cancelled_ = true;
-    if (what_) what_->setText(tr2("正在取消…", "Cancelling…"));
+    if (window_) window_->showCancelling();
+}
+
+QDialog* ReportProgress::window() const {
+    return window_.data();
 }
 
 QDialog* ReportProgress::showWindow() {
     if (window_) return window_;
-    auto* w = new ProgressWindow(*this, parent_ ? parent_->window() : nullptr);
+    auto* w = new ProgressWindow(tr2("報表處理中", "Report in progress"), text_, [this] { cancel(); },
+                                 parent_ ? parent_->window() : nullptr);
     w->setObjectName("reportprogress");
-    w->setWindowTitle(tr2("報表處理中", "Report in progress"));
-    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    w->setWindowModality(Qt::ApplicationModal);  // other windows wait while the run goes on
-    auto* lay = new QVBoxLayout(w);
-    lay->setContentsMargins(24, 20, 24, 20);
-    lay->setSpacing(14);
-    what_ = touchLabel(w, "whatlabel", text_);
-    what_->setWordWrap(true);
-    lay->addWidget(what_);
-    count_ = touchLabel(w, "countlabel", QString(), 18);
-    lay->addWidget(count_);
-    bar_ = new QProgressBar(w);
-    bar_->setObjectName("progressbar");
-    bar_->setMinimumHeight(28);
-    bar_->setRange(0, std::max(0, totalPages_));  // no count yet: a bar that only shows it is busy
-    lay->addWidget(bar_);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton* cancelButton = touchButton(w, "cancelbtn", tr2("取消", "Cancel"), 160);
-    connect(cancelButton, &QPushButton::clicked, this, &ReportProgress::cancel);
-    row->addWidget(cancelButton);
-    row->addStretch(1);
-    lay->addLayout(row);
-    w->setMinimumWidth(480);
     window_ = w;
     refresh();
     w->show();
@@ -128,8 +84,8 @@ void ReportProgress::refresh() {
             (totalPages_ > 0 ? QString(" / %1").arg(c.toString(totalPages_)) : QString());
     else
         s = tr2("已處理 %1 筆", "%1 rows done").arg(rows);
-    count_->setText(s);
-    if (totalPages_ > 0 && !last_.counting) bar_->setValue(std::min(last_.pages, totalPages_));
+    window_->setCount(s);
+    window_->setBar(last_.counting ? 0 : std::min(last_.pages, totalPages_), last_.counting ? 0 : totalPages_);
 }
 
 }  // namespace hd::ui

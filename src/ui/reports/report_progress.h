@@ -1,8 +1,9 @@
 #pragma once
 // The progress of a long report run (a page count, a print, an export): what is being done, the
-// rows read and pages laid out, a bar once the page count is known, and a Cancel button. Runs go
-// on in the one thread, so the progress keeps the windows painting while they go; the window of
-// its own appears only when a run lasts (quick runs show nothing) and goes when the run ends.
+// rows read and pages laid out, a bar once the page count is known, and a Cancel button, in the
+// window of all long work (dialogs/task_window.h). Rendering draws on the window's thread, so the
+// run goes on there and the progress keeps the windows painting while it goes; the window appears
+// only when a run lasts (quick runs show nothing) and goes when the run ends.
 //
 //   ReportProgress progress(tr2("C報表資料整理中,請稍後!....", "CReport data compilation, please
 //   wait!....")); auto r = report::writePdf(layout, rows, path, {values, range, 5000, progress.callback()});
@@ -15,12 +16,11 @@
 #include "platform/report/renderer.h"
 
 class QDialog;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 class QWidget;
 
 namespace hd::ui {
+
+class ProgressWindow;
 
 class ReportProgress : public QObject {
     Q_OBJECT
@@ -43,7 +43,7 @@ public:
 
     // The window, shown at once (the run shows it by itself after kShowAfterMs).
     QDialog* showWindow();
-    QDialog* window() const { return window_; }
+    QDialog* window() const;
 
     static constexpr int kShowAfterMs = 500;  // runs shorter than this show no window
     static constexpr int kRefreshMs = 100;    // how often the window and the screen are brought up to date
@@ -53,10 +53,7 @@ private:
 
     QString text_;
     QPointer<QWidget> parent_;
-    QPointer<QDialog> window_;
-    QLabel* what_ = nullptr;
-    QLabel* count_ = nullptr;
-    QProgressBar* bar_ = nullptr;
+    QPointer<ProgressWindow> window_;
     QElapsedTimer started_;
     QElapsedTimer refreshed_;
     report::RenderProgress last_;

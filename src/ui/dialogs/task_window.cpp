@@ -1,0 +1,109 @@
+#include "ui/dialogs/task_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/controls/dialog_kit.h"
+
+namespace hd::ui {
+
+ProgressWindow::ProgressWindow(const QString& title, const QString& what, std::function<void()> cancel,
+                               QWidget* parent)
+    : QDialog(parent), cancel_(std::move(cancel)) {
+    setWindowTitle(title);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowModality(Qt::ApplicationModal);  // other windows wait while the work goes on
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(24, 20, 24, 20);
+    lay->setSpacing(14);
+    what_ = touchLabel(this, "whatlabel", what);
+    what_->setWordWrap(true);
+    lay->addWidget(what_);
+    count_ = touchLabel(this, "countlabel", QString(), 18);
+    lay->addWidget(count_);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName("progressbar");
+    bar_->setMinimumHeight(28);
+    bar_->setRange(0, 0);
+    lay->addWidget(bar_);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton* button = touchButton(this, "cancelbtn", tr2("取消", "Cancel"), 160);
+    connect(button, &QPushButton::clicked, this, [this] { reject(); });
+    row->addWidget(button);
+    row->addStretch(1);
+    lay->addLayout(row);
+    setMinimumWidth(480);
+}
+
+void ProgressWindow::setWhat(const QString& text) {
+    what_->setText(text);
+}
+
+void ProgressWindow::setCount(const QString& text) {
+    count_->setText(text);
+}
+
+void ProgressWindow::setBar(long long done, long long total) {
+    if (total <= 0) {
+        bar_->setRange(0, 0);
+        return;
+    }
+    // By thousandths, so that a count past what an int holds still moves it.
+    bar_->setRange(0, 1000);
+    bar_->setValue(static_cast<int>(std::clamp<long long>(done * 1000 / total, 0, 1000)));
+}
+
+void ProgressWindow::showCancelling() {
+    what_->setText(tr2("正在取消…", "Cancelling…"));
+}
+
+void ProgressWindow::reject() {
+    if (cancel_) cancel_();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    reject();
+}
+
+TaskWindow::TaskWindow(core::Task& task, QWidget* parent)
+    : ProgressWindow(QString::fromStdString(task.title()), QString::fromStdString(task.title()),
+                     [&task] { task.control().cancel(); }, parent) {
+    setObjectName("taskwindow");
+}
+
+void TaskWindow::update(const core::TaskControl::State& s) {
+    if (s.cancelled)
+        showCancelling();
+    else if (!s.text.empty())
+        setWhat(QString::fromStdString(s.text));
+    const QLocale c = QLocale::c();
+    setBar(s.done, s.total);
+    if (s.total > 0)
+        setCount(s.total == 100 ? QString("%1%").arg(s.done)
+                                : QString("%1 / %2").arg(c.toString(s.done), c.toString(s.total)));
+    else
+        setCount(s.done > 0 ? c.toString(s.done) : QString());
+    if (!isVisible()) {
+        show();
+        raise();
+    }
+}
+
+void useTaskWindows() {
+    core::setTaskViewFactory([](core::Task& t) -> std::unique_ptr<core::TaskView> {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+        QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                            : QApplication::activeWindow();
+        return std::make_unique<TaskWindow>(t, parent ? parent->window() : nullptr);
+    });
+}
+
+}  // namespace hd::ui
