@@ -83,6 +83,7 @@ public:
     int pfrontmk = 0;
     visits::BilledLines billed;    // the lines check-outs wrote into the open sale
     bool pointScriptSaid = false;  // the points formula's trouble has been told once in this window
+    bool noInvoiceSaid = false;    // that the invoice number shown is not taken has been told
     bool savePending = false;      // paid and numbered, its save did not commit: 存檔 tries again
 
     SaleBoxes boxes;
