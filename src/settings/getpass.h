@@ -1,6 +1,7 @@
 #pragma once
 // The login window: account and password (with its own keypad), the shift, and the exit that ends
 // the program. The only modeless window: everything after it opens modally from it.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -36,17 +37,24 @@ public:
     void keypad(const QString& key);  // "0".."9", "A", "A1" (previous letter), "A2" (next), "BACK", "CLEAR"
     void keyboardClick();
     void shiftClick();
+    // The hint of a new installation: how the first account is made, shown while no account exists.
+    QLabel* firstHint() const { return firstHint_; }
 
 signals:
     void exitRequested();
 
 private:
     QLineEdit* target() const;
+    // Waiting for the next operator: empty boxes, the account box in focus, the hint as the accounts
+    // now stand, and the window on top and active.
+    void waitForLogin();
+    void showFirstHint();
     void notBuilt(const char* what);
     LoginHooks hooks_;
     QLineEdit* account_;
     QLineEdit* password_;
     QLineEdit* shift_;
+    QLabel* firstHint_;
 };
 
 }  // namespace hd::settings
