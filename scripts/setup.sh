@@ -6,13 +6,14 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-declarative-dev qt6-multimedia-dev
-  qt6-pdf-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  qt6-pdf-dev qt6-webengine-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
   libgl-dev libvulkan-dev libxkbcommon-dev
   libsqlite3-dev sqlite3 libpq-dev postgresql libxlsxwriter-dev libqrencode-dev libzint-dev zlib1g-dev
   libssl-dev libcurl4-openssl-dev libcups2-dev libopencc-dev libchewing3-dev libchewing3-data
   fonts-noto-cjk
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  socat xvfb xauth openbox xdotool poppler-utils python3 python3-openpyxl unzip qpdf xdg-utils openssl zbar-tools
+  socat xvfb xauth openbox xdotool poppler-utils python3 python3-openpyxl unzip qpdf xdg-utils openssl zbar-tools shellcheck
 )
 
 SUDO=""

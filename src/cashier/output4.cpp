@@ -721,10 +721,10 @@ void Output4::refreshBoxes() {
     set("ctmrem", m ? m->rem : "");
     set("pointqty", m ? m->pointqty.toString(dec.qty) : "");
     set("prepay", m ? m->prepay.toString(dec.amount) : "");
-    QPixmap face;
+    // A member's photo from the camera is a bitmap under a .JPG name: read by content.
     const std::filesystem::path photoFile = m ? siteFile(m->photo01) : std::filesystem::path();
-    if (photoFile.empty() || !std::filesystem::exists(photoFile) || !face.load(q(photoFile.string())))
-        face = picture("NOPHOTO.PNG", layout::defaultPhoto());
+    QPixmap face = photoFile.empty() ? QPixmap() : QPixmap::fromImage(ui::pictureFile(q(photoFile.string())));
+    if (face.isNull()) face = picture("NOPHOTO.PNG", layout::defaultPhoto());
     photo_->setPixmap(face);
     // The counts and the current line.
     set("linecount", std::to_string(d.boxes.lineCount));

@@ -156,7 +156,8 @@ void SaleDesk::setTaxKind(const std::string& kind) {
 
 // ---------------------------------------------------------------- lines
 
-bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno) {
+bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno,
+                       const std::optional<LinePrice>& priced) {
     if (changeRefused()) return false;
     db::Database& d = db();
     const std::optional<Member> member = readMember(d, ctmno);
@@ -166,8 +167,9 @@ bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno) {
         return false;
     }
     core::Globals& g = core::globals();
-    const Decimal cost = costFor(*goods, g.get2mark(267, 1));
-    const Decimal price = priceFor(*goods, member ? &*member : nullptr, mark("4", 385, 1), dec.price);
+    const Decimal cost = priced ? priced->cost : costFor(*goods, g.get2mark(267, 1));
+    const Decimal price =
+        priced ? priced->price : priceFor(*goods, member ? &*member : nullptr, mark("4", 385, 1), dec.price);
     db::Cursor& lines = items();
     if (!appendLine(outp(), lines)) {
         core::msgbox(kLineKeysFull);
@@ -243,13 +245,13 @@ void SaleDesk::clearLine() {
     boxes.lineQty = Decimal();
 }
 
-void SaleDesk::touchTile(const std::string& goodno) {
+void SaleDesk::touchTile(const std::string& goodno, const std::optional<LinePrice>& priced) {
     if (cp950::trim(goodno).empty() || changeRefused()) return;
     if (auto g = readGoods(db(), goodno); g && g->stopmark == 1) {
         core::msgbox(kStopped);
         return;
     }
-    const bool added = addLine(goodno, outp().str("ctmno"));
+    const bool added = addLine(goodno, outp().str("ctmno"), priced);
     const bool tooLarge = added && !recount();
     if (tooLarge) items().deleteRow();  // a line the totals cannot hold does not stay on the sale
     if (!added || tooLarge) {
@@ -263,13 +265,13 @@ void SaleDesk::touchTile(const std::string& goodno) {
     handoverRefresh(true);
 }
 
-long long SaleDesk::addTileLine(const std::string& goodno) {
+long long SaleDesk::addTileLine(const std::string& goodno, const std::optional<LinePrice>& priced) {
     if (cp950::trim(goodno).empty() || changeRefused()) return 0;
     if (auto g = readGoods(db(), goodno); g && g->stopmark == 1) {
         core::msgbox(kStopped);
         return 0;
     }
-    if (!addLine(goodno, outp().str("ctmno"))) return 0;
+    if (!addLine(goodno, outp().str("ctmno"), priced)) return 0;
     return currentPkno();
 }
 
@@ -508,7 +510,7 @@ void SaleDesk::poleUpdate() {
 }
 
 void SaleDesk::handoverRefresh(bool withMember, bool listLines) {
-    if (!core::dualScreenOn()) return;
+    if (handoverHeld || !core::dualScreenOn()) return;
     db::Cursor& l = items();
     const long long pk = currentPkno();
     core::LineSync sync;

@@ -49,6 +49,11 @@ struct SaleBoxes {
     Decimal lineNo, lineQty;
 };
 
+// The price and cost a goods tile gives a new line by its own settings, in place of the desk's.
+struct LinePrice {
+    Decimal price, cost;
+};
+
 // The cashier's answers from the windows the procedures open.
 // The member list `lookctm` over the cursor selected in the session (its alias given): the member
 // number chosen, "" when cancelled.
@@ -85,6 +90,9 @@ public:
     bool pointScriptSaid = false;  // the points formula's trouble has been told once in this window
     bool noInvoiceSaid = false;    // that the invoice number shown is not taken has been told
     bool savePending = false;      // paid and numbered, its save did not commit: 存檔 tries again
+    // A goods tile's press under way: the tile writes the customer display itself when it ends, so
+    // the desk's own writes of the press are held back (as the tile holds back the pole display).
+    bool handoverHeld = false;
 
     SaleBoxes boxes;
     Decimals dec;
@@ -109,22 +117,25 @@ public:
     // the cutoff, the tax kind, the welcome on the pole display and the window state.
     void newSale();
 
-    // Add a line: the goods priced for the member and appended with the next line key. False (with
-    // its message shown) when the goods are not on file or the sale has no line key left.
-    bool addLine(const std::string& goodno, const std::string& ctmno);
+    // Add a line: the goods priced for the member and appended with the next line key (a tile's own
+    // price and cost when given). False (with its message shown) when the goods are not on file or
+    // the sale has no line key left.
+    bool addLine(const std::string& goodno, const std::string& ctmno,
+                 const std::optional<LinePrice>& priced = std::nullopt);
     // The line recount: line count, minutes, hours, `amount`, `tax` (a triplicate sale only; the
     // others keep theirs) and `tamount`. False, with nothing written, when the totals would not fit
     // the header's fields.
     bool recount();
 
     // A product tile touched: stopped goods refused; the line added, recounted, made current and
-    // shown on the pole display and the customer display with the member block.
-    void touchTile(const std::string& goodno);
+    // shown on the pole display and the customer display with the member block. A goods tile gives
+    // the line its own price and cost.
+    void touchTile(const std::string& goodno, const std::optional<LinePrice>& priced = std::nullopt);
 
     // A line for a tile that writes fields of its own into it: stopped goods refused, the line added
     // as addLine adds it for the sale's member and made current; its key, 0 when refused (said).
     // The tile finishes with showTileLine.
-    long long addTileLine(const std::string& goodno);
+    long long addTileLine(const std::string& goodno, const std::optional<LinePrice>& priced = std::nullopt);
     // After a tile wrote lines itself (fields the desk's edits do not set): the recount, the line with
     // key `pkno` made current and shown in the current-line boxes and on both displays. False, with
     // nothing shown, when the totals would not fit the header's fields.

@@ -2,8 +2,8 @@
 
 #include <QProcess>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <vector>
 
 #include "cloud/message.h"
 #include "cloud/step_kit.h"
@@ -13,6 +13,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
+#include "platform/files/private_files.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cloud {
@@ -452,13 +453,19 @@ bool docUpload(db::DataSession& s, DocKind k, const DocContext& ctx, const DateR
             break;
         }
     }
-    {
-        std::ofstream ansi(store / "update" / "update_json.txt", std::ios::binary | std::ios::trunc);
-        ansi << cp950::toCp950(json);
-        std::ofstream utf8(store / "update" / "update_json1.txt", std::ios::binary | std::ios::trunc);
-        utf8 << "\xEF\xBB\xBF" << json;
-        if (!ansi || !utf8) return fail();
-    }
+    // The hand-off holds the members' and the sales' data: its user's alone, and gone once the helper
+    // has read it, however the step ends.
+    const fs::path ansi = store / "update" / "update_json.txt", utf8 = store / "update" / "update_json1.txt";
+    struct HandOff {
+        std::vector<fs::path> files;
+        ~HandOff() {
+            std::error_code gone;
+            for (const fs::path& f : files) fs::remove(f, gone);
+        }
+    } handOff{{ansi, utf8}};
+    if (!files::writePrivateFile(ansi, cp950::toCp950(json)) ||
+        !files::writePrivateFile(utf8, "\xEF\xBB\xBF" + json))
+        return fail();
     if (helper.empty()) return fail();
     QProcess p;
     p.setWorkingDirectory(QString::fromStdString(work.string()));

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/lookup.h"
+#include "core/signin_guard.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -78,10 +79,15 @@ bool anyAccount(db::Database& data) {
     return anyRow(data, "SELECT 1 FROM \"USERMARK\" WHERE \"_del\" = 0 LIMIT 1");
 }
 
-LoginOutcome login(db::Database& data, const std::string& account, std::string& password, const std::string& shift,
-                   std::string* why) {
+LoginOutcome login(db::Database& data, const std::string& account, std::string& password,
+                   const std::string& shift, std::string* why, const std::string& where) {
     Globals& g = globals();
     const std::string code = cp950::pad(account, 10);
+    if (const int wait = signInWait(code)) {
+        wipe(password);
+        if (why) *why = signInWaitText(wait);
+        return LoginOutcome::Slowed;
+    }
     LoginOutcome out;
     try {
         if (!anyAccount(data)) {
@@ -125,6 +131,9 @@ LoginOutcome login(db::Database& data, const std::string& account, std::string& 
     if (out == LoginOutcome::Ok || out == LoginOutcome::Bootstrap) {
         g._xnowuser = code;
         g._xschno = cp950::fit(shift, 20);
+        signInSucceeded(code);
+    } else if (out == LoginOutcome::NoAccount || out == LoginOutcome::WrongPassword) {
+        signInFailed(code, where, out == LoginOutcome::NoAccount ? "無此帳號" : "密碼不符");
     }
     wipe(password);
     g._xnowpwd.clear();  // the typed password is not kept

@@ -19,15 +19,19 @@ void wipe(std::string& s);
 void wipe(QString& s);
 
 // Busy: another station holds the account table (maintenance); Unreadable: the table cannot be read
-// (damaged or missing), `*why` says what the engine found.
-enum class LoginOutcome { Ok, Bootstrap, NoAccount, WrongPassword, Busy, Unreadable };
+// (damaged or missing), `*why` says what the engine found. Slowed: the account failed too often at
+// this station and must wait (core/signin_guard.h); `*why` is the message that says how long.
+enum class LoginOutcome { Ok, Bootstrap, NoAccount, WrongPassword, Busy, Unreadable, Slowed };
 
 // Checks an account and password against USERMARK. On Ok and Bootstrap the signed-in user's values
 // are set (`_xnowuser`, `_xfunchklist`, `_xprtno`, `_xmachno`, `_xloginsmark`, `_xcost`, `_xschno`
 // from `shift`); otherwise nothing changes. The bootstrap code (setting `_xbootcode`) logs in only
-// while the account table has no row. `password` is wiped before returning.
-LoginOutcome login(db::Database& data, const std::string& account, std::string& password, const std::string& shift,
-                   std::string* why = nullptr);
+// while the account table has no row. `password` is wiped before returning. A failure counts
+// towards the account's wait and is written to the audit log with `where`, the caption of the
+// window it was typed in.
+LoginOutcome login(db::Database& data, const std::string& account, std::string& password,
+                   const std::string& shift, std::string* why = nullptr,
+                   const std::string& where = "系統登入處理");
 // Whether USERMARK has any live row.
 bool anyAccount(db::Database& data);
 

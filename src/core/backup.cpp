@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include "core/settings_file.h"
 #include "platform/db/engine.h"
 #include "platform/db/table_use.h"
+#include "platform/files/private_files.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -103,7 +106,8 @@ struct Copier {
         if (in < 0) return fail(src.string() + ": " + std::strerror(errno));
         struct stat st {};
         ::fstat(in, &st);
-        const mode_t mode = st.st_mode & 0777;
+        // A copy is its user's alone, whatever the file it copies let others do.
+        const mode_t mode = (st.st_mode & 0700) | files::kPrivateFileMode;
         const int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (out < 0) {
             const int e = errno;
@@ -187,10 +191,9 @@ struct Copier {
     }
 };
 
+// The folders of a copy are mode 0700: what they hold is the data itself.
 bool makeDir(const fs::path& p) {
-    std::error_code ec;
-    fs::create_directories(p, ec);
-    return fs::is_directory(p, ec);
+    return files::makePrivateFolder(p);
 }
 
 // The day folders: a swap that a crash interrupted leaves <day>.old alone; it is the copy.
@@ -234,12 +237,30 @@ std::string counter(int done) {
     return s + "OK";
 }
 
-std::string markerText(std::time_t t) {
+// The mark of a complete copy: a head line, the time, the time as read, then the files it brought.
+std::string markerText(std::time_t t, const std::vector<std::string>& files = {}) {
     std::tm tm{};
     localtime_r(&t, &tm);
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &tm);
-    return "hourdesk backup\n" + std::to_string(static_cast<long long>(t)) + "\n" + when + "\n";
+    std::string text = "hourdesk backup\n" + std::to_string(static_cast<long long>(t)) + "\n" + when + "\n";
+    for (const std::string& f : files) text += f + "\n";
+    return text;
+}
+
+// The files an earlier complete copy brought into `folder`, its mark among them; empty when the
+// folder holds no such copy.
+std::set<std::string> earlierBackup(const fs::path& folder) {
+    std::ifstream in(folder / kMarker);
+    std::string line;
+    std::set<std::string> files;
+    if (!std::getline(in, line) || line != "hourdesk backup") return files;
+    for (int i = 0; i < 2 && std::getline(in, line); ++i) {
+    }
+    files.insert(kMarker);
+    while (std::getline(in, line))
+        if (!line.empty()) files.insert(line);
+    return files;
 }
 
 // The time a complete copy was taken, or -1.
@@ -250,19 +271,6 @@ long long markerTime(const fs::path& day) {
     if (stamp.empty() || stamp.find_first_not_of("0123456789") != std::string::npos || stamp.size() > 18)
         return -1;
     return std::stoll(stamp);
-}
-
-fs::path mountPointOf(const fs::path& p) {
-    fs::path cur = canon(p);
-    struct stat st {};
-    if (::stat(cur.c_str(), &st) != 0) return cur.root_path();
-    while (cur.has_relative_path()) {
-        const fs::path up = cur.parent_path();
-        struct stat ps {};
-        if (::stat(up.c_str(), &ps) != 0 || ps.st_dev != st.st_dev) break;
-        cur = up;
-    }
-    return cur;
 }
 
 // A target that is, holds or lies in one of the sources would copy a folder onto itself or swap
@@ -294,6 +302,8 @@ bool rotate(bool cloud) {
     const RotationPlace place = rotationPlace();
     const int day = backupWeekday(backupNow());
     std::error_code ec;
+    // The folder of the user's own data is there to be made; a named medium must be there.
+    if (cp950::trim(g._xbkdisk).empty()) fs::create_directories(place.disk, ec);
     if (!fs::is_directory(place.disk, ec)) {
         msgbox(tr("S 設定備份磁碟不存在,請檢查設定",
                   "S Setting the backup disk does not exist, check the settings"));
@@ -388,7 +398,8 @@ bool rotate(bool cloud) {
                "\n" + error + "\n" + tr("原有的備份保留未動", "The previous copy is kept as it was"));
         return false;
     }
-    msgbox(tr("S備份完成,請離開系統,重新進入!", "SBackup is complete,please leave the system,re-enter!"));
+    msgbox(tr("S備份完成,請離開系統,重新進入!", "SBackup is complete,please leave the system,re-enter!") +
+           std::string("\n") + tr("備份位置:", "Backup folder: ") + dayDir.string());
     return true;
 }
 
@@ -466,9 +477,19 @@ RotationPlace rotationPlace() {
     while (!dir.empty() && dir.front() == '/') dir.erase(0, 1);  // under the medium, never its own root
     const std::string disk(cp950::trim(g._xbkdisk));
     RotationPlace p;
-    p.disk = disk.empty() ? mountPointOf(g.workDir) : fs::path(disk);
+    p.disk = disk.empty() ? defaultBackupDisk() : fs::path(disk);
     p.root = (dir.empty() ? p.disk : p.disk / dir) / g.programCode();
     return p;
+}
+
+fs::path defaultBackupDisk() {
+    QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (home.isEmpty()) home = QDir::homePath() + "/.local/share";
+    return fs::path(home.toStdString()) / "hourdesk";
+}
+
+fs::path pbackupDefaultTarget() {
+    return rotationPlace().root / "BAK";
 }
 
 bool backup7() {
@@ -480,7 +501,7 @@ bool backupcld() {
 
 bool pbackupRun(const std::string& sourceText, const std::string& targetText) {
     Globals& g = globals();
-    if (msgbox("Y請確定其他人員已離開系統，以免造成資料的流失") != kYes) return false;
+    if (!askNoFirst("請確定其他人員已離開系統，以免造成資料的流失")) return false;
     const std::string src(cp950::trim(sourceText)), dst(cp950::trim(targetText));
     if (src.empty() || dst.empty()) {
         msgbox("W 目錄不可為空白，請輸入");
@@ -500,6 +521,25 @@ bool pbackupRun(const std::string& sourceText, const std::string& targetText) {
         msgbox("W 資料存放目錄不可與資料庫來源目錄相同,也不可在其中或包含它,以免資料被覆蓋");
         return false;
     }
+    // The working folder's own files (its layouts, site scripts, data) are never a target's.
+    if (within(canon(target), canon(g.workDir))) {
+        msgbox("W 資料存放目錄不可在系統資料夾 " + canon(g.workDir).string() +
+               " 之內,以免系統檔案被覆蓋,請選擇其他資料夾");
+        return false;
+    }
+    // Files that an earlier backup did not bring are erased only when the user says so.
+    {
+        const std::set<std::string> earlier = earlierBackup(target);
+        long long foreign = 0;
+        for (const fs::directory_entry& e : fs::directory_iterator(target, ec)) {
+            std::error_code fe;
+            if (e.is_regular_file(fe) && !e.is_symlink(fe) && !earlier.count(e.path().filename().string()))
+                ++foreign;
+        }
+        if (foreign > 0 && !askNoFirst("資料存放目錄 " + target.string() + " 有 " + std::to_string(foreign) +
+                                       " 個檔案不是先前的備份,備份時將被刪除或取代,確定繼續?"))
+            return false;
+    }
     std::error_code eq;
     if (fs::equivalent(source, g.dataDir(), eq) && !dataSound()) return false;
     const fs::path staged = target / ".hdbackup.new";
@@ -513,6 +553,18 @@ bool pbackupRun(const std::string& sourceText, const std::string& targetText) {
     // The working folder as the source has brought the settings file already.
     if (ok && fs::exists(g.settingsPath(), ec) && !fs::exists(staged / SettingsFile::kFileName, ec))
         ok = copy.file(g.settingsPath(), staged / SettingsFile::kFileName);
+    // The mark names what this backup brought, so the next one erases them without asking.
+    if (ok) {
+        std::vector<std::string> files;
+        for (const fs::directory_entry& e : fs::directory_iterator(staged, ec))
+            files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        std::ofstream mark(staged / kMarker);
+        mark << markerText(backupNow(), files);
+        mark.close();
+        if (!mark) ok = copy.fail((staged / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
+        syncPath(staged / kMarker);
+    }
     std::string error = copy.error;
     if (ok) ok = replaceFiles(staged, target, error);
     fs::remove_all(staged, ec);
@@ -601,12 +653,15 @@ bool answerLostDataFile(const fs::path& dataFile, LostData kind, const std::stri
                                 "this is not a new installation.");
     if (!messageDrawer()) return quit("W" + head);  // nobody to ask: nothing is decided alone
     for (;;) {
-        int answer;
         if (!latest.empty()) {
-            answer = msgbox("Z" + head + "\n" +
-                            tr("是: 由最近的備份還原 ", "Yes: restore the latest backup ") + latest + "\n" +
-                            tr("否: 以空白資料檔重新開始", "No: start again with an empty data file") + "\n" +
-                            tr("取消: 離開系統", "Cancel: leave the system"));
+            // Enter (or a box left unanswered) leaves the system: nothing is replaced by it.
+            MsgRequest box = describeMessage(
+                "Z" + head + "\n" + tr("是: 由最近的備份還原 ", "Yes: restore the latest backup ") + latest +
+                    "\n" + tr("否: 以空白資料檔重新開始", "No: start again with an empty data file") + "\n" +
+                    tr("取消: 離開系統", "Cancel: leave the system"),
+                g.english());
+            box.defaultButton = 2;
+            const int answer = showBox(box);
             if (answer == kYes) {
                 std::string err;
                 if (restoreDataFile(latest, dataFile, &err)) {
@@ -619,33 +674,35 @@ bool answerLostDataFile(const fs::path& dataFile, LostData kind, const std::stri
             }
             if (answer != kNo) return quit(head);
         } else {
-            answer =
-                msgbox("Y" + head + tr("也找不到可還原的備份。", " No backup to restore from was found.") +
-                       "\n" + tr("是: 以空白資料檔重新開始", "Yes: start again with an empty data file") +
-                       "\n" + tr("否: 離開系統", "No: leave the system"));
-            if (answer != kYes) return quit(head);
+            if (!askNoFirst(head + tr("也找不到可還原的備份。", " No backup to restore from was found.") +
+                            "\n" +
+                            tr("是: 以空白資料檔重新開始", "Yes: start again with an empty data file") +
+                            "\n" + tr("否: 離開系統", "No: leave the system")))
+                return quit(head);
         }
-        const int sure = msgbox(tr(
-            "Y確定以空白資料檔開始?所有資料與帳號都將從零開始。開機碼將停用:第一個帳號要在系統管理員於 "
+        const bool sure = askNoFirst(tr(
+            "確定以空白資料檔開始?所有資料與帳號都將從零開始。開機碼將停用:第一個帳號要在系統管理員於 "
             "sysinit.ovl "
             "設定新的開機碼 (_xbootcode) 之後才能建立",
-            "YStart with an empty data file? All data and accounts start from nothing. The bootstrap code is "
+            "Start with an empty data file? All data and accounts start from nothing. The bootstrap code is "
             "switched off: the first account can be made once an administrator sets a new one (_xbootcode) "
             "in "
             "sysinit.ovl"));
-        if (sure != kYes) continue;
+        if (!sure) continue;
         break;
     }
     std::error_code ec;
     db::TableUse use(dataFile.string());
     if (auto holder = use.acquireExclusive(""))
         return quit(dataFile.string() + tr(" 正由其他程式使用中:", " is in use by ") + holder->describe());
-    setAside(dataFile);
-    // Whoever is at the counter could otherwise make a manager account with the known code.
-    g._xbootcode.clear();
+    // Whoever is at the counter could otherwise make a manager account with the known code. The
+    // code goes first: a settings file that cannot be written leaves the data file where it was.
+    SettingsValues edited = g;
+    edited._xbootcode.clear();
     std::string err;
-    if (!SettingsFile::save(g.settingsPath(), g, &err))
+    if (!SettingsFile::update(g.settingsPath(), g, edited, {{}, {&SettingsValues::_xbootcode}, {}}, &err))
         return quit(tr("W設定檔無法寫入,開機碼無法停用:", "WThe settings file cannot be written: ") + err);
+    setAside(dataFile);
     return true;
 }
 

@@ -7,8 +7,9 @@
 //     R/<1..7>/          sysinit.ovl (mode 0600), hdfree.db (free tables), hdbackup.ok
 //     R/<1..7>/rpt/ data/ prg/   the files of those folders of the working folder
 // <disk> is `_xbkdisk`, a folder on Linux (the mount point of a medium, "/media/usb"); left empty it
-// is the mount point of the file system that holds the working folder. <folder> is `_xbkdir`
-// ("ZD_BACK"); a '\' in it separates folders as '/' does.
+// is defaultBackupDisk(), a folder of the user's own data that the station's user can always write
+// (made at the first backup). <folder> is `_xbkdir` ("ZD_BACK"); a '\' in it separates folders as
+// '/' does.
 //
 // One copy is taken so: the files go into a folder beside the target (R/<day>.new); databases by
 // the online backup of the data layer (consistent while other stations save) and checked with the
@@ -38,6 +39,11 @@ struct RotationPlace {
     std::filesystem::path root;
 };
 RotationPlace rotationPlace();
+// The medium when `_xbkdisk` is empty: <the user's data folder>/hourdesk ($XDG_DATA_HOME, else
+// ~/.local/share).
+std::filesystem::path defaultBackupDisk();
+// The target the backup form offers: R/BAK, beside the day folders of the rotation.
+std::filesystem::path pbackupDefaultTarget();
 
 // The rotation. True when the copy was made (the program is then to end); false when it stopped
 // or failed, said to the user, with the previous copy kept.
@@ -46,7 +52,10 @@ bool backup7();
 bool backupcld();
 
 // The backup form's confirm: the files of `source` (and the settings file; with the data folder,
-// the free tables too) replace the files of `target`. Asks first; says the outcome.
+// the free tables too) replace the files of `target`. Asks first (No stands ready); refuses a
+// target that is, holds or lies in the source, or lies in the working folder; a target holding
+// files that no earlier backup brought (its mark `hdbackup.ok` lists what one brought) is erased
+// only after a second question, with their count (No ready). Says the outcome.
 bool pbackupRun(const std::string& source, const std::string& target);
 
 // The day folder of the latest complete, checked rotation copy, or "" when there is none.

@@ -70,7 +70,9 @@ void startDataCheck() {
     c.worker = std::thread([path = c.path, gen] {
         Outcome o;
         try {
-            o.problems = db::quickCheckFile(path, &check().cancel);
+            // The full check: a row missing from an index would otherwise stay unseen while
+            // searches by that index miss it. Its own thread and connection keep the counter free.
+            o.problems = db::fullCheckFile(path, &check().cancel);
         } catch (const std::exception& e) {
             o.error = e.what();
         }

@@ -1,6 +1,8 @@
 #pragma once
 // The last word on an error that nothing else caught: it is shown to the user, written to the error
 // log of the working folder, and the program ends in order (data closed, an exit code of its own).
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -50,9 +52,11 @@ public:
 };
 
 // main() of a program: "--version" prints the name and version and ends; otherwise `run` runs with
-// the guarded application, and an error that leaves it ends in fatalEnd.
+// the guarded application, and an error that leaves it ends in fatalEnd. Whatever the program makes
+// (data, copies, exports, logs) is readable by its own user alone: the umask is 077 from the start.
 template <class App, class Run>
 int guardedMain(int argc, char** argv, const char* name, const char* version, Run run) {
+    ::umask(077);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("%s %s\n", name, version);

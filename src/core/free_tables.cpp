@@ -21,6 +21,12 @@ const Catalogue& freeCatalogue() {
             {"rem", M()},            // the caller's remark
             {"transnote", C(20)},    // business date YYYYMMDD, '/', note, run id
         }, {}});
+        // Failed sign-ins in a row at this station, by account (core/signin_guard.h).
+        cat.addTable({"SYSLOGIN", Dbc::Free, {
+            {"logno", C(10)},        // the account as compared
+            {"failures", I()},       // failures since its last success
+            {"lastfail", N(15)},     // when the last one was, milliseconds since 1970
+        }, {}});
         // The customer display's hand-over: one row of totals and the member block, with the run flag.
         cat.addTable({"SCR2_DATA", Dbc::Free, {
             {"datadate", D()},

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <memory>
 #include <thread>
@@ -250,6 +251,12 @@ bool syncDisplayLines(db::Database& free, const LineSync& s, std::map<std::strin
 }
 
 }  // namespace
+
+int itemCount(const Decimal& totalQuantity) {
+    const long long n = totalQuantity.round(0).toInt();
+    return static_cast<int>(
+        std::clamp<long long>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 bool dualScreenOn() {
     Globals& g = globals();

@@ -115,6 +115,11 @@ struct LineSync {
     bool listLines = true;
 };
 
+// The item count the goods tiles and the ordering presses hand over: the total quantity of the
+// lines, to the whole number the count field holds (half away from zero). The cashier's own screen
+// hands over its line count instead.
+int itemCount(const Decimal& totalQuantity);
+
 // The second text line: quantity, " X ", price, "=" and quantity times price, with the quantity,
 // price and amount decimals of string 1 positions 250 to 252, e.g. "2 X 150=300"; with `weight` the
 // weight text in brackets after the quantity, "2.5(2斤8兩) X 200=500".

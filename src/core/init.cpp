@@ -1,21 +1,70 @@
 #include "core/init.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include "core/auditlog.h"
 #include "core/backup.h"
 #include "core/datacheck.h"
+#include "core/fatal.h"
 #include "core/free_tables.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/platform_utils.h"
 #include "core/structure.h"
 #include "core/tables.h"
+#include "platform/db/engine.h"
 #include "platform/db/server.h"
+#include "platform/files/private_files.h"
 
 namespace hd::core {
 
 namespace {
 StartupHooks g_hooks;
 const db::Catalogue* g_dataCatalogue = nullptr;
+// A folder used before this system kept its data private may still let others read it: the
+// folders and the data files lose every permission of the group and of others, and the start says
+// so once. A temporary folder outside the working folder is not the system's to change.
+void keepFolderToOwner(const std::vector<std::filesystem::path>& folders) {
+    namespace fs = std::filesystem;
+    const Globals& g = globals();
+    std::vector<fs::path> paths;
+    for (const fs::path& d : folders) {
+        const fs::path rel = d.lexically_normal().lexically_relative(g.workDir.lexically_normal());
+        if (!rel.empty() && *rel.begin() != ".." && d != d.root_path()) paths.push_back(d);
+    }
+    std::error_code ec;
+    for (const fs::path& dir : {g.dataDir(), g.workDir})
+        for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+            std::error_code fe;
+            const std::string name = e.path().filename().string();
+            if (!e.is_regular_file(fe) || e.is_symlink(fe)) continue;
+            if (dir == g.dataDir() || name.rfind("hdfree.db", 0) == 0 ||
+                name.rfind(SettingsFile::kFileName, 0) == 0)
+                paths.push_back(e.path());
+        }
+    std::string now, failed;
+    int count = 0;
+    for (const fs::path& p : paths) {
+        std::string why;
+        switch (files::keepToOwner(p, &why)) {
+            case files::Tightened::Now:
+                if (++count <= 8) now += "\n" + p.string();
+                break;
+            case files::Tightened::Failed:
+                failed += "\n" + why;
+                break;
+            case files::Tightened::Already:
+                break;
+        }
+    }
+    if (count > 8) now += "\n…(" + std::to_string(count) + ")";
+    if (!now.empty())
+        msgbox("S下列資料夾與檔案原本電腦的其他使用者也能讀取,已改為只有執行本系統的使用者能讀寫:" + now);
+    if (!failed.empty())
+        msgbox("W下列資料夾與檔案電腦的其他使用者也能讀取,但無法改為只有執行本系統的使用者能讀寫:" + failed);
+}
+
 }  // namespace
 
 void setStartupHooks(StartupHooks h) { g_hooks = std::move(h); }
@@ -27,6 +76,41 @@ const db::Catalogue* dataCatalogue() {
 
 std::string folderDataLocation() {
     return db::dataLocation(globals().workDir);
+}
+
+std::string cannotOpenData(const std::string& location, const std::exception& e) {
+    const bool en = globals().english();
+    logError("data file", location + ": " + e.what());
+    if (db::isServerLocation(location))
+        return (en ? "WThe database server cannot be used: " : "W資料庫伺服器無法使用:") +
+               std::string(e.what());
+    namespace fs = std::filesystem;
+    const fs::path file(location);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    const auto* db = dynamic_cast<const db::DbError*>(&e);
+    const std::string what = e.what();
+    struct statvfs vfs {};
+    std::string why;
+    if (!fs::is_directory(folder, ec))
+        why = en ? "its folder " + folder.string() + " does not exist"
+                 : "資料夾 " + folder.string() + " 不存在";
+    else if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0 ||
+             (fs::exists(file, ec) && ::access(file.c_str(), R_OK | W_OK) != 0))
+        why = en ? "this user may not read and write it" : "本使用者沒有讀寫權限";
+    else if (what.find("disk is full") != std::string::npos ||
+             (::statvfs(folder.c_str(), &vfs) == 0 && vfs.f_bavail == 0))
+        why = en ? "the disk is full" : "磁碟空間已滿";
+    else if (db && db->kind == db::DbError::Kind::Corrupt)
+        why = en ? "it is no data file of this system, or it is damaged" : "不是本系統的資料檔,或檔案已損毀";
+    else if (fs::is_directory(file, ec))
+        why = en ? "a folder has its name" : "同名的資料夾佔用了檔名";
+    else if (db && db->kind == db::DbError::Kind::Busy)
+        why = en ? "another program holds it locked" : "正被其他程式鎖定使用中";
+    else
+        why = en ? "the file cannot be opened or written" : "檔案無法開啟或寫入";
+    return en ? "WThe data file " + location + " cannot be opened: " + why + ". Check it and start again."
+              : "W資料檔 " + location + " 無法開啟:" + why + "。請檢查後再啟動本系統。";
 }
 
 bool folderHasData() {
@@ -42,7 +126,8 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
     resetGlobals();
     Globals& g = globals();
     std::error_code ec;
-    std::filesystem::create_directories(workDir, ec);
+    // What the programs make from here on is theirs alone: the folder first.
+    files::makePrivateFolder(workDir);
     g.workDir = std::filesystem::absolute(workDir, ec);
 
     // The settings file on top of the defaults.
@@ -69,17 +154,20 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         return res;
     }
 
-    // Folders: the temporary folder and the working subfolders.
-    for (const auto& d : {g.tempDir(), g.dataDir(), g.workDir / "upd", g.workDir / "bak", g.workDir / "jpg",
-                          g.workDir / "prg", g.workDir / "rpt"}) {
-        std::filesystem::create_directories(d, ec);
-        if (ec) {
+    // Folders: the temporary folder and the working subfolders, mode 0700.
+    const std::vector<std::filesystem::path> folders = {
+        g.workDir,         g.tempDir(),       g.dataDir(),       g.workDir / "upd",
+        g.workDir / "bak", g.workDir / "jpg", g.workDir / "prg", g.workDir / "rpt"};
+    for (const auto& d : folders) {
+        std::string why;
+        if (!files::makePrivateFolder(d, &why)) {
             res.ok = false;
-            res.message = "W無法建立資料夾 " + d.string() + ":" + ec.message();
+            res.message = "W無法建立資料夾 " + d.string() + ":" + why;
             msgbox(res.message);
             return res;
         }
     }
+    keepFolderToOwner(folders);
 
     // Where the data is: the database server of the folder's connection setting (hdserver.conf),
     // or data/hourdesk.db.
@@ -115,11 +203,13 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
     const bool hadData = onServer ? std::filesystem::exists(g.workDir / "hdfree.db")
                                   : std::filesystem::exists(g.dataDir() / "hourdesk.db");
     res.firstStart = !hadSettings && !hadData;
+    std::string opening = (g.workDir / "hdfree.db").string();
     try {
-        g.free = db::Database::open((g.workDir / "hdfree.db").string(), freeCatalogue());
+        g.free = db::Database::open(opening, freeCatalogue());
         g.freeSession = std::make_unique<db::DataSession>(*g.free);
         if (program == Program::Hourdesk) {
             if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
+            opening = location;
             g.data = db::Database::open(location, *g_dataCatalogue);
             // A save that finds the data file locked by another station asks whether to wait on.
             g.data->setLockWait([](const std::string&) {
@@ -135,7 +225,7 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         }
     } catch (const std::exception& e) {
         res.ok = false;
-        res.message = std::string("W資料檔無法開啟:") + e.what();
+        res.message = cannotOpenData(opening, e);
         msgbox(res.message);
         return res;
     }
@@ -149,7 +239,7 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         // The customer display never writes the file.
         if (!hadSettings && program == Program::Hourdesk) {
             std::string err;
-            if (!SettingsFile::save(g.settingsPath(), g, &err)) msgbox("W設定檔無法寫入:" + err);
+            if (!SettingsFile::create(g.settingsPath(), g, &err)) msgbox("W設定檔無法寫入:" + err);
         }
     }
 

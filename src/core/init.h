@@ -1,6 +1,7 @@
 #pragma once
 // The environment procedure: prepares the process (load type 1, once at start), a window's data
 // session (load type 2) and the shutdown (load type 0).
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,6 +34,10 @@ const db::Catalogue* dataCatalogue();
 std::string folderDataLocation();
 // Whether the folder has data to open: a server setting, or the data file.
 bool folderHasData();
+// What the user is told when a data file (or the server) will not open: "W" + the file and why, in
+// the program's own words (a missing folder, no right to it, a full disk, not a data file, in use);
+// the engine's own text goes to the error log.
+std::string cannotOpenData(const std::string& location, const std::exception& e);
 
 // Load type 2: the business date afresh.
 void Init2();

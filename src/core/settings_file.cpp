@@ -479,6 +479,11 @@ void SettingsChange::apply(const SettingsValues& from, SettingsValues& to) const
             to.flags.setNmark(s.suffix, s.from, length, from.flags.getNmark(s.suffix, s.from, length));
     }
     for (auto member : texts) to.*member = from.*member;
+    for (const std::string& name : named) {
+        const std::string* value = settingsText(from, name);
+        std::string* target = settingsText(to, name);
+        if (value && target) *target = *value;
+    }
 }
 
 SettingsValues::SettingsValues()
@@ -554,9 +559,27 @@ std::string* settingsText(SettingsValues& values, std::string_view name, bool* s
     return found;
 }
 
-bool SettingsFile::save(const std::filesystem::path& path, const SettingsValues& values, std::string* error) {
+const std::string* settingsText(const SettingsValues& values, std::string_view name) {
+    return settingsText(const_cast<SettingsValues&>(values), name);
+}
+
+bool SettingsFile::writeWhole(const std::filesystem::path& path, const SettingsValues& values,
+                              std::string* error) {
     SettingsLock lock(path);
     if (!lock.take(error)) return false;
+    return writeAtomically(path, encode(entriesOf(values)), error);
+}
+
+bool SettingsFile::create(const std::filesystem::path& path, const SettingsValues& values,
+                          std::string* error) {
+    SettingsLock lock(path);
+    if (!lock.take(error)) return false;
+    // Another program may have made it since the caller looked: what it wrote stays.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
+        if (error) *error = path.string() + " exists";
+        return false;
+    }
     return writeAtomically(path, encode(entriesOf(values)), error);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file `sysinit.ovl` of the working folder: the flag strings and the other configuration
-// values, written whole by every saver and read once at start.
+// values, read once at start. Every saver writes only what it changed, over the file as it is now
+// (SettingsFile::update); the whole file is written only into a folder that has none yet.
 //
 // Layout (UTF-8 text):
 //     hourdesk-settings 1
@@ -75,11 +76,14 @@ struct FlagStretch {
     friend bool operator==(const FlagStretch&, const FlagStretch&) = default;
 };
 
-// What one settings window owns: the stretches of the flag strings it rebuilds and the text values
-// it sets (folders, company texts). A save writes these and nothing else.
+// What one save owns: the stretches of the flag strings it rebuilds and the text values it sets
+// (folders, company texts; `named` by their names in the file, letter case aside, as the maintenance
+// console names them). A save writes these and nothing else.
 struct SettingsChange {
     std::vector<FlagStretch> stretches;
     std::vector<std::string SettingsValues::*> texts;
+    std::vector<std::string> named;
+    bool empty() const { return stretches.empty() && texts.empty() && named.empty(); }
     // Copies what the change owns from `from` into `to`; everything else of `to` stays.
     void apply(const SettingsValues& from, SettingsValues& to) const;
 };
@@ -88,6 +92,7 @@ struct SettingsChange {
 // when the file holds no text value of that name (a number, a flag string, an unknown name).
 // `secret` tells the values that are never shown or typed in the clear.
 std::string* settingsText(SettingsValues& values, std::string_view name, bool* secret = nullptr);
+const std::string* settingsText(const SettingsValues& values, std::string_view name);
 
 // One stored value of the file: text, number or logical.
 using SettingValue = std::variant<std::string, hd::Decimal, bool>;
@@ -116,20 +121,23 @@ public:
     // for bad content.
     static LoadResult load(const std::filesystem::path& path, SettingsValues& values);
 
-    // Writes the whole set, replacing the file atomically (written to `<path>.new`, synced, renamed
-    // over the file, folder synced): a crash or failure at any point leaves either the old file or
-    // the new one. Both are mode 0600: the file holds secrets. It takes the settings lock (below),
-    // so it never falls between the read and the write of an update. On failure returns false with
-    // the reason in `error`.
-    static bool save(const std::filesystem::path& path, const SettingsValues& values,
-                     std::string* error = nullptr);
+    // The first settings file of a folder: the whole set, written only when the folder has no
+    // settings file yet (tested under the settings lock, below); a file that exists is never
+    // replaced (false, "exists" in `error`). Written atomically (to `<path>.new`, synced, renamed,
+    // folder synced), mode 0600: the file holds secrets. On failure false with the reason.
+    static bool create(const std::filesystem::path& path, const SettingsValues& values,
+                       std::string* error = nullptr);
 
-    // The save of a settings window. Under the settings lock (`<path>.lock`, waited for a few
+    // The one save of every writer. Under the settings lock (`<path>.lock`, waited for a few
     // seconds at most) it reads the file as it is now, replaces in it only what `change` owns with
     // the values of `edited`, and writes it atomically; only once the file is written does `memory`
     // take the same values. So what other programs and windows saved meanwhile stays in the file,
     // and a failed save (false, the reason in `error`) leaves the file and `memory` as they were.
     // A missing or unreadable file is read as `memory` holds it.
+    //
+    //   core::SettingsValues edited = g;
+    //   edited.flags.setNmark("2", 210, 10, key);
+    //   SettingsFile::update(g.settingsPath(), g, edited, {{{"2", 210, 219}}, {}, {}}, &err);
     static bool update(const std::filesystem::path& path, SettingsValues& memory,
                        const SettingsValues& edited, const SettingsChange& change,
                        std::string* error = nullptr);
@@ -141,6 +149,12 @@ public:
     // not ours; bad entries are skipped and described in `problem` (first one, count of others).
     static std::string encode(const std::vector<SettingEntry>& entries);
     static std::optional<std::vector<SettingEntry>> decode(std::string_view text, std::string* problem);
+
+private:
+    friend struct SettingsTestAccess;  // tests lay down whole files of their own
+    // The whole set over whatever is there, under the settings lock.
+    static bool writeWhole(const std::filesystem::path& path, const SettingsValues& values,
+                           std::string* error);
 };
 
 }  // namespace hd::core

@@ -100,10 +100,14 @@ bool startupSteps(const std::string& version) {
             }
         }
         if (current) {
-            g._xoldverno = g._xverno;
+            SettingsValues edited = g;
+            edited._xoldverno = g._xverno;
             std::string err;
-            if (!SettingsFile::save(g.settingsPath(), g, &err)) msgbox("W設定檔無法寫入:" + err);
-            msgbox("S版本已更新為" + g._xverno);
+            if (!SettingsFile::update(g.settingsPath(), g, edited, {{}, {&SettingsValues::_xoldverno}, {}},
+                                      &err))
+                msgbox("W設定檔無法寫入,版本記錄未變更:" + err);
+            else
+                msgbox("S版本已更新為" + g._xverno);
         } else {
             msgbox(g.english()
                        ? "WThe data structure was not updated: the version stays as recorded, and the "

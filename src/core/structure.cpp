@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "platform/files/private_files.h"
 
 namespace hd::core {
 
@@ -24,7 +25,8 @@ std::string joined(const std::vector<std::string>& names, size_t most) {
 }  // namespace
 
 std::filesystem::path copyDataFileInto(db::Database& data, const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
+    std::string why;
+    if (!files::makePrivateFolder(folder, &why)) throw std::runtime_error(why);
     // A server's data is copied into the data file a restore takes.
     const std::filesystem::path target =
         folder / (data.onServer() ? std::filesystem::path("hourdesk.db")

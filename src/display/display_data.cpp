@@ -4,6 +4,7 @@
 #include "core/free_tables.h"
 #include "core/handover.h"
 #include "core/lookup.h"
+#include "core/signin_guard.h"
 #include "platform/text/cp950.h"
 
 namespace hd::display {
@@ -121,8 +122,14 @@ std::string amountText(const Decimal& value, int amountDecimals) {
     return fitNumber(value, 14, amountDecimals);
 }
 
-AccountCheck backOfficeAccount(db::Database& data, const std::string& account, std::string& password) {
+AccountCheck backOfficeAccount(db::Database& data, const std::string& account, std::string& password,
+                               int* waitSeconds) {
     const std::string code = cp950::fit(account, 10);
+    if (const int wait = core::signInWait(code)) {
+        core::wipe(password);
+        if (waitSeconds) *waitSeconds = wait;
+        return AccountCheck::Slowed;
+    }
     AccountCheck out = AccountCheck::NoMatch;
     try {
         if (!cp950::trim(code).empty()) {
@@ -141,6 +148,10 @@ AccountCheck backOfficeAccount(db::Database& data, const std::string& account, s
         out = AccountCheck::Unreadable;
     }
     core::wipe(password);
+    if (out == AccountCheck::NoMatch)
+        core::signInFailed(code, "後台帳號確認", "帳號或密碼不符");
+    else if (out != AccountCheck::Unreadable)
+        core::signInSucceeded(code);
     return out;
 }
 

@@ -59,8 +59,10 @@ std::string listLine(const DisplayLine& line, int qtyDecimals);
 std::string amountText(const Decimal& value, int amountDecimals);
 
 // Whether `account` with `password` is a back-office account of the data file (USERMARK `smark`
-// 1). `password` is wiped.
-enum class AccountCheck { Ok, NoMatch, NotBackOffice, Unreadable };
-AccountCheck backOfficeAccount(db::Database& data, const std::string& account, std::string& password);
+// 1). `password` is wiped. A wrong one counts towards the account's wait at this station; while it
+// waits (Slowed, `*waitSeconds` how long) nothing is checked (core/signin_guard.h).
+enum class AccountCheck { Ok, NoMatch, NotBackOffice, Unreadable, Slowed };
+AccountCheck backOfficeAccount(db::Database& data, const std::string& account, std::string& password,
+                               int* waitSeconds = nullptr);
 
 }  // namespace hd::display

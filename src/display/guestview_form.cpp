@@ -22,6 +22,7 @@
 #include "core/handover.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "core/signin_guard.h"
 #include "platform/text/cp950.h"
 #include "schema/schema.h"
 #include "ui/controls/dialog_kit.h"
@@ -285,8 +286,8 @@ QPixmap Guestview::pictureOf(const std::string& path) const {
     if (p.empty()) return {};
     std::filesystem::path file(p);
     if (file.is_relative()) file = core::globals().workDir / file;
-    if (!std::filesystem::is_regular_file(file)) return {};
-    return QPixmap(q(file.string()));
+    // A member's photo from the camera is a bitmap under a .JPG name: read by content.
+    return QPixmap::fromImage(ui::pictureFile(q(file.string())));
 }
 
 QString Guestview::scriptPath() const {
@@ -451,7 +452,8 @@ bool AdjustLogin::okClick() {
     } catch (const std::exception&) {
         data = nullptr;
     }
-    if (data) out = backOfficeAccount(*data, account->text().toStdString(), pw);
+    int wait = 0;
+    if (data) out = backOfficeAccount(*data, account->text().toStdString(), pw, &wait);
     core::wipe(pw);
     switch (out) {
         case AccountCheck::Ok:
@@ -465,6 +467,9 @@ bool AdjustLogin::okClick() {
             break;
         case AccountCheck::Unreadable:
             core::msgbox("W帳號資料目前無法讀取(資料庫維護中?),請稍後再試");
+            break;
+        case AccountCheck::Slowed:
+            core::msgbox(core::signInWaitText(wait));
             break;
     }
     password->setFocus();

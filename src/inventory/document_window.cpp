@@ -169,7 +169,7 @@ void DocumentWindow::printAction() {
 void DocumentWindow::deleteShown(const std::function<std::string(const std::string&)>& remove) {
     db::Cursor& h = header();
     if (pcondflag != 2 || h.eof() || h.recCount() == 0) return;
-    if (core::msgbox("Y確定刪除本筆資料") != core::kYes) return;
+    if (!core::askNoFirst("確定刪除本筆資料")) return;
     const std::string no(cp950::rtrim(h.str("tradeno")));
     std::string following;
     if (h.skip(1) && !h.eof()) following = std::string(cp950::rtrim(h.str("tradeno")));

@@ -91,11 +91,16 @@ bool copyGoodsFrom(db::Database& db, db::Cursor& target, const std::string& good
 std::string goodsSaveRefusal(db::Cursor& goods) {
     if (cp950::trim(goods.str("goodno")).empty()) return "S 貨品代號沒有輸入";
     const core::Globals& g = core::globals();
-    // Check-out prices the overtime of an item without unit minutes by its overtime step: a step
-    // of 0 minutes would charge nothing sensible.
+    // Check-out prices the overtime of a visit's item without unit minutes by its overtime step: a
+    // step of 0 minutes would charge nothing sensible. Only the items a visit is priced on have one:
+    // timed items and the member-entry item of 4/370; drinks and towels need none.
     if (g.getNmark("3", 104, 1) == "2" && g.getNmark("4", 399, 1) == "1" && goods.num("tunitqty").isZero() &&
-        goods.num("emqty").isZero())
-        return "S 逾時每(分)不可為0";
+        goods.num("emqty").isZero()) {
+        const std::string goodno(cp950::trim(goods.str("goodno")));
+        const std::string entryItem(cp950::trim(g.getNmark("4", 370, 10)));
+        if (goods.integer("tmark") == 1 || (!entryItem.empty() && goodno == entryItem))
+            return "S 逾時每(分)不可為0";
+    }
     return {};
 }
 

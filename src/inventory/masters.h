@@ -25,8 +25,9 @@ const std::array<const char*, 25>& goodsCopyFields();
 // nothing is written to the table. False, with the row untouched, when no item has that number.
 bool copyGoodsFrom(db::Database& db, db::Cursor& target, const std::string& goodno);
 
-// Why the current goods row may not be saved ("S 貨品代號沒有輸入"; "S 逾時每(分)不可為0" for an
-// item without unit minutes whose overtime check-out would price by a step of 0 minutes), or "".
+// Why the current goods row may not be saved ("S 貨品代號沒有輸入"; "S 逾時每(分)不可為0" for a
+// timed item, or the member-entry item of 4/370, without unit minutes whose overtime check-out
+// would price by a step of 0 minutes), or "".
 std::string goodsSaveRefusal(db::Cursor& goods);
 // Why the stored item may not be deleted (it is out on loan: its open loan is named), or "".
 std::string goodsDeleteRefusal(db::Database& db, const std::string& goodno);

@@ -41,6 +41,7 @@
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
 #include "ui/reports/report_window.h"
+#include "ui/web/web_page.h"
 
 namespace hd::invoices {
 
@@ -566,11 +567,12 @@ void Erecpupt::transferClick() {
         return d.empty() || d[0] < '0' || d[0] > '4' ? 0 : d[0] - '0';
     };
     const Decimals d{digit(250), digit(251), digit(252), 0};
-    transferInvoices(
+    const ExportResult r = transferInvoices(
         session(), listAlias, loadedVoided, d, XmlFolders::fromSettings(), g.workDir.string(),
         [](const std::string&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    core::msgbox("S 轉檔完成!");
-    clearClick();
+    core::msgbox(exportMessage(r));
+    // A run that wrote nothing keeps its list, so that it can be sent again once the folder is put right.
+    if (r.written > 0) clearClick();
 }
 
 // ---------------------------------------------------------------- erecpup1
@@ -666,7 +668,8 @@ Erecpup1::Erecpup1(QWidget* parent) : InvoiceRangeWindow("erecpup1", "發票上�
 void Erecpup1::loadClick() {
     const std::optional<InvoiceListCriteria> c = typedCriteria();
     if (!c || listAlias.empty()) return;
-    if (loadUploadList(session(), listAlias, c->from.value_or(Date()), c->to, c->voided) == 0) {
+    const bool prepay = core::globals().getNmark("5", 120, 1) == "1";
+    if (loadUploadList(session(), listAlias, c->from.value_or(Date()), c->to, c->voided, prepay) == 0) {
         core::msgbox("S查無資料");
         return;
     }
@@ -964,9 +967,11 @@ void Getrecpseq1::saveClick() {
     if (added < 0) return;
     if (added == 1 && a.premark && !keys.empty()) {
         core::Globals& g = core::globals();
-        g.flags.setNmark("6", 261, 10, cp950::pad(cp950::trim(keys.front()), 10));
+        core::SettingsValues edited = g;
+        edited.flags.setNmark("6", 261, 10, cp950::pad(cp950::trim(keys.front()), 10));
         std::string err;
-        if (!core::SettingsFile::save(g.settingsPath(), g, &err)) core::msgbox("W設定檔無法寫入:" + err);
+        if (!core::SettingsFile::update(g.settingsPath(), g, edited, {{{"6", 261, 270}}, {}, {}}, &err))
+            core::msgbox("W設定檔無法寫入:" + err);
     }
     core::msgbox("S 匯入完成");
     done(QDialog::Accepted);
@@ -978,27 +983,30 @@ Erecpup::Erecpup(QWidget* parent) : StdForms("erecpup", parent) {
     setWindowTitle("電子發票傳輸作業");
     pcondflag = 3;
     pxytype = 5;
-    auto* lay = new QVBoxLayout(Form1());
-    lay->setContentsMargins(16, 10, 16, 10);
+    layout_ = new QVBoxLayout(Form1());
+    layout_->setContentsMargins(8, 6, 8, 8);
     auto* top = new QHBoxLayout;
     top->addWidget(windowHeading(Form1(), "電子發票傳輸作業"));
     top->addStretch(1);
     QPushButton* close = ui::touchButton(Form1(), "closebtn", "離開", 120, 56);
     top->addWidget(close);
-    lay->addLayout(top);
+    layout_->addLayout(top);
+    // Shown only when the page cannot be shown here and goes to the desktop's browser instead.
     status = fieldCaption(Form1(), QString());
     status->setObjectName("status");
-    lay->addWidget(status);
+    status->setWordWrap(true);
+    layout_->addWidget(status);
     address = fieldCaption(Form1(), portalAddress());
     address->setObjectName("address");
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lay->addWidget(address);
-    QPushButton* again = ui::touchButton(Form1(), "openbtn", "重新開啟網頁", 200, 56);
-    lay->addWidget(again, 0, Qt::AlignLeft);
-    lay->addStretch(1);
+    layout_->addWidget(address);
+    again = ui::touchButton(Form1(), "openbtn", "重新開啟網頁", 200, 56);
+    layout_->addWidget(again, 0, Qt::AlignLeft);
+    layout_->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{status, address, again}) w->hide();
     connect(close, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(again, &QPushButton::clicked, this, &Erecpup::openPage);
-    resize(900, 320);
+    resize(1000, 720);
 }
 
 void Erecpup::initFormSet() {
@@ -1016,9 +1024,26 @@ QString Erecpup::portalAddress() {
 }
 
 void Erecpup::openPage() {
-    // The line above the address tells what happened, so a refused page is not shown as opened.
+    // The page inside the window; the engine's module is loaded the first time a portal opens.
+    if (!page && !pageRefused) {
+        page = ui::makeWebPage(Form1(), &pageWhy);
+        pageRefused = page == nullptr;
+        if (page) {
+            page->widget()->setObjectName("webpage");
+            layout_->insertWidget(1, page->widget(), 1);
+            delete layout_->takeAt(layout_->count() - 1);  // the page fills the window, not a stretch
+        }
+    }
+    if (page) {
+        page->open(portalAddress());
+        return;
+    }
+    // Without the engine here, the desktop's browser; the line above the address says which.
+    for (QWidget* w : std::initializer_list<QWidget*>{status, address, again}) w->show();
     const bool opened = ui::openWebAddress(portalAddress());
-    status->setText(opened ? "加值中心網頁已在瀏覽器開啟:" : "無法開啟加值中心網頁,請檢查網站位址:");
+    const QString why = pageWhy.isEmpty() ? QString() : "(" + pageWhy + ")";
+    status->setText(opened ? "加值中心網頁已在瀏覽器開啟" + why + ":"
+                           : "無法開啟加值中心網頁,請檢查網站位址" + why + ":");
     if (!opened) core::msgbox("S 無法開啟網頁:" + portalAddress().toStdString());
 }
 
@@ -1034,11 +1059,13 @@ ProviderLink ProviderLink::fromSettings() {
 
 bool saveProviderLink(const ProviderLink& link, std::string* error) {
     core::Globals& g = core::globals();
-    g.flags.setNmark("5", 381, 10, cp950::pad(cp950::left(link.sellerId, 10), 10));
-    g.flags.setNmark("5", 391, 10, cp950::pad(cp950::left(link.posId, 10), 10));
-    g.flags.setNmark("6", 230, 30, cp950::pad(cp950::left(link.posSn, 30), 30));
-    g.flags.setNmark("6", 229, 1, link.production ? "1" : "0");
-    return core::SettingsFile::save(g.settingsPath(), g, error);
+    core::SettingsValues edited = g;
+    edited.flags.setNmark("5", 381, 10, cp950::pad(cp950::left(link.sellerId, 10), 10));
+    edited.flags.setNmark("5", 391, 10, cp950::pad(cp950::left(link.posId, 10), 10));
+    edited.flags.setNmark("6", 230, 30, cp950::pad(cp950::left(link.posSn, 30), 30));
+    edited.flags.setNmark("6", 229, 1, link.production ? "1" : "0");
+    return core::SettingsFile::update(g.settingsPath(), g, edited,
+                                      {{{"5", 381, 400}, {"6", 229, 259}}, {}, {}}, error);
 }
 
 Setunimark::Setunimark(QWidget* parent) : StdForms("setunimark", parent) {

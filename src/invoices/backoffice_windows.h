@@ -16,12 +16,14 @@ class ListGrid;
 class PChoiceX;
 class PrtSeter;
 class STextBox;
+class WebPage;
 }  // namespace hd::ui
 class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace hd::invoices {
 
@@ -104,7 +106,8 @@ public:
     void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg);
 };
 
-// 電子發票傳輸系統: the ticked invoices of a period written as XML files, their sales marked.
+// 電子發票傳輸系統: the ticked invoices of a period (sales and top-ups) written as XML files and marked;
+// the run says what it wrote and what it could not, naming the folder.
 class Erecpupt : public InvoiceRangeWindow {
     Q_OBJECT
 public:
@@ -115,7 +118,8 @@ public:
     void transferClick();
 };
 
-// 發票上傳作業: the ticked invoices of a date range sent to the provider one by one, each marked once
+// 發票上傳作業: the ticked invoices of a date range (sales, and top-ups with 5/120) sent to the
+// provider one by one through the same messages, each marked once
 // accepted, and a summary of the answers.
 class Erecpup1 : public InvoiceRangeWindow {
     Q_OBJECT
@@ -187,20 +191,29 @@ protected:
     void initFormSet() override;
 };
 
-// 電子發票傳輸作業: the provider's portal page webrecphk.aspx under the base address (6/99-148).
-// No browser control is built into the program: the page opens in the desktop's web browser.
+// 電子發票傳輸作業: the provider's portal page webrecphk.aspx under the base address (6/99-148),
+// shown inside the window under its title bar (ui/web/web_page.h); a page that cannot be reached
+// shows the system's own page naming the address. Where the engine cannot run (its module missing),
+// the page opens in the desktop's web browser instead and the window says why.
 class Erecpup : public ui::StdForms {
     Q_OBJECT
 public:
     explicit Erecpup(QWidget* parent = nullptr);
-    QLabel* status = nullptr;  // whether the page went to the browser
+    ui::WebPage* page = nullptr;  // the page control; nullptr when it could not be made
+    QString pageWhy;              // why not
+    QLabel* status = nullptr;     // with the outside browser: whether the page went to it
     QLabel* address = nullptr;
     QPushButton* picture(const QString& name) const;
     static QString portalAddress();  // the base address trimmed, then the page
-    void openPage();                 // "S 無法開啟網頁:" + address when refused
+    void openPage();                 // outside: "S 無法開啟網頁:" + address when refused
 
 protected:
     void initFormSet() override;
+
+private:
+    QVBoxLayout* layout_ = nullptr;
+    QPushButton* again = nullptr;
+    bool pageRefused = false;
 };
 
 // The provider link (string 5 positions 381-390 and 391-400, string 6 positions 230-259 and 229).
@@ -209,8 +222,8 @@ struct ProviderLink {
     bool production = false;
     static ProviderLink fromSettings();
 };
-// Stores the four values (each text cut to its width) and saves the settings file at once; false
-// with `error` when the file cannot be written.
+// Stores the four values (each text cut to its width) into their places of the settings file as it
+// is now, then of memory; false with `error`, memory unchanged, when the file cannot be written.
 bool saveProviderLink(const ProviderLink& link, std::string* error);
 
 // 汎宇介接設定: the provider link's four values.

@@ -25,8 +25,7 @@ bool carrierFails(std::string_view carryid) {
 
 // A value fitted to its LOVECODE field, as the engine binds it.
 db::SqlValue bindField(db::Database& db, const char* field, const std::string& v) {
-    const db::FieldDef* f = db.catalogue().table("LOVECODE")->field(field);
-    return db::Database::toSql(db::Value(v).fitted(*f), f->type());
+    return db.fieldValue("LOVECODE", field, db::Value(v));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QXmlStreamWriter>
 #include <filesystem>
 
+#include "cashier/sale_document.h"
 #include "core/globals.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
@@ -58,6 +59,11 @@ struct Doc {
 bool writeFile(const std::string& path, const std::string& doc) {
     QSaveFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::WriteOnly)) return false;
+    // The buyer's identity and the amounts: the file is its user's alone once it takes the name.
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        f.cancelWriting();
+        return false;
+    }
     f.write("\xEF\xBB\xBF", 3);
     f.write(doc.data(), static_cast<qint64>(doc.size()));
     return f.commit();
@@ -88,6 +94,61 @@ std::optional<XmlSale> readXmlSale(db::Database& db, const std::string& tradeno)
         {std::string(cp950::rtrim(tradeno))}, "xmllines");
     x.lines = readLines(db, lines);
     return x;
+}
+
+InvoiceDocument documentOfType(std::string_view ttype) {
+    return cp950::trim(ttype) == "預收" ? InvoiceDocument::TopUp : InvoiceDocument::Sale;
+}
+
+std::optional<XmlSale> readXmlTopUp(db::Database& db, const std::string& cashino) {
+    db::DataSession s(db);
+    db::Cursor& p = s.use("PREOUT");
+    if (!p.locateEqual({{"cashino", db::Value(cashino)}})) return std::nullopt;
+    XmlSale x;
+    SaleHeader& h = x.h;
+    h.tradeno = p.str("cashino");
+    h.recpno = p.str("recpno");
+    h.tradedate = p.date("datadate");
+    h.tradetime = p.str("tradetime");
+    h.idno = p.str("ctmidno");
+    h.ctmno = p.str("ctmno");
+    h.salesno = p.str("salesno");
+    h.chkcode = p.str("chkcode");
+    h.carryid = p.str("carryid");
+    h.loveid = p.str("loveid");
+    h.taxrate = cashier::defaultTaxRate();
+    h.tamount = h.taxamount = h.cashpay = p.num("taxamount");
+    h.tax = h.tax3 = p.num("tax3");
+    h.amount = h.tamount - h.tax3;
+    h.saleamo = p.num("saleamo");
+    h.freeamo = p.num("freeamo");
+    h.zeroamo = p.num("zeroamo");
+    x.prtmark = static_cast<int>(p.integer("prtmark"));
+    x.outmark = static_cast<int>(p.integer("outmark"));
+    x.donamark = cp950::trim(h.loveid).empty() ? 0 : 1;
+    x.brecpdate = p.date("brecpdate");
+    x.btime = p.str("btime");
+    x.badrem = p.str("badrem");
+    SaleLine line;
+    line.line_no = Decimal(1);
+    line.tradeqty = Decimal(1);
+    line.saleprice = line.tax2price = p.num("tax2price");
+    std::string item(cp950::trim(p.str("goodname2")));
+    if (item.empty()) item = std::string(cp950::trim(core::globals().getNmark("5", 123, 24)));
+    line.goodname2 = line.goodname = item;
+    line.dtype = p.str("dtype");
+    x.lines.push_back(std::move(line));
+    db.query(
+        "SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        {std::string(cp950::rtrim(h.ctmno))}, [&](const db::RowReader& r) {
+            x.ctmname = r.text(0);
+            return false;
+        });
+    return x;
+}
+
+std::optional<XmlSale> readXmlDocument(db::Database& db, InvoiceDocument kind, const std::string& number) {
+    return kind == InvoiceDocument::TopUp ? readXmlTopUp(db, number) : readXmlSale(db, number);
 }
 
 void writeElement(QXmlStreamWriter& w, const QString& name, const QString& value) {
@@ -176,19 +237,78 @@ std::string cancelXml(const Seller& seller, const XmlSale& x) {
     return doc.finish();
 }
 
-std::string recptranxml(db::Database& db, const std::string& tradeno, const std::string& type,
-                        const Decimals& d, const XmlFolders& folders, const std::string& workDir) {
-    if (type != "C0401" && type != "C0501") return "0";
+int64_t markTransferred(db::Database& db, InvoiceDocument kind, const std::string& number, bool voided,
+                        const std::string& recpno) {
+    const std::string key(cp950::rtrim(number));
+    const bool topUp = kind == InvoiceDocument::TopUp;
+    if (recpno.empty()) {
+        if (topUp)
+            return voided ? db.execute(
+                                "UPDATE \"PREOUT\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND "
+                                "\"cashino\" = ?",
+                                {key})
+                          : db.execute(
+                                "UPDATE \"PREOUT\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND "
+                                "\"cashino\" = ?",
+                                {key});
+        return voided
+                   ? db.execute("UPDATE \"OUTP\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                                {key})
+                   : db.execute("UPDATE \"OUTP\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                                {key});
+    }
+    const db::SqlParams p{key, std::string(cp950::trim(recpno))};
+    if (topUp)
+        return voided ? db.execute(
+                            "UPDATE \"PREOUT\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND \"cashino\" "
+                            "= ? AND \"outmark\" = 1 AND TRIM(\"recpno\") = ?",
+                            p)
+                      : db.execute(
+                            "UPDATE \"PREOUT\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND \"cashino\" = "
+                            "? AND \"outmark\" <> 1 AND TRIM(\"recpno\") = ?",
+                            p);
+    return voided ? db.execute(
+                        "UPDATE \"OUTP\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ? "
+                        "AND \"outmark\" = 1 AND TRIM(\"recpno\") = ?",
+                        p)
+                  : db.execute(
+                        "UPDATE \"OUTP\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ? "
+                        "AND \"outmark\" <> 1 AND TRIM(\"recpno\") = ?",
+                        p);
+}
+
+XmlWrite writeInvoiceXml(db::Database& db, InvoiceDocument kind, const std::string& number,
+                         const std::string& type, const Decimals& d, const XmlFolders& folders,
+                         const std::string& workDir) {
+    XmlWrite out;
+    if (type != "C0401" && type != "C0501") return out;
     const Seller seller = firstSeller(db);
-    if (cp950::trim(seller.idno).empty()) return "0";
-    const std::optional<XmlSale> sale = readXmlSale(db, std::string(cp950::trim(tradeno)));
-    if (!sale) return "0";
+    if (cp950::trim(seller.idno).empty()) {
+        out.result = XmlWrite::Result::NoSellerId;
+        return out;
+    }
+    const std::optional<XmlSale> doc = readXmlDocument(db, kind, std::string(cp950::trim(number)));
+    if (!doc) {
+        out.result = XmlWrite::Result::NoDocument;
+        return out;
+    }
     const bool issue = type == "C0401";
     const std::string folder = issue ? folders.issue : folders.cancel;
-    const std::string name = type + "_v31_" + std::string(cp950::trim(sale->h.recpno)) + ".xml";
-    const std::string path = folder.empty() ? (std::filesystem::path(workDir) / name).string()
-                                            : std::string(cp950::trim(folder)) + name;
-    return writeFile(path, issue ? issueXml(seller, *sale, d) : cancelXml(seller, *sale)) ? "1" : "0";
+    const std::string name = type + "_v31_" + std::string(cp950::trim(doc->h.recpno)) + ".xml";
+    out.path = folder.empty() ? (std::filesystem::path(workDir) / name).string()
+                              : std::string(cp950::trim(folder)) + name;
+    out.result = writeFile(out.path, issue ? issueXml(seller, *doc, d) : cancelXml(seller, *doc))
+                     ? XmlWrite::Result::Written
+                     : XmlWrite::Result::CannotWrite;
+    return out;
+}
+
+std::string recptranxml(db::Database& db, const std::string& tradeno, const std::string& type,
+                        const Decimals& d, const XmlFolders& folders, const std::string& workDir) {
+    return writeInvoiceXml(db, InvoiceDocument::Sale, tradeno, type, d, folders, workDir).result ==
+                   XmlWrite::Result::Written
+               ? "1"
+               : "0";
 }
 
 }  // namespace hd::invoices

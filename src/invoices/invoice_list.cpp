@@ -1,5 +1,8 @@
 #include "invoices/invoice_list.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "core/globals.h"
 #include "core/tables.h"
 #include "invoices/einvoice_xml.h"
@@ -101,8 +104,8 @@ long long loadExportList(db::DataSession& s, const std::string& alias, const Inv
                    "FROM \"OUTP\""),
            db::Sql("\"tradedate\""), "銷貨");
     if (c.prepay)
-        append(db::Sql("\"datadate\", \"schno\", \"cashino\", \"recpno\", \"taxamount\", 0, 0, 0, 0 FROM "
-                       "\"PREOUT\""),
+        append(db::Sql("\"datadate\", \"schno\", \"cashino\", \"recpno\", \"taxamount\", \"transmk\", "
+                       "\"btransmk\", 0, 0 FROM \"PREOUT\""),
                db::Sql("\"datadate\""), "預收");
     return requeried(s, alias);
 }
@@ -111,40 +114,52 @@ ExportResult transferInvoices(db::DataSession& s, const std::string& alias, bool
                               const XmlFolders& folders, const std::string& workDir,
                               const std::function<void(const std::string&)>& progress) {
     struct Row {
-        std::string tradeno, recpno;
-        bool sale;
+        std::string number, recpno;
+        InvoiceDocument kind;
     };
     std::vector<Row> ticked;
-    s.db().query(
-        db::Sql("SELECT \"tradeno\", \"recpno\", \"ttype\" FROM ") + s.ident(alias) +
-            " WHERE \"selmk\" = 1 ORDER BY \"_recno\"",
-        {}, [&](const db::RowReader& r) {
-            ticked.push_back({std::string(cp950::rtrim(r.text(0))), std::string(cp950::trim(r.text(1))),
-                              cp950::trim(r.text(2)) == "銷貨"});
-            return true;
-        });
+    s.db().query(db::Sql("SELECT \"tradeno\", \"recpno\", \"ttype\" FROM ") + s.ident(alias) +
+                     " WHERE \"selmk\" = 1 ORDER BY \"_recno\"",
+                 {}, [&](const db::RowReader& r) {
+                     ticked.push_back({std::string(cp950::rtrim(r.text(0))),
+                                       std::string(cp950::trim(r.text(1))), documentOfType(r.text(2))});
+                     return true;
+                 });
     ExportResult out;
+    out.ticked = static_cast<int>(ticked.size());
     db::Database& db = s.db();
+    const std::string type = voided ? "C0501" : "C0401";
     for (const Row& r : ticked) {
-        if (!r.sale) {
-            ++out.skipped;
-            continue;
-        }
-        const std::string type = voided ? "C0501" : "C0401";
         if (progress) progress((voided ? "作廢發票(" : "交易發票(") + r.recpno + ")轉檔" + type + "中....");
-        if (recptranxml(db, r.tradeno, type, d, folders, workDir) != "1") {
+        const XmlWrite w = writeInvoiceXml(db, r.kind, r.number, type, d, folders, workDir);
+        if (w.result != XmlWrite::Result::Written) {
             ++out.skipped;
+            if (w.result == XmlWrite::Result::NoSellerId) out.noSellerId = true;
+            if (w.result == XmlWrite::Result::NoDocument) ++out.missing;
+            if (w.result == XmlWrite::Result::CannotWrite) {
+                const std::string folder = std::filesystem::path(w.path).parent_path().string();
+                if (std::find(out.folders.begin(), out.folders.end(), folder) == out.folders.end())
+                    out.folders.push_back(folder);
+            }
             continue;
         }
-        if (voided)
-            db.execute("UPDATE \"OUTP\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
-                       {r.tradeno});
-        else
-            db.execute("UPDATE \"OUTP\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
-                       {r.tradeno});
+        // The mark of the document's own table: a top-up's receipt number is not a sale's.
+        markTransferred(db, r.kind, r.number, voided);
         ++out.written;
     }
     return out;
+}
+
+std::string exportMessage(const ExportResult& r) {
+    if (r.ticked == 0) return "S 未選擇任何發票,沒有轉檔";
+    std::string why;
+    for (const std::string& f : r.folders) why += "\n無法寫入資料夾:" + f;
+    if (r.noSellerId) why += "\n公司資料(第一筆)未設定統一編號";
+    if (r.missing > 0) why += "\n查無單據:" + std::to_string(r.missing) + "筆";
+    const std::string counts =
+        "寫入" + std::to_string(r.written) + "筆,未寫入" + std::to_string(r.skipped) + "筆";
+    if (r.written == 0) return "W 轉檔失敗!沒有寫入任何檔案(" + counts + ")" + why;
+    return "S 轉檔完成!" + counts + why;
 }
 
 }  // namespace hd::invoices

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
@@ -29,19 +30,27 @@ long long loadInvoiceList(db::DataSession& s, const std::string& alias, const In
 // "預收"), transmk, btransmk, selmk (the tick), prtmark. Made empty; its alias is returned.
 std::string createExportList(db::DataSession& s);
 // The invoiced documents (a blank recpno left out) by the criteria, a shift agreeing with the
-// stored one over the shorter of the two; top-ups after sales, their marks shown as 0; none ticked.
+// stored one over the shorter of the two; top-ups after sales, each with its own marks; none ticked.
 long long loadExportList(db::DataSession& s, const std::string& alias, const InvoiceListCriteria& c);
 
 struct ExportResult {
-    int written = 0, skipped = 0;
+    int ticked = 0, written = 0, skipped = 0;
+    // Why the skipped were: folders that could not be written, a seller without a business number,
+    // documents no longer there.
+    std::vector<std::string> folders;
+    bool noSellerId = false;
+    int missing = 0;
 };
-// The ticked rows in list order: the issue (or, with `voided`, the cancel) file of each sale through
-// recptranxml, and its transmk (btransmk) set once written. Top-ups have no message of their own
-// and are skipped: their receipt number is not a sale's. `progress` gets the note of each row.
+// The ticked rows in list order: the issue (or, with `voided`, the cancel) file of each sale or
+// top-up, the same message for both, and its transmk (btransmk) set in its own table once written.
+// `progress` gets the note of each row.
 struct Decimals;
 struct XmlFolders;
 ExportResult transferInvoices(db::DataSession& s, const std::string& alias, bool voided, const Decimals& d,
                               const XmlFolders& folders, const std::string& workDir,
                               const std::function<void(const std::string&)>& progress = {});
+// What the run tells the user: the written and unwritten counts and why; a run that wrote nothing
+// is a failure (kind W) naming the folders it could not write; nothing ticked says so.
+std::string exportMessage(const ExportResult& r);
 
 }  // namespace hd::invoices

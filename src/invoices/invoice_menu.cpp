@@ -103,12 +103,23 @@ std::string purchaseAllocation(db::Database& db, std::string_view machno, const 
         core::msgbox("S 發票號碼:" + letters + eightDigits(*top) + "已開過,此字軌號碼已在使用中,請檢查");
         return {};
     }
+    // Asked first so that a refused range takes no allocation number, and again under the lock.
+    if (const std::string overlap = overlapRefusal(db, a, ""); !overlap.empty()) {
+        core::msgbox(overlap);
+        return {};
+    }
     a.tradeno = core::getbotno("SEQNO", "recpseqno", core::globals().get2mark(204, 1), '1');
     if (a.tradeno.empty()) return {};
     {
         db::DataSession s(db);
         ScopedLock lock(db);
         if (!lock.begin()) return {};
+        // Another station may have entered the same range since: one range, one allocation.
+        if (const std::string overlap = overlapRefusal(db, a, ""); !overlap.empty()) {
+            lock.release();
+            core::msgbox(overlap);
+            return {};
+        }
         appendAllocation(s, a);
         registerLetters(s, period, letters);
         lock.release();

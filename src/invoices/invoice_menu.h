@@ -26,7 +26,8 @@ struct TrackEntry {
 // numbered from the counter SEQNO.recpseqno with the head of 2/204, seller the first COMPANY row,
 // both tracks alike with the counter at the first number − 1; it is made the allocation in use, and
 // the period and its letters are entered in the register (RPHEAD, RPHITEM). A range whose numbers
-// are already on documents of the period is refused. Returns the new allocation number, "" when
+// are already on documents of the period, or that another allocation of the period holds (asked
+// again inside the write transaction), is refused. Returns the new allocation number, "" when
 // refused (nothing written, no number taken).
 std::string purchaseAllocation(db::Database& db, std::string_view machno, const TrackEntry& e,
                                const Date& today);

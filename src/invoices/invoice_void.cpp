@@ -124,8 +124,14 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
         r.outcome = VoidOutcome::NotFound;
         return r;
     }
-    const std::string time(cp950::rtrim(remark.time)), reason(cp950::rtrim(remark.reason));
     try {
+        // The remark as the fields hold it (btime 5, badrem 50 places): the cancel messages send
+        // what is stored.
+        const db::Value time(std::string(cp950::rtrim(remark.time))),
+            reason(std::string(cp950::rtrim(remark.reason)));
+        const char* table = kind == VoidKind::Sale ? "OUTP" : "PREOUT";
+        const db::SqlValue btime = db.fieldValue(table, "btime", time),
+                           badrem = db.fieldValue(table, "badrem", reason);
         if (!db.begin()) {
             r.error = "write lock refused";
             return r;
@@ -172,7 +178,8 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
             db.execute(
                 "UPDATE \"OUTP\" SET \"outmark\" = 1, \"stmark\" = 1, \"brecpdate\" = ?, \"btime\" = ?, "
                 "\"badrem\" = ?, \"editdate\" = ?, \"edittime\" = ? WHERE \"_del\" = 0 AND \"tradeno\" = ?",
-                {dateParam(remark.date), time, reason, dateParam(today), now, key});
+                {dateParam(remark.date), btime, badrem, dateParam(today),
+                 db.fieldValue("OUTP", "edittime", db::Value(now)), key});
             // A sale whose stock was given back by an earlier void (its outmark set back since) gives
             // nothing back again.
             if (sale->stmark != 1) {
@@ -214,7 +221,7 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
             db.execute(
                 "UPDATE \"PREOUT\" SET \"outmark\" = 1, \"brecpdate\" = ?, \"btime\" = ?, \"badrem\" = ? "
                 "WHERE \"_del\" = 0 AND \"cashino\" = ?",
-                {dateParam(remark.date), time, reason, key});
+                {dateParam(remark.date), btime, badrem, key});
             if (m.prepay && !topUp->preamt.isZero()) members::movePrepay(db, topUp->ctmno, -topUp->preamt);
             r.gaveBack = true;
         }

@@ -1,16 +1,12 @@
 #include "invoices/provider_component.h"
 
-#include <QEventLoop>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <utility>
 #include <vector>
 
 #include "core/globals.h"
+#include "platform/net/qt_exchange.h"
 #include "platform/text/cp950.h"
 
 namespace hd::invoices {
@@ -21,51 +17,23 @@ std::string trimmed(std::string_view s) {
     return std::string(cp950::trim(s));
 }
 
-// The provider is reached over https with its certificate checked (Qt's default); plain http only
-// to this machine's own 127.0.0.1.
-bool allowedAddress(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty()) return false;
-    if (url.scheme() == "https") return true;
-    return url.scheme() == "http" && QHostAddress(url.host()) == QHostAddress(QHostAddress::LocalHost);
-}
-
 std::optional<std::string> post(const std::string& base, const std::string& method,
                                 const std::vector<std::pair<QString, std::string>>& fields, int timeoutMs) {
-    const QUrl url(QString::fromStdString(trimmed(base) + "unirecp/" + method));
-    if (!allowedAddress(url)) return std::nullopt;
     // A form body with every value percent-encoded, '+' and '&' included: the message is XML.
     QByteArray body;
     for (const auto& [name, value] : fields) {
         if (!body.isEmpty()) body += '&';
         body += name.toLatin1() + '=' + QUrl::toPercentEncoding(QString::fromStdString(value));
     }
-    QNetworkAccessManager net;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = net.post(request, body);
-    QEventLoop wait;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
-    // The answer is outside input: a reply far beyond any message is no answer.
-    constexpr qint64 kMaxReply = 1 << 20;
-    bool tooLong = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &wait, [&](qint64 got, qint64) {
-        if (got > kMaxReply && !tooLong) {
-            tooLong = true;
-            reply->abort();
-        }
-    });
-    limit.start(timeoutMs);
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!reply->isFinished()) reply->abort();
-    const bool ok = !tooLong && reply->error() == QNetworkReply::NoError;
-    const std::string answer = ok ? reply->readAll().toStdString() : std::string();
-    reply->deleteLater();
-    if (!ok) return std::nullopt;
-    return answer;
+    // The provider is reached as every network call is: https with its certificate checked, plain
+    // http only to this machine, the reply capped.
+    net::QtExchange call;
+    call.url = trimmed(base) + "unirecp/" + method;
+    call.form = body;
+    call.timeoutMs = timeoutMs;
+    const std::optional<QByteArray> answer = net::exchange(call);
+    if (!answer) return std::nullopt;
+    return answer->toStdString();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // of our own speaks to the provider's service at the base address (6/99-148) over HTTP(S): a POST of
 // "<base>unirecp/<method>" whose form fields carry the mode and the three identities (never the
 // address, which proxies and logs keep), answering the component's XML text. The address is https
-// with its certificate checked; plain http only to 127.0.0.1.
+// with its certificate checked; plain http only to this machine (net::safeUrl).
 #include <optional>
 #include <string>
 

@@ -1,13 +1,9 @@
 #include "invoices/provider_range.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
-#include <QTimer>
-#include <QUrl>
 
+#include "platform/net/qt_exchange.h"
 #include "platform/text/cp950.h"
 
 namespace hd::invoices {
@@ -28,24 +24,14 @@ std::optional<TrackEntry> rangeFromReply(const std::string& text) {
 }
 
 std::optional<TrackEntry> fetchWebRange(const std::string& base, const InvoicePeriod& period, int timeoutMs) {
-    const QUrl url(QString::fromStdString(rangeAddress(base, period)));
-    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) return std::nullopt;
-    QNetworkAccessManager net;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = net.get(request);
-    QEventLoop wait;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
-    limit.start(timeoutMs);
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!reply->isFinished()) reply->abort();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    const QByteArray body = ok ? reply->readAll() : QByteArray();
-    reply->deleteLater();
-    if (!ok) return std::nullopt;
+    // The address rule and the reply cap of every network call: https, or http to this machine alone;
+    // no redirect followed; a reply beyond a page of one line is none.
+    net::QtExchange get;
+    get.url = rangeAddress(base, period);
+    get.timeoutMs = timeoutMs;
+    const std::optional<QByteArray> reply = net::exchange(get);
+    if (!reply) return std::nullopt;
+    const QByteArray& body = *reply;
     // The page's text as a browser shows it: the markup dropped.
     const QString text = body.contains('<')
                              ? QTextDocumentFragment::fromHtml(QString::fromUtf8(body)).toPlainText()

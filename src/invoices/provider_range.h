@@ -13,8 +13,9 @@ std::string rangeAddress(const std::string& base, const InvoicePeriod& period);
 // The range a reply's text carries: the 23 characters after its first "NO:" (track 1-2, start
 // 4-11, end 13-20, as they stand); nullopt without one.
 std::optional<TrackEntry> rangeFromReply(const std::string& text);
-// Asks the page (http or https only), waiting at most `timeoutMs`; the page's text without its
-// markup goes to rangeFromReply. nullopt when the page cannot be had or holds no range.
+// Asks the page (https, or http to this machine alone: net::safeUrl), waiting at most `timeoutMs`;
+// the page's text without its markup goes to rangeFromReply. nullopt when the page cannot be had, is
+// longer than 1 MB, redirects elsewhere or holds no range.
 std::optional<TrackEntry> fetchWebRange(const std::string& base, const InvoicePeriod& period,
                                         int timeoutMs = 15000);
 

@@ -150,38 +150,57 @@ std::string createUploadList(db::DataSession& s) {
     if (!core::createdbf(s, path,
                          {"selmk N(1,0)", "tradedate D", "schno C(10)", "tradeno C(10)", "recpno C(10)",
                           "tamount N(14,4)", "tax N(14,4)", "amount N(14,4)", "idno C(10)", "transmk N(1,0)",
-                          "btransmk N(1,0)", "prtmark N(1,0)"}))
+                          "btransmk N(1,0)", "prtmark N(1,0)", "ttype C(10)"}))
         return {};
     return alias;
 }
 
 long long loadUploadList(db::DataSession& s, const std::string& alias, const Date& from, const Date& to,
-                         bool voided) {
+                         bool voided, bool prepay) {
     const db::SqlParams p{db::Database::toSql(db::Value(from), db::FieldType::D),
                           db::Database::toSql(db::Value(to), db::FieldType::D)};
-    const db::Sql where = voided ? db::Sql(
+    const db::Sql sales = voided ? db::Sql(
                                        " FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" >= ? AND "
                                        "\"tradedate\" <= ? AND TRIM(\"recpno\") <> '' AND \"outmark\" = 1 "
                                        "AND \"transmk\" = 1")
                                  : db::Sql(
                                        " FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" >= ? AND "
                                        "\"tradedate\" <= ? AND TRIM(\"recpno\") <> '' AND \"outmark\" = 0");
+    // The top-ups' e-invoices, by the same rules on their own table.
+    const db::Sql topUps = voided ? db::Sql(
+                                        " FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND "
+                                        "\"datadate\" <= ? AND TRIM(\"recpno\") <> '' AND \"outmark\" = 1 "
+                                        "AND \"transmk\" = 1")
+                                  : db::Sql(
+                                        " FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND "
+                                        "\"datadate\" <= ? AND TRIM(\"recpno\") <> '' AND \"outmark\" = 0");
     long long found = 0;
-    s.db().query(db::Sql("SELECT COUNT(*)") + where, p, [&](const db::RowReader& r) {
-        found = r.int64(0);
-        return false;
-    });
+    auto count = [&](const db::Sql& where) {
+        s.db().query(db::Sql("SELECT COUNT(*)") + where, p, [&](const db::RowReader& r) {
+            found += r.int64(0);
+            return false;
+        });
+    };
+    count(sales);
+    if (prepay) count(topUps);
     if (found == 0) return 0;
     const db::Sql work = s.ident(alias);
     s.execute(db::Sql("DELETE FROM ") + work);
-    s.execute(
-        db::Sql("INSERT INTO ") + work +
-            " (\"selmk\", \"tradedate\", \"schno\", \"tradeno\", \"recpno\", \"tamount\", \"tax\", "
-            "\"amount\", \"idno\", \"transmk\", \"btransmk\", \"prtmark\") SELECT 0, \"tradedate\", "
-            "\"schno\", \"tradeno\", \"recpno\", \"tamount\", \"tax\", \"amount\", \"idno\", \"transmk\", "
-            "\"btransmk\", \"prtmark\"" +
-            where + " ORDER BY \"tradedate\", \"_recno\"",
-        p);
+    const db::Sql into = db::Sql("INSERT INTO ") + work +
+                         " (\"selmk\", \"tradedate\", \"schno\", \"tradeno\", \"recpno\", \"tamount\", "
+                         "\"tax\", \"amount\", \"idno\", \"transmk\", \"btransmk\", \"prtmark\", \"ttype\") ";
+    s.execute(into +
+                  "SELECT 0, \"tradedate\", \"schno\", \"tradeno\", \"recpno\", \"tamount\", \"tax\", "
+                  "\"amount\", \"idno\", \"transmk\", \"btransmk\", \"prtmark\", '銷貨'" +
+                  sales + " ORDER BY \"tradedate\", \"_recno\"",
+              p);
+    if (prepay)
+        s.execute(
+            into +
+                "SELECT 0, \"datadate\", \"schno\", \"cashino\", \"recpno\", \"taxamount\", \"tax3\", "
+                "\"taxamount\" - \"tax3\", \"ctmidno\", \"transmk\", \"btransmk\", \"prtmark\", '預收'" +
+                topUps + " ORDER BY \"datadate\", \"_recno\"",
+            p);
     db::Cursor& w = s.at(alias);
     w.requery();
     w.goTop();
@@ -192,19 +211,24 @@ UploadSummary uploadInvoices(db::DataSession& s, const std::string& alias, bool 
                              const ProviderIdentity& id, const UploadCall& call,
                              const std::function<void(const std::string&)>& progress,
                              const std::function<QDateTime()>& clock) {
-    std::vector<std::pair<std::string, std::string>> ticked;  // sale and invoice number as listed
-    s.db().query(db::Sql("SELECT \"tradeno\", \"recpno\" FROM ") + s.ident(alias) +
+    struct Row {
+        std::string number, listed;  // the document and its invoice number as listed
+        InvoiceDocument kind;
+    };
+    std::vector<Row> ticked;
+    s.db().query(db::Sql("SELECT \"tradeno\", \"recpno\", \"ttype\" FROM ") + s.ident(alias) +
                      " WHERE \"selmk\" = 1 ORDER BY \"_recno\"",
                  {}, [&](const db::RowReader& r) {
-                     ticked.emplace_back(std::string(cp950::rtrim(r.text(0))),
-                                         std::string(cp950::trim(r.text(1))));
+                     ticked.push_back({std::string(cp950::rtrim(r.text(0))),
+                                       std::string(cp950::trim(r.text(1))), documentOfType(r.text(2))});
                      return true;
                  });
     UploadSummary out;
     db::Database& db = s.db();
-    for (const auto& [tradeno, listed] : ticked) {
+    for (const auto& [tradeno, listed, kind] : ticked) {
         if (progress) progress((voided ? "作廢發票(" : "交易發票(") + listed + ")上傳中....");
-        const std::optional<XmlSale> sale = readXmlSale(db, tradeno);
+        // A sale or a top-up: read as one invoice, sent through the same messages.
+        const std::optional<XmlSale> sale = readXmlDocument(db, kind, tradeno);
         const std::string recpno = sale ? std::string(cp950::trim(sale->h.recpno)) : std::string();
         // Voided, deleted or un-invoiced since the load: not this kind's any more.
         if (!sale || recpno.empty() || (sale->outmark == 1) != voided) continue;
@@ -220,13 +244,7 @@ UploadSummary uploadInvoices(db::DataSession& s, const std::string& alias, bool 
             bool marked = false;
             if (db.begin()) {
                 try {
-                    marked =
-                        (voided ? db.execute("UPDATE \"OUTP\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND "
-                                             "\"tradeno\" = ? AND \"outmark\" = 1 AND TRIM(\"recpno\") = ?",
-                                             {tradeno, recpno})
-                                : db.execute("UPDATE \"OUTP\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND "
-                                             "\"tradeno\" = ? AND \"outmark\" <> 1 AND TRIM(\"recpno\") = ?",
-                                             {tradeno, recpno})) > 0;
+                    marked = markTransferred(db, kind, tradeno, voided, recpno) > 0;
                     db.commit();
                 } catch (...) {
                     db.rollback();

@@ -28,13 +28,15 @@ struct UploadReply {
 UploadReply sortUploadReply(const std::optional<std::string>& reply, bool voided);
 
 // The work list: selmk, tradedate, schno, tradeno, recpno, tamount, tax, amount, idno, transmk,
-// btransmk, prtmark. Made empty in the session; its alias is returned ("" when it could not be made).
+// btransmk, prtmark, ttype ("銷貨" a sale, "預收" a top-up). Made empty in the session; its alias is
+// returned ("" when it could not be made).
 std::string createUploadList(db::DataSession& s);
 // The invoiced live sales of the dates (both included) by date: issued (outmark 0), or voided ones
-// whose issue was uploaded (outmark 1, transmk 1). None found: the list is left as it was and 0 is
-// returned; else it is replaced by them, none ticked.
+// whose issue was uploaded (outmark 1, transmk 1); with `prepay` (the prepayment module) the
+// top-ups of the same rules after them (cashino as the number, the paid amount as the total).
+// None found: the list is left as it was and 0 is returned; else it is replaced, none ticked.
 long long loadUploadList(db::DataSession& s, const std::string& alias, const Date& from, const Date& to,
-                         bool voided);
+                         bool voided, bool prepay = false);
 
 struct UploadSummary {
     int accepted = 0, already = 0, failed = 0, processed = 0;
@@ -42,9 +44,9 @@ struct UploadSummary {
 };
 // One call of the component: the message in, the reply out (nullopt: no answer).
 using UploadCall = std::function<std::optional<std::string>(const std::string& xml)>;
-// The ticked rows in list order, each sale read again (still of the kind and invoiced, else
-// skipped without a word), sent, and on acceptance marked (transmk, for voids btransmk) in a write
-// transaction of its own. `progress` gets each row's note.
+// The ticked rows in list order, each sale or top-up read again (still of the kind and invoiced,
+// else skipped without a word), sent, and on acceptance marked (transmk, for voids btransmk) in its
+// own table in a write transaction of its own. `progress` gets each row's note.
 UploadSummary uploadInvoices(db::DataSession& s, const std::string& alias, bool voided, const Decimals& d,
                              const ProviderIdentity& id, const UploadCall& call,
                              const std::function<void(const std::string&)>& progress = {},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -18,33 +19,39 @@ std::string trimmed(std::string_view s) {
     return std::string(cp950::trim(s));
 }
 
+constexpr const char* kColumns =
+    "\"_recno\", \"tradeno\", \"datadate\", \"titleno\", \"brecpmoth\", \"erecpmoth\", \"rphead3\", "
+    "\"rphead2\", \"init3\", \"init2\", \"final3\", \"final2\", \"nowcount3\", \"nowcount2\", "
+    "\"rfixmark\", \"clsmark\", \"machno\", \"premark\"";
+
+Allocation allocationFrom(const db::RowReader& r) {
+    Allocation a;
+    a.tradeno = r.text(1);
+    a.datadate = Date::fromIso(r.text(2)).value_or(Date());
+    a.titleno = r.text(3);
+    a.brecpmoth = r.text(4);
+    a.erecpmoth = r.text(5);
+    a.t3 = {r.text(6), r.text(8), r.text(10), r.text(12)};
+    a.t2 = {r.text(7), r.text(9), r.text(11), r.text(13)};
+    a.rfixmark = static_cast<int>(r.int64(14));
+    a.clsmark = static_cast<int>(r.int64(15));
+    a.machno = r.text(16);
+    a.premark = static_cast<int>(r.int64(17));
+    return a;
+}
+
 // The row of the allocation, first in record order among rows with the key; `recno` for the write.
 std::optional<Allocation> readRow(db::Database& db, std::string_view tradeno, int64_t* recno) {
     const std::string key(cp950::rtrim(tradeno));
     std::optional<Allocation> out;
     if (key.empty()) return out;
-    db.query(
-        "SELECT \"_recno\", \"tradeno\", \"datadate\", \"titleno\", \"brecpmoth\", \"erecpmoth\", "
-        "\"rphead3\", \"rphead2\", \"init3\", \"init2\", \"final3\", \"final2\", \"nowcount3\", "
-        "\"nowcount2\", \"rfixmark\", \"clsmark\", \"machno\", \"premark\" FROM \"RECPSEQ\" WHERE "
-        "\"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" LIMIT 1",
-        {key}, [&](const db::RowReader& r) {
-            Allocation a;
-            if (recno) *recno = r.int64(0);
-            a.tradeno = r.text(1);
-            a.datadate = Date::fromIso(r.text(2)).value_or(Date());
-            a.titleno = r.text(3);
-            a.brecpmoth = r.text(4);
-            a.erecpmoth = r.text(5);
-            a.t3 = {r.text(6), r.text(8), r.text(10), r.text(12)};
-            a.t2 = {r.text(7), r.text(9), r.text(11), r.text(13)};
-            a.rfixmark = static_cast<int>(r.int64(14));
-            a.clsmark = static_cast<int>(r.int64(15));
-            a.machno = r.text(16);
-            a.premark = static_cast<int>(r.int64(17));
-            out = std::move(a);
-            return false;
-        });
+    db.query(db::Sql("SELECT ") + kColumns +
+                 " FROM \"RECPSEQ\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" LIMIT 1",
+             {key}, [&](const db::RowReader& r) {
+                 if (recno) *recno = r.int64(0);
+                 out = allocationFrom(r);
+                 return false;
+             });
     return out;
 }
 
@@ -96,11 +103,22 @@ void eachSaleNumber(const std::string& recpno, const std::string& rem, F&& f) {
     }
 }
 
-// The days of an allocation's period, as ISO texts: from the first day of its first month to the
-// last day of its second. Invoice numbers repeat from one period to another, never within one. A
-// month that cannot be read leaves that end open.
+// The days of an allocation's period: from the first day of its first month to the last day of
+// its second. Invoice numbers repeat from one period to another, never within one. A month that
+// cannot be read leaves that end open.
 struct Days {
-    std::string from, to = "9999-12-31";
+    Date from, to;  // empty: open
+    bool holds(const Date& d) const {
+        return !d.isEmpty() && (from.isEmpty() || d >= from) && (to.isEmpty() || d <= to);
+    }
+    // Days from `d` to the nearest day of the period (0 inside it); a document without a date is
+    // as far from every period.
+    long long distance(const Date& d) const {
+        if (d.isEmpty()) return std::numeric_limits<long long>::max();
+        if (holds(d)) return 0;
+        if (!from.isEmpty() && d < from) return d.daysTo(from);
+        return to.isEmpty() ? 0 : to.daysTo(d);
+    }
 };
 Days periodDays(std::string_view brecpmoth, std::string_view erecpmoth) {
     auto month = [](std::string_view m) -> std::optional<std::pair<int, int>> {
@@ -112,50 +130,100 @@ Days periodDays(std::string_view brecpmoth, std::string_view erecpmoth) {
         return std::pair{static_cast<int>(numberOf(t.substr(0, t.size() - 2))) + 1911, mm};
     };
     Days d;
-    if (auto b = month(brecpmoth)) d.from = Date::fromYmd(b->first, b->second, 1)->toIso();
+    if (auto b = month(brecpmoth)) d.from = *Date::fromYmd(b->first, b->second, 1);
     if (auto e = month(erecpmoth))
-        d.to = Date::fromYmd(e->first, e->second, Date::daysInMonth(e->first, e->second))->toIso();
+        d.to = *Date::fromYmd(e->first, e->second, Date::daysInMonth(e->first, e->second));
     return d;
 }
 
-// Every invoice number on the sales and top-ups of the period that might hold `needle`: the sales'
-// numbers and page lists, the top-ups' numbers in [from, to].
+bool sameMonth(std::string_view a, std::string_view b) {
+    return !cp950::trim(a).empty() && cp950::trim(a) == cp950::trim(b);
+}
+
+bool periodsMeet(const Allocation& a, const Allocation& b) {
+    for (std::string_view m : {std::string_view(a.brecpmoth), std::string_view(a.erecpmoth)})
+        if (sameMonth(m, b.brecpmoth) || sameMonth(m, b.erecpmoth)) return true;
+    return false;
+}
+
+// Whether a track holds number `n` of `letters`.
+bool trackHolds(const TrackFields& t, const std::string& letters, long long n) {
+    return letters2(t.head) == letters && !cp950::trim(t.head).empty() && n >= numberOf(t.init) &&
+           n <= numberOf(t.final);
+}
+
+// Which documents' numbers belong to an allocation. A document does not record the allocation its
+// number came from, and a sale adjustment may move it to a date of another period: its number
+// belongs to the allocation of those letters and numbers whose period lies nearest its date (its
+// own period first). Numbers no other allocation holds stay the allocation's whatever the date.
+struct Owner {
+    Days days;
+    std::vector<std::pair<Days, Allocation>> others;  // other periods' allocations of the same letters
+    Owner(db::Database& db, const Allocation& space, const std::string& letters, long long lo, long long hi)
+        : days(periodDays(space.brecpmoth, space.erecpmoth)) {
+        for (Allocation& o : liveAllocations(db)) {
+            if (periodsMeet(o, space)) continue;
+            bool same = false;
+            for (const TrackFields* t : {&o.t3, &o.t2})
+                same = same || (letters2(t->head) == letters &&
+                                overlaps(numberOf(t->init), numberOf(t->final), lo, hi));
+            if (same) others.emplace_back(periodDays(o.brecpmoth, o.erecpmoth), std::move(o));
+        }
+    }
+    bool owns(long long n, const std::string& letters, const Date& day) const {
+        if (days.holds(day)) return true;
+        const long long mine = days.distance(day);
+        for (const auto& [d, o] : others)
+            if ((trackHolds(o.t3, letters, n) || trackHolds(o.t2, letters, n)) && d.distance(day) < mine)
+                return false;
+        return true;
+    }
+};
+
+// Every invoice number of `letters` in [lo, hi] on a sale or a top-up, with the document's date:
+// the sales whose number lies in the range (with their page lists), whatever their date; the
+// period's sales whose page lists alone hold the letters; the top-ups whose number lies in the range.
 template <class F>
-void eachDocumentNumber(db::Database& db, const Days& days, std::string_view needle, const std::string& from,
-                        const std::string& to, F&& f) {
+void eachDocumentNumber(db::Database& db, const Days& days, const std::string& letters, long long lo,
+                        long long hi, F&& f) {
+    const std::string from = letters + eightDigits(lo), to = letters + eightDigits(hi);
+    auto sale = [&](const db::RowReader& r) {
+        const Date day = Date::fromIso(r.text(2)).value_or(Date());
+        eachSaleNumber(r.text(0), r.text(1), [&](std::string_view t) { f(t, day); });
+        return true;
+    };
     db.query(
-        "SELECT \"recpno\", \"rem\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" >= ? AND "
-        "\"tradedate\" <= ? AND ((\"recpno\" >= ? AND \"recpno\" <= ?) OR \"rem\" LIKE ? ESCAPE '\\')",
-        {days.from, days.to, from, to, containsPattern(needle)}, [&](const db::RowReader& r) {
-            eachSaleNumber(r.text(0), r.text(1), f);
-            return true;
-        });
+        "SELECT \"recpno\", \"rem\", \"tradedate\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"recpno\" >= ? "
+        "AND \"recpno\" <= ?",
+        {from, to}, sale);
     db.query(
-        "SELECT \"recpno\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND \"datadate\" <= "
-        "? AND \"recpno\" >= ? AND \"recpno\" <= ?",
-        {days.from, days.to, from, to}, [&](const db::RowReader& r) {
-            f(std::string_view(r.text(0)));
+        "SELECT \"recpno\", \"rem\", \"tradedate\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" >= ? "
+        "AND \"tradedate\" <= ? AND NOT (\"recpno\" >= ? AND \"recpno\" <= ?) AND \"rem\" LIKE ? ESCAPE '\\'",
+        {days.from.isEmpty() ? std::string() : days.from.toIso(),
+         days.to.isEmpty() ? "9999-12-31" : days.to.toIso(), from, to,
+         containsPattern(cp950::rtrim(letters))},
+        sale);
+    db.query(
+        "SELECT \"recpno\", \"datadate\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"recpno\" >= ? AND "
+        "\"recpno\" <= ?",
+        {from, to}, [&](const db::RowReader& r) {
+            f(std::string_view(r.text(0)), Date::fromIso(r.text(1)).value_or(Date()));
             return true;
         });
 }
 
-// The highest number of `letters` in [lo, hi] on a sale or a top-up of the period.
-std::optional<long long> highestOnDocuments(db::Database& db, const Days& days, const std::string& letters,
-                                            long long lo, long long hi) {
-    std::optional<long long> top;
-    eachDocumentNumber(db, days, cp950::rtrim(letters), letters + eightDigits(lo), letters + eightDigits(hi),
-                       [&](std::string_view token) {
-                           if (auto n = numberIn(token, letters, lo, hi); n && (!top || *n > *top)) top = n;
-                       });
-    return top;
-}
-
-// Whether a sale or a top-up of the period carries the invoice number.
-bool onDocument(db::Database& db, const Days& days, const std::string& number) {
-    bool found = false;
-    eachDocumentNumber(db, days, number, number, number,
-                       [&](std::string_view t) { found = found || cp950::trim(t) == number; });
-    return found;
+// The numbers of track `track` of `space` that documents carry and that belong to it.
+std::set<long long> usedNumbers(db::Database& db, const Allocation& space, int track) {
+    const TrackFields& t = space.track(track);
+    const std::string letters = letters2(t.head);
+    const long long lo = numberOf(t.init), hi = std::max(lo, numberOf(t.final));
+    std::set<long long> used;
+    if (cp950::trim(t.head).empty()) return used;
+    const Owner owner(db, space, letters, lo, hi);
+    eachDocumentNumber(db, owner.days, letters, lo, hi, [&](std::string_view token, const Date& day) {
+        if (auto n = numberIn(token, letters, lo, hi); n && owner.owns(*n, letters, day)) used.insert(*n);
+    });
+    return used;
 }
 
 bool blank(std::string_view s) {
@@ -171,6 +239,7 @@ bool badlySet(const TrackFields& t) {
 
 long long numberOf(std::string_view digits) {
     std::string_view s = cp950::ltrim(digits);
+    if (!s.empty() && s.front() == '-') return -numberOf(s.substr(1));
     long long n = 0;
     for (size_t i = 0; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && n < 100000000000LL;
          ++i)
@@ -189,6 +258,10 @@ std::string rocMonth(const Date& d) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", d.month());
     return std::to_string(d.rocYear()) + buf;
+}
+
+std::string counterText(long long n) {
+    return n < 0 ? std::to_string(n) : eightDigits(n);
 }
 
 bool Allocation::oneSpace() const {
@@ -224,9 +297,10 @@ bool setAllocationInUse(db::Database& db, std::string_view machno, std::string_v
     core::Globals& g = core::globals();
     const std::string key = trimmed(tradeno);
     if (g.getNmark("3", 111, 1) != "1") {
-        g.flags.setNmark("2", 210, 10, key);
+        core::SettingsValues edited = g;
+        edited.flags.setNmark("2", 210, 10, key);
         std::string err;
-        if (!core::SettingsFile::save(g.settingsPath(), g, &err)) {
+        if (!core::SettingsFile::update(g.settingsPath(), g, edited, {{{"2", 210, 219}}, {}, {}}, &err)) {
             if (error) *error = err;
             return false;
         }
@@ -255,7 +329,8 @@ std::string getrecp(db::Database& db, char type, int track, std::string_view all
         const auto a = readAllocation(db, allocation);
         if (!a) return none;
         const long long c = a->counterFor(track);
-        if (type == '2' && c >= numberOf(a->track(track).final)) return none;
+        if (type == '2' && (c >= numberOf(a->track(track).final) || c + 1 < numberOf(a->track(track).init)))
+            return none;
         return letters2(a->track(track).head) + eightDigits(c + 1);
     }
     // The take: the counter is read only once the lock is held and written before it is let go.
@@ -266,7 +341,8 @@ std::string getrecp(db::Database& db, char type, int track, std::string_view all
     if (!a) return none;
     const long long end = numberOf(a->track(track).final);
     const long long c = a->counterFor(track);
-    if (c >= end) return none;
+    // Used up, or below the range: a number never bought is never handed out.
+    if (c >= end || c + 1 < numberOf(a->track(track).init)) return none;
     const long long next = c + 1;
     const bool shared = a->oneSpace();
     const int other = track == 1 ? 2 : 1;
@@ -305,7 +381,9 @@ std::string checkAllocation(const std::optional<Allocation>& a, std::string_view
     const bool inPeriod = !month.empty() && (month == trimmed(r.brecpmoth) || month == trimmed(r.erecpmoth));
     const std::string outOfPeriod = "S 發票購買序號不屬於此銷貨月份,請檢查";
     if (checkout && !inPeriod) return outOfPeriod;
-    const bool bad = badlySet(r.t3) || (bothTracks && badlySet(r.t2));
+    // A counter below its first number − 1 would hand out numbers never bought.
+    auto below = [&](int n) { return r.counterFor(n) + 1 < numberOf(r.track(n).init); };
+    const bool bad = badlySet(r.t3) || (bothTracks && badlySet(r.t2)) || below(1) || (bothTracks && below(2));
     if (bad) {
         if (checkout) return "S 發票資料設定有誤,請重新確認";
         return bothTracks ? "S 發票資料設定有誤,請重新確認03" : "S 發票資料設定有誤,請重新確認02";
@@ -321,8 +399,8 @@ std::optional<long long> highestTaken(db::Database& db, const Allocation& space,
                                       const Allocation* stored) {
     const TrackFields& t = space.track(track);
     const long long lo = numberOf(t.init), hi = std::max(lo, numberOf(t.final));
-    std::optional<long long> top =
-        highestOnDocuments(db, periodDays(space.brecpmoth, space.erecpmoth), letters2(t.head), lo, hi);
+    std::optional<long long> top;
+    if (const std::set<long long> used = usedNumbers(db, space, track); !used.empty()) top = *used.rbegin();
     if (stored) {
         for (const TrackFields* s : {&stored->t3, &stored->t2}) {
             if (!sameLetters(s->head, t.head) || blank(s->nowcount)) continue;
@@ -357,21 +435,62 @@ void appendAllocation(db::DataSession& s, const Allocation& a) {
 }
 
 std::set<long long> numbersOnDocuments(db::Database& db, const Allocation& space, int track) {
-    const TrackFields& t = space.track(track);
-    const std::string letters = letters2(t.head);
-    const long long lo = numberOf(t.init), hi = std::max(lo, numberOf(t.final));
-    std::set<long long> used;
-    eachDocumentNumber(db, periodDays(space.brecpmoth, space.erecpmoth), cp950::rtrim(letters),
-                       letters + eightDigits(lo), letters + eightDigits(hi), [&](std::string_view token) {
-                           if (auto n = numberIn(token, letters, lo, hi)) used.insert(*n);
-                       });
-    return used;
+    return usedNumbers(db, space, track);
+}
+
+std::vector<Allocation> liveAllocations(db::Database& db) {
+    std::vector<Allocation> out;
+    db.query(db::Sql("SELECT ") + kColumns + " FROM \"RECPSEQ\" WHERE \"_del\" = 0 ORDER BY \"_recno\"", {},
+             [&](const db::RowReader& r) {
+                 out.push_back(allocationFrom(r));
+                 return true;
+             });
+    return out;
+}
+
+bool sharesNumbers(const Allocation& a, const Allocation& b) {
+    if (!periodsMeet(a, b)) return false;
+    for (const TrackFields* x : {&a.t3, &a.t2})
+        for (const TrackFields* y : {&b.t3, &b.t2}) {
+            if (blank(x->head) || !sameLetters(x->head, y->head)) continue;
+            const long long x0 = numberOf(x->init), x1 = numberOf(x->final);
+            const long long y0 = numberOf(y->init), y1 = numberOf(y->final);
+            if (x0 <= x1 && y0 <= y1 && overlaps(x0, x1, y0, y1)) return true;
+        }
+    return false;
+}
+
+std::string overlapRefusal(const std::vector<Allocation>& others, const Allocation& a, std::string_view self,
+                           std::string_view ending) {
+    const std::string me = trimmed(self);
+    for (const Allocation& o : others) {
+        if (!me.empty() && trimmed(o.tradeno) == me) continue;
+        if (!sharesNumbers(a, o)) continue;
+        return "S 發票字軌" + trimmed(a.t3.head) + trimmed(a.t3.init) + "~" + trimmed(a.t3.final) +
+               "與配號序號" + trimmed(o.tradeno) + "(" + trimmed(o.brecpmoth) + "~" + trimmed(o.erecpmoth) +
+               " " + trimmed(o.t3.head) + trimmed(o.t3.init) + "~" + trimmed(o.t3.final) +
+               ")的號碼重疊,同一號碼不可配給兩組配號" + std::string(ending);
+    }
+    return {};
+}
+
+std::string overlapRefusal(db::Database& db, const Allocation& a, std::string_view self) {
+    return overlapRefusal(liveAllocations(db), a, self, ",請檢查");
 }
 
 std::string recpseqSaveCheck(db::Database& db, const Allocation& edited, const Allocation* stored) {
     if (cp950::compare(cp950::pad(edited.t3.final, 8), cp950::pad(edited.t3.init, 8)) < 0)
         return "W發票終止號碼不可小於啟始號碼";
     if (blank(edited.t3.nowcount)) return "W目前號碼請填入起始號碼-1";
+    // A counter below the first number hands out numbers never bought; one above the last, none.
+    const long long first = numberOf(edited.t3.init), last = numberOf(edited.t3.final);
+    const long long counter = numberOf(edited.t3.nowcount);
+    if (counter < first - 1 || counter > last)
+        return "W目前號碼須介於起始號碼-1(" + counterText(first - 1) + ")與終止號碼(" + eightDigits(last) +
+               ")之間";
+    if (std::string overlap = overlapRefusal(db, edited, stored ? stored->tradeno : std::string());
+        !overlap.empty())
+        return "W" + overlap.substr(1);
     const auto top = highestTaken(db, edited, 1, stored);
     if (top && numberOf(edited.t3.nowcount) < *top)
         return "W目前號碼不可小於已開出的發票號碼" + trimmed(edited.t3.head) + eightDigits(*top);
@@ -391,8 +510,15 @@ bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::
     }
     const auto a = readAllocation(db, allocation);
     if (!a) return true;
+    // Within the range bought: below its first number − 1 would hand out numbers never bought.
+    const long long first = numberOf(a->t2.init), last = numberOf(a->t2.final);
+    if (numberOf(typed) < first - 1 || numberOf(typed) > last) {
+        core::msgbox("S 調整使用發票須介於" + counterText(first - 1) + "與" + eightDigits(last) +
+                     "之間,請檢查");
+        return false;
+    }
     const std::string next = trimmed(a->t2.head) + eightDigits(numberOf(typed) + 1);
-    if (onDocument(db, periodDays(a->brecpmoth, a->erecpmoth), next)) {
+    if (usedNumbers(db, *a, 2).count(numberOf(typed) + 1) > 0) {
         core::msgbox("S 發票號碼:" + next + "已開過,請檢查");
         return false;
     }

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/session.h"
@@ -44,10 +45,13 @@ struct Allocation {
     long long counterFor(int track) const;
 };
 
-// The number a text of digits reads as (blanks around skipped, reading stops at the first other
-// character; 0 when there is none), and eight digits with leading zeros.
+// The number a text of digits reads as (blanks around skipped, a leading '-' read as its sign,
+// reading stops at the first other character; 0 when there is none), and eight digits with leading
+// zeros (0 for a number below it). A counter of a range that starts at 00000000 reads -1.
 long long numberOf(std::string_view digits);
 std::string eightDigits(long long n);
+// A counter as a message shows it: eight digits, or "-1" below the first number 00000000.
+std::string counterText(long long n);
 // The period month of a date as allocations hold it: ROC year without padding and two-digit month.
 std::string rocMonth(const Date& d);
 
@@ -57,13 +61,30 @@ void appendAllocation(db::DataSession& s, const Allocation& a);
 
 // The allocation with that key, read without a lock; nullopt when none has it.
 std::optional<Allocation> readAllocation(db::Database& db, std::string_view tradeno);
+// Every live allocation, in stored order.
+std::vector<Allocation> liveAllocations(db::Database& db);
+
+// ---- one number, one allocation
+
+// Whether two allocations hold the same invoice numbers: their periods have a month in common
+// (blank months match nothing) and a track of one has the letters of a track of the other and a
+// range overlapping it. The same letters and numbers of another period are other invoices.
+bool sharesNumbers(const Allocation& a, const Allocation& b);
+// The refusal of allocation `a` ("" when none) because another allocation holds some of its
+// numbers, naming the other. `self` is the key of the row `a` replaces when it is an edit ("" for
+// a new allocation), which is not compared with itself. Every writer of allocations asks it inside
+// its write transaction, so that two stations entering one range cannot both pass.
+std::string overlapRefusal(db::Database& db, const Allocation& a, std::string_view self);
+// The same against `others`, the message ended by `ending` (",請檢查", ",不匯入").
+std::string overlapRefusal(const std::vector<Allocation>& others, const Allocation& a, std::string_view self,
+                           std::string_view ending);
 
 // The allocation a station takes numbers from: string 2 positions 210-219 when string 3 position
 // 111 is '0', else MACH.tno of the station `machno`. Trimmed; "" when none is set.
 std::string allocationInUse(db::Database& db, std::string_view machno);
-// Makes `tradeno` the allocation in use: into 2/210, with the settings file saved ('0'), or into
-// MACH.tno of the station ('1'; a blank station changes no row). False with `error` when the
-// settings file cannot be written.
+// Makes `tradeno` the allocation in use: into 2/210 of the settings file as it is now and then of
+// memory ('0'; nothing else of the file changes), or into MACH.tno of the station ('1'; a blank
+// station changes no row). False with `error`, memory unchanged, when the file cannot be written.
 bool setAllocationInUse(db::Database& db, std::string_view machno, std::string_view tradeno,
                         std::string* error = nullptr);
 
@@ -74,7 +95,8 @@ std::string getnowrecp(db::Database& db, std::string_view allocation, int taxmar
 // Type '0' peeks at the next number of `track` (1 or 2); '1' takes it: reads and advances the
 // counter inside one write transaction, waiting for the lock as the counters do; '2' tests it:
 // the next number, or "NODATA" when the track is used up. Peeks and tests take no lock and write
-// nothing. "NODATA" also when no allocation has the key or the type is none of the three.
+// nothing. "NODATA" also when no allocation has the key or the type is none of the three, and for a
+// take or a test whose next number lies below the track's first (a number never bought).
 std::string getrecp(db::Database& db, char type, int track, std::string_view allocation);
 
 // ---- which track a document numbers from
@@ -95,7 +117,8 @@ enum class CheckStyle { PrintButton, Checkout };
 // The first refusal of the allocation for a document dated `saleDate`, as a message text ("" when
 // it may number). `bothTracks`: both tracks are checked, else track 1 alone (a shared track). An
 // allocation is badly set when the letters, first, last or current number of a checked track is
-// blank, or its first number exceeds its last. `allocationNo` names a missing allocation.
+// blank, its first number exceeds its last, or its counter lies below its first number − 1.
+// `allocationNo` names a missing allocation.
 std::string checkAllocation(const std::optional<Allocation>& a, std::string_view allocationNo,
                             const Date& saleDate, bool bothTracks, CheckStyle style);
 
@@ -114,19 +137,20 @@ std::optional<long long> highestTaken(db::Database& db, const Allocation& space,
 // number or in its page list, or a top-up of its period as its number.
 std::set<long long> numbersOnDocuments(db::Database& db, const Allocation& space, int track);
 
-// The allocation master's save: its own checks, then that the current number is not below a number
-// already handed out. `stored` is the row as it stands (nullptr for a new allocation). The first
-// refusal as a message text, "" when the row may be saved.
+// The allocation master's save: its own checks (the current number within the first number − 1
+// and the last), that no other allocation holds its numbers, then that the current number is not
+// below a number already handed out. `stored` is the row as it stands (nullptr for a new
+// allocation). The first refusal as a message text, "" when the row may be saved.
 std::string recpseqSaveCheck(db::Database& db, const Allocation& edited, const Allocation* stored);
 // The saved row's duplicate track becomes a copy of its triplicate track.
 void copyTriplicateTrack(Allocation& a);
 
 // The adjust of the allocation in use's duplicate counter (調整發票), which brings the counter to
-// the number on the printer's paper: the typed counter must be eight digits, its next number on no
-// sale or top-up, and not below a number on one (numbers taken for documents never saved may come
-// again). Shows the refusal and returns false; on success writes nowcount2, and nowcount3 too when
-// the tracks are one number space (a take goes on from the higher counter). A missing allocation
-// changes nothing and counts as done.
+// the number on the printer's paper: the typed counter must be eight digits within the track's
+// first number − 1 and its last, its next number on no sale or top-up, and not below a number on one (numbers
+// taken for documents never saved may come again). Shows the refusal and returns false; on success writes
+// nowcount2, and nowcount3 too when the tracks are one number space (a take goes on from the higher counter).
+// A missing allocation changes nothing and counts as done.
 bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::string_view typedCounter);
 
 }  // namespace hd::invoices

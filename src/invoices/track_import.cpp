@@ -83,8 +83,8 @@ long long importTracks(db::Database& db, const std::string& path, const std::str
         a.brecpmoth = r.brecpmoth;
         a.erecpmoth = r.erecpmoth;
         a.datadate = today;
-        const long long first = numberOf(r.init);
-        a.t3 = {r.head, r.init, r.final, std::to_string(first > 0 ? first - 1 : 0)};
+        // The last number used: one below the first, so a range from 00000000 hands it out first.
+        a.t3 = {r.head, r.init, r.final, std::to_string(numberOf(r.init) - 1)};
         a.t2 = a.t3;
         kept.push_back(std::move(a));
     }
@@ -109,13 +109,9 @@ long long addAllocations(db::Database& db, std::vector<Allocation> kept,
             core::msgbox("S存檔不成功,請重存!");
             return -1;
         }
-        // The duplicate test runs under the write lock, so two stations importing one file at once
-        // record each range once.
-        std::vector<Allocation> stored;
-        db.query("SELECT \"tradeno\" FROM \"RECPSEQ\" WHERE \"_del\" = 0", {}, [&](const db::RowReader& r) {
-            if (auto a = readAllocation(db, r.text(0))) stored.push_back(*a);
-            return true;
-        });
+        // The duplicate and overlap tests run under the write lock, so two stations importing one
+        // file at once, or entering one range in two ways, record each number once.
+        std::vector<Allocation> stored = liveAllocations(db);
         for (const Allocation& a : kept) {
             const TrackRow row{trimmed(a.brecpmoth), trimmed(a.erecpmoth), trimmed(a.t3.head),
                                trimmed(a.t3.init), trimmed(a.t3.final)};
@@ -125,6 +121,11 @@ long long addAllocations(db::Database& db, std::vector<Allocation> kept,
                 core::msgbox("S 發票期別" + cp950::pad(row.brecpmoth, 6) + "~" +
                              cp950::pad(row.erecpmoth, 6) + "字軌" + row.head + "發票起號" + row.init +
                              "發票迄號" + row.final + "重複不匯入");
+                continue;
+            }
+            // Not the same range, but some of its numbers in another allocation of the period.
+            if (const std::string overlap = overlapRefusal(stored, a, "", ",不匯入"); !overlap.empty()) {
+                core::msgbox(overlap);
                 continue;
             }
             appendAllocation(s, a);

@@ -21,15 +21,17 @@ std::optional<std::vector<TrackRow>> readTrackFile(const std::string& path);
 
 // The import, its checks in order, each refusal said; every range of the typed period (its begin
 // or its end month) added as an allocation of `titleno` in one transaction, a range already
-// recorded for the same months refused with a message of its own. Ends with "S 匯入完成" or
-// "S存檔不成功,請重存!". Returns the allocations added, -1 when refused or failed.
+// recorded for the same months, or sharing numbers with another allocation of the period, refused
+// with a message of its own. The counter of a range is its first number − 1 ("-1" for 00000000). Ends with "S
+// 匯入完成" or "S存檔不成功,請重存!". Returns the allocations added, -1 when refused or failed.
 long long importTracks(db::Database& db, const std::string& path, const std::string& titleno,
                        const std::string& brecpmoth, const std::string& erecpmoth, const Date& today);
 
 // Ranges of allocations `a` added in one write transaction, each numbered from the counter first
 // (so a refused one keeps the number it took); a range already recorded for the same months, track
-// and numbers (or added before it here) is refused with its message. Returns the rows added, -1
-// when the numbers or the save failed ("S存檔不成功,請重存!" said). `addedKeys` gets their numbers.
+// and numbers (or added before it here) is refused with its message, and so is one that shares
+// numbers with another allocation of the period (overlapRefusal), both under the write lock. Returns the rows
+// added, -1 when the numbers or the save failed ("S存檔不成功,請重存!" said). `addedKeys` gets their numbers.
 long long addAllocations(db::Database& db, std::vector<Allocation> a,
                          std::vector<std::string>* addedKeys = nullptr);
 

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
@@ -120,13 +119,8 @@ void MemberPhoto::refreshFromData() {
     const std::string stored = box->binding.bound() ? box->binding.shown(box).toStdString() : std::string();
     box->refreshFromData();
     const std::filesystem::path file = photoFile(stored, G().workDir);
-    QImage img;
-    if (!file.empty()) {
-        // A camera's frame may be a bitmap whatever its name says: read by content.
-        QImageReader r(QString::fromStdString(file.string()));
-        r.setDecideFormatFromContent(true);
-        img = r.read();
-    }
+    // A camera's frame may be a bitmap whatever its name says: read by content.
+    const QImage img = file.empty() ? QImage() : ui::pictureFile(QString::fromStdString(file.string()));
     hasPicture_ = !img.isNull();
     Image1->setToolTip(QString::fromStdString(trimmed(stored)));
     Image1->setPixmap(hasPicture_ ? QPixmap::fromImage(img).scaled(Image1->size(), Qt::KeepAspectRatio,

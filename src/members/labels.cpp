@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "core/globals.h"
 #include "core/handover.h"
@@ -20,6 +19,7 @@
 #include "members/pickers.h"
 #include "platform/db/text_match.h"
 #include "platform/device/label_library.h"
+#include "platform/files/private_files.h"
 #include "platform/script/table_rows.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
@@ -272,7 +272,7 @@ LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind k
                 text += "\r\n";
             }
             out.file = (temp / "barcode.txt").string();
-            std::ofstream(out.file, std::ios::binary | std::ios::trunc) << encode(text);
+            files::writePrivateFile(out.file, encode(text));
             if (!QProcess::startDetached("HTCLE", {"GLABEL.INI", QString::fromStdString(out.file)}))
                 core::msgbox("W條碼列印程式HTCLE無法執行!");
             break;
@@ -296,7 +296,7 @@ LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind k
                 text += "\r\n";
             }
             out.file = (temp / "barcode.CSV").string();
-            std::ofstream(out.file, std::ios::binary | std::ios::trunc) << encode(text);
+            files::writePrivateFile(out.file, encode(text));
             core::msgbox("W轉檔完成,檔名:" + out.file);
             break;
         }

@@ -87,15 +87,25 @@ std::string takeInvoiceNumber(db::Database& db, const std::string& cashino, cons
         core::msgbox(refusal);
         return {};
     }
+    // The number is taken and written into the receipt in one write transaction: no invoice is
+    // printed with a number its receipt does not carry, and a number its receipt could not take
+    // goes back to the allocation. The cashier may stop waiting for another station's lock: the
+    // top-up is saved already, and only its invoice is not printed.
+    core::HeldLock lock(db);
+    if (!lock.lockfdb(true)) {
+        core::msgbox("S 發票號碼無法取得,發票未列印");
+        return {};
+    }
     const std::string recpno = invoices::getrecp(db, '1', track, no);
     if (recpno.empty() || recpno == invoices::kNoData) {
         core::msgbox(std::string(invoices::kUsedUp));
         return {};
     }
-    core::HeldLock lock(db);
-    if (!lock.lockfdb()) return recpno;
-    db.execute("UPDATE \"PREOUT\" SET \"recpno\" = ? WHERE \"_del\" = 0 AND \"cashino\" = ?",
-               {recpno, bal::stored(cashino)});
+    if (db.execute("UPDATE \"PREOUT\" SET \"recpno\" = ? WHERE \"_del\" = 0 AND \"cashino\" = ?",
+                   {recpno, bal::stored(cashino)}) == 0) {
+        core::msgbox("S 找不到預收單" + bal::trimmed(cashino) + ",發票未列印");
+        return {};
+    }
     lock.unlockdb();
     return recpno;
 }
@@ -189,8 +199,8 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
         v["nTotpage"] = static_cast<int>((c.recCount() + perPage - 1) / perPage);
         invoices::runTriplicateProgram(s, lines, v, port, port4(2));
     } else {
-        G().flags.setNmark("", 78, 1, "0");  // no page range asked, now and for the rest of the run
-        if (const QString err = invoices::printLayout(s, lines, "rprecps", v, ""); !err.isEmpty())
+        // As the checkout's: no page range is asked for an invoice, and the setting stays as it is.
+        if (const QString err = invoices::printLayout(s, lines, "rprecps", v, "", true); !err.isEmpty())
             core::msgbox("W" + err.toStdString());
     }
     core::erasetemp(s, lines);

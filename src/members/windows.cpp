@@ -4,6 +4,7 @@
 #include "members/addr_edit.h"
 #include "members/address.h"
 #include "members/balance_windows.h"
+#include "members/capture.h"
 #include "members/change_log_query.h"
 #include "members/ctm.h"
 #include "members/ctm_pickers.h"
@@ -46,6 +47,7 @@ void registerWindows() {
     registerBalanceWindows();  // points, prepaid balances and member leave
     registerReportWindows();   // member list, member cards, mailing labels
     registerLabelWindows();    // member and goods barcode labels
+    registerCaptureWindows();  // getcam and getcam2, the member photo capture
     // (menu column, menu row[, member number[, open type]])
     ui::registerWindow("ctm", "會員檔", [](QWidget* parent, const QVariantList& args) {
         Ctm w(args, parent);

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/dbfrepair.h"
+#include "platform/files/private_files.h"
 #include "platform/text/cp950.h"
 
 namespace hd::members {
@@ -109,10 +110,7 @@ bool writeXbase(const std::string& path, const XbaseTable& t) {
             b += cp950::toCp950(cp950::pad(i < row.size() ? row[i] : std::string(), t.fields[i].length));
     }
     b += '\x1A';
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << b;
-    out.close();
-    return out.good();
+    return files::writePrivateFile(path, b);
 }
 
 }  // namespace hd::members

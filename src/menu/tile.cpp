@@ -1,6 +1,5 @@
 #include "menu/tile.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -43,8 +42,8 @@ QPixmap photoPicture(const std::string& path) {
         if (c == '\\') c = '/';
     std::filesystem::path p(s);
     if (p.is_relative()) p = core::globals().workDir / p;
-    if (!QFileInfo(QString::fromStdString(p.string())).isFile()) return {};
-    return QPixmap(QString::fromStdString(p.string()));
+    // A member's photo from the camera is a bitmap under a .JPG name: read by content.
+    return QPixmap::fromImage(ui::pictureFile(QString::fromStdString(p.string())));
 }
 
 QPixmap noPhotoPicture(QSize size) {

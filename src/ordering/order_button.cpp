@@ -319,6 +319,18 @@ bool listsOrderLines() {
     return core::globals().getNmark("8", 390, 1) == "1";
 }
 
+// The sale recounted, then its tax as this button takes it: on a triplicate sale the amount × 5 %, or
+// × the header's rate with 4/235 '!'.
+void recountWithTax(cashier::SaleDesk& desk) {
+    desk.recount();
+    if (desk.boxes.taxKind != cashier::kTriplicate) return;
+    db::Cursor& h = desk.outp();
+    const Decimal rate = core::globals().getNmark("4", 235, 1) == "!" ? h.num("taxrate") : Decimal(5);
+    const Decimal tax = cashier::addedTax(1, h.num("amount"), rate, desk.dec.amount);
+    h.replace("tax", tax);
+    h.replace("tamount", h.num("amount") + tax);
+}
+
 // The current line on the host's own pole display in the button's formats, else on the station's.
 void showOnPole(cashier::SaleDesk& desk, const PressHost& host) {
     if (host.pole.port <= 0) {
@@ -488,7 +500,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
                 lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
             }
         }
-        desk.recount();
+        recountWithTax(desk);
         // The quantity key over the goods line when its menu row asks for it; otherwise the last line.
         const bool refused = promotions.saleStop || promotions.promotionStop;
         if (mg.kbmark == 1 && !refused) {
@@ -504,7 +516,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
         core::msgbox(kNoChannel);
         // What the press wrote stays; the totals and displays still follow the lines.
         if (wrote) {
-            desk.recount();
+            recountWithTax(desk);
             showOnPole(desk, host);
             desk.handoverRefresh(false, listsOrderLines());
         }

@@ -133,7 +133,7 @@ void orderCustomerDisplay(cashier::SaleDesk& desk, const OrderSettings& s, const
         return true;
     });
     desk.goLine(pk);
-    sync.itemcount = static_cast<int>(boxes.quantity.toInt());
+    sync.itemcount = core::itemCount(boxes.quantity);
     sync.tamount = boxes.total;
     if (!core::syncLines(sync)) desk.noteFailure("客顯資料", "點餐明細無法寫入");
 }

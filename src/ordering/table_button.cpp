@@ -13,6 +13,7 @@
 #include "core/handover.h"
 #include "core/msgbox.h"
 #include "ordering/lists.h"
+#include "platform/db/table_use.h"
 #include "platform/text/cp950.h"
 #include "ui/forms/window_table.h"
 
@@ -312,12 +313,12 @@ void openOrder(TableHost& h, TableButtonState& b) {
     if (!row.found) {  // removed at another station (a part of a restored table)
         core::msgbox("W本桌已撤桌無法執行點餐作業,請重新選擇");
         mayOpen = false;
-    } else if (row.opmark == 1 && row.opuser != owner) {
+    } else if (row.opmark == 1 && row.opuser == owner && d.uses().heldExclusive(tableClaim(area, table))) {
+        takeLock = false;  // this station holds it already: neither taken nor given back here
+    } else if (row.opuser != owner && lockHolds(d, area, table, row.opmark)) {
         core::msgbox("S 目前此桌" + row.opuser + "已在點餐中");
         mayOpen = false;
-    } else if (row.opmark == 1) {
-        takeLock = false;  // this station holds it already: neither taken nor given back here
-    }
+    }  // a lock left by a station that is gone is taken over below
     if (c.psqlquery) {
         if (trimmed(c.stextbox1) == kLockHandling) {
             const std::optional<int> now = togglePayLock(d, area, table);
@@ -636,16 +637,36 @@ namespace {
 std::string heldBy(const TableFullRow& r) {
     return "S 目前此桌" + r.opuser + "已在點餐中";
 }
+// The row's lock holds: set, and a running station holds its claim.
+bool held(db::Database& d, const TableFullRow& r) {
+    return lockHolds(d, r.areano, r.tableno, r.opmark);
+}
 }  // namespace
 
-bool clearTables(db::Database& d, const std::string& areano, const std::string& ppklist) {
+bool clearTables(db::Database& d, const std::string& areano, const std::string& ppklist,
+                 const std::function<bool()>& managerConfirms) {
     const std::string area = trimmed(areano);
+    // Locks left by stations that are gone are cleared with their tables, once a manager confirms.
+    std::string gone;
+    for (long long k : pickedKeys(ppklist)) {
+        const TableFullRow r = readTableRow(d, area, k);
+        if (r.found && r.opmark == 1 && !held(d, r))
+            gone += (gone.empty() ? "" : ",") + r.tableno + "(" + r.opuser + ")";
+    }
+    const bool manager = !gone.empty() && managerConfirms && managerConfirms();
+    if (!gone.empty() && !manager) {
+        core::msgbox("W桌位" + gone + "的點餐站台已離線,清桌須管理者確認");
+        return false;
+    }
     std::string refusal;
     const bool ok = tableWrite(d, [&] {
         for (long long k : pickedKeys(ppklist)) {
             const TableFullRow r = readTableRow(d, area, k);
             if (!r.found) continue;
-            if (r.opmark == 1) refusal = heldBy(r);
+            if (r.opmark == 1 && held(d, r))
+                refusal = heldBy(r);
+            else if (r.opmark == 1 && !manager)
+                refusal = "W桌位" + r.tableno + "(" + r.opuser + ")的點餐站台已離線,清桌須管理者確認";
             // An order not paid yet would be lost with the table's state.
             else if (r.nowcond != kPaid && !openOrderOf(d, r.tableno).empty())
                 refusal = "W桌位" + r.tableno + "尚有未結帳點餐,無法清桌!";
@@ -655,11 +676,10 @@ bool clearTables(db::Database& d, const std::string& areano, const std::string& 
                           {r.tableno});
             d.execute(
                 "UPDATE \"RNTABLE\" SET \"nowcond\" = '', \"intime\" = '', \"inpeople\" = 0, \"tamount\" = "
-                "0, "
-                "\"prncond\" = 0, \"savemark\" = 0, \"paylock\" = 0, \"btableno\" = '', \"tablebind\" = CASE "
-                "WHEN \"tablebind\" = 1 THEN 0 ELSE \"tablebind\" END WHERE \"_del\" = 0 AND \"areano\" = ? "
-                "AND "
-                "\"pkno\" = ?",
+                "0, \"prncond\" = 0, \"savemark\" = 0, \"paylock\" = 0, \"opmark\" = 0, \"opuser\" = '', "
+                "\"btableno\" = '', \"tablebind\" = CASE WHEN \"tablebind\" = 1 THEN 0 ELSE \"tablebind\" "
+                "END "
+                "WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
                 {area, key64(k)});
         }
         return true;
@@ -674,7 +694,7 @@ bool keepTables(db::Database& d, const std::string& areano, const std::string& p
         for (long long k : pickedKeys(ppklist)) {
             const TableFullRow r = readTableRow(d, area, k);
             if (!r.found) continue;
-            if (r.opmark == 1 || (r.nowcond != kKept && !r.nowcond.empty())) {
+            if (held(d, r) || (r.nowcond != kKept && !r.nowcond.empty())) {
                 left += (left.empty() ? "" : ",") + r.tableno;
                 continue;
             }
@@ -694,12 +714,12 @@ bool keepTables(db::Database& d, const std::string& areano, const std::string& p
 
 namespace {
 // The checks of a merge inside its transaction; the refusal text, or blank.
-std::string mergeRefusal(const TableFullRow& r, bool partner, bool diningAllowed) {
+std::string mergeRefusal(db::Database& d, const TableFullRow& r, bool partner, bool diningAllowed) {
     if (!r.found) return "W本桌已撤桌無法執行併桌作業,請重新選擇";
     if (r.nowcond == kKept || r.nowcond == kPaid || (partner && !diningAllowed && !r.nowcond.empty()))
         return "W桌位" + r.tableno + r.nowcond + "無法執行併桌作業,請重新選擇";
     if (r.tablebind == 1) return "W桌位" + r.tableno + "已併桌,無法再執行併桌作業,請重新選擇";
-    if (partner && r.opmark == 1) return heldBy(r);
+    if (partner && held(d, r)) return heldBy(r);
     return "";
 }
 
@@ -711,14 +731,13 @@ struct Group {
 bool readGroup(db::Database& d, const std::string& area, long long mainPk, const std::string& ppklist,
                bool diningAllowed, Group& g, std::string& refusal) {
     g.main = readTableRow(d, area, mainPk);
-    refusal = mergeRefusal(g.main, false, diningAllowed);
-    if (refusal.empty() && g.main.opmark == 1 && g.main.opuser != trimmed(lockOwner()))
-        refusal = heldBy(g.main);
+    refusal = mergeRefusal(d, g.main, false, diningAllowed);
+    if (refusal.empty() && g.main.opuser != trimmed(lockOwner()) && held(d, g.main)) refusal = heldBy(g.main);
     if (!refusal.empty()) return false;
     for (long long k : pickedKeys(ppklist)) {
         if (k == mainPk) continue;
         TableFullRow p = readTableRow(d, area, k);
-        refusal = mergeRefusal(p, true, diningAllowed);
+        refusal = mergeRefusal(d, p, true, diningAllowed);
         if (!refusal.empty()) return false;
         g.partners.push_back(std::move(p));
     }
@@ -846,7 +865,7 @@ bool saveTableLook(db::Database& d, const std::string& areano, long long pkno, c
         else if (no != r.tableno) {
             if (readTableRowByNo(d, area, no).found)
                 refusal = "W桌號" + no + "已存在,請重新輸入";
-            else if (!r.nowcond.empty() || r.opmark == 1 || r.tablebind != 0 ||
+            else if (!r.nowcond.empty() || held(d, r) || r.tablebind != 0 ||
                      !openOrderOf(d, r.tableno).empty())
                 refusal = "W本桌使用中,無法更改桌號";
         }

@@ -192,9 +192,12 @@ std::string clockText(int seconds);
 // The keys of a pick list ",1,12,2" (repeats and blanks dropped, in order).
 std::vector<long long> pickedKeys(const std::string& ppklist);
 // Clear: the listed tables become free (state, times, guests, amount, printed mark, merge and pay
-// lock cleared; a paid table's open order rows go). Refused for a table whose order a station
-// has open or which still has an order not paid.
-bool clearTables(db::Database& d, const std::string& areano, const std::string& ppklist);
+// lock cleared; a paid table's open order rows go). Refused for a table whose order a running
+// station has open or which still has an order not paid. A station lock left by a station that is
+// gone (tables.h) is cleared with its table once `managerConfirms` answers true (asked once for
+// them all); without it the clear is refused and says so.
+bool clearTables(db::Database& d, const std::string& areano, const std::string& ppklist,
+                 const std::function<bool()>& managerConfirms = {});
 // Keep: a free table becomes kept and a kept one free; other states are left and named.
 bool keepTables(db::Database& d, const std::string& areano, const std::string& ppklist);
 // Merge: the partners are bound to the main table and take its state. Refused when the main

@@ -14,9 +14,11 @@
 #include <QVBoxLayout>
 
 #include "cashier/sale_document.h"
+#include "core/globals.h"
 #include "core/msgbox.h"
 #include "ordering/lists.h"
 #include "ordering/simple_table.h"
+#include "staff/chklogin.h"
 #include "ui/controls/dialog_kit.h"
 
 namespace hd::ordering {
@@ -368,7 +370,11 @@ void FloorPlan::execute() {
     const std::string area = cmd_.pnowareano;
     if (c == kClear) {
         if (kind_ == Kind::Tables) {
-            clearTables(rn_, area, cmd_.ppklist);
+            // A lock left by a station that is gone goes with its table when a manager confirms: the
+            // signed-in back-office user, or one confirming on the keypad.
+            clearTables(rn_, area, cmd_.ppklist, [this] {
+                return core::globals()._xloginsmark == 1 || staff::confirmManager(this).manager();
+            });
         } else {
             clearSlots(rn_, area, cmd_.ppklist);
         }

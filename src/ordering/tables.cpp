@@ -1,9 +1,12 @@
 #include "ordering/tables.h"
 
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "core/msgbox.h"
 #include "ordering/lists.h"
+#include "platform/db/table_use.h"
 #include "platform/text/cp950.h"
 
 namespace hd::ordering {
@@ -101,29 +104,86 @@ bool openTableOrder(db::Database& d, const std::string& areano, const std::strin
     return true;
 }
 
+std::string tableClaim(const std::string& areano, const std::string& tableno) {
+    return "RNTABLE:" + trimmed(areano) + ":" + trimmed(tableno);
+}
+
+namespace {
+
+// The claims of this program and the connection holding each: the data layer's claims of one
+// program never refuse each other, so two connections of one program (two stations in one
+// process) are told apart here.
+std::mutex g_claimsMutex;
+std::map<std::string, const db::Database*> g_claims;
+
+const db::Database* claimHolder(const std::string& claim) {
+    const std::lock_guard<std::mutex> lock(g_claimsMutex);
+    const auto it = g_claims.find(claim);
+    return it == g_claims.end() ? nullptr : it->second;
+}
+
+void noteClaim(const std::string& claim, const db::Database* d) {
+    const std::lock_guard<std::mutex> lock(g_claimsMutex);
+    if (d)
+        g_claims[claim] = d;
+    else
+        g_claims.erase(claim);
+}
+
+}  // namespace
+
+bool claimedByStation(db::Database& d, const std::string& areano, const std::string& tableno) {
+    const std::string claim = tableClaim(areano, tableno);
+    if (claimHolder(claim)) return true;
+    db::TableUse& use = d.uses();
+    if (use.heldExclusive(claim)) return true;
+    if (use.acquireExclusive(claim)) return true;  // refused: another station holds it
+    use.releaseExclusive(claim);
+    return false;
+}
+
+bool lockHolds(db::Database& d, const std::string& areano, const std::string& tableno, int opmark) {
+    return opmark == 1 && claimedByStation(d, areano, tableno);
+}
+
 LockTake takeTableLock(db::Database& d, const std::string& areano, const std::string& tableno,
                        const std::string& owner, std::string* holder) {
     const std::string area = trimmed(areano), table = trimmed(tableno), me = trimmed(owner);
-    // The lock is taken only when the row is free at the moment of the write: of two stations
-    // pressing the same table, one takes it and the other is told who has it.
-    bool took = false, ours = false;
-    std::string who;
+    const std::string claim = tableClaim(area, table);
+    db::TableUse& use = d.uses();
+    auto told = [&](const std::string& who) {
+        if (holder) *holder = who;
+    };
+    // This program holds the table already: on this connection its own lock (or, serving two
+    // owners, the other's); on another connection another station's.
+    if (const db::Database* by = claimHolder(claim); by || use.heldExclusive(claim)) {
+        const TableRow now = readTable(d, area, table);
+        told(now.opuser);
+        return (!by || by == &d) && (!now.found || now.opuser == me) ? LockTake::Ours : LockTake::Foreign;
+    }
+    // Of stations pressing the same table, one takes the claim and the others are told who has it.
+    if (const std::optional<db::Holder> h = use.acquireExclusive(claim)) {
+        const TableRow now = readTable(d, area, table);
+        told(now.opmark == 1 && !now.opuser.empty() ? now.opuser : h->describe());
+        return LockTake::Foreign;
+    }
+    // No running station holds the table: a lock row left by one that is gone is taken over.
+    bool found = false;
     const bool ok = tableWrite(d, [&] {
-        const int64_t n = d.execute(
-            "UPDATE \"RNTABLE\" SET \"opmark\" = 1, \"opuser\" = ? WHERE \"_del\" = 0 AND "
-            "\"areano\" = ? AND \"tableno\" = ? AND \"opmark\" <> 1",
-            {me, area, table});
-        took = n > 0;
-        if (!took) {
-            const TableRow now = readTable(d, area, table);
-            ours = !now.found || now.opuser == me;
-            who = now.opuser;
-        }
+        found = d.execute(
+                    "UPDATE \"RNTABLE\" SET \"opmark\" = 1, \"opuser\" = ? WHERE \"_del\" = 0 AND "
+                    "\"areano\" = ? AND \"tableno\" = ?",
+                    {me, area, table}) > 0;
         return true;
     });
-    if (!ok) return LockTake::Failed;
-    if (holder) *holder = who;
-    return took ? LockTake::Took : ours ? LockTake::Ours : LockTake::Foreign;
+    if (!ok || !found) {
+        use.releaseExclusive(claim);
+        if (!ok) return LockTake::Failed;
+        return LockTake::Ours;  // no row: nothing to hold
+    }
+    noteClaim(claim, &d);
+    told(me);
+    return LockTake::Took;
 }
 
 void releaseTableLock(db::Database& d, const std::string& areano, const std::string& tableno,
@@ -135,6 +195,10 @@ void releaseTableLock(db::Database& d, const std::string& areano, const std::str
             {trimmed(areano), trimmed(tableno), trimmed(owner)});
         return true;
     });
+    // The row first: a station finding the claim free meanwhile finds no lock to take over either.
+    const std::string claim = tableClaim(areano, tableno);
+    if (claimHolder(claim) == &d) noteClaim(claim, nullptr);
+    d.uses().releaseExclusive(claim);
 }
 
 std::optional<int> togglePayLock(db::Database& d, const std::string& areano, const std::string& tableno) {
@@ -177,17 +241,48 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
     const std::string from = trimmed(sourceNo), to = trimmed(targetNo), order = trimmed(tradeno);
     std::string refusal;
     const bool ok = tableWrite(d, [&] {
-        // The target is checked again inside the move: another station may have seated it since.
+        // Both tables are checked again inside the move: another station may have paid, moved or
+        // merged the source, or seated the target, since they were picked.
+        struct Row {
+            bool found = false;
+            std::string areano, nowcond, opuser;
+            int64_t tablebind = 0, opmark = 0;
+        };
+        auto rowOf = [&](const std::string& no) {
+            Row t;
+            d.query(
+                "SELECT \"areano\", \"nowcond\", \"tablebind\", \"opmark\", \"opuser\" FROM \"RNTABLE\" "
+                "WHERE \"_del\" = 0 AND \"tableno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                {no}, [&](const db::RowReader& r) {
+                    t = {true,       trimmed(r.text(0)), trimmed(r.text(1)), trimmed(r.text(4)),
+                         r.int64(2), r.int64(3)};
+                    return false;
+                });
+            return t;
+        };
+        const Row source = rowOf(from);
+        if (source.found && !source.nowcond.empty() && source.nowcond != kDining) {
+            refusal = "W本桌" + source.nowcond + ",無法執行換桌作業!";
+            return false;
+        }
+        if (source.tablebind == 1) {
+            refusal = "W本桌已併桌,無法執行換桌作業!";
+            return false;
+        }
+        // A target whose order a running station has open is being seated there: not free either.
         bool targetFree = true, targetFound = false;
-        // A target whose order a station has open is being seated there: not free either.
+        std::vector<std::string> locked;  // areas of the target rows with a lock set
         d.query(
-            "SELECT \"nowcond\", \"tablebind\", \"opmark\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND "
-            "\"tableno\" = ?",
+            "SELECT \"areano\", \"nowcond\", \"tablebind\", \"opmark\" FROM \"RNTABLE\" WHERE \"_del\" = 0 "
+            "AND \"tableno\" = ?",
             {to}, [&](const db::RowReader& r) {
                 targetFound = true;
-                if (!trimmed(r.text(0)).empty() || r.int64(1) == 1 || r.int64(2) == 1) targetFree = false;
+                if (!trimmed(r.text(1)).empty() || r.int64(2) == 1) targetFree = false;
+                if (r.int64(3) == 1) locked.push_back(trimmed(r.text(0)));
                 return true;
             });
+        for (const std::string& area : locked)
+            if (claimedByStation(d, area, to)) targetFree = false;
         if (!targetFound || !targetFree) {
             refusal = "W本桌不是空桌,無法執行換桌作業,請重新點選";
             return false;
@@ -197,14 +292,10 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
             return false;
         }
         // An order open at a station stays where that station has it.
-        d.query(
-            "SELECT \"opuser\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"tableno\" = ? AND \"opmark\" = 1 "
-            "LIMIT 1",
-            {from}, [&](const db::RowReader& r) {
-                refusal = "S 目前此桌" + trimmed(r.text(0)) + "已在點餐中";
-                return false;
-            });
-        if (!refusal.empty()) return false;
+        if (lockHolds(d, source.areano, from, static_cast<int>(source.opmark))) {
+            refusal = "S 目前此桌" + source.opuser + "已在點餐中";
+            return false;
+        }
         d.execute("UPDATE \"TOUTP\" SET \"deskno\" = ? WHERE \"_del\" = 0 AND \"tradeno\" = ?", {to, order});
         struct State {
             std::string nowcond, intime, btableno;
@@ -371,6 +462,7 @@ std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::s
             refusal = "W還原拆桌請點選主桌,請重新選擇";
         if (!refusal.empty()) return false;
         std::vector<std::pair<long long, std::string>> rows;
+        std::vector<std::pair<std::string, std::string>> locks;  // parts with a lock set: number, owner
         std::string dining, held;
         d.query(
             "SELECT \"pkno\", \"tableno\", \"nowcond\", \"opmark\", \"opuser\" FROM \"RNTABLE\" WHERE "
@@ -378,9 +470,11 @@ std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::s
             {area, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
                 rows.emplace_back(r.int64(0), trimmed(r.text(1)));
                 if (dining.empty() && trimmed(r.text(2)) == kDining) dining = trimmed(r.text(1));
-                if (held.empty() && r.int64(3) == 1) held = trimmed(r.text(4));
+                if (r.int64(3) == 1) locks.emplace_back(trimmed(r.text(1)), trimmed(r.text(4)));
                 return true;
             });
+        for (const auto& [no, owner] : locks)
+            if (held.empty() && claimedByStation(d, area, no)) held = owner;
         if (!dining.empty()) {
             refusal = "W桌位" + dining + "用餐中無法取消拆桌!";
             return false;

@@ -28,6 +28,17 @@ struct TableRow {
 };
 TableRow readTable(db::Database& d, const std::string& areano, const std::string& tableno);
 
+// The station lock of a table (`opmark` 1, its owner in `opuser`) goes with a claim of the data
+// layer that the station holds while the order is open (table_use.h): a claim ends with the
+// station's process, or its server session, however it ends (a kill, a power cut). A lock whose
+// claim no station holds was left by a station that is gone: it holds nothing, the next station
+// to open the table takes it over, and the other commands pass it by.
+std::string tableClaim(const std::string& areano, const std::string& tableno);
+// Whether a running station (this one included) holds the table's claim.
+bool claimedByStation(db::Database& d, const std::string& areano, const std::string& tableno);
+// Whether the lock of a table row holds: set, and its claim held by a running station.
+bool lockHolds(db::Database& d, const std::string& areano, const std::string& tableno, int opmark);
+
 // Opens a table's order: refused for a paid or kept table, a blank staff number or another
 // station's lock (the message is shown). The lock is taken and given back around `orderForm` (the
 // cashier form), each in a transaction of its own; a lock this station holds already is left alone.
@@ -36,12 +47,13 @@ bool openTableOrder(db::Database& d, const std::string& areano, const std::strin
                     const std::string& owner, const std::string& staffno,
                     const std::function<void()>& orderForm);
 
-// The station lock alone: taken by a conditional write (Took), already this station's (Ours), or
-// another's (Foreign, its owner in `holder`); Failed when the file could not be written.
+// The station lock alone: taken with its claim (Took; a lock left by a station that is gone is taken
+// over), already this station's (Ours), or a running station's (Foreign, its owner in `holder`);
+// Failed when the file could not be written.
 enum class LockTake { Took, Ours, Foreign, Failed };
 LockTake takeTableLock(db::Database& d, const std::string& areano, const std::string& tableno,
                        const std::string& owner, std::string* holder = nullptr);
-// Gives back a lock this station took (another's is left alone).
+// Gives back a lock this station took, and its claim (another's is left alone).
 void releaseTableLock(db::Database& d, const std::string& areano, const std::string& tableno,
                       const std::string& owner);
 // Gives a lock this station took back when it goes, also when the ordering form ends by an error.
@@ -65,8 +77,10 @@ bool pickTable(std::string& ppklist, long long pkno,
 // through.
 bool toldWrite(bool wrote, const std::string& refusal);
 
-// Change of table. The source must be dining (or blank) with an open order, the target empty and not
-// merged; in one transaction the order's rows move to the target's number and the state with it.
+// Change of table. The source must be dining (or blank) with an open order, not merged and not open at
+// a running station, the target empty, not merged and not being seated; all of it checked again in
+// the one transaction that moves the order's rows to the target's number and the state with it, so
+// an order paid or moved at another station meanwhile stays where it is.
 enum class MoveResult { Moved, Refused, Failed };
 MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::string& tradeno,
                        const std::string& targetNo);

@@ -65,6 +65,9 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
                         : b.toUpper() == "SMP\\" ? Source::Smp
                         : b == "NEW"             ? Source::New
                                                  : Source::Folder;
+    // Emptying the databases or filling them from another file is a back-office matter (as ZAP is),
+    // asked before anything else; the update from "BAK\" keeps every row.
+    if (kind != Source::Bak && !ui::backOfficeUser(job.signIn)) return MaintResult::Refused;
     const QString fileName = ui::dataFileName(data);
     // A restore source is a data file there; a folder without one, mistyped or not, changes nothing.
     QString source;
@@ -117,10 +120,10 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
             QString ask =
                 kind == Source::New
                     ? QString::fromUtf8(
-                          "YNEW 將重建全部資料庫為空白:目前 %1 筆資料將被刪除(更新前先備份於 bak),確定繼續?")
+                          "NEW 將重建全部資料庫為空白:目前 %1 筆資料將被刪除(更新前先備份於 bak),確定繼續?")
                           .arg(rows)
                     : QString::fromUtf8(
-                          "Y結構更新將以 %1 的資料取代目前資料:目前 %2 筆資料將被刪除(更新前先備份於 bak)")
+                          "結構更新將以 %1 的資料取代目前資料:目前 %2 筆資料將被刪除(更新前先備份於 bak)")
                               .arg(source)
                               .arg(rows) +
                           (lacking.isEmpty()
@@ -128,7 +131,7 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
                                : QString::fromUtf8("\n來源沒有的資料表將為空白:") + lacking.join(",")) +
                           QString::fromUtf8(",確定繼續?");
             if (accounts > 0) ask += QString::fromUtf8("\n其中含登入帳號 %1 筆。").arg(accounts);
-            if (core::msgbox(ask.toStdString()) != core::kYes) return MaintResult::Cancelled;
+            if (!core::askNoFirst(ask.toStdString())) return MaintResult::Cancelled;
         }
     }
 

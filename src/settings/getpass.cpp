@@ -1,16 +1,18 @@
 #include "settings/getpass.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "core/accounts.h"
 #include "core/datacheck.h"
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/sitefiles.h"
 #include "platform/text/cp950.h"
 #include "staff/keypad.h"
 #include "ui/controls/controls.h"
@@ -48,6 +50,7 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     lay->setContentsMargins(24, 24, 24, 24);
     lay->setSpacing(10);
     auto* title = new QLabel("系統登入", panel);
+    title->setObjectName("loginh");
     title->setStyleSheet("font-size:28px;font-weight:bold;color:#1f6f8b;");
     lay->addWidget(title, 0, 0, 1, 3);
     firstHint_ = new QLabel(panel);
@@ -57,9 +60,9 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
                               "border-radius:6px;padding:4px;");
     firstHint_->setMaximumWidth(460);
     lay->addWidget(firstHint_, 1, 0, 1, 3);
-    // A site's own picture in place of the heading.
-    QString udf = QString::fromStdString((core::globals().workDir / "udflogin.png").string());
-    if (QFileInfo::exists(udf)) title->setPixmap(QPixmap(udf));
+    // A site's own picture in place of the heading: in the working folder or along the search path.
+    if (const std::filesystem::path udf = core::findSiteFile("udflogin.png"); !udf.empty())
+        title->setPixmap(QPixmap(QString::fromStdString(udf.string())));
 
     lay->addWidget(new QLabel("帳號", panel), 2, 0);
     account_ = new QLineEdit(panel);
@@ -210,6 +213,11 @@ void Getpass::loginClick() {
             return;
         case core::LoginOutcome::Busy:
             core::msgbox("W帳號資料目前無法讀取(資料庫維護中?),請稍後再試");
+            return;
+        case core::LoginOutcome::Slowed:
+            core::msgbox(why);
+            password_->clear();
+            password_->setFocus();
             return;
         case core::LoginOutcome::Unreadable:
             // Not a wait: the account table itself cannot be read. Said as the data check says

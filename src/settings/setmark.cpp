@@ -1,5 +1,6 @@
 #include "settings/setmark.h"
 
+#include "core/backup.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/site_program.h"
@@ -58,6 +59,10 @@ void Setmark::wire() {
         connect(button(place("inc1_", p)), &QPushButton::clicked, this, [this, p] { stepDecimals(p, +1); });
     }
     connect(button("addrpic"), &QPushButton::clicked, this, &Setmark::addressClick);
+    // An empty backup drive means the user's own folder: the box says which.
+    if (auto* disk = control<ui::STextBox>("xbkdisk"))
+        disk->setPlaceholderText(QString::fromUtf8("空白:") +
+                                 QString::fromStdString(core::defaultBackupDisk().string()));
 
     // Page 5: one invoice printer at a time; the welcome text only for the WD-304.
     auto* two = control<ui::ChkBox>("chkbox4_1");

@@ -1,5 +1,6 @@
 #include "settings/settings_engine.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -268,6 +269,44 @@ core::SettingsValues storeAll(const SettingsWindowDef& w, const std::vector<Cont
             storeSetting(d, values[i], base.flags);
         } else if (d.kind == Kind::Value) {
             if (auto m = settingsValue(d.bound)) base.*m = storedValue(d.bound, values[i].text);
+        }
+    }
+    return base;
+}
+
+namespace {
+bool changed(const std::vector<ControlValue>& loaded, const std::vector<ControlValue>& now, size_t i) {
+    return i >= loaded.size() || loaded[i] != now[i];
+}
+}  // namespace
+
+core::SettingsChange changedPart(const SettingsWindowDef& w, const std::vector<ControlValue>& loaded,
+                                 const std::vector<ControlValue>& now) {
+    core::SettingsChange c;
+    for (size_t i = 0; i < w.defs.size() && i < now.size(); ++i) {
+        const SettingDef& d = w.defs[i];
+        if (!changed(loaded, now, i)) continue;
+        if (holdsFlags(d.kind)) {
+            c.stretches.push_back({d.string, d.pos, d.pos + d.len - 1});
+        } else if (d.kind == Kind::Value) {
+            if (auto m = settingsValue(d.bound)) c.texts.push_back(m);
+        }
+    }
+    return c;
+}
+
+core::SettingsValues storeChanged(const SettingsWindowDef& w, const std::vector<ControlValue>& loaded,
+                                  const std::vector<ControlValue>& now, core::SettingsValues base) {
+    for (size_t i = 0; i < w.defs.size() && i < now.size(); ++i) {
+        const SettingDef& d = w.defs[i];
+        if (!changed(loaded, now, i)) continue;
+        if (holdsFlags(d.kind)) {
+            ControlValue v = now[i];
+            // A spinner opened outside its range shows it as stored; a changed one is held to it.
+            if (d.kind == Kind::Spinner && d.max > d.min) v.number = std::clamp(v.number, d.min, d.max);
+            storeSetting(d, v, base.flags);
+        } else if (d.kind == Kind::Value) {
+            if (auto m = settingsValue(d.bound)) base.*m = storedValue(d.bound, now[i].text);
         }
     }
     return base;

@@ -154,4 +154,14 @@ std::vector<ControlValue> loadAll(const SettingsWindowDef& w, const core::Settin
 core::SettingsValues storeAll(const SettingsWindowDef& w, const std::vector<ControlValue>& values,
                               core::SettingsValues base);
 
+// What a save of the window writes: the controls whose value is not what they opened with (`loaded`,
+// in table order), each over its own places or value. A control left as it opened writes nothing,
+// so every stored character it holds stays, and what another window or station saved there since
+// stays too.
+core::SettingsChange changedPart(const SettingsWindowDef& w, const std::vector<ControlValue>& loaded,
+                                 const std::vector<ControlValue>& now);
+// `base` with the changed controls stored from `now`; the others leave `base` as it is.
+core::SettingsValues storeChanged(const SettingsWindowDef& w, const std::vector<ControlValue>& loaded,
+                                  const std::vector<ControlValue>& now, core::SettingsValues base);
+
 }  // namespace hd::settings

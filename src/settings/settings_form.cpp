@@ -160,11 +160,12 @@ void CounterBox::commitToData() {
             moved = now;
         }  // nothing written; the lock is not held while the question waits
         const bool en = core::globals().english();
-        const std::string ask = en ? "YThe current number was changed to " + *moved +
+        // Yes writes over the other station's number: No stands ready.
+        const std::string ask = en ? "The current number was changed to " + *moved +
                                          " at another station meanwhile. Set it to " + typed +
                                          " all the same?"
-                                   : "Y目前編號已被其他工作站改為 " + *moved + ",是否仍要改為 " + typed + "?";
-        if (core::msgbox(ask) != core::kYes) {
+                                   : "目前編號已被其他工作站改為 " + *moved + ",是否仍要改為 " + typed + "?";
+        if (!core::askNoFirst(ask)) {
             shown_ = *moved;
             setText(q(*moved));
             return;
@@ -381,8 +382,7 @@ QWidget* SettingsForm::makeControl(const SettingDef& d, const ControlValue& v, Q
         case Kind::Spinner: {
             auto* s = new ui::Spin(p, name);
             s->setFixedWidth(200);  // the number shows only with room between the two finger-wide buttons
-            s->setRange(d.min, d.max);
-            s->setValue(v.number);
+            s->setStoredValue(v.number, d.min, d.max);  // an unchanged value is shown and kept as stored
             return s;
         }
         case Kind::Port: {
@@ -470,7 +470,10 @@ std::vector<ControlValue> SettingsForm::values() const {
 bool SettingsForm::okClick() {
     commitPendingInput();  // bound boxes write what they hold, as on leaving them
     core::Globals& g = core::globals();
-    const core::SettingsValues edited = storeAll(def_, values(), g);
+    // Only what was changed since the window opened is written.
+    const std::vector<ControlValue> now = values();
+    const core::SettingsValues edited = storeChanged(def_, loaded_, now, g);
+    const core::SettingsChange change = changedPart(def_, loaded_, now);
     if (def_.check) {
         if (const std::string refusal = def_.check(edited); !refusal.empty()) {
             core::msgbox(refusal);
@@ -481,7 +484,7 @@ bool SettingsForm::okClick() {
     const std::string command = def_.auditCommand;
     if (def_.auditRows && g.auditOn()) core::insertlog(caption, "", command + "-START", "", "");
     std::string error;
-    if (!core::SettingsFile::update(g.settingsPath(), g, edited, def_.change(), &error)) {
+    if (!core::SettingsFile::update(g.settingsPath(), g, edited, change, &error)) {
         core::msgbox((g.english() ? "WThe settings file cannot be written: " : "W設定檔無法寫入:") + error);
         return false;
     }

@@ -6,8 +6,9 @@
 //
 // OK runs the one save of every settings window: the window's check over the values it would
 // store, the audit rows where the table asks for them, the locked save of the settings file
-// (core::SettingsFile::update: only the window's stretches and values, over the file as it is now,
-// memory only once the file is written), the closing message, and the window closes. A save that
+// (core::SettingsFile::update of changedPart: only the controls whose value changed since the window
+// opened, over the file as it is now, memory only once the file is written; an untouched control
+// keeps every stored character), the closing message, and the window closes. A save that
 // cannot be written says "W設定檔無法寫入:" with the reason and the window stays open, memory as
 // it was. Cancel closes without touching the flag strings; boxes bound to table fields have
 // written what they hold by then, as they do whenever they are left.

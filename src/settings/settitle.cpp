@@ -44,8 +44,8 @@ Settitle::Settitle(QWidget* parent) : StdForms("settitle", parent) {
         lay->addWidget(new QLabel(defs[i].caption, Form1()), static_cast<int>(i), 0);
         auto* e = new QLineEdit(Form1());
         e->setObjectName(QString("getkey%1").arg(i + 1));
-        e->setMaxLength(defs[i].width);  // characters, as the box counts them
-        ui::refuseUnencodable(e);        // the company's name and address are printed
+        ui::refuseUnencodable(e);          // the company's name and address are printed
+        ui::holdPlaces(e, defs[i].width);  // places, as the field and the printers count them
         e->setText(QString::fromStdString(std::string(cp950::rtrim(g.*(defs[i].value)))));
         lay->addWidget(e, static_cast<int>(i), 1);
         fields[i] = e;
@@ -79,9 +79,8 @@ void Settitle::okClick() {
     core::SettingsValues edited = g;
     core::SettingsChange change;
     for (size_t i = 0; i < defs.size(); ++i) {
-        // Each text keeps its whole width, blanks included, as the public always has.
-        QString t = fields[i]->text().left(defs[i].width);
-        edited.*(defs[i].value) = (t + QString(defs[i].width - t.size(), ' ')).toStdString();
+        // Each text keeps its whole width in places, blanks included, as the public always has.
+        edited.*(defs[i].value) = cp950::pad(fields[i]->text().toStdString(), defs[i].width);
         change.texts.push_back(defs[i].value);
     }
     // The file as it is now gets the nine texts; memory only once it is written.

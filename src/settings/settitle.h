@@ -14,14 +14,15 @@ class Settitle : public ui::StdForms {
 public:
     explicit Settitle(QWidget* parent = nullptr);
     std::array<QLineEdit*, 9> fields{};
-    // Takes the texts over, rewrites the settings file, says "S更新完成" and closes.
+    // Writes the nine texts over the settings file as it is now (then memory), says "S更新完成" and
+    // closes.
     void okClick();
     void cancelClick();
 
     struct Field {
         const char* name;     // the public's name
         const char* caption;
-        int width;
+        int width;  // code page 950 places (a Chinese character takes two)
         std::string core::SettingsValues::*value;
     };
     static const std::array<Field, 9>& fieldDefs();

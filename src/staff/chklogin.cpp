@@ -8,6 +8,7 @@
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/signin_guard.h"
 #include "platform/text/cp950.h"
 #include "staff/pickers.h"
 #include "ui/controls/controls.h"
@@ -16,11 +17,11 @@
 
 namespace hd::staff {
 
-StaffCheckResult checkStaff(db::Database& data, PadKind kind, const QString& account,
-                            const QString& password) {
+namespace {
+
+StaffCheckResult checkNow(db::Database& data, PadKind kind, const std::string& typed, const std::string& code,
+                          const QString& password) {
     StaffCheckResult r;
-    const std::string typed = account.toStdString();
-    const std::string code = cp950::pad(typed, 10);
     const bool withPassword = kind != PadKind::Chklogin3;
     try {
         if (!core::anyAccount(data)) {
@@ -49,6 +50,27 @@ StaffCheckResult checkStaff(db::Database& data, PadKind kind, const QString& acc
     } catch (const db::DbError&) {
         r.verdict = StaffCheck::Unreadable;
     }
+    return r;
+}
+
+}  // namespace
+
+StaffCheckResult checkStaff(db::Database& data, PadKind kind, const QString& account,
+                            const QString& password) {
+    const std::string typed = account.toStdString();
+    const std::string code = cp950::pad(typed, 10);
+    if (const int wait = core::signInWait(code)) {
+        StaffCheckResult r;
+        r.verdict = StaffCheck::Slowed;
+        r.waitSeconds = wait;
+        return r;
+    }
+    StaffCheckResult r = checkNow(data, kind, typed, code, password);
+    if (r.verdict == StaffCheck::Confirmed)
+        core::signInSucceeded(code);
+    else if (r.verdict == StaffCheck::Refused)
+        core::signInFailed(code, "人員刷卡確認視窗",
+                           kind == PadKind::Chklogin3 ? "無此帳號" : "帳號或密碼不符");
     return r;
 }
 
@@ -234,7 +256,8 @@ void Chklogin2::okClick() {
         checkStaff(session().db(), kind_, accountBox->text(), passwordBox ? passwordBox->text() : QString());
     if (r.verdict != StaffCheck::Confirmed) {
         core::msgbox(r.verdict == StaffCheck::Unreadable ? "W帳號資料目前無法讀取(資料庫維護中?),請稍後再試"
-                                                         : "S 無法通過驗證");
+                     : r.verdict == StaffCheck::Slowed ? core::signInWaitText(r.waitSeconds)
+                                                       : "S 無法通過驗證");
         if (keep) keep->setFocus();
         return;
     }

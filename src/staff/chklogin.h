@@ -27,17 +27,21 @@ struct StaffConfirm {
     bool manager() const { return confirmed && smark == 1 && secretGiven; }
 };
 
-enum class StaffCheck { Confirmed, Refused, Unreadable };
+// Slowed: the account failed too often at this station and must wait `waitSeconds`
+// (core/signin_guard.h); nothing was checked.
+enum class StaffCheck { Confirmed, Refused, Unreadable, Slowed };
 struct StaffCheckResult {
     StaffCheck verdict = StaffCheck::Refused;
     StaffConfirm who;
+    int waitSeconds = 0;
 };
 
 // The check of "確定" over USERMARK as it stands at this moment. The account is the typed text cut or
 // filled to 10 places and compared in all ten (case and a leading blank count, a blank account never
 // matches); the password goes through core::verifyPassword only, so a stored text that is no hash
 // never matches. While USERMARK has no live row only the bootstrap code passes (in both boxes of
-// chklogin2; class2 has no bootstrap account).
+// chklogin2; class2 has no bootstrap account). A refusal counts towards the account's wait and is
+// written to the audit log; a confirmation clears the count.
 StaffCheckResult checkStaff(db::Database& data, PadKind kind, const QString& account,
                             const QString& password);
 

@@ -44,7 +44,7 @@ long long readAttendance(db::DataSession& s, const std::string& workAlias, const
     db::SqlParams params = {from.toIso(), to.toIso()};
     const std::string prefix = staff.trimmed().toStdString();
     if (!prefix.empty()) {
-        db::TextCondition c = db::overShorter(db::Sql::fieldName(log, "salesno"), prefix);
+        db::TextCondition c = db::beginsWith(db::Sql::fieldName(log, "salesno"), prefix);
         sql += db::Sql(" AND ") + c.sql;
         params.insert(params.end(), c.params.begin(), c.params.end());
     }

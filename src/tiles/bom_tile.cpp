@@ -8,15 +8,30 @@
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
+#include "tiles/promotions.h"
+#include "tiles/sale_lines.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tiles {
 
 namespace {
 
-// An ordinary goods on this tile: raised on its line by 6/333; the line edit is run by the press
-// itself, after the line has its press-group key.
-constexpr TileRules kOrdinary{.merge = Switch{"6", 333}};
+// An ordinary goods on this tile: priced by 6/352 (cost by 1/328), raised on its line by 6/333; the
+// line edit, the tax and the pole display are the press's own, after the line has its press-group key.
+constexpr TileRules kOrdinary{.price = kProcessTilePrice, .merge = Switch{"6", 333}};
+
+// The tile's tax: the header's rate on a triplicate sale, line by line with 6/351 '1'.
+TaxRule processTax() {
+    return TaxRule{
+        .perLine = cashier::settingOn("6", 351), .addedKind = cashier::kTriplicate, .headerRate = true};
+}
+// Its pole display by 6/64: 6/67 '0' the 30-byte full-width text, else the "PRICE:" and "TOTAL:"
+// lines; it writes no customer display.
+PressOutputs processOutputs() {
+    PressOutputs out;
+    if (cashier::settingOn("6", 64)) out.pole = typeLayout(cashier::setting("6", 67) == "0" ? "0" : "1");
+    return out;
+}
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -132,16 +147,19 @@ bool pressProcessTile(ProcessHost& host, std::string_view code) {
     const std::string text(cp950::trim(code));
     if (text.empty()) return false;
     cashier::SaleDesk& d = host.desk();
+    const DeskOutputsHeld held(d);  // the tile writes its own displays
     const std::optional<cashier::Goods> goods = cashier::findGoodsByText(d.db(), text);
 
     if (!goods || prmarkOf(host.tileData(), goods->goodno) == 0) {
         const long long before = d.outp().integer("imaxno");
         const bool ok = pressGoods(host, text, kOrdinary);
         const long long key = d.outp().integer("imaxno");
+        const long long pk = d.currentPkno();
         if (ok && key != before) {  // a line appended: it opens a press group of its own
             d.goLine(key);
             d.items().replace("bpkno", static_cast<int64_t>(nextBatch(d.outp())));
         }
+        finishPress(host, pk, processTax(), processOutputs());
         if (ok && cashier::settingOn("6", 377)) host.editCurrentLine();
         return ok;
     }
@@ -162,8 +180,12 @@ bool pressProcessTile(ProcessHost& host, std::string_view code) {
             pklist1 += std::to_string(it.pkno) + ",";
         }
 
-    // The product's line through the desk (stopped goods refused, the next line key).
-    const long long productKey = d.addTileLine(goods->goodno);
+    // The product's line through the desk (stopped goods refused, the next line key), its cost and
+    // special tax the goods'.
+    const auto row = shopGoods(d.db(), goods->goodno);
+    const long long productKey = d.addTileLine(
+        goods->goodno,
+        cashier::LinePrice{form.lnPramount, row ? costByRule(kProcessTilePrice, *row) : Decimal()});
     if (productKey == 0) {
         host.linesChanged();
         return false;
@@ -174,6 +196,7 @@ bool pressProcessTile(ProcessHost& host, std::string_view code) {
     lines.replace("saleprice", form.lnPramount);
     lines.replace("saleprice2", form.lnPramount);
     lines.replace("bpkno", static_cast<int64_t>(batch));
+    if (row) lines.replace("stax", row->num("stax"));
     std::vector<long long> added{productKey};
 
     // One line for each chosen step: no goods, its name and 規格 text, the product's quantity.
@@ -211,8 +234,7 @@ bool pressProcessTile(ProcessHost& host, std::string_view code) {
     }
     host.keepProcessLists(productKey, pklist1, form.lcPklist2, form.lcPklist3);
     for (size_t i = 1; i < added.size(); ++i) host.keepProcessLists(added[i], pklist1, "", "");
-    d.goLine(productKey);
-    host.linesChanged();
+    finishPress(host, productKey, processTax(), processOutputs());
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "tiles/goods_press.h"
 
 #include <QFileInfo>
+#include <QVariantMap>
+#include <algorithm>
 
 #include "cashier/cashier_rules.h"
 #include "cashier/reads.h"
@@ -13,10 +15,15 @@
 #include "tiles/tax_tile.h"
 #include "tiles/tile_pole.h"
 #include "tiles/weighing.h"
+#include "ui/forms/window_table.h"
 
 namespace hd::tiles {
 
 namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 std::string part(std::string_view code, int start, int len) {
     if (start < 1 || len < 1 || start > cp950::width(code)) return {};
@@ -155,33 +162,60 @@ std::vector<long long> addComponentLines(TileHost& host, const std::string& prod
     return added;
 }
 
-bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
-                const std::optional<Weighing>& weighed) {
-    const std::string text(cp950::trim(code));
-    if (text.empty()) return false;
+std::optional<std::string> packChoice(TileHost& host, const std::string& goodno, bool soldOnly) {
+    db::Database& shop = host.desk().db();
+    std::vector<std::string> keys{goodno};
+    cashier::eachRow(host.tileData(), "GOODSW", db::Sql("\"pgoodno\" = ?"), {cashier::keyText(goodno, 20)},
+                     "\"goodno\"", [&](const cashier::Record& r) {
+                         keys.push_back(std::string(cp950::trim(r.text("goodno"))));
+                         return true;
+                     });
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    const auto own = goodsRow(shop, goodno);
+    const std::string ounit = own ? std::string(cp950::trim(own->text("unit"))) : std::string();
+    QVariantList rows;
+    for (const std::string& k : keys) {
+        const auto g = goodsRow(shop, k);
+        if (!g || (soldOnly && g->integer("stopmark") != 0)) continue;
+        Decimal pqty = goodsNumber(host, k, "pqty", "GOODSW");
+        if (pqty.isZero()) pqty = Decimal(1);
+        rows.push_back(QVariantMap{{"goodno", q(k)},
+                                   {"goodname", q(std::string(cp950::trim(g->text("goodname"))))},
+                                   {"unit", q(std::string(cp950::trim(g->text("unit"))))},
+                                   {"pgoodno", q(goodsText(host, k, "pgoodno", "GOODSW"))},
+                                   {"pqty", q(pqty.toString())},
+                                   {"ounit", q(ounit)},
+                                   {"gbarcode", q(std::string(cp950::trim(g->text("gbarcode"))))},
+                                   {"listprice", q(g->num("listprice").toString(host.desk().dec.price))}});
+    }
+    if (rows.size() < 2) return std::nullopt;
+    const QVariantMap back =
+        ui::openWindow("lookpgood", host.window(), QVariantList{QVariant(rows)}, "包裝選擇").toMap();
+    const std::string chosen = back.value("goodno").toString().trimmed().toStdString();
+    if (chosen.empty()) return std::nullopt;
+    return chosen;
+}
+
+namespace {
+
+// What the press does once the desk's own displays are held back. The current line at its end is
+// the one the tile shows.
+struct PressResult {
+    bool added = false;  // the sale has a line of the goods afterwards
+    bool edit = false;   // the host's line edit follows the displays
+};
+
+PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& rules,
+                      const std::optional<Weighing>& weighed) {
     cashier::SaleDesk& d = host.desk();
     db::Database& db = d.db();
-    if (rules.saleStop && saleStopped(host, text, core::globals()._xtoday)) return false;
+    const visits::Instant now = d.clock()();
+    const std::string ctmno(cp950::trim(d.outp().str("ctmno")));
 
-    // A tile with a pole layout of its own: the desk writes nothing on the pole display during the
-    // press, and the tile writes the current line in its layout when the press ends, whichever way.
-    struct OwnPole {
-        TileHost& host;
-        std::optional<PoleLayout> layout;
-        bool was;
-        ~OwnPole() {
-            host.desk().devices.pole.connected = was;
-            if (layout) showOnPole(host, *layout);
-        }
-    } ownPole{host, std::nullopt, d.devices.pole.connected};
-    if (rules.pole != TileRules::Pole::Desk) {
-        d.devices.pole.connected = false;
-        if (rules.pole == TileRules::Pole::GoodsTile && cashier::setting("6", 208) == "0" &&
-            cashier::setting("3", 91) >= "1")
-            ownPole.layout = settingsLayout("6", 381, 380, 382);
-        if (rules.pole == TileRules::Pole::PeopleTile && cashier::settingOn("", 300))
-            ownPole.layout = typeLayout(cashier::setting("", 387), cashier::setting("0", 171) != "0");
-    }
+    // The follow-up looks the tile's code up as a goods number: a tile carrying a barcode has none.
+    const std::optional<cashier::Record> own = goodsRow(db, text);
+    const bool followUp = rules.followUp && own && own->integer("pgmark") == 1;
 
     // The goods: a combined barcode's goods code first, then the whole code; by number, then barcode.
     std::optional<cashier::Goods> goods;
@@ -193,11 +227,24 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
         fromCombined = goods.has_value();
     }
     if (!goods) goods = cashier::findGoodsByText(db, text);
-    const std::optional<cashier::Record> row = goods ? goodsRow(db, goods->goodno) : std::nullopt;
+    std::optional<cashier::Record> row = goods ? goodsRow(db, goods->goodno) : std::nullopt;
     if (!goods || !row) {
         d.touchTile(text);  // says the goods is unknown and writes the totals again
         host.linesChanged();
-        return false;
+        return {};
+    }
+    std::string goodno = goods->goodno;
+
+    // The pack choice: the goods or one of its packs.
+    if (rules.packs && (host.serverMode() ? cashier::settingOn("6", 348) : cashier::settingOn("7", 66))) {
+        std::optional<std::string> chosen;
+        if (!serverRead([&] { chosen = packChoice(host, goodno, false); }, std::string(kNoChannel) + "002"))
+            return {};
+        if (chosen && *chosen != goodno)
+            if (auto r = goodsRow(db, *chosen)) {
+                goodno = std::string(cp950::trim(r->text("goodno")));
+                row = std::move(r);
+            }
     }
 
     // Weighed goods are read before any line changes (weighing.h); a weighing made before the press
@@ -207,51 +254,74 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
         // Nothing read, or no more than the tare: nothing is added or raised.
         core::msgbox(kNoWeight);
         finishPress(host, 0);
-        return false;
+        return {};
     }
     const Decimal added = read ? read->quantity : Decimal(1);
     const std::string weightText = read ? read->text : std::string();
     const bool byWeight = read.has_value();
 
+    // The price and cost by the tile's own settings: a combined barcode's price first (0: the list
+    // price), then the dated promotion price of the plain tile.
+    PriceChoice price = choosePrice(db, host.tileData(), rules.price, *row, ctmno, now.date, d.dec.price,
+                                    {.noDiscount = rules.nodismk && goodsFlag(host, goodno, "nodismk") == 1});
+    if (fromCombined) {
+        price.price = combined.price.isZero() ? row->num("listprice") : combined.price;
+        price.preset = false;
+    }
+    if (rules.dated && !host.serverMode()) {
+        const auto x = cashier::readFirst(host.tileData(), "GOODSX", db::Sql("\"goodno\" = ?"),
+                                          {cashier::keyText(goodno, 20)}, "\"goodno\"");
+        if (x && !x->num("promprice").isZero() && !x->date("bpdate").isEmpty() &&
+            !x->date("epdate").isEmpty() && x->date("bpdate") <= now.date && now.date <= x->date("epdate"))
+            price.price = x->num("promprice");
+    }
+    Decimal pqty = rules.packs ? goodsNumber(host, goodno, "pqty", "GOODSW") : Decimal(1);
+    if (pqty.isZero()) pqty = Decimal(1);
+
     // Raising the goods' own line instead of a second one.
-    long long pk = on(rules.merge) ? goodsLine(d, goods->goodno) : 0;
+    long long pk = on(rules.merge) ? goodsLine(d, goodno) : 0;
     bool appended = false;
     if (pk > 0) {
         d.goLine(pk);
         const Decimal was = d.items().num("tradeqty");
         d.changeQuantity([added](const Decimal& start) { return std::optional<Decimal>(start + added); });
         d.goLine(pk);
-        const Decimal now = d.items().num("tradeqty");
-        if (now != was) {
-            if (rules.lowStock && cashier::settingOn("9", 397)) warnLowStock(*row, now, d.dec.qty);
-            followComponents(d, goods->goodno, now);
+        const Decimal raised = d.items().num("tradeqty");
+        if (raised != was) {
+            if (rules.lowStock && cashier::settingOn("9", 397)) warnLowStock(*row, raised, d.dec.qty);
+            followComponents(d, goodno, raised);
+            if (rules.packs && host.serverMode()) {
+                d.goLine(pk);
+                d.items().replace("wtradeqty", (raised * pqty).round(d.dec.qty));
+                d.items().replace("gamount", (raised * d.items().num("saleprice")).round(d.dec.amount));
+            }
             d.recount();
             d.goLine(pk);
         }
     } else {
         // A kit's lines are the kit window's; the press ends on its goods line (the last line
         // when the window added none).
-        if (const long long kit = rules.kitWindow ? handToKit(host, *row) : 0) {
+        if (const long long kit = rules.kitWindow ? handToKit(host, *row, price) : 0) {
             finishPress(host, kit);
-            return false;
+            return {};
         }
         const long long before = d.outp().integer("imaxno");
-        d.touchTile(goods->goodno);
+        d.touchTile(goodno, cashier::LinePrice{price.price, price.cost});
         const long long key = d.outp().integer("imaxno");
         d.goLine(key);
         if (key == before || d.currentPkno() != key) {  // refused: stopped, no key left, too large
             host.linesChanged();
-            return false;
+            return {};
         }
         pk = key;
         appended = true;
         host.lineExtras.erase(pk);
         // The remark cut from the code stays even when the code was no combined barcode.
         if (!combined.remark.empty()) d.items().replace("rem", combined.remark);
-        if (fromCombined && !combined.price.isZero()) setPrice(d, combined.price);
         if (rules.lowStock && cashier::settingOn("9", 397))
             warnLowStock(*row, d.items().num("tradeqty"), d.dec.qty);
-        if (rules.people) copyShares(host, pk, goods->goodno);
+        if (rules.shares != TileRules::Shares::None)
+            copyShares(host, pk, goodno, rules.shares == TileRules::Shares::ByMode);
         if (byWeight) {
             d.changeQuantity([added](const Decimal&) { return std::optional<Decimal>(added); });
             d.goLine(pk);
@@ -260,21 +330,21 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
                 // counted as one piece, so it goes again; its key stays taken.
                 d.cancelLine();
                 host.linesChanged();
-                return false;
+                return {};
             }
             // The goods tile's remark: the combined barcode's, a blank and the weight text.
             const std::string rem = rules.combined ? combined.remark + " " + weightText : weightText;
             d.items().replace("rem", cp950::cut(rem, 40));
         }
+        if (rules.packs) {
+            d.goLine(pk);
+            db::Cursor& l = d.items();
+            l.replace("goodno2", goodsText(host, goodno, "pgoodno", "GOODSW"));
+            l.replace("wtradeqty", (l.num("tradeqty") * pqty).round(d.dec.qty));
+            if (host.serverMode()) l.replace("gamount", l.num("tradeqty") * l.num("saleprice"));
+        }
     }
-    if (rules.people) {
-        askPeople(host, pk, goods->goodno);
-        // The tax by 6/41: the taxable amount line by line, 5 % on a triplicate sale.
-        d.goLine(pk);
-        applyTileTax(host,
-                     TaxRule{.perLine = cashier::settingOn("6", 41), .addedKind = cashier::kTriplicate});
-        d.goLine(pk);
-    }
+    if (rules.headCount) askPeople(host, pk, goodno);
 
     // Quantity tiers price the line by its quantity; goods without tiers keep their price.
     std::optional<Decimal> tiered;
@@ -290,18 +360,10 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
 
     if (rules.components && appended && host.softwareVariant() == "001" && cashier::settingOn("7", 84) &&
         row->integer("cobmk") == 1)
-        addComponentLines(host, goods->goodno, Decimal(1));
+        addComponentLines(host, goodno, Decimal(1));
 
     if (rules.promotions) {
-        // The preset-price flag of the price the desk charged the member.
-        const std::string ctmno(cp950::trim(d.outp().str("ctmno")));
-        const visits::Instant now = d.clock()();
-        char mode = cashier::setting("4", 385)[0];  // the desk prices modes '0' to '3' only
-        if (mode < '0' || mode > '3') mode = '0';
-        const PriceChoice member = choosePrice(db, host.tileData(), mode, *row, memberTerms(db, ctmno), ctmno,
-                                               now.date, d.dec.price);
-        const bool preset = !(fromCombined && !combined.price.isZero()) && member.preset;
-        const bool kept = applyPromotions(host, pk, *row, preset,
+        const bool kept = applyPromotions(host, pk, *row, price.preset,
                                           {.timeLimited = cashier::settingOn("9", 299),
                                            .quantity = cashier::settingOn("9", 300),
                                            .presetYields = cashier::setting("a", 241) == "0",
@@ -310,13 +372,10 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
                                            .windowDay = now.date,
                                            .weekdayOf = now.date,
                                            .hhmm = now.time().substr(0, 5),
-                                           .unpromoted = tiered ? *tiered : member.price,
+                                           .unpromoted = tiered ? *tiered : price.price,
                                            .reading = nullptr});
         finishPress(host, pk);
-        if (!kept) {
-            if (on(rules.lineEdit) || on(rules.lineEditToo)) host.editCurrentLine();
-            return false;
-        }
+        if (!kept) return {.added = false, .edit = true};
     }
 
     d.goLine(pk);
@@ -325,10 +384,42 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
         host.showPhoto(!file.empty() && QFileInfo::exists(QString::fromStdString(file)) ? file
                                                                                         : "emplogo.bmp");
     }
-    if (rules.followUp && row->integer("pgmark") == 1) host.followUp();
+    if (followUp) host.followUp();
     host.linesChanged();
-    if (on(rules.lineEdit) || on(rules.lineEditToo)) host.editCurrentLine();
-    return true;
+    return {.added = true, .edit = true};
+}
+
+}  // namespace
+
+bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
+                const std::optional<Weighing>& weighed) {
+    const std::string text(cp950::trim(code));
+    if (text.empty()) return false;
+    cashier::SaleDesk& d = host.desk();
+    if (rules.saleStop && saleStopped(host, text, core::globals()._xtoday)) return false;
+
+    // The tile's own outputs, decided before the desk's are held back.
+    PressOutputs out{.display = rules.display};
+    if (rules.pole == TileRules::Pole::GoodsTile && cashier::setting("6", 208) == "0" &&
+        d.devices.pole.connected)
+        out.pole = settingsLayout("6", 381, 380, 382);
+    if (rules.pole == TileRules::Pole::PlainTile && cashier::settingOn("", 300))
+        out.pole = typeLayout(cashier::setting("", 387), cashier::setting("0", 171) != "0");
+
+    PressResult r;
+    {
+        const DeskOutputsHeld held(d);
+        r = pressHeld(host, text, rules, weighed);
+        if (rules.taxByLine) {
+            const long long current = d.currentPkno();
+            applyTileTax(host, TaxRule{.perLine = on(rules.taxByLine), .addedKind = cashier::kTriplicate});
+            d.goLine(current);
+        }
+    }
+    showPressOutputs(host, out);
+    host.linesChanged();
+    if (r.edit && (on(rules.lineEdit) || on(rules.lineEditToo))) host.editCurrentLine();
+    return r.added;
 }
 
 }  // namespace hd::tiles

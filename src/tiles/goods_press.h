@@ -5,10 +5,14 @@
 //
 //   pressGoods(host, "4710001");   // goods number, barcode or combined barcode
 //
+// The line is priced and costed by the tile's own settings (TileRules::price), not the cashier's.
 // Around the desk's line the press adds what a tile does beyond the main input box: the combined
 // barcode's price and remark (5/206), raising the goods' existing line instead of appending one
 // (9/393, its component lines following), quantity-tier prices (9/392), the photo panel, the
-// host's follow-up for `pgmark` goods and its line edit (7/255).
+// host's follow-up for `pgmark` goods and its line edit (7/255); for the plain tiles the pack
+// choice, the dated promotion price, commission shares, the head count and the tax. The desk's own
+// displays are held back during the press; the tile's pole display and customer display follow
+// the press by its rules.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +20,7 @@
 
 #include "platform/text/decimal.h"
 #include "tiles/tile_host.h"
+#include "tiles/tile_settings.h"
 
 namespace hd::tiles {
 
@@ -35,14 +40,9 @@ struct Tiers {
 };
 std::optional<Decimal> tierPrice(const Tiers& t, const Decimal& qty);
 
-// A switch of the flag strings: on when its place holds '1'.
-struct Switch {
-    const char* suffix;
-    int pos;
-};
-
 // What a kind of sale tile does around the desk's line.
 struct TileRules {
+    PriceRule price = kGoodsTilePrice;              // how the new line is priced and costed
     std::optional<Switch> merge = std::nullopt;     // raise the goods' existing line instead of appending one
     std::optional<Switch> lineEdit = std::nullopt;  // run the host's quantity-and-price edit after the press
     std::optional<Switch> lineEditToo = std::nullopt;  // a second switch that also asks for it
@@ -53,18 +53,33 @@ struct TileRules {
     bool photo = false;                                // the host's photo panel
     bool saleStop = false;                             // the sale stops of ENDSALES
     bool promotions = false;  // time-limited (9/299) and quantity promotions (9/300), a/241
-    bool people = false;      // people count (5/123) and commission shares
+    bool people = false;      // the people-count tile: the host's `pnoweight`, the scale's text form
+    bool headCount = false;   // in server mode with 5/123 '1', goods flagged `peoplemk`: `peopleadd`
+    // The goods' commission shares onto a new line: by mode (local 5/293 with 5/400, server 5/324
+    // with 5/325), or by 5/293 with 5/400 in both modes.
+    enum class Shares { None, ByMode, Local } shares = Shares::None;
     bool kitWindow = false;   // kits (`bommark`, 1/399 '!') handed to the kit window `bomadd`
     bool components = false;  // an assembled product's component lines (7/84, variant "001")
+    // The plain tile's goods terms: the dated promotion price (GOODSX bpdate … epdate, promprice, local
+    // mode), the pack choice (7/66; in server mode 6/348) and a new line's base goods (`goodno2`) and
+    // quantity in base units (`wtradeqty`).
+    bool dated = false, packs = false;
+    // Goods flagged not discountable (`GOODSX.nodismk`) keep the list price under the discount modes.
+    bool nodismk = false;
+    // The tax after the press: 5 % on a triplicate sale, the taxable amount line by line by this switch.
+    std::optional<Switch> taxByLine = std::nullopt;
     // Weighed goods read on the host's scale (0/172, 0/173): the goods tile's way, or the plain
     // tile's (also 0/183; the people-count tile also the host's `pnoweight`).
     enum class Weigh { No, GoodsTile, PlainTile } weigh = Weigh::No;
-    // The pole display in the tile's own layout instead of the desk's: the goods tile's (6/208 '0'
-    // with 3/91 at '1' or more; 6/381, 6/380, 6/382), the people-count tile's (1/300; type 1/387).
-    enum class Pole { Desk, GoodsTile, PeopleTile } pole = Pole::Desk;
+    // The pole display in the tile's own layout (the desk writes none during a tile's press): none;
+    // the goods tile's (6/208 '0' with the cashier's own pole display on, 4/67; 6/381, 6/380,
+    // 6/382); the plain tiles' (1/300; type 1/387).
+    enum class Pole { None, GoodsTile, PlainTile } pole = Pole::None;
+    TileDisplay display = TileDisplay::None;
 };
 // The goods tile: every extra, its switches in strings 5, 7 and 9.
-inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
+inline constexpr TileRules kGoodsTile{.price = kGoodsTilePrice,
+                                      .merge = Switch{"9", 393},
                                       .lineEdit = Switch{"7", 255},
                                       .combined = true,
                                       .tiers = true,
@@ -75,22 +90,38 @@ inline constexpr TileRules kGoodsTile{.merge = Switch{"9", 393},
                                       .promotions = true,
                                       .components = true,
                                       .weigh = TileRules::Weigh::GoodsTile,
-                                      .pole = TileRules::Pole::GoodsTile};
-// The plain goods tile: the line merged by 6/34, the edit by 6/33, kits to the kit window.
-inline constexpr TileRules kPlainTile{.merge = Switch{"6", 34},
+                                      .pole = TileRules::Pole::GoodsTile,
+                                      .display = TileDisplay::GoodsTile};
+// The plain goods tile: priced by 6/32 (cost 6/40) with its dated promotion price, the pack choice,
+// the line merged by 6/34, the edit by 6/33, kits to the kit window, the commission shares by 5/293
+// with 5/400, the head count in server mode (5/123), the tax by 6/41, the pole display by 1/300 and
+// the customer display by 6/84 and 6/85.
+inline constexpr TileRules kPlainTile{.price = kPlainTilePrice,
+                                      .merge = Switch{"6", 34},
                                       .lineEdit = Switch{"6", 33},
+                                      .headCount = true,
+                                      .shares = TileRules::Shares::Local,
                                       .kitWindow = true,
-                                      .weigh = TileRules::Weigh::PlainTile};
-// The people-count tile: as the plain tile, its edit also by 0/181; in server mode the people count
-// of goods flagged `peoplemk` (5/123), the commission shares of the goods (5/293 with 5/400, in
-// server mode 5/324 with 5/325), and kits (`bommark`, 1/399 '!') handed to the kit window `bomadd`.
-inline constexpr TileRules kPeopleTile{.merge = Switch{"6", 34},
+                                      .dated = true,
+                                      .packs = true,
+                                      .taxByLine = Switch{"6", 41},
+                                      .weigh = TileRules::Weigh::PlainTile,
+                                      .pole = TileRules::Pole::PlainTile,
+                                      .display = TileDisplay::PlainTile};
+// The people-count tile: as the plain tile without its goods terms, its edit also by 0/181; the
+// commission shares by mode, the people count in server mode (5/123).
+inline constexpr TileRules kPeopleTile{.price = kPlainTilePrice,
+                                       .merge = Switch{"6", 34},
                                        .lineEdit = Switch{"6", 33},
                                        .lineEditToo = Switch{"0", 181},
                                        .people = true,
+                                       .headCount = true,
+                                       .shares = TileRules::Shares::ByMode,
                                        .kitWindow = true,
+                                       .taxByLine = Switch{"6", 41},
                                        .weigh = TileRules::Weigh::PlainTile,
-                                       .pole = TileRules::Pole::PeopleTile};
+                                       .pole = TileRules::Pole::PlainTile,
+                                       .display = TileDisplay::PlainTile};
 
 // What a press says when the sale's totals could not hold its lines (which then do not stay).
 inline constexpr const char* kTotalsTooLarge = "S 金額超出範圍,無法計算,請重新輸入";
@@ -104,6 +135,11 @@ std::string componentWord();
 // The component lines of an assembled product (its BOM and BITEM rows in the tiles' data) for
 // `qty` products, appended after the product's line; their keys. None without a bill of materials.
 std::vector<long long> addComponentLines(TileHost& host, const std::string& prodno, const Decimal& qty);
+
+// The pack choice: the goods and the packs of it (`GOODSW.pgoodno`; with `soldOnly` only those not
+// stopped), in goods order; with more than one, the one picked in `lookpgood`. Nullopt when none
+// was picked or there was no choice.
+std::optional<std::string> packChoice(TileHost& host, const std::string& goodno, bool soldOnly);
 
 // The press. Nothing for an empty code. True when the sale has a line of the goods afterwards.
 // A weighing made before the press (the goods-group tile's own): the quantity and the weight text.

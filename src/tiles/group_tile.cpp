@@ -35,8 +35,10 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// The goods line goes in as the plain tile puts it, merged by 6/34; the host's edit is not run.
-constexpr TileRules kGroupGoods{.merge = Switch{"6", 34}, .kitWindow = true};
+// The goods line goes in as the plain tile puts it: priced by 6/32 (cost 6/40), not discounted when
+// flagged so, merged by 6/34; the host's edit is not run, and the tile writes its displays itself.
+constexpr TileRules kGroupGoods{
+    .price = kPlainTilePrice, .merge = Switch{"6", 34}, .kitWindow = true, .nodismk = true};
 
 // PROMO rows of the goods whose days hold `day` and whose times hold `hhmm`.
 std::vector<cashier::Record> promotionsOf(TileHost& host, const std::string& goodno, const Date& day,
@@ -50,23 +52,6 @@ std::vector<cashier::Record> promotionsOf(TileHost& host, const std::string& goo
             return true;
         });
     return out;
-}
-
-// The unit price of a goods for the member by the desk's mode: a goods flagged not discountable
-// keeps its list price under the discount modes '2' and '3'. `rate` is the discount factor of the
-// goods pressed (a group's own for its members).
-Decimal unitPrice(const cashier::Record& g, const MemberTerms& m, const Decimal& rate, bool noDiscount,
-                  int decimals) {
-    const std::string mode = cashier::setting("4", 385);
-    const Decimal list = g.num("listprice");
-    const Decimal dealer = m.level == 0                   ? list
-                           : m.level >= 1 && m.level <= 5 ? g.num("listprice" + std::to_string(m.level))
-                                                          : Decimal();
-    Decimal p = list;
-    if (mode == "1") p = dealer;
-    if (mode == "2") p = noDiscount ? list : (dealer * rate).round(decimals);
-    if (mode == "3") p = noDiscount ? list : (dealer * m.rate).round(decimals);
-    return p.isZero() ? list : p;
 }
 
 void setLine(cashier::SaleDesk& d, const std::string& goodno, const Decimal& qty, const Decimal& price) {
@@ -159,45 +144,8 @@ std::optional<GroupWeighing> weighGroup(TileHost& host, const cashier::Record& g
     return g;
 }
 
-// The pack choice: the goods and the packs of it (GOODSW.pgoodno) still sold, in goods order; with
-// more than one, the one picked in `lookpgood` (none picked: the goods itself).
-std::optional<std::string> packChoice(TileHost& host, const std::string& goodno) {
-    db::Database& shop = host.desk().db();
-    std::vector<std::string> keys{goodno};
-    cashier::eachRow(host.tileData(), "GOODSW", db::Sql("\"pgoodno\" = ?"), {cashier::keyText(goodno, 20)},
-                     "\"goodno\"", [&](const cashier::Record& r) {
-                         keys.push_back(std::string(cp950::trim(r.text("goodno"))));
-                         return true;
-                     });
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    const auto own = shopGoods(shop, goodno);
-    const std::string ounit = own ? std::string(cp950::trim(own->text("unit"))) : std::string();
-    QVariantList rows;
-    for (const std::string& k : keys) {
-        const auto g = shopGoods(shop, k);
-        if (!g || g->integer("stopmark") != 0) continue;
-        Decimal pqty = goodsNumber(host, k, "pqty", "GOODSW");
-        if (pqty.isZero()) pqty = Decimal(1);
-        rows.push_back(QVariantMap{{"goodno", q(k)},
-                                   {"goodname", q(std::string(cp950::trim(g->text("goodname"))))},
-                                   {"unit", q(std::string(cp950::trim(g->text("unit"))))},
-                                   {"pgoodno", q(goodsText(host, k, "pgoodno", "GOODSW"))},
-                                   {"pqty", q(pqty.toString())},
-                                   {"ounit", q(ounit)},
-                                   {"gbarcode", q(std::string(cp950::trim(g->text("gbarcode"))))},
-                                   {"listprice", q(g->num("listprice").toString(host.desk().dec.price))}});
-    }
-    if (rows.size() < 2) return std::nullopt;
-    const QVariantMap back =
-        ui::openWindow("lookpgood", host.window(), QVariantList{QVariant(rows)}, "包裝選擇").toMap();
-    const std::string chosen = back.value("goodno").toString().trimmed().toStdString();
-    if (chosen.empty()) return std::nullopt;
-    return chosen;
-}
-
 // A goods group: a line for each member goods picked, each numbered by its key; none for the group.
-long long groupLines(TileHost& host, const cashier::Record& group, const MemberTerms& member) {
+long long groupLines(TileHost& host, const cashier::Record& group) {
     cashier::SaleDesk& d = host.desk();
     const std::string key(cp950::trim(group.text("goodno")));
     std::vector<cashier::Record> members;
@@ -222,13 +170,17 @@ long long groupLines(TileHost& host, const cashier::Record& group, const MemberT
         ui::openWindow("lookpgitemno", host.window(), {2, 2, q(key), listed}, "貨組明細").toMap();
     if (back.value("cShowmk").toString().trimmed() == "NOSHOW") return 0;
     const QStringList picked = back.value("selected").toStringList();
-    const Decimal rate = rateOf(group.num("discrate"));
-    const bool noDiscount = goodsFlag(host, key, "nodismk") == 1;
+    // Each member's own prices for the sale's member, with the group's discount factor and flag.
+    const PriceTerms terms{.noDiscount = goodsFlag(host, key, "nodismk") == 1,
+                           .goodsRate = rateOf(group.num("discrate"))};
+    const std::string ctmno(cp950::trim(d.outp().str("ctmno")));
+    const Date today = d.clock()().date;
     long long last = 0;
     for (const cashier::Record& g : members) {
         const std::string goodno(cp950::trim(g.text("goodno")));
         if (!picked.contains(q(goodno))) continue;
-        const Decimal price = unitPrice(g, member, rate, noDiscount, d.dec.price);
+        const Decimal price =
+            choosePrice(d.db(), host.tileData(), kPlainTilePrice, g, ctmno, today, d.dec.price, terms).price;
         const long long k = newLine(host);
         if (!k) break;
         db::Cursor& l = d.items();
@@ -284,7 +236,7 @@ void groupPole(TileHost& host) {
     if (r.failed()) d.noteFailure("客顯器", r.error);
 }
 
-// The customer display after the desk's hand-over: the second text line with this press's weight
+// The customer display after the lines were handed over: the second text line with this press's weight
 // (0/184 '1'), and the gross, tare and net weight of a press that weighed its goods.
 void groupHandover(TileHost& host, const std::optional<GroupWeighing>& weighed) {
     cashier::SaleDesk& d = host.desk();
@@ -312,6 +264,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
     const std::string key(cp950::trim(code));
     if (key.empty()) return true;
     cashier::SaleDesk& d = host.desk();
+    const DeskOutputsHeld held(d);  // the tile writes its own displays
     db::Database& shop = d.db();
     auto end = [&host] {
         host.tileBoxes.inputMode = cashier::modeWord(cashier::SearchMode::Goods);
@@ -325,7 +278,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
         return false;
     }
     if (goods && cashier::settingOn("7", 66))
-        if (const auto chosen = packChoice(host, goodno); chosen && *chosen != goodno) {
+        if (const auto chosen = packChoice(host, goodno, true); chosen && *chosen != goodno) {
             goodno = *chosen;
             goods = shopGoods(shop, goodno);
         }
@@ -367,12 +320,6 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
             l.replace("wtradeqty", (l.num("tradeqty") * pqty).round(d.dec.qty));
             if (touched > before) l.replace("goodno2", goodsText(host, goodno, "pgoodno", "GOODSW"));
             if (touched > before && weighed) l.replace("gnote1", weighed->tare.toString(4));
-            // Not discountable: the list price under the discount modes, for a new line.
-            const std::string mode = cashier::setting("4", 385);
-            if (touched > before && goodsFlag(host, goodno, "nodismk") == 1 && (mode == "2" || mode == "3")) {
-                l.replace("saleprice", goods->num("listprice"));
-                l.replace("saleprice2", goods->num("listprice"));
-            }
             if (cashier::settingOn("7", 310)) {
                 const Decimal left = goods->num("quantity") - l.num("tradeqty");
                 if (left < goods->num("safeqty"))
@@ -380,19 +327,21 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
             }
         }
     }
-    const MemberTerms member = memberTerms(shop, d.outp().str("ctmno"));
     if (goods && !host.serverMode() && cashier::settingOn("9", 130)) {
         if (quantity.sign() > 0) matchingPromotion(host, key, quantity);
     }
     if (group && !host.serverMode())
-        if (const long long k = groupLines(host, *goods, member)) touched = k;
+        if (const long long k = groupLines(host, *goods)) touched = k;
     if (goods && touched) askPeople(host, touched, goodno);
-    // The tile drives the pole display itself (1/300), after the desk's refresh.
+    // The tile drives the pole display (1/300) and the customer display (6/84, 6/85) itself, after the
+    // recount.
     finishPress(host, touched,
-                TaxRule{.perLine = cashier::settingOn("6", 41), .addedKind = cashier::kTriplicate}, false,
-                PoleLayout{});
+                TaxRule{.perLine = cashier::settingOn("6", 41), .addedKind = cashier::kTriplicate});
     if (cashier::settingOn("", 300)) groupPole(host);
-    if (cashier::settingOn("6", 84) && cashier::setting("6", 85) == "0") groupHandover(host, weighed);
+    if (cashier::settingOn("6", 84) && cashier::setting("6", 85) == "0") {
+        showOnCustomerDisplay(host, TileDisplay::PlainTile);
+        groupHandover(host, weighed);
+    }
     if (cashier::settingOn("6", 33)) host.hostAction();
     end();
     return true;

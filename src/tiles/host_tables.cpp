@@ -148,6 +148,9 @@ void addSaleAndPromotionTables(db::Catalogue& c) {
         {"gitemno", C(20)},      // the group a goods belongs to
         {"nodismk", I()},        // 1: not discountable
         {"repeat", I()},         // 1: warn on a second purchase the same day
+        {"bpdate", D()},         // the plain tile's promotion period, both days included,
+        {"epdate", D()},
+        {"promprice", N(14, 4)}, // and its promotion price (0: none)
     }, {Tag("goodno", "goodno"), Tag("gitemno", "gitemno + goodno")}});
 
     // clang-format on
@@ -167,8 +170,13 @@ const db::Catalogue& tileCatalogue() {
 
 std::unique_ptr<db::Database> openTileData(const std::string& file) {
     std::unique_ptr<db::Database> d = db::Database::open(file, tileCatalogue());
-    for (const db::TableDef& t : tileCatalogue().tables())
-        if (!d->hasTable(t.name)) d->createFreeTable(t.name);
+    // A table of an earlier layout is brought to the current one with its rows.
+    for (const db::TableDef& t : tileCatalogue().tables()) {
+        if (!d->hasTable(t.name))
+            d->createFreeTable(t.name);
+        else if (!d->tableMatches(t.name))
+            d->rebuildTable(t.name);
+    }
     return d;
 }
 

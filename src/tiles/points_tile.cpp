@@ -10,6 +10,7 @@
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_tile.h"
+#include "tiles/promotions.h"
 #include "tiles/sale_lines.h"
 
 namespace hd::tiles {
@@ -18,6 +19,7 @@ bool pressPointsTile(TileHost& host, std::string_view code) {
     const std::string goodno(cp950::trim(code));
     if (goodno.empty()) return true;
     cashier::SaleDesk& d = host.desk();
+    const DeskOutputsHeld held(d);  // the tile writes its own displays
     db::Database& shop = d.db();
     std::optional<cashier::Record> goods;
     if (!serverRead([&] { goods = shopGoods(shop, goodno); })) return false;
@@ -33,13 +35,16 @@ bool pressPointsTile(TileHost& host, std::string_view code) {
         const long long type = goods->integer("pointtype");
         const Decimal per = goods->num("pointqty");
         const Decimal points = type == 1 ? Decimal() : type == 3 ? Decimal() - per : per;
-        const Decimal price = goods->num("listprice");
+        const PriceChoice chosen =
+            choosePrice(shop, host.tileData(), kPointsTilePrice, *goods,
+                        std::string(cp950::trim(d.outp().str("ctmno"))), d.clock()().date, d.dec.price);
+        const Decimal price = chosen.price;
         db::Cursor& l = d.items();
         l.replace("goodno", goodno);
         l.replace("tradeqty", Decimal(1));
         l.replace("saleprice", price);
         l.replace("saleprice2", price);
-        l.replace("cost", cashier::settingOn("2", 267) ? goods->num("scost") : goods->num("cost"));
+        l.replace("cost", chosen.cost);
         l.replace("goodno2", goodsText(host, goodno, "pgoodno", "GOODSW"));
         host.lineExtras[k].pointqty = points;
 
@@ -61,9 +66,12 @@ bool pressPointsTile(TileHost& host, std::string_view code) {
             total = total + (c.num("tradeqty") * it->second.pointqty).round(d.dec.qty);
     });
     host.tileBoxes.points = total.round(d.dec.qty);
+    // The pole display by 4/67 and 4/70; this tile writes no customer display.
+    PressOutputs out;
+    if (cashier::settingOn("4", 67))
+        out.pole = typeLayout(cashier::setting("4", 70), cashier::setting("4", 322) != "0", true);
     finishPress(host, k, TaxRule{.addedKind = cashier::kTriplicate, .headerRate = true, .writeBase = false},
-                cashier::settingOn("4", 67),
-                typeLayout(cashier::setting("4", 70), cashier::setting("4", 322) != "0", true));
+                out);
     return true;
 }
 

@@ -38,31 +38,60 @@ void setLinePrice(cashier::SaleDesk& d, const Decimal& price) {
 
 }  // namespace
 
-PriceChoice choosePrice(db::Database& shop, db::Database& tiles, char mode, const cashier::Record& goods,
-                        const MemberTerms& member, const std::string& ctmno, const Date& today,
-                        int priceDecimals, int maxLevel) {
-    const Decimal list = goods.num("listprice");
-    const int level = member.level;
-    const Decimal dealer = level == 0                        ? list
-                           : level >= 1 && level <= maxLevel ? goods.num("listprice" + std::to_string(level))
-                                                             : Decimal();
-    const Decimal goodsRate = rateOf(goods.num("discrate"));
+Decimal costByRule(const PriceRule& rule, const cashier::Record& goods) {
+    if (!rule.cost) return Decimal();
+    const std::string v = cashier::setting(rule.cost->suffix, rule.cost->pos);
+    return !v.empty() && v[0] == rule.standardCost ? goods.num("scost") : goods.num("cost");
+}
+
+PriceChoice choosePrice(db::Database& shop, db::Database& tiles, const PriceRule& rule,
+                        const cashier::Record& goods, const std::string& ctmno, const Date& today,
+                        int priceDecimals, const PriceTerms& terms) {
     PriceChoice c;
+    c.cost = costByRule(rule, goods);
+    const Decimal list = goods.num("listprice");
+    const std::string modeText = rule.mode ? cashier::setting(rule.mode->suffix, rule.mode->pos) : "0";
+    const char mode = modeText.empty() || modeText[0] > rule.lastMode ? '0' : modeText[0];
+    if (rule.discountGoodsAtList && list.sign() < 0 &&
+        std::string(cp950::trim(goods.text("kindno"))).rfind("折扣", 0) == 0) {
+        c.price = list;
+        return c;
+    }
+    MemberTerms member = memberTerms(shop, ctmno);
+    if (rule.dealerOff && cashier::setting(rule.dealerOff->suffix, rule.dealerOff->pos) == "0")
+        member.level = 0;
+    const int level = member.level;
+    const Decimal dealer = level == 0 ? list
+                           : level >= 1 && level <= rule.maxLevel
+                               ? goods.num("listprice" + std::to_string(level))
+                               : Decimal();
+    const Decimal goodsRate = terms.goodsRate ? *terms.goodsRate : rateOf(goods.num("discrate"));
     const std::string goodno(cp950::trim(goods.text("goodno")));
+    // A sale without a member has no price list and no last price of its own.
+    const bool withMember = !cp950::trim(ctmno).empty();
     switch (mode) {
         case '1':
             c.price = dealer;
             c.preset = level != 0 && !dealer.isZero();
             break;
         case '2':
+            if (terms.noDiscount) {
+                c.price = list;
+                break;
+            }
             c.price = (dealer * goodsRate).round(priceDecimals);
             c.preset = goodsRate != Decimal(1);
             break;
         case '3':
+            if (terms.noDiscount) {
+                c.price = list;
+                break;
+            }
             c.price = (dealer * member.rate).round(priceDecimals);
             c.preset = member.rate != Decimal(1);
             break;
         case '4':
+            if (!withMember) break;
             if (const auto r = cashier::readFirst(
                     tiles, "CGITEM", db::Sql("\"goodno\" = ? AND \"ctmno\" = ?"),
                     {cashier::keyText(goodno, 20), cashier::keyText(ctmno, 10)}, "\"_recno\"")) {
@@ -74,6 +103,7 @@ PriceChoice choosePrice(db::Database& shop, db::Database& tiles, char mode, cons
             }
             break;
         case '5':
+            if (!withMember) break;
             if (const auto r = cashier::readFirst(shop, "OPITEM", db::Sql("\"goodno\" = ? AND \"ctmno\" = ?"),
                                                   {cashier::keyText(goodno, 20), cashier::keyText(ctmno, 10)},
                                                   "\"tradedate\" DESC, \"_recno\" DESC")) {

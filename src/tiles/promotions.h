@@ -4,7 +4,7 @@
 // then), the limit-price floor, and the quantity promotion that lets an add-on goods be picked at a
 // promotion price once enough of the goods is bought.
 //
-//   PriceChoice p = choosePrice(shop, tiles, '1', goods, terms, "M1", today, 0);
+//   PriceChoice p = choosePrice(shop, tiles, kPlainTilePrice, goods, "M1", today, 0);
 //   PromoOutcome o = timeLimited(promotionRow(tiles, "PROMOTION1", "G1", day, "10:00"), ...);
 #include <functional>
 #include <optional>
@@ -15,23 +15,36 @@
 #include "platform/text/decimal.h"
 #include "tiles/sale_lines.h"
 #include "tiles/tile_host.h"
+#include "tiles/tile_settings.h"
 
 namespace hd::tiles {
 
-// The unit price of a new line and whether it is a preset price (one the member's terms set), which
-// keeps a promotion from undercutting it.
+// The unit price of a new line, whether it is a preset price (one the member's terms set, which
+// keeps a promotion from undercutting it), and the line's cost.
 struct PriceChoice {
     Decimal price;
     bool preset = false;
+    Decimal cost;
 };
-// By mode: '0' the list price; '1' the dealer price of the member's level (listprice1 … listprice
-// `maxLevel`; a level above prices as 0); '2' that × the goods' discount factor; '3' that × the
-// member's factor (rounded to `priceDecimals`); '4' the member's price list (CGITEM, valid to its
-// edate); '5' the member's last saved price of the goods; another mode the list price. A price of 0
-// becomes the list price.
-PriceChoice choosePrice(db::Database& shop, db::Database& tiles, char mode, const cashier::Record& goods,
-                        const MemberTerms& member, const std::string& ctmno, const Date& today,
-                        int priceDecimals, int maxLevel = 5);
+// What a caller knows beyond the goods row: goods not to be discounted (`nodismk`: the discount
+// modes give the list price), and the discount factor of another goods (a goods group's, for its
+// members).
+struct PriceTerms {
+    bool noDiscount = false;
+    std::optional<Decimal> goodsRate = std::nullopt;
+};
+// The one pricing routine of the sale tiles, by the tile's own rule (tile_settings.h) for the sale's
+// member `ctmno` (none: level 0, factor 1): by the mode read from the rule's place, '0' the list
+// price; '1' the dealer price of the member's level (listprice1 … listprice<maxLevel>; a higher
+// level prices as 0); '2' that × the goods' discount factor; '3' that × the member's factor (rounded
+// to `priceDecimals`); with modes to '5', '4' the member's price list (CGITEM, valid to its edate) and
+// '5' the member's last saved price of the goods; another mode the list price. A price of 0 becomes
+// the list price. The cost by the rule's cost place.
+PriceChoice choosePrice(db::Database& shop, db::Database& tiles, const PriceRule& rule,
+                        const cashier::Record& goods, const std::string& ctmno, const Date& today,
+                        int priceDecimals, const PriceTerms& terms = {});
+// The cost of a goods row by the rule's cost place.
+Decimal costByRule(const PriceRule& rule, const cashier::Record& goods);
 
 // A promotion row: PROMOTION1 (time-limited) or PROMOTION2 (quantity; goodno2, tradeqty, tradeqty2).
 struct Promotion {

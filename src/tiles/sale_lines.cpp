@@ -4,10 +4,12 @@
 #include "cashier/sale_desk.h"
 #include "cashier/sale_document.h"
 #include "core/globals.h"
+#include "core/handover.h"
 #include "core/msgbox.h"
 #include "platform/db/engine.h"
 #include "platform/device/serial_port.h"
 #include "platform/text/cp950.h"
+#include "tiles/goods_press.h"
 
 namespace hd::tiles {
 
@@ -149,42 +151,84 @@ Decimal applyTileTax(TileHost& host, const TaxRule& rule) {
     return x;
 }
 
-void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax, bool pole,
-                 const std::optional<PoleLayout>& layout) {
-    cashier::SaleDesk& d = host.desk();
-    // A tile whose own switch leaves the pole display off: the desk sends nothing for this press.
-    struct PoleOff {
-        bool& connected;
-        bool was;
-        ~PoleOff() { connected = was; }
-    } off{d.devices.pole.connected, d.devices.pole.connected};
-    if (!pole || layout) d.devices.pole.connected = false;
-    // The press's line, or the last line when the press left none.
-    if (pk <= 0 || !d.items().locate([pk](db::Cursor& c) { return c.integer("pkno") == pk; })) {
-        pk = 0;
-        eachLine(d, [&](db::Cursor& c) { pk = c.integer("pkno"); });
-    }
-    if (!d.showTileLine(pk)) {
-        // A line the totals cannot hold does not stay on the sale.
-        d.goLine(pk);
-        if (pk > 0 && d.currentPkno() == pk) d.items().deleteRow();
-        pk = 0;
-        eachLine(d, [&](db::Cursor& c) { pk = c.integer("pkno"); });
-        d.showTileLine(pk);
-        core::msgbox("S 金額超出範圍,無法計算,請重新輸入");
-    }
-    if (tax) {
-        const Decimal was = d.outp().num("tax");
-        if (applyTileTax(host, *tax) != was) {
-            d.poleUpdate();
-            d.handoverRefresh(false);
+DeskOutputsHeld::DeskOutputsHeld(cashier::SaleDesk& d)
+    : d_(d), pole_(d.devices.pole.connected), handover_(d.handoverHeld) {
+    d.devices.pole.connected = false;
+    d.handoverHeld = true;
+}
+
+DeskOutputsHeld::~DeskOutputsHeld() {
+    d_.devices.pole.connected = pole_;
+    d_.handoverHeld = handover_;
+}
+
+void showOnCustomerDisplay(TileHost& host, TileDisplay display) {
+    bool listLines = true;
+    switch (display) {
+        case TileDisplay::None:
+            return;
+        case TileDisplay::GoodsTile: {
+            const std::string second = cashier::setting("6", 208);
+            if (second == "0") return;  // the pole display instead
+            listLines = second == "1" && cashier::settingOn("6", 308);
+            break;
         }
-        d.goLine(pk);
+        case TileDisplay::PlainTile:
+            if (!cashier::settingOn("6", 84) || cashier::setting("6", 85) != "0") return;
+            break;
+        case TileDisplay::Station:
+            break;
     }
-    if (pole && layout) {
-        d.goLine(pk);
-        showOnPole(host, *layout);
+    if (!core::dualScreenOn()) return;
+    cashier::SaleDesk& d = host.desk();
+    const long long pk = d.currentPkno();
+    core::LineSync sync;
+    Decimal quantity;
+    d.items().scan([&](db::Cursor& l) {
+        if (l.integer("pkno") == pk) sync.current = static_cast<int>(sync.lines.size());
+        sync.lines.push_back({static_cast<int>(l.integer("pkno")), l.str("goodno"), l.str("rem"),
+                              l.num("tradeqty"), l.num("saleprice"), l.num("tunitqty"),
+                              std::string(cp950::trim(l.str("goodname2")))});
+        quantity = quantity + l.num("tradeqty");
+        return true;
+    });
+    d.goLine(pk);
+    sync.itemcount = core::itemCount(quantity.round(d.dec.qty));
+    sync.tamount = d.outp().num("tamount");
+    sync.listLines = listLines;
+    if (!core::syncLines(sync)) d.noteFailure("客顯資料", "銷售明細無法寫入");
+}
+
+void showPressOutputs(TileHost& host, const PressOutputs& out) {
+    if (out.pole) showOnPole(host, *out.pole);
+    showOnCustomerDisplay(host, out.display);
+}
+
+void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax, const PressOutputs& out) {
+    cashier::SaleDesk& d = host.desk();
+    {
+        const DeskOutputsHeld held(d);
+        // The press's line, or the last line when the press left none.
+        if (pk <= 0 || !d.items().locate([pk](db::Cursor& c) { return c.integer("pkno") == pk; })) {
+            pk = 0;
+            eachLine(d, [&](db::Cursor& c) { pk = c.integer("pkno"); });
+        }
+        if (!d.showTileLine(pk)) {
+            // A line the totals cannot hold does not stay on the sale.
+            d.goLine(pk);
+            if (pk > 0 && d.currentPkno() == pk) d.items().deleteRow();
+            pk = 0;
+            eachLine(d, [&](db::Cursor& c) { pk = c.integer("pkno"); });
+            d.showTileLine(pk);
+            core::msgbox(kTotalsTooLarge);
+        }
+        if (tax) {
+            applyTileTax(host, *tax);
+            d.goLine(pk);
+        }
     }
+    d.goLine(pk);
+    showPressOutputs(host, out);
     host.linesChanged();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/text/decimal.h"
 #include "tiles/tile_host.h"
 #include "tiles/tile_pole.h"
+#include "tiles/tile_settings.h"
 
 namespace hd::tiles {
 
@@ -68,12 +69,39 @@ Decimal applyTileTax(TileHost& host, const TaxRule& rule);
 // "三聯", or "Plus_tax" with English texts.
 std::string triplicateWord();
 
+// While a tile presses, the desk writes neither the pole display nor the customer display (its
+// own writes of the lines the press adds, prices and recounts): the tile writes its own when the
+// press ends. Nested holds keep the outermost.
+class DeskOutputsHeld {
+public:
+    explicit DeskOutputsHeld(cashier::SaleDesk& d);
+    ~DeskOutputsHeld();
+    DeskOutputsHeld(const DeskOutputsHeld&) = delete;
+    DeskOutputsHeld& operator=(const DeskOutputsHeld&) = delete;
+
+private:
+    cashier::SaleDesk& d_;
+    bool pole_, handover_;
+};
+
+// What a tile shows when its press ends: the current line on its pole display in its own layout
+// (none: nothing on the pole display) and its customer display.
+struct PressOutputs {
+    std::optional<PoleLayout> pole = std::nullopt;
+    TileDisplay display = TileDisplay::None;
+};
+// The tile's customer display by its rule, from the open sale: the current line's name and
+// "qty X price=amount", the total quantity as the item count, the total, and the lines by key
+// (those gone marked) unless the rule leaves them out. Nothing while the station's second screen is
+// not in use.
+void showOnCustomerDisplay(TileHost& host, TileDisplay display);
+void showPressOutputs(TileHost& host, const PressOutputs& out);
+
 // The end of a press: the recount, the line with key `pk` current (the last line when it is gone or
-// `pk` is 0), the current-line boxes, the tax of the tile's rule and both displays (the pole display
-// only when the tile's switch `pole` is on, in the tile's own `layout` when it has one, else the
-// desk's), then the host's redraw.
+// `pk` is 0), the current-line boxes, the tax of the tile's rule and the tile's outputs, then the
+// host's redraw. The desk's own displays are held back throughout.
 void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax = std::nullopt,
-                 bool pole = true, const std::optional<PoleLayout>& layout = std::nullopt);
+                 const PressOutputs& out = {});
 
 // A server read of a tile in server mode: its failure ("the channel") said with `message` and
 // answered false; the press then ends keeping what it changed.

@@ -14,6 +14,7 @@
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
+#include "tiles/sale_lines.h"
 #include "tiles/weighing.h"
 #include "ui/forms/window_table.h"
 
@@ -137,13 +138,17 @@ bool pressTareTile(TareHost& host, std::string_view code) {
     const std::string text(cp950::trim(code));
     if (text.empty()) return false;
     cashier::SaleDesk& d = host.desk();
+    const DeskOutputsHeld held(d);  // the tile writes its own displays
     const std::optional<cashier::Goods> goods = cashier::findGoodsByText(d.db(), text);
     const auto row = goods ? byGoodno(d.db(), "GOODS", goods->goodno) : std::nullopt;
 
     // What is refused leaves the sale as it was; the totals and displays are shown again.
+    // Its customer display follows the station's own setting: the positions its switches have
+    // elsewhere hold the attendance and ticket modules' switches in this system.
     auto refuse = [&](const std::string& why) {
         core::msgbox(why);
         d.showTileLine(d.outp().integer("imaxno"));
+        showOnCustomerDisplay(host, TileDisplay::Station);
         host.linesChanged();
         return false;
     };
@@ -204,6 +209,7 @@ bool pressTareTile(TareHost& host, std::string_view code) {
         l.deleteRow();
         return refuse(kTotalsTooLarge);
     }
+    showOnCustomerDisplay(host, TileDisplay::Station);
     host.linesChanged();
 
     // The eight-digit display: the unit price, the total or the weight shown, by 0/171.

@@ -16,10 +16,6 @@ namespace hd::tiles {
 
 namespace {
 
-Decimal costOf(const cashier::Record& g) {
-    return cashier::setting("", 328) == "0" ? g.num("scost") : g.num("cost");
-}
-
 void price(cashier::SaleDesk& d, const Decimal& p) {
     db::Cursor& l = d.items();
     l.replace("saleprice", p);
@@ -33,13 +29,12 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
     const std::string text(cp950::trim(code));
     if (text.empty()) return true;
     cashier::SaleDesk& d = host.desk();
+    const DeskOutputsHeld held(d);  // the tile writes its own displays
     db::Database& shop = d.db();
     std::string failure = kNoChannel;  // what a failed read says, by the step reading
     try {
         if (saleStopped(host, text, core::globals()._xtoday)) return true;
         const std::string ctmno(cp950::trim(d.outp().str("ctmno")));
-        MemberTerms member = memberTerms(shop, ctmno);
-        if (cashier::setting("", 274) == "0") member.level = 0;
         const std::string goodno = resolveGoods(shop, text);
         const auto goods = shopGoods(shop, goodno);
         long long k = 0;
@@ -47,8 +42,8 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
             core::msgbox(kNoGoods);
         } else {
             const visits::Instant now = d.clock()();
-            PriceChoice choice = choosePrice(shop, host.tileData(), cashier::setting("4", 79)[0], *goods,
-                                             member, ctmno, now.date, d.dec.price);
+            const PriceChoice choice =
+                choosePrice(shop, host.tileData(), kSqlTilePrice, *goods, ctmno, now.date, d.dec.price);
             if (host.hasPhotoPanel()) {
                 const std::string file(cp950::trim(goods->text("photopath")));
                 host.showPhoto(
@@ -62,7 +57,7 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
             l.replace("goodno", goodno);
             l.replace("tradeqty", Decimal(1));
             l.replace("rem", std::string());
-            l.replace("cost", costOf(*goods));
+            l.replace("cost", choice.cost);
             l.replace("stax", goods->num("stax"));
             price(d, choice.price);
 
@@ -94,7 +89,7 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
                     c.replace("goodno", part);
                     c.replace("tradeqty", b.num("bomqty"));
                     c.replace("saleprice", Decimal());
-                    c.replace("cost", pg ? costOf(*pg) : Decimal());
+                    c.replace("cost", pg ? costByRule(kSqlTilePrice, *pg) : Decimal());
                     c.replace("okind", componentWord());
                     c.replace("gamount", Decimal());
                 }
@@ -114,9 +109,12 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
                  .reading = [&failure](const char* which) { failure = std::string(kNoChannel) + which; }});
         }
         failure = "S 通道無法建立，請重新進入系統。";
+        // The pole display by 4/80 in the layout of 6/377, 6/376, 6/378; no customer display.
+        PressOutputs out;
+        if (cashier::settingOn("4", 80)) out.pole = settingsLayout("6", 377, 376, 378);
         finishPress(host, k,
                     TaxRule{.perLine = cashier::setting("3", 386) == "!", .addedKind = cashier::kTriplicate},
-                    cashier::settingOn("4", 80), settingsLayout("6", 377, 376, 378));
+                    out);
         if (cashier::settingOn("4", 81)) host.editCurrentLine();
         return true;
     } catch (const db::DbError&) {

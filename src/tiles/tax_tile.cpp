@@ -23,6 +23,7 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
     const std::string text(cp950::trim(code));
     if (text.empty()) return false;
     cashier::SaleDesk& d = host.desk();
+    const DeskOutputsHeld held(d);  // the tile writes its own displays
     db::Cursor& h = d.outp();
     const bool foreign = cashier::settingOn("2", 340);
     std::optional<cashier::Record> goods;
@@ -32,7 +33,9 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
     if (!goods) {
         core::msgbox(core::globals().english() ? kNoGoodsEnglish : kNoGoods);
     } else if ((k = newLine(host)) != 0) {
-        const Decimal list = goods->num("listprice");
+        const Decimal list = choosePrice(d.db(), host.tileData(), kTaxTilePrice, *goods, std::string(),
+                                         d.clock()().date, d.dec.price)
+                                 .price;
         const Decimal rate = h.num("exrate").isZero() ? Decimal(1) : h.num("exrate");
         db::Cursor& l = d.items();
         l.replace("goodno", std::string(cp950::trim(goods->text("goodno"))));
@@ -48,13 +51,16 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
         }
     }
 
+    // The pole display by 1/341 and 1/344; this tile writes no customer display.
+    PressOutputs out;
+    if (cashier::settingOn("", 341))
+        out.pole = typeLayout(cashier::setting("", 344), cashier::setting("", 345) != "0");
     finishPress(host, k,
                 TaxRule{.perLine = cashier::setting("2", 339) == "!",
                         .addedKind = "應稅",
                         .headerRate = true,
                         .byRecptype = true},
-                cashier::settingOn("", 341),
-                typeLayout(cashier::setting("", 344), cashier::setting("", 345) != "0"));
+                out);
     if (foreign) {
         // The foreign total over the lines' foreign prices.
         Decimal f;
@@ -73,18 +79,12 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
     return true;
 }
 
-long long handToKit(TileHost& host, const cashier::Record& goods) {
+long long handToKit(TileHost& host, const cashier::Record& goods, const PriceChoice& chosen) {
     if (host.serverMode() || cashier::setting("", 399) != "!") return 0;
     const std::string goodno(cp950::trim(goods.text("goodno")));
     if (goodsFlag(host, goodno, "bommark") != 1) return 0;
     cashier::SaleDesk& d = host.desk();
-    db::Database& shop = d.db();
-    const auto g = cashier::readGoods(shop, goodno);
-    const auto member = cashier::readMember(shop, d.outp().str("ctmno"));
-    const Decimal price =
-        g ? cashier::priceFor(*g, member ? &*member : nullptr, cashier::setting("4", 385), d.dec.price)
-          : Decimal();
-    const Decimal cost = g ? cashier::costFor(*g, cashier::setting("2", 267)) : Decimal();
+    const Decimal price = chosen.price, cost = chosen.cost;
     // The key is the kit window's: taken before it opens, kept whatever it adds.
     const long long k = d.outp().integer("imaxno") + 1;
     d.outp().replace("imaxno", Decimal(k));
@@ -99,9 +99,10 @@ long long handToKit(TileHost& host, const cashier::Record& goods) {
     return k;
 }
 
-void copyShares(TileHost& host, long long pk, const std::string& goodno) {
-    const bool on = host.serverMode() ? cashier::settingOn("5", 324) && cashier::settingOn("5", 325)
-                                      : cashier::settingOn("5", 293) && cashier::settingOn("5", 400);
+void copyShares(TileHost& host, long long pk, const std::string& goodno, bool byMode) {
+    const bool on = byMode && host.serverMode()
+                        ? cashier::settingOn("5", 324) && cashier::settingOn("5", 325)
+                        : cashier::settingOn("5", 293) && cashier::settingOn("5", 400);
     if (!on || pk <= 0) return;
     LineExtras& x = host.lineExtras[pk];
     for (int i = 0; i < 5; ++i)

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cashier/reads.h"
+#include "tiles/promotions.h"
 #include "tiles/tile_host.h"
 
 namespace hd::tiles {
@@ -16,12 +17,13 @@ namespace hd::tiles {
 bool pressTaxTile(TileHost& host, std::string_view code);
 
 // A kit (`bommark` 1 with 1/399 '!', local mode only): a line key is taken and the kit window
-// `bomadd` opens with the goods, its price, cost, special tax, quantity, the key and the next line
-// number, and adds the lines itself. The key when it took the goods over, else 0.
-long long handToKit(TileHost& host, const cashier::Record& goods);
-// The goods' commission shares onto the new line, when both switches of the mode are on (local
-// 5/293 and 5/400, server 5/324 and 5/325).
-void copyShares(TileHost& host, long long pk, const std::string& goodno);
+// `bomadd` opens with the goods, the price and cost the tile chose, its special tax, quantity, the
+// key and the next line number, and adds the lines itself. The key when it took the goods over,
+// else 0.
+long long handToKit(TileHost& host, const cashier::Record& goods, const PriceChoice& price);
+// The goods' commission shares onto the new line, when both switches are on: by mode (local 5/293
+// and 5/400, server 5/324 and 5/325), or 5/293 and 5/400 in either mode.
+void copyShares(TileHost& host, long long pk, const std::string& goodno, bool byMode);
 // In server mode with 5/123 on, goods flagged `peoplemk`: the people window `peopleadd` (0, 0, 0)
 // and its count (lnPeopkeqty, 0 unless it answers) onto the press's line.
 void askPeople(TileHost& host, long long pk, const std::string& goodno);

@@ -95,9 +95,10 @@ void Custin4::showMember() {
 }
 
 void Custin4::showPhoto(const QString& file) {
-    QPixmap face;
+    // A member's photo from the camera is a bitmap under a .JPG name: read by content.
+    QPixmap face = QPixmap::fromImage(ui::pictureFile(file));
     photoFile_ = file;
-    if (file.isEmpty() || !face.load(file)) {
+    if (face.isNull()) {
         photoFile_ = checkin::noPhotoFile();
         face.load(photoFile_);
     }

@@ -459,7 +459,7 @@ void Holiday::weekendFill() {
     }
     db::Cursor& l = days();
     if (l.goTop() && !l.eof() && !l.date("holdate").isEmpty() &&
-        core::msgbox("Y此單已有資料,是否刪除重新抓入") != core::kYes)
+        !core::askNoFirst("此單已有資料,是否刪除重新抓入"))
         return;
     const std::vector<HolidayDay> fill = weekendDays(m, taiwanYears());
     if (fill.empty()) {

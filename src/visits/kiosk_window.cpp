@@ -111,9 +111,10 @@ bool Counter::eventFilter(QObject* o, QEvent* e) {
 }
 
 void Counter::showPhoto(const QString& file) {
-    QPixmap face;
+    // A member's photo from the camera is a bitmap under a .JPG name: read by content.
+    QPixmap face = QPixmap::fromImage(ui::pictureFile(file));
     photoFile_ = file;
-    if (file.isEmpty() || !face.load(file)) {
+    if (face.isNull()) {
         photoFile_ = file.isEmpty() ? checkin::noPhotoFile() : QString();
         if (!photoFile_.isEmpty()) face.load(photoFile_);
     }
@@ -168,7 +169,7 @@ void Counter::scan() {
     QPixmap face;
     if (!cp950::trim(m.photo01).empty()) {
         photoFile_ = QString::fromStdString(members::photoFile(m.photo01, g.workDir).string());
-        face.load(photoFile_);
+        face = QPixmap::fromImage(ui::pictureFile(photoFile_));
     }
     photo->setPixmap(face);
     input->setText(QString());

@@ -34,10 +34,17 @@ struct StoreSite : hdtest::SalesSite {
         core::globals().flags.setNmark("7", 224, 1, "0");
         core::globals().flags.setNmark("7", 182, 10, "D1");
     }
-    // A helper that records its arguments and ends with `code`.
+    // A helper that records its arguments, keeps what it was handed (with the hand-off's mode) and
+    // ends with `code`.
     void helper(int code) {
         const fs::path p = store / "DocSyncExe";
-        std::ofstream(p) << "#!/bin/sh\necho \"$PWD|$*\" >> firestore/calls.txt\nexit " << code << "\n";
+        std::ofstream(p)
+            << "#!/bin/sh\necho \"$PWD|$*\" >> firestore/calls.txt\n"
+               "stat -c %a firestore/update/update_json.txt firestore/update/update_json1.txt "
+               "> firestore/modes.txt\n"
+               "cp firestore/update/update_json.txt firestore/update/update_json1.txt firestore/\n"
+               "exit "
+            << code << "\n";
         fs::permissions(p, fs::perms::owner_all);
     }
     std::string read(const fs::path& p) {
@@ -103,14 +110,17 @@ TEST(CloudDocStore, HelperRunsFromTheSiteFolderWithItsArguments) {
     EXPECT_EQ(calls,
               site.dir.path().string() +
                   "|C1 lq_ctm pkey=ctmno firestore/update/update_json1.txt firestore/error/error.txt\n");
-    EXPECT_EQ(site.read(site.store / "update" / "update_json1.txt"),
-              "\xEF\xBB\xBF{\"DataCount\": 0, \"DataItem\": []}");
-    EXPECT_EQ(site.read(site.store / "update" / "update_json.txt"), "{\"DataCount\": 0, \"DataItem\": []}");
+    EXPECT_EQ(site.read(site.store / "update_json1.txt"), "\xEF\xBB\xBF{\"DataCount\": 0, \"DataItem\": []}");
+    EXPECT_EQ(site.read(site.store / "update_json.txt"), "{\"DataCount\": 0, \"DataItem\": []}");
+    // The members' data was the helper's alone to read, and went once it had finished.
+    EXPECT_EQ(site.read(site.store / "modes.txt"), "600\n600\n");
+    EXPECT_TRUE(fs::is_empty(site.store / "update"));
     EXPECT_TRUE(site.drawer.asked.empty());
 
     site.helper(255);  // -1 as this system's exit codes carry it
     EXPECT_FALSE(docUpload(site.session(), DocKind::Sales, ctx, site.today()));
     EXPECT_EQ(site.lastText(), "銷貨檔上傳有問題,請再重新上傳(0)");
+    EXPECT_TRUE(fs::is_empty(site.store / "update"));  // a failed step leaves none behind either
     site.helper(1);
     EXPECT_TRUE(docUpload(site.session(), DocKind::Goods, ctx, site.today()));
     // A helper that is a link out of the folder is not run.
@@ -118,6 +128,7 @@ TEST(CloudDocStore, HelperRunsFromTheSiteFolderWithItsArguments) {
     fs::create_symlink("/bin/true", site.store / "DocSyncExe");
     EXPECT_FALSE(docUpload(site.session(), DocKind::Suppliers, ctx, site.today()));
     EXPECT_EQ(site.lastText(), "廠商檔上傳有問題,請再重新上傳");
+    EXPECT_TRUE(fs::is_empty(site.store / "update"));
 }
 
 TEST(CloudDocStore, WindowRunsTheTickedStepsInOrderAndSaysTheEnd) {

@@ -1,10 +1,12 @@
 // Passwords, the login check, front-desk rights and the account save rules.
+#include "core/accounts.h"
+
 #include <gtest/gtest.h>
 
-#include "core/accounts.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/rights.h"
+#include "core/signin_guard.h"
 #include "schema/schema.h"
 #include "site.h"
 #include "support/tempdir.h"
@@ -106,6 +108,84 @@ TEST(Login, AccountsRightsAndRefusals) {
     login(s.data(), "B02", pw, "");
     EXPECT_EQ(g._xnowuser, "A01       ");
     EXPECT_EQ(g._xschno, "晚班");
+}
+
+// Guessing is slowed per account at this station: from the third failure in a row the next try
+// waits, longer with each failure up to 30 seconds; a try while waiting is not checked (the right
+// password neither); a success clears the count; every failure is an audit row without the
+// password; and a new start of the program finds the count where it was.
+TEST(Login, FailuresInARowMakeTheAccountWait) {
+    Site s;
+    Globals& g = globals();
+    hdtest::SignInClock clock;
+    long long& now = clock.now;
+    g.flags.setNmark("", 104, 1, "1");  // the audit log on
+    s.addAccount("A01", "pw1", 0);
+    s.addAccount("B02", "Pw2", 1);
+    auto attempt = [&](const std::string& code, const std::string& password, std::string* why = nullptr) {
+        std::string pw = password;
+        return login(s.data(), code, pw, "", why);
+    };
+
+    int before = 0;
+    for (int f : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 40}) {
+        const int d = signInDelaySeconds(f);
+        EXPECT_GE(d, before) << f;  // it only grows
+        before = d;
+    }
+    EXPECT_EQ(signInDelaySeconds(2), 0);
+    EXPECT_EQ(signInDelaySeconds(3), 1);
+    EXPECT_EQ(signInDelaySeconds(10), 30);
+    EXPECT_EQ(signInDelaySeconds(40), 30);
+
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(attempt("A01", "guess"), LoginOutcome::WrongPassword) << i;
+    std::string why;
+    EXPECT_EQ(attempt("A01", "pw1", &why), LoginOutcome::Slowed);  // not even checked
+    EXPECT_EQ(why, "W此帳號登入失敗次數過多,請於 1 秒後再試");
+    EXPECT_EQ(g._xnowuser, std::string());
+    EXPECT_EQ(attempt("B02", "Pw2"), LoginOutcome::Ok);  // another account is not held up
+    now += 999;
+    EXPECT_EQ(signInWait("A01"), 1);
+    now += 1;
+    EXPECT_EQ(signInWait("A01"), 0);
+    // Each failure waits out the one before; from the tenth the wait stays at 30 seconds.
+    for (int f = 4; f <= 11; ++f) {
+        EXPECT_EQ(attempt("A01", "guess"), LoginOutcome::WrongPassword) << f;
+        EXPECT_EQ(signInWait("A01"), signInDelaySeconds(f)) << f;
+        now += 1000ll * signInDelaySeconds(f);
+    }
+    EXPECT_EQ(attempt("A01", "guess"), LoginOutcome::WrongPassword);
+    EXPECT_EQ(signInWait("A01"), 30);
+    // Unknown accounts are slowed the same way.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(attempt("Z99", "x"), LoginOutcome::NoAccount);
+    EXPECT_EQ(attempt("Z99", "x"), LoginOutcome::Slowed);
+
+    long long failed = -1;
+    std::string marks;
+    g.free->query(
+        "SELECT COUNT(*), MAX(okmark), MIN(sysname), MAX(rem || okmark || transnote) FROM SYSZDLOG WHERE "
+        "cmdname = '登入失敗' AND tradeno = 'A01'",
+        {}, [&](const db::RowReader& r) {
+            failed = r.int64(0);
+            marks = r.text(1) + "|" + r.text(2) + "|" + r.text(3);
+            return false;
+        });
+    EXPECT_EQ(failed, 12);
+    EXPECT_NE(marks.find("密碼不符"), std::string::npos) << marks;
+    EXPECT_NE(marks.find("系統登入處理"), std::string::npos) << marks;
+    EXPECT_EQ(marks.find("guess"), std::string::npos) << marks;
+
+    // Leaving and starting again: the station still holds the count.
+    Init0();
+    ASSERT_TRUE(Init1(s.dir.path(), Program::Hourdesk).ok);
+    EXPECT_EQ(signInWait("A01"), 30);
+    // A clock set back makes the wait no longer than it was.
+    now -= 3'600'000;
+    EXPECT_EQ(signInWait("A01"), 30);
+    now += 3'600'000 + 30'000;
+    EXPECT_EQ(attempt("A01", "pw1"), LoginOutcome::Ok);
+    EXPECT_EQ(attempt("A01", "guess"), LoginOutcome::WrongPassword);
+    EXPECT_EQ(signInWait("A01"), 0);  // one failure since the success
 }
 
 TEST(Rights, TableHasThirtyThreeNamesAndCaptions) {

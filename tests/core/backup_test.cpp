@@ -115,7 +115,7 @@ TEST(Backup7, CopiesIntoTheDayFolderOfTheWeekday) {
     EXPECT_EQ(mode(day / "sysinit.ovl"), 0600u);
     EXPECT_EQ(g._xbkdir, "ZD_BACK");  // trimmed in memory
     EXPECT_EQ(latestBackup(), day.string());
-    EXPECT_EQ(s.lastText(), "備份完成,請離開系統,重新進入!");
+    EXPECT_EQ(s.lastText(), "備份完成,請離開系統,重新進入!\n備份位置:" + day.string());
     EXPECT_EQ(s.drawer.texts.front(), "備份執行中請稍候......");
     EXPECT_EQ(s.drawer.texts[1], "資料整理中>1--2--3--4--5--6--7--OK");
     EXPECT_EQ(s.drawer.texts.back(), "資料整理中>1>>2>>3>>4>>5>>6>>7>>OK");
@@ -245,61 +245,123 @@ TEST(Pbackup, CopiesTheDataFolderAndRefusesWhatWouldWipeIt) {
     BackupSite s;
     Globals& g = globals();
     const std::string data = g.dataDir().string() + "/";
-    const std::string bak = (g.workDir / "bak").string();
-    std::ofstream(g.workDir / "bak" / "stale.txt") << "old";
-    std::ofstream(g.workDir / "bak" / "hourdesk.db-wal") << "not this file's log";
-    fs::create_directories(g.workDir / "bak" / "20240601");
-    std::ofstream(g.workDir / "bak" / "20240601" / "kept.db") << "a dated copy";
+    // A target outside the working folder that holds files no backup brought, and a folder.
+    const fs::path target = s.medium / "copy";
+    fs::create_directories(target / "20240601");
+    std::ofstream(target / "stale.txt") << "old";
+    std::ofstream(target / "hourdesk.db-wal") << "not this file's log";
+    std::ofstream(target / "20240601" / "kept.db") << "a dated copy";
     fs::create_directories(g.dataDir() / "sub");
+    const std::string inWork = "資料存放目錄不可在系統資料夾 " + g.workDir.string();
     struct Case {
         std::string source, target;
-        int answer;
+        std::vector<int> answers;
         std::string said;  // "" : asked, and stopped
     };
     const std::vector<Case> refused = {
-        {data, bak, kNo, ""},
-        {" ", bak, kYes, "目錄不可為空白，請輸入"},
-        {data, "", kYes, "目錄不可為空白，請輸入"},
-        {(g.workDir / "nodata").string(), bak, kYes, "資料庫來源目錄不存在，請先建立"},
-        {data, (g.workDir / "nobak").string(), kYes, "資料庫存放目錄不存在，請先建立"},
-        {data, g.dataDir().string(), kYes,
+        {data, target.string(), {kNo}, ""},
+        {data, target.string(), {}, ""},  // Enter: No stands ready
+        {" ", target.string(), {kYes}, "目錄不可為空白，請輸入"},
+        {data, "", {kYes}, "目錄不可為空白，請輸入"},
+        {(g.workDir / "nodata").string(), target.string(), {kYes}, "資料庫來源目錄不存在，請先建立"},
+        {data, (s.medium / "nobak").string(), {kYes}, "資料庫存放目錄不存在，請先建立"},
+        {data,
+         g.dataDir().string(),
+         {kYes},
          "資料存放目錄不可與資料庫來源目錄相同,也不可在其中或包含它,以免資料被覆蓋"},
-        {data, (g.dataDir() / "sub").string(), kYes,
+        {data,
+         (g.dataDir() / "sub").string(),
+         {kYes},
          "資料存放目錄不可與資料庫來源目錄相同,也不可在其中或包含它,以免資料被覆蓋"},
-        {data, g.workDir.string(), kYes,
+        {data,
+         g.workDir.string(),
+         {kYes},
          "資料存放目錄不可與資料庫來源目錄相同,也不可在其中或包含它,以免資料被覆蓋"},
+        // The working folder's own layouts, site scripts and backups are never erased by it.
+        {data, (g.workDir / "rpt").string(), {kYes}, inWork},
+        {data, (g.workDir / "prg").string(), {kYes}, inWork},
+        {data, (g.workDir / "bak").string() + "/", {kYes}, inWork},
     };
     for (const Case& c : refused) {
+        SCOPED_TRACE(c.source + " > " + c.target);
         s.drawer.asked.clear();
-        s.drawer.answers = {c.answer};
-        EXPECT_FALSE(pbackupRun(c.source, c.target)) << c.source << " > " << c.target;
+        s.drawer.answers = {c.answers.begin(), c.answers.end()};
+        EXPECT_FALSE(pbackupRun(c.source, c.target));
+        ASSERT_FALSE(s.drawer.asked.empty());
         EXPECT_EQ(s.drawer.asked.front().text, "請確定其他人員已離開系統，以免造成資料的流失");
+        EXPECT_EQ(s.drawer.asked.front().defaultCode(), kNo);
         EXPECT_EQ(s.drawer.asked.size(), c.said.empty() ? 1u : 2u);
-        if (!c.said.empty()) {
-            EXPECT_EQ(s.lastText(), c.said);
-        }
+        if (!c.said.empty()) EXPECT_EQ(s.lastText().rfind(c.said, 0), 0u) << s.lastText();
         EXPECT_EQ(rows(g.dataDir() / "hourdesk.db", "OUTP"), 50);
+        EXPECT_EQ(names(g.workDir / "rpt"), std::vector<std::string>{"a.rpl"});
+        EXPECT_EQ(names(g.workDir / "prg"), std::vector<std::string>{"Scr_pctm.js"});
     }
 
-    s.drawer.answers = {kYes};
-    ASSERT_TRUE(pbackupRun(data, bak));
+    // Files no earlier backup brought: asked with their count, No (and Enter) keeps them.
+    for (const std::vector<int>& answers : {std::vector<int>{kYes, kNo}, std::vector<int>{kYes}}) {
+        s.drawer.asked.clear();
+        s.drawer.answers = {answers.begin(), answers.end()};
+        EXPECT_FALSE(pbackupRun(data, target.string()));
+        ASSERT_EQ(s.drawer.asked.size(), 2u);
+        EXPECT_EQ(s.lastText(), "資料存放目錄 " + target.string() +
+                                    "/ 有 2 個檔案不是先前的備份,備份時將被刪除或取代,確定繼續?");
+        EXPECT_EQ(s.drawer.asked.back().defaultCode(), kNo);
+        EXPECT_EQ(names(target), (std::vector<std::string>{"20240601", "hourdesk.db-wal", "stale.txt"}));
+    }
+    s.drawer.answers = {kYes, kYes};
+    ASSERT_TRUE(pbackupRun(data, target.string()));
     EXPECT_EQ(s.lastText(), "資料庫備份完成，請重新進入系統");
-    EXPECT_EQ(names(bak), (std::vector<std::string>{"20240601", "hdfree.db", "hourdesk.db", "sysinit.ovl"}));
-    EXPECT_EQ(names(fs::path(bak) / "20240601"), std::vector<std::string>{"kept.db"});  // folders stay
-    EXPECT_EQ(check(fs::path(bak) / "hourdesk.db"), "ok");
-    EXPECT_EQ(rows(fs::path(bak) / "hourdesk.db", "OUTP"), 50);
-    EXPECT_EQ(mode(fs::path(bak) / "sysinit.ovl"), 0600u);
+    EXPECT_EQ(names(target), (std::vector<std::string>{"20240601", "hdbackup.ok", "hdfree.db", "hourdesk.db",
+                                                       "sysinit.ovl"}));
+    EXPECT_EQ(names(target / "20240601"), std::vector<std::string>{"kept.db"});  // folders stay
+    EXPECT_EQ(check(target / "hourdesk.db"), "ok");
+    EXPECT_EQ(rows(target / "hourdesk.db", "OUTP"), 50);
+    EXPECT_EQ(mode(target / "sysinit.ovl"), 0600u);
     EXPECT_TRUE(g.data->begin());  // the data stays open for the caller
     g.data->rollback();
+    // Again over its own earlier backup: one question only.
+    addSales(s.data(), 5, "N");
+    s.drawer.asked.clear();
+    s.drawer.answers = {kYes};
+    ASSERT_TRUE(pbackupRun(data, target.string()));
+    EXPECT_EQ(s.drawer.asked.size(), 2u);  // the question and the outcome
+    EXPECT_EQ(rows(target / "hourdesk.db", "OUTP"), 55);
 
     // The working folder as the source: its files without the mail password.
-    const fs::path elsewhere = s.medium / "copy";
+    const fs::path elsewhere = s.medium / "whole";
     fs::create_directories(elsewhere);
     s.drawer.answers = {kYes};
     ASSERT_TRUE(pbackupRun(g.workDir.string(), elsewhere.string())) << s.lastText();
     EXPECT_FALSE(fs::exists(elsewhere / "sysmail.key"));
     EXPECT_TRUE(fs::exists(elsewhere / "hdfree.db"));
     EXPECT_FALSE(fs::exists(elsewhere / "hdfree.db-wal"));
+}
+
+TEST(Backup, WithoutADriveTheBackupsGoToTheUsersOwnFolder) {
+    BackupSite s;
+    hdtest::TempDir home;
+    const QByteArray was = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home.path().string()));
+    Globals& g = globals();
+    g._xbkdisk = "";
+    g._xbkdir = "ZD_BACK";
+    EXPECT_EQ(defaultBackupDisk(), home.path() / "hourdesk");
+    const fs::path root = home.path() / "hourdesk" / "ZD_BACK" / "QW_HKV80";
+    EXPECT_EQ(rotationPlace().root, root);
+    EXPECT_EQ(pbackupDefaultTarget(), root / "BAK");
+    s.drawer.answers = {kYes};
+    ASSERT_TRUE(backup7()) << s.lastText();
+    EXPECT_EQ(s.lastText(), "備份完成,請離開系統,重新進入!\n備份位置:" + (root / "3").string());
+    EXPECT_EQ(rows(root / "3" / "data" / "hourdesk.db", "OUTP"), 50);
+    // A named drive keeps its rule: it must be there.
+    g._xbkdisk = (s.medium / "unplugged").string();
+    EXPECT_FALSE(backup7());
+    EXPECT_EQ(s.lastText(), "設定備份磁碟不存在,請檢查設定");
+    EXPECT_FALSE(fs::exists(s.medium / "unplugged"));
+    if (was.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", was);
 }
 
 TEST(Backup, NeverCopiesTheMailPassword) {
@@ -427,6 +489,20 @@ TEST(LostDataFile, QuitLeavesEverythingAsItWas) {
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(fs::exists(u.dataFile()));
     EXPECT_NE(r.message.find("這不是新的安裝"), std::string::npos);
+    // Enter at every question changes nothing: the three-way one leaves, the empty start stands on No.
+    for (const std::string& latest : {u.latest, std::string()}) {
+        u.latest = latest;
+        u.drawer.asked.clear();
+        u.drawer.answers.clear();
+        EXPECT_FALSE(Init1(u.dir.path(), Program::Hourdesk).ok);
+        ASSERT_EQ(u.drawer.asked.size(), 1u);
+        EXPECT_EQ(u.drawer.asked[0].defaultCode(), latest.empty() ? kNo : kCancel);
+        EXPECT_FALSE(fs::exists(u.dataFile()));
+    }
+    u.latest = (u.medium / "somewhere").string();
+    u.drawer.answers = {kNo};  // an empty start, then Enter at its confirmation: asked again, then left
+    EXPECT_FALSE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    EXPECT_FALSE(fs::exists(u.dataFile()));
     // A restore that cannot be made is said, and asked again.
     u.drawer.asked.clear();
     u.drawer.answers = {kYes, kOk, kCancel};

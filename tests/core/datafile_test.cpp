@@ -8,16 +8,17 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/datacheck.h"
-#include "support/test_access.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "schema/schema.h"
 #include "scripted_drawer.h"
 #include "support/tempdir.h"
+#include "support/test_access.h"
 
 using namespace hd;
 using namespace hd::core;
@@ -198,6 +199,23 @@ void damage(const std::filesystem::path& file, const std::string& table) {
     io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
 }
 
+// Waits for the check started after start to say what it found, on the event loop.
+void waitUntilSaid(const Folder& f) {
+    QElapsedTimer t;
+    t.start();
+    while (f.drawer.asked.empty() && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// A started folder whose GOODS fills several pages, closed again: its data file.
+std::filesystem::path filledGoods(Folder& f) {
+    EXPECT_TRUE(f.start().ok);
+    const std::filesystem::path file = f.data().path();
+    fill("INSERT INTO \"GOODS\" (\"goodno\", \"goodname\") VALUES (?, ?)");
+    Init0();
+    return file;
+}
+
 TEST(DataFile, DamageInsideIsSaidAfterStartWithTheBackupAndWritingStops) {
     Folder f;
     ASSERT_TRUE(f.start().ok);
@@ -218,9 +236,7 @@ TEST(DataFile, DamageInsideIsSaidAfterStartWithTheBackupAndWritingStops) {
     ASSERT_TRUE(f.start().ok);  // the names of the tables are sound: start-up goes on
     EXPECT_TRUE(f.drawer.asked.empty());
     startDataCheck();
-    QElapsedTimer t;
-    t.start();
-    while (f.drawer.asked.empty() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    waitUntilSaid(f);
     ASSERT_EQ(f.drawer.asked.size(), 1u) << "said on the event loop";
     EXPECT_EQ(f.drawer.asked[0].kind, 'W');
     EXPECT_NE(f.drawer.asked[0].text.find("資料檔已損毀"), std::string::npos) << f.drawer.asked[0].text;
@@ -235,17 +251,93 @@ TEST(DataFile, DamageInsideIsSaidAfterStartWithTheBackupAndWritingStops) {
     EXPECT_NE(readText(errorLogPath()).find("[data check]"), std::string::npos);
 }
 
+// Takes the row of `key` out of an index of GOODS on goodno in the closed file: the index is made
+// partial for one rebuild, then given its own definition back. The pages stay sound.
+void dropFromIndex(const std::filesystem::path& file, const std::string& key) {
+    std::string name, sql;
+    {
+        auto e = db::openSqlite(file.string());
+        e->query(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'GOODS' AND sql LIKE "
+            "'%goodno%' ORDER BY name LIMIT 1",
+            {}, [&](const db::RowReader& r) {
+                name = r.text(0);
+                sql = r.text(1);
+                return false;
+            });
+    }
+    ASSERT_FALSE(name.empty());
+    auto setSql = [&](const std::string& text) {
+        auto e = db::openSqlite(file.string());
+        e->exec("PRAGMA writable_schema = ON");
+        e->exec("UPDATE sqlite_master SET sql = ? WHERE name = ?", {text, name});
+    };
+    setSql(sql + " WHERE goodno <> '" + key + "'");
+    db::openSqlite(file.string())->exec("REINDEX \"" + name + "\"");
+    setSql(sql);
+}
+
+TEST(DataFile, ARowMissingFromAnIndexIsFoundByTheCheckAfterStart) {
+    Folder f;
+    const std::filesystem::path file = filledGoods(f);
+    dropFromIndex(file, "K100007");
+    // The pages are sound: the quick check passes it by; only the comparison finds it.
+    ASSERT_EQ(db::quickCheckFile(file.string()), "ok");
+    ASSERT_NE(db::fullCheckFile(file.string()).find("missing from index"), std::string::npos);
+
+    ASSERT_TRUE(f.start().ok);
+    EXPECT_TRUE(f.drawer.asked.empty());
+    startDataCheck();
+    waitUntilSaid(f);
+    ASSERT_EQ(f.drawer.asked.size(), 1u) << "said on the event loop";
+    EXPECT_NE(f.drawer.asked[0].text.find("資料檔已損毀"), std::string::npos) << f.drawer.asked[0].text;
+    EXPECT_NE(f.drawer.asked[0].text.find("missing from index"), std::string::npos) << f.drawer.asked[0].text;
+    EXPECT_THROW(f.data().begin(), db::DbError);  // nothing more is written to it
+}
+
 TEST(DataFile, DamageFoundBeforeABackupIsSaidWithoutABackupToName) {
     Folder f;
-    ASSERT_TRUE(f.start().ok);
-    const std::filesystem::path file = f.data().path();
-    fill("INSERT INTO \"GOODS\" (\"goodno\", \"goodname\") VALUES (?, ?)");
-    Init0();
+    const std::filesystem::path file = filledGoods(f);
     damage(file, "GOODS");
     ASSERT_TRUE(f.start().ok);
     EXPECT_FALSE(checkDataBeforeBackup());
     ASSERT_EQ(f.drawer.asked.size(), 1u);
     EXPECT_NE(f.drawer.asked[0].text.find("找不到可還原的備份"), std::string::npos) << f.drawer.asked[0].text;
+}
+
+TEST(DataFile, AFileThatWillNotOpenIsSaidInTheProgramsWordsWithItsPath) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& file)> spoil;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"not a data file",
+         [](const std::filesystem::path& file) {
+             std::ofstream(file, std::ios::binary) << std::string(8192, 'z');
+         },
+         "不是本系統的資料檔,或檔案已損毀"},
+        {"a folder of its name",
+         [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
+         "同名的資料夾佔用了檔名"},
+        // Every write to /dev/full fails as on a full disk.
+        {"a full disk",
+         [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/full", file); },
+         "磁碟空間已滿"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f;
+        const std::filesystem::path file = f.dir / "data" / "hourdesk.db";
+        std::filesystem::create_directories(file.parent_path());
+        c.spoil(file);
+        const InitResult r = f.start();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, "W資料檔 " + file.string() + " 無法開啟:" + c.why + "。請檢查後再啟動本系統。");
+        ASSERT_FALSE(f.drawer.asked.empty());
+        EXPECT_EQ(f.drawer.asked.back().text, r.message.substr(1));
+        EXPECT_NE(readText(errorLogPath()).find("[data file]"), std::string::npos);  // the engine's words
+    }
 }
 
 // An error nothing else caught, in a slot or in main: said, logged in the working folder, and the

@@ -17,6 +17,7 @@
 #include "schema/schema.h"
 #include "scripted_drawer.h"
 #include "support/pg_cluster.h"
+#include "support/settings_access.h"
 #include "support/tempdir.h"
 #include "support/test_access.h"
 
@@ -95,7 +96,7 @@ TEST(Startup, EmptyFolderThenSecondStart) {
     // A setting saved now is read back by the next start.
     g._xtitle = "示範館";
     g.flags.setNmark("5", 321, 1, "3");
-    ASSERT_TRUE(SettingsFile::save(g.settingsPath(), g));
+    ASSERT_TRUE(hdtest::saveSettings(g.settingsPath(), g));
     Init0();
     r = s.start();
     ASSERT_TRUE(r.ok);
@@ -114,6 +115,7 @@ TEST(Startup, AFolderWithAServerSettingWorksOnTheServer) {
     Site s;
     const fs::path site = s.dir.path() / "site";
     fs::create_directories(site);
+    fs::permissions(site, fs::perms::owner_all);  // as scripts/run.sh makes it: nothing to tighten
     std::string conf;
     for (const auto& [k, v] : db::serverValues(cluster->createDatabase())) conf += k + " = " + v + "\n";
     std::ofstream(site / db::kServerSettingFile) << conf;
@@ -439,7 +441,7 @@ TEST(AuditLog, OlderLayoutIsBroughtUpToDateKeepingItsRows) {
         "NULL DEFAULT '')");
     g.free->execute("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"transnote\") VALUES ('old row', '20240101/x')");
     g.flags.setNmark("", 104, 1, "1");
-    ASSERT_TRUE(SettingsFile::save(g.settingsPath(), g));
+    ASSERT_TRUE(hdtest::saveSettings(g.settingsPath(), g));
     Init0();
     ASSERT_TRUE(s.start().ok);
     EXPECT_TRUE(globals().free->tableMatches("SYSZDLOG"));
@@ -562,7 +564,7 @@ TEST(Startup, SiteFilesAlongTheSearchPathAndTheStartOfTheRun) {
     EXPECT_TRUE(winapiDeclared());  // the code-page tables, at every start
     EXPECT_EQ(activeKeyboardLayout(), 0u) << "string 0 position 129 is not '!'";
     globals().flags.setNmark("0", 129, 1, "!");
-    ASSERT_TRUE(SettingsFile::save(globals().settingsPath(), globals()));
+    ASSERT_TRUE(hdtest::saveSettings(globals().settingsPath(), globals()));
     Init0();
     ASSERT_TRUE(s.start().ok);  // a new start: new globals
     EXPECT_EQ(activeKeyboardLayout(), kLayoutChineseTW);

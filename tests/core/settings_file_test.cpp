@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/text/cp950.h"
+#include "support/settings_access.h"
 #include "support/tempdir.h"
 
 namespace hd::core {
@@ -76,7 +77,7 @@ TEST(SettingsFile, SaveAndLoadGiveBackEveryValue) {
     const fs::path file = dir / SettingsFile::kFileName;
     const SettingsValues saved = sample();
     std::string error;
-    ASSERT_TRUE(SettingsFile::save(file, saved, &error)) << error;
+    ASSERT_TRUE(hdtest::saveSettings(file, saved, &error)) << error;
     EXPECT_FALSE(fs::exists(dir / "sysinit.ovl.new"));
 
     SettingsValues loaded;
@@ -282,14 +283,14 @@ TEST(SettingsFile, FailedSaveLeavesTheOldFileAsItWas) {
     const fs::path file = dir / SettingsFile::kFileName;
     SettingsValues old;
     old._xtitle = "舊的";
-    ASSERT_TRUE(SettingsFile::save(file, old));
+    ASSERT_TRUE(hdtest::saveSettings(file, old));
     const std::string before = readText(file);
 
     // The new file cannot be made: its name is taken by a folder.
     fs::create_directory(dir / "sysinit.ovl.new");
     writeText(dir / "sysinit.ovl.new" / "x", "x");
     std::string error;
-    EXPECT_FALSE(SettingsFile::save(file, sample(), &error));
+    EXPECT_FALSE(hdtest::saveSettings(file, sample(), &error));
     EXPECT_NE(error.find("sysinit.ovl.new"), std::string::npos) << error;
     EXPECT_EQ(error.find(kSecret), std::string::npos);
     EXPECT_EQ(readText(file), before);
@@ -297,22 +298,22 @@ TEST(SettingsFile, FailedSaveLeavesTheOldFileAsItWas) {
     // A folder that cannot exist (its parent is a file).
     writeText(dir / "plain", "x");
     error.clear();
-    EXPECT_FALSE(SettingsFile::save(dir / "plain" / "sysinit.ovl", sample(), &error));
+    EXPECT_FALSE(hdtest::saveSettings(dir / "plain" / "sysinit.ovl", sample(), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(error.find(kSecret), std::string::npos);
-    EXPECT_FALSE(SettingsFile::save(dir / "plain" / "sysinit.ovl", sample()));  // no error text wanted
+    EXPECT_FALSE(hdtest::saveSettings(dir / "plain" / "sysinit.ovl", sample()));  // no error text wanted
 }
 
 TEST(SettingsFile, SaveOverALeftoverNewFileAndKeepsTheFileMode) {
     hdtest::TempDir dir;
     const fs::path file = dir / SettingsFile::kFileName;
-    ASSERT_TRUE(SettingsFile::save(file, SettingsValues()));
+    ASSERT_TRUE(hdtest::saveSettings(file, SettingsValues()));
     ::chmod(file.c_str(), 0600);
     // A save that died before its rename left a longer, half-written file behind.
     writeText(dir / "sysinit.ovl.new", std::string(200000, '#') + "\n_xtitle text \"stale");
 
     const SettingsValues v = sample();
-    ASSERT_TRUE(SettingsFile::save(file, v));
+    ASSERT_TRUE(hdtest::saveSettings(file, v));
     EXPECT_FALSE(fs::exists(dir / "sysinit.ovl.new"));
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
@@ -330,13 +331,13 @@ TEST(SettingsFile, TheFileItsTemporaryFileAndEveryCopyAreTheUsersAlone) {
         return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
     };
     const fs::path file = dir / SettingsFile::kFileName;
-    ASSERT_TRUE(SettingsFile::save(file, sample()));
+    ASSERT_TRUE(hdtest::saveSettings(file, sample()));
     EXPECT_EQ(mode(file), 0600u);  // a new file
     // A file an earlier build left readable by everybody, and a leftover temporary file like it.
     ::chmod(file.c_str(), 0644);
     writeText(dir / "sysinit.ovl.new", "half");
     ::chmod((dir / "sysinit.ovl.new").c_str(), 0666);
-    ASSERT_TRUE(SettingsFile::save(file, sample()));
+    ASSERT_TRUE(hdtest::saveSettings(file, sample()));
     EXPECT_EQ(mode(file), 0600u);
     // A backup copy: the same bytes, the same protection.
     const fs::path copy = dir / "bak" / SettingsFile::kFileName;
@@ -356,13 +357,13 @@ TEST(SettingsFile, ConcurrentSaversNeverLeaveABrokenFile) {
     SettingsValues a = sample();
     SettingsValues b;
     b._xtitle = std::string(3000, 'b');  // files of different lengths
-    ASSERT_TRUE(SettingsFile::save(file, a));
+    ASSERT_TRUE(hdtest::saveSettings(file, a));
 
     std::atomic<int> failedSaves = 0, badLoads = 0;
     std::atomic<bool> done = false;
     const auto saver = [&](const SettingsValues& v) {
         for (int i = 0; i < 30; ++i) {
-            if (!SettingsFile::save(file, v)) ++failedSaves;
+            if (!hdtest::saveSettings(file, v)) ++failedSaves;
         }
     };
     std::thread reader([&] {
@@ -380,6 +381,25 @@ TEST(SettingsFile, ConcurrentSaversNeverLeaveABrokenFile) {
     EXPECT_EQ(failedSaves, 0);
     EXPECT_EQ(badLoads, 0);
     EXPECT_FALSE(fs::exists(dir / "sysinit.ovl.new"));
+}
+
+TEST(SettingsFile, OnlyTheFirstFileOfAFolderIsWrittenWhole) {
+    hdtest::TempDir dir;
+    const fs::path file = dir / SettingsFile::kFileName;
+    const SettingsValues first = sample();
+    std::string error;
+    ASSERT_TRUE(SettingsFile::create(file, first, &error)) << error;
+    SettingsValues loaded;
+    EXPECT_TRUE(SettingsFile::load(file, loaded).ok());
+    EXPECT_EQ(loaded, first);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    // A file that is there (another program made it meanwhile) is never replaced whole.
+    const std::string before = readText(file);
+    SettingsValues other;
+    other._xtitle = "另一個";
+    EXPECT_FALSE(SettingsFile::create(file, other, &error));
+    EXPECT_NE(error.find("exists"), std::string::npos) << error;
+    EXPECT_EQ(readText(file), before);
 }
 
 TEST(SettingsFile, NoFileGivesTheStartingValues) {

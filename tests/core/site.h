@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "support/test_access.h"
 #include "core/init.h"
+#include "core/signin_guard.h"
 #include "schema/schema.h"
 #include "scripted_drawer.h"
 #include "support/tempdir.h"
+#include "support/test_access.h"
 
 namespace hdtest {
 
@@ -33,5 +34,16 @@ inline long long scalar(hd::db::Database& db, const char* sql) {
     });
     return n;
 }
+
+// The sign-in guard's clock (core/signin_guard.h), stepped by the test instead of waited on.
+struct SignInClock {
+    long long now = 1'700'000'000'000;
+    SignInClock() {
+        hd::core::setSignInClock([this] { return now; });
+    }
+    ~SignInClock() { hd::core::setSignInClock({}); }
+    SignInClock(const SignInClock&) = delete;
+    SignInClock& operator=(const SignInClock&) = delete;
+};
 
 }  // namespace hdtest

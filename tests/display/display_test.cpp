@@ -16,6 +16,7 @@
 #include "core/accounts.h"
 #include "core/free_tables.h"
 #include "core/handover.h"
+#include "core/signin_guard.h"
 #include "display/display_data.h"
 #include "display/guestview_form.h"
 #include "display/startup.h"
@@ -303,6 +304,21 @@ TEST(Display, AdjustAsksForABackOfficeAccountThenEditsTheSiteScript) {
         EXPECT_EQ(d.okClick(), accepted);
         EXPECT_EQ(s.lastText(), said);
         EXPECT_TRUE(d.password->text().isEmpty());
+    }
+    // Guessing is slowed here as at every sign-in: the third wrong password in a row makes BOSS wait.
+    hdtest::SignInClock clock;
+    for (int i = 0; i < 3; ++i) {
+        AdjustLogin d;
+        d.account->setText("BOSS");
+        d.password->setText("guess");
+        EXPECT_FALSE(d.okClick());
+    }
+    {
+        AdjustLogin d;
+        d.account->setText("BOSS");
+        d.password->setText("pw1");
+        EXPECT_FALSE(d.okClick());
+        EXPECT_EQ(s.lastText(), "此帳號登入失敗次數過多,請於 1 秒後再試");
     }
 
     Guestview w(*s.display);

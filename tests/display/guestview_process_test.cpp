@@ -15,6 +15,7 @@
 #include "../core/site.h"
 #include "core/handover.h"
 #include "core/settings_file.h"
+#include "support/settings_access.h"
 #include "support/test_access.h"
 
 using namespace hd;
@@ -32,7 +33,7 @@ struct Site : hdtest::StartedSite {
         g.flags.setNmark("5", 178, 1, on ? "1" : "0");
         g.flags.setNmark("5", 179, 1, "0");
         g.flags.setNmark("5", 231, 5, "0.2");  // a fast refresh
-        EXPECT_TRUE(SettingsFile::save(g.settingsPath(), g));
+        EXPECT_TRUE(hdtest::saveSettings(g.settingsPath(), g));
         // The display started detached by the counter tile inherits these.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("HD_HEADLESS_MESSAGES", "1");

@@ -18,6 +18,7 @@
 #include "platform/db/server.h"
 #include "schema/schema.h"
 #include "support/pg_cluster.h"
+#include "support/settings_access.h"
 #include "support/tempdir.h"
 #include "support/test_access.h"
 
@@ -51,7 +52,7 @@ void prepare(const std::filesystem::path& folder, const std::string& drawer) {
     flag("4", 65, "0");
     g._xcomports = "2=" + drawer;
     std::string error;
-    ASSERT_TRUE(hd::core::SettingsFile::save(folder / hd::core::SettingsFile::kFileName, g, &error)) << error;
+    ASSERT_TRUE(hdtest::saveSettings(folder / hd::core::SettingsFile::kFileName, g, &error)) << error;
     hd::db::Database& db = *g.data;
     db.execute(
         hdtest::sql(

@@ -257,30 +257,35 @@ TEST(Goods, GoodrefAnswersItsBoxAndChecksItWhenLeft) {
 
 // ---------------------------------------------------------------- the faults mended
 
-TEST(Goods, AnItemWithoutUnitMinutesNeedsAnOvertimeStepWhenCheckOutPricesByIt) {
+TEST(Goods, AVisitsItemWithoutUnitMinutesNeedsAnOvertimeStepWhenCheckOutPricesByIt) {
     InventorySite site;
+    core::globals().flags.setNmark("4", 370, 10, "E9");  // the member-entry item
     struct Case {
         const char* method;    // 3/104
         const char* byMinute;  // 4/399
         int tunitqty, emqty;
+        bool timed;
+        const char* goodno;
         bool saved;
     };
-    const Case cases[] = {{"2", "1", 0, 0, false},
-                          {"2", "1", 0, 15, true},
-                          {"2", "1", 30, 0, true},
-                          {"2", "0", 0, 0, true},
-                          {"0", "1", 0, 0, true}};
-    int n = 0;
+    // Only what a visit is priced on (a timed item, the member-entry item) needs the step; a drink
+    // or a towel has no overtime.
+    const Case cases[] = {{"2", "1", 0, 0, true, "E1", false},  {"2", "1", 0, 15, true, "E2", true},
+                          {"2", "1", 30, 0, true, "E3", true},  {"2", "0", 0, 0, true, "E4", true},
+                          {"0", "1", 0, 0, true, "E5", true},   {"2", "1", 0, 0, false, "E6", true},
+                          {"2", "1", 0, 0, false, "E9", false}, {"2", "1", 0, 15, false, "E9", true},
+                          {"2", "1", 0, 0, false, "E90", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(n);
+        SCOPED_TRACE(c.goodno);
         site.flag("3", 104, c.method);
         site.flag("4", 399, c.byMinute);
         site.drawer.asked.clear();
         Goods w;
         w.show();
         w.touch("inewbtn");
-        const std::string no = "E" + std::to_string(++n);
+        const std::string no = c.goodno;
         w.goodno->text1->typeText(QString::fromStdString(no));
+        if (c.timed) w.tmark->click();
         w.tunitqty->text1->typeText(QString::number(c.tunitqty));
         w.emqty->text1->typeText(QString::number(c.emqty));
         w.touch("isavebtn");

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 
@@ -25,6 +27,7 @@
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
 #include "ui/reports/printer.h"
+#include "ui/web/web_page.h"
 #include "window_site.h"
 
 using namespace hd;
@@ -237,13 +240,23 @@ TEST(Erecpupt, TicksAndWritesTheIssueFiles) {
     w.picture("selectall")->click();
     EXPECT_EQ(w.list->cellText(1, 7), "✔");
     hdtest::screenshot(w, "invoices-erecpupt.png");
+    // The folder missing: nothing written, which is said with the folder, and the list stays.
+    s.flags().setNmark("6", 149, 40, folder + "gone/");
     w.picture("trsbtn")->click();
-    EXPECT_EQ(s.said(), "S轉檔完成!");
+    EXPECT_EQ(s.said(), "W轉檔失敗!沒有寫入任何檔案(寫入0筆,未寫入2筆)\n無法寫入資料夾:" + folder + "gone");
+    EXPECT_EQ(w.list->rowCount(), 2);
+    s.flags().setNmark("6", 149, 40, folder);
+    w.picture("trsbtn")->click();
+    EXPECT_EQ(s.said(), "S轉檔完成!寫入2筆,未寫入0筆");
     EXPECT_EQ(w.list->rowCount(), 0);
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder + "C0401_v31_AB00000001.xml")));
+    EXPECT_TRUE(
+        QFileInfo::exists(QString::fromStdString(folder + "C0401_v31_AB00000002.xml")));  // the top-up
     EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM OUTP WHERE tradeno = 'T1'"), "1");
+    EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM PREOUT WHERE cashino = 'P1'"), "1");
     w.picture("readbtn")->click();
     EXPECT_EQ(w.list->cellText(0, 6), "✔");
+    EXPECT_EQ(w.list->cellText(1, 6), "✔");
     w.voided->setChecked(true);  // a list of issued invoices is never sent as voided
     EXPECT_EQ(w.list->rowCount(), 0);
     w.picture("closebtn")->click();
@@ -259,8 +272,9 @@ struct RangePage {
                                                                // "DROP" closes without one
     QStringList asked;
     QList<QByteArray> sent;
-    RangePage() {
-        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+    QByteArray location;  // when set, every answer is a redirect there
+    explicit RangePage(const QHostAddress& on = QHostAddress(QHostAddress::LocalHost)) {
+        EXPECT_TRUE(server.listen(on));
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
             QTcpSocket* c = server.nextPendingConnection();
             auto* got = new QByteArray;
@@ -281,7 +295,9 @@ struct RangePage {
                     c->abort();
                     return;
                 }
-                c->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                const QByteArray status =
+                    location.isEmpty() ? "200 OK" : "302 Found\r\nLocation: " + location;
+                c->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: " +
                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
                 c->disconnectFromHost();
             });
@@ -345,6 +361,22 @@ TEST(ProviderRange, TheWebPageAnswersThePeriodsRange) {
     EXPECT_EQ(got->cRecphead + got->cBno + got->cEno, "CD0000000000000049");
     EXPECT_EQ(page.asked, QStringList{"/einv/getrecpseq.aspx?y=113&bm=01&em=02"});
     EXPECT_FALSE(fetchWebRange("file:///etc/", period, 1000).has_value());
+    // As every network call: plain http to another machine is never asked, a redirect is not
+    // followed, and a reply beyond 1 MB is no answer.
+    {
+        RangePage other(QHostAddress(QHostAddress::AnyIPv4));
+        other.body = page.body;
+        const std::string elsewhere =
+            "http://127.0.0.2:" + std::to_string(other.server.serverPort()) + "/einv/";
+        EXPECT_FALSE(fetchWebRange(elsewhere, period, 2000).has_value());
+        EXPECT_TRUE(other.asked.isEmpty());
+        other.location = QByteArray::fromStdString(elsewhere) + "getrecpseq.aspx";
+        EXPECT_FALSE(fetchWebRange(other.base(), period, 2000).has_value());
+        EXPECT_EQ(other.asked.size(), 1);
+    }
+    page.body = QByteArray(2 << 20, 'x') + "NO:CD-00000000-00000049-OK";
+    EXPECT_FALSE(fetchWebRange(page.base(), period, 5000).has_value());
+    page.body = "<html><body><p>發票 NO:CD-00000000-00000049-OK</p></body></html>";
     // The keypad through the installed fetch: an empty page is the failure message.
     s.flags().setNmark("6", 1, 1, "1");
     s.flags().setNmark("6", 98, 1, "1");
@@ -438,8 +470,34 @@ TEST(Getrecpseq1, FetchesFromThePageAndSavesAPrefetchedAllocation) {
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST(Erecpup, OpensThePortalPageInTheBrowser) {
+// Whether the browser engine's library is mapped into this process.
+bool engineMapped() {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+// The text the page shows once it holds `want` (waiting for the engine), else what it showed last.
+QString pageTextWith(ui::WebPage& page, const QString& want) {
+    auto last = std::make_shared<QString>();
+    (void)QTest::qWaitFor(
+        [&] {
+            auto done = std::make_shared<bool>(false);
+            page.pageText([last, done](const QString& t) {
+                *last = t;
+                *done = true;
+            });
+            (void)QTest::qWaitFor([done] { return *done; }, 5000);
+            return last->contains(want);
+        },
+        60000);
+    return *last;
+}
+
+// Without the page module (not beside this test program): the desktop's browser, as before.
+TEST(Erecpup, WithoutTheModuleOpensThePortalInTheBrowser) {
     Site s;
+    ASSERT_FALSE(ui::webPageModuleLoaded());
+    ui::setWebPageFolder({});
     QStringList opened;
     ui::setUrlOpener([&](const QString& a) {
         opened << a;
@@ -448,8 +506,9 @@ TEST(Erecpup, OpensThePortalPageInTheBrowser) {
     s.flags().setNmark("6", 99, 50, "https://einv.example/pos/");
     onModal<Erecpup>([](Erecpup& w) {
         EXPECT_EQ(w.windowTitle(), "電子發票傳輸作業");
-        EXPECT_EQ(w.status->text(), "加值中心網頁已在瀏覽器開啟:");
-        hdtest::screenshot(w, "invoices-erecpup.png");
+        EXPECT_EQ(w.page, nullptr);
+        EXPECT_TRUE(w.status->text().startsWith("加值中心網頁已在瀏覽器開啟(網頁元件無法載入:"));
+        EXPECT_TRUE(w.status->text().endsWith("libhdwebpage.so):"));
         w.picture("closebtn")->click();
     });
     ui::openWindow("erecpup", nullptr);
@@ -458,12 +517,75 @@ TEST(Erecpup, OpensThePortalPageInTheBrowser) {
     s.flags().setNmark("6", 99, 50, "");
     EXPECT_EQ(Erecpup::portalAddress(), "webrecphk.aspx");
     onModal<Erecpup>([](Erecpup& w) {
-        EXPECT_EQ(w.status->text(), "無法開啟加值中心網頁,請檢查網站位址:");  // not "opened"
+        EXPECT_TRUE(w.status->text().startsWith("無法開啟加值中心網頁,請檢查網站位址"));  // not "opened"
         w.picture("closebtn")->click();
     });
     ui::openWindow("erecpup", nullptr);
     EXPECT_EQ(s.said(), "S無法開啟網頁:webrecphk.aspx");
     EXPECT_EQ(opened.size(), 1);
+    ui::setUrlOpener({});
+}
+
+// The portal page inside the window: the engine loaded only now, the provider's page served on
+// 127.0.0.1, and the system's own page for an address that cannot be reached.
+TEST(Erecpup, ShowsThePortalPageInsideTheWindow) {
+    Site s;
+    ui::setWebPageFolder(QString::fromStdString(hdtest::binDir().string()));
+    QStringList outside;
+    ui::setUrlOpener([&](const QString& a) {
+        outside << a;
+        return true;
+    });
+    RangePage portal;
+    portal.body =
+        "<html><head><meta "
+        "charset=\"utf-8\"></head><body><h1>加值中心</h1><p>發票傳輸作業頁</p></body></html>";
+    s.flags().setNmark("6", 99, 50, portal.base());
+    EXPECT_FALSE(ui::webPageModuleLoaded());
+    EXPECT_FALSE(engineMapped());  // starting the windows did not pay for the engine
+    onModal<Erecpup>([&](Erecpup& w) {
+        ASSERT_NE(w.page, nullptr) << w.pageWhy.toStdString();
+        EXPECT_TRUE(w.page->widget()->isVisible());
+        EXPECT_FALSE(w.status->isVisible());
+        const QString t = pageTextWith(*w.page, "發票傳輸作業頁");
+        EXPECT_TRUE(t.contains("加值中心")) << t.toStdString();
+        hdtest::screenshot(w, "invoices-erecpup.png");
+        w.picture("closebtn")->click();
+    });
+    ui::openWindow("erecpup", nullptr);
+    EXPECT_TRUE(ui::webPageModuleLoaded());
+    EXPECT_TRUE(engineMapped());
+    EXPECT_EQ(portal.asked.value(0), "/einv/webrecphk.aspx");
+    // Nothing listens there (a port just let go): the system's page names the address.
+    quint16 closed = 0;
+    {
+        QTcpServer gone;
+        ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+        closed = gone.serverPort();
+    }
+    const QString nowhere = QString("http://127.0.0.1:%1/einv/").arg(closed);
+    s.flags().setNmark("6", 99, 50, nowhere.toStdString());
+    onModal<Erecpup>([&](Erecpup& w) {
+        ASSERT_NE(w.page, nullptr);
+        const QString t = pageTextWith(*w.page, "無法連上加值中心網頁");
+        EXPECT_TRUE(t.contains(nowhere + "webrecphk.aspx")) << t.toStdString();
+        EXPECT_TRUE(t.contains("ERR_CONNECTION_REFUSED")) << t.toStdString();
+        EXPECT_TRUE(t.contains("重新連線"));
+        hdtest::screenshot(w, "invoices-erecpup-unreachable.png");
+        w.picture("closebtn")->click();
+    });
+    ui::openWindow("erecpup", nullptr);
+    // A blank base address names no web site: the same page, and no request leaves.
+    s.flags().setNmark("6", 99, 50, "");
+    onModal<Erecpup>([&](Erecpup& w) {
+        const QString t = pageTextWith(*w.page, "無法連上加值中心網頁");
+        EXPECT_TRUE(t.contains("webrecphk.aspx")) << t.toStdString();
+        EXPECT_FALSE(t.contains("重新連線"));
+        w.picture("closebtn")->click();
+    });
+    ui::openWindow("erecpup", nullptr);
+    EXPECT_EQ(portal.asked.filter("webrecphk").size(), 1);  // the engine may ask for the site's icon too
+    EXPECT_TRUE(outside.isEmpty());                         // nothing went to an outside browser
     ui::setUrlOpener({});
 }
 
@@ -625,13 +747,18 @@ TEST(Erecpup1, UploadsTheTickedInvoicesAndMarksTheAccepted) {
     UploadSite s;
     RangePage provider;
     s.flags().setNmark("6", 99, 50, provider.base());
-    // T1 accepted, T3 already there, anything else lost on the way.
+    // T1 and the top-up P1 accepted, T3 already there, anything else lost on the way.
     QStringList modes;
+    std::string topUp;  // the message of the top-up's invoice
+    s.exec("UPDATE PREOUT SET tradetime = '12:00', chkcode = '0077', tax2price = 200, saleamo = 200");
+    s.flags().setNmark("5", 123, 24, "儲值金");
     provider.answer = [&](const QByteArray& sent) -> QByteArray {
         const QUrlQuery form(QString::fromLatin1(sent));
         modes << form.queryItemValue("mode");
         const QString xml = form.queryItemValue("xml", QUrl::FullyDecoded);
-        if (xml.contains("AB00000001") || xml.contains("AB00000004")) return "<R><REPLY>1</REPLY></R>";
+        if (xml.contains("AB00000002")) topUp = xml.toStdString();
+        if (xml.contains("AB00000001") || xml.contains("AB00000002") || xml.contains("AB00000004"))
+            return "<R><REPLY>1</REPLY></R>";
         if (xml.contains("AB00000003"))
             return "<R><REPLY>-1</REPLY><ERROR_CODE>E02</ERROR_CODE><MESSAGE>已存在</MESSAGE></R>";
         return "DROP";
@@ -649,7 +776,8 @@ TEST(Erecpup1, UploadsTheTickedInvoicesAndMarksTheAccepted) {
     EXPECT_EQ(rows(w.list),
               (std::vector<std::string>{"☐|2024/05/20||A|T1|AB00000001|0.00|0.00|0.00|☐|☐",
                                         "☐|2024/05/20|12345678|A|T3|AB00000003|15.00|300.50|315.50|☐|☑",
-                                        "☐|2024/05/20||B|T6|AB00000006|0.00|0.00|0.00|☐|☐"}));
+                                        "☐|2024/05/20||B|T6|AB00000006|0.00|0.00|0.00|☐|☐",
+                                        "☐|2024/05/20||A|P1|AB00000002|0.00|200.00|200.00|☐|☐"}));
     // Nothing ticked: the summary all the same, every count 0.
     w.picture("upload")->click();
     const QString zero = "上傳成功:         0\r已上傳過:         0\r上傳失敗:         0\r共處理         0";
@@ -660,8 +788,43 @@ TEST(Erecpup1, UploadsTheTickedInvoicesAndMarksTheAccepted) {
     w.picture("upload")->click();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1],
-              "AB00000001;T1;\rAB00000003;T3;E02已存在\rAB00000006;T6;未收到回覆\r上傳成功:         1\r"
-              "已上傳過:         1\r上傳失敗:         1\r共處理         3");
+              "AB00000001;T1;\rAB00000003;T3;E02已存在\rAB00000006;T6;未收到回覆\rAB00000002;P1;\r"
+              "上傳成功:         2\r已上傳過:         1\r上傳失敗:         1\r共處理         4");
+    // The top-up's invoice through the sale's message: the amount paid on one line.
+    EXPECT_EQ(leaves(topUp), (std::vector<std::string>{"<?xml version='1.0' encoding='utf-8'?>",
+                                                       "A1=C0401",
+                                                       "A2=AB00000002",
+                                                       "A3=2024-05-20",
+                                                       "A4=12:00:00",
+                                                       "A5=0000000000",
+                                                       "A6=0000",
+                                                       "A22=07",
+                                                       "A24=0",
+                                                       "A25=",
+                                                       "A26=",
+                                                       "A27=",
+                                                       "A28=N",
+                                                       "A29=",
+                                                       "A30=0077",
+                                                       "B1=001",
+                                                       "B2=儲值金",
+                                                       "B3=1.00",
+                                                       "B5=200.000",
+                                                       "B6=200.00",
+                                                       "B7=001",
+                                                       "B13=1",
+                                                       "C1=200",
+                                                       "C2=0",
+                                                       "C3=0",
+                                                       "C4=1",
+                                                       "C5=0.05",
+                                                       "C6=0.00",
+                                                       "C7=200.00",
+                                                       "D1=SELLER01",
+                                                       "D2=SN-9",
+                                                       "D3=POS01",
+                                                       "D4=" + topUp.substr(topUp.find("<D4>") + 4, 19)}));
+    EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM PREOUT WHERE cashino = 'P1'"), "1");
     modes.removeDuplicates();  // the network layer may send again on a dropped connection
     EXPECT_EQ(modes, QStringList{"1"});
     for (const QByteArray& b : provider.sent) EXPECT_NE(b.indexOf("SELLER01"), -1);

@@ -8,6 +8,7 @@
 
 #include "../support/test_access.h"
 #include "fixture.h"
+#include "invoices/invoice_menu.h"
 
 using namespace hd;
 using namespace hd::invoices;
@@ -79,6 +80,23 @@ TEST(BlankNumbers, RunsOfUnusedNumbers) {
              s.setField("R2", "erecpmoth", db::Value("11304"));
          },
          ""},
+        {"sales moved to other periods keep their numbers",
+         [](BlankSite& s) {
+             s.allocation("R1", "AB", "00000000", "00000009");
+             s.addDocument("OUTP", "tradeno", "S1", "AB00000003", "", *Date::fromYmd(2024, 7, 2));
+             s.addDocument("OUTP", "tradeno", "S2", "AB00000004", "", *Date::fromYmd(2023, 4, 30));
+         },
+         "AB00000000-00000002 AB00000005-00000009"},
+        {"the same numbers bought for another period: each sale is the nearer period's",
+         [](BlankSite& s) {
+             s.allocation("R1", "AB", "00000000", "00000009");
+             s.allocation("R9", "AB", "00000000", "00000009");
+             s.setField("R9", "brecpmoth", db::Value("11307"));
+             s.setField("R9", "erecpmoth", db::Value("11308"));
+             s.addDocument("OUTP", "tradeno", "S3", "AB00000006", "", *Date::fromYmd(2024, 7, 9));
+             s.addDocument("OUTP", "tradeno", "S4", "AB00000007", "", *Date::fromYmd(2024, 4, 20));
+         },
+         "AB00000000-00000006 AB00000008-00000009"},
         {"every number used",
          [](BlankSite& s) {
              s.allocation("R1", "AB", "00000000", "00000001");
@@ -92,6 +110,19 @@ TEST(BlankNumbers, RunsOfUnusedNumbers) {
         c.setUp(s);
         EXPECT_EQ(s.runs(), c.want) << c.what;
     }
+}
+
+TEST(BlankNumbers, TheNumberTheMenuSkipsIsBlank) {
+    // The invoice menu's purchase of a range from 00000000 stores eight zeros as its counter, so its
+    // first invoice is 00000001: the number never used is reported blank.
+    BlankSite s;
+    const std::string no =
+        purchaseAllocation(s.db(), "M1", {"AB", "00000000", "00000009"}, *Date::fromYmd(2024, 5, 20));
+    ASSERT_FALSE(no.empty());
+    const std::string first = getrecp(s.db(), '1', 2, no);
+    EXPECT_EQ(first, "AB00000001");
+    s.sale("S1", first);
+    EXPECT_EQ(s.runs(), "AB00000000-00000000 AB00000002-00000009");
 }
 
 TEST(BlankNumbers, TheFileIsWrittenReplacedAndRefused) {

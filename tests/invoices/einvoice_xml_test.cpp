@@ -183,6 +183,59 @@ TEST(EinvoiceXml, TheCancelMessageAndTheRefusals) {
     EXPECT_EQ(s.write("C0501"), "0");
 }
 
+TEST(EinvoiceXml, ATopUpIsAnInvoiceOfOneLine) {
+    XmlSite s;
+    s.flags().setNmark("5", 123, 24, "儲值金");
+    s.exec(
+        "INSERT INTO PREOUT (cashino, ctmno, datadate, tradetime, cashpay, subpay, preamt, taxamount, "
+        "recpno, "
+        "ctmidno, chkcode, tax2price, tax3, saleamo, loveid, goodname2, outmark, brecpdate, btime, badrem) "
+        "VALUES "
+        "('P1', 'C1', '2024-06-05', '09:30', 1050, 100, 1150, 1050, 'AB00000007', '87654321', '4321', 1000, "
+        "50, "
+        "1000, '', '', 1, '2024-06-06', '08:00', '重複收款')");
+    std::filesystem::create_directories(s.dir.path() / "xml");
+    const Decimals d{0, 2, 2, 0};
+    ASSERT_EQ(
+        writeInvoiceXml(s.db(), InvoiceDocument::TopUp, "P1", "C0401", d, {s.out(), s.out()}, "").result,
+        XmlWrite::Result::Written);
+    auto x = s.read("C0401_v31_AB00000007.xml");
+    for (const auto& [k, v] :
+         std::map<std::string, std::string>{{"Main/InvoiceNumber", "AB00000007"},
+                                            {"Main/InvoiceDate", "20240605"},
+                                            {"Main/InvoiceTime", "09:30:00"},
+                                            {"Main/Seller/Identifier", "12345678"},
+                                            {"Main/Buyer/Identifier", "87654321"},
+                                            {"Main/Buyer/Name", "王小明"},
+                                            {"Main/DonateMark", "0"},
+                                            {"Main/PrintMark", "N"},
+                                            {"Main/RandomNumber", "4321"},
+                                            {"Details/ProductItem#1/Description", "儲值金"},
+                                            {"Details/ProductItem#1/Quantity", "1"},
+                                            {"Details/ProductItem#1/UnitPrice", "1000.00"},
+                                            {"Details/ProductItem#1/Amount", "1000.00"},
+                                            {"Details/ProductItem#1/SequenceNumber", "001"},
+                                            {"Amount/SalesAmount", "1000.00"},
+                                            {"Amount/TaxRate", "0.05"},
+                                            {"Amount/TaxAmount", "50.00"},
+                                            {"Amount/TotalAmount", "1050.00"}})
+        EXPECT_EQ(x[k], v) << k;
+    EXPECT_EQ(x.count("Details/ProductItem#2/Description"), 0u);  // the bonus is never invoiced
+    ASSERT_EQ(
+        writeInvoiceXml(s.db(), InvoiceDocument::TopUp, "P1", "C0501", d, {s.out(), s.out()}, "").result,
+        XmlWrite::Result::Written);
+    x = s.read("C0501_v31_AB00000007.xml");
+    for (const auto& [k, v] : std::map<std::string, std::string>{{"CancelInvoiceNumber", "AB00000007"},
+                                                                 {"BuyerId", "87654321"},
+                                                                 {"CancelDate", "20240606"},
+                                                                 {"CancelTime", "08:00:00"},
+                                                                 {"CancelReason", "重複收款"}})
+        EXPECT_EQ(x[k], v) << k;
+    EXPECT_EQ(
+        writeInvoiceXml(s.db(), InvoiceDocument::TopUp, "P9", "C0401", d, {s.out(), s.out()}, "").result,
+        XmlWrite::Result::NoDocument);
+}
+
 TEST(EinvoiceExport, ListsInvoicedDocumentsAndMarksWhatWasWritten) {
     XmlSite s;
     s.exec("UPDATE OUTP SET schno = 'AB', transmk = 1");
@@ -222,14 +275,38 @@ TEST(EinvoiceExport, ListsInvoicedDocumentsAndMarksWhatWasWritten) {
     loadExportList(ses, alias, {std::nullopt, to, "", false, true});
     s.exec("UPDATE " + ses.ident(alias).text() + " SET selmk = 1 WHERE ttype = '預收' OR tradeno = 'S1'");
     std::vector<std::string> notes;
-    const ExportResult r = transferInvoices(ses, alias, false, {0, 2, 2, 0}, {s.out(), s.out()}, "",
-                                            [&](const std::string& n) { notes.push_back(n); });
-    EXPECT_EQ(r.written, 1);
-    EXPECT_EQ(r.skipped, 1);  // the top-up: never the sale of the same number
-    EXPECT_EQ(notes, std::vector<std::string>{"交易發票(AB00000001)轉檔C0401中...."});
+    // A folder that cannot be written: nothing written, nothing marked, and the folder named.
+    const std::string missing = s.out() + "missing/";
+    ExportResult r = transferInvoices(ses, alias, false, {0, 2, 2, 0}, {missing, missing}, "");
+    EXPECT_EQ(r.written, 0);
+    EXPECT_EQ(r.skipped, 2);
+    EXPECT_EQ(r.folders, std::vector<std::string>{s.out() + "missing"});
+    EXPECT_EQ(exportMessage(r),
+              "W 轉檔失敗!沒有寫入任何檔案(寫入0筆,未寫入2筆)\n無法寫入資料夾:" + s.out() + "missing");
+    EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM OUTP WHERE tradeno = 'S1'"), "1");  // as before
+    EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM PREOUT WHERE cashino = 'S2'"), "0");
+    // The sale and the top-up, each its own file and its own mark: never the sale of the same number.
+    r = transferInvoices(ses, alias, false, {0, 2, 2, 0}, {s.out(), s.out()}, "",
+                         [&](const std::string& n) { notes.push_back(n); });
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(r.skipped, 0);
+    EXPECT_EQ(exportMessage(r), "S 轉檔完成!寫入2筆,未寫入0筆");
+    EXPECT_EQ(notes, (std::vector<std::string>{"交易發票(AB00000001)轉檔C0401中....",
+                                               "交易發票(AB00000005)轉檔C0401中...."}));
     EXPECT_TRUE(std::filesystem::exists(s.out() + "C0401_v31_AB00000001.xml"));
+    // The buyer and the amounts are in it: its user's alone, whatever the umask.
+    EXPECT_EQ(std::filesystem::status(s.out() + "C0401_v31_AB00000001.xml").permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(std::filesystem::exists(s.out() + "C0401_v31_AB00000005.xml"));
     EXPECT_FALSE(std::filesystem::exists(s.out() + "C0401_v31_AB00000002.xml"));
     EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM OUTP WHERE tradeno = 'S2'"), "0");
+    EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM PREOUT WHERE cashino = 'S2'"), "1");
+    loadExportList(ses, alias, {std::nullopt, to, "", false, true});
+    EXPECT_EQ(listed(), "S2/銷貨/0 S1/銷貨/1 S2/預收/1");  // the top-up's own mark
+    s.exec("UPDATE " + ses.ident(alias).text() + " SET selmk = 0");
+    EXPECT_EQ(exportMessage(transferInvoices(ses, alias, false, {}, {s.out(), s.out()}, "")),
+              "S 未選擇任何發票,沒有轉檔");
     loadExportList(ses, alias, {std::nullopt, to, "", true, false});
     s.exec("UPDATE " + ses.ident(alias).text() + " SET selmk = 1");
     EXPECT_EQ(transferInvoices(ses, alias, true, {}, {s.out(), s.out()}, "").written, 1);

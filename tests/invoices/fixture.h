@@ -1,10 +1,12 @@
 #pragma once
 // A started working folder with invoice allocations, sales and settings, for the invoice tests.
+#include <fstream>
 #include <string>
 
 #include "../core/site.h"
 #include "core/globals.h"
 #include "invoices/recpseq.h"
+#include "platform/db/server.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
 
@@ -12,6 +14,16 @@ namespace hdtest {
 
 struct InvoiceSite : StartedSite {
     hd::db::Database& db() { return data(); }
+    // The site started again with its data on a database of the server (`server`, its location).
+    void onServer(const std::string& server) {
+        hd::core::Init0();
+        std::string conf;
+        for (const auto& [k, v] : hd::db::serverValues(server)) conf += k + " = " + v + "\n";
+        std::ofstream(dir.path() / hd::db::kServerSettingFile) << conf;
+        const auto r = hd::core::Init1(dir.path(), hd::core::Program::Hourdesk);
+        ASSERT_TRUE(r.ok) << r.message;
+        ASSERT_TRUE(db().onServer());
+    }
     // The last box as its kind letter and its text; shown() gives a message text in the same form.
     std::string said() const {
         return drawer.asked.empty() ? ""

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <set>
 
 #include "../support/child_processes.h"
 #include "../support/test_access.h"
 #include "fixture.h"
+#include "invoices/einvoice_xml.h"
 #include "invoices/invoice_list.h"
 
 using namespace hd;
@@ -75,6 +77,37 @@ TEST(InvoiceVoid, ASaleIsMarkedRestockedAndItsBalancesGivenBack) {
     EXPECT_EQ(s.stock(), "12/8/9/1");
     // The write-off back to the balance, the points moved reversed (10 earned, 4 redeemed).
     EXPECT_EQ(s.member(), "130/44");
+}
+
+TEST(InvoiceVoid, TheRemarkIsCutToItsFieldAndTheCancelMessageSendsIt) {
+    VoidSite s;
+    s.exec("INSERT INTO COMPANY (titleno, idno) VALUES ('T1', '12345678')");
+    s.sale("T1");
+    s.exec(
+        "INSERT INTO PREOUT (cashino, ctmno, datadate, cashpay, preamt, recpno) VALUES ('P1', 'C1', ?, 10, "
+        "10, "
+        "'AB00000002')",
+        {s.day.toIso()});
+    // Forty Chinese characters are eighty places; the reason field holds fifty, the time five.
+    std::string reason;
+    for (int i = 0; i < 40; ++i) reason += "錯";
+    const VoidRemark remark{*Date::fromYmd(2024, 6, 4), "10:15:59", reason};
+    ASSERT_EQ(s.voidSale("T1", {true, true}, remark).outcome, VoidOutcome::Voided);
+    ASSERT_EQ(voidDocument(s.db(), VoidKind::TopUp, "P1", remark, {true, false}, s.day, "11:02").outcome,
+              VoidOutcome::Voided);
+    const std::string stored = reason.substr(0, 25 * 3);  // 25 characters, 50 places
+    EXPECT_EQ(s.text("SELECT badrem || '|' || btime FROM OUTP WHERE tradeno = 'T1'"), stored + "|10:15");
+    EXPECT_EQ(s.text("SELECT badrem || '|' || btime FROM PREOUT WHERE cashino = 'P1'"), stored + "|10:15");
+    const std::string folder = s.dir.path().string() + "/";
+    for (auto [kind, number] : {std::pair{InvoiceDocument::Sale, "T1"}, {InvoiceDocument::TopUp, "P1"}}) {
+        const XmlWrite w = writeInvoiceXml(s.db(), kind, number, "C0501", {}, {folder, folder}, "");
+        ASSERT_EQ(w.result, XmlWrite::Result::Written) << number;
+        QFile f(QString::fromStdString(w.path));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const std::string xml = f.readAll().toStdString();
+        EXPECT_NE(xml.find("<CancelReason>" + stored + "</CancelReason>"), std::string::npos) << number;
+        EXPECT_NE(xml.find("<CancelTime>10:15:00</CancelTime>"), std::string::npos) << number;
+    }
 }
 
 TEST(InvoiceVoid, ModulesOffAndNoEInvoicingGiveOnlyTheStockBack) {

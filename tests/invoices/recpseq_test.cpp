@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "core/settings_file.h"
 #include "fixture.h"
+#include "invoices/invoice_menu.h"
+#include "invoices/track_import.h"
 #include "support/child_processes.h"
+#include "support/pg_cluster.h"
+#include "support/settings_access.h"
 
 using namespace hd;
 using namespace hd::invoices;
@@ -161,11 +166,23 @@ TEST(Recpseq, MasterSaveNeverMovesACounterUnderNumbersHandedOut) {
     EXPECT_EQ(edited.t2.nowcount, "00000130");
     EXPECT_EQ(edited.t2.head, "AB");
 
-    // A new allocation over numbers already on sales: the highest one, also from a sale's page list.
+    // A new allocation over numbers already on sales (R1 deleted in the master, so that the range is
+    // free again): the highest one, also from a sale's page list.
+    {
+        db::DataSession ds(s.db());
+        ASSERT_TRUE(ds.use("RECPSEQ").locateEqual({{"tradeno", db::Value("R1")}}));
+        ds.at("RECPSEQ").deleteRow();
+    }
     s.addDocument("OUTP", "tradeno", "S1", "AB00000141", "/AB00000140/AB00000141");
     s.addDocument("OUTP", "tradeno", "S2", "ZZ00000190");
     s.addDocument("OUTP", "tradeno", "S3", "XY00000001", "/AB00000145/XY00000001");
-    // The same letters and numbers of another period are other invoices.
+    // The same letters and numbers bought for another period are that period's invoices.
+    s.addAllocation("R0", "AB", "00000101", "00000200", "00000200");
+    s.setField("R0", "brecpmoth", db::Value("11205"));
+    s.setField("R0", "erecpmoth", db::Value("11206"));
+    s.addAllocation("R8", "AB", "00000101", "00000200", "00000200");
+    s.setField("R8", "brecpmoth", db::Value("11307"));
+    s.setField("R8", "erecpmoth", db::Value("11308"));
     s.addDocument("OUTP", "tradeno", "S4", "AB00000199", "", *Date::fromYmd(2023, 6, 3));
     s.addDocument("PREOUT", "cashino", "P4", "AB00000198", "", *Date::fromYmd(2024, 7, 1));
     Allocation fresh;
@@ -175,6 +192,10 @@ TEST(Recpseq, MasterSaveNeverMovesACounterUnderNumbersHandedOut) {
     EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "W目前號碼不可小於已開出的發票號碼AB00000145");
     fresh.t3.nowcount = "00000145";
     EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "");
+    // A sale moved by an adjustment to a period no allocation of these numbers serves keeps its number.
+    s.addDocument("OUTP", "tradeno", "S5", "AB00000150", "", *Date::fromYmd(2024, 3, 15));
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "W目前號碼不可小於已開出的發票號碼AB00000150");
+    fresh.t3.nowcount = "00000150";
     fresh.t3.final = "00000099";
     EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "W發票終止號碼不可小於啟始號碼");
     fresh.t3 = {"AB", "00000101", "00000200", ""};
@@ -215,6 +236,110 @@ TEST(Recpseq, AdjustFollowsThePaperButNeverOntoAnIssuedNumber) {
     EXPECT_TRUE(adjustDuplicateCounter(s.db(), "R404", "00000001"));  // no allocation: nothing to change
 }
 
+TEST(Recpseq, CountersStayWithinTheRangeBought) {
+    hdtest::InvoiceSite s;
+    s.addAllocation("R1", "AB", "00000101", "00000150", "00000100");
+    // The master: the current number from the first − 1 to the last.
+    struct Master {
+        const char* counter;
+        const char* message;
+    };
+    const std::string outside = "W目前號碼須介於起始號碼-1(00000100)與終止號碼(00000150)之間";
+    for (const Master& c :
+         {Master{"00000000", outside.c_str()}, Master{"00000099", outside.c_str()}, Master{"00000100", ""},
+          Master{"00000150", ""}, Master{"00000151", outside.c_str()}}) {
+        Allocation edited = *readAllocation(s.db(), "R1");
+        const Allocation stored = edited;
+        edited.t3.nowcount = c.counter;
+        EXPECT_EQ(recpseqSaveCheck(s.db(), edited, &stored), c.message) << c.counter;
+    }
+    // The adjust: the same bounds on the duplicate track.
+    struct Adjust {
+        const char* typed;
+        bool done;
+    };
+    for (const Adjust& c : {Adjust{"00000000", false}, Adjust{"00000099", false}, Adjust{"00000151", false},
+                            Adjust{"00000150", true}, Adjust{"00000100", true}}) {
+        s.drawer.asked.clear();
+        EXPECT_EQ(adjustDuplicateCounter(s.db(), "R1", c.typed), c.done) << c.typed;
+        if (!c.done) {
+            EXPECT_EQ(s.said(), "S調整使用發票須介於00000100與00000150之間,請檢查") << c.typed;
+        }
+    }
+    EXPECT_EQ(s.field("R1", "nowcount2"), "00000100");
+    // A counter set below the range some other way: nothing is handed out, and the takers say the
+    // allocation is badly set.
+    s.setField("R1", "nowcount2", db::Value("00000000"));
+    s.setField("R1", "nowcount3", db::Value("00000000"));
+    EXPECT_EQ(getrecp(s.db(), '1', 2, "R1"), "NODATA");
+    EXPECT_EQ(getrecp(s.db(), '2', 1, "R1"), "NODATA");
+    EXPECT_EQ(s.field("R1", "nowcount2"), "00000000");
+    EXPECT_EQ(checkAllocation(readAllocation(s.db(), "R1"), "R1", kMay, true, CheckStyle::Checkout),
+              "S 發票資料設定有誤,請重新確認");
+    // A range from 00000000 whose counter is one below it hands out 00000000 first.
+    s.addAllocation("R2", "CD", "00000000", "00000002", "-1");
+    EXPECT_EQ(getnowrecp(s.db(), "R2", 2), "CD00000000");
+    EXPECT_EQ(checkAllocation(readAllocation(s.db(), "R2"), "R2", kMay, true, CheckStyle::Checkout), "");
+    EXPECT_EQ(getrecp(s.db(), '1', 2, "R2"), "CD00000000");
+    EXPECT_EQ(getrecp(s.db(), '1', 1, "R2"), "CD00000001");
+    EXPECT_EQ(s.field("R2", "nowcount3"), "00000001");
+    Allocation fresh;
+    fresh.brecpmoth = "11305";
+    fresh.erecpmoth = "11306";
+    fresh.t3 = {"EF", "00000000", "00000009", "-1"};
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "");
+    fresh.t3.nowcount = "-2";
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr),
+              "W目前號碼須介於起始號碼-1(-1)與終止號碼(00000009)之間");
+}
+
+TEST(Recpseq, OneRangeOneAllocation) {
+    hdtest::InvoiceSite s;
+    s.addAllocation("R1", "AB", "00000001", "00000050", "00000000");
+    struct Case {
+        const char* what;
+        const char *letters, *init, *final, *b, *e;
+        const char* letters2;  // the duplicate track's letters, when they differ
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the same range", "AB", "00000001", "00000050", "11305", "11306", nullptr, true},
+        {"overlapping", "AB", "00000040", "00000090", "11305", "11306", nullptr, true},
+        {"inside", "AB", "00000010", "00000020", "11305", "11306", nullptr, true},
+        {"a month in common", "AB", "00000050", "00000060", "11306", "11307", nullptr, true},
+        {"on the duplicate track", "XY", "00000020", "00000030", "11305", "11306", "AB", true},
+        {"the next numbers", "AB", "00000051", "00000100", "11305", "11306", nullptr, false},
+        {"other letters", "CD", "00000001", "00000050", "11305", "11306", nullptr, false},
+        {"another period", "AB", "00000001", "00000050", "11307", "11308", nullptr, false},
+        {"no period", "AB", "00000001", "00000050", "", "", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Allocation a;
+        a.brecpmoth = c.b;
+        a.erecpmoth = c.e;
+        a.t3 = {c.letters, c.init, c.final, "00000000"};
+        a.t2 = a.t3;
+        if (c.letters2) a.t2.head = c.letters2;
+        const std::string refusal = overlapRefusal(s.db(), a, "");
+        EXPECT_EQ(!refusal.empty(), c.refused) << refusal;
+        if (c.refused) {
+            EXPECT_NE(refusal.find("配號序號R1(11305~11306 AB00000001~00000050)"), std::string::npos);
+        }
+        // The row itself, edited, is not compared with itself.
+        EXPECT_EQ(overlapRefusal(s.db(), a, "R1"), "");
+    }
+    // The master refuses a new row over R1, and an edit of another row moved over it.
+    s.addAllocation("R2", "AB", "00000051", "00000100", "00000050");
+    Allocation moved = *readAllocation(s.db(), "R2");
+    const Allocation stored = moved;
+    EXPECT_EQ(recpseqSaveCheck(s.db(), moved, &stored), "");
+    moved.t3.init = "00000050";
+    moved.t3.nowcount = "00000049";
+    EXPECT_EQ(recpseqSaveCheck(s.db(), moved, &stored).rfind("W 發票字軌AB00000050~00000100與配號序號R1(", 0),
+              0u);
+}
+
 TEST(Recpseq, FourStationsTakeDistinctNumbersFromBothTracks) {
     hdtest::TempDir dir;
     {
@@ -248,6 +373,91 @@ TEST(Recpseq, FourStationsTakeDistinctNumbersFromBothTracks) {
     EXPECT_EQ(total, 400u);
     EXPECT_EQ(seen.size(), 400u);
     EXPECT_EQ(*seen.rbegin(), "AB00000400");
+}
+
+// Answers like the scripted drawer, and first lets the test act on the box.
+struct HookDrawer : hdtest::ScriptedDrawer {
+    std::function<void(const core::MsgRequest&)> onAsk;
+    int ask(const core::MsgRequest& r) override {
+        if (onAsk) onAsk(r);
+        return ScriptedDrawer::ask(r);
+    }
+};
+
+TEST(Recpseq, TwoStationsEnteringOneRangeMakeOneAllocation) {
+    // The other station enters its range and holds the write lock until this one waits for it;
+    // this one then enters an overlapping range by another route and must see the other's row.
+    struct Case {
+        const char* what;
+        QStringList other;
+        std::function<std::string(db::Database&)> mine;
+        const char* ending;
+    };
+    const Date may = *Date::fromYmd(2024, 5, 20);
+    const Case cases[] = {
+        {"menu there, fetch here",
+         {"held", "menu", "M2", "AB", "00000001", "00000050", "2024-05-20"},
+         [](db::Database& db) {
+             Allocation a;
+             a.brecpmoth = "11305";
+             a.erecpmoth = "11306";
+             a.titleno = "T1";
+             a.t3 = {"AB", "00000040", "00000090", "39"};
+             a.t2 = a.t3;
+             std::vector<std::string> keys;
+             return addAllocations(db, {a}, &keys) == 1 ? keys.front() : std::string();
+         },
+         ",不匯入"},
+        {"fetch there, menu of the other station here",
+         {"held", "fetch", "AB", "00000001", "00000050", "11305", "11306", "T1"},
+         [may](db::Database& db) {
+             return purchaseAllocation(db, "M1", {"AB", "00000001", "00000050"}, may);
+         },
+         ",請檢查"},
+    };
+    // On the data file and on the database server.
+    hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+    if (!cluster && !std::getenv("HD_SKIP_POSTGRES")) ADD_FAILURE() << hdtest::PgCluster::why();
+    std::vector<bool> engines{false};
+    if (cluster) engines.push_back(true);
+    for (const bool server : engines)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (server ? " on the server" : " on the data file"));
+            hdtest::InvoiceSite s;
+            if (server) s.onServer(cluster->createDatabase());
+            if (::testing::Test::HasFatalFailure()) return;
+            s.flags().setNmark("3", 111, 1, "1");  // per station
+            s.flags().setNmark("2", 204, 1, "R");
+            ASSERT_TRUE(hdtest::saveSettings(core::globals().settingsPath(), core::globals()));
+            {
+                db::DataSession ds(s.db());
+                ds.use("COMPANY").appendBlank();
+                ds.at("COMPANY").replace("titleno", db::Value("T1"));
+                for (const char* m : {"M1", "M2"}) {
+                    ds.use("MACH").appendBlank();
+                    ds.at("MACH").replace("machno", db::Value(m));
+                }
+            }
+            hdtest::ChildStation other("alloc_child", s.dir.path(), c.other);
+            ASSERT_TRUE(other.waitFor("held"));
+            HookDrawer hook;
+            bool letGo = false;
+            hook.onAsk = [&](const core::MsgRequest& r) {
+                if (!letGo && r.text.find("鎖定") != std::string::npos) {
+                    letGo = true;
+                    other.go();
+                }
+            };
+            s.db().setLockAttemptMs(200);
+            EXPECT_EQ(c.mine(s.db()), "");
+            EXPECT_TRUE(letGo);  // it waited for the other station's lock
+            EXPECT_EQ(other.result().rfind("added R", 0), 0u);
+            ASSERT_FALSE(hook.asked.empty());
+            const std::string said = hook.asked.back().text;
+            EXPECT_NE(said.find("的號碼重疊,同一號碼不可配給兩組配號"), std::string::npos) << said;
+            EXPECT_EQ(said.substr(said.size() - std::string(c.ending).size()), c.ending);
+            EXPECT_EQ(hdtest::scalar(s.db(), "SELECT COUNT(*) FROM \"RECPSEQ\" WHERE \"_del\" = 0"), 1);
+        }
 }
 
 }  // namespace

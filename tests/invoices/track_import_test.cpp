@@ -78,6 +78,26 @@ TEST(TrackImport, AddsTheRangesOfThePeriodOnceEach) {
     EXPECT_EQ(s.messages(), (std::vector<std::string>{"S匯入完成"}));
 }
 
+TEST(TrackImport, ARangeFromZeroHandsOutZeroFirstAndAnOverlapIsRefused) {
+    ImportSite s;
+    EXPECT_EQ(s.run(s.file("\"9\",\"07\",\"一般\",\"113/01 ~ 113/02\",\"GH\",\"00000000\",\"00000009\"\r\n")),
+              1);
+    EXPECT_EQ(s.allocations(),
+              (std::vector<std::string>{
+                  "R00001|T9|11301|11302|GH|00000000|00000009|-1|GH|00000000|00000009|-1|2024-01-05"}));
+    EXPECT_EQ(getrecp(s.db(), '1', 2, "R00001"), "GH00000000");
+    EXPECT_EQ(getrecp(s.db(), '1', 2, "R00001"), "GH00000001");
+    // A range that is not the same but shares numbers with it is refused, with the other named.
+    s.messages();
+    EXPECT_EQ(s.run(s.file("\"9\",\"07\",\"一般\",\"113/01 ~ 113/02\",\"GH\",\"00000005\",\"00000020\"\r\n")),
+              0);
+    EXPECT_EQ(s.messages(),
+              (std::vector<std::string>{"S發票字軌GH00000005~00000020與配號序號R00001(11301~11302 "
+                                        "GH00000000~00000009)的號碼重疊,同一號碼不可配給兩組配號,不匯入",
+                                        "S匯入完成"}));
+    EXPECT_EQ(s.allocations().size(), 1u);
+}
+
 TEST(TrackImport, RefusesInOrderAndImportsTheSample) {
     ImportSite s;
     const std::string p = s.file("");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <filesystem>
 
 #include "core/globals.h"
 #include "core/tables.h"
@@ -162,6 +163,8 @@ TEST(Addredit, ConvertsThePostalFileAndImportsIt) {
     std::string message;
     ASSERT_TRUE(members::convertPostalFile(raw, out, message));
     EXPECT_EQ(message, "S 地址轉檔處理完成。");
+    EXPECT_EQ(std::filesystem::status(out).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const auto t = members::readXbase(out);
     ASSERT_TRUE(t);
     std::vector<std::string> got;

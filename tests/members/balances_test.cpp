@@ -433,6 +433,68 @@ TEST_F(Balances, TopUpPrintsTheEInvoiceProofOfThePaidAmountThenTheReceipt) {
     EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "AB00000002");
 }
 
+TEST_F(Balances, TopUpInvoiceNumberGoesWithItsReceiptAndNoRangeQuestionIsTurnedOff) {
+    core::Globals& g = core::globals();
+    g.flags.setNmark("6", 1, 1, "1");
+    g.flags.setNmark("6", 2, 1, "1");
+    g.flags.setNmark("6", 3, 50, "3A1F9C07B24D6E8815C0A9D3E7F26B41");
+    g.flags.setNmark("2", 210, 10, "R1");
+    g.flags.setNmark("5", 154, 1, "0");
+    g.flags.setNmark("5", 155, 1, "P");
+    allocationOfThisMonth();
+    std::filesystem::create_directories(dir.path() / "rpt");
+    for (const char* name : {"rprecpe1", "rprecpe21", "rprecps"})
+        std::ofstream(dir.path() / "rpt" / (std::string(name) + ".rpl"))
+            << "[report]\npaper = 57x150\n[detail]\nheight = 5\n"
+               "field x=0 y=0 w=30 h=5 value=goodname2\n";
+    RecordingOutput out;
+    invoices::setInvoiceOutput(&out);
+    db::DataSession s(db());
+    s.use("PREOUT", "preout").setBuffering(db::Buffering::Table);
+    members::TopUp t;
+    t.ctmno = "A1";
+    t.cashpay = dec("500");
+    t.preamt = dec("500");
+    const members::TopUpResult r = members::saveTopUp(s, "preout", t, Date::today(), "14:05");
+    ASSERT_TRUE(r.saved);
+    s.close("preout");
+    said();
+    // Another station holds the write lock and the cashier stops waiting: no number is taken and no
+    // invoice printed; the receipt still prints.
+    auto other = db::Database::open(db().path(), db().catalogue());
+    ASSERT_TRUE(other->begin());
+    db().setLockAttemptMs(100);
+    drawer.answers = {core::kCancel};
+    members::printTopUp(s, r.cashino, "M1", true, true);
+    other->rollback();
+    EXPECT_EQ(out.layouts, (std::vector<std::string>{"rppreout"}));
+    EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "");
+    EXPECT_EQ(text("SELECT nowcount2 || nowcount3 FROM RECPSEQ"), "0000000000000000");
+    const auto box = said();
+    ASSERT_FALSE(box.empty());
+    EXPECT_EQ(box.back(), "S 發票號碼無法取得,發票未列印");
+    // Once the lock is free the proof prints with the number its receipt carries.
+    out.layouts.clear();
+    members::printTopUp(s, r.cashino, "M1", true, false);
+    EXPECT_EQ(out.layouts, (std::vector<std::string>{"rprecpe21"}));
+    EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "AB00000001");
+    EXPECT_EQ(out.values["cRecpno"].toString(), "AB00000001");
+    // The triplicate invoice asks no page range, and leaves the setting as the site has it.
+    g.flags.setNmark("6", 1, 1, "0");
+    g.flags.setNmark("5", 1, 1, "1");
+    g.flags.setNmark("4", 16, 1, "1");
+    g.flags.setNmark("4", 57, 1, "0");
+    g.flags.setNmark("2", 205, 1, "0");
+    g.flags.setNmark("", 78, 1, "1");
+    exec("UPDATE PREOUT SET recpno = ''");
+    out.layouts.clear();
+    members::printTopUp(s, r.cashino, "M1", true, false);
+    invoices::setInvoiceOutput(nullptr);
+    EXPECT_EQ(out.layouts, (std::vector<std::string>{"rprecps"}));
+    EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "AB00000002");
+    EXPECT_EQ(g.getmark(78, 1), "1");
+}
+
 }  // namespace
 
 TEST_F(Balances, TopUpTriplicateOnASerialPrinterRunsTheSiteProgramOnItsPort) {

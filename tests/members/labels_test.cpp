@@ -127,6 +127,9 @@ TEST(Labels, MemberLabelsThroughTheFiles) {
               "ctmname,gbarcode,vipno,pnw\r\n\"王一二三四\",\"V0001\",\"V0001\",\"0001\"\r\n"
               "\"陳二\",\"\",\"\",\"0001\"\r\n");
     EXPECT_EQ(site.lastSaid(), "W 轉檔完成,檔名:" + w.last.file);
+    // Members' names in a shared temporary folder: the files are their user's alone.
+    EXPECT_EQ(std::filesystem::status(w.last.file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     // The class and the area narrow the selection; a class of another case matches nothing.
     w.category->setText("金");
     w.print();

@@ -9,6 +9,8 @@
 #include "../cashier/fixture.h"
 #include "ordering/host.h"
 #include "ordering/restaurant_data.h"
+#include "ordering/tables.h"
+#include "platform/db/table_use.h"
 
 namespace hdtest {
 
@@ -49,6 +51,19 @@ struct OrderSite : CashierSite {
             return false;
         });
         return out;
+    }
+    // Table `table` of area `area` open at a running station `owner`: its lock in the row and the
+    // claim that goes with it (taken in this program, so a station of another owner here is
+    // refused as one elsewhere would be).
+    void holdTable(const char* area, const char* table, const char* owner) {
+        exec("UPDATE RNTABLE SET opmark = 1, opuser = ? WHERE areano = ? AND tableno = ?",
+             {std::string(owner), std::string(area), std::string(table)});
+        rn->uses().acquireExclusive(hd::ordering::tableClaim(area, table));
+    }
+    void releaseTable(const char* area, const char* table) {
+        exec("UPDATE RNTABLE SET opmark = 0, opuser = '' WHERE areano = ? AND tableno = ?",
+             {std::string(area), std::string(table)});
+        rn->uses().releaseExclusive(hd::ordering::tableClaim(area, table));
     }
     void menu(const char* no, const char* name, int color = 0, int back = 0, const char* font = "") {
         exec("INSERT INTO RNMENU (tsmno, rnmname, rnmcolor, rnmbcolor, rnmfont) VALUES (?, ?, ?, ?, ?)",

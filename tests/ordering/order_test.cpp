@@ -73,6 +73,24 @@ TEST_F(Ordering, APressAddsALineOfItsOwnBatchAtTheGoodsOrButtonPrice) {
     EXPECT_EQ(lines().back(), "白飯||1|0|3|12");
 }
 
+// A triplicate sale's tax: 5 % of the amount, or the header's rate with 4/235 '!'.
+TEST_F(Ordering, ThePressTaxesATriplicateSaleByItsOwnRateSetting) {
+    site.desk->boxes.taxKind = cashier::kTriplicate;
+    site.desk->outp().replace("taxrate", Decimal(10));
+    ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
+    EXPECT_EQ(site.num("tax"), Decimal(8));
+    EXPECT_EQ(site.num("tamount"), Decimal(168));
+    site.flag("4", 235, "!");
+    ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
+    EXPECT_EQ(site.num("tax"), Decimal(32));
+    EXPECT_EQ(site.num("tamount"), Decimal(352));
+    // Another invoice kind keeps the tax it has.
+    site.desk->boxes.taxKind = cashier::kDuplicate;
+    site.desk->outp().replace("tax", Decimal(3));
+    ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
+    EXPECT_EQ(site.num("tax"), Decimal(3));
+}
+
 TEST_F(Ordering, APressWaitsWhileAPaidSaleWaitsForItsSave) {
     site.desk->savePending = true;  // paid and numbered, its save did not commit
     EXPECT_FALSE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
@@ -176,7 +194,7 @@ TEST_F(Tables, TheStationLockIsHeldOnlyWhileTheOrderIsOpen) {
     EXPECT_EQ(during, "|1|ST1");
     EXPECT_EQ(row("A1"), "|0|");
     // Another station holds A2: refused, its lock stays.
-    site.exec("UPDATE RNTABLE SET opmark = 1, opuser = 'ST2' WHERE tableno = 'A2'");
+    site.holdTable("A", "A2", "ST2");
     bool ran = false;
     EXPECT_FALSE(openTableOrder(site.db(), "A", "A2", "ST1", "S01", [&] { ran = true; }));
     EXPECT_FALSE(ran);
@@ -264,10 +282,11 @@ TEST_F(Tables, SplitAndRestore) {
     EXPECT_EQ(site.lastText(), "桌位A1-2用餐中無法取消拆桌!");
     site.exec("UPDATE RNTABLE SET nowcond = '' WHERE pkno = 6");
     // A part being seated at a station, or holding an order, stops it too.
-    site.exec("UPDATE RNTABLE SET opmark = 1, opuser = 'ST2' WHERE pkno = 5");
+    const std::string part = site.text("SELECT tableno FROM RNTABLE WHERE pkno = 5");
+    site.holdTable("A", part.c_str(), "ST2");
     EXPECT_FALSE(restoreTable(site.db(), "A", 1));
     EXPECT_EQ(site.lastText(), "目前此桌ST2已在點餐中");
-    site.exec("UPDATE RNTABLE SET opmark = 0, opuser = '' WHERE pkno = 5");
+    site.releaseTable("A", part.c_str());
     site.exec("INSERT INTO TOUTP (deskno, tradeno) VALUES ('A1-1', 'T7')");
     EXPECT_FALSE(restoreTable(site.db(), "A", 1));
     EXPECT_EQ(site.lastText(), "桌位A1-1尚有點餐資料,無法取消拆桌!");

@@ -2,9 +2,14 @@
 // writes, and the pay lock and the slot operator that only the server copy keeps.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QThread>
+
 #include "ordering/restaurant_data.h"
 #include "ordering/simple_table.h"
+#include "ordering/tables.h"
 #include "support/pg_cluster.h"
+#include "support/tempdir.h"
 #include "table_fixture.h"
 
 using namespace hd;
@@ -78,4 +83,47 @@ TEST(OnTheServer, PayLockMergedCheckoutAndSlots) {
     EXPECT_EQ(changeSlotTable(*rn, "B", 2, "B", 1, "T9", "B1", true), MoveResult::Moved);
     EXPECT_EQ(text("SELECT ttime1 || '|' || tmqty1 || '|' || ttime2 FROM ZDRNTABLE"), "11:30|3|");
     EXPECT_EQ(text("SELECT deskno FROM TOUTP WHERE tradeno = 'T9'"), "B1");
+}
+
+// On the server the claim of a table is a session lock: a station killed inside the order loses it
+// with its connection, and another station takes the table over.
+TEST(OnTheServer, AStationKilledInsideAnOrderLeavesTheTableToTheNext) {
+    hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+    const std::string server = cluster ? cluster->createDatabase() : std::string();
+    if (server.empty() && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();
+    ASSERT_FALSE(server.empty()) << hdtest::PgCluster::why();
+    auto rn = openRestaurantData(server);
+    rn->execute(
+        hdtest::sql("INSERT INTO RNTABLE (areano, pkno, line_no, tableno, nowcond) VALUES "
+                    "('A', 1, 1, 'A1', '')"));
+    auto lock = [&] {
+        std::string v;
+        rn->query(hdtest::sql("SELECT opmark || '|' || opuser FROM RNTABLE WHERE tableno = 'A1'"), {},
+                  [&](const db::RowReader& r) {
+                      v = r.text(0);
+                      return false;
+                  });
+        return v;
+    };
+    QProcess st2;
+    st2.start(QString::fromStdString((hdtest::binDir() / "table_child").string()),
+              {"inside", QString::fromStdString(server), "ST2", "A1"});
+    bool inside = false;
+    while (!inside && st2.waitForReadyRead(30000))
+        inside = QString::fromUtf8(st2.readAll()).contains("inside");
+    ASSERT_TRUE(inside) << st2.readAllStandardError().toStdString();
+    EXPECT_FALSE(openTableOrder(*rn, "A", "A1", "ST1", "S01", {}));
+    st2.kill();
+    st2.waitForFinished(10000);
+    EXPECT_EQ(lock(), "1|ST2");
+    // The server ends the killed station's session as soon as it sees its connection gone.
+    std::string during;
+    bool opened = false;
+    for (int i = 0; i < 100 && !opened; ++i) {
+        opened = openTableOrder(*rn, "A", "A1", "ST1", "S01", [&] { during = lock(); });
+        if (!opened) QThread::msleep(100);
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(during, "1|ST1");
+    EXPECT_EQ(lock(), "0|");
 }

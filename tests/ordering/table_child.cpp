@@ -8,6 +8,9 @@
 //     "refused".
 //   checkout <file> <station> <main key>: a merged checkout of A2 into the main table. Prints
 //     "checkout <order>" or "refused".
+//   inside <file> <station> <table>: opens the table's order, prints "inside" and stays in the form
+//     until it is killed; "busy" when the order did not open.
+//   pay <file> <station> <table>: the table is paid at this station. Prints "paid".
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +41,7 @@ void pause(int ms) {
 int main(int argc, char** argv) {
     if (argc < 5) return 2;
     const std::string mode = argv[1], station = argv[3];
-    const int n = std::atoi(argv[4]);
+    const int n = mode == "inside" || mode == "pay" ? 0 : std::atoi(argv[4]);
     auto d = openRestaurantData(argv[2]);
     d->setLockWait([](const std::string&) { return true; });  // a station waits for the file
     if (mode == "open" || mode == "hold") {
@@ -69,6 +72,20 @@ int main(int argc, char** argv) {
             clearTables(*d, "A", ",1,2");  // refused while the other station has A2 open
             pause(1);
         }
+    } else if (mode == "inside") {
+        const bool got = openTableOrder(*d, "A", argv[4], station, "S01", [] {
+            std::printf("inside\n");
+            std::fflush(stdout);
+            for (;;) pause(1000);
+        });
+        if (!got) std::printf("busy\n");
+    } else if (mode == "pay") {
+        tableWrite(*d, [&] {
+            d->execute("UPDATE \"RNTABLE\" SET \"nowcond\" = ? WHERE \"_del\" = 0 AND \"tableno\" = ?",
+                       {std::string(kPaid), std::string(argv[4])});
+            return true;
+        });
+        std::printf("paid\n");
     } else if (mode == "checkout") {
         const auto order = mergedCheckout(*d, "A", std::atoll(argv[4]), ",2");
         std::printf("%s\n", order ? ("checkout " + *order).c_str() : "refused");

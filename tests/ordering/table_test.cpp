@@ -172,7 +172,7 @@ TEST_F(Plan, OpeningTheOrderHoldsTheStationLockAndDrawsTheTableAgain) {
     EXPECT_EQ(host.at(1).barWidth, 50);  // 30 of 60 minutes at noon
 
     // Another station holds A2: told who, no form, drawn again, the timer runs.
-    site.exec("UPDATE RNTABLE SET opmark = 1, opuser = 'ST2' WHERE tableno = 'A2'");
+    site.holdTable("A", "A2", "ST2");
     EXPECT_TRUE(press(2));
     EXPECT_EQ(site.lastText(), said("S 目前此桌ST2已在點餐中"));
     EXPECT_EQ(host.forms.size(), 1u);
@@ -345,11 +345,11 @@ TEST_F(Plan, ChangeOfTableByTwoPresses) {
 
 TEST_F(Plan, ATargetBeingSeatedAtAnotherStationIsNotFree) {
     site.exec("INSERT INTO TOUTP (deskno, tradeno) VALUES ('A2', 'T001')");
-    site.exec("UPDATE RNTABLE SET opmark = 1, opuser = 'ST2' WHERE tableno = 'A1'");
+    site.holdTable("A", "A1", "ST2");
     EXPECT_EQ(changeTable(site.db(), "A2", "T001", "A1"), MoveResult::Refused);
     // Nor does an order move away from the station that has it open.
-    site.exec("UPDATE RNTABLE SET opmark = 0, opuser = '' WHERE tableno = 'A1'");
-    site.exec("UPDATE RNTABLE SET opmark = 1, opuser = 'ST2' WHERE tableno = 'A2'");
+    site.releaseTable("A", "A1");
+    site.holdTable("A", "A2", "ST2");
     EXPECT_EQ(changeTable(site.db(), "A2", "T001", "A1"), MoveResult::Refused);
     EXPECT_EQ(site.lastText(), said("S 目前此桌ST2已在點餐中"));
     EXPECT_EQ(site.number("SELECT COUNT(*) FROM TOUTP WHERE _del = 0 AND deskno = 'A2'"), 1);
@@ -357,12 +357,12 @@ TEST_F(Plan, ATargetBeingSeatedAtAnotherStationIsNotFree) {
 
 TEST_F(Plan, TheHostsMergeMergedCheckoutClearAndKeep) {
     // A merge refused for one partner changes nothing.
-    site.exec("UPDATE RNTABLE SET opmark = 1, opuser = 'ST2' WHERE tableno = 'A6'");
+    site.holdTable("A", "A6", "ST2");
     EXPECT_FALSE(mergeTables(site.db(), "A", 1, ",5,6"));
     EXPECT_EQ(site.lastText(), said("S 目前此桌ST2已在點餐中"));
     EXPECT_FALSE(mergeTables(site.db(), "A", 1, ",2"));  // a dining partner
     EXPECT_EQ(site.number("SELECT COUNT(*) FROM RNTABLE WHERE tablebind = 1"), 0);
-    site.exec("UPDATE RNTABLE SET opmark = 0, opuser = ''");
+    site.releaseTable("A", "A6");
     site.exec("UPDATE RNTABLE SET nowcond = '用餐中', intime = '11:00', inpeople = 2 WHERE tableno = 'A1'");
     ASSERT_TRUE(mergeTables(site.db(), "A", 1, ",5,1,6"));
     EXPECT_EQ(row("A6", "tablebind || '|' || btableno || '|' || nowcond || '|' || inpeople"),

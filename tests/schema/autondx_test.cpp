@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <algorithm>
+#include <functional>
 
 #include "../core/site.h"
 #include "../ui/window_env.h"
@@ -260,6 +262,122 @@ TEST(Autondx, ZapAsksWithWhatGoesAndNeedsABackOffice) {
         press(w, "ZAP");
         EXPECT_EQ(f.stored(), 0);
         EXPECT_EQ(f.count("SELECT COUNT(*) FROM USERMARK"), 0);
+    }
+}
+
+// The copies bak/<YYYYMMDD_hhmmss>/ holds, each with the CTM rows it kept (deleted ones too).
+std::vector<long long> datedCopies() {
+    std::vector<long long> rows;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(core::globals().workDir / "bak", ec)) {
+        if (!e.is_directory() || e.path().filename().string().size() < 15) continue;
+        long long n = -1;
+        db::openSqlite((e.path() / "hourdesk.db").string())
+            ->query("SELECT COUNT(*) FROM CTM", {}, [&](const db::RowReader& r) {
+                n = r.int64(0);
+                return false;
+            });
+        rows.push_back(n);
+    }
+    return rows;
+}
+
+// A data file like this one in a folder of the working folder, its members renamed to `name`.
+std::string sourceFolder(Folder& f, const char* folder, const char* name) {
+    const auto dir = core::globals().workDir / folder;
+    core::copyDataFileInto(f.data(), dir);
+    db::openSqlite((dir / "hourdesk.db").string())
+        ->exec(std::string("UPDATE CTM SET ctmname = '") + name + "'");
+    return dir.string();
+}
+
+TEST(Autondx, EveryActionThatEmptiesOrReplacesRowsIsSignedInAskedAndCopiedFirst) {
+    struct Action {
+        const char* name;
+        bool asks;  // a question stands between the sign-in and the change
+        // Runs it with the sign-in given (answering as told); the rows it changes, done.
+        std::function<void(Folder&, const std::function<bool()>& signIn)> run;
+        std::function<bool(Folder&)> done;
+    };
+    auto console = [](const char* box, bool maintain) {
+        return [box, maintain](Folder& f, const std::function<bool()>& signIn) {
+            QString text = box;
+            if (text == "SMP\\") sourceFolder(f, "SMP", "smp");
+            if (text == "other") text = QString::fromStdString(sourceFolder(f, "other", "other"));
+            Autondx w;
+            w.signIn = signIn;
+            w.show();
+            w.panel()->Getkey1->text1->setText(text);
+            (maintain ? w.maintainPicture() : w.updatePicture())->click();
+        };
+    };
+    auto named = [](const char* name) {
+        return [name](Folder& f) {
+            return f.count(std::string("SELECT COUNT(*) FROM CTM WHERE ctmname = '") + name + "'") == 2;
+        };
+    };
+    const Action actions[] = {
+        {"ZAP", true, console("ZAP", true), [](Folder& f) { return f.stored() == 0; }},
+        {"#", false, console("#CTM@replaceAll('ctmname', 'x')", true), named("x")},
+        {"@", false, console("@pack('CTM')", true),
+         [](Folder& f) { return f.count("SELECT COUNT(*) FROM CTM") == 2; }},
+        {"NEW", true, console("NEW", false), [](Folder& f) { return f.stored() == 0; }},
+        {"SMP", true, console("SMP\\", false), named("smp")},
+        {"folder", true, console("other", false), named("other")},
+        {"panel folder", true,
+         [](Folder& f, const std::function<bool()>& signIn) {
+             db::DataSession s(f.data());
+             ui::DbMaintJob j;
+             j.data = &f.data();
+             j.session = &s;
+             j.dbcName = "LQ";
+             j.tables = schema::autondxTables().front().tables;
+             j.box = QString::fromStdString(sourceFolder(f, "other", "other"));
+             j.signIn = signIn;
+             ui::dbStructureUpdate(j);
+         },
+         named("other")},
+    };
+    const std::string refusal = "目前帳號無使用此功能的權限,請洽系統管理員";
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.name);
+        {
+            // Nobody signed in: the sign-in is asked; refused, nothing changes and nothing is copied.
+            Folder f;
+            core::globals()._xloginsmark = 0;
+            int asked = 0;
+            a.run(f, [&] {
+                ++asked;
+                return false;
+            });
+            EXPECT_EQ(asked, 1);
+            EXPECT_TRUE(f.said(refusal)) << f.last();
+            EXPECT_EQ(f.stored(), 12);
+            EXPECT_EQ(f.count("SELECT COUNT(*) FROM CTM WHERE ctmname LIKE 'name%'"), 3);
+            EXPECT_TRUE(datedCopies().empty());
+        }
+        if (a.asks) {
+            // Signed in, the question left to its default (Enter): No, and nothing changes.
+            Folder f;
+            a.run(f, {});
+            ASSERT_FALSE(f.drawer.asked.empty());
+            const auto question = std::find_if(f.drawer.asked.begin(), f.drawer.asked.end(),
+                                               [](const core::MsgRequest& r) { return r.kind == 'Y'; });
+            ASSERT_NE(question, f.drawer.asked.end());
+            EXPECT_EQ(question->defaultCode(), core::kNo) << question->text;
+            EXPECT_FALSE(f.said(refusal));
+            EXPECT_EQ(f.stored(), 12);
+            EXPECT_EQ(f.count("SELECT COUNT(*) FROM CTM WHERE ctmname LIKE 'name%'"), 3);
+            EXPECT_TRUE(datedCopies().empty());
+        }
+        {
+            // Signed in and Yes: done, after a copy of the file as it was.
+            Folder f;
+            f.drawer.answers = {core::kYes};
+            a.run(f, {});
+            EXPECT_TRUE(a.done(f)) << f.last();
+            EXPECT_EQ(datedCopies(), std::vector<long long>{3});
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/text/cp950.h"
 #include "settings/windows.h"
 #include "settings_site.h"
+#include "support/settings_access.h"
 #include "ui/controls/tab_rows.h"
 #include "ui/dialogs/text_editor.h"
 #include "ui/forms/keyboard_button.h"
@@ -105,7 +106,7 @@ TEST(Advmark, TwentySevenPagesInTabRowsThatFitTheScreenLookedAt) {
     }
 }
 
-TEST(Advmark, AFreshFolderSavedUnchangedOnlyRightAlignsTheSeatCount) {
+TEST(Advmark, AFreshFolderSavedUnchangedKeepsEveryCharacter) {
     Site s;
     const core::SettingsValues before = s.g();
     Advmark w;
@@ -116,15 +117,12 @@ TEST(Advmark, AFreshFolderSavedUnchangedOnlyRightAlignsTheSeatCount) {
     EXPECT_EQ(s.said(), "進階參數更新完成,請關閉本系統,重新進入");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     const core::SettingsValues file = s.onFile();
+    // Nothing was changed, so nothing is written: the seat count keeps its "00" as stored.
     for (const char* str : {"4", "5", "6", "7", "8"}) {
-        for (int p = 1; p <= 500; ++p) {
-            std::string want = before.flags.getNmark(str, p, 1);
-            if (std::string_view(str) == "5" && p == 379) want = " ";
-            EXPECT_EQ(s.g().flags.getNmark(str, p, 1), want) << str << "/" << p;
-            EXPECT_EQ(file.flags.getNmark(str, p, 1), want) << str << "/" << p;
-        }
+        EXPECT_EQ(s.g().flags.text(str), before.flags.text(str)) << str;
+        EXPECT_EQ(file.flags.text(str), before.flags.text(str)) << str;
     }
-    EXPECT_EQ(s.g().flags.getNmark("5", 379, 2), " 0");
+    EXPECT_EQ(s.g().flags.getNmark("5", 379, 2), "00");
     // The file holds the keys: readable by this user alone.
     EXPECT_EQ(fs::status(s.g().settingsPath()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
@@ -145,7 +143,7 @@ TEST(Advmark, TheSaveWritesNoAuditRowAndKeepsWhatOthersOwn) {
     f.setNmark("7", 228, 273, std::string(273, 'u'));
     f.setNmark("8", 227, 274, std::string(274, 'd'));
     const core::Flags before = f;
-    ASSERT_TRUE(core::SettingsFile::save(s.g().settingsPath(), s.g()));
+    ASSERT_TRUE(hdtest::saveSettings(s.g().settingsPath(), s.g()));
     Advmark w;
     option(w, "opkey5_1", 2);
     option(w, "opkey4_400", 2);
@@ -182,7 +180,7 @@ TEST(Advmark, TheDeskCheckRefusesNoSeatsWhileDesksAreOn) {
         bool saved;
         const char* stored;
     };
-    for (const Case& c : {Case{false, 0, true, " 0"}, Case{true, 0, false, "00"}, Case{true, 1, true, " 1"},
+    for (const Case& c : {Case{false, 0, true, "00"}, Case{true, 0, false, "00"}, Case{true, 1, true, " 1"},
                           Case{true, 10, true, "10"}}) {
         SCOPED_TRACE(std::to_string(c.desks) + "/" + std::to_string(c.seats));
         const core::Flags before = s.g().flags;
@@ -219,6 +217,7 @@ TEST(Advmark, TheLinkedBackOfficeOpensAsStoredAndSurvivesASave) {
         SCOPED_TRACE(std::string(1, kind));
         s.g().flags.setNmark("7", 223, 1, std::string(1, kind));
         s.g().flags.setNmark("8", 216, 1, std::string(1, kind));
+        ASSERT_TRUE(hdtest::saveSettings(s.g().settingsPath(), s.g()));  // as the file holds them
         Advmark w;
         EXPECT_EQ(w.control<ui::OpKey>("opkey7_223")->value(), kind - '0' + 1);
         EXPECT_EQ(w.control<ui::OpKey>("opkey8_216")->value(), kind - '0' + 1);
@@ -315,7 +314,7 @@ TEST(Advmark, TheProviderLinkSettingsSavedMeanwhileStayAndMoreFollowsTheChannel)
         edited.flags.setNmark("6", 229, 31, "1" + std::string(30, '7'));
         std::string error;
         EXPECT_TRUE(core::SettingsFile::update(g.settingsPath(), g, edited,
-                                               {{{"5", 381, 400}, {"6", 229, 259}}, {}}, &error))
+                                               {{{"5", 381, 400}, {"6", 229, 259}}, {}, {}}, &error))
             << error;
         return QVariant();
     });

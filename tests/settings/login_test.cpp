@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
-#include <QKeyEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <tuple>
 
 #include "../core/site.h"
 #include "../ui/window_env.h"
@@ -14,6 +18,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/init.h"
+#include "core/signin_guard.h"
 #include "platform/text/cp950.h"
 #include "schema/schema.h"
 #include "settings/first_account.h"
@@ -109,6 +114,43 @@ TEST(Login, BootstrapMakesTheFirstAccountWhichThenSignsIn) {
     press(w, "Shape2");
     EXPECT_EQ(menus, 2);
     EXPECT_EQ(markerInMenu, "0");
+}
+
+// Guessing at the login window: the two messages as they are until the third failure in a row, then
+// the account waits, said with the seconds; the right password works once the wait is over.
+TEST(Login, GuessingAPasswordIsSlowed) {
+    Site s;
+    hdtest::SignInClock clock;
+    long long& now = clock.now;
+    {
+        db::DataSession ss(s.data());
+        db::Cursor& u = ss.use("USERMARK");
+        u.appendBlank();
+        u.replace("logno", db::Value("S01"));
+        u.replace("logid", db::Value(core::hashPassword("abc123")));
+        u.replace("smark", db::Value(1));
+    }
+    int menus = 0;
+    LoginHooks hooks;
+    hooks.funhk = [&](int, int) { ++menus; };
+    Getpass w(1024, 768, hooks);
+    w.show();
+    for (int i = 0; i < 3; ++i) {
+        w.account()->setText("S01");
+        w.password()->setText("0000");
+        press(w, "Shape2");
+        EXPECT_EQ(s.lastText(), "密碼不符;請重新輸入") << i;
+    }
+    w.password()->setText("abc123");
+    press(w, "Shape2");
+    EXPECT_EQ(s.lastText(), "此帳號登入失敗次數過多,請於 1 秒後再試");
+    EXPECT_EQ(menus, 0);
+    EXPECT_TRUE(w.password()->text().isEmpty());
+    EXPECT_EQ(w.account()->text(), "S01");
+    now += 1000;
+    w.password()->setText("abc123");
+    press(w, "Shape2");
+    EXPECT_EQ(menus, 1);
 }
 
 TEST(Login, FirstAccountRefusesBlankCodeBlankOrMismatchedPassword) {
@@ -255,9 +297,9 @@ TEST(Login, YesToTheExitBackupRunsItAndSaysWhatHappened) {
     QObject::connect(&w, &Getpass::exitRequested, [&] { exited = true; });
     s.drawer.answers = {core::kYes, core::kYes};  // back up; make the backup folder
     press(w, "Shape1");
-    EXPECT_EQ(s.lastText(), "備份完成,請離開系統,重新進入!");
-    EXPECT_TRUE(exited);
     EXPECT_FALSE(core::latestBackup().empty());
+    EXPECT_EQ(s.lastText(), "備份完成,請離開系統,重新進入!\n備份位置:" + core::latestBackup());
+    EXPECT_TRUE(exited);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(core::latestBackup()) / "data" / "hourdesk.db"));
 
     // Without the backup wired, it says so and stays.
@@ -284,6 +326,25 @@ TEST(Login, AnAccountTableThatCannotBeReadIsSaidAsDamageNotAsAWait) {
     EXPECT_FALSE(core::globals().data->writesStopped().empty());
 }
 
+TEST(Login, ASitesHeadingPictureIsFoundAlongTheSearchPath) {
+    Site s;
+    LoginHooks hooks;
+    auto heading = [&] {
+        Getpass w(1024, 768, hooks);
+        return !w.findChild<QLabel*>("loginh")->pixmap().isNull();
+    };
+    EXPECT_FALSE(heading());
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const auto jpg = core::globals().workDir / "jpg";  // a folder of the search path
+    std::filesystem::create_directories(jpg);
+    ASSERT_TRUE(picture.save(QString::fromStdString((jpg / "udflogin.png").string())));
+    EXPECT_TRUE(heading());
+    std::filesystem::remove(jpg / "udflogin.png");
+    ASSERT_TRUE(picture.save(QString::fromStdString((core::globals().workDir / "udflogin.png").string())));
+    EXPECT_TRUE(heading());
+}
+
 TEST(CompanyData, SavedToTheSettingsFileAndReadBack) {
     Site s;
     {
@@ -294,7 +355,7 @@ TEST(CompanyData, SavedToTheSettingsFileAndReadBack) {
         w.okClick();
     }
     EXPECT_EQ(s.lastText(), "更新完成");
-    EXPECT_EQ(QString::fromStdString(core::globals()._xtitle).size(), 60);  // kept at its whole width
+    EXPECT_EQ(hd::cp950::width(core::globals()._xtitle), 60);  // kept at its whole width, in places
     core::Init0();
     ASSERT_TRUE(core::Init1(s.dir.path(), core::Program::Hourdesk).ok);
     EXPECT_EQ(std::string(hd::cp950::rtrim(core::globals()._xtitle)), "示範遊樂館");
@@ -304,6 +365,19 @@ TEST(CompanyData, SavedToTheSettingsFileAndReadBack) {
     w.fields[0]->setText("changed");
     w.cancelClick();
     EXPECT_EQ(std::string(hd::cp950::rtrim(core::globals()._xtitle)), "示範遊樂館");
+    // The widths count places as the field and the printers do: a Chinese character takes two.
+    Settitle typed;
+    for (auto [field, text, kept] : {std::tuple{0, QString(31, QChar(0x9928)), QString(30, QChar(0x9928))},
+                                     std::tuple{2, QString("電話") + QString(30, '9'), QString("電話") + QString(26, '9')},
+                                     std::tuple{0, QString(60, 'A'), QString(60, 'A')}}) {
+        QLineEdit* box = typed.fields[field];
+        box->clear();
+        box->insert(text);  // as typed
+        EXPECT_EQ(box->text(), kept) << field;
+    }
+    typed.okClick();
+    EXPECT_EQ(hd::cp950::width(core::globals()._xtel), 30);
+    EXPECT_EQ(std::string(hd::cp950::rtrim(core::globals()._xtel)), "電話" + std::string(26, '9'));
 }
 
 }  // namespace

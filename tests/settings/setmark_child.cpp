@@ -1,6 +1,6 @@
 // A second station on the same folder for the settings tests: it takes numbers of a counter of
-// SEQNO (sale numbers unless a field is named), or saves a stretch of string 5 as another settings
-// window would.
+// SEQNO (sale numbers unless a field is named), or saves a stretch of string 5 (or of any string) as
+// another settings window would.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,11 +22,17 @@ int main(int argc, char** argv) {
         const std::string field = argc > 4 ? argv[4] : "outseqno";
         for (int i = 0, n = std::atoi(argv[3]); i < n; ++i)
             if (hd::core::getbotno("SEQNO", field, "A", '1').empty()) rc = 4;
-    } else if (what == "save5") {
+    } else if (what == "save5" || (what == "flag" && argc >= 6)) {
+        // save5 <folder> <text>: string 5 from 1, ten places; flag <folder> <string> <pos> <text>.
+        const std::string sfx = what == "save5" ? "5" : argv[3];
+        const int pos = what == "save5" ? 1 : std::atoi(argv[4]);
+        const std::string text = what == "save5" ? argv[3] : argv[5];
+        const int len = what == "save5" ? 10 : static_cast<int>(text.size());
         hd::core::SettingsValues edited = g;
-        edited.flags.setNmark("5", 1, 10, argv[3]);
+        edited.flags.setNmark(sfx, pos, len, text);
         std::string error;
-        if (!hd::core::SettingsFile::update(g.settingsPath(), g, edited, {{{"5", 1, 10}}, {}}, &error)) {
+        if (!hd::core::SettingsFile::update(g.settingsPath(), g, edited,
+                                            {{{sfx, pos, pos + len - 1}}, {}, {}}, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             rc = 5;
         }

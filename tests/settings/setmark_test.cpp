@@ -5,19 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QValidator>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "core/globals.h"
 #include "core/settings_file.h"
 #include "platform/device/invoice_printer.h"
 #include "platform/text/cp950.h"
+#include "settings/advmark.h"
 #include "settings/settitle.h"
 #include "settings/windows.h"
 #include "settings_site.h"
 #include "support/pty_pair.h"
+#include "support/settings_access.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/site_scripts.h"
 #include "ui/forms/window_table.h"
@@ -70,6 +75,8 @@ TEST(Setmark, AnUntouchedWindowHoldsWhatItOpenedOn) {
     f.setNmark("4", 71, 30, "  歡迎光臨");
     f.setNmark("4", 384, 1, "1");
     f.setNmark("4", 381, 1, "9");  // a digit beyond the six options
+    const core::Flags inMemory = f;
+    const core::Flags onFile = s.onFile().flags;
     Setmark w;
     EXPECT_EQ(w.values(), w.loaded());
     EXPECT_EQ(w.control<ui::OpKey>("opkey1_31")->value(), 3);
@@ -79,11 +86,76 @@ TEST(Setmark, AnUntouchedWindowHoldsWhatItOpenedOn) {
     EXPECT_EQ(text(w, "text2_206")->text(), " 5.5");
     EXPECT_EQ(w.control<ui::OpKey>("opkey4_381")->value(), 0);  // none shown
     ASSERT_TRUE(w.okClick());
-    EXPECT_EQ(f.getNmark("4", 381, 1), "9");  // and stored back as it came
-    EXPECT_EQ(f.getNmark("4", 63, 2), " 3");
-    EXPECT_EQ(f.getNmark("4", 71, 30), cp950::pad("歡迎光臨", 30));
-    EXPECT_EQ(f.getNmark("2", 206, 4), "5.5 ");
-    EXPECT_EQ(s.onFile().flags, f);
+    // Nothing was changed, so nothing is written: every stored character stays as it was, the
+    // digit beyond the options, the port "3 ", the leading blanks of a text and of " 5.5" too.
+    EXPECT_EQ(f, inMemory);
+    EXPECT_EQ(f.getNmark("4", 71, 30), cp950::pad("  歡迎光臨", 30));
+    EXPECT_EQ(s.onFile().flags, onFile);
+}
+
+// Values beyond a spinner's range, as an older version or the console stored them: shown and kept
+// as stored by a save that leaves them alone; one changed is held to the range.
+TEST(Setmark, SpinnersKeepWhatTheyHoldUntilChanged) {
+    struct Case {
+        bool advanced;
+        const char *box, *string;
+        int pos;
+        const char *stored, *changed;
+    };
+    const Case cases[] = {{false, "spin1_250", "", 250, "7", "4"},
+                          {false, "spin1_252", "", 252, "9", "4"},
+                          {true, "spin6_96", "6", 96, "8", "4"},
+                          {true, "spin5_379", "5", 379, "25", "10"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        const int len = static_cast<int>(std::strlen(c.stored));
+        for (bool change : {false, true}) {
+            Site s;
+            s.g().flags.setNmark(c.string, c.pos, len, c.stored);
+            hdtest::runChild({"flag", s.dir(), c.string, QString::number(c.pos), c.stored});
+            std::unique_ptr<SettingsForm> w;
+            if (c.advanced)
+                w = std::make_unique<Advmark>();
+            else
+                w = std::make_unique<Setmark>();
+            auto* spin = w->control<ui::Spin>(c.box);
+            ASSERT_TRUE(spin);
+            EXPECT_EQ(spin->value(), std::atoi(c.stored));  // shown as stored
+            if (change) spin->stepBy(-1);                   // one down: held to the range
+            ASSERT_TRUE(w->okClick());
+            const std::string want = change ? cp950::padLeft(c.changed, len) : std::string(c.stored);
+            EXPECT_EQ(s.g().flags.getNmark(c.string, c.pos, len), want);
+            EXPECT_EQ(s.onFile().flags.getNmark(c.string, c.pos, len), want);
+        }
+    }
+}
+
+// Settings texts are printed on receipts and the pole display: what code page 950 cannot hold is
+// refused where it is typed, by hand or through the keyboard picture.
+TEST(Setmark, TextBoxesRefuseWhatCodePage950CannotHold) {
+    Site s;
+    Setmark w;
+    w.show();
+    w.activateWindow();
+    w.showPage(5);
+    auto* box = text(w, "text4_71");
+    box->clear();
+    box->setFocus();
+    QApplication::processEvents();
+    for (const QString& key : {QString("歡"), QString("😀"), QString("迎")}) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(box, &e);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(box->text(), "歡迎");
+    EXPECT_TRUE(s.saidPart("😀"));
+    ui::setKeyboardRunner(
+        [](const ui::KeyboardCall&) -> std::optional<db::Value> { return db::Value("光😀臨"); });
+    press(w, "keyboardbtn");
+    ui::setKeyboardRunner(nullptr);
+    EXPECT_EQ(box->text(), "光臨");
+    ASSERT_TRUE(w.okClick());
+    EXPECT_EQ(s.onFile().flags.getNmark("4", 71, 30), cp950::pad("光臨", 30));
 }
 
 TEST(Setmark, MaskedBoxesTakeOnlyWhatTheirMaskTakes) {
@@ -115,6 +187,7 @@ TEST(Setmark, TheSaveWritesAuditRowsBeforeAndAfterAsTheLogIsOn) {
          {Case{"0", "1", 0, 1}, Case{"1", "0", 1, 0}, Case{"1", "1", 1, 1}, Case{"0", "0", 0, 0}}) {
         SCOPED_TRACE(std::string(c.before) + "->" + c.after);
         s.g().flags.setNmark("", 104, 1, c.before);
+        ASSERT_TRUE(hdtest::saveSettings(s.g().settingsPath(), s.g()));  // as the file holds it
         auto count = [&](const char* cmd) {
             if (!s.g().free->hasTable("SYSZDLOG")) return 0LL;
             return s.rows(
@@ -262,17 +335,15 @@ TEST(Setmark, TheCompanyDataWindowSavesOverTheFileAsItIsNow) {
     EXPECT_EQ(std::string(cp950::rtrim(s.g()._xtitle)), "示範遊樂館");
 }
 
-TEST(Setmark, AFreshFolderSavedWithoutAChangeKeepsWhatTheRulesKeep) {
+TEST(Setmark, AFreshFolderSavedWithoutAChangeKeepsEveryCharacter) {
     Site s;
     const core::SettingsValues before = s.g();
     Setmark w;
     ASSERT_TRUE(w.okClick());
-    const SettingsWindowDef& def = setmarkTable();
-    const core::SettingsValues expected = storeAll(def, loadAll(def, before), before);
     for (int i = 0; i < core::Flags::kCount; ++i) {
         const std::string_view sfx = core::Flags::suffixOf(i);
-        EXPECT_EQ(s.g().flags.text(sfx), expected.flags.text(sfx)) << "string " << i + 1;
-        EXPECT_EQ(s.onFile().flags.text(sfx), expected.flags.text(sfx)) << "string " << i + 1;
+        EXPECT_EQ(s.g().flags.text(sfx), before.flags.text(sfx)) << "string " << i + 1;
+        EXPECT_EQ(s.onFile().flags.text(sfx), before.flags.text(sfx)) << "string " << i + 1;
     }
     EXPECT_EQ(s.g()._xtemppath, before._xtemppath);
 }
@@ -442,7 +513,7 @@ TEST(Setmark, APrintGroupSavedMeanwhileSurvivesTheSave) {
         core::SettingsValues edited = g;
         edited.flags.setNmark("3", 232, 60, "01,02");
         std::string error;
-        EXPECT_TRUE(core::SettingsFile::update(g.settingsPath(), g, edited, {{{"3", 232, 291}}, {}}, &error))
+        EXPECT_TRUE(core::SettingsFile::update(g.settingsPath(), g, edited, {{{"3", 232, 291}}, {}, {}}, &error))
             << error;
         return QVariant();
     });

@@ -13,6 +13,7 @@
 #include "settings/advmark.h"
 #include "settings/setmark.h"
 #include "settings/setting_place.h"
+#include "support/settings_access.h"
 #include "support/tempdir.h"
 
 using namespace hd;
@@ -256,6 +257,38 @@ TEST(SettingsEngine, AFreshFolderSavedUnchangedKeepsItsStringsButForTheRules) {
     EXPECT_EQ(saved._xbkdisk, "");
 }
 
+TEST(SettingsEngine, ASaveOwnsOnlyTheControlsThatChanged) {
+    const SettingsWindowDef w = setmarkDefinition();
+    core::SettingsValues base;
+    base.flags.setNmark("", 250, 1, "7");  // beyond the spinner's 0..4, as another version stored it
+    const std::vector<ControlValue> loaded = loadAll(w, base);
+    EXPECT_TRUE(changedPart(w, loaded, loaded).empty());
+    EXPECT_EQ(storeChanged(w, loaded, loaded, base), base);
+
+    auto at = [&](const char* name) {
+        for (size_t i = 0; i < w.defs.size(); ++i)
+            if (objectName(w.defs[i]) == name) return i;
+        ADD_FAILURE() << name;
+        return size_t{0};
+    };
+    std::vector<ControlValue> now = loaded;
+    now[at("opkey1_31")].number = 3;
+    now[at("spin1_250")].number = 6;  // changed, so held to the range
+    now[at("xbkdir")].text = " BK ";
+    const core::SettingsChange c = changedPart(w, loaded, now);
+    EXPECT_EQ(c.stretches, (std::vector<core::FlagStretch>{{"", 31, 31}, {"", 250, 250}}));
+    EXPECT_EQ(c.texts, std::vector<std::string core::SettingsValues::*>{&core::SettingsValues::_xbkdir});
+    const core::SettingsValues stored = storeChanged(w, loaded, now, base);
+    EXPECT_EQ(stored.flags.getmark(31, 1), "2");
+    EXPECT_EQ(stored.flags.getmark(250, 1), "4");
+    EXPECT_EQ(stored._xbkdir, "BK");
+    core::SettingsValues rest = stored;
+    rest.flags.setNmark("", 31, 1, base.flags.getmark(31, 1));
+    rest.flags.setNmark("", 250, 1, "7");
+    rest._xbkdir = base._xbkdir;
+    EXPECT_EQ(rest, base);  // nothing else
+}
+
 TEST(SettingsEngine, FolderValues) {
     const std::string fresh = core::SettingsValues()._xtemppath;
     struct Case {
@@ -284,19 +317,19 @@ TEST(SettingsSave, OnlyTheWindowsStretchesAndValuesOverTheFileAsItIsNow) {
     hdtest::TempDir dir;
     const fs::path file = dir / core::SettingsFile::kFileName;
     core::SettingsValues memory = sample();
-    ASSERT_TRUE(core::SettingsFile::save(file, memory));
+    ASSERT_TRUE(hdtest::saveSettings(file, memory));
 
     // Another program saves meanwhile: string 5 at 1 and the company name.
     core::SettingsValues other = memory;
     other.flags.setNmark("5", 1, 10, "FROM-B");
     other._xtitle = "別站";
-    ASSERT_TRUE(core::SettingsFile::save(file, other));
+    ASSERT_TRUE(hdtest::saveSettings(file, other));
 
     core::SettingsValues edited = memory;
     edited.flags.setNmark("5", 321, 3, "000");
     edited.flags.setNmark("5", 1, 10, "MINE");  // not in the window's stretches
     edited._xtemppath = "/data/tmp/";
-    const core::SettingsChange change{{{"5", 321, 372}}, {&core::SettingsValues::_xtemppath}};
+    const core::SettingsChange change{{{"5", 321, 372}}, {&core::SettingsValues::_xtemppath}, {}};
     std::string error;
     ASSERT_TRUE(core::SettingsFile::update(file, memory, edited, change, &error)) << error;
 
@@ -319,13 +352,13 @@ TEST(SettingsSave, AFileThatCannotBeWrittenLeavesFileAndMemory) {
     hdtest::TempDir dir;
     const fs::path file = dir / core::SettingsFile::kFileName;
     core::SettingsValues memory = sample();
-    ASSERT_TRUE(core::SettingsFile::save(file, memory));
+    ASSERT_TRUE(hdtest::saveSettings(file, memory));
     const core::SettingsValues before = memory;
     fs::create_directory(dir / "sysinit.ovl.new");  // the new file cannot be made
     core::SettingsValues edited = memory;
     edited.flags.setNmark("5", 321, 1, "0");
     std::string error;
-    EXPECT_FALSE(core::SettingsFile::update(file, memory, edited, {{{"5", 321, 321}}, {}}, &error));
+    EXPECT_FALSE(core::SettingsFile::update(file, memory, edited, {{{"5", 321, 321}}, {}, {}}, &error));
     EXPECT_NE(error.find("sysinit.ovl.new"), std::string::npos) << error;
     EXPECT_EQ(memory, before);
     core::SettingsValues onFile;

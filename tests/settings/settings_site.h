@@ -95,7 +95,8 @@ inline void type(QLineEdit* box, const QString& t) {
 }
 
 // The second station: "take <folder> <n> [field]" takes n numbers of a SEQNO counter, "save5
-// <folder> <text>" saves string 5 from 1 as another settings window would.
+// <folder> <text>" saves string 5 from 1 as another settings window would, "flag <folder> <string>
+// <pos> <text>" saves that text at that place of any string.
 inline void runChild(const QStringList& args) {
     QProcess p;
     p.start(QString::fromStdString((binDir() / "setmark_child").string()), args);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/globals.h"
+#include "core/signin_guard.h"
 #include "staff/pickers.h"
 #include "staff/windows.h"
 #include "staff_site.h"
@@ -100,6 +101,38 @@ TEST(StaffConfirm, ChecksAsOneTable) {
         }
     }
     EXPECT_EQ(core::globals()._xloginsmark, 1);  // no check touches the signed-in user's flag
+}
+
+// A manager's password guessed on the keypad: from the third refusal in a row the keypad makes the
+// account wait, unchecked; each refusal is an audit row; once confirmed the count is gone.
+TEST(StaffConfirm, RefusalsInARowMakeTheKeypadWait) {
+    Accounts site;
+    hdtest::SignInClock clock;
+    long long& now = clock.now;
+    core::globals().flags.setNmark("", 104, 1, "1");
+    Chklogin2 w(PadKind::Chklogin2);
+    w.show();
+    w.accountBox->setText("S01");
+    for (int i = 0; i < 3; ++i) {
+        w.passwordBox->setText("guess");
+        press(w, "okbtn");
+        EXPECT_EQ(site.lastText(), "無法通過驗證") << i;
+    }
+    w.passwordBox->setText("abc123");
+    press(w, "okbtn");
+    EXPECT_EQ(site.lastText(), "此帳號登入失敗次數過多,請於 1 秒後再試");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(checkStaff(site.db(), PadKind::Chklogin3, "S01", "").verdict, StaffCheck::Slowed);
+    EXPECT_EQ(
+        hdtest::scalar(*core::globals().free,
+                       "SELECT COUNT(*) FROM SYSZDLOG WHERE cmdname = '登入失敗' AND tradeno = 'S01' AND "
+                       "sysname = '人員刷卡確認視窗'"),
+        3);
+    now += 1000;
+    press(w, "okbtn");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.answer().manager());
+    EXPECT_EQ(core::signInWait("S01"), 0);
 }
 
 TEST(StaffConfirm, TheKeypadTypesByItsKeysAndOnlyItsOkConfirms) {

@@ -60,6 +60,11 @@ std::vector<std::string> workRows(db::DataSession& s, const std::string& alias) 
 TEST(Attendance, SelectsByClockInDatesAndAStaffPrefix) {
     Attendance site;
     db::DataSession& s = site.session();
+    // A day of staff numbers that begin one another, and a row with no staff number.
+    log(site.db(), "A1", day(5, 7), "08:00", "09:00", 1);
+    log(site.db(), "A10", day(5, 7), "08:00", "10:00", 2);
+    log(site.db(), "A100", day(5, 7), "08:00", "11:00", 3);
+    log(site.db(), "", day(5, 7), "08:00", "12:00", 4);
     const std::string path = core::tempfile('F');
     const std::string work = core::globals()._xalias;
     core::createdbf(s, path, attendanceFields());
@@ -82,6 +87,19 @@ TEST(Attendance, SelectsByClockInDatesAndAStaffPrefix) {
         {"B", day(5, 4), day(5, 4), {"B1|乙一|2024-05-04||0|0.0"}},
         {"", day(5, 1), Date(), {}},
         {"C", Date(), day(5, 6), {}},
+        // The staff box keeps the numbers that begin with it: never a shorter one, never a blank one.
+        {"A1",
+         day(5, 7),
+         day(5, 7),
+         {"A1|甲一|2024-05-07|09:00|1|0.0", "A10|甲十|2024-05-07|10:00|2|0.0",
+          "A100||2024-05-07|11:00|3|0.0"}},
+        {"A10", day(5, 7), day(5, 7), {"A10|甲十|2024-05-07|10:00|2|0.0", "A100||2024-05-07|11:00|3|0.0"}},
+        {"A100", day(5, 7), day(5, 7), {"A100||2024-05-07|11:00|3|0.0"}},
+        {"",
+         day(5, 7),
+         day(5, 7),
+         {"A1|甲一|2024-05-07|09:00|1|0.0", "A10|甲十|2024-05-07|10:00|2|0.0", "A100||2024-05-07|11:00|3|0.0",
+          "||2024-05-07|12:00|4|0.0"}},
     };
     std::vector<std::string> last;
     for (const Case& c : cases) {

@@ -1,10 +1,13 @@
 #include "support/pg_cluster.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,7 +101,8 @@ PgCluster* PgCluster::get() {
     return instance().get();
 }
 
-bool PgCluster::start(int watched, std::string& why) {
+bool PgCluster::start(int watched, std::string& why, const std::function<bool(std::string&)>& prepare,
+                      const std::string& extra) {
     bin_ = serverBin();
     if (bin_.empty()) {
         why = "PostgreSQL's server programs are not installed (scripts/setup.sh installs postgresql)";
@@ -130,9 +134,11 @@ bool PgCluster::start(int watched, std::string& why) {
         why = "initdb failed: " + std::string(std::istreambuf_iterator<char>(in), {});
         return false;
     }
+    if (prepare && !prepare(why)) return false;
     const std::string options = "-c listen_addresses='' -c unix_socket_directories='" + socket_ +
                                 "' -c fsync=off -c synchronous_commit=off -c full_page_writes=off "
-                                "-c max_connections=200 -c shared_buffers=32MB";
+                                "-c max_connections=200 -c shared_buffers=32MB -p " +
+                                std::to_string(port_) + (extra.empty() ? "" : " " + extra);
     if (run({bin_ + "/pg_ctl", "-D", data_, "-l", dir_ + "/server.log", "-w", "-t", "60", "-o", options,
              "start"},
             asNobody_, log) != 0) {
@@ -258,13 +264,62 @@ PgCluster::~PgCluster() {
     stop();
 }
 
+std::unique_ptr<PgCluster> PgCluster::startTls(const std::string& cert, const std::string& key,
+                                               const std::string& hba, std::string& why) {
+    std::unique_ptr<PgCluster> c(new PgCluster());
+    // A free port of this machine's loopback address.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (probe < 0 || ::bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        if (probe >= 0) ::close(probe);
+        why = "no free port on 127.0.0.1";
+        return nullptr;
+    }
+    ::close(probe);
+    c->port_ = ntohs(a.sin_port);
+    auto prepare = [&](std::string& e) {
+        // The server reads its key only when the key is its own user's and no one else may read it.
+        const fs::path crt = fs::path(c->data_) / "server.crt", k = fs::path(c->data_) / "server.key";
+        std::error_code ec;
+        fs::copy_file(cert, crt, fs::copy_options::overwrite_existing, ec);
+        if (!ec) fs::copy_file(key, k, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            e = "cannot copy the certificate: " + ec.message();
+            return false;
+        }
+        ::chmod(k.c_str(), 0600);
+        ::chmod(crt.c_str(), 0644);
+        std::ofstream(fs::path(c->data_) / "pg_hba.conf", std::ios::trunc) << hba;
+        if (c->asNobody_) {
+            const passwd* pw = ::getpwnam("nobody");
+            for (const fs::path& p : {crt, k, fs::path(c->data_) / "pg_hba.conf"})
+                if (!pw || ::chown(p.c_str(), pw->pw_uid, pw->pw_gid) != 0) {
+                    e = "cannot give the certificate to nobody";
+                    return false;
+                }
+        }
+        return true;
+    };
+    // The certificate and key by their default names in the data folder; TCP on loopback alone.
+    if (!c->start(::getpid(), why, prepare, "-c ssl=on -c listen_addresses=127.0.0.1")) {
+        c->stop();
+        return nullptr;
+    }
+    return c;
+}
+
 std::string PgCluster::location(const std::string& database) const {
-    return "pg:host=" + socket_ + " port=5432 dbname=" + database + " user=" + user_;
+    return "pg:host=" + socket_ + " port=" + std::to_string(port_) + " dbname=" + database + " user=" + user_;
 }
 
 // Runs one statement on the cluster's maintenance database; "" or the server's message.
 std::string PgCluster::admin(const std::string& sql) const {
-    const std::string conninfo = "host=" + socket_ + " port=5432 dbname=postgres user=" + user_;
+    const std::string conninfo =
+        "host=" + socket_ + " port=" + std::to_string(port_) + " dbname=postgres user=" + user_;
     PGconn* c = PQconnectdb(conninfo.c_str());
     if (PQstatus(c) != CONNECTION_OK) {
         const std::string e = PQerrorMessage(c);

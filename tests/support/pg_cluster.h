@@ -10,6 +10,7 @@
 // Without it (a test program run by hand, a benchmark) the process starts a cluster of its own at
 // the first use and stops it when it ends. Either way a watchdog stops the server should its
 // owner (the process, or ctest) be killed. Each test makes databases of its own in it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,15 +42,27 @@ public:
     static bool startShared(const std::string& file, std::string& why);
     static void stopShared(const std::string& file);
 
+    // A cluster of the caller's own that stations reach over TCP, as a venue's server: listening on
+    // 127.0.0.1 at a free port, speaking TLS with the certificate `cert` and its key `key` (copied
+    // into its folder for the server's user), with `hba` as the whole of its pg_hba.conf. nullptr
+    // with `why` when it cannot be started. Stopped and removed when it goes.
+    static std::unique_ptr<PgCluster> startTls(const std::string& cert, const std::string& key,
+                                               const std::string& hba, std::string& why);
+    int port() const { return port_; }
+
 private:
     PgCluster() = default;
-    bool start(int watched, std::string& why);
+    // `prepare` runs between initdb and the server's start (its files in place); `options` go to the
+    // server after the usual ones.
+    bool start(int watched, std::string& why, const std::function<bool(std::string&)>& prepare = {},
+               const std::string& options = {});
     bool attach(const std::string& file);
     void write(const std::string& file) const;
     void stop();
     std::vector<std::string> made_;  // the databases this process made
     std::string dir_, data_, socket_, bin_, user_ = "hd";
     int watchdog_ = 0;
+    int port_ = 5432;
     int next_ = 0;
     bool asNobody_ = false;
     bool shared_ = false;  // another process's cluster: left running

@@ -75,7 +75,7 @@ TEST(GoodsTile, ShowsNamePictureAndPriceByTheHostsSwitches) {
 
 TEST(GoodsPress, PutsTheGoodsIntoTheOpenSaleThroughTheDesk) {
     Site s;
-    s.flag("4", 385, "1");  // dealer prices
+    s.flag("3", 133, "1");  // dealer prices
     s.member("M1", "王小明", {{"outside", 2}});
     s.desk->outp().replace("ctmno", std::string("M1"));
     s.host->press(1, "G1");

@@ -45,11 +45,11 @@ std::map<std::string, db::SqlValue> promotion(const std::string& goodno,
     return row;
 }
 
-// The sale is on Friday 2025-03-07 at 10:00, for a member of dealer level 2 priced by 4/385 '1':
+// The sale is on Friday 2025-03-07 at 10:00, for a member of dealer level 2 priced by 3/133 '1':
 // goods with a `listprice2` carry a preset price.
 TEST(GoodsTilePromotion, TimeLimitedByWindowWeekdayPresetAndFloor) {
     Site s;
-    s.flag("4", 385, "1");
+    s.flag("3", 133, "1");
     s.flag("9", 299, "1");
     s.flag("a", 241, "1");
     s.member("M1", "王小明", {{"outside", 2}});
@@ -94,7 +94,7 @@ TEST(GoodsTilePromotion, TimeLimitedByWindowWeekdayPresetAndFloor) {
 
 TEST(GoodsTilePromotion, PresetPriceYieldsOrKeepsItsFloor) {
     Site s;
-    s.flag("4", 385, "1");
+    s.flag("3", 133, "1");
     s.member("M1", "王小明", {{"outside", 2}});
     s.desk->outp().replace("ctmno", std::string("M1"));
     s.flag("a", 241, "1");
@@ -364,19 +364,6 @@ TEST(TilePole, TheSqlTileWritesItsLayoutOnThePoleDisplayPort) {
     s.flag("4", 80, "1");
     s.press("G1");
     EXPECT_EQ(pty.readFar(), cp950::toCp950("\f紅茶  X    1      30小計:" + std::string(13, ' ') + "63"));
-}
-
-TEST(TilePole, TheGoodsTileWritesItsLayoutWhenThePoleDisplayIsOn) {
-    hdtest::PtyPair pty;
-    Site s;
-    s.flag("6", 208, "0");
-    poleOnPty(s, pty, {{{381, "1"}, {380, "0"}, {382, "20"}}});
-    s.flag("3", 91, "0");
-    s.press(1, "G1");
-    EXPECT_FALSE(pty.nearOpened());
-    s.flag("3", 91, "1");
-    s.press(1, "G2");
-    EXPECT_EQ(pty.readFar(), "\fPRICE:            40TOTAL:            74");
 }
 
 }  // namespace

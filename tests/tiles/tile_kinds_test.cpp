@@ -297,7 +297,7 @@ TEST(GroupTile, StoppedNoDiscountStockAndHints) {
                         {"pbtime", std::string("09:00")},
                         {"petime", std::string("18:00")},
                         {"promorem", std::string("滿千送百")}});
-    s.flag("4", 385, "3");
+    s.flag("6", 32, "3");
     s.flag("7", 310, "1");
     s.flag("9", 130, "1");
     s.flag("f", 362, "1");
@@ -442,13 +442,14 @@ TEST(GroupTile, PoleTellsTheWeightAndServerModeUsesThePriceDisplaysPort) {
     const std::string name = "土雞" + std::string(26, ' ');
     pressGroupTile(*s.host, "W1");
     // The remark in full width, blanks to 16 bytes, the amount in 7 places.
-    EXPECT_EQ(pole.readFar(), cp950::toCp950("\f" + name + "２斤８兩" + std::string("　　　　　　　　") + "５００" + total()));
+    EXPECT_EQ(pole.readFar(), cp950::toCp950("\f" + name + "２斤８兩" + std::string("　　　　　　　　") +
+                                             "５００" + total()));
 
     // A remark too long for the row keeps 14 bytes of it, so the amount still shows.
     s.flag("0", 202, "1");
     pressGroupTile(*s.host, "W1");
-    EXPECT_EQ(pole.readFar(),
-              cp950::toCp950("\f" + name + "２斤８兩載具重" + std::string("　　　　　") + "５００" + total()));
+    EXPECT_EQ(pole.readFar(), cp950::toCp950("\f" + name + "２斤８兩載具重" + std::string("　　　　　") +
+                                             "５００" + total()));
 
     // Server mode: layout 0 on the eight-digit display's port, which the host keeps open.
     device::PortMap eightMap;

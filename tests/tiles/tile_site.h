@@ -10,9 +10,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "../cashier/fixture.h"
 #include "../ui/window_env.h"
+#include "core/handover.h"
 #include "platform/db/engine.h"
 #include "platform/db/server.h"
 #include "tiles/goods_tile.h"
@@ -119,6 +121,11 @@ struct Site : CashierSite {
         goods("G9", "停售品", 10, {{"stopmark", 1}});
         flag("5", 178, "1");  // customer display on
         flag("5", 179, "0");
+        // The tiles' own customer display switches: the goods tile's with its lines, the plain tiles'.
+        flag("6", 208, "1");
+        flag("6", 308, "1");
+        flag("6", 84, "1");
+        flag("6", 85, "0");
         open();
         // On a server the tiles' tables stand beside the shop's there.
         tiles = openTileData(server.empty() ? (dir.path() / kTileDataFile).string() : server);
@@ -186,6 +193,21 @@ struct Site : CashierSite {
                 return true;
             });
         return out;
+    }
+    // The customer display's item count; `set` writes one first (the tables made when missing).
+    int shownCount(std::optional<int> set = std::nullopt) {
+        if (set) {
+            hd::core::ensureHandover();
+            db::openSqlite(g().free->path())
+                ->exec("UPDATE SCR2_DATA SET itemcount = " + std::to_string(*set));
+        }
+        int n = -1;
+        auto e = db::openSqlite(g().free->path());
+        e->query("SELECT itemcount FROM SCR2_DATA WHERE _del = 0 LIMIT 1", {}, [&](const db::RowReader& r) {
+            n = static_cast<int>(r.int64(0));
+            return false;
+        });
+        return n;
     }
     std::string shownTotal() {
         std::string t;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../core/site.h"
+#include "core/backup.h"
 #include "core/globals.h"
 #include "platform/db/engine.h"
 #include "ui/dialogs/getdir.h"
@@ -25,14 +26,20 @@ void press(ui::StdForms& w, const char* name) {
 
 TEST(PBackup, TheFormCopiesTheDataFolderIntoTheTarget) {
     hdtest::StartedSite s;
+    hdtest::TempDir home;  // the user's own data folder, where backups go by default
+    const QByteArray was = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home.path().string()));
     core::Globals& g = core::globals();
     db::Cursor& caller = g.session->use("GOODS");  // the caller's table stays open
     ui::PBackup w;
     EXPECT_EQ(w.pcondflag, 3);
     EXPECT_EQ(w.windowTitle(), "資料庫備份");
     const QString work = QString::fromStdString(g.workDir.string());
+    const fs::path root = home.path() / "hourdesk" / "ZD_BACK" / "QW_HKV80";
     EXPECT_EQ(w.source()->text(), work + "/data/");
-    EXPECT_EQ(w.target()->text(), work + "/bak/");
+    EXPECT_EQ(w.target()->text(), QString::fromStdString((root / "BAK").string()) + "/");
+    EXPECT_TRUE(w.where()->text().contains(QString::fromStdString(root.string())))
+        << w.where()->text().toStdString();
 
     // 瀏覽: the picker's folder, or an empty field when cancelled.
     QString prompt;
@@ -66,14 +73,25 @@ TEST(PBackup, TheFormCopiesTheDataFolderIntoTheTarget) {
     EXPECT_NE(s.lastText().find("不可與資料庫來源目錄相同"), std::string::npos) << s.lastText();
     EXPECT_EQ(hd::db::openSqlite((g.dataDir() / "hourdesk.db").string())->integrityCheck(), "ok");
 
+    // A folder of the working folder: refused, whatever it holds stays.
     ui::setFolderPicker([&](QWidget*, const QString&, const QString&) { return work + "/bak"; });
     press(w, "Command2");
     s.drawer.answers = {core::kYes};
     press(w, "okbtn");
+    EXPECT_NE(s.lastText().find("不可在系統資料夾"), std::string::npos) << s.lastText();
+    EXPECT_FALSE(fs::exists(g.workDir / "bak" / "hourdesk.db"));
+
+    // The folder the window offers is made for it.
+    ui::setFolderPicker([&](QWidget*, const QString&, const QString&) {
+        return QString::fromStdString((root / "BAK").string()) + "/";
+    });
+    press(w, "Command2");
     ui::setFolderPicker({});
+    s.drawer.answers = {core::kYes};
+    press(w, "okbtn");
     EXPECT_EQ(s.lastText(), "資料庫備份完成，請重新進入系統");
-    EXPECT_TRUE(fs::exists(g.workDir / "bak" / "hourdesk.db"));
-    EXPECT_TRUE(fs::exists(g.workDir / "bak" / "sysinit.ovl"));
+    EXPECT_TRUE(fs::exists(root / "BAK" / "hourdesk.db"));
+    EXPECT_TRUE(fs::exists(root / "BAK" / "sysinit.ovl"));
     EXPECT_TRUE(g.session->used("GOODS"));
     EXPECT_TRUE(caller.goTop() || caller.eof());
 
@@ -93,6 +111,10 @@ TEST(PBackup, TheFormCopiesTheDataFolderIntoTheTarget) {
 
     press(w, "quitbtn");
     EXPECT_FALSE(w.isVisible());
+    if (was.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", was);
 }
 
 TEST(Procedures, ShowinitSetsTheKeyPlaceAndRequeriesTheMemberView) {

@@ -99,8 +99,10 @@ void onModal(std::function<void(W&)> act, int tries = 500) {
 
 void tap(QWidget* w) {
     const QPointF at(5, 5);
-    QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
     QApplication::sendEvent(w, &down);
     QApplication::sendEvent(w, &up);
 }
@@ -111,12 +113,18 @@ int rowOf(PickList& l, const QString& text) {
     return -1;
 }
 
-Date ymd(int y, int m, int d) { return *Date::fromYmd(y, m, d); }
+Date ymd(int y, int m, int d) {
+    return *Date::fromYmd(y, m, d);
+}
 
 // The cell a day of the shown month stands in: Sunday-first weekday of the 1st, plus the day.
-int cellOf(int y, int m, int d) { return ymd(y, m, 1).dayOfWeek() + d - 1; }
+int cellOf(int y, int m, int d) {
+    return ymd(y, m, 1).dayOfWeek() + d - 1;
+}
 
-QString out(const char* file) { return QString::fromStdString((hdtest::binDir().parent_path() / file).string()); }
+QString out(const char* file) {
+    return QString::fromStdString((hdtest::binDir().parent_path() / file).string());
+}
 
 // The window as it sits centred on a 1024 x 768 screen.
 void screenshot(QWidget& w, const char* file) {
@@ -152,10 +160,10 @@ void expectTouchSized(QWidget& w) {
 
 TEST(Calendar, PicksDatesAcrossMonthAndYearEndsInBothYearForms) {
     struct Case {
-        const char* format;   // string 1 position 31
+        const char* format;  // string 1 position 31
         Date given;
-        QStringList steps;    // buttons pressed before the day is tapped
-        int shownY, shownM;   // the month then on show
+        QStringList steps;   // buttons pressed before the day is tapped
+        int shownY, shownM;  // the month then on show
         const char* yearText;
         int day;
         Date expected;
@@ -205,10 +213,10 @@ TEST(Calendar, MonthGridFillsOnlyTheDaysOfTheMonth) {
         int first, last;  // first and last cell with a day
     };
     const Case cases[] = {
-        {2015, 2, 1, 28},   // 28 days from a Sunday: exactly four rows
-        {2020, 8, 7, 37},   // 31 days from a Saturday: the sixth row
-        {2024, 2, 5, 33},   // leap February
-        {2100, 2, 2, 29},   // no leap day in 2100
+        {2015, 2, 1, 28},  // 28 days from a Sunday: exactly four rows
+        {2020, 8, 7, 37},  // 31 days from a Saturday: the sixth row
+        {2024, 2, 5, 33},  // leap February
+        {2100, 2, 2, 29},  // no leap day in 2100
     };
     Env env;
     for (const Case& c : cases) {
@@ -314,7 +322,6 @@ TEST(Calendar, YearListJumpsAndLeavesNothingBehind) {
     press(w, "Form1.cmdok");
     EXPECT_EQ(w.result(), ymd(2020, 3, 14));
 }
-
 
 // ================================================================ on-screen keyboard
 
@@ -423,9 +430,15 @@ TEST(Keyboard, TextThatIsNoValueIsRefusedAndStays) {
     QStringList nines;
     for (int i = 0; i < 40; ++i) nines << "keyb1.k9";
     const Case cases[] = {
-        {"1", db::Value(ymd(2024, 5, 1)), {"keyb1.k1", "keyb1.k3", "keyb1.kslash", "keyb1.k1", "keyb1.kslash", "keyb1.k2"},
+        {"1",
+         db::Value(ymd(2024, 5, 1)),
+         {"keyb1.k1", "keyb1.k3", "keyb1.kslash", "keyb1.k1", "keyb1.kslash", "keyb1.k2"},
          "日期不存在:13/1/2(請依 月/日/年 輸入)"},
-        {"0", db::Value(ymd(2024, 5, 1)), QStringList(nines.mid(0, 12)) << "keyb1.kperiod" << "keyb1.k1" << "keyb1.kperiod" << "keyb1.k1",
+        {"0", db::Value(ymd(2024, 5, 1)),
+         QStringList(nines.mid(0, 12)) << "keyb1.kperiod"
+                                       << "keyb1.k1"
+                                       << "keyb1.kperiod"
+                                       << "keyb1.k1",
          "日期格式錯誤:999999999999.1.1(請依 民國年.月.日 輸入)"},
         {" ", db::Value(Decimal(5)), nines, "數值太大,無法輸入:" + std::string(40, '9')},
         {" ", db::Value(int64_t(7)), nines.mid(0, 20), "數值太大,無法輸入:" + std::string(20, '9')},
@@ -565,7 +578,8 @@ TEST(Keyboard, MaskedPasswordThroughTheOpenersProtocol) {
     caller.use("WORDSET");
     onModal<ZdKeyboard>([](ZdKeyboard& k) {
         EXPECT_EQ(k.mainBox()->echoMode(), QLineEdit::Password);
-        pressAll(k, {"Form1.keyb1.kshift", "Form1.keyb0.kp", "Form1.keyb0.kw", "Form1.keyb0.kshift", "Form1.keyb1.k9"});
+        pressAll(k, {"Form1.keyb1.kshift", "Form1.keyb0.kp", "Form1.keyb0.kw", "Form1.keyb0.kshift",
+                     "Form1.keyb1.k9"});
         EXPECT_EQ(k.mainBox()->text(), "pw9");
         EXPECT_EQ(k.mainBox()->displayText().size(), 3);
         EXPECT_FALSE(k.mainBox()->displayText().contains("pw"));
@@ -620,7 +634,8 @@ TEST(Keyboard, ZhuyinSlotsCandidatesInCodePageOrder) {
     EXPECT_EQ(candidates(k), (QStringList{"", "", "", "", ""}));
     press(k, "Form1.word2.cmdWord2");  // an empty candidate types nothing
     // Other keys of the pad type into the main box; leaving it widens the box again.
-    pressAll(k, {"Form1.keyb3.k8" , "Form1.keyb3.kshift", "Form1.keyb3.kequal", "Form1.keyb3.kfullstop", "Form1.keyb3.toupper"});
+    pressAll(k, {"Form1.keyb3.k8", "Form1.keyb3.kshift", "Form1.keyb3.kequal", "Form1.keyb3.kfullstop",
+                 "Form1.keyb3.toupper"});
     EXPECT_EQ(k.mainBox()->width(), 794);
     press(k, "Form1.cmdok");
     EXPECT_EQ(k.lcRetvalue.text(), "A拔把=。");
@@ -707,7 +722,9 @@ TEST(Keyboard, ShippedWordListLoadsIntoAnEmptyTableOnce) {
     long long bad = 0;
     env.db().query("SELECT wdname, s1 FROM WORDSET", {}, [&](const db::RowReader& r) {
         const std::string w = r.text(0);
-        if (cp950::toCp950(w).size() != 2 || cp950::toCp950(w).find('?') != std::string::npos || r.text(1).empty()) ++bad;
+        if (cp950::toCp950(w).size() != 2 || cp950::toCp950(w).find('?') != std::string::npos ||
+            r.text(1).empty())
+            ++bad;
         return true;
     });
     EXPECT_EQ(bad, 0);
@@ -753,7 +770,6 @@ TEST(Keyboard, ScreenshotAndTouchSizes) {
     });
     c.openYearList();
 }
-
 
 // ================================================================ help viewer
 
@@ -824,8 +840,8 @@ TEST(Ebook, ManualListPicksAnotherPdf) {
     writePdf(env.doc.filePath(longName), 1);
     QFile(env.doc.filePath("notes.txt")).open(QIODevice::WriteOnly);
     struct Case {
-        const char* pick;     // row to tap; nullptr: cancel
-        QString shownFile;    // file name in the path box afterwards
+        const char* pick;   // row to tap; nullptr: cancel
+        QString shownFile;  // file name in the path box afterwards
         bool showing;
         size_t messages;
     };
@@ -848,7 +864,9 @@ TEST(Ebook, ManualListPicksAnotherPdf) {
             l.grid()->cellClicked(std::string(c.pick) == "long" ? 0 : rowOf(l, c.pick), 0);
         });
         press(e, "Form1.ebook5");
-        EXPECT_EQ(e.lcNowpdfname, c.pick ? (std::string(c.pick) == "long" ? QString(98, 'a') + ".p" : QString(c.pick)) : QString());
+        EXPECT_EQ(
+            e.lcNowpdfname,
+            c.pick ? (std::string(c.pick) == "long" ? QString(98, 'a') + ".p" : QString(c.pick)) : QString());
         EXPECT_EQ(QFileInfo(e.path()).fileName(), c.shownFile);
         EXPECT_EQ(e.showingManual(), c.showing);
         EXPECT_EQ(env.drawer.asked.size(), c.messages);
@@ -898,11 +916,11 @@ TEST(Notices, OwnStartsWriteNoEntryRow) {
     }
     auto rows = [&](const char* caption) {
         long long n = 0;
-        g.free->query("SELECT COUNT(*) FROM \"SYSZDLOG\" WHERE \"sysname\" = ?",
-                               {std::string(caption)}, [&](const db::RowReader& r) {
-                                   n = r.int64(0);
-                                   return false;
-                               });
+        g.free->query("SELECT COUNT(*) FROM \"SYSZDLOG\" WHERE \"sysname\" = ?", {std::string(caption)},
+                      [&](const db::RowReader& r) {
+                          n = r.int64(0);
+                          return false;
+                      });
         return n;
     };
     {
@@ -928,7 +946,9 @@ TEST(Notices, OwnStartsWriteNoEntryRow) {
 
 TEST(Notices, UploadResultErrorHintAndVersion) {
     Env env;
-    const QString result = "AB12345678;A000000001;\r上傳成功:         1\r已上傳過:         0\r上傳失敗:         0\r共處理         1\r";
+    const QString result =
+        "AB12345678;A000000001;\r上傳成功:         1\r已上傳過:         0\r上傳失敗:         0\r共處理       "
+        "  1\r";
     HintForm1 h(result);
     h.show();
     EXPECT_EQ(h.textBox()->document()->blockCount(), 6);  // five lines and the empty one after the last
@@ -940,7 +960,8 @@ TEST(Notices, UploadResultErrorHintAndVersion) {
     ErrorHint e;
     e.show();
     for (int i = 1; i <= 6; ++i)
-        EXPECT_EQ(qobject_cast<QLabel*>(e.resolve(QString("Form1.step%1").arg(i)))->text(), ErrorHint::steps()[i - 1]);
+        EXPECT_EQ(qobject_cast<QLabel*>(e.resolve(QString("Form1.step%1").arg(i)))->text(),
+                  ErrorHint::steps()[i - 1]);
     expectTouchSized(e);
     press(e, "Form1.cmdok");
     EXPECT_FALSE(e.isVisible());
@@ -983,3 +1004,36 @@ TEST(Notices, UploadResultErrorHintAndVersion) {
 }
 
 }  // namespace
+
+// A picture file is read by its content, whatever its name says (a camera's frame is a bitmap
+// under a .JPG name); a file that holds no picture, or none at all, gives none.
+TEST(Pictures, AreReadByTheirContentWhateverTheirNameSays) {
+    hdtest::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* format;  // nullptr: a text file; "" no file
+        bool picture;
+    } cases[] = {{"a.JPG", "BMP", true},
+                 {"b.jpg", "PNG", true},
+                 {"c.bmp", "JPG", true},
+                 {"d.JPG", nullptr, false},
+                 {"e.JPG", "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString::fromStdString((dir.path() / c.name).string());
+        if (!c.format) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("not a picture");
+        } else if (*c.format) {
+            QImage img(4, 3, QImage::Format_RGB32);
+            img.fill(Qt::magenta);
+            ASSERT_TRUE(img.save(file, c.format));
+        }
+        const QImage read = hd::ui::pictureFile(file);
+        EXPECT_EQ(!read.isNull(), c.picture);
+        if (c.picture) {
+            EXPECT_EQ(read.size(), QSize(4, 3));
+        }
+    }
+}

@@ -177,10 +177,59 @@ TEST(Maintenance, StructureUpdateFromBakKeepsTheRowsOfAWidenedField) {
     c.goTop();
     c.replace("ctmname", db::Value("a much longer name"));
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM CTM WHERE ctmname = 'a much longer name'"), 1);
-    // The copies: bak and its dated folder.
+    // The copies: bak and its folder named to the second, so that a second update of the day
+    // keeps the first one's.
     const auto bak = core::globals().workDir / "bak";
     EXPECT_TRUE(std::filesystem::exists(bak / "hourdesk.db"));
-    EXPECT_TRUE(std::filesystem::exists(bak / "20240506" / "hourdesk.db"));
+    auto dated = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(bak))
+            if (e.is_directory() && std::filesystem::exists(e.path() / "hourdesk.db"))
+                names.push_back(e.path().filename().string());
+        return names;
+    };
+    ASSERT_EQ(dated().size(), 1u);
+    EXPECT_EQ(dated().front().size(), 15u);  // YYYYMMDD_hhmmss
+    EXPECT_EQ(dbStructureUpdate(s.job("BAK\\")), MaintResult::Done);
+    EXPECT_EQ(dated().size(), 2u);
+}
+
+TEST(Maintenance, StructureUpdateFromAFolderSaysWhatItSetAside) {
+    Site s;
+    // The old file: two goods of one number (its key was not unique then) and a number too wide.
+    const auto old = core::globals().workDir / "old";
+    std::filesystem::create_directories(old);
+    std::filesystem::create_directories(core::globals().workDir / "upd");
+    {
+        db::Catalogue c;
+        c.addTable({"CTM", db::Dbc::LQ, {{"ctmno", db::C(10)}, {"ctmname", db::C(6)}}, {}});
+        c.addTable({"GOODS", db::Dbc::LQ, {{"goodno", db::C(20)}, {"qty", db::N(16, 2)}}, {}});
+        c.addTable({"HELPZD", db::Dbc::LQ, {{"topic", db::C(40)}}, {}});
+        auto d = db::Database::open((old / "hourdesk.db").string(), c);
+        d->createMissing();
+        db::DataSession w(*d);
+        db::Cursor& g = w.use("GOODS");
+        for (const char* no : {"G1", "G1", "G2"}) {
+            g.appendBlank();
+            g.replace("goodno", db::Value(no));
+            g.replace("qty", db::Value(*Decimal::parse(std::string(no) == "G2" ? "1234567890.5" : "1")));
+        }
+        w.use("CTM").appendBlank();
+        w.at("CTM").replace("ctmno", db::Value("OLD1"));
+    }
+    s.drawer.answers = {core::kYes};
+    EXPECT_EQ(dbStructureUpdate(s.job(QString::fromStdString(old.string()))), MaintResult::Done);
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM GOODS"), 2);
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM GOODS__REPEAT"), 1);
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM CTM"), 1);
+    std::string report;
+    for (const auto& a : s.drawer.asked)
+        if (a.text.find("資料回存未能全部保留") != std::string::npos) report = a.text;
+    EXPECT_NE(report.find("資料表 GOODS:1 筆資料的唯一鍵重複,未回存,已另存於資料表 GOODS__REPEAT"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("1234567890.5"), std::string::npos) << report;
+    EXPECT_EQ(s.last(), "資料結構更新完成");
 }
 
 TEST(Maintenance, StructureUpdateIsRefusedBeforeAnythingChanges) {

@@ -20,10 +20,12 @@
 #include <thread>
 
 #include "../core/site.h"
+#include "console_keys.h"
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/settings_file.h"
+#include "core/signin_guard.h"
 #include "platform/db/server.h"
 #include "ui/dialogs/console_login.h"
 #include "window_env.h"
@@ -63,24 +65,8 @@ struct Marker : hdtest::StartedSite {
     }
 };
 
-// Types a line into the field the console waits on and presses Enter; an empty line clears it.
 void type(Zdtool& z, const QString& text, const char* expect = nullptr) {
-    QLineEdit* e = z.input();
-    ASSERT_TRUE(e) << text.toStdString();
-    if (expect) {
-        ASSERT_EQ(e->objectName().toStdString(), expect) << text.toStdString();
-    }
-    e->selectAll();
-    bool ascii = true;
-    for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
-    if (text.isEmpty())
-        QTest::keyClick(e, Qt::Key_Backspace);
-    else if (ascii)
-        QTest::keyClicks(e, text);
-    else
-        e->insert(text);  // what an input method commits
-    QTest::keyClick(e, Qt::Key_Return);
-    QApplication::processEvents();
+    hdtest::typeInto(z, text, expect);
 }
 
 TEST(ConsoleSignIn, OnlyABackOfficeUserAndTheBootstrapCodeWhileNoAccountExists) {
@@ -119,6 +105,29 @@ TEST(ConsoleSignIn, OnlyABackOfficeUserAndTheBootstrapCodeWhileNoAccountExists) 
         pw = "1234";
         EXPECT_EQ(consoleSignIn("7319", pw), ConsoleSignIn::NoMatch);
     }
+}
+
+// The console's sign-in is slowed as the login is: a try while the account waits is not checked.
+TEST(ConsoleSignIn, GuessingIsSlowed) {
+    Marker m;
+    hdtest::SignInClock clock;
+    long long& now = clock.now;
+    for (int i = 0; i < 3; ++i) {
+        std::string pw = "guess";
+        EXPECT_EQ(consoleSignIn("M01", pw), ConsoleSignIn::NoMatch) << i;
+    }
+    std::string pw = "boss", why;
+    EXPECT_EQ(consoleSignIn("M01", pw, &why), ConsoleSignIn::Slowed);
+    EXPECT_EQ(why, "W此帳號登入失敗次數過多,請於 1 秒後再試");
+    EXPECT_TRUE(pw.empty());
+    ConsoleLogin w;
+    w.account()->setText("M01");
+    w.password()->setText("boss");
+    EXPECT_FALSE(w.okClick());
+    EXPECT_TRUE(m.said("此帳號登入失敗次數過多"));
+    now += 1000;
+    w.password()->setText("boss");
+    EXPECT_TRUE(w.okClick());
 }
 
 TEST(Zdtool, RunsOnlyAfterTheSignIn) {

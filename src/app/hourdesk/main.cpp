@@ -30,6 +30,9 @@ void quitAfter(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The provider's portal shows its page through a module loaded only when it first opens; the
+    // engine in it needs the windows' contexts shared from the application's start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     hd::ui::QtMessageDrawer drawer;  // before the program: a last error is shown through it too
     return hd::core::guardedMain<QApplication>(argc, argv, "hourdesk", HD_VERSION, [&](QApplication& app) {
         QApplication::setWindowIcon(QIcon(":/icons/hourdesk.svg"));

@@ -671,6 +671,14 @@ void Database::forgetStatements(const std::string& table) {
         it = it->first.compare(0, head.size(), head) == 0 ? statements_.erase(it) : std::next(it);
 }
 
+SqlValue Database::fieldValue(const std::string& table, const std::string& field, const Value& v) const {
+    const TableDef* t = tableDef(table);
+    if (!t) throw DbError(DbError::Kind::Generic, "no table " + table);
+    const FieldDef* f = t->field(field);
+    if (!f) throw DbError(DbError::Kind::Generic, t->name + " has no field " + field);
+    return toSql(v.fitted(*f), f->type());
+}
+
 int64_t Database::addTo(const std::string& table, const std::vector<std::pair<std::string, Value>>& match,
                         const std::vector<std::pair<std::string, Decimal>>& amounts) {
     const TableDef* t = tableDef(table);

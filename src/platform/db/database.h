@@ -70,6 +70,12 @@ public:
     int64_t addTo(const std::string& table, const std::vector<std::pair<std::string, Value>>& match,
                   const std::vector<std::pair<std::string, Decimal>>& amounts);
 
+    // A value as field `field` of `table` stores it (Value::fitted: a text cut to its width in code
+    // page 950, a number rounded), bound for a statement of the program's own, so that what a
+    // keyed UPDATE writes is cut as a cursor's replace cuts it. Throws DbError for a table or field
+    // the catalogue does not have.
+    SqlValue fieldValue(const std::string& table, const std::string& field, const Value& v) const;
+
     // --- Transactions. Nested calls become savepoints. begin() waits for the write lock; while
     // another process keeps it, the lock-wait handler is asked whether to keep trying. begin()
     // returns false when it answers no (nothing was started).

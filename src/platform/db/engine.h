@@ -198,8 +198,12 @@ std::unique_ptr<Engine> openEngine(const std::string& location);
 // while the program works): "ok" when sound, else the problems found, one per line. Returns ""
 // when `cancel` became true before the end. `location` is a file or a server location.
 std::string quickCheckFile(const std::string& location, const std::atomic<bool>* cancel = nullptr);
+// The full check: the quick one, and every index compared with its table (a row an index lost is
+// found, which the quick check passes by). The server's check is the same for both.
+std::string fullCheckFile(const std::string& location, const std::atomic<bool>* cancel = nullptr);
 // The same of each engine.
 std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* cancel);
+std::string fullCheckSqlite(const std::string& path, const std::atomic<bool>* cancel);
 std::string quickCheckPostgres(const std::string& location, const std::atomic<bool>* cancel);
 
 }  // namespace hd::db

@@ -1610,4 +1610,9 @@ std::string quickCheckFile(const std::string& location, const std::atomic<bool>*
     return quickCheckSqlite(location, cancel);
 }
 
+std::string fullCheckFile(const std::string& location, const std::atomic<bool>* cancel) {
+    if (isServerLocation(location)) return quickCheckPostgres(location, cancel);
+    return fullCheckSqlite(location, cancel);
+}
+
 }  // namespace hd::db

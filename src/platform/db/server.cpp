@@ -135,7 +135,11 @@ std::optional<std::string> folderServer(const std::filesystem::path& workDir) {
         const std::string where = file.string() + " line " + std::to_string(n);
         checkName(key, where);
         if (key == "passfile") refuse(where + ": the password file is " + kServerPasswordFile + " beside it");
-        values.emplace_back(key, trimmed(line.substr(eq + 1)));
+        std::string value = trimmed(line.substr(eq + 1));
+        // The server's certificate is named as it lies beside the setting (hdserver.crt).
+        if (key == "sslrootcert" && !value.empty() && std::filesystem::path(value).is_relative())
+            value = std::filesystem::absolute(workDir / value, ec).string();
+        values.emplace_back(key, value);
     }
     if (std::none_of(values.begin(), values.end(), [](const auto& kv) { return kv.first == "dbname"; }))
         refuse(file.string() + ": no dbname");

@@ -23,8 +23,11 @@ ServerValues serverValues(const std::string& location);
 std::string serverLocation(const ServerValues& values);
 
 // The connection setting of a working folder: the file hdserver.conf, lines "name = value" of
-// host (a name, an address or a socket folder), port, dbname and user; '#' starts a comment. With
-// hdserver.pgpass beside it (mode 0600, the password file format), that is the password file.
+// host (a name, an address or a socket folder), port, dbname and user, and for a server on the
+// network sslmode (verify-full: TLS to the server of the certificate) and sslrootcert (that
+// certificate, hdserver.crt: a name without a folder lies beside the setting); '#' starts a
+// comment. With hdserver.pgpass beside it (mode 0600, the password file format), that is the
+// password file.
 // nullopt when the folder has no setting: its data is data/hourdesk.db. Throws DbError for a
 // setting that cannot be used (a password in it, an unknown name, a password file others can read).
 std::optional<std::string> folderServer(const std::filesystem::path& workDir);

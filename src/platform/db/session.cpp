@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/files/private_files.h"
 #include "platform/text/cp950.h"
+#include "platform/text/csv_cell.h"
 
 namespace hd::db {
 
@@ -316,30 +319,27 @@ Sql DataSession::ident(const std::string& table) const {
 
 long long DataSession::copyToCsv(const std::string& alias, const std::string& path, bool cp950Bytes) {
     Cursor& c = at(alias);
+    // What it lists is the data itself: the file is its user's alone from the first byte.
+    std::string why;
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (!files::preparePrivateFile(path, &why)) throw DbError(DbError::Kind::Io, why);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw DbError(DbError::Kind::Io, "cannot write " + path);
     auto enc = [&](const std::string& s) { return cp950Bytes ? cp950::toCp950(s) : s; };
-    auto field = [](std::string s) {
-        if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-        std::string q = "\"";
-        for (char ch : s) {
-            if (ch == '"') q += '"';
-            q += ch;
-        }
-        return q + "\"";
-    };
     const TableDef& d = c.def();
-    for (size_t i = 0; i < d.fields.size(); ++i) out << (i ? "," : "") << enc(field(d.fields[i].name));
+    for (size_t i = 0; i < d.fields.size(); ++i) out << (i ? "," : "") << enc(csv::cell(d.fields[i].name));
     out << "\r\n";
     long long n = 0;
     const bool walked = c.scan([&](Cursor& row) {
         for (size_t i = 0; i < d.fields.size(); ++i) {
             const FieldDef& f = d.fields[i];
             const Value& v = row.value(static_cast<int>(i));
+            const bool text = f.type() == FieldType::C || f.type() == FieldType::M;
             std::string s = f.type() == FieldType::N   ? v.number().toString(f.decimals())
                             : f.type() == FieldType::D ? v.date().toIso()
                                                        : std::string(cp950::rtrim(v.text()));
-            out << (i ? "," : "") << enc(field(s));
+            out << (i ? "," : "") << enc(csv::cell(s, text));
         }
         out << "\r\n";
         ++n;

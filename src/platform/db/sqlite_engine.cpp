@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <list>
 #include <thread>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 
 #include "platform/db/count_keeping.h"
 #include "platform/db/engine.h"
+#include "platform/files/private_files.h"
 #include "platform/text/cp950.h"
 
 namespace hd::db {
@@ -227,16 +229,34 @@ private:
     bool done_ = false;
 };
 
+// A database file this layer makes is private from its first byte (mode 0600); the engine gives its
+// -wal and -shm files the mode of the database file. True when the file was made here.
+bool makePrivateFile(const std::string& path) {
+    if (path.empty() || path.front() == ':' || path.rfind("file:", 0) == 0) return false;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return false;
+    std::string why;
+    if (!files::preparePrivateFile(path, &why)) throw DbError(DbError::Kind::Io, why);
+    return true;
+}
+
+void removeMadeFile(const std::string& path, bool made) {
+    std::error_code ec;
+    if (made && std::filesystem::file_size(path, ec) == 0 && !ec) std::filesystem::remove(path, ec);
+}
+
 class SqliteEngine final : public Engine, private CountKeeping {
 public:
     EngineKind kind() const override { return EngineKind::Sqlite; }
     explicit SqliteEngine(const std::string& path) : path_(path) {
+        const bool made = makePrivateFile(path);
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
             db_ = nullptr;
+            removeMadeFile(path, made);
             throw DbError(kindOf(rc), "cannot open " + path + ": " + msg);
         }
         sqlite3_extended_result_codes(db_, 1);
@@ -412,9 +432,11 @@ public:
     }
     void backupTo(const std::string& target) override {
         sqlite3* dst = nullptr;
+        const bool made = makePrivateFile(target);
         int rc = sqlite3_open(target.c_str(), &dst);
         if (rc != SQLITE_OK) {
             sqlite3_close(dst);
+            removeMadeFile(target, made);
             throw DbError(kindOf(rc), "cannot create " + target);
         }
         sqlite3_backup* b = sqlite3_backup_init(dst, "main", db_, "main");
@@ -562,7 +584,10 @@ std::unique_ptr<Engine> openSqlite(const std::string& path) {
     return std::make_unique<SqliteEngine>(path);
 }
 
-std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* cancel) {
+namespace {
+
+// A check of the file's structure by one pragma on a read-only connection of its own.
+std::string checkSqlite(const std::string& path, const std::atomic<bool>* cancel, const char* pragma) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     struct Close {
@@ -579,7 +604,7 @@ std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* c
             db, 10000, [](void* c) { return static_cast<const std::atomic<bool>*>(c)->load() ? 1 : 0; },
             const_cast<std::atomic<bool>*>(cancel));
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    rc = sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
     std::string out;
     if (rc == SQLITE_OK)
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -595,6 +620,16 @@ std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* c
     // A file too damaged to walk says so through the error of the check itself.
     if (rc != SQLITE_DONE) return out.empty() ? err : out + "\n" + err;
     return out;
+}
+
+}  // namespace
+
+std::string quickCheckSqlite(const std::string& path, const std::atomic<bool>* cancel) {
+    return checkSqlite(path, cancel, "PRAGMA quick_check");
+}
+
+std::string fullCheckSqlite(const std::string& path, const std::atomic<bool>* cancel) {
+    return checkSqlite(path, cancel, "PRAGMA integrity_check");
 }
 
 }  // namespace hd::db

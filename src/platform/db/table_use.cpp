@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace hd::db {
@@ -23,30 +27,46 @@ std::string key(const std::string& t) {
     return r;
 }
 
-// One byte of the lock file per table: a read lock is a shared claim, a write lock an exclusive one.
-class FileLocks final : public UseLocks {
+// The lock file of a data file, one for the whole process. POSIX record locks belong to the
+// process, and closing any descriptor of the file drops all of them: so every TableUse of the
+// process on that file shares the one descriptor, and the lock on a table's byte is what all of
+// them together claim (write while any claims it exclusively, read while any shares it). Two claims
+// of this process never refuse each other; another process's refuses.
+class LockFile {
 public:
-    explicit FileLocks(const std::string& dataFile) : path_(dataFile + "-use") {
-        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
-        if (fd_ < 0) throw std::runtime_error("cannot open " + path_);
+    static std::shared_ptr<LockFile> of(const std::string& path) {
+        static std::mutex m;
+        static std::map<std::string, std::weak_ptr<LockFile>> open;
+        std::error_code ec;
+        std::string key = std::filesystem::weakly_canonical(path, ec).string();
+        if (ec || key.empty()) key = path;
+        const std::lock_guard<std::mutex> lock(m);
+        if (auto f = open[key].lock()) return f;
+        auto f = std::shared_ptr<LockFile>(new LockFile(path));
+        open[key] = f;
+        return f;
     }
-    // Closing the descriptor drops every claim of this process on the file.
-    ~FileLocks() override { ::close(fd_); }
+    ~LockFile() { ::close(fd_); }
 
-    // Within this process a write lock replaces our own read lock, and a read lock our write lock;
-    // another process's lock refuses.
-    bool change(const std::string& table, Mode, Mode to, Holder* holder) override {
-        const short type = to == Mode::Shared ? F_RDLCK : to == Mode::Exclusive ? F_WRLCK : F_UNLCK;
+    bool change(const std::string& table, UseLocks::Mode from, UseLocks::Mode to, Holder* holder) {
+        const std::lock_guard<std::mutex> lock(m_);
+        Counts& c = counts_[table];
+        const Counts was = c;
+        count(c, from, -1);
+        count(c, to, +1);
+        const short before = typeOf(was), after = typeOf(c);
+        if (before == after) return true;
         const long long off = offsetOf(table);
         struct flock fl {};
-        fl.l_type = type;
+        fl.l_type = after;
         fl.l_whence = SEEK_SET;
         fl.l_start = off;
         fl.l_len = 1;
         if (::fcntl(fd_, F_SETLK, &fl) == 0) return true;
+        c = was;
         if (holder) {
             struct flock probe {};
-            probe.l_type = type == F_UNLCK ? F_WRLCK : type;
+            probe.l_type = after == F_UNLCK ? F_WRLCK : after;
             probe.l_whence = SEEK_SET;
             probe.l_start = off;
             probe.l_len = 1;
@@ -60,6 +80,21 @@ public:
     }
 
 private:
+    struct Counts {
+        int shared = 0, exclusive = 0;
+    };
+    // Made 0600, as the data file beside it.
+    explicit LockFile(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_ < 0) throw std::runtime_error("cannot open " + path);
+    }
+    static void count(Counts& c, UseLocks::Mode m, int by) {
+        if (m == UseLocks::Mode::Shared) c.shared += by;
+        if (m == UseLocks::Mode::Exclusive) c.exclusive += by;
+    }
+    static short typeOf(const Counts& c) {
+        return c.exclusive > 0 ? F_WRLCK : c.shared > 0 ? F_RDLCK : F_UNLCK;
+    }
     static long long offsetOf(const std::string& table) {
         if (table.empty()) return 0;
         // FNV-1a over the upper-case name, kept inside a range that every file system takes.
@@ -70,8 +105,31 @@ private:
         }
         return 1 + static_cast<long long>(h % (1ull << 40));
     }
-    std::string path_;
+    std::mutex m_;
+    std::map<std::string, Counts> counts_;
     int fd_ = -1;
+};
+
+// One TableUse's claims on the process's lock file, given back when it goes.
+class FileLocks final : public UseLocks {
+public:
+    explicit FileLocks(const std::string& dataFile) : file_(LockFile::of(dataFile + "-use")) {}
+    ~FileLocks() override {
+        for (const auto& [table, mode] : held_) file_->change(table, mode, Mode::None, nullptr);
+    }
+
+    bool change(const std::string& table, Mode from, Mode to, Holder* holder) override {
+        if (!file_->change(table, from, to, holder)) return false;
+        if (to == Mode::None)
+            held_.erase(table);
+        else
+            held_[table] = to;
+        return true;
+    }
+
+private:
+    std::shared_ptr<LockFile> file_;
+    std::map<std::string, Mode> held_;
 };
 
 }  // namespace

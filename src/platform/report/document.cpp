@@ -8,6 +8,7 @@
 #include <QXmlStreamWriter>
 #include <cstring>
 
+#include "platform/report/output_file.h"
 #include "platform/report/painter.h"
 
 namespace hd::report {
@@ -377,6 +378,7 @@ bool ReportDocument::savePageImage(int number, const QString& path, const ImageO
         return false;
     }
     const QImage img = pageImage(*p, options.dpi);
+    if (!newPrivateFile(path, error)) return false;
     if (!img.save(path, options.format.constData(), options.quality)) {
         if (error) *error = QString("the picture %1 cannot be written").arg(path);
         return false;
@@ -385,6 +387,7 @@ bool ReportDocument::savePageImage(int number, const QString& path, const ImageO
 }
 
 bool ReportDocument::save(const QString& path, QString* error) const {
+    if (!newPrivateFile(path, error)) return false;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error) *error = QString("%1: %2").arg(path, f.errorString());
@@ -416,6 +419,7 @@ bool ReportDocument::save(const QString& path, QString* error) const {
 }
 
 bool ReportDocument::saveXml(const QString& path, QString* error) const {
+    if (!newPrivateFile(path, error)) return false;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error) *error = QString("%1: %2").arg(path, f.errorString());

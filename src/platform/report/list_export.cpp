@@ -8,8 +8,10 @@
 
 #include "platform/report/desktop.h"
 #include "platform/report/expression.h"
+#include "platform/report/output_file.h"
 #include "platform/report/value_format.h"
 #include "platform/text/cp950.h"
+#include "platform/text/csv_cell.h"
 #include "platform/text/dates.h"
 
 namespace hd::report {
@@ -91,7 +93,7 @@ ListSheet::~ListSheet() {
 
 bool ListSheet::open(const QString& path, QString* error) {
     path_ = path;
-    QFile::remove(path);
+    if (!newPrivateFile(path, error)) return false;
     lxw_workbook_options o{};
     o.constant_memory = LXW_TRUE;
     o.use_zip64 = LXW_TRUE;
@@ -555,7 +557,10 @@ ListResult eprint(RowSource& rows, const ListSpec& spec, const QString& path, bo
 RenderResult writeRowsXlsx(RowSource& rows, const QString& path) {
     RenderResult res;
     const auto cols = rows.columns();
-    QFile::remove(path);
+    if (!newPrivateFile(path, &res.error)) {
+        res.ok = false;
+        return res;
+    }
     lxw_workbook_options o{};
     o.constant_memory = LXW_TRUE;
     o.use_zip64 = LXW_TRUE;
@@ -632,6 +637,10 @@ RenderResult writeRowsCsv(RowSource& rows, const QString& path, const QString& c
         res.error = QString("code page '%1' is not known (utf8 or big5)").arg(codePage);
         return res;
     }
+    if (!newPrivateFile(path, &res.error)) {
+        res.ok = false;
+        return res;
+    }
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         res.ok = false;
@@ -643,10 +652,8 @@ RenderResult writeRowsCsv(RowSource& rows, const QString& path, const QString& c
         const std::string b = big5 ? cp950::toCp950(u) : u;
         f.write(b.data(), static_cast<qint64>(b.size()));
     };
-    auto field = [](QString s) {
-        if (s.contains(',') || s.contains('"') || s.contains('\n') || s.contains('\r'))
-            s = '"' + s.replace("\"", "\"\"") + '"';
-        return s;
+    auto field = [](const QString& s, bool text = true) {
+        return QString::fromStdString(csv::cell(s.toStdString(), text));
     };
     if (!big5) f.write("\xEF\xBB\xBF");
     const auto cols = rows.columns();
@@ -657,7 +664,12 @@ RenderResult writeRowsCsv(RowSource& rows, const QString& path, const QString& c
         QStringList line;
         for (size_t i = 0; i < cols.size(); ++i) {
             const QVariant v = rows.value(static_cast<int>(i));
-            line << field(formatValue(v, QString(), false, cols[i].type == ColumnType::Number ? cols[i].decimals : -1));
+            // Numbers and dates are this system's own figures; every other cell is text.
+            const bool number = v.userType() != QMetaType::QString && toDecimal(v).has_value();
+            const bool text = !number && v.userType() != QMetaType::QDate;
+            line << field(
+                formatValue(v, QString(), false, cols[i].type == ColumnType::Number ? cols[i].decimals : -1),
+                text);
         }
         put(line.join(','));
         ++res.rows;

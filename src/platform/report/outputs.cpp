@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/report/document.h"
+#include "platform/report/output_file.h"
 #include "platform/report/painter.h"
 #include "platform/report/pdf_text.h"
 #include "platform/text/cp950.h"
@@ -81,16 +82,15 @@ protected:
 
 class PdfSink : public PaintSink {
 public:
-    // `privateFile`: readable by this user alone from its first byte (mode 0600).
-    PdfSink(const QString& path, bool privateFile = false)
-        : PaintSink(nullptr, true), path_(path), private_(privateFile) {
-        pdfText_ = true;
-    }
+    explicit PdfSink(const QString& path) : PaintSink(nullptr, true), path_(path) { pdfText_ = true; }
     bool begin(const QString& title) override {
-        if (!private_) QFile::remove(path_);  // a new file, with the folder's usual permissions
+        QString why;
+        if (!newPrivateFile(path_, &why)) {
+            error = QString("the PDF %1 cannot be written: %2").arg(path_, why);
+            return false;
+        }
         file_.setFileName(path_);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            (private_ && !file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))) {
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             error = QString("the PDF %1 cannot be written: %2").arg(path_, file_.errorString());
             return false;
         }
@@ -130,7 +130,6 @@ public:
 
 private:
     QString path_;
-    bool private_;
     QFile file_;
     std::unique_ptr<QPdfWriter> writer_;
 };
@@ -143,6 +142,12 @@ public:
     }
     bool begin(const QString& title) override {
         if (printer_.docName().isEmpty()) printer_.setDocName(title);
+        // A printer into a file writes a PDF like any other.
+        QString why;
+        if (pdfText_ && !newPrivateFile(printer_.outputFileName(), &why)) {
+            error = QString("the PDF %1 cannot be written: %2").arg(printer_.outputFileName(), why);
+            return false;
+        }
         return true;
     }
     bool end() override {
@@ -167,6 +172,11 @@ public:
     bool page(const Page& pg) override {
         const QImage img = pageImage(pg, opt_.dpi);
         const QString path = pagePath(pattern_, pg.number);
+        QString why;
+        if (!newPrivateFile(path, &why)) {
+            error = QString("the picture %1 cannot be written: %2").arg(path, why);
+            return false;
+        }
         if (!img.save(path, opt_.format.constData(), opt_.quality)) {
             error = QString("the picture %1 cannot be written (format %2)")
                         .arg(path, QString::fromLatin1(opt_.format));
@@ -209,6 +219,11 @@ public:
 
 private:
     bool openFile(const QString& path) {
+        QString why;
+        if (!newPrivateFile(path, &why)) {
+            error = QString("%1: %2").arg(path, why);
+            return false;
+        }
         file_.setFileName(path);
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
             error = QString("%1: %2").arg(path, file_.errorString());
@@ -348,6 +363,11 @@ public:
             error = QString("code page '%1' is not known (utf8 or big5)").arg(opt_.codePage);
             return false;
         }
+        QString why;
+        if (!newPrivateFile(path_, &why)) {
+            error = QString("%1: %2").arg(path_, why);
+            return false;
+        }
         file_.setFileName(path_);
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             error = QString("%1: %2").arg(path_, file_.errorString());
@@ -448,7 +468,11 @@ public:
         if (wb_) workbook_close(wb_);
     }
     bool begin(const QString& title, const std::vector<SheetColumn>& cols) override {
-        QFile::remove(path_);
+        QString why;
+        if (!newPrivateFile(path_, &why)) {
+            error = QString("the spreadsheet %1 cannot be started: %2").arg(path_, why);
+            return false;
+        }
         const QByteArray file = QFile::encodeName(path_);
         lxw_workbook_options o{};
         o.constant_memory = LXW_TRUE;  // rows go to a temporary file as they are written
@@ -684,7 +708,7 @@ RenderResult writeProtectedPdf(const QString& path, const PdfProtection& protect
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString plain = folder.filePath("clear.pdf");
     {
-        PdfSink sink(plain, true);
+        PdfSink sink(plain);
         r = write(sink);
     }
     if (r.ok && !protectPdf(plain, path, protection, &why)) {

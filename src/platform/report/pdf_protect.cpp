@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <mutex>
 
+#include "platform/report/output_file.h"
+
 namespace hd::report {
 
 namespace {
@@ -67,7 +69,8 @@ bool protectPdf(const QString& plainPdf, const QString& target, const PdfProtect
 
     // Written next to the target and renamed, so that a failure leaves no half-written file.
     const QString partial = target + ".part";
-    QFile::remove(partial);
+    QString why;
+    if (!newPrivateFile(partial, &why)) return failWith("the PDF cannot be protected: " + why);
     // The passwords go to the program's standard input, neither on the command line where other
     // users could read them nor into a file.
     QProcess p;

@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -235,6 +237,18 @@ bool dropUnencodable(QLineEdit* box) {
 
 void refuseUnencodable(QLineEdit* box) {
     QObject::connect(box, &QLineEdit::textEdited, box, [box] { dropUnencodable(box); });
+}
+
+void holdPlaces(QLineEdit* box, int places) {
+    box->setMaxLength(std::max(places, 1));  // a character takes a place at least
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, places] {
+        const std::string s = box->text().toStdString();
+        if (cp950::width(s) <= places) return;
+        const int pos = box->cursorPosition();
+        box->setText(QString::fromStdString(cp950::cut(s, places)));
+        box->setCursorPosition(std::min(pos, static_cast<int>(box->text().size())));
+        box->setModified(true);
+    });
 }
 
 // ---- binding
@@ -595,6 +609,20 @@ Spin::Spin(QWidget* parent, const QString& name) : QSpinBox(parent) {
 }
 
 bool Spin::accepts() const { return when ? when() : inputMode(this); }
+
+void Spin::setStoredValue(int value, int min, int max) {
+    {
+        const QSignalBlocker b(this);
+        setRange(std::min(min, value), std::max(max, value));
+        setValue(value);
+    }
+    if (value >= min && value <= max) return;
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(this, &QSpinBox::valueChanged, this, [this, min, max, once](int) {
+        disconnect(*once);
+        setRange(min, max);  // clamps what was just made of the stored value
+    });
+}
 
 void Spin::sync() {
     const bool on = accepts();

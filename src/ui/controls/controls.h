@@ -82,6 +82,9 @@ void setInputLayoutSwitch(std::function<void(bool phonetic)> sw);
 QString keepEncodable(const QString& text, QString* dropped = nullptr);
 void sayUnencodable(const QString& dropped);
 void refuseUnencodable(QLineEdit* box);
+// A line edit that holds at most `places` code page 950 places (a Chinese character takes two), as a
+// text field of that width stores them: an edit that goes beyond is cut there.
+void holdPlaces(QLineEdit* box, int places);
 // The edit of a line edit just made, with the characters left out again (the cursor kept where it
 // was among the others); true when something was left out, which has then been said.
 bool dropUnencodable(QLineEdit* box);
@@ -216,6 +219,9 @@ class Spin : public QSpinBox, public FrameworkControl, public EntryRule {
 public:
     explicit Spin(QWidget* parent, const QString& name = "spin1");
     void bind(const QString& source) { binding.set(source); }
+    // Shows `value` as it is stored, also outside min..max (the range then reaches it); the first
+    // change made to it brings the box back to min..max, so only a changed value is held to them.
+    void setStoredValue(int value, int min, int max);
     Binding binding;
     bool accepts() const;
     void refreshFromData() override;

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -49,6 +50,13 @@ QString sitePicture(const QString& file) {
     const QString path =
         QString::fromStdString((core::globals().workDir / "jpg" / file.toStdString()).string());
     return QFileInfo::exists(path) ? path : QString();
+}
+
+QImage pictureFile(const QString& file) {
+    if (file.isEmpty() || !QFileInfo(file).isFile()) return {};
+    QImageReader r(file);
+    r.setDecideFormatFromContent(true);
+    return r.read();
 }
 
 QString greyedTwin(const QString& file) {

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the shared dialogs (date picker, keyboard, help viewer, notices) are built from: touch-sized
 // buttons and labels, and the one-column pick list that the year list and the manual list are.
+#include <QImage>
 #include <QPushButton>
 #include <QStringList>
 #include <functional>
@@ -37,6 +38,9 @@ QLabel* titleLabel(QWidget* parent, const QString& text, int px = 26);
 // The site's picture `file` in the picture folder jpg of the working folder; empty when the site
 // has none.
 QString sitePicture(const QString& file);
+// A picture file read by its content, whatever its name says (a camera's frame is a bitmap under a
+// .JPG name); a null image when there is no such file or it holds no picture.
+QImage pictureFile(const QString& file);
 // The name of a picture's greyed twin: "f" before the extension (newbtn.jpg, newbtnf.jpg).
 QString greyedTwin(const QString& file);
 // The touch picture of every window: a touchButton that shows the site's picture jpg/<siteFile>

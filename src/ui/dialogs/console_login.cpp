@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "core/signin_guard.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
@@ -29,7 +30,11 @@ void SignedInValues::restore() const {
     g._xprtno = prtno_, g._xloginsmark = smark_, g._xcost = cost_;
 }
 
-ConsoleSignIn consoleSignIn(const std::string& account, std::string& password) {
+namespace {
+constexpr const char* kCaption = "後台帳號確認";
+}
+
+ConsoleSignIn consoleSignIn(const std::string& account, std::string& password, std::string* why) {
     core::Globals& g = core::globals();
     const SignedInValues before;  // put back when this account may not use the console
     ConsoleSignIn out = ConsoleSignIn::Unreadable;
@@ -37,11 +42,20 @@ ConsoleSignIn consoleSignIn(const std::string& account, std::string& password) {
     db::Database* data = g.data.get();
     if (!data && !core::folderHasData()) {
         // No data file: no account exists, so the bootstrap code alone signs in.
+        if (const int wait = core::signInWait(account)) {
+            core::wipe(password);
+            if (why) *why = core::signInWaitText(wait);
+            return ConsoleSignIn::Slowed;
+        }
         const std::string boot(cp950::trim(g._xbootcode));
-        const bool match = !boot.empty() && std::string(cp950::trim(account)) == boot &&
-                           std::string(cp950::trim(password)) == boot;
+        const bool codeMatches = !boot.empty() && std::string(cp950::trim(account)) == boot;
+        const bool match = codeMatches && std::string(cp950::trim(password)) == boot;
         core::wipe(password);
-        if (!match) return ConsoleSignIn::NoMatch;
+        if (!match) {
+            core::signInFailed(account, kCaption, codeMatches ? "密碼不符" : "無此帳號");
+            return ConsoleSignIn::NoMatch;
+        }
+        core::signInSucceeded(account);
         g._xnowuser = cp950::pad(account, 10);
         g._xprtno = 0;
         g._xmachno.clear();
@@ -60,7 +74,8 @@ ConsoleSignIn consoleSignIn(const std::string& account, std::string& password) {
         core::wipe(password);
         return ConsoleSignIn::Unreadable;
     }
-    switch (core::login(*data, account, password, g._xschno)) {
+    std::string said;
+    switch (core::login(*data, account, password, g._xschno, &said, kCaption)) {
         case core::LoginOutcome::Ok:
         case core::LoginOutcome::Bootstrap:
             out = g._xloginsmark == 1 ? ConsoleSignIn::Ok : ConsoleSignIn::NotBackOffice;
@@ -72,6 +87,10 @@ ConsoleSignIn consoleSignIn(const std::string& account, std::string& password) {
         case core::LoginOutcome::Busy:
         case core::LoginOutcome::Unreadable:
             out = ConsoleSignIn::Unreadable;
+            break;
+        case core::LoginOutcome::Slowed:
+            out = ConsoleSignIn::Slowed;
+            if (why) *why = said;
             break;
     }
     if (out != ConsoleSignIn::Ok) before.restore();
@@ -126,7 +145,8 @@ bool ConsoleLogin::okClick() {
     std::string pw = typed.toStdString();
     core::wipe(typed);
     password_->clear();
-    const ConsoleSignIn out = consoleSignIn(account_->text().toStdString(), pw);
+    std::string why;
+    const ConsoleSignIn out = consoleSignIn(account_->text().toStdString(), pw, &why);
     core::wipe(pw);
     switch (out) {
         case ConsoleSignIn::Ok:
@@ -144,6 +164,9 @@ bool ConsoleLogin::okClick() {
                 tr2("W帳號資料目前無法讀取(資料庫維護中?),請稍後再試",
                     "WThe accounts cannot be read now (maintenance under way?); please try again later")
                     .toStdString());
+            break;
+        case ConsoleSignIn::Slowed:
+            core::msgbox(why);
             break;
     }
     password_->setFocus();

@@ -12,7 +12,8 @@ class QPushButton;
 
 namespace hd::ui {
 
-enum class ConsoleSignIn { Ok, NoMatch, NotBackOffice, Unreadable };
+// Slowed: the account failed too often at this station and must wait (core/signin_guard.h).
+enum class ConsoleSignIn { Ok, NoMatch, NotBackOffice, Unreadable, Slowed };
 
 // The values a login sets, as they are when this is made, to be put back: after a refused account,
 // or when a sign-in made for a console ends with it.
@@ -26,8 +27,8 @@ private:
 };
 
 // The check without a window. On Ok the signed-in values are set as the login sets them; on any
-// other answer they are as they were. `password` is wiped.
-ConsoleSignIn consoleSignIn(const std::string& account, std::string& password);
+// other answer they are as they were. `password` is wiped. On Slowed `*why` says how long to wait.
+ConsoleSignIn consoleSignIn(const std::string& account, std::string& password, std::string* why = nullptr);
 
 class ConsoleLogin : public QDialog {
     Q_OBJECT

@@ -39,10 +39,23 @@ PBackup::PBackup(QWidget* parent, db::DataSession* callerSession)
         connect(b, &QPushButton::clicked, this, [this, t] { browse(t); });
         return t;
     };
+    // The target is never inside the working folder: by default the backup medium's BAK.
+    defaultTarget_ = QString::fromStdString(core::pbackupDefaultTarget().string()) + "/";
     source_ = row(0, "資料庫來源", work + "/data/", "Stextbox1", "Command1");
-    target_ = row(1, "資料存放目錄", work + "/bak/", "Stextbox2", "Command2");
+    target_ = row(1, "資料存放目錄", defaultTarget_, "Stextbox2", "Command2");
     grid->setColumnStretch(1, 1);
     lay->addLayout(grid);
+    // Where the backups go, so that the user finds them.
+    const core::RotationPlace place = core::rotationPlace();
+    where_ = touchLabel(Form1(), "slabel7",
+                        "每週備份位置:" + QString::fromStdString(place.root.string()) +
+                            (core::globals()._xbkdisk.find_first_not_of(' ') == std::string::npos
+                                 ? QString("(未設定備份磁碟,存放於本使用者的資料夾)")
+                                 : QString()),
+                        18);
+    where_->setWordWrap(true);
+    where_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lay->addWidget(where_);
 
     lay->addSpacing(10);
     lay->addWidget(touchLabel(Form1(), "slabel4", "注意", 22));
@@ -74,6 +87,8 @@ void PBackup::browse(STextBox* field) {
 
 bool PBackup::confirm() {
     commitPendingInput();
+    // The folder the window offers is made when it is missing; any other must be there.
+    if (target_->text().trimmed() == defaultTarget_) QDir().mkpath(defaultTarget_);
     return core::pbackupRun(source_->text().toStdString(), target_->text().toStdString());
 }
 

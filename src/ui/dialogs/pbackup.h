@@ -1,7 +1,9 @@
 #pragma once
 // The backup form "資料庫備份": the files of a data folder (default the working folder's data)
-// into another folder (default its bak), with the settings file. The copy itself is
+// into another folder outside the working folder (default core::pbackupDefaultTarget(), made when
+// missing), with the settings file; a line says where the weekly backups go. The copy itself is
 // core::pbackupRun; nothing of the caller's data session is closed.
+#include <QLabel>
 #include <QPushButton>
 
 #include "ui/controls/controls.h"
@@ -16,6 +18,7 @@ public:
 
     STextBox* source() const { return source_; }
     STextBox* target() const { return target_; }
+    QLabel* where() const { return where_; }
     // "瀏覽" beside a field: the folder picker into that field (empty when cancelled).
     void browse(STextBox* field);
     // The confirm button; true when the copy was made.
@@ -24,6 +27,8 @@ public:
 private:
     STextBox* source_;
     STextBox* target_;
+    QLabel* where_;
+    QString defaultTarget_;
 };
 
 }  // namespace hd::ui

@@ -142,8 +142,8 @@ bool TextEditor::save() {
 
 void TextEditor::cancel() {
     if (edit_->document()->isModified() &&
-        core::msgbox(tr2("Y內容已修改,確定不存檔離開?", "YThe text was changed. Leave without saving?")
-                         .toStdString()) != core::kYes)
+        !core::askNoFirst(
+            tr2("內容已修改,確定不存檔離開?", "The text was changed. Leave without saving?").toStdString()))
         return;
     done(QDialog::Rejected);
 }

@@ -224,10 +224,14 @@ void Zdtool::choose(const QString& key) {
     menu();  // D, E and anything that is no entry: nothing
 }
 
-bool Zdtool::save() {
+bool Zdtool::save(const core::SettingsChange& change,
+                  const std::function<void(core::SettingsValues&)>& edit) {
     core::Globals& g = core::globals();
+    // The one change over the file as it is now; memory takes it only once it is written.
+    core::SettingsValues edited = g;
+    edit(edited);
     std::string err;
-    if (core::SettingsFile::save(g.settingsPath(), g, &err)) return true;
+    if (core::SettingsFile::update(g.settingsPath(), g, edited, change, &err)) return true;
     core::msgbox(tr2("W設定檔無法寫入:", "WThe settings file cannot be written: ").toStdString() + err);
     return false;
 }
@@ -264,8 +268,10 @@ void Zdtool::setFlagChar(const QString& suffix) {
                         current_->selectAll();
                         return;
                     }
-                    core::globals().flags.setNmark(sfx, n, 1, ch.toStdString());
-                    if (save()) core::msgbox("S參數設定完成");  // Chinese in either language
+                    const bool saved = save({{{sfx, n, n}}, {}, {}}, [&](core::SettingsValues& v) {
+                        v.flags.setNmark(sfx, n, 1, ch.toStdString());
+                    });
+                    if (saved) core::msgbox("S參數設定完成");  // Chinese in either language
                     menu();
                 });
         });
@@ -291,20 +297,21 @@ void Zdtool::setNamedValue() {
         // A secret is typed masked and never shown; left empty it stays as it is.
         QLineEdit* e =
             ask(kPrompt + 1, 4 + places(caption), 30, "value", secret ? QString() : shown40(*value),
-                secret ? 250 : std::max<int>(40, q(*value).size()), [this, value, secret](const QString& t) {
-                    QString edited = t.trimmed();
-                    if (secret && edited.isEmpty()) {
+                secret ? 250 : std::max<int>(40, q(*value).size()), [this, name, secret](const QString& t) {
+                    QString typed = t.trimmed();
+                    if (secret && typed.isEmpty()) {
                         say("S變數未變更", "SThe variable was not changed");
                         return menu();
                     }
-                    std::string old = *value;
-                    *value = edited.toStdString();
-                    core::wipe(edited);
-                    if (secret) {
-                        current_->clear();
-                        core::wipe(old);
-                    }
-                    if (save()) say("S變數設定完成", "SCompletion variable set");
+                    std::string text = typed.toStdString();
+                    core::wipe(typed);
+                    if (secret) current_->clear();
+                    const std::string n = name.toStdString();
+                    const bool saved = save({{}, {}, {n}}, [&](core::SettingsValues& v) {
+                        if (std::string* target = core::settingsText(v, n)) target->swap(text);
+                    });
+                    core::wipe(text);
+                    if (saved) say("S變數設定完成", "SCompletion variable set");
                     menu();
                 });
         if (secret) e->setEchoMode(QLineEdit::Password);
@@ -315,15 +322,17 @@ db::DataSession* Zdtool::commandSession() {
     if (session_) return session_.get();
     core::Globals& g = core::globals();
     db::Database* data = g.data.get();
+    std::string location;
     if (!data) {
         try {
             if (core::folderHasData() && core::dataCatalogue()) {
-                own_ = db::Database::open(core::folderDataLocation(), *core::dataCatalogue());
+                location = core::folderDataLocation();
+                own_ = db::Database::open(location, *core::dataCatalogue());
                 data = own_.get();
             }
         } catch (const std::exception& e) {
-            core::msgbox(tr2("W資料檔無法開啟:", "WThe data file cannot be opened: ").toStdString() +
-                         e.what());
+            core::msgbox(core::cannotOpenData(
+                location.empty() ? (g.dataDir() / "hourdesk.db").string() : location, e));
             return nullptr;
         }
     }
@@ -358,8 +367,10 @@ void Zdtool::setTempPath() {
     const std::string& now = core::globals()._xtemppath;
     ask(kPrompt, 4 + places(prompt), 30, "temppath", shown40(now), std::max<int>(40, q(now).size()),
         [this](const QString& t) {
-            core::globals()._xtemppath = t.trimmed().toStdString();
-            if (save()) say("S暫存檔路徑設定完成", "STemp file path set complete");
+            const std::string path = t.trimmed().toStdString();
+            if (save({{}, {&core::SettingsValues::_xtemppath}, {}},
+                     [&](core::SettingsValues& v) { v._xtemppath = path; }))
+                say("S暫存檔路徑設定完成", "STemp file path set complete");
             menu();
         });
 }
@@ -414,8 +425,8 @@ void Zdtool::connectionTest() {
 }
 
 void Zdtool::pageRangeOn() {
-    core::globals().flags.setNmark("", 78, 1, "1");
-    if (save()) say("S頁數選擇設定完成", "SPages to select settings to complete");
+    if (save({{{"", 78, 78}}, {}, {}}, [](core::SettingsValues& v) { v.flags.setNmark("", 78, 1, "1"); }))
+        say("S頁數選擇設定完成", "SPages to select settings to complete");
     menu();
 }
 

@@ -3,7 +3,8 @@
 // columns in which service staff set single characters of flag strings 1 to 9 and 0, edit a text
 // value of the settings file by name, run operator commands, set the temporary folder, test a
 // connection to the database server and switch on the page-range prompt. A back-office sign-in
-// comes first (console_login.h). Each entry that changes a setting saves the settings file whole.
+// comes first (console_login.h). Each entry that changes a setting writes that one setting over the
+// settings file as it is now (core::SettingsFile::update), so what others saved meanwhile stays.
 //
 //   ui::Zdtool w;
 //   w.run();   // sign-in, then the menu until '0' (or an empty name in B, an empty server in J)
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/settings_file.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 
@@ -71,7 +73,9 @@ private:
     void setTempPath();
     void connectionTest();
     void pageRangeOn();
-    bool save();
+    // One change of the settings, made by `edit` in a copy, over the file as it is now, then in
+    // memory; false (said, memory unchanged) when the file cannot be written.
+    bool save(const core::SettingsChange& change, const std::function<void(core::SettingsValues&)>& edit);
     void end();
     db::DataSession* commandSession();
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <optional>
 
 #include "core/globals.h"
 #include "ui/controls/controls.h"
@@ -126,11 +127,20 @@ db::Value inputValue(QWidget* input, QString* typeLetter) {
 }
 
 void setInputValue(QWidget* input, const db::Value& v) {
+    // Typed on the keyboard: what code page 950 cannot hold is left out and said, as where it is
+    // typed into the box itself.
+    std::optional<QString> text;
     auto shown = [&]() -> QString {
-        if (v.isDate())
-            return QString::fromStdString(v.date().isEmpty() ? std::string()
+        if (text) return *text;
+        if (v.isDate()) {
+            text = QString::fromStdString(v.date().isEmpty() ? std::string()
                                                              : core::globals().showDate(v.date()));
-        return QString::fromStdString(v.text());
+        } else {
+            QString dropped;
+            text = keepEncodable(QString::fromStdString(v.text()), &dropped);
+            sayUnencodable(dropped);
+        }
+        return *text;
     };
     if (auto* box = qobject_cast<InputBox*>(input)) {
         box->typeText(shown());

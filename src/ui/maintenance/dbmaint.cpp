@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -60,6 +61,21 @@ QString fileIn(const QString& folder, const QString& name) {
 
 QString workDir() {
     return QString::fromStdString(core::globals().workDir.string());
+}
+
+// The copy of the data file in bak/<YYYYMMDD_hhmmss>/ that every change of many rows makes first;
+// false (said) when it cannot be made, and then nothing may change.
+bool copyFirst(db::Database& data) {
+    try {
+        core::copyDataFile(&data);
+        return true;
+    } catch (const std::exception& e) {
+        core::msgbox((en() ? "WThe data file could not be copied first, nothing was changed: "
+                           : QString::fromUtf8("W資料檔無法先行備份,資料未變更:"))
+                         .toStdString() +
+                     e.what());
+        return false;
+    }
 }
 
 }  // namespace
@@ -260,6 +276,8 @@ MaintResult dbMaintain(const DbMaintJob& job) {
             return MaintResult::Command;
         }
         if (!backOfficeUser(job.signIn)) return MaintResult::Refused;
+        // A command may change any row: the file is copied first.
+        if (!copyFirst(data)) return MaintResult::Failed;
         const script::ScriptResult res = runOperatorCommand(data, s, r);
         if (!res.ok) {
             core::msgbox((QString::fromUtf8("W指令執行錯誤:") + res.describe()).toStdString());
@@ -299,17 +317,21 @@ MaintResult dbMaintain(const DbMaintJob& job) {
             core::msgbox(std::string("W") + e.what());
             return MaintResult::Failed;
         }
-        QString ask =
-            en()
-                ? QString("YZAP empties %1 tables: %2 rows will be deleted. Empty them?").arg(total).arg(rows)
-                : QString::fromUtf8("YZAP 將清空 %1 個資料表,共 %2 筆資料將被刪除,確定清空?")
-                      .arg(total)
-                      .arg(rows);
+        QString ask = en() ? QString(
+                                 "ZAP empties %1 tables: %2 rows will be deleted (a copy is made first in "
+                                 "bak). Empty them?")
+                                 .arg(total)
+                                 .arg(rows)
+                           : QString::fromUtf8(
+                                 "ZAP 將清空 %1 個資料表,共 %2 筆資料將被刪除(清空前先備份於 bak),確定清空?")
+                                 .arg(total)
+                                 .arg(rows);
         if (accounts > 0)
             ask += en() ? QString("\nThe %1 login accounts go too.").arg(accounts)
                         : QString::fromUtf8("\n其中含登入帳號 %1 筆。").arg(accounts);
-        if (core::msgbox(ask.toStdString()) != core::kYes) return MaintResult::Cancelled;
+        if (!core::askNoFirst(ask.toStdString())) return MaintResult::Cancelled;
     }
+    if ((zap || !hashTable.isEmpty()) && !copyFirst(data)) return MaintResult::Failed;
     // One transaction for the run: a failure leaves every table as it was.
     if (!data.begin()) {
         core::msgbox(inUseText(dbs.front().dbc, {}).toStdString());
@@ -365,6 +387,9 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
     }
     const QString b = job.box.trimmed();
     const bool fromBak = b == "BAK\\";
+    // The rows of another file in place of these are a back-office matter; the update from the
+    // copy just made keeps them.
+    if (!fromBak && !backOfficeUser(job.signIn)) return MaintResult::Refused;
 
     // Every table of the database that holds rows here must be in the source, or the update would
     // leave it empty. The copy just made into bak holds them all.
@@ -403,6 +428,31 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
     }
     const WholeFile file(data, jobDatabases(job));
     if (!file) return MaintResult::InUse;
+    // The rows of another file in place of these: asked first, with what goes; No stands ready.
+    if (!fromBak) {
+        long long rows = 0;
+        try {
+            for (const db::TableDef* t : data.catalogue().tables(*dbc))
+                if (data.hasTable(t->name)) rows += liveRows(s, t->name);
+        } catch (const std::exception& e) {
+            core::msgbox(std::string("W") + e.what());
+            return MaintResult::Failed;
+        }
+        const QString source = restoreSource(data, b);
+        const QString ask =
+            en()
+                ? QString(
+                      "The rows of %1 replace database %2: its %3 rows now go (a copy is made first in bak). "
+                      "Go on?")
+                      .arg(source, job.dbcName)
+                      .arg(rows)
+                : QString::fromUtf8(
+                      "結構更新將以 %1 的資料取代資料庫 %2:目前 %3 筆資料將被刪除(更新前先備份於 "
+                      "bak),確定繼續?")
+                      .arg(source, job.dbcName)
+                      .arg(rows);
+        if (rows > 0 && !core::askNoFirst(ask.toStdString())) return MaintResult::Cancelled;
+    }
 
     core::msgbox(en() ? "CData compilation, please wait!" : "C資料整理中,請稍後!");
     // The copy into bak and into a dated folder of it, through the online backup. A copy that
@@ -413,14 +463,14 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
         QDir(workDir()).mkpath("bak");
         bak = workDir() + "/bak";
     }
-    const Date today = core::globals()._xtoday.isEmpty() ? Date::today() : core::globals()._xtoday;
-    const QString dated = bak + "/" + QString::fromStdString(today.toIso()).remove('-');
+    std::filesystem::path dated;
     try {
         // The new copy takes the old one's place only when complete; then the rest of bak goes.
         core::copyDataFileInto(data, bak.toStdString());
         for (const QString& e : QDir(bak).entryList(QDir::Files))
             if (e != fileName) QFile::remove(bak + "/" + e);
-        core::copyDataFileInto(data, dated.toStdString());
+        // The dated copy is named to the second, so a second update of the day keeps the first.
+        dated = core::copyDataFile(&data);
     } catch (const std::exception& e) {
         core::msgbox(("W備份失敗,結構未更新:" + QString::fromStdString(e.what())).toStdString());
         return MaintResult::Failed;
@@ -442,28 +492,36 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
         core::msgbox(inUseText(job.dbcName, {}).toStdString());
         return MaintResult::Refused;
     }
+    std::vector<db::RestoreResult> results;
+    auto restore = [&](const std::string& table) {
+        db::RestoreResult r = data.appendFrom(source.toStdString(), table);
+        if (!r.aside.empty() || !r.tooWide.empty()) results.push_back(std::move(r));
+    };
     try {
         data.createDatabase(*dbc);
         QStringList done;
         for (int n = 1; n <= total; ++n) {
             const std::string table = job.tables[n - 1].trimmed().toStdString();
             if (const db::TableDef* t = data.catalogue().table(table)) {
-                data.appendFrom(source.toStdString(), t->name);
+                restore(t->name);
                 done << QString::fromStdString(t->name);
             }
             if (job.progress) job.progress(n, total);
         }
         // The database's other tables come back too, so nothing of it is lost.
         for (const db::TableDef* t : data.catalogue().tables(*dbc))
-            if (!done.contains(QString::fromStdString(t->name), Qt::CaseInsensitive))
-                data.appendFrom(source.toStdString(), t->name);
+            if (!done.contains(QString::fromStdString(t->name), Qt::CaseInsensitive)) restore(t->name);
         data.commit();
     } catch (const std::exception& e) {
         data.rollback();
-        core::msgbox(("W資料結構更新失敗,資料未變更:" + QString::fromStdString(e.what())).toStdString());
+        core::msgbox(("W資料結構更新失敗,資料未變更:" + QString::fromStdString(e.what()) +
+                      QString::fromUtf8("\n更新前的備份:") + QString::fromStdString(dated.string()))
+                         .toStdString());
         return MaintResult::Failed;
     }
     data.reindex();
+    // What the restore could not put back (a unique key repeated, a number too wide) is said.
+    core::reportRestore(results);
     say(QString::fromUtf8("S資料結構更新完成"), "SData structure update is complete");
     return MaintResult::Done;
 }

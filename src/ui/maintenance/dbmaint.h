@@ -11,6 +11,11 @@
 //   "#<TABLE>@<command>" maintain runs the command while that table is open;
 //   "BAK\", "SMP\" or a folder ending in "\"   the restore source of the structure update.
 //
+// Whatever empties or replaces rows ("@", "#", "ZAP", a restore from anything but the copy just
+// made in bak) first passes the one guard backOfficeUser (a back-office user signed in, or signing
+// in through the job's signIn), then asks where it asks (No stands ready: Enter or an unanswered box
+// changes nothing), then copies the data file into bak/<YYYYMMDD_hhmmss>/, and only then changes it.
+//
 // Operator commands are JavaScript run by the script host, with the helpers
 //   count(table), pack(table), reindex(), check(), say(text)
 // and, in the "#" form, the open table as values.table with count() and
@@ -97,7 +102,9 @@ private:
 // the first listed table another process holds, or the first database when it holds only the file,
 // + "使用中,…", with the holder), nothing taken.
 std::optional<QString> takeWholeFile(db::Database& data, const std::vector<DbTables>& databases);
-// A back-office user is signed in, or signs in through `signIn`; otherwise the refusal is said.
+// The one guard in front of every action that empties, replaces or restores data: a back-office
+// user is signed in (`_xloginsmark` 1), or signs in through `signIn`; otherwise the refusal
+// "S 目前帳號無使用此功能的權限,請洽系統管理員" is said and false comes back.
 bool backOfficeUser(const std::function<bool()>& signIn);
 // Live rows of a table.
 long long liveRows(db::DataSession& s, const std::string& table);

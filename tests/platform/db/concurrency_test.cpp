@@ -227,6 +227,18 @@ TEST_P(Concurrency, ExclusiveUseIsRefusedWhileAnotherProcessHasTheTable) {
     d.db->releaseFile();
 }
 
+// A claim stays while its process has it, whatever other connections of that process come and go.
+TEST_P(Concurrency, AClaimOutlivesAnotherConnectionOfItsProcess) {
+    hdtest::DocDb d(engine());
+    QProcess p;
+    p.start(child(), {"holdclosed", QString::fromStdString(d.file), "DOCH"});
+    ASSERT_TRUE(p.waitForReadyRead(30000));
+    DataSession s(*d.db);
+    EXPECT_THROW(s.useExclusive("DOCH"), DbError);
+    p.kill();
+    p.waitForFinished(10000);
+}
+
 // Opening a table another station holds for maintenance is refused at once, naming the station,
 // even while the maintenance holds the table's locks on the server; the refusal leaves no claim.
 TEST_P(Concurrency, OpeningATableInMaintenanceIsRefusedAtOnce) {

@@ -90,6 +90,14 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::seconds(30));
         return 0;
     }
+    if (mode == "holdclosed") {  // <table>: in exclusive use, then a second connection opened and closed
+        s.useExclusive(argv[3]);
+        Database::open(argv[2], hdtest::docCatalogue()).reset();
+        std::printf("ready\n");
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+        return 0;
+    }
     if (mode == "maint") {  // <table>: in exclusive use, inside maintenance's write transaction
         s.useExclusive(argv[3]);
         if (!db->begin()) return 1;

@@ -108,4 +108,14 @@ struct DocDb {
     }
 };
 
+// One table of one field: enough for a station to open its data and write a row.
+inline const hd::db::Catalogue& oneTable() {
+    static const hd::db::Catalogue c = [] {
+        hd::db::Catalogue cat;
+        cat.addTable({"GOODS", hd::db::Dbc::HK, {{"goodno", hd::db::C(10)}}, {}});
+        return cat;
+    }();
+    return c;
+}
+
 }  // namespace hdtest

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <thread>
 
+#include "fixture.h"
 #include "platform/db/database.h"
 #include "support/pg_cluster.h"
 #include "support/tempdir.h"
@@ -23,15 +24,6 @@ namespace {
 void write(const fs::path& file, const std::string& text, mode_t mode = 0644) {
     std::ofstream(file, std::ios::trunc) << text;
     ::chmod(file.c_str(), mode);
-}
-
-const Catalogue& tiny() {
-    static const Catalogue c = [] {
-        Catalogue cat;
-        cat.addTable({"GOODS", Dbc::HK, {{"goodno", C(10)}}, {}});
-        return cat;
-    }();
-    return c;
 }
 
 }  // namespace
@@ -107,7 +99,7 @@ TEST(ServerSetting, AStationSignsInWithThePasswordFileAlone) {
           "host = " + cluster->socketDir() + "\nport = 5432\ndbname = " + name + "\nuser = " + user + "\n");
     auto refusedNow = [&] {
         try {
-            Database::open(dataLocation(folder.path()), tiny());
+            Database::open(dataLocation(folder.path()), hdtest::oneTable());
             return false;
         } catch (const DbError& e) {
             const std::string why = e.what();
@@ -128,7 +120,7 @@ TEST(ServerSetting, AStationSignsInWithThePasswordFileAlone) {
     const std::string location = dataLocation(folder.path());
     EXPECT_EQ(location.find("Pw-"), std::string::npos);
     {
-        auto data = Database::open(location, tiny());
+        auto data = Database::open(location, hdtest::oneTable());
         data->createMissing();
         data->execute("INSERT INTO GOODS (goodno) VALUES ('G1')");
     }
@@ -136,7 +128,7 @@ TEST(ServerSetting, AStationSignsInWithThePasswordFileAlone) {
     // The user's own ~/.pgpass serves as well.
     fs::remove(folder / kServerPasswordFile);
     write(home / ".pgpass", "*:*:" + name + ":" + user + ":Pw-" + name + "\n", 0600);
-    EXPECT_NO_THROW(Database::open(dataLocation(folder.path()), tiny()));
+    EXPECT_NO_THROW(Database::open(dataLocation(folder.path()), hdtest::oneTable()));
     if (oldHome)
         ::setenv("HOME", keptHome.c_str(), 1);
     else

@@ -279,6 +279,34 @@ TEST(ListExport, RowsWithAHeadingLineToAWorkbookAndToCommaSeparatedText) {
     }
 }
 
+// A text cell the spreadsheet would run as a formula is written with a ' before it; numbers, negative
+// ones too, stay numbers.
+TEST(ListExport, CommaSeparatedTextNeverCarriesAFormula) {
+    hdtest::TempDir dir;
+    MemoryRowSource rows({{"name", ColumnType::Text, 30}, {"amount", ColumnType::Number, 10, 2}},
+                         {{QString("=HYPERLINK(\"http://x\",\"a\")"), hdtest::dec("-12.5")},
+                          {QString("+1+cmd|' /C calc'!A0"), hdtest::dec("3")},
+                          {QString("-2+3"), QVariant()},
+                          {QString("@SUM(A1)"), QVariant()},
+                          {QString("\t=1"), QVariant()},
+                          {QString("\r=1"), QVariant()},
+                          {QString("a=b, -c"), QVariant()},
+                          {QString("-"), QVariant()}});
+    const QString csv = qpath(dir / "f.csv");
+    ASSERT_TRUE(writeRowsCsv(rows, csv).ok);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll().mid(3)).split("\r\n");
+    EXPECT_EQ(lines[1], "\"'=HYPERLINK(\"\"http://x\"\",\"\"a\"\")\",-12.50");
+    EXPECT_EQ(lines[2], "'+1+cmd|' /C calc'!A0,3.00");
+    EXPECT_EQ(lines[3], "'-2+3,");
+    EXPECT_EQ(lines[4], "'@SUM(A1),");
+    EXPECT_EQ(lines[5], "'\t=1,");
+    EXPECT_EQ(lines[6], "\"'\r=1\",");
+    EXPECT_EQ(lines[7], "\"a=b, -c\",");  // only the first character counts
+    EXPECT_EQ(lines[8], "'-,");
+}
+
 TEST(ListExport, FilesOpenThroughTheSeam) {
     OpenerSeam seam;
     EXPECT_TRUE(excelopen("/tmp/a.csv", 1));

@@ -88,6 +88,7 @@ in="$2"; out="$3"
 echo "in $in" >> "$log"
 echo "mode $(stat -c %a "$in") dirmode $(stat -c %a "$(dirname "$in")")" >> "$log"
 ls -A "$(dirname "$out")" | sed 's/^/target-folder /' >> "$log"
+echo "outmode $(stat -c %a "$out")" >> "$log"
 sed 's/^/stdin /' >> "$log"
 [ %2 -eq 0 ] && cp "$in" "$out"
 exit %2
@@ -148,13 +149,14 @@ field x=0 y=0 w=60 h=8 value="no == 'R00002' ? undefinedName : no"
             continue;
         }
         // While the tool ran: the clear copy in a folder of its own, readable by its owner alone,
-        // and nothing in the target's folder but the tool's own output.
+        // and nothing in the target's folder but the file the tool writes, private before it does.
         const QString in = tool.value("in");
         EXPECT_FALSE(in.isEmpty());
         EXPECT_FALSE(in.startsWith(qpath(dir / "out"))) << in.toStdString();
         EXPECT_TRUE(in.startsWith(qpath(dir / "tmp") + "/")) << in.toStdString();
         EXPECT_EQ(tool.value("mode"), "600 dirmode 700");
-        EXPECT_EQ(tool.value("target-folder"), "");
+        EXPECT_EQ(tool.log().filter("target-folder").join('|'), "target-folder secret.pdf.part");
+        EXPECT_EQ(tool.value("outmode"), "600");
         // The passwords come on its input, not on its command line.
         EXPECT_EQ(tool.log().filter("arg ").join('|'), "arg @-|arg " + in + "|arg " + pdf + ".part");
         EXPECT_TRUE(tool.log().contains("stdin user pw"));

@@ -1,13 +1,18 @@
 // The renderer over rows: groups and totals, pages and page ranges, labels, and the outputs read
 // back (PDF text, workbook cells, pictures, HTML, text, report documents, a printer).
+#include <sys/stat.h>
+
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <functional>
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/report/cursor_source.h"
 #include "platform/report/document.h"
+#include "platform/report/list_export.h"
 #include "platform/report/outputs.h"
 #include "platform/text/cp950.h"
 #include "report_fixture.h"
@@ -493,6 +498,88 @@ TEST_F(Render, HtmlAndTextCarryThePagesTexts) {
         EXPECT_EQ(endOf("100.50"), endOf("1,385.84"));
         EXPECT_TRUE(inOrder(text, {"客戶銷售明細", "C001 王大明", "2024/05/01", "小計 3 筆", "總計"}));
     }
+}
+
+// Every file an output writes holds the rows themselves: whatever the umask, it is readable by its
+// user alone, an older file by that name loses what it let others do, and a link at the name is
+// replaced, never written through.
+TEST_F(Render, EveryOutputFileIsItsUsersAlone) {
+    struct OpenUmask {
+        mode_t before = ::umask(022);
+        ~OpenUmask() { ::umask(before); }
+    } open;
+    auto modeOf = [](const QString& p) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const Layout L = hdtest::layoutOf(kPaged);
+    ReportDocument doc;
+    {
+        auto rows = hdtest::numberedRows(60);
+        ASSERT_TRUE(renderDocument(L, rows, doc).ok);
+    }
+    QFile victim(file("victim"));
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("keep");
+    victim.close();
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> write;
+    } outputs[] = {
+        {"a.pdf",
+         [&](const QString& p) {
+             auto r = hdtest::numberedRows(60);
+             return writePdf(L, r, p).ok;
+         }},
+        {"a.xlsx",
+         [&](const QString& p) {
+             auto r = hdtest::numberedRows(60);
+             return writeXlsx(L, r, p).ok;
+         }},
+        {"a.html",
+         [&](const QString& p) {
+             auto r = hdtest::numberedRows(60);
+             return writeHtml(L, r, p).ok;
+         }},
+        {"a.txt",
+         [&](const QString& p) {
+             auto r = hdtest::numberedRows(60);
+             return writeText(L, r, p).ok;
+         }},
+        {"a1.png",
+         [&](const QString& p) {
+             auto r = hdtest::numberedRows(10);
+             return writeImages(L, r, p.left(p.size() - 5) + "%1.png").ok;
+         }},
+        {"a.rpd", [&](const QString& p) { return doc.save(p, nullptr); }},
+        {"a.xml", [&](const QString& p) { return doc.saveXml(p, nullptr); }},
+        {"b.xlsx",
+         [&](const QString& p) {
+             auto r = hdtest::salesRows();
+             return writeRowsXlsx(r, p).ok;
+         }},
+        {"b.csv",
+         [&](const QString& p) {
+             auto r = hdtest::salesRows();
+             return writeRowsCsv(r, p).ok;
+         }},
+    };
+    for (const auto& o : outputs) {
+        const QString p = file(o.name);
+        QFile old(p);  // what an older version left, readable by everyone
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.close();
+        ::chmod(QFile::encodeName(p).constData(), 0644);
+        ASSERT_TRUE(o.write(p)) << o.name;
+        EXPECT_EQ(modeOf(p), 0600u) << o.name;
+        QFile::remove(p);
+        ASSERT_TRUE(QFile::link(file("victim"), p));
+        ASSERT_TRUE(o.write(p)) << o.name;
+        EXPECT_EQ(modeOf(p), 0600u) << o.name;
+        EXPECT_FALSE(QFileInfo(p).isSymLink()) << o.name;
+    }
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), "keep");
 }
 
 TEST_F(Render, AReportDocumentKeepsItsPagesThroughSaveAndOpen) {

@@ -1,4 +1,4 @@
-#include "core/private_file.h"
+#include "platform/files/private_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,14 +8,68 @@
 #include <cstring>
 #include <random>
 
-namespace hd::core {
+namespace hd::files {
 
 namespace {
+
 bool fail(std::string* error, const std::string& what, int err) {
     if (error) *error = what + ": " + std::strerror(err);
     return false;
 }
+
 }  // namespace
+
+bool makePrivateFolder(const std::filesystem::path& folder, std::string* error) {
+    if (folder.empty()) return fail(error, "no folder named", EINVAL);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        return fail(error, folder.string(), ENOTDIR);
+    }
+    const std::filesystem::path parent = folder.parent_path();
+    if (!parent.empty() && parent != folder && !makePrivateFolder(parent, error)) return false;
+    if (::mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST)
+        return fail(error, "cannot make " + folder.string(), errno);
+    // The umask may have taken more than the group's and others' bits: the owner keeps all three.
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return fail(error, folder.string(), ENOTDIR);
+    if ((st.st_mode & 07777) != kPrivateFolderMode && st.st_uid == ::geteuid())
+        ::chmod(folder.c_str(), kPrivateFolderMode);
+    return true;
+}
+
+bool preparePrivateFile(const std::filesystem::path& file, std::string* error) {
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kPrivateFileMode);
+    if (fd < 0) {
+        const int e = errno;
+        return fail(error, e == ELOOP ? file.string() + " is a link" : "cannot make " + file.string(), e);
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(error, file.string() + " is not a plain file", EINVAL);
+    }
+    if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, st.st_mode & 0700) == 0;
+    const int e = errno;
+    ::close(fd);
+    return ok || fail(error, "cannot make " + file.string() + " private", e);
+}
+
+Tightened keepToOwner(const std::filesystem::path& path, std::string* error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        fail(error, path.string(), errno);
+        return Tightened::Failed;
+    }
+    if (S_ISLNK(st.st_mode) || (st.st_mode & 077) == 0) return Tightened::Already;
+    if (::chmod(path.c_str(), st.st_mode & 0700) != 0) {
+        fail(error, "cannot take the permissions of others off " + path.string(), errno);
+        return Tightened::Failed;
+    }
+    return Tightened::Now;
+}
 
 bool writePrivateFile(const std::filesystem::path& path, std::string_view data, std::string* error) {
     std::random_device rd;
@@ -80,4 +134,4 @@ bool readWholeFile(const std::filesystem::path& path, std::string& data, std::st
     return true;
 }
 
-}  // namespace hd::core
+}  // namespace hd::files

@@ -1,0 +1,19 @@
+#include "platform/text/csv_cell.h"
+
+#include <string_view>
+
+namespace hd::csv {
+
+std::string cell(std::string value, bool text) {
+    if (text && !value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
+        value.insert(value.begin(), '\'');
+    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+    std::string quoted = "\"";
+    for (const char ch : value) {
+        if (ch == '"') quoted += '"';
+        quoted += ch;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace hd::csv

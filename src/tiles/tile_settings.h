@@ -1,0 +1,67 @@
+#pragma once
+// The places of the flag strings a kind of goods tile reads for itself: its switches, how it prices
+// and costs a new line, and which customer display it writes. Each tile kind names its own
+// (goods_press.h, the tile presses); the one pricing routine, choosePrice (promotions.h), and the
+// end of a press (sale_lines.h) take them as they are.
+#include <optional>
+
+namespace hd::tiles {
+
+// A switch of the flag strings: on when its place holds '1'.
+struct Switch {
+    const char* suffix;
+    int pos;
+};
+
+// How a kind of tile prices and costs the goods of a new line for the sale's member.
+struct PriceRule {
+    // The price mode's place; none: the list price whatever the member.
+    std::optional<Switch> mode = std::nullopt;
+    // The highest mode the tile knows: '3' (list, dealer, goods discount, member discount) or '5'
+    // (also the member's price list and the member's last price); a higher or other value prices
+    // at the list price.
+    char lastMode = '3';
+    // Dealer levels with a price column of their own (listprice1 … listprice<maxLevel>); a higher
+    // level prices as 0, which falls back to the list price.
+    int maxLevel = 5;
+    // A place whose '0' prices every member as dealer level 0 ("no dealer prices").
+    std::optional<Switch> dealerOff = std::nullopt;
+    // The cost choice's place and the character there that takes the standard cost `scost`
+    // (anything else: the average cost `cost`); none: the line carries no cost.
+    std::optional<Switch> cost = std::nullopt;
+    char standardCost = '1';
+    // A discount goods (category code beginning "折扣") with a negative list price keeps it.
+    bool discountGoodsAtList = false;
+};
+
+// The goods tile: 3/133 (modes '0' to '5'), dealer levels 1 to 9, 1/274 '0' no dealer prices, the
+// standard cost with 1/328 '0'.
+inline constexpr PriceRule kGoodsTilePrice{.mode = Switch{"3", 133},
+                                           .lastMode = '5',
+                                           .maxLevel = 9,
+                                           .dealerOff = Switch{"", 274},
+                                           .cost = Switch{"", 328},
+                                           .standardCost = '0',
+                                           .discountGoodsAtList = true};
+// The SQL-aware tile: 4/79 (modes '0' to '5'), levels 1 to 5, 1/274, the standard cost with 1/328 '0'.
+inline constexpr PriceRule kSqlTilePrice{.mode = Switch{"4", 79},
+                                         .lastMode = '5',
+                                         .dealerOff = Switch{"", 274},
+                                         .cost = Switch{"", 328},
+                                         .standardCost = '0'};
+// The process tile: 6/352, the standard cost with 1/328 '1'.
+inline constexpr PriceRule kProcessTilePrice{.mode = Switch{"6", 352}, .cost = Switch{"", 328}};
+// The plain, people-count and goods-group tiles: 6/32, the standard cost with 6/40 '1'.
+inline constexpr PriceRule kPlainTilePrice{.mode = Switch{"6", 32}, .cost = Switch{"6", 40}};
+// The tax tile: the list price, no cost.
+inline constexpr PriceRule kTaxTilePrice{};
+// The points tile: the list price, the standard cost with 2/267 '1'.
+inline constexpr PriceRule kPointsTilePrice{.cost = Switch{"2", 267}};
+
+// Which customer display a tile writes when its press ends (the hand-over tables, which the
+// station writes only while its second screen is in use): none; the goods tile's (6/208 not '0',
+// with 6/208 '1' and 6/308 '1' its lines too); the plain, people-count and goods-group tiles'
+// (6/84 '1' and 6/85 '0'); the station's own customer display setting.
+enum class TileDisplay { None, GoodsTile, PlainTile, Station };
+
+}  // namespace hd::tiles

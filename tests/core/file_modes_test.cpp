@@ -1,0 +1,164 @@
+// What holds the venue's data is readable by the program's user alone, whatever the umask: the
+// working folder and its subfolders 0700, the data files and every copy of them 0600; a folder
+// used before that is tightened at the start, which says so once.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QProcess>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "core/auditlog.h"
+#include "core/backup.h"
+#include "core/structure.h"
+#include "site.h"
+
+using namespace hd::core;
+namespace fs = std::filesystem;
+
+namespace {
+
+unsigned modeOf(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The umask most desktops give: what is made without a mode of its own is readable by everyone.
+struct OpenUmask {
+    mode_t before = ::umask(022);
+    ~OpenUmask() { ::umask(before); }
+};
+
+}  // namespace
+
+TEST(FileModes, TheFolderItsDataAndEveryCopyAreTheUsersAlone) {
+    OpenUmask open;
+    hdtest::TempDir medium;
+    hdtest::StartedSite s;
+    Globals& g = globals();
+    s.data().execute("INSERT INTO \"OUTP\" (\"tradeno\") VALUES ('A1')");  // the log files exist now
+    g._xbkdisk = medium.path().string();
+    g._xbkdir = "ZD_BACK";
+    s.drawer.answers = {kYes};
+    ASSERT_TRUE(backup7());
+    const fs::path day = rotationPlace().root / std::to_string(backupWeekday(backupNow()));
+    const fs::path copy = copyDataFile();
+    fs::create_directories(medium / "pb");
+    s.drawer.answers = {kYes};
+    ASSERT_TRUE(pbackupRun(g.dataDir().string(), (medium / "pb").string()));
+    g.flags.setNmark("", 104, 1, "1");
+    Crtzdlog();
+    ASSERT_TRUE(g.free->begin());
+    for (int i = 0; i < 10000; ++i) g.free->execute("INSERT INTO \"SYSZDLOG\" (\"sysname\") VALUES ('w')");
+    g.free->execute("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"okmark\") VALUES ('=cmd|calc', '-1')");
+    g.free->commit();
+    const fs::path archive = archiveAuditLog();
+    ASSERT_FALSE(archive.empty());
+    // The archive is opened in the spreadsheet: a text that would be a formula stays a text.
+    std::ifstream in(archive);
+    const std::string csv((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(csv.find(",'=cmd|calc,"), std::string::npos);
+    EXPECT_NE(csv.find(",'-1,"), std::string::npos);
+
+    const fs::path w = g.workDir;
+    const struct {
+        fs::path path;
+        unsigned mode;
+    } expected[] = {
+        {w, 0700},
+        {w / "data", 0700},
+        {w / "upd", 0700},
+        {w / "bak", 0700},
+        {w / "jpg", 0700},
+        {w / "prg", 0700},
+        {w / "rpt", 0700},
+        {w / "data" / "hourdesk.db", 0600},
+        {w / "data" / "hourdesk.db-wal", 0600},
+        {w / "data" / "hourdesk.db-shm", 0600},
+        {w / "data" / "hourdesk.db-use", 0600},
+        {w / "hdfree.db", 0600},
+        {w / "hdfree.db-wal", 0600},
+        {w / "sysinit.ovl", 0600},
+        {rotationPlace().root, 0700},
+        {day, 0700},
+        {day / "data", 0700},
+        {day / "data" / "hourdesk.db", 0600},
+        {day / "hdfree.db", 0600},
+        {day / "sysinit.ovl", 0600},
+        {copy.parent_path(), 0700},
+        {copy, 0600},
+        {medium / "pb" / "hourdesk.db", 0600},
+        {medium / "pb" / "hdfree.db", 0600},
+        {archive, 0600},
+    };
+    for (const auto& e : expected) EXPECT_EQ(modeOf(e.path), e.mode) << e.path;
+    // None of it took a message: a new folder has nothing to tighten.
+    for (const auto& a : s.drawer.asked)
+        EXPECT_EQ(a.text.find("電腦的其他使用者"), std::string::npos) << a.text;
+}
+
+TEST(FileModes, AFolderOthersCouldReadIsTightenedAndSaidOnce) {
+    OpenUmask open;
+    hdtest::TempDir dir;
+    const fs::path w = dir / "site";
+    {  // the folder as an earlier version left it: readable by others
+
+        hdtest::ScriptedDrawer drawer;
+        setDataCatalogue(&hd::schema::catalogue());
+        ASSERT_TRUE(Init1(w, Program::Hourdesk).ok);
+        Init0();
+    }
+    for (const fs::path& p : {w, w / "data", w / "bak"})
+        fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    for (const fs::path& p : {w / "data" / "hourdesk.db", w / "hdfree.db"})
+        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
+    std::ofstream(w / "data" / "hourdesk.db.lost-20240101120000") << "an older file set aside";
+    fs::permissions(w / "data" / "hourdesk.db.lost-20240101120000",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    // Outside the working folder nothing is the system's to change.
+    hdtest::TempDir elsewhere;
+    fs::permissions(elsewhere.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+
+    auto start = [&] {
+        hdtest::ScriptedDrawer drawer;
+        setDataCatalogue(&hd::schema::catalogue());
+        EXPECT_TRUE(Init1(w, Program::Hourdesk).ok);
+        Init0();
+        std::vector<std::string> said;
+        for (const auto& a : drawer.asked)
+            if (a.text.find("電腦的其他使用者") != std::string::npos) said.push_back(a.text);
+        return said;
+    };
+    const std::vector<std::string> said = start();
+    ASSERT_EQ(said.size(), 1u);
+    std::vector<std::string> lines;
+    for (std::string rest = said[0]; !rest.empty();) {
+        const size_t nl = rest.find('\n');
+        lines.push_back(rest.substr(0, nl));
+        rest = nl == std::string::npos ? "" : rest.substr(nl + 1);
+    }
+    for (const fs::path& p : {w, w / "data", w / "bak"}) {
+        EXPECT_EQ(modeOf(p), 0700u) << p;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), p.string()), lines.end()) << said[0];
+    }
+    for (const fs::path& p :
+         {w / "data" / "hourdesk.db", w / "hdfree.db", w / "data" / "hourdesk.db.lost-20240101120000"})
+        EXPECT_EQ(modeOf(p), 0600u) << p;
+    EXPECT_EQ(modeOf(elsewhere.path()), 0705u);
+    EXPECT_TRUE(start().empty());  // said once: the next start finds nothing to tighten
+}
+
+// Both programs begin with the umask 077: what they make without a mode of their own is private too.
+TEST(FileModes, TheProgramsMakeTheirFilesPrivate) {
+    OpenUmask open;
+    hdtest::TempDir dir;
+    QProcess p;
+    p.start(QString::fromStdString((hdtest::binDir() / "fatal_child").string()),
+            {QString::fromStdString(dir.path().string()), "file"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(modeOf(dir / "made.txt"), 0600u);
+}

@@ -1,0 +1,77 @@
+// A station that enters an invoice range, started beside the allocation tests. Arguments: the
+// working folder, "held" or "now", the route and its values:
+//
+//   alloc_child <folder> held|now menu <station> <letters> <first> <last> <YYYY-MM-DD>
+//   alloc_child <folder> held|now fetch <letters> <first> <last> <begin month> <end month>
+//
+// Held, the station enters the range inside a write transaction of its own, says "held" and commits
+// on a line of its input; it ends with "added <allocation>" or "refused".
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/msgbox.h"
+#include "invoices/invoice_menu.h"
+#include "invoices/track_import.h"
+#include "schema/schema.h"
+
+using namespace hd;
+
+namespace {
+
+// Boxes are printed; a lock question is answered "retry", so the station waits for the other.
+struct PrintingDrawer : core::MessageDrawer {
+    int ask(const core::MsgRequest& r) override {
+        std::printf("msg %s\n", r.text.c_str());
+        std::fflush(stdout);
+        for (int b : r.buttons)
+            if (b == core::kRetry) return b;
+        return r.buttons.front();
+    }
+    void textWindow(const std::string&, bool) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 9) return 2;
+    core::setDataCatalogue(&schema::catalogue());
+    PrintingDrawer drawer;
+    core::setMessageDrawer(&drawer);
+    if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
+    db::Database& db = *core::globals().data;
+    const bool held = std::string(argv[2]) == "held";
+    const std::string route = argv[3];
+    if (held && !db.begin()) return 4;
+    std::string added;
+    if (route == "menu") {
+        added =
+            invoices::purchaseAllocation(db, argv[4], {argv[5], argv[6], argv[7]}, *Date::fromIso(argv[8]));
+    } else if (route == "fetch" && argc >= 10) {
+        invoices::Allocation a;
+        a.brecpmoth = argv[7];
+        a.erecpmoth = argv[8];
+        a.titleno = argv[9];
+        a.t3 = {argv[4], argv[5], argv[6], std::to_string(invoices::numberOf(argv[5]) - 1)};
+        a.t2 = a.t3;
+        std::vector<std::string> keys;
+        if (invoices::addAllocations(db, {a}, &keys) == 1) added = keys.front();
+    } else {
+        return 2;
+    }
+    if (held) {
+        std::printf("held\n");
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+        db.commit();
+    }
+    if (added.empty())
+        std::printf("refused\n");
+    else
+        std::printf("added %s\n", added.c_str());
+    core::Init0();
+    return 0;
+}

@@ -1,0 +1,170 @@
+// Every writer of the settings file, with a second instance on the same file that saved string 5
+// after this one started: each writes only what it changed, over the file as it is now, so what
+// the other saved stays; and a write that fails leaves memory as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <functional>
+
+#include "../ui/console_keys.h"
+#include "core/backup.h"
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/settings_file.h"
+#include "core/startup.h"
+#include "invoices/backoffice_windows.h"
+#include "invoices/recpseq.h"
+#include "platform/text/cp950.h"
+#include "settings/setmark.h"
+#include "settings_site.h"
+#include "ui/controls/keyfields.h"
+#include "ui/dialogs/zdtool.h"
+
+using namespace hd;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Site = hdtest::SettingsSite;
+
+std::string trimmed(const std::string& s) {
+    return std::string(cp950::trim(s));
+}
+
+void console(const std::vector<QString>& lines) {
+    ui::Zdtool z;
+    z.show();
+    z.start();
+    for (const QString& l : lines) hdtest::typeInto(z, l);
+}
+
+struct Writer {
+    const char* name;
+    std::function<void(Site&)> setup;  // what the writer finds before it runs
+    std::function<void(Site&)> write;
+    // What the writer put there, on the file and in memory alike.
+    std::function<std::string(const core::SettingsValues&)> wrote;
+    const char* expect;
+};
+
+const Writer kWriters[] = {
+    {"allocation switch", [](Site& s) { s.g().flags.setNmark("3", 111, 1, "0"); },
+     [](Site& s) { invoices::setAllocationInUse(s.data(), "", "R00009", nullptr); },
+     [](const core::SettingsValues& v) { return trimmed(v.flags.get2mark(210, 10)); }, "R00009"},
+    {"next period's allocation",
+     [](Site& s) {
+         s.g().flags.setNmark("6", 260, 1, "1");  // the range typed in
+         s.setField("COMPANY", "titleno", "T1");
+     },
+     [](Site& s) {
+         invoices::Getrecpseq1 w;
+         w.show();
+         w.company->text1->setText("T1");
+         w.bmonth->setText("11301");
+         w.emonth->setText("11302");
+         w.rphead->setText("QR");
+         w.init->setText("00000000");
+         w.final->setText("00000049");
+         w.nowcount->setText("-1");
+         w.prefetch->setChecked(true);
+         w.picture("savebtn")->click();
+         EXPECT_TRUE(s.saidPart("匯入完成"));
+     },
+     [](const core::SettingsValues& v) { return trimmed(v.flags.getNmark("6", 261, 10)); }, "000001"},
+    {"provider link", {}, [](Site&) { invoices::saveProviderLink({"SELLER1", "POS1", "SN1", true}, nullptr); },
+     [](const core::SettingsValues& v) {
+         return trimmed(v.flags.getNmark("5", 381, 10)) + "/" + v.flags.getNmark("6", 229, 1);
+     },
+     "SELLER1/1"},
+    {"console: a flag place", {}, [](Site&) { console({"5", "20", "X", "0"}); },
+     [](const core::SettingsValues& v) { return v.flags.getNmark("5", 20, 1); }, "X"},
+    {"console: a named value", {}, [](Site&) { console({"B", "_xtitle", "別館", "0"}); },
+     [](const core::SettingsValues& v) { return v._xtitle; }, "別館"},
+    {"console: the temporary folder", {}, [](Site&) { console({"G", "/tmp/hdwork/", "0"}); },
+     [](const core::SettingsValues& v) { return v._xtemppath; }, "/tmp/hdwork/"},
+    {"version record after the upgrade",
+     [](Site& s) {
+         s.g().flags.setNmark("", 105, 1, "0");
+         s.g()._xoldverno = "1.0";
+     },
+     [](Site& s) {
+         core::StartupHooks hooks;
+         hooks.autondx = [] { return true; };
+         core::setStartupHooks(hooks);
+         s.drawer.answers = {core::kYes};
+         core::startupSteps("9.9");
+         core::setStartupHooks({});
+     },
+     [](const core::SettingsValues& v) { return v._xoldverno; }, "9.9"},
+    {"bootstrap code after an empty start", {},
+     [](Site& s) {
+         s.drawer.answers = {core::kYes, core::kYes};        // start empty; sure
+         const fs::path lost = s.g().dataDir() / "lost.db";  // a data file that went
+         std::string message;
+         core::answerLostDataFile(lost, core::LostData::Missing, "", &message);
+     },
+     [](const core::SettingsValues& v) { return "[" + v._xbootcode + "]"; }, "[]"},
+};
+
+TEST(SettingsWriters, EachKeepsWhatAnotherInstanceSavedMeanwhile) {
+    for (const Writer& w : kWriters) {
+        SCOPED_TRACE(w.name);
+        Site s;
+        if (w.setup) w.setup(s);
+        hdtest::runChild({"save5", s.dir(), "FROM-B"});
+        w.write(s);
+        const core::SettingsValues file = s.onFile();
+        EXPECT_EQ(file.flags.getNmark("5", 1, 6), "FROM-B");  // the other instance's save stays
+        EXPECT_EQ(w.wrote(file), w.expect);
+        EXPECT_EQ(w.wrote(s.g()), w.expect);
+    }
+}
+
+TEST(SettingsWriters, AFailedWriteLeavesMemoryAsItWas) {
+    for (const Writer& w : kWriters) {
+        if (std::string(w.name).rfind("console", 0) == 0 || std::string(w.name) == "next period's allocation")
+            continue;  // windows that say the failure and go on: their memory is checked below
+        SCOPED_TRACE(w.name);
+        Site s;
+        if (w.setup) w.setup(s);
+        const std::string before = w.wrote(s.g()), fileBefore = w.wrote(s.onFile());
+        {
+            const hdtest::UnwritableSettings locked(s.g().workDir);
+            w.write(s);
+        }
+        EXPECT_EQ(w.wrote(s.g()), before);
+        EXPECT_EQ(w.wrote(s.onFile()), fileBefore);
+    }
+    // The console says the failure and keeps memory.
+    Site s;
+    {
+        const hdtest::UnwritableSettings locked(s.g().workDir);
+        console({"5", "20", "X", "0"});
+    }
+    EXPECT_TRUE(s.saidPart("設定檔無法寫入"));
+    EXPECT_NE(s.g().flags.getNmark("5", 20, 1), "X");
+}
+
+// The general settings window left untouched writes nothing, so an allocation switched at another
+// station meanwhile stays switched; a changed box writes its own places and no others.
+TEST(SettingsWriters, TheGeneralSettingsWindowWritesOnlyWhatWasChanged) {
+    Site s;
+    settings::Setmark w;
+    hdtest::runChild({"flag", s.dir(), "2", "210", "R00077"});
+    hdtest::runChild({"flag", s.dir(), "6", "261", "R00078"});
+    ASSERT_TRUE(w.okClick());
+    EXPECT_EQ(s.onFile().flags.get2mark(210, 6), "R00077");
+    EXPECT_EQ(s.onFile().flags.getNmark("6", 261, 6), "R00078");
+
+    settings::Setmark again;
+    hdtest::runChild({"flag", s.dir(), "2", "210", "R00079"});
+    hdtest::option(again, "opkey1_31", 3);
+    ASSERT_TRUE(again.okClick());
+    const core::SettingsValues file = s.onFile();
+    EXPECT_EQ(file.flags.get2mark(210, 6), "R00079");
+    EXPECT_EQ(file.flags.getmark(31, 1), "2");
+    EXPECT_EQ(s.g().flags.getmark(31, 1), "2");
+}
+
+}  // namespace
