@@ -347,9 +347,12 @@ TEST(Output4, StaffButtonsPunchAndShiftChange) {
     s.run([&](Output4& w) {
         s.flag("5", 2, "0");
         w.area("punch")->click();
-        EXPECT_EQ(s.last(), "出勤精靈未啟動,無法使用員工打卡");
+        // Said with the place of the switch.
+        EXPECT_EQ(s.last().rfind("出勤精靈未啟動,無法使用員工打卡:", 0), 0u) << s.last();
+        EXPECT_NE(s.last().find("進階參數 → 出勤精靈 → [01]出勤精靈"), std::string::npos) << s.last();
         // The shift keypad cancelled: refused, and the sale keeps the session's shift.
         s.g()._xschno = "000007";
+        s.exec("INSERT INTO POSSCH (schno, schname) VALUES ('000007', '早班')");
         hdtest::onModal<staff::Chklogin2>([](staff::Chklogin2& k) { k.cancelClick(); });
         w.area("shiftchange")->click();
         EXPECT_EQ(s.last(), "請輸入正確的登入資訊或班別有誤,無法換班");

@@ -222,7 +222,9 @@ namespace {
 std::unique_ptr<QProcess> standInCashier(const std::filesystem::path& workDir) {
     auto p = std::make_unique<QProcess>();
     const std::string mark = cashierMarkPath(workDir, 999999).string();
-    p->start("flock", {"-n", QString::fromStdString(mark), "sleep", "120"});
+    // The shell takes the lock on its own descriptor and becomes the sleep, so a kill of the process
+    // lets the lock go as a cashier's death does.
+    p->start("bash", {"-c", "exec 9>\"$0\" && flock -n 9 && exec sleep 120", QString::fromStdString(mark)});
     EXPECT_TRUE(p->waitForStarted(10000));
     EXPECT_TRUE(Site::waitFor([&] { return cashierAlive(workDir); }));
     return p;
