@@ -136,7 +136,7 @@ ReceiptSettings ReceiptSettings::inForce() {
         p.port = numberSetting("4", b + 41, 2);
         p.copies = numberSetting("4", b + 43, 2);
         p.small = settingOn("4", kSmall[i]);
-        p.group = core::globals().textmark("3", kGroup[i], 60);
+        p.group = setting("3", kGroup[i], 60);  // the fill is a group of its own, not a blank one
         if (only >= 1 && only <= 4 && only != p.number) {
             p.inUse = false;
             p.printer.clear();

@@ -290,12 +290,7 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
     row("稅    額", 0, t.tax, 0);
     row("銷售總額", 0, t.tamount, 0);
     row("", 0, 0, 0, "1");
-    // An other payment kind without a name of its own keeps the cashier's caption.
-    auto other = [&](int pos) {
-        const std::string name = g.textmark("2", pos, 8);
-        static const char* const kOwn[] = {"其它1", "其它2", "其它3"};
-        return (name.empty() || name == "00" ? std::string(kOwn[(pos - 220) / 8]) : name) + "金額";
-    };
+    auto other = [&](int pos) { return trimmed(g.get2mark(pos, 8)) + "金額"; };
     const std::pair<std::string, std::pair<Decimal, bool>> payments[] = {
         {"收現金額", {t.cashpay, !t.cashpay.isZero()}},
         {"折讓金額", {t.discount, anyDiscount}},

@@ -28,7 +28,7 @@ DeviceSettings DeviceSettings::read(const MarkReader& getNmark) {
     pole.port = portNumber(getNmark("4", 68, 2));
     const std::string model = getNmark("4", 70, 1);
     pole.model = model == "0" ? PoleModel::WD304 : model == "1" ? PoleModel::WD2030 : PoleModel::None;
-    pole.welcome = text("4", 71, 30);
+    pole.welcome = getNmark("4", 71, 30);  // its blanks place it on the display
 
     InvoicePrinterSettings& inv = d.invoice;
     inv.serial = on("4", 1);
