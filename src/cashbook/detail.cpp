@@ -29,7 +29,7 @@ FrontDesk FrontDesk::fromSettings() {
     auto on = [&](int pos) { return g.getNmark("5", pos, 1) == "1"; };
     FrontDesk d;
     d.on = on(7);
-    d.account = bare(g.getNmark("5", 8, 10));
+    d.account = g.textmark("5", 8, 10);
     d.cash = on(18);
     d.bill = on(19);
     d.card = on(20);

@@ -73,7 +73,7 @@ std::string previewNumber(const Date& today) {
     if (mode == "3")
         return core::getbotn("OSEQNO", "seqno", head, '0', "", core::periodPrefix(today, '3', roc), 4, '1');
     if (mode == "4")
-        return core::getbotnom2("SEQNO", "outseqno", std::string(cp950::rtrim(g.getNmark("6", 331, 2))), '0',
+        return core::getbotnom2("SEQNO", "outseqno", g.textmark("6", 331, 2), '0',
                                 "", "OUTP", "tradeno");
     return {};  // '1': the number is typed at checkout
 }

@@ -19,6 +19,7 @@
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
 #include "ui/forms/window_errors.h"
+#include "settings/setting_place.h"
 #include "ui/reports/report_dispatch.h"
 
 namespace hd::cashier {
@@ -96,6 +97,18 @@ PathChoice invoicePath() {
     if (serial) return {InvoicePath::C, {}};
     if (einvoice && einvoiceFormat) return {InvoicePath::D, {}};
     return {std::nullopt, "S 發票設定有誤:電子發票格式列印(6/2)需先啟用電子發票(6/1),請至系統參數設定修正"};
+}
+
+std::string noInvoiceNotice(const std::string& shown) {
+    std::string s = "S 收銀畫面上的發票號碼 " + shown +
+                    " 不會被取用,本筆銷貨不開立發票:本站沒有開立發票的方式。請設定下列其中一項:\n"
+                    "・" + settings::settingPlace("4", 1) + " 勾選(二聯式發票機)\n"
+                    "・" + settings::settingPlace("4", 16) + " 勾選(三聯式發票機)\n"
+                    "・" + settings::settingPlace("6", 1) + " 選「啟動」,並在 " +
+                    settings::settingPlace("6", 2) + " 選「電子發票格式」(電子發票證明聯)";
+    if (!settingOn("5", 1) && !settingOn("6", 1))
+        s += "\n發票模組也未啟用:印製紙本發票另需 " + settings::settingPlace("5", 1) + " 選「啟動」";
+    return s;
 }
 
 namespace {
@@ -179,6 +192,15 @@ CheckoutResult Checkout::steps() {
     }
     const PathChoice path = invoicePath();
     if (!path.path) return refuse(path.refusal);
+    if (*path.path == InvoicePath::A && !d_.noInvoiceSaid) {
+        // The cashier shows the number the next invoice would get, but no device takes it: said
+        // once in this window, with the settings that would.
+        const std::string shown = trimmedText(d_.boxes.invoiceNo);
+        if (!shown.empty()) {
+            d_.noInvoiceSaid = true;
+            core::msgbox(noInvoiceNotice(shown));
+        }
+    }
 
     // ---- the total on the pole display, then the payment
     d_.poleTotal();
@@ -432,7 +454,7 @@ void Checkout::afterSave(const SaveResult& r) {
     if (d_.preceipt && seams_.receipt) seams_.receipt();
     if (settingOn("4", 66) && seams_.drawerButton) seams_.drawerButton();
     printEntrySlip(r);
-    if (settingOn("5", 3) && settingOn("5", 27) && !trimmedText(setting("5", 28, 40)).empty()) {
+    if (settingOn("5", 3) && settingOn("5", 27) && !core::globals().textmark("5", 28, 40).empty()) {
         if (seams_.tickets)
             seams_.tickets(r.tradeno);
         else
@@ -476,7 +498,7 @@ void Checkout::printInvoice() {
 }
 
 void Checkout::printEntrySlip(const SaveResult& r) {
-    const std::string printer = trimmedText(setting("4", 323, 40));
+    const std::string printer = core::globals().textmark("4", 323, 40);
     if (!settingOn("4", 322) || printer.empty() || !d_.pcustinmark || r.midkey.empty()) return;
     db::DataSession& s = d_.session();
     const std::string alias = core::tempfile('C');
@@ -523,7 +545,7 @@ void Checkout::resetDisplays() {
 bool printSaleTickets(db::DataSession& s, const std::string& tradeno) {
     const std::string no = trimmedText(tradeno);
     if (no.empty()) return true;
-    const std::string printer = trimmedText(setting("5", 28, 40));
+    const std::string printer = core::globals().textmark("5", 28, 40);
     db::Database& db = s.db();
     const std::vector<Record> tickets = readRows(
         db, "TICKET", db::Sql("\"tradeno\" = ? AND \"ticketno\" <> ''"), {keyText(no, 10)}, "\"ticketno\"");

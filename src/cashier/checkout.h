@@ -36,6 +36,10 @@ struct PathChoice {
     std::string refusal;  // the settings that match no path, named
 };
 PathChoice invoicePath();
+// On a station that issues no invoice (path A), the message that the invoice number `shown` will not
+// be taken, naming the settings that would issue one: an invoice printer in the general settings,
+// or the e-invoice proof in the advanced settings (and a module switch, when both are off).
+std::string noInvoiceNotice(const std::string& shown);
 
 struct CheckoutSeams {
     // The payment window `payform`; nullopt when it could not be opened (counts as a cancel).

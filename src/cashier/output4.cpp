@@ -19,6 +19,7 @@
 #include "core/rights.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
+#include "settings/setting_place.h"
 #include "staff/windows.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
@@ -633,7 +634,7 @@ void Output4::ticketButton() {
         return;
     }
     if (mark("5", 3, 1) == "0") {
-        core::msgbox("S 票券模組未啟用,無法使用此功能");
+        core::msgbox(settings::moduleOffNotice("票券模組", "5", 3, core::globals()._xloginsmark == 1));
     } else if (mark("5", 26, 1) == "1") {
         core::msgbox("S 票券採用自行建立,方可使用!");
     } else {

@@ -14,6 +14,7 @@
 #include "core/rights.h"
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
+#include "settings/setting_place.h"
 #include "ui/controls/controls.h"
 #include "ui/dialogs/notices.h"
 #include "ui/forms/keyboard_button.h"
@@ -167,7 +168,9 @@ bool Output4::invoiceChangeButton() {
     if (!core::checkRight(core::FunRight::InvoiceChange)) return false;
     takeInput();
     if (setting("5", 1) == "0" && setting("6", 1) == "0") {
-        core::msgbox("S 發票模組未啟用,無法使用此功能");
+        const bool manager = core::globals()._xloginsmark == 1;
+        core::msgbox(settings::moduleOffNotice("發票模組", "5", 1, manager) + "\n(電子發票:" +
+                     settings::settingPlace("6", 1) + ")");
         focusInput();
         return false;
     }
@@ -219,7 +222,7 @@ void Output4::redrawInvoiceNumbers() {
     const int taxmark = static_cast<int>(d.outp().integer("taxmark"));
     d.boxes.invoiceNo = invoices::getnowrecp(db, d.precpseqno, taxmark);
     d.boxes.standardInvoiceNo =
-        invoices::getnowrecp(db, std::string(cp950::trim(core::globals().get2mark(210, 10))), taxmark);
+        invoices::getnowrecp(db, core::globals().textmark("2", 210, 10), taxmark);
     refreshBoxes();
 }
 

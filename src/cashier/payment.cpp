@@ -8,11 +8,11 @@ namespace hd::cashier {
 
 namespace {
 
-// An other payment's name: the setting trimmed, unless it is blank or zeros ("00", or the fill of a
-// position no settings window has written).
+// An other payment's name: the setting, unless it is not set (blank, or the fill of a position no
+// settings window has written) or the name "00", which leaves the window's own caption.
 std::string otherName(int pos, const char* fallback) {
-    const std::string n(cp950::trim(core::globals().get2mark(pos, 8)));
-    return n.find_first_not_of('0') == std::string::npos ? fallback : n;
+    const std::string n = core::globals().textmark("2", pos, 8);
+    return n.empty() || n == "00" ? fallback : n;
 }
 
 }  // namespace

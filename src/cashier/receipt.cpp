@@ -132,18 +132,18 @@ ReceiptSettings ReceiptSettings::inForce() {
         const int b = kBase[i];
         p.number = i + 1;
         p.inUse = settingOn("4", b);
-        p.printer = trimmedText(setting("4", b + 1, 40));
+        p.printer = core::globals().textmark("4", b + 1, 40);
         p.port = numberSetting("4", b + 41, 2);
         p.copies = numberSetting("4", b + 43, 2);
         p.small = settingOn("4", kSmall[i]);
-        p.group = setting("3", kGroup[i], 60);
+        p.group = setting("3", kGroup[i], 60);  // the fill is a group of its own, not a blank one
         if (only >= 1 && only <= 4 && only != p.number) {
             p.inUse = false;
             p.printer.clear();
         }
     }
     s.labelInUse = settingOn("4", 281);
-    s.labelPrinter = trimmedText(setting("4", 282, 40));
+    s.labelPrinter = core::globals().textmark("4", 282, 40);
     return s;
 }
 

@@ -141,7 +141,7 @@ void SaleDesk::newSale() {
     povermark = false;
     savePending = false;
     releaseBilled();
-    h.replace("ctmno", std::string(cp950::rtrim(g.getNmark("3", 93, 10))));
+    h.replace("ctmno", g.textmark("3", 93, 10));
     h.replace("tradetime", hhmm);
     // The preview never advances a counter: two new sales in a row show one number.
     h.replace("tradeno", previewNumber(g._xtoday));
@@ -155,7 +155,7 @@ void SaleDesk::newSale() {
     h.replace("tamount", Decimal());
     const int taxmark = static_cast<int>(h.integer("taxmark"));
     boxes.invoiceNo = invoices::getnowrecp(d, precpseqno, taxmark);
-    boxes.standardInvoiceNo = invoices::getnowrecp(d, std::string(cp950::trim(g.get2mark(210, 10))), taxmark);
+    boxes.standardInvoiceNo = invoices::getnowrecp(d, g.textmark("2", 210, 10), taxmark);
 }
 
 void SaleDesk::setTaxKind(const std::string& kind) {

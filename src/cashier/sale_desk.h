@@ -88,6 +88,7 @@ public:
     int pfrontmk = 0;
     visits::BilledLines billed;    // the lines check-outs wrote into the open sale
     bool pointScriptSaid = false;  // the points formula's trouble has been told once in this window
+    bool noInvoiceSaid = false;    // that the invoice number shown is not taken has been told
     bool savePending = false;      // paid and numbered, its save did not commit: 存檔 tries again
     // Stored, but what follows the save (the print, the new sale) stopped short when the server
     // went: the stored sale takes nothing more, and the next checkout or 新增 begins a new one.

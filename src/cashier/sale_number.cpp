@@ -134,7 +134,7 @@ std::string takeSaleNumber(db::Database& db, const Date& saleDate) {
             number = periodNumber(db, head, core::periodPrefix(saleDate, '3', roc), 4);
             break;
         case '4':
-            number = core::getbotnom2("SEQNO", "outseqno", std::string(cp950::rtrim(g.getNmark("6", 331, 2))),
+            number = core::getbotnom2("SEQNO", "outseqno", g.textmark("6", 331, 2),
                                       '1', "", "OUTP", "tradeno");
             break;
         default:

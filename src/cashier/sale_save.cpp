@@ -370,7 +370,7 @@ void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
 }  // namespace
 
 std::string discountGoods() {
-    return trimmedText(core::globals().get2mark(245, 20));
+    return core::globals().textmark("2", 245, 20);
 }
 
 void spreadDiscounts(std::vector<SpreadLine>& lines) {

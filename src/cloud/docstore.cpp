@@ -248,9 +248,9 @@ DocContext readDocContext() {
     core::Globals& g = core::globals();
     DocContext c;
     c.mode = g.getNmark("7", 221, 1) == "0" ? "C1" : "C0";
-    c.company = g.getNmark("7", 224, 1) == "1" ? cp950::pad(g.getNmark("7", 192, 10), 10) : "00";
-    c.dept = cp950::pad(g.getNmark("7", 182, 10), 10);
-    c.clerk = cp950::pad(g.getNmark("7", 202, 10), 10);
+    c.company = g.getNmark("7", 224, 1) == "1" ? cp950::pad(g.textmark("7", 192, 10), 10) : "00";
+    c.dept = cp950::pad(g.textmark("7", 182, 10), 10);
+    c.clerk = cp950::pad(g.textmark("7", 202, 10), 10);
     const std::string amo = g.getNmark("", 252, 1);
     c.amountDecimals = amo.size() == 1 && amo[0] >= '0' && amo[0] <= '8' ? amo[0] - '0' : 0;
     return c;

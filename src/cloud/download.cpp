@@ -352,10 +352,7 @@ DownloadContext readDownloadContext() {
     c.mode = mode == "0" ? '0' : '1';
     const std::string kind = g.getNmark("8", 216, 1);
     c.kind = kind.size() == 1 && kind[0] >= '0' && kind[0] <= '9' ? kind[0] - '0' : 0;
-    auto rtrim = [](const std::string& s) { return std::string(cp950::rtrim(s)); };
-    c.keys = {std::string(cp950::trim(g.getNmark("8", 2, 90))),
-              std::string(cp950::trim(g.getNmark("8", 92, 90))), rtrim(g.getNmark("8", 192, 10)),
-              rtrim(g.getNmark("8", 182, 10))};
+    c.keys = {g.textmark("8", 2, 90), g.textmark("8", 92, 90), g.textmark("8", 192, 10), g.textmark("8", 182, 10)};
     const Decimal size = leadingDecimal(g.getNmark("8", 212, 3));
     c.pageSize = size > Decimal() ? static_cast<int>(size.toInt()) : 100;
     c.companyFilter = g.getNmark("8", 223, 1) == "1";

@@ -129,10 +129,10 @@ RunContext readRunContext() {
     c.mark = mark == "1" ? '1' : '0';
     const std::string kind = g.getNmark("7", 223, 1);
     c.kind = kind.size() == 1 && kind[0] >= '0' && kind[0] <= '4' ? kind[0] - '0' : 0;
-    c.dept = cp950::pad(g.getNmark("7", 182, 10), 10);
-    c.company = g.getNmark("7", 224, 1) == "1" ? cp950::pad(g.getNmark("7", 192, 10), 10) : "00";
-    c.clerk = cp950::pad(g.getNmark("7", 202, 10), 10);
-    c.keys = {trim(g.getNmark("7", 2, 90)), trim(g.getNmark("7", 92, 90)), c.company, c.dept};
+    c.dept = cp950::pad(g.textmark("7", 182, 10), 10);
+    c.company = g.getNmark("7", 224, 1) == "1" ? cp950::pad(g.textmark("7", 192, 10), 10) : "00";
+    c.clerk = cp950::pad(g.textmark("7", 202, 10), 10);
+    c.keys = {g.textmark("7", 2, 90), g.textmark("7", 92, 90), c.company, c.dept};
     return c;
 }
 

@@ -1,5 +1,7 @@
 #include "core/flags.h"
 
+#include "platform/text/setting_text.h"
+
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -44,6 +46,10 @@ std::string Flags::getmark(int position, int length) const {
 
 std::string Flags::get2mark(int position, int length) const {
     return getNmark("2", position, length);
+}
+
+std::string Flags::textmark(std::string_view suffix, int position, int length) const {
+    return std::string(settingText(getNmark(suffix, position, length)));
 }
 
 std::string Flags::getNmark(std::string_view suffix, int position, int length) const {

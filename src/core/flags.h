@@ -30,6 +30,10 @@ public:
     std::string getmark(int position, int length) const;
     std::string get2mark(int position, int length) const;
     std::string getNmark(std::string_view suffix, int position, int length) const;
+    // A stretch used as a code, a name, a printer, a folder or an address, by the one rule of
+    // platform/text/setting_text.h: without the blanks around it, and empty while it holds only the
+    // fill of a new site ("0000000000" reads as not set).
+    std::string textmark(std::string_view suffix, int position, int length) const;
 
     // Writes `value`, padded with blanks or cut to `length` places, at `position`; the string keeps
     // its length. Beyond the end the gap is filled with blanks and the string grows to hold the value.

@@ -62,6 +62,9 @@ struct Globals : SettingsValues {
         return flags.getNmark(suffix, pos, len);
     }
     // String 0 position 97 is '!': titles and the library's own texts in English.
+    std::string textmark(std::string_view suffix, int pos, int len) const {
+        return flags.textmark(suffix, pos, len);
+    }
     bool english() const { return flags.getNmark("0", 97, 1) == "!"; }
     // String 1 position 104 is '1': the audit log is on.
     bool auditOn() const { return flags.getmark(104, 1) == "1"; }

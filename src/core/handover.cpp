@@ -8,11 +8,15 @@
 #include <chrono>
 #include <limits>
 #include <map>
+#include <memory>
 #include <thread>
+
+#include <unistd.h>
 
 #include "core/free_tables.h"
 #include "core/globals.h"
 #include "core/lookup.h"
+#include "core/running_mark.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -53,10 +57,43 @@ bool tablesReady(db::Database& free) {
     return hasRow(free);
 }
 
+// This program's cashier mark, taken at its first write into a working folder and held while it
+// runs there.
+std::unique_ptr<RunningMark>& ownMark() {
+    static std::unique_ptr<RunningMark> mark;
+    return mark;
+}
+std::filesystem::path& ownMarkFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+void holdCashierMark(const std::filesystem::path& workDir) {
+    std::unique_ptr<RunningMark>& mark = ownMark();
+    if (mark && mark->held() && ownMarkFolder() == workDir) return;
+    mark.reset();
+    ownMarkFolder() = workDir;
+    mark = std::make_unique<RunningMark>(cashierMarkPath(workDir, static_cast<long long>(::getpid())));
+}
+
+constexpr std::string_view kCashierMark = "guestview.cashier-";
+
+// Whether a live program other than this one holds a cashier mark in the folder.
+bool cashierAliveBut(const std::filesystem::path& workDir, const std::filesystem::path& own) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(workDir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(kCashierMark, 0) != 0 || e.path() == own) continue;
+        if (markHeld(e.path())) return true;
+    }
+    return false;
+}
+
 // The program's free-table file, with the tables made, when the second screen is in use.
 db::Database* writerFile() {
     Globals& g = globals();
     if (!g.free || !dualScreenOn()) return nullptr;
+    holdCashierMark(g.workDir);
     if (!makeHandoverTables(*g.free, -1)) return nullptr;
     return g.free.get();
 }
@@ -336,6 +373,30 @@ bool displayAlive(const std::filesystem::path& workDir) {
     return probe.error() == QLockFile::LockFailedError;
 }
 
+std::filesystem::path cashierMarkPath(const std::filesystem::path& workDir, long long process) {
+    return workDir / (std::string(kCashierMark) + std::to_string(process) + ".lock");
+}
+
+bool cashierAlive(const std::filesystem::path& workDir) {
+    return cashierAliveBut(workDir, {});
+}
+
+void releaseCashierMark() {
+    ownMark().reset();
+    ownMarkFolder().clear();
+}
+
+DisplayPlace displayPlace() {
+    auto at5 = [](int position) { return settingInt(globals().getNmark("5", position, 5)); };
+    const int w = at5(180), h = at5(185);
+    DisplayPlace p;
+    p.left = at5(195);
+    p.top = at5(190);
+    p.width = w > 0 ? w + 10 : 1024;
+    p.height = h > 0 ? h + 6 : 768;
+    return p;
+}
+
 MemberBlock memberBlock(const std::string& ctmno) {
     MemberBlock m;
     Globals& g = globals();
@@ -419,11 +480,21 @@ bool launchDisplay(const std::filesystem::path& workDir) {
 DisplayStart startCustomerDisplay() {
     if (!dualScreenOn()) return DisplayStart::Off;
     Globals& g = globals();
+    // Whether this program hands over to the display for the first time (its mark comes with its
+    // first write).
+    const bool firstContact = !(ownMark() && ownMark()->held() && ownMarkFolder() == g.workDir);
     db::Database* free = writerFile();
     if (!free) return DisplayStart::Failed;
     const int flag = readDisplayFlag(*free).value_or(-1);
     bool alive = displayAlive(g.workDir);
-    if (alive && flag >= 0) return DisplayStart::Running;
+    if (alive && flag >= 0) {
+        // A display that no live cashier writes to shows what a cashier that is gone left: this
+        // program takes it over from a blank row.
+        if (firstContact && !cashierAliveBut(g.workDir, cashierMarkPath(g.workDir, ::getpid())) &&
+            blankHandoverRow(*free, std::nullopt))
+            removeHandoverLines(*free);
+        return DisplayStart::Running;
+    }
     if (alive) {
         // Told to stop, it goes at its next refresh; a new display must not stand beside it.
         const auto until = std::chrono::steady_clock::now() +

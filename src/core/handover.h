@@ -5,7 +5,9 @@
 // `autoexit` (-1 not running or told to stop, 1 running). SCR2_DATAI holds the lines of the open
 // sale. The cashier side writes through the functions below, one for each event; the display
 // reads the tables on its timer (src/display) and holds a lock file while it runs, so that a
-// display that was killed is known to be gone.
+// display that was killed is known to be gone. Likewise a cashier program holds a mark of its own
+// from its first write on, so that the display knows when its cashier is gone (killed, switched
+// off) and does not go on showing the sale of a run that ended.
 //
 // Every write is one statement in a short write transaction of its own on the free-table file,
 // which waits for the lock no longer than one attempt of that file and is then skipped. Writers say
@@ -61,6 +63,21 @@ int settingInt(const std::string& text);
 std::filesystem::path displayLockPath(const std::filesystem::path& workDir);
 bool displayAlive(const std::filesystem::path& workDir);
 
+// The marks of the cashier programs that write the hand-over in the working folder (one file each,
+// "guestview.cashier-<process>.lock", held while the program lives), and whether a live program
+// holds one. A mark whose program has ended is removed on the way.
+std::filesystem::path cashierMarkPath(const std::filesystem::path& workDir, long long process);
+bool cashierAlive(const std::filesystem::path& workDir);
+// Lets go of this program's mark, as its end does (the next write takes it again).
+void releaseCashierMark();
+
+// The main window of the display by string 5: left 195, top 190, width 180 plus 10 and height 185
+// plus 6; 1024 by 768 when width or height is 0 or blank.
+struct DisplayPlace {
+    int left = 0, top = 0, width = 1024, height = 768;
+};
+DisplayPlace displayPlace();
+
 // ---- what the cashier side hands over
 
 // The member block, from the member master CTM (the photo from `photo01`).
@@ -115,7 +132,8 @@ std::string scrLine2(const Decimal& qty, const Decimal& price,
 bool ensureHandover();
 
 // The counter tile: starts the display unless one runs. One runs while its flag is 0 or above and a
-// live process holds the lock; then nothing is written. Otherwise the display fields are blanked,
+// live process holds the lock; then nothing is written, unless the display was left by a cashier
+// that is gone: then this program takes it over, its fields blanked and its lines removed. Otherwise the display fields are blanked,
 // the flag set to 1, the lines removed, and `guestview` started from the working folder without
 // waiting for it. A display told to stop that still holds the lock is given its refresh period to
 // go; when it stays, it carries on with the new flag and no second one is started.

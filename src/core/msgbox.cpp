@@ -64,6 +64,11 @@ bool askNoFirst(const std::string& question) {
     return showBox(r) == kYes;
 }
 
+void passingNote(const std::string& text, int ms) {
+    if (g_drawer) g_drawer->passingNote(text, ms);
+    else std::fprintf(stderr, "%s\n", text.c_str());
+}
+
 int msgbox(const std::string& text, int* nchoice) {
     MsgRequest r = describeMessage(text, globals().english());
     int code = 0;

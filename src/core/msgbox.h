@@ -29,6 +29,12 @@ public:
     virtual int ask(const MsgRequest& r) = 0;
     // The text window of kinds D (waits for a key or a click) and C (returns at once).
     virtual void textWindow(const std::string& text, bool wait) = 0;
+    // A note that closes by itself after `ms` milliseconds without waiting for anyone (by default
+    // the text window of kind C, which the next key or click closes).
+    virtual void passingNote(const std::string& text, int ms) {
+        (void)ms;
+        textWindow(text, false);
+    }
 };
 
 // The drawer in force; without one, boxes answer their default button and text windows print to
@@ -47,6 +53,10 @@ int showBox(const MsgRequest& r);
 // Shows the box and returns the button code (0 for D, C and unknown kinds); the code is also put
 // into `*nchoice` when given, as callers that test the answer that way expect.
 int msgbox(const std::string& text, int* nchoice = nullptr);
+
+// Says `text` in a note that closes by itself after `ms` milliseconds, for what is done and wants
+// no answer (a check-in made, with the key the guest needs later); returns at once.
+void passingNote(const std::string& text, int ms = 4000);
 
 // A Yes/No question of kind Y whose No stands ready for Enter, for letting go of something that
 // cannot be had back: true only when Yes is pressed (without a drawer, No).

@@ -130,7 +130,7 @@ Guestview::Guestview(db::Database& free, QWidget* parent, DisplayMode mode)
     left->addWidget(weightBand_);
 
     picture_ = new PictureFrame(Form1(), "image1", fit);
-    QString chosen = q(std::string(cp950::trim(g.getNmark("5", 200, 30))));
+    QString chosen = q(g.textmark("5", 200, 30));
     QPixmap pic;
     if (!chosen.isEmpty()) pic = pictureOf(chosen.toStdString());
     picture_->setPicture(
@@ -303,6 +303,7 @@ void Guestview::refresh() {
         done(QDialog::Accepted);
         return;
     }
+    watchCashier();
     const DisplayRow row = readDisplayRow(free_);
     purgeMarkedLines(free_);  // refused while the cashier writes: tried again at the next refresh
     QStringList texts;
@@ -322,6 +323,17 @@ void Guestview::refresh() {
     }
     showRow(row);
     if (afterRefresh) afterRefresh();
+}
+
+void Guestview::watchCashier() {
+    // The cashier that wrote the sale shown is gone (killed, switched off): its lines and totals are
+    // no sale any more, and the display goes back to its welcome screen until a cashier writes again.
+    const bool alive = core::cashierAlive(core::globals().workDir);
+    if (cashierSeen_ && !alive) {
+        if (!core::blankHandoverRow(free_, std::nullopt) || !core::removeHandoverLines(free_))
+            return;  // the file is busy: tried again at the next refresh
+    }
+    cashierSeen_ = alive;
 }
 
 void Guestview::showRow(const DisplayRow& row) {

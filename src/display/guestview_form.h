@@ -2,7 +2,8 @@
 // The customer display form `guestview`: on a timer it reads what the cashier last handed over
 // (core/handover.h) and shows the text lines, the sale's lines, the count, the amounts due,
 // tendered and returned, and either a picture or the member block with the photo. It ends when
-// the run flag falls below 0 or its end button is pressed.
+// the run flag falls below 0 or its end button is pressed. When the cashier program that wrote is
+// gone, it blanks what that program left and shows its welcome screen.
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -86,11 +87,13 @@ private:
     QLabel* value(QWidget* parent, const char* name, int px, Qt::Alignment align);
     void showRow(const DisplayRow& row);
     void stopOnFlag();
+    void watchCashier();  // back to the welcome screen once the cashier that wrote is gone
     QPixmap pictureOf(const std::string& path) const;  // the file, or the default logo
 
     db::Database& free_;
     DisplayMode mode_;
     Exit exit_ = Exit::None;
+    bool cashierSeen_ = false;  // a cashier's mark was held at the last refresh
     int qtyDecimals_ = 0, amountDecimals_ = 0, most_ = 0;
     QTimer* timer_ = nullptr;
     QListWidget* list_ = nullptr;

@@ -18,8 +18,13 @@ namespace hd::display {
 
 namespace {
 
-int at5(int position) {
-    return core::settingInt(core::globals().getNmark("5", position, 5));
+// The display faces the customer: it never takes the focus from the cashier's program, and the
+// window manager keeps it under every other window, so on a station with one screen it covers
+// nothing (the cashier says there that it needs a second screen or its place set).
+void neverInFront(QWidget& w) {
+    w.setAttribute(Qt::WA_ShowWithoutActivating);
+    w.setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+    w.setWindowFlag(Qt::WindowStaysOnBottomHint, true);
 }
 
 // HD_DISPLAY_SHOTS names a folder where scripted runs (the end-to-end tests) read what the display
@@ -51,10 +56,12 @@ void writeShownState(Guestview& form, QString& last) {
 }  // namespace
 
 DisplayGeometry displayGeometry() {
+    const core::DisplayPlace p = core::displayPlace();
+    const auto at5 = [](int position) { return core::settingInt(core::globals().getNmark("5", position, 5)); };
     const int w = at5(180), h = at5(185);
     DisplayGeometry d;
+    d.main = QRect(p.left, p.top, p.width, p.height);
     d.form = QSize(w > 0 ? w : 1024, h > 0 ? h : 768);
-    d.main = QRect(at5(195), at5(190), w > 0 ? w + 10 : 1024, h > 0 ? h + 6 : 768);
     return d;
 }
 
@@ -69,6 +76,7 @@ DisplayScreen::DisplayScreen() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
     setPalette(p);
     setAutoFillBackground(true);
     setGeometry(displayGeometry().main);
+    neverInFront(*this);
 }
 
 int runGuestview(const std::string& version, DisplayMode mode) {
@@ -110,6 +118,7 @@ int runGuestview(const std::string& version, DisplayMode mode) {
     DisplayScreen screen;
     screen.show();
     Guestview form(*g.free, &screen, mode);
+    neverInFront(form);
     const DisplayGeometry geo = displayGeometry();
     form.resize(geo.form);
     form.move(geo.main.topLeft());

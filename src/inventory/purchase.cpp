@@ -123,7 +123,7 @@ PurchaseRules PurchaseRules::inForce() {
     r.lastPrice = g.getNmark("5", 70, 1) == "1";
     r.restoreCost = g.getNmark("5", 71, 1) == "1";
     r.byBarcode = g.getNmark("5", 72, 1) == "1";
-    const std::string cur(cp950::trim(g.getNmark("5", 73, 3)));
+    const std::string cur = g.textmark("5", 73, 3);
     r.currency = cur.empty() ? "NTD" : cur;
     const std::string mode = g.getNmark("5", 76, 1);
     // A mode never set opens as the first choice of the settings page, serial numbers.

@@ -657,7 +657,7 @@ Erecpup1::Erecpup1(QWidget* parent) : InvoiceRangeWindow("erecpup1", "發票上�
     });
     connect(voided, &QRadioButton::toggled, list, [this] { list->reload(); });
     // The component is made once, when the window opens, from the link settings.
-    const std::string base = core::globals().getNmark("6", 99, 50);
+    const std::string base = core::globals().textmark("6", 99, 50);
     const std::string mode = ProviderIdentity::fromSettings().mode;
     component = [base, mode](const std::string& xml) { return componentUpload(base, mode, xml); };
     showSummary = [this](const QString& text) {
@@ -742,7 +742,7 @@ QPushButton* Pblankrecp::picture(const QString& name) const {
 void Pblankrecp::convertClick() {
     commitPendingInput();
     if (!cp950::trim(company->text().toStdString()).empty() && !company->check()) return;
-    const std::string folder = core::globals().getNmark("6", 271, 60);
+    const std::string folder = core::globals().textmark("6", 271, 60);
     const std::string said =
         writeBlankFile(session().db(), folder, company->text().toStdString(), monthBox->text().toStdString(),
                        [this](const std::string& text) {
@@ -923,7 +923,7 @@ void Getrecpseq1::fetchClick() {
     InvoicePeriod period;
     period.brecpmoth = cp950::pad(b, 5);
     period.erecpmoth = cp950::pad(e, 5);
-    const std::string base = g.getNmark("6", 99, 50);
+    const std::string base = g.textmark("6", 99, 50);
     std::optional<TrackEntry> got;
     try {
         got = g.getNmark("6", 98, 1) == "2"
@@ -1025,7 +1025,7 @@ QPushButton* Erecpup::picture(const QString& name) const {
 }
 
 QString Erecpup::portalAddress() {
-    return QString::fromStdString(std::string(cp950::trim(core::globals().getNmark("6", 99, 50)))) +
+    return QString::fromStdString(core::globals().textmark("6", 99, 50)) +
            "webrecphk.aspx";
 }
 
@@ -1057,6 +1057,7 @@ void Erecpup::openPage() {
 
 ProviderLink ProviderLink::fromSettings() {
     const core::Globals& g = core::globals();
+    // The boxes of a settings window show what is stored (the fill of a new site too).
     auto t = [](const std::string& v) { return std::string(cp950::trim(v)); };
     return {t(g.getNmark("5", 381, 10)), t(g.getNmark("5", 391, 10)), t(g.getNmark("6", 230, 30)),
             g.getNmark("6", 229, 1) == "1"};

@@ -238,7 +238,7 @@ bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
     if (const auto a = readAllocation(db, allocationInUse(db, h.machno)))
         period = {a->brecpmoth, a->erecpmoth};
     // The key is a secret: it goes into the cipher and nowhere else.
-    const auto encrypted = qrEncrypt(h.recpno, h.chkcode, g.getNmark("6", 3, 50));
+    const auto encrypted = qrEncrypt(h.recpno, h.chkcode, g.textmark("6", 3, 50));
     if (!encrypted)
         return fail("QR碼加密金鑰(6/3)須為電子發票平台金鑰工具產生的32位16進位數字,請至電子發票參數設定");
     const Decimals d = decimalsInForce();
@@ -258,7 +258,7 @@ bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
         layouts = {"rprecpe21"};
         if (g.getNmark("6", 93, 1) == "1") layouts.push_back("rprecpe22");
     }
-    const std::string printer = trimmed(g.getNmark("6", 53, 40));
+    const std::string printer = g.textmark("6", 53, 40);
     for (const QString& layout : layouts)
         if (const QString err = printLayout(s, files.lines, layout, values, printer); !err.isEmpty())
             return fail(err.toStdString());

@@ -159,8 +159,8 @@ void writeElement(QXmlStreamWriter& w, const QString& name, const QString& value
 
 XmlFolders XmlFolders::fromSettings() {
     const core::Globals& g = core::globals();
-    return {std::string(cp950::trim(g.getNmark("6", 149, 40))),
-            std::string(cp950::trim(g.getNmark("6", 189, 40)))};
+    return {g.textmark("6", 149, 40),
+            g.textmark("6", 189, 40)};
 }
 
 std::string issueXml(const Seller& seller, const XmlSale& x, const Decimals& d) {

@@ -48,8 +48,8 @@ std::optional<std::string> post(const std::string& base, const std::string& meth
 
 ProviderIdentity ProviderIdentity::fromSettings() {
     const core::Globals& g = core::globals();
-    return {trimmed(g.getNmark("6", 229, 1)), trimmed(g.getNmark("5", 381, 10)),
-            trimmed(g.getNmark("5", 391, 10)), trimmed(g.getNmark("6", 230, 30))};
+    return {trimmed(g.getNmark("6", 229, 1)), g.textmark("5", 381, 10),
+            g.textmark("5", 391, 10), g.textmark("6", 230, 30)};
 }
 
 std::optional<std::string> replyElement(const std::string& xml, const std::string& name) {

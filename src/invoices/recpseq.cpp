@@ -280,7 +280,7 @@ std::optional<Allocation> readAllocation(db::Database& db, std::string_view trad
 
 std::string allocationInUse(db::Database& db, std::string_view machno) {
     const core::Globals& g = core::globals();
-    if (g.getNmark("3", 111, 1) != "1") return trimmed(g.get2mark(210, 10));
+    if (g.getNmark("3", 111, 1) != "1") return g.textmark("2", 210, 10);
     const std::string station = trimmed(machno);
     std::string tno;
     if (station.empty()) return tno;

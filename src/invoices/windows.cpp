@@ -139,7 +139,7 @@ void registerWindows() {
     });
     // The keypad's 取號: the web page, or the component (which always asks the current period).
     setRangeFetcher([](char route, const InvoicePeriod& period) -> std::optional<TrackEntry> {
-        const std::string base = core::globals().getNmark("6", 99, 50);
+        const std::string base = core::globals().textmark("6", 99, 50);
         try {
             if (route == '2') return componentRange(base, ProviderIdentity::fromSettings(), false);
             return fetchWebRange(base, period);

@@ -66,7 +66,7 @@ LabelSettings LabelSettings::read() {
     s.nameLen = lengthAt(31, 10, 40, 20);
     s.thirdLen = lengthAt(33, 10, 40, 10);
     s.siteProgram = f.getNmark("3", 39, 1) == "1";
-    s.printer = trimmed(f.getNmark("3", 40, 50));
+    s.printer = f.textmark("3", 40, 50);
     s.priceDecimals = std::clamp(core::settingInt(G().getmark(251, 1)), 0, 4);
     return s;
 }

@@ -26,7 +26,7 @@ std::string serialHead() {
     return bal::trimmed(G().getNmark("5", 155, 1));
 }
 std::string shortCode() {
-    return G().getNmark("5", 156, 2);
+    return G().textmark("5", 156, 2);
 }
 
 // The highest five-digit part of the serial numbers of this head on file, -1 when there is none.
@@ -212,7 +212,7 @@ TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp&
         c.replace("dtype", db::Value(G().getNmark("2", 205, 1) == "2" ? "TZ" : ""));
         c.replace("carryid", db::Value(t.carryid));
         c.replace("loveid", db::Value(t.loveid));
-        c.replace("goodname2", db::Value(bal::trimmed(G().getNmark("5", 123, 24))));
+        c.replace("goodname2", db::Value(G().textmark("5", 123, 24)));
     }
     const auto r = s.saveTogether({&c}, true, {}, [&] {
         movePrepay(db, ctmno, t.preamt);

@@ -74,7 +74,7 @@ std::optional<Receipt> readReceipt(db::Database& db, const std::string& cashino)
 }
 
 std::string itemName() {
-    return bal::trimmed(G().getNmark("5", 123, 24));
+    return G().textmark("5", 123, 24);
 }
 
 // The next invoice number of the track after the checks, written into the receipt at once.
@@ -235,7 +235,7 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
     line.tradeqty = Decimal(1);
     line.saleprice = line.tax2price = r.tax2price;
     line.goodname2 = line.goodname = itemName();
-    const auto encrypted = invoices::qrEncrypt(r.recpno, r.chkcode, G().getNmark("6", 3, 50));
+    const auto encrypted = invoices::qrEncrypt(r.recpno, r.chkcode, G().textmark("6", 3, 50));
     if (!encrypted) {
         core::msgbox("WQR碼加密金鑰(6/3)須為電子發票平台金鑰工具產生的32位16進位數字,請至電子發票參數設定");
         return;
@@ -270,7 +270,7 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
         layouts = {"rprecpe21"};
         if (G().getNmark("6", 93, 1) == "1") layouts.push_back("rprecpe22");
     }
-    const std::string printer = bal::trimmed(G().getNmark("6", 53, 40));
+    const std::string printer = G().textmark("6", 53, 40);
     bool printed = true;
     for (const QString& layout : layouts)
         if (const QString err = invoices::printLayout(s, items, layout, v, printer); !err.isEmpty()) {

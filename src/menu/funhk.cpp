@@ -550,7 +550,7 @@ void Funhk::tileClick(const QString& name) {
 }
 
 void Funhk::counterClick() {
-    startSecondScreen();  // only while the second screen is in use
+    startSecondScreenFor(*this);  // only while the second screen is in use
     ui::openWindow("output4", this, {width_, height_}, "前台收銀");
     // The card kiosk's exit: every window down to the login closes in turn.
     if (core::globals().lcQuitmk == "1") logout();

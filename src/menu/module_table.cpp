@@ -1,6 +1,7 @@
 #include "menu/module_table.h"
 
 #include "platform/text/cp950.h"
+#include "settings/setting_place.h"
 
 namespace hd::menu {
 
@@ -114,8 +115,8 @@ const std::vector<ModuleRow>& moduleTable() {
     return t;
 }
 
-std::string moduleNotice(const std::string& moduleName) {
-    return "S 「" + moduleName + "」未啟用,請洽系統管理員";
+std::string moduleNotice(const std::string& moduleName, std::string_view string, int position) {
+    return settings::moduleOffNotice(moduleName, string, position);
 }
 
 namespace {
@@ -149,7 +150,7 @@ PageFill fill(int page, int pmainid, const core::Flags& flags, int xcost) {
         s.caption = QString::fromUtf8(r.caption);
         s.picture = QString::fromUtf8(r.picture);
         const bool hasSwitch = r.flag[0] != '\0';
-        const std::string notice = moduleNotice(r.moduleName);
+        const std::string notice = hasSwitch ? moduleNotice(r.moduleName, r.flag, r.position) : std::string();
         switch (r.rule) {
             case SlotRule::Switch:
                 s.action = !hasSwitch || on(flags, r.flag, r.position) ? SlotAction::open(r.window)
@@ -171,11 +172,11 @@ PageFill fill(int page, int pmainid, const core::Flags& flags, int xcost) {
                 break;
             case SlotRule::Einvoice:
                 s.action = einvoiceOn(flags) ? SlotAction::open(r.window)
-                                             : SlotAction::say(moduleNotice("電子發票模組"));
+                                             : SlotAction::say(moduleNotice("電子發票模組", "6", 1));
                 break;
             case SlotRule::EinvoiceUpload:
                 if (!einvoiceOn(flags)) {
-                    s.action = SlotAction::say(moduleNotice("電子發票模組"));
+                    s.action = SlotAction::say(moduleNotice("電子發票模組", "6", 1));
                 } else if (!on(flags, r.flag, r.position)) {
                     s.action = SlotAction::say(notice);
                     out.notice = notice;

@@ -87,7 +87,7 @@ struct ModuleRow {
 const std::vector<ModuleRow>& moduleTable();
 
 // The notice of a switched-off module, and the cost notice.
-std::string moduleNotice(const std::string& moduleName);
+std::string moduleNotice(const std::string& moduleName, std::string_view string, int position);
 inline constexpr const char* kCostNotice = "S 此帳號無查看成本權限";
 
 // Page 1 or 2 for module `pmainid`: all fifteen slots (a slot the module does not use is empty),

@@ -1,9 +1,13 @@
 #include "menu/second_screen.h"
 
 #include <QLockFile>
+#include <QScreen>
 #include <fstream>
 
 #include "core/globals.h"
+#include "core/msgbox.h"
+#include "settings/setting_place.h"
+#include "ui/forms/main_frame.h"
 
 namespace hd::menu {
 
@@ -44,6 +48,37 @@ core::DisplayStart startSecondScreen() {
     const core::DisplayStart r = core::startCustomerDisplay();
     if (r == core::DisplayStart::Started)
         std::ofstream(displayStartedPath(g.workDir), std::ios::trunc) << "1\n";
+    return r;
+}
+
+}  // namespace hd::menu
+
+namespace hd::menu {
+
+std::string displayOnScreenNotice(const QRect& screen) {
+    const core::DisplayPlace p = core::displayPlace();
+    if (!screen.intersects(QRect(p.left, p.top, p.width, p.height))) return {};
+    return "S 客戶顯示的視窗(左 " + std::to_string(p.left) + "、上 " + std::to_string(p.top) + "、寬 " +
+           std::to_string(p.width) + "、高 " + std::to_string(p.height) +
+           ")落在收銀的螢幕上,客戶看不到它,它也不會蓋住收銀畫面:客戶顯示需要第二個螢幕,"
+           "或請至 " + settings::settingPage("5", 180) + " 設定「[03]視窗版面」與「[04]視窗位置」,"
+           "讓它落在客戶的螢幕上。";
+}
+
+core::DisplayStart startSecondScreenFor(QWidget& cashier) {
+    const core::DisplayStart r = startSecondScreen();
+    if (r != core::DisplayStart::Started && r != core::DisplayStart::Running) return r;
+    // The display never takes the focus itself; where a window manager gives it all the same, the
+    // cashier takes it back.
+    if (r == core::DisplayStart::Started) ui::keepFocusFor(std::chrono::seconds(10));
+    static bool said = false;
+    if (said) return r;
+    const QScreen* screen = cashier.screen();
+    if (!screen) return r;
+    if (const std::string notice = displayOnScreenNotice(screen->geometry()); !notice.empty()) {
+        said = true;
+        core::msgbox(notice);
+    }
     return r;
 }
 

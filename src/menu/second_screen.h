@@ -5,7 +5,10 @@
 // quick presses start one display. The decision is taken under a lock file of the working folder,
 // and the time of the last start is kept there, so two programs of one station start one display
 // too.
+#include <QRect>
+#include <QWidget>
 #include <chrono>
+#include <string>
 #include <filesystem>
 
 #include "core/handover.h"
@@ -13,6 +16,13 @@
 namespace hd::menu {
 
 core::DisplayStart startSecondScreen();
+// The counter tile's start as the cashier sees it: the display started or found running, the
+// cashier's window keeps the focus, and once a run, when the display's window lies on the screen of
+// `cashier`, the cashier is told that it needs a second screen or its place set.
+core::DisplayStart startSecondScreenFor(QWidget& cashier);
+// The message of a display on the cashier's screen, naming the settings page; empty when the
+// display's window lies on no part of `screen`.
+std::string displayOnScreenNotice(const QRect& screen);
 // How long a display just started counts as running without its lock.
 inline constexpr std::chrono::seconds kDisplayStartGrace{10};
 // The files of the decision in the working folder: its lock, and the mark of the last start.

@@ -569,7 +569,7 @@ Decimal orderQuantity(cashier::SaleDesk& desk) {
 
 std::string currencySign() {
     core::Globals& g = core::globals();
-    if (g.getNmark("0", 95, 1) == "!") return std::string(cp950::trim(g.getNmark("0", 92, 3)));
+    if (g.getNmark("0", 95, 1) == "!") return g.textmark("0", 92, 3);
     return "NT";
 }
 

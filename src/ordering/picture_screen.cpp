@@ -286,7 +286,7 @@ void PictureScreen::refresh() {
     const int pd = desk_.dec.price;
     std::string sign = "NT";
     if (core::globals().getNmark("0", 95, 1) == "!")
-        sign = std::string(cp950::trim(core::globals().getNmark("0", 92, 3)));
+        sign = core::globals().textmark("0", 92, 3);
     for (auto& [c, s] : shown_) {
         const ButtonList& list = lists_.at(c);
         for (size_t k = 0; k < s.buttons.size(); ++k) {

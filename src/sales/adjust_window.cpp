@@ -30,7 +30,7 @@ Decimal amountIn(ui::STextBox* b) {
 }
 
 QString otherCaption(int position, const char* fallback) {
-    const std::string name = core::globals().get2mark(position, 8);
+    const std::string name = core::globals().textmark("2", position, 8);
     if (name.substr(0, 2) == "00" || cp950::trim(name).empty()) return fallback;
     return QString::fromStdString(std::string(cp950::rtrim(name)));
 }

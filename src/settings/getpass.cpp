@@ -18,6 +18,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/main_frame.h"
 
 namespace hd::settings {
 
@@ -31,7 +32,9 @@ QPushButton* touchButton(QWidget* parent, const QString& name, const QString& te
 Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     : StdForms("password", parent), hooks_(std::move(hooks)) {
     setWindowTitle("系統登入處理");
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A dialog of the main frame: the window manager keeps it over the frame, so the frame never
+    // covers it when a window opened from the frame closes.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(false);
     pcondflag = 3;
     resize(width, height);
@@ -50,31 +53,38 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     title->setObjectName("loginh");
     title->setStyleSheet("font-size:28px;font-weight:bold;color:#1f6f8b;");
     lay->addWidget(title, 0, 0, 1, 3);
+    firstHint_ = new QLabel(panel);
+    firstHint_->setObjectName("firsthint");
+    firstHint_->setWordWrap(true);
+    firstHint_->setStyleSheet("font-size:16px;color:#7a4b00;background:#fff6dc;border:1px solid #e0b050;"
+                              "border-radius:6px;padding:4px;");
+    firstHint_->setMaximumWidth(460);
+    lay->addWidget(firstHint_, 1, 0, 1, 3);
     // A site's own picture in place of the heading: in the working folder or along the search path.
     if (const std::filesystem::path udf = core::findSiteFile("udflogin.png"); !udf.empty())
         title->setPixmap(QPixmap(QString::fromStdString(udf.string())));
 
-    lay->addWidget(new QLabel("帳號", panel), 1, 0);
+    lay->addWidget(new QLabel("帳號", panel), 2, 0);
     account_ = new QLineEdit(panel);
     account_->setObjectName("Stextbox1");
     account_->setMaxLength(10);
     ui::refuseUnencodable(account_);
-    lay->addWidget(account_, 1, 1, 1, 2);
-    lay->addWidget(new QLabel("密碼", panel), 2, 0);
+    lay->addWidget(account_, 2, 1, 1, 2);
+    lay->addWidget(new QLabel("密碼", panel), 3, 0);
     password_ = new QLineEdit(panel);
     password_->setObjectName("Stextbox2");
     password_->setEchoMode(QLineEdit::Password);
     password_->setMaxLength(20);
     ui::refuseUnencodable(password_);
-    lay->addWidget(password_, 2, 1, 1, 2);
-    lay->addWidget(new QLabel("班別", panel), 3, 0);
+    lay->addWidget(password_, 3, 1, 1, 2);
+    lay->addWidget(new QLabel("班別", panel), 4, 0);
     shift_ = new QLineEdit(panel);
     shift_->setObjectName("Getkey3");
     shift_->setEnabled(false);
     shift_->setMaxLength(20);
-    lay->addWidget(shift_, 3, 1);
+    lay->addWidget(shift_, 4, 1);
     auto* pick = touchButton(panel, "Image5", "選班", 88, 48);
-    lay->addWidget(pick, 3, 2);
+    lay->addWidget(pick, 4, 2);
 
     auto* keys = new QWidget(panel);
     keys->setObjectName("keypad");
@@ -91,7 +101,7 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
             connect(b, &QPushButton::clicked, this, [this, k] { keypad(k); });
             kl->addWidget(b, r, c);
         }
-    lay->addWidget(keys, 4, 0, 1, 3);
+    lay->addWidget(keys, 5, 0, 1, 3);
 
     // The server the station cannot reach, named, with the button that tries it again.
     serverDown_ = new QLabel(panel);
@@ -99,8 +109,8 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     serverDown_->setWordWrap(true);
     serverDown_->setStyleSheet("font-size:18px;color:#b00020;");
     retry_ = touchButton(panel, "retrybtn", "重試連線", 160, 64);
-    lay->addWidget(serverDown_, 6, 0, 1, 2);
-    lay->addWidget(retry_, 6, 2);
+    lay->addWidget(serverDown_, 7, 0, 1, 2);
+    lay->addWidget(retry_, 7, 2);
     connect(retry_, &QPushButton::clicked, this, &Getpass::retryClick);
 
     auto* kb = touchButton(panel, "Image2", "鍵盤", 120, 64);
@@ -113,7 +123,7 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     row->addStretch();
     row->addWidget(ok);
     row->addWidget(quit);
-    lay->addLayout(row, 5, 0, 1, 3);
+    lay->addLayout(row, 6, 0, 1, 3);
 
     connect(pick, &QPushButton::clicked, this, &Getpass::shiftClick);
     connect(kb, &QPushButton::clicked, this, &Getpass::keyboardClick);
@@ -128,6 +138,7 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     pobjname = "Form1.panel.Stextbox1";
     account_->setFocus();
     showServer();
+    showFirstHint();
 }
 
 void Getpass::showServer() {
@@ -151,11 +162,41 @@ void Getpass::retryClick() {
     if (why.empty()) {
         hooks_.serverDown.clear();
         showServer();
+        showFirstHint();  // the accounts can be read now
         account_->setFocus();
         return;
     }
     core::msgbox("W無法連上資料庫伺服器 " + hooks_.serverDown + ":" + why);
     showServer();
+}
+
+namespace {
+// How the first account is made, while no account exists; empty once one does.
+QString firstAccountHint() {
+    core::Globals& g = core::globals();
+    if (!g.data || core::anyAccount(*g.data)) return {};
+    const std::string boot(cp950::trim(g._xbootcode));
+    if (boot.empty())
+        return "尚無任何帳號,開機碼也已清除:請系統管理員在工作資料夾的 sysinit.ovl 設定開機碼"
+               " (_xbootcode),再以開機碼登入建立第一個帳號。";
+    const QString code = QString::fromStdString(boot);
+    return "新安裝尚無帳號:帳號與密碼都輸入開機碼 " + code +
+           " 再按「登入」,開啟「第一個帳號建立」視窗建立管理人員帳號,之後以該帳號登入(有帳號後開機碼即失效)。";
+}
+}  // namespace
+
+void Getpass::showFirstHint() {
+    const QString hint = firstAccountHint();
+    firstHint_->setText(hint);
+    firstHint_->setVisible(!hint.isEmpty());
+}
+
+void Getpass::waitForLogin() {
+    account_->clear();
+    password_->clear();
+    showFirstHint();
+    ui::bringToFront(*this);
+    account_->setFocus();
 }
 
 QLineEdit* Getpass::target() const { return pobjname.endsWith("Stextbox2") ? password_ : account_; }
@@ -203,7 +244,10 @@ void Getpass::loginClick() {
     core::LoginOutcome out = core::login(*g.data, code, pw, shift_->text().toStdString(), &why);
     switch (out) {
         case core::LoginOutcome::NoAccount:
-            core::msgbox("W無此帳號,請重新輸入");
+            // On a new installation the refusal says how the first account is made.
+            showFirstHint();
+            core::msgbox("W無此帳號,請重新輸入" +
+                         (firstHint_->text().isEmpty() ? std::string() : "\n\n" + firstHint_->text().toStdString()));
             account_->clear();
             account_->setFocus();
             return;
@@ -236,6 +280,7 @@ void Getpass::loginClick() {
         // The bootstrap code exists to make the first account; it leads straight there.
         if (hooks_.firstAccount) hooks_.firstAccount();
         else notBuilt("帳號建立視窗");
+        waitForLogin();
         return;
     }
     if (g._xhintmark == 1) {
@@ -249,6 +294,7 @@ void Getpass::loginClick() {
         if (hooks_.output4) hooks_.output4(w, h);
         else notBuilt("前台收銀");
     }
+    waitForLogin();
 }
 
 void Getpass::exitClick() {

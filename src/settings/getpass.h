@@ -44,12 +44,18 @@ public:
     // 重試連線 while the server is out of reach: the data opened, or the reason said again.
     void retryClick();
     bool serverReachable() const { return hooks_.serverDown.empty(); }
+    // The hint of a new installation: how the first account is made, shown while no account exists.
+    QLabel* firstHint() const { return firstHint_; }
 
 signals:
     void exitRequested();
 
 private:
     QLineEdit* target() const;
+    // Waiting for the next operator: empty boxes, the account box in focus, the hint as the accounts
+    // now stand, and the window on top and active.
+    void waitForLogin();
+    void showFirstHint();
     void notBuilt(const char* what);
     void showServer();
     LoginHooks hooks_;
@@ -59,6 +65,7 @@ private:
     QLineEdit* account_;
     QLineEdit* password_;
     QLineEdit* shift_;
+    QLabel* firstHint_;
 };
 
 }  // namespace hd::settings

@@ -105,17 +105,25 @@ Chklogin2::Chklogin2(PadKind kind, QWidget* parent, db::DataSession* callerSessi
     prompt->setStyleSheet("font-weight:bold;color:#1f6f8b;");
     lay->addWidget(prompt, 0, 0, 1, 4);
     int row = 1;
+    // Every box with its caption before it.
+    auto caption = [&](const char* name, const QString& text) {
+        lay->addWidget(ui::touchLabel(Form1(), name, text, 20), row, 0);
+    };
+    caption("accountcaption", "人員帳號");
     accountBox = padBox(Form1(), "Stextbox1", kind == PadKind::Chklogin3);
-    lay->addWidget(accountBox, row++, 0, 1, 4);
+    lay->addWidget(accountBox, row++, 1, 1, 3);
     std::vector<QLineEdit*> boxes = {accountBox};
     if (kind != PadKind::Chklogin3) {
+        caption("passwordcaption", "人員密碼");
         passwordBox = padBox(Form1(), "Stextbox2", true);
-        lay->addWidget(passwordBox, row++, 0, 1, 4);
+        lay->addWidget(passwordBox, row++, 1, 1, 3);
         boxes.push_back(passwordBox);
     }
     if (kind == PadKind::Class2) {
+        caption("shiftcaption", "換入班別");
         shiftBox = padBox(Form1(), "Stextbox3", false);
-        lay->addWidget(shiftBox, row, 0, 1, 3);
+        shiftBox->setPlaceholderText("按「班別」選擇");
+        lay->addWidget(shiftBox, row, 1, 1, 2);
         auto* sch = ui::touchButton(Form1(), "schbtn", "班別", 110, 52);
         connect(sch, &QPushButton::clicked, this, &Chklogin2::shiftClick);
         lay->addWidget(sch, row++, 3);
@@ -174,7 +182,7 @@ Chklogin2::Chklogin2(PadKind kind, QWidget* parent, db::DataSession* callerSessi
     pickShift = [this] { return seekpossch(session(), this); };
     pobjname = ui::objectPath(accountBox);
     accountBox->setFocus();
-    resize(500, kind == PadKind::Chklogin3 ? 560 : kind == PadKind::Chklogin2 ? 620 : 680);
+    resize(500, kind == PadKind::Chklogin3 ? 560 : kind == PadKind::Chklogin2 ? 620 : 690);
 }
 
 void Chklogin2::lockAccount(const QString& account) {

@@ -1,5 +1,8 @@
 #include "staff/pickers.h"
 
+#include "core/lookup.h"
+#include "core/msgbox.h"
+
 #include "ui/grids/showgrid.h"
 
 namespace hd::staff {
@@ -28,7 +31,15 @@ QVariant text(db::Cursor& c, const char* field) {
 
 }  // namespace
 
+bool anyShift(db::Database& db) {
+    return core::anyRow(db, "SELECT 1 FROM \"POSSCH\" WHERE \"_del\" = 0 LIMIT 1");
+}
+
 QString seekpossch(db::DataSession& callerSession, QWidget* parent) {
+    if (!anyShift(callerSession.db())) {
+        core::msgbox(kNoShiftNotice);
+        return {};
+    }
     ui::SeekPicker p("seekpossch", callerSession, "POSSCH_SV", kNameAndTimes, parent);
     p.setWindowTitle("班別選擇視窗");
     p.setTouchLayout(true);

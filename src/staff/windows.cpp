@@ -32,6 +32,10 @@ void registerWindows() {
         return QVariant();
     });
     ui::registerWindow("class2", "換班作業", [](QWidget* parent, const QVariantList&) {
+        if (core::globals().data && !anyShift(*core::globals().data)) {
+            core::msgbox(kNoShiftChange);
+            return QVariant(QVariantMap{{"cUserno", QString(10, ' ')}, {"cSchno", QString(10, ' ')}});
+        }
         const ShiftChangeAnswer a = class2(parent);
         return QVariant(QVariantMap{{"cUserno", a.cUserno}, {"cSchno", a.cSchno}});
     });
@@ -52,7 +56,9 @@ void registerWindows() {
 void punchButton(QWidget* parent) {
     if (!core::checkRight(core::FunRight::PunchClock)) return;
     if (core::globals().getNmark("5", 2, 1) == "0") {
-        core::msgbox("S 出勤精靈未啟動,無法使用員工打卡");
+        core::msgbox("S 出勤精靈未啟動,無法使用員工打卡:" +
+                     std::string(core::globals()._xloginsmark == 1 ? "請至" : "請洽系統管理員至") +
+                     " 進階參數 → 出勤精靈 → [01]出勤精靈 選「啟動」");
         return;
     }
     ui::openWindow("punch", parent);
@@ -61,6 +67,10 @@ void punchButton(QWidget* parent) {
 bool shiftChangeButton(
     QWidget* parent, const std::function<void(const QString& cUserno, const QString& cSchno)>& applyToSale) {
     if (!core::checkRight(core::FunRight::ShiftChange)) return false;
+    if (core::globals().data && !anyShift(*core::globals().data)) {
+        core::msgbox(kNoShiftChange);
+        return false;
+    }
     const ShiftChangeAnswer a = class2(parent);
     if (a.cUserno.trimmed().isEmpty() || a.cSchno.trimmed().isEmpty()) {
         core::msgbox("S 請輸入正確的登入資訊或班別有誤,無法換班");

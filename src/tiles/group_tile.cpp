@@ -95,7 +95,7 @@ void matchingPromotion(TileHost& host, const std::string& key, const Decimal& qt
     d.items().replace("cost", g2 ? g2->num("cost") : Decimal());
     if (special || !newLine(host)) return;
     const Decimal mdis = row->num("mdis");
-    setLine(d, std::string(cp950::trim(cashier::setting("6", 12, 20))), qty, Decimal() - mdis);
+    setLine(d, core::globals().textmark("6", 12, 20), qty, Decimal() - mdis);
     d.items().replace("line_no", n + *Decimal::parse("1.1"));
     d.items().replace("rem", "搭配促銷單品折讓(" + mdis.toString(d.dec.price) + "元)");
     d.items().replace("okind", std::string("折"));

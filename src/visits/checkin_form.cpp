@@ -12,6 +12,7 @@
 #include "core/handover.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
+#include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/reports/printer.h"
@@ -165,7 +166,8 @@ void CheckinForm::afterDisplay() {
         else
             core::showCheckinMember({});
     }
-    printEntrySlip(session(), slip_, memberSlip_);
+    // The guest leaves with the batch key: on the slip, or said until it closes by itself.
+    if (!printEntrySlip(session(), slip_, memberSlip_)) core::passingNote(checkinDoneNote(slip_.midkey));
     finish();
 }
 
@@ -185,23 +187,29 @@ QVariantMap slipValues(const Slip& slip) {
     return v;
 }
 
-void printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin, const char* layout) {
+std::string checkinDoneNote(const std::string& midkey) {
+    return "入場完成\n批次序號 " + std::string(cp950::trim(midkey)) + "\n出場結帳時請出示此批次序號";
+}
+
+bool printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin, const char* layout) {
     std::optional<SlipPrint> where = slipPrinting(core::globals().flags, memberCheckin);
-    if (!where) return;
+    if (!where) return false;
     if (layout) where->layout = layout;
     const std::string before = s.selected();
     const std::string alias = core::tempfile('C');
     slipCursor(s, slip, alias);
     s.select(alias);
+    bool printed = false;
     {
         ui::PrinterByName printer(q(where->printer));
         if (printer.ok())
-            ui::xReport2(s, ui::kOutPrinter, q(where->layout), 0, 0, {}, slipValues(slip));
+            printed = ui::xReport2(s, ui::kOutPrinter, q(where->layout), 0, 0, {}, slipValues(slip)).ok;
         else
             core::msgbox("S 入場單列表機不存在:" + where->printer);
     }
     core::erasetemp(s, alias);
     if (!before.empty() && s.used(before)) s.select(before);
+    return printed;
 }
 
 }  // namespace hd::visits

@@ -94,8 +94,11 @@ private:
 // check-ins also 4/369): the rows in a work table of the session, `xReport2` kind 1 on that printer,
 // the printer as it was afterwards, the work table erased. Nothing when the settings print none; a
 // printer this station lacks is said. The caller's selected alias is selected again.
-// A reprint names its `layout` (rpoutfmti whatever 4/367 says).
-void printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin, const char* layout = nullptr);
+// A reprint names its `layout` (rpoutfmti whatever 4/367 says). True when the slip was printed.
+bool printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin, const char* layout = nullptr);
+// What a check-in says once it is made, in a note that closes by itself: the batch key the guest
+// shows at check-out (none when the slip that carries it was printed).
+std::string checkinDoneNote(const std::string& midkey);
 // The named values the slip layouts read beside their rows.
 QVariantMap slipValues(const Slip& slip);
 

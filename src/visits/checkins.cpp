@@ -224,7 +224,7 @@ Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, con
 // ---------------------------------------------------------------- member
 
 std::string defaultEntryGoods(const core::Flags& f) {
-    return trimmed(f.getNmark("4", 370, 10));
+    return f.textmark("4", 370, 10);
 }
 
 Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,

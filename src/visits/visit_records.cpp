@@ -275,7 +275,7 @@ std::optional<Leave> expectedLeave(const Date& entered, std::string_view mtime, 
 std::optional<SlipPrint> slipPrinting(const core::Flags& f, bool memberCheckin) {
     if (f.getNmark("4", 322, 1) != "1") return std::nullopt;
     if (memberCheckin && f.getNmark("4", 369, 1) != "1") return std::nullopt;
-    std::string printer = trimmed(f.getNmark("4", 323, 40));
+    std::string printer = f.textmark("4", 323, 40);
     if (printer.empty()) return std::nullopt;
     return SlipPrint{printer, f.getNmark("4", 367, 1) == "0" ? "rpoutfmti" : "rpoutfmtis"};
 }

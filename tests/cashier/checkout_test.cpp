@@ -13,6 +13,7 @@
 #include "cashier/payment.h"
 #include "cashier/points.h"
 #include "core/handover.h"
+#include "settings/setting_place.h"
 #include "invoices/invoice_print.h"
 #include "platform/db/engine.h"
 #include "platform/device/drawer.h"
@@ -269,6 +270,33 @@ TEST(Checkout, PathASavesThenOpensTheDrawerAndStartsANewSale) {
     // The new sale is open and empty.
     EXPECT_TRUE(c.lines().empty());
     EXPECT_EQ(d.ptradeno, "A00001");
+}
+
+TEST(Checkout, AStationThatIssuesNoInvoiceSaysOnceWhichSettingWouldAtTheNumberItShows) {
+    // A range is allocated, so the cashier shows the next number; no printer and no e-invoice proof
+    // is set, so no invoice is issued: the first sale says which settings are missing, the next
+    // says nothing, and neither takes the number.
+    Counter c;
+    SaleDesk& d = c.open();
+    for (int sale = 0; sale < 2; ++sale) {
+        d.boxes.invoiceNo = "AB12345000";
+        c.line("G1", "1");
+        const size_t before = c.drawer.asked.size();
+        const CheckoutResult r = c.checkout();
+        ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+        const size_t said = c.drawer.asked.size() - before;
+        if (sale == 0) {
+            ASSERT_EQ(said, 1u);
+            const std::string& text = c.drawer.asked[before].text;
+            EXPECT_NE(text.find("AB12345000"), std::string::npos) << text;
+            for (const std::string& place : {settings::settingPlace("4", 1), settings::settingPlace("4", 16),
+                                             settings::settingPlace("6", 1)})
+                EXPECT_NE(text.find(place), std::string::npos) << place;
+        } else {
+            EXPECT_EQ(said, 0u);
+        }
+    }
+    EXPECT_EQ(c.rows("SELECT recpno FROM OUTP WHERE recpno <> ''"), std::vector<std::string>{});
 }
 
 TEST(Checkout, APaidSaleWhoseSaveFailsKeepsEverythingAndNoDrawerOpens) {

@@ -261,7 +261,9 @@ TEST(CheckoutWindow, RemarkBusinessNumberPointsDrawerInvoiceChangeAndTopUp) {
         w.area("drawer")->click();
         EXPECT_EQ(s.pulses(), kPulse);
         w.area("invoicechange")->click();
-        EXPECT_EQ(s.last(), "發票模組未啟用,無法使用此功能");
+        // Said with the switches that turn invoices on.
+        EXPECT_EQ(s.last().rfind("「發票模組」未啟用:", 0), 0u) << s.last();
+        EXPECT_NE(s.last().find("進階參數 → 電子發票 → [01]電子發票精靈"), std::string::npos) << s.last();
         // 預收作業 needs a member on the sale, then opens the top-up with the member and the station.
         QVariantList topUp;
         ui::registerWindow("getpremoney", "", [&](QWidget*, const QVariantList& args) {

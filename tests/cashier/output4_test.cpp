@@ -347,9 +347,12 @@ TEST(Output4, StaffButtonsPunchAndShiftChange) {
     s.run([&](Output4& w) {
         s.flag("5", 2, "0");
         w.area("punch")->click();
-        EXPECT_EQ(s.last(), "出勤精靈未啟動,無法使用員工打卡");
+        // Said with the place of the switch.
+        EXPECT_EQ(s.last().rfind("出勤精靈未啟動,無法使用員工打卡:", 0), 0u) << s.last();
+        EXPECT_NE(s.last().find("進階參數 → 出勤精靈 → [01]出勤精靈"), std::string::npos) << s.last();
         // The shift keypad cancelled: refused, and the sale keeps the session's shift.
         s.g()._xschno = "000007";
+        s.exec("INSERT INTO POSSCH (schno, schname) VALUES ('000007', '早班')");
         hdtest::onModal<staff::Chklogin2>([](staff::Chklogin2& k) { k.cancelClick(); });
         w.area("shiftchange")->click();
         EXPECT_EQ(s.last(), "請輸入正確的登入資訊或班別有誤,無法換班");
@@ -371,16 +374,17 @@ TEST(Output4, ReturnsReopenAReturnedSaleAndHistorySaysWhenThereIsNone) {
     }
     s.flag("2", 244, "1");  // account and password
     s.exec("INSERT INTO OUTP (tradeno, imaxno) VALUES ('R7', 7)");
+    // R7 was sold to a member: the history of a sale without one has nothing to list.
     s.exec(
-        "INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice) VALUES ('R7', 1, 7, 'G2', "
-        "2, 80)");
+        "INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice, ctmno) VALUES ('R7', 1, 7, "
+        "'G2', 2, 80, 'C1')");
     QVariantList handed;
     ui::registerWindow("backoutp", "退貨", [&](QWidget*, const QVariantList& a) {
         handed = a;
         return QVariant("R7");  // a return-and-reopen of R7
     });
     s.run([&](Output4& w) {
-        // History of a sale without a member, while no sale was ever stored.
+        // History of a sale without a member, while no sale without one was ever stored.
         w.area("history")->click();
         EXPECT_EQ(s.last(), "目前尚無銷售資料");
         // Returns start from an empty sale.

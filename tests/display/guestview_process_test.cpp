@@ -214,3 +214,57 @@ TEST(GuestviewProcess, ShowsTheWeightsOfAWeighedPressWhileTheyStand) {
     stopCustomerDisplay();
     ASSERT_TRUE(child->waitForFinished(10000));
 }
+
+namespace {
+
+// A cashier program of the station, stood in for by a process that holds a cashier's mark in the
+// working folder as the cashier does from its first hand-over on.
+std::unique_ptr<QProcess> standInCashier(const std::filesystem::path& workDir) {
+    auto p = std::make_unique<QProcess>();
+    const std::string mark = cashierMarkPath(workDir, 999999).string();
+    // The shell takes the lock on its own descriptor and becomes the sleep, so a kill of the process
+    // lets the lock go as a cashier's death does.
+    p->start("bash", {"-c", "exec 9>\"$0\" && flock -n 9 && exec sleep 120", QString::fromStdString(mark)});
+    EXPECT_TRUE(p->waitForStarted(10000));
+    EXPECT_TRUE(Site::waitFor([&] { return cashierAlive(workDir); }));
+    return p;
+}
+
+}  // namespace
+
+TEST(GuestviewProcess, AKilledCashiersSaleLeavesTheDisplayAndTheNextCashierTakesOverARunningOne) {
+    Site s;
+    const std::filesystem::path work = globals().workDir;
+    auto cashier = standInCashier(work);
+    auto child = s.start();
+    ASSERT_TRUE(Site::waitFor([&] { return s.running(); })) << child->readAllStandardError().toStdString();
+
+    // The sale as the cashier handed it over; this process lets its own mark go, so the stand-in is
+    // the one cashier that lives.
+    ASSERT_TRUE(syncLines({{line(1, "1"), line(2, "2")}, 1, 2, Decimal(30), std::nullopt}));
+    ASSERT_TRUE(showPayment(Decimal(30), Decimal(50), Decimal(20)));
+    releaseCashierMark();
+    ASSERT_TRUE(cashierAlive(work));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // three refreshes: the sale stays
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATAI"), 2);
+
+    cashier->kill();  // SIGKILL, as a cashier dies
+    ASSERT_TRUE(cashier->waitForFinished(10000));
+    EXPECT_TRUE(Site::waitFor([&] { return s.count("SELECT COUNT(*) FROM SCR2_DATAI") == 0; }));
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATA WHERE tamount = 0"), 1);
+    EXPECT_EQ(child->state(), QProcess::Running);  // back at its welcome screen, not ended
+    stopCustomerDisplay();
+    ASSERT_TRUE(child->waitForFinished(10000));
+
+    // A display that never saw the cashier that wrote (started after it died) keeps the lines until
+    // the next cashier's counter tile finds it running and takes it over from a blank row.
+    ASSERT_TRUE(syncLines({{line(1, "3")}, 0, 1, Decimal(30), std::nullopt}));
+    releaseCashierMark();
+    auto second = s.start();
+    ASSERT_TRUE(Site::waitFor([&] { return s.running(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATAI"), 1);
+    EXPECT_EQ(startCustomerDisplay(), DisplayStart::Running);
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATAI"), 0);
+    EXPECT_TRUE(cashierAlive(work));  // the new cashier's mark, held from its first hand-over
+}

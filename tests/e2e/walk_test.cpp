@@ -340,13 +340,15 @@ TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     });
     // The cashier makes it the allocation in use through the invoice management, on its keypad.
     w.inWindow("funhk", "the menu again", [&](QWidget& menu) { tile(menu, "櫃檯作業"); });
+    // One screen here: the display's window lies on the cashier's, which says so once.
+    w.answer("客戶顯示的視窗", "確定");
     w.inWindow("output4", "the invoice management", [&](QWidget& o) { Robot::press(o, "invoicechange"); });
     w.inWindow("recpall", "changing the allocation", [&](QWidget& r) {
         w.shoot(r, "04i-recpall.png");
         Robot::press(r, "changebtn");
     });
     w.inWindow("recpseqset", "the allocation chosen", [&](QWidget& r) {
-        EXPECT_EQ(box(r, "nowseqno")->text().trimmed(), "0000000000");  // none chosen yet
+        EXPECT_EQ(box(r, "nowseqno")->text().trimmed(), "");  // none chosen yet: the fill reads as not set
         for (QChar c : allocation) Robot::press(r, QString("key") + c);
         w.shoot(r, "04j-recpseqset.png");
         Robot::press(r, "okbtn");
@@ -569,7 +571,7 @@ TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
             "CAST(addpoint AS INTEGER), CAST(retcash AS INTEGER) FROM OUTP ORDER BY tradeno"),
         (std::vector<std::string>{"000001 00001 100 5 105 105 0 0 10 0",
                                   "000002 00001 135 7 142 137 5 5 14 0",
-                                  "000003 0000000000 900 45 945 945 0 0 94 0"}));
+                                  "000003  900 45 945 945 0 0 94 0"}));
     EXPECT_EQ(
         rows("SELECT tradeno, goodno, CAST(tradeqty AS INTEGER), CAST(saleprice AS INTEGER), "
              "CAST(disprice AS INTEGER), okind FROM OPITEM ORDER BY tradeno, pkno"),
@@ -590,9 +592,9 @@ TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     EXPECT_EQ(rows("SELECT midkey, ctmno, indate, mtime, outdate, mltime, goodno, CAST(useqty AS INTEGER), "
                    "tradeno, mticket, CAST(tradeqty AS INTEGER) FROM MINDATA ORDER BY midkey"),
               (std::vector<std::string>{
-                  "20260101000000 0000000000 2026-01-01 00:00:00 2026-01-01 01:30:00 A001 90   1",
+                  "20260101000000  2026-01-01 00:00:00 2026-01-01 01:30:00 A001 90   1",
                   "20260101013000 00001 2026-01-01 01:30:00   A001 0   1",
-                  "20260101014000 0000000000 2026-01-01 01:40:00   K001 0  ," + ticketno + " 1"}));
+                  "20260101014000  2026-01-01 01:40:00   K001 0  ," + ticketno + " 1"}));
     // Each sale took the next e-invoice number once, and its proof was printed: the codes read off
     // the PDF are the sale's.
     EXPECT_EQ(

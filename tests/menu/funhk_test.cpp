@@ -624,7 +624,7 @@ TEST(ModulePages, TheUploadNoticeComesOnceAtThePressAndAgainAtTheSlot) {
     s.drawer.asked.clear();
     press(*f, "Form1.Container4.S13.Shape1");
     ASSERT_EQ(s.drawer.asked.size(), 1u);
-    EXPECT_EQ(s.drawer.asked[0].text, shown(moduleNotice("電子發票上傳模組")));
+    EXPECT_EQ(s.drawer.asked[0].text, shown(moduleNotice("電子發票上傳模組", "6", 97)));
     press(*f, "Form1.Container4.S22.Shape1");
     ASSERT_EQ(s.drawer.asked.size(), 2u);
     EXPECT_EQ(s.drawer.asked[1].text, s.drawer.asked[0].text);

@@ -1,4 +1,5 @@
 // The module page table: every row with its module switched on and off, and the rules besides.
+#include "settings/setting_place.h"
 #include "menu/module_table.h"
 
 #include <gtest/gtest.h>
@@ -140,9 +141,9 @@ TEST(ModuleTable, TheRulesBesidesTheTable) {
         std::map<int, std::string> expect;  // slot → window name, or "!" + notice
         std::string fillNotice;
     };
-    const std::string einv = "!S 「電子發票模組」未啟用,請洽系統管理員";
-    const std::string upload = "S 「電子發票上傳模組」未啟用,請洽系統管理員";
-    const std::string purchase = "!S 「進貨模組」未啟用,請洽系統管理員";
+    const std::string einv = "!" + settings::moduleOffNotice("電子發票模組", "6", 1);
+    const std::string upload = settings::moduleOffNotice("電子發票上傳模組", "6", 97);
+    const std::string purchase = "!" + settings::moduleOffNotice("進貨模組", "5", 68);
     const std::vector<Case> cases = {
         {"member import off hides S24 between shown slots",
          1,
@@ -195,7 +196,7 @@ TEST(ModuleTable, TheRulesBesidesTheTable) {
          9,
          {{"5", 161, '0'}},
          1,
-         {{22, "!S 「毛利分析模組」未啟用,請洽系統管理員"}},
+         {{22, "!" + settings::moduleOffNotice("毛利分析模組", "5", 161)}},
          ""},
         {"e-invoices both off: four notices",
          2,
@@ -237,7 +238,7 @@ TEST(ModuleTable, TheRulesBesidesTheTable) {
          8,
          {{"7", 1, '0'}},
          1,
-         {{22, "!S 「上傳模組」未啟用,請洽系統管理員"}, {23, "downsys"}},
+         {{22, "!" + settings::moduleOffNotice("上傳模組", "7", 1)}, {23, "downsys"}},
          ""},
         {"the closing days have no switch", 2, 6, {{"5", 376, '0'}}, 0, {{22, "holiday"}}, ""},
         {"page 2 has no module 9", 2, 9, {}, 1, {}, ""},

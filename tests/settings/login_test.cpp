@@ -64,6 +64,16 @@ TEST(Login, BootstrapMakesTheFirstAccountWhichThenSignsIn) {
     EXPECT_EQ(core::globals().lcQuitmk, "");  // not there before the first login
     Getpass w(1024, 768, hooks);
     w.show();
+    // A new installation: the window says how the first account is made, and so does a refusal.
+    ASSERT_TRUE(w.firstHint()->isVisible());
+    EXPECT_TRUE(w.firstHint()->text().contains("開機碼 7319")) << w.firstHint()->text().toStdString();
+    w.account()->setText("X99");
+    w.password()->setText("x");
+    press(w, "Shape2");
+    EXPECT_EQ(s.lastText().rfind("無此帳號,請重新輸入", 0), 0u);
+    EXPECT_NE(s.lastText().find(w.firstHint()->text().toStdString()), std::string::npos) << s.lastText();
+    w.password()->clear();
+    w.pobjname = "Form1.panel.Stextbox1";
     // The bootstrap code, typed on the window's own keypad into the account and password boxes.
     w.account()->setFocus();
     for (const char* k : {"KBTN7", "KBTN3", "KBTN1", "KBTN9"}) press(w, k);
@@ -77,6 +87,7 @@ TEST(Login, BootstrapMakesTheFirstAccountWhichThenSignsIn) {
     EXPECT_EQ(s.lastText(), "帳號建立完成,請以新帳號登入");
     EXPECT_TRUE(core::anyAccount(*core::globals().data));
     EXPECT_EQ(menus, 0);
+    EXPECT_FALSE(w.firstHint()->isVisible());  // once an account exists, nothing of it is said
 
     // The bootstrap code is gone now; the new account signs in with its password.
     w.account()->setText("7319");

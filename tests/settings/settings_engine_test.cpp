@@ -12,6 +12,7 @@
 #include "platform/text/cp950.h"
 #include "settings/advmark.h"
 #include "settings/setmark.h"
+#include "settings/setting_place.h"
 #include "support/settings_access.h"
 #include "support/tempdir.h"
 
@@ -366,3 +367,17 @@ TEST(SettingsSave, AFileThatCannotBeWrittenLeavesFileAndMemory) {
 }
 
 }  // namespace
+
+// A message that sends the user to a setting names it as the windows show it.
+TEST(SettingPlace, NamesTheWindowPageAndItem) {
+    EXPECT_EQ(settingPlace("6", 1), "進階參數 → 電子發票 → [01]電子發票精靈");
+    EXPECT_EQ(settingPage("5", 180), "進階參數 → 雙 螢 幕");
+    EXPECT_NE(settingPlace("4", 16).find("一般參數 → "), std::string::npos);
+    EXPECT_EQ(settingPlace("j", 999), "");  // no window holds it
+
+    EXPECT_EQ(moduleOffNotice("電子發票模組", "6", 1),
+              "S 「電子發票模組」未啟用:請至 進階參數 → 電子發票 → [01]電子發票精靈 選「啟動」");
+    EXPECT_EQ(moduleOffNotice("電子發票模組", "6", 1, false),
+              "S 「電子發票模組」未啟用:請洽系統管理員至 進階參數 → 電子發票 → [01]電子發票精靈 選「啟動」");
+    EXPECT_EQ(moduleOffNotice("某模組", "j", 999), "S 「某模組」未啟用,請洽系統管理員");
+}

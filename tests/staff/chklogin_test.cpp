@@ -246,6 +246,12 @@ TEST(StaffConfirm, AManagersNumberAloneIsNoManagerUntilItsPassword) {
 
 TEST(ShiftChange, AnswersAccountAndShiftAndTheButtonRefusesBlanks) {
     Accounts site;
+    // A new system has no shift: the button and the picker say so and where one is made, and
+    // nothing opens.
+    EXPECT_FALSE(shiftChangeButton(nullptr, [](const QString&, const QString&) { ADD_FAILURE(); }));
+    EXPECT_EQ("S " + site.lastText(), kNoShiftChange);
+    EXPECT_EQ(seekpossch(site.session()), "");
+    EXPECT_EQ("S " + site.lastText(), kNoShiftNotice);
     {
         db::DataSession s(site.db());
         db::Cursor& p = s.use("POSSCH");

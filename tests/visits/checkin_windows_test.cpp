@@ -157,6 +157,7 @@ TEST(CheckinWindows, TheSmallSlipAndNoSlip) {
         EXPECT_TRUE(slip.contains("20240515095900")) << slip.toStdString();
         EXPECT_TRUE(slip.contains(hdtest::squeeze("離場 2024/05/15 10:30:00"))) << slip.toStdString();
         EXPECT_FALSE(slip.contains("服務人員"));
+        EXPECT_TRUE(d.hook.texts.empty());  // the printed slip carries the key: no note beside it
     }
     struct {
         const char* what;
@@ -188,6 +189,10 @@ TEST(CheckinWindows, TheSmallSlipAndNoSlip) {
         EXPECT_EQ(d.count("SELECT COUNT(*) FROM MINDATA"), 1);
         EXPECT_FALSE(QFileInfo::exists(d.pdf));
         EXPECT_EQ(d.last(), c.said);
+        // Without a slip the check-in says it is made, with the key the guest needs at check-out.
+        const std::string key = d.rows({"midkey"}).at(0);
+        ASSERT_EQ(d.hook.texts.size(), 1u);
+        EXPECT_EQ(d.hook.texts[0], checkinDoneNote(key));
     }
 }
 

@@ -144,33 +144,38 @@ int runHourdesk(QApplication& app) {
         hd::tiles::registerWindows();
         hd::ordering::registerWindows();
 
-        // The login window; the main menu and the cashier open through the window table.
+        // The login window; the main menu and the cashier open through the window table. What a
+        // login opens stands over the login window, so that closing it hands the focus back there
+        // and not to the frame.
+        QWidget* loginWindow = &frame;
         hd::settings::LoginHooks hooks;
-        hooks.firstAccount = [&frame] {
-            hd::settings::FirstAccount w(&frame);
+        hooks.firstAccount = [&loginWindow] {
+            hd::settings::FirstAccount w(loginWindow);
             w.run();
             return true;
         };
-        hooks.funhk = [&frame](int w, int h) {
-            hd::ui::openWindow("funhk", &frame, {w, h}, "主選單");
+        hooks.funhk = [&loginWindow](int w, int h) {
+            hd::ui::openWindow("funhk", loginWindow, {w, h}, "主選單");
             // A completed re-index or structure update ends the program once the menu is left,
             // without the login window's exit steps.
             if (hd::core::mainLoopEndRequested()) QApplication::exit(0);
         };
-        hooks.output4 = [&frame](int, int) {
+        hooks.output4 = [&loginWindow](int, int) {
             // Until the sales screen stands: its staff buttons.
             if (hd::ui::windowRegistered("output4"))
-                hd::ui::openWindow("output4", &frame);
+                hd::ui::openWindow("output4", loginWindow);
             else
-                hd::ui::notBuiltDialog(&frame, "前台收銀", {"前台收銀 (output4)"},
-                                       hd::staff::counterButtons(&frame));
+                hd::ui::notBuiltDialog(loginWindow, "前台收銀", {"前台收銀 (output4)"},
+                                       hd::staff::counterButtons(loginWindow));
         };
-        hooks.hintform = [&frame] { hd::ui::openWindow("hintform", &frame); };
-        hooks.updsys = [&frame](int mode) { hd::ui::openWindow("updsys", &frame, {mode}, "上傳資料處理"); };
+        hooks.hintform = [&loginWindow] { hd::ui::openWindow("hintform", loginWindow); };
+        hooks.updsys = [&loginWindow](int mode) {
+            hd::ui::openWindow("updsys", loginWindow, {mode}, "上傳資料處理");
+        };
         hooks.backup7 = [] { return hd::core::backup7(); };
-        hooks.seekpossch = [&frame] {
+        hooks.seekpossch = [&loginWindow] {
             if (!hd::core::globals().session) return QString();  // no data yet: the server is out of reach
-            return hd::staff::seekpossch(*hd::core::globals().session, &frame);
+            return hd::staff::seekpossch(*hd::core::globals().session, loginWindow);
         };
         hooks.serverDown = init.serverUnreachable;
         hooks.reconnect = [dataOpened] {
@@ -185,6 +190,7 @@ int runHourdesk(QApplication& app) {
         auto [lw, lh] = hd::core::screenSize();
         if (lw == 0) lw = frame.width(), lh = frame.height();
         hd::settings::Getpass login(lw, lh, hooks, &frame);
+        loginWindow = &login;
         // exit(), not quit(): windows that close only through their own buttons must not veto the end.
         QObject::connect(&login, &hd::settings::Getpass::exitRequested, &app, [] { QApplication::exit(0); });
         login.move(frame.geometry().topLeft());

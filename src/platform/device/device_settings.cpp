@@ -1,6 +1,7 @@
 #include "platform/device/device_settings.h"
 
 #include "platform/text/cp950.h"
+#include "platform/text/setting_text.h"
 
 namespace hd::device {
 
@@ -18,7 +19,7 @@ int portNumber(std::string_view text) {
 DeviceSettings DeviceSettings::read(const MarkReader& getNmark) {
     const auto on = [&](std::string_view s, int p) { return getNmark(s, p, 1) == "1"; };
     const auto text = [&](std::string_view s, int p, int len) {
-        return std::string(cp950::trim(getNmark(s, p, len)));
+        return std::string(settingText(getNmark(s, p, len)));
     };
     DeviceSettings d;
 
@@ -27,7 +28,7 @@ DeviceSettings DeviceSettings::read(const MarkReader& getNmark) {
     pole.port = portNumber(getNmark("4", 68, 2));
     const std::string model = getNmark("4", 70, 1);
     pole.model = model == "0" ? PoleModel::WD304 : model == "1" ? PoleModel::WD2030 : PoleModel::None;
-    pole.welcome = getNmark("4", 71, 30);
+    pole.welcome = getNmark("4", 71, 30);  // its blanks place it on the display
 
     InvoicePrinterSettings& inv = d.invoice;
     inv.serial = on("4", 1);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/globals.h"
@@ -99,6 +100,17 @@ void QtMessageDrawer::textWindow(const std::string& text, bool wait) {
         w->waiting = nullptr;
         w->hide();  // the key that ends the wait closes it
     }
+}
+
+void QtMessageDrawer::passingNote(const std::string& text, int ms) {
+    textWindow(text, false);
+    QPointer<QWidget> shown = text_;
+    const QString said = QString::fromStdString(text);
+    // Hidden after its time unless another text has taken the window meanwhile.
+    QTimer::singleShot(ms, shown, [shown, said] {
+        auto* w = static_cast<TextWindow*>(shown.data());
+        if (w && w->text() == said) w->hide();
+    });
 }
 
 }  // namespace hd::ui

@@ -1,6 +1,9 @@
 #include "ui/forms/main_frame.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -40,6 +43,30 @@ void MainFrame::setUp() {
         if (QScreen* sc = QGuiApplication::primaryScreen()) setGeometry(sc->geometry());
         showMaximized();
     }
+}
+
+void bringToFront(QWidget& window) {
+    if (!window.isVisible()) return;
+    window.raise();
+    window.activateWindow();
+}
+
+void keepFocusFor(std::chrono::milliseconds span) {
+    auto* timer = new QTimer(qApp);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    timer->setInterval(200);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, span] {
+        if (clock->elapsed() > span.count()) {
+            delete clock;
+            timer->deleteLater();
+            return;
+        }
+        if (QApplication::activeWindow()) return;  // this program has the focus
+        QWidget* top = QApplication::activeModalWidget();
+        if (top) bringToFront(*top);
+    });
+    timer->start();
 }
 
 void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& missing,

@@ -2,6 +2,7 @@
 // The main window: the frame under every other window of the cashier program.
 #include <QMainWindow>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -15,6 +16,14 @@ public:
     // Sized by the screen-size setting, else maximised; caption and colour from the settings.
     void setUp();
 };
+
+// A window the user comes back to (the login after the menu, the menu after its windows): raised
+// over the frame and made the active one, its focus where it was. A touch screen has no Alt+Tab to
+// find a window the frame covers.
+void bringToFront(QWidget& window);
+// For `span` from now, whenever another program (the customer display just started) has taken the
+// focus, this program's window on top takes it back.
+void keepFocusFor(std::chrono::milliseconds span);
 
 // Stands where a window of a later part of the program will be: says plainly what is not built
 // yet; `actions` are buttons for the windows that are there already.

@@ -1,4 +1,5 @@
 #include "platform/text/cp950.h"
+#include "platform/text/setting_text.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -436,3 +437,13 @@ TEST(Cp950, ValidUtf8) {
 
 }  // namespace
 }  // namespace hd::cp950
+
+// A text setting used as a code, a name or a printer: the fill of a new site reads as not set.
+TEST(SettingText, TheFillOfANewSiteIsNotSet) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0000000000", ""},    {"0000      ", ""},   {"00", ""},      {"          ", ""},
+        {"A001      ", "A001"}, {"  P1  ", "P1"},    {"0         ", "0"},  // one '0' is a value
+        {"0010", "0010"},     {"00 1", "00 1"},     {"", ""},
+    };
+    for (const auto& [stored, read] : cases) EXPECT_EQ(hd::settingText(stored), read) << '"' << stored << '"';
+}

@@ -1,0 +1,57 @@
+#include "settings/setting_place.h"
+
+#include "settings/advmark.h"
+#include "settings/setmark.h"
+
+namespace hd::settings {
+
+namespace {
+
+bool numbered(const char* caption) {
+    return caption[0] == '[';
+}
+
+std::string placeIn(const SettingsWindowDef& w, const char* tile, std::string_view string, int pos) {
+    for (size_t i = 0; i < w.defs.size(); ++i) {
+        const SettingDef& d = w.defs[i];
+        if (!holdsFlags(d.kind) || d.string != string || pos < d.pos || pos >= d.pos + d.len) continue;
+        std::string tab;
+        for (const auto& t : w.tabs)
+            if (t.page == d.page) tab = t.caption;
+        // An item without a number of its own belongs to the numbered item before it on its page.
+        std::string item = d.caption;
+        if (!numbered(d.caption)) {
+            for (size_t j = i; j-- > 0;) {
+                const SettingDef& head = w.defs[j];
+                if (head.page != d.page) break;
+                if (numbered(head.caption)) {
+                    item = std::string(head.caption) + "「" + d.caption + "」";
+                    break;
+                }
+            }
+        }
+        return std::string(tile) + " → " + tab + " → " + item;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string settingPlace(std::string_view string, int pos) {
+    if (std::string p = placeIn(setmarkTable(), "一般參數", string, pos); !p.empty()) return p;
+    return placeIn(advmarkTable(), "進階參數", string, pos);
+}
+
+std::string settingPage(std::string_view string, int pos) {
+    const std::string place = settingPlace(string, pos);
+    const size_t last = place.rfind(" → ");
+    return last == std::string::npos ? place : place.substr(0, last);
+}
+
+std::string moduleOffNotice(const std::string& module, std::string_view string, int pos, bool manager) {
+    const std::string place = settingPlace(string, pos);
+    if (place.empty()) return "S 「" + module + "」未啟用,請洽系統管理員";
+    return "S 「" + module + "」未啟用:" + (manager ? "請至 " : "請洽系統管理員至 ") + place + " 選「啟動」";
+}
+
+}  // namespace hd::settings

@@ -1,0 +1,28 @@
+#pragma once
+// Where a setting is made, for messages that send the user there: the settings window as the main
+// menu's tile names it, the page's tab and the item's caption, e.g.
+//
+//   settingPlace("6", 1)   == "進階參數 → 電子發票 → [01]電子發票精靈"
+//   settingPlace("4", 16)  == "一般參數 → 周邊設定1 → [01]是否連接發票機「三聯發票機」"
+//   settingPlace("5", 180) == "進階參數 → 雙 螢 幕 → [03]視窗版面「寬度(Width)」"
+//
+// read from the descriptor tables of the general and advanced settings windows, so a message names
+// the place as the window shows it.
+#include <string>
+#include <string_view>
+
+namespace hd::settings {
+
+// The place of the control that holds `pos` of flag string `string` ("" string 1, "2" … "j"); empty
+// when no settings window holds it.
+std::string settingPlace(std::string_view string, int pos);
+
+// The window and page alone: "進階參數 → 雙 螢 幕".
+std::string settingPage(std::string_view string, int pos);
+
+// The notice of a module that is switched off, with the place of its switch: for a back-office
+// user "S 「出勤模組」未啟用:請至 進階參數 → 出勤精靈 → [01]出勤精靈 選「啟動」"; for anyone else the
+// same place, for the system administrator to go to.
+std::string moduleOffNotice(const std::string& module, std::string_view string, int pos, bool manager = true);
+
+}  // namespace hd::settings
