@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -278,7 +280,21 @@ void SettingsForm::build() {
     for (const Cell& c : cells) {
         QGridLayout*& grid = grids[c.page];
         if (!grid) {
-            grid = new QGridLayout(c.page);
+            // A page of more rows than the screen holds at the touch height scrolls.
+            auto* area = new QScrollArea(c.page);
+            area->setObjectName(c.page->objectName() + "_scroll");
+            area->setFrameShape(QFrame::NoFrame);
+            area->setWidgetResizable(true);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            ui::touchScrollBars(area);
+            auto* content = new QWidget;
+            content->setAutoFillBackground(false);
+            area->setWidget(content);
+            area->viewport()->setAutoFillBackground(false);
+            auto* around = new QVBoxLayout(c.page);
+            around->setContentsMargins(0, 0, 0, 0);
+            around->addWidget(area);
+            grid = new QGridLayout(content);
             grid->setContentsMargins(4, 6, 4, 6);
             grid->setHorizontalSpacing(4);
             grid->setVerticalSpacing(2);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
 #include <exception>
@@ -25,6 +27,7 @@
 #include "robot.h"
 #include "support/pg_cluster.h"
 #include "support/tempdir.h"
+#include "ui/controls/controls.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/forms/window_table.h"
 
@@ -62,6 +65,28 @@ std::vector<std::string> clippedCaptions(QWidget& window) {
         if (widest > room) {
             out.push_back(str(window.objectName()) + "." + str(b->objectName()) + " \"" + str(b->text()) +
                           "\" needs " + std::to_string(widest) + " px of " + std::to_string(room));
+        }
+    }
+    return out;
+}
+
+// The check boxes and radio buttons on screen a finger cannot take: under the touch height, or
+// narrower than their mark and caption (the caption is cut, and the part of it outside the box
+// takes no touch).
+std::vector<std::string> smallTouchTargets(QWidget& window) {
+    std::vector<std::string> out;
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&window)) continue;
+        if (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b)) continue;
+        const std::string which = str(window.objectName()) + "." + str(b->objectName()) + " \"" + str(b->text()) + "\" ";
+        if (b->height() < hd::ui::kTouchHeight)
+            out.push_back(which + std::to_string(b->height()) + " px high");
+        if (!b->text().isEmpty()) {
+            // The mark and its gap as the style draws them, and the caption at the box's own font.
+            const int mark = b->sizeHint().width() - b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'));
+            const int needs = mark + b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'));
+            if (needs > b->width())
+                out.push_back(which + "needs " + std::to_string(needs) + " px of " + std::to_string(b->width()));
         }
     }
     return out;
@@ -127,6 +152,7 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
             s.faults.push_back(str(t.objectName()) + " is " + std::to_string(t.width()) + "x" +
                                std::to_string(t.height()) + ", larger than the screen");
         for (const std::string& c : clippedCaptions(t)) s.faults.push_back(c);
+        for (const std::string& c : smallTouchTargets(t)) s.faults.push_back(c);
         w.shoot(t, (key + "-" + std::to_string(pictured.size()) + ".png").c_str());
     };
     // Backs out of what is on top, as a user would: a message by its escape button, a window closed.

@@ -1,6 +1,7 @@
 // The cashier program's start, its windows, the login loop and its end: everything of hourdesk but
 // its main(), so the end-to-end tests run the very same program in their own process.
 #include "app/hourdesk/program.h"
+#include "ui/controls/controls.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -59,7 +60,8 @@ constexpr int kDataCheckAfterMs = 2000;
 }
 
 int runHourdesk(QApplication& app) {
-    hd::ui::installWindowErrorPlace();  // a data error inside a window is said there, not the end
+    hd::ui::installWindowErrorPlace();
+    hd::ui::installTouchTargets();  // check boxes and radio buttons a finger can take  // a data error inside a window is said there, not the end
     hd::core::setDataCatalogue(&hd::schema::catalogue());
     {
         hd::core::StartupHooks startup;

@@ -172,6 +172,60 @@ void touchScrollBars(QAbstractScrollArea* area) {
     area->horizontalScrollBar()->setStyleSheet(QString("QScrollBar:horizontal{height:%1px;}").arg(kTouchBar));
 }
 
+namespace {
+
+// Raises a check box or radio button to the touch height before it is first drawn. One placed by
+// hand grows about its middle, so it keeps its line; one in a layout is given the height as its
+// least. A box narrower than its caption is widened to it: the caption is what a finger aims at.
+class TouchTargets : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Polish) return false;
+        auto* b = qobject_cast<QAbstractButton*>(o);
+        if (!b || (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b))) return false;
+        raise(*b);
+        return false;
+    }
+
+private:
+    static bool laidOut(const QWidget& w) {
+        const QWidget* p = w.parentWidget();
+        return p && p->layout() && p->layout()->indexOf(&w) >= 0;
+    }
+    static bool inAnyLayout(const QWidget& w) {
+        if (laidOut(w)) return true;
+        const QWidget* p = w.parentWidget();
+        if (!p) return false;
+        for (QLayout* l : p->findChildren<QLayout*>())
+            if (l->indexOf(&w) >= 0) return true;
+        return false;
+    }
+    static void raise(QAbstractButton& b) {
+        if (b.maximumHeight() < kTouchHeight) b.setMaximumHeight(QWIDGETSIZE_MAX);
+        const int want = std::max(b.sizeHint().width(), b.minimumSizeHint().width());
+        if (b.maximumWidth() < want) b.setMaximumWidth(QWIDGETSIZE_MAX);
+        if (inAnyLayout(b)) {
+            b.setMinimumHeight(std::max(b.minimumHeight(), kTouchHeight));
+            return;
+        }
+        const QRect r = b.geometry();
+        const int h = std::max(r.height(), kTouchHeight);
+        const int w = std::max(r.width(), want);
+        b.setMinimumHeight(std::max(b.minimumHeight(), kTouchHeight));
+        b.setGeometry(r.x(), std::max(0, r.y() - (h - r.height()) / 2), w, h);
+    }
+};
+
+}  // namespace
+
+void installTouchTargets() {
+    static QPointer<TouchTargets> filter;
+    if (filter || !qApp) return;
+    filter = new TouchTargets(qApp);
+    qApp->installEventFilter(filter);
+}
+
 void setInputLayoutSwitch(std::function<void(bool phonetic)> sw) { g_layoutSwitch = std::move(sw); }
 
 // ---- text code page 950 cannot hold

@@ -72,6 +72,12 @@ void touchSize(QWidget* w);
 // Scroll bars and menu entries a finger can take: at least this many pixels across.
 inline constexpr int kTouchBar = 40;
 void touchScrollBars(QAbstractScrollArea* area);
+
+// The height a finger needs: check boxes and radio buttons of every window are raised to it when
+// they are first shown, whatever size their window gave them, their caption kept whole and inside
+// the part that takes the touch. Installed once on the application.
+inline constexpr int kTouchHeight = 40;
+void installTouchTargets();
 // The keyboard layout switch of pimemode7 (phonetic on entry, English on leaving); nothing by
 // default.
 void setInputLayoutSwitch(std::function<void(bool phonetic)> sw);
