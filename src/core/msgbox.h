@@ -17,6 +17,7 @@ struct MsgRequest {
     enum class Icon { None, Information, Stop, Question, Exclamation } icon = Icon::None;
     std::vector<int> buttons;  // in order
     size_t defaultButton = 0;  // the place in `buttons` of the one Enter presses
+    std::string folder;        // when set, the box also offers to open this folder (a file written there)
     int defaultCode() const {
         return buttons.empty() ? 0 : buttons[defaultButton < buttons.size() ? defaultButton : 0];
     }

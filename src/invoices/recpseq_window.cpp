@@ -161,6 +161,7 @@ Recpseq::Recpseq(QWidget* parent)
     bar->afterNew = [this] {
         if (!typedNumbering())  // a look: the number is taken at the save
             row().replace("tradeno", db::Value(core::getbotno("SEQNO", "recpseqno", allocationHead(), '0')));
+        row().replace("datadate", db::Value(core::globals()._xtoday));
         audit(row().str("tradeno"), "newbtn", "後字軌新增CLK");
         refreshForm();
         datadate->text1->setFocus();

@@ -27,6 +27,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/controls/range_selectors.h"
 #include "ui/dialogs/ebook.h"
+#include "ui/dialogs/file_written.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
@@ -297,7 +298,7 @@ LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind k
             }
             out.file = (temp / "barcode.CSV").string();
             files::writePrivateFile(out.file, encode(text));
-            core::msgbox("W轉檔完成,檔名:" + out.file);
+            ui::tellFileWritten("W轉檔完成,檔名:", QString::fromStdString(out.file));
             break;
         }
         case '4': {  // Godex: its command language, raw to the named printer

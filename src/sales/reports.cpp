@@ -54,6 +54,8 @@ const Sql kGoodsKind(
     "ORDER BY "
     "g.\"_recno\" LIMIT 1), '')");
 
+const char* const kNoKind = "未分類";
+
 int amountDecimals() {
     return cashier::Decimals::inForce().amount;
 }
@@ -317,7 +319,9 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
                    const char* gmark = "") {
         rows.push_back({rem, qty.toDouble(), amount.toDouble(), minutes.toDouble(), std::string(gmark)});
     };
-    for (const auto& [key, k] : kinds) row(k.text, k.qty, k.amount, k.minutes);
+    // Goods without a kind (none given, or the goods gone) come first, under a label of their own
+    // rather than an empty one.
+    for (const auto& [key, k] : kinds) row(k.text.empty() ? kNoKind : k.text, k.qty, k.amount, k.minutes);
     row("", 0, 0, 0, "1");
     row("銷售張數", t.count, 0, 0);
     row("稅    額", 0, t.tax, 0);

@@ -194,8 +194,10 @@ TEST(RecpseqWindow, ANewAllocationIsSavedWithBothTracksAndTakesItsNumberAtTheSav
     type(w.nowcount3, "00000000");
     w.touch("isavebtn");
     EXPECT_EQ(w.pcondflag, 2);
-    // No date was given: none is stored.
-    EXPECT_EQ(s.row("R00001"), "T1|11305|11306|AB000000010000005000000000|AB000000010000005000000000|");
+    // Made here, it carries the business date it was made on, as every other route gives it.
+    ASSERT_FALSE(core::globals()._xtoday.isEmpty());
+    EXPECT_EQ(s.row("R00001"), "T1|11305|11306|AB000000010000005000000000|AB000000010000005000000000|" +
+                                   core::globals()._xtoday.toIso());
     EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0'), "R00002");
     EXPECT_EQ(getrecp(s.db(), '1', 2, "R00001"), "AB00000001");
 }

@@ -126,7 +126,7 @@ TEST(Labels, MemberLabelsThroughTheFiles) {
     EXPECT_EQ(Site::read(w.last.file),
               "ctmname,gbarcode,vipno,pnw\r\n\"王一二三四\",\"V0001\",\"V0001\",\"0001\"\r\n"
               "\"陳二\",\"\",\"\",\"0001\"\r\n");
-    EXPECT_EQ(site.lastSaid(), "W 轉檔完成,檔名:" + w.last.file);
+    EXPECT_EQ(site.lastSaid(), "W 轉檔完成,檔名:barcode.CSV");  // its folder offered, not spelled out
     // Members' names in a shared temporary folder: the files are their user's alone.
     EXPECT_EQ(std::filesystem::status(w.last.file).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

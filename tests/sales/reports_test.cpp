@@ -122,6 +122,16 @@ TEST(DailyStatistics, KindsSummaryAndPaymentsUnderTheirConditions) {
     EXPECT_TRUE(dailyStatistics(s, day(5, 6), "早班早班早班早班1").empty());
     EXPECT_TRUE(dailyStatistics(s, day(5, 10), "").empty());
 
+    // Goods made without a kind and goods no longer on file: one row ahead of the kinds, labelled.
+    t.goods("N1", "無類", "");
+    t.sale({.tradeno = "D001", .date = day(5, 12), .lines = {{"N1", "1", "40"}, {"G9", "1", "30"}, {"G1", "1", "50"}}});
+    rows = dailyStatistics(s, day(5, 12), "");
+    const std::vector<std::string> kinds = hdtest::rowsOf(s.at(rows), {"rem", "tradeqty", "amount"});
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.begin() + 3),
+              (std::vector<std::string>{"未分類|2|70", "飲料|1|50", "|0|0"}));
+    core::erasetemp(s, rows);
+
     // A day of more kinds than go into the table at once: every kind and the summary rows reach
     // it, in order.
     t.db().execute(hdtest::sql(

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +13,8 @@
 #include "../core/scripted_drawer.h"
 #include "../platform/db/fixture.h"
 #include "core/globals.h"
+#include "platform/report/desktop.h"
+#include "ui/dialogs/file_written.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
@@ -449,4 +452,45 @@ TEST(WindowErrors, AReadThatMeetsTheServerGoneIsSaidAndTheWindowStays) {
     const std::string err = p.readAllStandardError().toStdString();
     EXPECT_NE(err.find("「讀取」未完成!"), std::string::npos) << err;
     EXPECT_NE(err.find("無法連上資料庫伺服器 " + hd::db::serverName(location)), std::string::npos) << err;
+}
+
+// A file written is told by its name; the drawn box's folder button opens the folder holding it,
+// and its OK opens nothing.
+TEST(Framework, FileWrittenNamesTheFileAndOpensItsFolder) {
+    hdtest::ScriptedDrawer scripted;
+    const QString folder = QDir::tempPath() + "/hd_written_folder";
+    const QString file = folder + "/day.PDF";
+    ui::tellFileWritten("S檔案已產生:", file, " 完成");
+    ASSERT_EQ(scripted.asked.size(), 1u);
+    EXPECT_EQ(scripted.asked[0].text, "檔案已產生:day.PDF 完成");
+    EXPECT_EQ(scripted.asked[0].folder, QDir::toNativeSeparators(folder).toStdString());
+
+    std::vector<std::pair<QString, report::OpenRequest::Kind>> opened;
+    report::setFileOpener([&](const QString& p, const report::OpenRequest& r) {
+        opened.emplace_back(p, r.kind);
+        return true;
+    });
+    ui::QtMessageDrawer qt;
+    core::setMessageDrawer(&qt);
+    for (const bool openFolder : {false, true}) {
+        SCOPED_TRACE(openFolder);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->text();
+            auto* b = box->findChild<QPushButton*>("openfolder");
+            ASSERT_NE(b, nullptr);
+            EXPECT_GE(b->minimumHeight(), 48);
+            if (openFolder) b->click();
+            else box->defaultButton()->click();
+        });
+        EXPECT_EQ(ui::tellFileWritten("S檔案已產生:", file), core::kOk);
+        EXPECT_EQ(shown, QString::fromUtf8("檔案已產生:day.PDF"));
+        ASSERT_EQ(opened.size(), openFolder ? 1u : 0u);
+    }
+    EXPECT_EQ(opened[0].first, QDir::toNativeSeparators(folder));
+    EXPECT_EQ(opened[0].second, report::OpenRequest::Kind::Folder);
+    report::setFileOpener({});
+    core::setMessageDrawer(&scripted);
 }

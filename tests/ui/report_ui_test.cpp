@@ -184,6 +184,14 @@ struct Env {
             if (t.contains(QString::fromStdString(part))) return true;
         return false;
     }
+    // A file written was told by its name alone, with its folder offered to open.
+    bool toldWritten(const std::string& text, const QString& path) const {
+        const QFileInfo f(path);
+        for (const auto& r : drawer.asked)
+            if (r.text == text && r.folder == QDir::toNativeSeparators(f.absolutePath()).toStdString())
+                return r.text.find(f.absolutePath().toStdString()) == std::string::npos;
+        return false;
+    }
     QStringList tempFiles() const { return QDir(qpath(core::globals().tempDir())).entryList(QDir::Files); }
 };
 
@@ -716,7 +724,7 @@ TEST(Preview, OpensPagesZoomsPrintsAndExports) {
         EXPECT_EQ(hdtest::pdfPages(pdf), 3);
         EXPECT_TRUE(squeeze(pdfText(pdf)).contains("A020"));
         EXPECT_TRUE(env.drawer.texts.empty());  // no range: no wait window
-        EXPECT_TRUE(env.said("檔案已產生:" + QDir::toNativeSeparators(pdf).toStdString()));  // where it went
+        EXPECT_TRUE(env.toldWritten("檔案已產生:whole.PDF", pdf));  // where it went
 
         answer = {"2-3", "", "part.xlsx"};
         w.toolbar()->button("Command5")->click();
@@ -733,7 +741,7 @@ TEST(Preview, OpensPagesZoomsPrintsAndExports) {
         for (int n = 1; n <= 3; ++n)
             EXPECT_TRUE(QFileInfo::exists(qpath(env.work() / ("pics" + std::to_string(n) + ".JPG"))));
         EXPECT_FALSE(QFileInfo::exists(qpath(env.work() / "pics4.JPG")));
-        EXPECT_TRUE(env.said("轉檔完成,共轉    3張,主檔名為:pics1.JPG...."));
+        EXPECT_TRUE(env.toldWritten("轉檔完成,共轉    3張,主檔名為:pics1.JPG....", qpath(env.work() / "pics1.JPG")));
 
         answer = {"", "", "doc.XFF"};
         w.toolbar()->button("Xffbtn")->click();
@@ -821,12 +829,12 @@ TEST(Preview, HtmlPerPageAndTheWindowsExportCommand) {
     EXPECT_FALSE(QFileInfo::exists(qpath(env.work() / "pages1.HTML")));
     EXPECT_TRUE(readAll(qpath(env.work() / "pages2.HTML")).contains("A010"));
     EXPECT_TRUE(readAll(qpath(env.work() / "pages3.HTML")).contains("A020"));
-    EXPECT_TRUE(env.said("已產生 2 個檔案,第一個為:" + qpath(env.work() / "pages2.HTML").toStdString()));
+    EXPECT_TRUE(env.toldWritten("已產生 2 個檔案,第一個為:pages2.HTML", qpath(env.work() / "pages2.HTML")));
     // The window's export command turns the document on show into a file, without a new run.
     answer = {"", "", "again.PDF"};
     w.cmdExport("PDF");
     EXPECT_EQ(hdtest::pdfPages(qpath(env.work() / "again.PDF")), 3);
-    EXPECT_TRUE(env.said("檔案已產生:" + qpath(env.work() / "again.PDF").toStdString()));
+    EXPECT_TRUE(env.toldWritten("檔案已產生:again.PDF", qpath(env.work() / "again.PDF")));
     answer = {"", "", "last.XML"};
     w.cmdExport("XML");
     QString err;
@@ -1319,8 +1327,7 @@ TEST(OlderDispatch, PrinterWithPagePromptAndTextConversion) {
         const QString file = r.files[0];
         EXPECT_TRUE(file.startsWith(qpath(env.g().tempDir())));
         EXPECT_TRUE(file.endsWith(".txt"));
-        EXPECT_TRUE(env.said("檔案名稱:" + file.toStdString()));
-        EXPECT_TRUE(env.said("檔案名稱:" + file.toStdString() + "  轉檔完成"));
+        EXPECT_TRUE(env.toldWritten("檔案名稱:" + QFileInfo(file).fileName().toStdString() + "  轉檔完成", file));
         const QString text = readAll(file);
         EXPECT_TRUE(text.contains("A001"));
         EXPECT_TRUE(text.contains("A020"));

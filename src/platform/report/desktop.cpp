@@ -50,4 +50,10 @@ bool wordopen(const QString& path) {
     return openWithDesktop(path, r);
 }
 
+bool openFolder(const QString& folder) {
+    OpenRequest r;
+    r.kind = OpenRequest::Kind::Folder;
+    return openWithDesktop(folder, r);
+}
+
 }  // namespace hd::report

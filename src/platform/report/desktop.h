@@ -7,7 +7,7 @@
 namespace hd::report {
 
 struct OpenRequest {
-    enum class Kind { Any, Spreadsheet, WordProcessor };
+    enum class Kind { Any, Spreadsheet, WordProcessor, Folder };
     Kind kind = Kind::Any;
     // Spreadsheets: 1 show the gridlines, 2 hide them, other values the program's default. The
     // desktop's program is opened on the file as it is, so only files this layer writes carry
@@ -26,5 +26,7 @@ bool openWithDesktop(const QString& path, const OpenRequest& request = {});
 bool excelopen(const QString& path, int gridMode);
 // `wordopen`: the document in the word processor.
 bool wordopen(const QString& path);
+// The folder in the desktop's file manager.
+bool openFolder(const QString& folder);
 
 }  // namespace hd::report

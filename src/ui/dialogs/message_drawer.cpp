@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "platform/report/desktop.h"
 
 namespace hd::ui {
 
@@ -77,7 +78,18 @@ int QtMessageDrawer::ask(const core::MsgRequest& r) {
     }
     if (!buttons.empty())
         box.setDefaultButton(buttons[r.defaultButton < buttons.size() ? r.defaultButton : 0].first);
+    // A file written: a button opens the folder that holds it, and the box is done with.
+    QPushButton* folder = nullptr;
+    if (!r.folder.empty()) {
+        folder = box.addButton(en ? "Open folder" : "開啟資料夾", QMessageBox::ActionRole);
+        folder->setObjectName("openfolder");
+        folder->setMinimumSize(96, 48);
+    }
     box.exec();
+    if (folder && box.clickedButton() == folder) {
+        report::openFolder(QString::fromStdString(r.folder));
+        return r.defaultCode();
+    }
     for (auto& [b, code] : buttons)
         if (box.clickedButton() == b) return code;
     // Closed from the title bar: the last button (Cancel, No) where there is a choice.

@@ -17,6 +17,7 @@
 #include "platform/report/desktop.h"
 #include "platform/report/outputs.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/file_written.h"
 #include "ui/reports/export_program.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
@@ -179,7 +180,7 @@ ReportResult exportProgram(db::DataSession& s, const QString& layout, int first,
         if (!r.ok) return failed(tr2("W匯出失敗:", "WExport failed:") + r.error);
         // Without a spreadsheet program the user is told where the file is.
         if (!report::excelopen(path, 1))
-            say(tr2("S資料已匯出至:", "SThe data is exported to: ") + QDir::toNativeSeparators(path));
+            tellFileWritten(tr2("S資料已匯出至:", "SThe data is exported to: "), path);
         res.files << path;
         return res;
     }
@@ -372,7 +373,7 @@ ReportResult xReport(db::DataSession& s, int kind, const QString& layoutName, in
         report::writeText(*layout, *rows, name, {}, runOptions(values, {}, progress));
     toTop(s);
     if (!r.ok) return fromRender(r);
-    say(tr2("S檔案名稱:", "SFilename:") + name + tr2("  轉檔完成", "  Conversion to complete"));
+    tellFileWritten(tr2("S檔案名稱:", "SFilename:"), name, tr2("  轉檔完成", "  Conversion to complete"));
     ReportResult out;
     out.pages = r.pages;
     out.files << name;

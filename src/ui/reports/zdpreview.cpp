@@ -26,6 +26,7 @@
 #include "platform/report/cursor_source.h"
 #include "platform/report/outputs.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/file_written.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/prtseter.h"
@@ -592,12 +593,11 @@ QString ZdPreview::hint(const QString& target) const {
 
 void ZdPreview::tellWritten(const QStringList& files) {
     if (files.isEmpty()) return;
-    const QString first = QDir::toNativeSeparators(files.front());
     if (files.size() == 1)
-        say(tr2("S檔案已產生:", "SThe file is written: ") + first);
+        tellFileWritten(tr2("S檔案已產生:", "SThe file is written: "), files.front());
     else
-        say(tr2("S已產生 %1 個檔案,第一個為:", "S%1 files are written, the first: ").arg(files.size()) +
-            first);
+        tellFileWritten(tr2("S已產生 %1 個檔案,第一個為:", "S%1 files are written, the first: ").arg(files.size()),
+                        files.front());
 }
 
 void ZdPreview::printWithRange() {
@@ -698,9 +698,10 @@ bool ZdPreview::exportJpg() {
             return false;
         }
     }
-    say(tr2("S轉檔完成,共轉", "SConversion complete,") +
-        QString::number(doc.pageCount()).rightJustified(5, ' ') +
-        tr2("張,主檔名為:", " pictures, first file:") + stem + "1.JPG....");
+    tellFileWritten(tr2("S轉檔完成,共轉", "SConversion complete,") +
+                        QString::number(doc.pageCount()).rightJustified(5, ' ') +
+                        tr2("張,主檔名為:", " pictures, first file:"),
+                    base + "1.JPG", "....");
     return true;
 }
 
