@@ -16,29 +16,14 @@
 #include "invoices/invoice_menu.h"
 #include "invoices/track_import.h"
 #include "schema/schema.h"
+#include "support/printing_drawer.h"
 
 using namespace hd;
-
-namespace {
-
-// Boxes are printed; a lock question is answered "retry", so the station waits for the other.
-struct PrintingDrawer : core::MessageDrawer {
-    int ask(const core::MsgRequest& r) override {
-        std::printf("msg %s\n", r.text.c_str());
-        std::fflush(stdout);
-        for (int b : r.buttons)
-            if (b == core::kRetry) return b;
-        return r.buttons.front();
-    }
-    void textWindow(const std::string&, bool) override {}
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 9) return 2;
     core::setDataCatalogue(&schema::catalogue());
-    PrintingDrawer drawer;
+    hdtest::PrintingDrawer drawer;
     core::setMessageDrawer(&drawer);
     if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
     db::Database& db = *core::globals().data;

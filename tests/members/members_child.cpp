@@ -17,31 +17,16 @@
 #include "members/member_import.h"
 #include "members/prepaid.h"
 #include "schema/schema.h"
+#include "support/printing_drawer.h"
 
 using namespace hd;
-
-namespace {
-
-// Boxes are printed; a lock question is answered "retry", so a station waits for the other.
-struct PrintingDrawer : core::MessageDrawer {
-    int ask(const core::MsgRequest& r) override {
-        std::printf("msg %s\n", r.text.c_str());
-        std::fflush(stdout);
-        for (int b : r.buttons)
-            if (b == core::kRetry) return b;
-        return r.buttons.front();
-    }
-    void textWindow(const std::string&, bool) override {}
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const bool hold = argc == 3 && std::string(argv[2]) == "holdaddr";
     const bool import = argc == 4 && std::string(argv[2]) == "import";
     if (!hold && !import && (argc != 6 || std::string(argv[2]) != "topup")) return 2;
     core::setDataCatalogue(&schema::catalogue());
-    PrintingDrawer drawer;
+    hdtest::PrintingDrawer drawer;
     core::setMessageDrawer(&drawer);
     if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
     core::Globals& g = core::globals();

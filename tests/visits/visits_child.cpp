@@ -26,23 +26,12 @@
 #include "core/init.h"
 #include "core/msgbox.h"
 #include "schema/schema.h"
+#include "support/printing_drawer.h"
 #include "visits/visits.h"
 
 using namespace hd;
 
 namespace {
-
-// Boxes are printed; a lock question is answered "retry", so a station waits for the other.
-struct PrintingDrawer : core::MessageDrawer {
-    int ask(const core::MsgRequest& r) override {
-        std::printf("msg %s\n", r.text.c_str());
-        std::fflush(stdout);
-        for (int b : r.buttons)
-            if (b == core::kRetry) return b;
-        return r.buttons.front();
-    }
-    void textWindow(const std::string&, bool) override {}
-};
 
 void waitForGo() {
     std::printf("ready\n");
@@ -95,7 +84,7 @@ visits::Instant instant(const char* date, const char* time) {
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     core::setDataCatalogue(&schema::catalogue());
-    PrintingDrawer drawer;
+    hdtest::PrintingDrawer drawer;
     core::setMessageDrawer(&drawer);
     if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
     db::Database& db = *core::globals().data;
