@@ -1,6 +1,7 @@
 // The descriptor table of the general settings window `setmark`: every control of its eight pages,
 // where it lies in the flag strings and on its page, and the stretches its save rebuilds.
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "settings/setmark.h"
 
@@ -34,19 +35,16 @@ std::vector<SettingDef> page1() {
         {.page = 1, .caption = "[03]暫存目錄", .kind = K::Value, .bound = "_xtemppath", .row = 3, .span = 2},
         // The decimals: a spinner between a decrease and an increase picture that wrap at 0 and 4.
         {.page = 1, .caption = "－", .kind = K::Button, .name = "dec1_250", .row = 4, .width = 44},
-        {.page = 1, .caption = "[04]數量小數", .kind = K::Spinner, .string = "", .pos = 250, .len = 1, .min = 0,
-         .max = 4, .row = 4},
+        forEntry(named::quantityDecimals, {.page = 1, .caption = "[04]數量小數", .kind = K::Spinner, .row = 4}),
         {.page = 1, .caption = "＋", .kind = K::Button, .name = "inc1_250", .hint = "位(0..4)", .row = 4, .width = 44},
         {.page = 1, .caption = "－", .kind = K::Button, .name = "dec1_251", .row = 5, .width = 44},
-        {.page = 1, .caption = "[05]單價小數", .kind = K::Spinner, .string = "", .pos = 251, .len = 1, .min = 0,
-         .max = 4, .row = 5},
+        forEntry(named::priceDecimals, {.page = 1, .caption = "[05]單價小數", .kind = K::Spinner, .row = 5}),
         {.page = 1, .caption = "＋", .kind = K::Button, .name = "inc1_251", .hint = "位(0..4)", .row = 5, .width = 44},
         {.page = 1, .caption = "－", .kind = K::Button, .name = "dec1_252", .row = 6, .width = 44},
-        {.page = 1, .caption = "[06]總價小數", .kind = K::Spinner, .string = "", .pos = 252, .len = 1, .min = 0,
-         .max = 4, .row = 6},
+        forEntry(named::amountDecimals, {.page = 1, .caption = "[06]總價小數", .kind = K::Spinner, .row = 6}),
         {.page = 1, .caption = "＋", .kind = K::Button, .name = "inc1_252", .hint = "位(0..4)", .row = 6, .width = 44},
-        {.page = 1, .caption = "[07]異動記錄", .kind = K::Option, .string = "", .pos = 104, .len = 1,
-         .options = {"不使用", "啟動記錄"}, .row = 7},
+        forEntry(named::auditLog, {.page = 1, .caption = "[07]異動記錄", .kind = K::Option,
+                                   .options = {"不使用", "啟動記錄"}, .row = 7}),
         {.page = 1, .caption = "[08]備份磁碟", .kind = K::Value, .bound = "_xbkdisk", .hint = "[例如 C ]", .row = 8,
          .span = 2},
         {.page = 1, .caption = "備份目錄", .kind = K::Value, .bound = "_xbkdir", .hint = "[例如 ZD_BACK ]", .row = 9,

@@ -1,0 +1,25 @@
+#include "core/named/entry.h"
+
+#include "core/globals.h"
+
+namespace hd::settings {
+
+namespace named {
+
+int leadingNumber(std::string_view text) {
+    std::string_view s = cp950::ltrim(text);
+    size_t i = 0;
+    bool minus = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) minus = s[i++] == '-';
+    long long n = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && n < 1000000000; ++i) n = n * 10 + (s[i] - '0');
+    return static_cast<int>(minus ? -n : n);
+}
+
+}  // namespace named
+
+const core::Flags& flagsInForce() {
+    return core::globals().flags;
+}
+
+}  // namespace hd::settings

@@ -1,0 +1,155 @@
+// Every named setting read from a settings file of blanks, of '0's and of digits beyond every
+// range, by the reader of its kind; the decimals by hand; and the settings windows' controls over
+// named settings against their entries.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/named/all.h"
+#include "settings/advmark.h"
+#include "settings/setmark.h"
+#include "support/settings_access.h"
+#include "support/tempdir.h"
+
+using namespace hd;
+using namespace hd::settings;
+using named::Entry;
+using NK = named::Kind;
+
+namespace {
+
+// A settings file whose twenty strings hold `fill` in every place but the last, read back as the
+// program reads it at start. (The last place holds an 'x', so that a string of blanks is no empty
+// string, which the start would fill with '0's.)
+core::Flags fromFile(char fill) {
+    hdtest::TempDir dir;
+    core::SettingsValues v;
+    for (int i = 0; i < core::Flags::kCount; ++i)
+        v.flags.setText(core::Flags::suffixOf(i), std::string(core::Flags::kWidth - 1, fill) + 'x');
+    const auto file = dir / core::SettingsFile::kFileName;
+    std::string error;
+    EXPECT_TRUE(hdtest::saveSettings(file, v, &error)) << error;
+    core::SettingsValues loaded;
+    EXPECT_TRUE(core::SettingsFile::load(file, loaded).ok());
+    return loaded.flags;
+}
+
+// What each kind reads from a place of `fill`, by the rules of core/named/entry.h.
+struct Case {
+    const char* file;
+    char fill;
+    bool (*switchOn)(const Entry&);
+    int (*digit)(const Entry&);
+    int (*number)(const Entry&);
+    std::string (*text)(const Entry&);
+    int choice;
+};
+
+int held(int n, const Entry& e) {
+    return e.max > e.min ? std::clamp(n, e.min, e.max) : n;
+}
+int nines(const Entry& e) {
+    int n = 0;
+    for (int i = 0; i < e.len; ++i) n = n * 10 + 9;
+    return n;
+}
+
+const Case kCases[] = {
+    {"blanks", ' ', [](const Entry& e) { return e.off != 0; },  // a blank is neither '1' nor the off character
+     [](const Entry& e) { return std::clamp(e.fallback, e.min, e.max); },
+     [](const Entry& e) { return e.fallback; }, [](const Entry&) { return std::string(); }, 0},
+    {"zeros", '0', [](const Entry& e) { return e.off != 0 && e.off != '0'; },
+     [](const Entry& e) { return std::clamp(0, e.min, e.max); }, [](const Entry& e) { return held(0, e); },
+     // a stretch of '0's is the fill of a new site; a single '0' is a value
+     [](const Entry& e) { return e.len >= 2 ? std::string() : std::string("0"); }, 0},
+    {"nines", '9', [](const Entry& e) { return e.off != 0 && e.off != '9'; },
+     [](const Entry& e) { return std::clamp(9, e.min, e.max); }, [](const Entry& e) { return held(nines(e), e); },
+     [](const Entry& e) { return std::string(size_t(e.len), '9'); }, 9},
+};
+
+TEST(NamedSettings, EveryEntryReadsByTheRuleOfItsKind) {
+    for (const Case& c : kCases) {
+        const core::Flags flags = fromFile(c.fill);
+        for (const auto& table : kNamedTables) {
+            for (const Entry& e : table) {
+                SCOPED_TRACE(std::string(c.file) + ": " + e.name);
+                switch (e.kind) {
+                    case NK::Switch: EXPECT_EQ(on(named::Switch{e}, flags), c.switchOn(e)); break;
+                    case NK::Digit: EXPECT_EQ(digit(named::Digit{e}, flags), c.digit(e)); break;
+                    case NK::Number: EXPECT_EQ(number(named::Number{e}, flags), c.number(e)); break;
+                    case NK::Text: EXPECT_EQ(text(named::Text{e}, flags), c.text(e)); break;
+                    case NK::Choice: EXPECT_EQ(choice(named::Choice{e}, flags), c.choice); break;
+                }
+            }
+        }
+    }
+}
+
+TEST(NamedSettings, EntriesAreNamedOnceAndLieInTheirString) {
+    std::set<std::string> names;
+    for (const auto& table : kNamedTables) {
+        for (const Entry& e : table) {
+            SCOPED_TRACE(e.name);
+            EXPECT_TRUE(names.insert(e.name).second) << "named twice";
+            EXPECT_GE(core::Flags::indexOf(e.string), 0);
+            EXPECT_GE(e.pos, 1);
+            EXPECT_GE(e.len, 1);
+            EXPECT_LE(e.pos + e.len - 1, core::Flags::kWidth);
+            if (e.kind == NK::Switch || e.kind == NK::Digit || e.kind == NK::Choice) {
+                EXPECT_EQ(e.len, 1);
+            }
+        }
+    }
+}
+
+// The three decimals: one digit each, 0 to 4 as the general settings' spinners allow; every reader
+// of them (the cashier, invoices, purchasing, exit billing, vouchers, the tiles) takes these.
+TEST(NamedSettings, DecimalsReadOneDigitHeldToZeroToFour) {
+    const struct {
+        const char* stored;
+        int reads;
+    } cases[] = {{"0", 0}, {"2", 2}, {"4", 4}, {"5", 4}, {"6", 4}, {"9", 4}, {" ", 0}, {"x", 0}, {"-", 0}};
+    for (const auto& c : cases) {
+        core::Flags f;
+        for (int pos : {250, 251, 252}) f.setNmark("", pos, 1, c.stored);
+        SCOPED_TRACE(std::string("stored '") + c.stored + "'");
+        EXPECT_EQ(quantityDecimals(f), c.reads);
+        EXPECT_EQ(priceDecimals(f), c.reads);
+        EXPECT_EQ(amountDecimals(f), c.reads);
+    }
+}
+
+// A control over a named setting holds the entry's place, and its kind fits the entry's: a check
+// box or a two-button group over a switch, an option group over a choice, a spinner with the
+// entry's range over a digit or number, a text box over a text.
+TEST(NamedSettings, WindowControlsOverNamedSettingsAgreeWithTheirEntries) {
+    int seen = 0;
+    for (const SettingsWindowDef* w : {&setmarkTable(), &advmarkTable()}) {
+        for (const SettingDef& d : w->defs) {
+            if (!d.setting) continue;
+            ++seen;
+            const Entry& e = *d.setting;
+            SCOPED_TRACE(std::string(w->name) + " " + d.caption + " " + e.name);
+            EXPECT_EQ(std::string(d.string), e.string);
+            EXPECT_EQ(d.pos, e.pos);
+            EXPECT_EQ(d.len, e.len);
+            switch (e.kind) {
+                case NK::Switch:
+                    EXPECT_TRUE(d.kind == settings::Kind::Check ||
+                                (d.kind == settings::Kind::Option && d.options.size() == 2));
+                    break;
+                case NK::Choice: EXPECT_EQ(d.kind, settings::Kind::Option); break;
+                case NK::Digit:
+                case NK::Number:
+                    EXPECT_EQ(d.kind, settings::Kind::Spinner);
+                    EXPECT_EQ(d.min, e.min);
+                    EXPECT_EQ(d.max, e.max);
+                    break;
+                case NK::Text: EXPECT_EQ(d.kind, settings::Kind::Text); break;
+            }
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
+
+}  // namespace
