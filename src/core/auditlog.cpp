@@ -13,6 +13,7 @@
 #include "core/free_tables.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
