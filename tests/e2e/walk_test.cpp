@@ -39,59 +39,13 @@
 namespace {
 
 using hdtest::Robot;
-
-// The text box of a labelled field (the box itself, or the one inside a labelled field widget).
-QLineEdit* box(QWidget& in, const QString& name) {
-    QWidget* w = Robot::child(in, name);
-    if (!w) return nullptr;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e;
-    auto* e = w->findChild<QLineEdit*>();
-    if (!e) ADD_FAILURE() << name.toStdString() << " has no text box";
-    return e;
-}
-
-void fill(QWidget& in, const QString& name, const QString& text) {
-    QLineEdit* e = box(in, name);
-    if (!e) return;
-    e->setFocus(Qt::MouseFocusReason);
-    e->selectAll();
-    Robot::keys(e, text);
-    QTest::keyClick(e, Qt::Key_Tab);  // leaving the box hands its text to the record
-}
-
-// The menu tile with that caption, touched.
-void tile(QWidget& menu, const QString& caption) {
-    for (auto* t : menu.findChildren<hd::menu::MenuTile*>())
-        if (t->caption() == caption && t->isVisible()) return t->Shape1->click();
-    ADD_FAILURE() << "no tile " << caption.toStdString();
-}
-
-// A picture of a touch picture bar ("i" and its button's name).
-void touch(QWidget& w, const QString& picture) {
-    Robot::press(w, picture);
-}
-
-// The key of a keypad with that caption.
-void key(QWidget& w, const QString& caption) {
-    for (auto* b : w.findChildren<QAbstractButton*>())
-        if (b->text() == caption && b->isVisible()) return b->click();
-    ADD_FAILURE() << "no key " << caption.toStdString() << " on " << w.objectName().toStdString();
-}
-
-// The page of a settings window with that tab caption, as its tab is touched.
-void tab(QWidget& w, const QString& caption) {
-    for (auto* b : w.findChildren<QPushButton*>())
-        if (b->text() == caption && b->objectName().startsWith("tab")) return b->click();
-    for (auto* t : w.findChildren<QTabWidget*>())
-        for (int i = 0; i < t->count(); ++i)
-            if (t->tabText(i) == caption) return t->setCurrentIndex(i);
-    ADD_FAILURE() << "no page " << caption.toStdString();
-}
-
-// One choice of a settings option (from 1, in the order shown).
-void choose(QWidget& w, const QString& option, int number) {
-    if (auto* o = Robot::child<hd::ui::OpKey>(w, option)) o->button(number)->click();
-}
+using hdtest::box;
+using hdtest::choose;
+using hdtest::fill;
+using hdtest::key;
+using hdtest::tab;
+using hdtest::tile;
+using hdtest::touch;
 
 long long scalar(hd::db::Database& db, const char* sql, hd::db::SqlParams args = {}) {
     long long n = -1;
@@ -475,7 +429,12 @@ TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     w.inWindow("output4", "check-in by member", [&](QWidget& o) { Robot::press(o, "custin"); });
     w.inWindow("custin", "the entry chooser again", [&](QWidget& c) { Robot::press(c, "memberbtn"); });
     w.inWindow("custin4", "check-in by member", [&](QWidget& c) {
+        // The site's default goods of a member's entry is a new site's fill of zeros: not set, so
+        // the box is left for the cashier.
+        EXPECT_EQ(hd::core::globals().getNmark("4", 370, 10), "0000000000");
+        EXPECT_EQ(box(c, "goodno")->text().trimmed().toStdString(), "");
         fill(c, "member", member);
+        EXPECT_EQ(box(c, "goodno")->text().trimmed().toStdString(), "");
         fill(c, "goodno", "A001");
         w.shoot(c, "09f-custin4.png");
         Robot::press(c, "okbtn");
@@ -535,6 +494,7 @@ TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     EXPECT_TRUE(w.finished());
     EXPECT_FALSE(w.failed());
     EXPECT_EQ(rc, 0);
+    for (const std::string& m : w.messages) EXPECT_EQ(m.find("此資料不在檔內"), std::string::npos) << m;
 
     // What the windows stored.
     EXPECT_EQ(std::filesystem::exists("data/hourdesk.db"), !server);
