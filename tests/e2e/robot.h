@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -162,6 +165,15 @@ private:
         QTimer::singleShot(0, [act = std::move(act)] { act(); });
     }
     void closeEverything() {
+        // A window that opens again as soon as it is closed (one that takes a closing as "once
+        // more") would keep a failed walk going for ever: after a while the test ends the process.
+        if (!closing_.isValid()) closing_.start();
+        if (closing_.elapsed() > 10000) {
+            std::fprintf(stderr, "the walk failed and its windows did not close within 10 s: ended\n");
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(99);
+        }
         if (QWidget* m = QApplication::activeModalWidget()) {
             if (auto* d = qobject_cast<QDialog*>(m)) d->done(0);
             else m->close();
@@ -175,6 +187,7 @@ private:
     std::deque<Step> steps_;
     int waited_ = 0;
     bool failed_ = false;
+    QElapsedTimer closing_;  // since the failed walk began closing its windows
 };
 
 // A first start: the bootstrap code signs in once, the first account S01 (password abc123) is made and
