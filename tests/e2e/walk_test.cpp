@@ -48,6 +48,7 @@ using hdtest::tab;
 using hdtest::tile;
 using hdtest::touch;
 
+
 long long scalar(hd::db::Database& db, const char* sql, hd::db::SqlParams args = {}) {
     long long n = -1;
     db.query(hdtest::sql(sql), args, [&](const hd::db::RowReader& r) {
@@ -500,17 +501,7 @@ TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     // What the windows stored.
     EXPECT_EQ(std::filesystem::exists("data/hourdesk.db"), !server);
     auto db = hd::db::Database::open(site.data, hd::schema::catalogue());
-    auto rows = [&](const char* sql) {
-        std::vector<std::string> out;
-        db->query(hdtest::sql(sql), {}, [&](const hd::db::RowReader& r) {
-            std::string line;
-            for (int i = 0; i < r.columnCount(); ++i)
-                line += (i ? " " : "") + (r.isNull(i) ? "-" : r.text(i));
-            out.push_back(line);
-            return true;
-        });
-        return out;
-    };
+    auto rows = [&](const char* sql) { return hdtest::rows(*db, sql); };
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM USERMARK"), 1);
     EXPECT_EQ(scalar(*db, "SELECT tunitqty FROM GOODS WHERE goodno = ? AND tmark = 1", {std::string("A001")}),
               60);
@@ -761,20 +752,10 @@ TEST(Walk, ASiteMissingItsInvoiceSettingSaysWhichAndIssuesOnceItIsSet) {
                             [](const std::string& m) { return m.find("不會被取用") != std::string::npos; }),
               1);
     auto db = hd::db::Database::open(site.data, hd::schema::catalogue());
-    std::vector<std::string> sales;
-    db->query(hdtest::sql("SELECT tradeno, recpno FROM OUTP ORDER BY tradeno"), {},
-              [&](const hd::db::RowReader& r) {
-                  sales.push_back(r.text(0) + " " + r.text(1));
-                  return true;
-              });
-    EXPECT_EQ(sales, (std::vector<std::string>{"000001 ", "000002 AB12345001"}));
-    std::vector<std::string> counters;
-    db->query(hdtest::sql("SELECT rphead2, nowcount2 FROM RECPSEQ ORDER BY tradeno"), {},
-              [&](const hd::db::RowReader& r) {
-                  counters.push_back(r.text(0) + " " + r.text(1));
-                  return true;
-              });
-    EXPECT_EQ(counters, (std::vector<std::string>{"AB 12345001", "CD 00000000"}));
+    EXPECT_EQ(hdtest::rows(*db, "SELECT tradeno, recpno FROM OUTP ORDER BY tradeno"),
+              (std::vector<std::string>{"000001 ", "000002 AB12345001"}));
+    EXPECT_EQ(hdtest::rows(*db, "SELECT rphead2, nowcount2 FROM RECPSEQ ORDER BY tradeno"),
+              (std::vector<std::string>{"AB 12345001", "CD 00000000"}));
     EXPECT_EQ(printer.files.size(), 1u);
 }
 
