@@ -316,6 +316,7 @@ TEST(Output4, TheLineGridShowsWholeLinesAndTheirTextsWhole) {
         ASSERT_EQ(w.size(), QSize(1024, 768));
         for (int i = 1; i <= 8; ++i) w.tile(i)->touchArea()->click();
         ASSERT_EQ(w.lineGrid()->model()->rowCount(), 8);
+        QApplication::processEvents();  // the grid fits itself to its new lines
         ui::GridView& g = *w.lineGrid()->grid();
         const int rows = ui::rowsShown(g), h = g.verticalHeader()->defaultSectionSize();
         EXPECT_GE(rows, 5);  // four and a half lines before

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <algorithm>
 
 #include "ui/grids/showgrid.h"
@@ -26,13 +27,24 @@ public:
         grid.installEventFilter(this);
         grid.viewport()->installEventFilter(this);
         CursorModel* m = grid.cursorModel();
-        // The texts on screen change with the rows and with the scroll.
-        connect(m, &QAbstractItemModel::modelReset, this, [this] { fit(); });
-        connect(m, &QAbstractItemModel::layoutChanged, this, [this] { fit(); });
-        connect(m, &QAbstractItemModel::rowsInserted, this, [this] { fit(); });
-        connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { fit(); });
-        connect(m, &QAbstractItemModel::dataChanged, this, [this] { fit(); });
-        connect(grid.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fit(); });
+        // The texts on screen change with the rows and with the scroll. A change is fitted once
+        // the event loop comes round, so that changes in a row make one fit, which reads the rows
+        // the paint reads next.
+        connect(m, &QAbstractItemModel::modelReset, this, [this] { fitSoon(); });
+        connect(m, &QAbstractItemModel::layoutChanged, this, [this] { fitSoon(); });
+        connect(m, &QAbstractItemModel::rowsInserted, this, [this] { fitSoon(); });
+        connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { fitSoon(); });
+        connect(m, &QAbstractItemModel::dataChanged, this, [this] { fitSoon(); });
+        connect(grid.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitSoon(); });
+    }
+
+    void fitSoon() {
+        if (pending_) return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            fit();
+        });
     }
 
     int leastRow = GridView::kRowHeight;
@@ -75,10 +87,12 @@ private:
         const int headMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
         const int cellMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid_) + 1;
         const QFontMetrics headFont = h->fontMetrics(), cellFont = grid_.fontMetrics();
-        // The rows on screen.
+        // The rows on screen, no more than the room holds at the least height: measuring reads
+        // only rows that painting reads too.
         const int first = grid_.rowAt(0);
         int last = grid_.rowAt(grid_.viewport()->height() - 1);
         if (first >= 0 && last < 0) last = m->rowCount() - 1;
+        last = std::min(last, first + grid_.viewport()->height() / std::max(1, leastRow));
         std::vector<int> width(static_cast<size_t>(n), 0), need(static_cast<size_t>(n), 0);
         int total = 0, slack = 0;
         for (int c = 0; c < n; ++c) {
@@ -124,7 +138,7 @@ private:
     }
 
     GridView& grid_;
-    bool fitting_ = false;
+    bool fitting_ = false, pending_ = false;
 };
 
 GridFit* fitOf(const GridView& grid) {

@@ -7,8 +7,8 @@
 //     width the window gives a column is its wish. Where the wishes do not fit the grid, columns
 //     wanting more than their texts need give way first, each by its share of what it can spare;
 //     only what the texts need together beyond the grid's width scrolls sideways.
-// The grid is fitted again on a resize, a scroll and any change of its rows; one not on screen is
-// fitted when it shows.
+// The grid is fitted again on a resize and, once the event loop comes round, after a scroll or a
+// change of its rows; one not on screen is fitted when it shows.
 namespace hd::ui {
 
 class GridView;
