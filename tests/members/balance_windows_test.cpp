@@ -235,6 +235,7 @@ TEST(BalanceWindows, TopUpSavesWithTheBonusAndHandsOnToThePrinting) {
     EXPECT_TRUE(w.preamt->isEnabled());
     EXPECT_TRUE(w.preamt->isReadOnly());
     hdtest::screenshot(w, "getpremoney.png");
+    for (const std::string& f : hdtest::fitFaults(w)) ADD_FAILURE() << f;
     w.okPic->click();
     EXPECT_TRUE(w.saved());
     EXPECT_EQ(printedNo, "P00001");
