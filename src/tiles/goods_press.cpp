@@ -9,6 +9,7 @@
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "platform/text/cp950.h"
 #include "tiles/promotions.h"
 #include "tiles/sale_lines.h"
@@ -107,16 +108,24 @@ int settingNumber(std::string_view suffix, int pos, int len) {
     return n;
 }
 
+int settingNumber(const settings::named::Number& n) {
+    return settingNumber(n.e.string, n.e.pos, n.e.len);
+}
+
 std::string componentWord() {
     return core::globals().english() ? "Attach" : "附";
 }
 
 CombinedCode cutCombined(std::string_view code) {
     CombinedCode c;
-    c.goodsCode = part(code, settingNumber("5", 207, 2), settingNumber("5", 209, 2));
-    c.price = Decimal::parse(part(code, settingNumber("5", 211, 2), settingNumber("5", 213, 2)))
+    namespace named = settings::named;
+    c.goodsCode =
+        part(code, settingNumber(named::combinedGoodsFrom), settingNumber(named::combinedGoodsLength));
+    c.price = Decimal::parse(part(code, settingNumber(named::combinedPriceFrom),
+                                  settingNumber(named::combinedPriceLength)))
                   .value_or(Decimal());
-    c.remark = part(code, settingNumber("5", 215, 2), settingNumber("5", 217, 2));
+    c.remark =
+        part(code, settingNumber(named::combinedRemarkFrom), settingNumber(named::combinedRemarkLength));
     return c;
 }
 
@@ -221,7 +230,7 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
     std::optional<cashier::Goods> goods;
     CombinedCode combined;
     bool fromCombined = false;
-    if (rules.combined && cashier::settingOn("5", 206)) {
+    if (rules.combined && settings::on(settings::named::combinedBarcodes)) {
         combined = cutCombined(text);
         if (!combined.goodsCode.empty()) goods = cashier::findGoodsByText(db, combined.goodsCode);
         fromCombined = goods.has_value();
@@ -236,7 +245,8 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
     std::string goodno = goods->goodno;
 
     // The pack choice: the goods or one of its packs.
-    if (rules.packs && (host.serverMode() ? cashier::settingOn("6", 348) : cashier::settingOn("7", 66))) {
+    if (rules.packs &&
+        (host.serverMode() ? settings::on(settings::named::serverTilePacks) : settings::localTilePacks())) {
         std::optional<std::string> chosen;
         if (!serverRead([&] { chosen = packChoice(host, goodno, false); }, std::string(kNoChannel) + "002"))
             return {};
@@ -358,8 +368,8 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
         }
     }
 
-    if (rules.components && appended && host.softwareVariant() == "001" && cashier::settingOn("7", 84) &&
-        row->integer("cobmk") == 1)
+    if (rules.components && appended && host.softwareVariant() == "001" &&
+        settings::on(settings::named::assembledGoods) && row->integer("cobmk") == 1)
         addComponentLines(host, goodno, Decimal(1));
 
     if (rules.promotions) {
@@ -400,9 +410,10 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
 
     // The tile's own outputs, decided before the desk's are held back.
     PressOutputs out{.display = rules.display};
-    if (rules.pole == TileRules::Pole::GoodsTile && cashier::setting("6", 208) == "0" &&
+    if (rules.pole == TileRules::Pole::GoodsTile && settings::goodsTileSecondScreen() == "0" &&
         d.devices.pole.connected)
-        out.pole = settingsLayout("6", 381, 380, 382);
+        out.pole = settingsLayout(settings::named::goodsTilePoleText, settings::named::goodsTilePoleKind,
+                                  settings::named::goodsTilePoleWidth);
     if (rules.pole == TileRules::Pole::PlainTile && cashier::settingOn("", 300))
         out.pole = typeLayout(cashier::setting("", 387), cashier::setting("0", 171) != "0");
 

@@ -4,6 +4,7 @@
 #include "cashier/reads.h"
 #include "cashier/sale_document.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "invoices/sale_data.h"
 #include "platform/device/pole_display.h"
 #include "platform/device/price_display.h"
@@ -25,9 +26,9 @@ std::string goodsName(db::Database& db, const std::string& goodno) {
 
 void showOnPole(RentHost& host, const cashier::Decimals& dec, const std::string& name, const Decimal& qty,
                 const Decimal& price) {
-    if (!cashier::settingOn("6", 80)) return;
+    if (!settings::on(settings::named::rentalTilePole)) return;
     const RentBoxes& b = host.boxes();
-    const std::string kind = cashier::setting("6", 83);
+    const std::string kind = settings::raw(settings::named::rentalTilePoleKind);
     if (kind == "2") {
         if (device::SerialPort* p = host.priceDisplay()) {
             if (cashier::setting("0", 171) == "0")
@@ -129,7 +130,7 @@ bool pressRentTile(RentHost& host, std::string_view code) {
     }
     host.linesChanged();
     showOnPole(host, dec, name, lineQty, linePrice);
-    if (cashier::settingOn("6", 264)) host.editCurrentLine();
+    if (settings::on(settings::named::rentalTileLineEdit)) host.editCurrentLine();
     return pressed != 0;
 }
 

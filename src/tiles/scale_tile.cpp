@@ -10,6 +10,7 @@
 #include "cashier/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "platform/device/price_display.h"
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"
@@ -226,7 +227,7 @@ bool pressTareTile(TareHost& host, std::string_view code) {
 
     // The eight-digit display: the unit price, the total or the weight shown, by 0/171.
     if (device::SerialPort* p = host.priceDisplay();
-        p && cashier::settingOn("5", 1) && cashier::settingOn("5", 60)) {
+        p && settings::invoiceWizard() && settings::on(settings::named::scaleTileInvoice)) {
         d.goLine(key);
         const std::string by = cashier::setting("0", 171);
         if (by == "0") {
