@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/handover.h"
+#include "core/named/advanced.h"
 #include "platform/text/cp950.h"
 #include "visits/visits.h"
 
@@ -13,8 +14,8 @@ BillingSettings BillingSettings::fromFlags(const core::Flags& f) {
     const std::string m = f.getNmark("3", 104, 1);
     s.method = m.empty() ? '0' : m[0];
     s.fixedPerHour = Decimal::parse(cp950::trim(f.getNmark("3", 105, 5))).value_or(Decimal());
-    s.chargeZeroUnit = f.getNmark("4", 399, 1) == "1";
-    s.timedPriceList = f.getNmark("5", 376, 1) == "1";
+    s.chargeZeroUnit = settings::overtimeZeroUnitByMinute(f);
+    s.timedPriceList = settings::timedPriceWizard(f);
     s.priceDecimals = std::clamp(core::settingInt(f.getmark(251, 1)), 0, 4);
     return s;
 }
