@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/handover.h"
+#include "core/named/advanced.h"
 #include "invoices/sale_data.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
@@ -27,8 +28,8 @@ OrderSettings OrderSettings::read() {
     OrderSettings o;
     o.remindLeft = m("0", 196) == "1" && m("0", 197) == "1";
     o.askQtyOnPicture = m("2", 392) == "1";
-    o.deliveryPrice = m("8", 398) == "!";
-    o.tasteSets = m("5", 373) == "1" && m("5", 376) == "0";
+    o.deliveryPrice = settings::on(settings::named::deliveryPrice);
+    o.tasteSets = settings::bookingWizard() && !settings::timedPriceWizard();
     o.scale = m("0", 172) == "1" && m("0", 173) == "0";
     o.scalePort = twoDigits(g, 174);
     o.scaleTries = std::max(1, twoDigits(g, 177));
