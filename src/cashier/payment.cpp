@@ -3,6 +3,7 @@
 #include "cashier/reads.h"
 #include "core/globals.h"
 #include "core/named/advanced.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashier {
@@ -64,7 +65,9 @@ PaymentSettings PaymentSettings::inForce() {
     }
     s.pointsTyped = settings::pointsDiscountTyped();
     s.pointsByWindow = settings::choice(settings::named::pointsRedeemed) == 1;
-    s.printInvoice = g.get2mark(266, 1) == "0" ? g.get2mark(265, 1) == "0" : true;
+    s.printInvoice = settings::on(settings::named::invoicePresetByKind, g.flags)
+                         ? settings::on(settings::named::printInvoicePreset, g.flags)
+                         : true;
     s.einvoices = settings::einvoiceWizard();
     s.keepPrepayOffInvoice =
         s.prepayOn && settings::prepayOffInvoice() && s.einvoices && settings::einvoiceFormat();

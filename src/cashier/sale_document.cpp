@@ -71,13 +71,7 @@ bool zeroRated(std::string_view kindText) {
 }
 
 Decimal defaultTaxRate() {
-    core::Globals& g = core::globals();
-    if (g.getNmark("3", 90, 1) != "!") return Decimal(5);
-    // VAL(): the number the text begins with, 0 when none.
-    std::string t(cp950::trim(g.get2mark(206, 4)));
-    size_t n = 0;
-    while (n < t.size() && ((t[n] >= '0' && t[n] <= '9') || t[n] == '.' || (n == 0 && t[n] == '-'))) ++n;
-    return Decimal::parse(t.substr(0, n)).value_or(Decimal());
+    return settings::cashierTaxRate();
 }
 
 // ---------------------------------------------------------------- amounts

@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "core/task.h"
 #include "platform/db/cursor.h"
@@ -252,8 +253,7 @@ DocContext readDocContext() {
     c.company = settings::uploadCompanyOwn() ? cp950::pad(settings::uploadCompany(), 10) : "00";
     c.dept = cp950::pad(settings::uploadDept(), 10);
     c.clerk = cp950::pad(settings::uploadClerk(), 10);
-    const std::string amo = g.getNmark("", 252, 1);
-    c.amountDecimals = amo.size() == 1 && amo[0] >= '0' && amo[0] <= '8' ? amo[0] - '0' : 0;
+    c.amountDecimals = settings::amountDecimals(g.flags);
     return c;
 }
 

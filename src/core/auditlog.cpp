@@ -1,18 +1,20 @@
 #include "core/auditlog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QSysInfo>
 #include <QTime>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/fatal.h"
 #include "core/free_tables.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {

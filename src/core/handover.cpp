@@ -416,8 +416,8 @@ MemberBlock memberBlock(const std::string& ctmno) {
 
 std::string scrLine2(const Decimal& qty, const Decimal& price, const std::optional<std::string>& weight) {
     const int ad = settings::amountDecimals();
-    return qty.toString(settings::quantityDecimals()) + (weight ? "(" + *weight + ")" : std::string()) + " X " +
-           price.toString(settings::priceDecimals()) + "=" + (qty * price).round(ad).toString(ad);
+    return qty.toString(settings::quantityDecimals()) + (weight ? "(" + *weight + ")" : std::string()) +
+           " X " + price.toString(settings::priceDecimals()) + "=" + (qty * price).round(ad).toString(ad);
 }
 
 // ---------------------------------------------------------------- the writes by event
@@ -511,7 +511,8 @@ bool syncLines(const LineSync& s) {
             "\"tamount\" = ?, \"cashpay\" = 0, \"retcash\" = 0, \"wqty1\" = 0, \"wqty2\" = 0, "
             "\"wqty3\" = 0, \"wunit\" = ''");
         db::SqlParams p{bindField(kRow, "scr_line1", line1), bindField(kRow, "scr_line2", line2),
-                        int64_t{s.itemcount}, bindField(kRow, "tamount", s.tamount.round(settings::amountDecimals()))};
+                        int64_t{s.itemcount},
+                        bindField(kRow, "tamount", s.tamount.round(settings::amountDecimals()))};
         if (s.member) {
             sql += ", ";
             sql += kMemberSet;

@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
+#include "core/named/basic.h"
 #include "inventory/masters.h"
 #include "inventory/pgoods.h"
 #include "inventory/pickers.h"
@@ -32,7 +33,7 @@ core::Globals& G() {
 
 // The unit-price mask: 14 places, of which the decimals of string 1 position 251 and the point.
 QValidator* priceMask(QObject* parent) {
-    const int d = std::clamp(G().getmark(251, 1).c_str()[0] - '0', 0, 4);
+    const int d = settings::priceDecimals();
     const QString re = d == 0 ? QString("\\s*-?\\d{0,14}\\s*")
                               : QString("\\s*-?\\d{0,%1}(\\.\\d{0,%2})?\\s*").arg(13 - d).arg(d);
     return new QRegularExpressionValidator(QRegularExpression(re), parent);
@@ -254,7 +255,7 @@ void Goods::applySettings() {
     // Hidden controls keep showing and holding the stored value in the row.
     pointsPanel->setVisible(settings::pointsWizard());
     timedPriceBtn->setVisible(settings::timedPriceWizard());
-    overtimePanel->setVisible(G().getNmark("3", 104, 1) == "2");
+    overtimePanel->setVisible(settings::choice(settings::named::overtimeMethod) == 2);
     const bool costs = costRight(session().db(), G()._xnowuser);
     cost->setVisible(costs);
     scost->setVisible(costs);

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/named/advanced.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "members/balance_data.h"
 #include "members/balances.h"
@@ -15,8 +16,7 @@ core::Globals& G() {
 }
 
 int quantityDecimals() {
-    const std::string d = G().getmark(250, 1);
-    return !d.empty() && d[0] >= '0' && d[0] <= '9' ? d[0] - '0' : 0;
+    return settings::quantityDecimals();
 }
 
 }  // namespace

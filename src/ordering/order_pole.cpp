@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/named/advanced.h"
+#include "core/named/basic.h"
 #include "invoices/sale_data.h"
 #include "platform/device/pole_display.h"
 #include "platform/device/text_forms.h"
@@ -43,7 +44,7 @@ OrderPoleFormat OrderPoleFormat::read() {
     f.width = w > 0 ? w : 30;
     const std::string layout = settings::raw(settings::named::orderPoleLayout);
     f.layout = layout.empty() ? '0' : layout[0];
-    f.total = g.getNmark("0", 171, 1) != "0";
+    f.total = settings::on(settings::named::poleShowsTotal, g.flags);
     return f;
 }
 

@@ -13,6 +13,7 @@
 #include "core/handover.h"
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
+#include "core/named/basic.h"
 #include "core/sitefiles.h"
 #include "platform/text/cp950.h"
 #include "staff/keypad.h"
@@ -305,7 +306,7 @@ void Getpass::exitClick() {
     if (g.data && settings::on(settings::named::uploadWizard) &&
         settings::on(settings::named::uploadAtExit) && hooks_.updsys)
         hooks_.updsys(1);
-    if (g.data && g.getNmark("2", 303, 1) == "1" &&
+    if (g.data && settings::on(named::askBackupOnExit, g.flags) &&
         core::msgbox("Y 離開系統是否進行備份(Y/N)?") == core::kYes) {
         // The backup says what happened. One that stopped or failed keeps the program running, so the
         // user can put it right and leave again.

@@ -29,10 +29,9 @@ std::string checkSetmark(const core::SettingsValues& v) {
 std::vector<SettingDef> page1() {
     const std::vector<const char*> off = {"不使用", "啟動密碼"};
     return {
-        {.page = 1, .caption = "[01]日期型態", .kind = K::Option, .string = "", .pos = 31, .len = 1,
-         .options = {"台灣年", "月日年", "年月日", "日月年"}, .row = 1, .span = 2},
-        {.page = 1, .caption = "[02]密碼檢查", .kind = K::Option, .string = "", .pos = 40, .len = 1, .options = off,
-         .row = 2},
+        forEntry(named::dateForm, {.page = 1, .caption = "[01]日期型態", .kind = K::Option,
+                                   .options = {"台灣年", "月日年", "年月日", "日月年"}, .row = 1, .span = 2}),
+        forEntry(named::rightsCheck, {.page = 1, .caption = "[02]密碼檢查", .kind = K::Option, .options = off, .row = 2}),
         {.page = 1, .caption = "[03]暫存目錄", .kind = K::Value, .bound = "_xtemppath", .row = 3, .span = 2},
         // The decimals: a spinner between a decrease and an increase picture that wrap at 0 and 4.
         {.page = 1, .caption = "－", .kind = K::Button, .name = "dec1_250", .row = 4, .width = 44},
@@ -50,8 +49,8 @@ std::vector<SettingDef> page1() {
          .span = 2},
         {.page = 1, .caption = "備份目錄", .kind = K::Value, .bound = "_xbkdir", .hint = "[例如 ZD_BACK ]", .row = 9,
          .span = 2},
-        {.page = 1, .caption = "結束系統時是否詢問備份", .kind = K::Option, .string = "2", .pos = 303, .len = 1,
-         .options = {"否", "是"}, .row = 10},
+        forEntry(named::askBackupOnExit, {.page = 1, .caption = "結束系統時是否詢問備份", .kind = K::Option,
+                                          .options = {"否", "是"}, .row = 10}),
         forEntry(named::screenSize, {.page = 1, .caption = "[09]系統操作解析度", .kind = K::Option,
          .options = {"自動判斷", "1366x768(圖片大小:331*793)", "1280x800(圖片大小:245*793)", "1024x768"}, .row = 11, .span = 2}),
         forEntry(named::screenPicture, {.page = 1, .caption = "圖片路徑", .kind = K::Text, .hint = "(圖片路徑長度50個字元)",

@@ -4,6 +4,7 @@
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
 #include "core/named/advanced.h"
+#include "core/named/basic.h"
 #include "invoices/sale_data.h"
 #include "platform/device/price_display.h"
 #include "platform/device/serial_port.h"
@@ -41,7 +42,7 @@ PoleLayout settingsLayout(const settings::named::Choice& textAt, const settings:
     int width = 0;
     for (char ch : cp950::trim(settings::raw(widthAt)))
         width = ch >= '0' && ch <= '9' ? width * 10 + ch - '0' : 0;
-    return {one(textAt), one(kindAt), width, cashier::setting("0", 171) != "0"};
+    return {one(textAt), one(kindAt), width, settings::on(settings::named::poleShowsTotal)};
 }
 
 std::string poleNumber(const Decimal& n, int width, int decimals) {

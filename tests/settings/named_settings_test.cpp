@@ -3,7 +3,9 @@
 // named settings against their entries.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "core/named/all.h"
 #include "settings/advmark.h"
@@ -38,13 +40,16 @@ core::Flags fromFile(char fill) {
 struct Case {
     const char* file;
     char fill;
-    bool (*switchOn)(const Entry&);
     int (*digit)(const Entry&);
     int (*number)(const Entry&);
     std::string (*text)(const Entry&);
     int choice;
 };
 
+// A switch is on for its own character; one with an off character for everything else.
+bool switchOn(const Entry& e, char fill) {
+    return e.off ? fill != e.off : fill == e.on;
+}
 int held(int n, const Entry& e) {
     return e.max > e.min ? std::clamp(n, e.min, e.max) : n;
 }
@@ -55,16 +60,12 @@ int nines(const Entry& e) {
 }
 
 const Case kCases[] = {
-    {"blanks", ' ',
-     [](const Entry& e) { return e.off != 0; },  // a blank is neither '1' nor the off character
-     [](const Entry& e) { return std::clamp(e.fallback, e.min, e.max); },
+    {"blanks", ' ', [](const Entry& e) { return held(e.fallback, e); },
      [](const Entry& e) { return e.fallback; }, [](const Entry&) { return std::string(); }, 0},
-    {"zeros", '0', [](const Entry& e) { return e.off != 0 ? e.off != '0' : e.on == '0'; },
-     [](const Entry& e) { return std::clamp(0, e.min, e.max); }, [](const Entry& e) { return held(0, e); },
+    {"zeros", '0', [](const Entry& e) { return held(0, e); }, [](const Entry& e) { return held(0, e); },
      // a stretch of '0's is the fill of a new site; a single '0' is a value
      [](const Entry& e) { return e.len >= 2 ? std::string() : std::string("0"); }, 0},
-    {"nines", '9', [](const Entry& e) { return e.off != 0 ? e.off != '9' : e.on == '9'; },
-     [](const Entry& e) { return std::clamp(9, e.min, e.max); },
+    {"nines", '9', [](const Entry& e) { return held(9, e); },
      [](const Entry& e) { return held(nines(e), e); },
      [](const Entry& e) { return std::string(size_t(e.len), '9'); }, 9},
 };
@@ -76,11 +77,21 @@ TEST(NamedSettings, EveryEntryReadsByTheRuleOfItsKind) {
             for (const Entry& e : table) {
                 SCOPED_TRACE(std::string(c.file) + ": " + e.name);
                 switch (e.kind) {
-                    case NK::Switch: EXPECT_EQ(on(named::Switch{e}, flags), c.switchOn(e)); break;
-                    case NK::Digit: EXPECT_EQ(digit(named::Digit{e}, flags), c.digit(e)); break;
-                    case NK::Number: EXPECT_EQ(number(named::Number{e}, flags), c.number(e)); break;
-                    case NK::Text: EXPECT_EQ(text(named::Text{e}, flags), c.text(e)); break;
-                    case NK::Choice: EXPECT_EQ(choice(named::Choice{e}, flags), c.choice); break;
+                    case NK::Switch:
+                        EXPECT_EQ(on(named::Switch{e}, flags), switchOn(e, c.fill));
+                        break;
+                    case NK::Digit:
+                        EXPECT_EQ(digit(named::Digit{e}, flags), c.digit(e));
+                        break;
+                    case NK::Number:
+                        EXPECT_EQ(number(named::Number{e}, flags), c.number(e));
+                        break;
+                    case NK::Text:
+                        EXPECT_EQ(text(named::Text{e}, flags), c.text(e));
+                        break;
+                    case NK::Choice:
+                        EXPECT_EQ(choice(named::Choice{e}, flags), c.choice);
+                        break;
                 }
             }
         }
@@ -140,14 +151,18 @@ TEST(NamedSettings, WindowControlsOverNamedSettingsAgreeWithTheirEntries) {
                     EXPECT_TRUE(d.kind == settings::Kind::Check ||
                                 (d.kind == settings::Kind::Option && d.options.size() == 2));
                     break;
-                case NK::Choice: EXPECT_EQ(d.kind, settings::Kind::Option); break;
+                case NK::Choice:
+                    EXPECT_EQ(d.kind, settings::Kind::Option);
+                    break;
                 case NK::Digit:
                 case NK::Number:
                     EXPECT_EQ(d.kind, settings::Kind::Spinner);
                     EXPECT_EQ(d.min, e.min);
                     EXPECT_EQ(d.max, e.max);
                     break;
-                case NK::Text: EXPECT_EQ(d.kind, settings::Kind::Text); break;
+                case NK::Text:
+                    EXPECT_EQ(d.kind, settings::Kind::Text);
+                    break;
             }
         }
     }
@@ -227,6 +242,69 @@ TEST(NamedSettings, SettingsOnceReadTwoWaysHaveOneRule) {
         EXPECT_EQ(text(t, f), "") << e.name;
         f.setNmark(e.string, e.pos, e.len, " A1 ");
         EXPECT_EQ(text(t, f), "A1") << e.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The readers of values that several places read, on hand-written stretches, where the readers
+// they replace disagreed: each row writes its places over the defaults and reads one value.
+struct Written {
+    const char* string;
+    int pos;
+    const char* value;
+};
+struct ReaderCase {
+    const char* what;
+    std::vector<Written> places;
+    std::function<std::string(const core::Flags&)> read;
+    const char* expected;
+};
+
+std::string yes(bool b) {
+    return b ? "yes" : "no";
+}
+
+TEST(NamedSettings, SharedReadersGiveOneAnswer) {
+    const auto roc = [](const core::Flags& f) { return yes(rocYears(f)); };
+    const auto port = [](const core::Flags& f) { return std::to_string(scalePort(f)); };
+    const auto tries = [](const core::Flags& f) { return std::to_string(scaleTries(f)); };
+    const auto font = [](const core::Flags& f) { return std::to_string(catalogueFontSize(f)); };
+    const auto rate = [](const core::Flags& f) { return cashierTaxRate(f).toString(); };
+    const auto rights = [](const core::Flags& f) { return yes(on(named::rightsCheck, f)); };
+    const ReaderCase cases[] = {
+        // The date form: a blank opens as the first choice, the year of the Republic.
+        {"date form blank", {{"", 31, " "}}, roc, "yes"},
+        {"date form 0", {{"", 31, "0"}}, roc, "yes"},
+        {"date form 2", {{"", 31, "2"}}, roc, "no"},
+        {"date form 7", {{"", 31, "7"}}, roc, "yes"},
+        // The scale's port and tries: the number the places begin with.
+        {"port 3", {{"0", 174, " 3"}}, port, "3"},
+        {"port 1x", {{"0", 174, "1x"}}, port, "1"},
+        {"port blank", {{"0", 174, "  "}}, port, "0"},
+        {"tries 0", {{"0", 177, "00"}}, tries, "1"},
+        {"tries 5", {{"0", 177, " 5"}}, tries, "5"},
+        // The catalogue keys' font size: 12 for 0 or none.
+        {"font 14", {{"3", 91, "14"}}, font, "14"},
+        {"font 1x", {{"3", 91, "1x"}}, font, "1"},
+        {"font blank", {{"3", 91, "  "}}, font, "12"},
+        // The cashier's tax rate: the custom rate only under its switch.
+        {"rate off", {{"3", 90, "0"}, {"2", 206, "10  "}}, rate, "5"},
+        {"rate 10", {{"3", 90, "!"}, {"2", 206, "10  "}}, rate, "10"},
+        {"rate +5", {{"3", 90, "!"}, {"2", 206, "+5  "}}, rate, "5"},
+        {"rate 5.5.", {{"3", 90, "!"}, {"2", 206, "5.5."}}, rate, "5.5"},
+        {"rate blank", {{"3", 90, "!"}, {"2", 206, "    "}}, rate, "0"},
+        // The rights check is on for '1' alone (a new site's blank string 1 leaves it off).
+        {"rights blank", {{"", 40, " "}}, rights, "no"},
+        {"rights 1", {{"", 40, "1"}}, rights, "yes"},
+    };
+    for (const ReaderCase& c : cases) {
+        core::Flags f;
+        for (const Written& w : c.places)
+            f.setNmark(w.string, w.pos, int(std::string_view(w.value).size()), w.value);
+        EXPECT_EQ(c.read(f), c.expected) << c.what;
     }
 }
 

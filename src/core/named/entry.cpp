@@ -16,6 +16,26 @@ int leadingNumber(std::string_view text) {
     return static_cast<int>(minus ? -n : n);
 }
 
+Decimal leadingDecimal(std::string_view text) {
+    const std::string t(cp950::ltrim(text));
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9') {
+            digits = true;
+        } else if (t[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return Decimal(0);
+    std::string n = t.substr(0, i);
+    if (n.back() == '.') n.pop_back();
+    return Decimal::parse(n).value_or(Decimal(0));
+}
+
 }  // namespace named
 
 const core::Flags& flagsInForce() {

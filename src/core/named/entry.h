@@ -19,7 +19,8 @@
 //   Switch  on when its place holds `on` ('1': a ticked check box, the second button of a pair);
 //           a blank, '0' or any other character is off. A switch with an `off` character is on
 //           unless its place holds that one (a blank is then on).
-//   Digit   the digit in its place, held to min..max; a blank or non-digit reads `fallback`.
+//   Digit   the digit in its place, held to min..max when max > min; a blank or non-digit reads
+//           `fallback`.
 //   Number  the whole number its places begin with (blanks before it and a sign allowed), held to
 //           min..max when max > min; a stretch without a number reads `fallback`.
 //   Text    the text by settingText's rule: without the blanks around it, empty while it holds only
@@ -34,6 +35,7 @@
 #include <string_view>
 
 #include "core/flags.h"
+#include "platform/text/decimal.h"
 #include "platform/text/setting_text.h"
 
 namespace hd::settings::named {
@@ -46,7 +48,7 @@ struct Entry {
     int pos = 0;              // first place (from 1)
     int len = 1;              // places
     Kind kind = Kind::Switch;
-    int min = 0, max = 9;  // Digit: the range; Number: the range when max > min; Choice: the last option
+    int min = 0, max = 0;  // Digit, Number: the range when max > min; Choice: the last option
     int fallback = 0;      // Digit, Number: what a blank or a non-digit reads
     char on = '1';         // Switch: the character that switches it on
     char off = 0;          // Switch: when set, on unless the place holds this character
@@ -77,6 +79,9 @@ consteval Typed<K> pick(const std::array<Entry, N>& table, std::string_view name
 
 // The whole number a text begins with (blanks before it and a sign allowed), 0 without one.
 int leadingNumber(std::string_view text);
+// The number a text begins with, with one decimal point (blanks before it and a sign allowed), 0
+// without one: "5.5%" is 5.5, "+5" is 5, "x5" is 0.
+Decimal leadingDecimal(std::string_view text);
 
 }  // namespace hd::settings::named
 
@@ -99,7 +104,7 @@ inline bool on(const named::Switch& s, const core::Flags& f = flagsInForce()) {
 inline int digit(const named::Digit& d, const core::Flags& f = flagsInForce()) {
     const std::string c = raw(d, f);
     const int n = !c.empty() && c[0] >= '0' && c[0] <= '9' ? c[0] - '0' : d.e.fallback;
-    return std::clamp(n, d.e.min, d.e.max);
+    return d.e.max > d.e.min ? std::clamp(n, d.e.min, d.e.max) : n;
 }
 
 inline int number(const named::Number& n, const core::Flags& f = flagsInForce()) {
