@@ -10,6 +10,7 @@
 #include "cashier/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/device/price_display.h"
 #include "platform/device/scale.h"
@@ -228,7 +229,7 @@ bool pressTareTile(TareHost& host, std::string_view code) {
 
     // The eight-digit display: the unit price, the total or the weight shown, by 0/171.
     if (device::SerialPort* p = host.priceDisplay();
-        p && cashier::settingOn("5", 1) && cashier::settingOn("5", 60)) {
+        p && settings::invoiceWizard() && settings::on(settings::named::scaleTileInvoice)) {
         d.goLine(key);
         const std::string by = settings::raw(settings::named::poleShows);
         if (by == "0") {
