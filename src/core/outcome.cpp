@@ -1,0 +1,21 @@
+#include "core/outcome.h"
+
+namespace hd::core {
+
+Outcome Outcome::fromText(const std::string& text, std::string field) {
+    if (text.empty()) return {};
+    switch (text[0]) {
+        case 'S': case 'W': case 'X': case 'Y': case 'Z': case 'R': case 'I': case 'D': case 'C':
+        case 's': case 'w': case 'x': case 'y': case 'z': case 'r': case 'i': case 'd': case 'c':
+            return {static_cast<Kind>(text[0] & ~0x20), text.substr(1), std::move(field)};
+        default:
+            return {};
+    }
+}
+
+std::string Outcome::boxText() const {
+    if (kind == Kind::None) return {};
+    return static_cast<char>(kind) + message;
+}
+
+}  // namespace hd::core
