@@ -71,8 +71,6 @@ STILL_TO_CONVERT = {
     'src/ordering/table_button.cpp',
     'src/ordering/tables.cpp',
     'src/ordering/taste.cpp',
-    'src/tickets/batch.cpp',
-    'src/tickets/loans.cpp',
     'src/tiles/bom_tile.cpp',
     'src/tiles/goods_press.cpp',
     'src/tiles/promotions.cpp',

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "core/msgbox.h"
 #include "invoices/scoped_lock.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
@@ -41,7 +40,7 @@ std::string addInPlace(std::string digits, long long k) {
     return digits;
 }
 
-const char* const kExists = "S此票券號碼已產生過";
+const char* const kExists = "此票券號碼已產生過";
 
 }  // namespace
 
@@ -138,15 +137,13 @@ std::string storedConflict(db::Database& d, const std::vector<std::string>& numb
     return found;
 }
 
-BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r) {
+BatchResult generateBatch(db::DataSession& s, const BatchRequest& r) {
     const std::string start(cp950::trim(r.start));
     const double asked = leadingNumber(r.count);
-    if (start.empty() || asked == 0) return BatchOutcome::Nothing;
+    if (start.empty() || asked == 0) return {BatchOutcome::Nothing, {}};
     // A validity beyond what a date can hold is refused before a serial number is taken.
-    if (const std::string no = daysRefusal(r.issued, r.days); !no.empty()) {
-        core::msgbox(no);
-        return BatchOutcome::Refused;
-    }
+    if (const std::string no = daysRefusal(r.issued, r.days); !no.empty())
+        return {BatchOutcome::Refused, core::Outcome::fromText(no)};
     const long long count = ticketCount(r.count);
     const bool serial = serialTicketNumbers();
     NumberRun run;
@@ -155,16 +152,13 @@ BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r) {
         if (run.refusal.empty())
             for (long long k = 0; k < count; ++k) {
                 std::string no = ticketNumber('1');  // taken under the counter's lock, never given back
-                if (no.empty()) return BatchOutcome::Refused;  // the counter is full and said so
+                if (no.empty()) return {BatchOutcome::Refused, {}};  // the counter is full and said so
                 run.numbers.push_back(std::move(no));
             }
     } else {
         run = typedRun(start, count);
     }
-    if (!run.refusal.empty()) {
-        core::msgbox(run.refusal);
-        return BatchOutcome::Refused;
-    }
+    if (!run.refusal.empty()) return {BatchOutcome::Refused, core::Outcome::fromText(run.refusal)};
 
     db::Database& d = s.db();
     const db::Catalogue& cat = d.catalogue();
@@ -213,15 +207,9 @@ BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r) {
     } catch (const std::exception& e) {
         error = e.what();
     }
-    if (!taken.empty()) {
-        core::msgbox(kExists);
-        return BatchOutcome::Refused;
-    }
-    if (!error.empty()) {
-        core::msgbox("S 票券資料無法存檔: " + error);
-        return BatchOutcome::Refused;
-    }
-    return BatchOutcome::Done;
+    if (!taken.empty()) return {BatchOutcome::Refused, core::Outcome::info(kExists)};
+    if (!error.empty()) return {BatchOutcome::Refused, core::Outcome::info("票券資料無法存檔: " + error)};
+    return {BatchOutcome::Done, {}};
 }
 
 }  // namespace hd::tickets

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/text/dates.h"
 
 namespace hd::db {
@@ -46,7 +47,7 @@ std::string startRefusal(const std::string& start, long long count);
 
 enum class BatchOutcome {
     Nothing,  // blank start or a count of 0: the window stays open without a word
-    Refused,  // a message was shown, nothing added; the window stays open
+    Refused,  // nothing added (why in `said`); the window stays open
     Done,     // the rows are stored (none for a negative count); the window closes
 };
 
@@ -58,9 +59,13 @@ std::string daysRefusal(const Date& issued, const std::string& days);
 // when there is none.
 std::string storedConflict(db::Database& d, const std::vector<std::string>& numbers);
 
+struct BatchResult {
+    BatchOutcome outcome = BatchOutcome::Nothing;
+    core::Outcome said;  // why a run is refused, for the window to show
+};
 // Runs OK of the batch window: builds the numbers (serial ones taken from the counter one by one
 // under its lock; they stay used when the run is refused), tests and stores the run.
-BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r);
+BatchResult generateBatch(db::DataSession& s, const BatchRequest& r);
 
 // The whole number of tickets a count asks for: a fraction goes to the next whole number above.
 long long ticketCount(const std::string& count);
