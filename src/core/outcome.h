@@ -31,18 +31,16 @@ struct Outcome {
         TextNote = 'C',          // the text window, returns at once
     };
     Kind kind = Kind::None;
-    std::string message;  // what the user reads (blanks around it are not shown)
+    std::string message;  // what the user reads, without the blanks around it (a box shows none)
     std::string field;    // what failed: the field or control to focus, "" for none
 
     static Outcome info(std::string message, std::string field = {}) {
-        return {Kind::Info, std::move(message), std::move(field)};
+        return of(Kind::Info, std::move(message), std::move(field));
     }
     static Outcome warning(std::string message, std::string field = {}) {
-        return {Kind::Warning, std::move(message), std::move(field)};
+        return of(Kind::Warning, std::move(message), std::move(field));
     }
-    static Outcome of(Kind kind, std::string message, std::string field = {}) {
-        return {kind, std::move(message), std::move(field)};
-    }
+    static Outcome of(Kind kind, std::string message, std::string field = {});
     // A text in msgbox's form, the kind letter first ("S 查無資料"); kind None when its first
     // letter is no kind. For texts kept in that form (site tables, the data layer's messages).
     static Outcome fromText(const std::string& text, std::string field = {});
@@ -52,6 +50,15 @@ struct Outcome {
     // The text as msgbox takes it: the kind letter, then the message ("" for None).
     std::string boxText() const;
     bool operator==(const Outcome&) const = default;
+};
+
+// A rule's yes or no with what it has to say about either (a refusal, or "saved").
+struct Reply {
+    bool ok = false;
+    Outcome said;
+    static Reply yes(Outcome said = {}) { return {true, std::move(said)}; }
+    static Reply no(Outcome said) { return {false, std::move(said)}; }
+    explicit operator bool() const { return ok; }
 };
 
 // How a rule says something on its way or asks a question: the window that runs the rule gives

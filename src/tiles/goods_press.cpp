@@ -8,7 +8,6 @@
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "platform/text/cp950.h"
 #include "tiles/promotions.h"
 #include "tiles/sale_lines.h"
@@ -78,11 +77,11 @@ std::optional<cashier::Record> goodsRow(db::Database& db, const std::string& goo
 
 // The low-stock warning of 9/397: what the stock would be after the sale of the line's quantity,
 // said when it falls below the safety stock. It only informs; the line stays.
-void warnLowStock(const cashier::Record& goods, const Decimal& qty, int qtyDecimals) {
+void warnLowStock(TileHost& host, const cashier::Record& goods, const Decimal& qty, int qtyDecimals) {
     const Decimal left = goods.num("quantity") - qty;
     if (left < goods.num("safeqty"))
-        core::msgbox("S注意!銷售後庫存量: " + left.round(qtyDecimals).toString(qtyDecimals) +
-                     " 將小於安全庫存");
+        host.tell(core::Outcome::info("注意!銷售後庫存量: " + left.round(qtyDecimals).toString(qtyDecimals) +
+                                      " 將小於安全庫存"));
 }
 
 // A price written into the press's line through the desk's own price edit, so the fields, the totals
@@ -238,7 +237,7 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
     // The pack choice: the goods or one of its packs.
     if (rules.packs && (host.serverMode() ? cashier::settingOn("6", 348) : cashier::settingOn("7", 66))) {
         std::optional<std::string> chosen;
-        if (!serverRead([&] { chosen = packChoice(host, goodno, false); }, std::string(kNoChannel) + "002"))
+        if (!serverRead(host, [&] { chosen = packChoice(host, goodno, false); }, std::string(kNoChannel) + "002"))
             return {};
         if (chosen && *chosen != goodno)
             if (auto r = goodsRow(db, *chosen)) {
@@ -252,7 +251,7 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
     const std::optional<Weighing> read = weighed ? weighed : weighGoods(host, *row, rules);
     if (read && read->quantity.sign() <= 0) {
         // Nothing read, or no more than the tare: nothing is added or raised.
-        core::msgbox(kNoWeight);
+        host.tell(core::Outcome::fromText(kNoWeight));
         finishPress(host, 0);
         return {};
     }
@@ -288,7 +287,7 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
         d.goLine(pk);
         const Decimal raised = d.items().num("tradeqty");
         if (raised != was) {
-            if (rules.lowStock && cashier::settingOn("9", 397)) warnLowStock(*row, raised, d.dec.qty);
+            if (rules.lowStock && cashier::settingOn("9", 397)) warnLowStock(host, *row, raised, d.dec.qty);
             followComponents(d, goodno, raised);
             if (rules.packs && host.serverMode()) {
                 d.goLine(pk);
@@ -319,7 +318,7 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
         // The remark cut from the code stays even when the code was no combined barcode.
         if (!combined.remark.empty()) d.items().replace("rem", combined.remark);
         if (rules.lowStock && cashier::settingOn("9", 397))
-            warnLowStock(*row, d.items().num("tradeqty"), d.dec.qty);
+            warnLowStock(host, *row, d.items().num("tradeqty"), d.dec.qty);
         if (rules.shares != TileRules::Shares::None)
             copyShares(host, pk, goodno, rules.shares == TileRules::Shares::ByMode);
         if (byWeight) {

@@ -5,7 +5,6 @@
 #include "cashier/cashier_rules.h"
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "platform/db/engine.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
@@ -39,7 +38,7 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
         const auto goods = shopGoods(shop, goodno);
         long long k = 0;
         if (!goods) {
-            core::msgbox(kNoGoods);
+            host.tell(core::Outcome::fromText(kNoGoods));
         } else {
             const visits::Instant now = d.clock()();
             const PriceChoice choice =
@@ -118,7 +117,7 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
         if (cashier::settingOn("4", 81)) host.editCurrentLine();
         return true;
     } catch (const db::DbError&) {
-        core::msgbox(failure);
+        host.tell(core::Outcome::fromText(failure));
         host.linesChanged();
         return false;
     }

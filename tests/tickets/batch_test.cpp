@@ -50,7 +50,7 @@ TEST(TicketBatch, TypedRuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         const NumberRun run = typedRun(c.start, c.count);
-        EXPECT_EQ(run.refusal, c.refusal);
+        EXPECT_EQ(run.refusal, core::Outcome::fromText(c.refusal));
         if (*c.refusal) {
             EXPECT_TRUE(run.numbers.empty());
             continue;
