@@ -16,7 +16,7 @@
 
 namespace hd::core {
 
-struct Outcome {
+struct [[nodiscard]] Outcome {
     // The kinds of message box, as core::msgbox reads them from a text's first letter.
     enum class Kind : char {
         None = 0,                // nothing to say: the rule went through
@@ -53,7 +53,7 @@ struct Outcome {
 };
 
 // A rule's yes or no with what it has to say about either (a refusal, or "saved").
-struct Reply {
+struct [[nodiscard]] Reply {
     bool ok = false;
     Outcome said;
     static Reply yes(Outcome said = {}) { return {true, std::move(said)}; }
