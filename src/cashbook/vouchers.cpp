@@ -1,13 +1,14 @@
 #include "cashbook/vouchers.h"
 
-#include <cctype>
 #include <vector>
 
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/lookup.h"
+#include "core/named/basic.h"
 #include "core/numbers.h"
 #include "core/tables.h"
+#include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashbook {
@@ -83,8 +84,7 @@ std::string voucherHead() {
 }
 
 int amountDecimals() {
-    const std::string d = G().getmark(252, 1);
-    return !d.empty() && std::isdigit(static_cast<unsigned char>(d[0])) ? d[0] - '0' : 0;
+    return settings::amountDecimals();
 }
 
 std::string amountText(const Decimal& amount, int decimals) {
@@ -239,7 +239,7 @@ void removeLine(db::Cursor& head, db::Cursor& lines) {
     if (lines.eof()) return;
     const int place = linePlace(lines);
     lines.deleteRow();
-    if (G().getmark(26, 1) == "0") numberLines(lines);
+    if (settings::on(settings::named::renumberLines)) numberLines(lines);
     sumTotals(head, lines);
     goPlace(lines, place - 1);
 }
@@ -382,17 +382,12 @@ std::string saveVoucher(db::DataSession& s, bool adding, const std::string& befo
     db::Cursor& lines = s.at(kLines);
     if (std::string r = prepareVoucherSave(head, lines, adding); !r.empty()) return r;
     db::Database& db = s.db();
-    if (!db.begin()) return "S存檔不成功!請重存!";
-    if (std::string r = voucherInSave(db, head, lines, adding, before); !r.empty()) {
-        db.rollback();
-        return r;
-    }
+    db::WriteTransaction tx(db);
+    if (!tx.begin()) return "S存檔不成功!請重存!";
+    if (std::string r = voucherInSave(db, head, lines, adding, before); !r.empty()) return r;
     const bool ok = head.commit(false, true).ok && lines.commit(true, true).ok;
-    if (!ok) {
-        db.rollback();
-        return "S存檔不成功!請重存!";
-    }
-    db.commit();
+    if (!ok) return "S存檔不成功!請重存!";
+    tx.commit();
     lines.requery();
     lines.goTop();
     return {};

@@ -3,9 +3,10 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
+#include "core/tables.h"
 #include "invoices/recpseq.h"
 #include "invoices/sale_data.h"
-#include "invoices/scoped_lock.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
 
@@ -108,21 +109,21 @@ std::string purchaseAllocation(db::Database& db, std::string_view machno, const 
         core::msgbox(overlap);
         return {};
     }
-    a.tradeno = core::getbotno("SEQNO", "recpseqno", core::globals().get2mark(204, 1), '1');
+    a.tradeno = core::getbotno("SEQNO", "recpseqno", settings::raw(settings::named::invoiceSettingHead), '1');
     if (a.tradeno.empty()) return {};
     {
         db::DataSession s(db);
-        ScopedLock lock(db);
+        core::HeldLock lock(db);
         if (!lock.begin()) return {};
         // Another station may have entered the same range since: one range, one allocation.
         if (const std::string overlap = overlapRefusal(db, a, ""); !overlap.empty()) {
-            lock.release();
+            lock.unlockdb();
             core::msgbox(overlap);
             return {};
         }
         appendAllocation(s, a);
         registerLetters(s, period, letters);
-        lock.release();
+        lock.unlockdb();
     }
     core::msgbox("S新增購買發票序號:" + a.tradeno);
     std::string err;

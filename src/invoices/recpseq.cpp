@@ -7,8 +7,9 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/settings_file.h"
-#include "invoices/scoped_lock.h"
+#include "core/tables.h"
 #include "platform/text/cp950.h"
 
 namespace hd::invoices {
@@ -280,7 +281,8 @@ std::optional<Allocation> readAllocation(db::Database& db, std::string_view trad
 
 std::string allocationInUse(db::Database& db, std::string_view machno) {
     const core::Globals& g = core::globals();
-    if (g.getNmark("3", 111, 1) != "1") return g.textmark("2", 210, 10);
+    if (!settings::on(settings::named::invoiceByStation, g.flags))
+        return settings::text(settings::named::invoiceAllocation, g.flags);
     const std::string station = trimmed(machno);
     std::string tno;
     if (station.empty()) return tno;
@@ -296,7 +298,7 @@ bool setAllocationInUse(db::Database& db, std::string_view machno, std::string_v
                         std::string* error) {
     core::Globals& g = core::globals();
     const std::string key = trimmed(tradeno);
-    if (g.getNmark("3", 111, 1) != "1") {
+    if (!settings::on(settings::named::invoiceByStation, g.flags)) {
         core::SettingsValues edited = g;
         edited.flags.setNmark("2", 210, 10, key);
         std::string err;
@@ -308,10 +310,10 @@ bool setAllocationInUse(db::Database& db, std::string_view machno, std::string_v
     }
     const std::string station = trimmed(machno);
     if (station.empty()) return true;
-    ScopedLock lock(db);
+    core::HeldLock lock(db);
     if (!lock.lockfdb()) return false;
     db.execute("UPDATE \"MACH\" SET \"tno\" = ? WHERE \"_del\" = 0 AND \"machno\" = ?", {key, station});
-    lock.release();
+    lock.unlockdb();
     return true;
 }
 
@@ -334,7 +336,7 @@ std::string getrecp(db::Database& db, char type, int track, std::string_view all
         return letters2(a->track(track).head) + eightDigits(c + 1);
     }
     // The take: the counter is read only once the lock is held and written before it is let go.
-    ScopedLock lock(db);
+    core::HeldLock lock(db);
     if (!lock.lockfdb()) return none;
     int64_t recno = 0;
     const auto a = readRow(db, allocation, &recno);
@@ -354,7 +356,7 @@ std::string getrecp(db::Database& db, char type, int track, std::string_view all
     db.execute(
         "UPDATE \"RECPSEQ\" SET \"nowcount3\" = ?, \"nowcount2\" = ?, \"clsmark\" = ? WHERE \"_recno\" = ?",
         {now3, now2, static_cast<int64_t>(clsmark), recno});
-    lock.release();
+    lock.unlockdb();
     return letters2(a->track(track).head) + eightDigits(next);
 }
 
@@ -527,7 +529,7 @@ bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::
     // printer, which did not print them.
     std::optional<long long> top;
     {
-        ScopedLock lock(db);
+        core::HeldLock lock(db);
         if (!lock.lockfdb()) return false;
         int64_t recno = 0;
         const auto now = readRow(db, allocation, &recno);
@@ -540,7 +542,7 @@ bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::
                            {typed, typed, recno});
             else
                 db.execute("UPDATE \"RECPSEQ\" SET \"nowcount2\" = ? WHERE \"_recno\" = ?", {typed, recno});
-            lock.release();
+            lock.unlockdb();
             return true;
         }
     }

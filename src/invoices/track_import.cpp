@@ -7,8 +7,9 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
+#include "core/tables.h"
 #include "invoices/recpseq.h"
-#include "invoices/scoped_lock.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
 #include "platform/text/import_file.h"
@@ -146,13 +147,14 @@ long long addAllocations(db::Database& db, std::vector<Allocation> kept,
                          std::vector<std::string>* addedKeys) {
     // Numbers first, each under the counter's lock: a range refused below keeps the number it took.
     for (Allocation& a : kept) {
-        a.tradeno = core::getbotno("SEQNO", "recpseqno", core::globals().get2mark(204, 1), '1');
+        a.tradeno =
+            core::getbotno("SEQNO", "recpseqno", settings::raw(settings::named::invoiceSettingHead), '1');
         if (a.tradeno.empty()) return -1;
     }
     long long added = 0;
     try {
         db::DataSession s(db);
-        ScopedLock lock(db);
+        core::HeldLock lock(db);
         if (!lock.begin()) {
             core::msgbox("S存檔不成功,請重存!");
             return -1;
@@ -180,7 +182,7 @@ long long addAllocations(db::Database& db, std::vector<Allocation> kept,
             stored.push_back(a);
             ++added;
         }
-        lock.release();
+        lock.unlockdb();
         if (addedKeys)
             for (const Allocation& a : stored)
                 if (!a.tradeno.empty() && std::any_of(kept.begin(), kept.end(), [&](const Allocation& k) {

@@ -6,7 +6,9 @@
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
+#include "platform/db/transaction.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/stdforms.h"
@@ -89,7 +91,7 @@ CmdMenu::CmdMenu(QWidget* parent, const QString& name) : QWidget(parent) {
     on("abortbtn", &CmdMenu::undoAction);
     on("prnbtn", &CmdMenu::printAction);
     on("showbtn", &CmdMenu::adjustAction);
-    if (core::globals().getmark(111, 1) == "1") {
+    if (settings::on(settings::named::adjustHidden)) {
         button("showbtn")->setEnabled(false);
         button("showbtn")->hide();
     }
@@ -278,14 +280,15 @@ void CmdMenu::deleteAction() {
     if (yes && !m->eof()) {
         db::Database& db = f->session().db();
         const bool one2many = potom && pviewdbf;
-        const bool marking = core::globals().getmark(76, 1) == "1" && pkillmark;
-        bool ok = db.begin();
+        const bool marking = settings::on(settings::named::markRemovedRows) && pkillmark;
+        db::WriteTransaction tx(db);
+        bool ok = tx.begin();
         std::string refused;
         if (ok && deleteRefusal) {
             // Under the write lock: nothing another station does meanwhile can make it wrong.
             refused = deleteRefusal();
             if (!refused.empty()) {
-                db.rollback();
+                tx.rollback();
                 ok = false;
             }
         }
@@ -306,8 +309,8 @@ void CmdMenu::deleteAction() {
                     }
                 }
             }
-            if (ok) db.commit();
-            else db.rollback();
+            if (ok) tx.commit();
+            else tx.rollback();
         }
         if (!refused.empty()) {
             core::msgbox(refused);
@@ -366,20 +369,21 @@ bool CmdMenu::saveAction() {
     f->session().select(ptablename.toStdString());
     db::Database& db = f->session().db();
     saveCode_ = QString(11, '1');
-    bool ok = db.begin();
+    db::WriteTransaction tx(db);
+    bool ok = tx.begin();
     if (!ok) saveCode_[0] = '0';
     bool taken = false;
     if (ok && f->pnewflag && keyTaken()) {
         // Another station saved the same new number since it was typed: nothing is written and
         // the entries stay for another number.
-        db.rollback();
+        tx.rollback();
         ok = false;
         taken = true;
         saveCode_[0] = '0';
     }
     bool refused = false;
     if (ok && inSave && !inSave()) {
-        db.rollback();
+        tx.rollback();
         ok = false;
         refused = true;
         saveCode_[0] = '0';
@@ -400,8 +404,8 @@ bool CmdMenu::saveAction() {
                 }
             }
         }
-        if (ok) db.commit();
-        else db.rollback();  // the cursors take back what they had written: the entries stay
+        if (ok) tx.commit();
+        else tx.rollback();  // the cursors take back what they had written: the entries stay
     }
     if (!ok) {
         // The typed entries stay in their buffers and the window stays in its mode, so the user
@@ -429,7 +433,7 @@ bool CmdMenu::saveAction() {
         navigatorEnabled(true);
         onoffpor({"ALL"});
     };
-    if (core::globals().getmark(113, 1) == "1") {
+    if (settings::on(settings::named::noQuestionAfterSave)) {
         toBrowse();
     } else if (core::msgbox(en ? "YSave success! To continue" : "Y存檔完畢!是否繼續") == core::kYes) {
         if (wasAdding) newAction();

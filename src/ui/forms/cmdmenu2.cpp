@@ -5,6 +5,8 @@
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
+#include "platform/db/transaction.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/adjust.h"
@@ -46,7 +48,7 @@ CmdMenu2::CmdMenu2(QWidget* parent, const QString& name) : QWidget(parent) {
     connect(button("editbtn"), &QPushButton::clicked, this, &CmdMenu2::editClick);
     connect(button("seabtn"), &QPushButton::clicked, this, &CmdMenu2::seaClick);
     connect(button("showbtn"), &QPushButton::clicked, this, &CmdMenu2::showClick);
-    if (core::globals().getmark(111, 1) == "1") {
+    if (settings::on(settings::named::adjustHidden)) {
         button("showbtn")->setEnabled(false);
         button("showbtn")->hide();
     }
@@ -133,13 +135,14 @@ bool CmdMenu2::saveClick() {
     lastDeleted_ = static_cast<int>(drop.size());
 
     db::Database& db = s.db();
-    bool ok = db.begin();
+    db::WriteTransaction tx(db);
+    bool ok = tx.begin();
     if (ok) {
         ok = c->commit(true, true).ok;
         if (ok)
-            db.commit();
+            tx.commit();
         else
-            db.rollback();  // the buffer keeps every line as typed
+            tx.rollback();  // the buffer keeps every line as typed
     }
     if (!ok) {
         core::msgbox(en ? "WSave unsuccessful,please check and re-save!" : "W存檔不成功!請重存!");
