@@ -321,7 +321,7 @@ void BM_TicketBatch(benchmark::State& state) {
         const std::string tail = fmt("%02lld", n % 100) + "000000";
         tickets::BatchRequest q{*Date::fromYmd(2024, 1, 1), "30", "L" + tail, "10000", ""};
         tickets::BatchOutcome got{};
-        timed(layer, [&] { got = tickets::generateBatch(s, q); });
+        timed(layer, [&] { got = tickets::generateBatch(s, q).outcome; });
         if (got != tickets::BatchOutcome::Done) throw std::runtime_error("the batch was refused");
         timed(raw, [&] {
             r.exec("BEGIN IMMEDIATE");

@@ -6,7 +6,6 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/lookup.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
@@ -149,7 +148,6 @@ std::string everyGoods(db::DataSession& s) {
                    "goodno");
     if (s.at(alias).recCount() == 0) {
         s.close(alias);
-        core::msgbox("S 查無資料");
         return {};
     }
     return alias;

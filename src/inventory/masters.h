@@ -40,8 +40,9 @@ struct GoodsCriteria {
 };
 // GOODS rows (stopped items too) meeting every given criterion, in goods-number order.
 std::string selectGoods(db::DataSession& s, const GoodsCriteria& c);
-// Every goods number once, stopped items too, in number order (the catalogue cell's search list); "" after
-// "S 查無資料" when GOODS holds none.
+// Every goods number once, stopped items too, in number order (the catalogue cell's search list); ""
+// when GOODS holds none (the window says kNoGoodsFound).
+inline constexpr const char* kNoGoodsFound = "S 查無資料";
 std::string everyGoods(db::DataSession& s);
 // Every distinct non-blank kind of GOODS, in code page 950 order, one field `kindno`; "" after
 // "S 查無資料" when GOODS holds no row.

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/msgbox.h"
 #include "inventory/masters.h"
 #include "inventory/pickers.h"
 #include "inventory/search_dialogs.h"
@@ -74,7 +75,9 @@ void Posgset::searchAction() {
 
 void Posgset::cellSearch(int n) {
     const std::string list = everyGoods(session());
-    if (!list.empty()) {
+    if (list.empty()) {
+        core::msgbox(kNoGoodsFound);
+    } else {
         const QString picked = goodsList ? goodsList() : QString();
         session().close(list);
         ui::FGetKey* k = cells[static_cast<size_t>(n - 1)];

@@ -26,6 +26,7 @@
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
@@ -799,7 +800,9 @@ void Srest2::dateClick(bool end) {
 void Srest2::ok() {
     entry.ctmno = ctmno->text().toStdString();
     entry.rem = summary->text().toStdString();
-    if (saveQuickLeave(session(), "srest", entry)) done(QDialog::Accepted);
+    const core::Reply saved = saveQuickLeave(session(), "srest", entry);
+    ui::showOutcome(saved.said);
+    if (saved) done(QDialog::Accepted);
     redraw();
 }
 

@@ -1,7 +1,6 @@
 #include "members/leave.h"
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/tables.h"
 #include "members/balance_data.h"
@@ -67,31 +66,26 @@ void moveForLeaveDelete(db::Database& db, long long recno) {
              });
 }
 
-bool saveQuickLeave(db::DataSession& s, const std::string& alias, QuickLeave& q) {
+core::Reply saveQuickLeave(db::DataSession& s, const std::string& alias, QuickLeave& q) {
     if (bal::trimmed(q.srno).empty() && !leaveSerial()) {
-        core::msgbox("S請假單號未輸入,請檢查");
-        return false;
+        return core::Reply::no(core::Outcome::info("請假單號未輸入,請檢查"));
     }
     if (bal::trimmed(q.srno).empty()) {
-        core::msgbox("S請假單號未輸入,請檢查");
-        return false;
+        return core::Reply::no(core::Outcome::info("請假單號未輸入,請檢查"));
     }
     if (q.days.isZero()) {
-        core::msgbox("S天數為不可為0");
-        return false;
+        return core::Reply::no(core::Outcome::info("天數為不可為0"));
     }
     db::Database& db = s.db();
     db::Cursor& c = s.at(alias);
     core::HeldLock lock(db);
     if (!lock.lockfdb()) {
-        core::msgbox("S請假處理失敗，請重新動作");
-        return false;
+        return core::Reply::no(core::Outcome::info("請假處理失敗，請重新動作"));
     }
     std::string no = bal::trimmed(q.srno);
     if (leaveSerial()) no = takeLeaveNumber(db);
     if (no.empty()) {
-        core::msgbox("S請假處理失敗，請重新動作");
-        return false;
+        return core::Reply::no(core::Outcome::info("請假處理失敗，請重新動作"));
     }
     // The caller's table is unbuffered: the row waits in a buffer for the one transaction.
     const db::Buffering was = c.buffering();
@@ -115,13 +109,11 @@ bool saveQuickLeave(db::DataSession& s, const std::string& alias, QuickLeave& q)
     const auto r = s.saveTogether({&c}, true, {}, [&] { pushEndDate(db, q.ctmno, q.days); });
     if (!r.front().ok) {
         c.revert(true);
-        core::msgbox("S請假處理失敗，請重新動作");
-        return false;
+        return core::Reply::no(core::Outcome::info("請假處理失敗，請重新動作"));
     }
     lock.unlockdb();
     q.srno = no;
-    core::msgbox("S請假處理成功");
-    return true;
+    return core::Reply::yes(core::Outcome::info("請假處理成功"));
 }
 
 long long selectLeaves(db::DataSession& s, std::string_view ctmno, std::string_view tel,

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
@@ -33,14 +34,14 @@ void moveForLeaveSave(db::Database& db, long long recno, std::string_view member
 void moveForLeaveDelete(db::Database& db, long long recno);
 
 // The quick leave entry's save: the number (serial: taken now, replacing the preview), one new
-// SREST row and the push, in one transaction. The refusals and the outcome are said; true when it
-// saved. `srno` is the number shown (the preview or "") and becomes the saved one.
+// SREST row and the push, in one transaction. The refusals and the outcome come back for the window
+// to show; yes when it saved. `srno` is the number shown (the preview or "") and becomes the saved one.
 struct QuickLeave {
     std::string srno, ctmno, rem;
     Date bdate, edate;
     Decimal days;
 };
-bool saveQuickLeave(db::DataSession& s, const std::string& alias, QuickLeave& q);
+core::Reply saveQuickLeave(db::DataSession& s, const std::string& alias, QuickLeave& q);
 
 // srestsfmt's hits (no leave number typed): SREST with the member's ctmname, the member number
 // beginning with `ctmno`, tel1 containing `tel`, ctmname containing `name`, bdate equal to `bdate`

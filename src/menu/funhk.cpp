@@ -27,6 +27,7 @@
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::menu {
@@ -551,7 +552,7 @@ void Funhk::tileClick(const QString& name) {
 }
 
 void Funhk::counterClick() {
-    startSecondScreenFor(*this);  // only while the second screen is in use
+    startSecondScreenFor(*this, &ui::showOutcome);  // only while the second screen is in use
     ui::openWindow("output4", this, {width_, height_}, "前台收銀");
     // The card kiosk's exit: every window down to the login closes in turn.
     if (core::globals().lcQuitmk == "1") logout();

@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "settings/setting_place.h"
 #include "ui/forms/main_frame.h"
@@ -68,7 +67,7 @@ std::string displayOnScreenNotice(const QRect& screen) {
            "讓它落在客戶的螢幕上。";
 }
 
-core::DisplayStart startSecondScreenFor(QWidget& cashier) {
+core::DisplayStart startSecondScreenFor(QWidget& cashier, const core::Tell& tell) {
     const core::DisplayStart r = startSecondScreen();
     if (r != core::DisplayStart::Started && r != core::DisplayStart::Running) return r;
     // The display never takes the focus itself; where a window manager gives it all the same, the
@@ -80,7 +79,7 @@ core::DisplayStart startSecondScreenFor(QWidget& cashier) {
     if (!screen) return r;
     if (const std::string notice = displayOnScreenNotice(screen->geometry()); !notice.empty()) {
         said = true;
-        core::msgbox(notice);
+        tell(core::Outcome::fromText(notice));
     }
     return r;
 }

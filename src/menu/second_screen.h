@@ -12,14 +12,15 @@
 #include <filesystem>
 
 #include "core/handover.h"
+#include "core/outcome.h"
 
 namespace hd::menu {
 
 core::DisplayStart startSecondScreen();
 // The counter tile's start as the cashier sees it: the display started or found running, the
 // cashier's window keeps the focus, and once a run, when the display's window lies on the screen of
-// `cashier`, the cashier is told that it needs a second screen or its place set.
-core::DisplayStart startSecondScreenFor(QWidget& cashier);
+// `cashier`, the cashier is told through `tell` that it needs a second screen or its place set.
+core::DisplayStart startSecondScreenFor(QWidget& cashier, const core::Tell& tell);
 // The message of a display on the cashier's screen, naming the settings page; empty when the
 // display's window lies on no part of `screen`.
 std::string displayOnScreenNotice(const QRect& screen);

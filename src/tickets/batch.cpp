@@ -7,7 +7,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
@@ -41,7 +40,7 @@ std::string addInPlace(std::string digits, long long k) {
     return digits;
 }
 
-const char* const kExists = "S此票券號碼已產生過";
+const char* const kExists = "此票券號碼已產生過";
 
 }  // namespace
 
@@ -72,9 +71,10 @@ int countDigits(long long count) {
     return static_cast<int>(std::to_string(count < 0 ? -count : count).size());
 }
 
-std::string startRefusal(const std::string& start, long long count) {
+core::Outcome startRefusal(const std::string& start, long long count) {
     const std::string s(cp950::trim(start));
-    if (static_cast<long long>(s.size()) <= countDigits(count) + 1) return "S 起始號碼輸入有誤請檢查";
+    if (static_cast<long long>(s.size()) <= countDigits(count) + 1)
+        return core::Outcome::info("起始號碼輸入有誤請檢查");
     return {};
 }
 
@@ -82,11 +82,11 @@ NumberRun typedRun(const std::string& start, long long count) {
     NumberRun run;
     const std::string s(cp950::trim(start));
     run.refusal = startRefusal(s, count);
-    if (!run.refusal.empty()) return run;
+    if (run.refusal) return run;
     const size_t tail = static_cast<size_t>(countDigits(count)) + 1;
     const std::string head = s.substr(0, s.size() - tail), digits = s.substr(s.size() - tail);
     if (!allDigits(digits)) {
-        run.refusal = "S 尾碼" + std::to_string(tail) + "碼不為數字,請檢查";
+        run.refusal = core::Outcome::info("尾碼" + std::to_string(tail) + "碼不為數字,請檢查");
         return run;
     }
     // A start of digits only counts over its whole length; any other keeps its head and counts the tail.
@@ -96,14 +96,16 @@ NumberRun typedRun(const std::string& start, long long count) {
     return run;
 }
 
-std::string daysRefusal(const Date& issued, const std::string& days) {
+core::Outcome daysRefusal(const Date& issued, const std::string& days) {
     if (issued.isEmpty()) return {};
     static const Date first = *Date::fromYmd(1, 1, 1), last = *Date::fromYmd(9999, 12, 31);
     const double d = leadingNumber(days);
     if (d > issued.daysTo(last))
-        return "S 有效天數超出日期範圍,最多" + std::to_string(issued.daysTo(last)) + "天,請檢查";
+        return core::Outcome::info("有效天數超出日期範圍,最多" + std::to_string(issued.daysTo(last)) +
+                                   "天,請檢查");
     if (d < issued.daysTo(first))
-        return "S 有效天數超出日期範圍,最少" + std::to_string(issued.daysTo(first)) + "天,請檢查";
+        return core::Outcome::info("有效天數超出日期範圍,最少" + std::to_string(issued.daysTo(first)) +
+                                   "天,請檢查");
     return {};
 }
 
@@ -138,33 +140,27 @@ std::string storedConflict(db::Database& d, const std::vector<std::string>& numb
     return found;
 }
 
-BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r) {
+BatchResult generateBatch(db::DataSession& s, const BatchRequest& r) {
     const std::string start(cp950::trim(r.start));
     const double asked = leadingNumber(r.count);
-    if (start.empty() || asked == 0) return BatchOutcome::Nothing;
+    if (start.empty() || asked == 0) return {BatchOutcome::Nothing, {}};
     // A validity beyond what a date can hold is refused before a serial number is taken.
-    if (const std::string no = daysRefusal(r.issued, r.days); !no.empty()) {
-        core::msgbox(no);
-        return BatchOutcome::Refused;
-    }
+    if (core::Outcome no = daysRefusal(r.issued, r.days)) return {BatchOutcome::Refused, std::move(no)};
     const long long count = ticketCount(r.count);
     const bool serial = serialTicketNumbers();
     NumberRun run;
     if (serial) {
         run.refusal = startRefusal(start, count);
-        if (run.refusal.empty())
+        if (!run.refusal)
             for (long long k = 0; k < count; ++k) {
                 std::string no = ticketNumber('1');  // taken under the counter's lock, never given back
-                if (no.empty()) return BatchOutcome::Refused;  // the counter is full and said so
+                if (no.empty()) return {BatchOutcome::Refused, {}};  // the counter is full and said so
                 run.numbers.push_back(std::move(no));
             }
     } else {
         run = typedRun(start, count);
     }
-    if (!run.refusal.empty()) {
-        core::msgbox(run.refusal);
-        return BatchOutcome::Refused;
-    }
+    if (run.refusal) return {BatchOutcome::Refused, run.refusal};
 
     db::Database& d = s.db();
     const db::Catalogue& cat = d.catalogue();
@@ -213,15 +209,9 @@ BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r) {
     } catch (const std::exception& e) {
         error = e.what();
     }
-    if (!taken.empty()) {
-        core::msgbox(kExists);
-        return BatchOutcome::Refused;
-    }
-    if (!error.empty()) {
-        core::msgbox("S 票券資料無法存檔: " + error);
-        return BatchOutcome::Refused;
-    }
-    return BatchOutcome::Done;
+    if (!taken.empty()) return {BatchOutcome::Refused, core::Outcome::info(kExists)};
+    if (!error.empty()) return {BatchOutcome::Refused, core::Outcome::info("票券資料無法存檔: " + error)};
+    return {BatchOutcome::Done, {}};
 }
 
 }  // namespace hd::tickets

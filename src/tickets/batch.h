@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/text/dates.h"
 
 namespace hd::db {
@@ -37,30 +38,34 @@ struct BatchRequest {
 // only counts up over its whole length. Exact for starts up to the field's 20 characters.
 struct NumberRun {
     std::vector<std::string> numbers;
-    std::string refusal;  // "" when the run stands
+    core::Outcome refusal;  // none when the run stands
 };
 int countDigits(long long count);
 NumberRun typedRun(const std::string& start, long long count);
-// The length test both modes share ("" when the start is long enough for the count).
-std::string startRefusal(const std::string& start, long long count);
+// The length test both modes share (none when the start is long enough for the count).
+core::Outcome startRefusal(const std::string& start, long long count);
 
 enum class BatchOutcome {
     Nothing,  // blank start or a count of 0: the window stays open without a word
-    Refused,  // a message was shown, nothing added; the window stays open
+    Refused,  // nothing added (why in `said`); the window stays open
     Done,     // the rows are stored (none for a negative count); the window closes
 };
 
 // The refusal of a validity ("有效天數") that takes the issue date past what a date can hold
-// (9999-12-31, or before 0001-01-01), naming the most days the box may take; "" when it fits.
-std::string daysRefusal(const Date& issued, const std::string& days);
+// (9999-12-31, or before 0001-01-01), naming the most days the box may take; none when it fits.
+core::Outcome daysRefusal(const Date& issued, const std::string& days);
 
 // The first live stored ticket number that equals a number of `numbers` or begins with one, ""
 // when there is none.
 std::string storedConflict(db::Database& d, const std::vector<std::string>& numbers);
 
+struct BatchResult {
+    BatchOutcome outcome = BatchOutcome::Nothing;
+    core::Outcome said;  // why a run is refused, for the window to show
+};
 // Runs OK of the batch window: builds the numbers (serial ones taken from the counter one by one
 // under its lock; they stay used when the run is refused), tests and stores the run.
-BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r);
+BatchResult generateBatch(db::DataSession& s, const BatchRequest& r);
 
 // The whole number of tickets a count asks for: a fraction goes to the next whole number above.
 long long ticketCount(const std::string& count);

@@ -4,7 +4,6 @@
 
 #include "core/counters.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/tables.h"
 #include "platform/db/session.h"
@@ -79,10 +78,10 @@ bool storedFree(db::Database& db, const std::string& goodno) {
     return !lent;
 }
 
-// A write that failed: said, and the tile shown the item as it is stored now.
+// A write that failed: why, and the tile shown the item as it is stored now.
 LoanResult failedSave(db::DataSession& s, const std::string& goodno, std::string tradeno) {
-    core::msgbox("S存檔不成功,請重存!");
-    return {LoanOutcome::Failed, storedFree(s.db(), goodno), std::move(tradeno)};
+    return {LoanOutcome::Failed, storedFree(s.db(), goodno), std::move(tradeno),
+            core::Outcome::info("存檔不成功,請重存!")};
 }
 
 }  // namespace
@@ -109,7 +108,7 @@ LoanResult lend(db::DataSession& s, const LendRequest& r) {
     LoanResult out;
     out.free = true;
     if (blank(r.ctmno)) {
-        core::msgbox("S 會員代號未輸入,請檢查");
+        out.said = core::Outcome::info("會員代號未輸入,請檢查");
         return out;
     }
     std::string no;
@@ -120,11 +119,11 @@ LoanResult lend(db::DataSession& s, const LendRequest& r) {
         // A blank number would leave the item looking free while its loan row exists.
         no = bare(r.tradeno);
         if (blank(no)) {
-            core::msgbox("S 借貨單號未輸入,請檢查");
+            out.said = core::Outcome::info("借貨單號未輸入,請檢查");
             return out;
         }
         if (loanNumberExists(s.db(), no)) {
-            core::msgbox("W此編號已存在檔內");
+            out.said = core::Outcome::warning("此編號已存在檔內");
             return out;
         }
     }
@@ -133,7 +132,7 @@ LoanResult lend(db::DataSession& s, const LendRequest& r) {
     if (c.findItem(r.goodno)) {
         db::Cursor& g = c.goods();
         if (!blank(g.str("btradeno"))) {
-            core::msgbox("S 此品項已被其他櫃台借出,請重新整理畫面");
+            out.said = core::Outcome::info("此品項已被其他櫃台借出,請重新整理畫面");
             out.outcome = LoanOutcome::Failed;
             out.free = false;
             return out;
@@ -168,7 +167,7 @@ LoanResult lend(db::DataSession& s, const LendRequest& r) {
     });
     if (!ok) {
         if (doubled) {
-            core::msgbox("W此編號已存在檔內");
+            out.said = core::Outcome::warning("此編號已存在檔內");
             return out;  // the dialog stays; the next OK takes another number
         }
         return failedSave(s, r.goodno, no);
@@ -184,14 +183,14 @@ LoanResult giveBack(db::DataSession& s, const ReturnRequest& r) {
     out.tradeno = bare(r.tradeno);
     if (r.rretdate.isEmpty()) {
         // A blank date would free the item while its loan row stays open.
-        core::msgbox("S 歸還日期未輸入,請檢查");
+        out.said = core::Outcome::info("歸還日期未輸入,請檢查");
         return out;
     }
     SaveCursors c(s);
     if (c.findItem(r.goodno)) {
         db::Cursor& g = c.goods();
         if (cp950::trim(g.str("btradeno")) != cp950::trim(r.tradeno)) {
-            core::msgbox("S 此品項已在其他櫃台歸還或重新借出,請重新整理畫面");
+            out.said = core::Outcome::info("此品項已在其他櫃台歸還或重新借出,請重新整理畫面");
             out.outcome = LoanOutcome::Failed;
             out.free = blank(g.str("btradeno"));
             return out;

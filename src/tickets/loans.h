@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/text/dates.h"
 
 namespace hd::db {
@@ -28,15 +29,16 @@ std::string loanNumber(char type);
 bool loanNumberExists(db::Database& db, const std::string& tradeno);
 
 enum class LoanOutcome {
-    Stay,   // refused before anything was written (said why); the dialog stays open
+    Stay,   // refused before anything was written (why in `said`); the dialog stays open
     Saved,  // both tables written
-    Failed  // nothing written (said why); the dialog closes
+    Failed  // nothing written (why in `said`); the dialog closes
 };
 
 struct LoanResult {
     LoanOutcome outcome = LoanOutcome::Stay;
     bool free = true;     // the item's free flag afterwards (the tile's lChkmark)
     std::string tradeno;  // the loan number used
+    core::Outcome said;   // why it stays or failed, for the dialog to show
 };
 
 struct LendRequest {

@@ -22,6 +22,7 @@
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tickets {
@@ -268,6 +269,7 @@ void Borrowadd::okClick() {
     const LendRequest r{f.str("goodno"),     f.str("ctmno"),     f.str("tradeno"),
                         f.date("tradedate"), f.date("pretdate"), f.str("rem1")};
     const LoanResult res = lend(session(), r);
+    ui::showOutcome(res.said);
     if (session().used(f.alias()) && !res.tradeno.empty()) {
         // The number taken shows in its box, as the counter gave it.
         form().replace("tradeno", db::Value(res.tradeno));
@@ -312,7 +314,10 @@ Retboradd::Retboradd(db::DataSession& s, const QString& goodno, const QString& c
 void Retboradd::okClick() {
     commitPendingInput();
     db::Cursor& f = form();
-    finish(giveBack(session(), {f.str("goodno"), f.str("tradeno"), f.date("rretdate"), f.str("rem1")}));
+    const LoanResult res =
+        giveBack(session(), {f.str("goodno"), f.str("tradeno"), f.date("rretdate"), f.str("rem1")});
+    ui::showOutcome(res.said);
+    finish(res);
 }
 
 // ---------------------------------------------------------------- the counter

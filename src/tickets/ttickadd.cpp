@@ -18,6 +18,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::tickets {
 
@@ -112,7 +113,9 @@ BatchRequest Ttickadd::request() {
 
 void Ttickadd::okClick() {
     const BatchRequest r = request();
-    if (generateBatch(session(), r) == BatchOutcome::Done) StdForms::done(QDialog::Accepted);
+    const BatchResult run = generateBatch(session(), r);
+    ui::showOutcome(run.said);
+    if (run.outcome == BatchOutcome::Done) StdForms::done(QDialog::Accepted);
     if (session().used(row_->alias())) session().select(row_->alias());
 }
 

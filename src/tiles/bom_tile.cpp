@@ -5,7 +5,6 @@
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
 #include "cashier/sale_document.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
@@ -206,7 +205,7 @@ bool pressProcessTile(ProcessHost& host, std::string_view code) {
     for (const ProcessItem* it : chosen) {
         const std::optional<cashier::LineKey> key = cashier::appendLine(d.outp(), lines);
         if (!key) {
-            core::msgbox(cashier::kLineKeysFull);
+            host.tell(core::Outcome::fromText(cashier::kLineKeysFull));
             break;
         }
         lines.replace("goodname2", cp950::cut("-" + cashier::trimmedText(it->mkname), 100));

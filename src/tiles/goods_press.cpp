@@ -8,7 +8,6 @@
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
@@ -80,11 +79,11 @@ std::optional<cashier::Record> goodsRow(db::Database& db, const std::string& goo
 
 // The low-stock warning of 9/397: what the stock would be after the sale of the line's quantity,
 // said when it falls below the safety stock. It only informs; the line stays.
-void warnLowStock(const cashier::Record& goods, const Decimal& qty, int qtyDecimals) {
+void warnLowStock(TileHost& host, const cashier::Record& goods, const Decimal& qty, int qtyDecimals) {
     const Decimal left = goods.num("quantity") - qty;
     if (left < goods.num("safeqty"))
-        core::msgbox("S注意!銷售後庫存量: " + left.round(qtyDecimals).toString(qtyDecimals) +
-                     " 將小於安全庫存");
+        host.tell(core::Outcome::info("注意!銷售後庫存量: " + left.round(qtyDecimals).toString(qtyDecimals) +
+                                      " 將小於安全庫存"));
 }
 
 // A price written into the press's line through the desk's own price edit, so the fields, the totals
@@ -249,7 +248,7 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
     if (rules.packs &&
         (host.serverMode() ? settings::on(settings::named::serverTilePacks) : settings::localTilePacks())) {
         std::optional<std::string> chosen;
-        if (!serverRead([&] { chosen = packChoice(host, goodno, false); }, std::string(kNoChannel) + "002"))
+        if (!serverRead(host, [&] { chosen = packChoice(host, goodno, false); }, std::string(kNoChannel) + "002"))
             return {};
         if (chosen && *chosen != goodno)
             if (auto r = goodsRow(db, *chosen)) {
@@ -263,7 +262,7 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
     const std::optional<Weighing> read = weighed ? weighed : weighGoods(host, *row, rules);
     if (read && read->quantity.sign() <= 0) {
         // Nothing read, or no more than the tare: nothing is added or raised.
-        core::msgbox(kNoWeight);
+        host.tell(core::Outcome::fromText(kNoWeight));
         finishPress(host, 0);
         return {};
     }
@@ -300,7 +299,7 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
         const Decimal raised = d.items().num("tradeqty");
         if (raised != was) {
             if (rules.lowStock && settings::on(settings::named::lowStockWarning))
-                warnLowStock(*row, raised, d.dec.qty);
+                warnLowStock(host, *row, raised, d.dec.qty);
             followComponents(d, goodno, raised);
             if (rules.packs && host.serverMode()) {
                 d.goLine(pk);
@@ -331,7 +330,7 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
         // The remark cut from the code stays even when the code was no combined barcode.
         if (!combined.remark.empty()) d.items().replace("rem", combined.remark);
         if (rules.lowStock && settings::on(settings::named::lowStockWarning))
-            warnLowStock(*row, d.items().num("tradeqty"), d.dec.qty);
+            warnLowStock(host, *row, d.items().num("tradeqty"), d.dec.qty);
         if (rules.shares != TileRules::Shares::None)
             copyShares(host, pk, goodno, rules.shares == TileRules::Shares::ByMode);
         if (byWeight) {

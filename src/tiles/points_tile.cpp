@@ -24,7 +24,7 @@ bool pressPointsTile(TileHost& host, std::string_view code) {
     const DeskOutputsHeld held(d);  // the tile writes its own displays
     db::Database& shop = d.db();
     std::optional<cashier::Record> goods;
-    if (!serverRead([&] { goods = shopGoods(shop, goodno); })) return false;
+    if (!serverRead(host, [&] { goods = shopGoods(shop, goodno); })) return false;
     // An unknown goods passes this check and is refused as not found.
     if (goods && goods->integer("stopmark") == 1) {
         core::msgbox("S 此品項目前停用狀態,請選擇其它品項");

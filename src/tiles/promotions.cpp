@@ -5,7 +5,6 @@
 
 #include "cashier/cashier_rules.h"
 #include "cashier/sale_desk.h"
-#include "core/msgbox.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
 #include "ui/forms/window_table.h"
@@ -287,7 +286,7 @@ bool applyPromotions(TileHost& host, long long pk, const cashier::Record& goods,
         }
     }
     if (stopped) {
-        core::msgbox("S 此商品為限時促銷");
+        host.tell(core::Outcome::info("此商品為限時促銷"));
         d.goLine(pk);
         if (d.currentPkno() == pk) d.items().deleteRow();
         return false;

@@ -5,12 +5,12 @@
 #include "cashier/sale_document.h"
 #include "core/globals.h"
 #include "core/handover.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "platform/db/engine.h"
 #include "platform/device/serial_port.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::tiles {
 
@@ -21,6 +21,10 @@ std::string TileHost::taxKind() {
 device::SerialPort& TileHost::scale() {
     static device::SerialPort none;
     return none;
+}
+
+int TileHost::tell(const core::Outcome& o) {
+    return ui::showOutcome(o);
 }
 
 namespace {
@@ -78,7 +82,8 @@ bool saleStopped(TileHost& host, const std::string& goodno, const Date& day) {
     const Date from = r->date("besdate"), to = r->date("eesdate");
     if (day < from || day > to) return false;
     const core::Globals& g = core::globals();
-    core::msgbox("S 此商品目前於" + g.showDate(from) + "~" + g.showDate(to) + "停賣狀態,請選擇其它商品");
+    host.tell(core::Outcome::info("此商品目前於" + g.showDate(from) + "~" + g.showDate(to) +
+                                  "停賣狀態,請選擇其它商品"));
     return true;
 }
 
@@ -87,7 +92,7 @@ long long newLine(TileHost& host) {
     if (d.changeRefused()) return 0;  // a paid sale waits for its save
     const auto key = cashier::appendLine(d.outp(), d.items());
     if (!key) {
-        core::msgbox(cashier::kLineKeysFull);
+        host.tell(core::Outcome::fromText(cashier::kLineKeysFull));
         return 0;
     }
     host.lineExtras.erase(key->pkno);  // a key of an earlier sale held by a host that kept them
@@ -233,12 +238,12 @@ void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax
     host.linesChanged();
 }
 
-bool serverRead(const std::function<void()>& read, const std::string& message) {
+bool serverRead(TileHost& host, const std::function<void()>& read, const std::string& message) {
     try {
         read();
         return true;
     } catch (const db::DbError&) {
-        core::msgbox(message);
+        host.tell(core::Outcome::fromText(message));
         return false;
     }
 }

@@ -103,8 +103,8 @@ void showPressOutputs(TileHost& host, const PressOutputs& out);
 void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax = std::nullopt,
                  const PressOutputs& out = {});
 
-// A server read of a tile in server mode: its failure ("the channel") said with `message` and
-// answered false; the press then ends keeping what it changed.
-bool serverRead(const std::function<void()>& read, const std::string& message = kNoChannel);
+// A server read of a tile in server mode: its failure ("the channel") said by the host with
+// `message` and answered false; the press then ends keeping what it changed.
+bool serverRead(TileHost& host, const std::function<void()>& read, const std::string& message = kNoChannel);
 
 }  // namespace hd::tiles

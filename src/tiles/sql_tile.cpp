@@ -5,7 +5,6 @@
 #include "cashier/cashier_rules.h"
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/db/engine.h"
@@ -41,7 +40,7 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
         const auto goods = shopGoods(shop, goodno);
         long long k = 0;
         if (!goods) {
-            core::msgbox(kNoGoods);
+            host.tell(core::Outcome::fromText(kNoGoods));
         } else {
             const visits::Instant now = d.clock()();
             const PriceChoice choice =
@@ -123,7 +122,7 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
         if (settings::on(settings::named::sqlTileLineEdit)) host.editCurrentLine();
         return true;
     } catch (const db::DbError&) {
-        core::msgbox(failure);
+        host.tell(core::Outcome::fromText(failure));
         host.linesChanged();
         return false;
     }

@@ -5,7 +5,6 @@
 #include "cashier/cashier_rules.h"
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/numbers.h"
@@ -29,11 +28,11 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
     db::Cursor& h = d.outp();
     const bool foreign = settings::on(settings::named::taxTileForeign);
     std::optional<cashier::Record> goods;
-    if (!serverRead([&] { goods = shopGoods(d.db(), resolveGoods(d.db(), text)); })) return false;
+    if (!serverRead(host, [&] { goods = shopGoods(d.db(), resolveGoods(d.db(), text)); })) return false;
 
     long long k = 0;
     if (!goods) {
-        core::msgbox(core::globals().english() ? kNoGoodsEnglish : kNoGoods);
+        host.tell(core::Outcome::fromText(core::globals().english() ? kNoGoodsEnglish : kNoGoods));
     } else if ((k = newLine(host)) != 0) {
         const Decimal list = choosePrice(d.db(), host.tileData(), kTaxTilePrice, *goods, std::string(),
                                          d.clock()().date, d.dec.price)

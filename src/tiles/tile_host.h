@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/text/decimal.h"
 
 class QWidget;
@@ -92,6 +93,9 @@ public:
     virtual void focusInput() {}
     // The host's action a goods-group tile runs after its press when 6/33 asks for it (shape64).
     virtual void hostAction() {}
+    // What a press has to say (a refusal, or a warning after which the press goes on), in the
+    // host's message box; the button pressed comes back. By default the box of ui::showOutcome.
+    virtual int tell(const core::Outcome& o);
 
     // By line key; emptied by the host with each new sale (a new line's key drops what it held).
     std::map<long long, LineExtras> lineExtras;

@@ -15,6 +15,7 @@
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/report_dispatch.h"
 #include "visits/checkin_parts.h"
@@ -131,7 +132,8 @@ void CheckinForm::saveAndClose(Prepared p, Display display, bool memberSlip) {
         return;
     }
     const SaveResult r = saveCheckin(session().db(), p.save);
-    if (r.outcome == SaveOutcome::Refused) {    // said; the window stays for another try
+    if (r.outcome != SaveOutcome::Saved) ui::showOutcome(core::Outcome::fromText(r.message));
+    if (r.outcome == SaveOutcome::Refused) {    // the window stays for another try
         if (r.message == kSeatTaken) finish();  // but a seat taken meanwhile is not to be had
         return;
     }

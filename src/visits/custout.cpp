@@ -11,6 +11,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/showgrid.h"
 #include "visits/window_parts.h"
 
@@ -47,7 +48,7 @@ QLabel* caption(QWidget* parent, const char* text) {
 Custout::Custout(db::DataSession& cashierSession, DeskVars vars, QWidget* parent)
     : StdForms("custout", parent, &cashierSession),
       vars_(std::move(vars)),
-      form_(cashierSession, vars_, core::globals().flags) {
+      form_(cashierSession, vars_, core::globals().flags, &ui::showOutcome) {
     setWindowTitle("出場處理");
     pcondflag = 3;
     pxytype = 5;

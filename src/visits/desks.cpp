@@ -89,16 +89,18 @@ SaleTotals exitTotals(db::Cursor& lines, const Decimal& taxrate, const core::Fla
 }
 
 bool seatExit(db::DataSession& s, const Seat& seat, std::string_view shown, DeskVars& vars,
-              const core::Flags& f) {
+              const core::Flags& f, const core::Tell& tell) {
     db::Database& db = s.db();
     const std::string midkey(cp950::rtrim(shown));
     const std::string holder = billingOwner();
     const CloseResult closed = closebatch(db, midkey, vars.clock, seat, holder);
-    if (closed.seatChanged) return false;  // said by the close
-    vars.lcFrontmk = "1";                  // the cashier takes the sale back whatever the exit did
-    if (!closed.ok) return true;           // said by the close
+    tell(closed.said);
+    if (closed.seatChanged) return false;
+    vars.lcFrontmk = "1";  // the cashier takes the sale back whatever the exit did
+    if (!closed.ok) return true;
     const Bill bill = billExit(s, midkey, vars.billed, holder);
     if (bill.lcNowctm) vars.lcNowctm = std::string(cp950::rtrim(*bill.lcNowctm));
+    tell(bill.said);
     db::Cursor* outp = s.cursor("outp_v");
     db::Cursor* items = s.cursor("opitem_v");
     if (outp && items && !outp->eof()) {
@@ -110,7 +112,7 @@ bool seatExit(db::DataSession& s, const Seat& seat, std::string_view shown, Desk
         outp->replace("tamount", db::Value(t.tamount));
         if (bill.lcNowctm) outp->replace("ctmno", db::Value(vars.lcNowctm));
     }
-    exitnotice(bill, vars.lOvermark);
+    tell(exitnotice(bill, vars.lOvermark));
     return true;
 }
 
@@ -130,9 +132,7 @@ bool changeSeats(db::Database& db, const Seat& from, const Seat& to) {
         put(from, b);
         return true;
     });
-    if (outcome == store::Write::Committed) return true;
-    core::msgbox(kSeatChangeFailed);
-    return false;
+    return outcome == store::Write::Committed;
 }
 
 // ---------------------------------------------------------------- the desks master

@@ -5,7 +5,7 @@
 // blank.
 //
 //   auto grid = visits::deskGrid(db);                       // the desk counter's picture of the seats
-//   visits::seatExit(session, {"A01", "02"}, vars, flags);  // close, bill, totals, notice
+//   visits::seatExit(session, {"A01", "02"}, vars, flags, &ui::showOutcome);  // close, bill, totals, notice
 //   visits::changeSeats(db, {"A01", "02"}, {"A02", "01"});  // move or swap, one transaction
 #include <array>
 #include <optional>
@@ -53,8 +53,9 @@ Seated seatedOn(db::Database& db, const Seat& seat);
 // member set to the last row's, and the notice shown; `vars.lcFrontmk` becomes '1' whatever the
 // outcome. False when the seat holds another batch now (another station moved or seated a guest
 // since the counter looked): said, nothing done, the counter's picture is to be filled again.
+// What it says goes through `tell` (the window passes ui::showOutcome).
 bool seatExit(db::DataSession& s, const Seat& seat, std::string_view shown, DeskVars& vars,
-              const core::Flags& f);
+              const core::Flags& f, const core::Tell& tell);
 
 // The sale header's totals after an exit: amount = Σ round(quantity × price, 1/252), tax by the
 // header's rate when 2/205 is '0' (else 0), tamount = amount + tax.
@@ -65,7 +66,8 @@ SaleTotals exitTotals(db::Cursor& lines, const Decimal& taxrate, const core::Fla
 
 // The seat change: `from`'s member and batch go to `to` and `to`'s to `from`, read and written in
 // one write transaction so a guest is never lost or doubled. Moving to a free seat empties the old
-// one; two taken seats swap. The visit rows stay as they are. False (said) when the write failed.
+// one; two taken seats swap. The visit rows stay as they are. False when the write failed (the
+// window says kSeatChangeFailed).
 inline constexpr const char* kSeatChangeFailed = "S 換桌失敗，請重新操作";
 bool changeSeats(db::Database& db, const Seat& from, const Seat& to);
 

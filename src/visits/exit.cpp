@@ -13,7 +13,6 @@
 #include "cashier/sale_document.h"
 #include "core/fatal.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "core/running_mark.h"
 #include "platform/text/cp950.h"
@@ -219,14 +218,14 @@ CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& c
     if (res.ok) return res;
     res.closed = 0;
     if (outcome == store::Write::Committed) {
-        core::msgbox(kSeatFreed);
+        res.said = core::Outcome::fromText(kSeatFreed);
     } else if (outcome == store::Write::Refused) {
-        core::msgbox(res.seatChanged ? kSeatChanged : "S 此批次序號已出場!");
+        res.said = core::Outcome::fromText(res.seatChanged ? kSeatChanged : "S 此批次序號已出場!");
     } else {
         res.seatChanged = res.seatFreed = false;
-        std::string text = "S 出場失敗";
+        std::string text = "出場失敗";
         if (seat) text += std::string("(") + (visitsWritten ? '1' : '0') + (seatWritten ? '1' : '0') + ")";
-        core::msgbox(text);
+        res.said = core::Outcome::info(text);
     }
     return res;
 }
@@ -256,7 +255,7 @@ Bill billbatch(db::DataSession& s, std::string_view midkey, BilledLines& billed,
         ExitLine& l = bill.lines[n];
         const std::optional<cashier::LineKey> k = cashier::appendLine(*outp, *items);
         if (!k) {
-            core::msgbox(cashier::kLineKeysFull);
+            bill.said = core::Outcome::fromText(cashier::kLineKeysFull);
             break;
         }
         l.line_no = k->line_no;
@@ -296,10 +295,11 @@ std::string exitNoticeText(const Bill& b, bool* asksCheckout) {
     return "S 出場未結帳,請做結帳!";
 }
 
-void exitnotice(const Bill& b, bool& lOvermark) {
+core::Outcome exitnotice(const Bill& b, bool& lOvermark) {
     bool asks = false;
-    core::msgbox(exitNoticeText(b, &asks));
+    core::Outcome notice = core::Outcome::fromText(exitNoticeText(b, &asks));
     if (asks) lOvermark = true;
+    return notice;
 }
 
 // ---------------------------------------------------------------- the overtime rule

@@ -5,7 +5,6 @@
 
 #include "core/globals.h"
 #include "core/handover.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
@@ -74,26 +73,30 @@ long long findCardVisits(db::DataSession& s, std::string_view text, const DateSp
     return c.recCount();
 }
 
-void exitBatch(db::DataSession& s, std::string_view midkey, DeskVars& vars) {
+void exitBatch(db::DataSession& s, std::string_view midkey, DeskVars& vars, const core::Tell& tell) {
     db::Database& db = s.db();
     // A member's visit is closed for good without charge; any other waits for the open sale's save.
     const bool member = memberVisit(db, midkey);
     const std::string holder = member ? std::string() : billingOwner();
-    if (!closebatch(db, midkey, vars.clock, std::nullopt, holder).ok) return;  // said by the close
+    if (const CloseResult closed = closebatch(db, midkey, vars.clock, std::nullopt, holder); !closed.ok) {
+        tell(closed.said);
+        return;
+    }
     if (member) {
         // The open sale stays as it was.
-        core::msgbox(kExitDone);
+        tell(core::Outcome::fromText(kExitDone));
         return;
     }
     const Bill bill = billExit(s, midkey, vars.billed, holder);
     if (bill.lcNowctm) vars.lcNowctm = std::string(cp950::rtrim(*bill.lcNowctm));
-    exitnotice(bill, vars.lOvermark);
+    tell(bill.said);
+    tell(exitnotice(bill, vars.lOvermark));
 }
 
 // ---------------------------------------------------------------- the form
 
-ExitForm::ExitForm(db::DataSession& s, DeskVars& vars, const core::Flags& flags)
-    : s_(s), vars_(vars), flags_(flags) {}
+ExitForm::ExitForm(db::DataSession& s, DeskVars& vars, const core::Flags& flags, core::Tell tell)
+    : s_(s), vars_(vars), flags_(flags), tell_(std::move(tell)) {}
 
 bool ExitForm::cardFirst() const {
     return settings::on(settings::named::exitByCard, flags_);
@@ -102,7 +105,7 @@ bool ExitForm::cardFirst() const {
 bool ExitForm::leaveBatch() {
     if (cp950::trim(batch).empty()) return false;
     if (!batchInside(s_.db(), batchKeyOf(batch))) {
-        core::msgbox(kBatchLeft);
+        tell_(core::Outcome::fromText(kBatchLeft));
         batch.clear();
         return false;
     }
@@ -124,7 +127,7 @@ bool ExitForm::leaveCard(const VisitPicker& pick) {
     s_.close(alias);
     if (!selected.empty() && s_.used(selected)) s_.select(selected);
     if (cp950::trim(chosen).empty()) {
-        core::msgbox(kMemberLeft);
+        tell_(core::Outcome::fromText(kMemberLeft));
         card.clear();
         return false;
     }
@@ -135,7 +138,7 @@ bool ExitForm::leaveCard(const VisitPicker& pick) {
 bool ExitForm::ok(const VisitPicker& pick) {
     if (cp950::trim(batch).empty()) {
         if (cp950::trim(card).empty()) {
-            core::msgbox(kNothingTyped);
+            tell_(core::Outcome::fromText(kNothingTyped));
             return false;
         }
         // A card typed and OK touched before the field was left: its lookup first.
@@ -144,10 +147,10 @@ bool ExitForm::ok(const VisitPicker& pick) {
     }
     const std::string key = batchKeyOf(batch);
     if (settings::deskWizard(flags_) && seatedBatch(s_.db(), key)) {
-        core::msgbox(kSeatedBatch);
+        tell_(core::Outcome::fromText(kSeatedBatch));
         return false;
     }
-    exitBatch(s_, key, vars_);
+    exitBatch(s_, key, vars_, tell_);
     return true;
 }
 

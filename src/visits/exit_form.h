@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/flags.h"
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "visits/desk_vars.h"
 
@@ -48,8 +49,9 @@ long long findCardVisits(db::DataSession& s, std::string_view text, const DateSp
 // The exit itself, after the form's checks: the batch closed at one reading of `vars.clock`; a
 // member visit leaves without charge and the open sale as it was; any other visit is billed into
 // the open sale and noticed (`vars` takes `lOvermark`, `lcNowctm` and the lines billed). A refused
-// or failed close has said so and bills nothing.
-void exitBatch(db::DataSession& s, std::string_view midkey, DeskVars& vars);
+// or failed close says so through `tell` and bills nothing; the notice, and a sale out of line keys,
+// are said through it too.
+void exitBatch(db::DataSession& s, std::string_view midkey, DeskVars& vars, const core::Tell& tell);
 
 class ExitForm {
 public:
@@ -57,7 +59,8 @@ public:
     // key chosen, "" when cancelled.
     using VisitPicker = std::function<std::string(const std::string& alias)>;
 
-    ExitForm(db::DataSession& s, DeskVars& vars, const core::Flags& flags);
+    // `tell` says what the form has to say (the window passes ui::showOutcome).
+    ExitForm(db::DataSession& s, DeskVars& vars, const core::Flags& flags, core::Tell tell);
 
     std::string batch;  // 批次序號
     std::string card;   // 會員卡號
@@ -81,6 +84,7 @@ private:
     db::DataSession& s_;
     DeskVars& vars_;
     const core::Flags& flags_;
+    core::Tell tell_;
 };
 
 }  // namespace hd::visits

@@ -1,5 +1,4 @@
 // The card kiosk's scan: leave when inside today, else enter.
-#include "core/msgbox.h"
 #include "platform/text/cp950.h"
 #include "visits/store.h"
 #include "visits/visits.h"
@@ -19,20 +18,19 @@ KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, 
         {today.toIso(), store::key(typed), store::key(typed)});
     if (open) {
         r.midkey = std::string(cp950::rtrim((*open)[0].text()));
-        if (!closebatch(db, r.midkey, clock).ok) {  // said by the close
+        if (const CloseResult closed = closebatch(db, r.midkey, clock); !closed.ok) {
             r.outcome = KioskScan::Outcome::Failed;
+            r.message = closed.said.boxText();
             return r;
         }
         r.outcome = KioskScan::Outcome::Left;
         r.message = kKioskLeft;
-        core::msgbox(r.message);
         return r;
     }
     r.member = findMember(db, typed);
     const auto refuse = [&](std::string message) {
         r.outcome = KioskScan::Outcome::Refused;
         r.message = std::move(message);
-        core::msgbox(r.message);
         return r;
     };
     if (!r.member) return refuse("S 無此會員!");
@@ -43,7 +41,7 @@ KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, 
     const CheckinStart start{batchStamp(now), today};
     Prepared p = prepareMemberCheckin(db, start, now, {}, r.member->ctmno, goodno, today, true);
     if (!p.refusal.empty()) return refuse(p.refusal);
-    const SaveResult saved = saveCheckin(db, p.save);  // says its refusal or failure
+    const SaveResult saved = saveCheckin(db, p.save);
     r.message = saved.message;
     r.midkey = saved.midkey;
     r.outcome = saved.outcome == SaveOutcome::Saved     ? KioskScan::Outcome::Entered

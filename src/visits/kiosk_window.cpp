@@ -13,6 +13,7 @@
 #include "members/member_photo.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/window_table.h"
@@ -137,6 +138,7 @@ void Counter::scan() {
     const core::Globals& g = core::globals();
     const KioskScan r =
         kioskScan(session().db(), typed.toStdString(), g._xtoday, clock_, defaultEntryGoods(g.flags));
+    if (r.outcome != KioskScan::Outcome::Entered) ui::showOutcome(core::Outcome::fromText(r.message));
     switch (r.outcome) {
         case KioskScan::Outcome::Cleared:
         case KioskScan::Outcome::Left:

@@ -13,6 +13,7 @@
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
 #include "visits/window_parts.h"
@@ -219,7 +220,7 @@ void Tcounter::seatExitAt(int row, int column) {
         row >= 0 && row < static_cast<int>(picture_.size())
             ? picture_[static_cast<size_t>(row)].batches[static_cast<size_t>(column - 1)]
             : std::string();
-    if (!seatExit(session(), seat, shown, vars_, core::globals().flags)) {
+    if (!seatExit(session(), seat, shown, vars_, core::globals().flags, &ui::showOutcome)) {
         fill();  // the seat changed since the grid was filled: the cashier sees it as it is now
         return;
     }
@@ -255,7 +256,10 @@ void Tcounter::confirmChange() {
         core::msgbox("S 未填入完整換桌資訊，請重新操作");
         return;
     }
-    if (!changeSeats(session().db(), *oldPos_, *newPos_)) return;
+    if (!changeSeats(session().db(), *oldPos_, *newPos_)) {
+        core::msgbox(kSeatChangeFailed);
+        return;
+    }
     core::msgbox("S換桌完成");
     clearChange();
     fill();

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "core/handover.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "platform/text/cp950.h"
 #include "visits/store.h"
@@ -408,7 +407,6 @@ SaveResult saveCheckin(db::Database& db, const CheckinSave& c) {
     }
     res.midkey.clear();
     res.ticktime = 0;
-    core::msgbox(res.message);
     return res;
 }
 

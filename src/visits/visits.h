@@ -3,19 +3,22 @@
 // shared save, finding and checking a member, the entry slip's values, and exit billing (closing a
 // batch, pricing its time into the cashier's open sale, the closing notice). The check-in and
 // check-out windows, the desk counter, the card kiosk and the cashier's save call these; nothing
-// here opens a window, and messages go through core::msgbox.
+// here opens a window: what is to be said comes back to the window, which shows it.
 //
 // A check-in window:
 //   auto start = visits::startCheckin(clock);            // when it opens: "批次序號", "入場日期"
 //   auto p = visits::prepareGoodsCheckin(db, start, clock(), visits::openSale(session), goodno, qty);
 //   if (!p.refusal.empty()) { core::msgbox(p.refusal); return; }     // the window stays open
-//   auto r = visits::saveCheckin(db, p.save);            // "S 入場失敗" or a refusal shown in it
-//   if (r.outcome == visits::SaveOutcome::Saved) { p.slip.midkey = r.midkey; /* print, display */ }
+//   auto r = visits::saveCheckin(db, p.save);            // "S 入場失敗" or a refusal in r.message
+//   if (r.outcome != visits::SaveOutcome::Saved) ui::showOutcome(core::Outcome::fromText(r.message));
+//   else { p.slip.midkey = r.midkey; /* print, display */ }
 //
 // The check-out form:
-//   if (!visits::closebatch(db, midkey, clock).ok) return;   // its message is shown
+//   auto closed = visits::closebatch(db, midkey, clock);
+//   if (!closed.ok) return ui::showOutcome(closed.said);
 //   auto bill = visits::billbatch(session, midkey, billed);   // lines into OPITEM_V, OUTP_V.imaxno
-//   visits::exitnotice(bill, lOvermark);
+//   ui::showOutcome(bill.said);                                // a sale out of line keys
+//   ui::showOutcome(visits::exitnotice(bill, lOvermark));
 #include <functional>
 #include <map>
 #include <optional>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "core/flags.h"
+#include "core/outcome.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
@@ -209,13 +213,13 @@ struct CheckinSave {
 
 enum class SaveOutcome {
     Saved,
-    Refused,  // a check failed under the lock: its message was shown, nothing written, window stays
-    Failed,   // "S 入場失敗" shown, nothing written, window closes
+    Refused,  // a check failed under the lock: its message to show, nothing written, window stays
+    Failed,   // "S 入場失敗" to show, nothing written, window closes
 };
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Failed;
     std::string midkey;   // the key stored
-    std::string message;  // what was shown
+    std::string message;  // what the window shows when not saved
     int ticktime = 0;     // uses left on the spent tickets after this use, over those with uses left
 };
 
@@ -324,7 +328,7 @@ struct KioskScan {
     Outcome outcome = Outcome::Cleared;
     std::optional<Member> member;  // the member entered (or refused as expired)
     std::string midkey;
-    std::string message;  // shown by the scan itself
+    std::string message;  // what the kiosk shows, unless the member entered
 };
 KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, const Clock& clock,
                     std::string_view goodno);
@@ -365,6 +369,7 @@ struct Bill {
     bool unpaid = false;                  // a line for time never paid was written
     Instant exit;                         // the latest exit of the batch's rows
     std::optional<std::string> lcNowctm;  // the member of the last row billed
+    core::Outcome said;                   // a sale out of line keys, for the window to show
 };
 // The pricing of a batch: a pure function of its rows, the facts and the settings.
 Bill priceBatch(const std::vector<VisitRow>& rows, const BillingFacts& facts, const BillingSettings& s);
@@ -375,6 +380,7 @@ struct CloseResult {
     int closed = 0;            // rows closed
     bool seatFreed = false;    // the seat's batch had left already: the seat was emptied, nothing billed
     bool seatChanged = false;  // the seat holds another batch than the one asked: nothing written
+    core::Outcome said;        // why nothing was billed (below), for the window to show
 };
 // Closes the open rows of a batch in one write transaction, at one reading of the clock: exit date,
 // exit time and minutes used on each row whose `mltime` is blank, and, with a seat, the seat
@@ -384,7 +390,7 @@ struct CloseResult {
 // program, `billingOwner()`) marks the rows as waiting for that program's sale (`billkey`); blank:
 // the close is final (member visits, the kiosk).
 // A batch without an open row: "S 此批次序號已出場!"; with a seat that still holds it, the seat is
-// emptied all the same (`seatFreed`, said). A seat that holds another batch than `midkey` (someone
+// emptied all the same (`seatFreed`, said so). A seat that holds another batch than `midkey` (someone
 // moved since the caller looked): kSeatChanged, nothing written. A failed write: "S 出場失敗"
 // ("S 出場失敗(" + two digits + ")" with a seat), everything rolled back.
 CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& clock,
@@ -419,7 +425,7 @@ bool releaseBillings(db::Database& db, const std::vector<std::string>& midkeys, 
 using BilledLines = std::map<std::string, std::vector<long long>>;
 // Prices the batch into the session's buffered `OPITEM_V` after the sale's own lines, each keyed by
 // the sale document's rule (cashier::appendLine: next `line_no`, `pkno` past `OUTP_V.imaxno`,
-// `imaxno` raised; a sale out of line keys takes no more and says so). Lines an earlier billing of
+// `imaxno` raised; a sale out of line keys takes no more, and `said` says so). Lines an earlier billing of
 // the same batch wrote (in `billed`) are replaced; every other line stays. Nothing is stored.
 Bill billbatch(db::DataSession& s, std::string_view midkey, BilledLines& billed,
                const BillingSettings& settings, const std::string& outpAlias = "outp_v",
@@ -432,8 +438,8 @@ Bill billExit(db::DataSession& s, std::string_view midkey, BilledLines& billed, 
 // The closing message for a bill (with the exit written as the session writes a date and time),
 // and whether it asks for checkout.
 std::string exitNoticeText(const Bill& b, bool* asksCheckout = nullptr);
-// Shows it; sets `lOvermark` when it asks for checkout, else leaves it.
-void exitnotice(const Bill& b, bool& lOvermark);
+// The same for the window to show; sets `lOvermark` when it asks for checkout, else leaves it.
+core::Outcome exitnotice(const Bill& b, bool& lOvermark);
 
 // Whether the batch is a member visit: `ctminmk` of its first row.
 bool memberVisit(db::Database& db, std::string_view midkey);

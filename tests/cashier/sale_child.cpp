@@ -36,6 +36,7 @@
 #include "core/init.h"
 #include "sale_fixture.h"
 #include "schema/schema.h"
+#include "ui/forms/show_outcome.h"
 #include "visits/exit_form.h"
 
 using namespace hd;
@@ -212,7 +213,8 @@ int main(int argc, char** argv) {
         } else if (what == "bill" && argc >= 5) {
             d.startSale();
             visits::DeskVars v = d.visitVars();
-            visits::exitBatch(s, argv[3], v);  // closed for this program, billed into its open sale
+            // Closed for this program, billed into its open sale.
+            visits::exitBatch(s, argv[3], v, &ui::showOutcome);
             d.afterCheckOut(v);
             std::printf("billed %lld\n", static_cast<long long>(d.items().recCount()));
             std::fflush(stdout);

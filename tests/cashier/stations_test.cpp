@@ -17,6 +17,7 @@
 #include "support/child_processes.h"
 #include "support/pg_cluster.h"
 #include "support/pty_pair.h"
+#include "ui/forms/show_outcome.h"
 #include "visits/exit_form.h"
 
 using namespace hd;
@@ -466,7 +467,7 @@ TEST(Stations, AnExitBilledByACashierKilledBeforeItsSaveIsBilledAgainAfterTheRes
     SaleDesk& d = s.open();
     EXPECT_TRUE(visits::batchInside(d.db(), visits::batchKeyOf("K1")));
     visits::DeskVars v = d.visitVars();
-    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v);
+    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v, &ui::showOutcome);
     d.afterCheckOut(v);
     EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 T1 1 300", "2 2 T1 1 150"}));
     EXPECT_EQ(s.exitRow(), "2025-03-07 10:00:00 90");
@@ -478,7 +479,7 @@ TEST(Stations, AnExitBilledByACashierKilledBeforeItsSaveIsBilledAgainAfterTheRes
     EXPECT_FALSE(visits::batchInside(d.db(), visits::batchKeyOf("K1")));
     d.startSale();
     v = d.visitVars();
-    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v);
+    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v, &ui::showOutcome);
     EXPECT_EQ(s.last(), "此批次序號已出場!");
     EXPECT_TRUE(s.lines().empty());
 }
@@ -490,7 +491,7 @@ TEST(Stations, AnExitWaitingInARunningCashiersSaleIsNotBilledElsewhere) {
     SaleDesk& d = s.open();
     EXPECT_FALSE(visits::batchInside(d.db(), visits::batchKeyOf("K1")));
     visits::DeskVars v = d.visitVars();
-    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v);
+    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v, &ui::showOutcome);
     EXPECT_EQ(s.last(), "此批次序號已出場!");
     EXPECT_TRUE(s.lines().empty());
     child.go();
@@ -503,7 +504,7 @@ TEST(Stations, AnExitDroppedWithItsSaleStaysClosed) {
     VisitShop s;
     SaleDesk& d = s.open();
     visits::DeskVars v = d.visitVars();
-    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v);
+    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v, &ui::showOutcome);
     d.afterCheckOut(v);
     EXPECT_EQ(s.lines().size(), 2u);
     EXPECT_NE(s.value("SELECT billkey FROM MINDATA"), "");

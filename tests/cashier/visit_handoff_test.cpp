@@ -15,6 +15,7 @@
 #include "fixture.h"
 #include "platform/db/engine.h"
 #include "ui/controls/controls.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/xbrowse.h"
 #include "visits/custout.h"
@@ -238,7 +239,7 @@ struct Pole : HandOff {
     }
     visits::DeskVars checkOut(SaleDesk& d, const char* midkey) {
         visits::DeskVars v = d.visitVars();
-        visits::exitBatch(*session, midkey, v);
+        visits::exitBatch(*session, midkey, v, &ui::showOutcome);
         d.afterCheckOut(v);
         return v;
     }
@@ -294,7 +295,7 @@ TEST(VisitHandOff, ACheckInBackFromTheDeskCounter) {
             visits::DeskVars v = visits::deskVars(args.value(0));
             if (!c.deskCounter) return visits::toVariant(v);
             db::DataSession& session = ui::FrameworkControl::formSetOf(parent)->session();
-            visits::exitBatch(session, "B1", v);
+            visits::exitBatch(session, "B1", v, &ui::showOutcome);
             v.lcFrontmk = "1";
             return visits::toVariant(v);
         });

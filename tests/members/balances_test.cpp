@@ -281,10 +281,13 @@ TEST_F(Balances, QuickLeaveSavesOneRowWithATakenNumber) {
     members::QuickLeave q{
         members::previewLeaveNumber(), "A1", "  感冒  ", day("2024-05-01"), day("2024-05-03"), dec("3")};
     q.days = Decimal();
-    EXPECT_FALSE(members::saveQuickLeave(s, "srest", q));
-    EXPECT_EQ(said().back(), "S 天數為不可為0");
+    const core::Reply noDays = members::saveQuickLeave(s, "srest", q);
+    EXPECT_FALSE(noDays);
+    EXPECT_EQ(noDays.said, core::Outcome::info("天數為不可為0"));
     q.days = dec("3");
-    ASSERT_TRUE(members::saveQuickLeave(s, "srest", q));
+    const core::Reply saved = members::saveQuickLeave(s, "srest", q);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.said, core::Outcome::info("請假處理成功"));
     EXPECT_EQ(q.srno, "R00001");
     EXPECT_EQ(text("SELECT srno || '|' || rem || '|' || datadate FROM SREST"),
               "R00001|感冒|" + Date::today().toIso());  // the computer's date, not the business date
@@ -292,8 +295,9 @@ TEST_F(Balances, QuickLeaveSavesOneRowWithATakenNumber) {
     // A blank number (typed numbering, or after the clear picture) is refused.
     core::globals().flags.setNmark("5", 318, 1, "1");
     q.srno.clear();
-    EXPECT_FALSE(members::saveQuickLeave(s, "srest", q));
-    EXPECT_EQ(said().back(), "S 請假單號未輸入,請檢查");
+    const core::Reply noNumber = members::saveQuickLeave(s, "srest", q);
+    EXPECT_FALSE(noNumber);
+    EXPECT_EQ(noNumber.said, core::Outcome::info("請假單號未輸入,請檢查"));
 }
 
 TEST_F(Balances, LeaveSearchAndReportRows) {

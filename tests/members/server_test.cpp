@@ -73,8 +73,8 @@ TEST(OnTheServer, ImportsBatchesLookupsAndTheRebuild) {
     {
         db::DataSession s(site.db());
         const Date day = *Date::fromYmd(2024, 5, 6);
-        EXPECT_EQ(tickets::generateBatch(s, {day, "", "T000", "3", ""}), tickets::BatchOutcome::Refused);
-        EXPECT_EQ(tickets::generateBatch(s, {day, "30", "U0010", "2", ""}), tickets::BatchOutcome::Done);
+        EXPECT_EQ(tickets::generateBatch(s, {day, "", "T000", "3", ""}).outcome, tickets::BatchOutcome::Refused);
+        EXPECT_EQ(tickets::generateBatch(s, {day, "30", "U0010", "2", ""}).outcome, tickets::BatchOutcome::Done);
     }
     EXPECT_EQ(site.texts("SELECT ticketno || ' ' || atvdate FROM TICKET WHERE _del = 0 ORDER BY ticketno"),
               (std::vector<std::string>{"T0010 ", "U0010 2024-06-05", "U0011 2024-06-05"}));

@@ -7,6 +7,7 @@
 #include "ticket_site.h"
 #include "tickets/ttickadd.h"
 #include "ui/controls/controls.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 using namespace hd;
@@ -14,6 +15,13 @@ using namespace hd::tickets;
 using hdtest::TicketSite;
 
 namespace {
+
+// Runs a batch as the batch window does: what the run has to say is shown.
+BatchOutcome batchShown(db::DataSession& s, const BatchRequest& r) {
+    const BatchResult run = generateBatch(s, r);
+    ui::showOutcome(run.said);
+    return run.outcome;
+}
 
 TEST(TicketBatch, TypedRuns) {
     struct Case {
@@ -42,7 +50,7 @@ TEST(TicketBatch, TypedRuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         const NumberRun run = typedRun(c.start, c.count);
-        EXPECT_EQ(run.refusal, c.refusal);
+        EXPECT_EQ(run.refusal, core::Outcome::fromText(c.refusal));
         if (*c.refusal) {
             EXPECT_TRUE(run.numbers.empty());
             continue;
@@ -78,16 +86,16 @@ TEST(TicketBatch, StoresTheRunOrRefusesItWhole) {
         return BatchRequest{*Date::fromYmd(2024, 5, 6), days, start, count, item};
     };
     // Nothing at all: a blank start or a count of 0.
-    EXPECT_EQ(generateBatch(s, req("", "5")), BatchOutcome::Nothing);
-    EXPECT_EQ(generateBatch(s, req("A0001", "0")), BatchOutcome::Nothing);
-    EXPECT_EQ(generateBatch(s, req("A0001", "x")), BatchOutcome::Nothing);
+    EXPECT_EQ(batchShown(s, req("", "5")), BatchOutcome::Nothing);
+    EXPECT_EQ(batchShown(s, req("A0001", "0")), BatchOutcome::Nothing);
+    EXPECT_EQ(batchShown(s, req("A0001", "x")), BatchOutcome::Nothing);
     // A stored T0010 begins with T001: a run making T001 is refused and adds nothing of itself.
-    EXPECT_EQ(generateBatch(s, req("T000", "3")), BatchOutcome::Refused);
+    EXPECT_EQ(batchShown(s, req("T000", "3")), BatchOutcome::Refused);
     EXPECT_EQ(site.last(), "S 此票券號碼已產生過");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE _del = 0"), 2);
     // A stored T001 does not refuse T0010: a stored number shorter than the new one is no clash.
     site.ticket("U001", "TG");
-    EXPECT_EQ(generateBatch(s, req("U0010", "2", "30")), BatchOutcome::Done);
+    EXPECT_EQ(batchShown(s, req("U0010", "2", "30")), BatchOutcome::Done);
     EXPECT_EQ(
         site.count("SELECT COUNT(*) FROM TICKET WHERE _del = 0 AND ticketno IN ('U0010', 'U0011') AND "
                    "goodno = 'TG' AND remains = 10 AND datadate = '2024-05-06' AND atvdate = '2024-06-05'"),
@@ -96,30 +104,30 @@ TEST(TicketBatch, StoresTheRunOrRefusesItWhole) {
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE _del = 0 AND ticketno = ''"), 0);
     // A blank item gives no entries; no days gives tickets valid on their issue day; a fraction
     // rounds the count up.
-    EXPECT_EQ(generateBatch(s, req("B01", "1.5", "", "")), BatchOutcome::Done);
+    EXPECT_EQ(batchShown(s, req("B01", "1.5", "", "")), BatchOutcome::Done);
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE _del = 0 AND ticketno IN ('B01', 'B02') AND "
                          "goodno = '' AND remains = 0 AND atvdate = '2024-05-06'"),
               2);
     // An item GOODS lacks: no entries either.
-    EXPECT_EQ(generateBatch(s, req("C01", "1", "", "NONE")), BatchOutcome::Done);
+    EXPECT_EQ(batchShown(s, req("C01", "1", "", "NONE")), BatchOutcome::Done);
     EXPECT_EQ(site.count("SELECT remains FROM TICKET WHERE ticketno = 'C01'"), 0);
     // A negative count passes the tests, adds nothing and is done.
     const long long before = site.count("SELECT COUNT(*) FROM TICKET");
-    EXPECT_EQ(generateBatch(s, req("D01", "-3")), BatchOutcome::Done);
+    EXPECT_EQ(batchShown(s, req("D01", "-3")), BatchOutcome::Done);
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET"), before);
     // A refused start leaves the tables alone.
-    EXPECT_EQ(generateBatch(s, req("A0X1Y", "5")), BatchOutcome::Refused);
+    EXPECT_EQ(batchShown(s, req("A0X1Y", "5")), BatchOutcome::Refused);
     EXPECT_EQ(site.last(), "S 尾碼2碼不為數字,請檢查");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET"), before);
     // Validity days a date cannot hold are refused with the most the box may take from that day;
     // the last day a date holds is still taken.
-    EXPECT_EQ(generateBatch(s, req("E01", "1", "9999999999")), BatchOutcome::Refused);
+    EXPECT_EQ(batchShown(s, req("E01", "1", "9999999999")), BatchOutcome::Refused);
     EXPECT_EQ(site.last(), "S 有效天數超出日期範圍,最多2913047天,請檢查");
-    EXPECT_EQ(generateBatch(s, req("E01", "1", "2913048")), BatchOutcome::Refused);
-    EXPECT_EQ(generateBatch(s, req("E01", "1", "-9999999")), BatchOutcome::Refused);
+    EXPECT_EQ(batchShown(s, req("E01", "1", "2913048")), BatchOutcome::Refused);
+    EXPECT_EQ(batchShown(s, req("E01", "1", "-9999999")), BatchOutcome::Refused);
     EXPECT_EQ(site.last(), "S 有效天數超出日期範圍,最少-739011天,請檢查");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET"), before);
-    EXPECT_EQ(generateBatch(s, req("E01", "1", "2913047")), BatchOutcome::Done);
+    EXPECT_EQ(batchShown(s, req("E01", "1", "2913047")), BatchOutcome::Done);
     EXPECT_EQ(site.text("SELECT atvdate FROM TICKET WHERE ticketno = 'E01'"), "9999-12-31");
 }
 
@@ -132,7 +140,7 @@ TEST(TicketBatch, TheRunIsTestedOverItsStretchOfTheIndex) {
     for (const char* no : {"A0000", "A00045", "A0098", "A1000", "B0003", "A0003Z"}) site.ticket(no, "TG");
     db::DataSession s(site.db());
     auto run = [&](const char* start, const char* count) {
-        return generateBatch(s, {*Date::fromYmd(2024, 5, 6), "", start, count, "TG"});
+        return batchShown(s, {*Date::fromYmd(2024, 5, 6), "", start, count, "TG"});
     };
     struct Case {
         const char* start;
@@ -175,7 +183,7 @@ TEST(TicketBatch, ANumberStoredMeanwhileByAnotherStationRefusesTheRun) {
         return true;
     });
     db::DataSession s(mine);
-    EXPECT_EQ(generateBatch(s, {*Date::fromYmd(2024, 5, 6), "", "Q0001", "3", "TG"}), BatchOutcome::Refused);
+    EXPECT_EQ(batchShown(s, {*Date::fromYmd(2024, 5, 6), "", "Q0001", "3", "TG"}), BatchOutcome::Refused);
     mine.setLockWait(before);
     mine.setLockAttemptMs(attempt);
     EXPECT_TRUE(waited);
@@ -190,17 +198,17 @@ TEST(TicketBatch, SerialNumbersComeFromTheCounter) {
         site.exec("INSERT INTO HKSEQNO (tickseqno) VALUES ('T00041')");
     db::DataSession s(site.db());
     EXPECT_EQ(ticketNumber('0'), "T00042");
-    EXPECT_EQ(generateBatch(s, {*Date::fromYmd(2024, 5, 6), "", "T00042", "3", "TS"}), BatchOutcome::Done);
+    EXPECT_EQ(batchShown(s, {*Date::fromYmd(2024, 5, 6), "", "T00042", "3", "TS"}), BatchOutcome::Done);
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE ticketno IN ('T00042', 'T00043', 'T00044')"), 3);
     EXPECT_EQ(site.text("SELECT tickseqno FROM HKSEQNO"), "T00044");
     // Six characters are too short for a count of five digits; the counter is not touched.
-    EXPECT_EQ(generateBatch(s, {*Date::fromYmd(2024, 5, 6), "", "T00045", "10000", "TS"}),
+    EXPECT_EQ(batchShown(s, {*Date::fromYmd(2024, 5, 6), "", "T00045", "10000", "TS"}),
               BatchOutcome::Refused);
     EXPECT_EQ(site.last(), "S 起始號碼輸入有誤請檢查");
     EXPECT_EQ(site.text("SELECT tickseqno FROM HKSEQNO"), "T00044");
     // Numbers taken for a refused run stay used.
     site.ticket("T00046X", "TS");
-    EXPECT_EQ(generateBatch(s, {*Date::fromYmd(2024, 5, 6), "", "T00045", "2", "TS"}), BatchOutcome::Refused);
+    EXPECT_EQ(batchShown(s, {*Date::fromYmd(2024, 5, 6), "", "T00045", "2", "TS"}), BatchOutcome::Refused);
     EXPECT_EQ(site.last(), "S 此票券號碼已產生過");
     EXPECT_EQ(site.text("SELECT tickseqno FROM HKSEQNO"), "T00046");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE ticketno = 'T00045'"), 0);

@@ -90,21 +90,25 @@ TEST(Loans, RefusalsWriteNothing) {
     site.counter("R00010");
     db::DataSession s(site.db());
     // A blank member stays in the dialog; no number is taken.
-    EXPECT_EQ(lend(s, site.lendOf("B01", "  ")).outcome, LoanOutcome::Stay);
-    EXPECT_TRUE(site.said("會員代號未輸入"));
+    const LoanResult noMember = lend(s, site.lendOf("B01", "  "));
+    EXPECT_EQ(noMember.outcome, LoanOutcome::Stay);
+    EXPECT_EQ(noMember.said, core::Outcome::info("會員代號未輸入,請檢查"));
     EXPECT_EQ(site.seq(), "R00010");
     // Typed numbering: a blank number and a number on file stay.
     site.numbering(false, "R");
     site.exec("INSERT INTO BORROW (tradeno, goodno) VALUES ('L1', 'B02')");
-    EXPECT_EQ(lend(s, site.lendOf("B01")).outcome, LoanOutcome::Stay);
-    EXPECT_TRUE(site.said("借貨單號未輸入"));
+    const LoanResult noNumber = lend(s, site.lendOf("B01"));
+    EXPECT_EQ(noNumber.outcome, LoanOutcome::Stay);
+    EXPECT_EQ(noNumber.said, core::Outcome::info("借貨單號未輸入,請檢查"));
     LendRequest typed = site.lendOf("B01");
     typed.tradeno = "L1";
-    EXPECT_EQ(lend(s, typed).outcome, LoanOutcome::Stay);
-    EXPECT_TRUE(site.said("此編號已存在檔內"));
+    const LoanResult onFile = lend(s, typed);
+    EXPECT_EQ(onFile.outcome, LoanOutcome::Stay);
+    EXPECT_EQ(onFile.said, core::Outcome::warning("此編號已存在檔內"));
     // A blank return date stays too.
-    EXPECT_EQ(giveBack(s, {"B01", "L1", Date(), ""}).outcome, LoanOutcome::Stay);
-    EXPECT_TRUE(site.said("歸還日期未輸入"));
+    const LoanResult noDate = giveBack(s, {"B01", "L1", Date(), ""});
+    EXPECT_EQ(noDate.outcome, LoanOutcome::Stay);
+    EXPECT_EQ(noDate.said, core::Outcome::info("歸還日期未輸入,請檢查"));
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM BORROW"), 1);
     EXPECT_EQ(site.goods("btradeno", "B01"), "");
     // A typed number that is new is taken as typed.
@@ -130,7 +134,7 @@ TEST(Loans, AFailedWriteChangesNeitherTableAndKeepsTheNumberUsed) {
     const LoanResult r = lend(s, site.lendOf("B01"));
     EXPECT_EQ(r.outcome, LoanOutcome::Failed);
     EXPECT_TRUE(r.free);  // the tile keeps its state
-    EXPECT_TRUE(site.said("存檔不成功,請重存!"));
+    EXPECT_EQ(r.said, core::Outcome::info("存檔不成功,請重存!"));
     EXPECT_EQ(site.seq(), "R00042");
     EXPECT_EQ(site.goods("btradeno", "B01"), "");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM BORROW"), 0);

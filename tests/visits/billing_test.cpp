@@ -213,14 +213,14 @@ TEST(Billing, NoticeTextsAndTheOvertimeMark) {
     Bill b;
     b.exit = *Instant::at(day("2024-05-15"), "12:34:56");
     bool lOvermark = false;
-    exitnotice(b, lOvermark);
+    EXPECT_EQ(exitnotice(b, lOvermark), core::Outcome::info("出場完成,歡迎再次光臨!"));
     EXPECT_FALSE(lOvermark);  // nothing to pay: the mark stays as it was
     b.lines.push_back({});
     b.unpaid = true;
     EXPECT_EQ(exitNoticeText(b), "S 出場未結帳,請做結帳!");
     b.overtimeText = "1時1分";
     EXPECT_EQ(exitNoticeText(b), "S 出場時間2024/05/15 12:34:56,有超時(1時1分),請做結帳!");
-    exitnotice(b, lOvermark);
+    EXPECT_EQ(exitnotice(b, lOvermark), core::Outcome::fromText(exitNoticeText(b)));
     EXPECT_TRUE(lOvermark);
 }
 

@@ -206,7 +206,7 @@ TEST(Checkin, MemberValidityAndOpenVisits) {
     s.visit("20240515095000", "M1", "2024-05-15", "09:50:00", "MEM");
     auto r = saveCheckin(s.db(), p.save);
     EXPECT_EQ(r.outcome, SaveOutcome::Refused);
-    EXPECT_EQ(s.lastMessage(), kOpenVisitRefusal);
+    EXPECT_EQ(r.message, kOpenVisitRefusal);
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0 AND ctmno = 'M1'"), 2);
 }
 

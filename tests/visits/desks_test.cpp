@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "fixture.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::visits;
@@ -86,8 +87,9 @@ TEST(Desks, ASeatCheckinWritesTheVisitAndTheSeatTogether) {
 
     // The seat was taken meanwhile (the grid showed it free): refused, nothing written.
     auto again = seatCheckin(s, "M1", {"A", "01"});
-    EXPECT_EQ(saveCheckin(s.db(), again.save).outcome, SaveOutcome::Refused);
-    EXPECT_EQ(s.lastMessage(), kSeatTaken);
+    const SaveResult taken = saveCheckin(s.db(), again.save);
+    EXPECT_EQ(taken.outcome, SaveOutcome::Refused);
+    EXPECT_EQ(taken.message, kSeatTaken);
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0"), 1);
 
     // A seat line deleted meanwhile: the visit is written, no seat shows it.
@@ -107,7 +109,7 @@ TEST(Desks, AFailedSeatWriteRollsBothBackWithItsDigits) {
     s.exec("CREATE TRIGGER no_seat BEFORE UPDATE ON HKITEM BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const auto r = saveCheckin(s.db(), seatCheckin(s, "M1", {"A", "01"}).save);
     EXPECT_EQ(r.outcome, SaveOutcome::Failed);
-    EXPECT_EQ(s.lastMessage(), "S 入場失敗 (10)");
+    EXPECT_EQ(r.message, "S 入場失敗 (10)");
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0"), 0);
     EXPECT_EQ(s.seats(), (std::vector<std::string>{"A|01||"}));
 }
@@ -126,7 +128,6 @@ TEST(Desks, TheSeatChangeMovesOrSwapsInOneWrite) {
         "CREATE TRIGGER no_seat2 BEFORE UPDATE ON HKITEM WHEN NEW.deskno = 'A' BEGIN SELECT RAISE(ABORT, "
         "'x'); END");
     EXPECT_FALSE(changeSeats(s.db(), {"B", "01"}, {"A", "01"}));  // the second write fails: the first too
-    EXPECT_EQ(s.lastMessage(), kSeatChangeFailed);
     EXPECT_EQ(s.seats(), (std::vector<std::string>{"A|01||", "A|02|M2|K2", "B|01|M1|K1"}));
 }
 
@@ -168,7 +169,7 @@ TEST(Desks, ASeatExitBillsMemberVisitsAndFillsTheTotals) {
         EXPECT_EQ(t.tamount, Decimal(32 + tax)) << kind;
     }
     f.setNmark("2", 205, 1, "0");
-    EXPECT_TRUE(seatExit(s.session, {"A", "01"}, "K1", s.vars, f));
+    EXPECT_TRUE(seatExit(s.session, {"A", "01"}, "K1", s.vars, f, &ui::showOutcome));
     EXPECT_EQ(s.vars.lcFrontmk, "1");
     EXPECT_EQ(s.vars.lcNowctm, "M1");
     EXPECT_EQ(s.seats(), (std::vector<std::string>{"A|01||"}));
@@ -211,7 +212,7 @@ TEST(Desks, ASeatExitTakesOnlyTheGuestTheCounterShowed) {
         s.seat("A", "01", std::string(c.seated) == "K2" ? "M2" : *c.seated ? "M1" : "", c.seated);
         const int before = s.items.recCount();
         // The counter's grid showed M1 of K1 on the seat.
-        EXPECT_EQ(seatExit(s.session, {"A", "01"}, "K1", s.vars, f), c.exited);
+        EXPECT_EQ(seatExit(s.session, {"A", "01"}, "K1", s.vars, f, &ui::showOutcome), c.exited);
         EXPECT_EQ(s.lastMessage(), c.message);
         EXPECT_EQ(s.vars.lcFrontmk, c.exited ? "1" : "0");
         EXPECT_EQ(s.seats(), (std::vector<std::string>{c.seatAfter}));

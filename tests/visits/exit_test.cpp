@@ -33,10 +33,11 @@ TEST(Exit, ClosingTakesOnlyOpenRowsAtOneInstant) {
                                                    "K1|2024-05-15|10:01:00|1", "K2|||0", "K3|||0"}));
 
     // A batch with no open row is not closed again, nor billed.
-    EXPECT_FALSE(closebatch(s.db(), "K1", fixedClock(at("2024-05-15", "10:05:00"))).ok);
-    EXPECT_EQ(s.lastMessage(), "S 此批次序號已出場!");
-    EXPECT_FALSE(closebatch(s.db(), "NOSUCH", fixedClock(at("2024-05-15", "10:05:00"))).ok);
-    EXPECT_EQ(s.lastMessage(), "S 此批次序號已出場!");
+    for (const char* batch : {"K1", "NOSUCH"}) {
+        const CloseResult again = closebatch(s.db(), batch, fixedClock(at("2024-05-15", "10:05:00")));
+        EXPECT_FALSE(again.ok) << batch;
+        EXPECT_EQ(again.said, core::Outcome::info("此批次序號已出場!")) << batch;
+    }
 
     // A clock set back counts 0 minutes, never fewer; a stay past midnight counts across it.
     ASSERT_TRUE(closebatch(s.db(), "K3", fixedClock(at("2024-05-15", "10:59:00"))).ok);

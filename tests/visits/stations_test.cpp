@@ -114,10 +114,11 @@ TEST(Stations, AHeldLockRefusesTheSaveAndTheExit) {
     s.drawer.answers = {core::kCancel};  // "R目前檔案被鎖定,請重試": give up
     auto r = saveCheckin(s.db(), p.save);
     EXPECT_EQ(r.outcome, SaveOutcome::Failed);
-    EXPECT_EQ(s.lastMessage(), kCheckinFailed);
+    EXPECT_EQ(r.message, kCheckinFailed);
     s.drawer.answers = {core::kCancel};
-    EXPECT_FALSE(closebatch(s.db(), "K1", fixedClock(now)).ok);
-    EXPECT_EQ(s.lastMessage(), "S 出場失敗");
+    const CloseResult exit = closebatch(s.db(), "K1", fixedClock(now));
+    EXPECT_FALSE(exit.ok);
+    EXPECT_EQ(exit.said, core::Outcome::info("出場失敗"));
     holder.go();
     EXPECT_EQ(holder.result(), "held");
 

@@ -1,0 +1,12 @@
+#include "ui/forms/show_outcome.h"
+
+#include "core/msgbox.h"
+
+namespace hd::ui {
+
+int showOutcome(const core::Outcome& o) {
+    if (!o) return 0;
+    return core::msgbox(o.boxText());
+}
+
+}  // namespace hd::ui

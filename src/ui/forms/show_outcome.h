@@ -1,0 +1,15 @@
+#pragma once
+// Shows what a rule handed back (core/outcome.h) in the message box of its kind. Windows call it
+// for the outcome a rule returned, and pass it as the core::Tell of a rule that says something on
+// its way or asks a question:
+//
+//   if (const core::Outcome o = tickets::saveLoan(s, loan, &ui::showOutcome)) ui::showOutcome(o);
+#include "core/outcome.h"
+
+namespace hd::ui {
+
+// The code of the button pressed (core::MsgButton); 0 for the text windows and for an outcome
+// with nothing to say, which shows nothing.
+int showOutcome(const core::Outcome& o);
+
+}  // namespace hd::ui
