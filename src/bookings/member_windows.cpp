@@ -269,7 +269,14 @@ Rsalcgen::Rsalcgen(QWidget* parent) : StdForms("rsalcgen", parent) {
     lay->addWidget(memberPic, 1, 2);
     lay->addWidget(caption(Form1(), "會員名稱"), 1, 3);
     lay->addWidget(ctmname, 1, 4, 1, 4);
+    buildDatesAndCount(lay);
+    buildSlotRows(lay);
+    buildLinesAndButtons(lay);
+    bindButtons(memberPic, keyboard);
+    resize(1016, 740);
+}
 
+void Rsalcgen::buildDatesAndCount(QGridLayout* lay) {
     auto dateBox = [&](const char* name, const char* label, int col) {
         auto* b = new ui::STextBox(Form1(), name);
         ui::trackKeyboardInput(*this, b, label);
@@ -289,7 +296,9 @@ Rsalcgen::Rsalcgen(QWidget* parent) : StdForms("rsalcgen", parent) {
     count->setMaxLength(6);
     ui::trackKeyboardInput(*this, count, "堂數");
     lay->addWidget(count, 2, 7);
+}
 
+void Rsalcgen::buildSlotRows(QGridLayout* lay) {
     for (int i = 0; i < 5; ++i) {
         const int r = 3 + i;
         const QString n = QString::number(i + 1);
@@ -342,7 +351,9 @@ Rsalcgen::Rsalcgen(QWidget* parent) : StdForms("rsalcgen", parent) {
     remark = new ui::TextGet(Form1(), "remark");
     remark->setMaximumHeight(70);
     lay->addWidget(remark, 8, 1, 1, 7);
+}
 
+void Rsalcgen::buildLinesAndButtons(QGridLayout* lay) {
     grid = new ui::XBrowse(Form1(), "xbrowse1");
     grid->pbrowselect = QString::fromStdString(alias_);
     grid->pbrowmark = "11010";
@@ -364,7 +375,9 @@ Rsalcgen::Rsalcgen(QWidget* parent) : StdForms("rsalcgen", parent) {
     lay->addLayout(buttons, 10, 0, 1, 8);
     lay->setColumnStretch(4, 1);
     lay->setColumnStretch(6, 2);
+}
 
+void Rsalcgen::bindButtons(QPushButton* memberPic, QPushButton* keyboard) {
     connect(memberPic, &QPushButton::clicked, this, [this] {
         const QString v = pick(*this, "ctmsfmt", ctmno->text1, QString());
         if (v != ui::kNoShow && !bare(v).empty()) ctmno->text1->typeText(QString::fromStdString(bare(v)));
@@ -376,7 +389,6 @@ Rsalcgen::Rsalcgen(QWidget* parent) : StdForms("rsalcgen", parent) {
     connect(closePic, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(generatePic, &QPushButton::clicked, this, [this] { generateClick(); });
     connect(savePic, &QPushButton::clicked, this, [this] { saveClick(); });
-    resize(1016, 740);
 }
 
 Rsalcgen::~Rsalcgen() {

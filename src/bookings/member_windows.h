@@ -6,6 +6,9 @@
 
 #include "bookings/venue_windows.h"
 
+class QGridLayout;
+class QPushButton;
+
 namespace hd::ui {
 class FGetKey;
 class ListGrid;
@@ -71,6 +74,10 @@ public:
     void weekClick(int line);
 
 private:
+    void buildDatesAndCount(QGridLayout* lay);
+    void buildSlotRows(QGridLayout* lay);
+    void buildLinesAndButtons(QGridLayout* lay);
+    void bindButtons(QPushButton* memberPic, QPushButton* keyboard);
     void refreshNames();
     std::string alias_;
 };
