@@ -119,7 +119,13 @@ Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce"
     QPushButton* close = ui::touchButton(Form1(), "closepic", ui::tr2("關閉", "Close"), 84, 52);
     for (QPushButton* p : {keyboard, adjust, close}) head->addWidget(p);
     lay->addLayout(head);
+    buildRangeAndDayRows(lay);
+    buildOverviewGrid(lay);
+    bindButtons(keyboard, adjust, close);
+    resize(1016, 728);
+}
 
+void Srsalce::buildRangeAndDayRows(QVBoxLayout* lay) {
     auto range = [&](const QString& label, const ui::KeyLookupOptions& o, const QString& picker, int width) {
         auto* r = new ui::PChoiceW(Form1());
         r->Slabel1->setCaption(label);
@@ -158,6 +164,7 @@ Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce"
     dayRow->addWidget(start);
     QPushButton* cal = sidePicture(Form1(), "startpic", "曆");
     dayRow->addWidget(cal);
+    connect(cal, &QPushButton::clicked, this, [this] { calendarInto(*this, start); });
     dayRow->addSpacing(20);
     searchPic = ui::touchButton(Form1(), "searchbtn", "查詢預約", 120, 52);
     batchPic = ui::touchButton(Form1(), "batchbtn", "整批產生", 120, 52);
@@ -165,7 +172,9 @@ Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce"
     for (QPushButton* p : {searchPic, batchPic, quitPic}) dayRow->addWidget(p);
     dayRow->addStretch(1);
     lay->addLayout(dayRow);
+}
 
+void Srsalce::buildOverviewGrid(QVBoxLayout* lay) {
     grid = new ui::ListGrid(Form1(), "grid1");
     std::vector<ui::GridColumn> cols = {{"品項名稱+時段", "goodno", 220}};
     for (int n = 1; n <= 30; ++n)
@@ -194,9 +203,10 @@ Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce"
     }
     lay->addLayout(paging);
     showHeaders();
+}
 
+void Srsalce::bindButtons(QPushButton* keyboard, QPushButton* adjust, QPushButton* close) {
     connect(start, &QLineEdit::textChanged, this, [this] { showHeaders(); });
-    connect(cal, &QPushButton::clicked, this, [this] { calendarInto(*this, start); });
     connect(searchPic, &QPushButton::clicked, this, [this] { searchClick(); });
     connect(batchPic, &QPushButton::clicked, this, [this] { ui::openWindow("rsalcgen", this); });
     connect(quitPic, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
@@ -205,7 +215,6 @@ Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce"
     connect(adjust, &QPushButton::clicked, this, [this] {
         if (!ui::openAdjustWindow("scr_srsalce", this)) ui::adjustFromCommandBar(*this);
     });
-    resize(1016, 728);
 }
 
 Srsalce::~Srsalce() {

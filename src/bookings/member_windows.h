@@ -8,6 +8,7 @@
 
 class QGridLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace hd::ui {
 class FGetKey;
@@ -48,6 +49,9 @@ public:
     void showHeaders();
 
 private:
+    void buildRangeAndDayRows(QVBoxLayout* lay);
+    void buildOverviewGrid(QVBoxLayout* lay);
+    void bindButtons(QPushButton* keyboard, QPushButton* adjust, QPushButton* close);
     std::string alias_;
 };
 
