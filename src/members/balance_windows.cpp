@@ -252,6 +252,12 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
     startMember_ = args.value(2).toString().toStdString();
     number->setCaption("收款單號");
     QWidget* b = body();
+    buildReceiptFields(b);
+    bindNumberingAndBar();
+    p.goTop();
+}
+
+void Preout::buildReceiptFields(QWidget* b) {
     grid->addWidget(number, 0, 0);
     datadate = field(b, "datadate", "收款日期", "preout.datadate");
     tradetime = field(b, "tradetime", "收款時間", "preout.tradetime");
@@ -301,7 +307,9 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
     grid->addWidget(remark, 8, 0, 1, 4);
     grid->setRowStretch(9, 1);
     grid->setColumnStretch(1, 1);
+}
 
+void Preout::bindNumberingAndBar() {
     serial = [] { return preoutNumbering() != '1'; };
     preview = [] { return previewPreoutNumber(); };
     take = [this] { return takePreoutNumber(session().db()); };
@@ -345,7 +353,6 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
         PrepaidSlip w(session(), cashino, this);
         w.run();
     };
-    p.goTop();
 }
 
 void Preout::showEvent(QShowEvent* e) {

@@ -97,6 +97,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void buildReceiptFields(QWidget* b);
+    void bindNumberingAndBar();
     std::string startMember_;
 };
 
