@@ -555,6 +555,12 @@ GetPremoney::GetPremoney(db::DataSession& cashier, const QString& ctmno, const Q
                              {"贈送金額", subpay, subPad},
                              {"合計預收", preamt, nullptr},
                              {"統一編號", ctmidno, idPad}});
+    buildButtons(lay, r);
+    bindPadsAndButtons();
+    resize(720, 640);
+}
+
+void GetPremoney::buildButtons(QGridLayout* lay, int r) {
     auto* buttons = new QHBoxLayout;
     carrierPic = ui::touchButton(Form1(), "carrierpic", "載具", 110, 56);
     invoiceToggle = ui::touchButton(Form1(), "invoicetoggle", "發票列印", 120, 56);
@@ -574,7 +580,9 @@ GetPremoney::GetPremoney(db::DataSession& cashier, const QString& ctmno, const Q
     invoiceToggle->setVisible(wizard);
     printInvoice = wizard;
     if (!wizard) invoiceToggle->setText("不列發票");
+}
 
+void GetPremoney::bindPadsAndButtons() {
     amountPad = [this]() -> std::optional<Decimal> {
         const QVariant got = ui::openWindow("priceadd3", this, {110, 515, 0}, "金額輸入視窗");
         const Decimal n = parseAmount(got.toString());
@@ -624,7 +632,6 @@ GetPremoney::GetPremoney(db::DataSession& cashier, const QString& ctmno, const Q
     });
     connect(okPic, &QPushButton::clicked, this, [this] { confirm(); });
     connect(cancelPic, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    resize(720, 640);
 }
 
 Decimal GetPremoney::amount(ui::STextBox* box) const {
