@@ -112,20 +112,13 @@ struct GroupWeighing {
 };
 std::optional<GroupWeighing> weighGroup(TileHost& host, const cashier::Record& goods) {
     const std::string goodno(cp950::trim(goods.text("goodno")));
-    if (!cashier::settingOn("0", 172) || cashier::setting("0", 173) != "0" ||
-        goodsFlag(host, goodno, "weightmk", "GOODSW") != 1)
-        return std::nullopt;
+    if (!weighedAtPress(host, goodno)) return std::nullopt;
     GroupWeighing g;
-    const Decimal r =
-        device::readWeightTries(host.scale(), settingNumber("0", 174, 2), settingNumber("0", 177, 2));
+    const Decimal r = readTileScale(host.scale()).weight;
     if (r.isZero()) return g;
     const bool taremk = goodsFlag(host, goodno, "taremk", "GOODSW") == 1;
     Decimal lnGw = goods.num("gw");
-    if (cashier::settingOn("0", 201) && taremk) {
-        const QVariant back = ui::openWindow("gettare", host.window(), {}, "載具重量");
-        const QVariant v = back.typeId() == QMetaType::QVariantMap ? back.toMap().value("lnGw") : back;
-        lnGw = Decimal::parse(v.toString().toStdString()).value_or(Decimal());
-    }
+    if (cashier::settingOn("0", 201) && taremk) lnGw = chooseTareIn(host.window());
     const bool showTare = cashier::settingOn("0", 202) && !lnGw.isZero();
     const bool catties = cashier::settingOn("0", 176);
     if (cashier::settingOn("0", 184)) {

@@ -45,8 +45,7 @@ void pressLabelTile(LabelHost& host, std::string_view code) {
 
     Decimal weight;
     if (cashier::settingOn("0", 172)) {
-        weight =
-            device::readWeightTries(host.scale(), settingNumber("0", 174, 2), settingNumber("0", 177, 2));
+        weight = readTileScale(host.scale()).weight;
         if (weight.isZero()) core::msgbox(kNoWeight);
     }
     f.weight = weight;

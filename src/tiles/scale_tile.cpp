@@ -128,11 +128,7 @@ int WeighTile::priceDecimals() const {
 // ---------------------------------------------------------------- the tare tile
 
 Decimal TareHost::chooseTare() {
-    const QVariant back =
-        ui::openWindow("gettare", dynamic_cast<QWidget*>(this), {QVariantMap{{"lnGw", "0"}}}, "載具重量");
-    const QString gw = back.typeId() == QMetaType::QVariantMap ? back.toMap().value("lnGw").toString() : "0";
-    const Decimal t = Decimal::parse(gw.toStdString()).value_or(Decimal());
-    return t.sign() < 0 ? Decimal() : t;
+    return chooseTareIn(dynamic_cast<QWidget*>(this));
 }
 
 bool pressTareTile(TareHost& host, std::string_view code) {
@@ -158,15 +154,12 @@ bool pressTareTile(TareHost& host, std::string_view code) {
                                                 : "S 無此貨品,請重新輸入");
     const auto extra = byGoodno(host.tileData(), "GOODSW", goods->goodno);
     auto extraNum = [&](const char* f) { return extra ? extra->num(f) : Decimal(); };
-    const bool scaleModule = cashier::settingOn("0", 172);
-    const bool weighed =
-        scaleModule && extra && extra->integer("weightmk") == 1 && cashier::setting("0", 173) == "0";
+    const bool weighed = weighedAtPress(host, goods->goodno);
 
     Decimal qty(1);
     std::string weightText = "   ";
     if (weighed) {
-        const Decimal r =
-            device::readWeightTries(host.scale(), settingNumber("0", 174, 2), settingNumber("0", 177, 2));
+        const Decimal r = readTileScale(host.scale()).weight;
         if (!r.isZero()) {
             const Decimal tare = cashier::settingOn("0", 192) && extra->integer("taremk") == 1
                                      ? host.chooseTare()

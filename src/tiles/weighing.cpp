@@ -1,10 +1,13 @@
 #include "tiles/weighing.h"
 
+#include <QVariantMap>
+
 #include "cashier/reads.h"
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"
 #include "tiles/sale_lines.h"
 #include "tiles/scale_tile.h"
+#include "ui/forms/window_table.h"
 
 namespace hd::tiles {
 
@@ -29,28 +32,44 @@ ScaleReading parseCattyReading(std::string_view answer) {
     return r;
 }
 
-std::optional<Weighing> weighGoods(TileHost& host, const cashier::Record& goods, const TileRules& rules) {
-    using W = TileRules::Weigh;
-    if (rules.weigh == W::No || !cashier::settingOn("0", 172) || cashier::setting("0", 173) != "0")
-        return std::nullopt;
-    if (rules.weigh == W::PlainTile &&
-        (cashier::setting("0", 183) != "0" || (rules.people && host.noWeight())))
-        return std::nullopt;
-    const std::string goodno(cp950::trim(goods.text("goodno")));
-    if (goodsFlag(host, goodno, "weightmk", "GOODSW") != 1) return std::nullopt;
-
-    const Decimal tare =
-        rules.weigh == W::GoodsTile ? goodsNumber(host, goodno, "wgw", "GOODSW") : goods.num("gw");
-    const bool textForm =
-        cashier::settingOn("0", 184) || rules.people || (rules.weigh == W::PlainTile && host.serverMode());
+ScaleReading readTileScale(device::SerialPort& scale, bool textForm) {
     const int port = settingNumber("0", 174, 2);
     const int tries = std::max(1, settingNumber("0", 177, 2));
 
     ScaleReading got;
     for (int i = 0; i < tries && got.weight.isZero(); ++i) {
-        const std::string answer = device::readWeightLine(host.scale(), port);
+        const std::string answer = device::readWeightLine(scale, port);
         got = textForm ? parseCattyReading(answer) : ScaleReading{device::parseWeightLine(answer), "   "};
     }
+    return got;
+}
+
+bool weighedAtPress(TileHost& host, const std::string& goodno) {
+    return cashier::settingOn("0", 172) && cashier::setting("0", 173) == "0" &&
+           goodsFlag(host, goodno, "weightmk", "GOODSW") == 1;
+}
+
+Decimal chooseTareIn(QWidget* parent) {
+    const QVariant back = ui::openWindow("gettare", parent, {QVariantMap{{"lnGw", "0"}}}, "載具重量");
+    const QString gw = back.typeId() == QMetaType::QVariantMap ? back.toMap().value("lnGw").toString() : "0";
+    const Decimal t = Decimal::parse(gw.toStdString()).value_or(Decimal());
+    return t.sign() < 0 ? Decimal() : t;
+}
+
+std::optional<Weighing> weighGoods(TileHost& host, const cashier::Record& goods, const TileRules& rules) {
+    using W = TileRules::Weigh;
+    if (rules.weigh == W::No) return std::nullopt;
+    if (rules.weigh == W::PlainTile &&
+        (cashier::setting("0", 183) != "0" || (rules.people && host.noWeight())))
+        return std::nullopt;
+    const std::string goodno(cp950::trim(goods.text("goodno")));
+    if (!weighedAtPress(host, goodno)) return std::nullopt;
+
+    const Decimal tare =
+        rules.weigh == W::GoodsTile ? goodsNumber(host, goodno, "wgw", "GOODSW") : goods.num("gw");
+    const bool textForm =
+        cashier::settingOn("0", 184) || rules.people || (rules.weigh == W::PlainTile && host.serverMode());
+    const ScaleReading got = readTileScale(host.scale(), textForm);
     if (got.weight.isZero()) return Weighing{};
     return Weighing{(got.weight - tare).round(3), got.text};
 }
