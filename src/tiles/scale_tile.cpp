@@ -131,6 +131,33 @@ Decimal TareHost::chooseTare() {
     return chooseTareIn(dynamic_cast<QWidget*>(this));
 }
 
+namespace {
+
+// The eight-digit display after a tare-tile press of line `key`: the unit price, the total or the
+// weight shown, by 0/171.
+void showOnEightDigits(TareHost& host, long long key) {
+    cashier::SaleDesk& d = host.desk();
+    db::Cursor& l = d.items();
+    if (device::SerialPort* p = host.priceDisplay();
+        p && cashier::settingOn("5", 1) && cashier::settingOn("5", 60)) {
+        d.goLine(key);
+        const std::string by = cashier::setting("0", 171);
+        if (by == "0") {
+            device::showOnPriceDisplay(*p, l.num("saleprice").round(d.dec.price).toString(d.dec.price), '1');
+        } else if (by == "1") {
+            device::showOnPriceDisplay(*p, d.outp().num("tamount").round(d.dec.amount).toString(d.dec.amount),
+                                       '2');
+        } else if (by == "2") {
+            const std::string shown = cashier::settingOn("0", 176) && cashier::settingOn("0", 184)
+                                          ? displayedWeight(l.str("rem"))
+                                          : l.num("tradeqty").round(d.dec.qty).toString(d.dec.qty);
+            device::showOnPriceDisplay(*p, shown, '2');
+        }
+    }
+}
+
+}  // namespace
+
 bool pressTareTile(TareHost& host, std::string_view code) {
     const std::string text(cp950::trim(code));
     if (text.empty()) return false;
@@ -217,23 +244,7 @@ bool pressTareTile(TareHost& host, std::string_view code) {
     showOnCustomerDisplay(host, TileDisplay::Station);
     host.linesChanged();
 
-    // The eight-digit display: the unit price, the total or the weight shown, by 0/171.
-    if (device::SerialPort* p = host.priceDisplay();
-        p && cashier::settingOn("5", 1) && cashier::settingOn("5", 60)) {
-        d.goLine(key);
-        const std::string by = cashier::setting("0", 171);
-        if (by == "0") {
-            device::showOnPriceDisplay(*p, l.num("saleprice").round(d.dec.price).toString(d.dec.price), '1');
-        } else if (by == "1") {
-            device::showOnPriceDisplay(*p, d.outp().num("tamount").round(d.dec.amount).toString(d.dec.amount),
-                                       '2');
-        } else if (by == "2") {
-            const std::string shown = cashier::settingOn("0", 176) && cashier::settingOn("0", 184)
-                                          ? displayedWeight(l.str("rem"))
-                                          : l.num("tradeqty").round(d.dec.qty).toString(d.dec.qty);
-            device::showOnPriceDisplay(*p, shown, '2');
-        }
-    }
+    showOnEightDigits(host, key);
     return true;
 }
 
