@@ -78,7 +78,8 @@ BookingForm::BookingForm(Family f, QWidget* parent)
     followBoxes(venue);
 }
 
-void BookingForm::buildBookingRows(Family f, bool venue, QWidget* b, QGridLayout* grid, const QString& a, const auto& lookup, const auto& withPicture) {
+void BookingForm::buildBookingRows(Family f, bool venue, QWidget* b, QGridLayout* grid, const QString& a,
+                                   const auto& lookup, const auto& withPicture) {
     tradeno = keyField(
         b, "fgetkey1", "預約單號", a + ".tradeno",
         ui::keyLookup(venue ? "seekrsalc" : "seekrsalc1", familyDef(f).table, "tradeno", "rsalcn"), true);
@@ -106,7 +107,8 @@ void BookingForm::buildBookingRows(Family f, bool venue, QWidget* b, QGridLayout
     grid->addWidget(goodname, 2, 1);
 }
 
-void BookingForm::buildSlotAndRemarkRows(bool venue, QWidget* b, QGridLayout* grid, const QString& a, const auto& withPicture) {
+void BookingForm::buildSlotAndRemarkRows(bool venue, QWidget* b, QGridLayout* grid, const QString& a,
+                                         const auto& withPicture) {
     brtno = field(b, "brtno", venue ? "起始時段" : "時    段", a + ".brtno");
     firstSlotPic = sidePicture(b, "brtnopic", "查", [this] { slotClick(false); });
     withPicture(brtno, firstSlotPic, 3, 0);

@@ -45,8 +45,10 @@ public:
     void searchStep();
 
 private:
-    void buildBookingRows(Family f, bool venue, QWidget* b, QGridLayout* grid, const QString& a, const auto& lookup, const auto& withPicture);
-    void buildSlotAndRemarkRows(bool venue, QWidget* b, QGridLayout* grid, const QString& a, const auto& withPicture);
+    void buildBookingRows(Family f, bool venue, QWidget* b, QGridLayout* grid, const QString& a,
+                          const auto& lookup, const auto& withPicture);
+    void buildSlotAndRemarkRows(bool venue, QWidget* b, QGridLayout* grid, const QString& a,
+                                const auto& withPicture);
     void followBoxes(bool venue);
     void afterNew();
     bool beforeSave();

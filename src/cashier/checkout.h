@@ -107,10 +107,10 @@ private:
         PathChoice path;       // the invoice path, chosen
     };
     // The steps of run(), in order; a step that stops the checkout answers its result.
-    std::optional<CheckoutResult> checkSale(SaleFacts& f);             // the sale and the settings
-    std::optional<CheckoutResult> takePayment(const SaleFacts& f);     // the pole total, the payment
+    std::optional<CheckoutResult> checkSale(SaleFacts& f);                   // the sale and the settings
+    std::optional<CheckoutResult> takePayment(const SaleFacts& f);           // the pole total, the payment
     std::optional<CheckoutResult> checkBeforeNumbering(const SaleFacts& f);  // what would refuse later
-    CheckoutResult numberAndSave(const SaleFacts& f);                 // the numbers, then the save
+    CheckoutResult numberAndSave(const SaleFacts& f);                        // the numbers, then the save
     CheckoutResult retrySteps();
     CheckoutResult guarded(const std::function<CheckoutResult()>& steps);
     CheckoutResult refuse(std::string message, bool resetSearch = false);

@@ -352,7 +352,6 @@ void Output4::buildBarsAndClock(QWidget* f) {
     developer_ =
         ui::developerButton(*this, f, "devbtn", "調整劃面", {"S按確定編譯程式", "S欄位名稱及程式調整檔("});
     developer_->setToolTip("調整劃面");
-
 }
 
 void Output4::placeParts() {

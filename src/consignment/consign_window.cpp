@@ -107,7 +107,6 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
 }
 
 void DocWindow::buildHeader(const DocKind& k, QWidget* b, QGridLayout* head, const QString& a) {
-
     tradeno = keyField(b, "fgetkey1", k.numberCaption, a + ".tradeno",
                        ui::keyLookup(k.pickerName, QString(k.header).toLower(), "tradeno", k.tag), true, 80);
     tradeno->text1->setMaxLength(10);

@@ -60,6 +60,7 @@ public:
 
 protected:
     void initFormSet() override;
+
 private:
     void buildRangeAndKindRows(QGridLayout* lay);
     void buildLogGridAndPictures(QGridLayout* lay);

@@ -234,7 +234,8 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     resize(1024, 740);
 }
 
-void Ctm::buildIdentityRows(QGridLayout* grid, const auto& caption, const auto& box, const auto& small, const auto& place, const auto& dateBox) {
+void Ctm::buildIdentityRows(QGridLayout* grid, const auto& caption, const auto& box, const auto& small,
+                            const auto& place, const auto& dateBox) {
     // Identity and membership.
     number = new ui::FGetKey(Form1(), "fgetkey1", "會員代號");
     number->pmainkey = true;
@@ -300,7 +301,8 @@ void Ctm::buildIdentityRows(QGridLayout* grid, const auto& caption, const auto& 
     grid->addWidget(staffPick, 3, 8);
 }
 
-void Ctm::buildPersonalRows(const auto& caption, const auto& box, const auto& small, const auto& place, const auto& dateBox) {
+void Ctm::buildPersonalRows(const auto& caption, const auto& box, const auto& small, const auto& place,
+                            const auto& dateBox) {
     // Personal data.
     auto [bd, bdBtn] = dateBox("birthdate", "birthdate");
     birthdate = bd;
@@ -330,7 +332,8 @@ void Ctm::buildPersonalRows(const auto& caption, const auto& box, const auto& sm
     place(6, 2, caption("郵遞區號"), areano);
 }
 
-void Ctm::buildContactRows(QGridLayout* grid, const auto& caption, const auto& box, const auto& small, const auto& place) {
+void Ctm::buildContactRows(QGridLayout* grid, const auto& caption, const auto& box, const auto& small,
+                           const auto& place) {
     // Contact and invoice data.
     addressc = box("addressc", "addressc", 60);
     addressc->penablephrase = true;
@@ -396,7 +399,6 @@ void Ctm::buildSidePanel(QHBoxLayout* body, const auto& caption) {
 }
 
 void Ctm::bindButtonsAndBar() {
-
     pickStaff = [this] { return seeksales(session(), QString(20, ' '), this); };
     enterAddress = [this] { return getaddr(session(), this); };
     pickCopySource = [this] { return ctmcopy(session(), this); };

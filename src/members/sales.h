@@ -69,6 +69,7 @@ public:
 
 protected:
     void initFormSet() override;
+
 private:
     void buildStaffFields(QGridLayout* lay);
     void buildPhotoAndBars(QGridLayout* lay);

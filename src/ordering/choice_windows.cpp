@@ -124,7 +124,8 @@ ChoiceWindow::ChoiceWindow(ChoiceKind kind, db::Database& shop, db::Database& rn
     refresh();
 }
 
-void ChoiceWindow::buildSizeAndGroupKeys(QGridLayout* lay, int& row, ChoiceKind kind, bool meal, int perRow, int keyWidth, long long kpkno, long long gpkno) {
+void ChoiceWindow::buildSizeAndGroupKeys(QGridLayout* lay, int& row, ChoiceKind kind, bool meal, int perRow,
+                                         int keyWidth, long long kpkno, long long gpkno) {
     try {
         // The sizes, all of them: a goods has a handful.
         if (!meal) {
@@ -179,7 +180,8 @@ void ChoiceWindow::buildSizeAndGroupKeys(QGridLayout* lay, int& row, ChoiceKind 
     }
 }
 
-void ChoiceWindow::buildItemKeysAndNames(QGridLayout* lay, int& row, Container itemList, bool meal, bool small, int itemCols, int itemWidth) {
+void ChoiceWindow::buildItemKeysAndNames(QGridLayout* lay, int& row, Container itemList, bool meal,
+                                         bool small, int itemCols, int itemWidth) {
     auto* grid = new QGridLayout;
     const int per = lists_.at(itemList).count() - 1;
     for (int k = 0; k < per; ++k) {

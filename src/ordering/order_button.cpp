@@ -535,8 +535,7 @@ bool writePress(cashier::SaleDesk& desk, db::Database& d, const GoodsButton& b, 
             // Refused: the goods line goes, its components never join; the numbers stay used.
             core::msgbox(promotions.saleStop ? kTimedSaleOnly : kTimedPromotionOnly);
             desk.goLine(line.pkno);
-            if (desk.hasCurrentLine() && desk.items().integer("pkno") == line.pkno)
-                desk.items().deleteRow();
+            if (desk.hasCurrentLine() && desk.items().integer("pkno") == line.pkno) desk.items().deleteRow();
         } else {
             addComponents(outp, lines, parts, batch, b);
         }

@@ -436,15 +436,15 @@ Decimal memberPrice(PictureHost& host, const OrderSettings& s, const MenuItem& i
 
 // The paired promotion the cashier chooses for the item: the paired goods' line and, at its own
 // price, the discount line; false when the sale holds no further line.
-bool addPairedPromotion(PictureHost& host, db::Database& d, const std::string& m, long long r, const Decimal& n,
-                        const Decimal& qty, const std::string& dining, bool& paired) {
+bool addPairedPromotion(PictureHost& host, db::Database& d, const std::string& m, long long r,
+                        const Decimal& n, const Decimal& qty, const std::string& dining, bool& paired) {
     cashier::SaleDesk& desk = host.desk();
     const OrderSettings& s = host.settings();
     db::Cursor& outp = desk.outp();
     db::Cursor& lines = desk.items();
     const LineWords w = lineWords();
-    const std::vector<PromoRow> offered =
-        promotions(d, m, r, outp.date("tradedate").toIso(), std::string(cp950::trim(outp.str("tradetime"))), dining);
+    const std::vector<PromoRow> offered = promotions(d, m, r, outp.date("tradedate").toIso(),
+                                                     std::string(cp950::trim(outp.str("tradetime"))), dining);
     if (!offered.empty()) {
         const std::string chosen(cp950::trim(host.windows().promotion(offered)));
         for (const PromoRow& p : offered) {

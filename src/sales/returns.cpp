@@ -400,7 +400,8 @@ struct ReturnDocs {
 
     // One document for the whole sale, with its refund split.
     void wholeSale(const std::vector<Line>& lines, const std::string& number) {
-        const char* kPayments[] = {"cashpay", "crdpay", "billpay", "pcardpay", "othpay1", "othpay2", "othpay3"};
+        const char* kPayments[] = {"cashpay", "crdpay",  "billpay", "pcardpay",
+                                   "othpay1", "othpay2", "othpay3"};
         const Line& first = lines.front();
         const SaleHead& h = headOf(first.tradeno);
         const SaleForReturn before = saleForReturn(db, first.tradeno);

@@ -238,7 +238,8 @@ void Backoutp::buildReturnGrid(QVBoxLayout* lay) {
     lay->addWidget(grid, 1);
 }
 
-void Backoutp::buildActionsAndBindings(QVBoxLayout* lay, QPushButton* goodsSeek, QPushButton* cal, QPushButton* query, QPushButton* qtyFocus) {
+void Backoutp::buildActionsAndBindings(QVBoxLayout* lay, QPushButton* goodsSeek, QPushButton* cal,
+                                       QPushButton* query, QPushButton* qtyFocus) {
     auto* actions = new QHBoxLayout;
     auto* single = ui::touchButton(Form1(), "singlebtn", "單筆退貨(&Y)", 140, 52);
     auto* whole = ui::touchButton(Form1(), "wholebtn", "全單退貨(&B)", 140, 52);

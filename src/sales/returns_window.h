@@ -67,7 +67,8 @@ public:
 
 private:
     void buildReturnGrid(QVBoxLayout* lay);
-    void buildActionsAndBindings(QVBoxLayout* lay, QPushButton* goodsSeek, QPushButton* cal, QPushButton* query, QPushButton* qtyFocus);
+    void buildActionsAndBindings(QVBoxLayout* lay, QPushButton* goodsSeek, QPushButton* cal,
+                                 QPushButton* query, QPushButton* qtyFocus);
     void reload();
     void save(const std::string& wholeSale, const Refund& refund, bool reopen);
     std::string work_;

@@ -66,7 +66,8 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     buildLoginFields(panel, lay);
     buildKeypad(panel, lay);
     buildServerRowAndButtons(panel, lay);
-    if (!cp950::trim(core::globals()._xschno).empty()) shift_->setText(QString::fromStdString(core::globals()._xschno));
+    if (!cp950::trim(core::globals()._xschno).empty())
+        shift_->setText(QString::fromStdString(core::globals()._xschno));
     pobjname = "Form1.panel.Stextbox1";
     account_->setFocus();
     showServer();
@@ -147,7 +148,6 @@ void Getpass::buildServerRowAndButtons(QWidget* panel, QGridLayout* lay) {
     connect(password_, &QLineEdit::returnPressed, this, &Getpass::loginClick);
     ui::trackKeyboardInput(*this, account_, "帳號");
     ui::trackKeyboardInput(*this, password_, "密碼");
-
 }
 
 void Getpass::showServer() {

@@ -79,7 +79,8 @@ Borrow::Borrow(QWidget* parent)
     b.goTop();
 }
 
-void Borrow::buildLoanRows(QWidget* w, QGridLayout* grid, const auto& withPicture, const auto& dateField, const auto& name) {
+void Borrow::buildLoanRows(QWidget* w, QGridLayout* grid, const auto& withPicture, const auto& dateField,
+                           const auto& name) {
     tradeno = keyField(w, "fgetkey1", "借貨單號", "borrow.tradeno",
                        ui::keyLookup("seekborrow", "borrow", "tradeno", "borrown"), true, 110);
     tradeno->text1->setMaxLength(10);

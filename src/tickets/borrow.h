@@ -43,7 +43,8 @@ public:
     void searchAction();
 
 private:
-    void buildLoanRows(QWidget* w, QGridLayout* grid, const auto& withPicture, const auto& dateField, const auto& name);
+    void buildLoanRows(QWidget* w, QGridLayout* grid, const auto& withPicture, const auto& dateField,
+                       const auto& name);
     void bindDialogsAndBar();
     bool serial_ = false;
 };

@@ -92,7 +92,8 @@ Ticket::Ticket(QWidget* parent)
     t.goTop();
 }
 
-void Ticket::buildTicketAndItemRows(QWidget* b, QGridLayout* grid, const auto& withPicture, const auto& dateField, const auto& shown, const auto& caption) {
+void Ticket::buildTicketAndItemRows(QWidget* b, QGridLayout* grid, const auto& withPicture,
+                                    const auto& dateField, const auto& shown, const auto& caption) {
     ticketno = keyField(b, "fgetkey1", "票券號碼", "ticket.ticketno",
                         ui::keyLookup("seekticket", "ticket", "ticketno", "ticketn"), true);
     ticketno->text1->setMaxLength(20);
@@ -128,7 +129,8 @@ void Ticket::buildTicketAndItemRows(QWidget* b, QGridLayout* grid, const auto& w
     grid->addLayout(minutesRow, 2, 1);
 }
 
-void Ticket::buildSaleUseAndMemberRows(QWidget* b, QGridLayout* grid, const auto& withPicture, const auto& dateField, const auto& shown, const auto& caption) {
+void Ticket::buildSaleUseAndMemberRows(QWidget* b, QGridLayout* grid, const auto& withPicture,
+                                       const auto& dateField, const auto& shown, const auto& caption) {
     tradeno = keyField(b, "tradeno", "銷售單號", "ticket.tradeno",
                        ui::keyLookup("seekoutp", "outp", "tradeno", "outpn"), false);
     tradeno->text1->setMaxLength(10);

@@ -68,8 +68,10 @@ public:
     void printAction();         // pticktot
 
 private:
-    void buildTicketAndItemRows(QWidget* b, QGridLayout* grid, const auto& withPicture, const auto& dateField, const auto& shown, const auto& caption);
-    void buildSaleUseAndMemberRows(QWidget* b, QGridLayout* grid, const auto& withPicture, const auto& dateField, const auto& shown, const auto& caption);
+    void buildTicketAndItemRows(QWidget* b, QGridLayout* grid, const auto& withPicture, const auto& dateField,
+                                const auto& shown, const auto& caption);
+    void buildSaleUseAndMemberRows(QWidget* b, QGridLayout* grid, const auto& withPicture,
+                                   const auto& dateField, const auto& shown, const auto& caption);
     void buildRemainsAndRemark(QWidget* b, QGridLayout* grid, const auto& shown, const auto& caption);
     void bindDialogsAndBar();
     void itemDefaults();

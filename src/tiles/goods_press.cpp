@@ -260,7 +260,8 @@ struct HeldPress {
     bool choosePack() {
         if (rules.packs && (host.serverMode() ? cashier::settingOn("6", 348) : cashier::settingOn("7", 66))) {
             std::optional<std::string> chosen;
-            if (!serverRead([&] { chosen = packChoice(host, goodno, false); }, std::string(kNoChannel) + "002"))
+            if (!serverRead([&] { chosen = packChoice(host, goodno, false); },
+                            std::string(kNoChannel) + "002"))
                 return false;
             if (chosen && *chosen != goodno)
                 if (auto r = goodsRow(db, *chosen)) {
@@ -300,7 +301,8 @@ struct HeldPress {
             const auto x = cashier::readFirst(host.tileData(), "GOODSX", db::Sql("\"goodno\" = ?"),
                                               {cashier::keyText(goodno, 20)}, "\"goodno\"");
             if (x && !x->num("promprice").isZero() && !x->date("bpdate").isEmpty() &&
-                !x->date("epdate").isEmpty() && x->date("bpdate") <= now.date && now.date <= x->date("epdate"))
+                !x->date("epdate").isEmpty() && x->date("bpdate") <= now.date &&
+                now.date <= x->date("epdate"))
                 price.price = x->num("promprice");
         }
         pqty = rules.packs ? goodsNumber(host, goodno, "pqty", "GOODSW") : Decimal(1);
