@@ -434,6 +434,22 @@ Decimal memberPrice(PictureHost& host, const OrderSettings& s, const MenuItem& i
     return price;
 }
 
+// An ordered item's line: its name and goods, the quantity, the sale and list prices, the cost, the
+// batch and the menu item it came from.
+void writeItemLine(db::Cursor& lines, const std::string& name, const std::string& goodno, const Decimal& qty,
+                   const Decimal& sale, const Decimal& base, const Decimal& cost, long long batch,
+                   const std::string& menu, long long item) {
+    lines.replace("goodname2", db::Value(name));
+    lines.replace("goodno", db::Value(goodno));
+    lines.replace("tradeqty", qty);
+    lines.replace("saleprice", sale);
+    lines.replace("saleprice2", base);
+    lines.replace("cost", cost);
+    lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
+    lines.replace("tsmno", db::Value(menu));
+    lines.replace("tsgno", db::Value(static_cast<int64_t>(item)));
+}
+
 // The paired promotion the cashier chooses for the item: the paired goods' line and, at its own
 // price, the discount line; false when the sale holds no further line.
 bool addPairedPromotion(PictureHost& host, db::Database& d, const std::string& m, long long r,
@@ -454,15 +470,8 @@ bool addPairedPromotion(PictureHost& host, db::Database& d, const std::string& m
             const long long promoBatch = takeBatch(desk);
             if (!append(desk, n + Decimal(2))) return false;
             const Decimal otherPrice = p.promt2 == 1 ? p.mprice : other.price;
-            lines.replace("goodname2", db::Value(other.goodname));
-            lines.replace("goodno", db::Value(other.goodno));
-            lines.replace("tradeqty", qty);
-            lines.replace("saleprice", otherPrice);
-            lines.replace("saleprice2", otherPrice);
-            lines.replace("cost", other.cost);
-            lines.replace("bpkno", db::Value(static_cast<int64_t>(promoBatch)));
-            lines.replace("tsmno", db::Value(pm));
-            lines.replace("tsgno", db::Value(static_cast<int64_t>(p.mpkno)));
+            writeItemLine(lines, other.goodname, other.goodno, qty, otherPrice, otherPrice, other.cost, promoBatch,
+                          pm, p.mpkno);
             if (p.promt2 != 1) {
                 if (!append(desk, n + *Decimal::parse("2.1"))) return false;
                 std::string label = "搭配促銷單品折讓";
@@ -564,15 +573,7 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
         const std::string today = core::globals()._xtoday.toIso();
         if (!it.probdate.empty() && !it.proedate.empty() && it.probdate <= today && today <= it.proedate)
             sale = base = it.proprice;
-        lines.replace("goodname2", db::Value(name));
-        lines.replace("goodno", db::Value(it.goodno));
-        lines.replace("tradeqty", qty);
-        lines.replace("saleprice", sale);
-        lines.replace("saleprice2", base);
-        lines.replace("cost", it.cost);
-        lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
-        lines.replace("tsmno", db::Value(m));
-        lines.replace("tsgno", db::Value(static_cast<int64_t>(r)));
+        writeItemLine(lines, name, it.goodno, qty, sale, base, it.cost, batch, m, r);
         lines.replace("omemo", db::Value(taste.memo));
         lines.replace("rem", db::Value(taste.names));
         lines.replace("oaddpri", taste.addprice);
