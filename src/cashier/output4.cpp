@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/rights.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
@@ -57,16 +58,6 @@ std::filesystem::path siteFile(const std::string& name) {
     std::filesystem::path p(std::string(cp950::trim(name)));
     if (p.empty() || p.is_absolute()) return p;
     return core::globals().workDir / p;
-}
-
-int settingInt(std::string_view text) {
-    const std::string t(cp950::trim(text));
-    int n = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9') break;
-        n = n * 10 + (c - '0');
-    }
-    return n;
 }
 
 }  // namespace
@@ -225,7 +216,7 @@ void Output4::buildLineGrid(QWidget* f) {
     grid_->pbrowselect = "opitem_v";
     grid_->setButtonsVisible(false);
     grid_->onEnter = [] {};
-    const bool stock = mark("3", 352, 1) == "1";
+    const bool stock = settings::on(settings::named::showStock);
     grid_->pbrowmark = stock ? "00000100" : "0000010";
     const Decimals d = desk_->dec;
     std::vector<ui::GridColumn> cols = {
@@ -479,8 +470,8 @@ QString Output4::pthname(int n) const {
 // ---------------------------------------------------------------- opening
 
 void Output4::initFormSet() {
-    const int pt = settingInt(mark("3", 91, 2));
-    for (ProductTile* t : tiles_) t->refreshTile(desk_->dec.price, pt > 0 ? pt : 12);
+    const int pt = settings::catalogueFontSize();
+    for (ProductTile* t : tiles_) t->refreshTile(desk_->dec.price, pt);
     applyModules();
     loadBanner();
     fillTabs(true);
@@ -540,7 +531,7 @@ void Output4::showTab(int n) {
     if (!slot) return;
     const std::optional<Tiles> page = pageTiles(desk_->db(), slot->thno);
     if (!page) return;  // the page was deleted meanwhile
-    const int pt = settingInt(mark("3", 91, 2));
+    const int pt = settings::catalogueFontSize();
     for (int i = 1; i <= kTiles; ++i) {
         const Tile& t = (*page)[static_cast<size_t>(i - 1)];
         ProductTile* w = tile(i);
@@ -548,7 +539,7 @@ void Output4::showTab(int n) {
         w->pgoodname = q(std::string(cp950::rtrim(t.goodname)));
         w->pprice = t.price;
         w->ptunitqty = t.tunitqty;
-        w->refreshTile(desk_->dec.price, pt > 0 ? pt : 12);
+        w->refreshTile(desk_->dec.price, pt);
     }
 }
 

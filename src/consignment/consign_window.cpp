@@ -14,6 +14,7 @@
 #include "consignment/consign_search.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "inventory/purchase.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
@@ -270,8 +271,7 @@ void DocWindow::bindPickersAndBar() {
 }
 
 int DocWindow::qtyDec() const {
-    const std::string d = G().getmark(250, 1);
-    return d.size() == 1 && d[0] >= '0' && d[0] <= '4' ? d[0] - '0' : 0;
+    return settings::quantityDecimals();
 }
 
 // ---------------------------------------------------------------- header

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "inventory/masters.h"
 #include "inventory/pgoods.h"
 #include "inventory/pickers.h"
@@ -31,7 +32,7 @@ core::Globals& G() {
 
 // The unit-price mask: 14 places, of which the decimals of string 1 position 251 and the point.
 QValidator* priceMask(QObject* parent) {
-    const int d = std::clamp(G().getmark(251, 1).c_str()[0] - '0', 0, 4);
+    const int d = settings::priceDecimals();
     const QString re = d == 0 ? QString("\\s*-?\\d{0,14}\\s*")
                               : QString("\\s*-?\\d{0,%1}(\\.\\d{0,%2})?\\s*").arg(13 - d).arg(d);
     return new QRegularExpressionValidator(QRegularExpression(re), parent);
@@ -262,7 +263,7 @@ void Goods::applySettings() {
     // Hidden controls keep showing and holding the stored value in the row.
     pointsPanel->setVisible(G().getNmark("5", 83, 1) == "1");
     timedPriceBtn->setVisible(G().getNmark("5", 376, 1) == "1");
-    overtimePanel->setVisible(G().getNmark("3", 104, 1) == "2");
+    overtimePanel->setVisible(settings::choice(settings::named::overtimeMethod) == 2);
     const bool costs = costRight(session().db(), G()._xnowuser);
     cost->setVisible(costs);
     scost->setVisible(costs);

@@ -4,6 +4,7 @@
 #include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "ordering/choice.h"
 #include "ordering/lists.h"
 #include "platform/text/cp950.h"
@@ -588,7 +589,8 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
         PressPrice p;
         if (const std::optional<cashier::Goods> goods = cashier::readGoods(shop, b.pgoodno)) {
             p.price = goods->listprice[0];
-            p.cost = cashier::costFor(*goods, g.getmark(328, 1) == "0" ? "1" : "0");
+            p.cost = cashier::costFor(*goods,
+                                      settings::on(settings::named::tileStandardCost, g.flags) ? "1" : "0");
         }
         if (b.pprice > Decimal(0)) p.price = b.pprice;
 
@@ -596,7 +598,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
         if (!chosen) return false;
         if (chosen->ch.sizeprice > Decimal(0)) p.price = chosen->ch.sizeprice;
         if (mg->found) p.cost = mg->cost;
-        p.notdis = g.getNmark("3", 381, 1) == "1" ? mg->notdis : 0;
+        p.notdis = settings::on(settings::named::orderNoDiscountMark, g.flags) ? mg->notdis : 0;
         return writePress(desk, d, b, host, member, *mg, *chosen, p, wrote);
     } catch (const db::DbError&) {
         core::msgbox(kNoChannel);
@@ -625,9 +627,7 @@ Decimal orderQuantity(cashier::SaleDesk& desk) {
 }
 
 std::string currencySign() {
-    core::Globals& g = core::globals();
-    if (g.getNmark("0", 95, 1) == "!") return g.textmark("0", 92, 3);
-    return "NT";
+    return settings::currencySign();
 }
 
 std::string goodsPriceText(const Decimal& price, int priceDecimals) {

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/platform_utils.h"
 #include "ordering/lists.h"
 #include "ordering/restaurant_data.h"
@@ -17,7 +18,7 @@ std::string trimmed(std::string_view s) {
     return std::string(cp950::trim(s));
 }
 bool english() {
-    return core::globals().getNmark("0", 97, 1) == "!";
+    return core::globals().english();
 }
 // The Chinese text, or its English one with 0/97 '!'.
 std::string say(const std::string& zh, const std::string& en) {
@@ -154,7 +155,7 @@ void openSlotOrder(TableHost& h, TableButtonState& b) {
         return;
     }
     // Only the server copy keeps who has a table open; 0/186 '!' turns the check off.
-    if (c.psqlquery && core::globals().getNmark("0", 186, 1) != "!") {
+    if (c.psqlquery && !settings::on(settings::named::tableHolderUnchecked)) {
         std::string holder;
         bool failed = false;
         if (!takeSlot(d, t.area, t.slot, slotOperator(), holder, failed)) {

@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "cashier/reads.h"
+#include "core/named/basic.h"
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"
 #include "tiles/sale_lines.h"
@@ -33,8 +34,8 @@ ScaleReading parseCattyReading(std::string_view answer) {
 }
 
 ScaleReading readTileScale(device::SerialPort& scale, bool textForm) {
-    const int port = settingNumber("0", 174, 2);
-    const int tries = std::max(1, settingNumber("0", 177, 2));
+    const int port = settings::scalePort();
+    const int tries = settings::scaleTries();
 
     ScaleReading got;
     for (int i = 0; i < tries && got.weight.isZero(); ++i) {
@@ -45,7 +46,7 @@ ScaleReading readTileScale(device::SerialPort& scale, bool textForm) {
 }
 
 bool weighedAtPress(TileHost& host, const std::string& goodno) {
-    return cashier::settingOn("0", 172) && cashier::setting("0", 173) == "0" &&
+    return settings::on(settings::named::scaleModule) && settings::on(settings::named::weighAtPress) &&
            goodsFlag(host, goodno, "weightmk", "GOODSW") == 1;
 }
 
@@ -60,15 +61,15 @@ std::optional<Weighing> weighGoods(TileHost& host, const cashier::Record& goods,
     using W = TileRules::Weigh;
     if (rules.weigh == W::No) return std::nullopt;
     if (rules.weigh == W::PlainTile &&
-        (cashier::setting("0", 183) != "0" || (rules.people && host.noWeight())))
+        (!settings::on(settings::named::plainTilesWeigh) || (rules.people && host.noWeight())))
         return std::nullopt;
     const std::string goodno(cp950::trim(goods.text("goodno")));
     if (!weighedAtPress(host, goodno)) return std::nullopt;
 
     const Decimal tare =
         rules.weigh == W::GoodsTile ? goodsNumber(host, goodno, "wgw", "GOODSW") : goods.num("gw");
-    const bool textForm =
-        cashier::settingOn("0", 184) || rules.people || (rules.weigh == W::PlainTile && host.serverMode());
+    const bool textForm = settings::on(settings::named::weightAsText) || rules.people ||
+                          (rules.weigh == W::PlainTile && host.serverMode());
     const ScaleReading got = readTileScale(host.scale(), textForm);
     if (got.weight.isZero()) return Weighing{};
     return Weighing{(got.weight - tare).round(3), got.text};

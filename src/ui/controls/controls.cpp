@@ -22,6 +22,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
@@ -880,7 +881,8 @@ void InputBox::entered() {
     QString t = text().trimmed();
     auto n = Decimal::parse(t.toStdString());
     if (t.isEmpty() || (n && n->isZero())) QTimer::singleShot(0, this, [this] { selectAll(); });
-    if (auto* opt = dynamic_cast<PhraseOptions*>(this); opt && opt->pimemode7 && G().getNmark("0", 129, 1) == "!") {
+    if (auto* opt = dynamic_cast<PhraseOptions*>(this);
+        opt && opt->pimemode7 && settings::on(settings::named::keyboardLayouts)) {
         if (g_layoutSwitch) g_layoutSwitch(true);
         imeOn_ = true;
     }
@@ -999,7 +1001,7 @@ std::optional<QString> pickPhrase(const PhrasePickSpec& spec, const QString& cur
         if (!before.empty() && s.used(before)) s.select(before);
     };
     PickCall call{f, spec.control, current, o.pshowrow, o.pshowcol, {}};
-    const std::string p106 = G().getmark(106, 1);
+    const std::string p106 = settings::raw(settings::named::phraseSource);
     QString answer;
     if (p106 == "0") {
         answer = openPickWindow(o.pshowform, o.seekphra, call);
@@ -1062,7 +1064,7 @@ protected:
     }
     void entered() override {
         InputBox::entered();
-        if (!onFocus && owner_->pimemode7 && G().getNmark("0", 129, 1) == "!") {
+        if (!onFocus && owner_->pimemode7 && settings::on(settings::named::keyboardLayouts)) {
             if (g_layoutSwitch) g_layoutSwitch(true);
             imeOn_ = true;
         }
@@ -1180,7 +1182,7 @@ void TextGet::focusInEvent(QFocusEvent* e) {
         onFocus();
         return;
     }
-    if (pimemode7 && accepts() && G().getNmark("0", 129, 1) == "!") {
+    if (pimemode7 && accepts() && settings::on(settings::named::keyboardLayouts)) {
         if (g_layoutSwitch) g_layoutSwitch(true);
         imeOn_ = true;
     }
