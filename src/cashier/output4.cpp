@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
 #include "ui/forms/window_table.h"
+#include "ui/grids/grid_fit.h"
 #include "ui/grids/xbrowse.h"
 
 namespace hd::cashier {
@@ -269,6 +271,9 @@ void Output4::buildLineGrid(QWidget* f) {
                         .align = Qt::AlignRight | Qt::AlignVCenter});
     grid_->bind(std::move(cols));
     grid_->grid()->setColumnHidden(5, true);
+    // As many whole lines as the screen's room holds: rows at the touch height under a low header.
+    grid_->grid()->horizontalHeader()->setFixedHeight(28);
+    ui::setLeastRowHeight(*grid_->grid(), ui::kTouchHeight);
     grid_->grid()->keyHook = [this](QKeyEvent* e) {
         // Lines change only through the tiles, the input box and the line buttons.
         const int rows = grid_->model()->rowCount();

@@ -132,12 +132,7 @@ public:
 
     // The window as it is on screen, into the shots folder.
     void shoot(QWidget& w, const char* file) {
-        QImage img(w.size(), QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        w.render(&p);
-        p.end();
-        EXPECT_TRUE(img.save(QString::fromStdString((shots_ / file).string())));
+        EXPECT_TRUE(w.grab().save(QString::fromStdString((shots_ / file).string())));
     }
 
 private:

@@ -26,6 +26,7 @@
 #include "core/tables.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "ui/controls/shown_decimals.h"
 #include "ui/forms/cmdmenu.h"
 
 namespace hd::ui {
@@ -175,17 +176,23 @@ void touchScrollBars(QAbstractScrollArea* area) {
 
 namespace {
 
-// Raises a check box or radio button to the touch height before it is first drawn. One placed by
-// hand grows about its middle, so it keeps its line; one in a layout is given the height as its
-// least. A box narrower than its caption is widened to it: the caption is what a finger aims at.
+// Raises a push button, check box or radio button to the touch height before it is first drawn,
+// and again whenever its window makes it lower. One placed by hand grows about its middle, so it
+// keeps its line; one in a layout is given the height as its least. A check box or radio button
+// narrower than its caption is widened to it: the caption is what a finger aims at.
 class TouchTargets : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Polish) return false;
+        if (e->type() != QEvent::Polish && e->type() != QEvent::Resize) return false;
         auto* b = qobject_cast<QAbstractButton*>(o);
-        if (!b || (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b))) return false;
-        raise(*b);
+        if (!b) return false;
+        const bool mark = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+        if (!mark && !qobject_cast<QPushButton*>(b)) return false;
+        // A resize matters only once the button is polished and when it leaves it too low.
+        if (e->type() == QEvent::Resize && (!b->testAttribute(Qt::WA_WState_Polished) || b->height() >= kTouchHeight))
+            return false;
+        raise(*b, mark);
         return false;
     }
 
@@ -202,9 +209,9 @@ private:
             if (l->indexOf(&w) >= 0) return true;
         return false;
     }
-    static void raise(QAbstractButton& b) {
+    static void raise(QAbstractButton& b, bool mark) {
         if (b.maximumHeight() < kTouchHeight) b.setMaximumHeight(QWIDGETSIZE_MAX);
-        const int want = std::max(b.sizeHint().width(), b.minimumSizeHint().width());
+        const int want = mark ? std::max(b.sizeHint().width(), b.minimumSizeHint().width()) : 0;
         if (b.maximumWidth() < want) b.setMaximumWidth(QWIDGETSIZE_MAX);
         if (inAnyLayout(b)) {
             b.setMinimumHeight(std::max(b.minimumHeight(), kTouchHeight));
@@ -339,13 +346,37 @@ std::optional<db::Value> Binding::value(const QObject* control) const {
     return c->value(field_);
 }
 
+namespace {
+// The places a window named for a box, as a child of the box.
+class ShownDecimals : public QObject {
+public:
+    ShownDecimals(QObject* box, std::function<int()> d) : QObject(box), decimals(std::move(d)) {
+        setObjectName("showndecimals");
+    }
+    std::function<int()> decimals;
+};
+}  // namespace
+
+void showDecimals(QObject* box, std::function<int()> decimals) {
+    if (auto* d = box->findChild<ShownDecimals*>("showndecimals", Qt::FindDirectChildrenOnly))
+        d->decimals = std::move(decimals);
+    else
+        new ShownDecimals(box, std::move(decimals));
+}
+
+int shownDecimals(const QObject* box, int fieldDecimals) {
+    auto* d = box ? box->findChild<ShownDecimals*>("showndecimals", Qt::FindDirectChildrenOnly) : nullptr;
+    return d && d->decimals ? std::max(0, d->decimals()) : fieldDecimals;
+}
+
 QString Binding::shown(const QObject* control) const {
     db::Cursor* c = cursor(control);
     if (!c) return {};
     const db::FieldDef& f = *c->def().field(field_);
     const db::Value& v = c->value(field_);
     switch (f.type()) {
-        case db::FieldType::N: return QString::fromStdString(v.number().toString(f.decimals()));
+        case db::FieldType::N:
+            return QString::fromStdString(v.number().toString(shownDecimals(control, f.decimals())));
         case db::FieldType::I: return QString::number(v.integer());
         case db::FieldType::D: return QString::fromStdString(G().showDate(v.date()));
         default: return QString::fromStdString(std::string(cp950::rtrim(v.text())));
