@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/named/advanced.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 
@@ -27,8 +28,8 @@ struct FamilyDef {
     const char* table;      // RSALC, RSALC1
     const char* slotTable;  // HKTIME, HKTIME1
     const char* counter;    // the HKSEQNO field of the last number taken
-    int modePos;            // string 5: '0' serial numbers, anything else typed
-    int headPos;            // string 5: the head character of serial numbers
+    settings::named::Switch serialNumbers;  // numbers are taken from the counter
+    settings::named::Text numberHead;       // the head character of those numbers
 };
 const FamilyDef& familyDef(Family f);
 

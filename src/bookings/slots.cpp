@@ -9,17 +9,20 @@
 namespace hd::bookings {
 
 const FamilyDef& familyDef(Family f) {
-    static const FamilyDef venue{"RSALC", "HKTIME", "rsseqno", 163, 164};
-    static const FamilyDef member{"RSALC1", "HKTIME1", "rsseqno1", 374, 375};
+    namespace named = settings::named;
+    static const FamilyDef venue{"RSALC", "HKTIME", "rsseqno", named::venueBookingNumbersSerial,
+                                 named::venueBookingNumberHead};
+    static const FamilyDef member{"RSALC1", "HKTIME1", "rsseqno1", named::memberBookingNumbersSerial,
+                                  named::memberBookingNumberHead};
     return f == Family::Venue ? venue : member;
 }
 
 bool serialNumbers(Family f) {
-    return core::globals().getNmark("5", familyDef(f).modePos, 1) == "0";
+    return settings::on(familyDef(f).serialNumbers);
 }
 
 std::string numberHead(Family f) {
-    return core::globals().getNmark("5", familyDef(f).headPos, 1);
+    return settings::raw(familyDef(f).numberHead);
 }
 
 std::string previewNumber(Family f) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "platform/text/decimal.h"
@@ -25,17 +26,16 @@ const std::vector<std::string>& detailFields() {
 }
 
 FrontDesk FrontDesk::fromSettings() {
-    const core::Globals& g = core::globals();
-    auto on = [&](int pos) { return g.getNmark("5", pos, 1) == "1"; };
+    namespace named = settings::named;
     FrontDesk d;
-    d.on = on(7);
-    d.account = g.textmark("5", 8, 10);
-    d.cash = on(18);
-    d.bill = on(19);
-    d.card = on(20);
-    d.other1 = on(21);
-    d.other2 = on(22);
-    d.other3 = on(23);
+    d.on = settings::on(named::cashBookCountsDesk);
+    d.account = settings::text(settings::named::cashBookDeskAccount);
+    d.cash = settings::on(named::cashBookDeskCash);
+    d.bill = settings::on(named::cashBookDeskVouchers);
+    d.card = settings::on(named::cashBookDeskCards);
+    d.other1 = settings::on(named::cashBookDeskOther1);
+    d.other2 = settings::on(named::cashBookDeskOther2);
+    d.other3 = settings::on(named::cashBookDeskOther3);
     return d;
 }
 

@@ -5,6 +5,7 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/lookup.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/numbers.h"
 #include "core/tables.h"
@@ -75,11 +76,11 @@ Sums sums(db::Cursor& lines) {
 // ---- settings
 
 bool serialNumbering() {
-    return G().getNmark("5", 24, 1) != "1";
+    return !settings::on(settings::named::cashVoucherNumbersOwn);
 }
 
 std::string voucherHead() {
-    return G().getNmark("5", 25, 1);
+    return settings::raw(settings::named::cashVoucherNumberHead);
 }
 
 int amountDecimals() {

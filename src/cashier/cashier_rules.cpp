@@ -4,6 +4,7 @@
 #include "cashier/sale_number.h"
 #include "core/counters.h"
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
@@ -57,7 +58,7 @@ SearchMode modeOfWord(std::string_view w) {
 }
 
 SearchMode defaultSearchMode() {
-    const std::string c = core::globals().getNmark("4", 381, 1);
+    const std::string c = settings::raw(settings::named::memberLookupDefault);
     if (c.size() == 1 && c[0] >= '0' && c[0] <= '5') return static_cast<SearchMode>(c[0] - '0');
     return SearchMode::None;
 }
@@ -75,16 +76,15 @@ std::string previewNumber(const Date& today) {
     if (mode == "3")
         return core::getbotn("OSEQNO", "seqno", head, '0', "", core::periodPrefix(today, '3', roc), 4, '1');
     if (mode == "4")
-        return core::getbotnom2("SEQNO", "outseqno", g.textmark("6", 331, 2), '0',
-                                "", "OUTP", "tradeno");
+        return core::getbotnom2("SEQNO", "outseqno", settings::einvoiceShortCode(), '0', "", "OUTP",
+                                "tradeno");
     return {};  // '1': the number is typed at checkout
 }
 
 Date cutoffDate(const Date& today, std::string_view hhmm) {
-    core::Globals& g = core::globals();
-    const std::string cutoff = trimmed(g.getNmark("5", 168, 5));
-    if (g.getNmark("5", 165, 1) != "1" || g.getNmark("5", 166, 1) != "1" || cutoff.size() != 5) return today;
-    const std::string way = g.getNmark("5", 167, 1);
+    const std::string cutoff = trimmed(settings::overnightCutoff());
+    if (!settings::overnightWizard() || !settings::overnightHours() || cutoff.size() != 5) return today;
+    const std::string way = settings::overnightNextDay();
     if (way == "1" && hhmm <= cutoff) return today.addDays(-1);
     if (way == "0" && hhmm >= cutoff) return today.addDays(1);
     return today;

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "invoices/einvoice_proof.h"
 #include "invoices/invoice_print.h"
@@ -18,8 +19,8 @@
 #include "platform/device/invoice_printer.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
-#include "ui/forms/window_errors.h"
 #include "settings/setting_place.h"
+#include "ui/forms/window_errors.h"
 #include "ui/reports/report_dispatch.h"
 
 namespace hd::cashier {
@@ -87,8 +88,8 @@ std::vector<invoices::SaleLine> keptLines(SaleDesk& d) {
 }  // namespace
 
 PathChoice invoicePath() {
-    const bool serial = settingOn("4", 1), triplicate = settingOn("4", 16), einvoice = settingOn("6", 1),
-               einvoiceFormat = settingOn("6", 2);
+    const bool serial = settings::serialInvoicePrinter(), triplicate = settings::triplicateInvoicePrinter(),
+               einvoice = settings::einvoiceWizard(), einvoiceFormat = settings::einvoiceFormat();
     if (serial && triplicate)
         return {std::nullopt,
                 "S 發票設定有誤:二聯式發票機(4/1)與三聯式發票機(4/16)不可同時使用,請至系統參數設定修正"};
@@ -102,12 +103,19 @@ PathChoice invoicePath() {
 std::string noInvoiceNotice(const std::string& shown) {
     std::string s = "S 收銀畫面上的發票號碼 " + shown +
                     " 不會被取用,本筆銷貨不開立發票:本站沒有開立發票的方式。請設定下列其中一項:\n"
-                    "・" + settings::settingPlace("4", 1) + " 勾選(二聯式發票機)\n"
-                    "・" + settings::settingPlace("4", 16) + " 勾選(三聯式發票機)\n"
-                    "・" + settings::settingPlace("6", 1) + " 選「啟動」,並在 " +
-                    settings::settingPlace("6", 2) + " 選「電子發票格式」(電子發票證明聯)";
-    if (!settingOn("5", 1) && !settingOn("6", 1))
-        s += "\n發票模組也未啟用:印製紙本發票另需 " + settings::settingPlace("5", 1) + " 選「啟動」";
+                    "・" +
+                    settings::settingPlace(settings::named::serialInvoicePrinter) +
+                    " 勾選(二聯式發票機)\n"
+                    "・" +
+                    settings::settingPlace(settings::named::triplicateInvoicePrinter) +
+                    " 勾選(三聯式發票機)\n"
+                    "・" +
+                    settings::settingPlace(settings::named::einvoiceWizard) + " 選「啟動」,並在 " +
+                    settings::settingPlace(settings::named::einvoiceFormat) +
+                    " 選「電子發票格式」(電子發票證明聯)";
+    if (!settings::invoiceWizard() && !settings::einvoiceWizard())
+        s += "\n發票模組也未啟用:印製紙本發票另需 " + settings::settingPlace(settings::named::invoiceWizard) +
+             " 選「啟動」";
     return s;
 }
 
@@ -185,13 +193,13 @@ std::optional<CheckoutResult> Checkout::checkSale(SaleFacts& f) {
     if (!firstLineHasGoods(d_)) return refuse("S 無消費明細,故不可結帳");
     // Money goes back only through the returns window: a sale below zero pays out nothing.
     if (h.num("tamount") < Decimal()) return refuse(kNegativeSale);
-    const bool tickets = settingOn("5", 3);
-    if (tickets && settingOn("5", 26) && setting("5", 4) != "0")
+    const bool tickets = settings::ticketWizard();
+    if (tickets && settings::ticketsMadeAtCheckout() && !settings::ticketNumbersSerial())
         return refuse("S 票券編碼需採用流水號!", true);
     const Decimal units = tickets ? ticketUnits(d_) : Decimal();
     if (tickets) {
         const long long rows = ticketRows(d_);
-        if (Decimal(rows) != units && !settingOn("5", 26) && !d_.povermark)
+        if (Decimal(rows) != units && !settings::ticketsMadeAtCheckout() && !d_.povermark)
             return refuse("S 票券明細數量(" + std::to_string(rows) + ")與銷售票券數(" +
                               units.round(0).toString(0) + "),請檢查!",
                           true);
@@ -226,7 +234,7 @@ std::optional<CheckoutResult> Checkout::takePayment(const SaleFacts& f) {
         }
         a = *got;
     }
-    if (!settingOn("5", 1) && !settingOn("6", 1)) a.cPrtype = "不列印";
+    if (!settings::invoiceWizard() && !settings::einvoiceWizard()) a.cPrtype = "不列印";
     d_.prunrecp = a.cPrtype;
     if (!a.lReceiptmark) d_.preceipt = false;
     if (tickets && a.lCustinmark && units > Decimal()) return refuse("S 明細中有購買票券,無法直接入場!");
@@ -236,7 +244,7 @@ std::optional<CheckoutResult> Checkout::takePayment(const SaleFacts& f) {
         return r;
     }
     d_.pcustinmark = a.lCustinmark;
-    if (!settingOn("5", 166)) {
+    if (!settings::overnightHours()) {
         const visits::Instant now = clock_();
         h.replace("tradetime", now.time().substr(0, 5));
         h.replace("tradedate", now.date);
@@ -266,7 +274,7 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
                                                        invoices::CheckStyle::PrintButton);
             if (!no.empty()) return refuse(no);
             if (invoices::trackFor(invoices::InvoiceDevice::Triplicate, taxmark, shared ? 1 : 0) == 1 &&
-                core::settingInt(setting("4", 59, 2)) < 1)
+                settings::invoiceLinesPerPage() < 1)
                 return refuse("S 三聯發票每頁筆數(4/59)未設定,請至系統參數設定後再結帳");
             break;
         }
@@ -347,8 +355,9 @@ bool Checkout::invoiceStep(InvoicePath path) {
                        db, h, {sums.count, d_.boxes.taxKind, h.num("tamount"), h.date("tradedate")}) != 0;
         }
         case InvoicePath::C: {
-            const auto rows = invoices::serialInvoiceRows(invoices::readSale(h), keptLines(d_),
-                                                          invoices::decimalsInForce(), settingOn("5", 121));
+            const auto rows =
+                invoices::serialInvoiceRows(invoices::readSale(h), keptLines(d_), invoices::decimalsInForce(),
+                                            settings::prepayOffInvoice());
             return invoices::serialCheckoutNumbers(db, h, rows, printing, seams_.invoiceChange);
         }
         case InvoicePath::D:
@@ -476,9 +485,10 @@ void Checkout::afterSave(const SaveResult& r) {
     if (d_.prunrecp == "列印") printInvoice();
     d_.items().goTop();
     if (d_.preceipt && seams_.receipt) seams_.receipt();
-    if (settingOn("4", 66) && seams_.drawerButton) seams_.drawerButton();
+    if (settings::on(settings::named::drawerAfterReceipt) && seams_.drawerButton) seams_.drawerButton();
     printEntrySlip(r);
-    if (settingOn("5", 3) && settingOn("5", 27) && !core::globals().textmark("5", 28, 40).empty()) {
+    if (settings::ticketWizard() && settings::on(settings::named::ticketsPrintedAtCheckout) &&
+        !settings::ticketPrinter().empty()) {
         if (seams_.tickets)
             seams_.tickets(r.tradeno);
         else
@@ -498,7 +508,7 @@ void Checkout::afterSave(const SaveResult& r) {
     else
         d_.startSale();
     if (seams_.changeDisplay) seams_.changeDisplay(r.tradeno);
-    if (settingOn("5", 378) && d_.pfrontmk == 1 && core::msgbox("Y 是否返回桌況畫面?") == core::kYes &&
+    if (settings::deskWizard() && d_.pfrontmk == 1 && core::msgbox("Y 是否返回桌況畫面?") == core::kYes &&
         seams_.deskStatus)
         seams_.deskStatus();
     resetDisplays();
@@ -507,12 +517,12 @@ void Checkout::afterSave(const SaveResult& r) {
 void Checkout::printInvoice() {
     db::DataSession& s = d_.session();
     db::Cursor& h = d_.outp();
-    if (settingOn("6", 1) && settingOn("6", 2)) {
+    if (settings::einvoiceWizard() && settings::einvoiceFormat()) {
         // A sale kept on a carrier or donated prints no proof.
         if (invoices::proofWanted(invoices::readSale(h))) invoices::printProof(s, h, d_.items());
         return;
     }
-    if (settingOn("4", 16) && !settingOn("4", 1)) {
+    if (settings::triplicateInvoicePrinter() && !settings::serialInvoicePrinter()) {
         invoices::printTriplicate(s, h, d_.items(), d_.zdmscom, d_.pcomport);
         return;
     }
@@ -522,8 +532,9 @@ void Checkout::printInvoice() {
 }
 
 void Checkout::printEntrySlip(const SaveResult& r) {
-    const std::string printer = core::globals().textmark("4", 323, 40);
-    if (!settingOn("4", 322) || printer.empty() || !d_.pcustinmark || r.midkey.empty()) return;
+    const std::string printer = settings::entrySlipPrinter();
+    if (!settings::on(settings::named::entrySlips) || printer.empty() || !d_.pcustinmark || r.midkey.empty())
+        return;
     db::DataSession& s = d_.session();
     const std::string alias = core::tempfile('C');
     // The visit rows of this save with the goods name and the allowed minutes.
@@ -549,7 +560,7 @@ void Checkout::printEntrySlip(const SaveResult& r) {
         v["ldOutdate"] = leave ? invoices::layoutDate(leave->date) : QVariant();
         v["lcOuttime"] = invoices::layoutText(leave ? leave->time : std::string());
         v["lcMidkey"] = invoices::layoutText(r.midkey);
-        const QString layout = settingOn("4", 367) ? "rpoutfmtis" : "rpoutfmti";
+        const QString layout = settings::entrySlipSmall() ? "rpoutfmtis" : "rpoutfmti";
         // The slips read the company data (_xtitle …) as every layout does.
         const QString err = invoices::printLayout(s, alias, layout, ui::reportValues(v, 0), printer);
         if (!err.isEmpty()) core::msgbox("W入場單列印失敗:" + err.toStdString());
@@ -569,7 +580,7 @@ void Checkout::resetDisplays() {
 bool printSaleTickets(db::DataSession& s, const std::string& tradeno) {
     const std::string no = trimmedText(tradeno);
     if (no.empty()) return true;
-    const std::string printer = core::globals().textmark("5", 28, 40);
+    const std::string printer = settings::ticketPrinter();
     db::Database& db = s.db();
     const std::vector<Record> tickets = readRows(
         db, "TICKET", db::Sql("\"tradeno\" = ? AND \"ticketno\" <> ''"), {keyText(no, 10)}, "\"ticketno\"");

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/rights.h"
 #include "core/settings_file.h"
 #include "core/tables.h"
@@ -84,7 +85,8 @@ Dateopt::Dateopt(db::DataSession& caller, QWidget* parent) : StdForms("dateopt",
         bool shown;
     };
     // The module switches are read once, as the menu opens.
-    const bool rental = settingOn("5", 158), entry = settingOn("5", 320), booking = settingOn("5", 373);
+    const bool rental = settings::loanWizard(), entry = settings::on(settings::named::entryWizard),
+               booking = settings::bookingWizard();
     const B buttons[] = {{"pdateclass2", "日銷貨統計", true}, {"pdaygoods", "日商品統計", true},
                          {"brcontrol", "租用櫃台", rental},   {"counter", "入場前檯", entry},
                          {"srsalce", "預約查詢", booking},    {"rsalcgen", "整批預約", booking},

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "core/globals.h"
+#include "core/named/advanced.h"
 
 namespace hd::cashier::layout {
 
@@ -158,7 +159,7 @@ QRect tabRect(int n) {
 
 QSize windowSize() {
     core::Globals& g = core::globals();
-    const std::string mode = g.getNmark("5", 321, 1);
+    const std::string mode = settings::screenSize();
     if (mode == "1") return {1366, 768};
     if (mode == "2") return {1280, 800};
     if (mode == "3") return {1024, 768};

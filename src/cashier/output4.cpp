@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/rights.h"
 #include "platform/device/pole_display.h"
@@ -493,18 +494,18 @@ void Output4::applyModules() {
         const QRect g = box(gone)->geometry();
         k->setGeometry(k->x(), k->y(), g.right() - k->x() + 1, k->height());
     };
-    if (mark("5", 83, 1) != "1") {
+    if (!settings::pointsWizard()) {
         widen("ctmrem", "pointqty");
         area("pointbtn")->hide();
     }
-    if (mark("5", 120, 1) != "1") {
+    if (!settings::prepayWizard()) {
         widen("remark", "prepay");
         area("prepaybtn")->hide();
     }
 }
 
 void Output4::loadBanner() {
-    const std::filesystem::path file = siteFile(mark("5", 323, 50));
+    const std::filesystem::path file = siteFile(settings::raw(settings::named::screenPicture));
     QPixmap p;
     if (!file.empty() && std::filesystem::exists(file) && p.load(q(file.string()))) banner_->setPixmap(p);
 }
@@ -637,9 +638,10 @@ void Output4::ticketButton() {
         focusInput();
         return;
     }
-    if (mark("5", 3, 1) == "0") {
-        core::msgbox(settings::moduleOffNotice("票券模組", "5", 3, core::globals()._xloginsmark == 1));
-    } else if (mark("5", 26, 1) == "1") {
+    if (!settings::ticketWizard()) {
+        core::msgbox(settings::moduleOffNotice("票券模組", settings::named::ticketWizard,
+                                               core::globals()._xloginsmark == 1));
+    } else if (settings::ticketsMadeAtCheckout()) {
         core::msgbox("S 票券採用自行建立,方可使用!");
     } else {
         openByName("ticketlist");

@@ -11,6 +11,7 @@
 #include "cashier/receipt.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/rights.h"
 #include "invoices/recpseq.h"
@@ -150,7 +151,7 @@ void Output4::pointsButton() {
     if (!core::checkRight(core::FunRight::PointsAdjust)) return;
     takeInput();
     if (!saleOpen()) return focusInput();
-    if (setting("5", 84) != "0") {
+    if (settings::pointsAdded() != 0) {
         core::msgbox("S 加點不為自行輸入，故無法使用本功能");
         focusInput();
         return;
@@ -168,10 +169,10 @@ void Output4::drawerButton() {
 bool Output4::invoiceChangeButton() {
     if (!core::checkRight(core::FunRight::InvoiceChange)) return false;
     takeInput();
-    if (setting("5", 1) == "0" && setting("6", 1) == "0") {
+    if (!settings::invoiceWizard() && !settings::einvoiceWizard()) {
         const bool manager = core::globals()._xloginsmark == 1;
-        core::msgbox(settings::moduleOffNotice("發票模組", "5", 1, manager) + "\n(電子發票:" +
-                     settings::settingPlace("6", 1) + ")");
+        core::msgbox(settings::moduleOffNotice("發票模組", settings::named::invoiceWizard, manager) +
+                     "\n(電子發票:" + settings::settingPlace(settings::named::einvoiceWizard) + ")");
         focusInput();
         return false;
     }

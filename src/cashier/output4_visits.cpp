@@ -4,6 +4,7 @@
 #include "cashier/output4.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/rights.h"
 #include "core/tables.h"
 #include "ui/forms/window_table.h"
@@ -39,7 +40,7 @@ void Output4::checkInButton() {
     const QVariant answer = ui::openWindow("custin", this, {visits::toVariant(sent)}, "入場");
     session().select("outp_v");
     desk_->afterCheckIn(visits::deskVars(answer, sent));
-    if (core::globals().getNmark("4", 383, 1) == "1") {
+    if (settings::on(settings::named::checkinClearsDesk)) {
         // The window starts afresh after each check-in, but billed lines wait for their checkout.
         if (!desk_->holdsBilledLines()) return cancelSaleButton();
         core::msgbox(kBilledKept);

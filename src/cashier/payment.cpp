@@ -2,6 +2,7 @@
 
 #include "cashier/reads.h"
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
@@ -50,25 +51,26 @@ PaymentSettings PaymentSettings::inForce() {
     s.other3 = otherName(236, "其它3");
     s.other2Tile = s.other2Box = s.other2;
     s.other3Tile = s.other3Box = s.other3;
-    s.prepayOn = setting("5", 120) == "1";
+    s.prepayOn = settings::prepayWizard();
     if (s.prepayOn) {
         s.other2Box = "沖銷預收";
         s.other2Tile = "預收";
     }
-    const std::string pre = setting("5", 122);
+    const std::string pre = settings::raw(settings::named::prepayPrefill);
     s.prepayPrefill = pre.empty() ? '0' : pre[0];
-    s.pointsOn = setting("5", 83) == "1";
+    s.pointsOn = settings::pointsWizard();
     if (s.pointsOn) {
         s.other3Tile = "扣點";
         s.other3Box = "點數折讓";
     }
-    s.pointsTyped = setting("5", 115) == "1";
-    s.pointsByWindow = setting("5", 97) == "1";
+    s.pointsTyped = settings::pointsDiscountTyped();
+    s.pointsByWindow = settings::choice(settings::named::pointsRedeemed) == 1;
     s.printInvoice = settings::on(settings::named::invoicePresetByKind, g.flags)
                          ? settings::on(settings::named::printInvoicePreset, g.flags)
                          : true;
-    s.einvoices = setting("6", 1) == "1";
-    s.keepPrepayOffInvoice = s.prepayOn && setting("5", 121) == "1" && s.einvoices && setting("6", 2) == "1";
+    s.einvoices = settings::einvoiceWizard();
+    s.keepPrepayOffInvoice =
+        s.prepayOn && settings::prepayOffInvoice() && s.einvoices && settings::einvoiceFormat();
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include "cashier/keypad_rules.h"
 #include "cashier/reads.h"
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "platform/script/script_host.h"
 #include "platform/script/table_rows.h"
 #include "platform/text/cp950.h"
@@ -14,21 +15,27 @@ namespace hd::cashier {
 
 PointSettings PointSettings::inForce() {
     PointSettings s;
-    s.on = setting("5", 83) == "1";
-    s.computed = setting("5", 84) == "1";
-    const std::string m = setting("5", 85), b = setting("5", 86), r = setting("5", 97),
-                      sh = setting("5", 108);
+    s.on = settings::pointsWizard();
+    s.computed = settings::pointsAdded() == 1;
+    const std::string m = settings::raw(settings::named::pointsBasis),
+                      b = settings::raw(settings::named::pointsAmount),
+                      r = settings::raw(settings::named::pointsRedeemed),
+                      sh = settings::raw(settings::named::pointsShortNotice);
     s.method = m.empty() ? '0' : m[0];
     s.base = b.empty() ? '0' : b[0];
-    for (int i = 0; i < 6; ++i) s.leaveOut[i] = setting("5", 109 + i) == "1";
-    s.dollars = numberAtStart(setting("5", 87, 5));
-    s.points = numberAtStart(setting("5", 92, 5));
+    namespace named = settings::named;
+    const named::Switch leaveOut[] = {named::pointsLeaveOutCash,   named::pointsLeaveOutVouchers,
+                                      named::pointsLeaveOutCards,  named::pointsLeaveOutOther1,
+                                      named::pointsLeaveOutOther2, named::pointsLeaveOutOther3};
+    for (int i = 0; i < 6; ++i) s.leaveOut[i] = settings::on(leaveOut[i]);
+    s.dollars = numberAtStart(settings::raw(settings::named::pointsPerDollars));
+    s.points = numberAtStart(settings::raw(settings::named::pointsForDollars));
     s.redeem = r.empty() ? '0' : r[0];
     s.shortage = sh.empty() ? '0' : sh[0];
-    s.redeemPoints = numberAtStart(setting("5", 98, 5));
-    s.redeemDollars = numberAtStart(setting("5", 103, 5));
-    s.discountTyped = setting("5", 115) != "0";
-    s.prefill = setting("5", 117) == "0";
+    s.redeemPoints = numberAtStart(settings::raw(settings::named::redeemPoints));
+    s.redeemDollars = numberAtStart(settings::raw(settings::named::redeemDollars));
+    s.discountTyped = settings::pointsDiscountTyped();
+    s.prefill = settings::on(settings::named::pointsPrefill);
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "cashier/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "invoices/invoice_print.h"
 #include "platform/script/script_host.h"
@@ -19,10 +20,6 @@
 namespace hd::cashier {
 
 namespace {
-
-int numberSetting(std::string_view suffix, int pos, int len) {
-    return static_cast<int>(numberAtStart(setting(suffix, pos, len)).toInt());
-}
 
 SerialReceiptRunner& runner() {
     static SerialReceiptRunner r;
@@ -123,27 +120,41 @@ void say(const QString& text) {
 
 ReceiptSettings ReceiptSettings::inForce() {
     ReceiptSettings s;
-    static constexpr int kBase[] = {101, 146, 191, 236};
-    static constexpr int kSmall[] = {363, 364, 365, 366};
+    namespace named = settings::named;
+    struct Places {
+        named::Switch inUse;
+        named::Text printer;
+        named::Number port, copies;
+        named::Switch small;
+    };
+    static constexpr Places kPlaces[] = {
+        {named::receiptPrinter1InUse, named::receiptPrinter1, named::receiptPrinter1Port,
+         named::receiptPrinter1Copies, named::receiptPrinter1Small},
+        {named::receiptPrinter2InUse, named::receiptPrinter2, named::receiptPrinter2Port,
+         named::receiptPrinter2Copies, named::receiptPrinter2Small},
+        {named::receiptPrinter3InUse, named::receiptPrinter3, named::receiptPrinter3Port,
+         named::receiptPrinter3Copies, named::receiptPrinter3Small},
+        {named::receiptPrinter4InUse, named::receiptPrinter4, named::receiptPrinter4Port,
+         named::receiptPrinter4Copies, named::receiptPrinter4Small}};
     static constexpr int kGroup[] = {112, 172, 232, 292};
     const int only = core::globals()._xprtno;
     for (int i = 0; i < 4; ++i) {
         ReceiptPrinter& p = s.printers[static_cast<size_t>(i)];
-        const int b = kBase[i];
+        const Places& at = kPlaces[i];
         p.number = i + 1;
-        p.inUse = settingOn("4", b);
-        p.printer = core::globals().textmark("4", b + 1, 40);
-        p.port = numberSetting("4", b + 41, 2);
-        p.copies = numberSetting("4", b + 43, 2);
-        p.small = settingOn("4", kSmall[i]);
+        p.inUse = settings::on(at.inUse);
+        p.printer = settings::text(at.printer);
+        p.port = settings::number(at.port);
+        p.copies = settings::number(at.copies);
+        p.small = settings::on(at.small);
         p.group = setting("3", kGroup[i], 60);  // the fill is a group of its own, not a blank one
         if (only >= 1 && only <= 4 && only != p.number) {
             p.inUse = false;
             p.printer.clear();
         }
     }
-    s.labelInUse = settingOn("4", 281);
-    s.labelPrinter = core::globals().textmark("4", 282, 40);
+    s.labelInUse = settings::on(settings::named::labelPrinterInUse);
+    s.labelPrinter = settings::text(settings::named::labelPrinter);
     return s;
 }
 

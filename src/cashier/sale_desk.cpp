@@ -5,6 +5,7 @@
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/rights.h"
 #include "core/tables.h"
@@ -23,13 +24,9 @@ constexpr const char* kNoGoodsAtTile = "S 無此貨品,請重新輸入";
 constexpr const char* kNoGoodsTyped = "S 無此品項,請重新輸入";
 constexpr const char* kStopped = "S 此品項目前停用狀態,請選擇其它品項";
 
-std::string mark(std::string_view suffix, int pos, int len) {
-    return core::globals().getNmark(suffix, pos, len);
-}
-
 // A port position: the number its two places hold, 1 for 0.
-int portAt(int position) {
-    return device::windowPort(device::portNumber(mark("4", position, 2)));
+int portAt(const settings::named::Number& port) {
+    return device::windowPort(device::portNumber(settings::raw(port)));
 }
 
 bool isDiscountLine(db::Cursor& items) {
@@ -47,11 +44,11 @@ SaleDesk::SaleDesk(db::DataSession& s, visits::Clock clock) : s_(s), clock_(std:
     std::string problem;
     zdmscom.setPortMap(device::PortMap::parse(g._xcomports, &problem));
     if (!problem.empty()) noteFailure("序列埠設定", problem);
-    const std::string model = mark("4", 4, 1);
-    pmachtype = (model.empty() ? 0 : std::max(0, model[0] - '0')) + 1;
-    pcomport = portAt(2);
-    pdispport = portAt(68);
-    pboxport = portAt(63);
+    // 1 RPU420, 2 WP520/560: the model's second option, any other stored value the first
+    pmachtype = settings::serialInvoiceModel() == 1 ? 2 : 1;
+    pcomport = portAt(settings::named::serialInvoicePort);
+    pdispport = portAt(settings::named::polePort);
+    pboxport = portAt(settings::named::drawerPort);
 }
 
 void SaleDesk::openTables(db::DataSession& s) {
@@ -181,8 +178,9 @@ bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno,
     core::Globals& g = core::globals();
     const Decimal cost =
         priced ? priced->cost : costFor(*goods, settings::raw(settings::named::standardCost, g.flags));
-    const Decimal price =
-        priced ? priced->price : priceFor(*goods, member ? &*member : nullptr, mark("4", 385, 1), dec.price);
+    const Decimal price = priced ? priced->price
+                                 : priceFor(*goods, member ? &*member : nullptr,
+                                            settings::raw(settings::named::deskPriceDefault), dec.price);
     db::Cursor& lines = items();
     if (!appendLine(outp(), lines)) {
         core::msgbox(kLineKeysFull);
@@ -354,7 +352,7 @@ bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
         }
         if (member) {
             if (outOfDate(*member, core::globals()._xtoday)) {
-                const std::string rule = mark("4", 368, 1);
+                const std::string rule = settings::raw(settings::named::memberValidityCheck);
                 if (rule == "1") {
                     core::msgbox("S 此會員已過有效日!");
                 } else if (rule != "0") {

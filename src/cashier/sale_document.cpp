@@ -5,23 +5,15 @@
 #include <utility>
 
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashier {
 
-namespace {
-
-int digitAt(std::string_view suffix, int position) {
-    const std::string c = core::globals().getNmark(suffix, position, 1);
-    return !c.empty() && c[0] >= '0' && c[0] <= '9' ? c[0] - '0' : 0;
-}
-
-}  // namespace
-
 Decimals Decimals::inForce() {
     return {settings::quantityDecimals(), settings::priceDecimals(), settings::amountDecimals(),
-            digitAt("6", 96)};
+            settings::invoicePriceDecimals()};
 }
 
 // ---------------------------------------------------------------- line keys

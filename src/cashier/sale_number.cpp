@@ -6,6 +6,7 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
@@ -135,8 +136,8 @@ std::string takeSaleNumber(db::Database& db, const Date& saleDate) {
             number = periodNumber(db, head, core::periodPrefix(saleDate, '3', roc), 4);
             break;
         case '4':
-            number = core::getbotnom2("SEQNO", "outseqno", g.textmark("6", 331, 2),
-                                      '1', "", "OUTP", "tradeno");
+            number = core::getbotnom2("SEQNO", "outseqno", settings::einvoiceShortCode(), '1', "", "OUTP",
+                                      "tradeno");
             break;
         default:
             break;

@@ -14,6 +14,7 @@
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/numbers.h"
 #include "platform/text/cp950.h"
@@ -52,7 +53,7 @@ void stampHeader(SaleDesk& d) {
     h.replace("monthsec", core::getdebtm(0, date, settings::dateFormChar()));
     h.replace("tkname", "前台收銀");
     h.replace("tradedate2", date);
-    h.replace("taxamount", taxamount(h.num("tamount"), h.num("othpay2"), setting("5", 121) == "1"));
+    h.replace("taxamount", taxamount(h.num("tamount"), h.num("othpay2"), settings::prepayOffInvoice()));
     h.replace("editdate", date);
     h.replace("edittime", h.str("tradetime"));
 }
@@ -179,7 +180,7 @@ void einvoiceFields(SaleDesk& d) {
     in.tamount = h.num("tamount");
     in.taxrate = rate;
     in.lineTotal = lineTotal;
-    in.offInvoice = notInvoiced(in.tamount, h.num("othpay2"), setting("5", 121) == "1");
+    in.offInvoice = notInvoiced(in.tamount, h.num("othpay2"), settings::prepayOffInvoice());
     const EinvoiceAmounts a = einvoiceAmounts(in, d.dec.amount);
     h.replace("tax3", a.tax3);
     h.replace("saleamo", a.saleamo);
@@ -218,9 +219,9 @@ Plan planOf(SaleDesk& d, const SaveInput& in, GoodsRows& goods) {
     p.ctmno = h.str("ctmno");
     p.stno = h.str("stno");
     p.date = h.date("tradedate");
-    p.ticketsOn = setting("5", 3) == "1";
-    p.ticketsMade = setting("5", 26) == "1";
-    p.ticketHead = trimmedText(setting("5", 5));
+    p.ticketsOn = settings::ticketWizard();
+    p.ticketsMade = settings::ticketsMadeAtCheckout();
+    p.ticketHead = trimmedText(settings::ticketNumberHead());
     std::vector<visits::SaleEntryLine> entry;
     bool timed = false;
     d.items().scan([&](db::Cursor& c) {
@@ -249,9 +250,9 @@ Plan planOf(SaleDesk& d, const SaveInput& in, GoodsRows& goods) {
     p.shortageStops = ps.on && ps.shortage == '1';
     p.usepoint = h.num("usepoint");
     p.points = h.num("addpoint") - p.usepoint;
-    p.prepayOn = setting("5", 120) == "1";
+    p.prepayOn = settings::prepayWizard();
     p.prepay = h.num("othpay2");
-    p.validityOn = g.getNmark("4", 380, 1) == "1";
+    p.validityOn = settings::on(settings::named::validityByItem);
     p.today = g._xtoday;
     for (const auto& [midkey, keys] : d.billed) p.billed.push_back(midkey);
     return p;
@@ -402,7 +403,6 @@ std::string pointsShortage(SaleDesk& desk) {
 }
 
 SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
-    core::Globals& g = core::globals();
     db::Database& db = d.db();
     db::Cursor& h = d.outp();
     SaveResult r;
@@ -428,7 +428,7 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
     }
     GoodsRows goods(db);
     completeLines(d, goods);
-    if (g.getNmark("6", 1, 1) == "1") einvoiceFields(d);
+    if (settings::einvoiceWizard()) einvoiceFields(d);
     if (taxmark == 1) h.replace("tax", addedTax(1, h.num("amount"), h.num("taxrate"), d.dec.amount));
     h.replace("tamount", h.num("amount") + h.num("tax"));
     const Plan plan = planOf(d, in, goods);

@@ -9,9 +9,10 @@
 #include "cloud/step_kit.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
-#include "core/task.h"
 #include "core/tables.h"
+#include "core/task.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
@@ -248,10 +249,10 @@ StepSpec stepSpec(DocKind k) {
 DocContext readDocContext() {
     core::Globals& g = core::globals();
     DocContext c;
-    c.mode = g.getNmark("7", 221, 1) == "0" ? "C1" : "C0";
-    c.company = g.getNmark("7", 224, 1) == "1" ? cp950::pad(g.textmark("7", 192, 10), 10) : "00";
-    c.dept = cp950::pad(g.textmark("7", 182, 10), 10);
-    c.clerk = cp950::pad(g.textmark("7", 202, 10), 10);
+    c.mode = settings::uploadMode() == 0 ? "C1" : "C0";
+    c.company = settings::uploadCompanyOwn() ? cp950::pad(settings::uploadCompany(), 10) : "00";
+    c.dept = cp950::pad(settings::uploadDept(), 10);
+    c.clerk = cp950::pad(settings::uploadClerk(), 10);
     c.amountDecimals = settings::amountDecimals(g.flags);
     return c;
 }

@@ -8,6 +8,7 @@
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/task.h"
 #include "inventory/stock.h"
 #include "platform/db/database.h"
@@ -346,16 +347,17 @@ PageResult applyPage(db::DataSession& s, Master m, const std::string& xml, char 
 }
 
 DownloadContext readDownloadContext() {
-    core::Globals& g = core::globals();
     DownloadContext c;
-    const std::string mode = g.getNmark("8", 215, 1);
+    const std::string mode = settings::raw(settings::named::downloadMode);
     c.mode = mode == "0" ? '0' : '1';
-    const std::string kind = g.getNmark("8", 216, 1);
+    const std::string kind = settings::raw(settings::named::downloadBackOffice);
     c.kind = kind.size() == 1 && kind[0] >= '0' && kind[0] <= '9' ? kind[0] - '0' : 0;
-    c.keys = {g.textmark("8", 2, 90), g.textmark("8", 92, 90), g.textmark("8", 192, 10), g.textmark("8", 182, 10)};
-    const Decimal size = leadingDecimal(g.getNmark("8", 212, 3));
+    c.keys = {
+        settings::text(settings::named::downloadApiKey), settings::text(settings::named::downloadCryptKey),
+        settings::text(settings::named::downloadCompany), settings::text(settings::named::downloadDept)};
+    const Decimal size = leadingDecimal(settings::raw(settings::named::downloadBatch));
     c.pageSize = size > Decimal() ? static_cast<int>(size.toInt()) : 100;
-    c.companyFilter = g.getNmark("8", 223, 1) == "1";
+    c.companyFilter = settings::on(settings::named::downloadCompanyFilter);
     return c;
 }
 
@@ -564,7 +566,7 @@ DownloadEnd downloadRun(db::DataSession& s, const DownloadChoice& c, const Progr
         core::msgbox(cancelledRunText(done));
         return DownloadEnd::Cancelled;
     }
-    if (c.goods && core::globals().getNmark("5", 68, 1) == "1") recalculateStock(s.db());
+    if (c.goods && settings::purchaseWizard()) recalculateStock(s.db());
     core::msgbox("S 下載處理結束!");
     return DownloadEnd::Finished;
 }

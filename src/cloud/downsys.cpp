@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "platform/db/cursor.h"
 #include "platform/db/session.h"
 #include "ui/controls/controls.h"
@@ -148,20 +149,22 @@ void Downsys::developerClick() {
 
 void Downsys::initFormSet() {
     puserright = "1111111111";
-    core::Globals& g = core::globals();
     ui::ChkBox* boxes[] = {Chkbox4, Chkbox5, Chkbox6, Chkbox7, Chkbox8, Chkbox9};
+    namespace n = settings::named;
+    const n::Switch restricted[] = {n::downloadNoCustomers, n::downloadNoGoods,      n::downloadNoSuppliers,
+                                    n::downloadNoShifts,    n::downloadNoWarehouses, n::downloadNoStaff};
     for (int i = 0; i < 6; ++i)
-        if (g.getNmark("8", 217 + i, 1) == "1") boxes[i]->setEnabled(false);
-    const bool categories = g.getNmark("8", 224, 1) == "1";
+        if (settings::on(restricted[i])) boxes[i]->setEnabled(false);
+    const bool categories = settings::on(settings::named::downloadCategories);
     for (QWidget* w : {static_cast<QWidget*>(Getkey1), static_cast<QWidget*>(Getkey46),
                        static_cast<QWidget*>(Getkey1Pick), static_cast<QWidget*>(Getkey46Pick)}) {
         w->setVisible(categories);
         if (QWidget* l = Form1()->findChild<QWidget*>(w->objectName() + "_label")) l->setVisible(categories);
     }
     for (QWidget* w : {static_cast<QWidget*>(Getkey1), static_cast<QWidget*>(Getkey1Pick)})
-        w->setEnabled(g.getNmark("8", 217, 1) != "1");
+        w->setEnabled(!settings::on(settings::named::downloadNoCustomers));
     for (QWidget* w : {static_cast<QWidget*>(Getkey46), static_cast<QWidget*>(Getkey46Pick)})
-        w->setEnabled(g.getNmark("8", 218, 1) != "1");
+        w->setEnabled(!settings::on(settings::named::downloadNoGoods));
 }
 
 bool Downsys::choice(DownloadChoice& c) {

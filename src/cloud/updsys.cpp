@@ -8,6 +8,7 @@
 #include "cloud/window_kit.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
@@ -99,12 +100,15 @@ void Updsys::initFormSet() {
     core::Globals& g = core::globals();
     struct Opt {
         ui::ChkBox* box;
-        int restriction;
+        settings::named::Switch restriction;
     };
-    const Opt opts[] = {{chkbox1, 212}, {chkbox2, 213}, {chkbox4, 214}, {chkbox5, 215},
-                        {chkbox6, 216}, {chkbox7, 217}, {chkbox8, 218}, {chkbox9, 219}};
+    namespace n = settings::named;
+    const Opt opts[] = {{chkbox1, n::uploadNoSales},      {chkbox2, n::uploadNoPurchases},
+                        {chkbox4, n::uploadNoMembers},    {chkbox5, n::uploadNoGoods},
+                        {chkbox6, n::uploadNoSuppliers},  {chkbox7, n::uploadNoShifts},
+                        {chkbox8, n::uploadNoWarehouses}, {chkbox9, n::uploadNoStaff}};
     for (const Opt& o : opts) {
-        const bool restricted = g.getNmark("7", o.restriction, 1) == "1";
+        const bool restricted = settings::on(o.restriction);
         if (restricted) o.box->setEnabled(false);
         if (automk == 1) {
             o.box->setEnabled(false);
@@ -139,11 +143,14 @@ bool Updsys::choice(RunChoice& c) {
     c.warehouses = chkbox8->isChecked();
     c.attendance = chkbox11->isChecked() && settings::on(settings::named::attendanceUpload, g.flags);
     // A restricted option is never uploaded, whatever its box says.
-    const std::pair<bool*, int> restricted[] = {{&c.sales, 212},      {&c.purchases, 213}, {&c.members, 214},
-                                                {&c.goods, 215},      {&c.suppliers, 216}, {&c.shifts, 217},
-                                                {&c.warehouses, 218}, {&c.staff, 219}};
-    for (const auto& [flag, pos] : restricted)
-        if (g.getNmark("7", pos, 1) == "1") *flag = false;
+    namespace n = settings::named;
+    const std::pair<bool*, n::Switch> restricted[] = {
+        {&c.sales, n::uploadNoSales},           {&c.purchases, n::uploadNoPurchases},
+        {&c.members, n::uploadNoMembers},       {&c.goods, n::uploadNoGoods},
+        {&c.suppliers, n::uploadNoSuppliers},   {&c.shifts, n::uploadNoShifts},
+        {&c.warehouses, n::uploadNoWarehouses}, {&c.staff, n::uploadNoStaff}};
+    for (const auto& [flag, restriction] : restricted)
+        if (settings::on(restriction)) *flag = false;
     if (c.sales && !readRange(Pchoice_x1, c.salesRange)) return false;
     if (c.purchases && !readRange(Pchoice_x2, c.purchaseRange)) return false;
     if (c.members && !readRange(Pchoice_x4, c.memberRange)) return false;

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/task.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
@@ -72,10 +73,11 @@ Updsysfire::Updsysfire(QWidget* parent) : StdForms("updsysfire", parent) {
 
 void Updsysfire::initFormSet() {
     puserright = "1111111111";
-    core::Globals& g = core::globals();
-    const int restriction[] = {214, 215, 216, 212, 213, 220};
+    namespace n = settings::named;
+    const n::Switch restriction[] = {n::uploadNoMembers, n::uploadNoGoods,     n::uploadNoSuppliers,
+                                     n::uploadNoSales,   n::uploadNoPurchases, n::uploadNoBranchStock};
     for (int i = 0; i < 6; ++i)
-        if (g.getNmark("7", restriction[i], 1) == "1") Chkbox[i]->setEnabled(false);
+        if (settings::on(restriction[i])) Chkbox[i]->setEnabled(false);
     // The lowest and highest goods numbers.
     db::Database& db = session().db();
     db.query(db::Sql("SELECT MIN(\"goodno\"), MAX(\"goodno\") FROM \"GOODS\" WHERE \"_del\" = 0"), {},

@@ -8,8 +8,9 @@
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
-#include "core/task.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
+#include "core/task.h"
 #include "platform/db/cursor.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
@@ -123,16 +124,15 @@ std::string prefixedKey(const std::string& company, const std::string& number) {
 }
 
 RunContext readRunContext() {
-    core::Globals& g = core::globals();
     RunContext c;
-    const std::string mark = g.getNmark("7", 221, 1);
-    c.mark = mark == "1" ? '1' : '0';
-    const std::string kind = g.getNmark("7", 223, 1);
+    c.mark = settings::uploadMode() == 1 ? '1' : '0';
+    const std::string kind = settings::raw(settings::named::uploadBackOffice);
     c.kind = kind.size() == 1 && kind[0] >= '0' && kind[0] <= '4' ? kind[0] - '0' : 0;
-    c.dept = cp950::pad(g.textmark("7", 182, 10), 10);
-    c.company = g.getNmark("7", 224, 1) == "1" ? cp950::pad(g.textmark("7", 192, 10), 10) : "00";
-    c.clerk = cp950::pad(g.textmark("7", 202, 10), 10);
-    c.keys = {g.textmark("7", 2, 90), g.textmark("7", 92, 90), c.company, c.dept};
+    c.dept = cp950::pad(settings::uploadDept(), 10);
+    c.company = settings::uploadCompanyOwn() ? cp950::pad(settings::uploadCompany(), 10) : "00";
+    c.clerk = cp950::pad(settings::uploadClerk(), 10);
+    c.keys = {settings::text(settings::named::uploadApiKey), settings::text(settings::named::uploadCryptKey),
+              c.company, c.dept};
     return c;
 }
 
@@ -153,7 +153,7 @@ std::string salesHeaderMessage(db::Cursor& sale, const RunContext& ctx, const st
 
 std::string salesLinesMessage(db::DataSession& s, db::Cursor& sale, db::Cursor& lines,
                               const RunContext& ctx) {
-    const std::string costRule = core::globals().getNmark("7", 225, 1);
+    const std::string costRule = settings::raw(settings::named::uploadCostRule);
     const std::string key = prefixedKey(ctx.company, sale.str("tradeno"));
     std::map<std::string, GoodsFacts> goods;
     std::vector<std::string> bodies;
@@ -181,10 +181,9 @@ std::string salesLinesMessage(db::DataSession& s, db::Cursor& sale, db::Cursor& 
 
 StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range,
                        const Progress& progress) {
-    core::Globals& g = core::globals();
     StepResult res;
-    const bool byChange = g.getNmark("7", 226, 1) != "0";
-    const bool skipVoided = trim(g.getNmark("7", 222, 1)) == "1";
+    const bool byChange = settings::on(settings::named::uploadByChangeDate);
+    const bool skipVoided = trim(settings::raw(settings::named::uploadVoided)) == "1";
     const db::SqlParams p = {range.from.toIso(), range.to.toIso()};
     WorkRows sales(
         s,

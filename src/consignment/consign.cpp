@@ -46,8 +46,8 @@ const DocKind& consignmentIn() {
                            "CTMSIN_SV",
                            "ctmsinn",
                            "ujinseqno",
-                           79,
-                           80,
+                           settings::named::consignNumbersSerial,
+                           settings::named::consignNumberHead,
                            +1,
                            "寄倉資料管理系統",
                            "寄倉管理系統",
@@ -79,8 +79,8 @@ const DocKind& consumption() {
                            "UJMOP_SV",
                            "ujmopn",
                            "ujmopseqno",
-                           81,
-                           82,
+                           settings::named::drawNumbersSerial,
+                           settings::named::drawNumberHead,
                            -1,
                            "領用資料管理系統",
                            "領用管理系統",
@@ -102,10 +102,9 @@ const DocKind& consumption() {
 }
 
 Numbering Numbering::inForce(const DocKind& k) {
-    const core::Globals& g = core::globals();
     Numbering n;
-    n.automatic = g.getNmark("5", k.modePos, 1) == "0";
-    n.head = g.getNmark("5", k.headPos, 1);
+    n.automatic = settings::on(k.serialNumbers);
+    n.head = settings::raw(k.numberHead);
     if (n.head.empty()) n.head = " ";
     return n;
 }

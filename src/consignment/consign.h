@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/named/advanced.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
@@ -29,7 +30,8 @@ struct DocKind {
     const char* pickView;       // CTMSIN_SV
     const char* tag;            // ctmsinn
     const char* counter;        // SEQNO field
-    int modePos, headPos;       // string 5: numbering mode and head
+    settings::named::Switch serialNumbers;  // numbers are taken from the counter
+    settings::named::Text numberHead;       // the head character of those numbers
     int sign;                   // +1 stores, -1 draws
     const char* caption;        // the window's caption and help manual
     const char* title;          // its function-bar label

@@ -14,6 +14,7 @@
 #include "consignment/consign_search.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "inventory/purchase.h"
 #include "platform/text/cp950.h"
@@ -335,7 +336,7 @@ void DocWindow::cellEdited() {
 }
 
 bool DocWindow::byBarcode() const {
-    return G().getNmark("5", 72, 1) == "1";
+    return settings::purchaseByBarcode();
 }
 
 void DocWindow::showPanelGoods(const std::string& goodno) {

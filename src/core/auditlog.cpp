@@ -1,13 +1,14 @@
 #include "core/auditlog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QSysInfo>
 #include <QTime>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/fatal.h"
 #include "core/free_tables.h"

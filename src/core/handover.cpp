@@ -1,5 +1,7 @@
 #include "core/handover.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLockFile>
@@ -11,11 +13,10 @@
 #include <memory>
 #include <thread>
 
-#include <unistd.h>
-
 #include "core/free_tables.h"
 #include "core/globals.h"
 #include "core/lookup.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/running_mark.h"
 #include "platform/text/cp950.h"
@@ -247,8 +248,8 @@ int itemCount(const Decimal& totalQuantity) {
 }
 
 bool dualScreenOn() {
-    Globals& g = globals();
-    return g.getNmark("5", 178, 1) == "1" && g.getNmark("5", 179, 1) == "0";
+    return settings::on(settings::named::secondScreenWizard) &&
+           settings::on(settings::named::secondScreenInUse);
 }
 
 bool handoverWrite(db::Database& free, const db::Sql& sql, const db::SqlParams& params, int64_t* changed) {
@@ -327,7 +328,9 @@ int settingInt(const std::string& text) {
 }
 
 int displayRefreshMs() {
-    std::string_view s = cp950::ltrim(globals().getNmark("5", 231, 5));
+    // The view must not outlive the text it is cut from.
+    const std::string stored = settings::raw(settings::named::secondScreenRefresh);
+    std::string_view s = cp950::ltrim(stored);
     size_t end = 0;
     if (end < s.size() && (s[end] == '-' || s[end] == '+')) ++end;
     while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
@@ -369,11 +372,11 @@ void releaseCashierMark() {
 }
 
 DisplayPlace displayPlace() {
-    auto at5 = [](int position) { return settingInt(globals().getNmark("5", position, 5)); };
-    const int w = at5(180), h = at5(185);
+    namespace named = settings::named;
+    const int w = settings::number(named::secondScreenWidth), h = settings::number(named::secondScreenHeight);
     DisplayPlace p;
-    p.left = at5(195);
-    p.top = at5(190);
+    p.left = settings::number(named::secondScreenLeft);
+    p.top = settings::number(named::secondScreenTop);
     p.width = w > 0 ? w + 10 : 1024;
     p.height = h > 0 ? h + 6 : 768;
     return p;

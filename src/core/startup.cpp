@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/sitefiles.h"
 #include "platform/text/cp950.h"
@@ -37,7 +38,7 @@ std::pair<int, int> layoutMode(int width, int displayWidth) {
 }
 
 std::pair<int, int> screenSize() {
-    std::string s = globals().getNmark("5", 321, 1);
+    std::string s = settings::screenSize();
     if (s == "1") return {1366, 768};
     if (s == "2") return {1280, 800};
     if (s == "3") return {1024, 768};
@@ -87,7 +88,7 @@ bool startupSteps(const std::string& version) {
     g._xtouchmode = "!";
     g.flags.setNmark("", 113, 1, "1");
     g.flags.setNmark("", 61, 1, "1");
-    g._xhintmark = g.getNmark("5", 174, 1) == "1" ? 1 : 0;
+    g._xhintmark = settings::on(settings::named::reminderWizard) ? 1 : 0;
 
     // Files of an old display hand-over that nothing makes any more.
     std::error_code ec;

@@ -22,6 +22,7 @@
 #include "core/handover.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/signin_guard.h"
 #include "platform/text/cp950.h"
@@ -97,8 +98,8 @@ Guestview::Guestview(db::Database& free, QWidget* parent, DisplayMode mode)
     pscrprg = restaurant ? "scr_rnview2" : "scr_guestview";
     qtyDecimals_ = settings::quantityDecimals();
     amountDecimals_ = settings::amountDecimals();
-    most_ = core::settingInt(g.getNmark("5", 236, 2));
-    const int fit = core::settingInt(g.getNmark("5", 230, 1));
+    most_ = settings::number(settings::named::secondScreenLines);
+    const int fit = settings::choice(settings::named::secondScreenPhotoFit);
     // The display waits for the cashier's lock only briefly: a refused purge is tried again later.
     free_.setLockAttemptMs(250);
 
@@ -138,7 +139,7 @@ void Guestview::buildLeftColumn(QHBoxLayout* root, bool restaurant, int fit) {
     left->addWidget(weightBand_);
 
     picture_ = new PictureFrame(Form1(), "image1", fit);
-    QString chosen = q(g.textmark("5", 200, 30));
+    QString chosen = q(settings::text(settings::named::secondScreenPicture));
     QPixmap pic;
     if (!chosen.isEmpty()) pic = pictureOf(chosen.toStdString());
     picture_->setPicture(
@@ -171,18 +172,18 @@ void Guestview::buildLeftColumn(QHBoxLayout* root, bool restaurant, int fit) {
     findChild<QLabel*>("ticktime")->hide();
     memberLay->addWidget(strip);
     // A fixed photo size stretches the photo to it; otherwise the photo fills its frame.
-    const bool fixedPhoto = g.getNmark("5", 301, 1) == "1";
+    const bool fixedPhoto = settings::on(settings::named::secondScreenPhotoSized);
     photo_ = new PictureFrame(memberPanel_, "photo1", fixedPhoto ? 2 : fit);
     photo_->setPicture(sitePicture("EMPLOGO.BMP", ":/display/emplogo.svg"));
     if (fixedPhoto) {
-        photo_->setFixedSize(std::max(1, core::settingInt(g.getNmark("5", 302, 5))),
-                             std::max(1, core::settingInt(g.getNmark("5", 307, 5))));
+        photo_->setFixedSize(std::max(1, settings::number(settings::named::secondScreenPhotoWidth)),
+                             std::max(1, settings::number(settings::named::secondScreenPhotoHeight)));
         memberLay->addWidget(photo_, 1, Qt::AlignTop | Qt::AlignLeft);
     } else {
         memberLay->addWidget(photo_, 1);
     }
     left->addWidget(memberPanel_, 1);
-    const bool members = !restaurant && g.getNmark("5", 238, 1) == "1";
+    const bool members = !restaurant && settings::on(settings::named::secondScreenMember);
     memberPanel_->setVisible(members);
     picture_->setVisible(!members);
     root->addLayout(left, 1);

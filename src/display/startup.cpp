@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "display/guestview_form.h"
 #include "platform/text/cp950.h"
 #include "ui/forms/window_errors.h"
@@ -57,8 +58,8 @@ void writeShownState(Guestview& form, QString& last) {
 
 DisplayGeometry displayGeometry() {
     const core::DisplayPlace p = core::displayPlace();
-    const auto at5 = [](int position) { return core::settingInt(core::globals().getNmark("5", position, 5)); };
-    const int w = at5(180), h = at5(185);
+    const int w = settings::number(settings::named::secondScreenWidth),
+              h = settings::number(settings::named::secondScreenHeight);
     DisplayGeometry d;
     d.main = QRect(p.left, p.top, p.width, p.height);
     d.form = QSize(w > 0 ? w : 1024, h > 0 ? h : 768);

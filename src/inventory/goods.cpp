@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "inventory/masters.h"
 #include "inventory/pgoods.h"
@@ -252,17 +253,17 @@ db::Cursor& Goods::goods() {
 }
 
 void Goods::applySettings() {
-    const bool tickets = G().getNmark("5", 3, 1) == "1";
-    const bool rental = G().getNmark("5", 158, 1) == "1";
-    const bool venue = G().getNmark("5", 162, 1) == "1";
+    const bool tickets = settings::ticketWizard();
+    const bool rental = settings::loanWizard();
+    const bool venue = settings::on(settings::named::venueWizard);
     auto gated = [this](bool on) { return [this, on] { return on && acceptsInput(); }; };
     tickmark->when = gated(tickets);
     ticktimes->text1->when = gated(tickets);
     rentmk->when = gated(rental);
     placemk->when = gated(venue);
     // Hidden controls keep showing and holding the stored value in the row.
-    pointsPanel->setVisible(G().getNmark("5", 83, 1) == "1");
-    timedPriceBtn->setVisible(G().getNmark("5", 376, 1) == "1");
+    pointsPanel->setVisible(settings::pointsWizard());
+    timedPriceBtn->setVisible(settings::timedPriceWizard());
     overtimePanel->setVisible(settings::choice(settings::named::overtimeMethod) == 2);
     const bool costs = costRight(session().db(), G()._xnowuser);
     cost->setVisible(costs);

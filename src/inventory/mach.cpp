@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "inventory/pickers.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
@@ -59,7 +60,7 @@ Mach::Mach(QWidget* parent) : MasterWindow("mach", "機台檔", "機台檔", "ma
     wh->addWidget(captionLabel(warehouse, "庫別名稱"));
     wh->addWidget(stname, 1);
     grid->addWidget(warehouse, 2, 0, 1, 3);
-    warehouse->setVisible(core::globals().getNmark("5", 68, 1) != "0");
+    warehouse->setVisible(settings::purchaseWizard());
 
     tno = field(b, "tno", "發票序號", "mach.tno");
     tno->text1->when = [] { return false; };

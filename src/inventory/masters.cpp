@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "inventory/purchase_reports.h"
@@ -95,10 +96,11 @@ std::string goodsSaveRefusal(db::Cursor& goods) {
     // Check-out prices the overtime of a visit's item without unit minutes by its overtime step: a
     // step of 0 minutes would charge nothing sensible. Only the items a visit is priced on have one:
     // timed items and the member-entry item of 4/370; drinks and towels need none.
-    if (settings::choice(settings::named::overtimeMethod, g.flags) == 2 && g.getNmark("4", 399, 1) == "1" &&
-        goods.num("tunitqty").isZero() && goods.num("emqty").isZero()) {
+    if (settings::choice(settings::named::overtimeMethod, g.flags) == 2 &&
+        settings::overtimeZeroUnitByMinute() && goods.num("tunitqty").isZero() &&
+        goods.num("emqty").isZero()) {
         const std::string goodno(cp950::trim(goods.str("goodno")));
-        const std::string entryItem(cp950::trim(g.getNmark("4", 370, 10)));
+        const std::string entryItem = settings::memberEntryItem();
         if (goods.integer("tmark") == 1 || (!entryItem.empty() && goodno == entryItem))
             return "S 逾時每(分)不可為0";
     }

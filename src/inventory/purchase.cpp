@@ -7,6 +7,7 @@
 #include "core/counters.h"
 #include "core/data_errors.h"
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "inventory/document_store.h"
@@ -116,16 +117,16 @@ PurchaseRules PurchaseRules::inForce() {
     r.qtyDec = settings::quantityDecimals(g.flags);
     r.priceDec = settings::priceDecimals(g.flags);
     r.amountDec = settings::amountDecimals(g.flags);
-    r.taxTyped = g.getNmark("5", 69, 1) == "1";
-    r.lastPrice = g.getNmark("5", 70, 1) == "1";
-    r.restoreCost = g.getNmark("5", 71, 1) == "1";
-    r.byBarcode = g.getNmark("5", 72, 1) == "1";
-    const std::string cur = g.textmark("5", 73, 3);
+    r.taxTyped = settings::on(settings::named::purchaseTaxTyped);
+    r.lastPrice = settings::on(settings::named::purchaseLastPrice);
+    r.restoreCost = settings::on(settings::named::purchaseRestoresCost);
+    r.byBarcode = settings::purchaseByBarcode();
+    const std::string cur = settings::text(settings::named::purchaseCurrency);
     r.currency = cur.empty() ? "NTD" : cur;
-    const std::string mode = g.getNmark("5", 76, 1);
+    const std::string mode = settings::raw(settings::named::purchaseNumbering);
     // A mode never set opens as the first choice of the settings page, serial numbers.
     r.numbering = (mode == "1" || mode == "2" || mode == "3") ? mode[0] : '0';
-    r.head = g.getNmark("5", 77, 1);
+    r.head = settings::raw(settings::named::purchaseNumberHead);
     if (r.head.empty()) r.head = " ";
     const std::string kind = settings::raw(settings::named::taxKind, g.flags);
     r.newTaxKind = kind == "0" ? 1 : kind == "1" ? 2 : kind == "2" ? 3 : 0;

@@ -10,13 +10,14 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
-#include "core/named/basic.h"
-#include "core/task.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
+#include "core/named/basic.h"
 #include "core/numbers.h"
 #include "core/settings_file.h"
 #include "core/tables.h"
+#include "core/task.h"
 #include "invoices/blank_numbers.h"
 #include "invoices/einvoice_xml.h"
 #include "invoices/invoice_list.h"
@@ -306,7 +307,7 @@ void Badrecp::voidClick() {
         return;
     }
     VoidRemark remark;
-    if (core::globals().getNmark("6", 1, 1) == "1" && askRemark) remark = askRemark();
+    if (settings::einvoiceWizard() && askRemark) remark = askRemark();
     const VoidResult r = voidDocument(session().db(), chosenKind, chosen, remark, VoidModules::fromSettings(),
                                       Date::today(), timeofday::now(false));
     core::msgbox(voidMessage(r));
@@ -429,7 +430,7 @@ std::optional<InvoiceListCriteria> InvoiceRangeWindow::typedCriteria() {
     c.to = *to;
     c.schno = shiftBox->text().toStdString();
     c.voided = voided->isChecked();
-    c.prepay = g.getNmark("5", 120, 1) == "1";
+    c.prepay = settings::prepayWizard();
     return c;
 }
 
@@ -653,7 +654,7 @@ Erecpup1::Erecpup1(QWidget* parent) : InvoiceRangeWindow("erecpup1", "發票上�
     });
     connect(voided, &QRadioButton::toggled, list, [this] { list->reload(); });
     // The component is made once, when the window opens, from the link settings.
-    const std::string base = core::globals().textmark("6", 99, 50);
+    const std::string base = settings::einvoiceAddress();
     const std::string mode = ProviderIdentity::fromSettings().mode;
     component = [base, mode](const std::string& xml) { return componentUpload(base, mode, xml); };
     showSummary = [this](const QString& text) {
@@ -665,7 +666,7 @@ Erecpup1::Erecpup1(QWidget* parent) : InvoiceRangeWindow("erecpup1", "發票上�
 void Erecpup1::loadClick() {
     const std::optional<InvoiceListCriteria> c = typedCriteria();
     if (!c || listAlias.empty()) return;
-    const bool prepay = core::globals().getNmark("5", 120, 1) == "1";
+    const bool prepay = settings::prepayWizard();
     if (loadUploadList(session(), listAlias, c->from.value_or(Date()), c->to, c->voided, prepay) == 0) {
         core::msgbox("S查無資料");
         return;
@@ -738,7 +739,7 @@ QPushButton* Pblankrecp::picture(const QString& name) const {
 void Pblankrecp::convertClick() {
     commitPendingInput();
     if (!cp950::trim(company->text().toStdString()).empty() && !company->check()) return;
-    const std::string folder = core::globals().textmark("6", 271, 60);
+    const std::string folder = settings::text(settings::named::einvoiceBlankFolder);
     const std::string said =
         writeBlankFile(session().db(), folder, company->text().toStdString(), monthBox->text().toStdString(),
                        [this](const std::string& text) {
@@ -881,7 +882,7 @@ Getrecpseq1::Getrecpseq1(QWidget* parent) : StdForms("getrecpseq1", parent) {
                                {"closebtn", "離開", [this] { done(QDialog::Rejected); }}},
                               120));
     // Without 6/260 '1' only a fetch fills the track and the range.
-    const bool typed = core::globals().getNmark("6", 260, 1) == "1";
+    const bool typed = settings::einvoiceNumbersTyped();
     for (ui::STextBox* b : {rphead, init, final}) b->setEnabled(typed);
     for (auto [b, label] : {std::pair{bmonth, "起迄月份"},
                             {emonth, "～"},
@@ -915,14 +916,13 @@ void Getrecpseq1::fetchClick() {
         core::msgbox("S 始迄月份輸入有問題,請檢查");
         return;
     }
-    const core::Globals& g = core::globals();
     InvoicePeriod period;
     period.brecpmoth = cp950::pad(b, 5);
     period.erecpmoth = cp950::pad(e, 5);
-    const std::string base = g.textmark("6", 99, 50);
+    const std::string base = settings::einvoiceAddress();
     std::optional<TrackEntry> got;
     try {
-        got = g.getNmark("6", 98, 1) == "2"
+        got = settings::choice(settings::named::einvoiceRoute) == 2
                   ? componentRange(base, ProviderIdentity::fromSettings(), prefetch->isChecked())
                   : fetchWebRange(base, period);
     } catch (const core::TaskCancelled&) {
@@ -1021,8 +1021,7 @@ QPushButton* Erecpup::picture(const QString& name) const {
 }
 
 QString Erecpup::portalAddress() {
-    return QString::fromStdString(core::globals().textmark("6", 99, 50)) +
-           "webrecphk.aspx";
+    return QString::fromStdString(settings::einvoiceAddress()) + "webrecphk.aspx";
 }
 
 void Erecpup::openPage() {
@@ -1052,11 +1051,11 @@ void Erecpup::openPage() {
 // ---------------------------------------------------------------- setunimark
 
 ProviderLink ProviderLink::fromSettings() {
-    const core::Globals& g = core::globals();
     // The boxes of a settings window show what is stored (the fill of a new site too).
     auto t = [](const std::string& v) { return std::string(cp950::trim(v)); };
-    return {t(g.getNmark("5", 381, 10)), t(g.getNmark("5", 391, 10)), t(g.getNmark("6", 230, 30)),
-            g.getNmark("6", 229, 1) == "1"};
+    return {
+        t(settings::raw(settings::named::einvoiceSellerId)), t(settings::raw(settings::named::einvoicePosId)),
+        t(settings::raw(settings::named::einvoicePosSn)), settings::on(settings::named::einvoiceProduction)};
 }
 
 bool saveProviderLink(const ProviderLink& link, std::string* error) {

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
 
@@ -87,7 +88,7 @@ int prnbtn(db::Database& db, db::Cursor& outp, const PrnbtnInput& in) {
     int pages = 1;
     if (track == 1) {
         // An unset string holds "00" here: no page count can come of it.
-        const int perPage = core::settingInt(core::globals().getNmark("4", 59, 2));
+        const int perPage = settings::invoiceLinesPerPage();
         if (perPage < 1) {
             core::msgbox("S 三聯發票每頁筆數(4/59)未設定,請至系統參數設定後再結帳");
             return 0;

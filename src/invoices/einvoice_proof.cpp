@@ -14,6 +14,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "invoices/invoice_print.h"
 #include "invoices/recpseq.h"
@@ -228,7 +229,6 @@ report::Values proofValues(const SaleHeader& h, const Seller& seller, const Proo
 }
 
 bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
-    core::Globals& g = core::globals();
     db::Database& db = s.db();
     const SaleHeader h = readSale(outp_v);
     if (!proofWanted(h)) return true;
@@ -238,7 +238,7 @@ bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
     if (const auto a = readAllocation(db, allocationInUse(db, h.machno)))
         period = {a->brecpmoth, a->erecpmoth};
     // The key is a secret: it goes into the cipher and nowhere else.
-    const auto encrypted = qrEncrypt(h.recpno, h.chkcode, g.textmark("6", 3, 50));
+    const auto encrypted = qrEncrypt(h.recpno, h.chkcode, settings::einvoiceQrKey());
     if (!encrypted)
         return fail("QR碼加密金鑰(6/3)須為電子發票平台金鑰工具產生的32位16進位數字,請至電子發票參數設定");
     const Decimals d = decimalsInForce();
@@ -256,9 +256,9 @@ bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
         layouts = {"rprecpe1"};
     else {
         layouts = {"rprecpe21"};
-        if (g.getNmark("6", 93, 1) == "1") layouts.push_back("rprecpe22");
+        if (settings::einvoiceLines()) layouts.push_back("rprecpe22");
     }
-    const std::string printer = g.textmark("6", 53, 40);
+    const std::string printer = settings::einvoicePrinter();
     for (const QString& layout : layouts)
         if (const QString err = printLayout(s, files.lines, layout, values, printer); !err.isEmpty())
             return fail(err.toStdString());

@@ -6,6 +6,7 @@
 
 #include "cashier/sale_document.h"
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
 
@@ -134,7 +135,7 @@ std::optional<XmlSale> readXmlTopUp(db::Database& db, const std::string& cashino
     line.tradeqty = Decimal(1);
     line.saleprice = line.tax2price = p.num("tax2price");
     std::string item(cp950::trim(p.str("goodname2")));
-    if (item.empty()) item = std::string(cp950::trim(core::globals().getNmark("5", 123, 24)));
+    if (item.empty()) item = settings::prepayInvoiceItem();
     line.goodname2 = line.goodname = item;
     line.dtype = p.str("dtype");
     x.lines.push_back(std::move(line));
@@ -158,9 +159,8 @@ void writeElement(QXmlStreamWriter& w, const QString& name, const QString& value
 }
 
 XmlFolders XmlFolders::fromSettings() {
-    const core::Globals& g = core::globals();
-    return {g.textmark("6", 149, 40),
-            g.textmark("6", 189, 40)};
+    return {settings::text(settings::named::einvoiceIssueFolder),
+            settings::text(settings::named::einvoiceVoidFolder)};
 }
 
 std::string issueXml(const Seller& seller, const XmlSale& x, const Decimals& d) {

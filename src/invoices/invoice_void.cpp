@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "inventory/stock.h"
 #include "members/balances.h"
@@ -57,8 +58,7 @@ struct SaleRow {
 }  // namespace
 
 VoidModules VoidModules::fromSettings() {
-    const core::Globals& g = core::globals();
-    return {g.getNmark("5", 120, 1) == "1", g.getNmark("5", 83, 1) == "1"};
+    return {settings::prepayWizard(), settings::pointsWizard()};
 }
 
 std::string createVoidList(db::DataSession& s) {

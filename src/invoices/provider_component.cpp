@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/task.h"
 #include "platform/net/qt_exchange.h"
 #include "platform/text/cp950.h"
@@ -47,9 +48,9 @@ std::optional<std::string> post(const std::string& base, const std::string& meth
 }  // namespace
 
 ProviderIdentity ProviderIdentity::fromSettings() {
-    const core::Globals& g = core::globals();
-    return {trimmed(g.getNmark("6", 229, 1)), g.textmark("5", 381, 10),
-            g.textmark("5", 391, 10), g.textmark("6", 230, 30)};
+    return {trimmed(settings::raw(settings::named::einvoiceProduction)),
+            settings::text(settings::named::einvoiceSellerId), settings::text(settings::named::einvoicePosId),
+            settings::text(settings::named::einvoicePosSn)};
 }
 
 std::optional<std::string> replyElement(const std::string& xml, const std::string& name) {

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "invoices/window_kit.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
@@ -24,9 +25,8 @@ RangeFetcher& fetcher() {
 }
 
 bool providerRoute() {
-    const core::Globals& g = core::globals();
-    const std::string route = g.getNmark("6", 98, 1);
-    return g.getNmark("6", 1, 1) == "1" && (route == "1" || route == "2");
+    const int route = settings::choice(settings::named::einvoiceRoute);
+    return settings::einvoiceWizard() && (route == 1 || route == 2);
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ void Recpadd::backspace() {
 }
 
 void Recpadd::fetchClick() {
-    const std::string route = core::globals().getNmark("6", 98, 1);
+    const std::string route = settings::raw(settings::named::einvoiceRoute);
     if (!fetcher()) {
         ui::notBuiltDialog(this, "取號", {"電子發票加值中心取號"});
         return;

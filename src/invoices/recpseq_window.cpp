@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "invoices/pickers.h"
 #include "platform/text/cp950.h"
@@ -61,9 +62,8 @@ bool Recpseq::typedNumbering() {
 }
 
 bool Recpseq::trackLocked() {
-    const core::Globals& g = core::globals();
-    const std::string route = g.getNmark("6", 98, 1);
-    return g.getNmark("6", 1, 1) == "1" && (route == "1" || route == "2") && g.getNmark("6", 260, 1) == "0";
+    const int route = settings::choice(settings::named::einvoiceRoute);
+    return settings::einvoiceWizard() && (route == 1 || route == 2) && !settings::einvoiceNumbersTyped();
 }
 
 Recpseq::Recpseq(QWidget* parent)
@@ -241,7 +241,7 @@ void Recpseq::searchAction() {
 }
 
 void Recpseq::fetchClick() {
-    const bool government = core::globals().getNmark("6", 98, 1) == "0";
+    const bool government = settings::choice(settings::named::einvoiceRoute) == 0;
     ui::openWindow(government ? "getrecpseq2" : "getrecpseq1", this);
     session().select("recpseq");
     for (ui::GetKey* k : {rphead3, init3, final3}) k->text1->refreshFromData();

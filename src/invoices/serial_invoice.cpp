@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
 
@@ -87,7 +88,7 @@ std::vector<SerialRow> serialInvoiceRows(const SaleHeader& sale, const std::vect
 }
 
 std::optional<StoreBlock> storeBlockInForce(db::Database& db, std::string_view machno) {
-    if (core::globals().getNmark("4", 61, 1) != "1") return std::nullopt;
+    if (!settings::on(settings::named::invoiceStoreBlock)) return std::nullopt;
     const auto a = readAllocation(db, allocationInUse(db, machno));
     const Seller s = a ? sellerOf(db, a->titleno) : Seller{};
     return StoreBlock{s.titlename, s.idno, s.addresss, s.tel1};
@@ -95,7 +96,7 @@ std::optional<StoreBlock> storeBlockInForce(db::Database& db, std::string_view m
 
 bool printSerialInvoice(db::Database& db, const SaleHeader& sale, const std::vector<SaleLine>& lines,
                         SerialInvoicePrinter& printer) {
-    const bool off = core::globals().getNmark("5", 121, 1) == "1";
+    const bool off = settings::prepayOffInvoice();
     const auto rows = serialInvoiceRows(sale, lines, decimalsInForce(), off);
     std::string error;
     if (printer.send(rows, storeBlockInForce(db, sale.machno), error)) return true;

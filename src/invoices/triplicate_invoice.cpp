@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/numbers.h"
 #include "core/site_program.h"
@@ -67,8 +68,7 @@ PrintedTax printedTax(const SaleHeader& sale, bool taxOutOfAmount, int amountDec
 }
 
 report::Values triplicateValues(db::Database& db, const SaleHeader& h, const Decimals& d) {
-    const core::Globals& g = core::globals();
-    const PrintedTax pt = printedTax(h, g.getNmark("4", 58, 1) == "1", d.amount);
+    const PrintedTax pt = printedTax(h, settings::on(settings::named::triplicateTaxShown), d.amount);
     const Seller first = firstSeller(db);
     const std::string salesname = nameOf(db,
                                          "SELECT \"salesname\" FROM \"SALES\" WHERE \"_del\" = 0 AND "
@@ -130,13 +130,12 @@ bool runTriplicateProgram(db::DataSession& s, const std::string& alias, report::
 
 bool printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v,
                      device::SerialPort& zdmscom, int pcomport) {
-    const core::Globals& g = core::globals();
     const SaleHeader h = readSale(outp_v);
     const int perPage = triplicateRowsPerPage();
     const std::string alias = triplicateLines(s, opitem_v, perPage);
     report::Values values = triplicateValues(s.db(), h, decimalsInForce());
     bool printed = false;
-    if (g.getNmark("4", 57, 1) == "1") {
+    if (settings::triplicateInvoiceViaCom() == 1) {
         // The program is told the forms its lines fill.
         values["nTotpage"] = static_cast<int>((s.at(alias).recCount() + perPage - 1) / perPage);
         printed = runTriplicateProgram(s, alias, values, zdmscom, pcomport);

@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/task.h"
 #include "invoices/backoffice_windows.h"
 #include "invoices/carrier_windows.h"
@@ -139,7 +140,7 @@ void registerWindows() {
     });
     // The keypad's 取號: the web page, or the component (which always asks the current period).
     setRangeFetcher([](char route, const InvoicePeriod& period) -> std::optional<TrackEntry> {
-        const std::string base = core::globals().textmark("6", 99, 50);
+        const std::string base = settings::einvoiceAddress();
         try {
             if (route == '2') return componentRange(base, ProviderIdentity::fromSettings(), false);
             return fetchWebRange(base, period);

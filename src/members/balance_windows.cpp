@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "invoices/invoice_print.h"
 #include "invoices/sale_data.h"
@@ -581,8 +582,8 @@ void GetPremoney::buildButtons(QGridLayout* lay, int r) {
         ui::editReportLayout("rppreout", this);
     });
     lay->addLayout(buttons, r, 0, 1, 3);
-    const bool wizard = G().getNmark("5", 1, 1) == "1" || G().getNmark("6", 1, 1) == "1";
-    carrierPic->setVisible(G().getNmark("6", 1, 1) == "1");
+    const bool wizard = settings::invoiceWizard() || settings::einvoiceWizard();
+    carrierPic->setVisible(settings::einvoiceWizard());
     invoiceToggle->setVisible(wizard);
     printInvoice = wizard;
     if (!wizard) invoiceToggle->setText("不列發票");

@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "members/member_photo.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
@@ -85,14 +86,14 @@ void setFrameSourceFactory(std::function<std::unique_ptr<FrameSource>()> make) {
 
 PhotoPlace photoPlace(const std::string& ctmno) {
     core::Globals& g = core::globals();
-    std::string folder(cp950::trim(g.getNmark("5", 240, 60)));
+    std::string folder(cp950::trim(settings::photoFolder()));
     for (char& c : folder)
         if (c == '\\') c = '/';
     PhotoPlace p;
     p.folder = folder.empty() ? fs::path() : fs::path(folder);
     if (!p.folder.empty() && p.folder.is_relative()) p.folder = g.workDir / p.folder;
     std::string name(cp950::trim(ctmno));
-    if (g.getNmark("5", 300, 1) != "0") name += "_" + g._xtoday.dtos();
+    if (settings::on(settings::named::photoNameDated)) name += "_" + g._xtoday.dtos();
     p.file = p.folder / (name + ".JPG");
     return p;
 }
@@ -223,7 +224,7 @@ void CaptureWindow::captureClick() {
     const PhotoPlace place = photoPlace(ctmno_);
     std::error_code ec;
     if (place.folder.empty() || !fs::is_directory(place.folder, ec)) {
-        std::string shown(cp950::trim(core::globals().getNmark("5", 240, 60)));
+        std::string shown(cp950::trim(settings::photoFolder()));
         core::msgbox("S 請先建立「" + shown + "」目錄");
         return;
     }

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "members/address.h"
@@ -388,7 +389,7 @@ void Ctm::buildSidePanel(QHBoxLayout* body, const auto& caption) {
     title->setStyleSheet("font-size:22px;font-weight:bold;color:#1f4f6b;");
     side->addWidget(title, 0, Qt::AlignHCenter);
     body->addLayout(side);
-    cameraBtn->setVisible(G().getNmark("5", 239, 1) == "1");
+    cameraBtn->setVisible(settings::cameraWizard());
 
     connect(classPick, &QPushButton::clicked, this, [this] { listClick(MemberList::Class); });
     connect(educationPick, &QPushButton::clicked, this, [this] { listClick(MemberList::Education); });
@@ -678,12 +679,12 @@ void Ctm::dateClick(ui::STextBox* box) {
 }
 
 void Ctm::cameraClick() {
-    if (!acceptsInput() || G().getNmark("5", 239, 1) != "1") return;
+    if (!acceptsInput() || !settings::cameraWizard()) return;
     commitPendingInput();
     // The capture window names its file after what it is given: a name of this capture alone,
     // which the save turns into the member's number.
     const std::string name = captureName();
-    const QString window = G().getNmark("5", 377, 1) == "0" ? "getcam" : "getcam2";
+    const QString window = settings::on(settings::named::cameraVersion1) ? "getcam" : "getcam2";
     const std::string path =
         trimmed(ui::openWindow(window, this, {QString::fromStdString(name)}).toString().toStdString());
     session().select("ctm");

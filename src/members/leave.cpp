@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "members/balance_data.h"
 #include "platform/db/text_match.h"
@@ -11,18 +12,14 @@ namespace hd::members {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 std::string head() {
-    return G().getNmark("5", 319, 1);
+    return settings::raw(settings::named::leaveNumberHead);
 }
 
 }  // namespace
 
 bool leaveSerial() {
-    return G().getNmark("5", 318, 1) == "0";
+    return settings::on(settings::named::leaveNumbersSerial);
 }
 
 std::string previewLeaveNumber() {

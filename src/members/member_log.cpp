@@ -1,12 +1,13 @@
 #include "members/member_log.h"
 
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "platform/text/cp950.h"
 
 namespace hd::members {
 
 bool changeLogOn() {
-    return core::globals().getNmark("4", 400, 1) == "1";
+    return settings::on(settings::named::changeLog);
 }
 
 LogRow logRowAt(const QDateTime& when, bool withSeconds) {

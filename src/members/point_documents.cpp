@@ -1,6 +1,7 @@
 #include "members/point_documents.h"
 
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "members/balance_data.h"
@@ -21,15 +22,15 @@ int quantityDecimals() {
 }  // namespace
 
 bool adpointSerial() {
-    return G().getNmark("5", 118, 1) == "0";
+    return settings::on(settings::named::pointDocumentsSerial);
 }
 
 std::string previewAdpointNumber() {
-    return bal::previewNumber("adpseqno", G().getNmark("5", 119, 1), false);
+    return bal::previewNumber("adpseqno", settings::pointDocumentHead(), false);
 }
 
 std::string takeAdpointNumber(db::Database& db) {
-    return bal::takeFreeNumber(db, "adpseqno", G().getNmark("5", 119, 1), false, "ADPOINT", "tradeno");
+    return bal::takeFreeNumber(db, "adpseqno", settings::pointDocumentHead(), false, "ADPOINT", "tradeno");
 }
 
 Decimal netPointChange(const Decimal& addpoint, const Decimal& usepoint) {

@@ -6,6 +6,7 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "invoices/invoice_print.h"
@@ -24,10 +25,10 @@ core::Globals& G() {
 }
 
 std::string serialHead() {
-    return bal::trimmed(G().getNmark("5", 155, 1));
+    return bal::trimmed(settings::raw(settings::named::prepayNumberHead));
 }
 std::string shortCode() {
-    return G().textmark("5", 156, 2);
+    return settings::text(settings::named::prepayShortCode);
 }
 
 // The highest five-digit part of the serial numbers of this head on file, -1 when there is none.
@@ -63,7 +64,7 @@ QVariant text(const std::string& s) {
 }  // namespace
 
 char preoutNumbering() {
-    const std::string m = G().getNmark("5", 154, 1);
+    const std::string m = settings::raw(settings::named::prepayNumbering);
     return m.empty() ? '0' : m[0];
 }
 
@@ -103,8 +104,8 @@ std::string takePreoutNumber(db::Database& db) {
 }
 
 void renewValidity(db::Database& db, std::string_view ctmno, const Date& from) {
-    if (G().getNmark("5", 312, 1) != "!") return;
-    const Decimal days = bal::settingNumber(G().getNmark("5", 313, 3));
+    if (!settings::on(settings::named::prepayValidity)) return;
+    const Decimal days = bal::settingNumber(settings::raw(settings::named::prepayValidityDays));
     if (days.sign() <= 0 || from.isEmpty() || bal::trimmed(ctmno).empty()) return;
     const Date end = from.addDays(static_cast<int>(days.trunc(0).toDouble()));
     db.execute(
@@ -149,13 +150,13 @@ void moveForPreoutDelete(db::Database& db, long long recno) {
 }
 
 Decimal topUpBonus(const Decimal& paid, const Decimal& bonusNow) {
-    const Decimal pct = bal::settingNumber(G().getNmark("5", 149, 5));
-    if (G().getNmark("5", 148, 1) != "1" || pct.isZero()) return bonusNow;
+    const Decimal pct = bal::settingNumber(settings::raw(settings::named::prepayBonusRate));
+    if (!settings::on(settings::named::prepayBonusByRate) || pct.isZero()) return bonusNow;
     return (paid * pct * Decimal::parse("0.01").value()).round(amountDecimals());
 }
 
 std::string topUpAllocationRefusal(db::Database& db, std::string_view machno, const Date& today) {
-    if (G().getNmark("5", 1, 1) != "1" && G().getNmark("6", 1, 1) != "1") return {};
+    if (!settings::invoiceWizard() && !settings::einvoiceWizard()) return {};
     const std::string no = invoices::allocationInUse(db, machno);
     return invoices::checkAllocation(invoices::readAllocation(db, no), no, today, true,
                                      invoices::CheckStyle::Checkout);
@@ -194,7 +195,7 @@ TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp&
     c.replace("ctmidno", db::Value(cp950::cut(bal::trimmed(t.ctmidno), 10)));
     c.replace("schno", db::Value(G()._xschno));
     c.replace("salesno", db::Value(G()._xnowuser));
-    if (G().getNmark("6", 1, 1) == "1") {
+    if (settings::einvoiceWizard()) {
         static thread_local std::mt19937 rng{std::random_device{}()};
         const int random = static_cast<int>(rng() % 10000);
         std::string chk = std::to_string(random);
@@ -212,7 +213,7 @@ TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp&
         c.replace("dtype", db::Value(settings::raw(settings::named::taxKind) == "2" ? "TZ" : ""));
         c.replace("carryid", db::Value(t.carryid));
         c.replace("loveid", db::Value(t.loveid));
-        c.replace("goodname2", db::Value(G().textmark("5", 123, 24)));
+        c.replace("goodname2", db::Value(settings::prepayInvoiceItem()));
     }
     const auto r = s.saveTogether({&c}, true, {}, [&] {
         movePrepay(db, ctmno, t.preamt);

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "invoices/einvoice_proof.h"
@@ -39,8 +40,9 @@ private:
     device::SerialPort own_{device::PortMap::parse(core::globals()._xcomports)};
 };
 
-int port4(int pos) {
-    const int n = static_cast<int>(bal::settingNumber(G().getNmark("4", pos, 2)).toDouble());
+// A serial port setting; 0 reads as port 1.
+int port4(const settings::named::Number& port) {
+    const int n = settings::number(port);
     return n == 0 ? 1 : n;
 }
 
@@ -75,7 +77,7 @@ std::optional<Receipt> readReceipt(db::Database& db, const std::string& cashino)
 }
 
 std::string itemName() {
-    return G().textmark("5", 123, 24);
+    return settings::prepayInvoiceItem();
 }
 
 // The next invoice number of the track after the checks, written into the receipt at once.
@@ -118,7 +120,8 @@ void drawer() {
     device::RawPrinter& printers = devices_.printers ? *devices_.printers : cups;
     const device::DeviceSettings d = device::DeviceSettings::read(
         [](std::string_view s, int p, int l) { return core::globals().getNmark(s, p, l); });
-    device::openDrawer(device::DrawerPlace::PrepaidTopUp, d.drawer, port4(63), port, printers);
+    device::openDrawer(device::DrawerPlace::PrepaidTopUp, d.drawer, port4(settings::named::drawerPort), port,
+                       printers);
 }
 
 void serialInvoice(db::DataSession& s, const Receipt& r, const std::string& machno) {
@@ -140,8 +143,9 @@ void serialInvoice(db::DataSession& s, const Receipt& r, const std::string& mach
     TopUpPort own;
     device::SerialPort& port = own.get();
     const auto model =
-        G().getNmark("4", 4, 1) == "1" ? device::InvoiceModel::WP520 : device::InvoiceModel::RPU420;
-    const device::SendResult sent = device::sendSerialInvoice(port, port4(2), rows, model, store);
+        settings::serialInvoiceModel() == 1 ? device::InvoiceModel::WP520 : device::InvoiceModel::RPU420;
+    const device::SendResult sent =
+        device::sendSerialInvoice(port, port4(settings::named::serialInvoicePort), rows, model, store);
     if (sent.status == device::SendResult::Status::Failed) core::msgbox("W發票機列印失敗:" + sent.error);
 }
 
@@ -159,7 +163,7 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
             takeInvoiceNumber(db, r.cashino, machno, track, rfix != 1, invoices::CheckStyle::PrintButton);
         if (recpno.empty()) return;
     }
-    int perPage = static_cast<int>(bal::settingNumber(G().getNmark("4", 59, 2)).toDouble());
+    int perPage = settings::invoiceLinesPerPage();
     if (perPage <= 0) perPage = 8;
     const std::string path = core::tempfile('F');
     const std::string lines = G()._xalias;
@@ -193,12 +197,12 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
                      {"cNowaddresss", invoices::layoutText(seller.addresss)},
                      {"nChkrpno", invoices::layoutMoney(seller.chkrpno)},
                      {"nRecpform", invoices::layoutMoney(seller.recpform)}};
-    if (G().getNmark("4", 57, 1) == "1") {
+    if (settings::triplicateInvoiceViaCom() == 1) {
         // The triplicate printer on the serial port of 4/2-3, driven by the site's program.
         TopUpPort own;
         device::SerialPort& port = own.get();
         v["nTotpage"] = static_cast<int>((c.recCount() + perPage - 1) / perPage);
-        invoices::runTriplicateProgram(s, lines, v, port, port4(2));
+        invoices::runTriplicateProgram(s, lines, v, port, port4(settings::named::serialInvoicePort));
     } else {
         // As the checkout's: no page range is asked for an invoice, and the setting stays as it is.
         if (const QString err = invoices::printLayout(s, lines, "rprecps", v, "", true); !err.isEmpty())
@@ -236,7 +240,7 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
     line.tradeqty = Decimal(1);
     line.saleprice = line.tax2price = r.tax2price;
     line.goodname2 = line.goodname = itemName();
-    const auto encrypted = invoices::qrEncrypt(r.recpno, r.chkcode, G().textmark("6", 3, 50));
+    const auto encrypted = invoices::qrEncrypt(r.recpno, r.chkcode, settings::einvoiceQrKey());
     if (!encrypted) {
         core::msgbox("WQR碼加密金鑰(6/3)須為電子發票平台金鑰工具產生的32位16進位數字,請至電子發票參數設定");
         return;
@@ -269,9 +273,9 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
         layouts = {"rprecpe1"};
     else {
         layouts = {"rprecpe21"};
-        if (G().getNmark("6", 93, 1) == "1") layouts.push_back("rprecpe22");
+        if (settings::einvoiceLines()) layouts.push_back("rprecpe22");
     }
-    const std::string printer = G().textmark("6", 53, 40);
+    const std::string printer = settings::einvoicePrinter();
     bool printed = true;
     for (const QString& layout : layouts)
         if (const QString err = invoices::printLayout(s, items, layout, v, printer); !err.isEmpty()) {
@@ -330,15 +334,15 @@ void printTopUp(db::DataSession& s, const std::string& cashino, const std::strin
                 bool receipt, QWidget*) {
     const std::string before = s.selected();
     core::Globals& g = G();
-    invoice = invoice && (g.getNmark("5", 1, 1) == "1" || g.getNmark("6", 1, 1) == "1");
+    invoice = invoice && (settings::invoiceWizard(g.flags) || settings::einvoiceWizard(g.flags));
     if (invoice) {
-        if (g.getNmark("4", 62, 1) == "1") drawer();
+        if (settings::on(settings::named::drawerConnected, g.flags)) drawer();
         if (const auto r = readReceipt(s.db(), cashino)) {
-            if (g.getNmark("6", 1, 1) == "1" && g.getNmark("6", 2, 1) == "1")
+            if (settings::einvoiceWizard(g.flags) && settings::einvoiceFormat(g.flags))
                 proof(s, *r, machno);
-            else if (g.getNmark("4", 1, 1) == "1")
+            else if (settings::serialInvoicePrinter(g.flags))
                 serialInvoice(s, *r, machno);
-            else if (g.getNmark("4", 16, 1) == "1")
+            else if (settings::triplicateInvoicePrinter(g.flags))
                 triplicate(s, *r, machno);
         }
     }

@@ -56,61 +56,63 @@ const std::vector<PageButton>& pageButtons(int page) {
 
 const std::vector<ModuleRow>& moduleTable() {
     using R = SlotRule;
+    namespace n = settings::named;
     static const std::vector<ModuleRow> t = {
         // ---- page 1
-        {1, 1, 22, "銷貨調整", "m0406.PNG", "outpadj", "", 0, ""},
-        {1, 1, 23, "機台檔", "t0101.PNG", "mach", "", 0, ""},
-        {1, 1, 24, "會員匯入", "t0303.png", "ctmimport", "5", 173, "會員匯入", R::OnlyWhenOn},
-        {1, 1, 25, "會員異動查詢", "t0305.png", "msearchlog", "", 0, ""},
-        {1, 2, 22, "出勤查詢", "t0103.PNG", "chkpunch", "5", 2, "出勤模組"},
-        {1, 3, 22, "票券管理", "t0504.PNG", "ticket", "5", 3, "票券模組"},
-        {1, 3, 23, "票券明細", "t0202.PNG", "pdticket", "5", 3, "票券模組"},
-        {1, 4, 22, "科目檔", "t0502.PNG", "costi", "5", 6, "收支模組"},
-        {1, 4, 23, "收支檔", "t0403.PNG", "cash", "5", 6, "收支模組"},
-        {1, 4, 24, "收支明細", "t0206.PNG", "pcashd", "5", 6, "收支模組"},
-        {1, 5, 22, "廠商檔", "t0105.PNG", "sup", "5", 68, "進貨模組"},
-        {1, 5, 23, "庫別檔", "t0401.PNG", "stock", "5", 68, "進貨模組"},
-        {1, 5, 24, "進貨單", "t0104.PNG", "input", "5", 68, "進貨模組"},
-        {1, 5, 25, "進貨明細", "t0202.PNG", "pdayia", "5", 68, "進貨模組"},
-        {1, 5, 26, "廠商對帳單", "t0105.PNG", "psupde3", "5", 68, "進貨模組"},
-        {1, 5, 32, "付款明細", "t0504.PNG", "pdaysis", "5", 68, "進貨模組"},
-        {1, 5, 33, "貨品庫存", "t0501.PNG", "pgqty", "5", 68, "進貨模組"},
-        {1, 5, 34, "分倉庫存", "t0204.PNG", "pdgqty", "5", 68, "進貨模組"},
-        {1, 5, 35, "庫存檢核", "t0404.PNG", "chkqty", "5", 68, "進貨模組"},
-        {1, 6, 22, "寄倉管理", "t0105.PNG", "ctmsin", "5", 78, "寄倉模組"},
-        {1, 6, 23, "領用單", "t0401.PNG", "ujmop", "5", 78, "寄倉模組"},
-        {1, 6, 24, "寄倉庫存表", "t0104.PNG", "pcgoods", "5", 78, "寄倉模組"},
-        {1, 7, 22, "預收檔", "t0305.PNG", "preout", "5", 120, "預收模組"},
-        {1, 7, 23, "預收明細", "t0206.PNG", "pdpreout", "5", 120, "預收模組"},
-        {1, 7, 24, "預收餘額", "t0302.PNG", "pctmprepay", "5", 120, "預收模組"},
-        {1, 7, 25, "預收狀況", "t0206.PNG", "ppreoutio", "5", 120, "預收模組"},
-        {1, 7, 26, "預收檢核", "t0405.PNG", "chkpreout", "5", 120, "預收模組"},
-        {1, 8, 22, "點數異動", "t0101.PNG", "adpoint", "5", 83, "點數模組"},
-        {1, 8, 23, "餘額明細", "t0206.PNG", "pctmpoint", "5", 83, "點數模組"},
-        {1, 8, 24, "異動明細", "t0302.PNG", "ppointio", "5", 83, "點數模組"},
-        {1, 8, 25, "點數檢核", "t0405.PNG", "chkctmpoint", "5", 83, "點數模組"},
-        {1, 9, 22, "毛利分析", "t0506.PNG", "pprofit", "5", 161, "毛利分析模組", R::CostRight},
+        {1, 1, 22, "銷貨調整", "m0406.PNG", "outpadj", {}, ""},
+        {1, 1, 23, "機台檔", "t0101.PNG", "mach", {}, ""},
+        {1, 1, 24, "會員匯入", "t0303.png", "ctmimport", n::memberImportWizard, "會員匯入", R::OnlyWhenOn},
+        {1, 1, 25, "會員異動查詢", "t0305.png", "msearchlog", {}, ""},
+        {1, 2, 22, "出勤查詢", "t0103.PNG", "chkpunch", n::attendanceWizard, "出勤模組"},
+        {1, 3, 22, "票券管理", "t0504.PNG", "ticket", n::ticketWizard, "票券模組"},
+        {1, 3, 23, "票券明細", "t0202.PNG", "pdticket", n::ticketWizard, "票券模組"},
+        {1, 4, 22, "科目檔", "t0502.PNG", "costi", n::cashBookWizard, "收支模組"},
+        {1, 4, 23, "收支檔", "t0403.PNG", "cash", n::cashBookWizard, "收支模組"},
+        {1, 4, 24, "收支明細", "t0206.PNG", "pcashd", n::cashBookWizard, "收支模組"},
+        {1, 5, 22, "廠商檔", "t0105.PNG", "sup", n::purchaseWizard, "進貨模組"},
+        {1, 5, 23, "庫別檔", "t0401.PNG", "stock", n::purchaseWizard, "進貨模組"},
+        {1, 5, 24, "進貨單", "t0104.PNG", "input", n::purchaseWizard, "進貨模組"},
+        {1, 5, 25, "進貨明細", "t0202.PNG", "pdayia", n::purchaseWizard, "進貨模組"},
+        {1, 5, 26, "廠商對帳單", "t0105.PNG", "psupde3", n::purchaseWizard, "進貨模組"},
+        {1, 5, 32, "付款明細", "t0504.PNG", "pdaysis", n::purchaseWizard, "進貨模組"},
+        {1, 5, 33, "貨品庫存", "t0501.PNG", "pgqty", n::purchaseWizard, "進貨模組"},
+        {1, 5, 34, "分倉庫存", "t0204.PNG", "pdgqty", n::purchaseWizard, "進貨模組"},
+        {1, 5, 35, "庫存檢核", "t0404.PNG", "chkqty", n::purchaseWizard, "進貨模組"},
+        {1, 6, 22, "寄倉管理", "t0105.PNG", "ctmsin", n::consignWizard, "寄倉模組"},
+        {1, 6, 23, "領用單", "t0401.PNG", "ujmop", n::consignWizard, "寄倉模組"},
+        {1, 6, 24, "寄倉庫存表", "t0104.PNG", "pcgoods", n::consignWizard, "寄倉模組"},
+        {1, 7, 22, "預收檔", "t0305.PNG", "preout", n::prepayWizard, "預收模組"},
+        {1, 7, 23, "預收明細", "t0206.PNG", "pdpreout", n::prepayWizard, "預收模組"},
+        {1, 7, 24, "預收餘額", "t0302.PNG", "pctmprepay", n::prepayWizard, "預收模組"},
+        {1, 7, 25, "預收狀況", "t0206.PNG", "ppreoutio", n::prepayWizard, "預收模組"},
+        {1, 7, 26, "預收檢核", "t0405.PNG", "chkpreout", n::prepayWizard, "預收模組"},
+        {1, 8, 22, "點數異動", "t0101.PNG", "adpoint", n::pointsWizard, "點數模組"},
+        {1, 8, 23, "餘額明細", "t0206.PNG", "pctmpoint", n::pointsWizard, "點數模組"},
+        {1, 8, 24, "異動明細", "t0302.PNG", "ppointio", n::pointsWizard, "點數模組"},
+        {1, 8, 25, "點數檢核", "t0405.PNG", "chkctmpoint", n::pointsWizard, "點數模組"},
+        {1, 9, 22, "毛利分析", "t0506.PNG", "pprofit", n::profitWizard, "毛利分析模組", R::CostRight},
         // ---- page 2
-        {2, 1, 22, "時段建立", "t0305.PNG", "hktime", "5", 162, "場地租用模組"},
-        {2, 1, 23, "場地預約單", "t0201.PNG", "rsalc", "5", 162, "場地租用模組"},
-        {2, 1, 24, "預約狀況表", "t0203.PNG", "pdayrsalc", "5", 162, "場地租用模組"},
-        {2, 2, 22, "借用單", "t0201.PNG", "borrow", "5", 158, "借還模組"},
-        {2, 2, 23, "借用明細表", "t0202.PNG", "pdaybor", "5", 158, "借還模組"},
-        {2, 3, 22, "電子發票傳輸", "t0610.PNG", "erecpupt", "6", 97, "電子發票上傳模組", R::EinvoiceUpload},
-        {2, 3, 23, "愛心碼匯入", "t0615.png", "loveimport", "6", 1, "電子發票模組", R::Einvoice},
-        {2, 3, 24, "發票配號檔", "t0606.png", "recpseq", "6", 1, "電子發票模組", R::Einvoice},
-        {2, 3, 25, "空白發票轉檔", "t0607.png", "pblankrecp", "6", 1, "電子發票模組", R::Einvoice},
-        {2, 4, 22, "請假管理", "t0105.PNG", "srest", "5", 317, "請假模組"},
-        {2, 4, 23, "請假紀錄表", "t0203.PNG", "psrest", "5", 317, "請假模組"},
-        {2, 5, 22, "時段建立", "t0305.PNG", "hktime1", "5", 373, "預約模組"},
-        {2, 5, 23, "會員預約單", "t0201.PNG", "rsalc1", "5", 373, "預約模組"},
-        {2, 5, 24, "預約明細表", "t0203.PNG", "pdayrsalc1", "5", 373, "預約模組"},
-        {2, 5, 25, "整批預約", "t0305.PNG", "rsalcgen", "5", 373, "預約模組"},
-        {2, 5, 26, "預約查詢", "t0101.PNG", "srsalce", "5", 373, "預約模組"},
-        {2, 6, 22, "公休檔建立", "t0305.PNG", "holiday", "", 0, ""},
-        {2, 7, 22, "桌位建立", "t0201t.PNG", "hktable", "5", 378, "桌位模組"},
-        {2, 8, 22, "上傳精靈", "upload.PNG", "updsysfire", "7", 1, "上傳模組", R::UploadTarget},
-        {2, 8, 23, "下載精靈", "download.PNG", "downsys", "8", 1, "下載模組"},
+        {2, 1, 22, "時段建立", "t0305.PNG", "hktime", n::venueWizard, "場地租用模組"},
+        {2, 1, 23, "場地預約單", "t0201.PNG", "rsalc", n::venueWizard, "場地租用模組"},
+        {2, 1, 24, "預約狀況表", "t0203.PNG", "pdayrsalc", n::venueWizard, "場地租用模組"},
+        {2, 2, 22, "借用單", "t0201.PNG", "borrow", n::loanWizard, "借還模組"},
+        {2, 2, 23, "借用明細表", "t0202.PNG", "pdaybor", n::loanWizard, "借還模組"},
+        {2, 3, 22, "電子發票傳輸", "t0610.PNG", "erecpupt", n::einvoiceUploadWizard, "電子發票上傳模組",
+         R::EinvoiceUpload},
+        {2, 3, 23, "愛心碼匯入", "t0615.png", "loveimport", n::einvoiceWizard, "電子發票模組", R::Einvoice},
+        {2, 3, 24, "發票配號檔", "t0606.png", "recpseq", n::einvoiceWizard, "電子發票模組", R::Einvoice},
+        {2, 3, 25, "空白發票轉檔", "t0607.png", "pblankrecp", n::einvoiceWizard, "電子發票模組", R::Einvoice},
+        {2, 4, 22, "請假管理", "t0105.PNG", "srest", n::leaveWizard, "請假模組"},
+        {2, 4, 23, "請假紀錄表", "t0203.PNG", "psrest", n::leaveWizard, "請假模組"},
+        {2, 5, 22, "時段建立", "t0305.PNG", "hktime1", n::bookingWizard, "預約模組"},
+        {2, 5, 23, "會員預約單", "t0201.PNG", "rsalc1", n::bookingWizard, "預約模組"},
+        {2, 5, 24, "預約明細表", "t0203.PNG", "pdayrsalc1", n::bookingWizard, "預約模組"},
+        {2, 5, 25, "整批預約", "t0305.PNG", "rsalcgen", n::bookingWizard, "預約模組"},
+        {2, 5, 26, "預約查詢", "t0101.PNG", "srsalce", n::bookingWizard, "預約模組"},
+        {2, 6, 22, "公休檔建立", "t0305.PNG", "holiday", {}, ""},
+        {2, 7, 22, "桌位建立", "t0201t.PNG", "hktable", n::deskWizard, "桌位模組"},
+        {2, 8, 22, "上傳精靈", "upload.PNG", "updsysfire", n::uploadWizard, "上傳模組", R::UploadTarget},
+        {2, 8, 23, "下載精靈", "download.PNG", "downsys", n::downloadWizard, "下載模組"},
     };
     return t;
 }
@@ -118,23 +120,28 @@ const std::vector<ModuleRow>& moduleTable() {
 std::string moduleNotice(const std::string& moduleName, std::string_view string, int position) {
     return settings::moduleOffNotice(moduleName, string, position);
 }
+std::string moduleNotice(const std::string& moduleName, const settings::named::Entry& module) {
+    return moduleNotice(moduleName, module.string, module.pos);
+}
 
 namespace {
 
-bool on(const core::Flags& f, const char* suffix, int position) {
-    return f.getNmark(suffix, position, 1) != "0";
+// The main menu's rule for a module switch: off only while it holds '0' (a blank or another
+// character is on), where the module's own windows read the switch as on only at '1'.
+bool on(const core::Flags& f, const settings::named::Switch& s) {
+    return settings::raw(s, f) != "0";
 }
 
 bool einvoiceOn(const core::Flags& f) {
-    return on(f, "6", 1) || on(f, "6", 97);
+    return on(f, settings::named::einvoiceWizard) || on(f, settings::named::einvoiceUploadWizard);
 }
 
 // The window of the e-invoice transfer slot by string 6 position 98; any other value than '1' or
 // '2' takes the government platform's files, the first choice.
 const char* einvoiceWindow(const core::Flags& f) {
-    const std::string v = f.getNmark("6", 98, 1);
-    if (v == "1") return "erecpup";
-    if (v == "2") return "erecpup1";
+    const int v = settings::choice(settings::named::einvoiceRoute, f);
+    if (v == 1) return "erecpup";
+    if (v == 2) return "erecpup1";
     return "erecpupt";
 }
 
@@ -149,21 +156,21 @@ PageFill fill(int page, int pmainid, const core::Flags& flags, int xcost) {
         SlotFill& s = out.place[static_cast<size_t>(i)];
         s.caption = QString::fromUtf8(r.caption);
         s.picture = QString::fromUtf8(r.picture);
-        const bool hasSwitch = r.flag[0] != '\0';
-        const std::string notice = hasSwitch ? moduleNotice(r.moduleName, r.flag, r.position) : std::string();
+        const bool hasSwitch = r.flag.has_value();
+        const std::string notice = hasSwitch ? moduleNotice(r.moduleName, *r.flag) : std::string();
         switch (r.rule) {
             case SlotRule::Switch:
-                s.action = !hasSwitch || on(flags, r.flag, r.position) ? SlotAction::open(r.window)
-                                                                       : SlotAction::say(notice);
+                s.action =
+                    !hasSwitch || on(flags, *r.flag) ? SlotAction::open(r.window) : SlotAction::say(notice);
                 break;
             case SlotRule::OnlyWhenOn:
-                if (flags.getNmark(r.flag, r.position, 1) == "1")
+                if (settings::on(*r.flag, flags))
                     s.action = SlotAction::open(r.window);
                 else
                     s = SlotFill{};
                 break;
             case SlotRule::CostRight:
-                if (!on(flags, r.flag, r.position))
+                if (!on(flags, *r.flag))
                     s.action = SlotAction::say(notice);
                 else if (xcost == 1)
                     s.action = SlotAction::open(r.window);
@@ -171,13 +178,15 @@ PageFill fill(int page, int pmainid, const core::Flags& flags, int xcost) {
                     s.action = SlotAction::say(kCostNotice);
                 break;
             case SlotRule::Einvoice:
-                s.action = einvoiceOn(flags) ? SlotAction::open(r.window)
-                                             : SlotAction::say(moduleNotice("電子發票模組", "6", 1));
+                s.action =
+                    einvoiceOn(flags)
+                        ? SlotAction::open(r.window)
+                        : SlotAction::say(moduleNotice("電子發票模組", settings::named::einvoiceWizard));
                 break;
             case SlotRule::EinvoiceUpload:
                 if (!einvoiceOn(flags)) {
-                    s.action = SlotAction::say(moduleNotice("電子發票模組", "6", 1));
-                } else if (!on(flags, r.flag, r.position)) {
+                    s.action = SlotAction::say(moduleNotice("電子發票模組", settings::named::einvoiceWizard));
+                } else if (!on(flags, *r.flag)) {
                     s.action = SlotAction::say(notice);
                     out.notice = notice;
                 } else {
@@ -185,9 +194,9 @@ PageFill fill(int page, int pmainid, const core::Flags& flags, int xcost) {
                 }
                 break;
             case SlotRule::UploadTarget:
-                if (!on(flags, r.flag, r.position))
+                if (!on(flags, *r.flag))
                     s.action = SlotAction::say(notice);
-                else if (flags.getNmark("7", 223, 1) == "4")
+                else if (settings::choice(settings::named::uploadBackOffice, flags) == 4)
                     s.action = SlotAction::open("updsysfire");
                 else
                     s.action = SlotAction::open("updsys", {0});

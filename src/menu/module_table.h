@@ -10,10 +10,12 @@
 #include <QString>
 #include <QVariantList>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/flags.h"
+#include "core/named/advanced.h"
 
 namespace hd::menu {
 
@@ -79,8 +81,7 @@ struct ModuleRow {
     const char* caption;
     const char* picture;
     const char* window;  // the window it opens; for EinvoiceUpload and UploadTarget the first choice
-    const char* flag;    // the switch: flag string suffix ("5" …) and position; empty: none
-    int position;
+    std::optional<settings::named::Switch> flag;  // the module's switch; none: the slot has none
     const char* moduleName;  // named in the notice of a switched-off module
     SlotRule rule = SlotRule::Switch;
 };
@@ -88,6 +89,7 @@ const std::vector<ModuleRow>& moduleTable();
 
 // The notice of a switched-off module, and the cost notice.
 std::string moduleNotice(const std::string& moduleName, std::string_view string, int position);
+std::string moduleNotice(const std::string& moduleName, const settings::named::Entry& module);
 inline constexpr const char* kCostNotice = "S 此帳號無查看成本權限";
 
 // Page 1 or 2 for module `pmainid`: all fifteen slots (a slot the module does not use is empty),

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "settings/setting_place.h"
 #include "ui/forms/main_frame.h"
 
@@ -61,7 +62,9 @@ std::string displayOnScreenNotice(const QRect& screen) {
     return "S 客戶顯示的視窗(左 " + std::to_string(p.left) + "、上 " + std::to_string(p.top) + "、寬 " +
            std::to_string(p.width) + "、高 " + std::to_string(p.height) +
            ")落在收銀的螢幕上,客戶看不到它,它也不會蓋住收銀畫面:客戶顯示需要第二個螢幕,"
-           "或請至 " + settings::settingPage("5", 180) + " 設定「[03]視窗版面」與「[04]視窗位置」,"
+           "或請至 " +
+           settings::settingPage(settings::named::secondScreenWidth) +
+           " 設定「[03]視窗版面」與「[04]視窗位置」,"
            "讓它落在客戶的螢幕上。";
 }
 

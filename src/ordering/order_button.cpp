@@ -4,6 +4,7 @@
 #include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "ordering/choice.h"
 #include "ordering/lists.h"
@@ -161,16 +162,15 @@ public:
     bool saleStop = false, promotionStop = false;
 
     void run() {
-        core::Globals& g = core::globals();
-        auto on = [&](int pos) { return g.getNmark("8", pos, 1) == "1"; };
-        if (on(362)) timedSale();
-        if (on(363) && !saleStop) timed();
+        namespace named = settings::named;
+        if (settings::on(named::timedSales)) timedSale();
+        if (settings::on(named::timedPromotions) && !saleStop) timed();
         // A goods refused by its timed promotion earns no add-on or threshold price: the press
         // takes its line back, so nothing may rest on it.
         const bool open = !saleStop && !promotionStop;
-        if (on(364) && open) quantity();
-        if (on(365) && open) threshold();
-        if (on(366) && open) combination();
+        if (settings::on(named::quantityPromotions) && open) quantity();
+        if (settings::on(named::thresholdPromotions) && open) threshold();
+        if (settings::on(named::combinationPromotions) && open) combination();
     }
 
 private:
@@ -319,7 +319,7 @@ private:
 // The second screen lists the order's lines only when 8/390 asks for it; its text lines and total
 // follow every press either way.
 bool listsOrderLines() {
-    return core::globals().getNmark("8", 390, 1) == "1";
+    return settings::on(settings::named::orderScreenLines);
 }
 
 // The sale recounted, then its tax as this button takes it: on a triplicate sale the amount × 5 %, or
@@ -328,7 +328,7 @@ std::string recountWithTax(cashier::SaleDesk& desk) {
     if (!desk.recount()) return desk.refusal();
     if (desk.boxes.taxKind != cashier::kTriplicate) return {};
     db::Cursor& h = desk.outp();
-    const Decimal rate = core::globals().getNmark("4", 235, 1) == "!" ? h.num("taxrate") : Decimal(5);
+    const Decimal rate = settings::on(settings::named::orderTaxFromHeader) ? h.num("taxrate") : Decimal(5);
     const Decimal amount = h.num("amount");
     const auto tax = Decimal::computed([&] { return cashier::addedTax(1, amount, rate, desk.dec.amount); });
     ui::NumberPut put;
@@ -504,7 +504,7 @@ bool writePress(cashier::SaleDesk& desk, db::Database& d, const GoodsButton& b, 
         wrote = true;
         GoodsLine line{lines.num("pkno").toInt(), batch, price, price + ch.oaddprice + ch.paddprice,
                        ch.oaddprice + ch.paddprice};
-        if (g.getNmark("8", 317, 1) == "1" && notdis == 0) {
+        if (settings::on(settings::named::memberDiscountOrders) && notdis == 0) {
             const Decimal rate = memberRate(shop, member);
             if (rate != Decimal(0)) line.sale = (line.sale * rate / Decimal(100)).round(desk.dec.price);
         }

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/handover.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "invoices/sale_data.h"
 #include "platform/device/pole_display.h"
@@ -21,8 +22,8 @@ OrderSettings OrderSettings::read() {
     o.remindLeft = settings::on(settings::named::remindLeft, g.flags) &&
                    settings::on(settings::named::remindLeftToo, g.flags);
     o.askQtyOnPicture = settings::on(settings::named::askQtyOnPicture, g.flags);
-    o.deliveryPrice = m("8", 398) == "!";
-    o.tasteSets = m("5", 373) == "1" && m("5", 376) == "0";
+    o.deliveryPrice = settings::on(settings::named::deliveryPrice);
+    o.tasteSets = settings::bookingWizard() && !settings::timedPriceWizard();
     o.scale = settings::on(settings::named::scaleModule, g.flags) &&
               settings::on(settings::named::weighAtPress, g.flags);
     o.scalePort = settings::scalePort(g.flags);

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/handover.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "invoices/sale_data.h"
 #include "platform/device/pole_display.h"
@@ -37,11 +38,11 @@ std::string spaces(int n) {
 OrderPoleFormat OrderPoleFormat::read() {
     core::Globals& g = core::globals();
     OrderPoleFormat f;
-    const std::string model = g.getNmark("8", 396, 1);
+    const std::string model = settings::raw(settings::named::orderPoleModel);
     f.model = model.empty() ? ' ' : model[0];
-    const int w = core::settingInt(g.getNmark("8", 397, 2));
+    const int w = settings::number(settings::named::orderPoleWidth);
     f.width = w > 0 ? w : 30;
-    const std::string layout = g.getNmark("7", 367, 1);
+    const std::string layout = settings::raw(settings::named::orderPoleLayout);
     f.layout = layout.empty() ? '0' : layout[0];
     f.total = settings::on(settings::named::poleShowsTotal, g.flags);
     return f;

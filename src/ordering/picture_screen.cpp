@@ -13,6 +13,7 @@
 
 #include "cashier/keypads.h"
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "ordering/pagers.h"
 #include "ordering/screen.h"
@@ -118,10 +119,8 @@ PictureScreen::PictureScreen(cashier::SaleDesk& desk, db::Database& restaurant, 
         zdmscom2_.setCommPort(device::windowPort(poles_.port));
         zdmscom2_.open();  // a display that is not there stays closed and is skipped
     }
-    looks_.pictureRowFont =
-        core::globals().getNmark("8", 136, 1) != "0" && core::globals().getNmark("8", 138, 1) != "0";
-    looks_.pictureRowBack =
-        core::globals().getNmark("8", 136, 1) != "0" && core::globals().getNmark("8", 137, 1) != "0";
+    looks_.pictureRowFont = settings::pictureColours() && settings::on(settings::named::pictureFont);
+    looks_.pictureRowBack = settings::pictureColours() && settings::on(settings::named::pictureBackColour);
     lists_.emplace(Container::Categories, ButtonList(menus));
     lists_.emplace(Container::Goods, ButtonList(items));
     lists_.emplace(Container::Menus, ButtonList(tastes));

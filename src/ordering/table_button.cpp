@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "ordering/lists.h"
 #include "platform/db/table_use.h"
@@ -29,8 +30,8 @@ std::string flag(const char* string, int pos, int len = 1) {
     return core::globals().getNmark(string, pos, len);
 }
 // A setting of several positions read as a number (blank or not a number: 0).
-Decimal flagNumber(const char* string, int pos, int len) {
-    return Decimal::parse(trimmed(flag(string, pos, len))).value_or(Decimal(0));
+Decimal flagNumber(const settings::named::Number& n) {
+    return Decimal::parse(trimmed(settings::raw(n))).value_or(Decimal(0));
 }
 int64_t key64(long long k) {
     return static_cast<int64_t>(k);
@@ -78,11 +79,11 @@ bool inList(const std::string& ppklist, long long pkno) {
 // The first warning's share of the allowed time (8/358-359 per cent, 80 % when 0) and the
 // second's (8/360-361; 0: never).
 double firstWarning() {
-    const Decimal n = flagNumber("8", 358, 2);
+    const Decimal n = flagNumber(settings::named::firstWarningShare);
     return n == Decimal(0) ? 0.8 : n.toDouble() / 100;
 }
 double secondWarning() {
-    return flagNumber("8", 360, 2).toDouble() / 100;
+    return flagNumber(settings::named::secondWarningShare).toDouble() / 100;
 }
 
 // Steps 1 to 4 of the drawing rule: state, entry time, guests and amount, printed light, colour.
@@ -147,8 +148,8 @@ double usedFraction(long long minutes, int usetime) {
 
 std::string guestsText(int inpeople, const Decimal& tamount, const std::string& nowcond, int amountDecimals) {
     std::string out = std::to_string(inpeople) + "人";
-    if (flag("7", 340) != "1" || tamount == Decimal(0)) return out;
-    const Decimal charge = flagNumber("7", 258, 5);
+    if (!settings::on(settings::named::tableShowsAmount) || tamount == Decimal(0)) return out;
+    const Decimal charge = flagNumber(settings::named::tableServiceCharge);
     Decimal shown = tamount;
     if (trimmed(nowcond) != kPaid && charge != Decimal(0))
         shown = (tamount * (Decimal(1) + charge / Decimal(100))).round(amountDecimals);
@@ -195,7 +196,7 @@ void placeFromRow(TableButtonState& b, const TableFullRow& row) {
         b.fontName = f.name;
         b.fontSize = f.size;
     }
-    b.compact = row.zdmark == 1 && flag("7", 350) == "0";
+    b.compact = row.zdmark == 1 && settings::on(settings::named::tableButtonCompact);
     b.visible = true;
 }
 
@@ -273,7 +274,8 @@ void drawWithMerged(TableHost& h, TableButtonState& b, const TableFullRow& row) 
 // The staff number of the order: the shift keypad with 8/369 '0', else the restaurant user of
 // the signed-in login.
 TableHost::Staff orderStaff(TableHost& h) {
-    if (flag("8", 369) == "0") return h.shiftKeypad(flag("7", 323) != "0");
+    if (settings::on(settings::named::shiftKeypadAtOpen))
+        return h.shiftKeypad(settings::on(settings::named::shiftKeypadClass3));
     TableHost::Staff s;
     h.restaurant().query(
         "SELECT \"salesno\" FROM \"JVUSERMARK\" WHERE \"_del\" = 0 AND \"logno\" = ? ORDER BY \"_recno\" "

@@ -8,6 +8,7 @@
 #include "cashier/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "core/task.h"
 #include "inventory/pickers.h"
@@ -168,7 +169,7 @@ Chkgoods::Chkgoods(db::DataSession& callerSession, QWidget* parent)
     ui::trackKeyboardInput(*this, member->text1, "會員代號");
     ui::trackKeyboardInput(*this, staff->text1, "操作人員");
     // The member box has no settings page: it lies inside the ticket printer's name.
-    if (g.getNmark("5", 52, 1) == "0") {
+    if (settings::on(settings::named::memberBoxHidden)) {
         member->hide();
         memberSeek->hide();
     }

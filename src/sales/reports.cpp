@@ -8,6 +8,7 @@
 #include "cashier/sale_document.h"
 #include "core/dateform.h"
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 
@@ -429,7 +430,7 @@ std::string profitRows(db::DataSession& s, const std::string& fromGoods, const s
 // ---------------------------------------------------------------- membership expiry reminder
 
 int reminderDays() {
-    const std::string t = trimmed(core::globals().getNmark("5", 175, 3));
+    const std::string t = trimmed(settings::raw(settings::named::reminderValidityDays));
     int n = 0;
     for (char ch : t) {
         if (ch < '0' || ch > '9') break;

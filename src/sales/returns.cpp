@@ -8,6 +8,7 @@
 #include "cashier/sale_number.h"
 #include "core/counters.h"
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/numbers.h"
 #include "core/tables.h"
@@ -454,7 +455,7 @@ SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line
     std::string& refusal = run.refusal;
     // A whole-ticket refund of the prepaid write-off (other 2 under 5/120 '1') goes back to the
     // member's balance, as the balance's own rule counts it: never more than the sale wrote off.
-    const bool refundsPrepay = whole && g.getNmark("5", 120, 1) == "1" && !r.refund.oth2.isZero();
+    const bool refundsPrepay = whole && settings::prepayWizard() && !r.refund.oth2.isZero();
     const std::string prepayMember = refundsPrepay ? docs.headOf(lines.front().tradeno).ctmno : std::string();
     run.results = w.saveTogether({&docs.head, &docs.item}, true, {}, [&] {
         reached = true;

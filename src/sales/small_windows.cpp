@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "sales/reports.h"
@@ -45,10 +46,14 @@ Moreprice::Moreprice(int mode, db::DataSession& goodsSession, QWidget* parent)
     lay->addWidget(group);
     auto* grid = new QGridLayout;
     const bool bound = session().used("goods");
+    namespace named = settings::named;
+    const named::Text levelNames[] = {named::dealerLevel1Name, named::dealerLevel2Name,
+                                      named::dealerLevel3Name, named::dealerLevel4Name,
+                                      named::dealerLevel5Name};
     for (int i = 0; i < 5; ++i) {
         auto* n = new QLabel(QString::number(i + 1), Form1());
         levels[i] = new ui::STextBox(Form1(), QString("levelname%1").arg(i + 1));
-        levels[i]->setText(QString::fromStdString(g.getNmark("4", 386 + 2 * i, 2)));
+        levels[i]->setText(QString::fromStdString(settings::raw(levelNames[i])));
         levels[i]->setEnabled(false);
         levels[i]->setMaximumWidth(60);
         prices[i] = new ui::STextBox(Form1(), QString("listprice%1").arg(i + 1));

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "platform/text/cp950.h"
 #include "settings/advmark.h"
 
@@ -20,9 +21,8 @@ const std::vector<const char*> kBackOffices = {"Tessaro", "Velkin", "Nimbra", "�
 
 // A module's switch: '0' off, '1' on.
 // clang-format off
-SettingDef onOff(int page, const char* caption, const char* string, int pos, const char* off = "不使用") {
-    return {.page = page, .caption = caption, .kind = K::Option, .string = string, .pos = pos, .len = 1,
-            .options = {off, "啟動"}, .row = 1};
+SettingDef onOff(int page, const char* caption, const named::Switch& module, const char* off = "不使用") {
+    return forEntry(module, {.page = page, .caption = caption, .kind = K::Option, .options = {off, "啟動"}, .row = 1});
 }
 // clang-format on
 
@@ -35,33 +35,33 @@ std::vector<SettingDef> join(std::initializer_list<std::vector<SettingDef>> part
 // clang-format off
 std::vector<SettingDef> invoiceToCashBook() {
     return join({
-        {onOff(1, "[01]發票精靈", "5", 1)},
-        {onOff(2, "[01]出勤精靈", "5", 2)},
-        {onOff(3, "[01]票券精靈", "5", 3)},
+        {onOff(1, "[01]發票精靈", named::invoiceWizard)},
+        {onOff(2, "[01]出勤精靈", named::attendanceWizard)},
+        {onOff(3, "[01]票券精靈", named::ticketWizard)},
         numberingTable(3, 2, {{"[01]票券號碼", "5", 4, kSerialOwn, "hkseqno.tickseqno", {}, 20}}, "3"),
         {
-            {.page = 3, .caption = "[02]前台結帳若商品為票券,產生票號方式", .kind = K::Option, .string = "5", .pos = 26,
-             .len = 1, .options = {"自行建立", "自動產生"}, .row = 4},
-            {.page = 3, .caption = "[03]前台結帳是否直接列票券", .kind = K::Option, .string = "5", .pos = 27, .len = 1,
-             .options = kNoYes, .row = 5},
-            {.page = 3, .caption = "[04]前台票券列表機名稱", .kind = K::Text, .string = "5", .pos = 28, .len = 40,
-             .row = 6, .width = 36},
+            forEntry(named::ticketsMadeAtCheckout, {.page = 3, .caption = "[02]前台結帳若商品為票券,產生票號方式",
+             .kind = K::Option, .options = {"自行建立", "自動產生"}, .row = 4}),
+            forEntry(named::ticketsPrintedAtCheckout, {.page = 3, .caption = "[03]前台結帳是否直接列票券",
+             .kind = K::Option, .options = kNoYes, .row = 5}),
+            forEntry(named::ticketPrinter, {.page = 3, .caption = "[04]前台票券列表機名稱", .kind = K::Text, .row = 6,
+             .width = 36}),
             {.page = 3, .caption = "...", .kind = K::Button, .name = "prn5_28", .row = 6},
             {.page = 3, .caption = "格式", .kind = K::Button, .name = "layout5_28", .row = 6},
         },
-        {onOff(4, "[01]收支精靈", "5", 6)},
+        {onOff(4, "[01]收支精靈", named::cashBookWizard)},
         {
-            {.page = 4, .caption = "[02]收支明細統計是否考慮前檯收入", .kind = K::Option, .string = "5", .pos = 7, .len = 1,
-             .options = kNoYes, .row = 2},
-            {.page = 4, .caption = "對應之費用科目", .kind = K::Text, .string = "5", .pos = 8, .len = 10, .typedMax = 20,
-             .row = 2, .width = 14},
+            forEntry(named::cashBookCountsDesk, {.page = 4, .caption = "[02]收支明細統計是否考慮前檯收入", .kind = K::Option,
+             .options = kNoYes, .row = 2}),
+            forEntry(named::cashBookDeskAccount, {.page = 4, .caption = "對應之費用科目", .kind = K::Text, .typedMax = 20,
+             .row = 2, .width = 14}),
             {.page = 4, .caption = "[03]收支明細統計前檯銷售收入考慮", .kind = K::Label, .name = "head5_18", .row = 3},
-            {.page = 4, .caption = "現金", .kind = K::Check, .string = "5", .pos = 18, .len = 1, .row = 3},
-            {.page = 4, .caption = "禮券", .kind = K::Check, .string = "5", .pos = 19, .len = 1, .row = 3},
-            {.page = 4, .caption = "刷卡", .kind = K::Check, .string = "5", .pos = 20, .len = 1, .row = 3},
-            {.page = 4, .caption = "其它一", .kind = K::Check, .string = "5", .pos = 21, .len = 1, .row = 3},
-            {.page = 4, .caption = "其它二", .kind = K::Check, .string = "5", .pos = 22, .len = 1, .row = 3},
-            {.page = 4, .caption = "其它三", .kind = K::Check, .string = "5", .pos = 23, .len = 1, .row = 3},
+            forEntry(named::cashBookDeskCash, {.page = 4, .caption = "現金", .kind = K::Check, .row = 3}),
+            forEntry(named::cashBookDeskVouchers, {.page = 4, .caption = "禮券", .kind = K::Check, .row = 3}),
+            forEntry(named::cashBookDeskCards, {.page = 4, .caption = "刷卡", .kind = K::Check, .row = 3}),
+            forEntry(named::cashBookDeskOther1, {.page = 4, .caption = "其它一", .kind = K::Check, .row = 3}),
+            forEntry(named::cashBookDeskOther2, {.page = 4, .caption = "其它二", .kind = K::Check, .row = 3}),
+            forEntry(named::cashBookDeskOther3, {.page = 4, .caption = "其它三", .kind = K::Check, .row = 3}),
         },
         numberingTable(4, 4, {{"[01]收支單號", "5", 24, kSerialOwn, "seqno.casseqno"}}, "4"),
     });
@@ -70,23 +70,23 @@ std::vector<SettingDef> invoiceToCashBook() {
 std::vector<SettingDef> purchaseRentalConsignment() {
     return join({
         {
-            onOff(5, "[01]進貨精靈", "5", 68),
-            {.page = 5, .caption = "[02]稅金是否可輸入", .kind = K::Option, .string = "5", .pos = 69, .len = 1,
-             .options = kNoYes, .row = 2},
-            {.page = 5, .caption = "[03]進貨單價預設", .kind = K::Option, .string = "5", .pos = 70, .len = 1,
-             .options = {"依貨品檔平均成本", "依最近進貨價格"}, .row = 3},
-            {.page = 5, .caption = "[04]自動計算移動加權平均修改/刪除是否還原", .kind = K::Option, .string = "5", .pos = 71,
-             .len = 1, .options = kNoYes, .row = 4},
-            {.page = 5, .caption = "[05]單據明細輸入時,貨品比對的方式", .kind = K::Option, .string = "5", .pos = 72, .len = 1,
-             .options = {"標準", "依貨品條碼編號"}, .row = 5},
-            {.page = 5, .caption = "[06]母幣別", .kind = K::Text, .string = "5", .pos = 73, .len = 3, .typedMax = 20,
-             .row = 6, .width = 8},
+            onOff(5, "[01]進貨精靈", named::purchaseWizard),
+            forEntry(named::purchaseTaxTyped, {.page = 5, .caption = "[02]稅金是否可輸入", .kind = K::Option,
+             .options = kNoYes, .row = 2}),
+            forEntry(named::purchaseLastPrice, {.page = 5, .caption = "[03]進貨單價預設", .kind = K::Option,
+             .options = {"依貨品檔平均成本", "依最近進貨價格"}, .row = 3}),
+            forEntry(named::purchaseRestoresCost, {.page = 5, .caption = "[04]自動計算移動加權平均修改/刪除是否還原",
+             .kind = K::Option, .options = kNoYes, .row = 4}),
+            forEntry(named::purchaseByBarcode, {.page = 5, .caption = "[05]單據明細輸入時,貨品比對的方式", .kind = K::Option,
+             .options = {"標準", "依貨品條碼編號"}, .row = 5}),
+            forEntry(named::purchaseCurrency, {.page = 5, .caption = "[06]母幣別", .kind = K::Text, .typedMax = 20,
+             .row = 6, .width = 8}),
         },
         // Modes '2' and '3' number purchases from the period counters; the box still edits inpseqno.
         numberingTable(5, 7, {{"[01]進貨單號", "5", 76, {"流水號", "自定", "年月日", "年月"}, "seqno.inpseqno"}}, "5"),
-        {onOff(8, "[01]借還精靈", "5", 158, "不啟動")},
+        {onOff(8, "[01]借還精靈", named::loanWizard, "不啟動")},
         numberingTable(8, 2, {{"[01]借用單號", "5", 159, kSerialTyped, "seqno.rentseqno"}}, "8"),
-        {onOff(9, "[01]寄倉精靈", "5", 78)},
+        {onOff(9, "[01]寄倉精靈", named::consignWizard)},
         numberingTable(9, 2,
                        {{"[01]寄倉單號", "5", 79, kSerialOwn, "seqno.ujinseqno"},
                         {"[02]領用單號", "5", 81, kSerialOwn, "seqno.ujmopseqno"}},
@@ -97,52 +97,52 @@ std::vector<SettingDef> purchaseRentalConsignment() {
 std::vector<SettingDef> pointsPrepayment() {
     return join({
         {
-            onOff(6, "[01]點數精靈", "5", 83, "不啟動"),
-            {.page = 6, .caption = "[02]加點方式", .kind = K::Option, .string = "5", .pos = 84, .len = 1,
-             .options = {"自行輸入", "自動計算"}, .row = 2},
-            {.page = 6, .caption = "[03]加點金額換算依", .kind = K::Option, .string = "5", .pos = 85, .len = 1,
-             .options = {"標準公式", "商品點數", "計算公式"}, .row = 3},
+            onOff(6, "[01]點數精靈", named::pointsWizard, "不啟動"),
+            forEntry(named::pointsAdded, {.page = 6, .caption = "[02]加點方式", .kind = K::Option,
+             .options = {"自行輸入", "自動計算"}, .row = 2}),
+            forEntry(named::pointsBasis, {.page = 6, .caption = "[03]加點金額換算依", .kind = K::Option,
+             .options = {"標準公式", "商品點數", "計算公式"}, .row = 3}),
             {.page = 6, .caption = "公式設定", .kind = K::Button, .name = "setpointbtn", .row = 3},
-            {.page = 6, .caption = "[04]加點金額", .kind = K::Option, .string = "5", .pos = 86, .len = 1,
-             .options = {"依收款總額", "依商品金額"}, .row = 4},
+            forEntry(named::pointsAmount, {.page = 6, .caption = "[04]加點金額", .kind = K::Option,
+             .options = {"依收款總額", "依商品金額"}, .row = 4}),
             {.page = 6, .caption = "[05]標準換算", .kind = K::Text, .string = "5", .pos = 87, .len = 5, .digits = true,
              .hint = "元=", .row = 5, .width = 6},
             {.page = 6, .kind = K::Text, .string = "5", .pos = 92, .len = 5, .digits = true, .hint = "點", .row = 5,
              .width = 6},
-            {.page = 6, .caption = "[06]扣點方式依", .kind = K::Option, .string = "5", .pos = 97, .len = 1,
-             .options = {"自行輸入", "結帳點數換算", "商品點數"}, .row = 6},
+            forEntry(named::pointsRedeemed, {.page = 6, .caption = "[06]扣點方式依", .kind = K::Option,
+             .options = {"自行輸入", "結帳點數換算", "商品點數"}, .row = 6}),
             {.page = 6, .caption = "[07]標準換算", .kind = K::Text, .string = "5", .pos = 98, .len = 5, .hint = "點=",
              .row = 7, .width = 6},
             {.page = 6, .kind = K::Text, .string = "5", .pos = 103, .len = 5, .hint = "元", .row = 7, .width = 6},
-            {.page = 6, .caption = "[08]前檯作業點數依貨品計算不足是否提示", .kind = K::Option, .string = "5", .pos = 108,
-             .len = 1, .options = {"不提示", "限制出貨", "提示警示訊息"}, .row = 8},
+            forEntry(named::pointsShortNotice, {.page = 6, .caption = "[08]前檯作業點數依貨品計算不足是否提示",
+             .kind = K::Option, .options = {"不提示", "限制出貨", "提示警示訊息"}, .row = 8}),
             {.page = 6, .caption = "[09]加點金額排除項目", .kind = K::Label, .name = "head5_109", .row = 9},
-            {.page = 6, .caption = "收現金額", .kind = K::Check, .string = "5", .pos = 109, .len = 1, .row = 9},
-            {.page = 6, .caption = "禮券金額", .kind = K::Check, .string = "5", .pos = 110, .len = 1, .row = 9},
-            {.page = 6, .caption = "刷卡金額", .kind = K::Check, .string = "5", .pos = 111, .len = 1, .row = 9},
-            {.page = 6, .caption = "其它一", .kind = K::Check, .string = "5", .pos = 112, .len = 1, .row = 9},
-            {.page = 6, .caption = "其它二", .kind = K::Check, .string = "5", .pos = 113, .len = 1, .row = 9},
-            {.page = 6, .caption = "其它三", .kind = K::Check, .string = "5", .pos = 114, .len = 1, .row = 9},
-            {.page = 6, .caption = "[10]扣點金額不可修改", .kind = K::Option, .string = "5", .pos = 115, .len = 1,
-             .options = kYesNo, .row = 10},
+            forEntry(named::pointsLeaveOutCash, {.page = 6, .caption = "收現金額", .kind = K::Check, .row = 9}),
+            forEntry(named::pointsLeaveOutVouchers, {.page = 6, .caption = "禮券金額", .kind = K::Check, .row = 9}),
+            forEntry(named::pointsLeaveOutCards, {.page = 6, .caption = "刷卡金額", .kind = K::Check, .row = 9}),
+            forEntry(named::pointsLeaveOutOther1, {.page = 6, .caption = "其它一", .kind = K::Check, .row = 9}),
+            forEntry(named::pointsLeaveOutOther2, {.page = 6, .caption = "其它二", .kind = K::Check, .row = 9}),
+            forEntry(named::pointsLeaveOutOther3, {.page = 6, .caption = "其它三", .kind = K::Check, .row = 9}),
+            forEntry(named::pointsDiscountTyped, {.page = 6, .caption = "[10]扣點金額不可修改", .kind = K::Option,
+             .options = kYesNo, .row = 10}),
             {.page = 6, .caption = "[11]結帳單是否列出點數餘額", .kind = K::Option, .string = "5", .pos = 116, .len = 1,
              .options = kNoYes, .row = 11},
-            {.page = 6, .caption = "[12]扣點點數自動預設點數", .kind = K::Option, .string = "5", .pos = 117, .len = 1,
-             .options = kYesNo, .row = 12},
+            forEntry(named::pointsPrefill, {.page = 6, .caption = "[12]扣點點數自動預設點數", .kind = K::Option,
+             .options = kYesNo, .row = 12}),
         },
         numberingTable(6, 13, {{"[01]異動單號", "5", 118, kSerialTyped, "seqno.adpseqno", {}, 15}}, "6"),
         {
-            onOff(7, "[01]預收精靈", "5", 120, "不啟動"),
-            {.page = 7, .caption = "[02]前檯收款沖預收是否不計發票", .kind = K::Option, .string = "5", .pos = 121, .len = 1,
-             .options = kNoYes, .row = 2},
-            {.page = 7, .caption = "[03]前檯收款沖預收時是否自動帶餘額", .kind = K::Option, .string = "5", .pos = 122,
-             .len = 1, .options = {"否", "餘額", "銷售總額"}, .row = 3},
-            {.page = 7, .caption = "[04]預收發票品名", .kind = K::Text, .string = "5", .pos = 123, .len = 24,
-             .hint = "(長度限24個字元)", .row = 4},
+            onOff(7, "[01]預收精靈", named::prepayWizard, "不啟動"),
+            forEntry(named::prepayOffInvoice, {.page = 7, .caption = "[02]前檯收款沖預收是否不計發票", .kind = K::Option,
+             .options = kNoYes, .row = 2}),
+            forEntry(named::prepayPrefill, {.page = 7, .caption = "[03]前檯收款沖預收時是否自動帶餘額", .kind = K::Option,
+             .options = {"否", "餘額", "銷售總額"}, .row = 3}),
+            forEntry(named::prepayInvoiceItem, {.page = 7, .caption = "[04]預收發票品名", .kind = K::Text,
+             .hint = "(長度限24個字元)", .row = 4}),
             {.page = 7, .caption = "[05]結帳單是否列出預收餘額", .kind = K::Option, .string = "5", .pos = 147, .len = 1,
              .options = kNoYes, .row = 5},
-            {.page = 7, .caption = "[06]預收贈送金額預設", .kind = K::Option, .string = "5", .pos = 148, .len = 1,
-             .options = {"手動", "收取金額比例"}, .row = 6},
+            forEntry(named::prepayBonusByRate, {.page = 7, .caption = "[06]預收贈送金額預設", .kind = K::Option,
+             .options = {"手動", "收取金額比例"}, .row = 6}),
             {.page = 7, .caption = ",比例", .kind = K::Text, .string = "5", .pos = 149, .len = 5, .typedMax = 24,
              .hint = "%", .row = 6, .width = 8},
             {.page = 7, .caption = "[07]預收加值自動計算會員有效起止日", .kind = K::Text, .string = "5", .pos = 312, .len = 1,
@@ -151,39 +151,39 @@ std::vector<SettingDef> pointsPrepayment() {
              .width = 5},
         },
         numberingTable(7, 8, {{"[01]預收單號", "5", 154, {"流水號", "自行輸入", "簡碼"}, "seqno.preoseqno"}}, "7"),
-        {{.page = 7, .caption = "簡碼", .kind = K::Text, .string = "5", .pos = 156, .len = 2, .hint = "(長度2碼)",
-          .row = 9, .col = 2}},
+        {forEntry(named::prepayShortCode, {.page = 7, .caption = "簡碼", .kind = K::Text, .hint = "(長度2碼)",
+          .row = 9, .col = 2})},
     });
 }
 
 std::vector<SettingDef> venueToRights() {
     return join({
-        {onOff(10, "[01]場地租借精靈", "5", 162)},
+        {onOff(10, "[01]場地租借精靈", named::venueWizard)},
         numberingTable(10, 2, {{"[01]預約單號", "5", 163, kSerialTyped, "hkseqno.rsseqno"}}, "10"),
         {
-            onOff(11, "[01]銷貨毛利分析精靈", "5", 161),
-            onOff(12, "[01]跨夜精靈", "5", 165),
-            {.page = 12, .caption = "[02]營業時間是否有跨夜", .kind = K::Option, .string = "5", .pos = 166, .len = 1,
-             .options = kNoYes, .row = 2},
-            {.page = 12, .caption = "跨夜方式", .kind = K::Option, .string = "5", .pos = 167, .len = 1,
-             .options = {"當天", "隔天"}, .row = 3},
-            {.page = 12, .caption = "設定時間", .kind = K::Text, .string = "5", .pos = 168, .len = 5, .mask = "99:99",
-             .row = 4, .width = 6},
-            onOff(13, "[01]會員匯入精靈", "5", 173),
-            onOff(14, "[01]提醒精靈", "5", 174),
+            onOff(11, "[01]銷貨毛利分析精靈", named::profitWizard),
+            onOff(12, "[01]跨夜精靈", named::overnightWizard),
+            forEntry(named::overnightHours, {.page = 12, .caption = "[02]營業時間是否有跨夜", .kind = K::Option,
+             .options = kNoYes, .row = 2}),
+            forEntry(named::overnightNextDay, {.page = 12, .caption = "跨夜方式", .kind = K::Option,
+             .options = {"當天", "隔天"}, .row = 3}),
+            forEntry(named::overnightCutoff, {.page = 12, .caption = "設定時間", .kind = K::Text, .mask = "99:99",
+             .row = 4, .width = 6}),
+            onOff(13, "[01]會員匯入精靈", named::memberImportWizard),
+            onOff(14, "[01]提醒精靈", named::reminderWizard),
             {.page = 14, .caption = "[02]會員有效日期", .kind = K::Text, .string = "5", .pos = 175, .len = 3,
              .typedMax = 5, .hint = "天內須提醒", .row = 2, .width = 6},
-            onOff(17, "[01]權限精靈", "5", 316, "不啟動"),
+            onOff(17, "[01]權限精靈", named::rightsWizard, "不啟動"),
         },
     });
 }
 
 std::vector<SettingDef> displayCamera() {
     return {
-        onOff(15, "[01]雙螢幕精靈", "5", 178, "不啟動"),
+        onOff(15, "[01]雙螢幕精靈", named::secondScreenWizard, "不啟動"),
         // "是" first: '0' uses the customer display.
-        {.page = 15, .caption = "[02]是否使用雙螢幕功能", .kind = K::Option, .string = "5", .pos = 179, .len = 1,
-         .options = kYesNo, .row = 2},
+        forEntry(named::secondScreenInUse, {.page = 15, .caption = "[02]是否使用雙螢幕功能", .kind = K::Option,
+         .options = kYesNo, .row = 2}),
         {.page = 15, .caption = "[03]視窗版面", .kind = K::Label, .name = "head5_180", .row = 3},
         {.page = 15, .caption = "寬度(Width)", .kind = K::Text, .string = "5", .pos = 180, .len = 5, .row = 3, .width = 6},
         {.page = 15, .caption = "高度(Height)", .kind = K::Text, .string = "5", .pos = 185, .len = 5,
@@ -193,85 +193,86 @@ std::vector<SettingDef> displayCamera() {
         {.page = 15, .caption = "左界LeFt(X)", .kind = K::Text, .string = "5", .pos = 195, .len = 5,
          .hint = "(pixels)", .row = 4, .width = 6},
         {.page = 15, .caption = "[05]顯示圖片", .kind = K::Label, .name = "head5_200", .row = 5},
-        {.page = 15, .caption = "圖片檔案路徑", .kind = K::Text, .string = "5", .pos = 200, .len = 30, .typedMax = 30,
+        forEntry(named::secondScreenPicture, {.page = 15, .caption = "圖片檔案路徑", .kind = K::Text, .typedMax = 30,
          .hint = "(長度為30個字元)", .row = 5,
-         .shared = {{208, "the cloud upload: uploaded sale lines take their goods names from the goods master"}}},
-        {.page = 15, .caption = "[06]照片顯示方式", .kind = K::Option, .string = "5", .pos = 230, .len = 1,
-         .options = {"裁切", "等比例", "自動填滿"}, .row = 6},
+         .shared = {{208, "the cloud upload: uploaded sale lines take their goods names from the goods master"}}}),
+        forEntry(named::secondScreenPhotoFit, {.page = 15, .caption = "[06]照片顯示方式", .kind = K::Option,
+         .options = {"裁切", "等比例", "自動填滿"}, .row = 6}),
         {.page = 15, .caption = "[07]資料更新間隔時間", .kind = K::Text, .string = "5", .pos = 231, .len = 5,
          .typedMax = 20, .hint = "秒", .row = 7, .width = 8},
         {.page = 15, .caption = "[08]螢幕顯示最多呈現", .kind = K::Text, .string = "5", .pos = 236, .len = 2,
          .typedMax = 20, .hint = "筆(00表全部)", .row = 8, .width = 8},
-        {.page = 15, .caption = "[09]會員資訊是否呈現", .kind = K::Option, .string = "5", .pos = 238, .len = 1,
-         .options = kNoYes, .row = 9},
-        {.page = 15, .caption = "[10]會員照片大小採", .kind = K::Option, .string = "5", .pos = 301, .len = 1,
-         .options = {"預設", "自訂"}, .row = 10},
+        forEntry(named::secondScreenMember, {.page = 15, .caption = "[09]會員資訊是否呈現", .kind = K::Option,
+         .options = kNoYes, .row = 9}),
+        forEntry(named::secondScreenPhotoSized, {.page = 15, .caption = "[10]會員照片大小採", .kind = K::Option,
+         .options = {"預設", "自訂"}, .row = 10}),
         {.page = 15, .caption = "寬度(Width)", .kind = K::Text, .string = "5", .pos = 302, .len = 5, .row = 11, .width = 6},
         {.page = 15, .caption = "高度(Height)", .kind = K::Text, .string = "5", .pos = 307, .len = 5,
          .hint = "(pixels)", .row = 11, .width = 6},
 
-        onOff(16, "[01]照相精靈", "5", 239, "不啟動"),
+        onOff(16, "[01]照相精靈", named::cameraWizard, "不啟動"),
         // The photo folder is typed, not the keyboard's target.
-        {.page = 16, .caption = "[02]照片存檔位置", .kind = K::Text, .string = "5", .pos = 240, .len = 60, .typedMax = 60,
-         .keyboardTarget = false, .hint = "（ 路徑以英文為主，ex:C:\\Temp\\JPG\\ ）", .row = 2, .width = 40},
-        {.page = 16, .caption = "[03]照片命名方式", .kind = K::Option, .string = "5", .pos = 300, .len = 1,
-         .options = {"會員代號", "會員代號+拍攝日期"}, .row = 3},
-        {.page = 16, .caption = "[04]照相連接版本", .kind = K::Option, .string = "5", .pos = 377, .len = 1,
-         .options = {"版本1", "版本2"}, .row = 4},
+        forEntry(named::photoFolder, {.page = 16, .caption = "[02]照片存檔位置", .kind = K::Text, .typedMax = 60,
+         .keyboardTarget = false, .hint = "（ 路徑以英文為主，ex:C:\\Temp\\JPG\\ ）", .row = 2, .width = 40}),
+        forEntry(named::photoNameDated, {.page = 16, .caption = "[03]照片命名方式", .kind = K::Option,
+         .options = {"會員代號", "會員代號+拍攝日期"}, .row = 3}),
+        forEntry(named::cameraVersion1, {.page = 16, .caption = "[04]照相連接版本", .kind = K::Option,
+         .options = {"版本1", "版本2"}, .row = 4}),
     };
 }
 
 std::vector<SettingDef> einvoice() {
     const char* adjustment = "the back-office sale adjustment: its payment captions and points-discount field";
     return {
-        onOff(18, "[01]電子發票精靈", "6", 1),
-        {.page = 18, .caption = "[02]發票列印採", .kind = K::Option, .string = "6", .pos = 2, .len = 1,
-         .options = {"傳統列印", "電子發票格式"}, .row = 2},
+        onOff(18, "[01]電子發票精靈", named::einvoiceWizard),
+        forEntry(named::einvoiceFormat, {.page = 18, .caption = "[02]發票列印採", .kind = K::Option,
+         .options = {"傳統列印", "電子發票格式"}, .row = 2}),
         // The seller's key of the proof's QR code: shown masked, the keyboard opens masked.
-        {.page = 18, .caption = "[03]QR Code金鑰(AESKey)", .kind = K::Text, .string = "6", .pos = 3, .len = 50,
-         .typedMax = 50, .masked = true, .hint = "(最長50個字元)", .row = 3, .width = 40},
-        {.page = 18, .caption = "[04]電子發票輸出列表機", .kind = K::Text, .string = "6", .pos = 53, .len = 40, .row = 4,
-         .width = 36},
+        forEntry(named::einvoiceQrKey, {.page = 18, .caption = "[03]QR Code金鑰(AESKey)", .kind = K::Text,
+         .typedMax = 50, .masked = true, .hint = "(最長50個字元)", .row = 3, .width = 40}),
+        forEntry(named::einvoicePrinter, {.page = 18, .caption = "[04]電子發票輸出列表機", .kind = K::Text, .row = 4,
+         .width = 36}),
         {.page = 18, .caption = "...", .kind = K::Button, .name = "prn6_53", .row = 4},
         {.page = 18, .caption = "格式", .kind = K::Button, .name = "layout6_53", .row = 4},
-        {.page = 18, .caption = "列印電子發票時,是否列印明細", .kind = K::Option, .string = "6", .pos = 93, .len = 1,
-         .options = kNoYes, .row = 5},
-        {.page = 18, .caption = "錢櫃接電子發票列印機(USB)", .kind = K::Check, .string = "6", .pos = 94, .len = 1, .row = 6},
-        {.page = 18, .caption = "機型", .kind = K::Option, .string = "6", .pos = 95, .len = 1, .options = {"標準", "自訂"},
-         .row = 6},
-        {.page = 18, .caption = "[05]單價遇二聯稅別反算時,小數取到", .kind = K::Spinner, .string = "6", .pos = 96, .len = 1,
-         .min = 0, .max = 4, .hint = "位(0..4)", .row = 7},
-        {.page = 18, .caption = "[06]電子發票傳輸精靈", .kind = K::Option, .string = "6", .pos = 97, .len = 1,
-         .options = {"不使用", "啟動"}, .row = 8},
-        {.page = 18, .caption = "[07]電子發票上傳介接方式", .kind = K::Option, .string = "6", .pos = 98, .len = 1,
-         .options = {"財政部", "鯨躍(web)", "汎宇"}, .row = 9},
+        forEntry(named::einvoiceLines, {.page = 18, .caption = "列印電子發票時,是否列印明細", .kind = K::Option,
+         .options = kNoYes, .row = 5}),
+        forEntry(named::drawerViaEinvoicePrinter, {.page = 18, .caption = "錢櫃接電子發票列印機(USB)", .kind = K::Check,
+         .row = 6}),
+        forEntry(named::einvoicePrinterCustom, {.page = 18, .caption = "機型", .kind = K::Option, .options = {"標準", "自訂"},
+         .row = 6}),
+        forEntry(named::invoicePriceDecimals, {.page = 18, .caption = "[05]單價遇二聯稅別反算時,小數取到", .kind = K::Spinner,
+         .hint = "位(0..4)", .row = 7}),
+        forEntry(named::einvoiceUploadWizard, {.page = 18, .caption = "[06]電子發票傳輸精靈", .kind = K::Option,
+         .options = {"不使用", "啟動"}, .row = 8}),
+        forEntry(named::einvoiceRoute, {.page = 18, .caption = "[07]電子發票上傳介接方式", .kind = K::Option,
+         .options = {"財政部", "鯨躍(web)", "汎宇"}, .row = 9}),
         {.page = 18, .caption = "More", .kind = K::Button, .name = "morebtn", .row = 9},
-        {.page = 18, .caption = "[08]電子發票上傳網站位址", .kind = K::Text, .string = "6", .pos = 99, .len = 50,
-         .typedMax = 50, .hint = "(最長50個字元)(採鯨躍平台才需設定)", .row = 10, .width = 36},
+        forEntry(named::einvoiceAddress, {.page = 18, .caption = "[08]電子發票上傳網站位址", .kind = K::Text,
+         .typedMax = 50, .hint = "(最長50個字元)(採鯨躍平台才需設定)", .row = 10, .width = 36}),
         {.page = 18, .caption = "[09]電子發票採財政部格式匯出路徑", .kind = K::Label, .name = "head6_149", .row = 11},
-        {.page = 18, .caption = "發票開立(C0401)", .kind = K::Text, .string = "6", .pos = 149, .len = 40,
-         .hint = "(最長40個字元)", .row = 11, .width = 36, .shared = {{178, adjustment}}},
-        {.page = 18, .caption = "發票作廢(C0501)", .kind = K::Text, .string = "6", .pos = 189, .len = 40,
-         .hint = "(最長40個字元)", .row = 12, .width = 36, .shared = {{213, adjustment}, {217, adjustment}}},
-        {.page = 18, .caption = "空白字軌(E0402)", .kind = K::Text, .string = "6", .pos = 271, .len = 60,
-         .hint = "(最長60個字元)", .row = 13, .width = 36},
-        {.page = 18, .caption = "[10]透過第三方傳輸時，發票取號是否可自行輸入", .kind = K::Option, .string = "6", .pos = 260,
-         .len = 1, .options = kNoYes, .row = 14},
+        forEntry(named::einvoiceIssueFolder, {.page = 18, .caption = "發票開立(C0401)", .kind = K::Text,
+         .hint = "(最長40個字元)", .row = 11, .width = 36, .shared = {{178, adjustment}}}),
+        forEntry(named::einvoiceVoidFolder, {.page = 18, .caption = "發票作廢(C0501)", .kind = K::Text,
+         .hint = "(最長40個字元)", .row = 12, .width = 36, .shared = {{213, adjustment}, {217, adjustment}}}),
+        forEntry(named::einvoiceBlankFolder, {.page = 18, .caption = "空白字軌(E0402)", .kind = K::Text,
+         .hint = "(最長60個字元)", .row = 13, .width = 36}),
+        forEntry(named::einvoiceNumbersTyped, {.page = 18, .caption = "[10]透過第三方傳輸時，發票取號是否可自行輸入",
+         .kind = K::Option, .options = kNoYes, .row = 14}),
     };
 }
 
 std::vector<SettingDef> leaveToChangeRecord() {
     return join({
-        {onOff(19, "[01]請假精靈", "5", 317)},
+        {onOff(19, "[01]請假精靈", named::leaveWizard)},
         numberingTable(19, 2, {{"[01]請假單號", "5", 318, kSerialOwn, "seqno.srestseqno"}}, "19"),
-        {onOff(20, "[01]入場精靈", "5", 320), onOff(21, "[01]預約精靈", "5", 373)},
+        {onOff(20, "[01]入場精靈", named::entryWizard), onOff(21, "[01]預約精靈", named::bookingWizard)},
         numberingTable(21, 2, {{"[01]預約單號", "5", 374, kSerialOwn, "hkseqno.rsseqno1"}}, "21"),
         {
-            onOff(22, "[01]價目精靈", "5", 376),
-            onOff(23, "[01]桌位精靈", "5", 378),
+            onOff(22, "[01]價目精靈", named::timedPriceWizard),
+            onOff(23, "[01]桌位精靈", named::deskWizard),
             {.page = 23, .caption = "[02]每桌人數", .kind = K::Spinner, .string = "5", .pos = 379, .len = 2, .min = 0,
              .max = 10, .hint = "位(0..10)", .row = 2},
-            onOff(24, "[01]異動紀錄", "4", 400, "不啟動"),
+            onOff(24, "[01]異動紀錄", named::changeLog, "不啟動"),
         },
     });
 }
@@ -296,7 +297,7 @@ std::vector<SettingDef> cloudBlock(int page, const char* string) {
 }
 
 std::vector<SettingDef> upload() {
-    std::vector<SettingDef> d = {onOff(25, "[01]上傳精靈", "7", 1)};
+    std::vector<SettingDef> d = {onOff(25, "[01]上傳精靈", named::uploadWizard)};
     const std::vector<SettingDef> keys = cloudBlock(25, "7");
     d.insert(d.end(), keys.begin(), keys.end());
     d.push_back({.page = 25, .caption = "[03]上傳限制", .kind = K::Label, .name = "head7_212", .row = 6});
@@ -306,39 +307,39 @@ std::vector<SettingDef> upload() {
         d.push_back({.page = 25, .caption = kinds[k], .kind = K::Check, .string = "7", .pos = 212 + k, .len = 1,
                      .row = k < 5 ? 6 : 7});
     const std::vector<SettingDef> rest = {
-        {.page = 25, .caption = "[04]資料上傳方式", .kind = K::Option, .string = "7", .pos = 221, .len = 1,
-         .options = {"取代", "忽略"}, .row = 8},
+        forEntry(named::uploadMode, {.page = 25, .caption = "[04]資料上傳方式", .kind = K::Option,
+         .options = {"取代", "忽略"}, .row = 8}),
         // "是" first: '0' uploads voided sales.
-        {.page = 25, .caption = "，銷貨是否上傳作廢資料", .kind = K::Option, .string = "7", .pos = 222, .len = 1,
-         .options = kYesNo, .row = 8},
+        forEntry(named::uploadVoided, {.page = 25, .caption = "，銷貨是否上傳作廢資料", .kind = K::Option,
+         .options = kYesNo, .row = 8}),
         // Opens on the kind stored, as every option group does.
-        {.page = 25, .caption = "[05]連結後檯系統", .kind = K::Option, .string = "7", .pos = 223, .len = 1,
-         .options = kBackOffices, .row = 9},
-        {.page = 25, .caption = "[06]上傳時公司代號依", .kind = K::Option, .string = "7", .pos = 224, .len = 1,
-         .options = {"預設", "依參數"}, .row = 10},
-        {.page = 25, .caption = "[07]交易上傳時單位成本處理方式", .kind = K::Option, .string = "7", .pos = 225, .len = 1,
-         .options = {"單據成本", "平均成本", "標準成本"}, .row = 11},
-        {.page = 25, .caption = "[08]交易上傳時日期依", .kind = K::Option, .string = "7", .pos = 226, .len = 1,
-         .options = {"銷貨日期", "異動日期"}, .row = 12},
-        {.page = 25, .caption = "[09]系統結束是否自動上傳", .kind = K::Option, .string = "7", .pos = 227, .len = 1,
-         .options = kNoYes, .row = 13},
+        forEntry(named::uploadBackOffice, {.page = 25, .caption = "[05]連結後檯系統", .kind = K::Option,
+         .options = kBackOffices, .row = 9}),
+        forEntry(named::uploadCompanyOwn, {.page = 25, .caption = "[06]上傳時公司代號依", .kind = K::Option,
+         .options = {"預設", "依參數"}, .row = 10}),
+        forEntry(named::uploadCostRule, {.page = 25, .caption = "[07]交易上傳時單位成本處理方式", .kind = K::Option,
+         .options = {"單據成本", "平均成本", "標準成本"}, .row = 11}),
+        forEntry(named::uploadByChangeDate, {.page = 25, .caption = "[08]交易上傳時日期依", .kind = K::Option,
+         .options = {"銷貨日期", "異動日期"}, .row = 12}),
+        forEntry(named::uploadAtExit, {.page = 25, .caption = "[09]系統結束是否自動上傳", .kind = K::Option,
+         .options = kNoYes, .row = 13}),
     };
     d.insert(d.end(), rest.begin(), rest.end());
     return d;
 }
 
 std::vector<SettingDef> download() {
-    std::vector<SettingDef> d = {onOff(26, "[01]下載精靈", "8", 1)};
+    std::vector<SettingDef> d = {onOff(26, "[01]下載精靈", named::downloadWizard)};
     const std::vector<SettingDef> keys = cloudBlock(26, "8");
     d.insert(d.end(), keys.begin(), keys.end());
     const std::vector<SettingDef> middle = {
         {.page = 26, .caption = "批次下載筆數", .kind = K::Text, .string = "8", .pos = 212, .len = 3, .typedMax = 20,
          .row = 6, .width = 8},
-        {.page = 26, .caption = "[03]資料下載方式", .kind = K::Option, .string = "8", .pos = 215, .len = 1,
-         .options = {"取代", "忽略", "更新"}, .row = 7},
+        forEntry(named::downloadMode, {.page = 26, .caption = "[03]資料下載方式", .kind = K::Option,
+         .options = {"取代", "忽略", "更新"}, .row = 7}),
         // Opens on the kind stored, as every option group does.
-        {.page = 26, .caption = "[04]連結後檯系統", .kind = K::Option, .string = "8", .pos = 216, .len = 1,
-         .options = kBackOffices, .row = 8},
+        forEntry(named::downloadBackOffice, {.page = 26, .caption = "[04]連結後檯系統", .kind = K::Option,
+         .options = kBackOffices, .row = 8}),
         {.page = 26, .caption = "[05]下載限制", .kind = K::Label, .name = "head8_217", .row = 9},
     };
     d.insert(d.end(), middle.begin(), middle.end());
@@ -348,10 +349,10 @@ std::vector<SettingDef> download() {
                      .hint = k == 5 ? "(勾選排除下載)" : "", .row = 9});
     const std::vector<SettingDef> rest = {
         {.page = 26, .caption = "[06]客戶/貨品/廠商下載是否過濾", .kind = K::Label, .name = "head8_223", .row = 10},
-        {.page = 26, .caption = "公司代號", .kind = K::Check, .string = "8", .pos = 223, .len = 1,
-         .hint = "(僅針對雲端版Qorvi及雲端firebase)", .row = 10},
-        {.page = 26, .caption = "[07]客戶/貨品下載是否提供過濾類別條件", .kind = K::Option, .string = "8", .pos = 224,
-         .len = 1, .options = kNoYes, .row = 11},
+        forEntry(named::downloadCompanyFilter, {.page = 26, .caption = "公司代號", .kind = K::Check,
+         .hint = "(僅針對雲端版Qorvi及雲端firebase)", .row = 10}),
+        forEntry(named::downloadCategories, {.page = 26, .caption = "[07]客戶/貨品下載是否提供過濾類別條件", .kind = K::Option,
+         .options = kNoYes, .row = 11}),
         {.page = 26, .caption = "[08]採firebase存取時，下載方式", .kind = K::Option, .string = "8", .pos = 225, .len = 1,
          .options = {"手動", "自動"}, .row = 12},
         {.page = 26, .caption = "下載採", .kind = K::Option, .string = "8", .pos = 226, .len = 1,

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/sitefiles.h"
 #include "platform/text/cp950.h"
@@ -311,7 +312,8 @@ void Getpass::exitClick() {
     core::Globals& g = core::globals();
     if (core::dualScreenOn()) core::stopCustomerDisplay();
     // Without the data (the server never reached) there is nothing to upload or back up.
-    if (g.data && g.getNmark("7", 1, 1) == "1" && g.getNmark("7", 227, 1) == "1" && hooks_.updsys)
+    if (g.data && settings::on(settings::named::uploadWizard) &&
+        settings::on(settings::named::uploadAtExit) && hooks_.updsys)
         hooks_.updsys(1);
     if (g.data && settings::on(named::askBackupOnExit, g.flags) &&
         core::msgbox("Y 離開系統是否進行備份(Y/N)?") == core::kYes) {

@@ -3,6 +3,7 @@
 #include "core/backup.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/site_program.h"
 #include "platform/device/invoice_printer.h"
 #include "platform/text/cp950.h"
@@ -131,7 +132,7 @@ void Setmark::layoutClick(int switchPlace) {
     makePrinterCurrent(control<ui::STextBox>(place("text4_", switchPlace + 1))->text());
     if (switchPlace == 16) {
         // By the connection stored, not the one shown: the site script serves the COM printer.
-        if (core::globals().getNmark("4", 57, 1) == "0")
+        if (settings::triplicateInvoiceViaCom() == 0)
             ui::editReportLayout("rprecps", this);
         else {
             core::installDefaultPrograms(core::programFolder());  // the program that ships, if none

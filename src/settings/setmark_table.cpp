@@ -1,6 +1,7 @@
 // The descriptor table of the general settings window `setmark`: every control of its eight pages,
 // where it lies in the flag strings and on its page, and the stretches its save rebuilds.
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "settings/setmark.h"
@@ -50,12 +51,12 @@ std::vector<SettingDef> page1() {
          .span = 2},
         forEntry(named::askBackupOnExit, {.page = 1, .caption = "結束系統時是否詢問備份", .kind = K::Option,
                                           .options = {"否", "是"}, .row = 10}),
-        {.page = 1, .caption = "[09]系統操作解析度", .kind = K::Option, .string = "5", .pos = 321, .len = 1,
-         .options = {"自動判斷", "1366x768(圖片大小:331*793)", "1280x800(圖片大小:245*793)", "1024x768"}, .row = 11, .span = 2},
-        {.page = 1, .caption = "圖片路徑", .kind = K::Text, .string = "5", .pos = 323, .len = 50,
-         .hint = "(圖片路徑長度50個字元)", .row = 12, .span = 2},
-        {.page = 1, .caption = "[10]系統是否視窗化", .kind = K::Option, .string = "5", .pos = 322, .len = 1,
-         .options = {"否", "是"}, .row = 13},
+        forEntry(named::screenSize, {.page = 1, .caption = "[09]系統操作解析度", .kind = K::Option,
+         .options = {"自動判斷", "1366x768(圖片大小:331*793)", "1280x800(圖片大小:245*793)", "1024x768"}, .row = 11, .span = 2}),
+        forEntry(named::screenPicture, {.page = 1, .caption = "圖片路徑", .kind = K::Text, .hint = "(圖片路徑長度50個字元)",
+         .row = 12, .span = 2}),
+        forEntry(named::windowed, {.page = 1, .caption = "[10]系統是否視窗化", .kind = K::Option,
+         .options = {"否", "是"}, .row = 13}),
     };
 }
 
@@ -66,7 +67,7 @@ std::vector<SettingDef> page2() {
          {"[02]消費單號", "2", 201, {"流水號", "自定", "年月日", "年月", "簡碼"}, "seqno.outseqno", "name_out"},
          {"[03]發票設定序號", "2", 203, {"流水號", "自行輸入"}, "seqno.recpseqno", "name_recp"},
          {"[04]廠商代號", "", 301, {"流水號", "自定"}, "seqno.supseqno", "name_sup"}});
-    d.push_back({.page = 2, .caption = "簡碼", .kind = K::Text, .string = "6", .pos = 331, .len = 2, .row = 7});
+    d.push_back(forEntry(named::einvoiceShortCode, {.page = 2, .caption = "簡碼", .kind = K::Text, .row = 7}));
     return d;
 }
 
@@ -151,12 +152,12 @@ std::vector<SettingDef> page4() {
          .options = noYes, .row = 15, .col = 1},
         {.page = 4, .caption = "[14]入場狀況是否呈現銷貨備註", .kind = K::Option, .string = "3", .pos = 353, .len = 1,
          .options = noYes, .row = 16},
-        {.page = 4, .caption = "[15]前台查詢會員時，是否考慮有效日", .kind = K::Option, .string = "4", .pos = 368, .len = 1,
-         .options = {"否", "提示", "限制"}, .row = 16, .col = 1},
-        {.page = 4, .caption = "[16]前台查詢會員入場時，是否列印入場單", .kind = K::Option, .string = "4", .pos = 369, .len = 1,
-         .options = noYes, .row = 17},
-        {.page = 4, .caption = "[17]前台採會員入場預設品項代號", .kind = K::Text, .string = "4", .pos = 370, .len = 10,
-         .typedMax = 10, .row = 17, .col = 1},
+        forEntry(named::memberValidityCheck, {.page = 4, .caption = "[15]前台查詢會員時，是否考慮有效日", .kind = K::Option,
+         .options = {"否", "提示", "限制"}, .row = 16, .col = 1}),
+        forEntry(named::memberCheckinSlip, {.page = 4, .caption = "[16]前台查詢會員入場時，是否列印入場單", .kind = K::Option,
+         .options = noYes, .row = 17}),
+        forEntry(named::memberEntryItem, {.page = 4, .caption = "[17]前台採會員入場預設品項代號", .kind = K::Text,
+         .typedMax = 10, .row = 17, .col = 1}),
     };
     d.insert(d.end(), rest.begin(), rest.end());
     return d;
@@ -166,14 +167,15 @@ std::vector<SettingDef> page5() {
     const std::vector<const char*> noYes = {"否", "是"};
     return {
         {.page = 5, .caption = "[01]是否連接發票機", .kind = K::Label, .name = "head4_1", .row = 1, .span = 2},
-        {.page = 5, .caption = "二聯發票機連接埠", .kind = K::Check, .string = "4", .pos = 1, .len = 1, .row = 2, .span = 2},
+        forEntry(named::serialInvoicePrinter, {.page = 5, .caption = "二聯發票機連接埠", .kind = K::Check, .row = 2,
+         .span = 2}),
         {.page = 5, .caption = "COM", .kind = K::Port, .string = "4", .pos = 2, .len = 2, .row = 2, .span = 2},
-        {.page = 5, .caption = "機型", .kind = K::Option, .string = "4", .pos = 4, .len = 1,
-         .options = {"RPU420", "WP520/560"}, .row = 2, .span = 2},
+        forEntry(named::serialInvoiceModel, {.page = 5, .caption = "機型", .kind = K::Option,
+         .options = {"RPU420", "WP520/560"}, .row = 2, .span = 2}),
         {.page = 5, .caption = "發票機偵測檢查機碼", .kind = K::Text, .string = "4", .pos = 5, .len = 2, .row = 3, .span = 2},
         {.page = 5, .caption = "偵測", .kind = K::Button, .name = "probebtn", .row = 3, .span = 2},
-        {.page = 5, .caption = "前台結帳偵測發票機有無開機", .kind = K::Option, .string = "4", .pos = 7, .len = 1,
-         .options = noYes, .row = 4, .span = 2},
+        forEntry(named::serialInvoiceProbe, {.page = 5, .caption = "前台結帳偵測發票機有無開機", .kind = K::Option,
+         .options = noYes, .row = 4, .span = 2}),
         // Kept as they opened; nothing reads them.
         {.page = 5, .caption = "二聯式發票品項結尾字碼啟動符號", .kind = K::Check, .string = "4", .pos = 8, .len = 1,
          .hidden = true},
@@ -185,31 +187,32 @@ std::vector<SettingDef> page5() {
          .hidden = true},
         {.page = 5, .caption = "[D]二聯式發票是否列印免稅金額", .kind = K::Option, .string = "4", .pos = 15, .len = 1,
          .options = noYes, .hidden = true},
-        {.page = 5, .caption = "三聯發票機", .kind = K::Check, .string = "4", .pos = 16, .len = 1, .row = 5, .span = 2},
+        forEntry(named::triplicateInvoicePrinter, {.page = 5, .caption = "三聯發票機", .kind = K::Check, .row = 5,
+         .span = 2}),
         {.page = 5, .kind = K::Text, .string = "4", .pos = 17, .len = 40, .row = 5, .span = 2},
         {.page = 5, .caption = "...", .kind = K::Button, .name = "prn4_17", .row = 5, .span = 2},
         {.page = 5, .caption = "格式", .kind = K::Button, .name = "layout4_16", .row = 5, .span = 2},
-        {.page = 5, .caption = "連接方式", .kind = K::Option, .string = "4", .pos = 57, .len = 1,
-         .options = {"LPT", "COM"}, .row = 6},
-        {.page = 5, .caption = "二聯內含時,是否可選擇列出稅金(採三聯發票機)", .kind = K::Option, .string = "4", .pos = 58, .len = 1,
-         .options = noYes, .row = 6, .col = 1},
+        forEntry(named::triplicateInvoiceViaCom, {.page = 5, .caption = "連接方式", .kind = K::Option,
+         .options = {"LPT", "COM"}, .row = 6}),
+        forEntry(named::triplicateTaxShown, {.page = 5, .caption = "二聯內含時,是否可選擇列出稅金(採三聯發票機)", .kind = K::Option,
+         .options = noYes, .row = 6, .col = 1}),
         {.page = 5, .caption = "每頁筆數", .kind = K::Text, .string = "4", .pos = 59, .len = 2,
          .hint = "(連接方式走COM時，筆數最大為15筆)", .row = 7},
-        {.page = 5, .caption = "發票是否列印門市資訊", .kind = K::Check, .string = "4", .pos = 61, .len = 1, .row = 7,
-         .col = 1},
+        forEntry(named::invoiceStoreBlock, {.page = 5, .caption = "發票是否列印門市資訊", .kind = K::Check, .row = 7,
+         .col = 1}),
         {.page = 5, .caption = "[02]是否連接錢櫃", .kind = K::Label, .name = "head4_62", .row = 8, .span = 2},
-        {.page = 5, .caption = "錢櫃連接埠", .kind = K::Check, .string = "4", .pos = 62, .len = 1, .row = 9, .span = 2},
+        forEntry(named::drawerConnected, {.page = 5, .caption = "錢櫃連接埠", .kind = K::Check, .row = 9, .span = 2}),
         {.page = 5, .caption = "COM", .kind = K::Port, .string = "4", .pos = 63, .len = 2, .row = 9, .span = 2},
-        {.page = 5, .caption = "錢櫃連接結帳USB列表機介面", .kind = K::Check, .string = "4", .pos = 65, .len = 1, .row = 10},
-        {.page = 5, .caption = "結帳列收據是否開錢櫃", .kind = K::Check, .string = "4", .pos = 66, .len = 1, .row = 10,
-         .col = 1},
+        forEntry(named::drawerViaReceiptPrinter, {.page = 5, .caption = "錢櫃連接結帳USB列表機介面", .kind = K::Check, .row = 10}),
+        forEntry(named::drawerAfterReceipt, {.page = 5, .caption = "結帳列收據是否開錢櫃", .kind = K::Check, .row = 10,
+         .col = 1}),
         {.page = 5, .caption = "[04]是否連接客顯", .kind = K::Label, .name = "head4_67", .row = 11, .span = 2},
-        {.page = 5, .caption = "客顯連接埠", .kind = K::Check, .string = "4", .pos = 67, .len = 1, .row = 12, .span = 2},
+        forEntry(named::poleConnected, {.page = 5, .caption = "客顯連接埠", .kind = K::Check, .row = 12, .span = 2}),
         {.page = 5, .caption = "COM", .kind = K::Port, .string = "4", .pos = 68, .len = 2, .row = 12, .span = 2},
         {.page = 5, .kind = K::Option, .string = "4", .pos = 70, .len = 1, .options = {"WD-304", "WD-2030"},
          .row = 12, .span = 2},
-        {.page = 5, .caption = "客顯歡迎文字", .kind = K::Text, .string = "4", .pos = 71, .len = 30, .hint = "(限30個字元)",
-         .row = 13, .span = 2},
+        forEntry(named::poleWelcome, {.page = 5, .caption = "客顯歡迎文字", .kind = K::Text, .hint = "(限30個字元)",
+         .row = 13, .span = 2}),
     };
 }
 
@@ -251,18 +254,18 @@ std::vector<SettingDef> page6() {
     }
     const std::vector<SettingDef> rest = {
         {.page = 6, .caption = "[05]是否列印標籤", .kind = K::Label, .name = "head4_281", .row = 9},
-        {.page = 6, .caption = "標籤列表機", .kind = K::Check, .string = "4", .pos = 281, .len = 1, .row = 9, .col = 1,
-         .span = 3},
+        forEntry(named::labelPrinterInUse, {.page = 6, .caption = "標籤列表機", .kind = K::Check, .row = 9, .col = 1,
+         .span = 3}),
         {.page = 6, .kind = K::Text, .string = "4", .pos = 282, .len = 40, .row = 9, .col = 1, .span = 3},
         {.page = 6, .caption = "...", .kind = K::Button, .name = "prn4_282", .row = 9, .col = 1, .span = 3},
         {.page = 6, .caption = "格式", .kind = K::Button, .name = "layout4_281", .row = 9, .col = 1, .span = 3},
         {.page = 6, .caption = "[06]是否列入場單", .kind = K::Label, .name = "head4_322", .row = 10},
-        {.page = 6, .caption = "列表機名稱", .kind = K::Check, .string = "4", .pos = 322, .len = 1, .row = 10, .col = 1,
-         .span = 3},
+        forEntry(named::entrySlips, {.page = 6, .caption = "列表機名稱", .kind = K::Check, .row = 10, .col = 1,
+         .span = 3}),
         {.page = 6, .kind = K::Text, .string = "4", .pos = 323, .len = 40, .row = 10, .col = 1, .span = 3},
         {.page = 6, .caption = "...", .kind = K::Button, .name = "prn4_323", .row = 10, .col = 1, .span = 3},
-        {.page = 6, .caption = "小版面", .kind = K::Check, .string = "4", .pos = 367, .len = 1, .row = 10, .col = 1,
-         .span = 3},
+        forEntry(named::entrySlipSmall, {.page = 6, .caption = "小版面", .kind = K::Check, .row = 10, .col = 1,
+         .span = 3}),
         {.page = 6, .caption = "格式", .kind = K::Button, .name = "layout4_322", .row = 10, .col = 1, .span = 3},
     };
     d.insert(d.end(), rest.begin(), rest.end());
@@ -271,26 +274,26 @@ std::vector<SettingDef> page6() {
 
 std::vector<SettingDef> page7() {
     return {
-        {.page = 7, .caption = "[01]結帳時會員有效期是否依品項有效日更新", .kind = K::Option, .string = "4", .pos = 380, .len = 1,
-         .options = {"否", "是"}, .row = 1},
-        {.page = 7, .caption = "[02]逾時計算商品單位時數為0時依實際分鐘數計價", .kind = K::Option, .string = "4", .pos = 399, .len = 1,
-         .options = {"否", "是"}, .row = 2},
+        forEntry(named::validityByItem, {.page = 7, .caption = "[01]結帳時會員有效期是否依品項有效日更新", .kind = K::Option,
+         .options = {"否", "是"}, .row = 1}),
+        forEntry(named::overtimeZeroUnitByMinute, {.page = 7, .caption = "[02]逾時計算商品單位時數為0時依實際分鐘數計價",
+         .kind = K::Option, .options = {"否", "是"}, .row = 2}),
     };
 }
 
 std::vector<SettingDef> page8() {
     std::vector<SettingDef> d = {
-        {.page = 8, .caption = "[01]前台查詢預設", .kind = K::Option, .string = "4", .pos = 381, .len = 1,
-         .options = {"卡號", "會編", "統編", "電話", "地址", "項目"}, .row = 1},
-        {.page = 8, .caption = "[02]前台出場預設", .kind = K::Option, .string = "4", .pos = 382, .len = 1,
-         .options = {"批次序號", "會員卡號"}, .row = 2},
-        {.page = 8, .caption = "[03]前台入場完成時，是否清除前檯/雙螢幕畫面資訊", .kind = K::Option, .string = "4", .pos = 383, .len = 1,
-         .options = {"否", "是"}, .row = 3},
+        forEntry(named::memberLookupDefault, {.page = 8, .caption = "[01]前台查詢預設", .kind = K::Option,
+         .options = {"卡號", "會編", "統編", "電話", "地址", "項目"}, .row = 1}),
+        forEntry(named::exitByCard, {.page = 8, .caption = "[02]前台出場預設", .kind = K::Option,
+         .options = {"批次序號", "會員卡號"}, .row = 2}),
+        forEntry(named::checkinClearsDesk, {.page = 8, .caption = "[03]前台入場完成時，是否清除前檯/雙螢幕畫面資訊",
+         .kind = K::Option, .options = {"否", "是"}, .row = 3}),
         // "是" first: '0' allows a repeated entry.
-        {.page = 8, .caption = "[04]前台採會員入場預設是否可重複入場", .kind = K::Option, .string = "4", .pos = 384, .len = 1,
-         .options = {"是", "否"}, .row = 4},
-        {.page = 8, .caption = "[05]前台銷售價格預設", .kind = K::Option, .string = "4", .pos = 385, .len = 1,
-         .options = {"標準售價", "盤商價", "貨品折數", "客戶折數"}, .row = 5},
+        forEntry(named::oneOpenVisit, {.page = 8, .caption = "[04]前台採會員入場預設是否可重複入場", .kind = K::Option,
+         .options = {"是", "否"}, .row = 4}),
+        forEntry(named::deskPriceDefault, {.page = 8, .caption = "[05]前台銷售價格預設", .kind = K::Option,
+         .options = {"標準售價", "盤商價", "貨品折數", "客戶折數"}, .row = 5}),
     };
     const char* levels[] = {"[06]盤商價名稱(1)", "(2)", "(3)", "(4)", "(5)"};
     for (int k = 0; k < 5; ++k)

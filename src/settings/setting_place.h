@@ -24,6 +24,9 @@ inline std::string settingPlace(const named::Entry& e) {
 
 // The window and page alone: "進階參數 → 雙 螢 幕".
 std::string settingPage(std::string_view string, int pos);
+inline std::string settingPage(const named::Entry& e) {
+    return settingPage(e.string, e.pos);
+}
 
 // The notice of a module that is switched off, with the place of its switch: for a back-office
 // user "S 「出勤模組」未啟用:請至 進階參數 → 出勤精靈 → [01]出勤精靈 選「啟動」"; for anyone else the

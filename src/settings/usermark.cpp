@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/rights.h"
 #include "inventory/pickers.h"
 #include "members/pickers.h"
@@ -109,7 +110,7 @@ void Usermark::buildAccountFields(QGridLayout* lay) {
     lay->addWidget(machPick, 5, 2);
     rightsBtn = touchButton(Form1(), "rightsbtn", "權限設定");
     rightsBtn->setToolTip("滑鼠左鍵可設定功能權限");
-    rightsBtn->setVisible(g.getNmark("5", 316, 1) != "0");
+    rightsBtn->setVisible(settings::on(settings::named::rightsWizard));
     lay->addWidget(rightsBtn, 5, 3);
 }
 

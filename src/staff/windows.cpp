@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/rights.h"
 #include "staff/chklogin.h"
 #include "staff/chkpunch.h"
@@ -55,7 +56,7 @@ void registerWindows() {
 
 void punchButton(QWidget* parent) {
     if (!core::checkRight(core::FunRight::PunchClock)) return;
-    if (core::globals().getNmark("5", 2, 1) == "0") {
+    if (!settings::on(settings::named::attendanceWizard)) {
         core::msgbox("S 出勤精靈未啟動,無法使用員工打卡:" +
                      std::string(core::globals()._xloginsmark == 1 ? "請至" : "請洽系統管理員至") +
                      " 進階參數 → 出勤精靈 → [01]出勤精靈 選「啟動」");

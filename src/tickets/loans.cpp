@@ -5,6 +5,7 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
@@ -12,10 +13,6 @@
 namespace hd::tickets {
 
 namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
 
 std::string bare(const std::string& s) {
     return std::string(cp950::rtrim(s));
@@ -91,11 +88,11 @@ LoanResult failedSave(db::DataSession& s, const std::string& goodno, std::string
 }  // namespace
 
 bool serialLoanNumbers() {
-    return G().getNmark("5", 159, 1) == "0";
+    return settings::on(settings::named::loanNumbersSerial);
 }
 
 std::string loanNumber(char type) {
-    return core::getbotno("SEQNO", "rentseqno", G().getNmark("5", 160, 1), type);
+    return core::getbotno("SEQNO", "rentseqno", settings::raw(settings::named::loanNumberHead), type);
 }
 
 bool loanNumberExists(db::Database& db, const std::string& tradeno) {

@@ -9,6 +9,7 @@
 #include "core/init.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
@@ -37,11 +38,11 @@ QString q(const std::string& s) {
 }  // namespace
 
 bool serialTicketNumbers() {
-    return G().getNmark("5", 4, 1) == "0";
+    return settings::ticketNumbersSerial();
 }
 
 std::string ticketNumber(char type) {
-    return core::getbotno("HKSEQNO", "tickseqno", G().getNmark("5", 5, 1), type);
+    return core::getbotno("HKSEQNO", "tickseqno", settings::ticketNumberHead(), type);
 }
 
 Ticket::Ticket(QWidget* parent)

@@ -6,6 +6,7 @@
 #include "cashier/sale_desk.h"
 #include "cashier/sale_document.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
 #include "tiles/promotions.h"
@@ -18,18 +19,20 @@ namespace {
 
 // An ordinary goods on this tile: priced by 6/352 (cost by 1/328), raised on its line by 6/333; the
 // line edit, the tax and the pole display are the press's own, after the line has its press-group key.
-constexpr TileRules kOrdinary{.price = kProcessTilePrice, .merge = Switch{"6", 333}};
+constexpr TileRules kOrdinary{.price = kProcessTilePrice, .merge = settings::named::processTileMerge};
 
 // The tile's tax: the header's rate on a triplicate sale, line by line with 6/351 '1'.
 TaxRule processTax() {
-    return TaxRule{
-        .perLine = cashier::settingOn("6", 351), .addedKind = cashier::kTriplicate, .headerRate = true};
+    return TaxRule{.perLine = settings::on(settings::named::processTileTaxByLine),
+                   .addedKind = cashier::kTriplicate,
+                   .headerRate = true};
 }
 // Its pole display by 6/64: 6/67 '0' the 30-byte full-width text, else the "PRICE:" and "TOTAL:"
 // lines; it writes no customer display.
 PressOutputs processOutputs() {
     PressOutputs out;
-    if (cashier::settingOn("6", 64)) out.pole = typeLayout(cashier::setting("6", 67) == "0" ? "0" : "1");
+    if (settings::on(settings::named::processTilePole))
+        out.pole = typeLayout(settings::on(settings::named::processTilePoleText) ? "0" : "1");
     return out;
 }
 
@@ -160,7 +163,7 @@ bool pressProcessTile(ProcessHost& host, std::string_view code) {
             d.items().replace("bpkno", static_cast<int64_t>(nextBatch(d.outp())));
         }
         finishPress(host, pk, processTax(), processOutputs());
-        if (ok && cashier::settingOn("6", 377)) host.editCurrentLine();
+        if (ok && settings::on(settings::named::processTileLineEdit)) host.editCurrentLine();
         return ok;
     }
 
@@ -169,7 +172,7 @@ bool pressProcessTile(ProcessHost& host, std::string_view code) {
     form.goodno = goods->goodno;
     form.goodname = goods->goodname;
     form.items = itemsOf(host.tileData(), goods->goodno);
-    host.openProcessForm(cashier::setting("7", 26) == "0" ? "prbom1" : "prbom1k", form);
+    host.openProcessForm(settings::on(settings::named::processTilePlainForm) ? "prbom1" : "prbom1k", form);
     if (form.lnCancelmk == 0) return false;
 
     std::vector<const ProcessItem*> chosen;

@@ -9,6 +9,7 @@
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "tiles/promotions.h"
@@ -108,16 +109,24 @@ int settingNumber(std::string_view suffix, int pos, int len) {
     return n;
 }
 
+int settingNumber(const settings::named::Number& n) {
+    return settingNumber(n.e.string, n.e.pos, n.e.len);
+}
+
 std::string componentWord() {
     return core::globals().english() ? "Attach" : "附";
 }
 
 CombinedCode cutCombined(std::string_view code) {
     CombinedCode c;
-    c.goodsCode = part(code, settingNumber("5", 207, 2), settingNumber("5", 209, 2));
-    c.price = Decimal::parse(part(code, settingNumber("5", 211, 2), settingNumber("5", 213, 2)))
+    namespace named = settings::named;
+    c.goodsCode =
+        part(code, settingNumber(named::combinedGoodsFrom), settingNumber(named::combinedGoodsLength));
+    c.price = Decimal::parse(part(code, settingNumber(named::combinedPriceFrom),
+                                  settingNumber(named::combinedPriceLength)))
                   .value_or(Decimal());
-    c.remark = part(code, settingNumber("5", 215, 2), settingNumber("5", 217, 2));
+    c.remark =
+        part(code, settingNumber(named::combinedRemarkFrom), settingNumber(named::combinedRemarkLength));
     return c;
 }
 
@@ -153,9 +162,9 @@ std::vector<long long> addComponentLines(TileHost& host, const std::string& prod
         c.replace("goodno", part);
         c.replace("tradeqty", per * qty);
         c.replace("saleprice", Decimal());
-        c.replace("cost", !pg                                ? Decimal()
+        c.replace("cost", !pg                                               ? Decimal()
                           : settings::on(settings::named::tileStandardCost) ? pg->num("scost")
-                                                             : pg->num("cost"));
+                                                                            : pg->num("cost"));
         c.replace("okind", componentWord());
         c.replace("prodno", prodno);
         c.replace("gnote15", std::string(perText.size() < 13 ? 13 - perText.size() : 0, ' ') + perText);
@@ -241,7 +250,7 @@ struct HeldPress {
         const std::optional<cashier::Record> own = goodsRow(db, text);
         followUp = rules.followUp && own && own->integer("pgmark") == 1;
 
-        if (rules.combined && cashier::settingOn("5", 206)) {
+        if (rules.combined && settings::on(settings::named::combinedBarcodes)) {
             combined = cutCombined(text);
             if (!combined.goodsCode.empty()) goods = cashier::findGoodsByText(db, combined.goodsCode);
             fromCombined = goods.has_value();
@@ -259,7 +268,8 @@ struct HeldPress {
 
     // The pack choice: the goods or one of its packs.
     bool choosePack() {
-        if (rules.packs && (host.serverMode() ? cashier::settingOn("6", 348) : cashier::settingOn("7", 66))) {
+        if (rules.packs &&
+            (host.serverMode() ? settings::on(settings::named::serverTilePacks) : settings::localTilePacks())) {
             std::optional<std::string> chosen;
             if (!serverRead([&] { chosen = packChoice(host, goodno, false); },
                             std::string(kNoChannel) + "002"))
@@ -319,7 +329,8 @@ struct HeldPress {
         d.goLine(pk);
         const Decimal raised = d.items().num("tradeqty");
         if (raised != was) {
-            if (rules.lowStock && settings::on(settings::named::lowStockWarning)) warnLowStock(*row, raised, d.dec.qty);
+            if (rules.lowStock && settings::on(settings::named::lowStockWarning))
+                warnLowStock(*row, raised, d.dec.qty);
             followComponents(d, goodno, raised);
             if (rules.packs && host.serverMode()) {
                 d.goLine(pk);
@@ -394,8 +405,8 @@ struct HeldPress {
             }
         }
 
-        if (rules.components && appended && host.softwareVariant() == "001" && cashier::settingOn("7", 84) &&
-            row->integer("cobmk") == 1)
+        if (rules.components && appended && host.softwareVariant() == "001" &&
+            settings::on(settings::named::assembledGoods) && row->integer("cobmk") == 1)
             addComponentLines(host, goodno, Decimal(1));
     }
 
@@ -455,11 +466,13 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
 
     // The tile's own outputs, decided before the desk's are held back.
     PressOutputs out{.display = rules.display};
-    if (rules.pole == TileRules::Pole::GoodsTile && cashier::setting("6", 208) == "0" &&
+    if (rules.pole == TileRules::Pole::GoodsTile && settings::goodsTileSecondScreen() == "0" &&
         d.devices.pole.connected)
-        out.pole = settingsLayout("6", 381, 380, 382);
+        out.pole = settingsLayout(settings::named::goodsTilePoleText, settings::named::goodsTilePoleKind,
+                                  settings::named::goodsTilePoleWidth);
     if (rules.pole == TileRules::Pole::PlainTile && settings::on(settings::named::poleDisplay))
-        out.pole = typeLayout(settings::raw(settings::named::poleKind), settings::on(settings::named::poleShowsTotal));
+        out.pole = typeLayout(settings::raw(settings::named::poleKind),
+                              settings::on(settings::named::poleShowsTotal));
 
     PressResult r;
     {

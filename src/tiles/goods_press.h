@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/named/advanced.h"
 #include "platform/text/decimal.h"
 #include "tiles/tile_host.h"
 #include "tiles/tile_settings.h"
@@ -80,7 +81,7 @@ struct TileRules {
 // The goods tile: every extra, its switches in strings 5, 7 and 9.
 inline constexpr TileRules kGoodsTile{.price = kGoodsTilePrice,
                                       .merge = Switch{"9", 393},
-                                      .lineEdit = Switch{"7", 255},
+                                      .lineEdit = settings::named::goodsTileLineEdit,
                                       .combined = true,
                                       .tiers = true,
                                       .lowStock = true,
@@ -97,34 +98,35 @@ inline constexpr TileRules kGoodsTile{.price = kGoodsTilePrice,
 // with 5/400, the head count in server mode (5/123), the tax by 6/41, the pole display by 1/300 and
 // the customer display by 6/84 and 6/85.
 inline constexpr TileRules kPlainTile{.price = kPlainTilePrice,
-                                      .merge = Switch{"6", 34},
-                                      .lineEdit = Switch{"6", 33},
+                                      .merge = settings::named::plainTileMerge,
+                                      .lineEdit = settings::named::plainTileLineEdit,
                                       .headCount = true,
                                       .shares = TileRules::Shares::Local,
                                       .kitWindow = true,
                                       .dated = true,
                                       .packs = true,
-                                      .taxByLine = Switch{"6", 41},
+                                      .taxByLine = settings::named::plainTileTaxByLine,
                                       .weigh = TileRules::Weigh::PlainTile,
                                       .pole = TileRules::Pole::PlainTile,
                                       .display = TileDisplay::PlainTile};
 // The people-count tile: as the plain tile without its goods terms, its edit also by 0/181; the
 // commission shares by mode, the people count in server mode (5/123).
 inline constexpr TileRules kPeopleTile{.price = kPlainTilePrice,
-                                       .merge = Switch{"6", 34},
-                                       .lineEdit = Switch{"6", 33},
+                                       .merge = settings::named::plainTileMerge,
+                                       .lineEdit = settings::named::plainTileLineEdit,
                                        .lineEditToo = Switch{"0", 181},
                                        .people = true,
                                        .headCount = true,
                                        .shares = TileRules::Shares::ByMode,
                                        .kitWindow = true,
-                                       .taxByLine = Switch{"6", 41},
+                                       .taxByLine = settings::named::plainTileTaxByLine,
                                        .weigh = TileRules::Weigh::PlainTile,
                                        .pole = TileRules::Pole::PlainTile,
                                        .display = TileDisplay::PlainTile};
 
 // A number setting of `len` places of flag string `suffix` (digits with blanks around); 0 otherwise.
 int settingNumber(std::string_view suffix, int pos, int len);
+int settingNumber(const settings::named::Number& n);
 
 // The kind word of a component line: "附", "Attach" with English texts (0/97 '!').
 std::string componentWord();

@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/device/scale.h"
 #include "platform/device/serial_port.h"
@@ -39,7 +40,7 @@ QString q(const std::string& s) {
 // The goods line goes in as the plain tile puts it: priced by 6/32 (cost 6/40), not discounted when
 // flagged so, merged by 6/34; the host's edit is not run, and the tile writes its displays itself.
 constexpr TileRules kGroupGoods{
-    .price = kPlainTilePrice, .merge = Switch{"6", 34}, .kitWindow = true, .nodismk = true};
+    .price = kPlainTilePrice, .merge = settings::named::plainTileMerge, .kitWindow = true, .nodismk = true};
 
 // PROMO rows of the goods whose days hold `day` and whose times hold `hhmm`.
 std::vector<cashier::Record> promotionsOf(TileHost& host, const std::string& goodno, const Date& day,
@@ -96,7 +97,7 @@ void matchingPromotion(TileHost& host, const std::string& key, const Decimal& qt
     d.items().replace("cost", g2 ? g2->num("cost") : Decimal());
     if (special || !newLine(host)) return;
     const Decimal mdis = row->num("mdis");
-    setLine(d, core::globals().textmark("6", 12, 20), qty, Decimal() - mdis);
+    setLine(d, settings::text(settings::named::groupTileDiscountItem), qty, Decimal() - mdis);
     d.items().replace("line_no", n + *Decimal::parse("1.1"));
     d.items().replace("rem", "搭配促銷單品折讓(" + mdis.toString(d.dec.price) + "元)");
     d.items().replace("okind", std::string("折"));
@@ -272,7 +273,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
         end();
         return false;
     }
-    if (goods && cashier::settingOn("7", 66))
+    if (goods && settings::localTilePacks())
         if (const auto chosen = packChoice(host, goodno, true); chosen && *chosen != goodno) {
             goodno = *chosen;
             goods = shopGoods(shop, goodno);
@@ -315,7 +316,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
             l.replace("wtradeqty", (l.num("tradeqty") * pqty).round(d.dec.qty));
             if (touched > before) l.replace("goodno2", goodsText(host, goodno, "pgoodno", "GOODSW"));
             if (touched > before && weighed) l.replace("gnote1", weighed->tare.toString(4));
-            if (cashier::settingOn("7", 310)) {
+            if (settings::on(settings::named::lowStockWarning)) {
                 const Decimal left = goods->num("quantity") - l.num("tradeqty");
                 if (left < goods->num("safeqty"))
                     core::msgbox("S注意!銷售後庫存量: " + left.toString(d.dec.qty) + " 將小於安全庫存");
@@ -331,13 +332,14 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
     // The tile drives the pole display (1/300) and the customer display (6/84, 6/85) itself, after the
     // recount.
     finishPress(host, touched,
-                TaxRule{.perLine = cashier::settingOn("6", 41), .addedKind = cashier::kTriplicate});
+                TaxRule{.perLine = settings::on(settings::named::plainTileTaxByLine),
+                        .addedKind = cashier::kTriplicate});
     if (settings::on(settings::named::poleDisplay)) groupPole(host);
-    if (cashier::settingOn("6", 84) && cashier::setting("6", 85) == "0") {
+    if (settings::plainTileDisplay() && settings::plainTileHandover()) {
         showOnCustomerDisplay(host, TileDisplay::PlainTile);
         groupHandover(host, weighed);
     }
-    if (cashier::settingOn("6", 33)) host.hostAction();
+    if (settings::on(settings::named::plainTileLineEdit)) host.hostAction();
     end();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "cashier/cashier_rules.h"
 #include "cashier/sale_desk.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_tile.h"
@@ -69,8 +70,9 @@ bool pressPointsTile(TileHost& host, std::string_view code) {
     host.tileBoxes.points = total.round(d.dec.qty);
     // The pole display by 4/67 and 4/70; this tile writes no customer display.
     PressOutputs out;
-    if (cashier::settingOn("4", 67))
-        out.pole = typeLayout(cashier::setting("4", 70), cashier::setting("4", 322) != "0", true);
+    if (settings::on(settings::named::poleConnected))
+        out.pole = typeLayout(settings::raw(settings::named::poleModel),
+                              settings::raw(settings::named::entrySlips) != "0", true);
     finishPress(host, k, TaxRule{.addedKind = cashier::kTriplicate, .headerRate = true, .writeBase = false},
                 out);
     return true;

@@ -4,6 +4,7 @@
 #include "cashier/reads.h"
 #include "cashier/sale_document.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "invoices/sale_data.h"
 #include "platform/device/pole_display.h"
@@ -26,9 +27,9 @@ std::string goodsName(db::Database& db, const std::string& goodno) {
 
 void showOnPole(RentHost& host, const cashier::Decimals& dec, const std::string& name, const Decimal& qty,
                 const Decimal& price) {
-    if (!cashier::settingOn("6", 80)) return;
+    if (!settings::on(settings::named::rentalTilePole)) return;
     const RentBoxes& b = host.boxes();
-    const std::string kind = cashier::setting("6", 83);
+    const std::string kind = settings::raw(settings::named::rentalTilePoleKind);
     if (kind == "2") {
         if (device::SerialPort* p = host.priceDisplay()) {
             if (!settings::on(settings::named::poleShowsTotal))
@@ -130,7 +131,7 @@ bool pressRentTile(RentHost& host, std::string_view code) {
     }
     host.linesChanged();
     showOnPole(host, dec, name, lineQty, linePrice);
-    if (cashier::settingOn("6", 264)) host.editCurrentLine();
+    if (settings::on(settings::named::rentalTileLineEdit)) host.editCurrentLine();
     return pressed != 0;
 }
 

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "platform/db/engine.h"
 #include "platform/device/serial_port.h"
 #include "platform/text/cp950.h"
@@ -168,13 +169,13 @@ void showOnCustomerDisplay(TileHost& host, TileDisplay display) {
         case TileDisplay::None:
             return;
         case TileDisplay::GoodsTile: {
-            const std::string second = cashier::setting("6", 208);
+            const std::string second = settings::goodsTileSecondScreen();
             if (second == "0") return;  // the pole display instead
-            listLines = second == "1" && cashier::settingOn("6", 308);
+            listLines = second == "1" && settings::on(settings::named::goodsTileScreenLines);
             break;
         }
         case TileDisplay::PlainTile:
-            if (!cashier::settingOn("6", 84) || cashier::setting("6", 85) != "0") return;
+            if (!settings::plainTileDisplay() || !settings::plainTileHandover()) return;
             break;
         case TileDisplay::Station:
             break;

@@ -10,6 +10,7 @@
 #include "cashier/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/device/price_display.h"
 #include "platform/device/scale.h"
@@ -140,7 +141,7 @@ void showOnEightDigits(TareHost& host, long long key) {
     cashier::SaleDesk& d = host.desk();
     db::Cursor& l = d.items();
     if (device::SerialPort* p = host.priceDisplay();
-        p && cashier::settingOn("5", 1) && cashier::settingOn("5", 60)) {
+        p && settings::invoiceWizard() && settings::on(settings::named::scaleTileInvoice)) {
         d.goLine(key);
         const std::string by = settings::raw(settings::named::poleShows);
         if (by == "0") {

@@ -6,6 +6,7 @@
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/db/engine.h"
 #include "platform/text/cp950.h"
@@ -112,12 +113,14 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
         failure = "S 通道無法建立，請重新進入系統。";
         // The pole display by 4/80 in the layout of 6/377, 6/376, 6/378; no customer display.
         PressOutputs out;
-        if (cashier::settingOn("4", 80)) out.pole = settingsLayout("6", 377, 376, 378);
+        if (settings::on(settings::named::sqlTilePole))
+            out.pole = settingsLayout(settings::named::sqlTilePoleText, settings::named::sqlTilePoleKind,
+                                      settings::named::sqlTilePoleWidth);
         finishPress(host, k,
                     TaxRule{.perLine = settings::on(settings::named::sqlTileTaxPerLine),
                             .addedKind = cashier::kTriplicate},
                     out);
-        if (cashier::settingOn("4", 81)) host.editCurrentLine();
+        if (settings::on(settings::named::sqlTileLineEdit)) host.editCurrentLine();
         return true;
     } catch (const db::DbError&) {
         core::msgbox(failure);

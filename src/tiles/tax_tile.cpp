@@ -6,6 +6,7 @@
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/numbers.h"
 #include "platform/text/cp950.h"
@@ -104,9 +105,10 @@ long long handToKit(TileHost& host, const cashier::Record& goods, const PriceCho
 }
 
 void copyShares(TileHost& host, long long pk, const std::string& goodno, bool byMode) {
-    const bool on = byMode && host.serverMode()
-                        ? cashier::settingOn("5", 324) && cashier::settingOn("5", 325)
-                        : cashier::settingOn("5", 293) && cashier::settingOn("5", 400);
+    const bool on =
+        byMode && host.serverMode()
+            ? settings::on(settings::named::serverShares) && settings::on(settings::named::serverSharesToo)
+            : settings::on(settings::named::localShares) && settings::on(settings::named::localSharesToo);
     if (!on || pk <= 0) return;
     LineExtras& x = host.lineExtras[pk];
     for (int i = 0; i < 5; ++i)
@@ -114,7 +116,7 @@ void copyShares(TileHost& host, long long pk, const std::string& goodno, bool by
 }
 
 void askPeople(TileHost& host, long long pk, const std::string& goodno) {
-    if (!host.serverMode() || !cashier::settingOn("5", 123) || pk <= 0) return;
+    if (!host.serverMode() || !settings::on(settings::named::serverHeadCount) || pk <= 0) return;
     if (goodsFlag(host, goodno, "peoplemk") != 1) return;
     const QVariantMap back = ui::openWindow("peopleadd", host.window(), {0, 0, 0}, "人數輸入").toMap();
     host.lineExtras[pk].peopleqty =

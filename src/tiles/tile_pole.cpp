@@ -3,6 +3,7 @@
 #include "cashier/cashier_rules.h"
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "invoices/sale_data.h"
 #include "platform/device/price_display.h"
@@ -32,15 +33,16 @@ PoleLayout typeLayout(const std::string& type, bool total, bool lineAmount) {
     return {'1', 'x', 0};
 }
 
-PoleLayout settingsLayout(const char* suffix, int textPos, int kindPos, int widthPos) {
-    const auto one = [suffix](int pos) {
-        const std::string v = cashier::setting(suffix, pos);
+PoleLayout settingsLayout(const settings::named::Choice& textAt, const settings::named::Choice& kindAt,
+                          const settings::named::Number& widthAt) {
+    const auto one = [](const settings::named::Choice& at) {
+        const std::string v = settings::raw(at);
         return v.empty() ? ' ' : v[0];
     };
     int width = 0;
-    for (char ch : cp950::trim(cashier::setting(suffix, widthPos, 2)))
+    for (char ch : cp950::trim(settings::raw(widthAt)))
         width = ch >= '0' && ch <= '9' ? width * 10 + ch - '0' : 0;
-    return {one(textPos), one(kindPos), width, settings::on(settings::named::poleShowsTotal)};
+    return {one(textAt), one(kindAt), width, settings::on(settings::named::poleShowsTotal)};
 }
 
 std::string poleNumber(const Decimal& n, int width, int decimals) {

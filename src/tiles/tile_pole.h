@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/named/advanced.h"
 #include "platform/text/decimal.h"
 #include "tiles/tile_host.h"
 
@@ -24,9 +25,10 @@ struct PoleLayout {
 // 30; '1' the "PRICE:" and "TOTAL:" lines, kind '0', width 20; '2' the eight-digit display, its
 // total by `total`; any other nothing.
 PoleLayout typeLayout(const std::string& type, bool total = false, bool lineAmount = false);
-// The layout of the three settings of strings and positions given (text, kind, width of 2 places);
-// the eight-digit display shows the total unless 0/171 is '0'.
-PoleLayout settingsLayout(const char* suffix, int textPos, int kindPos, int widthPos);
+// The layout of a tile's three pole display settings (text, kind, width of 2 places); the
+// eight-digit display shows the total unless 0/171 is '0'.
+PoleLayout settingsLayout(const settings::named::Choice& text, const settings::named::Choice& kind,
+                          const settings::named::Number& width);
 
 // The number right-aligned in `width` places: fewer decimals when it does not fit, `width`
 // asterisks when its whole part does not.

@@ -5,12 +5,18 @@
 // end of a press (sale_lines.h) take them as they are.
 #include <optional>
 
+#include "core/named/advanced.h"
+
 namespace hd::tiles {
 
-// A switch of the flag strings: on when its place holds '1'.
+// A switch of the flag strings: on when its place holds '1'. Made from a named setting, or from a
+// string and a place.
 struct Switch {
     const char* suffix;
     int pos;
+    constexpr Switch(const char* s, int p) : suffix(s), pos(p) {}
+    template <settings::named::Kind K>
+    constexpr Switch(const settings::named::Typed<K>& t) : suffix(t.e.string), pos(t.e.pos) {}
 };
 
 // How a kind of tile prices and costs the goods of a new line for the sale's member.
@@ -44,15 +50,17 @@ inline constexpr PriceRule kGoodsTilePrice{.mode = Switch{"3", 133},
                                            .standardCost = '0',
                                            .discountGoodsAtList = true};
 // The SQL-aware tile: 4/79 (modes '0' to '5'), levels 1 to 5, 1/274, the standard cost with 1/328 '0'.
-inline constexpr PriceRule kSqlTilePrice{.mode = Switch{"4", 79},
+inline constexpr PriceRule kSqlTilePrice{.mode = settings::named::sqlTilePriceMode,
                                          .lastMode = '5',
                                          .dealerOff = Switch{"", 274},
                                          .cost = Switch{"", 328},
                                          .standardCost = '0'};
 // The process tile: 6/352, the standard cost with 1/328 '1'.
-inline constexpr PriceRule kProcessTilePrice{.mode = Switch{"6", 352}, .cost = Switch{"", 328}};
+inline constexpr PriceRule kProcessTilePrice{.mode = settings::named::processTilePriceMode,
+                                             .cost = Switch{"", 328}};
 // The plain, people-count and goods-group tiles: 6/32, the standard cost with 6/40 '1'.
-inline constexpr PriceRule kPlainTilePrice{.mode = Switch{"6", 32}, .cost = Switch{"6", 40}};
+inline constexpr PriceRule kPlainTilePrice{.mode = settings::named::plainTilePriceMode,
+                                           .cost = settings::named::plainTileStandardCost};
 // The tax tile: the list price, no cost.
 inline constexpr PriceRule kTaxTilePrice{};
 // The points tile: the list price, the standard cost with 2/267 '1'.

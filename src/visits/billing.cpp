@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/handover.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "visits/visits.h"
@@ -14,8 +15,8 @@ BillingSettings BillingSettings::fromFlags(const core::Flags& f) {
     const std::string m = settings::raw(settings::named::overtimeMethod, f);
     s.method = m.empty() ? '0' : m[0];
     s.fixedPerHour = Decimal::parse(settings::text(settings::named::overtimePerHour, f)).value_or(Decimal());
-    s.chargeZeroUnit = f.getNmark("4", 399, 1) == "1";
-    s.timedPriceList = f.getNmark("5", 376, 1) == "1";
+    s.chargeZeroUnit = settings::overtimeZeroUnitByMinute(f);
+    s.timedPriceList = settings::timedPriceWizard(f);
     s.priceDecimals = settings::priceDecimals(f);
     return s;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/named/advanced.h"
 #include "platform/text/cp950.h"
 #include "visits/store.h"
 #include "visits/visits.h"
@@ -224,7 +225,7 @@ Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, con
 // ---------------------------------------------------------------- member
 
 std::string defaultEntryGoods(const core::Flags& f) {
-    return f.textmark("4", 370, 10);
+    return settings::memberEntryItem(f);
 }
 
 Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,

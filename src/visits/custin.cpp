@@ -9,6 +9,7 @@
 #include "cashier/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
@@ -118,7 +119,6 @@ Custin::Custin(db::DataSession& cashier, DeskVars vars, QWidget* parent)
     QLabel* heading = ui::touchLabel(Form1(), "heading", "入場作業", 26);
     heading->setAlignment(Qt::AlignCenter);
     lay->addWidget(heading);
-    const core::Globals& g = core::globals();
     const struct {
         const char* name;
         const char* caption;
@@ -129,8 +129,8 @@ Custin::Custin(db::DataSession& cashier, DeskVars vars, QWidget* parent)
         {"memberbtn", "會員入場", &Custin::memberClick, true},
         {"ticketbtn", "票券入場", &Custin::ticketClick, true},
         {"salebtn", "銷售入場", &Custin::saleClick, true},
-        {"restbtn", "請假作業", &Custin::restClick, g.getNmark("5", 317, 1) == "1"},
-        {"deskbtn", "桌況前檯", &Custin::deskClick, g.getNmark("5", 378, 1) == "1"},
+        {"restbtn", "請假作業", &Custin::restClick, settings::on(settings::named::leaveWizard)},
+        {"deskbtn", "桌況前檯", &Custin::deskClick, settings::deskWizard()},
         {"endbtn", "結束作業", &Custin::endClick, true},
     };
     for (const auto& b : buttons) {

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "inventory/search_dialogs.h"
 #include "members/member_photo.h"
 #include "ui/controls/controls.h"
@@ -135,10 +136,9 @@ void Custin4::confirm() {
     if (member->hasFocus()) showMember();
     if (!goodno->check()) return;
     const core::Globals& g = core::globals();
-    saveAndClose(
-        prepareMemberCheckin(session().db(), start(), now(), sale(), member->text().toStdString(),
-                             goodno->text().toStdString(), g._xtoday, g.getNmark("4", 384, 1) == "1"),
-        Display::Member, true);
+    saveAndClose(prepareMemberCheckin(session().db(), start(), now(), sale(), member->text().toStdString(),
+                                      goodno->text().toStdString(), g._xtoday, settings::oneOpenVisit()),
+                 Display::Member, true);
 }
 
 // ---------------------------------------------------------------- tcustin
@@ -154,7 +154,7 @@ void Tcustin::confirm() {
     if (!goodno->check()) return;
     const core::Globals& g = core::globals();
     saveAndClose(prepareSeatCheckin(session().db(), start(), now(), sale(), member->text().toStdString(),
-                                    goodno->text().toStdString(), g._xtoday, g.getNmark("4", 384, 1) == "1",
+                                    goodno->text().toStdString(), g._xtoday, settings::oneOpenVisit(),
                                     {pdeskno.toStdString(), plocatno.toStdString()}),
                  Display::Member, true);
 }

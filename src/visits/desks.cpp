@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "visits/store.h"
@@ -20,7 +21,7 @@ std::string trimmed(std::string_view s) {
 }  // namespace
 
 int seatsPerDesk(const core::Flags& f) {
-    const std::string t = trimmed(f.getNmark("5", 379, 2));
+    const std::string t = trimmed(settings::raw(settings::named::seatsPerDesk, f));
     if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
     const int n = std::stoi(t);
     return n <= 10 ? n : 0;

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "visits/store.h"
@@ -30,8 +31,8 @@ bool seatedBatch(db::Database& db, std::string_view midkey) {
 }
 
 DateSpan cardSearchDates(const core::Flags& f, const Date& systemDate, const Date& businessDate) {
-    if (f.getNmark("4", 398, 1) != "!") return {businessDate, businessDate};
-    const int days = core::settingInt(f.getNmark("4", 396, 2));
+    if (!settings::insideByDays(f)) return {businessDate, businessDate};
+    const int days = settings::insideDays(f);
     return {systemDate.addDays(-days), systemDate};
 }
 
@@ -95,7 +96,7 @@ ExitForm::ExitForm(db::DataSession& s, DeskVars& vars, const core::Flags& flags)
     : s_(s), vars_(vars), flags_(flags) {}
 
 bool ExitForm::cardFirst() const {
-    return flags_.getNmark("4", 382, 1) == "1";
+    return settings::on(settings::named::exitByCard, flags_);
 }
 
 bool ExitForm::leaveBatch() {
@@ -142,7 +143,7 @@ bool ExitForm::ok(const VisitPicker& pick) {
         if (cp950::trim(batch).empty()) return false;
     }
     const std::string key = batchKeyOf(batch);
-    if (flags_.getNmark("5", 378, 1) == "1" && seatedBatch(s_.db(), key)) {
+    if (settings::deskWizard(flags_) && seatedBatch(s_.db(), key)) {
         core::msgbox(kSeatedBatch);
         return false;
     }

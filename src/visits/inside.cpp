@@ -4,24 +4,24 @@
 #include <set>
 
 #include "core/handover.h"
+#include "core/named/advanced.h"
 #include "platform/text/cp950.h"
 
 namespace hd::visits {
 
 DateSpan insideDates(const core::Flags& f, const Instant& now, const Date& businessDate) {
     const Date today = now.date;
-    if (f.getNmark("5", 165, 1) == "1" && f.getNmark("5", 166, 1) == "1") {
-        const std::string cutoff(cp950::trim(f.getNmark("5", 168, 5)));
+    if (settings::overnightWizard(f) && settings::overnightHours(f)) {
+        const std::string cutoff(cp950::trim(settings::overnightCutoff(f)));
         const std::string c = now.time().substr(0, 5);
         if (cutoff.size() == 5 && timeofday::toMinutes(cutoff)) {
-            const std::string after = f.getNmark("5", 167, 1);
+            const std::string after = settings::overnightNextDay(f);
             if (after == "1" && c <= cutoff) return {today.addDays(-1), today};
             if (after == "0" && c >= cutoff) return {today, today.addDays(1)};
         }
         return {today, today};
     }
-    if (f.getNmark("4", 398, 1) == "!")
-        return {today.addDays(-core::settingInt(f.getNmark("4", 396, 2))), today};
+    if (settings::insideByDays(f)) return {today.addDays(-settings::insideDays(f)), today};
     return {businessDate, businessDate};
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "platform/text/cp950.h"
 #include "visits/store.h"
 #include "visits/visits.h"
@@ -273,11 +274,11 @@ std::optional<Leave> expectedLeave(const Date& entered, std::string_view mtime, 
 }
 
 std::optional<SlipPrint> slipPrinting(const core::Flags& f, bool memberCheckin) {
-    if (f.getNmark("4", 322, 1) != "1") return std::nullopt;
-    if (memberCheckin && f.getNmark("4", 369, 1) != "1") return std::nullopt;
-    std::string printer = f.textmark("4", 323, 40);
+    if (!settings::on(settings::named::entrySlips, f)) return std::nullopt;
+    if (memberCheckin && !settings::on(settings::named::memberCheckinSlip, f)) return std::nullopt;
+    std::string printer = settings::entrySlipPrinter(f);
     if (printer.empty()) return std::nullopt;
-    return SlipPrint{printer, f.getNmark("4", 367, 1) == "0" ? "rpoutfmti" : "rpoutfmtis"};
+    return SlipPrint{printer, settings::entrySlipSmall(f) ? "rpoutfmtis" : "rpoutfmti"};
 }
 
 db::Cursor& slipCursor(db::DataSession& s, const Slip& slip, const std::string& alias) {

@@ -32,7 +32,8 @@ TEST(BookingWindows, EveryTileOfTheTwoBookingModulesOpensABuiltWindow) {
     hdtest::WindowSite site;
     int tiles = 0;
     for (const menu::ModuleRow& r : menu::moduleTable())
-        if (r.position == 162 || r.position == 373) {
+        if (r.flag && (r.flag->e.pos == settings::named::venueWizard.e.pos ||
+                       r.flag->e.pos == settings::named::bookingWizard.e.pos)) {
             EXPECT_TRUE(ui::windowRegistered(r.window)) << r.window;
             ++tiles;
         }

@@ -62,8 +62,7 @@ int nines(const Entry& e) {
 const Case kCases[] = {
     {"blanks", ' ', [](const Entry& e) { return held(e.fallback, e); },
      [](const Entry& e) { return e.fallback; }, [](const Entry&) { return std::string(); }, 0},
-    {"zeros", '0', [](const Entry& e) { return held(0, e); },
-     [](const Entry& e) { return held(0, e); },
+    {"zeros", '0', [](const Entry& e) { return held(0, e); }, [](const Entry& e) { return held(0, e); },
      // a stretch of '0's is the fill of a new site; a single '0' is a value
      [](const Entry& e) { return e.len >= 2 ? std::string() : std::string("0"); }, 0},
     {"nines", '9', [](const Entry& e) { return held(9, e); },
@@ -168,6 +167,82 @@ TEST(NamedSettings, WindowControlsOverNamedSettingsAgreeWithTheirEntries) {
         }
     }
     EXPECT_GT(seen, 0);
+}
+
+// Settings that two places used to read two ways (a '0' taken for off at one and anything but '1'
+// at another, a text trimmed at one and read by the fill rule at another): each has one reader
+// now, with the rule its settings window shows. A blank opens the first option; a module switch is
+// on only at '1' (the main menu keeps its own rule, off only at '0'); a stray digit is no option.
+TEST(NamedSettings, SettingsOnceReadTwoWaysHaveOneRule) {
+    struct Case {
+        const Entry& entry;
+        const char* stored;
+        int (*read)(const core::Flags&);
+        int reads;
+    };
+    const Case cases[] = {
+        // the invoice-change button and the checkout: the invoice wizards off on a blank, and at
+        // '2' (what the caller-ID device leaves there)
+        {named::invoiceWizard, " ", [](const core::Flags& f) { return int(invoiceWizard(f)); }, 0},
+        {named::invoiceWizard, "2", [](const core::Flags& f) { return int(invoiceWizard(f)); }, 0},
+        {named::invoiceWizard, "1", [](const core::Flags& f) { return int(invoiceWizard(f)); }, 1},
+        {named::einvoiceWizard, " ", [](const core::Flags& f) { return int(einvoiceWizard(f)); }, 0},
+        // the ticket-number button and the checkout
+        {named::ticketWizard, " ", [](const core::Flags& f) { return int(ticketWizard(f)); }, 0},
+        // the ordering screen's taste sets and the goods window's timed price button
+        {named::timedPriceWizard, " ", [](const core::Flags& f) { return int(timedPriceWizard(f)); }, 0},
+        // the machines window's warehouse and the download's stock rebuild
+        {named::purchaseWizard, " ", [](const core::Flags& f) { return int(purchaseWizard(f)); }, 0},
+        // the points button: added points typed ('0', and a blank, the first option) or computed
+        {named::pointsAdded, " ", [](const core::Flags& f) { return pointsAdded(f); }, 0},
+        {named::pointsAdded, "1", [](const core::Flags& f) { return pointsAdded(f); }, 1},
+        // the payment's other-3 box and the points window's discount box: typed only at '1'
+        {named::pointsDiscountTyped, " ", [](const core::Flags& f) { return int(pointsDiscountTyped(f)); },
+         0},
+        {named::pointsDiscountTyped, "0", [](const core::Flags& f) { return int(pointsDiscountTyped(f)); },
+         0},
+        {named::pointsDiscountTyped, "1", [](const core::Flags& f) { return int(pointsDiscountTyped(f)); },
+         1},
+        // the entry slip's small layout, at check-in and at the cashier
+        {named::entrySlipSmall, " ", [](const core::Flags& f) { return int(entrySlipSmall(f)); }, 0},
+        {named::entrySlipSmall, "1", [](const core::Flags& f) { return int(entrySlipSmall(f)); }, 1},
+        // the three-part printer's layout button and its print: a blank is the first option, LPT
+        {named::triplicateInvoiceViaCom, " ", [](const core::Flags& f) { return triplicateInvoiceViaCom(f); },
+         0},
+        // the e-invoice route: a blank is the government platform
+        {named::einvoiceRoute, " ", [](const core::Flags& f) { return choice(named::einvoiceRoute, f); }, 0},
+        // the upload: replace, the first option, on a blank
+        {named::uploadMode, " ", [](const core::Flags& f) { return uploadMode(f); }, 0},
+        // invoice numbers typed through a provider, in both invoice windows
+        {named::einvoiceNumbersTyped, " ", [](const core::Flags& f) { return int(einvoiceNumbersTyped(f)); },
+         0},
+        // the punch clock and the main menu: the attendance wizard is off only at '0'
+        {named::attendanceWizard, " ",
+         [](const core::Flags& f) { return int(on(named::attendanceWizard, f)); }, 1},
+        {named::attendanceWizard, "0",
+         [](const core::Flags& f) { return int(on(named::attendanceWizard, f)); }, 0},
+        // the invoice printer's model: a stray digit is no second option (the desk prints as RPU420)
+        {named::serialInvoiceModel, "2",
+         [](const core::Flags& f) { return int(choice(named::serialInvoiceModel, f) == 1); }, 0},
+        // the e-invoice price decimals: 0 to 4, as the spinner allows, in the cashier and invoices
+        {named::invoicePriceDecimals, "6", [](const core::Flags& f) { return invoicePriceDecimals(f); }, 4},
+        {named::invoicePriceDecimals, " ", [](const core::Flags& f) { return invoicePriceDecimals(f); }, 0},
+    };
+    for (const Case& c : cases) {
+        core::Flags f;
+        f.setNmark(c.entry.string, c.entry.pos, c.entry.len, c.stored);
+        SCOPED_TRACE(std::string(c.entry.name) + " stored '" + c.stored + "'");
+        EXPECT_EQ(c.read(f), c.reads);
+    }
+    // Codes and names: the '0' fill of a new site names nothing, wherever the text is read.
+    for (const named::Text& t : {named::memberEntryItem, named::prepayInvoiceItem, named::einvoiceAddress}) {
+        core::Flags f;
+        const Entry& e = t;
+        f.setNmark(e.string, e.pos, e.len, std::string(size_t(e.len), '0'));
+        EXPECT_EQ(text(t, f), "") << e.name;
+        f.setNmark(e.string, e.pos, e.len, " A1 ");
+        EXPECT_EQ(text(t, f), "A1") << e.name;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/hourdesk/program.h"
 #include "core/fatal.h"
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/settings_file.h"
 #include "hd_version.h"
 #include "platform/text/cp950.h"
@@ -65,7 +66,8 @@ bool portalPossible() {
     if (ec) return true;
     hd::core::SettingsFile::load(here / hd::core::SettingsFile::kFileName, v);
     // The page opens only an http(s) address; a new site's zero-filled string names none.
-    const QString base = QString::fromStdString(std::string(hd::cp950::trim(v.flags.getNmark("6", 99, 50))));
+    const QString base =
+        QString::fromStdString(hd::settings::text(hd::settings::named::einvoiceAddress, v.flags));
     return base.startsWith("http://", Qt::CaseInsensitive) || base.startsWith("https://", Qt::CaseInsensitive);
 }
 

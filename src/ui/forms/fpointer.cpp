@@ -7,8 +7,8 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/basic.h"
-#include "ui/forms/cmdmenu.h"
 #include "platform/text/cp950.h"
+#include "ui/forms/cmdmenu.h"
 #include "ui/forms/stdforms.h"
 
 namespace hd::ui {

@@ -3,17 +3,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/startup.h"
 #include "ui/controls/dialog_kit.h"
 
@@ -33,7 +34,7 @@ void MainFrame::setUp() {
                                         static_cast<int>((rgb >> 16) & 0xff)));
     setPalette(p);
     setAutoFillBackground(true);
-    if (g.getNmark("5", 322, 1) != "1") setWindowFlag(Qt::FramelessWindowHint, true);
+    if (!settings::on(settings::named::windowed)) setWindowFlag(Qt::FramelessWindowHint, true);
     auto [w, h] = core::screenSize();
     if (w > 0) {
         resize(w, h);

@@ -14,9 +14,9 @@
 
 #include "core/auditlog.h"
 #include "core/globals.h"
+#include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "core/sitefiles.h"
-#include "core/msgbox.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/site_scripts.h"
 

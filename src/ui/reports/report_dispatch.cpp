@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "core/globals.h"
+#include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "core/sitefiles.h"
-#include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/report/cursor_source.h"
 #include "platform/report/default_layouts.h"
