@@ -154,7 +154,7 @@ ReceiptSettings ReceiptSettings::inForce() {
         }
     }
     s.labelInUse = settings::on(settings::named::labelPrinterInUse);
-    s.labelPrinter = settings::text(settings::named::labelPrinter);
+    s.labelPrinter = settings::text(settings::named::labelPrinterName);
     return s;
 }
 

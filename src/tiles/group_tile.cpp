@@ -316,7 +316,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
             l.replace("wtradeqty", (l.num("tradeqty") * pqty).round(d.dec.qty));
             if (touched > before) l.replace("goodno2", goodsText(host, goodno, "pgoodno", "GOODSW"));
             if (touched > before && weighed) l.replace("gnote1", weighed->tare.toString(4));
-            if (settings::on(settings::named::lowStockWarning)) {
+            if (settings::on(settings::named::groupTileLowStock)) {
                 const Decimal left = goods->num("quantity") - l.num("tradeqty");
                 if (left < goods->num("safeqty"))
                     core::msgbox("S注意!銷售後庫存量: " + left.toString(d.dec.qty) + " 將小於安全庫存");

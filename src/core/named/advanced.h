@@ -89,7 +89,7 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // labels are printed
     {.name = "labelPrinterInUse", .string = "4", .pos = 281},
     // the label printer's name
-    {.name = "labelPrinter", .string = "4", .pos = 282, .len = 40, .kind = Kind::Text},
+    {.name = "labelPrinterName", .string = "4", .pos = 282, .len = 40, .kind = Kind::Text},
     // check-ins print an entry slip
     {.name = "entrySlips", .string = "4", .pos = 322},
     // the entry-slip printer's name
@@ -536,7 +536,7 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // the table's service charge
     {.name = "tableServiceCharge", .string = "7", .pos = 258, .len = 5, .kind = Kind::Number, .max = 0},
     // group tiles warn of low stock
-    {.name = "lowStockWarning", .string = "7", .pos = 310},
+    {.name = "groupTileLowStock", .string = "7", .pos = 310},
     // the shift keypad: '0' class2, other values class3
     {.name = "shiftKeypadClass3", .string = "7", .pos = 323, .off = '0'},
     // table buttons show the amount
@@ -652,7 +652,7 @@ inline constexpr Number receiptPrinter4Port = pick<Kind::Number>(kAdvanced, "rec
 inline constexpr Number receiptPrinter4Copies = pick<Kind::Number>(kAdvanced, "receiptPrinter4Copies");
 inline constexpr Switch orderTaxFromHeader = pick<Kind::Switch>(kAdvanced, "orderTaxFromHeader");
 inline constexpr Switch labelPrinterInUse = pick<Kind::Switch>(kAdvanced, "labelPrinterInUse");
-inline constexpr Text labelPrinter = pick<Kind::Text>(kAdvanced, "labelPrinter");
+inline constexpr Text labelPrinterName = pick<Kind::Text>(kAdvanced, "labelPrinterName");
 inline constexpr Switch entrySlips = pick<Kind::Switch>(kAdvanced, "entrySlips");
 inline constexpr Text entrySlipPrinter = pick<Kind::Text>(kAdvanced, "entrySlipPrinter");
 inline constexpr Switch receiptPrinter1Small = pick<Kind::Switch>(kAdvanced, "receiptPrinter1Small");
@@ -747,8 +747,7 @@ inline constexpr Switch loanNumbersSerial = pick<Kind::Switch>(kAdvanced, "loanN
 inline constexpr Text loanNumberHead = pick<Kind::Text>(kAdvanced, "loanNumberHead");
 inline constexpr Switch profitWizard = pick<Kind::Switch>(kAdvanced, "profitWizard");
 inline constexpr Switch venueWizard = pick<Kind::Switch>(kAdvanced, "venueWizard");
-inline constexpr Switch venueBookingNumbersSerial =
-    pick<Kind::Switch>(kAdvanced, "venueBookingNumbersSerial");
+inline constexpr Switch venueBookingNumbersSerial = pick<Kind::Switch>(kAdvanced, "venueBookingNumbersSerial");
 inline constexpr Text venueBookingNumberHead = pick<Kind::Text>(kAdvanced, "venueBookingNumberHead");
 inline constexpr Switch overnightWizard = pick<Kind::Switch>(kAdvanced, "overnightWizard");
 inline constexpr Switch overnightHours = pick<Kind::Switch>(kAdvanced, "overnightHours");
@@ -795,8 +794,7 @@ inline constexpr Text screenPicture = pick<Kind::Text>(kAdvanced, "screenPicture
 inline constexpr Switch serverShares = pick<Kind::Switch>(kAdvanced, "serverShares");
 inline constexpr Switch serverSharesToo = pick<Kind::Switch>(kAdvanced, "serverSharesToo");
 inline constexpr Switch bookingWizard = pick<Kind::Switch>(kAdvanced, "bookingWizard");
-inline constexpr Switch memberBookingNumbersSerial =
-    pick<Kind::Switch>(kAdvanced, "memberBookingNumbersSerial");
+inline constexpr Switch memberBookingNumbersSerial = pick<Kind::Switch>(kAdvanced, "memberBookingNumbersSerial");
 inline constexpr Text memberBookingNumberHead = pick<Kind::Text>(kAdvanced, "memberBookingNumberHead");
 inline constexpr Switch timedPriceWizard = pick<Kind::Switch>(kAdvanced, "timedPriceWizard");
 inline constexpr Switch cameraVersion1 = pick<Kind::Switch>(kAdvanced, "cameraVersion1");
@@ -876,7 +874,7 @@ inline constexpr Switch uploadByChangeDate = pick<Kind::Switch>(kAdvanced, "uplo
 inline constexpr Switch uploadAtExit = pick<Kind::Switch>(kAdvanced, "uploadAtExit");
 inline constexpr Switch goodsTileLineEdit = pick<Kind::Switch>(kAdvanced, "goodsTileLineEdit");
 inline constexpr Number tableServiceCharge = pick<Kind::Number>(kAdvanced, "tableServiceCharge");
-inline constexpr Switch lowStockWarning = pick<Kind::Switch>(kAdvanced, "lowStockWarning");
+inline constexpr Switch groupTileLowStock = pick<Kind::Switch>(kAdvanced, "groupTileLowStock");
 inline constexpr Switch shiftKeypadClass3 = pick<Kind::Switch>(kAdvanced, "shiftKeypadClass3");
 inline constexpr Switch tableShowsAmount = pick<Kind::Switch>(kAdvanced, "tableShowsAmount");
 inline constexpr Switch tableButtonCompact = pick<Kind::Switch>(kAdvanced, "tableButtonCompact");
