@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashbook {
@@ -88,7 +89,8 @@ AccountSave saveAccounts(db::DataSession& s, int64_t& pimaxno) {
     pimaxno = std::max(pimaxno, top);
 
     AccountSave out;
-    if (!db.begin()) {
+    db::WriteTransaction tx(db);
+    if (!tx.begin()) {
         out.say = "W存檔不成功請重存!";
         return out;
     }
@@ -156,11 +158,11 @@ AccountSave saveAccounts(db::DataSession& s, int64_t& pimaxno) {
         ok = false;
     }
     if (ok) {
-        db.commit();
+        tx.commit();
         out.ok = true;
         out.say = "S存檔完畢!";
     } else {
-        db.rollback();
+        tx.rollback();
         q.revert(true);  // the quick keys are made anew by the next save
         q.requery();
         out.say = "W存檔不成功請重存!";

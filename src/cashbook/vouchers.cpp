@@ -9,6 +9,7 @@
 #include "core/named/basic.h"
 #include "core/numbers.h"
 #include "core/tables.h"
+#include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashbook {
@@ -382,17 +383,12 @@ std::string saveVoucher(db::DataSession& s, bool adding, const std::string& befo
     db::Cursor& lines = s.at(kLines);
     if (std::string r = prepareVoucherSave(head, lines, adding); !r.empty()) return r;
     db::Database& db = s.db();
-    if (!db.begin()) return "S存檔不成功!請重存!";
-    if (std::string r = voucherInSave(db, head, lines, adding, before); !r.empty()) {
-        db.rollback();
-        return r;
-    }
+    db::WriteTransaction tx(db);
+    if (!tx.begin()) return "S存檔不成功!請重存!";
+    if (std::string r = voucherInSave(db, head, lines, adding, before); !r.empty()) return r;
     const bool ok = head.commit(false, true).ok && lines.commit(true, true).ok;
-    if (!ok) {
-        db.rollback();
-        return "S存檔不成功!請重存!";
-    }
-    db.commit();
+    if (!ok) return "S存檔不成功!請重存!";
+    tx.commit();
     lines.requery();
     lines.goTop();
     return {};

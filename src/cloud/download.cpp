@@ -13,6 +13,7 @@
 #include "inventory/stock.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
+#include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cloud {
@@ -279,7 +280,8 @@ PageResult applyPage(db::DataSession& s, Master m, const std::string& xml, char 
         marks += "?";
     }
     insert += db::Sql(") VALUES (") + marks + db::Sql(")");
-    if (!db.begin()) {
+    db::WriteTransaction tx(db);
+    if (!tx.begin()) {
         res.error = "the data is locked";
         return res;
     }
@@ -336,9 +338,9 @@ PageResult applyPage(db::DataSession& s, Master m, const std::string& xml, char 
             }
             db.execute(insert, values);
         }
-        db.commit();
+        tx.commit();
     } catch (const std::exception& e) {
-        db.rollback();
+        tx.rollback();
         res.error = e.what();
         return res;
     }
@@ -512,7 +514,8 @@ bool downloadTable(db::DataSession& s, WebService& ws, const DownloadContext& ct
         db::Database& db = s.db();
         const db::Catalogue& cat = db.catalogue();
         const char* table = spec(t.m).table;
-        bool ok = db.begin();
+        db::WriteTransaction tx(db);
+        bool ok = tx.begin();
         if (ok) {
             try {
                 db.execute(db::Sql("UPDATE ") + db::Sql::tableName(cat, table) +
@@ -523,9 +526,9 @@ bool downloadTable(db::DataSession& s, WebService& ws, const DownloadContext& ct
                 ok = false;
             }
             if (ok)
-                db.commit();
+                tx.commit();
             else
-                db.rollback();
+                tx.rollback();
         }
         if (!ok) core::msgbox(std::string("S 下載資料無法寫入,資料未更新(") + t.word + ")");
     }

@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/basic.h"
+#include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -176,10 +177,11 @@ std::filesystem::path archiveAuditLog() {
     for (int n = 2; std::filesystem::exists(file); ++n) file = upd / (stem + "_" + std::to_string(n) + ".csv");
     std::filesystem::path written;
     bool began = false;
+    db::WriteTransaction tx(*g.free);
     try {
         // Copy and removal in one write transaction: a row another station adds meanwhile waits for
         // the end and stays; only the rows copied go.
-        while (!(began = g.free->begin()))
+        while (!(began = tx.begin()))
             if (msgbox("Y異動記錄檔使用中無法封存,下次封存(是)或要等待(否)") == kYes) break;
         if (began) {
             int64_t last = 0;
@@ -196,11 +198,11 @@ std::filesystem::path archiveAuditLog() {
             // The file is whole and on the disk: only now may the rows go.
             syncFile(file);
             g.free->execute("DELETE FROM \"SYSZDLOG\" WHERE \"_recno\" <= ?", {last});
-            g.free->commit();
+            tx.commit();
             written = file;
         }
     } catch (const std::exception& e) {
-        if (began) g.free->rollback();
+        tx.rollback();  // before the box: the log is not held while it waits
         s.close("_zdlog_rows");
         std::filesystem::remove(file, ec);
         msgbox(std::string("W異動記錄檔封存失敗,記錄保留:") + e.what());

@@ -20,6 +20,9 @@ std::filesystem::path Globals::tempDir() const {
     return p.is_absolute() ? p : workDir / p;
 }
 
+bool Globals::english() const { return settings::on(settings::named::english, flags); }
+bool Globals::auditOn() const { return settings::on(settings::named::auditLog, flags); }
+
 std::string Globals::showDate(const Date& d) const {
     return DateForm::of(settings::raw(settings::named::dateForm, flags)).show(d);
 }

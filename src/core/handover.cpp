@@ -19,6 +19,7 @@
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/running_mark.h"
+#include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -254,16 +255,12 @@ bool dualScreenOn() {
 
 bool handoverWrite(db::Database& free, const db::Sql& sql, const db::SqlParams& params, int64_t* changed) {
     try {
-        if (!free.begin()) return false;
-        try {
-            int64_t n = free.execute(sql, params);
-            free.commit();
-            if (changed) *changed = n;
-            return true;
-        } catch (...) {
-            free.rollback();
-            throw;
-        }
+        db::WriteTransaction tx(free);
+        if (!tx.begin()) return false;
+        int64_t n = free.execute(sql, params);
+        tx.commit();
+        if (changed) *changed = n;
+        return true;
     } catch (const db::DbError&) {
         return false;
     }
@@ -272,23 +269,19 @@ bool handoverWrite(db::Database& free, const db::Sql& sql, const db::SqlParams& 
 bool makeHandoverTables(db::Database& free, int newRowFlag) {
     try {
         if (tablesReady(free)) return true;
-        if (!free.begin()) return false;
-        try {
-            // Looked at again under the lock: the other program may have made them meanwhile, and
-            // making a table anew would drop its rows.
-            for (const char* t : {kRow, kLines}) {
-                if (!free.hasTable(t))
-                    free.createFreeTable(t);
-                else if (!free.tableMatches(t))
-                    free.rebuildTable(t);
-            }
-            if (!hasRow(free))
-                free.execute("INSERT INTO \"SCR2_DATA\" (\"autoexit\") VALUES (?)", {int64_t{newRowFlag}});
-            free.commit();
-        } catch (...) {
-            free.rollback();
-            throw;
+        db::WriteTransaction tx(free);
+        if (!tx.begin()) return false;
+        // Looked at again under the lock: the other program may have made them meanwhile, and
+        // making a table anew would drop its rows.
+        for (const char* t : {kRow, kLines}) {
+            if (!free.hasTable(t))
+                free.createFreeTable(t);
+            else if (!free.tableMatches(t))
+                free.rebuildTable(t);
         }
+        if (!hasRow(free))
+            free.execute("INSERT INTO \"SCR2_DATA\" (\"autoexit\") VALUES (?)", {int64_t{newRowFlag}});
+        tx.commit();
         return true;
     } catch (const std::exception&) {
         return false;

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/task.h"
+#include "platform/db/transaction.h"
 #include "platform/files/private_files.h"
 
 namespace hd::core {
@@ -179,26 +180,22 @@ bool updateDataStructure(std::string& message) {
         // One transaction: a failure or a cancel leaves every table as it was. A table whose fields
         // are as declared gets its new indexes in place; any other is carried over row by row.
         const bool done = onCompanion(task, d, [&](db::Database& c, TaskControl& t) {
-            if (!c.begin()) throw db::DbError(db::DbError::Kind::Busy, "the data file is locked");
-            try {
-                long long n = 0;
-                for (const std::string& table : tables) {
-                    t.progress(n++, static_cast<long long>(tables.size()));
-                    if (c.onlyIndexesDiffer(table)) {
-                        c.updateIndexes(table, [&](const std::string& tag) {
-                            t.say((en ? "Indexing table " : "建立索引 ") + table + " (" + tag + ")");
-                        });
-                    } else {
-                        t.say((en ? "Updating table " : "更新資料表 ") + table);
-                        results.push_back(c.rebuildTable(table));
-                    }
-                    if (t.cancelled()) throw TaskCancelled();
+            db::WriteTransaction tx(c);
+            tx.mustBegin();
+            long long n = 0;
+            for (const std::string& table : tables) {
+                t.progress(n++, static_cast<long long>(tables.size()));
+                if (c.onlyIndexesDiffer(table)) {
+                    c.updateIndexes(table, [&](const std::string& tag) {
+                        t.say((en ? "Indexing table " : "建立索引 ") + table + " (" + tag + ")");
+                    });
+                } else {
+                    t.say((en ? "Updating table " : "更新資料表 ") + table);
+                    results.push_back(c.rebuildTable(table));
                 }
-                c.commit();
-            } catch (...) {
-                c.rollback();
-                throw;
+                if (t.cancelled()) throw TaskCancelled();
             }
+            tx.commit();
         });
         if (!done) {
             msgbox(cancelled + (en ? "\nCopy made before: " : "\n更新前的備份:") + copy.string());

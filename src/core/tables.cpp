@@ -5,6 +5,7 @@
 #include <QTime>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <regex>
 #include <set>
@@ -135,10 +136,12 @@ db::Cursor* openonly(db::DataSession& s, const std::string& ctablename) {
 
 namespace {
 
-bool takeLock(db::Database& db, bool canGiveUp, bool record) {
+// Takes `tx` with the lock's message after each refused attempt.
+bool takeLock(db::WriteTransaction& tx, bool canGiveUp, bool record) {
     const bool en = globals().english();
     std::string text = record ? (en ? "The current record is locked, please try again" : "目前記錄被鎖定,請重試")
                               : (en ? "The current file is locked, please try again" : "目前檔案被鎖定,請重試");
+    db::Database& db = tx.db();
     // The handler in force before is put back however begin() ends.
     struct Restore {
         db::Database& db;
@@ -151,32 +154,30 @@ bool takeLock(db::Database& db, bool canGiveUp, bool record) {
         int a = msgbox((canGiveUp ? "R" : "S") + text);
         return !canGiveUp || a == kRetry;
     });
-    return db.begin();
+    return tx.begin();
 }
 
-// Runs `then` under a lock just taken; when it throws, the lock goes again.
-template <class Then>
-bool underLock(db::Database& db, bool ok, Then then) {
-    if (!ok) return false;
-    try {
-        then();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+// The lock procedures without a scope: the lock stays open for unlockdb(db) (or a rollback).
+bool lockOpen(db::Database& db, bool canGiveUp, bool record, const std::function<void()>& then) {
+    db::WriteTransaction tx(db);
+    if (!takeLock(tx, canGiveUp, record)) return false;
+    then();  // a throw lets the lock go again
+    tx.leaveOpen();
     return true;
 }
 
 }  // namespace
 
-bool lockfdb(db::Database& db, bool canGiveUp) { return takeLock(db, canGiveUp, false); }
+bool lockfdb(db::Database& db, bool canGiveUp) {
+    return lockOpen(db, canGiveUp, false, [] {});
+}
 
 bool lockrdb(db::Cursor& c, db::Database& db, bool canGiveUp) {
-    return underLock(db, takeLock(db, canGiveUp, true), [&] { c.refreshRow(); });
+    return lockOpen(db, canGiveUp, true, [&] { c.refreshRow(); });
 }
 
 bool appenddb(db::Cursor& c, db::Database& db, bool canGiveUp) {
-    return underLock(db, takeLock(db, canGiveUp, true), [&] { c.appendBlank(); });
+    return lockOpen(db, canGiveUp, true, [&] { c.appendBlank(); });
 }
 
 void unlockdb(db::Database& db) {
@@ -184,34 +185,16 @@ void unlockdb(db::Database& db) {
     if (db.depth() > 0) db.commit();
 }
 
-HeldLock::~HeldLock() {
-    try {
-        while (level_ > 0 && db_.depth() >= level_) db_.rollback();
-    } catch (...) {
-    }
-}
-
-bool HeldLock::took(bool ok) {
-    if (ok) level_ = db_.depth();
-    return ok;
-}
-
-bool HeldLock::lockfdb(bool canGiveUp) { return !held() && took(takeLock(db_, canGiveUp, false)); }
+bool HeldLock::lockfdb(bool canGiveUp) { return takeLock(*this, canGiveUp, false); }
 bool HeldLock::lockrdb(db::Cursor& c, bool canGiveUp) {
-    if (held() || !took(takeLock(db_, canGiveUp, true))) return false;
+    if (!takeLock(*this, canGiveUp, true)) return false;
     c.refreshRow();  // a throw leaves the lock to the destructor
     return true;
 }
 bool HeldLock::appenddb(db::Cursor& c, bool canGiveUp) {
-    if (held() || !took(takeLock(db_, canGiveUp, true))) return false;
+    if (!takeLock(*this, canGiveUp, true)) return false;
     c.appendBlank();
     return true;
-}
-
-void HeldLock::unlockdb() {
-    // Levels a callee left open under the lock end with it.
-    while (level_ > 0 && db_.depth() >= level_) db_.commit();
-    level_ = 0;
 }
 
 void bellbox(const std::string& soundFile) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/db/session.h"
+#include "platform/db/transaction.h"
 
 namespace hd::core {
 
@@ -42,25 +43,23 @@ bool appenddb(db::Cursor& c, db::Database& db, bool canGiveUp = false);
 // Releases the locks: commits what was written under them.
 void unlockdb(db::Database& db);
 
-// One of the locks above for one scope: unlockdb() releases it and what was written under it stands;
-// leaving the scope any other way (an early return, a throw) rolls back what was written under it
-// and releases it, so no write transaction outlives its caller.
-class HeldLock {
+// One of the locks above for one scope, as the data layer's write transaction (db/transaction.h):
+// unlockdb() releases it and what was written under it stands; leaving the scope any other way (an
+// early return, a throw) rolls back what was written under it and releases it, so no write
+// transaction outlives its caller. begin() takes the lock as a save does, through the database's own
+// lock-wait handler; inside a caller's transaction each is a savepoint.
+class HeldLock : public db::WriteTransaction {
 public:
-    explicit HeldLock(db::Database& db) : db_(db) {}
-    ~HeldLock();
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
+    explicit HeldLock(db::Database& db) : WriteTransaction(db) {}
     bool lockfdb(bool canGiveUp = false);
     bool lockrdb(db::Cursor& c, bool canGiveUp = false);
     bool appenddb(db::Cursor& c, bool canGiveUp = false);
-    void unlockdb();
-    bool held() const { return level_ > 0; }
-
-private:
-    bool took(bool ok);
-    db::Database& db_;
-    int level_ = 0;  // the transaction level the lock opened
+    // Nothing when the lock was never taken; throws when what was written under it is gone (see
+    // WriteTransaction::commit).
+    void unlockdb() {
+        if (taken()) commit();
+    }
+    bool held() const { return open(); }
 };
 
 // Does nothing; an event handler made only of it switches off what the class would do.

@@ -4,7 +4,7 @@
 
 #include "core/idcheck.h"
 #include "core/msgbox.h"
-#include "invoices/scoped_lock.h"
+#include "core/tables.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 #include "platform/text/import_file.h"
@@ -112,7 +112,7 @@ long long loveimport(db::Database& db, const std::string& path) {
     }
 
     try {
-        ScopedLock lock(db);  // left before the handler runs: a throw rolls back first
+        core::HeldLock lock(db);  // left before the handler runs: a throw rolls back first
         if (!lock.begin()) {
             core::msgbox("S存檔不成功,請重存!");
             return -1;
@@ -125,7 +125,7 @@ long long loveimport(db::Database& db, const std::string& path) {
                 {bindField(db, "loveid", c.loveid), bindField(db, "vat", c.vat),
                  bindField(db, "lovename", c.lovename), bindField(db, "shortname", c.shortname),
                  bindField(db, "cityname", c.cityname)});
-        lock.release();
+        lock.unlockdb();
     } catch (const std::exception&) {
         // The guard rolls back: the table keeps its rows.
         core::msgbox("S存檔不成功,請重存!");

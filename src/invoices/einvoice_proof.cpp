@@ -18,7 +18,6 @@
 #include "core/tables.h"
 #include "invoices/invoice_print.h"
 #include "invoices/recpseq.h"
-#include "invoices/scoped_lock.h"
 #include "platform/report/row_source.h"
 #include "platform/text/cp950.h"
 
@@ -263,11 +262,11 @@ bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
         if (const QString err = printLayout(s, files.lines, layout, values, printer); !err.isEmpty())
             return fail(err.toStdString());
 
-    ScopedLock lock(db);
+    core::HeldLock lock(db);
     if (!lock.begin()) return fail("證明聯已印出,列印註記無法存檔");
     db.execute("UPDATE \"OUTP\" SET \"prtmark\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
                {std::string(cp950::rtrim(h.tradeno))});
-    lock.release();
+    lock.unlockdb();
     return true;
 }
 

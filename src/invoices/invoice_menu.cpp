@@ -4,9 +4,9 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/basic.h"
+#include "core/tables.h"
 #include "invoices/recpseq.h"
 #include "invoices/sale_data.h"
-#include "invoices/scoped_lock.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
 
@@ -113,17 +113,17 @@ std::string purchaseAllocation(db::Database& db, std::string_view machno, const 
     if (a.tradeno.empty()) return {};
     {
         db::DataSession s(db);
-        ScopedLock lock(db);
+        core::HeldLock lock(db);
         if (!lock.begin()) return {};
         // Another station may have entered the same range since: one range, one allocation.
         if (const std::string overlap = overlapRefusal(db, a, ""); !overlap.empty()) {
-            lock.release();
+            lock.unlockdb();
             core::msgbox(overlap);
             return {};
         }
         appendAllocation(s, a);
         registerLetters(s, period, letters);
-        lock.release();
+        lock.unlockdb();
     }
     core::msgbox("S新增購買發票序號:" + a.tradeno);
     std::string err;

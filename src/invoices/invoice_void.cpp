@@ -11,6 +11,7 @@
 #include "inventory/stock.h"
 #include "members/balances.h"
 #include "platform/db/database.h"
+#include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
 namespace hd::invoices {
@@ -24,24 +25,6 @@ db::SqlValue dateParam(const Date& d) {
 Decimal numAt(const db::RowReader& r, int i, int decimals) {
     return r.isNull(i) ? Decimal() : Decimal::fromDouble(r.real(i), decimals);
 }
-
-// Rolls back whatever is still open when the void leaves early or throws.
-struct OpenTransaction {
-    db::Database& db;
-    bool open = true;
-    ~OpenTransaction() {
-        if (open) {
-            try {
-                db.rollback();
-            } catch (...) {
-            }
-        }
-    }
-    void commit() {
-        db.commit();
-        open = false;
-    }
-};
 
 struct TopUpRow {
     int outmark = 0;
@@ -132,11 +115,12 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
         const char* table = kind == VoidKind::Sale ? "OUTP" : "PREOUT";
         const db::SqlValue btime = db.fieldValue(table, "btime", time),
                            badrem = db.fieldValue(table, "badrem", reason);
-        if (!db.begin()) {
+        // Rolled back when the void leaves early or throws.
+        db::WriteTransaction tx(db);
+        if (!tx.begin()) {
             r.error = "write lock refused";
             return r;
         }
-        OpenTransaction tx{db};
         if (kind == VoidKind::Sale) {
             // Read again under the lock: what another station voided meanwhile is not voided twice.
             std::optional<SaleRow> sale;

@@ -6,6 +6,7 @@
 #include "core/tables.h"
 #include "core/task.h"
 #include "platform/db/database.h"
+#include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
 namespace hd::invoices {
@@ -256,14 +257,9 @@ UploadSummary uploadInvoices(db::DataSession& s, const std::string& alias, bool 
             // Marked only now that the provider has answered, in a transaction of its own, and only
             // while the sale still holds the invoice that was sent.
             bool marked = false;
-            if (db.begin()) {
-                try {
-                    marked = markTransferred(db, kind, tradeno, voided, recpno) > 0;
-                    db.commit();
-                } catch (...) {
-                    db.rollback();
-                    throw;
-                }
+            if (db::WriteTransaction tx(db); tx.begin()) {
+                marked = markTransferred(db, kind, tradeno, voided, recpno) > 0;
+                tx.commit();
             }
             if (!marked) note = "已上傳,未能寫入上傳記號";
             ++out.accepted;

@@ -9,7 +9,7 @@
 #include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "core/settings_file.h"
-#include "invoices/scoped_lock.h"
+#include "core/tables.h"
 #include "platform/text/cp950.h"
 
 namespace hd::invoices {
@@ -310,10 +310,10 @@ bool setAllocationInUse(db::Database& db, std::string_view machno, std::string_v
     }
     const std::string station = trimmed(machno);
     if (station.empty()) return true;
-    ScopedLock lock(db);
+    core::HeldLock lock(db);
     if (!lock.lockfdb()) return false;
     db.execute("UPDATE \"MACH\" SET \"tno\" = ? WHERE \"_del\" = 0 AND \"machno\" = ?", {key, station});
-    lock.release();
+    lock.unlockdb();
     return true;
 }
 
@@ -336,7 +336,7 @@ std::string getrecp(db::Database& db, char type, int track, std::string_view all
         return letters2(a->track(track).head) + eightDigits(c + 1);
     }
     // The take: the counter is read only once the lock is held and written before it is let go.
-    ScopedLock lock(db);
+    core::HeldLock lock(db);
     if (!lock.lockfdb()) return none;
     int64_t recno = 0;
     const auto a = readRow(db, allocation, &recno);
@@ -356,7 +356,7 @@ std::string getrecp(db::Database& db, char type, int track, std::string_view all
     db.execute(
         "UPDATE \"RECPSEQ\" SET \"nowcount3\" = ?, \"nowcount2\" = ?, \"clsmark\" = ? WHERE \"_recno\" = ?",
         {now3, now2, static_cast<int64_t>(clsmark), recno});
-    lock.release();
+    lock.unlockdb();
     return letters2(a->track(track).head) + eightDigits(next);
 }
 
@@ -529,7 +529,7 @@ bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::
     // printer, which did not print them.
     std::optional<long long> top;
     {
-        ScopedLock lock(db);
+        core::HeldLock lock(db);
         if (!lock.lockfdb()) return false;
         int64_t recno = 0;
         const auto now = readRow(db, allocation, &recno);
@@ -542,7 +542,7 @@ bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::
                            {typed, typed, recno});
             else
                 db.execute("UPDATE \"RECPSEQ\" SET \"nowcount2\" = ? WHERE \"_recno\" = ?", {typed, recno});
-            lock.release();
+            lock.unlockdb();
             return true;
         }
     }

@@ -8,8 +8,8 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/basic.h"
+#include "core/tables.h"
 #include "invoices/recpseq.h"
-#include "invoices/scoped_lock.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
 #include "platform/text/import_file.h"
@@ -154,7 +154,7 @@ long long addAllocations(db::Database& db, std::vector<Allocation> kept,
     long long added = 0;
     try {
         db::DataSession s(db);
-        ScopedLock lock(db);
+        core::HeldLock lock(db);
         if (!lock.begin()) {
             core::msgbox("S存檔不成功,請重存!");
             return -1;
@@ -182,7 +182,7 @@ long long addAllocations(db::Database& db, std::vector<Allocation> kept,
             stored.push_back(a);
             ++added;
         }
-        lock.release();
+        lock.unlockdb();
         if (addedKeys)
             for (const Allocation& a : stored)
                 if (!a.tradeno.empty() && std::any_of(kept.begin(), kept.end(), [&](const Allocation& k) {

@@ -15,7 +15,6 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
-#include "invoices/scoped_lock.h"
 #include "members/address.h"
 #include "members/xbase_table.h"
 #include "platform/text/cp950.h"
@@ -116,7 +115,7 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
     const int level = p.empty() ? 1 : std::min(3, (p[0] - '0') + 1);
     db::Database& d = s.db();
     try {
-        invoices::ScopedLock lock(d);
+        core::HeldLock lock(d);
         if (!lock.begin()) {
             if (error) *error = "lock";
             return false;
@@ -147,7 +146,7 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
                 "VALUES (?, ?, ?, ?, ?, ?)",
                 {std::to_string(next), p, r.name, r.areano, std::string(level == 3 ? "1" : "0"), r.scoop});
         }
-        lock.release();
+        lock.unlockdb();
         return true;
     } catch (const std::exception& e) {
         if (error) *error = e.what();
@@ -186,7 +185,7 @@ bool importAddressFile(db::DataSession& s, const std::string& path, std::string&
     bool ok = false;
     try {
         db::Database& d = s.db();
-        invoices::ScopedLock lock(d);
+        core::HeldLock lock(d);
         if (lock.begin()) {
             d.execute("UPDATE \"ADDR\" SET \"_del\" = 1 WHERE \"_del\" = 0");
             static const int widths[] = {6, 6, 16, 5, 4, 100};
@@ -199,7 +198,7 @@ bool importAddressFile(db::DataSession& s, const std::string& path, std::string&
                     "VALUES (?, ?, ?, ?, ?, ?)",
                     v);
             }
-            lock.release();
+            lock.unlockdb();
             ok = true;
         }
     } catch (const std::exception&) {

@@ -13,7 +13,6 @@
 #include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
-#include "invoices/scoped_lock.h"
 #include "platform/text/cp950.h"
 #include "platform/text/import_file.h"
 #include "ui/controls/dialog_kit.h"
@@ -251,7 +250,7 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
     }
     std::string error;
     try {
-        invoices::ScopedLock lock(d);
+        core::HeldLock lock(d);
         if (lock.begin()) {
             d.query(db::Sql("SELECT COUNT(*) FROM ") + wName + " w WHERE " + onFile, {},
                     [&](const db::RowReader& r) {
@@ -273,7 +272,7 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
             out.added =
                 d.execute(db::Sql("INSERT INTO ") + ctmName + " (" + ctmFields + ") SELECT " + wFields +
                           " FROM " + wName + " w WHERE NOT " + onFile + " ORDER BY w.\"ctmno\"");
-            lock.release();
+            lock.unlockdb();
             out.ok = true;
         }
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include "core/msgbox.h"
 #include "ordering/lists.h"
 #include "platform/db/table_use.h"
+#include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
 namespace hd::ordering {
@@ -31,16 +32,12 @@ bool toldWrite(bool wrote, const std::string& refusal) {
 }
 
 bool tableWrite(db::Database& d, const std::function<bool()>& work) {
-    if (!d.begin()) return false;
+    db::WriteTransaction tx(d);
+    if (!tx.begin()) return false;
     try {
-        if (!work()) {
-            d.rollback();
-            return true;
-        }
-        d.commit();
-        return true;
+        if (work()) tx.commit();
+        return true;  // refused by the work: nothing written, the destructor rolls back
     } catch (const db::DbError&) {
-        d.rollback();
         return false;
     }
 }

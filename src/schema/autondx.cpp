@@ -12,6 +12,7 @@
 #include "core/msgbox.h"
 #include "core/startup.h"
 #include "core/structure.h"
+#include "platform/db/transaction.h"
 #include "schema/schema.h"
 #include "schema/windows.h"
 #include "ui/controls/controls.h"
@@ -151,7 +152,8 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
 
     core::msgbox("C資料回覆中請稍後!");
     // One transaction: a failure anywhere leaves the whole file as it was.
-    if (!data.begin()) {
+    db::WriteTransaction tx(data);
+    if (!tx.begin()) {
         core::msgbox("W資料檔被鎖定,結構未更新");
         return MaintResult::InUse;
     }
@@ -186,9 +188,9 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
                 if (job.progress) job.progress(++n, total);
             }
         }
-        data.commit();
+        tx.commit();
     } catch (const std::exception& e) {
-        data.rollback();
+        tx.rollback();  // before the box: no lock is held while it waits
         core::msgbox((QString::fromUtf8("W資料表 ") + at + QString::fromUtf8(" 結構更新失敗,資料未變更:") +
                       e.what() + QString::fromUtf8("\n更新前的備份:") + q(dated.string()))
                          .toStdString());

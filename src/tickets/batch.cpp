@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "core/msgbox.h"
-#include "invoices/scoped_lock.h"
+#include "core/tables.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
@@ -193,7 +193,7 @@ BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r) {
     std::string error;
     std::string taken;
     try {
-        invoices::ScopedLock lock(d);  // the save's write lock, waited for as every save waits
+        core::HeldLock lock(d);  // the save's write lock, waited for as every save waits
         if (!lock.begin()) throw std::runtime_error("locked");
         taken = storedConflict(d, run.numbers);
         if (taken.empty()) {
@@ -208,7 +208,7 @@ BatchOutcome generateBatch(db::DataSession& s, const BatchRequest& r) {
                 db::Sql::fieldName(tk, "remains") + ") VALUES (?, ?, ?, ?, ?)";
             for (const std::string& no : run.numbers)
                 d.execute(insert, {bind("ticketno", db::Value(no)), good, issued, valid, uses});
-            lock.release();
+            lock.unlockdb();
         }
     } catch (const std::exception& e) {
         error = e.what();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
 namespace hd::visits::store {
@@ -84,23 +85,17 @@ db::SqlValue key(std::string_view text) {
 }
 
 Write inWrite(db::Database& db, const std::function<bool()>& work) {
+    db::WriteTransaction tx(db);
     try {
-        if (!db.begin()) return Write::Failed;
+        if (!tx.begin()) return Write::Failed;
     } catch (const std::exception&) {
         return Write::Failed;  // a file that takes no writes
     }
     try {
-        if (!work()) {
-            db.rollback();
-            return Write::Refused;
-        }
-        db.commit();
+        if (!work()) return Write::Refused;  // the destructor rolls back
+        tx.commit();
         return Write::Committed;
     } catch (const std::exception&) {
-        try {
-            db.rollback();
-        } catch (...) {
-        }
         return Write::Failed;
     }
 }

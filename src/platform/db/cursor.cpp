@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/db/database.h"
+#include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
 namespace hd::db {
@@ -1519,15 +1520,14 @@ CommitResult Cursor::commitIds(const std::vector<int64_t>& ids, bool force) {
         settle(staged);
         return {};
     }
-    if (!db_.begin()) {
+    // Inside a caller's transaction a savepoint: a refusal undoes this commit alone.
+    WriteTransaction tx(db_);
+    if (!tx.begin()) {
         lastError_ = "locked";
         return {false, "locked"};
     }
     CommitResult r = write(ids, force, staged);
-    if (!r.ok) {
-        db_.rollback();  // a savepoint inside a caller's transaction: its other work stays
-        return r;
-    }
+    if (!r.ok) return r;
     if (db_.depth() > 1) {
         // Inside a caller's transaction the buffer must come back if that transaction rolls back.
         struct Saved {
@@ -1583,9 +1583,9 @@ CommitResult Cursor::commitIds(const std::vector<int64_t>& ids, bool force) {
         });
     }
     try {
-        db_.commit();
+        tx.commit();
     } catch (const std::exception& e) {
-        db_.rollback();
+        tx.rollback();
         lastError_ = e.what();
         return {false, lastError_};
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
 namespace hd::db {
@@ -179,6 +180,7 @@ bool Database::begin() {
         engine_->savepoint("hd_sp" + std::to_string(depth_));
     }
     ++depth_;
+    serials_.push_back(++opened_);
     return true;
 }
 
@@ -193,6 +195,7 @@ void Database::commit() {
             if (u.depth == depth_) u.depth = depth_ - 1;
     }
     --depth_;
+    serials_.pop_back();
 }
 
 void Database::rollback() {
@@ -215,6 +218,7 @@ void Database::rollback() {
         undo_.pop_back();
     }
     --depth_;
+    serials_.pop_back();
     for (auto& fn : run) fn();
     if (failed) std::rethrow_exception(failed);
 }
@@ -260,46 +264,38 @@ void Database::createDatabase(Dbc d, const std::function<void(const std::string&
         if (progress) progress(s);
     };
     say("Creating database...");
-    if (!begin()) throw DbError(DbError::Kind::Busy, "the data file is locked");
-    try {
-        const std::string dbc(dbcName(d));
-        // Replace what the database held: its tables (rows and all) and its views.
-        std::vector<std::string> old;
-        engine_->query(std::string("SELECT name FROM ") + kSchemaTable + " WHERE kind='table' AND dbc=?",
-                       {dbc}, [&](const RowReader& r) {
-                           old.push_back(r.text(0));
-                           return true;
-                       });
-        for (const auto& n : old) engine_->exec("DROP TABLE IF EXISTS " + quote(n));
-        engine_->exec(std::string("DELETE FROM ") + kSchemaTable + " WHERE dbc=?", {dbc});
-        int seq = 0;
-        for (const TableDef* t : catalogue_.tables(d)) {
-            say("Creating table " + t->name + "...");
-            createTable(*t);
-            recordTable(*t, ++seq);
-        }
-        for (const ViewDef* v : catalogue_.views(d)) {
-            say("Creating view " + v->name + "...");
-            engine_->exec(std::string("INSERT INTO ") + kSchemaTable + " VALUES ('view', ?, ?, ?, ?)",
-                          {v->name, dbc, int64_t{++seq}, viewSchemaText(*v)});
-        }
-        commit();
-    } catch (...) {
-        rollback();
-        throw;
+    WriteTransaction tx(*this);
+    tx.mustBegin();
+    const std::string dbc(dbcName(d));
+    // Replace what the database held: its tables (rows and all) and its views.
+    std::vector<std::string> old;
+    engine_->query(std::string("SELECT name FROM ") + kSchemaTable + " WHERE kind='table' AND dbc=?", {dbc},
+                   [&](const RowReader& r) {
+                       old.push_back(r.text(0));
+                       return true;
+                   });
+    for (const auto& n : old) engine_->exec("DROP TABLE IF EXISTS " + quote(n));
+    engine_->exec(std::string("DELETE FROM ") + kSchemaTable + " WHERE dbc=?", {dbc});
+    int seq = 0;
+    for (const TableDef* t : catalogue_.tables(d)) {
+        say("Creating table " + t->name + "...");
+        createTable(*t);
+        recordTable(*t, ++seq);
     }
+    for (const ViewDef* v : catalogue_.views(d)) {
+        say("Creating view " + v->name + "...");
+        engine_->exec(std::string("INSERT INTO ") + kSchemaTable + " VALUES ('view', ?, ?, ?, ?)",
+                      {v->name, dbc, int64_t{++seq}, viewSchemaText(*v)});
+    }
+    tx.commit();
     say("Finished.");
 }
 
 void Database::inWrite(const std::function<void()>& work) {
-    if (!begin()) throw DbError(DbError::Kind::Busy, "the data file is locked");
-    try {
-        work();
-        commit();
-    } catch (...) {
-        rollback();
-        throw;
-    }
+    WriteTransaction tx(*this);
+    tx.mustBegin();
+    work();
+    tx.commit();
 }
 
 void Database::recordTable(const TableDef& t, int64_t seq) {

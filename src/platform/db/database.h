@@ -126,6 +126,11 @@ public:
     void commit();
     void rollback();
     int depth() const { return depth_; }
+    // Which opening of transaction level `level` (1 the outermost) is open now, so a holder can tell
+    // its own level from a later one at the same depth (transaction.h); 0 when none is.
+    uint64_t levelSerial(int level) const {
+        return level > 0 && level <= static_cast<int>(serials_.size()) ? serials_[level - 1] : 0;
+    }
     // Runs `undo` when the transaction it was registered in is rolled back, at any depth.
     void onRollback(std::function<void()> undo);
 
@@ -251,6 +256,8 @@ private:
     LockWait lockWait_;
     std::string stopped_;
     int depth_ = 0;
+    std::vector<uint64_t> serials_;  // per open level, which opening it is
+    uint64_t opened_ = 0;            // levels opened so far
     int reading_ = 0;  // inRead() calls under way
     struct Undo {
         int depth;

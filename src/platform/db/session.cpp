@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/db/transaction.h"
 #include "platform/files/private_files.h"
 #include "platform/text/cp950.h"
 #include "platform/text/csv_cell.h"
@@ -246,8 +247,11 @@ std::vector<CommitResult> DataSession::saveTogether(const std::vector<Cursor*>& 
                                                     const std::function<void()>& also) {
     std::vector<CommitResult> results(cursors.size());
     const bool nested = db_.depth() > 0;
+    // Whatever way the save ends short of its commit, nothing of it stays and every buffer is as
+    // it was (a connection that is gone took its transaction with it).
+    WriteTransaction tx(db_);
     try {
-        if (!db_.begin()) {
+        if (!tx.begin()) {
             for (auto& r : results) r = {false, "locked"};
             return results;
         }
@@ -276,24 +280,12 @@ std::vector<CommitResult> DataSession::saveTogether(const std::vector<Cursor*>& 
             for (size_t j = i + 1; j < cursors.size(); ++j) results[j].attempted = false;
         }
     }
-    if (!ok) {
-        try {
-            db_.rollback();  // nothing of the save stays; every buffer is as it was
-        } catch (const DbError&) {
-            // A connection that is gone took its transaction with it.
-        }
-        return results;
-    }
+    if (!ok) return results;
     try {
         if (also) also();
-        db_.commit();
+        tx.commit();
     } catch (const std::exception& e) {
         const std::exception_ptr cause = std::current_exception();
-        try {
-            db_.rollback();
-        } catch (const DbError&) {
-            // A connection that is gone took its transaction with it.
-        }
         for (auto& r : results) r = {false, e.what(), true, cause};
         return results;
     }

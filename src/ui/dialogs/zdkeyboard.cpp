@@ -19,6 +19,7 @@
 #include "core/tables.h"
 #include "platform/db/database.h"
 #include "platform/db/text_match.h"
+#include "platform/db/transaction.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/grids/listgrid.h"
@@ -632,28 +633,23 @@ int loadWords(db::Database& db, const QByteArray& tsv) {
     if (!db.hasTable("WORDSET")) return 0;
     if (core::anyRow(db, "SELECT 1 FROM \"WORDSET\" WHERE \"_del\" = 0 LIMIT 1")) return 0;
     int rows = 0;
-    if (!db.begin()) return 0;
-    try {
-        for (const QByteArray& raw : tsv.split('\n')) {
-            const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
-            if (line.isEmpty() || line.startsWith('#')) continue;
-            const QList<QByteArray> f = line.split('\t');
-            if (f.isEmpty() || f[0].trimmed().isEmpty()) continue;
-            db::SqlParams p;
-            for (int i = 0; i < 5; ++i) {
-                const db::Value v(i < f.size() ? f[i].trimmed().toStdString() : std::string());
-                p.emplace_back(v.fitted(db::FieldDef{"s", db::C(10)}).text());
-            }
-            db.execute(
-                "INSERT INTO \"WORDSET\" (\"wdname\", \"s1\", \"s2\", \"s3\", \"s4\") VALUES (?, ?, ?, ?, ?)",
-                p);
-            ++rows;
+    db::WriteTransaction tx(db);
+    if (!tx.begin()) return 0;
+    for (const QByteArray& raw : tsv.split('\n')) {
+        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        const QList<QByteArray> f = line.split('\t');
+        if (f.isEmpty() || f[0].trimmed().isEmpty()) continue;
+        db::SqlParams p;
+        for (int i = 0; i < 5; ++i) {
+            const db::Value v(i < f.size() ? f[i].trimmed().toStdString() : std::string());
+            p.emplace_back(v.fitted(db::FieldDef{"s", db::C(10)}).text());
         }
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
+        db.execute(
+            "INSERT INTO \"WORDSET\" (\"wdname\", \"s1\", \"s2\", \"s3\", \"s4\") VALUES (?, ?, ?, ?, ?)", p);
+        ++rows;
     }
+    tx.commit();
     return rows;
 }
 

@@ -8,6 +8,7 @@
 #include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
+#include "platform/db/transaction.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/stdforms.h"
@@ -280,13 +281,14 @@ void CmdMenu::deleteAction() {
         db::Database& db = f->session().db();
         const bool one2many = potom && pviewdbf;
         const bool marking = settings::on(settings::named::markRemovedRows) && pkillmark;
-        bool ok = db.begin();
+        db::WriteTransaction tx(db);
+        bool ok = tx.begin();
         std::string refused;
         if (ok && deleteRefusal) {
             // Under the write lock: nothing another station does meanwhile can make it wrong.
             refused = deleteRefusal();
             if (!refused.empty()) {
-                db.rollback();
+                tx.rollback();
                 ok = false;
             }
         }
@@ -307,8 +309,8 @@ void CmdMenu::deleteAction() {
                     }
                 }
             }
-            if (ok) db.commit();
-            else db.rollback();
+            if (ok) tx.commit();
+            else tx.rollback();
         }
         if (!refused.empty()) {
             core::msgbox(refused);
@@ -367,20 +369,21 @@ bool CmdMenu::saveAction() {
     f->session().select(ptablename.toStdString());
     db::Database& db = f->session().db();
     saveCode_ = QString(11, '1');
-    bool ok = db.begin();
+    db::WriteTransaction tx(db);
+    bool ok = tx.begin();
     if (!ok) saveCode_[0] = '0';
     bool taken = false;
     if (ok && f->pnewflag && keyTaken()) {
         // Another station saved the same new number since it was typed: nothing is written and
         // the entries stay for another number.
-        db.rollback();
+        tx.rollback();
         ok = false;
         taken = true;
         saveCode_[0] = '0';
     }
     bool refused = false;
     if (ok && inSave && !inSave()) {
-        db.rollback();
+        tx.rollback();
         ok = false;
         refused = true;
         saveCode_[0] = '0';
@@ -401,8 +404,8 @@ bool CmdMenu::saveAction() {
                 }
             }
         }
-        if (ok) db.commit();
-        else db.rollback();  // the cursors take back what they had written: the entries stay
+        if (ok) tx.commit();
+        else tx.rollback();  // the cursors take back what they had written: the entries stay
     }
     if (!ok) {
         // The typed entries stay in their buffers and the window stays in its mode, so the user

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/basic.h"
+#include "platform/db/transaction.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/adjust.h"
@@ -134,13 +135,14 @@ bool CmdMenu2::saveClick() {
     lastDeleted_ = static_cast<int>(drop.size());
 
     db::Database& db = s.db();
-    bool ok = db.begin();
+    db::WriteTransaction tx(db);
+    bool ok = tx.begin();
     if (ok) {
         ok = c->commit(true, true).ok;
         if (ok)
-            db.commit();
+            tx.commit();
         else
-            db.rollback();  // the buffer keeps every line as typed
+            tx.rollback();  // the buffer keeps every line as typed
     }
     if (!ok) {
         core::msgbox(en ? "WSave unsuccessful,please check and re-save!" : "W存檔不成功!請重存!");

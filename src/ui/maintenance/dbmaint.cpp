@@ -11,6 +11,7 @@
 #include "core/structure.h"
 #include "core/task.h"
 #include "platform/db/server.h"
+#include "platform/db/transaction.h"
 #include "ui/forms/site_scripts.h"
 
 namespace hd::ui {
@@ -266,17 +267,12 @@ script::ScriptResult runOperatorCommand(db::Database& data, db::DataSession& s, 
                     v = db::Value(a[1].toString().toStdString());
                     break;
             }
-            if (!data.begin()) throw db::DbError(db::DbError::Kind::Busy, "the data file is locked");
-            int64_t n = 0;
-            try {
-                n = s.execute(db::Sql("UPDATE ") + s.ident(t->name) + " SET " +
-                                  db::Sql::fieldName(*t, f->name) + " = ? WHERE \"_del\" = 0",
-                              {db::Database::toSql(v.fitted(*f), f->type())});
-                data.commit();
-            } catch (...) {
-                data.rollback();
-                throw;
-            }
+            db::WriteTransaction tx(data);
+            tx.mustBegin();
+            const int64_t n = s.execute(db::Sql("UPDATE ") + s.ident(t->name) + " SET " +
+                                            db::Sql::fieldName(*t, f->name) + " = ? WHERE \"_del\" = 0",
+                                        {db::Database::toSql(v.fitted(*f), f->type())});
+            tx.commit();
             return QVariant(static_cast<qlonglong>(n));
         });
     }
@@ -352,7 +348,8 @@ MaintResult dbMaintain(const DbMaintJob& job) {
     }
     if ((zap || !hashTable.isEmpty()) && !copyFirst(data)) return MaintResult::Failed;
     // One transaction for the run: a failure leaves every table as it was.
-    if (!data.begin()) {
+    db::WriteTransaction tx(data);
+    if (!tx.begin()) {
         core::msgbox(inUseText(dbs.front().dbc, {}).toStdString());
         return MaintResult::Refused;
     }
@@ -377,10 +374,10 @@ MaintResult dbMaintain(const DbMaintJob& job) {
                 s.close(alias);
                 if (job.progress) job.progress(++n, total);
             }
-        data.commit();
+        tx.commit();
     } catch (const std::exception& e) {
         s.close(alias);
-        data.rollback();
+        tx.rollback();
         core::msgbox(
             (en() ? "WTable " + table + " could not be maintained, nothing was changed: "
                   : QString::fromUtf8("W資料表 ") + table + QString::fromUtf8(" 維護失敗,資料未變更:"))
@@ -506,7 +503,8 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
     core::msgbox(en() ? "CPlease wait data reply!" : "C資料回覆中請稍後!");
     // The rebuild and the restore in one transaction: a failure leaves the database as it was.
     const int total = static_cast<int>(job.tables.size());
-    if (!data.begin()) {
+    db::WriteTransaction tx(data);
+    if (!tx.begin()) {
         core::msgbox(inUseText(job.dbcName, {}).toStdString());
         return MaintResult::Refused;
     }
@@ -529,9 +527,9 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
         // The database's other tables come back too, so nothing of it is lost.
         for (const db::TableDef* t : data.catalogue().tables(*dbc))
             if (!done.contains(QString::fromStdString(t->name), Qt::CaseInsensitive)) restore(t->name);
-        data.commit();
+        tx.commit();
     } catch (const std::exception& e) {
-        data.rollback();
+        tx.rollback();
         core::msgbox(("W資料結構更新失敗,資料未變更:" + QString::fromStdString(e.what()) +
                       QString::fromUtf8("\n更新前的備份:") + QString::fromStdString(dated.string()))
                          .toStdString());

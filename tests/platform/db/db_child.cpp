@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "fixture.h"
 #include "platform/db/server.h"
+#include "platform/db/transaction.h"
 #include "support/test_access.h"
 
 using namespace hd::db;
@@ -144,6 +147,26 @@ int main(int argc, char** argv) {
             (sale.head.rowState() == RowState::Added && sale.head.str("tradeno") == argv[3] ? "kept"
                                                                                             : "lost") +
             " lines " + std::to_string(kept));
+        return 0;
+    }
+    if (mode == "txhold") {  // <how>: a row written in a write transaction object, "held"; at a line
+        // on the input the object commits ("commit"), is left ("leave") or a throw leaves it
+        // ("throw"); "ended", and the process stays until the next line, so the lock it held went
+        // with the object and not with the process.
+        const std::string how = argc > 3 ? argv[3] : "leave";
+        std::string line;
+        try {
+            WriteTransaction tx(*db);
+            if (!tx.begin()) return 3;
+            hdtest::engine(*db).exec("INSERT INTO txrows (name) VALUES ('child')");
+            say("held");
+            std::getline(std::cin, line);
+            if (how == "commit") tx.commit();
+            if (how == "throw") throw std::runtime_error("thrown");
+        } catch (const std::runtime_error&) {
+        }
+        say(db->depth() == 0 ? "ended" : "still open");
+        std::getline(std::cin, line);
         return 0;
     }
     if (mode == "killsave") {
