@@ -43,10 +43,6 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-std::string mark(std::string_view suffix, int pos, int len) {
-    return core::globals().getNmark(suffix, pos, len);
-}
-
 // A picture of the working folder's picture folder, else the one that ships.
 QPixmap picture(const QString& file, const QImage& shipped) {
     const auto path = core::globals().workDir / "jpg" / file.toStdString();

@@ -11,10 +11,6 @@ namespace hd::members {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 int quantityDecimals() {
     return settings::quantityDecimals();
 }

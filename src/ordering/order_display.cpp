@@ -17,7 +17,6 @@ LineWords lineWords() {
 
 OrderSettings OrderSettings::read() {
     const core::Globals& g = core::globals();
-    auto m = [&](const char* s, int pos) { return g.getNmark(s, pos, 1); };
     OrderSettings o;
     o.remindLeft = settings::on(settings::named::remindLeft, g.flags) &&
                    settings::on(settings::named::remindLeftToo, g.flags);

@@ -26,9 +26,6 @@ namespace {
 std::string trimmed(std::string_view s) {
     return std::string(cp950::trim(s));
 }
-std::string flag(const char* string, int pos, int len = 1) {
-    return core::globals().getNmark(string, pos, len);
-}
 // A setting of several positions read as a number (blank or not a number: 0).
 Decimal flagNumber(const settings::named::Number& n) {
     return Decimal::parse(trimmed(settings::raw(n))).value_or(Decimal(0));

@@ -34,7 +34,6 @@ Moreprice::Moreprice(int mode, db::DataSession& goodsSession, QWidget* parent)
     setWindowTitle("品項資料建立");
     pcondflag = mode;
     pxytype = 5;
-    core::Globals& g = core::globals();
     const int d = settings::priceDecimals();
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);

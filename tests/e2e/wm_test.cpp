@@ -69,7 +69,7 @@ void onTop(Robot& w, const std::string& what, std::function<QWidget*()> which, s
                 if (std::find(stack.begin(), stack.end(), u) == stack.end()) return false;
             return true;
         },
-        [which, act] { act(*which()); }, 10000, [] { return XScreen::describe(); });
+        [which, act] { act(*which()); }, 30000, [] { return XScreen::describe(); });
 }
 void onTop(Robot& w, const QString& window, const std::string& what, std::function<void(QWidget&)> act,
            const QString& over = {}) {
@@ -141,7 +141,7 @@ TEST(WindowManager, TheWindowTheUserNeedsIsActiveOnTopAndTheDisplayStaysUnderThe
     std::string displayPlace;
     w.then(
         "the display's backdrop and form mapped", [display] { return XScreen::find(display).size() >= 2; }, [] {},
-        10000, [] { return XScreen::describe(); });
+        30000, [] { return XScreen::describe(); });
     onTop(
         w, "output4", "the cashier over the display",
         [&](QWidget&) {

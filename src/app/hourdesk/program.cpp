@@ -60,8 +60,9 @@ constexpr int kDataCheckAfterMs = 2000;
 }
 
 int runHourdesk(QApplication& app) {
-    hd::ui::installWindowErrorPlace();
-    hd::ui::installTouchTargets();  // check boxes and radio buttons a finger can take  // a data error inside a window is said there, not the end
+    hd::ui::installWindowErrorPlace();  // a data error inside a window is said there, not the end
+    hd::ui::installTouchTargets();  // push buttons, check boxes and radio buttons a finger can take
+    hd::ui::installFocusReturn();   // the window the user is back in takes the focus
     hd::core::setDataCatalogue(&hd::schema::catalogue());
     {
         hd::core::StartupHooks startup;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -52,6 +53,43 @@ void bringToFront(QWidget& window) {
     window.activateWindow();
 }
 
+namespace {
+
+// The window the user is back in: the modal one on top, when it is shown and not active.
+void returnFocus() {
+    if (QApplication::activeWindow()) return;
+    QWidget* top = QApplication::activeModalWidget();
+    if (top && !top->isActiveWindow()) bringToFront(*top);
+}
+
+class FocusReturn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Hide || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow()) return false;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop) return false;
+        // The window manager hands the focus on when the window is unmapped; what it chose shows
+        // only later, so look twice: at once, and once it has had time to answer.
+        QTimer::singleShot(0, qApp, returnFocus);
+        QTimer::singleShot(300, qApp, returnFocus);
+        return false;
+    }
+};
+
+}  // namespace
+
+void installFocusReturn() {
+    static QPointer<FocusReturn> filter;
+    if (filter || !qApp) return;
+    filter = new FocusReturn(qApp);
+    qApp->installEventFilter(filter);
+}
+
 void keepFocusFor(std::chrono::milliseconds span) {
     auto* timer = new QTimer(qApp);
     auto* clock = new QElapsedTimer;
@@ -63,9 +101,7 @@ void keepFocusFor(std::chrono::milliseconds span) {
             timer->deleteLater();
             return;
         }
-        if (QApplication::activeWindow()) return;  // this program has the focus
-        QWidget* top = QApplication::activeModalWidget();
-        if (top) bringToFront(*top);
+        returnFocus();  // nothing when this program has the focus
     });
     timer->start();
 }

@@ -21,6 +21,11 @@ public:
 // over the frame and made the active one, its focus where it was. A touch screen has no Alt+Tab to
 // find a window the frame covers.
 void bringToFront(QWidget& window);
+// When a window of this program closes and leaves none of its windows active (a window manager
+// under load, or one that gives the focus to nothing), the window the user is back in (the modal one
+// on top: the menu after its windows and their messages) is brought to the front. Installed once on
+// the application.
+void installFocusReturn();
 // For `span` from now, whenever another program (the customer display just started) has taken the
 // focus, this program's window on top takes it back.
 void keepFocusFor(std::chrono::milliseconds span);
