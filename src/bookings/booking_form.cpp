@@ -73,7 +73,13 @@ BookingForm::BookingForm(Family f, QWidget* parent)
         h->addWidget(p);
         grid->addLayout(h, row, col);
     };
+    buildBookingRows(f, venue, b, grid, a, lookup, withPicture);
+    buildSlotAndRemarkRows(venue, b, grid, a, withPicture);
+    followBoxes(venue);
+}
 
+void BookingForm::buildBookingRows(Family f, bool venue, QWidget* b, QGridLayout* grid, const QString& a,
+                                   const auto& lookup, const auto& withPicture) {
     tradeno = keyField(
         b, "fgetkey1", "預約單號", a + ".tradeno",
         ui::keyLookup(venue ? "seekrsalc" : "seekrsalc1", familyDef(f).table, "tradeno", "rsalcn"), true);
@@ -99,7 +105,10 @@ BookingForm::BookingForm(Family f, QWidget* parent)
         return lookup("goods", "goodno", "goodname", booking().str("goodno"));
     });
     grid->addWidget(goodname, 2, 1);
+}
 
+void BookingForm::buildSlotAndRemarkRows(bool venue, QWidget* b, QGridLayout* grid, const QString& a,
+                                         const auto& withPicture) {
     brtno = field(b, "brtno", venue ? "起始時段" : "時    段", a + ".brtno");
     firstSlotPic = sidePicture(b, "brtnopic", "查", [this] { slotClick(false); });
     withPicture(brtno, firstSlotPic, 3, 0);
@@ -141,7 +150,9 @@ BookingForm::BookingForm(Family f, QWidget* parent)
     grid->setRowStretch(row + 1, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+}
 
+void BookingForm::followBoxes(bool venue) {
     // A name or time beside its box follows the box when it is left.
     auto follow = [](ui::InputBox* box, std::vector<inventory::ShownText*> shown) {
         connect(box, &QLineEdit::editingFinished, box, [box, shown] {

@@ -12,6 +12,9 @@
 #include "bookings/bookings.h"
 #include "inventory/master_window.h"
 
+class QGridLayout;
+class QString;
+
 namespace hd::ui {
 class ChkBox;
 class TextGet;
@@ -42,6 +45,11 @@ public:
     void searchStep();
 
 private:
+    void buildBookingRows(Family f, bool venue, QWidget* b, QGridLayout* grid, const QString& a,
+                          const auto& lookup, const auto& withPicture);
+    void buildSlotAndRemarkRows(bool venue, QWidget* b, QGridLayout* grid, const QString& a,
+                                const auto& withPicture);
+    void followBoxes(bool venue);
     void afterNew();
     bool beforeSave();
     bool inSave();

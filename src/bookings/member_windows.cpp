@@ -119,7 +119,13 @@ Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce"
     QPushButton* close = ui::touchButton(Form1(), "closepic", ui::tr2("關閉", "Close"), 84, 52);
     for (QPushButton* p : {keyboard, adjust, close}) head->addWidget(p);
     lay->addLayout(head);
+    buildRangeAndDayRows(lay);
+    buildOverviewGrid(lay);
+    bindButtons(keyboard, adjust, close);
+    resize(1016, 728);
+}
 
+void Srsalce::buildRangeAndDayRows(QVBoxLayout* lay) {
     auto range = [&](const QString& label, const ui::KeyLookupOptions& o, const QString& picker, int width) {
         auto* r = new ui::PChoiceW(Form1());
         r->Slabel1->setCaption(label);
@@ -158,6 +164,7 @@ Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce"
     dayRow->addWidget(start);
     QPushButton* cal = sidePicture(Form1(), "startpic", "曆");
     dayRow->addWidget(cal);
+    connect(cal, &QPushButton::clicked, this, [this] { calendarInto(*this, start); });
     dayRow->addSpacing(20);
     searchPic = ui::touchButton(Form1(), "searchbtn", "查詢預約", 120, 52);
     batchPic = ui::touchButton(Form1(), "batchbtn", "整批產生", 120, 52);
@@ -165,7 +172,9 @@ Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce"
     for (QPushButton* p : {searchPic, batchPic, quitPic}) dayRow->addWidget(p);
     dayRow->addStretch(1);
     lay->addLayout(dayRow);
+}
 
+void Srsalce::buildOverviewGrid(QVBoxLayout* lay) {
     grid = new ui::ListGrid(Form1(), "grid1");
     std::vector<ui::GridColumn> cols = {{"品項名稱+時段", "goodno", 220}};
     for (int n = 1; n <= 30; ++n)
@@ -194,9 +203,10 @@ Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce"
     }
     lay->addLayout(paging);
     showHeaders();
+}
 
+void Srsalce::bindButtons(QPushButton* keyboard, QPushButton* adjust, QPushButton* close) {
     connect(start, &QLineEdit::textChanged, this, [this] { showHeaders(); });
-    connect(cal, &QPushButton::clicked, this, [this] { calendarInto(*this, start); });
     connect(searchPic, &QPushButton::clicked, this, [this] { searchClick(); });
     connect(batchPic, &QPushButton::clicked, this, [this] { ui::openWindow("rsalcgen", this); });
     connect(quitPic, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
@@ -205,7 +215,6 @@ Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce"
     connect(adjust, &QPushButton::clicked, this, [this] {
         if (!ui::openAdjustWindow("scr_srsalce", this)) ui::adjustFromCommandBar(*this);
     });
-    resize(1016, 728);
 }
 
 Srsalce::~Srsalce() {
@@ -269,7 +278,14 @@ Rsalcgen::Rsalcgen(QWidget* parent) : StdForms("rsalcgen", parent) {
     lay->addWidget(memberPic, 1, 2);
     lay->addWidget(caption(Form1(), "會員名稱"), 1, 3);
     lay->addWidget(ctmname, 1, 4, 1, 4);
+    buildDatesAndCount(lay);
+    buildSlotRows(lay);
+    buildLinesAndButtons(lay);
+    bindButtons(memberPic, keyboard);
+    resize(1016, 740);
+}
 
+void Rsalcgen::buildDatesAndCount(QGridLayout* lay) {
     auto dateBox = [&](const char* name, const char* label, int col) {
         auto* b = new ui::STextBox(Form1(), name);
         ui::trackKeyboardInput(*this, b, label);
@@ -289,7 +305,9 @@ Rsalcgen::Rsalcgen(QWidget* parent) : StdForms("rsalcgen", parent) {
     count->setMaxLength(6);
     ui::trackKeyboardInput(*this, count, "堂數");
     lay->addWidget(count, 2, 7);
+}
 
+void Rsalcgen::buildSlotRows(QGridLayout* lay) {
     for (int i = 0; i < 5; ++i) {
         const int r = 3 + i;
         const QString n = QString::number(i + 1);
@@ -342,7 +360,9 @@ Rsalcgen::Rsalcgen(QWidget* parent) : StdForms("rsalcgen", parent) {
     remark = new ui::TextGet(Form1(), "remark");
     remark->setMaximumHeight(70);
     lay->addWidget(remark, 8, 1, 1, 7);
+}
 
+void Rsalcgen::buildLinesAndButtons(QGridLayout* lay) {
     grid = new ui::XBrowse(Form1(), "xbrowse1");
     grid->pbrowselect = QString::fromStdString(alias_);
     grid->pbrowmark = "11010";
@@ -364,7 +384,9 @@ Rsalcgen::Rsalcgen(QWidget* parent) : StdForms("rsalcgen", parent) {
     lay->addLayout(buttons, 10, 0, 1, 8);
     lay->setColumnStretch(4, 1);
     lay->setColumnStretch(6, 2);
+}
 
+void Rsalcgen::bindButtons(QPushButton* memberPic, QPushButton* keyboard) {
     connect(memberPic, &QPushButton::clicked, this, [this] {
         const QString v = pick(*this, "ctmsfmt", ctmno->text1, QString());
         if (v != ui::kNoShow && !bare(v).empty()) ctmno->text1->typeText(QString::fromStdString(bare(v)));
@@ -376,7 +398,6 @@ Rsalcgen::Rsalcgen(QWidget* parent) : StdForms("rsalcgen", parent) {
     connect(closePic, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(generatePic, &QPushButton::clicked, this, [this] { generateClick(); });
     connect(savePic, &QPushButton::clicked, this, [this] { saveClick(); });
-    resize(1016, 740);
 }
 
 Rsalcgen::~Rsalcgen() {

@@ -6,6 +6,10 @@
 
 #include "bookings/venue_windows.h"
 
+class QGridLayout;
+class QPushButton;
+class QVBoxLayout;
+
 namespace hd::ui {
 class FGetKey;
 class ListGrid;
@@ -45,6 +49,9 @@ public:
     void showHeaders();
 
 private:
+    void buildRangeAndDayRows(QVBoxLayout* lay);
+    void buildOverviewGrid(QVBoxLayout* lay);
+    void bindButtons(QPushButton* keyboard, QPushButton* adjust, QPushButton* close);
     std::string alias_;
 };
 
@@ -71,6 +78,10 @@ public:
     void weekClick(int line);
 
 private:
+    void buildDatesAndCount(QGridLayout* lay);
+    void buildSlotRows(QGridLayout* lay);
+    void buildLinesAndButtons(QGridLayout* lay);
+    void bindButtons(QPushButton* memberPic, QPushButton* keyboard);
     void refreshNames();
     std::string alias_;
 };

@@ -54,6 +54,14 @@ SlotMaster::SlotMaster(Family f, QWidget* parent) : StdForms("hktime", parent), 
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(10, 6, 10, 6);
     lay->setSpacing(6);
+    buildPictureBars(lay, venue);
+    buildSlotGrid(lay);
+    buildEntryPanel(lay, venue);
+    buildCommandBar(lay);
+    resize(1000, 720);
+}
+
+void SlotMaster::buildPictureBars(QVBoxLayout* lay, bool venue) {
     fun = new ui::FunctionBar(*this, "hktime", "時段建立", Form1());
     fun->manual = "時段建立系統";
     fun->picture("adjbtn")->hide();
@@ -104,7 +112,9 @@ SlotMaster::SlotMaster(Family f, QWidget* parent) : StdForms("hktime", parent), 
     };
     paging(pics, "btn", false);
     paging(detail, "linebtn", true);
+}
 
+void SlotMaster::buildSlotGrid(QVBoxLayout* lay) {
     grid = new ui::XBrowse(Form1(), "xbrowse1");
     grid->pbrowselect = QString::fromStdString(alias_);
     grid->pbrowmark = "11110";
@@ -133,7 +143,9 @@ SlotMaster::SlotMaster(Family f, QWidget* parent) : StdForms("hktime", parent), 
     connect(grid->grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (i.isValid() && i.column() == 0 && panelOpen() && acceptsInput()) loadIntoPanel(i.row());
     });
+}
 
+void SlotMaster::buildEntryPanel(QVBoxLayout* lay, bool venue) {
     panel = new QFrame(Form1());
     panel->setObjectName("entrypanel");
     auto* pl = new QGridLayout(panel);
@@ -171,7 +183,9 @@ SlotMaster::SlotMaster(Family f, QWidget* parent) : StdForms("hktime", parent), 
     connect(clear, &QPushButton::clicked, this, [this] { panelClear(); });
     lay->addWidget(panel);
     panel->hide();
+}
 
+void SlotMaster::buildCommandBar(QVBoxLayout* lay) {
     bar = new ui::CmdMenu2(Form1());
     bar->ptablename = QString::fromStdString(alias_);
     bar->pdelkey = "rtno=space(10)";
@@ -180,7 +194,6 @@ SlotMaster::SlotMaster(Family f, QWidget* parent) : StdForms("hktime", parent), 
     connect(this, &StdForms::modeChanged, this, [this](int m) {
         if (m == 2 && panelOpen()) closePanel();
     });
-    resize(1000, 720);
 }
 
 void SlotMaster::initFormSet() {

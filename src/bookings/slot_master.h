@@ -11,6 +11,8 @@
 #include "bookings/bookings.h"
 #include "ui/forms/stdforms.h"
 
+class QVBoxLayout;
+
 namespace hd::ui {
 class CmdMenu2;
 class FunctionBar;
@@ -58,6 +60,10 @@ protected:
     void initFormSet() override;
 
 private:
+    void buildPictureBars(QVBoxLayout* lay, bool venue);
+    void buildSlotGrid(QVBoxLayout* lay);
+    void buildEntryPanel(QVBoxLayout* lay, bool venue);
+    void buildCommandBar(QVBoxLayout* lay);
     void numberCurrent();
     void showPanelRow(const QString& c, long long no, const QString& b, const QString& e, const QString& r);
     void loadCurrent();

@@ -62,7 +62,13 @@ Rsalcadd::Rsalcadd(db::DataSession& callerSession, QWidget* parent)
     lay->setHorizontalSpacing(10);
     lay->setVerticalSpacing(12);
     lay->addWidget(ui::touchLabel(Form1(), "title", "整批預約產生處理", 26), 0, 0, 1, 6);
+    buildBoxes();
+    layOutRowsAndButtons(lay);
+    bindPictures();
+    resize(900, 520);
+}
 
+void Rsalcadd::buildBoxes() {
     auto keyBox = [&](const char* name, const ui::KeyLookupOptions& o) {
         auto* b = new ui::BGetKey(Form1(), name);
         static_cast<ui::KeyLookupOptions&>(*b) = o;
@@ -105,6 +111,9 @@ Rsalcadd::Rsalcadd(db::DataSession& callerSession, QWidget* parent)
     toPic = sidePicture(Form1(), "topic", "曆");
     firstSlotPic = sidePicture(Form1(), "brtnopic", "查");
     lastSlotPic = sidePicture(Form1(), "ertnopic", "查");
+}
+
+void Rsalcadd::layOutRowsAndButtons(QGridLayout* lay) {
     struct Row {
         const char* label;
         QLineEdit* box;
@@ -138,7 +147,9 @@ Rsalcadd::Rsalcadd(db::DataSession& callerSession, QWidget* parent)
     for (QPushButton* b : {keyboardPic, cancelPic, okPic}) buttons->addWidget(b);
     lay->addLayout(buttons, r, 0, 1, 6);
     lay->setColumnStretch(4, 1);
+}
 
+void Rsalcadd::bindPictures() {
     connect(memberPic, &QPushButton::clicked, this, [this] {
         const QString a = pick(*this, "seekctm", ctmno, QString(10, ' '));
         if (a != ui::kNoShow) picked_.remember(ctmno, a);
@@ -167,7 +178,6 @@ Rsalcadd::Rsalcadd(db::DataSession& callerSession, QWidget* parent)
     connect(keyboardPic, &QPushButton::clicked, this, [this] { ui::keyboardButton(*this); });
     connect(cancelPic, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(okPic, &QPushButton::clicked, this, [this] { okClick(); });
-    resize(900, 520);
 }
 
 void Rsalcadd::refreshNames() {

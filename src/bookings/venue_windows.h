@@ -11,6 +11,7 @@
 #include "ui/forms/stdforms.h"
 
 class QVBoxLayout;
+class QGridLayout;
 
 namespace hd::ui {
 class BGetKey;
@@ -39,6 +40,9 @@ public:
     void okClick();
 
 private:
+    void buildBoxes();
+    void layOutRowsAndButtons(QGridLayout* lay);
+    void bindPictures();
     void refreshNames();
     PickedCodes picked_;
 };

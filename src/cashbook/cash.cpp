@@ -69,6 +69,16 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     pics = new ui::TouchBar(Form1(), bar, nav,
                             {"topbtn", "backbtn", "nextbtn", "endbtn", "newbtn", "seabtn", "editbtn",
                              "delbtn", "savebtn", "abortbtn"});
+    buildToolbar(lay);
+    buildHeader(lay);
+    buildLineGrid(lay);
+    buildLinePanel(lay);
+    trackInputsAndBindBar(lay);
+    datePic->setEnabled(false);
+    resize(1016, 728);
+}
+
+void Cash::buildToolbar(QVBoxLayout* lay) {
     // The toolbar: the record pictures, then the line panel's and the quick entry's, which say
     // so themselves outside adding and editing.
     toolbar = new QWidget(Form1());
@@ -89,7 +99,9 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     tl->addStretch(1);
     lay->addWidget(fun);
     lay->addWidget(toolbar);
+}
 
+void Cash::buildHeader(QVBoxLayout* lay) {
     // The header: number, date, the two totals.
     auto* head = new QHBoxLayout;
     tradeno = new ui::FGetKey(Form1(), "fgetkey1", "收支單號");
@@ -130,7 +142,9 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     head->addWidget(tpriceb, 1);
     for (ShownValue* v : {tpricea, tpriceb}) v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lay->addLayout(head);
+}
 
+void Cash::buildLineGrid(QVBoxLayout* lay) {
     grid = new ui::XBrowse(Form1(), "xbrowse1");
     grid->pbrowselect = kLines;
     grid->pbrowmark = "110111";
@@ -184,7 +198,9 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     connect(grid->grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (i.isValid() && i.column() >= 1 && panelOpen()) loadLine(i.row());
     });
+}
 
+void Cash::buildLinePanel(QVBoxLayout* lay) {
     // The line panel.
     panel = new QFrame(Form1());
     panel->setObjectName("linepanel");
@@ -247,7 +263,9 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     connect(memberPic, &QPushButton::clicked, this, [this] { panelSearch(panelMember, "seekctm"); });
     connect(panelOk, &QPushButton::clicked, this, [this] { confirmPanel(); });
     connect(panelClear, &QPushButton::clicked, this, [this] { clearPanel(); });
+}
 
+void Cash::trackInputsAndBindBar(QVBoxLayout* lay) {
     for (auto [w, label] : std::vector<std::pair<QWidget*, QString>>{{tradeno->text1, "收支單號"},
                                                                      {datadate->text1, "傳票日期"},
                                                                      {grid->grid(), "收支明細"},
@@ -293,8 +311,6 @@ Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
         datePic->setEnabled(acceptsInput());
         showTotals();
     });
-    datePic->setEnabled(false);
-    resize(1016, 728);
 }
 
 void Cash::touch(const QString& name) {

@@ -84,6 +84,11 @@ protected:
     void initFormSet() override;
 
 private:
+    void buildToolbar(QVBoxLayout* lay);
+    void buildHeader(QVBoxLayout* lay);
+    void buildLineGrid(QVBoxLayout* lay);
+    void buildLinePanel(QVBoxLayout* lay);
+    void trackInputsAndBindBar(QVBoxLayout* lay);
     void searchStep();
     void printStep();
     bool beforeSave();

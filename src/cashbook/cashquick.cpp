@@ -37,7 +37,14 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
     lay->addWidget(title, 0, 0);
     closePic = ui::touchButton(Form1(), "closepic", ui::tr2("離開", "Quit"), 96, 52);
     lay->addWidget(closePic, 0, 1, Qt::AlignRight);
+    buildAccountKeys(lay);
+    buildEntryPanel(lay);
+    buildLineList(lay);
+    bindListAndButtons();
+    resize(1016, 728);
+}
 
+void CashQuick::buildAccountKeys(QGridLayout* lay) {
     // The account buttons, a page of rows of three, and their paging.
     auto* keys = new QWidget(Form1());
     keys->setObjectName("keys");
@@ -63,7 +70,9 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
     }
     kl->addLayout(kp, kKeyRows, 0, 1, 3);
     lay->addWidget(keys, 1, 0);
+}
 
+void CashQuick::buildEntryPanel(QGridLayout* lay) {
     // The entry panel.
     auto* panel = new QWidget(Form1());
     panel->setObjectName("entrypanel");
@@ -120,7 +129,9 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
     pl->addLayout(tl, 8, 0, 1, 3);
     pl->setColumnStretch(1, 1);
     lay->addWidget(panel, 1, 1);
+}
 
+void CashQuick::buildLineList(QGridLayout* lay) {
     // The voucher's lines, editable in place.
     list = new ui::XBrowse(Form1(), "xbrowse1");
     list->pbrowselect = kLines;
@@ -153,7 +164,9 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
         lp->addWidget(b);
     }
     lay->addLayout(lp, 3, 0, 1, 2);
+}
 
+void CashQuick::bindListAndButtons() {
     cells = new CellActions(list);
     cells->onPick(3, [this](int row) { phraseCell(list, row, "rem"); });
     for (int col : {4, 5})
@@ -209,7 +222,6 @@ CashQuick::CashQuick(db::DataSession& s, QWidget* parent) : StdForms("cashquick"
         return cashier::openKeypad(this, {"priceadd", "輸入價格視窗", {0, amountDecimals()}, Decimal(), 0})
             .value_or(Decimal());
     };
-    resize(1016, 728);
 }
 
 void CashQuick::initFormSet() {

@@ -10,6 +10,8 @@
 #include "platform/text/decimal.h"
 #include "ui/forms/stdforms.h"
 
+class QGridLayout;
+
 namespace hd::ui {
 class FGetKey;
 class OpKey;
@@ -67,6 +69,10 @@ protected:
     void initFormSet() override;
 
 private:
+    void buildAccountKeys(QGridLayout* lay);
+    void buildEntryPanel(QGridLayout* lay);
+    void buildLineList(QGridLayout* lay);
+    void bindListAndButtons();
     void showKeys();
     void showTotals();
     void blankEntry(bool memberToo);

@@ -56,7 +56,14 @@ Costi::Costi(QWidget* parent) : StdForms("costi", parent) {
     fun->addPicture(
         "closebtn", ui::tr2("離開", "Quit"), [this] { bar->closeClick(); }, ui::FunctionBar::browsing);
     lay->addWidget(fun);
+    buildButtonBars(lay);
+    buildAccountGrid(lay);
+    buildEntryPanel(lay);
+    bindPanel();
+    resize(1016, 728);
+}
 
+void Costi::buildButtonBars(QVBoxLayout* lay) {
     auto makeBar = [this](const QString& name, const std::vector<std::pair<QString, QString>>& buttons) {
         auto* w = new QWidget(Form1());
         w->setObjectName(name);
@@ -89,7 +96,9 @@ Costi::Costi(QWidget* parent) : StdForms("costi", parent) {
     lay->addWidget(toolbar);
     lay->addWidget(panelBar);
     panelBar->hide();
+}
 
+void Costi::buildAccountGrid(QVBoxLayout* lay) {
     grid = new ui::XBrowse(Form1(), "xbrowse1");
     grid->pbrowselect = kAccounts;
     grid->pbrowmark = "1110";
@@ -118,7 +127,9 @@ Costi::Costi(QWidget* parent) : StdForms("costi", parent) {
                 }
                 if (panelOpen() && now.row() != before.row()) loadPanel(now.row());
             });
+}
 
+void Costi::buildEntryPanel(QVBoxLayout* lay) {
     panel = new QFrame(Form1());
     panel->setObjectName("entrypanel");
     auto* pl = new QGridLayout(panel);
@@ -152,7 +163,9 @@ Costi::Costi(QWidget* parent) : StdForms("costi", parent) {
     lay->addWidget(panel);
     panel->hide();
     lay->addWidget(bar);
+}
 
+void Costi::bindPanel() {
     connect(panelMember->text1, &QLineEdit::textChanged, this, [this] {
         panelMemberName->setText(
             QString::fromStdString(memberName(session(), panelMember->text().toStdString())));
@@ -177,7 +190,6 @@ Costi::Costi(QWidget* parent) : StdForms("costi", parent) {
     connect(this, &StdForms::modeChanged, this, [this](int m) {
         if (m == 2 && panelOpen()) closePanel();
     });
-    resize(1016, 728);
 }
 
 void Costi::initFormSet() {

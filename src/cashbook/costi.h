@@ -6,6 +6,8 @@
 
 #include "ui/forms/stdforms.h"
 
+class QVBoxLayout;
+
 namespace hd::ui {
 class CmdMenu2;
 class FunctionBar;
@@ -63,6 +65,10 @@ protected:
     void initFormSet() override;
 
 private:
+    void buildButtonBars(QVBoxLayout* lay);
+    void buildAccountGrid(QVBoxLayout* lay);
+    void buildEntryPanel(QVBoxLayout* lay);
+    void bindPanel();
     bool panelOpen() const;
     void refreshGrid(long long recno = 0);
     bool numbering_ = false;

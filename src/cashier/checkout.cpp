@@ -180,9 +180,15 @@ CheckoutResult Checkout::steps() {
     // The sale before was stored but its new sale could not be begun: it is now, and this press
     // checks out nothing (there is nothing rung up yet).
     if (d_.newSalePending) d_.startSale();
-    db::Cursor& h = d_.outp();
-    db::Database& db = d_.db();
+    SaleFacts f;
+    if (auto stop = checkSale(f)) return *stop;
+    if (auto stop = takePayment(f)) return *stop;
+    if (auto stop = checkBeforeNumbering(f)) return *stop;
+    return numberAndSave(f);
+}
 
+std::optional<CheckoutResult> Checkout::checkSale(SaleFacts& f) {
+    db::Cursor& h = d_.outp();
     // ---- the sale and the settings
     if (!firstLineHasGoods(d_)) return refuse("S 無消費明細,故不可結帳");
     // Money goes back only through the returns window: a sale below zero pays out nothing.
@@ -209,7 +215,14 @@ CheckoutResult Checkout::steps() {
             core::msgbox(noInvoiceNotice(shown));
         }
     }
+    f = {tickets, units, path};
+    return std::nullopt;
+}
 
+std::optional<CheckoutResult> Checkout::takePayment(const SaleFacts& f) {
+    db::Cursor& h = d_.outp();
+    const bool tickets = f.tickets;
+    const Decimal& units = f.units;
     // ---- the total on the pole display, then the payment
     d_.poleTotal();
     PaymentAnswer a;
@@ -237,7 +250,13 @@ CheckoutResult Checkout::steps() {
         h.replace("tradedate", now.date);
     }
     h.replace("muamt", muamt(paymentsOf(h), h.num("tamount")));
+    return std::nullopt;
+}
 
+std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f) {
+    db::Cursor& h = d_.outp();
+    db::Database& db = d_.db();
+    const PathChoice& path = f.path;
     // ---- what would refuse the sale later is asked before a number is taken
     if (std::string stop = pointsShortage(d_); !stop.empty()) return refuse(stop);
     const bool printing = d_.prunrecp == "列印";
@@ -287,7 +306,12 @@ CheckoutResult Checkout::steps() {
         if (std::string no = customNumberRefusal(db, number); !no.empty()) return refuse(no);
         h.replace("tradeno", number);
     }
+    return std::nullopt;
+}
 
+CheckoutResult Checkout::numberAndSave(const SaleFacts& f) {
+    db::Cursor& h = d_.outp();
+    const PathChoice& path = f.path;
     // ---- the numbers, then the save
     if (!takeNumber()) {
         CheckoutResult r;

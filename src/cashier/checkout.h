@@ -100,6 +100,17 @@ private:
     // reach, a refused write) is said as a failed save, "S存檔不成功!請重存!" and the reason, with
     // every buffer kept: a sale already paid and numbered stays for 存檔, which stores it once.
     CheckoutResult steps();
+    // What the first step of run() finds of the sale, for the steps after it.
+    struct SaleFacts {
+        bool tickets = false;  // the tickets module is on
+        Decimal units;         // the ticket units the sale sells
+        PathChoice path;       // the invoice path, chosen
+    };
+    // The steps of run(), in order; a step that stops the checkout answers its result.
+    std::optional<CheckoutResult> checkSale(SaleFacts& f);                   // the sale and the settings
+    std::optional<CheckoutResult> takePayment(const SaleFacts& f);           // the pole total, the payment
+    std::optional<CheckoutResult> checkBeforeNumbering(const SaleFacts& f);  // what would refuse later
+    CheckoutResult numberAndSave(const SaleFacts& f);                        // the numbers, then the save
     CheckoutResult retrySteps();
     CheckoutResult guarded(const std::function<CheckoutResult()>& steps);
     CheckoutResult refuse(std::string message, bool resetSearch = false);

@@ -202,7 +202,14 @@ void Output4::build() {
     for (const char* n :
          {"tamount", "amount", "tax", "linecount", "minutes", "lineno", "lineqty", "pointqty", "prepay"})
         box(n)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    buildLineGrid(f);
+    buildTilesAndInput(f);
+    buildBarsAndClock(f);
+    wireAreas();
+    placeParts();
+}
 
+void Output4::buildLineGrid(QWidget* f) {
     // The line grid: read-only but the hidden line-kind column, no row buttons, no rows of its own.
     grid_ = new ui::XBrowse(f, "xbrowse1");
     grid_->pbrowselect = "opitem_v";
@@ -269,7 +276,9 @@ void Output4::build() {
         const int rows = grid_->model()->rowCount();
         return e->key() == Qt::Key_Down && grid_->grid()->currentIndex().row() >= rows - 1;
     };
+}
 
+void Output4::buildTilesAndInput(QWidget* f) {
     for (int n = 1; n <= kTiles; ++n) {
         auto* t = new ProductTile(f, n);
         tiles_[static_cast<size_t>(n - 1)] = t;
@@ -303,7 +312,9 @@ void Output4::build() {
     // The tab captions lie under their touch areas.
     for (int n = 1; n <= kTabs; ++n)
         tabCaptions_[static_cast<size_t>(n - 1)]->stackUnder(area(QString("tab%1").arg(n)));
+}
 
+void Output4::buildBarsAndClock(QWidget* f) {
     // The record command bar and the navigator: the window presses them itself.
     cmd_ = new ui::CmdMenu(f, "cmdmenu1");
     cmd_->ptablename = "outp_v";
@@ -334,9 +345,6 @@ void Output4::build() {
     developer_ =
         ui::developerButton(*this, f, "devbtn", "調整劃面", {"S按確定編譯程式", "S欄位名稱及程式調整檔("});
     developer_->setToolTip("調整劃面");
-
-    wireAreas();
-    placeParts();
 }
 
 void Output4::placeParts() {

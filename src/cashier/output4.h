@@ -117,6 +117,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void buildLineGrid(QWidget* f);
+    void buildTilesAndInput(QWidget* f);
+    void buildBarsAndClock(QWidget* f);
     void build();
     void placeParts();
     QPushButton* makeArea(const char* name, const QRect& designRect);

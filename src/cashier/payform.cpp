@@ -123,7 +123,12 @@ void PayForm::build(int service) {
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet("font-weight:bold;color:#2d4f7c;");
     lay->addWidget(title);
+    buildAmountGrid(f, lay, s, service);
+    buildTilesAndButtons(f, lay, s);
+    setFixedSize(500, 752);
+}
 
+void PayForm::buildAmountGrid(QWidget* f, QVBoxLayout* lay, const PaymentSettings& s, int service) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
@@ -182,7 +187,9 @@ void PayForm::build(int service) {
         box(PayBox::Other3)->setFocusPolicy(Qt::NoFocus);
     }
     lay->addLayout(grid);
+}
 
+void PayForm::buildTilesAndButtons(QWidget* f, QVBoxLayout* lay, const PaymentSettings& s) {
     // The tiles, for touch.
     struct Cmd {
         const char* name;
@@ -252,7 +259,6 @@ void PayForm::build(int service) {
         ++i;
     }
     lay->addLayout(btnGrid);
-    setFixedSize(500, 752);
 }
 
 void PayForm::initForm1() {

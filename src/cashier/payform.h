@@ -17,6 +17,7 @@
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace hd::cashier {
 
@@ -60,6 +61,8 @@ protected:
     void initForm1() override;
 
 private:
+    void buildAmountGrid(QWidget* f, QVBoxLayout* lay, const PaymentSettings& s, int service);
+    void buildTilesAndButtons(QWidget* f, QVBoxLayout* lay, const PaymentSettings& s);
     void takeTyped();
     void build(int service);
     QLineEdit* amountBox(PayBox b);

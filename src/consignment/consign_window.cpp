@@ -99,7 +99,16 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
     QVBoxLayout* lay = bodyLayout();
     QGridLayout* head = headGrid();
     const QString a = k.headerAlias;
+    buildHeader(k, b, head, a);
+    buildLineGrid(k, b, lay);
+    buildEntryPanel(k, lay);
+    bindPickersAndBar();
+    h.goTop();
+    s.at(k.lineAlias).requery();
+    resize(1016, 740);
+}
 
+void DocWindow::buildHeader(const DocKind& k, QWidget* b, QGridLayout* head, const QString& a) {
     tradeno = keyField(b, "fgetkey1", k.numberCaption, a + ".tradeno",
                        ui::keyLookup(k.pickerName, QString(k.header).toLower(), "tradeno", k.tag), true, 80);
     tradeno->text1->setMaxLength(10);
@@ -155,7 +164,9 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
     head->addWidget(remark, 3, 1);
     head->setColumnStretch(0, 1);
     head->setColumnStretch(1, 1);
+}
 
+void DocWindow::buildLineGrid(const DocKind& k, QWidget* b, QVBoxLayout* lay) {
     // The lines.
     grid = new ui::XBrowse(b, "xbrowse1");
     grid->pbrowselect = k.lineAlias;
@@ -181,7 +192,9 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
     lay->addWidget(grid, 1);
     track(grid->grid(), k.qtyCaption);
     watchGrid({kGoods, kQty, kRem}, kGoods, kQty);
+}
 
+void DocWindow::buildEntryPanel(const DocKind& k, QVBoxLayout* lay) {
     // The entry panel.
     QGridLayout* pl = makePanel(lay);
     QWidget* frame = panel;
@@ -226,7 +239,9 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
     panelGoods->afterLeave = [this] { showPanelGoods(bare(panelGoods->text())); };
     connect(toGoods, &QPushButton::clicked, this, [this] { panelGoods->setFocus(); });
     makeLineBar();
+}
 
+void DocWindow::bindPickersAndBar() {
     auto pick = [this](const char* name, const QString& start) {
         const QString got = ui::openPickWindow(name, {}, {this, nullptr, start, 0, 0, {}});
         return got == ui::kNoShow ? QString() : got;
@@ -254,9 +269,6 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
         lines().goTop();
         refreshForm();
     };
-    h.goTop();
-    s.at(k.lineAlias).requery();
-    resize(1016, 740);
 }
 
 int DocWindow::qtyDec() const {

@@ -47,6 +47,10 @@ public:
     void panelConfirm() override;
 
 private:
+    void buildHeader(const DocKind& k, QWidget* b, QGridLayout* head, const QString& a);
+    void buildLineGrid(const DocKind& k, QWidget* b, QVBoxLayout* lay);
+    void buildEntryPanel(const DocKind& k, QVBoxLayout* lay);
+    void bindPickersAndBar();
     void showLine(db::Cursor* line, int64_t key) override;
     void showPanelGoods(const std::string& goodno) override;
     bool byBarcode() const override;

@@ -106,7 +106,14 @@ Guestview::Guestview(db::Database& free, QWidget* parent, DisplayMode mode)
     auto* root = new QHBoxLayout(Form1());
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(6);
+    buildLeftColumn(root, restaurant, fit);
+    buildRightColumn(root);
+    bindTimerAndButtons();
+    resize(1024, 768);
+}
 
+void Guestview::buildLeftColumn(QHBoxLayout* root, bool restaurant, int fit) {
+    core::Globals& g = core::globals();
     // Left: the text band, then the picture or the member panel.
     auto* left = new QVBoxLayout;
     auto* band = new QFrame(Form1());
@@ -180,7 +187,10 @@ Guestview::Guestview(db::Database& free, QWidget* parent, DisplayMode mode)
     memberPanel_->setVisible(members);
     picture_->setVisible(!members);
     root->addLayout(left, 1);
+}
 
+void Guestview::buildRightColumn(QHBoxLayout* root) {
+    core::Globals& g = core::globals();
     // Right: the count panel and the amount panel side by side, the lines under them.
     auto* right = new QWidget(Form1());
     right->setFixedWidth(kRightColumn);
@@ -245,7 +255,9 @@ Guestview::Guestview(db::Database& free, QWidget* parent, DisplayMode mode)
     list_->setFont(monoFont(((kRightColumn - 12) * 2 / 27) & ~1));
     rightLay->addWidget(list_, 1);
     root->addWidget(right);
+}
 
+void Guestview::bindTimerAndButtons() {
     timer_ = new QTimer(this);
     timer_->setObjectName("timer1");
     timer_->setInterval(core::displayRefreshMs());
@@ -262,7 +274,6 @@ Guestview::Guestview(db::Database& free, QWidget* parent, DisplayMode mode)
     // syntax error is said there, with its line).
     editor = [this](const QString& path) { return ui::TextEditor::edit(path, this); };
     compile = [](const QString& path) { return ui::prepareSiteProgram(path); };
-    resize(1024, 768);
 }
 
 QLabel* Guestview::value(QWidget* parent, const char* name, int px, Qt::Alignment align) {

@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimer;
+class QHBoxLayout;
 
 namespace hd::display {
 
@@ -84,6 +85,9 @@ protected:
     void initFormSet() override;
 
 private:
+    void buildLeftColumn(QHBoxLayout* root, bool restaurant, int fit);
+    void buildRightColumn(QHBoxLayout* root);
+    void bindTimerAndButtons();
     QLabel* value(QWidget* parent, const char* name, int px, Qt::Alignment align);
     void showRow(const DisplayRow& row);
     void stopOnFlag();

@@ -119,7 +119,14 @@ Goods::Goods(QWidget* parent)
     main->addWidget(cost, 7, 1);
     scost = field(b, "scost", "標準成本", "goods.scost");
     main->addWidget(scost, 8, 0);
+    buildMemosAndPoints(b, main);
+    buildSidePanels(b, outer);
+    bindDialogsAndBar();
+    applySettings();
+    g.goTop();
+}
 
+void Goods::buildMemosAndPoints(QWidget* b, QGridLayout* main) {
     auto* memos = new QGridLayout;
     memos->addWidget(captionLabel(b, "品項描述"), 0, 0);
     memos->addWidget(captionLabel(b, "詳細規格"), 0, 1);
@@ -145,7 +152,9 @@ Goods::Goods(QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression("\\s*\\d{0,7}\\s*"), pointqty));
     pl->addWidget(pointqty, 1);
     main->addWidget(pointsPanel, 10, 0, 1, 2);
+}
 
+void Goods::buildSidePanels(QWidget* b, QHBoxLayout* outer) {
     // The photo panel with the stock and the overtime step; the flags panel.
     auto* side = new QVBoxLayout;
     side->setSpacing(6);
@@ -208,7 +217,9 @@ Goods::Goods(QWidget* parent)
     fl->addWidget(timedPriceBtn, 5, 0, 1, 2);
     side->addWidget(flags);
     side->addStretch(1);
+}
 
+void Goods::bindDialogsAndBar() {
     for (ui::GetKey* p : {listprice, cost, scost, calprice}) p->text1->setValidator(priceMask(p));
 
     searchDialog = [this](ui::CallerVar& v) {
@@ -235,8 +246,6 @@ Goods::Goods(QWidget* parent)
         return false;
     };
     bar->deleteRefusal = [this] { return goodsDeleteRefusal(session().db(), goods().str("goodno")); };
-    applySettings();
-    g.goTop();
 }
 
 db::Cursor& Goods::goods() {

@@ -7,6 +7,9 @@
 #include "platform/text/dates.h"
 #include "ui/grids/showgrid.h"
 
+class QGridLayout;
+class QHBoxLayout;
+
 namespace hd::ui {
 class ChkBox;
 class FGetKey;
@@ -54,6 +57,9 @@ public:
     void printAction();
 
 private:
+    void buildMemosAndPoints(QWidget* b, QGridLayout* main);
+    void buildSidePanels(QWidget* b, QHBoxLayout* outer);
+    void bindDialogsAndBar();
     void applySettings();
 };
 

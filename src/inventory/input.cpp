@@ -108,18 +108,18 @@ Input::Input(QWidget* parent)
     QWidget* b = body();
     QVBoxLayout* lay = bodyLayout();
     QGridLayout* head = headGrid();
-    auto pair = [b](QWidget* w, QPushButton* pic) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(2);
-        row->addWidget(w, 1);
-        row->addWidget(pic);
-        return row;
-    };
-    auto small = [this, b](const QString& name, const QString& caption, int labelWidth = 80) {
-        ui::GetKey* g = field(b, name, caption, "inp_v." + name, labelWidth);
-        return g;
-    };
+    buildNumberAndSupplierRows(b, head);
+    buildDeliveryAndPaymentRows(b, head);
+    buildLineGrid(b, lay);
+    buildEntryPanel(lay);
+    buildTotals(b, lay);
+    bindFieldHooks();
+    h.goTop();
+    s.at("ipitem_v").requery();
+    resize(1016, 740);
+}
 
+void Input::buildNumberAndSupplierRows(QWidget* b, QGridLayout* head) {
     // Row 0: number, date, tax kind.
     tradeno = keyField(b, "fgetkey1", "進貨單號", "inp_v.tradeno", purchaseKey(), true, 80);
     tradeno->text1->setMaxLength(10);
@@ -183,7 +183,21 @@ Input::Input(QWidget* parent)
         row->addWidget(box, 1);
         head->addLayout(row, 2, col++);
     }
+}
+
+void Input::buildDeliveryAndPaymentRows(QWidget* b, QGridLayout* head) {
     // Rows 3 to 6.
+    auto pair = [b](QWidget* w, QPushButton* pic) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(2);
+        row->addWidget(w, 1);
+        row->addWidget(pic);
+        return row;
+    };
+    auto small = [this, b](const QString& name, const QString& caption, int labelWidth = 80) {
+        ui::GetKey* g = field(b, name, caption, "inp_v." + name, labelWidth);
+        return g;
+    };
     addresss = small("addresss", "交貨地址");
     addresss->penablephrase = true;
     head->addWidget(addresss, 3, 0, 1, 2);
@@ -228,7 +242,9 @@ Input::Input(QWidget* parent)
     payrem->penablephrase = true;
     head->addWidget(payrem, 7, 0, 1, 3);
     for (int c = 0; c < 3; ++c) head->setColumnStretch(c, 1);
+}
 
+void Input::buildLineGrid(QWidget* b, QVBoxLayout* lay) {
     // The lines.
     grid = new ui::XBrowse(b, "xbrowse1");
     grid->pbrowselect = "ipitem_v";
@@ -262,7 +278,9 @@ Input::Input(QWidget* parent)
     lay->addWidget(grid, 1);
     track(grid->grid(), "進貨明細");
     watchGrid({kGoods, kQty, kPrice}, kGoods, kQty);
+}
 
+void Input::buildEntryPanel(QVBoxLayout* lay) {
     // The entry panel.
     QGridLayout* pl = makePanel(lay);
     QWidget* frame = panel;
@@ -311,7 +329,9 @@ Input::Input(QWidget* parent)
     };
     panelQty->afterLeave = [this] { showPanelTotal(); };
     panelPrice->afterLeave = [this] { showPanelTotal(); };
+}
 
+void Input::buildTotals(QWidget* b, QVBoxLayout* lay) {
     // Subtotal, tax and total.
     auto* foot = new QHBoxLayout;
     amount =
@@ -338,7 +358,9 @@ Input::Input(QWidget* parent)
     lay->addLayout(foot);
 
     makeLineBar();
+}
 
+void Input::bindFieldHooks() {
     // The dates: today when entered empty; the day and month numbers from the date left.
     tradedate->onFocus = [this] {
         if (acceptsInput() && header().date("tradedate").isEmpty() &&
@@ -386,9 +408,6 @@ Input::Input(QWidget* parent)
         lines().goTop();
         refreshForm();
     };
-    h.goTop();
-    s.at("ipitem_v").requery();
-    resize(1016, 740);
 }
 
 // ---------------------------------------------------------------- header

@@ -56,6 +56,12 @@ public:
     void panelConfirm() override;
 
 private:
+    void buildNumberAndSupplierRows(QWidget* b, QGridLayout* head);
+    void buildDeliveryAndPaymentRows(QWidget* b, QGridLayout* head);
+    void buildLineGrid(QWidget* b, QVBoxLayout* lay);
+    void buildEntryPanel(QVBoxLayout* lay);
+    void buildTotals(QWidget* b, QVBoxLayout* lay);
+    void bindFieldHooks();
     void showLine(db::Cursor* line, int64_t key) override;
     void showPanelGoods(const std::string& goodno) override;
     void linesChanged() override { subtotal(-1); }

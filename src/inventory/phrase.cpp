@@ -59,6 +59,13 @@ Phrase::Phrase(QWidget* parent)
     auto* lay = new QVBoxLayout(b);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(6);
+    buildTitleRow(b, lay);
+    buildPhraseGrid(b, lay);
+    buildLinePanelAndBars(b, lay);
+    bindBar();
+}
+
+void Phrase::buildTitleRow(QWidget* b, QVBoxLayout* lay) {
     auto* head = new QHBoxLayout;
     phmstno = keyField(b, "fgetkey1", "標題", "phmst_v.phmstno", titleKey(), true, 60);
     head->addWidget(phmstno, 3);
@@ -75,7 +82,9 @@ Phrase::Phrase(QWidget* parent)
     head->addWidget(datePic);
     head->addWidget(captionLabel(b, "(共用片語)為保留字", "note"));
     lay->addLayout(head);
+}
 
+void Phrase::buildPhraseGrid(QWidget* b, QVBoxLayout* lay) {
     grid = new ui::XBrowse(b, "xbrowse1");
     grid->pbrowselect = "phrase_v";
     grid->pbrowmark = "10";
@@ -92,7 +101,9 @@ Phrase::Phrase(QWidget* parent)
     connect(grid->grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (i.isValid() && i.column() == 0 && panelOpen()) loadIntoPanel(i.row());
     });
+}
 
+void Phrase::buildLinePanelAndBars(QWidget* b, QVBoxLayout* lay) {
     panel = new QFrame(b);
     panel->setObjectName("linepanel");
     auto* pl = new QHBoxLayout(panel);
@@ -125,7 +136,9 @@ Phrase::Phrase(QWidget* parent)
     detailBar->hide();
     auto* help = new ui::FHelp(Form1());
     static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(4, help);
+}
 
+void Phrase::bindBar() {
     bar->afterNew = [this] {
         titles().replace("datadate", db::Value(G()._xtoday));
         refreshForm();

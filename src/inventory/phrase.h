@@ -7,6 +7,7 @@
 #include "platform/text/dates.h"
 
 class QLabel;
+class QVBoxLayout;
 
 namespace hd::ui {
 class FGetKey;
@@ -49,6 +50,10 @@ public:
     void loadIntoPanel(int row);
 
 private:
+    void buildTitleRow(QWidget* b, QVBoxLayout* lay);
+    void buildPhraseGrid(QWidget* b, QVBoxLayout* lay);
+    void buildLinePanelAndBars(QWidget* b, QVBoxLayout* lay);
+    void bindBar();
     void numberCurrent();  // the grid's current line takes the next number when it has none
     void numberUnnumbered();
     void showPanelLine(const QString& text, int64_t no);

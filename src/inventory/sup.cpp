@@ -59,6 +59,14 @@ Sup::Sup(QWidget* parent, const QString& first, bool openType)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(4);
+    buildNumberAndContactRows(b, grid);
+    buildAddressAndTermRows(b, grid);
+    bindDialogsAndBar();
+    s.goTop();
+    if (!blank(first) && !s.locateEqual({{"supno", db::Value(bare(first))}})) s.goTop();
+}
+
+void Sup::buildNumberAndContactRows(QWidget* b, QGridLayout* grid) {
     numberFrame = new QFrame(b);
     numberFrame->setObjectName("numberframe");
     auto* nf = new QHBoxLayout(numberFrame);
@@ -90,6 +98,9 @@ Sup::Sup(QWidget* parent, const QString& first, bool openType)
     idno = field(b, "idno", "統一編號", "sup.idno");
     grid->addWidget(email, 4, 0);
     grid->addWidget(idno, 4, 1);
+}
+
+void Sup::buildAddressAndTermRows(QWidget* b, QGridLayout* grid) {
     int row = 5;
     int n = 0;
     for (auto [box, name, caption] :
@@ -139,7 +150,9 @@ Sup::Sup(QWidget* parent, const QString& first, bool openType)
     track(rem, "備　　註");
     grid->addWidget(rem, row + 1, 0, 1, 2);
     grid->setRowStretch(row + 1, 1);
+}
 
+void Sup::bindDialogsAndBar() {
     searchDialog = [this](ui::CallerVar& v) {
         SupplierSearch d(session(), v, this);
         d.run();
@@ -163,8 +176,6 @@ Sup::Sup(QWidget* parent, const QString& first, bool openType)
     };
     bar->afterEdit = [this] { supname->text1->setFocus(); };
     bar->beforeSave = [this] { return prepareSave(); };
-    s.goTop();
-    if (!blank(first) && !s.locateEqual({{"supno", db::Value(bare(first))}})) s.goTop();
 }
 
 db::Cursor& Sup::sup() {

@@ -10,6 +10,7 @@
 #include "ui/grids/showgrid.h"
 
 class QFrame;
+class QGridLayout;
 
 namespace hd::ui {
 class FGetKey;
@@ -49,6 +50,9 @@ public:
     void printAction();
 
 private:
+    void buildNumberAndContactRows(QWidget* b, QGridLayout* grid);
+    void buildAddressAndTermRows(QWidget* b, QGridLayout* grid);
+    void bindDialogsAndBar();
     bool serial_ = false;  // the numbering of the supplier being added
     bool prepareSave();
 };

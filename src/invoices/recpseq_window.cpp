@@ -97,7 +97,13 @@ Recpseq::Recpseq(QWidget* parent)
         h->addStretch(1);
         grid->addLayout(h, row, 0, 1, 2);
     };
+    buildNumberAndSellerRows(b, grid, narrow);
+    buildTrackRows(b, grid, narrow, pair);
+    bindPicturesAndBar();
+    r.goTop();
+}
 
+void Recpseq::buildNumberAndSellerRows(QWidget* b, QGridLayout* grid, const auto& narrow) {
     tradeno = keyField(b, "fgetkey1", "配號序號", "recpseq.tradeno", allocationKey(), true);
     // Taken from the counter at the save, unless the site types its numbers.
     tradeno->text1->when = [this] { return pcondflag == 1 && typedNumbering(); };
@@ -129,7 +135,9 @@ Recpseq::Recpseq(QWidget* parent)
     seller->addWidget(titlename);
     seller->addStretch(1);
     grid->addLayout(seller, 1, 0, 1, 2);
+}
 
+void Recpseq::buildTrackRows(QWidget* b, QGridLayout* grid, const auto& narrow, const auto& pair) {
     brecpmoth = field(b, "brecpmoth", "起訖月份", "recpseq.brecpmoth");
     erecpmoth = field(b, "erecpmoth", "", "recpseq.erecpmoth");
     pair(2, brecpmoth, erecpmoth, 110);
@@ -151,7 +159,9 @@ Recpseq::Recpseq(QWidget* parent)
     grid->setRowStretch(7, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+}
 
+void Recpseq::bindPicturesAndBar() {
     fun->addPicture("fetchbtn", "取號", [this] { fetchClick(); });
 
     searchDialog = [this](ui::CallerVar& v) {
@@ -176,7 +186,6 @@ Recpseq::Recpseq(QWidget* parent)
     };
     bar->beforeSave = [this] { return beforeSave(); };
     bar->inSave = [this] { return inSave(); };
-    r.goTop();
 }
 
 db::Cursor& Recpseq::row() {

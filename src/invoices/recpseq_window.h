@@ -8,6 +8,8 @@
 #include "inventory/search_dialogs.h"
 #include "invoices/recpseq.h"
 
+class QGridLayout;
+
 namespace hd::ui {
 class ChkBox;
 class FGetKey;
@@ -45,6 +47,9 @@ public:
     static bool trackLocked();
 
 private:
+    void buildNumberAndSellerRows(QWidget* b, QGridLayout* grid, const auto& narrow);
+    void buildTrackRows(QWidget* b, QGridLayout* grid, const auto& narrow, const auto& pair);
+    void bindPicturesAndBar();
     bool beforeSave();
     bool inSave();
     // The master's own checks of the row as typed, against the row as stored now; "" passes.

@@ -255,6 +255,12 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
     startMember_ = args.value(2).toString().toStdString();
     number->setCaption("收款單號");
     QWidget* b = body();
+    buildReceiptFields(b);
+    bindNumberingAndBar();
+    p.goTop();
+}
+
+void Preout::buildReceiptFields(QWidget* b) {
     grid->addWidget(number, 0, 0);
     datadate = field(b, "datadate", "收款日期", "preout.datadate");
     tradetime = field(b, "tradetime", "收款時間", "preout.tradetime");
@@ -306,7 +312,9 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
     grid->addWidget(remark, 8, 0, 1, 4);
     grid->setRowStretch(9, 1);
     grid->setColumnStretch(1, 1);
+}
 
+void Preout::bindNumberingAndBar() {
     serial = [] { return preoutNumbering() != '1'; };
     preview = [] { return previewPreoutNumber(); };
     take = [this] { return takePreoutNumber(session().db()); };
@@ -350,7 +358,6 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
         PrepaidSlip w(session(), cashino, this);
         w.run();
     };
-    p.goTop();
 }
 
 void Preout::showEvent(QShowEvent* e) {
@@ -556,6 +563,12 @@ GetPremoney::GetPremoney(db::DataSession& cashier, const QString& ctmno, const Q
                              {"贈送金額", subpay, subPad},
                              {"合計預收", preamt, nullptr},
                              {"統一編號", ctmidno, idPad}});
+    buildButtons(lay, r);
+    bindPadsAndButtons();
+    resize(720, 640);
+}
+
+void GetPremoney::buildButtons(QGridLayout* lay, int r) {
     auto* buttons = new QHBoxLayout;
     carrierPic = ui::touchButton(Form1(), "carrierpic", "載具", 110, 56);
     invoiceToggle = ui::touchButton(Form1(), "invoicetoggle", "發票列印", 120, 56);
@@ -575,7 +588,9 @@ GetPremoney::GetPremoney(db::DataSession& cashier, const QString& ctmno, const Q
     invoiceToggle->setVisible(wizard);
     printInvoice = wizard;
     if (!wizard) invoiceToggle->setText("不列發票");
+}
 
+void GetPremoney::bindPadsAndButtons() {
     amountPad = [this]() -> std::optional<Decimal> {
         const QVariant got = ui::openWindow("priceadd3", this, {110, 515, 0}, "金額輸入視窗");
         const Decimal n = parseAmount(got.toString());
@@ -625,7 +640,6 @@ GetPremoney::GetPremoney(db::DataSession& cashier, const QString& ctmno, const Q
     });
     connect(okPic, &QPushButton::clicked, this, [this] { confirm(); });
     connect(cancelPic, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    resize(720, 640);
 }
 
 Decimal GetPremoney::amount(ui::STextBox* box) const {

@@ -14,6 +14,8 @@
 #include "members/balance_pickers.h"
 #include "members/leave.h"
 
+class QGridLayout;
+
 namespace hd::ui {
 class FGetKey;
 class GetKey;
@@ -97,6 +99,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void buildReceiptFields(QWidget* b);
+    void bindNumberingAndBar();
     std::string startMember_;
 };
 
@@ -136,6 +140,8 @@ public:
     bool saved() const { return saved_; }
 
 private:
+    void buildButtons(QGridLayout* lay, int r);
+    void bindPadsAndButtons();
     Decimal amount(ui::STextBox* box) const;
     void put(ui::STextBox* box, const Decimal& d);
     std::string ctmno_, machno_;

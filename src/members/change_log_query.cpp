@@ -102,7 +102,13 @@ Msearchlog::Msearchlog(QWidget* parent, db::DataSession* callerSession)
     cal->addWidget(calTo);
     cal->addStretch(1);
     lay->addLayout(cal, 1, 2);
+    buildRangeAndKindRows(lay);
+    buildLogGridAndPictures(lay);
+    bindPickers(calFrom, calTo);
+    resize(1000, 720);
+}
 
+void Msearchlog::buildRangeAndKindRows(QGridLayout* lay) {
     auto range = [this, lay](const char* name, const char* caption, const ui::KeyLookupOptions& key, int row,
                              bool mustExist) {
         auto* r = new ui::PChoiceW(Form1(), name);
@@ -150,7 +156,9 @@ Msearchlog::Msearchlog(QWidget* parent, db::DataSession* callerSession)
     kindRow->addWidget(kind);
     kindRow->addStretch(1);
     lay->addLayout(kindRow, 4, 0, 1, 3);
+}
 
+void Msearchlog::buildLogGridAndPictures(QGridLayout* lay) {
     grid = new ui::ListGrid(Form1(), "grid1");
     grid->bind(
         session(), workAlias,
@@ -196,7 +204,9 @@ Msearchlog::Msearchlog(QWidget* parent, db::DataSession* callerSession)
     }
     lay->addLayout(pics, 6, 0, 1, 4);
     lay->setColumnStretch(3, 1);
+}
 
+void Msearchlog::bindPickers(QPushButton* calFrom, QPushButton* calTo) {
     pickStaff = [this] { return seeksales(session(), QString(20, ' '), this); };
     pickMember = [this] { return seekctm(session(), QString(20, ' '), this); };
     pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
@@ -205,7 +215,6 @@ Msearchlog::Msearchlog(QWidget* parent, db::DataSession* callerSession)
     connect(calTo, &QPushButton::clicked, this, [this, dateClick] { dateClick(dates->xendno); });
     ui::trackKeyboardInput(*this, dates->xbeginno, "查詢日期 從");
     ui::trackKeyboardInput(*this, dates->xendno, "查詢日期 至");
-    resize(1000, 720);
 }
 
 Msearchlog::~Msearchlog() {

@@ -10,6 +10,8 @@
 #include "platform/text/dates.h"
 #include "ui/forms/stdforms.h"
 
+class QGridLayout;
+
 namespace hd::ui {
 class ListGrid;
 class PChoiceW;
@@ -58,6 +60,11 @@ public:
 
 protected:
     void initFormSet() override;
+
+private:
+    void buildRangeAndKindRows(QGridLayout* lay);
+    void buildLogGridAndPictures(QGridLayout* lay);
+    void bindPickers(QPushButton* calFrom, QPushButton* calTo);
 };
 
 // The viewer `lookmsearchlog`: before and after of the current row of `alias`, read only.

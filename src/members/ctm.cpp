@@ -228,7 +228,16 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
         connect(btn, &QPushButton::clicked, this, [this, b] { dateClick(b); });
         return std::pair{b, btn};
     };
+    buildIdentityRows(grid, caption, box, small, place, dateBox);
+    buildPersonalRows(caption, box, small, place, dateBox);
+    buildContactRows(grid, caption, box, small, place);
+    buildSidePanel(body, caption);
+    bindButtonsAndBar();
+    resize(1024, 740);
+}
 
+void Ctm::buildIdentityRows(QGridLayout* grid, const auto& caption, const auto& box, const auto& small,
+                            const auto& place, const auto& dateBox) {
     // Identity and membership.
     number = new ui::FGetKey(Form1(), "fgetkey1", "會員代號");
     number->pmainkey = true;
@@ -289,7 +298,10 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     staffPick = small("staffpick", "…");
     grid->addWidget(salesno, 3, 6, 1, 2);
     grid->addWidget(staffPick, 3, 8);
+}
 
+void Ctm::buildPersonalRows(const auto& caption, const auto& box, const auto& small, const auto& place,
+                            const auto& dateBox) {
     // Personal data.
     auto [bd, bdBtn] = dateBox("birthdate", "birthdate");
     birthdate = bd;
@@ -317,7 +329,10 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     place(6, 1, caption("身份證號"), idno);
     areano = box("areano", "areano", 10);
     place(6, 2, caption("郵遞區號"), areano);
+}
 
+void Ctm::buildContactRows(QGridLayout* grid, const auto& caption, const auto& box, const auto& small,
+                           const auto& place) {
     // Contact and invoice data.
     addressc = box("addressc", "addressc", 60);
     addressc->penablephrase = true;
@@ -348,7 +363,9 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     ui::trackKeyboardInput(*this, rem, "備　　註");
     grid->addWidget(caption("備　　註"), 10, 0, Qt::AlignTop);
     grid->addWidget(rem, 10, 1, 1, 8);
+}
 
+void Ctm::buildSidePanel(QHBoxLayout* body, const auto& caption) {
     // The photo and the window's own buttons, at the side.
     auto* side = new QVBoxLayout;
     side->setSpacing(6);
@@ -378,7 +395,9 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     connect(educationPick, &QPushButton::clicked, this, [this] { listClick(MemberList::Education); });
     connect(staffPick, &QPushButton::clicked, this, &Ctm::staffClick);
     connect(addressPick, &QPushButton::clicked, this, &Ctm::addressClick);
+}
 
+void Ctm::bindButtonsAndBar() {
     pickStaff = [this] { return seeksales(session(), QString(20, ' '), this); };
     enterAddress = [this] { return getaddr(session(), this); };
     pickCopySource = [this] { return ctmcopy(session(), this); };
@@ -412,7 +431,6 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
                                          ? "font-size:16px;background:#eef3f7;border:2px solid #7fa7c4;"
                                          : "font-size:16px;border:2px solid #c49a6c;");
     });
-    resize(1024, 740);
 }
 
 Ctm::~Ctm() {

@@ -98,6 +98,14 @@ protected:
     void initFormSet() override;
 
 private:
+    void buildIdentityRows(QGridLayout* grid, const auto& caption, const auto& box, const auto& small,
+                           const auto& place, const auto& dateBox);
+    void buildPersonalRows(const auto& caption, const auto& box, const auto& small, const auto& place,
+                           const auto& dateBox);
+    void buildContactRows(QGridLayout* grid, const auto& caption, const auto& box, const auto& small,
+                          const auto& place);
+    void buildSidePanel(QHBoxLayout* body, const auto& caption);
+    void bindButtonsAndBar();
     void searchStep();
     void afterNew();
     bool prepareSave();

@@ -126,7 +126,14 @@ Sales::Sales(QWidget* parent) : StdForms("sales", parent) {
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(14, 10, 14, 10);
     lay->setVerticalSpacing(6);
+    buildStaffFields(lay);
+    buildPhotoAndBars(lay);
+    bindBarAndPickers();
+    session().select("sales");
+    resize(1000, 740);
+}
 
+void Sales::buildStaffFields(QGridLayout* lay) {
     salesno = new ui::FGetKey(Form1(), "fgetkey1", "人員代號");
     staffKey(salesno);
     salesno->pmainkey = true;
@@ -171,7 +178,9 @@ Sales::Sales(QWidget* parent) : StdForms("sales", parent) {
     lay->addWidget(rem, 10, 1, 1, 2);
     ui::trackKeyboardInput(*this, rem, "職務說明");
     ui::trackKeyboardInput(*this, salesno->text1, "人員代號");
+}
 
+void Sales::buildPhotoAndBars(QGridLayout* lay) {
     lay->addWidget(caption(Form1(), "照　　片"), 1, 3, Qt::AlignTop);
     photo = new ui::GetImage(Form1(), "getimage1");
     photo->bind("sales.photopath");
@@ -192,7 +201,9 @@ Sales::Sales(QWidget* parent) : StdForms("sales", parent) {
     lay->addWidget(pictures, 11, 0, 1, 4);
     lay->addWidget(functions, 0, 0, 1, 4);
     lay->setColumnStretch(1, 1);
+}
 
+void Sales::bindBarAndPickers() {
     bar->beforeSave = [this] {
         if (salesno->text().trimmed().isEmpty()) {
             core::msgbox("S 員工代號無法為空白,故不可存檔");
@@ -223,8 +234,6 @@ Sales::Sales(QWidget* parent) : StdForms("sales", parent) {
     connect(deptBtn, &QPushButton::clicked, this, &Sales::departmentClick);
     connect(startCal, &QPushButton::clicked, this, [this] { dateClick(startdate); });
     connect(leftCal, &QPushButton::clicked, this, [this] { dateClick(leftdate); });
-    session().select("sales");
-    resize(1000, 740);
 }
 
 void Sales::initFormSet() {

@@ -7,6 +7,8 @@
 
 #include "ui/forms/stdforms.h"
 
+class QGridLayout;
+
 namespace hd::ui {
 class CmdMenu;
 class FPointer;
@@ -67,6 +69,11 @@ public:
 
 protected:
     void initFormSet() override;
+
+private:
+    void buildStaffFields(QGridLayout* lay);
+    void buildPhotoAndBars(QGridLayout* lay);
+    void bindBarAndPickers();
 };
 
 class Salessfmt : public ui::StdForms {

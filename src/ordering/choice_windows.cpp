@@ -112,6 +112,20 @@ ChoiceWindow::ChoiceWindow(ChoiceKind kind, db::Database& shop, db::Database& rn
     const Container itemList = meal ? Container::SetMealItems : Container::Flavours;
     lists_.emplace(itemList, ButtonList(std::max(2, items)));
     int row = 1;
+    buildSizeAndGroupKeys(lay, row, kind, meal, perRow, keyWidth, kpkno, gpkno);
+    buildItemKeysAndNames(lay, row, itemList, meal, small, itemCols, itemWidth);
+    // The first group in view, as the host fills it.
+    if (!groupKeys_.empty()) {
+        if (meal)
+            setMealGroupPress(*this, groupKeys_.front());
+        else
+            flavourGroupPress(*this, groupKeys_.front());
+    }
+    refresh();
+}
+
+void ChoiceWindow::buildSizeAndGroupKeys(QGridLayout* lay, int& row, ChoiceKind kind, bool meal, int perRow,
+                                         int keyWidth, long long kpkno, long long gpkno) {
     try {
         // The sizes, all of them: a goods has a handful.
         if (!meal) {
@@ -164,6 +178,10 @@ ChoiceWindow::ChoiceWindow(ChoiceKind kind, db::Database& shop, db::Database& rn
     } catch (const db::DbError&) {
         core::msgbox(kNoChannel);
     }
+}
+
+void ChoiceWindow::buildItemKeysAndNames(QGridLayout* lay, int& row, Container itemList, bool meal,
+                                         bool small, int itemCols, int itemWidth) {
     auto* grid = new QGridLayout;
     const int per = lists_.at(itemList).count() - 1;
     for (int k = 0; k < per; ++k) {
@@ -199,14 +217,6 @@ ChoiceWindow::ChoiceWindow(ChoiceKind kind, db::Database& shop, db::Database& rn
         Form1(), [this] { cancelClick(); }, [this] { okClick(); });
     lay->addWidget(foot.cancel, row, 0, 1, 2);
     lay->addWidget(foot.ok, row, 3, 1, 2);
-    // The first group in view, as the host fills it.
-    if (!groupKeys_.empty()) {
-        if (meal)
-            setMealGroupPress(*this, groupKeys_.front());
-        else
-            flavourGroupPress(*this, groupKeys_.front());
-    }
-    refresh();
 }
 
 ButtonList& ChoiceWindow::container(Container c) {

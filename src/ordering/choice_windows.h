@@ -25,6 +25,7 @@
 
 class QLabel;
 class QPushButton;
+class QGridLayout;
 
 namespace hd::ordering {
 
@@ -63,6 +64,10 @@ public:
     Choices choices() const;
 
 private:
+    void buildSizeAndGroupKeys(QGridLayout* lay, int& row, ChoiceKind kind, bool meal, int perRow,
+                               int keyWidth, long long kpkno, long long gpkno);
+    void buildItemKeysAndNames(QGridLayout* lay, int& row, Container itemList, bool meal, bool small,
+                               int itemCols, int itemWidth);
     void pressItem(Container c, int k);
     ChoiceKind kind_;
     ChoiceLayout layout_;

@@ -373,6 +373,201 @@ Decimal memberRate(db::Database& d, const std::string& member) {
     return rate;
 }
 
+namespace {
+
+// The menu row of the button and its category's flavour count; none when the press stops there
+// (said in its own words when the rows cannot be read).
+std::optional<MenuGoods> menuRowOf(db::Database& d, const GoodsButton& b, bool& onCategory) {
+    MenuGoods mg;
+    try {
+        mg = readMenuGoods(d, b.prnmenuno, b.prnkno, b.prngno);
+        if (mg.stopmark == 1) {
+            core::msgbox(kStopped);
+            return std::nullopt;
+        }
+        if (mg.rntqty == 0) {
+            d.query(
+                "SELECT \"rntqty\" FROM \"RNMMK\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
+                "LIMIT 1",
+                {b.prnmenuno, static_cast<int64_t>(b.prnkno)}, [&](const db::RowReader& r) {
+                    mg.rntqty = static_cast<int>(r.int64(0));
+                    onCategory = true;
+                    return false;
+                });
+        }
+    } catch (const db::DbError&) {
+        core::msgbox(kMenuUnreadable);
+        return std::nullopt;
+    }
+    return mg;
+}
+
+// What the choice windows gave: the size and flavours or the set meal's groups, and the set meal's
+// components.
+struct Chosen {
+    Choices ch;
+    std::vector<Component> parts;
+};
+
+// The choices of the press in their windows; none when the press stops there (nothing chosen
+// where something must be, a set meal without groups).
+std::optional<Chosen> choose(db::Database& d, const GoodsButton& b, const MenuGoods& mg, bool onCategory,
+                             ChoiceWindows* windows) {
+    Choices ch;
+    bool confirmed = false;
+    const bool choosing = (mg.sizeqty > 0 || mg.rntqty > 0) && mg.pakmark == 0;
+    if (choosing && windows) {
+        if (std::optional<Choices> c = windows->sizesAndFlavours(b, onCategory)) {
+            ch = *c;
+            confirmed = true;
+        }
+    }
+    // A set meal without groups cannot be ordered.
+    if (mg.pakmark == 1 && mg.pakqty <= 0) return std::nullopt;
+    std::vector<Component> parts;
+    if (mg.pakmark == 1 && windows) {
+        if (std::optional<Choices> c = windows->setMeal(b)) {
+            ch.pmemo = c->pmemo;
+            ch.pmemon = c->pmemon;
+            ch.paddprice = c->paddprice;
+        }
+        if (!ch.pmemo.empty()) parts = components(d, b, ch.pmemo);
+    }
+    const bool chosen = !ch.smemo.empty() || !ch.omemo.empty() || !ch.pmemo.empty();
+    if (!chosen && (choosing || mg.pakmark == 1) && !confirmed) return std::nullopt;
+    return Chosen{ch, parts};
+}
+
+// The press's price for its goods line: the list and set prices and the cost, and whether the
+// goods takes no discount.
+struct PressPrice {
+    Decimal price, cost;
+    int notdis = 0;
+};
+
+// The set-meal components follow the promotions' lines, priced 0, in the goods' batch.
+void addComponents(db::Cursor& outp, db::Cursor& lines, const std::vector<Component>& parts, long long batch,
+                   const GoodsButton& b) {
+    for (const Component& c : parts) {
+        if (!cashier::appendLine(outp, lines)) {
+            core::msgbox(cashier::kLineKeysFull);
+            break;
+        }
+        lines.replace("goodname2", db::Value("-" + c.name));
+        lines.replace("goodno", db::Value(c.goodno));
+        lines.replace("tradeqty", Decimal(c.qty));
+        lines.replace("okind", db::Value(std::string("附")));
+        lines.replace("pmemo", db::Value(flavourEntry(c.grntno, c.pkno).substr(1)));
+        lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
+        lines.replace("tsmno", db::Value(b.prnmenuno));
+        lines.replace("tskno", db::Value(static_cast<int64_t>(b.prnkno)));
+        lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
+    }
+}
+
+// The goods line, its promotions' lines and the set meal's components, written to the open sale;
+// `wrote` once a line was appended. A press whose lines or totals the sale cannot hold leaves the
+// sale as it was.
+bool writePress(cashier::SaleDesk& desk, db::Database& d, const GoodsButton& b, const PressHost& host,
+                const std::string& member, const MenuGoods& mg, const Chosen& chosen, const PressPrice& p,
+                bool& wrote) {
+    db::Database& shop = desk.db();
+    core::Globals& g = core::globals();
+    const Choices& ch = chosen.ch;
+    const std::vector<Component>& parts = chosen.parts;
+    const Decimal& price = p.price;
+    const Decimal& cost = p.cost;
+    const int notdis = p.notdis;
+    db::Cursor& outp = desk.outp();
+    db::Cursor& lines = desk.items();
+    // A press whose lines or totals the sale cannot hold leaves the sale as it was: its lines
+    // go and the line and batch counters stand where they stood.
+    const int64_t keysBefore = outp.integer("imaxno"), batchBefore = outp.integer("bmaxno");
+    auto undoPress = [&](const std::string& said) {
+        dropPressLines(desk, keysBefore, batchBefore);
+        recountWithTax(desk);
+        lines.goBottom();
+        core::msgbox(said);
+        showOnPole(desk, host);
+        desk.handoverRefresh(false, listsOrderLines());
+        return false;
+    };
+    try {
+        const long long batch = outp.num("bmaxno").toInt() + 1;
+        outp.replace("bmaxno", db::Value(static_cast<int64_t>(batch)));
+        std::string rem = ch.smemon;
+        if (!ch.omemon.empty()) rem += "/" + ch.omemon;
+        if (!cashier::appendLine(outp, lines)) {
+            core::msgbox(cashier::kLineKeysFull);
+            return false;
+        }
+        wrote = true;
+        GoodsLine line{lines.num("pkno").toInt(), batch, price, price + ch.oaddprice + ch.paddprice,
+                       ch.oaddprice + ch.paddprice};
+        if (settings::on(settings::named::memberDiscountOrders) && notdis == 0) {
+            const Decimal rate = memberRate(shop, member);
+            if (rate != Decimal(0)) line.sale = (line.sale * rate / Decimal(100)).round(desk.dec.price);
+        }
+        lines.replace("goodname2", db::Value(b.pgoodname));
+        lines.replace("goodno", db::Value(b.pgoodno));
+        lines.replace("tradeqty", Decimal(1));
+        lines.replace("saleprice2", line.base);
+        lines.replace("saleprice", line.sale);
+        lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
+        lines.replace("cost", cost);
+        lines.replace("smemo", db::Value(ch.smemo));
+        lines.replace("sizerem", db::Value(ch.smemon));
+        lines.replace("omemo", db::Value(ch.omemo));
+        lines.replace("orem", db::Value(ch.omemon));
+        lines.replace("oaddpri", ch.oaddprice);
+        lines.replace("pmemo", db::Value(ch.pmemo));
+        lines.replace("pgrem", db::Value(ch.pmemon));
+        lines.replace("paddpri", ch.paddprice);
+        lines.replace("rem", db::Value(rem));
+        lines.replace("tsmno", db::Value(b.prnmenuno));
+        lines.replace("tskno", db::Value(static_cast<int64_t>(b.prnkno)));
+        lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
+        lines.replace("nosmark", db::Value(mg.nosmark));
+
+        PromotionRun promotions(desk, d, b, ch, line, host.pickers);
+        promotions.run();
+
+        if (promotions.saleStop || promotions.promotionStop) {
+            // Refused: the goods line goes, its components never join; the numbers stay used.
+            core::msgbox(promotions.saleStop ? kTimedSaleOnly : kTimedPromotionOnly);
+            desk.goLine(line.pkno);
+            if (desk.hasCurrentLine() && desk.items().integer("pkno") == line.pkno) desk.items().deleteRow();
+        } else {
+            addComponents(outp, lines, parts, batch, b);
+        }
+        if (std::string no = recountWithTax(desk); !no.empty()) return undoPress(no);
+        // The quantity key over the goods line when its menu row asks for it; otherwise the last line.
+        const bool refused = promotions.saleStop || promotions.promotionStop;
+        if (mg.kbmark == 1 && !refused) {
+            desk.goLine(line.pkno);
+            if (!host.mobile && host.quantityKey) host.quantityKey();
+        } else {
+            lines.goBottom();
+        }
+        showOnPole(desk, host);
+        desk.handoverRefresh(false, listsOrderLines());
+        return true;
+    } catch (const db::FieldOverflow& e) {
+        return undoPress(core::tooLargeMessage(e));
+    } catch (const DecimalOverflow&) {
+        return undoPress("S " + core::errorReason(std::current_exception()));
+    }
+}
+
+}  // namespace
+
+void dropPressLines(cashier::SaleDesk& desk, int64_t keysBefore, int64_t batchBefore) {
+    db::Cursor& lines = desk.items();
+    while (lines.locate([&](db::Cursor& l) { return l.integer("pkno") > keysBefore; })) lines.deleteRow();
+    desk.outp().replace("imaxno", db::Value(keysBefore));
+    desk.outp().replace("bmaxno", db::Value(batchBefore));
+}
+
 bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& button, const PressHost& host,
                 const std::string& member) {
     GoodsButton b = button;
@@ -383,166 +578,28 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
     db::Database& d = rn;
     db::Database& shop = desk.db();
     core::Globals& g = core::globals();
-    ChoiceWindows* windows = host.windows;
     bool wrote = false;
     try {
         // The menu row and its category's flavour count; a failed read of these says so in its own
         // words.
-        MenuGoods mg;
         bool onCategory = false;
-        try {
-            mg = readMenuGoods(d, b.prnmenuno, b.prnkno, b.prngno);
-            if (mg.stopmark == 1) {
-                core::msgbox(kStopped);
-                return false;
-            }
-            if (mg.rntqty == 0) {
-                d.query(
-                    "SELECT \"rntqty\" FROM \"RNMMK\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
-                    "LIMIT 1",
-                    {b.prnmenuno, static_cast<int64_t>(b.prnkno)}, [&](const db::RowReader& r) {
-                        mg.rntqty = static_cast<int>(r.int64(0));
-                        onCategory = true;
-                        return false;
-                    });
-            }
-        } catch (const db::DbError&) {
-            core::msgbox(kMenuUnreadable);
-            return false;
-        }
+        const std::optional<MenuGoods> mg = menuRowOf(d, b, onCategory);
+        if (!mg) return false;
         // The list price: the goods master's (cost by 1/328), the button's price when above 0.
-        Decimal price, cost;
+        PressPrice p;
         if (const std::optional<cashier::Goods> goods = cashier::readGoods(shop, b.pgoodno)) {
-            price = goods->listprice[0];
-            cost = cashier::costFor(*goods,
-                                    settings::on(settings::named::tileStandardCost, g.flags) ? "1" : "0");
+            p.price = goods->listprice[0];
+            p.cost = cashier::costFor(*goods,
+                                      settings::on(settings::named::tileStandardCost, g.flags) ? "1" : "0");
         }
-        if (b.pprice > Decimal(0)) price = b.pprice;
+        if (b.pprice > Decimal(0)) p.price = b.pprice;
 
-        Choices ch;
-        bool confirmed = false;
-        const bool choosing = (mg.sizeqty > 0 || mg.rntqty > 0) && mg.pakmark == 0;
-        if (choosing && windows) {
-            if (std::optional<Choices> c = windows->sizesAndFlavours(b, onCategory)) {
-                ch = *c;
-                confirmed = true;
-            }
-        }
-        // A set meal without groups cannot be ordered.
-        if (mg.pakmark == 1 && mg.pakqty <= 0) return false;
-        std::vector<Component> parts;
-        if (mg.pakmark == 1 && windows) {
-            if (std::optional<Choices> c = windows->setMeal(b)) {
-                ch.pmemo = c->pmemo;
-                ch.pmemon = c->pmemon;
-                ch.paddprice = c->paddprice;
-            }
-            if (!ch.pmemo.empty()) parts = components(d, b, ch.pmemo);
-        }
-        const bool chosen = !ch.smemo.empty() || !ch.omemo.empty() || !ch.pmemo.empty();
-        if (!chosen && (choosing || mg.pakmark == 1) && !confirmed) return false;
-        if (ch.sizeprice > Decimal(0)) price = ch.sizeprice;
-        if (mg.found) cost = mg.cost;
-        const int notdis = settings::on(settings::named::orderNoDiscountMark, g.flags) ? mg.notdis : 0;
-
-        db::Cursor& outp = desk.outp();
-        db::Cursor& lines = desk.items();
-        // A press whose lines or totals the sale cannot hold leaves the sale as it was: its lines
-        // go and the line and batch counters stand where they stood.
-        const int64_t keysBefore = outp.integer("imaxno"), batchBefore = outp.integer("bmaxno");
-        auto undoPress = [&](const std::string& said) {
-            while (lines.locate([&](db::Cursor& l) { return l.integer("pkno") > keysBefore; }))
-                lines.deleteRow();
-            outp.replace("imaxno", db::Value(keysBefore));
-            outp.replace("bmaxno", db::Value(batchBefore));
-            recountWithTax(desk);
-            lines.goBottom();
-            core::msgbox(said);
-            showOnPole(desk, host);
-            desk.handoverRefresh(false, listsOrderLines());
-            return false;
-        };
-        try {
-            const long long batch = outp.num("bmaxno").toInt() + 1;
-            outp.replace("bmaxno", db::Value(static_cast<int64_t>(batch)));
-            std::string rem = ch.smemon;
-            if (!ch.omemon.empty()) rem += "/" + ch.omemon;
-            if (!cashier::appendLine(outp, lines)) {
-                core::msgbox(cashier::kLineKeysFull);
-                return false;
-            }
-            wrote = true;
-            GoodsLine line{lines.num("pkno").toInt(), batch, price, price + ch.oaddprice + ch.paddprice,
-                           ch.oaddprice + ch.paddprice};
-            if (settings::on(settings::named::memberDiscountOrders) && notdis == 0) {
-                const Decimal rate = memberRate(shop, member);
-                if (rate != Decimal(0)) line.sale = (line.sale * rate / Decimal(100)).round(desk.dec.price);
-            }
-            lines.replace("goodname2", db::Value(b.pgoodname));
-            lines.replace("goodno", db::Value(b.pgoodno));
-            lines.replace("tradeqty", Decimal(1));
-            lines.replace("saleprice2", line.base);
-            lines.replace("saleprice", line.sale);
-            lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
-            lines.replace("cost", cost);
-            lines.replace("smemo", db::Value(ch.smemo));
-            lines.replace("sizerem", db::Value(ch.smemon));
-            lines.replace("omemo", db::Value(ch.omemo));
-            lines.replace("orem", db::Value(ch.omemon));
-            lines.replace("oaddpri", ch.oaddprice);
-            lines.replace("pmemo", db::Value(ch.pmemo));
-            lines.replace("pgrem", db::Value(ch.pmemon));
-            lines.replace("paddpri", ch.paddprice);
-            lines.replace("rem", db::Value(rem));
-            lines.replace("tsmno", db::Value(b.prnmenuno));
-            lines.replace("tskno", db::Value(static_cast<int64_t>(b.prnkno)));
-            lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
-            lines.replace("nosmark", db::Value(mg.nosmark));
-
-            PromotionRun promotions(desk, d, b, ch, line, host.pickers);
-            promotions.run();
-
-            if (promotions.saleStop || promotions.promotionStop) {
-                // Refused: the goods line goes, its components never join; the numbers stay used.
-                core::msgbox(promotions.saleStop ? kTimedSaleOnly : kTimedPromotionOnly);
-                desk.goLine(line.pkno);
-                if (desk.hasCurrentLine() && desk.items().integer("pkno") == line.pkno)
-                    desk.items().deleteRow();
-            } else {
-                // The set-meal components follow the promotions' lines, priced 0, in the goods' batch.
-                for (const Component& c : parts) {
-                    if (!cashier::appendLine(outp, lines)) {
-                        core::msgbox(cashier::kLineKeysFull);
-                        break;
-                    }
-                    lines.replace("goodname2", db::Value("-" + c.name));
-                    lines.replace("goodno", db::Value(c.goodno));
-                    lines.replace("tradeqty", Decimal(c.qty));
-                    lines.replace("okind", db::Value(std::string("附")));
-                    lines.replace("pmemo", db::Value(flavourEntry(c.grntno, c.pkno).substr(1)));
-                    lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
-                    lines.replace("tsmno", db::Value(b.prnmenuno));
-                    lines.replace("tskno", db::Value(static_cast<int64_t>(b.prnkno)));
-                    lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
-                }
-            }
-            if (std::string no = recountWithTax(desk); !no.empty()) return undoPress(no);
-            // The quantity key over the goods line when its menu row asks for it; otherwise the last line.
-            const bool refused = promotions.saleStop || promotions.promotionStop;
-            if (mg.kbmark == 1 && !refused) {
-                desk.goLine(line.pkno);
-                if (!host.mobile && host.quantityKey) host.quantityKey();
-            } else {
-                lines.goBottom();
-            }
-            showOnPole(desk, host);
-            desk.handoverRefresh(false, listsOrderLines());
-            return true;
-        } catch (const db::FieldOverflow& e) {
-            return undoPress(core::tooLargeMessage(e));
-        } catch (const DecimalOverflow&) {
-            return undoPress("S " + core::errorReason(std::current_exception()));
-        }
+        const std::optional<Chosen> chosen = choose(d, b, *mg, onCategory, host.windows);
+        if (!chosen) return false;
+        if (chosen->ch.sizeprice > Decimal(0)) p.price = chosen->ch.sizeprice;
+        if (mg->found) p.cost = mg->cost;
+        p.notdis = settings::on(settings::named::orderNoDiscountMark, g.flags) ? mg->notdis : 0;
+        return writePress(desk, d, b, host, member, *mg, *chosen, p, wrote);
     } catch (const db::DbError&) {
         core::msgbox(kNoChannel);
         // What the press wrote stays; the totals and displays still follow the lines.

@@ -75,6 +75,11 @@ inline bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsBut
 // The member's discount rate `discrate` of CTM in percent; 0 for no member or none set.
 Decimal memberRate(db::Database& d, const std::string& member);
 
+// Takes back what an ordering press added to the open sale when the sale cannot hold it: the lines
+// keyed after `keysBefore` go, and the line and batch counters stand where they stood before the
+// press. Both presses of the ordering screens (goodsPress, pictureItemPress) end so.
+void dropPressLines(cashier::SaleDesk& desk, int64_t keysBefore, int64_t batchBefore);
+
 // The order's total quantity as the ordering screen shows it: each line's quantity rounded to a
 // whole number, leaving out discount lines, the service charge and set-meal components.
 Decimal orderQuantity(cashier::SaleDesk& desk);

@@ -369,6 +369,150 @@ bool picturePagerPress(PictureHost& host, int ppmode, bool forward) {
     return true;
 }
 
+namespace {
+
+// The quantity left of a quantity-checked item, said as the press begins.
+void sayLeft(db::Database& d, const std::string& m, long long r) {
+    d.query(
+        "SELECT \"avaqty\" FROM \"RNMENUI\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
+        "AND "
+        "\"chkqty\" = 1 ORDER BY \"_recno\" LIMIT 1",
+        {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
+            core::msgbox("S 可訂量剩餘:" + rows::money(x, 0).toString(0));
+            return false;
+        });
+}
+
+// The quantity of the press: 1, or the one typed when the picture asks for it; none when 0 was
+// typed (the order box takes the focus again).
+std::optional<Decimal> pressQuantity(PictureHost& host, const OrderSettings& s, const PictureItem& item) {
+    Decimal qty(1);
+    if (s.askQtyOnPicture && item.pimgmk) {
+        const std::optional<Decimal> typed = host.windows().quantity();
+        if (typed) qty = *typed > Decimal(0) ? *typed : Decimal(0);
+        if (qty == Decimal(0)) {
+            host.focusOrder();
+            return std::nullopt;
+        }
+    }
+    return qty;
+}
+
+// The taste set of a goods item chosen in its window; none without a set or when cancelled.
+TasteAnswer chooseTaste(PictureHost& host, db::Database& d, const OrderSettings& s, const MenuItem& it,
+                        const std::string& m, long long r, const std::string& name) {
+    TasteAnswer taste;
+    if (s.tasteSets && it.goodtype == 1) {
+        std::string fsetno;
+        d.query(
+            "SELECT \"fsetno\" FROM \"RNFSET\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
+            "ORDER BY "
+            "\"fsetno\", \"_recno\" LIMIT 1",
+            {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
+                fsetno = rows::text(x, 0);
+                return false;
+            });
+        if (!fsetno.empty()) {
+            taste = host.windows().tasteSet({m, r, fsetno, name});
+            if (!taste.confirmed) taste = {};
+        }
+    }
+    return taste;
+}
+
+// The member price is a member's: an order without one keeps the item's own price.
+Decimal memberPrice(PictureHost& host, const OrderSettings& s, const MenuItem& it, bool server,
+                    const std::string& member, Decimal price) {
+    cashier::SaleDesk& desk = host.desk();
+    if (server && s.memberPricing != '0' && core::globals().programCode() != "RNLITEV070" &&
+        !member.empty()) {
+        const Decimal rate = memberRate(host.data(), member);
+        if (s.memberPricing == '1' && rate != Decimal(0))
+            price = (price * rate / Decimal(100)).round(desk.dec.price);
+        if (s.memberPricing == '2' && it.mebprice != Decimal(0)) price = it.mebprice;
+    }
+    return price;
+}
+
+// An ordered item's line: its name and goods, the quantity, the sale and list prices, the cost, the
+// batch and the menu item it came from.
+void writeItemLine(db::Cursor& lines, const std::string& name, const std::string& goodno, const Decimal& qty,
+                   const Decimal& sale, const Decimal& base, const Decimal& cost, long long batch,
+                   const std::string& menu, long long item) {
+    lines.replace("goodname2", db::Value(name));
+    lines.replace("goodno", db::Value(goodno));
+    lines.replace("tradeqty", qty);
+    lines.replace("saleprice", sale);
+    lines.replace("saleprice2", base);
+    lines.replace("cost", cost);
+    lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
+    lines.replace("tsmno", db::Value(menu));
+    lines.replace("tsgno", db::Value(static_cast<int64_t>(item)));
+}
+
+// The paired promotion the cashier chooses for the item: the paired goods' line and, at its own
+// price, the discount line; false when the sale holds no further line.
+bool addPairedPromotion(PictureHost& host, db::Database& d, const std::string& m, long long r,
+                        const Decimal& n, const Decimal& qty, const std::string& dining, bool& paired) {
+    cashier::SaleDesk& desk = host.desk();
+    const OrderSettings& s = host.settings();
+    db::Cursor& outp = desk.outp();
+    db::Cursor& lines = desk.items();
+    const LineWords w = lineWords();
+    const std::vector<PromoRow> offered = promotions(d, m, r, outp.date("tradedate").toIso(),
+                                                     std::string(cp950::trim(outp.str("tradetime"))), dining);
+    if (!offered.empty()) {
+        const std::string chosen(cp950::trim(host.windows().promotion(offered)));
+        for (const PromoRow& p : offered) {
+            if (chosen.empty() || p.promono != chosen) continue;
+            const std::string pm = menuKey(p.mrnmno);
+            const MenuItem other = readItem(d, pm, p.mpkno);
+            const long long promoBatch = takeBatch(desk);
+            if (!append(desk, n + Decimal(2))) return false;
+            const Decimal otherPrice = p.promt2 == 1 ? p.mprice : other.price;
+            writeItemLine(lines, other.goodname, other.goodno, qty, otherPrice, otherPrice, other.cost, promoBatch,
+                          pm, p.mpkno);
+            if (p.promt2 != 1) {
+                if (!append(desk, n + *Decimal::parse("2.1"))) return false;
+                std::string label = "搭配促銷單品折讓";
+                if (s.discountShowsAmount) label += "(" + p.mdis.toString(desk.dec.price) + "元)";
+                lines.replace("goodname2", db::Value(label));
+                lines.replace("tradeqty", qty);
+                lines.replace("saleprice", Decimal(0) - p.mdis);
+                lines.replace("saleprice2", Decimal(0) - p.mdis);
+                lines.replace("okind", db::Value(w.discount));
+                lines.replace("bpkno", db::Value(static_cast<int64_t>(promoBatch)));
+            }
+            paired = true;
+            break;
+        }
+    }
+    return true;
+}
+
+// The set items follow, priced 0, in the goods line's batch, from line number `at`; false when the
+// sale holds no further line.
+bool addSetItems(cashier::SaleDesk& desk, db::Database& d, const std::vector<SetItem>& parts, Decimal at,
+                 const Decimal& qty, long long batch, const std::string& m, long long r) {
+    db::Cursor& lines = desk.items();
+    const LineWords w = lineWords();
+    for (const SetItem& p : parts) {
+        if (!append(desk, at)) return false;
+        at += Decimal(1);
+        const bool own = !cp950::trim(p.grnmno).empty();
+        lines.replace("goodname2", db::Value("-" + p.name));
+        lines.replace("tradeqty", qty);
+        lines.replace("okind", db::Value(w.attach));
+        lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
+        lines.replace("tsmno", db::Value(own ? menuKey(p.grnmno) : m));
+        lines.replace("tsgno", db::Value(static_cast<int64_t>(own ? p.igpkno : r)));
+        if (own) lines.replace("goodno", db::Value(goodsOf(d, menuKey(p.grnmno), p.igpkno)));
+    }
+    return true;
+}
+
+}  // namespace
+
 bool pictureItemPress(PictureHost& host, const PictureItem& item) {
     cashier::SaleDesk& desk = host.desk();
     db::Database& d = host.restaurant();
@@ -380,29 +524,14 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
     // The keys and batches before the press: what it added goes again when the sale cannot hold it.
     std::optional<std::pair<long long, long long>> before;
     try {
-        if (s.remindLeft)
-            d.query(
-                "SELECT \"avaqty\" FROM \"RNMENUI\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
-                "AND "
-                "\"chkqty\" = 1 ORDER BY \"_recno\" LIMIT 1",
-                {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
-                    core::msgbox("S 可訂量剩餘:" + rows::money(x, 0).toString(0));
-                    return false;
-                });
-        const LineWords w = lineWords();
+        if (s.remindLeft) sayLeft(d, m, r);
         if (name.empty()) return true;
         db::Cursor& outp = desk.outp();
         const std::string dining(cp950::trim(outp.str("sendtype")));
 
-        Decimal qty(1);
-        if (s.askQtyOnPicture && item.pimgmk) {
-            const std::optional<Decimal> typed = host.windows().quantity();
-            if (typed) qty = *typed > Decimal(0) ? *typed : Decimal(0);
-            if (qty == Decimal(0)) {
-                host.focusOrder();
-                return false;
-            }
-        }
+        const std::optional<Decimal> asked = pressQuantity(host, s, item);
+        if (!asked) return false;
+        Decimal qty = *asked;
         const Decimal pressQty = qty;
         // With the restaurant data on the server an item has a member price, but no delivery price,
         // no weighing and no paired promotion.
@@ -415,22 +544,7 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
         Decimal price = it.price;
         if (s.deliveryPrice && dining == "外送" && it.olistprice != Decimal(0)) price = it.olistprice;
 
-        TasteAnswer taste;
-        if (s.tasteSets && it.goodtype == 1) {
-            std::string fsetno;
-            d.query(
-                "SELECT \"fsetno\" FROM \"RNFSET\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = ? "
-                "ORDER BY "
-                "\"fsetno\", \"_recno\" LIMIT 1",
-                {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
-                    fsetno = rows::text(x, 0);
-                    return false;
-                });
-            if (!fsetno.empty()) {
-                taste = host.windows().tasteSet({m, r, fsetno, name});
-                if (!taste.confirmed) taste = {};
-            }
-        }
+        const TasteAnswer taste = chooseTaste(host, d, s, it, m, r, name);
 
         Weight weight;
         if (s.scale && it.weightmk == 1) {
@@ -445,15 +559,7 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
             qty = weight.qty;
         }
 
-        // The member price is a member's: an order without one keeps the item's own price.
-        const std::string member(cp950::trim(outp.str("ctmno")));
-        if (server && s.memberPricing != '0' && core::globals().programCode() != "RNLITEV070" &&
-            !member.empty()) {
-            const Decimal rate = memberRate(host.data(), member);
-            if (s.memberPricing == '1' && rate != Decimal(0))
-                price = (price * rate / Decimal(100)).round(desk.dec.price);
-            if (s.memberPricing == '2' && it.mebprice != Decimal(0)) price = it.mebprice;
-        }
+        price = memberPrice(host, s, it, server, std::string(cp950::trim(outp.str("ctmno"))), price);
 
         const std::vector<SetItem> parts = it.goodtype == 2 ? setItems(d, m, r) : std::vector<SetItem>{};
         before = {outp.integer("imaxno"), outp.integer("bmaxno")};
@@ -467,74 +573,16 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
         const std::string today = core::globals()._xtoday.toIso();
         if (!it.probdate.empty() && !it.proedate.empty() && it.probdate <= today && today <= it.proedate)
             sale = base = it.proprice;
-        lines.replace("goodname2", db::Value(name));
-        lines.replace("goodno", db::Value(it.goodno));
-        lines.replace("tradeqty", qty);
-        lines.replace("saleprice", sale);
-        lines.replace("saleprice2", base);
-        lines.replace("cost", it.cost);
-        lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
-        lines.replace("tsmno", db::Value(m));
-        lines.replace("tsgno", db::Value(static_cast<int64_t>(r)));
+        writeItemLine(lines, name, it.goodno, qty, sale, base, it.cost, batch, m, r);
         lines.replace("omemo", db::Value(taste.memo));
         lines.replace("rem", db::Value(taste.names));
         lines.replace("oaddpri", taste.addprice);
         lines.replace("gnote1", db::Value(weight.text));
 
         bool paired = false;
-        if (s.pairedPromotions && !server) {
-            const std::vector<PromoRow> offered =
-                promotions(d, m, r, outp.date("tradedate").toIso(),
-                           std::string(cp950::trim(outp.str("tradetime"))), dining);
-            if (!offered.empty()) {
-                const std::string chosen(cp950::trim(host.windows().promotion(offered)));
-                for (const PromoRow& p : offered) {
-                    if (chosen.empty() || p.promono != chosen) continue;
-                    const std::string pm = menuKey(p.mrnmno);
-                    const MenuItem other = readItem(d, pm, p.mpkno);
-                    const long long promoBatch = takeBatch(desk);
-                    if (!append(desk, n + Decimal(2))) return false;
-                    const Decimal otherPrice = p.promt2 == 1 ? p.mprice : other.price;
-                    lines.replace("goodname2", db::Value(other.goodname));
-                    lines.replace("goodno", db::Value(other.goodno));
-                    lines.replace("tradeqty", qty);
-                    lines.replace("saleprice", otherPrice);
-                    lines.replace("saleprice2", otherPrice);
-                    lines.replace("cost", other.cost);
-                    lines.replace("bpkno", db::Value(static_cast<int64_t>(promoBatch)));
-                    lines.replace("tsmno", db::Value(pm));
-                    lines.replace("tsgno", db::Value(static_cast<int64_t>(p.mpkno)));
-                    if (p.promt2 != 1) {
-                        if (!append(desk, n + *Decimal::parse("2.1"))) return false;
-                        std::string label = "搭配促銷單品折讓";
-                        if (s.discountShowsAmount) label += "(" + p.mdis.toString(desk.dec.price) + "元)";
-                        lines.replace("goodname2", db::Value(label));
-                        lines.replace("tradeqty", qty);
-                        lines.replace("saleprice", Decimal(0) - p.mdis);
-                        lines.replace("saleprice2", Decimal(0) - p.mdis);
-                        lines.replace("okind", db::Value(w.discount));
-                        lines.replace("bpkno", db::Value(static_cast<int64_t>(promoBatch)));
-                    }
-                    paired = true;
-                    break;
-                }
-            }
-        }
-
-        // The set items follow, priced 0, in the goods line's batch.
-        Decimal at = n + Decimal(paired ? 3 : 2);
-        for (const SetItem& p : parts) {
-            if (!append(desk, at)) return false;
-            at += Decimal(1);
-            const bool own = !cp950::trim(p.grnmno).empty();
-            lines.replace("goodname2", db::Value("-" + p.name));
-            lines.replace("tradeqty", qty);
-            lines.replace("okind", db::Value(w.attach));
-            lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
-            lines.replace("tsmno", db::Value(own ? menuKey(p.grnmno) : m));
-            lines.replace("tsgno", db::Value(static_cast<int64_t>(own ? p.igpkno : r)));
-            if (own) lines.replace("goodno", db::Value(goodsOf(d, menuKey(p.grnmno), p.igpkno)));
-        }
+        if (s.pairedPromotions && !server && !addPairedPromotion(host, d, m, r, n, qty, dining, paired))
+            return false;
+        if (!addSetItems(desk, d, parts, n + Decimal(paired ? 3 : 2), qty, batch, m, r)) return false;
 
         if (!desk.recount()) throw DecimalOverflow("the sale's totals");
         boxes.lastName = name;
@@ -546,13 +594,7 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
     } catch (const DecimalOverflow& e) {
         const auto* field = dynamic_cast<const db::FieldOverflow*>(&e);
         const std::string said = field ? core::tooLargeMessage(*field) : desk.refusal();
-        if (before) {
-            db::Cursor& lines = desk.items();
-            while (lines.locate([&](db::Cursor& l) { return l.integer("pkno") > before->first; }))
-                lines.deleteRow();
-            desk.outp().replace("imaxno", db::Value(static_cast<int64_t>(before->first)));
-            desk.outp().replace("bmaxno", db::Value(static_cast<int64_t>(before->second)));
-        }
+        if (before) dropPressLines(desk, before->first, before->second);
         core::msgbox(said);
         boxes.lastName.clear();
         boxes.lastQty = Decimal(0);

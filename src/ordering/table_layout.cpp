@@ -162,6 +162,13 @@ FloorPlan::FloorPlan(db::Database& restaurant, Kind kind, QWidget* parent)
     auto* all = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     all->addLayout(bar);
+    buildCommandBar(bar, kind);
+    buildSecondRow(all, bar, kind);
+    buildTableArea(all, kind);
+    loadAreasAndStart(kind);
+}
+
+void FloorPlan::buildCommandBar(QHBoxLayout* bar, Kind kind) {
     struct Cmd {
         const char* name;
         const char* text;
@@ -183,6 +190,9 @@ FloorPlan::FloorPlan(db::Database& restaurant, Kind kind, QWidget* parent)
     connect(run, &QPushButton::clicked, this, [this] { execute(); });
     bar->addWidget(run);
     bar->addStretch();
+}
+
+void FloorPlan::buildSecondRow(QVBoxLayout* all, QHBoxLayout* bar, Kind kind) {
     // Second row: what the command is, the add mode handed to the ordering form, (server copy
     // only) the pay-lock handling of the next table pressed, the area and layout editing.
     auto* row2 = new QHBoxLayout;
@@ -214,7 +224,9 @@ FloorPlan::FloorPlan(db::Database& restaurant, Kind kind, QWidget* parent)
     edit->setCheckable(true);
     connect(edit, &QPushButton::toggled, this, [this](bool on) { setEditing(on); });
     bar->addWidget(edit);
+}
 
+void FloorPlan::buildTableArea(QVBoxLayout* all, Kind kind) {
     auto* body = new QHBoxLayout;
     all->addLayout(body, 1);
     tablectn_ = new QWidget(this);
@@ -258,7 +270,9 @@ FloorPlan::FloorPlan(db::Database& restaurant, Kind kind, QWidget* parent)
     }
     editBox_->setVisible(false);
     body->addWidget(editBox_);
+}
 
+void FloorPlan::loadAreasAndStart(Kind kind) {
     timer1_ = new QTimer(this);
     timer1_->setObjectName("timer1");
     timer1_->setInterval(kRefreshMs);

@@ -17,6 +17,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QHBoxLayout;
+class QVBoxLayout;
 
 namespace hd::ordering {
 
@@ -92,6 +94,10 @@ public:
     void placed(long long pkno, const QRect& r);  // a drag ended at r
 
 private:
+    void buildCommandBar(QHBoxLayout* bar, Kind kind);
+    void buildSecondRow(QVBoxLayout* all, QHBoxLayout* bar, Kind kind);
+    void buildTableArea(QVBoxLayout* all, Kind kind);
+    void loadAreasAndStart(Kind kind);
     void clearPicks();
     void updateCaption();
     db::Database& rn_;

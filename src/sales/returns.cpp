@@ -277,13 +277,9 @@ void checkStillReturnable(db::Database& db, const std::vector<Line>& lines) {
     }
 }
 
-}  // namespace
-
-ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const ReturnRequest& r) {
-    ReturnOutcome out;
-    const cashier::Decimals dec = cashier::Decimals::inForce();
+// The lines of the work table chosen for return; `invoiced` when one of them is on an invoice.
+std::vector<Line> chosenLines(db::DataSession& s, const std::string& work, bool& invoiced) {
     std::vector<Line> lines;
-    bool invoiced = false;
     s.at(work).scan([&](db::Cursor& c) {
         if (c.integer("chomark") != 1) return true;
         if (!trimmed(c.str("recpno")).empty()) invoiced = true;
@@ -294,57 +290,53 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
                          static_cast<int>(c.integer("taxmark"))});
         return true;
     });
-    if (invoiced) {
-        out.message = "S 選擇的銷貨明細,已有開發票,不可做退貨,請用作廢處理";
-        return out;
-    }
-    if (lines.empty()) {
-        out.message = "S 未選擇任何一筆做退貨";
-        return out;
-    }
+    return lines;
+}
+
+// Why the chosen lines cannot go back as they stand; empty when they can.
+std::string linesRefusal(const std::vector<Line>& lines, bool invoiced) {
+    if (invoiced) return "S 選擇的銷貨明細,已有開發票,不可做退貨,請用作廢處理";
+    if (lines.empty()) return "S 未選擇任何一筆做退貨";
     for (const Line& l : lines) {
-        if (l.qty2 <= Decimal()) {
-            out.message = "S 退貨數須大於0,請重新輸入";
-            return out;
-        }
-        if (l.qty2 > l.tradeqty) {
-            out.message = "S 退貨數大於銷貨數量,請重新輸入";
-            return out;
-        }
+        if (l.qty2 <= Decimal()) return "S 退貨數須大於0,請重新輸入";
+        if (l.qty2 > l.tradeqty) return "S 退貨數大於銷貨數量,請重新輸入";
     }
-    const bool whole = !trimmed(r.wholeSale).empty();
-    // Numbers first, outside the transaction: a number taken stays used when the save fails.
+    return {};
+}
+
+// `count` return numbers; none when one cannot be taken (those taken before stay used).
+std::vector<std::string> takeNumbers(const Date& businessDate, size_t count) {
     std::vector<std::string> numbers;
-    for (size_t i = 0; i < (whole ? 1 : lines.size()); ++i) {
-        std::string no = returnNumber(r.businessDate);
-        if (no.empty()) {
-            out.message = "S 無法取得退貨單號,未存檔";
-            return out;
-        }
+    for (size_t i = 0; i < count; ++i) {
+        std::string no = returnNumber(businessDate);
+        if (no.empty()) return {};
         numbers.push_back(no);
     }
+    return numbers;
+}
 
-    core::Globals& g = core::globals();
-    db::Database& db = s.db();
-    db::DataSession w(db);
-    db::Cursor& head = w.use("OUTP", "ret_outp");
-    db::Cursor& item = w.use("OPITEM", "ret_opitem");
-    head.setBuffering(db::Buffering::Table);
-    item.setBuffering(db::Buffering::Table);
-    const QDateTime now = r.now ? r.now() : systemNow();
-    const Date today = *Date::fromYmd(now.date().year(), now.date().month(), now.date().day());
-    const std::string hhmm = now.toString("HH:mm").toStdString();
-    const std::string monthsec = core::getdebtm(0, r.businessDate, settings::dateFormChar(g.flags));
-    const char* kPayments[] = {"cashpay", "crdpay", "billpay", "pcardpay", "othpay1", "othpay2", "othpay3"};
-    auto amountOf = [&](const Line& l) { return -cashier::lineAmount(l.qty2, l.saleprice, dec.amount); };
-    std::map<std::string, SaleHead> heads;
-    auto headOf = [&](const std::string& t) -> const SaleHead& {
+// The return documents as they are written: their header and line cursors and what every
+// document carries.
+struct ReturnDocs {
+    const ReturnRequest& r;
+    const cashier::Decimals& dec;
+    core::Globals& g;
+    db::Database& db;
+    db::Cursor& head;
+    db::Cursor& item;
+    Date today;
+    std::string hhmm, monthsec;
+    std::map<std::string, SaleHead> heads = {};
+
+    Decimal amountOf(const Line& l) const { return -cashier::lineAmount(l.qty2, l.saleprice, dec.amount); }
+
+    const SaleHead& headOf(const std::string& t) {
         auto it = heads.find(t);
         if (it == heads.end()) it = heads.emplace(t, readHead(db, t)).first;
         return it->second;
-    };
-    auto header = [&](const std::string& no, const std::string& sale, const std::string& ctmno,
-                      int lineCount) {
+    }
+
+    void header(const std::string& no, const std::string& sale, const std::string& ctmno, int lineCount) {
         head.appendBlank();
         for (const auto& [f, v] :
              std::initializer_list<std::pair<const char*, Value>>{{"tradeno", Value(no)},
@@ -361,9 +353,11 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
                                                                   {"exrate", Value(Decimal(1))},
                                                                   {"imaxno", Value(lineCount)}})
             head.replace(f, v);
-    };
-    auto setHead = [&](const char* f, const Decimal& v) { head.replace(f, Value(v)); };
-    auto addLine = [&](const std::string& no, const Line& l, int n, bool wholeForm) {
+    }
+
+    void setHead(const char* f, const Decimal& v) { head.replace(f, Value(v)); }
+
+    void addLine(const std::string& no, const Line& l, int n, bool wholeForm) {
         item.appendBlank();
         for (const auto& [f, v] : std::initializer_list<std::pair<const char*, Value>>{
                  {"tradeno", Value(no)},
@@ -383,9 +377,10 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
                  {"taxrate", Value(wholeForm ? l.taxrate : Decimal())},
                  {"taxamt", Value(wholeForm ? -l.taxamt : Decimal())}})
             item.replace(f, v);
-    };
+    }
 
-    if (!whole) {
+    // A document of its own for every line, each numbered by `numbers`.
+    void eachLineAlone(const std::vector<Line>& lines, const std::vector<std::string>& numbers) {
         for (size_t i = 0; i < lines.size(); ++i) {
             const Line& l = lines[i];
             const Decimal a = amountOf(l);
@@ -403,11 +398,16 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
             setHead("cashpay", a + t);
             addLine(numbers[i], l, 1, false);
         }
-    } else {
+    }
+
+    // One document for the whole sale, with its refund split.
+    void wholeSale(const std::vector<Line>& lines, const std::string& number) {
+        const char* kPayments[] = {"cashpay", "crdpay",  "billpay", "pcardpay",
+                                   "othpay1", "othpay2", "othpay3"};
         const Line& first = lines.front();
         const SaleHead& h = headOf(first.tradeno);
         const SaleForReturn before = saleForReturn(db, first.tradeno);
-        header(numbers[0], first.tradeno, first.ctmno, static_cast<int>(lines.size()));
+        header(number, first.tradeno, first.ctmno, static_cast<int>(lines.size()));
         head.replace("taxmark", Value(h.taxmark));
         setHead("taxrate", h.taxrate);
         if (!before.returnedBefore) {
@@ -430,16 +430,34 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
                                    r.refund.oth1, r.refund.oth2, r.refund.oth3};
         for (size_t i = 0; i < 7; ++i) setHead(kPayments[i], -refunds[i]);
         int n = 0;
-        for (const Line& l : lines) addLine(numbers[0], l, ++n, true);
+        for (const Line& l : lines) addLine(number, l, ++n, true);
     }
+};
 
+// How the save of the documents went: the cursors' results, whether the posting step was
+// reached and how far the stock got, and a refusal said in the transaction.
+struct SaveRun {
+    std::vector<db::CommitResult> results;
+    bool reached = false, goodsOk = true, dgoodsOk = true;
+    std::string refusal;
+};
+
+// The documents saved in one transaction with what they move: the sales checked again, the
+// prepaid refund, and the goods back in stock.
+SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line>& lines, bool whole) {
+    const ReturnRequest& r = docs.r;
+    core::Globals& g = docs.g;
+    db::Database& db = docs.db;
+    SaveRun run;
+    bool& reached = run.reached;
+    bool& goodsOk = run.goodsOk;
+    bool& dgoodsOk = run.dgoodsOk;
+    std::string& refusal = run.refusal;
     // A whole-ticket refund of the prepaid write-off (other 2 under 5/120 '1') goes back to the
     // member's balance, as the balance's own rule counts it: never more than the sale wrote off.
     const bool refundsPrepay = whole && settings::prepayWizard() && !r.refund.oth2.isZero();
-    const std::string prepayMember = refundsPrepay ? headOf(lines.front().tradeno).ctmno : std::string();
-    bool reached = false, goodsOk = true, dgoodsOk = true;
-    std::string refusal;
-    auto results = w.saveTogether({&head, &item}, true, {}, [&] {
+    const std::string prepayMember = refundsPrepay ? docs.headOf(lines.front().tradeno).ctmno : std::string();
+    run.results = w.saveTogether({&docs.head, &docs.item}, true, {}, [&] {
         reached = true;
         try {
             checkStillReturnable(db, lines);
@@ -469,6 +487,14 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
             dgoodsOk = true;
         }
     });
+    return run;
+}
+
+// What the window tells of the save: the numbers saved, or the refusal, or the step that failed.
+ReturnOutcome outcomeOf(const SaveRun& run, const std::vector<std::string>& numbers, db::Cursor& head,
+                        db::Cursor& item) {
+    ReturnOutcome out;
+    const auto& results = run.results;
     bool ok = true;
     for (const auto& res : results) ok = ok && res.ok;
     if (ok) {
@@ -480,19 +506,55 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
     head.revert(true);
     item.revert(true);
     out.kind = ReturnOutcome::Failed;
-    if (!refusal.empty()) {
-        out.message = refusal;
+    if (!run.refusal.empty()) {
+        out.message = run.refusal;
         return out;
     }
     std::string code;
-    if (reached) {
-        code = std::string("11") + (goodsOk ? '1' : '0') + (dgoodsOk ? '1' : '0');
+    if (run.reached) {
+        code = std::string("11") + (run.goodsOk ? '1' : '0') + (run.dgoodsOk ? '1' : '0');
     } else {
         for (const auto& res : results) code += (res.ok || !res.attempted) ? '1' : '0';
         code += "11";
     }
     out.message = "S存檔不成功!請重存!(" + code + ")";
     return out;
+}
+
+}  // namespace
+
+ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const ReturnRequest& r) {
+    ReturnOutcome out;
+    const cashier::Decimals dec = cashier::Decimals::inForce();
+    bool invoiced = false;
+    const std::vector<Line> lines = chosenLines(s, work, invoiced);
+    out.message = linesRefusal(lines, invoiced);
+    if (!out.message.empty()) return out;
+    const bool whole = !trimmed(r.wholeSale).empty();
+    // Numbers first, outside the transaction: a number taken stays used when the save fails.
+    const std::vector<std::string> numbers = takeNumbers(r.businessDate, whole ? 1 : lines.size());
+    if (numbers.empty()) {
+        out.message = "S 無法取得退貨單號,未存檔";
+        return out;
+    }
+
+    core::Globals& g = core::globals();
+    db::Database& db = s.db();
+    db::DataSession w(db);
+    db::Cursor& head = w.use("OUTP", "ret_outp");
+    db::Cursor& item = w.use("OPITEM", "ret_opitem");
+    head.setBuffering(db::Buffering::Table);
+    item.setBuffering(db::Buffering::Table);
+    const QDateTime now = r.now ? r.now() : systemNow();
+    const Date today = *Date::fromYmd(now.date().year(), now.date().month(), now.date().day());
+    const std::string hhmm = now.toString("HH:mm").toStdString();
+    const std::string monthsec = core::getdebtm(0, r.businessDate, settings::dateFormChar(g.flags));
+    ReturnDocs docs{r, dec, g, db, head, item, today, hhmm, monthsec};
+    if (!whole)
+        docs.eachLineAlone(lines, numbers);
+    else
+        docs.wholeSale(lines, numbers[0]);
+    return outcomeOf(saveAndPost(w, docs, lines, whole), numbers, head, item);
 }
 
 }  // namespace hd::sales

@@ -125,7 +125,6 @@ Backoutp::Backoutp(const QString& salesno, const QString& work, QString& lcBadtn
         if (!sale->date("tradedate").isEmpty()) businessDate_ = sale->date("tradedate");
         stno_ = std::string(cp950::rtrim(sale->str("stno")));
     }
-    const cashier::Decimals dec = cashier::Decimals::inForce();
 
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(12, 8, 12, 8);
@@ -173,7 +172,13 @@ Backoutp::Backoutp(const QString& salesno, const QString& work, QString& lcBadtn
     top->addWidget(qtyFocus, 5, 2, Qt::AlignLeft);
     top->setColumnStretch(3, 1);
     lay->addLayout(top);
+    buildReturnGrid(lay);
+    buildActionsAndBindings(lay, goodsSeek, cal, query, qtyFocus);
+    resize(1000, 700);
+}
 
+void Backoutp::buildReturnGrid(QVBoxLayout* lay) {
+    const cashier::Decimals dec = cashier::Decimals::inForce();
     grid = new ui::ListGrid(Form1(), "grid1");
     const int amo = dec.amount, qty = dec.qty, pri = dec.price;
     db::Database* data = &session().db();
@@ -231,7 +236,10 @@ Backoutp::Backoutp(const QString& salesno, const QString& work, QString& lcBadtn
                 {"單位時數", "tunitqty", 64}});
     grid->setMinimumHeight(300);
     lay->addWidget(grid, 1);
+}
 
+void Backoutp::buildActionsAndBindings(QVBoxLayout* lay, QPushButton* goodsSeek, QPushButton* cal,
+                                       QPushButton* query, QPushButton* qtyFocus) {
     auto* actions = new QHBoxLayout;
     auto* single = ui::touchButton(Form1(), "singlebtn", "單筆退貨(&Y)", 140, 52);
     auto* whole = ui::touchButton(Form1(), "wholebtn", "全單退貨(&B)", 140, 52);
@@ -273,7 +281,6 @@ Backoutp::Backoutp(const QString& salesno, const QString& work, QString& lcBadtn
     quantityKeypad = [this](const Decimal& start) {
         return cashier::openKeypad(this, {"qtyadd", "退貨數", {}, start, cashier::Decimals::inForce().qty});
     };
-    resize(1000, 700);
 }
 
 void Backoutp::reload() {

@@ -8,6 +8,8 @@
 #include "sales/returns.h"
 #include "ui/forms/stdforms.h"
 
+class QVBoxLayout;
+
 namespace hd::ui {
 class ListGrid;
 class OpKey;
@@ -64,6 +66,9 @@ public:
     void exitClick();              // 結束
 
 private:
+    void buildReturnGrid(QVBoxLayout* lay);
+    void buildActionsAndBindings(QVBoxLayout* lay, QPushButton* goodsSeek, QPushButton* cal,
+                                 QPushButton* query, QPushButton* qtyFocus);
     void reload();
     void save(const std::string& wholeSale, const Refund& refund, bool reopen);
     std::string work_;

@@ -65,7 +65,18 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     // A site's own picture in place of the heading: in the working folder or along the search path.
     if (const std::filesystem::path udf = core::findSiteFile("udflogin.png"); !udf.empty())
         title->setPixmap(QPixmap(QString::fromStdString(udf.string())));
+    buildLoginFields(panel, lay);
+    buildKeypad(panel, lay);
+    buildServerRowAndButtons(panel, lay);
+    if (!cp950::trim(core::globals()._xschno).empty())
+        shift_->setText(QString::fromStdString(core::globals()._xschno));
+    pobjname = "Form1.panel.Stextbox1";
+    account_->setFocus();
+    showServer();
+    showFirstHint();
+}
 
+void Getpass::buildLoginFields(QWidget* panel, QGridLayout* lay) {
     lay->addWidget(new QLabel("帳號", panel), 2, 0);
     account_ = new QLineEdit(panel);
     account_->setObjectName("Stextbox1");
@@ -86,8 +97,11 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     shift_->setMaxLength(20);
     lay->addWidget(shift_, 4, 1);
     auto* pick = touchButton(panel, "Image5", "選班", 88, 48);
+    connect(pick, &QPushButton::clicked, this, &Getpass::shiftClick);
     lay->addWidget(pick, 4, 2);
+}
 
+void Getpass::buildKeypad(QWidget* panel, QGridLayout* lay) {
     auto* keys = new QWidget(panel);
     keys->setObjectName("keypad");
     auto* kl = new QGridLayout(keys);
@@ -104,7 +118,9 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
             kl->addWidget(b, r, c);
         }
     lay->addWidget(keys, 5, 0, 1, 3);
+}
 
+void Getpass::buildServerRowAndButtons(QWidget* panel, QGridLayout* lay) {
     // The server the station cannot reach, named, with the button that tries it again.
     serverDown_ = new QLabel(panel);
     serverDown_->setObjectName("serverdown");
@@ -127,7 +143,6 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     row->addWidget(quit);
     lay->addLayout(row, 6, 0, 1, 3);
 
-    connect(pick, &QPushButton::clicked, this, &Getpass::shiftClick);
     connect(kb, &QPushButton::clicked, this, &Getpass::keyboardClick);
     connect(ok, &QPushButton::clicked, this, &Getpass::loginClick);
     connect(quit, &QPushButton::clicked, this, &Getpass::exitClick);
@@ -135,12 +150,6 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     connect(password_, &QLineEdit::returnPressed, this, &Getpass::loginClick);
     ui::trackKeyboardInput(*this, account_, "帳號");
     ui::trackKeyboardInput(*this, password_, "密碼");
-
-    if (!cp950::trim(core::globals()._xschno).empty()) shift_->setText(QString::fromStdString(core::globals()._xschno));
-    pobjname = "Form1.panel.Stextbox1";
-    account_->setFocus();
-    showServer();
-    showFirstHint();
 }
 
 void Getpass::showServer() {

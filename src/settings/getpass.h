@@ -9,6 +9,8 @@
 
 #include "ui/forms/stdforms.h"
 
+class QGridLayout;
+
 namespace hd::settings {
 
 // The windows the login opens, which later parts of the program provide. An empty one is said to
@@ -51,6 +53,9 @@ signals:
     void exitRequested();
 
 private:
+    void buildLoginFields(QWidget* panel, QGridLayout* lay);
+    void buildKeypad(QWidget* panel, QGridLayout* lay);
+    void buildServerRowAndButtons(QWidget* panel, QGridLayout* lay);
     QLineEdit* target() const;
     // Waiting for the next operator: empty boxes, the account box in focus, the hint as the accounts
     // now stand, and the window on top and active.

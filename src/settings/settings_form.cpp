@@ -224,6 +224,12 @@ QWidget* SettingsForm::control(const QString& name) const {
     return Form1()->findChild<QWidget*>(name);
 }
 
+struct SettingsForm::Cell {
+    QWidget* page;
+    int row, col, span = 1;
+    std::vector<size_t> items = {};
+};
+
 void SettingsForm::build() {
     auto* outer = new QVBoxLayout(Form1());
     outer->setContentsMargins(6, 4, 6, 4);
@@ -249,16 +255,16 @@ void SettingsForm::build() {
     if (def_.tabsPerRow > 0) tabRows_ = new ui::TabRows(Form1(), pages_, def_.tabsPerRow);
     if (tabRows_) outer->addWidget(tabRows_);
     outer->addWidget(pages_, 1);
+    const std::vector<Cell> cells = controlCells();
+    layOutCells(cells);
+    buildFooter(outer);
+}
 
+std::vector<SettingsForm::Cell> SettingsForm::controlCells() {
     // Controls that share a page, row and column stand in one cell, in table order. The caption of
     // its first captioned control goes in the caption column before the cell, unless a check box,
     // label or labelled field leads the cell: then the cell takes that column too. Further captions
     // stand inside the cell before their controls.
-    struct Cell {
-        QWidget* page;
-        int row, col, span = 1;
-        std::vector<size_t> items = {};
-    };
     std::vector<Cell> cells;
     controls_.assign(def_.defs.size(), nullptr);
     for (size_t i = 0; i < def_.defs.size(); ++i) {
@@ -277,6 +283,10 @@ void SettingsForm::build() {
         it->span = std::max(it->span, d.span);
         it->items.push_back(i);
     }
+    return cells;
+}
+
+void SettingsForm::layOutCells(const std::vector<Cell>& cells) {
     std::map<QWidget*, QGridLayout*> grids;
     for (const Cell& c : cells) {
         QGridLayout*& grid = grids[c.page];
@@ -354,7 +364,9 @@ void SettingsForm::build() {
         grid->setColumnStretch(grid->columnCount(), 1);
         compact(p);
     }
+}
 
+void SettingsForm::buildFooter(QVBoxLayout* outer) {
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
     QPushButton* ok = pictureButton(Form1(), "okbtn", "確定", "ok.png", QStyle::SP_DialogOkButton, 120);

@@ -19,6 +19,8 @@
 #include "ui/controls/controls.h"
 #include "ui/forms/stdforms.h"
 
+class QVBoxLayout;
+
 namespace hd::ui {
 class TabRows;
 }
@@ -81,6 +83,11 @@ public:
     void done(int r) override;
 
 private:
+    // Controls that share a page, row and column stand in one cell, in table order.
+    struct Cell;
+    std::vector<Cell> controlCells();
+    void layOutCells(const std::vector<Cell>& cells);
+    void buildFooter(QVBoxLayout* outer);
     void build();
     QWidget* makeControl(const SettingDef& d, const ControlValue& v, QWidget* page);
 

@@ -57,6 +57,15 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
     session().select("usermark");
 
     auto* lay = new QGridLayout(Form1());
+    buildAccountFields(lay);
+    buildAccountList(lay);
+    buildToolsAndBars(lay);
+    bindPickersAndBar();
+    resize(1024, 740);
+}
+
+void Usermark::buildAccountFields(QGridLayout* lay) {
+    core::Globals& g = core::globals();
     auto* title = new QLabel("密碼資料建立", Form1());
     title->setStyleSheet("font-size:24px;font-weight:bold;");
     lay->addWidget(title, 0, 0, 1, 4);
@@ -103,7 +112,9 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
     rightsBtn->setToolTip("滑鼠左鍵可設定功能權限");
     rightsBtn->setVisible(settings::on(settings::named::rightsWizard));
     lay->addWidget(rightsBtn, 5, 3);
+}
 
+void Usermark::buildAccountList(QGridLayout* lay) {
     list = new ui::ShowGrid(Form1(), "grid1");
     list->bind(session(), "usermark_bv",
                {{"員工帳號", "logno", 140},
@@ -136,7 +147,9 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
     connect(list->grid(), &QAbstractItemView::clicked, this, goToRow);
     list->column1DblClick = goToRow;
     list->column2DblClick = goToRow;
+}
 
+void Usermark::buildToolsAndBars(QGridLayout* lay) {
     auto* tools = new QHBoxLayout;
     pgUp = touchButton(Form1(), "pgupbtn", "上頁(&B)");
     pgDown = touchButton(Form1(), "pgdnbtn", "下頁(&N)");
@@ -165,7 +178,9 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
     nav->pmainkey = "logno";
     nav->button("browbtn")->hide();
     lay->addWidget(nav, 8, 0, 1, 4);
+}
 
+void Usermark::bindPickersAndBar() {
     pickStaff = [this] { return members::seeksales(session(), QString(20, ' '), this); };
     pickStation = [this] { return inventory::seekmach(session(), QString(10, ' '), this); };
     connect(staffPick, &QPushButton::clicked, this, &Usermark::pickStaffClick);
@@ -185,7 +200,6 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
         return cLogno.trimmed();
     };
     connect(this, &StdForms::modeChanged, this, [this](int) { showNames(); });
-    resize(1024, 740);
 }
 
 void Usermark::initFormSet() {

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QPushButton;
+class QGridLayout;
 
 namespace hd::ui {
 class CmdMenu;
@@ -50,6 +51,10 @@ protected:
     void initFormSet() override;
 
 private:
+    void buildAccountFields(QGridLayout* lay);
+    void buildAccountList(QGridLayout* lay);
+    void buildToolsAndBars(QGridLayout* lay);
+    void bindPickersAndBar();
     void showNames();
     bool prepareSave();
 };

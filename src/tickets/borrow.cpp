@@ -74,7 +74,13 @@ Borrow::Borrow(QWidget* parent)
         grid->addLayout(h, row, 1);
         return t;
     };
+    buildLoanRows(w, grid, withPicture, dateField, name);
+    bindDialogsAndBar();
+    b.goTop();
+}
 
+void Borrow::buildLoanRows(QWidget* w, QGridLayout* grid, const auto& withPicture, const auto& dateField,
+                           const auto& name) {
     tradeno = keyField(w, "fgetkey1", "借貨單號", "borrow.tradeno",
                        ui::keyLookup("seekborrow", "borrow", "tradeno", "borrown"), true, 110);
     tradeno->text1->setMaxLength(10);
@@ -130,7 +136,9 @@ Borrow::Borrow(QWidget* parent)
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+}
 
+void Borrow::bindDialogsAndBar() {
     searchDialog = [this](ui::CallerVar& v) {
         Borrowsfmt d(session(), v, this);
         d.run();
@@ -164,7 +172,6 @@ Borrow::Borrow(QWidget* parent)
         }
         return true;
     };
-    b.goTop();
 }
 
 db::Cursor& Borrow::borrow() {

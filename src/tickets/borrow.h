@@ -11,6 +11,8 @@
 #include "inventory/master_window.h"
 #include "platform/text/dates.h"
 
+class QGridLayout;
+
 namespace hd::ui {
 class FGetKey;
 class GetKey;
@@ -41,6 +43,9 @@ public:
     void searchAction();
 
 private:
+    void buildLoanRows(QWidget* w, QGridLayout* grid, const auto& withPicture, const auto& dateField,
+                       const auto& name);
+    void bindDialogsAndBar();
     bool serial_ = false;
 };
 

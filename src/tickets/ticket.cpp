@@ -86,7 +86,15 @@ Ticket::Ticket(QWidget* parent)
         l->setFixedWidth(104);
         return l;
     };
+    buildTicketAndItemRows(b, grid, withPicture, dateField, shown, caption);
+    buildSaleUseAndMemberRows(b, grid, withPicture, dateField, shown, caption);
+    buildRemainsAndRemark(b, grid, shown, caption);
+    bindDialogsAndBar();
+    t.goTop();
+}
 
+void Ticket::buildTicketAndItemRows(QWidget* b, QGridLayout* grid, const auto& withPicture,
+                                    const auto& dateField, const auto& shown, const auto& caption) {
     ticketno = keyField(b, "fgetkey1", "票券號碼", "ticket.ticketno",
                         ui::keyLookup("seekticket", "ticket", "ticketno", "ticketn"), true);
     ticketno->text1->setMaxLength(20);
@@ -120,7 +128,10 @@ Ticket::Ticket(QWidget* parent)
     minutesRow->addWidget(tunitqty, 1);
     minutesRow->addWidget(inventory::captionLabel(b, "(分)"));
     grid->addLayout(minutesRow, 2, 1);
+}
 
+void Ticket::buildSaleUseAndMemberRows(QWidget* b, QGridLayout* grid, const auto& withPicture,
+                                       const auto& dateField, const auto& shown, const auto& caption) {
     tradeno = keyField(b, "tradeno", "銷售單號", "ticket.tradeno",
                        ui::keyLookup("seekoutp", "outp", "tradeno", "outpn"), false);
     tradeno->text1->setMaxLength(10);
@@ -148,7 +159,9 @@ Ticket::Ticket(QWidget* parent)
     });
     memberRow->addWidget(ctmname, 1);
     grid->addLayout(memberRow, 5, 1);
+}
 
+void Ticket::buildRemainsAndRemark(QWidget* b, QGridLayout* grid, const auto& shown, const auto& caption) {
     auto* remainsRow = new QHBoxLayout;
     remainsRow->addWidget(caption("剩餘次數"));
     remains = shown("remains", [this] {
@@ -171,7 +184,9 @@ Ticket::Ticket(QWidget* parent)
     grid->setRowStretch(8, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+}
 
+void Ticket::bindDialogsAndBar() {
     searchDialog = [this](ui::CallerVar& v) {
         Ticketsfmt d(session(), v, this);
         d.run();
@@ -188,7 +203,6 @@ Ticket::Ticket(QWidget* parent)
     };
     bar->afterEdit = [this] { goodno->text1->setFocus(); };
     bar->beforeSave = [this] { return prepareSave(); };
-    t.goTop();
 }
 
 db::Cursor& Ticket::ticket() {

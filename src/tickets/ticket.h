@@ -22,6 +22,8 @@
 #include "platform/text/dates.h"
 #include "ui/grids/showgrid.h"
 
+class QGridLayout;
+
 namespace hd::ui {
 class ChkBox;
 class FGetKey;
@@ -66,6 +68,12 @@ public:
     void printAction();         // pticktot
 
 private:
+    void buildTicketAndItemRows(QWidget* b, QGridLayout* grid, const auto& withPicture, const auto& dateField,
+                                const auto& shown, const auto& caption);
+    void buildSaleUseAndMemberRows(QWidget* b, QGridLayout* grid, const auto& withPicture,
+                                   const auto& dateField, const auto& shown, const auto& caption);
+    void buildRemainsAndRemark(QWidget* b, QGridLayout* grid, const auto& shown, const auto& caption);
+    void bindDialogsAndBar();
     void itemDefaults();
     bool prepareSave();
     bool serial_ = false;  // the numbering of the ticket being added

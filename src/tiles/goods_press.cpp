@@ -208,93 +208,123 @@ std::optional<std::string> packChoice(TileHost& host, const std::string& goodno,
 
 namespace {
 
-// What the press does once the desk's own displays are held back. The current line at its end is
-// the one the tile shows.
+// What the press does once the desk's own displays are held back, step by step. The current line
+// at its end is the one the tile shows.
 struct PressResult {
     bool added = false;  // the sale has a line of the goods afterwards
     bool edit = false;   // the host's line edit follows the displays
 };
 
-PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& rules,
-                      const std::optional<Weighing>& weighed) {
+// One press and what its steps find on the way; a step answering false ends the press with nothing
+// added.
+struct HeldPress {
+    HeldPress(TileHost& h, const TileRules& r) : host(h), rules(r) {}
+
+    TileHost& host;
+    const TileRules& rules;
     cashier::SaleDesk& d = host.desk();
     db::Database& db = d.db();
     const visits::Instant now = d.clock()();
-    const std::string ctmno(cp950::trim(d.outp().str("ctmno")));
+    const std::string ctmno = std::string(cp950::trim(d.outp().str("ctmno")));
 
-    // The follow-up looks the tile's code up as a goods number: a tile carrying a barcode has none.
-    const std::optional<cashier::Record> own = goodsRow(db, text);
-    const bool followUp = rules.followUp && own && own->integer("pgmark") == 1;
-
-    // The goods: a combined barcode's goods code first, then the whole code; by number, then barcode.
+    bool followUp = false;
     std::optional<cashier::Goods> goods;
     CombinedCode combined;
     bool fromCombined = false;
-    if (rules.combined && settings::on(settings::named::combinedBarcodes)) {
-        combined = cutCombined(text);
-        if (!combined.goodsCode.empty()) goods = cashier::findGoodsByText(db, combined.goodsCode);
-        fromCombined = goods.has_value();
+    std::optional<cashier::Record> row;
+    std::string goodno;
+    std::optional<Weighing> read;
+    Decimal added;
+    std::string weightText;
+    bool byWeight = false;
+    PriceChoice price;
+    Decimal pqty;
+    long long pk = 0;
+    bool appended = false;
+    std::optional<Decimal> tiered;
+
+    // The goods: a combined barcode's goods code first, then the whole code; by number, then barcode.
+    bool findGoods(const std::string& text) {
+        // The follow-up looks the tile's code up as a goods number: a tile carrying a barcode has none.
+        const std::optional<cashier::Record> own = goodsRow(db, text);
+        followUp = rules.followUp && own && own->integer("pgmark") == 1;
+
+        if (rules.combined && settings::on(settings::named::combinedBarcodes)) {
+            combined = cutCombined(text);
+            if (!combined.goodsCode.empty()) goods = cashier::findGoodsByText(db, combined.goodsCode);
+            fromCombined = goods.has_value();
+        }
+        if (!goods) goods = cashier::findGoodsByText(db, text);
+        row = goods ? goodsRow(db, goods->goodno) : std::nullopt;
+        if (!goods || !row) {
+            d.touchTile(text);  // says the goods is unknown and writes the totals again
+            host.linesChanged();
+            return false;
+        }
+        goodno = goods->goodno;
+        return true;
     }
-    if (!goods) goods = cashier::findGoodsByText(db, text);
-    std::optional<cashier::Record> row = goods ? goodsRow(db, goods->goodno) : std::nullopt;
-    if (!goods || !row) {
-        d.touchTile(text);  // says the goods is unknown and writes the totals again
-        host.linesChanged();
-        return {};
-    }
-    std::string goodno = goods->goodno;
 
     // The pack choice: the goods or one of its packs.
-    if (rules.packs &&
-        (host.serverMode() ? settings::on(settings::named::serverTilePacks) : settings::localTilePacks())) {
-        std::optional<std::string> chosen;
-        if (!serverRead(host, [&] { chosen = packChoice(host, goodno, false); }, std::string(kNoChannel) + "002"))
-            return {};
-        if (chosen && *chosen != goodno)
-            if (auto r = goodsRow(db, *chosen)) {
-                goodno = std::string(cp950::trim(r->text("goodno")));
-                row = std::move(r);
-            }
+    bool choosePack() {
+        if (rules.packs &&
+            (host.serverMode() ? settings::on(settings::named::serverTilePacks) : settings::localTilePacks())) {
+            std::optional<std::string> chosen;
+            if (!serverRead(host, [&] { chosen = packChoice(host, goodno, false); },
+                            std::string(kNoChannel) + "002"))
+                return false;
+            if (chosen && *chosen != goodno)
+                if (auto r = goodsRow(db, *chosen)) {
+                    goodno = std::string(cp950::trim(r->text("goodno")));
+                    row = std::move(r);
+                }
+        }
+        return true;
     }
 
     // Weighed goods are read before any line changes (weighing.h); a weighing made before the press
     // (the goods-group tile's own) is taken as it is.
-    const std::optional<Weighing> read = weighed ? weighed : weighGoods(host, *row, rules);
-    if (read && read->quantity.sign() <= 0) {
-        // Nothing read, or no more than the tare: nothing is added or raised.
-        host.tell(core::Outcome::fromText(kNoWeight));
-        finishPress(host, 0);
-        return {};
+    bool weigh(const std::optional<Weighing>& weighed) {
+        read = weighed ? weighed : weighGoods(host, *row, rules);
+        if (read && read->quantity.sign() <= 0) {
+            // Nothing read, or no more than the tare: nothing is added or raised.
+            host.tell(core::Outcome::fromText(kNoWeight));
+            finishPress(host, 0);
+            return false;
+        }
+        added = read ? read->quantity : Decimal(1);
+        weightText = read ? read->text : std::string();
+        byWeight = read.has_value();
+        return true;
     }
-    const Decimal added = read ? read->quantity : Decimal(1);
-    const std::string weightText = read ? read->text : std::string();
-    const bool byWeight = read.has_value();
 
     // The price and cost by the tile's own settings: a combined barcode's price first (0: the list
     // price), then the dated promotion price of the plain tile.
-    PriceChoice price = choosePrice(db, host.tileData(), rules.price, *row, ctmno, now.date, d.dec.price,
-                                    {.noDiscount = rules.nodismk && goodsFlag(host, goodno, "nodismk") == 1});
-    if (fromCombined) {
-        price.price = combined.price.isZero() ? row->num("listprice") : combined.price;
-        price.preset = false;
+    void choosePrice() {
+        price = tiles::choosePrice(db, host.tileData(), rules.price, *row, ctmno, now.date, d.dec.price,
+                                   {.noDiscount = rules.nodismk && goodsFlag(host, goodno, "nodismk") == 1});
+        if (fromCombined) {
+            price.price = combined.price.isZero() ? row->num("listprice") : combined.price;
+            price.preset = false;
+        }
+        if (rules.dated && !host.serverMode()) {
+            const auto x = cashier::readFirst(host.tileData(), "GOODSX", db::Sql("\"goodno\" = ?"),
+                                              {cashier::keyText(goodno, 20)}, "\"goodno\"");
+            if (x && !x->num("promprice").isZero() && !x->date("bpdate").isEmpty() &&
+                !x->date("epdate").isEmpty() && x->date("bpdate") <= now.date &&
+                now.date <= x->date("epdate"))
+                price.price = x->num("promprice");
+        }
+        pqty = rules.packs ? goodsNumber(host, goodno, "pqty", "GOODSW") : Decimal(1);
+        if (pqty.isZero()) pqty = Decimal(1);
     }
-    if (rules.dated && !host.serverMode()) {
-        const auto x = cashier::readFirst(host.tileData(), "GOODSX", db::Sql("\"goodno\" = ?"),
-                                          {cashier::keyText(goodno, 20)}, "\"goodno\"");
-        if (x && !x->num("promprice").isZero() && !x->date("bpdate").isEmpty() &&
-            !x->date("epdate").isEmpty() && x->date("bpdate") <= now.date && now.date <= x->date("epdate"))
-            price.price = x->num("promprice");
-    }
-    Decimal pqty = rules.packs ? goodsNumber(host, goodno, "pqty", "GOODSW") : Decimal(1);
-    if (pqty.isZero()) pqty = Decimal(1);
 
     // Raising the goods' own line instead of a second one.
-    long long pk = on(rules.merge) ? goodsLine(d, goodno) : 0;
-    bool appended = false;
-    if (pk > 0) {
+    void raiseLine() {
         d.goLine(pk);
         const Decimal was = d.items().num("tradeqty");
-        d.changeQuantity([added](const Decimal& start) { return std::optional<Decimal>(start + added); });
+        const Decimal by = added;
+        d.changeQuantity([by](const Decimal& start) { return std::optional<Decimal>(start + by); });
         d.goLine(pk);
         const Decimal raised = d.items().num("tradeqty");
         if (raised != was) {
@@ -309,12 +339,15 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
             d.recount();
             d.goLine(pk);
         }
-    } else {
+    }
+
+    // A new line of the goods, or the kit window's lines.
+    bool addLine() {
         // A kit's lines are the kit window's; the press ends on its goods line (the last line
         // when the window added none).
         if (const long long kit = rules.kitWindow ? handToKit(host, *row, price) : 0) {
             finishPress(host, kit);
-            return {};
+            return false;
         }
         const long long before = d.outp().integer("imaxno");
         d.touchTile(goodno, cashier::LinePrice{price.price, price.cost});
@@ -322,7 +355,7 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
         d.goLine(key);
         if (key == before || d.currentPkno() != key) {  // refused: stopped, no key left, too large
             host.linesChanged();
-            return {};
+            return false;
         }
         pk = key;
         appended = true;
@@ -334,14 +367,15 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
         if (rules.shares != TileRules::Shares::None)
             copyShares(host, pk, goodno, rules.shares == TileRules::Shares::ByMode);
         if (byWeight) {
-            d.changeQuantity([added](const Decimal&) { return std::optional<Decimal>(added); });
+            const Decimal by = added;
+            d.changeQuantity([by](const Decimal&) { return std::optional<Decimal>(by); });
             d.goLine(pk);
             if (d.currentPkno() == pk && d.items().num("tradeqty") != added) {
                 // A weight the totals cannot hold (said by the desk): the line must not stay
                 // counted as one piece, so it goes again; its key stays taken.
                 d.cancelLine();
                 host.linesChanged();
-                return {};
+                return false;
             }
             // The goods tile's remark: the combined barcode's, a blank and the weight text.
             const std::string rem = rules.combined ? combined.remark + " " + weightText : weightText;
@@ -354,51 +388,70 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
             l.replace("wtradeqty", (l.num("tradeqty") * pqty).round(d.dec.qty));
             if (host.serverMode()) l.replace("gamount", l.num("tradeqty") * l.num("saleprice"));
         }
+        return true;
     }
-    if (rules.headCount) askPeople(host, pk, goodno);
 
-    // Quantity tiers price the line by its quantity; goods without tiers keep their price.
-    std::optional<Decimal> tiered;
-    if (rules.tiers && settings::on(settings::named::goodsTileTiers)) {
-        d.goLine(pk);
-        if (const auto p = tierPrice(tiersOf(*row), d.items().num("tradeqty")); p && !p->isZero()) {
-            tiered = *p;
-            setPrice(d, *p);
+    // The line's quantity tiers, and the components of a newly added combination.
+    void tiersAndComponents() {
+        // Quantity tiers price the line by its quantity; goods without tiers keep their price.
+        if (rules.tiers && settings::on(settings::named::goodsTileTiers)) {
             d.goLine(pk);
-            d.items().replace("discrate", Decimal(100));
+            if (const auto p = tierPrice(tiersOf(*row), d.items().num("tradeqty")); p && !p->isZero()) {
+                tiered = *p;
+                setPrice(d, *p);
+                d.goLine(pk);
+                d.items().replace("discrate", Decimal(100));
+            }
         }
+
+        if (rules.components && appended && host.softwareVariant() == "001" &&
+            settings::on(settings::named::assembledGoods) && row->integer("cobmk") == 1)
+            addComponentLines(host, goodno, Decimal(1));
     }
 
-    if (rules.components && appended && host.softwareVariant() == "001" &&
-        settings::on(settings::named::assembledGoods) && row->integer("cobmk") == 1)
-        addComponentLines(host, goodno, Decimal(1));
+    // The promotions, then the goods' photo and the follow-up.
+    PressResult finish() {
+        if (rules.promotions) {
+            const bool kept = applyPromotions(host, pk, *row, price.preset,
+                                              {.timeLimited = settings::on(settings::named::promotionsTimeLimited),
+                                               .quantity = settings::on(settings::named::promotionsByQuantity),
+                                               .presetYields = settings::on(settings::named::goodsTilePresetYields),
+                                               .floorWithPreset = true,
+                                               .floorWhenOff = true,
+                                               .windowDay = now.date,
+                                               .weekdayOf = now.date,
+                                               .hhmm = now.time().substr(0, 5),
+                                               .unpromoted = tiered ? *tiered : price.price,
+                                               .reading = nullptr});
+            finishPress(host, pk);
+            if (!kept) return {.added = false, .edit = true};
+        }
 
-    if (rules.promotions) {
-        const bool kept =
-            applyPromotions(host, pk, *row, price.preset,
-                            {.timeLimited = settings::on(settings::named::promotionsTimeLimited),
-                             .quantity = settings::on(settings::named::promotionsByQuantity),
-                             .presetYields = settings::on(settings::named::goodsTilePresetYields),
-                             .floorWithPreset = true,
-                             .floorWhenOff = true,
-                             .windowDay = now.date,
-                             .weekdayOf = now.date,
-                             .hhmm = now.time().substr(0, 5),
-                             .unpromoted = tiered ? *tiered : price.price,
-                             .reading = nullptr});
-        finishPress(host, pk);
-        if (!kept) return {.added = false, .edit = true};
+        d.goLine(pk);
+        if (rules.photo && host.hasPhotoPanel()) {
+            const std::string file(cp950::trim(row->text("photopath")));
+            host.showPhoto(!file.empty() && QFileInfo::exists(QString::fromStdString(file)) ? file
+                                                                                            : "emplogo.bmp");
+        }
+        if (followUp) host.followUp();
+        host.linesChanged();
+        return {.added = true, .edit = true};
     }
+};
 
-    d.goLine(pk);
-    if (rules.photo && host.hasPhotoPanel()) {
-        const std::string file(cp950::trim(row->text("photopath")));
-        host.showPhoto(!file.empty() && QFileInfo::exists(QString::fromStdString(file)) ? file
-                                                                                        : "emplogo.bmp");
-    }
-    if (followUp) host.followUp();
-    host.linesChanged();
-    return {.added = true, .edit = true};
+PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& rules,
+                      const std::optional<Weighing>& weighed) {
+    HeldPress p(host, rules);
+    if (!p.findGoods(text) || !p.choosePack() || !p.weigh(weighed)) return {};
+    p.choosePrice();
+    p.pk = on(rules.merge) ? goodsLine(p.d, p.goodno) : 0;
+    if (p.pk > 0)
+        p.raiseLine();
+    else if (!p.addLine())
+        return {};
+    if (rules.headCount) askPeople(host, p.pk, p.goodno);
+    p.tiersAndComponents();
+    return p.finish();
 }
 
 }  // namespace

@@ -114,19 +114,13 @@ struct GroupWeighing {
 };
 std::optional<GroupWeighing> weighGroup(TileHost& host, const cashier::Record& goods) {
     const std::string goodno(cp950::trim(goods.text("goodno")));
-    if (!settings::on(settings::named::scaleModule) || !settings::on(settings::named::weighAtPress) ||
-        goodsFlag(host, goodno, "weightmk", "GOODSW") != 1)
-        return std::nullopt;
+    if (!weighedAtPress(host, goodno)) return std::nullopt;
     GroupWeighing g;
-    const Decimal r = device::readWeightTries(host.scale(), settings::scalePort(), settings::scaleTries());
+    const Decimal r = readTileScale(host.scale()).weight;
     if (r.isZero()) return g;
     const bool taremk = goodsFlag(host, goodno, "taremk", "GOODSW") == 1;
     Decimal lnGw = goods.num("gw");
-    if (settings::on(settings::named::askTare) && taremk) {
-        const QVariant back = ui::openWindow("gettare", host.window(), {}, "載具重量");
-        const QVariant v = back.typeId() == QMetaType::QVariantMap ? back.toMap().value("lnGw") : back;
-        lnGw = Decimal::parse(v.toString().toStdString()).value_or(Decimal());
-    }
+    if (settings::on(settings::named::askTare) && taremk) lnGw = chooseTareIn(host.window());
     const bool showTare = settings::on(settings::named::tareShown) && !lnGw.isZero();
     const bool catties = settings::on(settings::named::weightInCatties);
     if (settings::on(settings::named::weightAsText)) {

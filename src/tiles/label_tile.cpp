@@ -46,7 +46,7 @@ void pressLabelTile(LabelHost& host, std::string_view code) {
 
     Decimal weight;
     if (settings::on(settings::named::scaleModule)) {
-        weight = device::readWeightTries(host.scale(), settings::scalePort(), settings::scaleTries());
+        weight = readTileScale(host.scale()).weight;
         if (weight.isZero()) core::msgbox(kNoWeight);
     }
     f.weight = weight;

@@ -130,12 +130,36 @@ int WeighTile::priceDecimals() const {
 // ---------------------------------------------------------------- the tare tile
 
 Decimal TareHost::chooseTare() {
-    const QVariant back =
-        ui::openWindow("gettare", dynamic_cast<QWidget*>(this), {QVariantMap{{"lnGw", "0"}}}, "載具重量");
-    const QString gw = back.typeId() == QMetaType::QVariantMap ? back.toMap().value("lnGw").toString() : "0";
-    const Decimal t = Decimal::parse(gw.toStdString()).value_or(Decimal());
-    return t.sign() < 0 ? Decimal() : t;
+    return chooseTareIn(dynamic_cast<QWidget*>(this));
 }
+
+namespace {
+
+// The eight-digit display after a tare-tile press of line `key`: the unit price, the total or the
+// weight shown, by 0/171.
+void showOnEightDigits(TareHost& host, long long key) {
+    cashier::SaleDesk& d = host.desk();
+    db::Cursor& l = d.items();
+    if (device::SerialPort* p = host.priceDisplay();
+        p && settings::invoiceWizard() && settings::on(settings::named::scaleTileInvoice)) {
+        d.goLine(key);
+        const std::string by = settings::raw(settings::named::poleShows);
+        if (by == "0") {
+            device::showOnPriceDisplay(*p, l.num("saleprice").round(d.dec.price).toString(d.dec.price), '1');
+        } else if (by == "1") {
+            device::showOnPriceDisplay(*p, d.outp().num("tamount").round(d.dec.amount).toString(d.dec.amount),
+                                       '2');
+        } else if (by == "2") {
+            const std::string shown =
+                settings::on(settings::named::weightInCatties) && settings::on(settings::named::weightAsText)
+                    ? displayedWeight(l.str("rem"))
+                    : l.num("tradeqty").round(d.dec.qty).toString(d.dec.qty);
+            device::showOnPriceDisplay(*p, shown, '2');
+        }
+    }
+}
+
+}  // namespace
 
 bool pressTareTile(TareHost& host, std::string_view code) {
     const std::string text(cp950::trim(code));
@@ -160,15 +184,12 @@ bool pressTareTile(TareHost& host, std::string_view code) {
                                                 : "S 無此貨品,請重新輸入");
     const auto extra = byGoodno(host.tileData(), "GOODSW", goods->goodno);
     auto extraNum = [&](const char* f) { return extra ? extra->num(f) : Decimal(); };
-    const bool scaleModule = settings::on(settings::named::scaleModule);
-    const bool weighed = scaleModule && extra && extra->integer("weightmk") == 1 &&
-                         settings::on(settings::named::weighAtPress);
+    const bool weighed = weighedAtPress(host, goods->goodno);
 
     Decimal qty(1);
     std::string weightText = "   ";
     if (weighed) {
-        const Decimal r =
-            device::readWeightTries(host.scale(), settings::scalePort(), settings::scaleTries());
+        const Decimal r = readTileScale(host.scale()).weight;
         if (!r.isZero()) {
             const Decimal tare = settings::on(settings::named::scaleTare) && extra->integer("taremk") == 1
                                      ? host.chooseTare()
@@ -227,24 +248,7 @@ bool pressTareTile(TareHost& host, std::string_view code) {
     showOnCustomerDisplay(host, TileDisplay::Station);
     host.linesChanged();
 
-    // The eight-digit display: the unit price, the total or the weight shown, by 0/171.
-    if (device::SerialPort* p = host.priceDisplay();
-        p && settings::invoiceWizard() && settings::on(settings::named::scaleTileInvoice)) {
-        d.goLine(key);
-        const std::string by = settings::raw(settings::named::poleShows);
-        if (by == "0") {
-            device::showOnPriceDisplay(*p, l.num("saleprice").round(d.dec.price).toString(d.dec.price), '1');
-        } else if (by == "1") {
-            device::showOnPriceDisplay(*p, d.outp().num("tamount").round(d.dec.amount).toString(d.dec.amount),
-                                       '2');
-        } else if (by == "2") {
-            const std::string shown =
-                settings::on(settings::named::weightInCatties) && settings::on(settings::named::weightAsText)
-                    ? displayedWeight(l.str("rem"))
-                    : l.num("tradeqty").round(d.dec.qty).toString(d.dec.qty);
-            device::showOnPriceDisplay(*p, shown, '2');
-        }
-    }
+    showOnEightDigits(host, key);
     return true;
 }
 

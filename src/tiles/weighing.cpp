@@ -1,11 +1,14 @@
 #include "tiles/weighing.h"
 
+#include <QVariantMap>
+
 #include "cashier/reads.h"
 #include "core/named/basic.h"
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"
 #include "tiles/sale_lines.h"
 #include "tiles/scale_tile.h"
+#include "ui/forms/window_table.h"
 
 namespace hd::tiles {
 
@@ -30,29 +33,44 @@ ScaleReading parseCattyReading(std::string_view answer) {
     return r;
 }
 
-std::optional<Weighing> weighGoods(TileHost& host, const cashier::Record& goods, const TileRules& rules) {
-    using W = TileRules::Weigh;
-    if (rules.weigh == W::No || !settings::on(settings::named::scaleModule) ||
-        !settings::on(settings::named::weighAtPress))
-        return std::nullopt;
-    if (rules.weigh == W::PlainTile &&
-        (!settings::on(settings::named::plainTilesWeigh) || (rules.people && host.noWeight())))
-        return std::nullopt;
-    const std::string goodno(cp950::trim(goods.text("goodno")));
-    if (goodsFlag(host, goodno, "weightmk", "GOODSW") != 1) return std::nullopt;
-
-    const Decimal tare =
-        rules.weigh == W::GoodsTile ? goodsNumber(host, goodno, "wgw", "GOODSW") : goods.num("gw");
-    const bool textForm = settings::on(settings::named::weightAsText) || rules.people ||
-                          (rules.weigh == W::PlainTile && host.serverMode());
+ScaleReading readTileScale(device::SerialPort& scale, bool textForm) {
     const int port = settings::scalePort();
     const int tries = settings::scaleTries();
 
     ScaleReading got;
     for (int i = 0; i < tries && got.weight.isZero(); ++i) {
-        const std::string answer = device::readWeightLine(host.scale(), port);
+        const std::string answer = device::readWeightLine(scale, port);
         got = textForm ? parseCattyReading(answer) : ScaleReading{device::parseWeightLine(answer), "   "};
     }
+    return got;
+}
+
+bool weighedAtPress(TileHost& host, const std::string& goodno) {
+    return settings::on(settings::named::scaleModule) && settings::on(settings::named::weighAtPress) &&
+           goodsFlag(host, goodno, "weightmk", "GOODSW") == 1;
+}
+
+Decimal chooseTareIn(QWidget* parent) {
+    const QVariant back = ui::openWindow("gettare", parent, {QVariantMap{{"lnGw", "0"}}}, "載具重量");
+    const QString gw = back.typeId() == QMetaType::QVariantMap ? back.toMap().value("lnGw").toString() : "0";
+    const Decimal t = Decimal::parse(gw.toStdString()).value_or(Decimal());
+    return t.sign() < 0 ? Decimal() : t;
+}
+
+std::optional<Weighing> weighGoods(TileHost& host, const cashier::Record& goods, const TileRules& rules) {
+    using W = TileRules::Weigh;
+    if (rules.weigh == W::No) return std::nullopt;
+    if (rules.weigh == W::PlainTile &&
+        (!settings::on(settings::named::plainTilesWeigh) || (rules.people && host.noWeight())))
+        return std::nullopt;
+    const std::string goodno(cp950::trim(goods.text("goodno")));
+    if (!weighedAtPress(host, goodno)) return std::nullopt;
+
+    const Decimal tare =
+        rules.weigh == W::GoodsTile ? goodsNumber(host, goodno, "wgw", "GOODSW") : goods.num("gw");
+    const bool textForm = settings::on(settings::named::weightAsText) || rules.people ||
+                          (rules.weigh == W::PlainTile && host.serverMode());
+    const ScaleReading got = readTileScale(host.scale(), textForm);
     if (got.weight.isZero()) return Weighing{};
     return Weighing{(got.weight - tare).round(3), got.text};
 }

@@ -14,6 +14,12 @@
 #include "cashier/reads.h"
 #include "tiles/goods_press.h"
 
+class QWidget;
+
+namespace hd::device {
+class SerialPort;
+}
+
 namespace hd::tiles {
 
 inline constexpr const char* kNoWeight = "S 讀取重量為0,請重試!";
@@ -27,6 +33,20 @@ struct ScaleReading {
     std::string text;
 };
 ScaleReading parseCattyReading(std::string_view answer);
+
+// The scale of the sale tiles, as every tile that weighs reads it: up to 0/177 answers (below 1
+// counts as 1) read on port 0/174, the first that holds a weight taken. In text form each answer
+// is read as parseCattyReading reads it; otherwise its weight alone, the text three blanks. A
+// weight of 0 when no answer held one.
+ScaleReading readTileScale(device::SerialPort& scale, bool textForm = false);
+
+// Whether the goods is weighed at its press: the scale module on (0/172 '1'), weighing at the press
+// (0/173 '0') and the goods' `GOODSW.weightmk` 1.
+bool weighedAtPress(TileHost& host, const std::string& goodno);
+
+// The tare chosen in the tare window `gettare`, opened with `lnGw` at 0; it leaves the tare in
+// `lnGw`, in the unit of the goods' `gw`. Cancelled, blank or below 0, the tare is 0.
+Decimal chooseTareIn(QWidget* parent);
 
 // The weighing of a press by `rules.weigh`: nullopt when the goods is not weighed (0/172 '1' and
 // 0/173 '0'; the plain and people-count tiles also 0/183 '0', the people-count tile also not the

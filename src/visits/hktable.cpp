@@ -94,7 +94,14 @@ Hktable::Hktable(QWidget* parent) : StdForms("hktable", parent) {
     top->addWidget(functions);
     lay->addLayout(top);
     lay->addWidget(pics);
+    buildDeskFields(lay);
+    buildSeatGrid(lay);
+    buildSeatPanelAndBars(lay);
+    bindDialogsAndBar();
+    resize(1016, 728);
+}
 
+void Hktable::buildDeskFields(QVBoxLayout* lay) {
     auto* head = new QHBoxLayout;
     deskno = new ui::FGetKey(Form1(), "fgetkey1", "桌位代號");
     static_cast<ui::KeyLookupOptions&>(*deskno) = deskKeyOptions();
@@ -113,7 +120,9 @@ Hktable::Hktable(QWidget* parent) : StdForms("hktable", parent) {
     head->addWidget(deskname, 1);
     ui::trackKeyboardInput(*this, deskname, "桌位名稱");
     lay->addLayout(head);
+}
 
+void Hktable::buildSeatGrid(QVBoxLayout* lay) {
     grid = new ui::XBrowse(Form1(), "xbrowse1");
     grid->pbrowselect = "hkitem_v";
     grid->pbrowmark = "00000";
@@ -136,7 +145,9 @@ Hktable::Hktable(QWidget* parent) : StdForms("hktable", parent) {
     connect(grid->grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (i.isValid()) cellClicked(i.row());
     });
+}
 
+void Hktable::buildSeatPanelAndBars(QVBoxLayout* lay) {
     panel = new QFrame(Form1());
     panel->setObjectName("seatpanel");
     panel->setStyleSheet("QFrame#seatpanel{border:1px solid #9ab;border-radius:6px;background:#f4f7fa;}");
@@ -165,7 +176,9 @@ Hktable::Hktable(QWidget* parent) : StdForms("hktable", parent) {
     detailBar->hide();
     lay->addWidget(bar);
     lay->addWidget(nav);
+}
 
+void Hktable::bindDialogsAndBar() {
     searchDialog = [this](ui::CallerVar& v) {
         Hktablefmt d(session(), v, this);
         d.run();
@@ -182,7 +195,6 @@ Hktable::Hktable(QWidget* parent) : StdForms("hktable", parent) {
     connect(this, &StdForms::modeChanged, this, [this](int mode) {
         if (mode == 2 && panelOpen()) closePanel();
     });
-    resize(1016, 728);
 }
 
 Hktable::~Hktable() = default;

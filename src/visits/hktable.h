@@ -12,6 +12,7 @@
 #include "ui/grids/showgrid.h"
 
 class QLabel;
+class QVBoxLayout;
 
 namespace hd::ui {
 class FGetKey;
@@ -60,6 +61,10 @@ protected:
     void initFormSet() override;
 
 private:
+    void buildDeskFields(QVBoxLayout* lay);
+    void buildSeatGrid(QVBoxLayout* lay);
+    void buildSeatPanelAndBars(QVBoxLayout* lay);
+    void bindDialogsAndBar();
     void afterNew();
     void afterEdit();
     bool prepareSave();

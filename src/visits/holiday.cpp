@@ -108,7 +108,15 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
     weekendBtn = rowButton(
         Form1(), tools, "weekendbtn", "週休複製", [this] { weekendFill(); }, 120, 60);
     lay->addLayout(tools);
+    buildMonthField(lay);
+    buildDayGrid(lay, tools);
+    buildEntryPanel(lay);
+    bindDialogsAndBar();
+    weekendBtn->setEnabled(false);
+    resize(1016, 728);
+}
 
+void Holiday::buildMonthField(QVBoxLayout* lay) {
     auto* head = new QHBoxLayout;
     hmonth = new ui::FGetKey(Form1(), "fgetkey1", "月    份");
     static_cast<ui::KeyLookupOptions&>(*hmonth) = monthKeyOptions();
@@ -125,7 +133,9 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
     head->addWidget(hmonth);
     head->addStretch(1);
     lay->addLayout(head);
+}
 
+void Holiday::buildDayGrid(QVBoxLayout* lay, QHBoxLayout* tools) {
     grid = new ui::XBrowse(Form1(), "xbrowse1");
     grid->pbrowselect = "holitem_v";
     grid->pbrowmark = "11110";
@@ -151,7 +161,9 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
     connect(grid->grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (i.isValid()) cellClicked(i.row());
     });
+}
 
+void Holiday::buildEntryPanel(QVBoxLayout* lay) {
     panel = new QFrame(Form1());
     panel->setObjectName("inputpanel");
     panel->setStyleSheet("QFrame#inputpanel{border:1px solid #9ab;border-radius:6px;background:#f4f7fa;}");
@@ -187,7 +199,9 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
     panel->hide();
     lay->addWidget(bar);
     lay->addWidget(nav);
+}
 
+void Holiday::bindDialogsAndBar() {
     searchDialog = [this](ui::CallerVar& v) {
         Holdfmt d(session(), v, this);
         d.run();
@@ -204,8 +218,6 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
         if (mode == 2 && panelOpen()) closePanel();
         weekendBtn->setEnabled(mode == 1 || mode == 3);
     });
-    weekendBtn->setEnabled(false);
-    resize(1016, 728);
 }
 
 Holiday::~Holiday() = default;

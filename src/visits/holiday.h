@@ -13,6 +13,8 @@
 
 class QLabel;
 class QPushButton;
+class QHBoxLayout;
+class QVBoxLayout;
 
 namespace hd::ui {
 class FGetKey;
@@ -74,6 +76,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void buildMonthField(QVBoxLayout* lay);
+    void buildDayGrid(QVBoxLayout* lay, QHBoxLayout* tools);
+    void buildEntryPanel(QVBoxLayout* lay);
+    void bindDialogsAndBar();
     long long takeKey();     // the next line key of the shown month, both counters raised
     long long highestKey();  // of the month's rows in the buffer
     void keyCurrentRow();    // a row without a key takes one as it becomes current

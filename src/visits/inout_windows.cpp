@@ -58,6 +58,7 @@ InOutReport::InOutReport(Kind k, Clock clock, QWidget* parent)
     const ui::ReportWork work(session(), totals ? totInOutFields() : dayInOutFields());
     pgridtfile = work.file;
     pgridalias = work.alias;
+    int row = 2;
 
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);
@@ -79,7 +80,13 @@ InOutReport::InOutReport(Kind k, Clock clock, QWidget* parent)
                                         }),
                    1, 2, 1, 2);
 
-    int row = 2;
+    buildFilterRows(lay, totals, row);
+    buildListAndPictures(lay, totals, row);
+    trackInputsAndPicker();
+    resize(1016, 728);
+}
+
+void InOutReport::buildFilterRows(QGridLayout* lay, bool totals, int& row) {
     const auto searchPic = [this](const char* name, QLineEdit* box, const char* picker) {
         QPushButton* b = ui::touchButton(Form1(), name, "查", 64, 44);
         connect(b, &QPushButton::clicked, this, [this, box, picker] {
@@ -154,7 +161,9 @@ InOutReport::InOutReport(Kind k, Clock clock, QWidget* parent)
     }
     goodsRow->addStretch(1);
     lay->addLayout(goodsRow, row++, 2, 1, 2);
+}
 
+void InOutReport::buildListAndPictures(QGridLayout* lay, bool totals, int& row) {
     list = new ui::ListGrid(Form1(), "grid1");
     if (totals)
         list->bind(session(), pgridalias.toStdString(),
@@ -191,7 +200,9 @@ InOutReport::InOutReport(Kind k, Clock clock, QWidget* parent)
                    row++, 0, 1, 4);
     lay->addWidget(prtseter, row, 0, 1, 4);
     lay->setColumnStretch(3, 1);
+}
 
+void InOutReport::trackInputsAndPicker() {
     ui::trackKeyboardInput(*this, dates->xbeginno, "入場日期 從");
     ui::trackKeyboardInput(*this, dates->xendno, "入場日期 至");
     if (members) {
@@ -203,7 +214,6 @@ InOutReport::InOutReport(Kind k, Clock clock, QWidget* parent)
     ui::trackKeyboardInput(*this, goods->text1, "商品代號");
     ui::listTakesKeyboardTarget(*this, list);
     pick = [this](const QString& picker, const QString& start) { return ui::pickedKey(this, picker, start); };
-    resize(1016, 728);
 }
 
 InOutReport::~InOutReport() {

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QGridLayout;
 
 namespace hd::ui {
 class FGetKey;
@@ -56,6 +57,9 @@ protected:
     void initFormSet() override;
 
 private:
+    void buildFilterRows(QGridLayout* lay, bool totals, int& row);
+    void buildListAndPictures(QGridLayout* lay, bool totals, int& row);
+    void trackInputsAndPicker();
     QString layout() const;
     void showGoodsName();
     Clock clock_;

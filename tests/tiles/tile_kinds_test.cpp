@@ -364,12 +364,19 @@ TEST(GroupTile, WeighsInCattiesLessTheContainer) {
     s.opened("gettare", [](const QVariantList&) { return QVariant(QVariantMap{{"lnGw", "0.5"}}); });
     pressGroupTile(*s.host, "W1");
     EXPECT_EQ(s.calls("gettare"), 1u);
+    // The window opens with the tare at 0, as the tare tile opens it.
+    EXPECT_EQ(s.call("gettare").value(0).toMap().value("lnGw").toString(), "0");
     EXPECT_EQ(s.field(2, "rem"), "2斤8兩載具重:8兩");
+    // A tare below 0 is none: it never makes the goods weigh more than the scale read.
+    s.opened("gettare", [](const QVariantList&) { return QVariant(QVariantMap{{"lnGw", "-0.5"}}); });
+    pressGroupTile(*s.host, "W1");
+    EXPECT_EQ(s.field(3, "tradeqty"), "3");
+    EXPECT_EQ(s.field(3, "rem"), "3斤0兩");
     scale.reading = "  0.000";
     s.drawer.asked.clear();
     pressGroupTile(*s.host, "W1");
     EXPECT_TRUE(s.said("讀取重量為0,請重試!"));
-    EXPECT_EQ(s.lines().size(), 2u);
+    EXPECT_EQ(s.lines().size(), 3u);
 }
 
 // The hand-over row as the display program reads it, through a connection of its own.

@@ -119,7 +119,13 @@ ZdKeyboard::ZdKeyboard(const db::Value& value, QWidget* parent, db::DataSession*
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(13, 13, 13, 13);
     lay->setSpacing(10);
+    const QFont big = buildTopRow(lay);
+    buildPads(lay, big);
+    buildCommonKeys(lay);
+    loadAndOpen(value);
+}
 
+QFont ZdKeyboard::buildTopRow(QVBoxLayout* lay) {
     // ---- the top row: the main box, and on the phonetic pad the composition and its candidates
     auto* top = new QHBoxLayout;
     top->setSpacing(kGap);
@@ -178,7 +184,10 @@ ZdKeyboard::ZdKeyboard(const db::Value& value, QWidget* parent, db::DataSession*
     top->addWidget(phoneticBar_);
     top->addStretch(1);
     lay->addLayout(top);
+    return big;
+}
 
+void ZdKeyboard::buildPads(QVBoxLayout* lay, const QFont& big) {
     // ---- the pads, one place; the candidate grid shows over them
     auto* area = new QWidget(Form1());
     area->setObjectName("padarea");
@@ -229,7 +238,9 @@ ZdKeyboard::ZdKeyboard(const db::Value& value, QWidget* parent, db::DataSession*
     gl->addLayout(paging);
     stackLay->addWidget(gridBox_, 0, 0);
     lay->addWidget(area);
+}
 
+void ZdKeyboard::buildCommonKeys(QVBoxLayout* lay) {
     // ---- the keys of every pad
     auto* common = new QHBoxLayout;
     common->setSpacing(kGap);
@@ -258,7 +269,9 @@ ZdKeyboard::ZdKeyboard(const db::Value& value, QWidget* parent, db::DataSession*
     }
     lay->addLayout(common);
     systemKey_->setVisible(!systemKeyboard().program.isEmpty());
+}
 
+void ZdKeyboard::loadAndOpen(const db::Value& value) {
     // Load step: the work cursor of the candidate grid.
     if (haveSession_) {
         try {

@@ -17,6 +17,8 @@
 class QLineEdit;
 class QPushButton;
 class QLabel;
+class QFont;
+class QVBoxLayout;
 
 namespace hd::db {
 class Database;
@@ -90,6 +92,10 @@ public:
     void done(int r) override;
 
 private:
+    QFont buildTopRow(QVBoxLayout* lay);  // the font of the big boxes
+    void buildPads(QVBoxLayout* lay, const QFont& big);
+    void buildCommonKeys(QVBoxLayout* lay);
+    void loadAndOpen(const db::Value& value);
     QWidget* makePad(Pad p, const QString& name);
     void keyPressed(Pad p, int position);
     QStringList findWords(bool firstFive);
