@@ -8,7 +8,7 @@
 #include <QValidator>
 
 #include "cashier/reads.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"

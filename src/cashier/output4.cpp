@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "cashier/keypads.h"
+#include "ui/dialogs/keypads.h"
 #include "cashier/layout.h"
 #include "core/globals.h"
 #include "core/init.h"
@@ -599,7 +599,7 @@ void Output4::priceButton() {
     takeInput();
     if (saleOpen())
         desk_->changePrice([this](const Decimal& start) {
-            return openKeypad(this, {"priceadd2", "調整價格", {}, start, desk_->dec.price});
+            return ui::openKeypad(this, {"priceadd2", "調整價格", {}, start, desk_->dec.price});
         });
     refreshBoxes();
     focusInput();
@@ -610,7 +610,7 @@ void Output4::quantityButton() {
     takeInput();
     if (saleOpen())
         desk_->changeQuantity([this](const Decimal& start) {
-            return openKeypad(this, {"qtyadd", "調整數量", {113, 447}, start, desk_->dec.qty});
+            return ui::openKeypad(this, {"qtyadd", "調整數量", {113, 447}, start, desk_->dec.qty});
         });
     refreshBoxes();
     grid_->activateCell(std::max(1, grid_->pactiverow), 1);

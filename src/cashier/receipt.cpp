@@ -6,7 +6,7 @@
 
 #include "cashier/keypad_rules.h"
 #include "cashier/reads.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"

@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/numbers.h"
+#include "documents/balances.h"
 #include "platform/text/cp950.h"
 #include "visits/store.h"
 
@@ -346,9 +347,9 @@ void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
             refusal = shortageText(m->num("pointqty"), p.usepoint, true);
             throw std::runtime_error(refusal);
         }
-        db.addTo("CTM", {{"ctmno", p.ctmno}}, {{"pointqty", p.points}});
+        members::movePoints(db, p.ctmno, p.points);
     }
-    if (p.prepayOn && !p.prepay.isZero()) db.addTo("CTM", {{"ctmno", p.ctmno}}, {{"prepay", -p.prepay}});
+    if (p.prepayOn && !p.prepay.isZero()) members::movePrepay(db, p.ctmno, -p.prepay);
     if (p.validityOn && p.validityDays > Decimal()) {
         const Date today = core::globals()._xtoday;
         const int days = static_cast<int>(p.validityDays.round(0).toInt());

@@ -4,7 +4,7 @@
 #include <QXmlStreamWriter>
 #include <filesystem>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"

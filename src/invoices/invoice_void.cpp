@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/tables.h"
 #include "inventory/stock.h"
-#include "members/balances.h"
+#include "documents/balances.h"
 #include "platform/db/database.h"
 #include "platform/text/cp950.h"
 

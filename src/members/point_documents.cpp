@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "core/tables.h"
 #include "members/balance_data.h"
-#include "members/balances.h"
+#include "documents/balances.h"
 
 namespace hd::members {
 

@@ -11,7 +11,7 @@
 #include "invoices/recpseq.h"
 #include "invoices/sale_data.h"
 #include "members/balance_data.h"
-#include "members/balances.h"
+#include "documents/balances.h"
 #include "platform/text/cp950.h"
 
 namespace hd::members {

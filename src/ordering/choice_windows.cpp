@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "cashier/keypad_windows.h"
-#include "cashier/keypads.h"
-#include "cashier/sale_document.h"
+#include "ui/dialogs/keypads.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "ordering/lists.h"
@@ -223,7 +223,7 @@ void ChoiceWindow::pressItem(Container c, int k) {
         const bool small = layout_ == ChoiceLayout::Mobile;
         const QString pad = small ? "mtqtyadd" : ui::windowRegistered("tqtyadd") ? "tqtyadd" : "qtyadd";
         const QVariantList at = small ? QVariantList{0, 0} : QVariantList{113, 447};
-        const std::optional<Decimal> n = cashier::openKeypad(this, {pad, "數量", at, Decimal(start), 0});
+        const std::optional<Decimal> n = ui::openKeypad(this, {pad, "數量", at, Decimal(start), 0});
         return n && *n > Decimal(0) ? static_cast<int>(n->round(0).toInt()) : 1;
     });
 }

@@ -1,6 +1,6 @@
 #include "ordering/order_button.h"
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/msgbox.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/msgbox.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "cashier/keypad_windows.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "ordering/window_parts.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/window_table.h"

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <QVariantMap>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "ordering/choice.h"

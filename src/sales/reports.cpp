@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/dateform.h"
 #include "core/globals.h"
 #include "core/tables.h"

@@ -4,13 +4,13 @@
 #include <set>
 #include <stdexcept>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "cashier/sale_number.h"
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/numbers.h"
 #include "core/tables.h"
-#include "members/balances.h"
+#include "documents/balances.h"
 #include "platform/text/cp950.h"
 
 namespace hd::sales {

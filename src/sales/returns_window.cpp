@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "cashier/keypads.h"
-#include "cashier/sale_document.h"
+#include "ui/dialogs/keypads.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "inventory/pickers.h"
@@ -271,7 +271,7 @@ Backoutp::Backoutp(const QString& salesno, const QString& work, QString& lcBadtn
         return w.result() == 1;
     };
     quantityKeypad = [this](const Decimal& start) {
-        return cashier::openKeypad(this, {"qtyadd", "退貨數", {}, start, cashier::Decimals::inForce().qty});
+        return ui::openKeypad(this, {"qtyadd", "退貨數", {}, start, cashier::Decimals::inForce().qty});
     };
     resize(1000, 700);
 }

@@ -4,7 +4,7 @@
 
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"

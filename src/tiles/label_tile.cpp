@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "cashier/reads.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/msgbox.h"
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"

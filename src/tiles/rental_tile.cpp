@@ -2,7 +2,7 @@
 
 #include "cashier/cashier_rules.h"
 #include "cashier/reads.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/msgbox.h"
 #include "invoices/sale_data.h"
 #include "platform/device/pole_display.h"

@@ -2,7 +2,7 @@
 
 #include "cashier/cashier_rules.h"
 #include "cashier/sale_desk.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"

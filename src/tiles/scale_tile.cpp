@@ -7,7 +7,7 @@
 
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/device/price_display.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
