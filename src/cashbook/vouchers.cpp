@@ -14,10 +14,6 @@ namespace hd::cashbook {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 std::string bare(std::string_view s) {
     return std::string(cp950::rtrim(s));
 }
@@ -75,15 +71,15 @@ Sums sums(db::Cursor& lines) {
 // ---- settings
 
 bool serialNumbering() {
-    return G().getNmark("5", 24, 1) != "1";
+    return core::globals().getNmark("5", 24, 1) != "1";
 }
 
 std::string voucherHead() {
-    return G().getNmark("5", 25, 1);
+    return core::globals().getNmark("5", 25, 1);
 }
 
 int amountDecimals() {
-    const std::string d = G().getmark(252, 1);
+    const std::string d = core::globals().getmark(252, 1);
     return !d.empty() && std::isdigit(static_cast<unsigned char>(d[0])) ? d[0] - '0' : 0;
 }
 
@@ -239,7 +235,7 @@ void removeLine(db::Cursor& head, db::Cursor& lines) {
     if (lines.eof()) return;
     const int place = linePlace(lines);
     lines.deleteRow();
-    if (G().getmark(26, 1) == "0") numberLines(lines);
+    if (core::globals().getmark(26, 1) == "0") numberLines(lines);
     sumTotals(head, lines);
     goPlace(lines, place - 1);
 }
@@ -360,7 +356,7 @@ std::string voucherInSave(db::Database& db, db::Cursor& head, db::Cursor& lines,
         head.replace("tradeno", db::Value(n));
     } else if (adding) {
         if (voucherExists(db, head.str("tradeno")))
-            return G().english() ? "SThis number already exists within the file" : "S此編號已存在檔內";
+            return core::globals().english() ? "SThis number already exists within the file" : "S此編號已存在檔內";
     } else if (storedVoucher(db, head.str("tradeno")) != before) {
         // Another station saved or deleted this voucher since the edit began: writing now would
         // put this station's older lines and totals over its work.

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::cashier {
 
@@ -17,10 +18,6 @@ std::string nines(int n) {
 std::string mask(int whole, int decimals) {
     if (decimals <= 0) return nines(whole + 1);
     return nines(whole - decimals) + "." + nines(decimals);
-}
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/tables.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -28,10 +29,6 @@
 namespace hd::cashier {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // What the desk windows share: no title bar, centred, editing, the title shown inside.
 void deskFrame(ui::StdForms& w, const QString& caption) {

@@ -10,6 +10,7 @@
 #include "cashier/reads.h"
 #include "documents/sale_document.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
@@ -18,10 +19,6 @@
 namespace hd::cashier {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QLineEdit* padBox(QWidget* parent, const EntryLimit* limit, const char* name = "text1") {
     auto* b = new QLineEdit(parent);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "platform/text/qtext.h"
 #include "ui/dialogs/keypads.h"
 #include "cashier/layout.h"
 #include "core/globals.h"
@@ -34,10 +35,6 @@
 namespace hd::cashier {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 std::string mark(std::string_view suffix, int pos, int len) {
     return core::globals().getNmark(suffix, pos, len);

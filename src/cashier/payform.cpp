@@ -24,6 +24,7 @@
 #include "platform/device/drawer.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/site_scripts.h"
@@ -32,10 +33,6 @@
 namespace hd::cashier {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const char* boxLabel(PayBox b) {
     switch (b) {

@@ -11,6 +11,7 @@
 #include "cashier/reads.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
@@ -19,10 +20,6 @@
 namespace hd::cashier {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // Points and their discount are whole numbers of at most the nine whole digits usepoint and the
 // payment hold; the points added keep their three decimals.

@@ -16,6 +16,7 @@
 #include "core/msgbox.h"
 #include "inventory/purchase.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -31,14 +32,6 @@ using inventory::HookedKey;
 using inventory::ShownText;
 
 namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 std::string bare(const std::string& s) {
     return std::string(cp950::rtrim(s));
@@ -112,7 +105,7 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
     datadate->onFocus = [this] {
         if (acceptsInput() && header().date("datadate").isEmpty() &&
             cp950::trim(datadate->text().toStdString()).empty()) {
-            header().replace("datadate", db::Value(G()._xtoday));
+            header().replace("datadate", db::Value(core::globals()._xtoday));
             datadate->refreshFromData();
         }
         datadate->selectAll();
@@ -258,7 +251,7 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
 }
 
 int DocWindow::qtyDec() const {
-    const std::string d = G().getmark(250, 1);
+    const std::string d = core::globals().getmark(250, 1);
     return d.size() == 1 && d[0] >= '0' && d[0] <= '4' ? d[0] - '0' : 0;
 }
 
@@ -323,7 +316,7 @@ void DocWindow::cellEdited() {
 }
 
 bool DocWindow::byBarcode() const {
-    return G().getNmark("5", 72, 1) == "1";
+    return core::globals().getNmark("5", 72, 1) == "1";
 }
 
 void DocWindow::showPanelGoods(const std::string& goodno) {

@@ -24,6 +24,7 @@
 #include "core/msgbox.h"
 #include "core/signin_guard.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "schema/schema.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/text_editor.h"
@@ -37,10 +38,6 @@ constexpr int kRightColumn = 390;  // count, amounts and the lines
 constexpr int kMemberStrip = 280;  // the member fields beside the photo
 constexpr const char* kMonoFamily =
     "Noto Sans Mono CJK TC";  // single-width places all alike, CJK twice as wide
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The site's picture, or the one built in.
 QPixmap sitePicture(const char* file, const char* builtIn) {

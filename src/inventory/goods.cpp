@@ -25,13 +25,9 @@ namespace hd::inventory {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 // The unit-price mask: 14 places, of which the decimals of string 1 position 251 and the point.
 QValidator* priceMask(QObject* parent) {
-    const int d = std::clamp(G().getmark(251, 1).c_str()[0] - '0', 0, 4);
+    const int d = std::clamp(core::globals().getmark(251, 1).c_str()[0] - '0', 0, 4);
     const QString re = d == 0 ? QString("\\s*-?\\d{0,14}\\s*")
                               : QString("\\s*-?\\d{0,%1}(\\.\\d{0,%2})?\\s*").arg(13 - d).arg(d);
     return new QRegularExpressionValidator(QRegularExpression(re), parent);
@@ -221,7 +217,7 @@ Goods::Goods(QWidget* parent)
     bar->seekprg = [this] { searchAction(); };
     bar->printprg = [this] { printAction(); };
     bar->afterNew = [this] {
-        goods().replace("datadate", db::Value(G()._xtoday));
+        goods().replace("datadate", db::Value(core::globals()._xtoday));
         datadate->text1->refreshFromData();
         goodno->text1->setFocus();
     };
@@ -242,19 +238,19 @@ db::Cursor& Goods::goods() {
 }
 
 void Goods::applySettings() {
-    const bool tickets = G().getNmark("5", 3, 1) == "1";
-    const bool rental = G().getNmark("5", 158, 1) == "1";
-    const bool venue = G().getNmark("5", 162, 1) == "1";
+    const bool tickets = core::globals().getNmark("5", 3, 1) == "1";
+    const bool rental = core::globals().getNmark("5", 158, 1) == "1";
+    const bool venue = core::globals().getNmark("5", 162, 1) == "1";
     auto gated = [this](bool on) { return [this, on] { return on && acceptsInput(); }; };
     tickmark->when = gated(tickets);
     ticktimes->text1->when = gated(tickets);
     rentmk->when = gated(rental);
     placemk->when = gated(venue);
     // Hidden controls keep showing and holding the stored value in the row.
-    pointsPanel->setVisible(G().getNmark("5", 83, 1) == "1");
-    timedPriceBtn->setVisible(G().getNmark("5", 376, 1) == "1");
-    overtimePanel->setVisible(G().getNmark("3", 104, 1) == "2");
-    const bool costs = costRight(session().db(), G()._xnowuser);
+    pointsPanel->setVisible(core::globals().getNmark("5", 83, 1) == "1");
+    timedPriceBtn->setVisible(core::globals().getNmark("5", 376, 1) == "1");
+    overtimePanel->setVisible(core::globals().getNmark("3", 104, 1) == "2");
+    const bool costs = costRight(session().db(), core::globals()._xnowuser);
     cost->setVisible(costs);
     scost->setVisible(costs);
 }

@@ -17,6 +17,7 @@
 #include "inventory/purchase_print.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -28,14 +29,6 @@
 namespace hd::inventory {
 
 namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // A field of the goods item `goodno` as stored; "" when no item has that number.
 std::string goodsText(db::Database& db, const std::string& goodno, db::SqlLiteral sql) {
@@ -342,7 +335,7 @@ Input::Input(QWidget* parent)
     tradedate->onFocus = [this] {
         if (acceptsInput() && header().date("tradedate").isEmpty() &&
             cp950::trim(tradedate->text().toStdString()).empty()) {
-            header().replace("tradedate", db::Value(G()._xtoday));
+            header().replace("tradedate", db::Value(core::globals()._xtoday));
             tradedate->refreshFromData();
         }
         tradedate->selectAll();
@@ -396,7 +389,7 @@ void Input::afterNew() {
     rules_ = PurchaseRules::inForce();
     db::Cursor& h = header();
     const bool dated = rules_.numbering == '2' || rules_.numbering == '3';
-    if (dated) h.replace("tradedate", db::Value(G()._xtoday));
+    if (dated) h.replace("tradedate", db::Value(core::globals()._xtoday));
     // A look at the number: the save takes its own, which another station may have made differ.
     if (rules_.numbering != '1')
         h.replace("tradeno", db::Value(previewPurchaseNumber(rules_, h.date("tradedate"))));
@@ -448,7 +441,7 @@ void Input::fillSupplier() {
         // The terms every time; the month only while none is there.
         h.replace("payment", db::Value(paymentTerms(static_cast<int>(paytype), static_cast<int>(payday))));
         if (cp950::trim(cp950::substr(cp950::pad(h.str("monthsec"), 10), 1, 4)).empty()) {
-            const Date d = h.date("tradedate").isEmpty() ? G()._xtoday : h.date("tradedate");
+            const Date d = h.date("tradedate").isEmpty() ? core::globals()._xtoday : h.date("tradedate");
             h.replace("monthsec", db::Value(core::getdebtm(static_cast<int>(debtday), d, rules_.dateFormat)));
         }
     }
@@ -515,7 +508,7 @@ void Input::saveAction() {
     toBrowsing();
     lines().goTop();
     refreshForm();
-    if (isNew && G().getmark(113, 1) != "1" && core::msgbox("Y存檔完成,是否繼續") == core::kYes)
+    if (isNew && core::globals().getmark(113, 1) != "1" && core::msgbox("Y存檔完成,是否繼續") == core::kYes)
         bar->newAction();
 }
 

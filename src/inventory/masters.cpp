@@ -11,6 +11,7 @@
 #include "inventory/purchase_reports.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::inventory {
 
@@ -24,10 +25,6 @@ const db::TableDef& table(db::Database& db, std::string_view name) {
 
 db::Sql column(const db::TableDef& t, std::string_view field) {
     return db::Sql::fieldName(t, field);
-}
-
-std::string trimmed(std::string_view v) {
-    return std::string(cp950::trim(v));
 }
 
 // The rows of `t` meeting the condition, every field, ordered by `order`, into a fresh work cursor.

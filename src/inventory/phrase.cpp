@@ -23,10 +23,6 @@ namespace hd::inventory {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 // The title is the record's own key over PHMST; a double click and F2 open nothing.
 ui::KeyLookupOptions titleKey() {
     ui::KeyLookupOptions o;
@@ -65,7 +61,7 @@ Phrase::Phrase(QWidget* parent)
     datadate = field(b, "datadate", "建檔日期", "phmst_v.datadate");
     datadate->text1->onFocus = [this] {
         if (acceptsInput() && titles().date("datadate").isEmpty()) {
-            titles().replace("datadate", db::Value(G()._xtoday));
+            titles().replace("datadate", db::Value(core::globals()._xtoday));
             datadate->text1->refreshFromData();
         }
         datadate->text1->selectAll();
@@ -127,7 +123,7 @@ Phrase::Phrase(QWidget* parent)
     static_cast<QVBoxLayout*>(Form1()->layout())->insertWidget(4, help);
 
     bar->afterNew = [this] {
-        titles().replace("datadate", db::Value(G()._xtoday));
+        titles().replace("datadate", db::Value(core::globals()._xtoday));
         refreshForm();
         phmstno->text1->setFocus();
     };

@@ -9,14 +9,11 @@
 
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::invoices {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 // A value as the file holds it: without trailing blanks and without double quotes.
 std::string csvValue(std::string_view s) {

@@ -8,14 +8,11 @@
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 #include "platform/text/import_file.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::invoices {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 bool carrierFails(std::string_view carryid) {
     return core::chkcarryid(carryid) != 0;

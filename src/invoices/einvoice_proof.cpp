@@ -20,14 +20,11 @@
 #include "invoices/scoped_lock.h"
 #include "platform/report/row_source.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::invoices {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 std::string twoDigits(int n) {
     char b[8];

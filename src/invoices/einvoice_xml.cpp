@@ -8,21 +8,18 @@
 #include "core/globals.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 
 namespace hd::invoices {
 
 namespace {
-
-QString q(std::string_view s) {
-    return QString::fromStdString(std::string(cp950::trim(s)));
-}
 
 QString ymd(const Date& d) {
     return d.isEmpty() ? QString() : QString::fromStdString(d.toIso()).remove('-');
 }
 
 QString withSeconds(std::string_view hhmm) {
-    return q(hhmm) + ":00";
+    return qTrimmed(hhmm) + ":00";
 }
 
 QString fixed(const Decimal& v, int decimals) {
@@ -30,7 +27,7 @@ QString fixed(const Decimal& v, int decimals) {
 }
 
 QString buyer(const SaleHeader& h) {
-    return cp950::trim(h.idno).empty() ? QString("00000000") : q(h.idno);
+    return cp950::trim(h.idno).empty() ? QString("00000000") : qTrimmed(h.idno);
 }
 
 // One-line documents: the writer with no formatting, every element written even when empty.
@@ -171,20 +168,20 @@ std::string issueXml(const Seller& seller, const XmlSale& x, const Decimals& d) 
     Doc doc("Invoice", "C0401");
     QXmlStreamWriter& w = doc.w;
     w.writeStartElement("Main");
-    doc.el("InvoiceNumber", q(h.recpno));
+    doc.el("InvoiceNumber", qTrimmed(h.recpno));
     doc.el("InvoiceDate", ymd(h.tradedate));
     doc.el("InvoiceTime", withSeconds(h.tradetime));
     w.writeStartElement("Seller");
-    doc.el("Identifier", q(seller.idno));
-    doc.el("Name", q(seller.titlename));
-    doc.el("Address", q(seller.addresss));
+    doc.el("Identifier", qTrimmed(seller.idno));
+    doc.el("Name", qTrimmed(seller.titlename));
+    doc.el("Address", qTrimmed(seller.addresss));
     doc.el("PersonInCharge");
-    doc.el("TelephoneNumber", q(seller.tel1));
+    doc.el("TelephoneNumber", qTrimmed(seller.tel1));
     for (const char* e : {"FacsimileNumber", "EmailAddress", "CustomerNumber", "RoleRemark"}) doc.el(e);
     w.writeEndElement();
     w.writeStartElement("Buyer");
     doc.el("Identifier", buyer(h));
-    doc.el("Name", q(x.ctmname));
+    doc.el("Name", qTrimmed(x.ctmname));
     for (const char* e : {"Address", "PersonInCharge", "TelephoneNumber", "FacsimileNumber", "EmailAddress",
                           "CustomerNumber", "RoleRemark"})
         doc.el(e);
@@ -192,18 +189,18 @@ std::string issueXml(const Seller& seller, const XmlSale& x, const Decimals& d) 
     doc.el("InvoiceType", "07");
     doc.el("DonateMark", donated ? "1" : "0");
     doc.el("CarrierType", carrier ? "3J0002" : "");
-    doc.el("CarrierId1", carrier ? q(h.carryid) : QString());
-    doc.el("CarrierId2", carrier ? q(h.carryid) : QString());
+    doc.el("CarrierId1", carrier ? qTrimmed(h.carryid) : QString());
+    doc.el("CarrierId2", carrier ? qTrimmed(h.carryid) : QString());
     doc.el("PrintMark", printed ? "Y" : "N");
-    if (donated) doc.el("NPOBAN", q(h.loveid));
-    doc.el("RandomNumber", q(h.chkcode));
+    if (donated) doc.el("NPOBAN", qTrimmed(h.loveid));
+    doc.el("RandomNumber", qTrimmed(h.chkcode));
     w.writeEndElement();
     w.writeStartElement("Details");
     int n = 0;
     for (const SaleLine& l : x.lines) {
         ++n;
         w.writeStartElement("ProductItem");
-        doc.el("Description", q(l.goodname2));
+        doc.el("Description", qTrimmed(l.goodname2));
         doc.el("Quantity", fixed(l.tradeqty, d.qty));
         doc.el("UnitPrice", fixed(l.tax2price, d.price));
         doc.el("Amount", fixed((l.tradeqty * l.tax2price).round(d.amount), d.amount));
@@ -226,13 +223,13 @@ std::string issueXml(const Seller& seller, const XmlSale& x, const Decimals& d) 
 
 std::string cancelXml(const Seller& seller, const XmlSale& x) {
     Doc doc("CancelInvoice", "C0501");
-    doc.el("CancelInvoiceNumber", q(x.h.recpno));
+    doc.el("CancelInvoiceNumber", qTrimmed(x.h.recpno));
     doc.el("InvoiceDate", ymd(x.h.tradedate));
     doc.el("BuyerId", buyer(x.h));
-    doc.el("SellerId", q(seller.idno));
+    doc.el("SellerId", qTrimmed(seller.idno));
     doc.el("CancelDate", ymd(x.brecpdate));
     doc.el("CancelTime", withSeconds(x.btime));
-    doc.el("CancelReason", q(x.badrem));
+    doc.el("CancelReason", qTrimmed(x.badrem));
     doc.el("Remark");
     return doc.finish();
 }

@@ -8,14 +8,11 @@
 #include "invoices/scoped_lock.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::invoices {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 // Adds the period and the letters to the register: a new period with its two rows of letters, or
 // two more rows numbered after the period's last when the letters are new to it.

@@ -7,14 +7,11 @@
 #include "core/task.h"
 #include "platform/db/database.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 
 namespace hd::invoices {
 
 namespace {
-
-QString q(std::string_view s) {
-    return QString::fromStdString(std::string(cp950::trim(s)));
-}
 
 QString iso(const Date& d) {
     return d.isEmpty() ? QString() : QString::fromStdString(d.toIso());
@@ -25,7 +22,7 @@ QString fixed(const Decimal& v, int decimals) {
 }
 
 QString orZeros(std::string_view s, int zeros) {
-    const QString t = q(s);
+    const QString t = qTrimmed(s);
     return t.isEmpty() ? QString(zeros, '0') : t;
 }
 
@@ -62,25 +59,25 @@ std::string providerIssueXml(const XmlSale& x, const ProviderIdentity& id, const
     const bool carrier = !printed && !cp950::trim(h.carryid).empty();
     Message m;
     m.el("A1", "C0401");
-    m.el("A2", q(h.recpno));
+    m.el("A2", qTrimmed(h.recpno));
     m.el("A3", iso(h.tradedate));
-    m.el("A4", q(h.tradetime) + ":00");
+    m.el("A4", qTrimmed(h.tradetime) + ":00");
     m.el("A5", orZeros(h.idno, 10));
     m.el("A6", orZeros(x.ctmname, 4));
     m.el("A22", "07");
     m.el("A24", printed ? QString("0") : QString::number(x.donamark));
     m.el("A25", carrier ? "3J0002" : "");
-    m.el("A26", printed ? QString() : q(h.carryid));
-    m.el("A27", printed ? QString() : q(h.carryid));
+    m.el("A26", printed ? QString() : qTrimmed(h.carryid));
+    m.el("A27", printed ? QString() : qTrimmed(h.carryid));
     m.el("A28", printed ? "Y" : "N");
-    m.el("A29", x.donamark != 0 ? q(h.loveid) : QString());
-    m.el("A30", q(h.chkcode));
+    m.el("A29", x.donamark != 0 ? qTrimmed(h.loveid) : QString());
+    m.el("A30", qTrimmed(h.chkcode));
     int n = 0;
     for (const SaleLine& l : x.lines) {
         const QString position = QString::number(1000 + ++n).right(3);
         m.w.writeStartElement("B");
         m.el("B1", position);
-        m.el("B2", q(l.goodname));
+        m.el("B2", qTrimmed(l.goodname));
         m.el("B3", fixed(l.tradeqty, d.qty));
         m.el("B5", fixed(l.tax2price, d.price));
         m.el("B6", fixed((l.tradeqty * l.tax2price).round(d.amount), d.amount));
@@ -116,13 +113,13 @@ std::string providerVoidXml(const XmlSale& x, const ProviderIdentity& id, const 
     m.el("INVOICE_CODE", "C0501");
     m.el("POSSN", QString::fromStdString(id.posSn));
     m.el("POSID", QString::fromStdString(id.posId));
-    m.el("INVOICE_NUMBER", q(x.h.recpno));
+    m.el("INVOICE_NUMBER", qTrimmed(x.h.recpno));
     m.el("INVOICE_DATE", iso(x.h.tradedate));
     m.el("BUYERID", orZeros(x.h.idno, 10));
     m.el("SELLERID", QString::fromStdString(id.sellerId));
     m.el("CANCEL_DATE", iso(x.brecpdate));
-    m.el("CANCEL_TIME", q(x.btime) + ":00");
-    m.el("CANCEL_REASON", q(x.badrem));
+    m.el("CANCEL_TIME", qTrimmed(x.btime) + ":00");
+    m.el("CANCEL_REASON", qTrimmed(x.badrem));
     m.el("SYSTIME", now.toString("yyyy-MM-dd HH:mm:ss"));
     return m.finish();
 }

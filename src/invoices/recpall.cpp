@@ -13,6 +13,7 @@
 #include "invoices/recpseq_window.h"
 #include "invoices/window_kit.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -23,10 +24,6 @@
 namespace hd::invoices {
 
 namespace {
-
-std::string trimmed(const QString& s) {
-    return std::string(cp950::trim(s.toStdString()));
-}
 
 bool perStation() {
     return core::globals().getNmark("3", 111, 1) == "1";

@@ -10,14 +10,11 @@
 #include "core/settings_file.h"
 #include "invoices/scoped_lock.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::invoices {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 constexpr const char* kColumns =
     "\"_recno\", \"tradeno\", \"datadate\", \"titleno\", \"brecpmoth\", \"erecpmoth\", \"rphead3\", "

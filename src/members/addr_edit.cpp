@@ -19,6 +19,7 @@
 #include "members/address.h"
 #include "members/xbase_table.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/small_classes.h"
@@ -30,10 +31,6 @@
 namespace hd::members {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 // An address source file and where the fields `names` stand in it. None when the path is blank,
 // or with `message` set when there is no such file, it cannot be read whole (too large, cut short,

@@ -10,6 +10,7 @@
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/grids/showgrid.h"
@@ -17,10 +18,6 @@
 namespace hd::members {
 
 namespace {
-
-std::string trimmed(const QString& s) {
-    return std::string(cp950::trim(s.toStdString()));
-}
 
 // A touch area over the picture: it draws nothing but the shade of a press.
 class TouchArea : public QAbstractButton {

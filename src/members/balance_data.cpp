@@ -7,12 +7,9 @@
 #include "core/globals.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::members::bal {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 std::string stored(std::string_view s) {
     return std::string(cp950::rtrim(s));

@@ -17,6 +17,7 @@
 #include "members/prepaid.h"
 #include "members/topup_print.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -32,21 +33,13 @@ namespace hd::members {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 ui::KeyLookupOptions memberKey() {
     return ui::keyLookup("seekctm", "ctm", "ctmno", "ctmn");
 }
 
 db::DataSession& openerSession(QWidget* parent) {
     if (ui::StdForms* f = ui::FrameworkControl::formSetOf(parent)) return f->session();
-    return *G().session;
+    return *core::globals().session;
 }
 
 std::optional<bal::Member> memberOf(db::Database& db, const std::string& ctmno) {
@@ -220,7 +213,7 @@ Adpoint::Adpoint(QWidget* parent)
     };
     auto newDoc = bar->afterNew;
     bar->afterNew = [this, newDoc] {
-        docs().replace("tradedate", db::Value(G()._xtoday));
+        docs().replace("tradedate", db::Value(core::globals()._xtoday));
         newDoc();
         if (serial()) tradedate->text1->setFocus();
     };
@@ -312,9 +305,9 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
     };
     auto newDoc = bar->afterNew;
     bar->afterNew = [this, newDoc] {
-        docs().replace("datadate", db::Value(G()._xtoday));
+        docs().replace("datadate", db::Value(core::globals()._xtoday));
         docs().replace("tradetime", db::Value(timeofday::now(false)));
-        docs().replace("salesno", db::Value(G()._xnowuser));
+        docs().replace("salesno", db::Value(core::globals()._xnowuser));
         newDoc();
         if (serial()) datadate->text1->setFocus();
     };
@@ -435,7 +428,7 @@ Srest::Srest(QWidget* parent)
     };
     auto newDoc = bar->afterNew;
     bar->afterNew = [this, newDoc] {
-        docs().replace("datadate", db::Value(G()._xtoday));
+        docs().replace("datadate", db::Value(core::globals()._xtoday));
         docs().replace("srtday", db::Value(Decimal(0)));
         newDoc();
     };
@@ -562,8 +555,8 @@ GetPremoney::GetPremoney(db::DataSession& cashier, const QString& ctmno, const Q
         ui::editReportLayout("rppreout", this);
     });
     lay->addLayout(buttons, r, 0, 1, 3);
-    const bool wizard = G().getNmark("5", 1, 1) == "1" || G().getNmark("6", 1, 1) == "1";
-    carrierPic->setVisible(G().getNmark("6", 1, 1) == "1");
+    const bool wizard = core::globals().getNmark("5", 1, 1) == "1" || core::globals().getNmark("6", 1, 1) == "1";
+    carrierPic->setVisible(core::globals().getNmark("6", 1, 1) == "1");
     invoiceToggle->setVisible(wizard);
     printInvoice = wizard;
     if (!wizard) invoiceToggle->setText("不列發票");
@@ -752,7 +745,7 @@ Srest2::Srest2(db::DataSession& caller, QWidget* parent) : StdForms("srest2", pa
 }
 
 void Srest2::redraw() {
-    const core::Globals& g = G();
+    const core::Globals& g = core::globals();
     number->setText(q(entry.srno));
     bdate->setText(q(entry.bdate.isEmpty() ? std::string() : g.showDate(entry.bdate)));
     edate->setText(q(entry.edate.isEmpty() ? std::string() : g.showDate(entry.edate)));
@@ -906,7 +899,7 @@ BalanceReport::BalanceReport(Kind kind, db::DataSession& s, QWidget* parent)
     : MemberRangeWindow(namesOf(kind).name, namesOf(kind).title, s, parent, kind == Kind::Leave),
       kind_(kind) {
     setWindowTitle(namesOf(kind).caption);
-    const Date today = G()._xtoday;
+    const Date today = core::globals()._xtoday;
     const bool single = kind == Kind::PointMovements || kind == Kind::PrepaidMovements;
     if (single) {
         oneMember();

@@ -14,6 +14,7 @@
 #include "core/msgbox.h"
 #include "members/member_photo.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/window_table.h"
 
@@ -26,10 +27,6 @@ namespace hd::members {
 namespace fs = std::filesystem;
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // A source for a station without the camera library: it fails as soon as it is started.
 class NoCamera final : public FrameSource {

@@ -20,6 +20,7 @@
 #include "members/numbering.h"
 #include "members/pickers.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -35,14 +36,6 @@
 namespace hd::members {
 
 namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 // The twelve fields Copy takes from another member.
 const char* const kCopied[] = {"ctmname", "addressc", "idno",   "attention", "tel1",    "mobtel",
@@ -118,7 +111,7 @@ void MemberPhoto::refreshFromData() {
     ui::InputBox* box = Getkey1->text1;
     const std::string stored = box->binding.bound() ? box->binding.shown(box).toStdString() : std::string();
     box->refreshFromData();
-    const std::filesystem::path file = photoFile(stored, G().workDir);
+    const std::filesystem::path file = photoFile(stored, core::globals().workDir);
     // A camera's frame may be a bitmap whatever its name says: read by content.
     const QImage img = file.empty() ? QImage() : ui::pictureFile(QString::fromStdString(file.string()));
     hasPicture_ = !img.isNull();
@@ -133,7 +126,7 @@ void MemberPhoto::pickFile() {
     if (!f || !f->acceptsInput()) return;
     const QString file = ui::chooseFile(this, QString::fromUtf8("請選一張圖形檔:"), "JPG");
     if (file.isEmpty()) return;
-    const auto kept = storedPhotoPath(file.toStdString(), G().workDir);
+    const auto kept = storedPhotoPath(file.toStdString(), core::globals().workDir);
     if (!kept) {
         core::msgbox("S 照片路徑超過" + std::to_string(kPhotoWidth) +
                      "個字元,無法存入,請將照片放在較短的路徑下");
@@ -151,7 +144,7 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     ui::registerAdjustWindow({"scr_ctm", ui::AdjustWindow::Template::Maintenance, "調整處理視窗"});
     if (args.size() >= 1) pmenucol = QString("%1").arg(args.value(0).toInt(), 2, 10, QChar('0'));
     if (args.size() >= 2) pmenurow = QString("%1").arg(args.value(1).toInt(), 2, 10, QChar('0'));
-    pxytype = (args.size() >= 4 || G()._checkmode != 1) ? 5 : 4;
+    pxytype = (args.size() >= 4 || core::globals()._checkmode != 1) ? 5 : 4;
     peoffile = "ctm";  // Edit is refused while CTM has no row
     now = [] { return QDateTime::fromSecsSinceEpoch(wallNow()); };
 
@@ -265,7 +258,7 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     password->setStyleSheet("QLineEdit { font-size:16px; lineedit-password-character: 42; }");
     place(2, 2, caption("通行密碼"), password);
 
-    const std::string dec = G().getmark(251, 1);
+    const std::string dec = core::globals().getmark(251, 1);
     discrate =
         new DecimalsBox(Form1(), "discrate",
                         dec.empty() || !std::isdigit(static_cast<unsigned char>(dec[0])) ? 0 : dec[0] - '0');
@@ -373,7 +366,7 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     title->setStyleSheet("font-size:22px;font-weight:bold;color:#1f4f6b;");
     side->addWidget(title, 0, Qt::AlignHCenter);
     body->addLayout(side);
-    cameraBtn->setVisible(G().getNmark("5", 239, 1) == "1");
+    cameraBtn->setVisible(core::globals().getNmark("5", 239, 1) == "1");
 
     connect(classPick, &QPushButton::clicked, this, [this] { listClick(MemberList::Class); });
     connect(educationPick, &QPushButton::clicked, this, [this] { listClick(MemberList::Education); });
@@ -426,7 +419,7 @@ db::Cursor& Ctm::ctm() {
 }
 
 bool Ctm::serialNumbers() const {
-    return G().getmark(299, 1) != "1";
+    return core::globals().getmark(299, 1) != "1";
 }
 
 void Ctm::initFormSet() {
@@ -463,7 +456,7 @@ void Ctm::afterNew() {
     pendingBefore_.clear();
     taken_.clear();
     dropCapture();
-    c.replace("datadate", db::Value(G()._xtoday));
+    c.replace("datadate", db::Value(core::globals()._xtoday));
     if (serialNumbers()) {
         // A preview: the counter is neither locked nor advanced until the save.
         c.replace("ctmno", db::Value(previewMemberNumber()));
@@ -536,7 +529,7 @@ void Ctm::afterSave(bool ok) {
         if (capture_ && trimmed(c.str("photo01")) == capture_->stored) {
             // The capture takes the number the member was saved under.
             if (auto target = memberPhotoName(capture_->file, capture_->name, c.str("ctmno"))) {
-                const auto kept = storedPhotoPath(*target, G().workDir);
+                const auto kept = storedPhotoPath(*target, core::globals().workDir);
                 if (kept && movePhoto(capture_->file, *target)) {
                     c.replace("photo01", db::Value(*kept));
                     if (!c.commit(false, false).ok) {
@@ -651,28 +644,28 @@ void Ctm::addressClick() {
 
 void Ctm::dateClick(ui::STextBox* box) {
     if (!acceptsInput() || !pickDate) return;
-    const Date shown = G().parseDate(trimmed(box->text().toStdString())).value_or(Date());
+    const Date shown = core::globals().parseDate(trimmed(box->text().toStdString())).value_or(Date());
     const Date d = pickDate(shown);
     session().select("ctm");
     if (!d.isEmpty() && d != shown) {
-        box->typeText(QString::fromStdString(G().showDate(d)));
+        box->typeText(QString::fromStdString(core::globals().showDate(d)));
         box->commitToData();
     }
     box->setFocus();
 }
 
 void Ctm::cameraClick() {
-    if (!acceptsInput() || G().getNmark("5", 239, 1) != "1") return;
+    if (!acceptsInput() || core::globals().getNmark("5", 239, 1) != "1") return;
     commitPendingInput();
     // The capture window names its file after what it is given: a name of this capture alone,
     // which the save turns into the member's number.
     const std::string name = captureName();
-    const QString window = G().getNmark("5", 377, 1) == "0" ? "getcam" : "getcam2";
+    const QString window = core::globals().getNmark("5", 377, 1) == "0" ? "getcam" : "getcam2";
     const std::string path =
         trimmed(ui::openWindow(window, this, {QString::fromStdString(name)}).toString().toStdString());
     session().select("ctm");
     if (path.empty()) return;
-    const auto kept = storedPhotoPath(path, G().workDir);
+    const auto kept = storedPhotoPath(path, core::globals().workDir);
     if (!kept) {
         core::msgbox("S 照片路徑超過" + std::to_string(kPhotoWidth) +
                      "個字元,無法存入,請將照片資料夾設在較短的路徑下");

@@ -22,6 +22,7 @@
 #include "platform/files/private_files.h"
 #include "platform/script/table_rows.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -39,17 +40,9 @@ namespace hd::members {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
-
 // A length of string 3 within the settings form's range (an unset string holds 0).
 int lengthAt(int pos, int low, int high, int fallback) {
-    const int n = core::settingInt(G().flags.getNmark("3", pos, 2));
+    const int n = core::settingInt(core::globals().flags.getNmark("3", pos, 2));
     return n <= 0 ? fallback : std::clamp(n, low, high);
 }
 
@@ -59,7 +52,7 @@ device::RawPrinter* g_labelPrinter = nullptr;
 
 LabelSettings LabelSettings::read() {
     LabelSettings s;
-    const core::Flags& f = G().flags;
+    const core::Flags& f = core::globals().flags;
     s.source = f.getNmark("3", 27, 1).c_str()[0] == '1' ? '1' : '0';
     const std::string d = f.getNmark("3", 28, 1);
     s.driver = d.empty() ? '0' : d[0];
@@ -68,7 +61,7 @@ LabelSettings LabelSettings::read() {
     s.thirdLen = lengthAt(33, 10, 40, 10);
     s.siteProgram = f.getNmark("3", 39, 1) == "1";
     s.printer = f.textmark("3", 40, 50);
-    s.priceDecimals = std::clamp(core::settingInt(G().getmark(251, 1)), 0, 4);
+    s.priceDecimals = std::clamp(core::settingInt(core::globals().getmark(251, 1)), 0, 4);
     return s;
 }
 
@@ -83,7 +76,7 @@ std::string priceText(const Decimal& price, int decimals, int width) {
 
 std::string labelTable(db::DataSession& s, LabelKind kind, const LabelSettings& set) {
     const std::string path = core::tempfile('F');
-    const std::string alias = G()._xalias;
+    const std::string alias = core::globals()._xalias;
     auto c = [](const char* n, int w) { return std::string(n) + " C(" + std::to_string(w) + ")"; };
     if (kind == LabelKind::Members)
         core::createdbf(s, path,
@@ -249,7 +242,7 @@ LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind k
         rows.push_back(r);
         return true;
     });
-    const std::filesystem::path temp = G().tempDir();
+    const std::filesystem::path temp = core::globals().tempDir();
     std::error_code ec;
     std::filesystem::create_directories(temp, ec);
     auto encode = [](const std::string& t) { return cp950::toCp950(t); };
@@ -368,7 +361,7 @@ LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind k
             const std::string sale = "售價";
             if (set.driver == '1') {  // LabelView
                 call("CreateObject", {"Lblvw.Document"});
-                call("Open", {(G().workDir / "rpt" / "glabel.lbl").string(), "true"});
+                call("Open", {(core::globals().workDir / "rpt" / "glabel.lbl").string(), "true"});
                 call("LabelFields");
                 for (const Row& r : rows) {
                     call("LabelFields.Item.Value", {"gbarcode", cutTrim(r.barcode, set.barcodeLen)});
@@ -436,7 +429,7 @@ LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind k
                 call("closeport");
             } else {  // Brother b-PAC, one template for members and goods
                 call("CreateObject", {"bpac.Document"});
-                call("Open", {(G().workDir / "rpt" / "lplabelg3.lbx").string()});
+                call("Open", {(core::globals().workDir / "rpt" / "lplabelg3.lbx").string()});
                 call("StartPrint", {"", "16"});
                 for (const Row& r : rows) {
                     const std::string b = cutTrim(r.barcode, set.barcodeLen);
@@ -535,7 +528,7 @@ LabelWindow::LabelWindow(LabelKind k, db::DataSession& s, QWidget* parent)
                      &from, &to, [this] { return seeksales(session(), QString(20, ' '), this); });
         sales->xbeginno->pdispvalue = 0;
         sales->xendno->pdispvalue = 2;
-        dates = new DateRange(Form1(), "建檔日期 從", Date(), G()._xtoday);
+        dates = new DateRange(Form1(), "建檔日期 從", Date(), core::globals()._xtoday);
         grid->addWidget(dates, 2, 0, 1, 3);
         category = box("ctmkname", "客戶類別", 3);
         area = box("crareano", "區 域 別", 4);
@@ -683,7 +676,7 @@ void LabelWindow::print() {
     if (set.siteProgram) {
         // The site's own program prints the selection (the rows as the built-in drivers would get
         // them, before any copies window) with the print routine's values.
-        const core::Globals& g = G();
+        const core::Globals& g = core::globals();
         vars.insert(QVariantMap{{"nPcount", n},
                                 {"nBartype", set.source == '1' ? 2 : 1},
                                 {"nSertype", set.driver - '0' + 1},
@@ -712,7 +705,7 @@ void registerLabelWindows() {
         ui::registerWindow(m ? "plabelctm" : "plabelg2", m ? "會員條碼列印" : "商品條碼列印",
                            [k](QWidget* parent, const QVariantList&) {
                                ui::StdForms* f = ui::FrameworkControl::formSetOf(parent);
-                               LabelWindow w(k, f ? f->session() : *G().session, parent);
+                               LabelWindow w(k, f ? f->session() : *core::globals().session, parent);
                                w.run();
                                return QVariant();
                            });

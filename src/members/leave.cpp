@@ -11,18 +11,14 @@ namespace hd::members {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 std::string head() {
-    return G().getNmark("5", 319, 1);
+    return core::globals().getNmark("5", 319, 1);
 }
 
 }  // namespace
 
 bool leaveSerial() {
-    return G().getNmark("5", 318, 1) == "0";
+    return core::globals().getNmark("5", 318, 1) == "0";
 }
 
 std::string previewLeaveNumber() {

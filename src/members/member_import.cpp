@@ -15,6 +15,7 @@
 #include "invoices/scoped_lock.h"
 #include "platform/text/cp950.h"
 #include "platform/text/import_file.h"
+#include "platform/text/trimmed.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/small_classes.h"
 
@@ -59,10 +60,6 @@ const std::vector<Column>& columns() {
                                           {"業務代號", 10, Conv::Text, "salesno"},
                                           {"備\u3000\u3000註", 250, Conv::Memo, "rem"}};
     return c;
-}
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
 }
 
 db::Value convert(const Column& c, const std::string& raw, char dateFormat) {

@@ -17,6 +17,7 @@
 #include "platform/db/catalogue.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -31,10 +32,6 @@
 namespace hd::members {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 // Every CTM field as a select list ("CTM"."f", …), but those in `leave`.
 db::Sql ctmFields(db::Database& d, const std::vector<std::string>& leave = {}) {

@@ -9,27 +9,23 @@ namespace hd::members {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 int quantityDecimals() {
-    const std::string d = G().getmark(250, 1);
+    const std::string d = core::globals().getmark(250, 1);
     return !d.empty() && d[0] >= '0' && d[0] <= '9' ? d[0] - '0' : 0;
 }
 
 }  // namespace
 
 bool adpointSerial() {
-    return G().getNmark("5", 118, 1) == "0";
+    return core::globals().getNmark("5", 118, 1) == "0";
 }
 
 std::string previewAdpointNumber() {
-    return bal::previewNumber("adpseqno", G().getNmark("5", 119, 1), false);
+    return bal::previewNumber("adpseqno", core::globals().getNmark("5", 119, 1), false);
 }
 
 std::string takeAdpointNumber(db::Database& db) {
-    return bal::takeFreeNumber(db, "adpseqno", G().getNmark("5", 119, 1), false, "ADPOINT", "tradeno");
+    return bal::takeFreeNumber(db, "adpseqno", core::globals().getNmark("5", 119, 1), false, "ADPOINT", "tradeno");
 }
 
 Decimal netPointChange(const Decimal& addpoint, const Decimal& usepoint) {

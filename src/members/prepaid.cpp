@@ -18,15 +18,11 @@ namespace hd::members {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 std::string serialHead() {
-    return bal::trimmed(G().getNmark("5", 155, 1));
+    return bal::trimmed(core::globals().getNmark("5", 155, 1));
 }
 std::string shortCode() {
-    return G().textmark("5", 156, 2);
+    return core::globals().textmark("5", 156, 2);
 }
 
 // The highest five-digit part of the serial numbers of this head on file, -1 when there is none.
@@ -62,7 +58,7 @@ QVariant text(const std::string& s) {
 }  // namespace
 
 char preoutNumbering() {
-    const std::string m = G().getNmark("5", 154, 1);
+    const std::string m = core::globals().getNmark("5", 154, 1);
     return m.empty() ? '0' : m[0];
 }
 
@@ -102,8 +98,8 @@ std::string takePreoutNumber(db::Database& db) {
 }
 
 void renewValidity(db::Database& db, std::string_view ctmno, const Date& from) {
-    if (G().getNmark("5", 312, 1) != "!") return;
-    const Decimal days = bal::settingNumber(G().getNmark("5", 313, 3));
+    if (core::globals().getNmark("5", 312, 1) != "!") return;
+    const Decimal days = bal::settingNumber(core::globals().getNmark("5", 313, 3));
     if (days.sign() <= 0 || from.isEmpty() || bal::trimmed(ctmno).empty()) return;
     const Date end = from.addDays(static_cast<int>(days.trunc(0).toDouble()));
     db.execute(
@@ -148,13 +144,13 @@ void moveForPreoutDelete(db::Database& db, long long recno) {
 }
 
 Decimal topUpBonus(const Decimal& paid, const Decimal& bonusNow) {
-    const Decimal pct = bal::settingNumber(G().getNmark("5", 149, 5));
-    if (G().getNmark("5", 148, 1) != "1" || pct.isZero()) return bonusNow;
+    const Decimal pct = bal::settingNumber(core::globals().getNmark("5", 149, 5));
+    if (core::globals().getNmark("5", 148, 1) != "1" || pct.isZero()) return bonusNow;
     return (paid * pct * Decimal::parse("0.01").value()).round(amountDecimals());
 }
 
 std::string topUpAllocationRefusal(db::Database& db, std::string_view machno, const Date& today) {
-    if (G().getNmark("5", 1, 1) != "1" && G().getNmark("6", 1, 1) != "1") return {};
+    if (core::globals().getNmark("5", 1, 1) != "1" && core::globals().getNmark("6", 1, 1) != "1") return {};
     const std::string no = invoices::allocationInUse(db, machno);
     return invoices::checkAllocation(invoices::readAllocation(db, no), no, today, true,
                                      invoices::CheckStyle::Checkout);
@@ -191,16 +187,16 @@ TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp&
     c.replace("preamt", db::Value(t.preamt));
     c.replace("taxamount", db::Value(t.cashpay));
     c.replace("ctmidno", db::Value(cp950::cut(bal::trimmed(t.ctmidno), 10)));
-    c.replace("schno", db::Value(G()._xschno));
-    c.replace("salesno", db::Value(G()._xnowuser));
-    if (G().getNmark("6", 1, 1) == "1") {
+    c.replace("schno", db::Value(core::globals()._xschno));
+    c.replace("salesno", db::Value(core::globals()._xnowuser));
+    if (core::globals().getNmark("6", 1, 1) == "1") {
         static thread_local std::mt19937 rng{std::random_device{}()};
         const int random = static_cast<int>(rng() % 10000);
         std::string chk = std::to_string(random);
         chk = std::string(4 - chk.size(), '0') + chk;
         const invoices::Decimals d = invoices::decimalsInForce();
         const Decimal rate =
-            G().getNmark("3", 90, 1) == "!" ? bal::settingNumber(G().getNmark("2", 206, 4)) : Decimal(5);
+            core::globals().getNmark("3", 90, 1) == "!" ? bal::settingNumber(core::globals().getNmark("2", 206, 4)) : Decimal(5);
         const bool buyer = !bal::trimmed(t.ctmidno).empty();
         const Decimal divisor = Decimal(1) + rate * Decimal::parse("0.01").value();
         const Decimal unit = buyer ? (t.cashpay / divisor).round(d.unitPrice) : t.cashpay;
@@ -209,10 +205,10 @@ TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp&
         c.replace("tax3", db::Value(buyer ? t.cashpay - unit : Decimal(0)));
         c.replace("saleamo", db::Value(buyer ? (t.cashpay / divisor).round(d.amount) : unit.round(d.amount)));
         c.replace("zeroamo", db::Value(Decimal(0)));
-        c.replace("dtype", db::Value(G().getNmark("2", 205, 1) == "2" ? "TZ" : ""));
+        c.replace("dtype", db::Value(core::globals().getNmark("2", 205, 1) == "2" ? "TZ" : ""));
         c.replace("carryid", db::Value(t.carryid));
         c.replace("loveid", db::Value(t.loveid));
-        c.replace("goodname2", db::Value(G().textmark("5", 123, 24)));
+        c.replace("goodname2", db::Value(core::globals().textmark("5", 123, 24)));
     }
     const auto r = s.saveTogether({&c}, true, {}, [&] {
         movePrepay(db, ctmno, t.preamt);

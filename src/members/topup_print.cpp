@@ -25,10 +25,6 @@ namespace {
 
 TopUpDevices devices_;
 
-core::Globals& G() {
-    return core::globals();
-}
-
 // The serial-port object of a top-up: the tests' one, else one over the station's port map.
 class TopUpPort {
 public:
@@ -39,7 +35,7 @@ private:
 };
 
 int port4(int pos) {
-    const int n = static_cast<int>(bal::settingNumber(G().getNmark("4", pos, 2)).toDouble());
+    const int n = static_cast<int>(bal::settingNumber(core::globals().getNmark("4", pos, 2)).toDouble());
     return n == 0 ? 1 : n;
 }
 
@@ -74,7 +70,7 @@ std::optional<Receipt> readReceipt(db::Database& db, const std::string& cashino)
 }
 
 std::string itemName() {
-    return G().textmark("5", 123, 24);
+    return core::globals().textmark("5", 123, 24);
 }
 
 // The next invoice number of the track after the checks, written into the receipt at once.
@@ -139,7 +135,7 @@ void serialInvoice(db::DataSession& s, const Receipt& r, const std::string& mach
     TopUpPort own;
     device::SerialPort& port = own.get();
     const auto model =
-        G().getNmark("4", 4, 1) == "1" ? device::InvoiceModel::WP520 : device::InvoiceModel::RPU420;
+        core::globals().getNmark("4", 4, 1) == "1" ? device::InvoiceModel::WP520 : device::InvoiceModel::RPU420;
     const device::SendResult sent = device::sendSerialInvoice(port, port4(2), rows, model, store);
     if (sent.status == device::SendResult::Status::Failed) core::msgbox("W發票機列印失敗:" + sent.error);
 }
@@ -149,7 +145,7 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
     const std::string alloc = invoices::allocationInUse(db, machno);
     const auto a = invoices::readAllocation(db, alloc);
     const int rfix = a ? a->rfixmark : 0;
-    const std::string tax = G().getNmark("2", 205, 1);
+    const std::string tax = core::globals().getNmark("2", 205, 1);
     const int taxmark = tax == "1" ? 2 : tax == "2" ? 3 : 1;
     const int track = invoices::trackFor(invoices::InvoiceDevice::Triplicate, taxmark, rfix);
     std::string recpno;
@@ -158,10 +154,10 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
             takeInvoiceNumber(db, r.cashino, machno, track, rfix != 1, invoices::CheckStyle::PrintButton);
         if (recpno.empty()) return;
     }
-    int perPage = static_cast<int>(bal::settingNumber(G().getNmark("4", 59, 2)).toDouble());
+    int perPage = static_cast<int>(bal::settingNumber(core::globals().getNmark("4", 59, 2)).toDouble());
     if (perPage <= 0) perPage = 8;
     const std::string path = core::tempfile('F');
-    const std::string lines = G()._xalias;
+    const std::string lines = core::globals()._xalias;
     core::createdbf(s, path, {"goodname2 C(40)", "tradeqty N(14,4)", "saleprice N(14,4)"});
     db::Cursor& c = s.at(lines);
     c.appendBlank();
@@ -192,7 +188,7 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
                      {"cNowaddresss", invoices::layoutText(seller.addresss)},
                      {"nChkrpno", invoices::layoutMoney(seller.chkrpno)},
                      {"nRecpform", invoices::layoutMoney(seller.recpform)}};
-    if (G().getNmark("4", 57, 1) == "1") {
+    if (core::globals().getNmark("4", 57, 1) == "1") {
         // The triplicate printer on the serial port of 4/2-3, driven by the site's program.
         TopUpPort own;
         device::SerialPort& port = own.get();
@@ -235,7 +231,7 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
     line.tradeqty = Decimal(1);
     line.saleprice = line.tax2price = r.tax2price;
     line.goodname2 = line.goodname = itemName();
-    const auto encrypted = invoices::qrEncrypt(r.recpno, r.chkcode, G().textmark("6", 3, 50));
+    const auto encrypted = invoices::qrEncrypt(r.recpno, r.chkcode, core::globals().textmark("6", 3, 50));
     if (!encrypted) {
         core::msgbox("WQR碼加密金鑰(6/3)須為電子發票平台金鑰工具產生的32位16進位數字,請至電子發票參數設定");
         return;
@@ -268,9 +264,9 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
         layouts = {"rprecpe1"};
     else {
         layouts = {"rprecpe21"};
-        if (G().getNmark("6", 93, 1) == "1") layouts.push_back("rprecpe22");
+        if (core::globals().getNmark("6", 93, 1) == "1") layouts.push_back("rprecpe22");
     }
-    const std::string printer = G().textmark("6", 53, 40);
+    const std::string printer = core::globals().textmark("6", 53, 40);
     bool printed = true;
     for (const QString& layout : layouts)
         if (const QString err = invoices::printLayout(s, items, layout, v, printer); !err.isEmpty()) {
@@ -328,7 +324,7 @@ std::vector<std::string> topUpSerialRows(const TopUpInvoiceText& t) {
 void printTopUp(db::DataSession& s, const std::string& cashino, const std::string& machno, bool invoice,
                 bool receipt, QWidget*) {
     const std::string before = s.selected();
-    core::Globals& g = G();
+    core::Globals& g = core::globals();
     invoice = invoice && (g.getNmark("5", 1, 1) == "1" || g.getNmark("6", 1, 1) == "1");
     if (invoice) {
         if (g.getNmark("4", 62, 1) == "1") drawer();

@@ -21,6 +21,7 @@
 #include "menu/history.h"
 #include "menu/second_screen.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/ebook.h"
@@ -89,13 +90,6 @@ constexpr const char* kCaption = "客戶關係管理";
 std::function<void()>& programEnd() {
     static std::function<void()> end = [] { QCoreApplication::exit(0); };
     return end;
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string trimmed(const std::string& s) {
-    return std::string(cp950::trim(s));
 }
 
 QLabel* fieldLabel(QWidget* parent, const QString& name, int px = 18) {

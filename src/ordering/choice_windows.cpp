@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "cashier/keypad_windows.h"
+#include "platform/text/qtext.h"
 #include "ui/dialogs/keypads.h"
 #include "documents/sale_document.h"
 #include "core/globals.h"
@@ -22,9 +23,6 @@ namespace hd::ordering {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 std::string s(const QVariant& v) {
     return v.toString().toStdString();
 }

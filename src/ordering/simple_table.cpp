@@ -8,14 +8,12 @@
 #include "ordering/lists.h"
 #include "ordering/restaurant_data.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::ordering {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 bool english() {
     return core::globals().getNmark("0", 97, 1) == "!";
 }

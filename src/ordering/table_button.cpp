@@ -15,15 +15,13 @@
 #include "ordering/lists.h"
 #include "platform/db/table_use.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::ordering {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 std::string flag(const char* string, int pos, int len = 1) {
     return core::globals().getNmark(string, pos, len);
 }

@@ -8,15 +8,10 @@
 #include "ordering/lists.h"
 #include "platform/db/table_use.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::ordering {
 
-namespace {
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
-
-}  // namespace
 
 bool toldWrite(bool wrote, const std::string& refusal) {
     if (!wrote) {

@@ -1,14 +1,11 @@
 #include "sales/adjust.h"
 
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::sales {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 std::string key(const std::string& tradeno) {
     return cp950::fit(trimmed(tradeno), 10);

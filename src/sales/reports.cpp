@@ -10,16 +10,13 @@
 #include "core/globals.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::sales {
 
 namespace {
 
 using db::Sql;
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 Decimal num(const db::RowReader& r, int i, int decimals = 4) {
     return r.isNull(i) ? Decimal() : Decimal::fromDouble(r.real(i), decimals);

@@ -12,6 +12,7 @@
 #include "core/tables.h"
 #include "documents/balances.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::sales {
 
@@ -19,10 +20,6 @@ namespace {
 
 using db::Sql;
 using db::Value;
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 Decimal num(const db::RowReader& r, int i) {
     return r.isNull(i) ? Decimal() : Decimal::fromDouble(r.real(i), 4);

@@ -12,6 +12,7 @@
 #include "core/msgbox.h"
 #include "core/startup.h"
 #include "core/structure.h"
+#include "platform/text/qtext.h"
 #include "schema/schema.h"
 #include "schema/windows.h"
 #include "ui/controls/controls.h"
@@ -25,10 +26,6 @@
 namespace hd::schema {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 enum class Source { Bak, Smp, New, Folder };
 

@@ -21,6 +21,7 @@
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/tab_rows.h"
 #include "ui/controls/text_mask.h"
@@ -32,13 +33,6 @@
 namespace hd::settings {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // Pixels of a box that shows `places` code page 950 places at the pages' font.
 int boxWidth(int places) {

@@ -13,10 +13,6 @@ namespace hd::tickets {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 std::string bare(const std::string& s) {
     return std::string(cp950::rtrim(s));
 }
@@ -91,11 +87,11 @@ LoanResult failedSave(db::DataSession& s, const std::string& goodno, std::string
 }  // namespace
 
 bool serialLoanNumbers() {
-    return G().getNmark("5", 159, 1) == "0";
+    return core::globals().getNmark("5", 159, 1) == "0";
 }
 
 std::string loanNumber(char type) {
-    return core::getbotno("SEQNO", "rentseqno", G().getNmark("5", 160, 1), type);
+    return core::getbotno("SEQNO", "rentseqno", core::globals().getNmark("5", 160, 1), type);
 }
 
 bool loanNumberExists(db::Database& db, const std::string& tradeno) {

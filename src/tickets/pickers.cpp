@@ -10,6 +10,7 @@
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -39,10 +40,6 @@ std::vector<ui::GridColumn> threeColumns(db::DataSession& s) {
 
 db::DataSession& sessionOf(const ui::PickCall& c) {
     return c.caller ? c.caller->session() : *core::globals().session;
-}
-
-std::string trimmed(const QString& s) {
-    return std::string(cp950::trim(s.toStdString()));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "members/balance_pickers.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tickets/pickers.h"
 #include "tickets/rental_pickers.h"
 #include "tickets/rental_windows.h"
@@ -45,10 +46,6 @@ db::Sql within(const db::Sql& column, const std::string& from, const std::string
         p.insert(p.end(), c.params.begin(), c.params.end());
     }
     return w + ")";
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
 }
 
 KeepState keepOf(ui::OpKey* o) {

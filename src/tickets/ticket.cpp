@@ -12,6 +12,7 @@
 #include "core/tables.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tickets/pickers.h"
 #include "tickets/rental_windows.h"
 #include "tickets/ttickadd.h"
@@ -24,24 +25,13 @@
 
 namespace hd::tickets {
 
-namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-}  // namespace
 
 bool serialTicketNumbers() {
-    return G().getNmark("5", 4, 1) == "0";
+    return core::globals().getNmark("5", 4, 1) == "0";
 }
 
 std::string ticketNumber(char type) {
-    return core::getbotno("HKSEQNO", "tickseqno", G().getNmark("5", 5, 1), type);
+    return core::getbotno("HKSEQNO", "tickseqno", core::globals().getNmark("5", 5, 1), type);
 }
 
 Ticket::Ticket(QWidget* parent)
@@ -179,7 +169,7 @@ Ticket::Ticket(QWidget* parent)
     bar->seekprg = [this] { searchAction(); };
     bar->printprg = [this] { printAction(); };
     bar->afterNew = [this] {
-        ticket().replace("datadate", db::Value(G()._xtoday));
+        ticket().replace("datadate", db::Value(core::globals()._xtoday));
         serial_ = serialTicketNumbers();
         if (serial_) ticket().replace("ticketno", db::Value(ticketNumber('0')));  // a look, no number taken
         refreshForm();

@@ -7,6 +7,7 @@
 #include "documents/sale_document.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tiles/goods_press.h"
 #include "tiles/promotions.h"
 #include "tiles/sale_lines.h"
@@ -33,9 +34,6 @@ PressOutputs processOutputs() {
     return out;
 }
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 std::string s(const QVariant& v) {
     return v.toString().toStdString();
 }

@@ -12,6 +12,7 @@
 #include "cashier/sale_desk.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tiles/goods_press.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/number_put.h"
@@ -21,9 +22,6 @@ namespace hd::tiles {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 Decimal num(const QVariant& v, const Decimal& otherwise = Decimal()) {
     return Decimal::parse(v.toString().trimmed().toStdString()).value_or(otherwise);
 }

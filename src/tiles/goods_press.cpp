@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tiles/promotions.h"
 #include "tiles/sale_lines.h"
 #include "tiles/tax_tile.h"
@@ -20,10 +21,6 @@
 namespace hd::tiles {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 std::string part(std::string_view code, int start, int len) {
     if (start < 1 || len < 1 || start > cp950::width(code)) return {};

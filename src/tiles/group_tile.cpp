@@ -18,6 +18,7 @@
 #include "platform/device/serial_port.h"
 #include "platform/device/text_forms.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tiles/goods_press.h"
 #include "tiles/goods_tile.h"
 #include "tiles/sale_lines.h"
@@ -30,10 +31,6 @@
 namespace hd::tiles {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The goods line goes in as the plain tile puts it: priced by 6/32 (cost 6/40), not discounted when
 // flagged so, merged by 6/34; the host's edit is not run, and the tile writes its displays itself.

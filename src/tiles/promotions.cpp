@@ -7,16 +7,13 @@
 #include "cashier/sale_desk.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tiles/goods_press.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tiles {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 std::string two(long long n) {
     return (n < 10 ? "0" : "") + std::to_string(n);

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "cashier/keypad_windows.h"
+#include "platform/text/qtext.h"
 #include "tiles/bomadd_window.h"
 #include "tiles/sale_windows.h"
 #include "ui/controls/dialog_kit.h"
@@ -17,10 +18,6 @@
 namespace hd::tiles {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 Decimal typed(const QLineEdit* box) {
     return Decimal::parse(box->text().trimmed().toStdString()).value_or(Decimal());

@@ -3,16 +3,13 @@
 #include <map>
 
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "visits/store.h"
 #include "visits/visits.h"
 
 namespace hd::visits {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 Prepared refused(std::string text) {
     Prepared p;

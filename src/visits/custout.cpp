@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
@@ -17,10 +18,6 @@
 namespace hd::visits {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // A box whose leave runs the form's check of it: false keeps the focus there.
 class ExitBox : public ui::STextBox {

@@ -6,17 +6,11 @@
 
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "visits/store.h"
 
 namespace hd::visits {
 
-namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
-
-}  // namespace
 
 int seatsPerDesk(const core::Flags& f) {
     const std::string t = trimmed(f.getNmark("5", 379, 2));

@@ -12,6 +12,7 @@
 #include "core/tables.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -27,10 +28,6 @@
 namespace hd::visits {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(std::string(cp950::rtrim(s)));
-}
 
 // The desk number fields: keys of HKTABLE, picked in seekhktable.
 ui::KeyLookupOptions deskKeyOptions() {
@@ -124,7 +121,7 @@ Hktable::Hktable(QWidget* parent) : StdForms("hktable", parent) {
                 {.header = "會員名稱",
                  .field = {},
                  .width = 260,
-                 .expr = [this](db::Cursor& c) { return q(memberName(session().db(), c.str("ctmno"))); }},
+                 .expr = [this](db::Cursor& c) { return q(cp950::rtrim(memberName(session().db(), c.str("ctmno")))); }},
                 {"入場批號", "midkey", 220},
                 {"序", "pkno", 80, {}, true}});
     lay->addWidget(grid, 1);
@@ -295,11 +292,11 @@ void Hktable::showPanelRow() {
         for (QLabel* f : {pLocatno, pCtmno, pCtmname, pPkno, pMidkey}) f->clear();
         return;
     }
-    pLocatno->setText(q(l.str("locatno")));
-    pCtmno->setText(q(l.str("ctmno")));
-    pCtmname->setText(q(memberName(session().db(), l.str("ctmno"))));
+    pLocatno->setText(q(cp950::rtrim(l.str("locatno"))));
+    pCtmno->setText(q(cp950::rtrim(l.str("ctmno"))));
+    pCtmname->setText(q(cp950::rtrim(memberName(session().db(), l.str("ctmno")))));
     pPkno->setText(QString::number(l.integer("pkno")));
-    pMidkey->setText(q(l.str("midkey")));
+    pMidkey->setText(q(cp950::rtrim(l.str("midkey"))));
 }
 
 void Hktable::detailClick() {

@@ -14,6 +14,7 @@
 #include "core/init.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -30,14 +31,6 @@
 namespace hd::visits {
 
 namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 bool taiwanYears() {
     return core::dateForm().roc;
@@ -119,7 +112,7 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
     hmonth->bind("holiday_v.hmonth");
     hmonth->text1->onFocus = [this] {
         if (acceptsInput() && hmonth->text().trimmed().isEmpty())
-            hmonth->text1->typeText(q(monthKey(G()._xtoday, taiwanYears())));
+            hmonth->text1->typeText(q(monthKey(core::globals()._xtoday, taiwanYears())));
         hmonth->text1->selectAll();
     };
     head->addWidget(hmonth);
@@ -303,7 +296,7 @@ bool Holiday::panelOpen() const {
 }
 
 void Holiday::showPanel(const Date& d, const QString& note, const QString& rem, long long key) {
-    panelDate->setText(q(d.isEmpty() ? std::string() : G().showDate(d)));
+    panelDate->setText(q(d.isEmpty() ? std::string() : core::globals().showDate(d)));
     panelNote->setText(note);
     panelRem->setText(rem);
     panelKey_ = key;
@@ -315,7 +308,7 @@ void Holiday::detailClick() {
         core::msgbox("W本功能須於修改功能下才能執行!");
         return;
     }
-    showPanel(G()._xtoday, {}, {}, 0);
+    showPanel(core::globals()._xtoday, {}, {}, 0);
     openPanel();
     panelDate->setFocus();
 }
@@ -358,16 +351,16 @@ void Holiday::loadRow() {
 
 void Holiday::dateClick() {
     if (!acceptsInput()) return;
-    const Date was = G().parseDate(panelDate->text().trimmed().toStdString()).value_or(Date());
+    const Date was = core::globals().parseDate(panelDate->text().trimmed().toStdString()).value_or(Date());
     const Date d = datePicker ? datePicker(was) : ui::Calendar::pick(was, this, &session());
-    panelDate->setText(q(d.isEmpty() ? std::string() : G().showDate(d)));
+    panelDate->setText(q(d.isEmpty() ? std::string() : core::globals().showDate(d)));
     panelDate->setFocus();
 }
 
 void Holiday::panelConfirm() {
     if (!acceptsInput()) return;
     grid->commitToData();
-    const Date d = G().parseDate(panelDate->text().trimmed().toStdString()).value_or(Date());
+    const Date d = core::globals().parseDate(panelDate->text().trimmed().toStdString()).value_or(Date());
     const std::string note = panelNote->text().toStdString(), rem = panelRem->text().toStdString();
     db::Cursor& l = days();
     long long written = 0;

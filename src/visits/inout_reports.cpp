@@ -3,15 +3,12 @@
 #include <map>
 
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "visits/store.h"
 
 namespace hd::visits {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 struct Visit {
     std::string ctmno, goodno, schno, mtime;

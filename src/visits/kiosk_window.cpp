@@ -12,6 +12,7 @@
 #include "core/init.h"
 #include "members/member_photo.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/adjust.h"
@@ -21,13 +22,6 @@
 
 namespace hd::visits {
 
-namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(std::string(cp950::rtrim(s)));
-}
-
-}  // namespace
 
 Counter::Counter(Clock clock, QWidget* parent) : StdForms("counter", parent), clock_(std::move(clock)) {
     setWindowTitle("入場前檯");
@@ -152,9 +146,9 @@ void Counter::scan() {
     if (!r.member) return;
     const Member& m = *r.member;
     card->setText(typed.trimmed());
-    name->setText(q(m.ctmname));
-    mobile->setText(q(m.mobtel));
-    contact->setText(q(m.attention));
+    name->setText(q(cp950::rtrim(m.ctmname)));
+    mobile->setText(q(cp950::rtrim(m.mobtel)));
+    contact->setText(q(cp950::rtrim(m.attention)));
     enddate->setText(m.enddate.isEmpty() ? QString() : QString::fromStdString(g.showDate(m.enddate)));
     std::string rem;
     session().db().query(
@@ -163,7 +157,7 @@ void Counter::scan() {
             rem = row.text(0);
             return false;
         });
-    remark->setText(q(rem));
+    remark->setText(q(cp950::rtrim(rem)));
     // The member's own picture; none when the path is blank.
     photoFile_.clear();
     QPixmap face;

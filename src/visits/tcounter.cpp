@@ -12,6 +12,7 @@
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
@@ -23,10 +24,6 @@ namespace {
 
 constexpr const char* kModeInOut = "入/出場";
 constexpr const char* kModeChange = "換桌";
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 std::string field(int k) {
     return "locatno" + std::to_string(k);

@@ -8,6 +8,7 @@
 #include "core/handover.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "visits/store.h"
 #include "visits/visits.h"
 
@@ -22,10 +23,6 @@ const Date& origin() {
 
 long long floorDiv(long long a, long long b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
 }
 
 const std::vector<const char*> kVisitFields = {"midkey", "ctmno",   "indate",   "mtime",   "outdate",

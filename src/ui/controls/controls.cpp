@@ -38,8 +38,6 @@ QMap<QString, Picker>& windows() {
 
 std::function<void(bool)> g_layoutSwitch;
 
-core::Globals& G() { return core::globals(); }
-
 // F3 … F12 belong to the form set: the control leaves them to its parents.
 bool formSetKey(QKeyEvent* e) {
     if (e->modifiers() != Qt::NoModifier) return false;
@@ -62,7 +60,7 @@ QString trimBlanks(const QString& s) {
 }
 
 void paintFormColour(QWidget* w) {
-    long rgb = static_cast<long>(G()._xformrgb.toInt());
+    long rgb = static_cast<long>(core::globals()._xformrgb.toInt());
     QPalette p = w->palette();
     p.setColor(QPalette::Window,
                QColor(static_cast<int>(rgb & 0xff), static_cast<int>((rgb >> 8) & 0xff), static_cast<int>((rgb >> 16) & 0xff)));
@@ -110,7 +108,7 @@ Picker pickWindow(const QString& name) { return windows().value(name.trimmed().t
 QString openPickWindow(const QString& name, const Picker& own, const PickCall& call) {
     Picker p = own ? own : pickWindow(name);
     if (!p) {
-        core::msgbox(G().english() ? ("SThe window " + name.trimmed() + " is not built yet").toStdString()
+        core::msgbox(core::globals().english() ? ("SThe window " + name.trimmed() + " is not built yet").toStdString()
                                    : ("S視窗 " + name.trimmed() + " 尚未建置").toStdString());
         return kNoShow;
     }
@@ -260,7 +258,7 @@ QString keepEncodable(const QString& text, QString* dropped) {
 
 void sayUnencodable(const QString& dropped) {
     if (dropped.isEmpty()) return;
-    core::msgbox(G().english()
+    core::msgbox(core::globals().english()
                      ? ("WThe character " + dropped.toStdString() +
                         " cannot be used: only text of the Big5 (Traditional Chinese) code page can be "
                         "stored and printed. It was left out.")
@@ -346,7 +344,7 @@ QString Binding::shown(const QObject* control) const {
     switch (f.type()) {
         case db::FieldType::N: return QString::fromStdString(v.number().toString(f.decimals()));
         case db::FieldType::I: return QString::number(v.integer());
-        case db::FieldType::D: return QString::fromStdString(G().showDate(v.date()));
+        case db::FieldType::D: return QString::fromStdString(core::globals().showDate(v.date()));
         default: return QString::fromStdString(std::string(cp950::rtrim(v.text())));
     }
 }
@@ -391,7 +389,7 @@ bool Binding::write(const QObject* control, const QString& text) const {
         case db::FieldType::D: {
             if (cp950::trim(t).empty()) return write(control, db::Value(Date()));
             std::string refusal;
-            auto d = G().parseDate(t, &refusal);
+            auto d = core::globals().parseDate(t, &refusal);
             if (!d) d = Date::fromIso(cp950::trim(t));
             if (!d) core::msgbox(refusal);  // typed or scanned: the user is told, not ignored
             return d && write(control, db::Value(*d));
@@ -880,7 +878,7 @@ void InputBox::entered() {
     QString t = text().trimmed();
     auto n = Decimal::parse(t.toStdString());
     if (t.isEmpty() || (n && n->isZero())) QTimer::singleShot(0, this, [this] { selectAll(); });
-    if (auto* opt = dynamic_cast<PhraseOptions*>(this); opt && opt->pimemode7 && G().getNmark("0", 129, 1) == "!") {
+    if (auto* opt = dynamic_cast<PhraseOptions*>(this); opt && opt->pimemode7 && core::globals().getNmark("0", 129, 1) == "!") {
         if (g_layoutSwitch) g_layoutSwitch(true);
         imeOn_ = true;
     }
@@ -999,7 +997,7 @@ std::optional<QString> pickPhrase(const PhrasePickSpec& spec, const QString& cur
         if (!before.empty() && s.used(before)) s.select(before);
     };
     PickCall call{f, spec.control, current, o.pshowrow, o.pshowcol, {}};
-    const std::string p106 = G().getmark(106, 1);
+    const std::string p106 = core::globals().getmark(106, 1);
     QString answer;
     if (p106 == "0") {
         answer = openPickWindow(o.pshowform, o.seekphra, call);
@@ -1042,13 +1040,13 @@ std::optional<QString> pickDate(QWidget* control, const CalendarOption& o, const
     if (!f) return std::nullopt;
     db::DataSession& s = f->session();
     const std::string before = s.selected();
-    auto d = G().parseDate(shown.trimmed().toStdString());
+    auto d = core::globals().parseDate(shown.trimmed().toStdString());
     PickCall call{f, control, d ? QString::fromStdString(d->toIso()) : QString(), 0, 0, {}};
     QString answer = openPickWindow(o.pcalenform, o.calendar, call);
     if (!before.empty() && s.used(before)) s.select(before);
     auto picked = Date::fromIso(answer.trimmed().toStdString());
     if (!picked || picked->isEmpty()) return std::nullopt;
-    return QString::fromStdString(G().showDate(*picked));
+    return QString::fromStdString(core::globals().showDate(*picked));
 }
 
 class GetKeyBox : public InputBox {
@@ -1062,7 +1060,7 @@ protected:
     }
     void entered() override {
         InputBox::entered();
-        if (!onFocus && owner_->pimemode7 && G().getNmark("0", 129, 1) == "!") {
+        if (!onFocus && owner_->pimemode7 && core::globals().getNmark("0", 129, 1) == "!") {
             if (g_layoutSwitch) g_layoutSwitch(true);
             imeOn_ = true;
         }
@@ -1089,7 +1087,7 @@ void STextBox::doubleClicked() {
 }
 
 void STextBox::phrasePick() {
-    const bool en = G().english();
+    const bool en = core::globals().english();
     const QString cur = trimBlanks(text());
     if (auto r = pickPhrase({this, this, pselectcap, en, en}, cur)) typeText(cur + trimBlanks(*r));
     setFocus();
@@ -1163,7 +1161,7 @@ void TextGet::commitToData() {
 }
 
 void TextGet::phrasePick() {
-    const bool en = G().english();
+    const bool en = core::globals().english();
     const QString cur = trimBlanks(toPlainText());
     if (auto r = pickPhrase({this, this, pphrasefilter, en, en}, cur)) {
         setPlainText(cur + *r);
@@ -1180,7 +1178,7 @@ void TextGet::focusInEvent(QFocusEvent* e) {
         onFocus();
         return;
     }
-    if (pimemode7 && accepts() && G().getNmark("0", 129, 1) == "!") {
+    if (pimemode7 && accepts() && core::globals().getNmark("0", 129, 1) == "!") {
         if (g_layoutSwitch) g_layoutSwitch(true);
         imeOn_ = true;
     }

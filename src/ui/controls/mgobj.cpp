@@ -7,6 +7,7 @@
 #include "core/lookup.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 
 namespace hd::ui {
 
@@ -33,10 +34,6 @@ protected:
 private:
     std::function<void()> onClick_;
 };
-
-QString trimmed(const std::string& s) {
-    return QString::fromStdString(std::string(cp950::trim(s)));
-}
 
 }  // namespace
 
@@ -125,13 +122,13 @@ void MgObj::click() {
                 g->setOrder("goodn");
                 if (g->seek(pgoodno.toStdString(), true)) {
                     g->refreshRow();
-                    pctmno = trimmed(g->str("ctmno"));
-                    ptradeno = trimmed(g->str("btradeno"));
+                    pctmno = qTrimmed(g->str("ctmno"));
+                    ptradeno = qTrimmed(g->str("btradeno"));
                     pbedate = g->date("bedate");
-                    pgoodname = trimmed(g->str("goodname"));
+                    pgoodname = qTrimmed(g->str("goodname"));
                 }
             }
-            pctmname = trimmed(
+            pctmname = qTrimmed(
                 core::getfldname(s, db::Value(pctmno.toStdString()), "ctm", "ctmno", "ctmname").text());
             if (!before.empty() && s.used(before)) s.select(before);
         }
