@@ -17,6 +17,7 @@
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/style.h"
 
 namespace hd::bookings {
 
@@ -157,7 +158,7 @@ SlotMaster::SlotMaster(Family f, QWidget* parent) : StdForms("hktime", parent), 
     number = new QLabel("0", panel);
     number->setObjectName("pknobox");
     number->setMinimumWidth(60);
-    number->setStyleSheet("font-size:17px;background:#ffffff;border:1px solid #9aa;padding:4px;");
+    number->setStyleSheet(ui::fieldStyle(17));
     pl->addWidget(number, 0, 3);
     start = box("rbtimebox", "時間(起)", 5, 0, 4);
     end = box("retimebox", "時間(迄)", 5, 0, 6);

@@ -25,6 +25,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
+#include "ui/style.h"
 
 namespace hd::cashier {
 
@@ -42,7 +43,7 @@ void deskFrame(ui::StdForms& w, const QString& caption) {
 QLabel* title(QWidget* parent, const QString& text) {
     QLabel* l = ui::touchLabel(parent, "titlelabel", text, 24);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet("color:#1c2a44;font-weight:bold;");
+    l->setStyleSheet(ui::css("color:@caption;font-weight:bold;"));
     return l;
 }
 

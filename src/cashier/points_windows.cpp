@@ -16,6 +16,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 
 namespace hd::cashier {
 
@@ -35,7 +36,7 @@ QLineEdit* field(QWidget* parent, const char* name, bool editable) {
     if (!editable) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
-        e->setStyleSheet("QLineEdit{background:#e9edf3;}");
+        e->setStyleSheet(ui::css("QLineEdit{background:@entryGround;}"));
     }
     return e;
 }
@@ -106,7 +107,7 @@ GetUsePoint::GetUsePoint(const std::string& cOut_ctmno, QWidget* parent, db::Dat
     connect(clear, &QPushButton::pressed, this, [this] { clearKey(); });
     lay->addWidget(clear, 6, 3);
     QPushButton* ok = ui::touchButton(Form1(), "okbtn", "確定", 96, 186);
-    ok->setStyleSheet("background:#2d7c4f;color:white;");
+    ok->setStyleSheet(ui::confirmButtonStyle());
     connect(ok, &QPushButton::pressed, this, [this] { confirmKey(); });
     lay->addWidget(ok, 7, 3, 3, 1);
 
@@ -217,7 +218,7 @@ GetWzPoint::GetWzPoint(const std::string& cOut_ctmno, const Decimal& nOut_amt, Q
     });
     lay->addWidget(kb, 7, 1);
     ok_ = ui::touchButton(Form1(), "okbtn", "確定", 140, 60);
-    ok_->setStyleSheet("background:#2d7c4f;color:white;");
+    ok_->setStyleSheet(ui::confirmButtonStyle());
     connect(ok_, &QPushButton::clicked, this, [this] { okClick(); });
     lay->addWidget(ok_, 7, 2);
     points_->setFocus(Qt::OtherFocusReason);

@@ -18,6 +18,7 @@
 #include "ui/dialogs/calendar.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/style.h"
 
 namespace hd::inventory {
 
@@ -103,7 +104,7 @@ Phrase::Phrase(QWidget* parent)
     panelNo = new QLabel("0", panel);
     panelNo->setObjectName("panelno");
     panelNo->setMinimumWidth(60);
-    panelNo->setStyleSheet("font-size:17px;background:#ffffff;border:1px solid #9aa;padding:4px;");
+    panelNo->setStyleSheet(ui::fieldStyle(17));
     pl->addWidget(panelNo);
     panelOk = ui::touchButton(panel, "panelok", "確定", 90, 48);
     panelCancel = ui::touchButton(panel, "panelcancel", "取消", 90, 48);

@@ -17,6 +17,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/style.h"
 
 namespace hd::inventory {
 
@@ -286,7 +287,7 @@ CopyFrom::CopyFrom(const QString& name, const QString& title, const QString& key
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(16, 12, 16, 12);
     auto* head = new QLabel(title, Form1());
-    head->setStyleSheet("font-size:22px;font-weight:bold;");
+    head->setStyleSheet(ui::headingStyle(22));
     lay->addWidget(head);
     auto* row = new QHBoxLayout;
     key = new ui::FGetKey(Form1(), "fgetkey1", keyCaption);

@@ -27,6 +27,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/style.h"
 
 namespace hd::members {
 
@@ -283,7 +284,7 @@ AddressFileWindow::AddressFileWindow(Kind k, QWidget* parent, db::DataSession* c
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(24, 16, 24, 16);
     auto* title = new QLabel(windowTitle(), Form1());
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(26));
     lay->addWidget(title);
     if (!import) lay->addWidget(new QLabel("*此處理可產生全省地址匯入所需的檔案", Form1()));
     auto* cap = new QLabel("全省地址資料檔", Form1());
@@ -334,7 +335,7 @@ Addredit::Addredit(QWidget* parent, db::DataSession* callerSession)
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(14, 10, 14, 10);
     auto* title = new QLabel("地址建立系統", Form1());
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(26));
     lay->addWidget(title, 0, 0, 1, 4);
     auto levelBox = [this, lay](const char* name, const char* cap, int col) {
         auto* l = new QLabel(cap, Form1());

@@ -14,6 +14,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/grids/showgrid.h"
+#include "ui/style.h"
 
 namespace hd::members {
 
@@ -154,7 +155,7 @@ Getaddr::Getaddr(db::DataSession& callerSession, QWidget* parent)
     auto* header = new QHBoxLayout;
     auto* title = new QLabel("地址輸入法", Form1());
     title->setObjectName("title");
-    title->setStyleSheet("font-size:24px;font-weight:bold;");
+    title->setStyleSheet(ui::headingStyle(24));
     header->addWidget(title);
     text_ = new QLineEdit(Form1());
     text_->setObjectName("text1");

@@ -28,6 +28,7 @@
 #include "ui/forms/window_table.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/style.h"
 
 namespace hd::members {
 
@@ -462,7 +463,7 @@ QLabel* shown(QWidget* parent, const QString& name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setMinimumWidth(220);
-    l->setStyleSheet("background:#f4f4f4;border:1px solid #b0b0b0;padding:4px;font-size:18px;");
+    l->setStyleSheet(ui::css("background:@readGround;border:1px solid @readFrame;padding:4px;font-size:18px;"));
     return l;
 }
 

@@ -19,6 +19,7 @@
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/grids/listgrid.h"
+#include "ui/style.h"
 
 namespace hd::members {
 
@@ -87,7 +88,7 @@ Msearchlog::Msearchlog(QWidget* parent, db::DataSession* callerSession)
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);
     auto* title = new QLabel("異動資料查詢", Form1());
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(26));
     lay->addWidget(title, 0, 0, 1, 4);
 
     dates = new ui::PChoiceX(Form1(), "pchoice_x1");

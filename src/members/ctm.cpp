@@ -32,6 +32,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/touchbar.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 
 namespace hd::members {
 
@@ -363,7 +364,7 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     side->addStretch(1);
     auto* title = new QLabel("會員資料建立", Form1());
     title->setObjectName("title");
-    title->setStyleSheet("font-size:22px;font-weight:bold;color:#1f4f6b;");
+    title->setStyleSheet(ui::headingStyle(22));
     side->addWidget(title, 0, Qt::AlignHCenter);
     body->addLayout(side);
     cameraBtn->setVisible(core::globals().getNmark("5", 239, 1) == "1");

@@ -20,6 +20,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
+#include "ui/style.h"
 
 namespace hd::sales {
 
@@ -54,7 +55,7 @@ Backpay::Backpay(Refund& refund, QWidget* parent, db::DataSession* callerSession
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(16, 12, 16, 12);
     auto* title = new QLabel("退貨退款方式輸入視窗", Form1());
-    title->setStyleSheet("font-size:22px;font-weight:bold;color:#8b1f1f;");
+    title->setStyleSheet(ui::headingStyle(22));
     lay->addWidget(title, 0, 0, 1, 3);
     lay->addWidget(label(Form1(), "slabel0", "退貨總計"), 1, 0);
     total = new ui::STextBox(Form1(), "totamo");
@@ -131,7 +132,7 @@ Backoutp::Backoutp(const QString& salesno, const QString& work, QString& lcBadtn
     lay->setContentsMargins(12, 8, 12, 8);
     auto* top = new QGridLayout;
     auto* title = new QLabel("退貨明細瀏覽視窗", Form1());
-    title->setStyleSheet("font-size:24px;font-weight:bold;color:#8b1f1f;");
+    title->setStyleSheet(ui::headingStyle(24));
     top->addWidget(title, 0, 0, 1, 4);
     top->addWidget(label(Form1(), "slabel1", "處理人員"), 1, 0);
     staff = new ui::STextBox(Form1(), "salesno");

@@ -22,6 +22,7 @@
 #include "ui/forms/window_table.h"
 #include "ui/maintenance/dbmaint.h"
 #include "ui/maintenance/gendbc.h"
+#include "ui/style.h"
 
 namespace hd::schema {
 
@@ -209,7 +210,7 @@ Autondx::Autondx(QWidget* parent) : ui::StdForms("autondx", parent) {
     lay->setContentsMargins(18, 14, 18, 14);
     auto* title = ui::touchLabel(Form1(), "Label1", QString::fromUtf8("系統資料索引管理系統"), 30);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet("font-weight:bold;color:#123a5a;");
+    title->setStyleSheet(ui::headingStyle(0));
     lay->addWidget(title);
 
     panel_ = new ui::Gendbc(Form1());

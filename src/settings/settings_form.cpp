@@ -29,6 +29,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
+#include "ui/style.h"
 
 namespace hd::settings {
 
@@ -221,11 +222,11 @@ void SettingsForm::build() {
     auto* outer = new QVBoxLayout(Form1());
     outer->setContentsMargins(6, 4, 6, 4);
     outer->setSpacing(4);
-    Form1()->setStyleSheet("#Form1{border:2px solid #1f6f8b;}");
+    Form1()->setStyleSheet(ui::css("#Form1{border:2px solid @frame;}"));
 
     auto* head = new QHBoxLayout;
     QLabel* title = ui::touchLabel(Form1(), "title", q(def_.caption), 24);
-    title->setStyleSheet("font-weight:bold;");
+    title->setStyleSheet(ui::headingStyle(0));
     head->addWidget(title);
     head->addStretch(1);
     QPushButton* help = pictureButton(Form1(), "helpbtn", "說明", "help.jpg", QStyle::SP_MessageBoxQuestion);

@@ -21,6 +21,7 @@
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
 #include "ui/reports/report_window.h"
+#include "ui/style.h"
 
 namespace hd::staff {
 
@@ -84,7 +85,7 @@ Chkpunch::Chkpunch(QWidget* parent, db::DataSession* callerSession)
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(16, 12, 16, 12);
     auto* title = new QLabel("出勤明細查詢作業", Form1());
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(26));
     lay->addWidget(title, 0, 0, 1, 4);
 
     auto* staffLabel = new ui::SLabel(Form1(), "slabel1", "員工選擇");

@@ -19,6 +19,7 @@
 #include "ui/forms/touchbar.h"
 #include "ui/grids/listgrid.h"
 #include "ui/grids/showgrid.h"
+#include "ui/style.h"
 
 namespace hd::staff {
 
@@ -202,7 +203,7 @@ Posschsfmt::Posschsfmt(db::DataSession& callerSession, QString& cSchno, QWidget*
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(18, 18, 18, 18);
     auto* title = new QLabel("班別查詢視窗", Form1());
-    title->setStyleSheet("font-size:24px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(24));
     lay->addWidget(title, 0, 0, 1, 3);
     lay->addWidget(caption(Form1(), "班別名稱"), 1, 0);
     name = new QLineEdit(Form1());

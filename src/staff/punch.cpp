@@ -13,6 +13,7 @@
 #include "staff/chklogin.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/grids/listgrid.h"
+#include "ui/style.h"
 
 namespace hd::staff {
 
@@ -203,7 +204,7 @@ Punch::Punch(QWidget* parent, std::function<PunchTime()> clock)
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(18, 14, 18, 14);
     auto* title = new QLabel("員工打卡系統", Form1());
-    title->setStyleSheet("font-size:28px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(28));
     lay->addWidget(title, 0, 0, 1, 3);
     lay->addWidget(ui::touchLabel(Form1(), "daylabel", "營  業  日", 20), 1, 0);
     businessDay = new QLineEdit(Form1());

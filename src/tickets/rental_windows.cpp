@@ -24,6 +24,7 @@
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 
 namespace hd::tickets {
 
@@ -166,7 +167,7 @@ ui::TextGet* LoanDialog::remarkBox() {
 
 QLabel* LoanDialog::shown(const QString& name, const QString& text) {
     auto* l = ui::touchLabel(Form1(), name, text, 18);
-    l->setStyleSheet("QLabel{background:#f4f4f4;border:1px solid #b0b0b0;padding:4px;}");
+    l->setStyleSheet(ui::css("QLabel{background:@readGround;border:1px solid @readFrame;padding:4px;}"));
     l->setMinimumHeight(40);
     return l;
 }

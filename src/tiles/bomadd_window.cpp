@@ -17,6 +17,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/number_put.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 
 namespace hd::tiles {
 
@@ -157,7 +158,7 @@ KitWindow::KitWindow(TileHost& host, KitPress press, QWidget* parent)
 
     QPushButton* no = ui::touchButton(Form1(), "cancelbtn", ui::tr2("取消", "Cancel"), 140, 64);
     QPushButton* yes = ui::touchButton(Form1(), "okbtn", ui::tr2("確定", "OK"), 140, 64);
-    yes->setStyleSheet("background:#2d7c4f;color:white;");
+    yes->setStyleSheet(ui::confirmButtonStyle());
     connect(no, &QPushButton::clicked, this, [this] { cancel(); });
     connect(yes, &QPushButton::clicked, this, [this] { confirm(); });
     lay->addWidget(no, 3, 0, Qt::AlignRight);

@@ -36,6 +36,10 @@ QString confirmButtonStyle() {
     return css("background:@confirm;color:white;");
 }
 
+QString cancelButtonStyle() {
+    return css("background:@cancel;color:white;");
+}
+
 QString totalStyle(bool change) {
     return css(change ? "QLineEdit{background:@totalGround;color:@changeInk;border:2px solid @totalFrame;}"
                       : "QLineEdit{background:@totalGround;color:@totalInk;border:2px solid @totalFrame;}");

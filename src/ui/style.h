@@ -6,6 +6,7 @@
 //
 //   title->setStyleSheet(ui::headingStyle(24));        // a window's heading
 //   ok->setStyleSheet(ui::confirmButtonStyle());        // the green confirming touch button
+//   no->setStyleSheet(ui::cancelButtonStyle());         // the red cancelling one
 //   due->setStyleSheet(ui::totalStyle());               // the amount due, light on dark
 //   l->setStyleSheet(ui::css("color:@caption;"));       // any other sheet, by palette names
 #include <QString>
@@ -32,13 +33,22 @@ inline constexpr PaletteColour kPalette[] = {
     {"formGround", "#f4f6fa"},     // the ground of the cashier's keypad and payment frames
     {"formFrame", "#2d4f7c"},      // their border
     {"alert", "#b00020"},          // a warning text
-    {"price", "#b3261e"},          // a price shown, the cancelling touch button
+    {"price", "#b3261e"},          // a price shown
+    {"cancel", "#b3261e"},         // the cancelling touch button (取消, 刪除)
     {"minutes", "#1d5a9a"},        // the minutes of a metered line
     {"note", "#a03030"},           // a note under a form
     {"selected", "#f4c95d"},       // a chosen button
     {"selectedFrame", "#8a6d1f"},  // its border
     {"shift", "#457b9d"},          // the shift keys of the keyboards
     {"ink", "#1d3557"},            // dark text on a light key
+    {"entryGround", "#e9edf3"},    // the ground of the payment's and the points' entry boxes
+    {"panelGround", "#f4f7fa"},    // the ground of an input panel of the visits windows
+    {"panelFrame", "#9ab"},        // the thin border of an input or line panel
+    {"readGround", "#f4f4f4"},     // a value shown that cannot be typed over
+    {"readFrame", "#b0b0b0"},      // its border
+    {"noticeGround", "#fffbe6"},   // the ground of a message drawn in a window
+    {"tileFrame", "#b8c7d3"},      // the border of the main menu's tiles
+    {"displayFrame", "#7f8fb0"},   // the border of the customer display's panels
 };
 // The palette's colour of `name`; an empty text for a name it has not.
 QString paletteColour(std::string_view name);
@@ -50,6 +60,8 @@ QString css(std::string_view sheet);
 QString headingStyle(int px = 26);
 // The confirming touch button: white on the confirming green.
 QString confirmButtonStyle();
+// The cancelling touch button: white on red.
+QString cancelButtonStyle();
 // The amount due (or, with `change`, the change) of a payment: light figures on dark.
 QString totalStyle(bool change = false);
 // A box that shows a value: `px` pixel text on white in a thin border, `padding` pixels inside.

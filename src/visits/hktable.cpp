@@ -23,6 +23,7 @@
 #include "ui/forms/window_table.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/style.h"
 #include "visits/desks.h"
 
 namespace hd::visits {
@@ -85,7 +86,7 @@ Hktable::Hktable(QWidget* parent) : StdForms("hktable", parent) {
 
     auto* top = new QHBoxLayout;
     QLabel* title = ui::touchLabel(Form1(), "title", "桌位資料建立", 26);
-    title->setStyleSheet("font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(0));
     top->addWidget(title);
     top->addStretch(1);
     top->addWidget(functions);
@@ -136,13 +137,13 @@ Hktable::Hktable(QWidget* parent) : StdForms("hktable", parent) {
 
     panel = new QFrame(Form1());
     panel->setObjectName("seatpanel");
-    panel->setStyleSheet("QFrame#seatpanel{border:1px solid #9ab;border-radius:6px;background:#f4f7fa;}");
+    panel->setStyleSheet(ui::css("QFrame#seatpanel{border:1px solid @panelFrame;border-radius:6px;background:@panelGround;}"));
     auto* pl = new QGridLayout(panel);
     const auto field = [this, pl](int row, int col, const QString& caption, const char* name) {
         pl->addWidget(ui::touchLabel(panel, {}, caption, 17), row, col);
         QLabel* l = ui::touchLabel(panel, name, {}, 17);
         l->setMinimumWidth(150);
-        l->setStyleSheet("background:#ffffff;border:1px solid #9aa;padding:4px;");
+        l->setStyleSheet(ui::fieldStyle(0));
         pl->addWidget(l, row, col + 1);
         return l;
     };

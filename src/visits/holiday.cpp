@@ -25,6 +25,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/style.h"
 #include "visits/holiday_calendar.h"
 #include "visits/window_parts.h"
 
@@ -90,7 +91,7 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
 
     auto* top = new QHBoxLayout;
     QLabel* title = ui::touchLabel(Form1(), "title", "公休日期建立", 26);
-    title->setStyleSheet("font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(0));
     top->addWidget(title);
     top->addStretch(1);
     top->addWidget(functions);
@@ -147,7 +148,7 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
 
     panel = new QFrame(Form1());
     panel->setObjectName("inputpanel");
-    panel->setStyleSheet("QFrame#inputpanel{border:1px solid #9ab;border-radius:6px;background:#f4f7fa;}");
+    panel->setStyleSheet(ui::css("QFrame#inputpanel{border:1px solid @panelFrame;border-radius:6px;background:@panelGround;}"));
     auto* pl = new QHBoxLayout(panel);
     pl->setContentsMargins(8, 6, 8, 6);
     pl->addWidget(caption(panel, "公休日期"));
@@ -166,7 +167,7 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
     pl->addWidget(caption(panel, "序"));
     panelKey = ui::touchLabel(panel, "panelkey", "0", 17);
     panelKey->setMinimumWidth(50);
-    panelKey->setStyleSheet("background:#ffffff;border:1px solid #9aa;padding:4px;");
+    panelKey->setStyleSheet(ui::fieldStyle(0));
     pl->addWidget(panelKey);
     panelOk = rowButton(
         panel, pl, "panelok", "確定", [this] { panelConfirm(); }, 80, 48);

@@ -17,6 +17,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 #include "visits/checkin_parts.h"
 #include "visits/window_parts.h"
 
@@ -72,7 +73,7 @@ Counter::Counter(Clock clock, QWidget* parent) : StdForms("counter", parent), cl
     photo->setObjectName("photo");
     photo->setFixedSize(220, 270);
     photo->setScaledContents(true);
-    photo->setStyleSheet("QLabel{border:1px solid #9aa;background:#ffffff;}");
+    photo->setStyleSheet(ui::css("QLabel{border:1px solid @fieldFrame;background:@fieldGround;}"));
     body->addWidget(photo, 0, Qt::AlignTop);
     lay->addLayout(body, 1);
 

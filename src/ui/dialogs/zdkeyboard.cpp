@@ -22,6 +22,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/grids/listgrid.h"
+#include "ui/style.h"
 
 namespace hd::ui {
 
@@ -250,7 +251,7 @@ ZdKeyboard::ZdKeyboard(const db::Value& value, QWidget* parent, db::DataSession*
         QPushButton* b = touchButton(Form1(), k.name, QString::fromUtf8(k.text), k.width);
         if (k.act) connect(b, &QPushButton::clicked, this, k.act);
         else connect(b, &QPushButton::clicked, this, [this] { typeText(" "); });
-        if (QString(k.name) == "cmdok") b->setStyleSheet("QPushButton{background:#2e7d32;color:white;}");
+        if (QString(k.name) == "cmdok") b->setStyleSheet(ui::css("QPushButton{background:@confirm;color:white;}"));
         if (QString(k.name) == "cmdtabtip") systemKey_ = b;
         if (QString(k.name) == "cmdok") common->addStretch(1);
         common->addWidget(b);

@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/style.h"
 
 namespace hd::ui {
 
@@ -76,7 +77,7 @@ void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& mis
     d.setWindowTitle(what);
     auto* lay = new QVBoxLayout(&d);
     auto* head = new QLabel(what + " 尚未建置。", &d);
-    head->setStyleSheet("font-size:22px;font-weight:bold;");
+    head->setStyleSheet(ui::headingStyle(22));
     lay->addWidget(head);
     auto* list = new QLabel("尚未建置的視窗：\n" + missing.join("\n"), &d);
     list->setStyleSheet("font-size:18px;");
