@@ -44,9 +44,9 @@ SlotMaster::SlotMaster(Family f, QWidget* parent) : StdForms("hktime", parent), 
     db::Cursor& c = session().use(venue ? "HKTIME_V" : "HKTIME1_V", alias_);
     c.setBuffering(db::Buffering::Table);
     c.goTop();
-    session().db().query(db::Sql("SELECT MAX(\"pkno\") FROM ") +
+    session().db().query(db::Sql(R"(SELECT MAX("pkno") FROM )") +
                              db::Sql::tableName(session().db().catalogue(), familyDef(f).slotTable) +
-                             " WHERE \"_del\" = 0",
+                             R"( WHERE "_del" = 0)",
                          {}, [&](const db::RowReader& r) {
                              pimaxno = r.isNull(0) ? 0 : r.int64(0);
                              return false;

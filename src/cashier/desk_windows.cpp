@@ -305,20 +305,20 @@ void Delivery::search(bool fromButton) {
     const QString by = field_->currentText();
     const db::TableDef& ctm = *db.tableDef("CTM");
     const db::Sql head(
-        "SELECT \"ctmname\", \"tel1\", \"addressc\", \"ctmno\" FROM \"CTM\" WHERE \"_del\" = 0");
+        R"(SELECT "ctmname", "tel1", "addressc", "ctmno" FROM "CTM" WHERE "_del" = 0)");
     const std::string hits = core::tempfile('C');
     if (text.empty()) {
-        session().query(head + db::Sql(" ORDER BY \"ctmname\", \"_recno\""), {}, hits);
+        session().query(head + db::Sql(R"( ORDER BY "ctmname", "_recno")"), {}, hits);
     } else if (by == "編號") {
         // The whole number: the box's first ten places, blanks included.
-        session().query(head + db::Sql(" AND \"ctmno\" = ? ORDER BY \"_recno\""),
+        session().query(head + db::Sql(R"( AND "ctmno" = ? ORDER BY "_recno")"),
                         {keyText(cp950::pad(raw.toStdString(), 10), 10)}, hits);
     } else {
         const char* f = by == "電話" ? "tel1" : by == "姓名" ? "ctmname" : "addressc";
         const db::Sql col = db::Sql::fieldName(ctm, f);
         const db::TextCondition c = by == "地址" ? db::containsPattern(col, text) : db::beginsWith(col, text);
         session().query(
-            head + db::Sql(" AND ") + c.sql + db::Sql(" ORDER BY ") + col + db::Sql(", \"_recno\""), c.params,
+            head + db::Sql(" AND ") + c.sql + db::Sql(" ORDER BY ") + col + db::Sql(R"(, "_recno")"), c.params,
             hits);
     }
     session().execute(db::Sql("DELETE FROM ") + session().ident(alias_));
@@ -425,8 +425,8 @@ void Printgroup::pick() {
     db::DataSession& s = session();
     const std::string alias = core::tempfile('C');
     db::Cursor& kinds = s.query(
-        "SELECT DISTINCT \"kindno\", 0 AS \"selmk\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"kindno\" <> '' "
-        "ORDER BY \"kindno\"",
+        R"(SELECT DISTINCT "kindno", 0 AS "selmk" FROM "GOODS" WHERE "_del" = 0 AND "kindno" <> '' )"
+        R"(ORDER BY "kindno")",
         {}, alias, {{"selmk", db::N(1)}});
     if (kinds.recCount() == 0) {
         core::msgbox("S 查無資料");

@@ -421,8 +421,8 @@ ChangeDisplay::ChangeDisplay(const std::string& tradeno, QWidget* parent, db::Da
     lay->addWidget(ok_, 2, 0, 1, 2, Qt::AlignCenter);
     const std::string key(cp950::rtrim(tradeno));
     if (!key.empty())
-        if (auto sale = readFirst(session().db(), "OUTP", db::Sql("\"tradeno\" = ?"), {keyText(key, 10)},
-                                  "\"tradeno\""))
+        if (auto sale = readFirst(session().db(), "OUTP", db::Sql(R"("tradeno" = ?)"), {keyText(key, 10)},
+                                  R"("tradeno")"))
             box_->setText(q(sale->num("retcash").toString(Decimals::inForce().amount)));
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);

@@ -47,7 +47,7 @@ QString whole(const Decimal& d) {
 
 std::string memberName(db::Database& db, const std::string& ctmno) {
     if (cp950::trim(ctmno).empty()) return {};
-    auto m = readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\"");
+    auto m = readFirst(db, "CTM", db::Sql(R"("ctmno" = ?)"), {keyText(ctmno, 10)}, R"("ctmno")");
     return m ? m->text("ctmname") : std::string();
 }
 

@@ -33,8 +33,8 @@ public:
         if (it == rows_.end())
             it = rows_
                      .emplace(key, key.empty() ? std::nullopt
-                                               : readFirst(db_, "GOODS", db::Sql("\"goodno\" = ?"),
-                                                           {keyText(key, 20)}, "\"goodno\""))
+                                               : readFirst(db_, "GOODS", db::Sql(R"("goodno" = ?)"),
+                                                           {keyText(key, 20)}, R"("goodno")"))
                      .first;
         return it->second ? &*it->second : nullptr;
     }
@@ -288,14 +288,14 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
         // file are passed over.
         for (const std::string& no : p.handedOver) {
             if (const auto t =
-                    readFirst(db, "TICKET", db::Sql("\"ticketno\" = ?"), {keyText(no, 20)}, "\"_recno\""))
+                    readFirst(db, "TICKET", db::Sql(R"("ticketno" = ?)"), {keyText(no, 20)}, R"("_recno")"))
                 if (std::string why = ticketSaleRefusal(*t, p.today); !why.empty()) {
                     refusal = "S 票券號碼:" + trimmedText(no) + "," + why.substr(2);
                     throw std::runtime_error(refusal);
                 }
             db.execute(
-                "UPDATE \"TICKET\" SET \"tradeno\" = ?, \"tradedate\" = ?, \"ctmno\" = ? "
-                "WHERE \"_del\" = 0 AND \"ticketno\" = ?",
+                R"(UPDATE "TICKET" SET "tradeno" = ?, "tradedate" = ?, "ctmno" = ? )"
+                R"(WHERE "_del" = 0 AND "ticketno" = ?)",
                 {bound(db, "TICKET", "tradeno", p.tradeno), bound(db, "TICKET", "tradedate", p.date),
                  bound(db, "TICKET", "ctmno", p.ctmno), visits::store::key(no)});
         }
@@ -332,7 +332,7 @@ void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
     const std::optional<Record> m =
         trimmedText(p.ctmno).empty()
             ? std::nullopt
-            : readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(p.ctmno, 10)}, "\"ctmno\"");
+            : readFirst(db, "CTM", db::Sql(R"("ctmno" = ?)"), {keyText(p.ctmno, 10)}, R"("ctmno")");
     if (!m) {
         // A walk-in or a member not on file: no balance moves, so nothing may be written off one.
         if (p.prepayOn && !p.prepay.isZero()) {
@@ -363,7 +363,7 @@ void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
             end = end.addDays(days);
         }
         db.execute(
-            "UPDATE \"CTM\" SET \"stdate\" = ?, \"enddate\" = ? WHERE \"_del\" = 0 AND \"ctmno\" = ?",
+            R"(UPDATE "CTM" SET "stdate" = ?, "enddate" = ? WHERE "_del" = 0 AND "ctmno" = ?)",
             {bound(db, "CTM", "stdate", st), bound(db, "CTM", "enddate", end), visits::store::key(p.ctmno)});
     }
 }

@@ -115,7 +115,7 @@ void Downsys::memberClassClick() {
     const std::string before = s.selected();
     const std::string alias = "downclass";
     // Every class the local members carry, blank included.
-    s.query("SELECT DISTINCT \"ctmkname\" FROM \"CTM\" WHERE \"_del\" = 0 ORDER BY 1", {}, alias,
+    s.query(R"(SELECT DISTINCT "ctmkname" FROM "CTM" WHERE "_del" = 0 ORDER BY 1)", {}, alias,
             {{"ctmkname", db::C(20)}});
     s.select(alias);
     const QString got = ui::openPickWindow("lookctmkname", {},

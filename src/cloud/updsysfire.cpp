@@ -79,7 +79,7 @@ void Updsysfire::initFormSet() {
         if (g.getNmark("7", restriction[i], 1) == "1") Chkbox[i]->setEnabled(false);
     // The lowest and highest goods numbers.
     db::Database& db = session().db();
-    db.query(db::Sql("SELECT MIN(\"goodno\"), MAX(\"goodno\") FROM \"GOODS\" WHERE \"_del\" = 0"), {},
+    db.query(db::Sql(R"(SELECT MIN("goodno"), MAX("goodno") FROM "GOODS" WHERE "_del" = 0)"), {},
              [&](const db::RowReader& r) {
                  Pchoice_w1->xbeginno->setText(QString::fromStdString(r.text(0)).trimmed());
                  Pchoice_w1->xendno->setText(QString::fromStdString(r.text(1)).trimmed());

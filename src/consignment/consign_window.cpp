@@ -47,8 +47,8 @@ std::string fieldOf(db::Database& db, const char* table, const char* key, const 
     if (cp950::trim(value).empty()) return out;
     const db::TableDef& t = *db.tableDef(table);
     db.query(db::Sql("SELECT ") + db::Sql::fieldName(t, field) + " FROM " +
-                 db::Sql::tableName(db.catalogue(), table) + " WHERE \"_del\" = 0 AND " +
-                 db::Sql::fieldName(t, key) + " = ? ORDER BY \"_recno\" LIMIT 1",
+                 db::Sql::tableName(db.catalogue(), table) + R"( WHERE "_del" = 0 AND )" +
+                 db::Sql::fieldName(t, key) + R"( = ? ORDER BY "_recno" LIMIT 1)",
              {std::string(cp950::rtrim(value))}, [&](const db::RowReader& r) {
                  out = r.text(0);
                  return false;

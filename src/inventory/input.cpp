@@ -42,13 +42,13 @@ std::string goodsText(db::Database& db, const std::string& goodno, db::SqlLitera
 }
 std::string goodsName(db::Database& db, const std::string& goodno) {
     return goodsText(db, goodno,
-                     "SELECT \"goodname\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY "
-                     "\"_recno\" LIMIT 1");
+                     R"(SELECT "goodname" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY )"
+                     R"("_recno" LIMIT 1)");
 }
 std::string goodsUnit(db::Database& db, const std::string& goodno) {
     return goodsText(
         db, goodno,
-        "SELECT \"unit\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1");
+        R"(SELECT "unit" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY "_recno" LIMIT 1)");
 }
 
 // An amount as the window shows it: thousands separators, the amount decimals.
@@ -146,7 +146,7 @@ Input::Input(QWidget* parent)
             db::Database& db = session().db();
             if (!cp950::trim(no).empty())
                 db.query(db::Sql("SELECT ") + db::Sql::fieldName(*db.tableDef("SUP"), field) +
-                             " FROM \"SUP\" WHERE \"_del\" = 0 AND \"supno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                             R"( FROM "SUP" WHERE "_del" = 0 AND "supno" = ? ORDER BY "_recno" LIMIT 1)",
                          {no}, [&](const db::RowReader& r) {
                              v = r.text(0);
                              return false;
@@ -195,7 +195,7 @@ Input::Input(QWidget* parent)
     stname = new ShownText(b, "stname", [this] {
         std::string v;
         const std::string no(cp950::rtrim(header().str("stno")));
-        session().db().query("SELECT \"stname\" FROM \"STOCK\" WHERE \"_del\" = 0 AND \"stno\" = ? LIMIT 1",
+        session().db().query(R"(SELECT "stname" FROM "STOCK" WHERE "_del" = 0 AND "stno" = ? LIMIT 1)",
                              {no}, [&](const db::RowReader& r) {
                                  v = r.text(0);
                                  return false;
@@ -428,8 +428,8 @@ void Input::fillSupplier() {
     bool found = false;
     int64_t paytype = 0, payday = 0, debtday = 0;
     session().db().query(
-        "SELECT \"paytype\", \"payday\", \"debtday\" FROM \"SUP\" WHERE \"_del\" = 0 AND \"supno\" = ? "
-        "ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "paytype", "payday", "debtday" FROM "SUP" WHERE "_del" = 0 AND "supno" = ? )"
+        R"(ORDER BY "_recno" LIMIT 1)",
         {no}, [&](const db::RowReader& r) {
             found = true;
             paytype = r.int64(0);

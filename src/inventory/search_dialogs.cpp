@@ -200,7 +200,7 @@ DatedSearch::DatedSearch(const QString& name, const QString& title, db::DataSess
         db::Database& db = session().db();
         const db::TableDef& td = *db.tableDef(p.table);
         db.query(db::Sql("SELECT ") + db::Sql::fieldName(td, p.name) + " FROM " +
-                     db::Sql::tableName(db.catalogue(), p.table) + " WHERE \"_del\" = 0 AND " +
+                     db::Sql::tableName(db.catalogue(), p.table) + R"( WHERE "_del" = 0 AND )" +
                      db::Sql::fieldName(td, p.field) + " = ? LIMIT 1",
                  {no}, [&](const db::RowReader& r) {
                      partyName->setText(QString::fromStdString(r.text(0)));

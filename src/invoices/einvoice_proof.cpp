@@ -262,7 +262,7 @@ bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
 
     ScopedLock lock(db);
     if (!lock.begin()) return fail("證明聯已印出,列印註記無法存檔");
-    db.execute("UPDATE \"OUTP\" SET \"prtmark\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+    db.execute(R"(UPDATE "OUTP" SET "prtmark" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                {std::string(cp950::rtrim(h.tradeno))});
     lock.release();
     return true;

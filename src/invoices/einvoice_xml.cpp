@@ -81,13 +81,13 @@ std::optional<XmlSale> readXmlSale(db::Database& db, const std::string& tradeno)
     x.btime = outp.str("btime");
     x.badrem = outp.str("badrem");
     db.query(
-        "SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
         {std::string(cp950::rtrim(x.h.ctmno))}, [&](const db::RowReader& r) {
             x.ctmname = r.text(0);
             return false;
         });
     db::Cursor& lines = s.query(
-        "SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"line_no\", \"_recno\"",
+        R"(SELECT * FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "line_no", "_recno")",
         {std::string(cp950::rtrim(tradeno))}, "xmllines");
     x.lines = readLines(db, lines);
     return x;
@@ -136,7 +136,7 @@ std::optional<XmlSale> readXmlTopUp(db::Database& db, const std::string& cashino
     line.dtype = p.str("dtype");
     x.lines.push_back(std::move(line));
     db.query(
-        "SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
         {std::string(cp950::rtrim(h.ctmno))}, [&](const db::RowReader& r) {
             x.ctmname = r.text(0);
             return false;
@@ -241,36 +241,36 @@ int64_t markTransferred(db::Database& db, InvoiceDocument kind, const std::strin
     if (recpno.empty()) {
         if (topUp)
             return voided ? db.execute(
-                                "UPDATE \"PREOUT\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND "
-                                "\"cashino\" = ?",
+                                R"(UPDATE "PREOUT" SET "btransmk" = 1 WHERE "_del" = 0 AND )"
+                                R"("cashino" = ?)",
                                 {key})
                           : db.execute(
-                                "UPDATE \"PREOUT\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND "
-                                "\"cashino\" = ?",
+                                R"(UPDATE "PREOUT" SET "transmk" = 1 WHERE "_del" = 0 AND )"
+                                R"("cashino" = ?)",
                                 {key});
         return voided
-                   ? db.execute("UPDATE \"OUTP\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                   ? db.execute(R"(UPDATE "OUTP" SET "btransmk" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                                 {key})
-                   : db.execute("UPDATE \"OUTP\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                   : db.execute(R"(UPDATE "OUTP" SET "transmk" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                                 {key});
     }
     const db::SqlParams p{key, std::string(cp950::trim(recpno))};
     if (topUp)
         return voided ? db.execute(
-                            "UPDATE \"PREOUT\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND \"cashino\" "
-                            "= ? AND \"outmark\" = 1 AND TRIM(\"recpno\") = ?",
+                            R"(UPDATE "PREOUT" SET "btransmk" = 1 WHERE "_del" = 0 AND "cashino" )"
+                            R"(= ? AND "outmark" = 1 AND TRIM("recpno") = ?)",
                             p)
                       : db.execute(
-                            "UPDATE \"PREOUT\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND \"cashino\" = "
-                            "? AND \"outmark\" <> 1 AND TRIM(\"recpno\") = ?",
+                            R"(UPDATE "PREOUT" SET "transmk" = 1 WHERE "_del" = 0 AND "cashino" = )"
+                            R"(? AND "outmark" <> 1 AND TRIM("recpno") = ?)",
                             p);
     return voided ? db.execute(
-                        "UPDATE \"OUTP\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ? "
-                        "AND \"outmark\" = 1 AND TRIM(\"recpno\") = ?",
+                        R"(UPDATE "OUTP" SET "btransmk" = 1 WHERE "_del" = 0 AND "tradeno" = ? )"
+                        R"(AND "outmark" = 1 AND TRIM("recpno") = ?)",
                         p)
                   : db.execute(
-                        "UPDATE \"OUTP\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ? "
-                        "AND \"outmark\" <> 1 AND TRIM(\"recpno\") = ?",
+                        R"(UPDATE "OUTP" SET "transmk" = 1 WHERE "_del" = 0 AND "tradeno" = ? )"
+                        R"(AND "outmark" <> 1 AND TRIM("recpno") = ?)",
                         p);
 }
 

@@ -84,10 +84,10 @@ long long loadAddresses(db::DataSession& s, const std::string& work, const std::
     s.execute(db::Sql("DELETE FROM ") + w);
     s.execute(
         db::Sql("INSERT INTO ") + w +
-            " (\"serno\", \"fatherno\", \"name\", \"areano\", \"type\", \"scoop\", \"tranmk\") SELECT "
-            "\"serno\", "
-            "\"fatherno\", \"name\", \"areano\", \"type\", \"scoop\", 0 FROM \"ADDR\" WHERE \"_del\" = 0 AND "
-            "COALESCE(\"fatherno\", '') = ? ORDER BY \"serno\", \"_recno\"",
+            R"( ("serno", "fatherno", "name", "areano", "type", "scoop", "tranmk") SELECT )"
+            R"("serno", )"
+            R"("fatherno", "name", "areano", "type", "scoop", 0 FROM "ADDR" WHERE "_del" = 0 AND )"
+            R"(COALESCE("fatherno", '') = ? ORDER BY "serno", "_recno")",
         {trimmed(parent)});
     db::Cursor& c = s.at(work);
     c.requery();
@@ -122,9 +122,9 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
         // The next number of the level, taken inside the transaction: two stations adding at once
         // never share one.
         long long next = 0;
-        d.query(db::Sql("SELECT MAX(CAST(\"serno\" AS INTEGER)) FROM \"ADDR\" WHERE \"_del\" = 0 AND "
-                        "\"serno\" >= ? AND "
-                        "\"serno\" <= ?"),
+        d.query(db::Sql(R"(SELECT MAX(CAST("serno" AS INTEGER)) FROM "ADDR" WHERE "_del" = 0 AND )"
+                        R"("serno" >= ? AND )"
+                        R"("serno" <= ?)"),
                 {std::to_string(level * 100000), std::to_string(level * 100000 + 99999)},
                 [&](const db::RowReader& r) {
                     if (!r.isNull(0)) next = r.int64(0);
@@ -135,13 +135,13 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
             const int64_t changed =
                 r.serno.empty() ? 0
                                 : d.execute(
-                                      "UPDATE \"ADDR\" SET \"name\" = ?, \"areano\" = ?, \"scoop\" = ? WHERE "
-                                      "\"_del\" = 0 AND \"serno\" = ?",
+                                      R"(UPDATE "ADDR" SET "name" = ?, "areano" = ?, "scoop" = ? WHERE )"
+                                      R"("_del" = 0 AND "serno" = ?)",
                                       {r.name, r.areano, r.scoop, r.serno});
             if (changed > 0) continue;
             ++next;
             d.execute(
-                "INSERT INTO \"ADDR\" (\"serno\", \"fatherno\", \"name\", \"areano\", \"type\", \"scoop\") "
+                R"(INSERT INTO "ADDR" ("serno", "fatherno", "name", "areano", "type", "scoop") )"
                 "VALUES (?, ?, ?, ?, ?, ?)",
                 {std::to_string(next), p, r.name, r.areano, std::string(level == 3 ? "1" : "0"), r.scoop});
         }
@@ -186,14 +186,14 @@ bool importAddressFile(db::DataSession& s, const std::string& path, std::string&
         db::Database& d = s.db();
         invoices::ScopedLock lock(d);
         if (lock.begin()) {
-            d.execute("UPDATE \"ADDR\" SET \"_del\" = 1 WHERE \"_del\" = 0");
+            d.execute(R"(UPDATE "ADDR" SET "_del" = 1 WHERE "_del" = 0)");
             static const int widths[] = {6, 6, 16, 5, 4, 100};
             for (const auto& row : t->rows) {
                 db::SqlParams v;
                 for (size_t i = 0; i < at.size(); ++i) v.emplace_back(cp950::fit(row[at[i]], widths[i]));
                 d.execute(
-                    "INSERT INTO \"ADDR\" (\"serno\", \"fatherno\", \"name\", \"areano\", \"type\", "
-                    "\"scoop\") "
+                    R"(INSERT INTO "ADDR" ("serno", "fatherno", "name", "areano", "type", )"
+                    R"("scoop") )"
                     "VALUES (?, ?, ?, ?, ?, ?)",
                     v);
             }

@@ -111,7 +111,7 @@ db::Cursor& fillLevel(db::DataSession& s, const std::string& alias, const std::s
     if (s.used(alias)) s.close(alias);
     const db::TableDef& t = *s.db().tableDef("ADDR");
     return s.query(db::Sql("SELECT * FROM ") + db::Sql::tableName(s.db().catalogue(), "ADDR") +
-                       " WHERE \"_del\" = 0 AND " + db::Sql::fieldName(t, "fatherno") + " = ? ORDER BY " +
+                       R"( WHERE "_del" = 0 AND )" + db::Sql::fieldName(t, "fatherno") + " = ? ORDER BY " +
                        db::Sql::fieldName(t, "serno"),
                    {std::string(cp950::trim(parent))}, alias);
 }

@@ -115,7 +115,7 @@ db::Cursor& selectMembers(db::DataSession& s, const MemberCriteria& c, const std
     const db::TextCondition all = db::allOf(parts);
     if (s.used(alias)) s.close(alias);
     return s.query(db::Sql("SELECT * FROM ") + db::Sql::tableName(s.db().catalogue(), "CTM") +
-                       " WHERE \"_del\" = 0 AND " + all.sql + " ORDER BY " + db::Sql::fieldName(t, "ctmno"),
+                       R"( WHERE "_del" = 0 AND )" + all.sql + " ORDER BY " + db::Sql::fieldName(t, "ctmno"),
                    all.params, alias);
 }
 

@@ -92,28 +92,28 @@ std::string labelTable(db::DataSession& s, LabelKind kind, const LabelSettings& 
 long long selectMemberLabels(db::DataSession& s, const std::string& work, const MemberLabelFilter& f,
                              const LabelSettings& set, long long copies) {
     db::Sql sql(
-        "SELECT \"ctmno\", \"ctmname\", \"vipno\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" >= ? AND "
-        "\"ctmno\" <= ? AND \"salesno\" <= ? AND \"datadate\" <= ?");
+        R"(SELECT "ctmno", "ctmname", "vipno" FROM "CTM" WHERE "_del" = 0 AND "ctmno" >= ? AND )"
+        R"("ctmno" <= ? AND "salesno" <= ? AND "datadate" <= ?)");
     db::SqlParams p = {cp950::fit(f.from, 10), cp950::fit(f.to, 10), cp950::fit(f.salesTo, 10),
                        f.dateTo.toIso()};
     if (!trimmed(f.salesFrom).empty()) {
-        sql += " AND \"salesno\" >= ?";
+        sql += R"( AND "salesno" >= ?)";
         p.emplace_back(cp950::fit(f.salesFrom, 10));
     }
     if (!f.dateFrom.isEmpty()) {
-        sql += " AND \"datadate\" >= ?";
+        sql += R"( AND "datadate" >= ?)";
         p.emplace_back(f.dateFrom.toIso());
     }
     if (!trimmed(f.ctmkname).empty()) {
-        sql += " AND \"ctmkname\" = ?";
+        sql += R"( AND "ctmkname" = ?)";
         p.emplace_back(std::string(cp950::rtrim(f.ctmkname)));
     }
     if (!trimmed(f.area).empty()) {
-        const auto c = db::contains(db::Sql("\"crareano\""), trimmed(f.area));
+        const auto c = db::contains(db::Sql(R"("crareano")"), trimmed(f.area));
         sql += db::Sql(" AND ") + c.sql;
         p.insert(p.end(), c.params.begin(), c.params.end());
     }
-    sql += " ORDER BY \"_recno\"";
+    sql += R"( ORDER BY "_recno")";
     const std::string before = s.selected();
     db::Cursor& hits = s.query(sql, p, "labelsel");
     db::Cursor& w = s.at(work);
@@ -139,9 +139,9 @@ long long selectGoodsLabels(db::DataSession& s, const std::string& work, const G
                             long long copies) {
     const std::string before = s.selected();
     db::Cursor& hits = s.query(
-        "SELECT \"goodno\", \"goodname\", \"gbarcode\", \"kindno\", \"listprice\" FROM \"GOODS\" WHERE "
-        "\"_del\" = 0 "
-        "AND \"goodno\" >= ? AND \"goodno\" <= ? ORDER BY \"_recno\"",
+        R"(SELECT "goodno", "goodname", "gbarcode", "kindno", "listprice" FROM "GOODS" WHERE )"
+        R"("_del" = 0 )"
+        R"(AND "goodno" >= ? AND "goodno" <= ? ORDER BY "_recno")",
         {cp950::fit(f.from, 20), cp950::fit(f.to, 20)}, "labelsel");
     const long long n = hits.recCount();
     db::Cursor& w = s.at(work);
@@ -577,15 +577,15 @@ void LabelWindow::categoryClick() {
     const std::string before = s.selected();
     const bool members = kind == LabelKind::Members;
     db::Cursor& c = members ? s.query(
-                                  "SELECT DISTINCT \"ctmkname\" FROM \"CTM\" WHERE \"_del\" = 0 AND "
-                                  "trim(COALESCE(\"ctmkname\", '')) <> '' ORDER BY 1",
+                                  R"(SELECT DISTINCT "ctmkname" FROM "CTM" WHERE "_del" = 0 AND )"
+                                  R"(trim(COALESCE("ctmkname", '')) <> '' ORDER BY 1)",
                                   {}, "labelkinds", {{"ctmkname", db::C(20)}})
                             : s.query(
-                                  "SELECT DISTINCT \"kindno\" FROM \"GOODS\" WHERE \"_del\" = 0 AND "
-                                  "trim(COALESCE(\"kindno\", '')) <> '' ORDER BY 1",
+                                  R"(SELECT DISTINCT "kindno" FROM "GOODS" WHERE "_del" = 0 AND )"
+                                  R"(trim(COALESCE("kindno", '')) <> '' ORDER BY 1)",
                                   {}, "labelkinds", {{"kindno", db::C(25)}});
-    const bool any = s.query(members ? db::Sql("SELECT 1 FROM \"CTM\" WHERE \"_del\" = 0 LIMIT 1")
-                                     : db::Sql("SELECT 1 FROM \"GOODS\" WHERE \"_del\" = 0 LIMIT 1"),
+    const bool any = s.query(members ? db::Sql(R"(SELECT 1 FROM "CTM" WHERE "_del" = 0 LIMIT 1)")
+                                     : db::Sql(R"(SELECT 1 FROM "GOODS" WHERE "_del" = 0 LIMIT 1)"),
                              {}, "labelany")
                          .recCount() > 0;
     s.close("labelany");

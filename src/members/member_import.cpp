@@ -235,7 +235,7 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
     // stations importing one file at once store each member once.
     const db::Sql ctmName = db::Sql::tableName(d.catalogue(), "CTM");
     const db::Sql onFile = db::Sql("EXISTS (SELECT 1 FROM ") + ctmName +
-                           " c WHERE c.\"_del\" = 0 AND c.\"ctmno\" = w.\"ctmno\")";
+                           R"( c WHERE c."_del" = 0 AND c."ctmno" = w."ctmno"))";
     db::Sql ctmFields(""), wFields("");
     for (size_t i = 0; i < cols.size(); ++i) {
         if (i) {
@@ -263,12 +263,12 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
                 }
                 out.changed =
                     d.execute(db::Sql("UPDATE ") + ctmName + " SET " + set + " FROM " + wName + " w WHERE " +
-                              ctmName + ".\"_del\" = 0 AND " + ctmName + ".\"ctmno\" = w.\"ctmno\"");
+                              ctmName + R"(."_del" = 0 AND )" + ctmName + R"(."ctmno" = w."ctmno")");
             }
             // New members in ascending order of their numbers.
             out.added =
                 d.execute(db::Sql("INSERT INTO ") + ctmName + " (" + ctmFields + ") SELECT " + wFields +
-                          " FROM " + wName + " w WHERE NOT " + onFile + " ORDER BY w.\"ctmno\"");
+                          " FROM " + wName + " w WHERE NOT " + onFile + R"( ORDER BY w."ctmno")");
             lock.release();
             out.ok = true;
         }

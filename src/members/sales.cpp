@@ -41,8 +41,8 @@ db::Cursor& selectStaffHits(db::DataSession& s, const std::string& alias, const 
     add("salesname", name);
     add("saddr", address);
     db::TextCondition all = db::allOf(parts);
-    return s.query(db::Sql("SELECT * FROM \"SALES\" WHERE \"_del\" = 0 AND ") + all.sql +
-                       " ORDER BY \"salesno\", \"_recno\"",
+    return s.query(db::Sql(R"(SELECT * FROM "SALES" WHERE "_del" = 0 AND )") + all.sql +
+                       R"( ORDER BY "salesno", "_recno")",
                    all.params, alias);
 }
 

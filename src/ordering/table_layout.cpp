@@ -265,14 +265,14 @@ FloorPlan::FloorPlan(db::Database& restaurant, Kind kind, QWidget* parent)
     connect(timer1_, &QTimer::timeout, this, [this] { reload(); });
 
     if (kind == Kind::Tables)
-        rn_.query("SELECT \"areano\", \"areaname\" FROM \"RNAREA\" WHERE \"_del\" = 0 ORDER BY \"areano\"",
+        rn_.query(R"(SELECT "areano", "areaname" FROM "RNAREA" WHERE "_del" = 0 ORDER BY "areano")",
                   {}, [&](const db::RowReader& r) {
                       const QString no = QString::fromStdString(r.text(0)).trimmed();
                       areas_->addItem(no + " " + QString::fromStdString(r.text(1)).trimmed(), no);
                       return true;
                   });
     else
-        rn_.query("SELECT \"areano\" FROM \"ZDRNTABLE\" WHERE \"_del\" = 0 ORDER BY \"areano\"", {},
+        rn_.query(R"(SELECT "areano" FROM "ZDRNTABLE" WHERE "_del" = 0 ORDER BY "areano")", {},
                   [&](const db::RowReader& r) {
                       const QString no = QString::fromStdString(r.text(0)).trimmed();
                       areas_->addItem(no, no);

@@ -39,7 +39,7 @@ std::optional<std::string> shiftNumberAfter(const std::string& greatest) {
 
 std::optional<std::string> nextShiftNumber(db::Database& data) {
     std::string greatest;
-    data.query("SELECT MAX(\"schno\") FROM \"POSSCH\" WHERE \"_del\" = 0", {},
+    data.query(R"(SELECT MAX("schno") FROM "POSSCH" WHERE "_del" = 0)", {},
                         [&](const db::RowReader& r) {
                             if (!r.isNull(0)) greatest = r.text(0);
                             return false;
@@ -247,9 +247,9 @@ void Posschsfmt::okClick() {
             const std::string alias = core::tempfile('C');
             const db::TableDef& t = *s.db().catalogue().table("POSSCH");
             db::TextCondition c = db::beginsWith(db::Sql::fieldName(t, "schname"), want);
-            s.query(db::Sql("SELECT \"schno\", \"schname\", \"scbdate\", \"scedate\" FROM \"POSSCH\" WHERE "
-                            "\"_del\" = 0 AND ") +
-                        c.sql + " ORDER BY \"schname\", \"schno\"",
+            s.query(db::Sql(R"(SELECT "schno", "schname", "scbdate", "scedate" FROM "POSSCH" WHERE )"
+                            R"("_del" = 0 AND )") +
+                        c.sql + R"( ORDER BY "schname", "schno")",
                     c.params, alias);
             return alias;
         },

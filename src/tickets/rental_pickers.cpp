@@ -77,7 +77,7 @@ std::string selectLoans(db::DataSession& s, const Date& from, const Date& to, co
                         const std::string& goodno) {
     const db::Catalogue& cat = s.db().catalogue();
     const db::TableDef& b = *cat.table("BORROW");
-    db::Sql sql = db::Sql("SELECT * FROM ") + db::Sql::tableName(cat, "BORROW") + " WHERE \"_del\" = 0 AND " +
+    db::Sql sql = db::Sql("SELECT * FROM ") + db::Sql::tableName(cat, "BORROW") + R"( WHERE "_del" = 0 AND )" +
                   db::Sql::fieldName(b, "tradedate") + " >= ? AND " + db::Sql::fieldName(b, "tradedate") +
                   " <= ?";
     db::SqlParams p{from.toIso(), to.toIso()};
@@ -90,7 +90,7 @@ std::string selectLoans(db::DataSession& s, const Date& from, const Date& to, co
         p.insert(p.end(), c.params.begin(), c.params.end());
     }
     const std::string alias = core::tempfile('C');
-    s.query(sql + " ORDER BY " + db::Sql::fieldName(b, "tradeno") + ", \"_recno\"", p, alias);
+    s.query(sql + " ORDER BY " + db::Sql::fieldName(b, "tradeno") + R"(, "_recno")", p, alias);
     return alias;
 }
 

@@ -246,7 +246,7 @@ void Ticket::saleListClick() {
         const std::string alias = core::tempfile('C');
         db::Cursor& sales =
             // The sale number is unique among the live sales: one row each.
-            s.query(db::Sql("SELECT * FROM ") + db::Sql::tableName(cat, "OUTP") + " WHERE \"_del\" = 0 AND " +
+            s.query(db::Sql("SELECT * FROM ") + db::Sql::tableName(cat, "OUTP") + R"( WHERE "_del" = 0 AND )" +
                         db::Sql::fieldName(o, "tradeno") + " <> '' ORDER BY " +
                         db::Sql::fieldName(o, "tradeno"),
                     {}, alias);

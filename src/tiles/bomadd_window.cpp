@@ -126,10 +126,10 @@ KitWindow::KitWindow(TileHost& host, KitPress press, QWidget* parent)
     // The components as the lines will hold them.
     std::vector<cashier::Record> rows;
     db::Database& tiles = host_.tileData();
-    if (cashier::readFirst(tiles, "BOM", db::Sql("\"prodno\" = ?"), {cashier::keyText(press_.goodno, 20)},
-                           "\"prodno\""))
-        rows = cashier::readRows(tiles, "BITEM", db::Sql("\"prodno\" = ?"),
-                                 {cashier::keyText(press_.goodno, 20)}, "\"line_no\", \"_recno\"");
+    if (cashier::readFirst(tiles, "BOM", db::Sql(R"("prodno" = ?)"), {cashier::keyText(press_.goodno, 20)},
+                           R"("prodno")"))
+        rows = cashier::readRows(tiles, "BITEM", db::Sql(R"("prodno" = ?)"),
+                                 {cashier::keyText(press_.goodno, 20)}, R"("line_no", "_recno")");
     parts_ = new QTableWidget(static_cast<int>(rows.size()), 3, Form1());
     parts_->setObjectName("grid1");
     parts_->setHorizontalHeaderLabels(

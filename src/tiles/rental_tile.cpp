@@ -14,8 +14,8 @@ namespace hd::tiles {
 namespace {
 
 std::optional<cashier::Record> byGoodno(db::Database& db, const char* table, const std::string& goodno) {
-    return cashier::readFirst(db, table, db::Sql("\"goodno\" = ?"), {cashier::keyText(goodno, 20)},
-                              "\"goodno\"");
+    return cashier::readFirst(db, table, db::Sql(R"("goodno" = ?)"), {cashier::keyText(goodno, 20)},
+                              R"("goodno")");
 }
 
 std::string goodsName(db::Database& db, const std::string& goodno) {
@@ -66,9 +66,9 @@ bool pressRentTile(RentHost& host, std::string_view code) {
         return true;
     });
     int level = 0;
-    if (const auto m = cashier::readFirst(host.data(), "CTM", db::Sql("\"ctmno\" = ?"),
+    if (const auto m = cashier::readFirst(host.data(), "CTM", db::Sql(R"("ctmno" = ?)"),
                                           {cashier::keyText(cashier::trimmedText(host.memberNumber()), 10)},
-                                          "\"ctmno\""))
+                                          R"("ctmno")"))
         level = static_cast<int>(m->integer("outside"));
 
     long long pressed = 0;

@@ -27,8 +27,8 @@ const Decimal kTaelsPerCatty(16);
 const Decimal kGramsPerTael = *Decimal::parse("37.5");
 
 std::optional<cashier::Record> byGoodno(db::Database& db, const char* table, const std::string& goodno) {
-    return cashier::readFirst(db, table, db::Sql("\"goodno\" = ?"), {cashier::keyText(goodno, 20)},
-                              "\"goodno\"");
+    return cashier::readFirst(db, table, db::Sql(R"("goodno" = ?)"), {cashier::keyText(goodno, 20)},
+                              R"("goodno")");
 }
 
 // Whole part of a value that is not negative.

@@ -44,7 +44,7 @@ std::string memberName(db::Database& db, const std::string& ctmno) {
     if (cp950::trim(ctmno).empty()) return {};
     std::string name;
     db.query(
-        "SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
         {std::string(cp950::rtrim(ctmno))}, [&](const db::RowReader& r) {
             name = r.text(0);
             return false;
@@ -195,7 +195,7 @@ db::Cursor& Hktable::seats() {
 void Hktable::initFormSet() {
     puserright = "1111111111";
     pimaxno = 0;
-    session().db().query("SELECT MAX(\"pkno\") FROM \"HKITEM\" WHERE \"_del\" = 0", {},
+    session().db().query(R"(SELECT MAX("pkno") FROM "HKITEM" WHERE "_del" = 0)", {},
                          [this](const db::RowReader& r) {
                              if (!r.isNull(0)) pimaxno = r.int64(0);
                              return false;
@@ -393,7 +393,7 @@ Hktablefmt::Hktablefmt(db::DataSession& callerSession, ui::CallerVar& cDeskno, Q
             db::contains(db::Sql::fieldName(t, "deskname"), criterion("deskname").toStdString());
         const std::string alias = core::tempfile('C');
         db::Cursor& hits = session().query(
-            db::Sql("SELECT * FROM \"HKTABLE\" WHERE \"_del\" = 0 AND ") + c.sql + " ORDER BY \"deskno\"",
+            db::Sql(R"(SELECT * FROM "HKTABLE" WHERE "_del" = 0 AND )") + c.sql + R"( ORDER BY "deskno")",
             c.params, alias);
         if (hits.recCount() > 0) return alias;
         session().close(alias);

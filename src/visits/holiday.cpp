@@ -214,7 +214,7 @@ db::Cursor& Holiday::days() {
 void Holiday::initFormSet() {
     puserright = "1111111111";
     pimaxno = 0;
-    session().db().query("SELECT MAX(\"pkno\") FROM \"HOLITEM\" WHERE \"_del\" = 0", {},
+    session().db().query(R"(SELECT MAX("pkno") FROM "HOLITEM" WHERE "_del" = 0)", {},
                          [this](const db::RowReader& r) {
                              if (!r.isNull(0)) pimaxno = r.int64(0);
                              return false;

@@ -153,7 +153,7 @@ void Counter::scan() {
     enddate->setText(m.enddate.isEmpty() ? QString() : QString::fromStdString(g.showDate(m.enddate)));
     std::string rem;
     session().db().query(
-        "SELECT \"rem\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "rem" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
         {std::string(cp950::rtrim(m.ctmno))}, [&](const db::RowReader& row) {
             rem = row.text(0);
             return false;

@@ -1015,7 +1015,7 @@ std::optional<QString> pickPhrase(const PhrasePickSpec& spec, const QString& cur
             const db::Sql col("phmstno");
             const db::TextCondition m = db::anyOf(
                 {db::beginsWith(col, group), db::beginsWith(col, common), db::beginsWith(col, "COMMDATA")});
-            s.query(db::Sql("SELECT phraseno, phrasename, phmstno FROM PHRASE WHERE \"_del\" = 0 AND (") +
+            s.query(db::Sql(R"(SELECT phraseno, phrasename, phmstno FROM PHRASE WHERE "_del" = 0 AND ()") +
                         m.sql + ") ORDER BY phrasename",
                     m.params, alias);
         } catch (const std::exception& e) {

@@ -456,14 +456,14 @@ QStringList ZdKeyboard::findWords(bool firstFive) {
     if (!haveSession_) return out;
     db::DataSession& s = session();
     // Every filled slot N: field sN begins with its symbol.
-    static const db::SqlLiteral fields[] = {"\"s1\"", "\"s2\"", "\"s3\"", "\"s4\""};
+    static const db::SqlLiteral fields[] = {R"("s1")", R"("s2")", R"("s3")", R"("s4")"};
     std::vector<db::TextCondition> conds;
     for (size_t i = 0; i < ps.size(); ++i)
         if (!ps[i].isEmpty()) conds.push_back(db::beginsWith(db::Sql(fields[i]), ps[i].toStdString()));
     const db::TextCondition match = db::allOf(conds);
-    db::Sql sql = db::Sql("SELECT \"wdname\" FROM \"WORDSET\" WHERE \"_del\" = 0 AND ") + match.sql;
+    db::Sql sql = db::Sql(R"(SELECT "wdname" FROM "WORDSET" WHERE "_del" = 0 AND )") + match.sql;
     const db::SqlParams& params = match.params;
-    sql += " ORDER BY \"wdname\", \"_recno\"";
+    sql += R"( ORDER BY "wdname", "_recno")";
     if (firstFive) sql += " LIMIT 5";
     const std::string before = s.selected();
     const std::string alias = core::tempfile('C');
@@ -618,7 +618,7 @@ void ZdKeyboard::runSystemKeyboard() {
 
 int loadWords(db::Database& db, const QByteArray& tsv) {
     if (!db.hasTable("WORDSET")) return 0;
-    if (core::anyRow(db, "SELECT 1 FROM \"WORDSET\" WHERE \"_del\" = 0 LIMIT 1")) return 0;
+    if (core::anyRow(db, R"(SELECT 1 FROM "WORDSET" WHERE "_del" = 0 LIMIT 1)")) return 0;
     int rows = 0;
     if (!db.begin()) return 0;
     try {
@@ -633,7 +633,7 @@ int loadWords(db::Database& db, const QByteArray& tsv) {
                 p.emplace_back(v.fitted(db::FieldDef{"s", db::C(10)}).text());
             }
             db.execute(
-                "INSERT INTO \"WORDSET\" (\"wdname\", \"s1\", \"s2\", \"s3\", \"s4\") VALUES (?, ?, ?, ?, ?)",
+                R"(INSERT INTO "WORDSET" ("wdname", "s1", "s2", "s3", "s4") VALUES (?, ?, ?, ?, ?))",
                 p);
             ++rows;
         }
@@ -647,7 +647,7 @@ int loadWords(db::Database& db, const QByteArray& tsv) {
 
 int loadDefaultWords(db::Database& db) {
     // Read only for a file that has none yet: a start of a file in use reads nothing.
-    if (!db.hasTable("WORDSET") || core::anyRow(db, "SELECT 1 FROM \"WORDSET\" WHERE \"_del\" = 0 LIMIT 1")) return 0;
+    if (!db.hasTable("WORDSET") || core::anyRow(db, R"(SELECT 1 FROM "WORDSET" WHERE "_del" = 0 LIMIT 1)")) return 0;
     QFile f(":/words/wordset.tsv");
     if (!f.open(QIODevice::ReadOnly)) return 0;
     return loadWords(db, f.readAll());
