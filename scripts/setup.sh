@@ -13,7 +13,7 @@ PACKAGES=(
   libssl-dev libcurl4-openssl-dev libcups2-dev libopencc-dev libchewing3-dev libchewing3-data
   fonts-noto-cjk
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  socat xvfb xauth openbox xdotool poppler-utils python3 python3-openpyxl unzip qpdf xdg-utils openssl zbar-tools shellcheck
+  socat xvfb xauth openbox xdotool x11-utils poppler-utils python3 python3-openpyxl unzip qpdf xdg-utils openssl zbar-tools shellcheck
 )
 
 SUDO=""

@@ -1,11 +1,11 @@
 #include "cashbook/vouchers.h"
 
-#include <cctype>
 #include <vector>
 
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/lookup.h"
+#include "core/named/basic.h"
 #include "core/numbers.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
@@ -79,8 +79,7 @@ std::string voucherHead() {
 }
 
 int amountDecimals() {
-    const std::string d = core::globals().getmark(252, 1);
-    return !d.empty() && std::isdigit(static_cast<unsigned char>(d[0])) ? d[0] - '0' : 0;
+    return settings::amountDecimals();
 }
 
 std::string amountText(const Decimal& amount, int decimals) {
@@ -235,7 +234,7 @@ void removeLine(db::Cursor& head, db::Cursor& lines) {
     if (lines.eof()) return;
     const int place = linePlace(lines);
     lines.deleteRow();
-    if (core::globals().getmark(26, 1) == "0") numberLines(lines);
+    if (settings::on(settings::named::renumberLines)) numberLines(lines);
     sumTotals(head, lines);
     goPlace(lines, place - 1);
 }

@@ -24,7 +24,7 @@ inline constexpr const char* kLines = "cashi_v";
 bool serialNumbering();
 // 5/25: the head character of serial numbers.
 std::string voucherHead();
-// 1/252: the amount decimals shown (0 … 9; a blank or non-digit shows none).
+// The amount decimals shown (settings::amountDecimals).
 int amountDecimals();
 // An amount with thousands separators and `decimals` places (getpiccomma(14, decimals) as shown).
 std::string amountText(const Decimal& amount, int decimals);

@@ -1,8 +1,10 @@
 #include "cashier/cashier_rules.h"
 
 #include "cashier/reads.h"
+#include "cashier/sale_number.h"
 #include "core/counters.h"
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
@@ -61,9 +63,9 @@ SearchMode defaultSearchMode() {
 
 std::string previewNumber(const Date& today) {
     core::Globals& g = core::globals();
-    const std::string mode = g.get2mark(201, 1);
-    const bool roc = g.getmark(31, 1) == "0";
-    const std::string head = trimmed(g.get2mark(202, 1));
+    const std::string mode(1, numberingMode());
+    const bool roc = settings::rocYears(g.flags);
+    const std::string head = settings::text(settings::named::saleHead, g.flags);
     if (mode == "0") return core::getbotno("SEQNO", "outseqno", head, '0');
     if (mode == "2")
         return core::getbotn("OSEQNO", "seqno", "", '0', "", core::periodPrefix(today, '2', roc), 2, '0');

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/rights.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
@@ -30,6 +32,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
 #include "ui/forms/window_table.h"
+#include "ui/grids/grid_fit.h"
 #include "ui/grids/xbrowse.h"
 #include "ui/style.h"
 
@@ -55,16 +58,6 @@ std::filesystem::path siteFile(const std::string& name) {
     std::filesystem::path p(std::string(cp950::trim(name)));
     if (p.empty() || p.is_absolute()) return p;
     return core::globals().workDir / p;
-}
-
-int settingInt(std::string_view text) {
-    const std::string t(cp950::trim(text));
-    int n = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9') break;
-        n = n * 10 + (c - '0');
-    }
-    return n;
 }
 
 }  // namespace
@@ -216,7 +209,7 @@ void Output4::build() {
     grid_->pbrowselect = "opitem_v";
     grid_->setButtonsVisible(false);
     grid_->onEnter = [] {};
-    const bool stock = mark("3", 352, 1) == "1";
+    const bool stock = settings::on(settings::named::showStock);
     grid_->pbrowmark = stock ? "00000100" : "0000010";
     const Decimals d = desk_->dec;
     std::vector<ui::GridColumn> cols = {
@@ -269,6 +262,9 @@ void Output4::build() {
                         .align = Qt::AlignRight | Qt::AlignVCenter});
     grid_->bind(std::move(cols));
     grid_->grid()->setColumnHidden(5, true);
+    // As many whole lines as the screen's room holds: rows at the touch height under a low header.
+    grid_->grid()->horizontalHeader()->setFixedHeight(28);
+    ui::setLeastRowHeight(*grid_->grid(), ui::kTouchHeight);
     grid_->grid()->keyHook = [this](QKeyEvent* e) {
         // Lines change only through the tiles, the input box and the line buttons.
         const int rows = grid_->model()->rowCount();
@@ -469,8 +465,8 @@ QString Output4::pthname(int n) const {
 // ---------------------------------------------------------------- opening
 
 void Output4::initFormSet() {
-    const int pt = settingInt(mark("3", 91, 2));
-    for (ProductTile* t : tiles_) t->refreshTile(desk_->dec.price, pt > 0 ? pt : 12);
+    const int pt = settings::catalogueFontSize();
+    for (ProductTile* t : tiles_) t->refreshTile(desk_->dec.price, pt);
     applyModules();
     loadBanner();
     fillTabs(true);
@@ -530,7 +526,7 @@ void Output4::showTab(int n) {
     if (!slot) return;
     const std::optional<Tiles> page = pageTiles(desk_->db(), slot->thno);
     if (!page) return;  // the page was deleted meanwhile
-    const int pt = settingInt(mark("3", 91, 2));
+    const int pt = settings::catalogueFontSize();
     for (int i = 1; i <= kTiles; ++i) {
         const Tile& t = (*page)[static_cast<size_t>(i - 1)];
         ProductTile* w = tile(i);
@@ -538,7 +534,7 @@ void Output4::showTab(int n) {
         w->pgoodname = q(std::string(cp950::rtrim(t.goodname)));
         w->pprice = t.price;
         w->ptunitqty = t.tunitqty;
-        w->refreshTile(desk_->dec.price, pt > 0 ? pt : 12);
+        w->refreshTile(desk_->dec.price, pt);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "cashier/receipt.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/rights.h"
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
@@ -216,7 +217,7 @@ void Output4::redrawInvoiceNumbers() {
     const int taxmark = static_cast<int>(d.outp().integer("taxmark"));
     d.boxes.invoiceNo = invoices::getnowrecp(db, d.precpseqno, taxmark);
     d.boxes.standardInvoiceNo =
-        invoices::getnowrecp(db, core::globals().textmark("2", 210, 10), taxmark);
+        invoices::getnowrecp(db, settings::text(settings::named::invoiceAllocation), taxmark);
     refreshBoxes();
 }
 

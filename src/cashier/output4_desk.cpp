@@ -8,6 +8,7 @@
 #include "cashier/reads.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/rights.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
@@ -50,7 +51,7 @@ void Output4::returnsButton() {
 void Output4::historyButton() {
     if (!core::checkRight(core::FunRight::LookupSales)) return;
     takeInput();
-    const bool all = setting("3", 103) != "0";
+    const bool all = settings::on(settings::named::lookupAllMembers);
     const std::string list = historyList(session(), cp950::pad(desk_->outp().str("ctmno"), 10), all);
     if (session().at(list).eof())
         core::msgbox("S 目前尚無銷售資料");

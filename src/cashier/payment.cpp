@@ -2,6 +2,7 @@
 
 #include "cashier/reads.h"
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashier {
@@ -63,7 +64,9 @@ PaymentSettings PaymentSettings::inForce() {
     }
     s.pointsTyped = setting("5", 115) == "1";
     s.pointsByWindow = setting("5", 97) == "1";
-    s.printInvoice = g.get2mark(266, 1) == "0" ? g.get2mark(265, 1) == "0" : true;
+    s.printInvoice = settings::on(settings::named::invoicePresetByKind, g.flags)
+                         ? settings::on(settings::named::printInvoicePreset, g.flags)
+                         : true;
     s.einvoices = setting("6", 1) == "1";
     s.keepPrepayOffInvoice = s.prepayOn && setting("5", 121) == "1" && s.einvoices && setting("6", 2) == "1";
     return s;

@@ -5,6 +5,7 @@
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/rights.h"
 #include "core/tables.h"
 #include "invoices/recpseq.h"
@@ -141,13 +142,13 @@ void SaleDesk::newSale() {
     povermark = false;
     savePending = false;
     releaseBilled();
-    h.replace("ctmno", g.textmark("3", 93, 10));
+    h.replace("ctmno", settings::text(settings::named::defaultMember, g.flags));
     h.replace("tradetime", hhmm);
     // The preview never advances a counter: two new sales in a row show one number.
     h.replace("tradeno", previewNumber(g._xtoday));
     h.replace("tradedate", cutoffDate(now.date, hhmm));
     poleWelcome(false);
-    setTaxKind(taxKindOfSetting(g.get2mark(205, 1)));
+    setTaxKind(taxKindOfSetting(settings::raw(settings::named::taxKind, g.flags)));
     prunrecp = "列印";
     pcashmark = pdebtmark = pcustinmark = false;
     preceipt = true;
@@ -155,7 +156,8 @@ void SaleDesk::newSale() {
     h.replace("tamount", Decimal());
     const int taxmark = static_cast<int>(h.integer("taxmark"));
     boxes.invoiceNo = invoices::getnowrecp(d, precpseqno, taxmark);
-    boxes.standardInvoiceNo = invoices::getnowrecp(d, g.textmark("2", 210, 10), taxmark);
+    boxes.standardInvoiceNo =
+        invoices::getnowrecp(d, settings::text(settings::named::invoiceAllocation, g.flags), taxmark);
 }
 
 void SaleDesk::setTaxKind(const std::string& kind) {
@@ -177,7 +179,8 @@ bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno,
         return false;
     }
     core::Globals& g = core::globals();
-    const Decimal cost = priced ? priced->cost : costFor(*goods, g.get2mark(267, 1));
+    const Decimal cost =
+        priced ? priced->cost : costFor(*goods, settings::raw(settings::named::standardCost, g.flags));
     const Decimal price =
         priced ? priced->price : priceFor(*goods, member ? &*member : nullptr, mark("4", 385, 1), dec.price);
     db::Cursor& lines = items();
@@ -512,7 +515,7 @@ void SaleDesk::cancelLine() {
     h.replace("amount", Decimal());
     h.replace("tax", Decimal());
     h.replace("tamount", Decimal());
-    setTaxKind(taxKindOfSetting(core::globals().get2mark(205, 1)));
+    setTaxKind(taxKindOfSetting(settings::raw(settings::named::taxKind)));
     clearLine();
     poleUpdate();
     handoverRefresh(false);

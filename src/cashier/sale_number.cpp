@@ -6,6 +6,7 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 
@@ -109,7 +110,7 @@ std::string periodNumber(db::Database& db, const std::string& head, const std::s
 }  // namespace
 
 char numberingMode() {
-    const std::string m = core::globals().get2mark(201, 1);
+    const std::string m = settings::raw(settings::named::saleNumbering);
     return !m.empty() && m[0] >= '0' && m[0] <= '4' ? m[0] : '1';
 }
 
@@ -117,8 +118,8 @@ std::string takeSaleNumber(db::Database& db, const Date& saleDate) {
     core::Globals& g = core::globals();
     const char mode = numberingMode();
     if (mode == '1') return {};
-    const bool roc = g.getmark(31, 1) == "0";
-    const std::string head = trimmedText(g.get2mark(202, 1));
+    const bool roc = settings::rocYears(g.flags);
+    const std::string head = settings::text(settings::named::saleHead, g.flags);
     // The take and the raise under one lock: no station takes from the counter in between.
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return {};

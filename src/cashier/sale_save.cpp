@@ -14,6 +14,7 @@
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/numbers.h"
 #include "documents/balances.h"
 #include "platform/text/cp950.h"
@@ -49,8 +50,7 @@ private:
 void stampHeader(SaleDesk& d) {
     db::Cursor& h = d.outp();
     const Date date = h.date("tradedate");
-    const std::string form = core::globals().getmark(31, 1);
-    h.replace("monthsec", core::getdebtm(0, date, form.empty() ? '0' : form[0]));
+    h.replace("monthsec", core::getdebtm(0, date, settings::dateFormChar()));
     h.replace("tkname", "前台收銀");
     h.replace("tradedate2", date);
     h.replace("taxamount", taxamount(h.num("tamount"), h.num("othpay2"), setting("5", 121) == "1"));
@@ -130,7 +130,7 @@ void completeLines(SaleDesk& d, GoodsRows& goods) {
     if (t) dropEmptyLines(*t, [](db::Cursor& r) { return trimmedText(r.str("ticketno")).empty(); });
     const std::string tradeno = h.str("tradeno"), ctmno = h.str("ctmno");
     const Date date = h.date("tradedate");
-    const bool standardCost = core::globals().get2mark(267, 1) == "1";
+    const bool standardCost = settings::on(settings::named::standardCost);
     l.scan([&](db::Cursor& c) {
         const Record* g = goods.find(c.str("goodno"));
         c.replace("tradeno", tradeno);
@@ -371,7 +371,7 @@ void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
 }  // namespace
 
 std::string discountGoods() {
-    return core::globals().textmark("2", 245, 20);
+    return settings::text(settings::named::discountGoods);
 }
 
 void spreadDiscounts(std::vector<SpreadLine>& lines) {

@@ -9,6 +9,7 @@
 #include "cloud/step_kit.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/task.h"
 #include "core/tables.h"
 #include "platform/db/cursor.h"
@@ -251,8 +252,7 @@ DocContext readDocContext() {
     c.company = g.getNmark("7", 224, 1) == "1" ? cp950::pad(g.textmark("7", 192, 10), 10) : "00";
     c.dept = cp950::pad(g.textmark("7", 182, 10), 10);
     c.clerk = cp950::pad(g.textmark("7", 202, 10), 10);
-    const std::string amo = g.getNmark("", 252, 1);
-    c.amountDecimals = amo.size() == 1 && amo[0] >= '0' && amo[0] <= '8' ? amo[0] - '0' : 0;
+    c.amountDecimals = settings::amountDecimals(g.flags);
     return c;
 }
 

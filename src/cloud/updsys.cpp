@@ -8,6 +8,7 @@
 #include "cloud/window_kit.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/range_selectors.h"
@@ -115,7 +116,7 @@ void Updsys::initFormSet() {
         Scmdbtn5->setEnabled(false);
         Timer1.start(1000);
     }
-    const bool attendance = g.getNmark("9", 130, 1) != "0";
+    const bool attendance = settings::on(settings::named::attendanceUpload, g.flags);
     chkbox11->setVisible(attendance);
     Pchoice_x8->setVisible(attendance);
     chkbox2->setVisible(false);
@@ -137,7 +138,7 @@ bool Updsys::choice(RunChoice& c) {
     c.shifts = chkbox7->isChecked();
     c.staff = chkbox9->isChecked();
     c.warehouses = chkbox8->isChecked();
-    c.attendance = chkbox11->isChecked() && g.getNmark("9", 130, 1) != "0";
+    c.attendance = chkbox11->isChecked() && settings::on(settings::named::attendanceUpload, g.flags);
     // A restricted option is never uploaded, whatever its box says.
     const std::pair<bool*, int> restricted[] = {{&c.sales, 212},      {&c.purchases, 213}, {&c.members, 214},
                                                 {&c.goods, 215},      {&c.suppliers, 216}, {&c.shifts, 217},

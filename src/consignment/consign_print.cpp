@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
@@ -55,7 +56,7 @@ report::Values printValues(db::Database& db, db::Cursor* h) {
         {"cTel", text(tel)},
         {"cAttention", text(attention)},
         {"cMobtel", text(mobtel)},
-        {"cQtydec", QString::fromStdString(core::globals().getmark(250, 1))},
+        {"cQtydec", QString::number(settings::quantityDecimals())},
     };
 }
 

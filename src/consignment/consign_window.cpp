@@ -14,6 +14,7 @@
 #include "consignment/consign_search.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "inventory/purchase.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
@@ -251,8 +252,7 @@ DocWindow::DocWindow(const DocKind& k, QWidget* parent)
 }
 
 int DocWindow::qtyDec() const {
-    const std::string d = core::globals().getmark(250, 1);
-    return d.size() == 1 && d[0] >= '0' && d[0] <= '4' ? d[0] - '0' : 0;
+    return settings::quantityDecimals();
 }
 
 // ---------------------------------------------------------------- header

@@ -13,6 +13,7 @@
 #include "core/free_tables.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -110,7 +111,7 @@ void insertlog(const std::string& caption, const std::string& document, const st
                const std::string& remark) {
     try {
         Globals& g = globals();
-        if (g.getmark(104, 1) == "0" || !g.free || !g.freeSession) return;
+        if (!settings::on(settings::named::auditRows, g.flags) || !g.free || !g.freeSession) return;
         const db::TableDef* t = freeCatalogue().table(kTable);
         std::string host = cp950::trim(QSysInfo::machineHostName().toStdString()).data();
         std::string user(cp950::trim(osUser()));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 
 namespace hd::core {
 
@@ -40,7 +41,7 @@ std::string DateForm::blank() const {
 }
 
 DateForm dateForm() {
-    return DateForm::of(globals().getmark(31, 1));
+    return DateForm::of(settings::raw(settings::named::dateForm));
 }
 
 }  // namespace hd::core

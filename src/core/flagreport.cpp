@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -90,7 +91,7 @@ std::string chksysMark(const std::string& what) {
         }
         if (!part.empty()) report += (en ? p.en : p.zh) + part;
     }
-    if (g.getmark(107, 1) == "!") {
+    if (settings::on(settings::named::showSettingsChanges, g.flags)) {
         if (report.empty()) report = en ? "Parameter no change" : "參數無異動";
         msgbox("S" + report);
     }

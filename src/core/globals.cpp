@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/dateform.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -19,16 +20,19 @@ std::filesystem::path Globals::tempDir() const {
     return p.is_absolute() ? p : workDir / p;
 }
 
+bool Globals::english() const { return settings::on(settings::named::english, flags); }
+bool Globals::auditOn() const { return settings::on(settings::named::auditLog, flags); }
+
 std::string Globals::showDate(const Date& d) const {
-    return DateForm::of(flags.getmark(31, 1)).show(d);
+    return DateForm::of(settings::raw(settings::named::dateForm, flags)).show(d);
 }
 
 std::string Globals::dateOrder() const {
     const bool en = english();
-    const std::string f = flags.getmark(31, 1);
-    if (f == "1") return en ? "month/day/year" : "月/日/年";
-    if (f == "2") return en ? "year/month/day" : "年/月/日";
-    if (f == "3") return en ? "day/month/year" : "日/月/年";
+    const int f = settings::choice(settings::named::dateForm, flags);
+    if (f == 1) return en ? "month/day/year" : "月/日/年";
+    if (f == 2) return en ? "year/month/day" : "年/月/日";
+    if (f == 3) return en ? "day/month/year" : "日/月/年";
     return en ? "ROC year.month.day" : "民國年.月.日";
 }
 
@@ -73,10 +77,16 @@ std::optional<Date> Globals::parseDate(std::string_view s, std::string* refusal)
     endRun();
     if (parts.empty()) return Date();
     if (parts.size() != 3) return refuse("日期格式錯誤", "Not a date");
-    const std::string f = flags.getmark(31, 1);
-    const size_t y = f == "1" || f == "3" ? 2 : 0, m = f == "3" ? 1 : f == "1" ? 0 : 1, d = f == "3" ? 0 : f == "1" ? 1 : 2;
+    const int f = settings::choice(settings::named::dateForm, flags);
+    const size_t y = f == 1 || f == 3 ? 2 : 0,
+                 m = f == 3   ? 1
+                     : f == 1 ? 0
+                              : 1,
+                 d = f == 3   ? 0
+                     : f == 1 ? 1
+                              : 2;
     if (widths[m] > 2 || widths[d] > 2) return refuse("日期格式錯誤", "Not a date");
-    const bool roc = f != "1" && f != "2" && f != "3";
+    const bool roc = f != 1 && f != 2 && f != 3;
     // Taiwan years of every length, 1000 and on included, are years of the Republic.
     if (roc && parts[y] < 1) return refuse("日期不存在", "No such date");
     std::optional<Date> out = Date::fromYmd(roc ? parts[y] + 1911 : parts[y], parts[m], parts[d]);

@@ -65,9 +65,9 @@ struct Globals : SettingsValues {
     std::string textmark(std::string_view suffix, int pos, int len) const {
         return flags.textmark(suffix, pos, len);
     }
-    bool english() const { return flags.getNmark("0", 97, 1) == "!"; }
+    bool english() const;
     // String 1 position 104 is '1': the audit log is on.
-    bool auditOn() const { return flags.getmark(104, 1) == "1"; }
+    bool auditOn() const;
     // The shown form of a date by string 1 position 31.
     std::string showDate(const Date& d) const;
     // A typed or scanned date in the shown form: the empty date for a blank text; nullopt for any

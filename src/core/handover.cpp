@@ -16,6 +16,7 @@
 #include "core/free_tables.h"
 #include "core/globals.h"
 #include "core/lookup.h"
+#include "core/named/basic.h"
 #include "core/running_mark.h"
 #include "platform/text/cp950.h"
 
@@ -32,19 +33,6 @@ std::filesystem::path g_displayProgram;
 db::SqlValue bindField(const char* table, const char* field, const db::Value& v) {
     const db::FieldDef* f = freeCatalogue().table(table)->field(field);
     return db::Database::toSql(v.fitted(*f), f->type());
-}
-
-int decimalsAt(int position) {
-    return std::clamp(settingInt(globals().getmark(position, 1)), 0, 8);
-}
-int qtyDecimals() {
-    return decimalsAt(250);
-}
-int priceDecimals() {
-    return decimalsAt(251);
-}
-int amountDecimals() {
-    return decimalsAt(252);
 }
 
 bool hasRow(db::Database& free) {
@@ -109,7 +97,7 @@ void addMember(db::SqlParams& p, const MemberBlock& m) {
     p.push_back(bindField(kRow, "enddate", m.enddate));
     p.push_back(bindField(kRow, "ctmname", m.ctmname));
     p.push_back(bindField(kRow, "attention", m.attention));
-    p.push_back(bindField(kRow, "prepay", m.prepay.round(amountDecimals())));
+    p.push_back(bindField(kRow, "prepay", m.prepay.round(settings::amountDecimals())));
     p.push_back(bindField(kRow, "photopath", m.photopath));
 }
 
@@ -335,13 +323,7 @@ std::optional<int> readDisplayFlag(db::Database& free) {
 }
 
 int settingInt(const std::string& text) {
-    std::string_view s = cp950::ltrim(text);
-    size_t i = 0;
-    bool minus = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) minus = s[i++] == '-';
-    long long n = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && n < 1000000000; ++i) n = n * 10 + (s[i] - '0');
-    return static_cast<int>(minus ? -n : n);
+    return settings::named::leadingNumber(text);
 }
 
 int displayRefreshMs() {
@@ -430,9 +412,9 @@ MemberBlock memberBlock(const std::string& ctmno) {
 }
 
 std::string scrLine2(const Decimal& qty, const Decimal& price, const std::optional<std::string>& weight) {
-    const int ad = amountDecimals();
-    return qty.toString(qtyDecimals()) + (weight ? "(" + *weight + ")" : std::string()) + " X " +
-           price.toString(priceDecimals()) + "=" + (qty * price).round(ad).toString(ad);
+    const int ad = settings::amountDecimals();
+    return qty.toString(settings::quantityDecimals()) + (weight ? "(" + *weight + ")" : std::string()) +
+           " X " + price.toString(settings::priceDecimals()) + "=" + (qty * price).round(ad).toString(ad);
 }
 
 // ---------------------------------------------------------------- the writes by event
@@ -526,7 +508,8 @@ bool syncLines(const LineSync& s) {
             R"("tamount" = ?, "cashpay" = 0, "retcash" = 0, "wqty1" = 0, "wqty2" = 0, )"
             R"("wqty3" = 0, "wunit" = '')");
         db::SqlParams p{bindField(kRow, "scr_line1", line1), bindField(kRow, "scr_line2", line2),
-                        int64_t{s.itemcount}, bindField(kRow, "tamount", s.tamount.round(amountDecimals()))};
+                        int64_t{s.itemcount},
+                        bindField(kRow, "tamount", s.tamount.round(settings::amountDecimals()))};
         if (s.member) {
             sql += ", ";
             sql += kMemberSet;
@@ -562,7 +545,7 @@ bool showPayment(const Decimal& tamount, const Decimal& cashpay, const Decimal& 
     db::Database* free = writerFile();
     if (!free) return false;
     try {
-        const int ad = amountDecimals();
+        const int ad = settings::amountDecimals();
         return handoverWrite(
             *free,
             R"(UPDATE "SCR2_DATA" SET "tamount" = ?, "cashpay" = ?, "retcash" = ?, "wqty1" = 0, )"

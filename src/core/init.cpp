@@ -10,6 +10,7 @@
 #include "core/free_tables.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/platform_utils.h"
 #include "core/structure.h"
 #include "core/tables.h"
@@ -310,7 +311,7 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
 
     // The code-page tables, and the keyboard layouts when string 0 position 129 asks for them.
     decl_winapi();
-    if (g.getNmark("0", 129, 1) == "!") decl_activekb();
+    if (settings::on(settings::named::keyboardLayouts, g.flags)) decl_activekb();
 
     g._xdtglist = g._xnowdtgno = "DBUSER";
     g._xdtgmark = 0;

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/sitefiles.h"
 #include "platform/text/cp950.h"
 
@@ -102,7 +103,7 @@ bool startupSteps(const std::string& version) {
 bool versionUpgrade() {
     Globals& g = globals();
     // The version upgrade, when string 1 position 105 asks for the check.
-    if (g.getmark(105, 1) == "0" && g._xoldverno != g._xverno) {
+    if (settings::on(settings::named::versionCheck, g.flags) && g._xoldverno != g._xverno) {
         if (msgbox("Y請確認已先作備份及所有使用者已離線,是否繼續") != kYes) {
             msgbox("S請重新確認後再執行本系統!");
             return false;

@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -40,7 +41,8 @@ std::string tempfile(char kind) {
         name = "_";
         for (int i = 0; i < 9; ++i) name += alnum[rng() % 36];
     } while (!given.insert(name).second);
-    if (g.getNmark("0", 195, 1) == "!") name += QTime::currentTime().toString("HHmmss").toStdString();
+    if (settings::on(settings::named::timedTempNames, g.flags))
+        name += QTime::currentTime().toString("HHmmss").toStdString();
     g._xalias = name;
     if (kind == 'F' || kind == 'f') return (g.tempDir() / name).string();
     return name;

@@ -22,6 +22,7 @@
 #include "core/handover.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/signin_guard.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
@@ -92,8 +93,8 @@ Guestview::Guestview(db::Database& free, QWidget* parent, DisplayMode mode)
     setWindowTitle(restaurant ? "點餐顯示 V1.0" : "來客顯示 V1.0");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pscrprg = restaurant ? "scr_rnview2" : "scr_guestview";
-    qtyDecimals_ = std::clamp(core::settingInt(g.getmark(250, 1)), 0, 8);
-    amountDecimals_ = std::clamp(core::settingInt(g.getmark(252, 1)), 0, 8);
+    qtyDecimals_ = settings::quantityDecimals();
+    amountDecimals_ = settings::amountDecimals();
     most_ = core::settingInt(g.getNmark("5", 236, 2));
     const int fit = core::settingInt(g.getNmark("5", 230, 1));
     // The display waits for the cashier's lock only briefly: a refused purge is tried again later.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashier {
@@ -19,7 +20,8 @@ int digitAt(std::string_view suffix, int position) {
 }  // namespace
 
 Decimals Decimals::inForce() {
-    return {digitAt("", 250), digitAt("", 251), digitAt("", 252), digitAt("6", 96)};
+    return {settings::quantityDecimals(), settings::priceDecimals(), settings::amountDecimals(),
+            digitAt("6", 96)};
 }
 
 // ---------------------------------------------------------------- line keys
@@ -77,13 +79,7 @@ bool zeroRated(std::string_view kindText) {
 }
 
 Decimal defaultTaxRate() {
-    core::Globals& g = core::globals();
-    if (g.getNmark("3", 90, 1) != "!") return Decimal(5);
-    // VAL(): the number the text begins with, 0 when none.
-    std::string t(cp950::trim(g.get2mark(206, 4)));
-    size_t n = 0;
-    while (n < t.size() && ((t[n] >= '0' && t[n] <= '9') || t[n] == '.' || (n == 0 && t[n] == '-'))) ++n;
-    return Decimal::parse(t.substr(0, n)).value_or(Decimal());
+    return settings::cashierTaxRate();
 }
 
 // ---------------------------------------------------------------- amounts

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "inventory/masters.h"
 #include "inventory/pgoods.h"
 #include "inventory/pickers.h"
@@ -27,7 +28,7 @@ namespace {
 
 // The unit-price mask: 14 places, of which the decimals of string 1 position 251 and the point.
 QValidator* priceMask(QObject* parent) {
-    const int d = std::clamp(core::globals().getmark(251, 1).c_str()[0] - '0', 0, 4);
+    const int d = settings::priceDecimals();
     const QString re = d == 0 ? QString("\\s*-?\\d{0,14}\\s*")
                               : QString("\\s*-?\\d{0,%1}(\\.\\d{0,%2})?\\s*").arg(13 - d).arg(d);
     return new QRegularExpressionValidator(QRegularExpression(re), parent);
@@ -249,7 +250,7 @@ void Goods::applySettings() {
     // Hidden controls keep showing and holding the stored value in the row.
     pointsPanel->setVisible(core::globals().getNmark("5", 83, 1) == "1");
     timedPriceBtn->setVisible(core::globals().getNmark("5", 376, 1) == "1");
-    overtimePanel->setVisible(core::globals().getNmark("3", 104, 1) == "2");
+    overtimePanel->setVisible(settings::choice(settings::named::overtimeMethod) == 2);
     const bool costs = costRight(session().db(), core::globals()._xnowuser);
     cost->setVisible(costs);
     scost->setVisible(costs);

@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/numbers.h"
 #include "inventory/pickers.h"
 #include "inventory/purchase_print.h"
@@ -508,7 +509,8 @@ void Input::saveAction() {
     toBrowsing();
     lines().goTop();
     refreshForm();
-    if (isNew && core::globals().getmark(113, 1) != "1" && core::msgbox("Y存檔完成,是否繼續") == core::kYes)
+    if (isNew && !settings::on(settings::named::noQuestionAfterSave) &&
+        core::msgbox("Y存檔完成,是否繼續") == core::kYes)
         bar->newAction();
 }
 

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "inventory/purchase_reports.h"
 #include "platform/db/text_match.h"
@@ -91,8 +92,8 @@ std::string goodsSaveRefusal(db::Cursor& goods) {
     // Check-out prices the overtime of a visit's item without unit minutes by its overtime step: a
     // step of 0 minutes would charge nothing sensible. Only the items a visit is priced on have one:
     // timed items and the member-entry item of 4/370; drinks and towels need none.
-    if (g.getNmark("3", 104, 1) == "2" && g.getNmark("4", 399, 1) == "1" && goods.num("tunitqty").isZero() &&
-        goods.num("emqty").isZero()) {
+    if (settings::choice(settings::named::overtimeMethod, g.flags) == 2 && g.getNmark("4", 399, 1) == "1" &&
+        goods.num("tunitqty").isZero() && goods.num("emqty").isZero()) {
         const std::string goodno(cp950::trim(goods.str("goodno")));
         const std::string entryItem(cp950::trim(g.getNmark("4", 370, 10)));
         if (goods.integer("tmark") == 1 || (!entryItem.empty() && goodno == entryItem))
@@ -198,11 +199,11 @@ std::string selectSupplierReport(db::DataSession& s, const std::string& from, co
 }
 
 bool serialSupplierNumbers() {
-    return core::globals().getmark(301, 1) == "0";
+    return settings::on(settings::named::serialSupplierNumbers);
 }
 
 std::string supplierNumber(char type) {
-    return core::getbotno("SEQNO", "supseqno", core::globals().getmark(302, 1), type);
+    return core::getbotno("SEQNO", "supseqno", settings::raw(settings::named::supplierHead), type);
 }
 
 // ---------------------------------------------------------------- stations

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "core/numbers.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
@@ -40,8 +41,7 @@ std::vector<ui::GridColumn> purchaseColumns(db::DataSession& s, bool nameStored)
         return n;
     };
     auto amount = [](db::Cursor& c) {
-        const std::string d = core::globals().getmark(252, 1);
-        const int dec = d.size() == 1 && d[0] >= '0' && d[0] <= '9' ? d[0] - '0' : 0;
+        const int dec = settings::amountDecimals();
         return QString::fromStdString(std::string(cp950::trim(core::getcomma(c.num("tamount"), 14, dec))));
     };
     std::vector<ui::GridColumn> cols = {

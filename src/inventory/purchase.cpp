@@ -7,6 +7,7 @@
 #include "core/counters.h"
 #include "core/data_errors.h"
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "inventory/document_store.h"
 #include "inventory/stock.h"
@@ -18,10 +19,6 @@ namespace {
 
 const char* const kSaveFailed = "S存檔不成功,請重存!";
 const Decimal kPercent = *Decimal::parse("0.01");
-
-int digitAt(const std::string& s) {
-    return s.size() == 1 && std::isdigit(static_cast<unsigned char>(s[0])) ? s[0] - '0' : 0;
-}
 
 bool rocYears(char dateFormat) {
     return dateFormat != '1' && dateFormat != '2' && dateFormat != '3';
@@ -116,9 +113,9 @@ std::string lineKey(const Decimal& lineNo) {
 PurchaseRules PurchaseRules::inForce() {
     const core::Globals& g = core::globals();
     PurchaseRules r;
-    r.qtyDec = digitAt(g.getmark(250, 1));
-    r.priceDec = digitAt(g.getmark(251, 1));
-    r.amountDec = digitAt(g.getmark(252, 1));
+    r.qtyDec = settings::quantityDecimals(g.flags);
+    r.priceDec = settings::priceDecimals(g.flags);
+    r.amountDec = settings::amountDecimals(g.flags);
     r.taxTyped = g.getNmark("5", 69, 1) == "1";
     r.lastPrice = g.getNmark("5", 70, 1) == "1";
     r.restoreCost = g.getNmark("5", 71, 1) == "1";
@@ -130,13 +127,12 @@ PurchaseRules PurchaseRules::inForce() {
     r.numbering = (mode == "1" || mode == "2" || mode == "3") ? mode[0] : '0';
     r.head = g.getNmark("5", 77, 1);
     if (r.head.empty()) r.head = " ";
-    const std::string kind = g.get2mark(205, 1);
+    const std::string kind = settings::raw(settings::named::taxKind, g.flags);
     r.newTaxKind = kind == "0" ? 1 : kind == "1" ? 2 : kind == "2" ? 3 : 0;
-    const auto rate = Decimal::parse(std::string(cp950::trim(g.get2mark(206, 4))));
-    r.newTaxRate = rate && !rate->isZero() ? *rate : Decimal(5);
-    const std::string df = g.getmark(31, 1);
-    r.dateFormat = df.empty() ? '0' : df[0];
-    r.renumberAfterDelete = g.getmark(26, 1) == "0";
+    const Decimal rate = settings::named::leadingDecimal(settings::raw(settings::named::taxRate, g.flags));
+    r.newTaxRate = !rate.isZero() ? rate : Decimal(5);
+    r.dateFormat = settings::dateFormChar(g.flags);
+    r.renumberAfterDelete = settings::on(settings::named::renumberLines, g.flags);
     return r;
 }
 

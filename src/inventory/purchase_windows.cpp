@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/numbers.h"
 #include "inventory/master_window.h"
 #include "inventory/pickers.h"
@@ -26,13 +27,8 @@ namespace hd::inventory {
 
 namespace {
 
-QString mark(int pos) {
-    return QString::fromStdString(core::globals().getmark(pos, 1));
-}
-
 int amountDecimals() {
-    const std::string d = core::globals().getmark(252, 1);
-    return d.size() == 1 && d[0] >= '0' && d[0] <= '9' ? d[0] - '0' : 0;
+    return settings::amountDecimals();
 }
 
 QString shown(const std::string& s) {
@@ -124,8 +120,7 @@ PSupde3::PSupde3(db::DataSession& callerSession, QWidget* parent)
     month = new ui::GetKey(Form1(), "monthsec", "對帳月份");
     month->text1->setMaxLength(10);
     // The accounting month of today for a month-end closing.
-    const std::string df = core::globals().getmark(31, 1);
-    month->text1->setText(QString::fromStdString(core::getdebtm(31, core::globals()._xtoday, df.empty() ? '0' : df[0])));
+    month->text1->setText(QString::fromStdString(core::getdebtm(31, core::globals()._xtoday, settings::dateFormChar())));
     ui::trackKeyboardInput(*this, month->text1, "對帳月份");
     criteria()->addWidget(month, 1, 0);
     stopAsked = [this] {
@@ -166,6 +161,7 @@ void PSupde3::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
             break;
         }
         if (st.rows.empty()) continue;  // nothing open in the month, nothing carried
+        const QString pmark = QString::fromStdString(settings::raw(settings::named::statementMark));
         report::Values v = {{"lcSupno", shown(st.supno)},
                             {"lcSupname", shown(st.supname)},
                             {"lcTel", shown(st.tel)},
@@ -177,7 +173,7 @@ void PSupde3::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
                             {"lnAmount", QVariant::fromValue(st.amount)},
                             {"lnTax", QVariant::fromValue(st.tax)},
                             {"lnTotpay", QVariant::fromValue(st.totpay)},
-                            {"cPmark", mark(273)}};
+                            {"cPmark", pmark}};
         v.insert(ui::decimalValues());
         s.select(st.rows);
         int nTotpage = -1;

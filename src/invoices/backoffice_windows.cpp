@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "core/task.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
@@ -49,8 +50,7 @@ namespace hd::invoices {
 namespace {
 
 int amountDecimals() {
-    const std::string d = core::globals().getmark(252, 1);
-    return d.empty() || d[0] < '0' || d[0] > '4' ? 0 : d[0] - '0';
+    return settings::amountDecimals();
 }
 
 ui::GridColumn amountColumn(const char* header, int width) {
@@ -563,11 +563,7 @@ void Erecpupt::selectAllClick() {
 void Erecpupt::transferClick() {
     if (listAlias.empty()) return;
     core::Globals& g = core::globals();
-    auto digit = [&](int pos) {
-        const std::string d = g.getmark(pos, 1);
-        return d.empty() || d[0] < '0' || d[0] > '4' ? 0 : d[0] - '0';
-    };
-    const Decimals d{digit(250), digit(251), digit(252), 0};
+    const Decimals d{settings::quantityDecimals(), settings::priceDecimals(), settings::amountDecimals(), 0};
     const ExportResult r = transferInvoices(
         session(), listAlias, loadedVoided, d, XmlFolders::fromSettings(), g.workDir.string(),
         [](const std::string&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });

@@ -3,6 +3,7 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "invoices/recpseq.h"
 #include "invoices/sale_data.h"
 #include "invoices/scoped_lock.h"
@@ -105,7 +106,7 @@ std::string purchaseAllocation(db::Database& db, std::string_view machno, const 
         core::msgbox(overlap);
         return {};
     }
-    a.tradeno = core::getbotno("SEQNO", "recpseqno", core::globals().get2mark(204, 1), '1');
+    a.tradeno = core::getbotno("SEQNO", "recpseqno", settings::raw(settings::named::invoiceSettingHead), '1');
     if (a.tradeno.empty()) return {};
     {
         db::DataSession s(db);

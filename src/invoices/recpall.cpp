@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "invoices/pickers.h"
 #include "invoices/recpseq.h"
@@ -26,7 +27,7 @@ namespace hd::invoices {
 namespace {
 
 bool perStation() {
-    return core::globals().getNmark("3", 111, 1) == "1";
+    return settings::on(settings::named::invoiceByStation);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/settings_file.h"
 #include "invoices/scoped_lock.h"
 #include "platform/text/cp950.h"
@@ -277,7 +278,8 @@ std::optional<Allocation> readAllocation(db::Database& db, std::string_view trad
 
 std::string allocationInUse(db::Database& db, std::string_view machno) {
     const core::Globals& g = core::globals();
-    if (g.getNmark("3", 111, 1) != "1") return g.textmark("2", 210, 10);
+    if (!settings::on(settings::named::invoiceByStation, g.flags))
+        return settings::text(settings::named::invoiceAllocation, g.flags);
     const std::string station = trimmed(machno);
     std::string tno;
     if (station.empty()) return tno;
@@ -293,7 +295,7 @@ bool setAllocationInUse(db::Database& db, std::string_view machno, std::string_v
                         std::string* error) {
     core::Globals& g = core::globals();
     const std::string key = trimmed(tradeno);
-    if (g.getNmark("3", 111, 1) != "1") {
+    if (!settings::on(settings::named::invoiceByStation, g.flags)) {
         core::SettingsValues edited = g;
         edited.flags.setNmark("2", 210, 10, key);
         std::string err;

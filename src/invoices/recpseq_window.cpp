@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "invoices/pickers.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
@@ -22,7 +23,7 @@ namespace {
 const char* kCaption = "發票配號資料";
 
 std::string allocationHead() {
-    return core::globals().get2mark(204, 1);
+    return settings::raw(settings::named::invoiceSettingHead);
 }
 
 void audit(const std::string& document, const char* command, const char* note) {
@@ -56,7 +57,7 @@ Allocation allocationOf(db::Cursor& c) {
 }
 
 bool Recpseq::typedNumbering() {
-    return core::globals().get2mark(203, 1) == "1";
+    return settings::on(settings::named::invoiceSettingTyped);
 }
 
 bool Recpseq::trackLocked() {

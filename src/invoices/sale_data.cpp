@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/handover.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
 namespace hd::invoices {
@@ -126,8 +127,8 @@ Seller sellerOf(db::Database& db, std::string_view titleno) {
 Decimals decimalsInForce() {
     const core::Globals& g = core::globals();
     auto at = [&](const std::string& text, int most) { return std::clamp(core::settingInt(text), 0, most); };
-    return {at(g.getmark(250, 1), 8), at(g.getmark(251, 1), 8), at(g.getmark(252, 1), 8),
-            at(g.getNmark("6", 96, 1), 4)};
+    return {settings::quantityDecimals(g.flags), settings::priceDecimals(g.flags),
+            settings::amountDecimals(g.flags), at(g.getNmark("6", 96, 1), 4)};
 }
 
 std::string fitNumber(const Decimal& n, int width, int decimals) {

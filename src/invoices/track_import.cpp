@@ -7,6 +7,7 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "invoices/recpseq.h"
 #include "invoices/scoped_lock.h"
 #include "platform/db/session.h"
@@ -143,7 +144,8 @@ long long addAllocations(db::Database& db, std::vector<Allocation> kept,
                          std::vector<std::string>* addedKeys) {
     // Numbers first, each under the counter's lock: a range refused below keeps the number it took.
     for (Allocation& a : kept) {
-        a.tradeno = core::getbotno("SEQNO", "recpseqno", core::globals().get2mark(204, 1), '1');
+        a.tradeno =
+            core::getbotno("SEQNO", "recpseqno", settings::raw(settings::named::invoiceSettingHead), '1');
         if (a.tradeno.empty()) return -1;
     }
     long long added = 0;

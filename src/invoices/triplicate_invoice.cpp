@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/numbers.h"
 #include "core/site_program.h"
 #include "core/tables.h"
@@ -35,7 +36,7 @@ std::string nameOf(db::Database& db, db::SqlLiteral sql, const std::string& key)
 }  // namespace
 
 int triplicateRowsPerPage() {
-    const int n = core::settingInt(core::globals().get2mark(217, 2));
+    const int n = settings::number(settings::named::triplicateRows);
     return n > 0 ? n : 8;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/counters.h"
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
@@ -16,23 +17,7 @@ std::string stored(std::string_view s) {
 }
 
 Decimal settingNumber(std::string_view text) {
-    const std::string t(cp950::ltrim(text));
-    size_t i = 0;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-    bool digits = false, point = false;
-    for (; i < t.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(t[i]))) {
-            digits = true;
-        } else if (t[i] == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return Decimal(0);
-    std::string n = t.substr(0, i);
-    if (n.back() == '.') n.pop_back();
-    return Decimal::parse(n).value_or(Decimal(0));
+    return settings::named::leadingDecimal(text);
 }
 
 db::TextCondition textRange(const db::Sql& column, std::string_view from, std::string_view to) {

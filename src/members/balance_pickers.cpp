@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "members/balance_data.h"
 #include "members/ctm_pickers.h"
@@ -42,15 +43,15 @@ QString look(const QString& name, db::DataSession& s, const QString& title,
     return p.open().toString();
 }
 
-// A number column shown with the decimals of a setting of string 1 (quantity 250, price 251), or
-// whole (0).
-ui::GridColumn numberColumn(const QString& header, const char* field, int width, int decimalsAt) {
+// A number column shown with the decimals of a setting (the quantity's, the price's), or whole
+// (nullptr).
+ui::GridColumn numberColumn(const QString& header, const char* field, int width,
+                            const settings::named::Digit* decimals) {
     return {header,
             "",
             width,
-            [field = std::string(field), decimalsAt](db::Cursor& c) {
-                const std::string d = decimalsAt > 0 ? core::globals().getmark(decimalsAt, 1) : "0";
-                const int n = d.empty() || d[0] < '0' || d[0] > '9' ? 0 : d[0] - '0';
+            [field = std::string(field), decimals](db::Cursor& c) {
+                const int n = decimals ? settings::digit(*decimals) : 0;
                 return QString::fromStdString(c.num(field).toString(n));
             },
             true,
@@ -90,8 +91,8 @@ QString lookadp(db::DataSession& s, ui::CallerVar* cTradeno, QWidget* parent) {
                  {"異動日期", "tradedate", 110},
                  {"會員代號", "ctmno", 100},
                  {"會員名稱", "ctmname", 160},
-                 numberColumn("加值點數", "addpoint", 110, 250),
-                 numberColumn("扣點點數", "usepoint", 110, 250)},
+                 numberColumn("加值點數", "addpoint", 110, &settings::named::quantityDecimals),
+                 numberColumn("扣點點數", "usepoint", 110, &settings::named::quantityDecimals)},
                 cTradeno, false, parent);
 }
 
@@ -100,7 +101,7 @@ QString seekpreout(db::DataSession& s, const QString& start, QWidget* parent) {
                          {{"收款單號", "cashino", 140},
                           {"收款日期", "datadate", 120},
                           nameColumn(s),
-                          numberColumn("預收金額", "preamt", 140, 251)},
+                          numberColumn("預收金額", "preamt", 140, &settings::named::priceDecimals)},
                          start, parent, {900, 600});
 }
 
@@ -109,7 +110,7 @@ QString lookpreout(db::DataSession& s, ui::CallerVar* cCashino, QWidget* parent)
                 {{"收款單號", "cashino", 140},
                  {"收款日期", "datadate", 120},
                  {"會員名稱", "ctmname", 200},
-                 numberColumn("預收金額", "preamt", 140, 251)},
+                 numberColumn("預收金額", "preamt", 140, &settings::named::priceDecimals)},
                 cCashino, true, parent);
 }
 
@@ -119,7 +120,7 @@ QString seeksrest(db::DataSession& s, const QString& start, QWidget* parent) {
                           {"會員代號", "ctmno", 120},
                           nameColumn(s),
                           {"請假起日", "bdate", 120},
-                          numberColumn("請假天數", "srtday", 100, 0)},
+                          numberColumn("請假天數", "srtday", 100, nullptr)},
                          start, parent, {900, 600});
 }
 
@@ -129,7 +130,7 @@ QString looksrest(db::DataSession& s, ui::CallerVar* cSrno, QWidget* parent) {
                  {"會員代號", "ctmno", 120},
                  {"會員名稱", "ctmname", 200},
                  {"請假起日", "bdate", 120},
-                 numberColumn("請假天數", "srtday", 100, 0)},
+                 numberColumn("請假天數", "srtday", 100, nullptr)},
                 cSrno, true, parent);
 }
 

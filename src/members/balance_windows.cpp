@@ -22,6 +22,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/range_selectors.h"
+#include "ui/controls/shown_decimals.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
@@ -281,6 +282,8 @@ Preout::Preout(const QVariantList& args, QWidget* parent)
     subpay = field(b, "subpay", "贈送金額", "preout.subpay");
     preamt = field(b, "preamt", "合計預收", "preout.preamt");
     preamt->text1->when = [] { return false; };
+    for (ui::GetKey* k : {cashpay, subpay, preamt})
+        ui::showDecimals(k->text1, [] { return invoices::decimalsInForce().amount; });
     for (ui::GetKey* k : {cashpay, subpay})
         connect(k->text1, &QLineEdit::editingFinished, this, [this] { recompute(); });
     grid->addWidget(cashpay, 4, 0);
@@ -357,7 +360,7 @@ void Preout::showEvent(QShowEvent* e) {
 void Preout::recompute() {
     commitPendingInput();
     docs().replace("preamt", db::Value(docs().num("cashpay") + docs().num("subpay")));
-    preamt->text1->refreshFromData();
+    for (ui::GetKey* k : {cashpay, subpay, preamt}) k->text1->refreshFromData();  // all three alike
 }
 
 void Preout::printClick() {
@@ -526,7 +529,10 @@ GetPremoney::GetPremoney(db::DataSession& cashier, const QString& ctmno, const Q
     cashpay = amountBox(Form1(), "cashpay");
     subpay = amountBox(Form1(), "subpay");
     preamt = amountBox(Form1(), "preamt");
-    preamt->setEnabled(false);
+    // Worked out, never typed: read-only, in the text colour of the amounts beside it.
+    preamt->when = [] { return false; };
+    preamt->setReadOnly(true);
+    preamt->setFocusPolicy(Qt::NoFocus);
     ctmidno = new ui::STextBox(Form1(), "ctmidno");
     ctmidno->setMaxLength(16);
     ui::setPixelFont(ctmidno, 20);

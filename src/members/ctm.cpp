@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "members/address.h"
 #include "members/member_photo.h"
@@ -259,10 +260,7 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     password->setStyleSheet("QLineEdit { font-size:16px; lineedit-password-character: 42; }");
     place(2, 2, caption("通行密碼"), password);
 
-    const std::string dec = core::globals().getmark(251, 1);
-    discrate =
-        new DecimalsBox(Form1(), "discrate",
-                        dec.empty() || !std::isdigit(static_cast<unsigned char>(dec[0])) ? 0 : dec[0] - '0');
+    discrate = new DecimalsBox(Form1(), "discrate", settings::priceDecimals());
     discrate->bind("ctm.discrate");
     discrate->setMinimumHeight(40);
     discrate->setStyleSheet("font-size:16px;");
@@ -420,7 +418,7 @@ db::Cursor& Ctm::ctm() {
 }
 
 bool Ctm::serialNumbers() const {
-    return core::globals().getmark(299, 1) != "1";
+    return settings::choice(settings::named::memberNumbering) != 1;
 }
 
 void Ctm::initFormSet() {

@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/handover.h"
+#include "core/named/basic.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/grids/listgrid.h"
 #include "ui/style.h"
@@ -17,10 +18,9 @@ Ctmhis::Ctmhis(db::DataSession& callerSession, const std::string& alias, QWidget
     : StdForms("ctmhis", parent, &callerSession), cTaliasHis(alias) {
     setWindowTitle(" 會員歷史交易明細");
     pcondflag = 3;
-    core::Globals& g = core::globals();
-    // The masks of the quantity and amount columns (string 1 positions 250 and 252).
-    const int qtyDec = std::clamp(core::settingInt(g.getmark(250, 1)), 0, 4);
-    const int amoDec = std::clamp(core::settingInt(g.getmark(252, 1)), 0, 4);
+    // The masks of the quantity and amount columns.
+    const int qtyDec = settings::quantityDecimals();
+    const int amoDec = settings::amountDecimals();
     auto masked = [](int decimals) {
         return
             [decimals](const db::Value& v) { return QString::fromStdString(v.number().toString(decimals)); };

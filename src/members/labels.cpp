@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/site_program.h"
 #include "core/tables.h"
 #include "inventory/pickers.h"
@@ -53,15 +54,15 @@ device::RawPrinter* g_labelPrinter = nullptr;
 LabelSettings LabelSettings::read() {
     LabelSettings s;
     const core::Flags& f = core::globals().flags;
-    s.source = f.getNmark("3", 27, 1).c_str()[0] == '1' ? '1' : '0';
-    const std::string d = f.getNmark("3", 28, 1);
+    s.source = settings::on(settings::named::labelByCard, f) ? '1' : '0';
+    const std::string d = settings::raw(settings::named::labelDriver, f);
     s.driver = d.empty() ? '0' : d[0];
     s.barcodeLen = lengthAt(29, 5, 25, 10);
     s.nameLen = lengthAt(31, 10, 40, 20);
     s.thirdLen = lengthAt(33, 10, 40, 10);
-    s.siteProgram = f.getNmark("3", 39, 1) == "1";
-    s.printer = f.textmark("3", 40, 50);
-    s.priceDecimals = std::clamp(core::settingInt(core::globals().getmark(251, 1)), 0, 4);
+    s.siteProgram = settings::on(settings::named::labelSiteProgram, f);
+    s.printer = settings::text(settings::named::labelPrinter, f);
+    s.priceDecimals = settings::priceDecimals();
     return s;
 }
 
@@ -676,15 +677,14 @@ void LabelWindow::print() {
     if (set.siteProgram) {
         // The site's own program prints the selection (the rows as the built-in drivers would get
         // them, before any copies window) with the print routine's values.
-        const core::Globals& g = core::globals();
         vars.insert(QVariantMap{{"nPcount", n},
                                 {"nBartype", set.source == '1' ? 2 : 1},
                                 {"nSertype", set.driver - '0' + 1},
                                 {"nBarcodelen", set.barcodeLen},
                                 {"cBarcode_Printer_name", QString::fromStdString(set.printer)},
-                                {"cQtydec", QString::fromStdString(g.getmark(250, 1))},
-                                {"cPridec", QString::fromStdString(g.getmark(251, 1))},
-                                {"cAmodec", QString::fromStdString(g.getmark(252, 1))}});
+                                {"cQtydec", QString::number(settings::quantityDecimals())},
+                                {"cPridec", QString::number(settings::priceDecimals())},
+                                {"cAmodec", QString::number(settings::amountDecimals())}});
         prepareLabelRows(s, work, kind, set);
         s.select(work);
         runLabelProgram(s, labelProgram(kind), work, vars);

@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "invoices/scoped_lock.h"
 #include "platform/text/cp950.h"
@@ -360,7 +361,7 @@ void Ctmimport::browseClick() {
 }
 
 void Ctmimport::importClick() {
-    const char dateFormat = core::globals().getmark(31, 1).c_str()[0];
+    const char dateFormat = settings::dateFormChar();
     const ImportOutcome o =
         importMembers(session(), path->text().toStdString(),
                       ignoreMode->isChecked() ? ImportMode::Ignore : ImportMode::Replace, dateFormat);

@@ -25,6 +25,7 @@
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
+#include "ui/grids/grid_fit.h"
 #include "ui/grids/xbrowse.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
@@ -515,7 +516,7 @@ bool plabbroc(db::DataSession& s, QWidget* parent) {
     };
     pic("itop", "最前", [grid] { grid->grid()->setCurrentIndex(grid->model()->index(0, 0)); });
     auto page = [grid](int sign) {
-        const int rows = std::max(1, grid->grid()->viewport()->height() / ui::GridView::kRowHeight);
+        const int rows = ui::rowsShown(*grid->grid());
         const int at = std::clamp(grid->grid()->currentIndex().row() + sign * rows, 0,
                                   std::max(0, grid->model()->rowCount() - 1));
         grid->grid()->setCurrentIndex(grid->model()->index(at, 0));

@@ -2,6 +2,7 @@
 
 #include "core/counters.h"
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
@@ -13,7 +14,7 @@ namespace {
 // A blank head is no head: a number that began with a blank could not be typed back at the
 // counter or in a search.
 std::string head() {
-    return std::string(cp950::trim(core::globals().getmark(300, 1)));
+    return settings::text(settings::named::memberHead);
 }
 
 std::string next(const std::string& number) {

@@ -1,6 +1,7 @@
 #include "members/point_documents.h"
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "members/balance_data.h"
 #include "documents/balances.h"
@@ -10,8 +11,7 @@ namespace hd::members {
 namespace {
 
 int quantityDecimals() {
-    const std::string d = core::globals().getmark(250, 1);
-    return !d.empty() && d[0] >= '0' && d[0] <= '9' ? d[0] - '0' : 0;
+    return settings::quantityDecimals();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/counters.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "invoices/invoice_print.h"
 #include "invoices/recpseq.h"
@@ -195,8 +196,7 @@ TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp&
         std::string chk = std::to_string(random);
         chk = std::string(4 - chk.size(), '0') + chk;
         const invoices::Decimals d = invoices::decimalsInForce();
-        const Decimal rate =
-            core::globals().getNmark("3", 90, 1) == "!" ? bal::settingNumber(core::globals().getNmark("2", 206, 4)) : Decimal(5);
+        const Decimal rate = settings::cashierTaxRate();
         const bool buyer = !bal::trimmed(t.ctmidno).empty();
         const Decimal divisor = Decimal(1) + rate * Decimal::parse("0.01").value();
         const Decimal unit = buyer ? (t.cashpay / divisor).round(d.unitPrice) : t.cashpay;
@@ -205,7 +205,7 @@ TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp&
         c.replace("tax3", db::Value(buyer ? t.cashpay - unit : Decimal(0)));
         c.replace("saleamo", db::Value(buyer ? (t.cashpay / divisor).round(d.amount) : unit.round(d.amount)));
         c.replace("zeroamo", db::Value(Decimal(0)));
-        c.replace("dtype", db::Value(core::globals().getNmark("2", 205, 1) == "2" ? "TZ" : ""));
+        c.replace("dtype", db::Value(settings::raw(settings::named::taxKind) == "2" ? "TZ" : ""));
         c.replace("carryid", db::Value(t.carryid));
         c.replace("loveid", db::Value(t.loveid));
         c.replace("goodname2", db::Value(core::globals().textmark("5", 123, 24)));

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "invoices/einvoice_proof.h"
 #include "invoices/invoice_print.h"
@@ -145,7 +146,7 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
     const std::string alloc = invoices::allocationInUse(db, machno);
     const auto a = invoices::readAllocation(db, alloc);
     const int rfix = a ? a->rfixmark : 0;
-    const std::string tax = core::globals().getNmark("2", 205, 1);
+    const std::string tax = settings::raw(settings::named::taxKind);
     const int taxmark = tax == "1" ? 2 : tax == "2" ? 3 : 1;
     const int track = invoices::trackFor(invoices::InvoiceDevice::Triplicate, taxmark, rfix);
     std::string recpno;

@@ -15,6 +15,7 @@
 #include "core/backup.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/rights.h"
 #include "core/sitefiles.h"
 #include "core/tables.h"
@@ -489,7 +490,7 @@ void Funhk::historyClick() {
     if (trimmed(cardCtmno_).empty()) return;
     core::Globals& g = core::globals();
     db::DataSession& s = session();
-    const int amountDecimals = std::clamp(core::settingInt(g.getmark(252, 1)), 0, 4);
+    const int amountDecimals = settings::amountDecimals();
     core::tempfile('F');
     const std::string alias = g._xalias;
     historyTable(s, alias, cardCtmno_, amountDecimals, core::dateForm());

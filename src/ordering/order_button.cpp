@@ -4,6 +4,7 @@
 #include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "ordering/choice.h"
 #include "ordering/lists.h"
 #include "platform/text/cp950.h"
@@ -413,7 +414,8 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
         Decimal price, cost;
         if (const std::optional<cashier::Goods> goods = cashier::readGoods(shop, b.pgoodno)) {
             price = goods->listprice[0];
-            cost = cashier::costFor(*goods, g.getmark(328, 1) == "0" ? "1" : "0");
+            cost = cashier::costFor(*goods,
+                                    settings::on(settings::named::tileStandardCost, g.flags) ? "1" : "0");
         }
         if (b.pprice > Decimal(0)) price = b.pprice;
 
@@ -441,7 +443,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
         if (!chosen && (choosing || mg.pakmark == 1) && !confirmed) return false;
         if (ch.sizeprice > Decimal(0)) price = ch.sizeprice;
         if (mg.found) cost = mg.cost;
-        const int notdis = g.getNmark("3", 381, 1) == "1" ? mg.notdis : 0;
+        const int notdis = settings::on(settings::named::orderNoDiscountMark, g.flags) ? mg.notdis : 0;
 
         db::Cursor& outp = desk.outp();
         db::Cursor& lines = desk.items();
@@ -568,9 +570,7 @@ Decimal orderQuantity(cashier::SaleDesk& desk) {
 }
 
 std::string currencySign() {
-    core::Globals& g = core::globals();
-    if (g.getNmark("0", 95, 1) == "!") return g.textmark("0", 92, 3);
-    return "NT";
+    return settings::currencySign();
 }
 
 std::string goodsPriceText(const Decimal& price, int priceDecimals) {

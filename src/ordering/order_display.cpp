@@ -2,19 +2,12 @@
 
 #include "core/globals.h"
 #include "core/handover.h"
+#include "core/named/basic.h"
 #include "invoices/sale_data.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
 
 namespace hd::ordering {
-
-namespace {
-
-int twoDigits(const core::Globals& g, int pos) {
-    return std::atoi(std::string(cp950::trim(g.getNmark("0", pos, 2))).c_str());
-}
-
-}  // namespace
 
 LineWords lineWords() {
     if (core::globals().english()) return {"Attach", "Service", "dis"};
@@ -25,23 +18,26 @@ OrderSettings OrderSettings::read() {
     const core::Globals& g = core::globals();
     auto m = [&](const char* s, int pos) { return g.getNmark(s, pos, 1); };
     OrderSettings o;
-    o.remindLeft = m("0", 196) == "1" && m("0", 197) == "1";
-    o.askQtyOnPicture = m("2", 392) == "1";
+    o.remindLeft = settings::on(settings::named::remindLeft, g.flags) &&
+                   settings::on(settings::named::remindLeftToo, g.flags);
+    o.askQtyOnPicture = settings::on(settings::named::askQtyOnPicture, g.flags);
     o.deliveryPrice = m("8", 398) == "!";
     o.tasteSets = m("5", 373) == "1" && m("5", 376) == "0";
-    o.scale = m("0", 172) == "1" && m("0", 173) == "0";
-    o.scalePort = twoDigits(g, 174);
-    o.scaleTries = std::max(1, twoDigits(g, 177));
-    o.scaleText = m("0", 184) == "1";
-    o.scaleCatties = m("0", 176) == "1";
-    o.pairedPromotions = m("9", 305) == "1";
-    o.discountShowsAmount = m("2", 394) == "1";
-    o.pole = g.getmark(300, 1) == "1";
-    const std::string kind = g.getmark(387, 1);
+    o.scale = settings::on(settings::named::scaleModule, g.flags) &&
+              settings::on(settings::named::weighAtPress, g.flags);
+    o.scalePort = settings::scalePort(g.flags);
+    o.scaleTries = settings::scaleTries(g.flags);
+    o.scaleText = settings::on(settings::named::weightAsText, g.flags);
+    o.scaleCatties = settings::on(settings::named::weightInCatties, g.flags);
+    o.pairedPromotions = settings::on(settings::named::pairedPromotions, g.flags);
+    o.discountShowsAmount = settings::on(settings::named::discountShowsAmount, g.flags);
+    o.pole = settings::on(settings::named::poleDisplay, g.flags);
+    const std::string kind = settings::raw(settings::named::poleKind, g.flags);
     o.poleKind = kind.empty() ? '0' : kind[0];
-    o.poleUnitPrice = m("0", 171) == "0";
-    o.customerDisplay = g.getmark(199, 1) == "1" && g.getmark(200, 1) == "0";
-    const std::string member = m("2", 353);
+    o.poleUnitPrice = !settings::on(settings::named::poleShowsTotal, g.flags);
+    o.customerDisplay = settings::on(settings::named::orderCustomerDisplay, g.flags) &&
+                        settings::raw(settings::named::orderCustomerDisplayOff, g.flags) == "0";
+    const std::string member = settings::raw(settings::named::orderMemberPricing, g.flags);
     o.memberPricing = member.empty() ? '0' : member[0];
     return o;
 }

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/handover.h"
+#include "core/named/basic.h"
 #include "invoices/sale_data.h"
 #include "platform/device/pole_display.h"
 #include "platform/device/text_forms.h"
@@ -39,7 +40,7 @@ OrderPoleFormat OrderPoleFormat::read() {
     f.width = w > 0 ? w : 30;
     const std::string layout = g.getNmark("7", 367, 1);
     f.layout = layout.empty() ? '0' : layout[0];
-    f.total = g.getNmark("0", 171, 1) != "0";
+    f.total = settings::on(settings::named::poleShowsTotal, g.flags);
     return f;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "ordering/choice.h"
 #include "ordering/lists.h"
 #include "ordering/row_read.h"
@@ -159,7 +160,7 @@ std::vector<TasteRow> tasteList(db::Database& rn, long long from, long long limi
     // With the restaurant data on the server: every taste by code, or those on sale when 0/204
     // is '!'. On the station's own file: the program code QW_RNV80 lists those on sale by sort key.
     const bool server = rn.onServer();
-    if (server ? g.getNmark("0", 204, 1) != "!" : g.programCode() != "QW_RNV80")
+    if (server ? !settings::on(settings::named::tastesOnSaleServer, g.flags) : g.programCode() != "QW_RNV80")
         rn.query(
             R"(SELECT "tasteno", "taname", "taprice", "rntfont", "rntcolor", "rntbcolor" FROM )"
             R"("TASTE" WHERE "_del" = 0 ORDER BY "tasteno", "_recno" LIMIT ? OFFSET ?)",
@@ -170,7 +171,7 @@ std::vector<TasteRow> tasteList(db::Database& rn, long long from, long long limi
             R"("TASTE" WHERE "_del" = 0 AND "stopmk" = 0 ORDER BY "tasteno", "_recno" LIMIT ? OFFSET )"
             "?",
             page, onRow);
-    else if (g.getNmark("0", 199, 1) == "!")
+    else if (settings::on(settings::named::tastesOnSaleLocal, g.flags))
         rn.query(
             R"(SELECT "tasteno", "taname", "taprice", "rntfont", "rntcolor", "rntbcolor" FROM )"
             R"("TASTE" WHERE "_del" = 0 AND "stopmk" = 0 AND "ubermk" = 0 AND "pandamk" = 0 )"

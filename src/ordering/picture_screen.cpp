@@ -13,6 +13,7 @@
 
 #include "ui/dialogs/keypads.h"
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "ordering/pagers.h"
 #include "ordering/screen.h"
 #include "ordering/taste.h"
@@ -284,9 +285,7 @@ void PictureScreen::drawLines() {
 void PictureScreen::refresh() {
     const bool english = core::globals().english();
     const int pd = desk_.dec.price;
-    std::string sign = "NT";
-    if (core::globals().getNmark("0", 95, 1) == "!")
-        sign = core::globals().textmark("0", 92, 3);
+    const std::string sign = settings::currencySign();
     for (auto& [c, s] : shown_) {
         const ButtonList& list = lists_.at(c);
         for (size_t k = 0; k < s.buttons.size(); ++k) {

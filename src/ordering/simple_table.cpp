@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/platform_utils.h"
 #include "ordering/lists.h"
 #include "ordering/restaurant_data.h"
@@ -15,7 +16,7 @@ namespace hd::ordering {
 namespace {
 
 bool english() {
-    return core::globals().getNmark("0", 97, 1) == "!";
+    return core::globals().english();
 }
 // The Chinese text, or its English one with 0/97 '!'.
 std::string say(const std::string& zh, const std::string& en) {
@@ -152,7 +153,7 @@ void openSlotOrder(TableHost& h, TableButtonState& b) {
         return;
     }
     // Only the server copy keeps who has a table open; 0/186 '!' turns the check off.
-    if (c.psqlquery && core::globals().getNmark("0", 186, 1) != "!") {
+    if (c.psqlquery && !settings::on(settings::named::tableHolderUnchecked)) {
         std::string holder;
         bool failed = false;
         if (!takeSlot(d, t.area, t.slot, slotOperator(), holder, failed)) {

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "ordering/lists.h"
 #include "platform/db/table_use.h"
 #include "platform/text/cp950.h"
@@ -203,7 +204,7 @@ std::string clockText(int seconds) {
 }
 
 std::string lockOwner() {
-    if (flag("0", 96) == "!") {
+    if (settings::on(settings::named::tableLockByHost)) {
         const std::string host = QSysInfo::machineHostName().toStdString();
         return host.substr(0, host.find('#'));
     }

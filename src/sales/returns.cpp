@@ -8,6 +8,7 @@
 #include "cashier/sale_number.h"
 #include "core/counters.h"
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "core/numbers.h"
 #include "core/tables.h"
 #include "documents/balances.h"
@@ -180,7 +181,7 @@ std::string returnNumber(const Date& businessDate) {
     if (cashier::numberingMode() != '1') return cashier::takeSaleNumber(db, businessDate);
     // Numbers typed at the cashier: the returns window has no number box, so a return takes the
     // serial form, passing over numbers a stored sale holds.
-    const std::string head = trimmed(g.get2mark(202, 1));
+    const std::string head = settings::text(settings::named::saleHead, g.flags);
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return {};
     for (long long tries = 0; tries < 100000; ++tries) {
@@ -329,7 +330,7 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
     const QDateTime now = r.now ? r.now() : systemNow();
     const Date today = *Date::fromYmd(now.date().year(), now.date().month(), now.date().day());
     const std::string hhmm = now.toString("HH:mm").toStdString();
-    const std::string monthsec = core::getdebtm(0, r.businessDate, g.getmark(31, 1)[0]);
+    const std::string monthsec = core::getdebtm(0, r.businessDate, settings::dateFormChar(g.flags));
     const char* kPayments[] = {"cashpay", "crdpay", "billpay", "pcardpay", "othpay1", "othpay2", "othpay3"};
     auto amountOf = [&](const Line& l) { return -cashier::lineAmount(l.qty2, l.saleprice, dec.amount); };
     std::map<std::string, SaleHead> heads;

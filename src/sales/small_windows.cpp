@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "sales/reports.h"
 #include "sales/window_kit.h"
@@ -34,7 +35,7 @@ Moreprice::Moreprice(int mode, db::DataSession& goodsSession, QWidget* parent)
     pcondflag = mode;
     pxytype = 5;
     core::Globals& g = core::globals();
-    const int d = std::clamp(g.getmark(251, 1).c_str()[0] - '0', 0, 4);
+    const int d = settings::priceDecimals();
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);
     auto* title = new QLabel("品項資料建立", Form1());

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/sitefiles.h"
 #include "platform/text/cp950.h"
 #include "staff/keypad.h"
@@ -304,7 +305,7 @@ void Getpass::exitClick() {
     // Without the data (the server never reached) there is nothing to upload or back up.
     if (g.data && g.getNmark("7", 1, 1) == "1" && g.getNmark("7", 227, 1) == "1" && hooks_.updsys)
         hooks_.updsys(1);
-    if (g.data && g.getNmark("2", 303, 1) == "1" &&
+    if (g.data && settings::on(named::askBackupOnExit, g.flags) &&
         core::msgbox("Y 離開系統是否進行備份(Y/N)?") == core::kYes) {
         // The backup says what happened. One that stopped or failed keeps the program running, so the
         // user can put it right and leave again.

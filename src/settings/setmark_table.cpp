@@ -1,6 +1,7 @@
 // The descriptor table of the general settings window `setmark`: every control of its eight pages,
 // where it lies in the flag strings and on its page, and the stretches its save rebuilds.
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "settings/setmark.h"
 
@@ -27,32 +28,28 @@ std::string checkSetmark(const core::SettingsValues& v) {
 std::vector<SettingDef> page1() {
     const std::vector<const char*> off = {"不使用", "啟動密碼"};
     return {
-        {.page = 1, .caption = "[01]日期型態", .kind = K::Option, .string = "", .pos = 31, .len = 1,
-         .options = {"台灣年", "月日年", "年月日", "日月年"}, .row = 1, .span = 2},
-        {.page = 1, .caption = "[02]密碼檢查", .kind = K::Option, .string = "", .pos = 40, .len = 1, .options = off,
-         .row = 2},
+        forEntry(named::dateForm, {.page = 1, .caption = "[01]日期型態", .kind = K::Option,
+                                   .options = {"台灣年", "月日年", "年月日", "日月年"}, .row = 1, .span = 2}),
+        forEntry(named::rightsCheck, {.page = 1, .caption = "[02]密碼檢查", .kind = K::Option, .options = off, .row = 2}),
         {.page = 1, .caption = "[03]暫存目錄", .kind = K::Value, .bound = "_xtemppath", .row = 3, .span = 2},
         // The decimals: a spinner between a decrease and an increase picture that wrap at 0 and 4.
         {.page = 1, .caption = "－", .kind = K::Button, .name = "dec1_250", .row = 4, .width = 44},
-        {.page = 1, .caption = "[04]數量小數", .kind = K::Spinner, .string = "", .pos = 250, .len = 1, .min = 0,
-         .max = 4, .row = 4},
+        forEntry(named::quantityDecimals, {.page = 1, .caption = "[04]數量小數", .kind = K::Spinner, .row = 4}),
         {.page = 1, .caption = "＋", .kind = K::Button, .name = "inc1_250", .hint = "位(0..4)", .row = 4, .width = 44},
         {.page = 1, .caption = "－", .kind = K::Button, .name = "dec1_251", .row = 5, .width = 44},
-        {.page = 1, .caption = "[05]單價小數", .kind = K::Spinner, .string = "", .pos = 251, .len = 1, .min = 0,
-         .max = 4, .row = 5},
+        forEntry(named::priceDecimals, {.page = 1, .caption = "[05]單價小數", .kind = K::Spinner, .row = 5}),
         {.page = 1, .caption = "＋", .kind = K::Button, .name = "inc1_251", .hint = "位(0..4)", .row = 5, .width = 44},
         {.page = 1, .caption = "－", .kind = K::Button, .name = "dec1_252", .row = 6, .width = 44},
-        {.page = 1, .caption = "[06]總價小數", .kind = K::Spinner, .string = "", .pos = 252, .len = 1, .min = 0,
-         .max = 4, .row = 6},
+        forEntry(named::amountDecimals, {.page = 1, .caption = "[06]總價小數", .kind = K::Spinner, .row = 6}),
         {.page = 1, .caption = "＋", .kind = K::Button, .name = "inc1_252", .hint = "位(0..4)", .row = 6, .width = 44},
-        {.page = 1, .caption = "[07]異動記錄", .kind = K::Option, .string = "", .pos = 104, .len = 1,
-         .options = {"不使用", "啟動記錄"}, .row = 7},
+        forEntry(named::auditLog, {.page = 1, .caption = "[07]異動記錄", .kind = K::Option,
+                                   .options = {"不使用", "啟動記錄"}, .row = 7}),
         {.page = 1, .caption = "[08]備份磁碟", .kind = K::Value, .bound = "_xbkdisk", .hint = "[例如 C ]", .row = 8,
          .span = 2},
         {.page = 1, .caption = "備份目錄", .kind = K::Value, .bound = "_xbkdir", .hint = "[例如 ZD_BACK ]", .row = 9,
          .span = 2},
-        {.page = 1, .caption = "結束系統時是否詢問備份", .kind = K::Option, .string = "2", .pos = 303, .len = 1,
-         .options = {"否", "是"}, .row = 10},
+        forEntry(named::askBackupOnExit, {.page = 1, .caption = "結束系統時是否詢問備份", .kind = K::Option,
+                                          .options = {"否", "是"}, .row = 10}),
         {.page = 1, .caption = "[09]系統操作解析度", .kind = K::Option, .string = "5", .pos = 321, .len = 1,
          .options = {"自動判斷", "1366x768(圖片大小:331*793)", "1280x800(圖片大小:245*793)", "1024x768"}, .row = 11, .span = 2},
         {.page = 1, .caption = "圖片路徑", .kind = K::Text, .string = "5", .pos = 323, .len = 50,

@@ -11,11 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/named/entry.h"
+
 namespace hd::settings {
 
 // The place of the control that holds `pos` of flag string `string` ("" string 1, "2" … "j"); empty
 // when no settings window holds it.
 std::string settingPlace(std::string_view string, int pos);
+inline std::string settingPlace(const named::Entry& e) {
+    return settingPlace(e.string, e.pos);
+}
 
 // The window and page alone: "進階參數 → 雙 螢 幕".
 std::string settingPage(std::string_view string, int pos);
@@ -24,5 +29,8 @@ std::string settingPage(std::string_view string, int pos);
 // user "S 「出勤模組」未啟用:請至 進階參數 → 出勤精靈 → [01]出勤精靈 選「啟動」"; for anyone else the
 // same place, for the system administrator to go to.
 std::string moduleOffNotice(const std::string& module, std::string_view string, int pos, bool manager = true);
+inline std::string moduleOffNotice(const std::string& module, const named::Entry& e, bool manager = true) {
+    return moduleOffNotice(module, e.string, e.pos, manager);
+}
 
 }  // namespace hd::settings

@@ -50,6 +50,18 @@ bool holdsFlags(Kind k) {
     return k == Kind::Option || k == Kind::Check || k == Kind::Spinner || k == Kind::Port || k == Kind::Text;
 }
 
+SettingDef forEntry(const named::Entry& e, SettingDef d) {
+    d.string = e.string;
+    d.pos = e.pos;
+    d.len = e.len;
+    d.setting = &e;
+    if (d.kind == Kind::Spinner && (e.kind == named::Kind::Digit || e.kind == named::Kind::Number)) {
+        d.min = e.min;
+        d.max = e.max;
+    }
+    return d;
+}
+
 ControlValue loadSetting(const SettingDef& d, const core::Flags& flags) {
     const std::string s = flags.getNmark(d.string, d.pos, d.len);
     ControlValue v;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/flags.h"
+#include "core/named/entry.h"
 #include "core/settings_file.h"
 
 namespace hd::settings {
@@ -67,7 +68,15 @@ struct SettingDef {
     int width = 0;                          // text box width in places (0: from `len`)
     bool vertical = false;                  // option group: buttons one under another
     std::vector<SharedPlace> shared = {};   // text: places inside it that another reader takes too
+    const named::Entry* setting = nullptr;  // the named setting it shows (forEntry)
 };
+
+// A control over a named setting: `d` with the entry's string, place and length, and a spinner
+// over a Digit or Number entry with the entry's range, so the window and the readers keep one
+// place and one range:
+//
+//   forEntry(named::quantityDecimals, {.page = 1, .caption = "[04]數量小數", .kind = K::Spinner, .row = 4})
+SettingDef forEntry(const named::Entry& e, SettingDef d);
 
 struct Stretch {
     const char* string = "";

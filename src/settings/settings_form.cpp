@@ -44,7 +44,8 @@ constexpr int kCaptionWidth = 262;
 constexpr int kRowHeight = 32;
 constexpr int kFontPx = 15;
 
-// The pages hold up to seventeen rows on a 1024 x 768 screen: rows of 32 pixels, text of 15.
+// The pages hold up to seventeen rows on a 1024 x 768 screen: rows of 32 pixels, text of 15; a
+// page with more, or with its buttons at the touch height, scrolls.
 void compact(QWidget* page) {
     for (QWidget* w : page->findChildren<QWidget*>()) {
         ui::setPixelFont(w, kFontPx);
@@ -53,7 +54,7 @@ void compact(QWidget* page) {
             r->setStyleSheet("QRadioButton::indicator{width:22px;height:22px;}");
         if (auto* c = qobject_cast<QCheckBox*>(w))
             c->setStyleSheet("QCheckBox::indicator{width:24px;height:24px;}");
-        if (auto* b = qobject_cast<QPushButton*>(w)) b->setFixedHeight(kRowHeight + 2);
+        if (auto* b = qobject_cast<QPushButton*>(w)) b->setFixedHeight(ui::kTouchHeight);
     }
 }
 

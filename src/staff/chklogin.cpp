@@ -8,6 +8,7 @@
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/signin_guard.h"
 #include "platform/text/cp950.h"
 #include "staff/pickers.h"
@@ -304,7 +305,7 @@ ShiftChangeAnswer class2(QWidget* parent, db::DataSession* s) {
 }
 
 StaffConfirm confirmManager(QWidget* parent, db::DataSession* s) {
-    if (core::globals().get2mark(244, 1) == "1") return chklogin2(parent, s);
+    if (settings::on(settings::named::confirmWithPassword)) return chklogin2(parent, s);
     StaffConfirm who = chklogin3(parent, s);
     if (!who.confirmed || who.smark != 1) return who;  // cancelled, or no manager account
     Chklogin2 w(PadKind::Chklogin2, parent, s);

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "staff/chklogin.h"
@@ -188,7 +189,7 @@ PunchResult punch(db::Database& d, PunchAction a, const std::string& salesno, co
 }
 
 bool punchAsksPassword() {
-    return core::globals().get2mark(401, 1) == "1";
+    return settings::on(settings::named::punchClock);
 }
 
 // ---------------------------------------------------------------- the window

@@ -9,6 +9,7 @@
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
 #include "tiles/promotions.h"
@@ -150,7 +151,7 @@ std::vector<long long> addComponentLines(TileHost& host, const std::string& prod
         c.replace("tradeqty", per * qty);
         c.replace("saleprice", Decimal());
         c.replace("cost", !pg                                ? Decimal()
-                          : cashier::setting("", 328) == "0" ? pg->num("scost")
+                          : settings::on(settings::named::tileStandardCost) ? pg->num("scost")
                                                              : pg->num("cost"));
         c.replace("okind", componentWord());
         c.replace("prodno", prodno);
@@ -285,7 +286,7 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
         d.goLine(pk);
         const Decimal raised = d.items().num("tradeqty");
         if (raised != was) {
-            if (rules.lowStock && cashier::settingOn("9", 397)) warnLowStock(*row, raised, d.dec.qty);
+            if (rules.lowStock && settings::on(settings::named::lowStockWarning)) warnLowStock(*row, raised, d.dec.qty);
             followComponents(d, goodno, raised);
             if (rules.packs && host.serverMode()) {
                 d.goLine(pk);
@@ -315,7 +316,7 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
         host.lineExtras.erase(pk);
         // The remark cut from the code stays even when the code was no combined barcode.
         if (!combined.remark.empty()) d.items().replace("rem", combined.remark);
-        if (rules.lowStock && cashier::settingOn("9", 397))
+        if (rules.lowStock && settings::on(settings::named::lowStockWarning))
             warnLowStock(*row, d.items().num("tradeqty"), d.dec.qty);
         if (rules.shares != TileRules::Shares::None)
             copyShares(host, pk, goodno, rules.shares == TileRules::Shares::ByMode);
@@ -345,7 +346,7 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
 
     // Quantity tiers price the line by its quantity; goods without tiers keep their price.
     std::optional<Decimal> tiered;
-    if (rules.tiers && cashier::settingOn("9", 392)) {
+    if (rules.tiers && settings::on(settings::named::goodsTileTiers)) {
         d.goLine(pk);
         if (const auto p = tierPrice(tiersOf(*row), d.items().num("tradeqty")); p && !p->isZero()) {
             tiered = *p;
@@ -361,9 +362,9 @@ PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& 
 
     if (rules.promotions) {
         const bool kept = applyPromotions(host, pk, *row, price.preset,
-                                          {.timeLimited = cashier::settingOn("9", 299),
-                                           .quantity = cashier::settingOn("9", 300),
-                                           .presetYields = cashier::setting("a", 241) == "0",
+                                          {.timeLimited = settings::on(settings::named::promotionsTimeLimited),
+                                           .quantity = settings::on(settings::named::promotionsByQuantity),
+                                           .presetYields = settings::on(settings::named::goodsTilePresetYields),
                                            .floorWithPreset = true,
                                            .floorWhenOff = true,
                                            .windowDay = now.date,
@@ -400,8 +401,8 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
     if (rules.pole == TileRules::Pole::GoodsTile && cashier::setting("6", 208) == "0" &&
         d.devices.pole.connected)
         out.pole = settingsLayout("6", 381, 380, 382);
-    if (rules.pole == TileRules::Pole::PlainTile && cashier::settingOn("", 300))
-        out.pole = typeLayout(cashier::setting("", 387), cashier::setting("0", 171) != "0");
+    if (rules.pole == TileRules::Pole::PlainTile && settings::on(settings::named::poleDisplay))
+        out.pole = typeLayout(settings::raw(settings::named::poleKind), settings::on(settings::named::poleShowsTotal));
 
     PressResult r;
     {

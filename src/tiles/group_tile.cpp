@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/device/scale.h"
 #include "platform/device/serial_port.h"
 #include "platform/device/text_forms.h"
@@ -109,23 +110,22 @@ struct GroupWeighing {
 };
 std::optional<GroupWeighing> weighGroup(TileHost& host, const cashier::Record& goods) {
     const std::string goodno(cp950::trim(goods.text("goodno")));
-    if (!cashier::settingOn("0", 172) || cashier::setting("0", 173) != "0" ||
+    if (!settings::on(settings::named::scaleModule) || !settings::on(settings::named::weighAtPress) ||
         goodsFlag(host, goodno, "weightmk", "GOODSW") != 1)
         return std::nullopt;
     GroupWeighing g;
-    const Decimal r =
-        device::readWeightTries(host.scale(), settingNumber("0", 174, 2), settingNumber("0", 177, 2));
+    const Decimal r = device::readWeightTries(host.scale(), settings::scalePort(), settings::scaleTries());
     if (r.isZero()) return g;
     const bool taremk = goodsFlag(host, goodno, "taremk", "GOODSW") == 1;
     Decimal lnGw = goods.num("gw");
-    if (cashier::settingOn("0", 201) && taremk) {
+    if (settings::on(settings::named::askTare) && taremk) {
         const QVariant back = ui::openWindow("gettare", host.window(), {}, "載具重量");
         const QVariant v = back.typeId() == QMetaType::QVariantMap ? back.toMap().value("lnGw") : back;
         lnGw = Decimal::parse(v.toString().toStdString()).value_or(Decimal());
     }
-    const bool showTare = cashier::settingOn("0", 202) && !lnGw.isZero();
-    const bool catties = cashier::settingOn("0", 176);
-    if (cashier::settingOn("0", 184)) {
+    const bool showTare = settings::on(settings::named::tareShown) && !lnGw.isZero();
+    const bool catties = settings::on(settings::named::weightInCatties);
+    if (settings::on(settings::named::weightAsText)) {
         const Decimal tare = taremk ? lnGw : Decimal();
         const NetWeight w = cattyWeight(catties ? r : r / Decimal(16), false, tare, showTare);
         g.weighing = {w.quantity, w.text};
@@ -199,10 +199,11 @@ long long groupLines(TileHost& host, const cashier::Record& group) {
 // goes on the eight-digit display's port, which the host keeps open.
 void groupPole(TileHost& host) {
     cashier::SaleDesk& d = host.desk();
-    const PoleLayout layout = typeLayout(cashier::setting("", 387), cashier::setting("0", 171) != "0");
+    const PoleLayout layout =
+        typeLayout(settings::raw(settings::named::poleKind), settings::on(settings::named::poleShowsTotal));
     const std::string rem =
         d.hasCurrentLine() ? std::string(cp950::trim(d.items().str("rem"))) : std::string();
-    const bool remark = cashier::setting("0", 200) == "!" && !rem.empty();
+    const bool remark = settings::on(settings::named::poleRemark) && !rem.empty();
     if (layout.text != '0' || (!host.serverMode() && !remark)) {
         showOnPole(host, layout);
         return;
@@ -240,7 +241,7 @@ void groupHandover(TileHost& host, const std::optional<GroupWeighing>& weighed) 
     if (!d.hasCurrentLine()) return;
     const Decimal qty = d.items().num("tradeqty"), price = d.items().num("saleprice");
     const std::optional<std::string> weight =
-        cashier::settingOn("0", 184)
+        settings::on(settings::named::weightAsText)
             ? std::optional<std::string>(weighed ? weighed->shortText : std::string())
             : std::nullopt;
     core::HandoverWeights w;
@@ -280,7 +281,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
             goods = shopGoods(shop, goodno);
         }
     const visits::Instant now = d.clock()();
-    if (goods && cashier::settingOn("9", 130) && cashier::settingOn("f", 362)) {
+    if (goods && settings::on(settings::named::promotions) && settings::on(settings::named::promotionHint)) {
         QVariantList hints;
         for (const cashier::Record& r :
              promotionsOf(host, goodno, now.date, now.time().substr(0, 5), false, R"("_recno")"))
@@ -324,7 +325,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
             }
         }
     }
-    if (goods && !host.serverMode() && cashier::settingOn("9", 130)) {
+    if (goods && !host.serverMode() && settings::on(settings::named::promotions)) {
         if (quantity.sign() > 0) matchingPromotion(host, key, quantity);
     }
     if (group && !host.serverMode())
@@ -334,7 +335,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
     // recount.
     finishPress(host, touched,
                 TaxRule{.perLine = cashier::settingOn("6", 41), .addedKind = cashier::kTriplicate});
-    if (cashier::settingOn("", 300)) groupPole(host);
+    if (settings::on(settings::named::poleDisplay)) groupPole(host);
     if (cashier::settingOn("6", 84) && cashier::setting("6", 85) == "0") {
         showOnCustomerDisplay(host, TileDisplay::PlainTile);
         groupHandover(host, weighed);

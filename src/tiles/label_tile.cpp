@@ -9,6 +9,7 @@
 #include "cashier/reads.h"
 #include "documents/sale_document.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
@@ -27,7 +28,7 @@ void pressLabelTile(LabelHost& host, std::string_view code) {
     const auto extra = cashier::readFirst(host.tileData(), "GOODSW", db::Sql(R"("goodno" = ?)"),
                                           {cashier::keyText(key, 20)}, R"("goodno")");
     const cashier::Decimals dec = cashier::Decimals::inForce();
-    const bool printAtOnce = cashier::setting("2", 339) == "1";
+    const bool printAtOnce = settings::raw(settings::named::labelTilePrint) == "1";
 
     LabelFields& f = host.fields();
     f.goodno = key;
@@ -37,16 +38,15 @@ void pressLabelTile(LabelHost& host, std::string_view code) {
     f.wunit = extra ? cashier::trimmedText(extra->text("wunit")) : "";
     f.gw = row->num("gw");
     // Without a base date there is no expiry date: a label never keeps one from an earlier goods.
-    if (cashier::setting("2", 339) == "0")
+    if (settings::raw(settings::named::labelTilePrint) == "0")
         f.expiry =
             f.baseDate.isEmpty() ? Date() : f.baseDate.addDays(static_cast<int>(row->integer("effdays")));
     f.wgprice = extra ? extra->num("wgprice") : Decimal();
     f.count = Decimal(1);
 
     Decimal weight;
-    if (cashier::settingOn("0", 172)) {
-        weight =
-            device::readWeightTries(host.scale(), settingNumber("0", 174, 2), settingNumber("0", 177, 2));
+    if (settings::on(settings::named::scaleModule)) {
+        weight = device::readWeightTries(host.scale(), settings::scalePort(), settings::scaleTries());
         if (weight.isZero()) core::msgbox(kNoWeight);
     }
     f.weight = weight;

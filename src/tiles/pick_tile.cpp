@@ -6,6 +6,7 @@
 #include "cashier/cashier_rules.h"
 #include "cashier/reads.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_tile.h"
 #include "ui/forms/window_table.h"
@@ -71,8 +72,8 @@ bool PickTile::press() {
 }
 
 void PickTile::openGoods() {
-    // No per-window rights table is kept: with the check on (1/40 not '0') nothing allows it.
-    if (cashier::setting("", 40) != "0") {
+    // No per-window rights table is kept: with the check on (anything but '0') nothing allows it.
+    if (settings::on(settings::named::pickTileRightsCheck)) {
         core::msgbox("S 使用權限不足,不可使用此功能");
         return;
     }

@@ -8,6 +8,7 @@
 #include "cashier/cashier_rules.h"
 #include "cashier/sale_desk.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_tile.h"
 #include "tiles/promotions.h"
@@ -109,11 +110,8 @@ void PointsTile::refresh() {
         w->setVisible(shown);
     if (QWidget* holder = parentWidget())
         if (auto* label = holder->findChild<QLabel*>("slabel1", Qt::FindDirectChildrenOnly)) {
-            int size = 0;
-            for (char ch : cp950::trim(cashier::setting("3", 91, 2)))
-                size = ch >= '0' && ch <= '9' ? size * 10 + ch - '0' : 0;
             QFont f = label->font();
-            f.setPointSize(size == 0 ? 12 : size);
+            f.setPointSize(settings::catalogueFontSize());
             label->setFont(f);
         }
 }

@@ -4,6 +4,7 @@
 #include "cashier/reads.h"
 #include "documents/sale_document.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "invoices/sale_data.h"
 #include "platform/device/pole_display.h"
 #include "platform/device/price_display.h"
@@ -30,7 +31,7 @@ void showOnPole(RentHost& host, const cashier::Decimals& dec, const std::string&
     const std::string kind = cashier::setting("6", 83);
     if (kind == "2") {
         if (device::SerialPort* p = host.priceDisplay()) {
-            if (cashier::setting("0", 171) == "0")
+            if (!settings::on(settings::named::poleShowsTotal))
                 device::showOnPriceDisplay(*p, price.round(dec.price).toString(dec.price), '1');
             else
                 device::showOnPriceDisplay(*p, b.grandTotal.round(dec.amount).toString(dec.amount), '2');
@@ -78,7 +79,7 @@ bool pressRentTile(RentHost& host, std::string_view code) {
         core::msgbox("S 無此貨品,請重新輸入");
     } else {
         Decimal price = row->num("listprice");
-        if (cashier::setting("", 336) != "0" && level >= 1 && level <= 5)
+        if (settings::on(settings::named::rentalDealerPrices) && level >= 1 && level <= 5)
             price = row->num("listprice" + std::to_string(level));
         const auto extra = byGoodno(host.tileData(), "GOODSW", goods->goodno);
         pressed = h.integer("imaxno") + 1;

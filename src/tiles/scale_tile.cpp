@@ -10,6 +10,7 @@
 #include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/device/price_display.h"
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"
@@ -106,9 +107,9 @@ void pressWeighTile(WeighHost& host, std::string_view code) {
         f.wgprice = extra ? extra->num("wgprice") : Decimal();
         f.count = Decimal(1);
         Decimal weight(1);
-        if (cashier::settingOn("2", 1)) {
-            weight =
-                device::readWeightTries(host.scale(), settingNumber("2", 2, 2), settingNumber("0", 5, 2));
+        if (settings::on(settings::named::scaleTileScale)) {
+            weight = device::readWeightTries(host.scale(), settings::number(settings::named::scaleTilePort),
+                                             settings::number(settings::named::scaleTileTries));
             if (weight.isZero()) core::msgbox(kNoWeight);
         }
         f.weight = weight;
@@ -158,23 +159,24 @@ bool pressTareTile(TareHost& host, std::string_view code) {
                                                 : "S 無此貨品,請重新輸入");
     const auto extra = byGoodno(host.tileData(), "GOODSW", goods->goodno);
     auto extraNum = [&](const char* f) { return extra ? extra->num(f) : Decimal(); };
-    const bool scaleModule = cashier::settingOn("0", 172);
-    const bool weighed =
-        scaleModule && extra && extra->integer("weightmk") == 1 && cashier::setting("0", 173) == "0";
+    const bool scaleModule = settings::on(settings::named::scaleModule);
+    const bool weighed = scaleModule && extra && extra->integer("weightmk") == 1 &&
+                         settings::on(settings::named::weighAtPress);
 
     Decimal qty(1);
     std::string weightText = "   ";
     if (weighed) {
         const Decimal r =
-            device::readWeightTries(host.scale(), settingNumber("0", 174, 2), settingNumber("0", 177, 2));
+            device::readWeightTries(host.scale(), settings::scalePort(), settings::scaleTries());
         if (!r.isZero()) {
-            const Decimal tare = cashier::settingOn("0", 192) && extra->integer("taremk") == 1
+            const Decimal tare = settings::on(settings::named::scaleTare) && extra->integer("taremk") == 1
                                      ? host.chooseTare()
                                      : row->num("gw");
-            const bool showTare = cashier::settingOn("0", 193);
-            const NetWeight w = cashier::settingOn("0", 184)
-                                    ? cattyWeight(r, cashier::setting("0", 189) == "2", tare, showTare)
-                                    : plainWeight(r, tare, showTare);
+            const bool showTare = settings::on(settings::named::scaleTareShown);
+            const NetWeight w =
+                settings::on(settings::named::weightAsText)
+                    ? cattyWeight(r, settings::choice(settings::named::cattyForm) == 2, tare, showTare)
+                    : plainWeight(r, tare, showTare);
             qty = w.quantity;
             weightText = w.text;
         } else {
@@ -228,16 +230,17 @@ bool pressTareTile(TareHost& host, std::string_view code) {
     if (device::SerialPort* p = host.priceDisplay();
         p && cashier::settingOn("5", 1) && cashier::settingOn("5", 60)) {
         d.goLine(key);
-        const std::string by = cashier::setting("0", 171);
+        const std::string by = settings::raw(settings::named::poleShows);
         if (by == "0") {
             device::showOnPriceDisplay(*p, l.num("saleprice").round(d.dec.price).toString(d.dec.price), '1');
         } else if (by == "1") {
             device::showOnPriceDisplay(*p, d.outp().num("tamount").round(d.dec.amount).toString(d.dec.amount),
                                        '2');
         } else if (by == "2") {
-            const std::string shown = cashier::settingOn("0", 176) && cashier::settingOn("0", 184)
-                                          ? displayedWeight(l.str("rem"))
-                                          : l.num("tradeqty").round(d.dec.qty).toString(d.dec.qty);
+            const std::string shown =
+                settings::on(settings::named::weightInCatties) && settings::on(settings::named::weightAsText)
+                    ? displayedWeight(l.str("rem"))
+                    : l.num("tradeqty").round(d.dec.qty).toString(d.dec.qty);
             device::showOnPriceDisplay(*p, shown, '2');
         }
     }

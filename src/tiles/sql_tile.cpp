@@ -6,6 +6,7 @@
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/db/engine.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
@@ -62,7 +63,7 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
             price(d, choice.price);
 
             // Quantity tiers: with no bound at all the list price.
-            if (cashier::settingOn("9", 338)) {
+            if (settings::on(settings::named::sqlTileTiers)) {
                 Tiers t;
                 for (int i = 0; i < 10; ++i) {
                     t.maxqty[i] = goods->num("maxqty" + std::to_string(i + 1));
@@ -98,9 +99,9 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
             const Date saleDay = d.outp().value("tradedate").date();
             applyPromotions(
                 host, k, *goods, choice.preset,
-                {.timeLimited = cashier::settingOn("a", 111),
-                 .quantity = cashier::settingOn("a", 112),
-                 .presetYields = cashier::setting("a", 113) == "0",
+                {.timeLimited = settings::on(settings::named::sqlTileTimeLimited),
+                 .quantity = settings::on(settings::named::sqlTileByQuantity),
+                 .presetYields = settings::on(settings::named::sqlTilePresetYields),
                  .floorWithPreset = false,
                  .windowDay = saleDay,
                  .weekdayOf = now.date,
@@ -113,7 +114,8 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
         PressOutputs out;
         if (cashier::settingOn("4", 80)) out.pole = settingsLayout("6", 377, 376, 378);
         finishPress(host, k,
-                    TaxRule{.perLine = cashier::setting("3", 386) == "!", .addedKind = cashier::kTriplicate},
+                    TaxRule{.perLine = settings::on(settings::named::sqlTileTaxPerLine),
+                            .addedKind = cashier::kTriplicate},
                     out);
         if (cashier::settingOn("4", 81)) host.editCurrentLine();
         return true;

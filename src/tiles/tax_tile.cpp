@@ -6,6 +6,7 @@
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/numbers.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
@@ -21,7 +22,7 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
     cashier::SaleDesk& d = host.desk();
     const DeskOutputsHeld held(d);  // the tile writes its own displays
     db::Cursor& h = d.outp();
-    const bool foreign = cashier::settingOn("2", 340);
+    const bool foreign = settings::on(settings::named::taxTileForeign);
     std::optional<cashier::Record> goods;
     if (!serverRead([&] { goods = shopGoods(d.db(), resolveGoods(d.db(), text)); })) return false;
 
@@ -42,17 +43,20 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
         LineExtras& x = host.lineExtras[k];
         x.amount = list;
         if (foreign) {
-            x.oprice = cashier::settingOn("2", 344) ? (list / rate).round(host.foreignPriceDecimals()) : list;
+            x.oprice = settings::on(settings::named::taxTileForeignPrice)
+                           ? (list / rate).round(host.foreignPriceDecimals())
+                           : list;
             x.oamount = x.oprice;
         }
     }
 
     // The pole display by 1/341 and 1/344; this tile writes no customer display.
     PressOutputs out;
-    if (cashier::settingOn("", 341))
-        out.pole = typeLayout(cashier::setting("", 344), cashier::setting("", 345) != "0");
+    if (settings::on(settings::named::taxTilePole))
+        out.pole = typeLayout(settings::raw(settings::named::taxTilePoleKind),
+                              settings::on(settings::named::taxTilePoleTotal));
     finishPress(host, k,
-                TaxRule{.perLine = cashier::setting("2", 339) == "!",
+                TaxRule{.perLine = settings::on(settings::named::taxTileTaxPerLine),
                         .addedKind = "應稅",
                         .headerRate = true,
                         .byRecptype = true},
@@ -76,7 +80,7 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
 }
 
 long long handToKit(TileHost& host, const cashier::Record& goods, const PriceChoice& chosen) {
-    if (host.serverMode() || cashier::setting("", 399) != "!") return 0;
+    if (host.serverMode() || !settings::on(settings::named::taxTileToKitchen)) return 0;
     const std::string goodno(cp950::trim(goods.text("goodno")));
     if (goodsFlag(host, goodno, "bommark") != 1) return 0;
     cashier::SaleDesk& d = host.desk();

@@ -3,6 +3,7 @@
 #include "cashier/cashier_rules.h"
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
+#include "core/named/basic.h"
 #include "invoices/sale_data.h"
 #include "platform/device/price_display.h"
 #include "platform/device/serial_port.h"
@@ -39,7 +40,7 @@ PoleLayout settingsLayout(const char* suffix, int textPos, int kindPos, int widt
     int width = 0;
     for (char ch : cp950::trim(cashier::setting(suffix, widthPos, 2)))
         width = ch >= '0' && ch <= '9' ? width * 10 + ch - '0' : 0;
-    return {one(textPos), one(kindPos), width, cashier::setting("0", 171) != "0"};
+    return {one(textPos), one(kindPos), width, settings::on(settings::named::poleShowsTotal)};
 }
 
 std::string poleNumber(const Decimal& n, int width, int decimals) {

@@ -1,6 +1,7 @@
 #include "tiles/weighing.h"
 
 #include "cashier/reads.h"
+#include "core/named/basic.h"
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"
 #include "tiles/sale_lines.h"
@@ -31,20 +32,21 @@ ScaleReading parseCattyReading(std::string_view answer) {
 
 std::optional<Weighing> weighGoods(TileHost& host, const cashier::Record& goods, const TileRules& rules) {
     using W = TileRules::Weigh;
-    if (rules.weigh == W::No || !cashier::settingOn("0", 172) || cashier::setting("0", 173) != "0")
+    if (rules.weigh == W::No || !settings::on(settings::named::scaleModule) ||
+        !settings::on(settings::named::weighAtPress))
         return std::nullopt;
     if (rules.weigh == W::PlainTile &&
-        (cashier::setting("0", 183) != "0" || (rules.people && host.noWeight())))
+        (!settings::on(settings::named::plainTilesWeigh) || (rules.people && host.noWeight())))
         return std::nullopt;
     const std::string goodno(cp950::trim(goods.text("goodno")));
     if (goodsFlag(host, goodno, "weightmk", "GOODSW") != 1) return std::nullopt;
 
     const Decimal tare =
         rules.weigh == W::GoodsTile ? goodsNumber(host, goodno, "wgw", "GOODSW") : goods.num("gw");
-    const bool textForm =
-        cashier::settingOn("0", 184) || rules.people || (rules.weigh == W::PlainTile && host.serverMode());
-    const int port = settingNumber("0", 174, 2);
-    const int tries = std::max(1, settingNumber("0", 177, 2));
+    const bool textForm = settings::on(settings::named::weightAsText) || rules.people ||
+                          (rules.weigh == W::PlainTile && host.serverMode());
+    const int port = settings::scalePort();
+    const int tries = settings::scaleTries();
 
     ScaleReading got;
     for (int i = 0; i < tries && got.weight.isZero(); ++i) {

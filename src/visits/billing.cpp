@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/handover.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "visits/visits.h"
 
@@ -10,12 +11,12 @@ namespace hd::visits {
 
 BillingSettings BillingSettings::fromFlags(const core::Flags& f) {
     BillingSettings s;
-    const std::string m = f.getNmark("3", 104, 1);
+    const std::string m = settings::raw(settings::named::overtimeMethod, f);
     s.method = m.empty() ? '0' : m[0];
-    s.fixedPerHour = Decimal::parse(cp950::trim(f.getNmark("3", 105, 5))).value_or(Decimal());
+    s.fixedPerHour = Decimal::parse(settings::text(settings::named::overtimePerHour, f)).value_or(Decimal());
     s.chargeZeroUnit = f.getNmark("4", 399, 1) == "1";
     s.timedPriceList = f.getNmark("5", 376, 1) == "1";
-    s.priceDecimals = std::clamp(core::settingInt(f.getmark(251, 1)), 0, 4);
+    s.priceDecimals = settings::priceDecimals(f);
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
@@ -171,7 +172,7 @@ void Custin::restClick() {
 }
 
 void Custin::deskClick() {
-    if (core::globals().getNmark("3", 104, 1) != "2") {
+    if (settings::choice(settings::named::overtimeMethod) != 2) {
         core::msgbox("S 逾時計算方式採非貨品，無法進入桌況前台！");
         return;
     }

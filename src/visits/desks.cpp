@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
 #include "visits/store.h"
@@ -68,14 +69,14 @@ Seated seatedOn(db::Database& db, const Seat& seat) {
 }
 
 SaleTotals exitTotals(db::Cursor& lines, const Decimal& taxrate, const core::Flags& f) {
-    const std::string d = trimmed(f.getNmark("1", 252, 1));
-    const int places = d.size() == 1 && d[0] >= '0' && d[0] <= '9' ? d[0] - '0' : 0;
+    const int places = settings::amountDecimals(f);
     SaleTotals t;
     lines.scan([&](db::Cursor& c) {
         t.amount += (c.num("tradeqty") * c.num("saleprice")).round(places);
         return true;
     });
-    if (f.getNmark("2", 205, 1) == "0") t.tax = (t.amount * taxrate / Decimal(100)).round(places);
+    if (settings::raw(settings::named::taxKind, f) == "0")
+        t.tax = (t.amount * taxrate / Decimal(100)).round(places);
     t.tamount = t.amount + t.tax;
     return t;
 }

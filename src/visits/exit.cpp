@@ -14,6 +14,7 @@
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/running_mark.h"
 #include "platform/text/cp950.h"
 #include "visits/desks.h"
@@ -304,7 +305,7 @@ void exitnotice(const Bill& b, bool& lOvermark) {
 // ---------------------------------------------------------------- the overtime rule
 
 std::string overtimeRefusal(SaleAct act, bool povermark, std::string_view lineRem) {
-    if (!povermark || core::globals().flags.getNmark("3", 110, 1) != "1") return {};
+    if (!povermark || !settings::on(settings::named::overtimeKept)) return {};
     switch (act) {
         case SaleAct::Leave:
         case SaleAct::CancelSale:

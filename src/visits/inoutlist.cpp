@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/grids/listgrid.h"
@@ -22,7 +23,7 @@ Inoutlist::Inoutlist(db::DataSession& cashier, const QString& alias, long long g
                              groups == 0 ? QString() : QString("目前 %1 組客人").arg(groups), 20);
     lay->addWidget(heading);
 
-    const bool remark = core::globals().getNmark("3", 353, 1) != "0";
+    const bool remark = settings::on(settings::named::insideRemark);
     // Without the remark its room goes to the time and the goods name.
     const int wide = remark ? 0 : 55;
     grid = new ui::ListGrid(Form1(), "grid1");

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/numbers.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
@@ -57,7 +58,7 @@ Tpricelist::Tpricelist(db::Database& db, const QString& lcGoodno, QWidget* paren
     grid->addWidget(heading(Form1(), "非會員", 20), 3, 0);
     static const char* names[] = {"mgtprice", "mgtprice2", "mhtprice", "mhtprice2",
                                   "gtprice",  "gtprice2",  "htprice",  "htprice2"};
-    const int d = std::clamp(core::globals().getmark(251, 1).c_str()[0] - '0', 0, 4);
+    const int d = settings::priceDecimals();
     const QString mask = QString::fromStdString(core::getpiccomma(14, d));
     TimedPrices& shown = shown_;
     shown = timedPrices(db_, goodno_).value_or(TimedPrices{});

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,8 +25,10 @@
 #include "ui/forms/fpointer.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
+#include "ui/grids/grid_fit.h"
 #include "ui/grids/listgrid.h"
 #include "ui/grids/xbrowse.h"
+#include "support/fit_check.h"
 
 using namespace hd;
 using namespace hd::cashier;
@@ -298,6 +301,29 @@ TEST(Output4, SizesModulesAndTheStockColumn) {
     s.run([&](Output4& w) {
         EXPECT_EQ(w.size(), QSize(1366, 768));
         EXPECT_EQ(w.tile(1)->nameLabel()->font().pointSize(), 12);
+    });
+}
+
+TEST(Output4, TheLineGridShowsWholeLinesAndTheirTextsWhole) {
+    Screen s;
+    std::vector<std::string> codes;
+    for (int i = 1; i <= 8; ++i) {
+        codes.push_back("H" + std::to_string(i));
+        s.goods(codes.back(), i == 3 ? "一小時包廂計時方案特惠組合" : "飲品" + std::to_string(i), 1200 * i);
+    }
+    s.page("P1", "0001", "飲品", codes);
+    s.run([&](Output4& w) {
+        ASSERT_EQ(w.size(), QSize(1024, 768));
+        for (int i = 1; i <= 8; ++i) w.tile(i)->touchArea()->click();
+        ASSERT_EQ(w.lineGrid()->model()->rowCount(), 8);
+        QApplication::processEvents();  // the grid fits itself to its new lines
+        ui::GridView& g = *w.lineGrid()->grid();
+        const int rows = ui::rowsShown(g), h = g.verticalHeader()->defaultSectionSize();
+        EXPECT_GE(rows, 5);  // four and a half lines before
+        EXPECT_GE(h, ui::kTouchHeight);
+        EXPECT_LT(g.viewport()->height() - rows * h, rows);  // no line shows in part
+        for (const std::string& f : hdtest::fitFaults(*w.lineGrid())) ADD_FAILURE() << f;
+        hdtest::screenshot(w, "cashier-lines.png");
     });
 }
 

@@ -67,16 +67,6 @@ void prepare(const std::filesystem::path& folder, const std::string& drawer) {
     hd::core::Init0();
 }
 
-std::vector<std::string> rows(hd::db::Database& db, const char* sql) {
-    std::vector<std::string> out;
-    db.query(hdtest::sql(sql), {}, [&](const hd::db::RowReader& r) {
-        std::string line;
-        for (int i = 0; i < r.columnCount(); ++i) line += (i ? " " : "") + (r.isNull(i) ? "-" : r.text(i));
-        out.push_back(line);
-        return true;
-    });
-    return out;
-}
 
 class Crash : public ::testing::TestWithParam<bool> {};
 
@@ -128,16 +118,16 @@ TEST_P(Crash, AProgramKilledInItsCheckoutLeavesTheSaleWholeOrAbsentAndTheDrawerS
 
         // The data file as the kill left it.
         auto db = hd::db::Database::open(data, hd::schema::catalogue());
-        EXPECT_EQ(rows(*db, "SELECT ctmno, recpno, CAST(tamount AS INTEGER) FROM OUTP"),
+        EXPECT_EQ(hdtest::rows(*db, "SELECT ctmno, recpno, CAST(tamount AS INTEGER) FROM OUTP"),
                   c.stored ? std::vector<std::string>{"M001 AB00000101 100"} : std::vector<std::string>{});
-        EXPECT_EQ(rows(*db, "SELECT goodno, CAST(tradeqty AS INTEGER) FROM OPITEM"),
+        EXPECT_EQ(hdtest::rows(*db, "SELECT goodno, CAST(tradeqty AS INTEGER) FROM OPITEM"),
                   c.stored ? std::vector<std::string>{"G1 1"} : std::vector<std::string>{});
-        EXPECT_EQ(rows(*db, "SELECT CAST(quantity AS INTEGER) FROM GOODS WHERE goodno = 'G1'"),
+        EXPECT_EQ(hdtest::rows(*db, "SELECT CAST(quantity AS INTEGER) FROM GOODS WHERE goodno = 'G1'"),
                   std::vector<std::string>{c.stored ? "9" : "10"});
-        EXPECT_EQ(rows(*db, "SELECT CAST(pointqty AS INTEGER) FROM CTM WHERE ctmno = 'M001'"),
+        EXPECT_EQ(hdtest::rows(*db, "SELECT CAST(pointqty AS INTEGER) FROM CTM WHERE ctmno = 'M001'"),
                   std::vector<std::string>{c.stored ? "51" : "50"});
         // The e-invoice number is taken inside the save: spent once, or not at all.
-        EXPECT_EQ(rows(*db, "SELECT nowcount2 FROM RECPSEQ"),
+        EXPECT_EQ(hdtest::rows(*db, "SELECT nowcount2 FROM RECPSEQ"),
                   std::vector<std::string>{c.stored ? "00000101" : "00000100"});
         EXPECT_EQ(hdtest::hex(drawer.readFar(std::chrono::milliseconds(200))),
                   hdtest::hex(c.pulsed ? pulse : ""));
@@ -147,12 +137,12 @@ TEST_P(Crash, AProgramKilledInItsCheckoutLeavesTheSaleWholeOrAbsentAndTheDrawerS
         // is given twice, and none is lost to the killed sale.
         sell("printing", true);
         db = hd::db::Database::open(data, hd::schema::catalogue());
-        EXPECT_EQ(rows(*db, "SELECT recpno FROM OUTP ORDER BY recpno"),
+        EXPECT_EQ(hdtest::rows(*db, "SELECT recpno FROM OUTP ORDER BY recpno"),
                   (c.stored ? std::vector<std::string>{"AB00000101", "AB00000102"}
                             : std::vector<std::string>{"AB00000101"}));
-        EXPECT_EQ(rows(*db, "SELECT CAST(quantity AS INTEGER) FROM GOODS WHERE goodno = 'G1'"),
+        EXPECT_EQ(hdtest::rows(*db, "SELECT CAST(quantity AS INTEGER) FROM GOODS WHERE goodno = 'G1'"),
                   std::vector<std::string>{c.stored ? "8" : "9"});
-        EXPECT_EQ(rows(*db, "SELECT CAST(pointqty AS INTEGER) FROM CTM WHERE ctmno = 'M001'"),
+        EXPECT_EQ(hdtest::rows(*db, "SELECT CAST(pointqty AS INTEGER) FROM CTM WHERE ctmno = 'M001'"),
                   std::vector<std::string>{c.stored ? "52" : "51"});
         EXPECT_EQ(hdtest::hex(drawer.readFar(std::chrono::milliseconds(2000))), hdtest::hex(pulse));
     }

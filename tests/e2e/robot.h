@@ -9,17 +9,27 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
+
+#include "menu/tile.h"
+#include "ui/controls/controls.h"
 
 namespace hdtest {
 
@@ -30,6 +40,7 @@ public:
         std::function<bool()> ready;
         std::function<void()> act;
         int waitMs = 15000;  // how long it may take to become ready
+        std::function<std::string()> why;  // what stands in the way, said when it never becomes ready
     };
 
     explicit Robot(std::filesystem::path shots) : shots_(std::move(shots)) {
@@ -40,8 +51,9 @@ public:
     }
 
     // A step that acts once `ready` holds (within `waitMs`).
-    void then(std::string what, std::function<bool()> ready, std::function<void()> act, int waitMs = 15000) {
-        steps_.push_back({std::move(what), std::move(ready), std::move(act), waitMs});
+    void then(std::string what, std::function<bool()> ready, std::function<void()> act, int waitMs = 15000,
+              std::function<std::string()> why = {}) {
+        steps_.push_back({std::move(what), std::move(ready), std::move(act), waitMs, std::move(why)});
     }
     // A step that acts once the modal window of that name (its object name) is on top.
     void inWindow(const QString& window, std::string what, std::function<void(QWidget&)> act) {
@@ -120,12 +132,7 @@ public:
 
     // The window as it is on screen, into the shots folder.
     void shoot(QWidget& w, const char* file) {
-        QImage img(w.size(), QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        w.render(&p);
-        p.end();
-        EXPECT_TRUE(img.save(QString::fromStdString((shots_ / file).string())));
+        EXPECT_TRUE(w.grab().save(QString::fromStdString((shots_ / file).string())));
     }
 
 private:
@@ -139,7 +146,8 @@ private:
             if (++waited_ * timer_.interval() > steps_.front().waitMs) {
                 ADD_FAILURE() << "the walk stopped at: " << steps_.front().what << "; on top: "
                               << (top() ? top()->objectName().toStdString() : "nothing")
-                              << (messages.empty() ? "" : "; last message: " + messages.back());
+                              << (messages.empty() ? "" : "; last message: " + messages.back())
+                              << (steps_.front().why ? "; " + steps_.front().why() : std::string());
                 failed_ = true;
             }
             return;
@@ -152,6 +160,15 @@ private:
         QTimer::singleShot(0, [act = std::move(act)] { act(); });
     }
     void closeEverything() {
+        // A window that opens again as soon as it is closed (one that takes a closing as "once
+        // more") would keep a failed walk going for ever: after a while the test ends the process.
+        if (!closing_.isValid()) closing_.start();
+        if (closing_.elapsed() > 10000) {
+            std::fprintf(stderr, "the walk failed and its windows did not close within 10 s: ended\n");
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(99);
+        }
         if (QWidget* m = QApplication::activeModalWidget()) {
             if (auto* d = qobject_cast<QDialog*>(m)) d->done(0);
             else m->close();
@@ -165,13 +182,20 @@ private:
     std::deque<Step> steps_;
     int waited_ = 0;
     bool failed_ = false;
+    QElapsedTimer closing_;  // since the failed walk began closing its windows
 };
 
 // A first start: the bootstrap code signs in once, the first account S01 (password abc123) is made and
 // signs in; `shots` keeps pictures of the two windows.
+// The login of a new installation says how the first account is made; once it exists, it does not.
 inline void firstAccount(Robot& w, bool shots) {
     w.inWindow("password", "the bootstrap code", [&w, shots](QWidget& login) {
         if (shots) w.shoot(login, "01-login.png");
+        if (auto* hint = Robot::child<QLabel>(login, "firsthint")) {
+            EXPECT_TRUE(hint->isVisible());
+            for (const char* part : {"7319", "第一個帳號建立"})
+                EXPECT_TRUE(hint->text().contains(QString::fromUtf8(part))) << hint->text().toStdString();
+        }
         Robot::type(login, "Stextbox1", "7319");
         Robot::type(login, "Stextbox2", "7319");
         Robot::press(login, "Shape2");
@@ -185,6 +209,65 @@ inline void firstAccount(Robot& w, bool shots) {
         Robot::press(f, "okbtn");
     });
     w.answer("帳號建立完成", "確定");
+    w.then("the login without the hint", [] { return Robot::top() && Robot::top()->objectName() == "password"; },
+           [] {
+               if (auto* hint = Robot::child<QLabel>(*Robot::top(), "firsthint")) EXPECT_FALSE(hint->isVisible());
+           });
+}
+
+// The helpers below act on a window as a finger on the touch screen would.
+
+// The text box of a labelled field (the box itself, or the one inside a labelled field widget).
+inline QLineEdit* box(QWidget& in, const QString& name) {
+    QWidget* w = Robot::child(in, name);
+    if (!w) return nullptr;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e;
+    auto* e = w->findChild<QLineEdit*>();
+    if (!e) ADD_FAILURE() << name.toStdString() << " has no text box";
+    return e;
+}
+
+inline void fill(QWidget& in, const QString& name, const QString& text) {
+    QLineEdit* e = box(in, name);
+    if (!e) return;
+    e->setFocus(Qt::MouseFocusReason);
+    e->selectAll();
+    Robot::keys(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);  // leaving the box hands its text to the record
+}
+
+// The menu tile with that caption, touched.
+inline void tile(QWidget& menu, const QString& caption) {
+    for (auto* t : menu.findChildren<hd::menu::MenuTile*>())
+        if (t->caption() == caption && t->isVisible()) return t->Shape1->click();
+    ADD_FAILURE() << "no tile " << caption.toStdString();
+}
+
+// A picture of a touch picture bar ("i" and its button's name).
+inline void touch(QWidget& w, const QString& picture) {
+    Robot::press(w, picture);
+}
+
+// The key of a keypad with that caption.
+inline void key(QWidget& w, const QString& caption) {
+    for (auto* b : w.findChildren<QAbstractButton*>())
+        if (b->text() == caption && b->isVisible()) return b->click();
+    ADD_FAILURE() << "no key " << caption.toStdString() << " on " << w.objectName().toStdString();
+}
+
+// The page of a settings window with that tab caption, as its tab is touched.
+inline void tab(QWidget& w, const QString& caption) {
+    for (auto* b : w.findChildren<QPushButton*>())
+        if (b->text() == caption && b->objectName().startsWith("tab")) return b->click();
+    for (auto* t : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->tabText(i) == caption) return t->setCurrentIndex(i);
+    ADD_FAILURE() << "no page " << caption.toStdString();
+}
+
+// One choice of a settings option (from 1, in the order shown).
+inline void choose(QWidget& w, const QString& option, int number) {
+    if (auto* o = Robot::child<hd::ui::OpKey>(w, option)) o->button(number)->click();
 }
 
 // The sales screen on top, when its total shows `total`.

@@ -1,7 +1,8 @@
 // Every window the main menu opens, at the counter's 1024 x 768, from a fresh working folder: the
 // tiles, the menu's pictures and each module page's windows (its page buttons pressed too). Each
 // window is pictured, closed again by whatever comes on top of it, and must open without an error,
-// fit the screen and leave the menu as it was.
+// fit the screen, show every caption, label, column header and cell whole, hold no touch control under
+// the touch height and leave the menu as it was.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "platform/db/server.h"
 #include "platform/text/dates.h"
 #include "robot.h"
+#include "support/fit_check.h"
 #include "support/pg_cluster.h"
 #include "support/tempdir.h"
 #include "ui/controls/controls.h"
@@ -45,51 +47,6 @@ struct Seen {
 
 std::string str(const QString& s) {
     return s.toStdString();
-}
-
-// The buttons on screen whose caption is wider than the button: drawn cut off, or elided.
-std::vector<std::string> clippedCaptions(QWidget& window) {
-    std::vector<std::string> out;
-    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(&window) || b->text().isEmpty()) continue;
-        if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) continue;
-        QString text = b->text();
-        text.remove('&');
-        int widest = 0;
-        for (const QString& line : text.split('\n'))
-            widest = std::max(widest, b->fontMetrics().horizontalAdvance(line));
-        // A tool button's own size for its caption counts its margins; a push button's is at least
-        // a standard button's width, so its text is measured against the room inside its frame.
-        const bool tool = qobject_cast<QToolButton*>(b);
-        const int room = tool ? b->width() - (b->sizeHint().width() - widest) : b->width() - 8;
-        if (widest > room) {
-            out.push_back(str(window.objectName()) + "." + str(b->objectName()) + " \"" + str(b->text()) +
-                          "\" needs " + std::to_string(widest) + " px of " + std::to_string(room));
-        }
-    }
-    return out;
-}
-
-// The check boxes and radio buttons on screen a finger cannot take: under the touch height, or
-// narrower than their mark and caption (the caption is cut, and the part of it outside the box
-// takes no touch).
-std::vector<std::string> smallTouchTargets(QWidget& window) {
-    std::vector<std::string> out;
-    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(&window)) continue;
-        if (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b)) continue;
-        const std::string which = str(window.objectName()) + "." + str(b->objectName()) + " \"" + str(b->text()) + "\" ";
-        if (b->height() < hd::ui::kTouchHeight)
-            out.push_back(which + std::to_string(b->height()) + " px high");
-        if (!b->text().isEmpty()) {
-            // The mark and its gap as the style draws them, and the caption at the box's own font.
-            const int mark = b->sizeHint().width() - b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'));
-            const int needs = mark + b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'));
-            if (needs > b->width())
-                out.push_back(which + "needs " + std::to_string(needs) + " px of " + std::to_string(b->width()));
-        }
-    }
-    return out;
 }
 
 // The buttons a user presses in any window, by caption: moving through the records, a new record
@@ -151,8 +108,7 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
         if (t.width() > screen.width() || t.height() > screen.height())
             s.faults.push_back(str(t.objectName()) + " is " + std::to_string(t.width()) + "x" +
                                std::to_string(t.height()) + ", larger than the screen");
-        for (const std::string& c : clippedCaptions(t)) s.faults.push_back(c);
-        for (const std::string& c : smallTouchTargets(t)) s.faults.push_back(c);
+        for (const std::string& c : hdtest::fitFaults(t)) s.faults.push_back(c);
         w.shoot(t, (key + "-" + std::to_string(pictured.size()) + ".png").c_str());
     };
     // Backs out of what is on top, as a user would: a message by its escape button, a window closed.

@@ -30,6 +30,7 @@
 #include "platform/text/dates.h"
 #include "robot.h"
 #include "schema/schema.h"
+#include "settings/setting_place.h"
 #include "support/pg_cluster.h"
 #include "support/tempdir.h"
 #include "support/test_access.h"
@@ -39,59 +40,14 @@
 namespace {
 
 using hdtest::Robot;
+using hdtest::box;
+using hdtest::choose;
+using hdtest::fill;
+using hdtest::key;
+using hdtest::tab;
+using hdtest::tile;
+using hdtest::touch;
 
-// The text box of a labelled field (the box itself, or the one inside a labelled field widget).
-QLineEdit* box(QWidget& in, const QString& name) {
-    QWidget* w = Robot::child(in, name);
-    if (!w) return nullptr;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e;
-    auto* e = w->findChild<QLineEdit*>();
-    if (!e) ADD_FAILURE() << name.toStdString() << " has no text box";
-    return e;
-}
-
-void fill(QWidget& in, const QString& name, const QString& text) {
-    QLineEdit* e = box(in, name);
-    if (!e) return;
-    e->setFocus(Qt::MouseFocusReason);
-    e->selectAll();
-    Robot::keys(e, text);
-    QTest::keyClick(e, Qt::Key_Tab);  // leaving the box hands its text to the record
-}
-
-// The menu tile with that caption, touched.
-void tile(QWidget& menu, const QString& caption) {
-    for (auto* t : menu.findChildren<hd::menu::MenuTile*>())
-        if (t->caption() == caption && t->isVisible()) return t->Shape1->click();
-    ADD_FAILURE() << "no tile " << caption.toStdString();
-}
-
-// A picture of a touch picture bar ("i" and its button's name).
-void touch(QWidget& w, const QString& picture) {
-    Robot::press(w, picture);
-}
-
-// The key of a keypad with that caption.
-void key(QWidget& w, const QString& caption) {
-    for (auto* b : w.findChildren<QAbstractButton*>())
-        if (b->text() == caption && b->isVisible()) return b->click();
-    ADD_FAILURE() << "no key " << caption.toStdString() << " on " << w.objectName().toStdString();
-}
-
-// The page of a settings window with that tab caption, as its tab is touched.
-void tab(QWidget& w, const QString& caption) {
-    for (auto* b : w.findChildren<QPushButton*>())
-        if (b->text() == caption && b->objectName().startsWith("tab")) return b->click();
-    for (auto* t : w.findChildren<QTabWidget*>())
-        for (int i = 0; i < t->count(); ++i)
-            if (t->tabText(i) == caption) return t->setCurrentIndex(i);
-    ADD_FAILURE() << "no page " << caption.toStdString();
-}
-
-// One choice of a settings option (from 1, in the order shown).
-void choose(QWidget& w, const QString& option, int number) {
-    if (auto* o = Robot::child<hd::ui::OpKey>(w, option)) o->button(number)->click();
-}
 
 long long scalar(hd::db::Database& db, const char* sql, hd::db::SqlParams args = {}) {
     long long n = -1;
@@ -475,7 +431,12 @@ TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     w.inWindow("output4", "check-in by member", [&](QWidget& o) { Robot::press(o, "custin"); });
     w.inWindow("custin", "the entry chooser again", [&](QWidget& c) { Robot::press(c, "memberbtn"); });
     w.inWindow("custin4", "check-in by member", [&](QWidget& c) {
+        // The site's default goods of a member's entry is a new site's fill of zeros: not set, so
+        // the box is left for the cashier.
+        EXPECT_EQ(hd::core::globals().getNmark("4", 370, 10), "0000000000");
+        EXPECT_EQ(box(c, "goodno")->text().trimmed().toStdString(), "");
         fill(c, "member", member);
+        EXPECT_EQ(box(c, "goodno")->text().trimmed().toStdString(), "");
         fill(c, "goodno", "A001");
         w.shoot(c, "09f-custin4.png");
         Robot::press(c, "okbtn");
@@ -535,21 +496,12 @@ TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
     EXPECT_TRUE(w.finished());
     EXPECT_FALSE(w.failed());
     EXPECT_EQ(rc, 0);
+    for (const std::string& m : w.messages) EXPECT_EQ(m.find("此資料不在檔內"), std::string::npos) << m;
 
     // What the windows stored.
     EXPECT_EQ(std::filesystem::exists("data/hourdesk.db"), !server);
     auto db = hd::db::Database::open(site.data, hd::schema::catalogue());
-    auto rows = [&](const char* sql) {
-        std::vector<std::string> out;
-        db->query(hdtest::sql(sql), {}, [&](const hd::db::RowReader& r) {
-            std::string line;
-            for (int i = 0; i < r.columnCount(); ++i)
-                line += (i ? " " : "") + (r.isNull(i) ? "-" : r.text(i));
-            out.push_back(line);
-            return true;
-        });
-        return out;
-    };
+    auto rows = [&](const char* sql) { return hdtest::rows(*db, sql); };
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM USERMARK"), 1);
     EXPECT_EQ(scalar(*db, "SELECT tunitqty FROM GOODS WHERE goodno = ? AND tmark = 1", {std::string("A001")}),
               60);
@@ -628,6 +580,183 @@ TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
                              "line=計時入場         1       50", "line=折扣             1      -15"})
         EXPECT_TRUE(sale2.shown.contains(QString::fromUtf8(part)))
             << part << " in " << sale2.shown.toStdString();
+}
+
+// A newcomer's invoices from a new folder: the e-invoice module on, an allocation entered in 發票配號檔,
+// another bought in 購買設定 and the first made the station's in 更換發票, but the proof's format
+// left unset. The cashier shows the next number yet cannot take it: the first sale says so and
+// names the missing setting by its page and caption, and stores no number. With the format set, the
+// next sale takes the number and the allocation's counter moves.
+TEST(Walk, ASiteMissingItsInvoiceSettingSaysWhichAndIssuesOnceItIsSet) {
+    WorkingFolder site(false);
+    std::time_t now = 1767225600;
+    hd::setWallClock([&now] { return now; });
+    int started = 1;
+    hd::ui::QtMessageDrawer drawer;
+    hd::core::setMessageDrawer(&drawer);
+    Robot w(hdtest::binDir().parent_path() / "e2e-shots-invoice");
+
+    hdtest::firstAccount(w, false);
+    auto login = [&w](const std::string& what) {
+        w.inWindow("password", what, [](QWidget& l) {
+            Robot::type(l, "Stextbox1", "S01");
+            Robot::type(l, "Stextbox2", "abc123");
+            Robot::press(l, "Shape2");
+        });
+    };
+    auto restart = [&](int run) {
+        w.inWindow("funhk", "leaving to start again", [](QWidget& menu) { Robot::press(menu, "Image4"); });
+        w.inWindow("password", "the program's end", [](QWidget& l) { Robot::press(l, "Shape1"); });
+        w.then("run " + std::to_string(run), [&started, run] { return started == run; }, [] {});
+        login("the login of run " + std::to_string(run));
+    };
+    login("the first login");
+    // The store (the seller of the invoices and of the allocations), and the goods sold.
+    w.inWindow("funhk", "the general settings", [](QWidget& menu) { tile(menu, "一般參數"); });
+    w.inWindow("setmark", "the store", [](QWidget& m) {
+        tab(m, "前檯設定");
+        fill(m, "titleno", "T01");
+        fill(m, "titlename", "歡樂時光館");
+        fill(m, "idno", "12345675");
+        Robot::press(m, "okbtn");
+    });
+    w.answer("系統參數更新完成,請關閉本系統,重新進入", "確定");
+    w.inWindow("funhk", "the goods master", [](QWidget& menu) { tile(menu, "品項檔"); });
+    w.inWindow("goods", "a new goods item", [](QWidget& g) { touch(g, "inewbtn"); });
+    w.inWindow("goods", "the goods' fields", [](QWidget& g) {
+        fill(g, "fgetkey1", "G001");
+        fill(g, "goodname", "飲料");
+        fill(g, "listprice", "100");
+        touch(g, "isavebtn");
+    });
+    w.inWindow("goods", "leaving the goods master", [](QWidget& g) { touch(g, "iclosebtn"); });
+    // The e-invoice module on, as a newcomer finds it; the proof's format left as it was.
+    w.inWindow("funhk", "the advanced settings", [](QWidget& menu) { tile(menu, "進階參數"); });
+    w.inWindow("advmark", "the e-invoice module", [](QWidget& a) {
+        tab(a, "電子發票");
+        choose(a, "opkey6_1", 2);  // 啟動
+        Robot::press(a, "okbtn");
+    });
+    w.answer("進階參數更新完成,請關閉本系統,重新進入", "確定");
+    restart(2);
+
+    // The allocation entered in its window.
+    QString allocation;
+    w.inWindow("funhk", "the e-invoice module", [](QWidget& menu) {
+        for (auto* b : menu.findChildren<QToolButton*>("Image3"))
+            if (b->parentWidget()->objectName() != "Container2") b->click();
+        tile(menu, "電子發票");
+    });
+    w.answer("「電子發票上傳模組」未啟用", "確定");
+    w.inWindow("funhk", "the allocations", [](QWidget& menu) { tile(menu, "發票配號檔"); });
+    w.inWindow("recpseq", "a new allocation", [](QWidget& r) { touch(r, "inewbtn"); });
+    w.inWindow("recpseq", "the allocation's numbers", [](QWidget& r) {
+        fill(r, "brecpmoth", "11501");
+        fill(r, "erecpmoth", "11502");
+        fill(r, "rphead3", "AB");
+        fill(r, "init3", "12345001");
+        fill(r, "final3", "12345050");
+        fill(r, "nowcount3", "12345000");
+        touch(r, "isavebtn");
+    });
+    w.inWindow("recpseq", "leaving the allocations", [&](QWidget& r) {
+        allocation = box(r, "fgetkey1")->text().trimmed();
+        touch(r, "iclosebtn");
+    });
+    // Another range bought at the counter (購買設定), then the first made the station's (更換發票).
+    w.inWindow("funhk", "the cashier", [](QWidget& menu) { tile(menu, "櫃檯作業"); });
+    w.inWindow("output4", "the invoice management", [](QWidget& o) { Robot::press(o, "invoicechange"); });
+    w.inWindow("recpall", "buying numbers", [](QWidget& r) { Robot::press(r, "purchasebtn"); });
+    w.inWindow("recpadd", "the numbers bought", [](QWidget& r) {
+        Robot::type(r, "recphead", "CD");
+        Robot::type(r, "bno", "00000001");
+        Robot::type(r, "eno", "00000050");
+        Robot::press(r, "okbtn");
+    });
+    w.answer("新增購買發票序號", "確定");
+    w.inWindow("output4", "the invoice management again", [](QWidget& o) { Robot::press(o, "invoicechange"); });
+    w.inWindow("recpall", "changing the allocation", [](QWidget& r) { Robot::press(r, "changebtn"); });
+    w.inWindow("recpseqset", "the allocation entered first", [&](QWidget& r) {
+        for (QChar c : allocation) Robot::press(r, QString("key") + c);
+        Robot::press(r, "okbtn");
+    });
+    w.answer("系統參數更新完成,請關閉本系統,重新進入", "確定");
+    w.inWindow("recpall", "leaving the invoice management", [](QWidget& r) { Robot::press(r, "cancelbtn"); });
+
+    // A sale, where the cashier shows a number no device will take.
+    QString shown;
+    auto sell = [&](const std::string& what) {
+        w.inWindow("output4", what, [](QWidget& o) {
+            Robot::press(o, "goodsmode");
+            Robot::type(o, "intext", "G001", true);
+        });
+        w.then(
+            what + ": the line", [] { return hdtest::cashierShows("100"); },
+            [&shown] {
+                shown = box(*Robot::top(), "invoiceno")->text().trimmed();
+                Robot::press(*Robot::top(), "checkout");
+            });
+    };
+    auto pay = [&w](const std::string& what) {
+        w.inWindow("payform", what + ": paid", [](QWidget& p) { Robot::press(p, "exacttile"); });
+        w.inWindow("stdforms", what + ": the change", [](QWidget& c) { Robot::press(c, "okimg"); });
+        w.then(what + ": the next sale", [] { return hdtest::cashierShows("0"); }, [] {});
+    };
+    std::string notice, firstShown;
+    sell("the first sale");
+    w.then(
+        "the missing setting said",
+        [] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return b && b->text().contains("不會被取用");
+        },
+        [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            notice = b->text().toStdString();
+            firstShown = shown.toStdString();
+            b->buttons().front()->click();
+        });
+    pay("the first sale");
+    // The format of the proof set where the notice says, and the proof's printer.
+    w.inWindow("output4", "leaving the cashier", [](QWidget& o) { Robot::press(o, "exitbtn"); });
+    w.inWindow("funhk", "the advanced settings again", [](QWidget& menu) { tile(menu, "進階參數"); });
+    w.inWindow("advmark", "the proof's format", [](QWidget& a) {
+        tab(a, "電子發票");
+        choose(a, "opkey6_2", 2);  // 電子發票格式
+        fill(a, "text6_3", kQrKey);
+        fill(a, "text6_53", "PDF");
+        Robot::press(a, "okbtn");
+    });
+    w.answer("進階參數更新完成,請關閉本系統,重新進入", "確定");
+    restart(3);
+    w.inWindow("funhk", "the cashier again", [](QWidget& menu) { tile(menu, "櫃檯作業"); });
+    sell("the second sale");
+    pay("the second sale");
+    w.inWindow("output4", "leaving the cashier at last", [](QWidget& o) { Robot::press(o, "exitbtn"); });
+    w.inWindow("funhk", "leaving the menu", [](QWidget& menu) { Robot::press(menu, "Image4"); });
+    w.inWindow("password", "leaving the program", [](QWidget& l) { Robot::press(l, "Shape1"); });
+
+    PdfPrinter printer;
+    printer.folder = site.dir.path();
+    hd::invoices::setInvoiceOutput(&printer);
+    for (; started <= 3; ++started) EXPECT_EQ(hd::app::runHourdesk(*qApp), 0) << "run " << started;
+    hd::invoices::setInvoiceOutput(nullptr);
+    EXPECT_TRUE(w.finished());
+    EXPECT_FALSE(w.failed());
+
+    // The first sale said which number it would not take and where the missing setting is made.
+    EXPECT_EQ(firstShown.substr(0, 2), "AB") << firstShown;
+    for (const std::string& part : {firstShown, hd::settings::settingPlace("6", 2), std::string("電子發票格式")})
+        EXPECT_NE(notice.find(part), std::string::npos) << part << " in " << notice;
+    EXPECT_EQ(std::count_if(w.messages.begin(), w.messages.end(),
+                            [](const std::string& m) { return m.find("不會被取用") != std::string::npos; }),
+              1);
+    auto db = hd::db::Database::open(site.data, hd::schema::catalogue());
+    EXPECT_EQ(hdtest::rows(*db, "SELECT tradeno, recpno FROM OUTP ORDER BY tradeno"),
+              (std::vector<std::string>{"000001 ", "000002 AB12345001"}));
+    EXPECT_EQ(hdtest::rows(*db, "SELECT rphead2, nowcount2 FROM RECPSEQ ORDER BY tradeno"),
+              (std::vector<std::string>{"AB 12345001", "CD 00000000"}));
+    EXPECT_EQ(printer.files.size(), 1u);
 }
 
 // The same walk on a data file and on a server's database: every window works alike on both.

@@ -23,6 +23,7 @@
 #include "ui/reports/printer.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
+#include "support/fit_check.h"
 
 using namespace hd;
 using hdtest::MemberSite;
@@ -116,6 +117,17 @@ TEST(BalanceWindows, ReceiptWindowCreditsTheMemberAndPrintsItsSlip) {
     type(w.subpay->text1, "30");
     w.recompute();
     hdtest::screenshot(w, "preout-new.png");
+    // The amounts with the site's amount decimals (none here), the credited total as the others.
+    EXPECT_EQ(w.cashpay->text(), "300");
+    EXPECT_EQ(w.preamt->text(), "330");
+    EXPECT_FALSE(w.preamt->text1->accepts());
+    EXPECT_EQ(w.preamt->text1->palette().color(w.preamt->text1->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                               QPalette::Text),
+              w.cashpay->text1->palette().color(QPalette::Active, QPalette::Text));
+    core::globals().flags.setNmark("", 252, 1, "2");
+    w.preamt->text1->refreshFromData();
+    EXPECT_EQ(w.preamt->text(), "330.00");
+    core::globals().flags.setNmark("", 252, 1, "0");
     w.touch("isavebtn");
     EXPECT_EQ(s.text("SELECT cashino || '|' || preamt || '|' || taxamount FROM PREOUT"),
               "P00001|330.0|300.0");
@@ -219,7 +231,11 @@ TEST(BalanceWindows, TopUpSavesWithTheBonusAndHandsOnToThePrinting) {
     type(w.subpay, "50");
     w.bonusLeft();
     EXPECT_EQ(w.preamt->text(), "1050");
+    // The credited total is read, not typed, and drawn as the amounts beside it.
+    EXPECT_TRUE(w.preamt->isEnabled());
+    EXPECT_TRUE(w.preamt->isReadOnly());
     hdtest::screenshot(w, "getpremoney.png");
+    for (const std::string& f : hdtest::fitFaults(w)) ADD_FAILURE() << f;
     w.okPic->click();
     EXPECT_TRUE(w.saved());
     EXPECT_EQ(printedNo, "P00001");

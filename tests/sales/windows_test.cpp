@@ -25,6 +25,7 @@
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
 #include "ui/reports/zdpreview.h"
+#include "support/fit_check.h"
 
 using namespace hd;
 using namespace hd::sales;
@@ -105,6 +106,7 @@ TEST(ReturnsWindow, ReturnsAChosenLineWithTheQuantityTyped) {
     EXPECT_EQ(w.grid->cellText(row, 7), "2");
     EXPECT_EQ(w.grid->cellText(row, 8), "✔");
     hdtest::screenshot(w, "sales-backoutp.png");
+    for (const std::string& f : hdtest::fitFaults(w)) ADD_FAILURE() << f;  // every column on screen
     w.findChild<QPushButton*>("singlebtn")->click();
     EXPECT_EQ(t.lastText(), "存檔成功!");
     EXPECT_FALSE(w.isVisible());

@@ -10,6 +10,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/mgobj.h"
+#include "support/fit_check.h"
 
 using namespace hd;
 using namespace hd::tickets;
@@ -245,6 +246,7 @@ TEST(RentalBoard, TheCounterLendsAndTakesBackByItsTiles) {
     EXPECT_EQ(w.gobj[1]->pctmname, "李大華");
     EXPECT_TRUE(w.gobj[2]->pshow);
     hdtest::screenshot(w, "tickets-brcontrol.png");
+    for (const std::string& f : hdtest::fitFaults(w)) ADD_FAILURE() << f;  // the tiles' captions whole
     w.nextPic->click();
     EXPECT_TRUE(site.said("已為最後頁"));
     w.prevPic->click();

@@ -14,6 +14,7 @@
 #include "visits/kiosk_window.h"
 #include "visits/tcounter.h"
 #include "visits/windows.h"
+#include "support/fit_check.h"
 
 using namespace hd;
 using namespace hd::visits;
@@ -289,6 +290,7 @@ TEST(InsideList, ChoosesABatchByItsDateAndPrintsItsSlipAgain) {
         if (std::string(remark) == "1") {
             w.cellTapped(0, 0);
             hdtest::screenshot(w, "visits-inoutlist.png");
+            for (const std::string& f : hdtest::fitFaults(w)) ADD_FAILURE() << f;  // the batch key whole
             w.reprint();
             const QString slip = d.slip();
             EXPECT_TRUE(slip.contains("K1")) << slip.toStdString();

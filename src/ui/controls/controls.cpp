@@ -22,9 +22,11 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "ui/controls/shown_decimals.h"
 #include "ui/forms/cmdmenu.h"
 
 namespace hd::ui {
@@ -172,17 +174,23 @@ void touchScrollBars(QAbstractScrollArea* area) {
 
 namespace {
 
-// Raises a check box or radio button to the touch height before it is first drawn. One placed by
-// hand grows about its middle, so it keeps its line; one in a layout is given the height as its
-// least. A box narrower than its caption is widened to it: the caption is what a finger aims at.
+// Raises a push button, check box or radio button to the touch height before it is first drawn,
+// and again whenever its window makes it lower. One placed by hand grows about its middle, so it
+// keeps its line; one in a layout is given the height as its least. A check box or radio button
+// narrower than its caption is widened to it: the caption is what a finger aims at.
 class TouchTargets : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Polish) return false;
+        if (e->type() != QEvent::Polish && e->type() != QEvent::Resize) return false;
         auto* b = qobject_cast<QAbstractButton*>(o);
-        if (!b || (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b))) return false;
-        raise(*b);
+        if (!b) return false;
+        const bool mark = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+        if (!mark && !qobject_cast<QPushButton*>(b)) return false;
+        // A resize matters only once the button is polished and when it leaves it too low.
+        if (e->type() == QEvent::Resize && (!b->testAttribute(Qt::WA_WState_Polished) || b->height() >= kTouchHeight))
+            return false;
+        raise(*b, mark);
         return false;
     }
 
@@ -199,9 +207,9 @@ private:
             if (l->indexOf(&w) >= 0) return true;
         return false;
     }
-    static void raise(QAbstractButton& b) {
+    static void raise(QAbstractButton& b, bool mark) {
         if (b.maximumHeight() < kTouchHeight) b.setMaximumHeight(QWIDGETSIZE_MAX);
-        const int want = std::max(b.sizeHint().width(), b.minimumSizeHint().width());
+        const int want = mark ? std::max(b.sizeHint().width(), b.minimumSizeHint().width()) : 0;
         if (b.maximumWidth() < want) b.setMaximumWidth(QWIDGETSIZE_MAX);
         if (inAnyLayout(b)) {
             b.setMinimumHeight(std::max(b.minimumHeight(), kTouchHeight));
@@ -336,13 +344,37 @@ std::optional<db::Value> Binding::value(const QObject* control) const {
     return c->value(field_);
 }
 
+namespace {
+// The places a window named for a box, as a child of the box.
+class ShownDecimals : public QObject {
+public:
+    ShownDecimals(QObject* box, std::function<int()> d) : QObject(box), decimals(std::move(d)) {
+        setObjectName("showndecimals");
+    }
+    std::function<int()> decimals;
+};
+}  // namespace
+
+void showDecimals(QObject* box, std::function<int()> decimals) {
+    if (auto* d = box->findChild<ShownDecimals*>("showndecimals", Qt::FindDirectChildrenOnly))
+        d->decimals = std::move(decimals);
+    else
+        new ShownDecimals(box, std::move(decimals));
+}
+
+int shownDecimals(const QObject* box, int fieldDecimals) {
+    auto* d = box ? box->findChild<ShownDecimals*>("showndecimals", Qt::FindDirectChildrenOnly) : nullptr;
+    return d && d->decimals ? std::max(0, d->decimals()) : fieldDecimals;
+}
+
 QString Binding::shown(const QObject* control) const {
     db::Cursor* c = cursor(control);
     if (!c) return {};
     const db::FieldDef& f = *c->def().field(field_);
     const db::Value& v = c->value(field_);
     switch (f.type()) {
-        case db::FieldType::N: return QString::fromStdString(v.number().toString(f.decimals()));
+        case db::FieldType::N:
+            return QString::fromStdString(v.number().toString(shownDecimals(control, f.decimals())));
         case db::FieldType::I: return QString::number(v.integer());
         case db::FieldType::D: return QString::fromStdString(core::globals().showDate(v.date()));
         default: return QString::fromStdString(std::string(cp950::rtrim(v.text())));
@@ -878,7 +910,8 @@ void InputBox::entered() {
     QString t = text().trimmed();
     auto n = Decimal::parse(t.toStdString());
     if (t.isEmpty() || (n && n->isZero())) QTimer::singleShot(0, this, [this] { selectAll(); });
-    if (auto* opt = dynamic_cast<PhraseOptions*>(this); opt && opt->pimemode7 && core::globals().getNmark("0", 129, 1) == "!") {
+    if (auto* opt = dynamic_cast<PhraseOptions*>(this);
+        opt && opt->pimemode7 && settings::on(settings::named::keyboardLayouts)) {
         if (g_layoutSwitch) g_layoutSwitch(true);
         imeOn_ = true;
     }
@@ -997,7 +1030,7 @@ std::optional<QString> pickPhrase(const PhrasePickSpec& spec, const QString& cur
         if (!before.empty() && s.used(before)) s.select(before);
     };
     PickCall call{f, spec.control, current, o.pshowrow, o.pshowcol, {}};
-    const std::string p106 = core::globals().getmark(106, 1);
+    const std::string p106 = settings::raw(settings::named::phraseSource);
     QString answer;
     if (p106 == "0") {
         answer = openPickWindow(o.pshowform, o.seekphra, call);
@@ -1060,7 +1093,7 @@ protected:
     }
     void entered() override {
         InputBox::entered();
-        if (!onFocus && owner_->pimemode7 && core::globals().getNmark("0", 129, 1) == "!") {
+        if (!onFocus && owner_->pimemode7 && settings::on(settings::named::keyboardLayouts)) {
             if (g_layoutSwitch) g_layoutSwitch(true);
             imeOn_ = true;
         }
@@ -1178,7 +1211,7 @@ void TextGet::focusInEvent(QFocusEvent* e) {
         onFocus();
         return;
     }
-    if (pimemode7 && accepts() && core::globals().getNmark("0", 129, 1) == "!") {
+    if (pimemode7 && accepts() && settings::on(settings::named::keyboardLayouts)) {
         if (g_layoutSwitch) g_layoutSwitch(true);
         imeOn_ = true;
     }

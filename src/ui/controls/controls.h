@@ -73,9 +73,10 @@ void touchSize(QWidget* w);
 inline constexpr int kTouchBar = 40;
 void touchScrollBars(QAbstractScrollArea* area);
 
-// The height a finger needs: check boxes and radio buttons of every window are raised to it when
-// they are first shown, whatever size their window gave them, their caption kept whole and inside
-// the part that takes the touch. Installed once on the application.
+// The height a finger needs: push buttons, check boxes and radio buttons of every window are raised
+// to it when they are first shown (and again when a window lowers one later), whatever size their
+// window gave them; a check box or radio button keeps its caption whole and inside the part that
+// takes the touch. Installed once on the application.
 inline constexpr int kTouchHeight = 40;
 void installTouchTargets();
 // The keyboard layout switch of pimemode7 (phonetic on entry, English on leaving); nothing by

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
 namespace hd::ui {
@@ -80,7 +81,7 @@ KeyBox::KeyBox(QWidget* parent, const QString& name, KeyLookupOptions* options, 
     setToolTip(core::globals().english() ? "Browsable data under the mouse two" : "按滑鼠二下可瀏覽資料");
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
         picked_.reset();
-        if (fitting_ || core::globals().getmark(80, 1) != "1") return;
+        if (fitting_ || !settings::on(settings::named::upperCaseKeys)) return;
         const QString up = t.toUpper();
         if (up == t) return;
         int pos = cursorPosition();
@@ -226,7 +227,7 @@ bool KeyBox::check() {
     Match m = Match::Exact;
     QString sought = value;
     if (single_) {
-        if (core::globals().getmark(61, 1) == "1") {
+        if (settings::on(settings::named::keyLookupsByQuery)) {
             m = Match::Prefix;
         } else {
             m = Match::Seek;

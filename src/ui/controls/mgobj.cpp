@@ -8,6 +8,7 @@
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
+#include "ui/controls/dialog_kit.h"
 
 namespace hd::ui {
 
@@ -35,6 +36,31 @@ private:
     std::function<void()> onClick_;
 };
 
+// The captions and texts of a tile at the size its board gave them, made smaller (down to 8 px)
+// where the four lines or the widest caption beside a box would not fit the tile.
+void fitCaptions(MgObj& t) {
+    const QVariant given = t.property("textpx");
+    const int base = given.isValid() ? given.toInt() : t.Label1->fontInfo().pixelSize();
+    if (!given.isValid()) t.setProperty("textpx", base);
+    const QMargins m = t.layout()->contentsMargins();
+    const int high = t.contentsRect().height() - m.top() - m.bottom() - 3 * t.layout()->spacing();
+    const int wide = t.contentsRect().width() - m.left() - m.right();
+    int px = base;
+    for (; px > 8; --px) {
+        QFont f = t.Label1->font();
+        f.setPixelSize(px);
+        const QFontMetrics fm(f);
+        int caption = 0;
+        for (SLabel* l : {t.Label1, t.Label2, t.Label3, t.Label4})
+            caption = std::max(caption, fm.horizontalAdvance(l->text()));
+        if (4 * fm.height() <= high && caption + 4 * fm.averageCharWidth() <= wide) break;
+    }
+    for (SLabel* l : {t.Label1, t.Label2, t.Label3, t.Label4})
+        if (l->fontInfo().pixelSize() != px) setPixelFont(l, px);
+    for (STextBox* b : {t.Stextbox1, t.Stextbox2, t.Stextbox3, t.Stextbox4})
+        if (b->fontInfo().pixelSize() > px) setPixelFont(b, px);
+}
+
 }  // namespace
 
 void MgObj::setRentalWindows(RentalWindows w) {
@@ -52,6 +78,11 @@ MgObj::MgObj(QWidget* parent, const QString& name, bool gobj) : QFrame(parent), 
     STextBox** boxes[] = {&Stextbox1, &Stextbox2, &Stextbox3, &Stextbox4};
     for (int i = 0; i < 4; ++i) {
         *labels[i] = new SLabel(this, QString("Label%1").arg(i + 1), QString::fromUtf8(captions[i]));
+        // A caption, not a touch target (the cover takes the touch): as high as its text, on its
+        // box's line, and never narrower than its text.
+        (*labels[i])->setMinimumHeight(0);
+        (*labels[i])->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        (*labels[i])->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         *boxes[i] = new STextBox(this, QString("Stextbox%1").arg(i + 1));
         (*boxes[i])->setEnabled(false);  // display only, yet readable on the board's picture
         (*boxes[i])->setMinimumHeight(28);
@@ -60,6 +91,7 @@ MgObj::MgObj(QWidget* parent, const QString& name, bool gobj) : QFrame(parent), 
         lay->addWidget(*labels[i], i, 0);
         lay->addWidget(*boxes[i], i, 1);
     }
+    lay->setColumnStretch(1, 1);
     Shape3 = new Cover(this, [this] { click(); });
     redraw();
 }
@@ -100,6 +132,7 @@ void MgObj::redraw() {
 void MgObj::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);
     Shape3->setGeometry(rect());
+    fitCaptions(*this);
 }
 
 void MgObj::click() {

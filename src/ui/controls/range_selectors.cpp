@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "ui/grids/showgrid.h"
 
@@ -122,7 +123,7 @@ void PChoiceW::initControl() {
     for (BGetKey* b : {xbeginno, xendno}) {
         const int kind = b->pdispvalue;
         if (kind != 1 && kind != 2) continue;
-        if (core::globals().getmark(61, 1) == "1") {
+        if (settings::on(settings::named::keyLookupsByQuery)) {
             // An empty table gives one blank.
             setShown(b, presetValue(s, b->pshowselect, b->pshowkey, kind).value_or(" "));
             continue;

@@ -16,6 +16,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/report/desktop.h"
 #include "ui/controls/dialog_kit.h"
@@ -447,7 +448,7 @@ PChoiceP::PChoiceP(QWidget* parent, const QString& name) : QWidget(parent) {
 
 void PChoiceP::setClick() {
     StdForms* f = FrameworkControl::formSetOf(this);
-    if (core::globals().getmark(85, 1) == "1" && f) {
+    if (settings::on(settings::named::ownPageSetup) && f) {
         setprinter(f->session());
         return;
     }

@@ -6,6 +6,7 @@
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/fpointer.h"
@@ -89,7 +90,7 @@ CmdMenu::CmdMenu(QWidget* parent, const QString& name) : QWidget(parent) {
     on("abortbtn", &CmdMenu::undoAction);
     on("prnbtn", &CmdMenu::printAction);
     on("showbtn", &CmdMenu::adjustAction);
-    if (core::globals().getmark(111, 1) == "1") {
+    if (settings::on(settings::named::adjustHidden)) {
         button("showbtn")->setEnabled(false);
         button("showbtn")->hide();
     }
@@ -278,7 +279,7 @@ void CmdMenu::deleteAction() {
     if (yes && !m->eof()) {
         db::Database& db = f->session().db();
         const bool one2many = potom && pviewdbf;
-        const bool marking = core::globals().getmark(76, 1) == "1" && pkillmark;
+        const bool marking = settings::on(settings::named::markRemovedRows) && pkillmark;
         bool ok = db.begin();
         std::string refused;
         if (ok && deleteRefusal) {
@@ -429,7 +430,7 @@ bool CmdMenu::saveAction() {
         navigatorEnabled(true);
         onoffpor({"ALL"});
     };
-    if (core::globals().getmark(113, 1) == "1") {
+    if (settings::on(settings::named::noQuestionAfterSave)) {
         toBrowse();
     } else if (core::msgbox(en ? "YSave success! To continue" : "Y存檔完畢!是否繼續") == core::kYes) {
         if (wasAdding) newAction();

@@ -5,6 +5,7 @@
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/adjust.h"
@@ -46,7 +47,7 @@ CmdMenu2::CmdMenu2(QWidget* parent, const QString& name) : QWidget(parent) {
     connect(button("editbtn"), &QPushButton::clicked, this, &CmdMenu2::editClick);
     connect(button("seabtn"), &QPushButton::clicked, this, &CmdMenu2::seaClick);
     connect(button("showbtn"), &QPushButton::clicked, this, &CmdMenu2::showClick);
-    if (core::globals().getmark(111, 1) == "1") {
+    if (settings::on(settings::named::adjustHidden)) {
         button("showbtn")->setEnabled(false);
         button("showbtn")->hide();
     }

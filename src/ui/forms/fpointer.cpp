@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "ui/forms/cmdmenu.h"
 #include "platform/text/cp950.h"
 #include "ui/forms/stdforms.h"
@@ -53,7 +54,7 @@ FPointer::FPointer(QWidget* parent, const QString& name) : QWidget(parent) {
         b->setStyleSheet("font-size:18px;");
         lay->addWidget(b);
     }
-    if (core::globals().getmark(29, 1) == "!") button("browbtn")->hide();
+    if (settings::on(settings::named::browseHidden)) button("browbtn")->hide();
     connect(button("topbtn"), &QPushButton::clicked, this, &FPointer::topClick);
     connect(button("backbtn"), &QPushButton::clicked, this, &FPointer::backClick);
     connect(button("nextbtn"), &QPushButton::clicked, this, &FPointer::nextClick);

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/adjust.h"
@@ -86,7 +87,7 @@ void FunctionBar::sync() {
     // As the command bar's adjust button: switched off by the site, or by the window's rights; a
     // picture hidden (here or by the window) never shows again.
     if (QPushButton* adj = picture("adjbtn");
-        adj && (core::globals().getmark(111, 1) == "1" || !f_.allowed(7)))
+        adj && (settings::on(settings::named::adjustHidden) || !f_.allowed(7)))
         adj->hide();
 }
 

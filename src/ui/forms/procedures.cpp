@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "ui/forms/stdforms.h"
 #include "ui/reports/printer.h"
 
@@ -23,7 +24,7 @@ void appendkey(int keyCode, int mode) {
 
 bool getPrn() {
     QPrinter& p = currentPrinter();
-    if (core::globals().getmark(60, 1) == "0") {
+    if (settings::on(settings::named::pageSetupOnPick)) {
         QPageSetupDialog d(&p, QApplication::activeWindow());
         return d.exec() == QDialog::Accepted;
     }

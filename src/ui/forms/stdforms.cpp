@@ -14,6 +14,7 @@
 
 #include "core/auditlog.h"
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "core/sitefiles.h"
 #include "core/msgbox.h"
 #include "ui/controls/controls.h"
@@ -109,7 +110,7 @@ void StdForms::placeForm() {
 }
 
 void StdForms::initRights(std::optional<int> column, std::optional<int> row) {
-    const bool on = core::globals().getmark(40, 1) == "1";
+    const bool on = settings::on(settings::named::rightsCheck);
     if (column && row) {
         // The per-window rights tables are never filled: with the switch on, everything is allowed.
         if (on) puserright = "1111111111";
@@ -119,13 +120,13 @@ void StdForms::initRights(std::optional<int> column, std::optional<int> row) {
 }
 
 bool StdForms::allowed(int position) const {
-    if (core::globals().getmark(40, 1) != "1") return true;
+    if (!settings::on(settings::named::rightsCheck)) return true;
     QString r = puserright.trimmed();
     return position < 1 || position > r.size() || r[position - 1] != '0';
 }
 
 void StdForms::rightsPass() {
-    if (core::globals().getmark(40, 1) != "1") return;
+    if (!settings::on(settings::named::rightsCheck)) return;
     struct Btn {
         const char* path;
         int pos;

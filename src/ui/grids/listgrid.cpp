@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "ui/grids/grid_fit.h"
+
 namespace hd::ui {
 
 ListGrid::ListGrid(QWidget* parent, const QString& name) : GridView(parent, name) {
@@ -32,8 +34,7 @@ void ListGrid::setMarkerShown(bool on) {
 }
 
 void ListGrid::setRowHeight(int px) {
-    verticalHeader()->setMinimumSectionSize(px);
-    verticalHeader()->setDefaultSectionSize(px);
+    setLeastRowHeight(*this, px);  // the least: the rows share the grid's height whole
 }
 
 void ListGrid::setTextPx(int px) {
@@ -72,7 +73,7 @@ void ListGrid::setCurrent(int row) {
 }
 
 int ListGrid::rowsPerPage() const {
-    return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+    return rowsShown(*this);
 }
 
 void ListGrid::first() {

@@ -17,6 +17,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/forms/number_put.h"
+#include "ui/grids/grid_fit.h"
 
 namespace hd::ui {
 
@@ -471,12 +472,14 @@ GridView::GridView(QWidget* parent, const QString& name) : QTableView(parent) {
         const GridColumn& col = model_->columns()[static_cast<size_t>(i.column())];
         if (!col.button.isEmpty() && col.onButton) col.onButton(i.row());
     });
+    installGridFit(*this);
 }
 
 void GridView::setColumns(std::vector<GridColumn> columns) {
     model_->setColumns(std::move(columns));
     for (int i = 0; i < static_cast<int>(model_->columns().size()); ++i)
         setColumnWidth(i, model_->columns()[static_cast<size_t>(i)].width);
+    fitGrid(*this);
 }
 
 void GridView::onCurrentChanged(const QModelIndex& now) {

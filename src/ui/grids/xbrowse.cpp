@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 
 namespace hd::ui {
 
@@ -264,7 +265,7 @@ void XBrowse::deleteLine() {
         const int p = c.eof() ? static_cast<int>(c.recCount()) : linePosition();
         if (!c.eof()) c.deleteRow();
         Rows rows = allRows();
-        if (core::globals().getmark(26, 1) == "0") renumber(rows);
+        if (settings::on(settings::named::renumberLines)) renumber(rows);
         rebuild(rows);
         afterRowOperation(p <= 2 ? 0 : p - 2);  // the line before the deleted one
     });

@@ -16,6 +16,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/report/layout.h"
 #include "platform/report/outputs.h"
@@ -209,7 +210,7 @@ void getpageno(const int* nTotpage, int& lnbegpageno, int& lnendpageno) {
 }
 
 bool set92pzno(const QString& layoutFile) {
-    if (core::globals().getmark(92, 1) == "0") return true;
+    if (settings::on(settings::named::pageNumbersOff)) return true;
     QFile f(layoutFile);
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');

@@ -18,6 +18,7 @@
 #include "core/auditlog.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/cmdmenu.h"
@@ -335,11 +336,11 @@ PrtSeter::PrtSeter(QWidget* parent, const QString& name) : QWidget(parent) {
                 choosePrinter();
         });
     }
-    if (g.getmark(111, 1) == "1") {
+    if (settings::on(settings::named::adjustHidden, g.flags)) {
         button("prgsetbtn")->setEnabled(false);
         button("prgsetbtn")->hide();
     }
-    if (g.getmark(108, 1) == "!") button("exportbtn")->hide();
+    if (settings::on(settings::named::exportHidden, g.flags)) button("exportbtn")->hide();
 }
 
 QAbstractButton* PrtSeter::button(const QString& name) const { return findChild<QAbstractButton*>(name); }
@@ -353,7 +354,7 @@ int PrtSeter::rightsPosition(const QString& name) {
 }
 
 void PrtSeter::checkRight(QAbstractButton* b) {
-    if (!b || core::globals().getmark(40, 1) != "1") return;
+    if (!b || !settings::on(settings::named::rightsCheck)) return;
     const int pos = rightsPosition(b->objectName());
     StdForms* f = form();
     if (pos == 0 || !f || f->allowed(pos)) return;
@@ -416,7 +417,7 @@ void PrtSeter::printRange() {
 }
 
 void PrtSeter::printerSetup() {
-    if (core::globals().getmark(85, 1) == "1") {
+    if (settings::on(settings::named::ownPageSetup)) {
         if (StdForms* f = form()) {
             setprinter(f->session());
             return;

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "core/sitefiles.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
@@ -263,9 +264,9 @@ report::Values reportValues(const report::Values& vars, int nTotpage) {
 }
 
 int pageCountMethod(int nTotpage) {
-    const std::string m = core::globals().getmark(112, 1);
-    if (m == "1") return 1;
-    if (m == "2") return 2;
+    const int m = settings::choice(settings::named::pageCountMethod);
+    if (m == 1) return 1;
+    if (m == 2) return 2;
     if (nTotpage == 0 || nTotpage == -2) return 1;
     if (nTotpage == -1) return 2;
     return 0;
@@ -331,7 +332,7 @@ ReportResult xReport(db::DataSession& s, int kind, const QString& layoutName, in
     const report::Values values = reportValues(vars, nTotpage ? *nTotpage : 0);
     int type = conversion;
     if (kind == 3) {
-        if (type == 0) type = QString::fromStdString(core::globals().getmark(58, 1)).toInt();
+        if (type == 0) type = settings::digit(settings::named::reportConversion);
         if (type == 0) type = 3;
         if (type == 2) return {};
         if (type == 1) {
@@ -353,7 +354,7 @@ ReportResult xReport(db::DataSession& s, int kind, const QString& layoutName, in
     toTop(s);
     if (kind == kOutPrinter) {
         report::PageRange range;
-        if (core::globals().getmark(78, 1) == "1") {
+        if (settings::on(settings::named::askPageRange)) {
             int lnbegpageno = 1, lnendpageno = 1;
             getpageno(nTotpage, lnbegpageno, lnendpageno);
             range = {lnbegpageno, lnendpageno};
@@ -417,8 +418,9 @@ report::ListSpec listSpec() {
 }
 
 report::Values decimalValues() {
-    auto mark = [](int pos) { return QString::fromStdString(core::globals().getmark(pos, 1)); };
-    return {{"cQtydec", mark(250)}, {"cPridec", mark(251)}, {"cAmodec", mark(252)}};
+    return {{"cQtydec", QString::number(settings::quantityDecimals())},
+            {"cPridec", QString::number(settings::priceDecimals())},
+            {"cAmodec", QString::number(settings::amountDecimals())}};
 }
 
 report::ListResult eprint(db::DataSession& s, const report::ListSpec& spec, const QString& pathIn) {
