@@ -719,7 +719,7 @@ void BM_DailyReport(benchmark::State& state) {
             Cursor& c = s.query(
                 "SELECT tradedate, COUNT(*) AS lines, SUM(tradeqty) AS tradeqty, SUM(gamount) AS gamount "
                 "FROM OPITEM "
-                "WHERE \"_del\" = 0 GROUP BY tradedate ORDER BY tradedate",
+                R"(WHERE "_del" = 0 GROUP BY tradedate ORDER BY tradedate)",
                 {}, "daily", {{"tradeqty", N(13, 3)}, {"gamount", N(14, 4)}});
             hd::report::CursorRowSource rows(c);
             auto r = hd::report::writePdf(*days.layout, rows, dir.filePath("days.pdf"));
@@ -867,7 +867,7 @@ int cashierChild(const std::string& file) {
 int queryChild(const std::string& file) {
     auto db = Database::open(file, catalogue());
     DataSession s(*db);
-    Cursor& q = s.query("SELECT * FROM OPITEM WHERE \"_del\" = 0", {}, "lines");
+    Cursor& q = s.query(R"(SELECT * FROM OPITEM WHERE "_del" = 0)", {}, "lines");
     long long n = 0;
     q.scan([&](Cursor&) { return ++n > 0; });
     Cursor& t = s.use("OPITEM");

@@ -260,9 +260,9 @@ void BM_PreviewOverCursor(benchmark::State& state) {
         c.replace("amount", hd::db::Value(hd::Decimal(1234)));
     }
     d.db->execute("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
-                  "INSERT INTO \"DOCH\" (\"tradeno\", \"tradedate\", \"ctmno\", \"amount\") "
-                  "SELECT printf('T%07d', i), tradedate, ctmno, amount + i FROM k, \"DOCH\" "
-                  "WHERE \"DOCH\".\"_recno\" = 1",
+                  R"(INSERT INTO "DOCH" ("tradeno", "tradedate", "ctmno", "amount") )"
+                  R"(SELECT printf('T%07d', i), tradedate, ctmno, amount + i FROM k, "DOCH" )"
+                  R"(WHERE "DOCH"."_recno" = 1)",
                   {static_cast<int64_t>(n - 1)});
     hd::core::resetGlobals();
     hd::core::Globals& g = hd::core::globals();

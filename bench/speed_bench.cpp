@@ -267,7 +267,7 @@ void generate() {
             indexes.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         }
         sqlite3_finalize(st);
-        for (const auto& n : names) raw.exec("DROP INDEX \"" + n + "\"");
+        for (const auto& n : names) raw.exec(R"(DROP INDEX ")" + n + "\"");
     }
     raw.exec("BEGIN");
     {

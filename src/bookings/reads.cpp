@@ -10,8 +10,8 @@ NameLookup::NameLookup(db::Database& db, const char* table, const char* key, con
     : db_(db), sql_("") {
     const db::TableDef& t = *db.tableDef(table);
     sql_ = db::Sql("SELECT ") + db::Sql::fieldName(t, field) + " FROM " +
-           db::Sql::tableName(db.catalogue(), table) + " WHERE \"_del\" = 0 AND " +
-           db::Sql::fieldName(t, key) + " = ? ORDER BY \"_recno\" LIMIT 1";
+           db::Sql::tableName(db.catalogue(), table) + R"( WHERE "_del" = 0 AND )" +
+           db::Sql::fieldName(t, key) + R"( = ? ORDER BY "_recno" LIMIT 1)";
 }
 
 const std::string& NameLookup::operator()(const std::string& key) {

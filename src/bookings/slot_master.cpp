@@ -17,6 +17,7 @@
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/style.h"
 
 namespace hd::bookings {
 
@@ -43,9 +44,9 @@ SlotMaster::SlotMaster(Family f, QWidget* parent) : StdForms("hktime", parent), 
     db::Cursor& c = session().use(venue ? "HKTIME_V" : "HKTIME1_V", alias_);
     c.setBuffering(db::Buffering::Table);
     c.goTop();
-    session().db().query(db::Sql("SELECT MAX(\"pkno\") FROM ") +
+    session().db().query(db::Sql(R"(SELECT MAX("pkno") FROM )") +
                              db::Sql::tableName(session().db().catalogue(), familyDef(f).slotTable) +
-                             " WHERE \"_del\" = 0",
+                             R"( WHERE "_del" = 0)",
                          {}, [&](const db::RowReader& r) {
                              pimaxno = r.isNull(0) ? 0 : r.int64(0);
                              return false;
@@ -169,7 +170,7 @@ void SlotMaster::buildEntryPanel(QVBoxLayout* lay, bool venue) {
     number = new QLabel("0", panel);
     number->setObjectName("pknobox");
     number->setMinimumWidth(60);
-    number->setStyleSheet("font-size:17px;background:#ffffff;border:1px solid #9aa;padding:4px;");
+    number->setStyleSheet(ui::fieldStyle(17));
     pl->addWidget(number, 0, 3);
     start = box("rbtimebox", "時間(起)", 5, 0, 4);
     end = box("retimebox", "時間(迄)", 5, 0, 6);

@@ -17,6 +17,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/style.h"
 
 namespace hd::bookings {
 
@@ -33,7 +34,7 @@ QLabel* shownBox(QWidget* parent, const char* name) {
     l->setObjectName(name);
     l->setMinimumWidth(180);
     l->setMinimumHeight(40);
-    l->setStyleSheet("font-size:18px;background:#ffffff;border:1px solid #9aa;padding:4px;");
+    l->setStyleSheet(ui::fieldStyle(18));
     return l;
 }
 

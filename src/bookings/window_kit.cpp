@@ -80,9 +80,9 @@ QString pickSlotFromList(ui::StdForms& caller, const char* table, const QString&
     db::DataSession& s = caller.session();
     const std::string before = s.selected();
     const std::string alias = core::tempfile('C');
-    db::Cursor& list = s.query(db::Sql("SELECT \"rtno\", \"rbtime\", \"retime\", \"rem\", \"pkno\" FROM ") +
+    db::Cursor& list = s.query(db::Sql(R"(SELECT "rtno", "rbtime", "retime", "rem", "pkno" FROM )") +
                                    db::Sql::tableName(s.db().catalogue(), table) +
-                                   " WHERE \"_del\" = 0 ORDER BY \"rtno\", \"_recno\"",
+                                   R"( WHERE "_del" = 0 ORDER BY "rtno", "_recno")",
                                {}, alias);
     QString answer;
     if (list.recCount() == 0) {

@@ -61,7 +61,7 @@ void openAccountTables(db::DataSession& s) {
 
 int64_t highestAccountKey(db::Database& db) {
     int64_t top = 0;
-    db.query("SELECT COALESCE(MAX(\"pkno\"), 0) FROM \"COSTI\" WHERE \"_del\" = 0", {},
+    db.query(R"(SELECT COALESCE(MAX("pkno"), 0) FROM "COSTI" WHERE "_del" = 0)", {},
              [&](const db::RowReader& r) {
                  top = r.int64(0);
                  return false;
@@ -101,25 +101,25 @@ AccountSave saveAccounts(db::DataSession& s, int64_t& pimaxno) {
         // with its row, and the rows of this save that took it get new ones above every number.
         if (ok) {
             int64_t storedTop = 0;
-            db.query("SELECT COALESCE(MAX(\"pkno\"), 0) FROM \"COSTI\" WHERE \"_del\" = 0", {},
+            db.query(R"(SELECT COALESCE(MAX("pkno"), 0) FROM "COSTI" WHERE "_del" = 0)", {},
                      [&](const db::RowReader& r) {
                          storedTop = r.int64(0);
                          return false;
                      });
             std::vector<int64_t> again;
             db.query(
-                "SELECT \"_recno\" FROM \"COSTI\" AS c WHERE \"_del\" = 0 AND EXISTS (SELECT 1 FROM "
-                "\"COSTI\" "
-                "AS o WHERE o.\"_del\" = 0 AND o.\"pkno\" = c.\"pkno\" AND o.\"_recno\" < c.\"_recno\") "
+                R"(SELECT "_recno" FROM "COSTI" AS c WHERE "_del" = 0 AND EXISTS (SELECT 1 FROM )"
+                R"("COSTI" )"
+                R"(AS o WHERE o."_del" = 0 AND o."pkno" = c."pkno" AND o."_recno" < c."_recno") )"
                 "ORDER BY "
-                "\"_recno\"",
+                R"("_recno")",
                 {}, [&](const db::RowReader& r) {
                     again.push_back(r.int64(0));
                     return true;
                 });
             int64_t next = std::max(storedTop, pimaxno);
             for (int64_t recno : again)
-                db.execute("UPDATE \"COSTI\" SET \"pkno\" = ? WHERE \"_recno\" = ?", {++next, recno});
+                db.execute(R"(UPDATE "COSTI" SET "pkno" = ? WHERE "_recno" = ?)", {++next, recno});
             pimaxno = std::max(pimaxno, next);
         }
         if (ok) {
@@ -128,8 +128,8 @@ AccountSave saveAccounts(db::DataSession& s, int64_t& pimaxno) {
             std::vector<QuickKey> accounts;
             if (ok)
                 db.query(
-                    "SELECT \"itemno\", \"itemname\", \"ctmno\" FROM \"COSTI\" WHERE \"_del\" = 0 ORDER BY "
-                    "\"itemno\", \"_recno\"",
+                    R"(SELECT "itemno", "itemname", "ctmno" FROM "COSTI" WHERE "_del" = 0 ORDER BY )"
+                    R"("itemno", "_recno")",
                     {}, [&](const db::RowReader& r) {
                         accounts.push_back({r.text(0), r.text(1), r.text(2)});
                         return true;

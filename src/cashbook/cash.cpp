@@ -28,13 +28,6 @@
 
 namespace hd::cashbook {
 
-namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
-
-}  // namespace
 
 Cash::Cash(QWidget* parent) : StdForms("cash", parent) {
     setWindowTitle("收支檔資料管理系統");
@@ -119,7 +112,7 @@ void Cash::buildHeader(QVBoxLayout* lay) {
     datadate->bind(QString(kVouchers) + ".datadate");
     datadate->text1->onFocus = [this] {
         if (acceptsInput() && vouchers().date("datadate").isEmpty()) {
-            vouchers().replace("datadate", db::Value(G()._xtoday));
+            vouchers().replace("datadate", db::Value(core::globals()._xtoday));
             datadate->text1->refreshFromData();
         }
         datadate->text1->selectAll();
@@ -279,7 +272,7 @@ void Cash::trackInputsAndBindBar(QVBoxLayout* lay) {
     lay->addWidget(nav);
 
     bar->afterNew = [this] {
-        vouchers().replace("datadate", db::Value(G()._xtoday));
+        vouchers().replace("datadate", db::Value(core::globals()._xtoday));
         if (serialNumbering()) vouchers().replace("tradeno", db::Value(previewVoucherNumber()));
         refreshForm();
         showTotals();
@@ -497,7 +490,7 @@ void Cash::confirmPanel() {
         (cp950::trim(e.itemno).empty() ? static_cast<QWidget*>(panelItem->text1) : panelIncome)->setFocus();
         return;
     }
-    const bool en = G().english();
+    const bool en = core::globals().english();
     if (!accountExists(session().db(), e.itemno)) {
         ui::stopBox(en ? "Numbers are not file" : "此資料不在檔內", en);
         panelItem->text1->setFocus();

@@ -9,7 +9,7 @@
 
 #include "cashbook/grid_cells.h"
 #include "cashbook/vouchers.h"
-#include "cashier/keypads.h"
+#include "ui/dialogs/keypads.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
@@ -219,7 +219,7 @@ void CashQuick::bindListAndButtons() {
     // The cashier's amount keypad, opened with 0 and the amount decimals; it takes whole amounts.
     // Cancelled, the amount is 0.
     priceKeypad = [this] {
-        return cashier::openKeypad(this, {"priceadd", "輸入價格視窗", {0, amountDecimals()}, Decimal(), 0})
+        return ui::openKeypad(this, {"priceadd", "輸入價格視窗", {0, amountDecimals()}, Decimal(), 0})
             .value_or(Decimal());
     };
 }

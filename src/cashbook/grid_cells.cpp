@@ -14,6 +14,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/style.h"
 
 namespace hd::cashbook {
 
@@ -151,7 +152,7 @@ ShownValue::ShownValue(QWidget* parent, const QString& name, std::function<QStri
     setObjectName(name);
     setMinimumHeight(40);
     setMinimumWidth(minWidth);
-    setStyleSheet("font-size:17px;background:#ffffff;border:1px solid #9aa;padding:4px;");
+    setStyleSheet(ui::fieldStyle(17));
 }
 
 void ShownValue::refreshFromData() {

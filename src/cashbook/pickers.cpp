@@ -17,6 +17,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/style.h"
 
 namespace hd::cashbook {
 
@@ -81,7 +82,7 @@ CashSearch::CashSearch(db::DataSession& s, ui::CallerVar& lcTradeno, QWidget* pa
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pcondflag = 3;
     pxytype = 5;
-    setStyleSheet("QDialog{border:2px solid #1f4f6b;}");
+    setStyleSheet(ui::css("QDialog{border:2px solid @heading;}"));
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(20, 14, 20, 14);
     lay->setHorizontalSpacing(8);

@@ -16,10 +16,6 @@ namespace hd::cashbook {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 std::string bare(std::string_view s) {
     return std::string(cp950::rtrim(s));
 }
@@ -39,7 +35,7 @@ bool held(db::Database& db, db::SqlLiteral exists, const std::string& value) {
 }
 
 bool voucherExists(db::Database& db, const std::string& tradeno) {
-    return held(db, "SELECT 1 FROM \"CASH\" WHERE \"_del\" = 0 AND \"tradeno\" = ? LIMIT 1", tradeno);
+    return held(db, R"(SELECT 1 FROM "CASH" WHERE "_del" = 0 AND "tradeno" = ? LIMIT 1)", tradeno);
 }
 
 // Line numbers 1 … n in the cursor's order, nothing else.
@@ -117,11 +113,11 @@ std::string memberName(db::DataSession& s, const std::string& ctmno) {
 }
 
 bool accountExists(db::Database& db, const std::string& itemno) {
-    return held(db, "SELECT 1 FROM \"COSTI\" WHERE \"_del\" = 0 AND \"itemno\" = ? LIMIT 1", itemno);
+    return held(db, R"(SELECT 1 FROM "COSTI" WHERE "_del" = 0 AND "itemno" = ? LIMIT 1)", itemno);
 }
 
 bool memberExists(db::Database& db, const std::string& ctmno) {
-    return held(db, "SELECT 1 FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? LIMIT 1", ctmno);
+    return held(db, R"(SELECT 1 FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? LIMIT 1)", ctmno);
 }
 
 // ---- numbers
@@ -340,15 +336,15 @@ std::string storedVoucher(db::Database& db, const std::string& tradeno) {
         return true;
     };
     db.query(
-        "SELECT \"datadate\", \"tpricea\", \"tpriceb\", \"imaxno\", \"_recno\" FROM \"CASH\" WHERE "
-        "\"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\"",
+        R"(SELECT "datadate", "tpricea", "tpriceb", "imaxno", "_recno" FROM "CASH" WHERE )"
+        R"("_del" = 0 AND "tradeno" = ? ORDER BY "_recno")",
         {bare(tradeno)}, take);
     out += '\x1d';
     db.query(
-        "SELECT \"_recno\", \"pkno\", \"line_no\", \"itemno\", \"rem\", \"tpricea\", \"tpriceb\", "
-        "\"checkno\", "
-        "\"cashdate\", \"paybank\", \"amount\", \"datadate\", \"ctmno\", \"goodno\" FROM \"CASHI\" WHERE "
-        "\"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\"",
+        R"(SELECT "_recno", "pkno", "line_no", "itemno", "rem", "tpricea", "tpriceb", )"
+        R"("checkno", )"
+        R"("cashdate", "paybank", "amount", "datadate", "ctmno", "goodno" FROM "CASHI" WHERE )"
+        R"("_del" = 0 AND "tradeno" = ? ORDER BY "_recno")",
         {bare(tradeno)}, take);
     return out;
 }
@@ -361,7 +357,7 @@ std::string voucherInSave(db::Database& db, db::Cursor& head, db::Cursor& lines,
         head.replace("tradeno", db::Value(n));
     } else if (adding) {
         if (voucherExists(db, head.str("tradeno")))
-            return G().english() ? "SThis number already exists within the file" : "S此編號已存在檔內";
+            return core::globals().english() ? "SThis number already exists within the file" : "S此編號已存在檔內";
     } else if (storedVoucher(db, head.str("tradeno")) != before) {
         // Another station saved or deleted this voucher since the edit began: writing now would
         // put this station's older lines and totals over its work.
@@ -398,18 +394,18 @@ std::string saveVoucher(db::DataSession& s, bool adding, const std::string& befo
 
 long long voucherSearchRows(db::DataSession& s, const Date& from, const Date& to, const std::string& alias) {
     db::Cursor& c = s.query(
-        "SELECT \"CASH\".\"tradeno\", \"CASH\".\"datadate\", COALESCE(\"CASHI\".\"rem\", '') AS \"rem\", "
-        "COALESCE(\"CASHI\".\"tpricea\", 0) AS \"tpricea\", COALESCE(\"CASHI\".\"tpriceb\", 0) AS "
-        "\"tpriceb\", "
-        "COALESCE(\"CASHI\".\"ctmno\", '') AS \"ctmno\", COALESCE((SELECT \"CTM\".\"ctmname\" FROM \"CTM\" "
+        R"(SELECT "CASH"."tradeno", "CASH"."datadate", COALESCE("CASHI"."rem", '') AS "rem", )"
+        R"(COALESCE("CASHI"."tpricea", 0) AS "tpricea", COALESCE("CASHI"."tpriceb", 0) AS )"
+        R"("tpriceb", )"
+        R"(COALESCE("CASHI"."ctmno", '') AS "ctmno", COALESCE((SELECT "CTM"."ctmname" FROM "CTM" )"
         "WHERE "
-        "\"CTM\".\"_del\" = 0 AND \"CTM\".\"ctmno\" = \"CASHI\".\"ctmno\" ORDER BY \"CTM\".\"_recno\" LIMIT "
+        R"("CTM"."_del" = 0 AND "CTM"."ctmno" = "CASHI"."ctmno" ORDER BY "CTM"."_recno" LIMIT )"
         "1), '') "
-        "AS \"ctmname\" FROM \"CASH\" LEFT JOIN \"CASHI\" ON \"CASHI\".\"_del\" = 0 AND "
-        "\"CASHI\".\"tradeno\" = "
-        "\"CASH\".\"tradeno\" WHERE \"CASH\".\"_del\" = 0 AND \"CASH\".\"datadate\" >= ? AND "
-        "\"CASH\".\"datadate\" "
-        "<= ? ORDER BY \"CASH\".\"tradeno\", \"CASHI\".\"line_no\", \"CASHI\".\"_recno\"",
+        R"(AS "ctmname" FROM "CASH" LEFT JOIN "CASHI" ON "CASHI"."_del" = 0 AND )"
+        R"("CASHI"."tradeno" = )"
+        R"("CASH"."tradeno" WHERE "CASH"."_del" = 0 AND "CASH"."datadate" >= ? AND )"
+        R"("CASH"."datadate" )"
+        R"(<= ? ORDER BY "CASH"."tradeno", "CASHI"."line_no", "CASHI"."_recno")",
         {from.toIso(), to.toIso()}, alias,
         {{"rem", db::C(50)},
          {"tpricea", db::N(14, 2)},

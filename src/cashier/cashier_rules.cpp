@@ -8,6 +8,7 @@
 #include "core/named/basic.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::cashier {
 
@@ -20,10 +21,6 @@ std::string nines(int n) {
 std::string mask(int whole, int decimals) {
     if (decimals <= 0) return nines(whole + 1);
     return nines(whole - decimals) + "." + nines(decimals);
-}
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
 }
 
 }  // namespace
@@ -145,7 +142,7 @@ Member memberOf(const Record& r) {
 
 std::optional<Goods> goodsWhere(db::Database& db, const db::Sql& where, std::string_view key, int width) {
     if (cp950::width(cp950::rtrim(key)) > width) return std::nullopt;  // the field cannot hold it
-    auto r = readFirst(db, "GOODS", where, {keyText(key, width)}, "\"goodno\"");
+    auto r = readFirst(db, "GOODS", where, {keyText(key, width)}, R"("goodno")");
     if (!r) return std::nullopt;
     return goodsOf(*r);
 }
@@ -159,18 +156,18 @@ Decimal factor(const Decimal& discrate) {
 
 std::optional<Goods> readGoods(db::Database& db, std::string_view goodno) {
     if (cp950::trim(goodno).empty()) return std::nullopt;
-    return goodsWhere(db, db::Sql("\"goodno\" = ?"), goodno, 20);
+    return goodsWhere(db, db::Sql(R"("goodno" = ?)"), goodno, 20);
 }
 
 std::optional<Goods> findGoodsByText(db::Database& db, std::string_view text) {
     if (cp950::trim(text).empty()) return std::nullopt;
-    if (auto g = goodsWhere(db, db::Sql("\"goodno\" = ?"), text, 20)) return g;
-    return goodsWhere(db, db::Sql("\"gbarcode\" = ?"), text, 25);
+    if (auto g = goodsWhere(db, db::Sql(R"("goodno" = ?)"), text, 20)) return g;
+    return goodsWhere(db, db::Sql(R"("gbarcode" = ?)"), text, 25);
 }
 
 std::optional<Member> readMember(db::Database& db, std::string_view ctmno) {
     if (cp950::trim(ctmno).empty()) return std::nullopt;
-    auto r = readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\"");
+    auto r = readFirst(db, "CTM", db::Sql(R"("ctmno" = ?)"), {keyText(ctmno, 10)}, R"("ctmno")");
     if (!r) return std::nullopt;
     return memberOf(*r);
 }
@@ -206,12 +203,12 @@ MemberSearch searchMembers(db::Database& db, SearchMode mode, std::string_view t
     MemberSearch out;
     const std::string t = trimmed(text);
     auto firstWhere = [&](const db::Sql& where, const db::SqlParams& p, int limit = 1) {
-        for (const Record& r : readRows(db, "CTM", where, p, "\"ctmno\"", limit))
+        for (const Record& r : readRows(db, "CTM", where, p, R"("ctmno")", limit))
             out.ctmno.push_back(r.text("ctmno"));
     };
     switch (mode) {
         case SearchMode::Card:
-            firstWhere(db::Sql("\"vipno\" = ? AND \"ctmno\" <> ''"), {keyText(t, 40)});
+            firstWhere(db::Sql(R"("vipno" = ? AND "ctmno" <> '')"), {keyText(t, 40)});
             out.notFound = "S 無止卡號,請重新輸入";
             break;
         case SearchMode::Member: {
@@ -221,7 +218,7 @@ MemberSearch searchMembers(db::Database& db, SearchMode mode, std::string_view t
             const db::TextCondition name = db::beginsWith(db::Sql::fieldName(ctm, "ctmname"), key);
             db::SqlParams p{key};
             p.insert(p.end(), name.params.begin(), name.params.end());
-            eachRow(db, "CTM", db::Sql("\"ctmno\" = ? OR (") + name.sql + ")", p, "\"ctmno\"",
+            eachRow(db, "CTM", db::Sql(R"("ctmno" = ? OR ()") + name.sql + ")", p, R"("ctmno")",
                     [&](const Record& r) {
                         const std::string no = r.text("ctmno");
                         if (no == key || cp950::rtrim(cp950::cut(r.text("ctmname"), 10)) == key) {
@@ -234,11 +231,11 @@ MemberSearch searchMembers(db::Database& db, SearchMode mode, std::string_view t
             break;
         }
         case SearchMode::TaxId:
-            firstWhere(db::Sql("\"ctmidno\" = ?"), {keyText(t, 10)});
+            firstWhere(db::Sql(R"("ctmidno" = ?)"), {keyText(t, 10)});
             out.notFound = "S 查無資料,請重新輸入";
             break;
         case SearchMode::Phone:
-            firstWhere(db::Sql("\"tel1\" = ? OR \"mobtel\" = ?"), {keyText(t, 20), keyText(t, 20)});
+            firstWhere(db::Sql(R"("tel1" = ? OR "mobtel" = ?)"), {keyText(t, 20), keyText(t, 20)});
             out.notFound = "S 查無資料,請重新輸入";
             break;
         case SearchMode::Address: {

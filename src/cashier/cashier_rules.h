@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "platform/db/database.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"

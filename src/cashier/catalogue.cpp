@@ -9,7 +9,7 @@ namespace hd::cashier {
 
 namespace {
 
-constexpr const char* kOrder = "\"tindex\", \"thno\"";
+constexpr const char* kOrder = R"("tindex", "thno")";
 
 Page pageOf(const Record& r) {
     return {r.text("thno"), r.text("tindex"), std::string(cp950::trim(r.text("thname")))};
@@ -33,19 +33,19 @@ std::vector<Page> firstPages(db::Database& db, int n) {
 }
 
 std::vector<Page> pagesAfter(db::Database& db, const Page& after, int n) {
-    return pages(db, db::Sql("\"tindex\" > ? OR (\"tindex\" = ? AND \"thno\" > ?)"),
+    return pages(db, db::Sql(R"("tindex" > ? OR ("tindex" = ? AND "thno" > ?))"),
                  {after.tindex, after.tindex, after.thno}, kOrder, n);
 }
 
 std::vector<Page> pagesBefore(db::Database& db, const Page& before, int n) {
     std::vector<Page> back =
-        pages(db, db::Sql("\"tindex\" < ? OR (\"tindex\" = ? AND \"thno\" < ?)"),
-              {before.tindex, before.tindex, before.thno}, "\"tindex\" DESC, \"thno\" DESC", n);
+        pages(db, db::Sql(R"("tindex" < ? OR ("tindex" = ? AND "thno" < ?))"),
+              {before.tindex, before.tindex, before.thno}, R"("tindex" DESC, "thno" DESC)", n);
     return {back.rbegin(), back.rend()};
 }
 
 std::optional<Tiles> pageTiles(db::Database& db, const std::string& thno) {
-    auto row = readFirst(db, "POSGSET", db::Sql("\"thno\" = ?"), {keyText(thno, 10)}, "\"thno\"");
+    auto row = readFirst(db, "POSGSET", db::Sql(R"("thno" = ?)"), {keyText(thno, 10)}, R"("thno")");
     if (!row) return std::nullopt;
     Tiles tiles;
     for (int i = 0; i < kTiles; ++i) {

@@ -36,7 +36,7 @@ Decimal ticketUnits(SaleDesk& d) {
     });
     Decimal units;
     for (const auto& [goodno, qty] : lines) {
-        auto g = readFirst(d.db(), "GOODS", db::Sql("\"goodno\" = ?"), {keyText(goodno, 20)}, "\"goodno\"");
+        auto g = readFirst(d.db(), "GOODS", db::Sql(R"("goodno" = ?)"), {keyText(goodno, 20)}, R"("goodno")");
         if (g && g->integer("tickmark") == 1) units += qty;
     }
     return units;
@@ -68,7 +68,7 @@ bool storedAsThisSale(SaleDesk& d) {
     db::Cursor& h = d.outp();
     const std::string no = trimmedText(h.str("tradeno"));
     if (no.empty()) return false;
-    const auto row = readFirst(d.db(), "OUTP", db::Sql("\"tradeno\" = ?"), {keyText(no, 10)}, "\"tradeno\"");
+    const auto row = readFirst(d.db(), "OUTP", db::Sql(R"("tradeno" = ?)"), {keyText(no, 10)}, R"("tradeno")");
     return row && trimmedText(row->text("machno")) == trimmedText(h.str("machno")) &&
            row->date("tradedate") == h.date("tradedate") &&
            trimmedText(row->text("tradetime")) == trimmedText(h.str("tradetime")) &&
@@ -421,7 +421,7 @@ CheckoutResult Checkout::saveAndFinish() {
             std::string refusal = invoices::takeEinvoiceNumber(db, machno, date, number);
             if (refusal.empty())
                 db.execute(
-                    "UPDATE \"OUTP\" SET \"recpno\" = ?, \"rem\" = ? WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                    R"(UPDATE "OUTP" SET "recpno" = ?, "rem" = ? WHERE "_del" = 0 AND "tradeno" = ?)",
                     {number, rem + "/" + number, tradeno});
             return refusal;
         };
@@ -539,11 +539,11 @@ void Checkout::printEntrySlip(const SaveResult& r) {
     const std::string alias = core::tempfile('C');
     // The visit rows of this save with the goods name and the allowed minutes.
     db::Cursor& rows = s.query(
-        "SELECT \"MINDATA\".*, COALESCE((SELECT \"goodname\" FROM \"GOODS\" WHERE \"GOODS\".\"_del\" = 0 AND "
-        "\"GOODS\".\"goodno\" = \"MINDATA\".\"goodno\" ORDER BY \"GOODS\".\"_recno\" LIMIT 1), '') AS "
-        "\"goodname\", "
-        "\"MINDATA\".\"muqty\" AS \"tunitqty\" FROM \"MINDATA\" WHERE \"MINDATA\".\"_del\" = 0 AND "
-        "\"MINDATA\".\"midkey\" = ? ORDER BY \"MINDATA\".\"_recno\"",
+        R"(SELECT "MINDATA".*, COALESCE((SELECT "goodname" FROM "GOODS" WHERE "GOODS"."_del" = 0 AND )"
+        R"("GOODS"."goodno" = "MINDATA"."goodno" ORDER BY "GOODS"."_recno" LIMIT 1), '') AS )"
+        R"("goodname", )"
+        R"("MINDATA"."muqty" AS "tunitqty" FROM "MINDATA" WHERE "MINDATA"."_del" = 0 AND )"
+        R"("MINDATA"."midkey" = ? ORDER BY "MINDATA"."_recno")",
         {r.midkey}, alias, {{"goodname", db::C(100)}, {"tunitqty", db::N(10, 0)}});
     if (rows.recCount() > 0) {
         rows.goTop();
@@ -583,16 +583,16 @@ bool printSaleTickets(db::DataSession& s, const std::string& tradeno) {
     const std::string printer = settings::ticketPrinter();
     db::Database& db = s.db();
     const std::vector<Record> tickets = readRows(
-        db, "TICKET", db::Sql("\"tradeno\" = ? AND \"ticketno\" <> ''"), {keyText(no, 10)}, "\"ticketno\"");
+        db, "TICKET", db::Sql(R"("tradeno" = ? AND "ticketno" <> '')"), {keyText(no, 10)}, R"("ticketno")");
     if (tickets.empty()) return true;
-    const std::optional<Record> company = readFirst(db, "COMPANY", db::Sql("1 = 1"), {}, "\"_recno\"");
+    const std::optional<Record> company = readFirst(db, "COMPANY", db::Sql("1 = 1"), {}, R"("_recno")");
     const std::string alias = core::tempfile('C');
     db.createWorkTable(alias, db.tableDef("TICKET")->fields);
     s.use(alias).appendBlank();
     bool ok = true;
     for (const Record& t : tickets) {
         const auto g =
-            readFirst(db, "GOODS", db::Sql("\"goodno\" = ?"), {keyText(t.text("goodno"), 20)}, "\"goodno\"");
+            readFirst(db, "GOODS", db::Sql(R"("goodno" = ?)"), {keyText(t.text("goodno"), 20)}, R"("goodno")");
         report::Values v;
         v["cTicketno"] = invoices::layoutText(t.text("ticketno"));
         v["cGoodno"] = invoices::layoutText(t.text("goodno"));

@@ -19,20 +19,18 @@
 #include "core/tables.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
+#include "ui/style.h"
 
 namespace hd::cashier {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // What the desk windows share: no title bar, centred, editing, the title shown inside.
 void deskFrame(ui::StdForms& w, const QString& caption) {
@@ -46,7 +44,7 @@ void deskFrame(ui::StdForms& w, const QString& caption) {
 QLabel* title(QWidget* parent, const QString& text) {
     QLabel* l = ui::touchLabel(parent, "titlelabel", text, 24);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet("color:#1c2a44;font-weight:bold;");
+    l->setStyleSheet(ui::css("color:@caption;font-weight:bold;"));
     return l;
 }
 
@@ -309,20 +307,20 @@ void Delivery::search(bool fromButton) {
     const QString by = field_->currentText();
     const db::TableDef& ctm = *db.tableDef("CTM");
     const db::Sql head(
-        "SELECT \"ctmname\", \"tel1\", \"addressc\", \"ctmno\" FROM \"CTM\" WHERE \"_del\" = 0");
+        R"(SELECT "ctmname", "tel1", "addressc", "ctmno" FROM "CTM" WHERE "_del" = 0)");
     const std::string hits = core::tempfile('C');
     if (text.empty()) {
-        session().query(head + db::Sql(" ORDER BY \"ctmname\", \"_recno\""), {}, hits);
+        session().query(head + db::Sql(R"( ORDER BY "ctmname", "_recno")"), {}, hits);
     } else if (by == "編號") {
         // The whole number: the box's first ten places, blanks included.
-        session().query(head + db::Sql(" AND \"ctmno\" = ? ORDER BY \"_recno\""),
+        session().query(head + db::Sql(R"( AND "ctmno" = ? ORDER BY "_recno")"),
                         {keyText(cp950::pad(raw.toStdString(), 10), 10)}, hits);
     } else {
         const char* f = by == "電話" ? "tel1" : by == "姓名" ? "ctmname" : "addressc";
         const db::Sql col = db::Sql::fieldName(ctm, f);
         const db::TextCondition c = by == "地址" ? db::containsPattern(col, text) : db::beginsWith(col, text);
         session().query(
-            head + db::Sql(" AND ") + c.sql + db::Sql(" ORDER BY ") + col + db::Sql(", \"_recno\""), c.params,
+            head + db::Sql(" AND ") + c.sql + db::Sql(" ORDER BY ") + col + db::Sql(R"(, "_recno")"), c.params,
             hits);
     }
     session().execute(db::Sql("DELETE FROM ") + session().ident(alias_));
@@ -429,8 +427,8 @@ void Printgroup::pick() {
     db::DataSession& s = session();
     const std::string alias = core::tempfile('C');
     db::Cursor& kinds = s.query(
-        "SELECT DISTINCT \"kindno\", 0 AS \"selmk\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"kindno\" <> '' "
-        "ORDER BY \"kindno\"",
+        R"(SELECT DISTINCT "kindno", 0 AS "selmk" FROM "GOODS" WHERE "_del" = 0 AND "kindno" <> '' )"
+        R"(ORDER BY "kindno")",
         {}, alias, {{"selmk", db::N(1)}});
     if (kinds.recCount() == 0) {
         core::msgbox("S 查無資料");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "cashier/sale_save.h"
 
 namespace hd::cashier {

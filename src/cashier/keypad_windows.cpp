@@ -8,20 +8,18 @@
 #include <QValidator>
 
 #include "cashier/reads.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 
 namespace hd::cashier {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QLineEdit* padBox(QWidget* parent, const EntryLimit* limit, const char* name = "text1") {
     auto* b = new QLineEdit(parent);
@@ -88,7 +86,7 @@ QGridLayout* keypadFrame(ui::StdForms& w, const QString& caption, bool titleBar)
                               : Qt::Dialog | Qt::FramelessWindowHint);
     w.pcondflag = 3;
     w.pxytype = 5;
-    w.Form1()->setStyleSheet("#Form1{background:#f4f6fa;border:2px solid #2d4f7c;}");
+    w.Form1()->setStyleSheet(ui::css("#Form1{background:@formGround;border:2px solid @formFrame;}"));
     auto* lay = new QGridLayout(w.Form1());
     lay->setContentsMargins(14, 14, 14, 14);
     lay->setSpacing(6);
@@ -98,7 +96,7 @@ QGridLayout* keypadFrame(ui::StdForms& w, const QString& caption, bool titleBar)
 QLabel* keypadTitle(QWidget* parent, const QString& text) {
     QLabel* l = ui::touchLabel(parent, "title", text, 24);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet("font-weight:bold;color:#2d4f7c;");
+    l->setStyleSheet(ui::headingStyle(0));
     return l;
 }
 
@@ -134,7 +132,7 @@ NumberPad::NumberPad(NumberPadKind kind, const Decimal& start, QWidget* parent,
         *this, lay, row, "Backspace", [this](char d) { digit(d); }, [this] { backspaceKey(); });
     QPushButton* cancel = padKey(*this, "cancelbtn", "取消", [this] { cancelClick(); });
     QPushButton* ok = padKey(*this, "okbtn", "確定", [this] { okClick(); });
-    ok->setStyleSheet("background:#2d7c4f;color:white;");
+    ok->setStyleSheet(ui::confirmButtonStyle());
     if (qty) {
         lay->addWidget(padKey(*this, "keyplus", "+1", [this] { step(1); }), row, 3);
         lay->addWidget(padKey(*this, "keyminus", "-1", [this] { step(-1); }), row + 1, 3);
@@ -293,7 +291,7 @@ IdPad::IdPad(IdPadKind kind, QWidget* parent, db::DataSession* callerSession)
     lay->addWidget(padKey(*this, "cancelbtn", "取消", [this] { cancelClick(); }), row + 1, 3);
     QPushButton* ok = padKey(
         *this, "okbtn", "確定", [this] { okClick(); }, 96, 132);
-    ok->setStyleSheet("background:#2d7c4f;color:white;");
+    ok->setStyleSheet(ui::confirmButtonStyle());
     lay->addWidget(ok, row + 2, 3, 2, 1);
     showBox(box_, boxWith(std::string(16, ' ')));
     adjustSize();
@@ -353,11 +351,11 @@ RemarkPad::RemarkPad(const std::string& lcRemark, QWidget* parent, db::DataSessi
                    2, 1);
     QPushButton* del = padKey(
         *this, "delimg", "✖ 取消", [this] { deleteClick(); }, 140);
-    del->setStyleSheet("background:#b3261e;color:white;");
+    del->setStyleSheet(ui::cancelButtonStyle());
     lay->addWidget(del, 2, 2);
     QPushButton* ok = padKey(
         *this, "okimg", "✔ 確定", [this] { okClick(); }, 140);
-    ok->setStyleSheet("background:#2d7c4f;color:white;");
+    ok->setStyleSheet(ui::confirmButtonStyle());
     lay->addWidget(ok, 2, 3);
     answer_.lcRemark = lcRemark;
     // The remark, all of it selected, so that typing replaces it.
@@ -415,16 +413,16 @@ ChangeDisplay::ChangeDisplay(const std::string& tradeno, QWidget* parent, db::Da
     box_->setMinimumWidth(260);
     box_->setMinimumHeight(72);
     ui::setPixelFont(box_, 44);
-    box_->setStyleSheet("QLineEdit{background:#101820;color:#7dff7d;}");
+    box_->setStyleSheet(ui::css("QLineEdit{background:@totalGround;color:@totalInk;}"));
     lay->addWidget(box_, 1, 1);
     ok_ = padKey(
         *this, "okimg", "✔ 確定", [this] { done(1); }, 200, 64);
-    ok_->setStyleSheet("background:#2d7c4f;color:white;");
+    ok_->setStyleSheet(ui::confirmButtonStyle());
     lay->addWidget(ok_, 2, 0, 1, 2, Qt::AlignCenter);
     const std::string key(cp950::rtrim(tradeno));
     if (!key.empty())
-        if (auto sale = readFirst(session().db(), "OUTP", db::Sql("\"tradeno\" = ?"), {keyText(key, 10)},
-                                  "\"tradeno\""))
+        if (auto sale = readFirst(session().db(), "OUTP", db::Sql(R"("tradeno" = ?)"), {keyText(key, 10)},
+                                  R"("tradeno")"))
             box_->setText(q(sale->num("retcash").toString(Decimals::inForce().amount)));
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);

@@ -26,13 +26,13 @@ HistoryNames::HistoryNames(db::Database& db) : db_(db) {}
 
 const std::string& HistoryNames::goods(const std::string& goodno) {
     return of(goods_, goodno,
-              "SELECT \"goodname\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY \"_recno\" "
+              R"(SELECT "goodname" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY "_recno" )"
               "LIMIT 1");
 }
 
 const std::string& HistoryNames::member(const std::string& ctmno) {
     return of(members_, ctmno,
-              "SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" "
+              R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" )"
               "LIMIT 1");
 }
 
@@ -89,13 +89,13 @@ void reopenSaleLines(SaleDesk& d, const std::string& tradeno) {
     db::Cursor& items = d.items();
     const std::string no = trimmedText(tradeno);
     const std::optional<Record> sale =
-        readFirst(db, "OUTP", db::Sql("\"tradeno\" = ?"), {keyText(no, 10)}, "\"_recno\"");
+        readFirst(db, "OUTP", db::Sql(R"("tradeno" = ?)"), {keyText(no, 10)}, R"("_recno")");
     const long long imaxno = sale ? sale->integer("imaxno") : 0;
     // Every line of the open sale goes; a refused delete stops rather than spins.
     while (items.goTop() && !items.eof())
         if (!items.deleteRow()) break;
     const std::vector<Record> stored =
-        readRows(db, "OPITEM", db::Sql("\"tradeno\" = ?"), {keyText(no, 10)}, "\"line_no\", \"_recno\"");
+        readRows(db, "OPITEM", db::Sql(R"("tradeno" = ?)"), {keyText(no, 10)}, R"("line_no", "_recno")");
     const auto& fields = items.def().fields;
     for (const Record& r : stored) {
         items.appendBlank();
@@ -120,7 +120,7 @@ TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date
     const std::string number = cp950::cut(typed, 20);
     if (trimmedText(number).empty()) return e;
     const std::optional<Record> t =
-        readFirst(s.db(), "TICKET", db::Sql("\"ticketno\" = ?"), {keyText(number, 20)}, "\"_recno\"");
+        readFirst(s.db(), "TICKET", db::Sql(R"("ticketno" = ?)"), {keyText(number, 20)}, R"("_recno")");
     auto say = [&](TicketEntry::Outcome o, const char* text) {
         e.outcome = o;
         e.message = text;

@@ -12,7 +12,8 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "cashier/keypads.h"
+#include "platform/text/qtext.h"
+#include "ui/dialogs/keypads.h"
 #include "cashier/layout.h"
 #include "core/globals.h"
 #include "core/init.h"
@@ -34,14 +35,11 @@
 #include "ui/forms/window_table.h"
 #include "ui/grids/grid_fit.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/style.h"
 
 namespace hd::cashier {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // A picture of the working folder's picture folder, else the one that ships.
 QPixmap picture(const QString& file, const QImage& shipped) {
@@ -75,11 +73,11 @@ ProductTile::ProductTile(QWidget* parent, int number) : QFrame(parent) {
     name_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     minutes_ = new QLabel(this);
     minutes_->setObjectName("tunitqty");
-    minutes_->setStyleSheet("color:#1d5a9a;");
+    minutes_->setStyleSheet(ui::css("color:@minutes;"));
     price_ = new QLabel(this);
     price_->setObjectName("price");
     price_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    price_->setStyleSheet("color:#b3261e;font-weight:bold;");
+    price_->setStyleSheet(ui::css("color:@price;font-weight:bold;"));
     area_ = new QPushButton(this);
     area_->setObjectName("touch");
     area_->setFlat(true);
@@ -153,8 +151,8 @@ QLineEdit* Output4::makeBox(const char* name) {
     e->setObjectName(name);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
-    e->setStyleSheet(
-        "QLineEdit{background:#ffffff;border:1px solid #9aa6b8;border-radius:3px;padding:0 3px;}");
+    e->setStyleSheet(ui::css(
+        "QLineEdit{background:@fieldGround;border:1px solid @entryFrame;border-radius:3px;padding:0 3px;}"));
     ui::setPixelFont(e, 15);
     return e;
 }
@@ -176,13 +174,13 @@ void Output4::build() {
     for (const layout::Box& b : layout::boxes()) {
         if (*b.caption) {
             QLabel* cap = ui::touchLabel(f, QString("lbl") + b.name, b.caption, 14);
-            cap->setStyleSheet("color:#1c2a44;");
+            cap->setStyleSheet(ui::css("color:@caption;"));
         }
         makeBox(b.name);
     }
-    box("tamount")->setStyleSheet(
-        "QLineEdit{background:#101820;color:#7dff7d;border:2px solid #44505c;border-radius:4px;padding:0 "
-        "6px;}");
+    box("tamount")->setStyleSheet(ui::css(
+        "QLineEdit{background:@totalGround;color:@totalInk;border:2px solid @totalFrame;border-radius:4px;padding:0 "
+        "6px;}"));
     ui::setPixelFont(box("tamount"), 26);
     for (const char* big : {"amount", "tax"}) ui::setPixelFont(box(big), 20);
     // The header's first column and the invoice number hold ten-character codes in 100 pixels, the
@@ -191,8 +189,8 @@ void Output4::build() {
                                                  {"useno", 14}, {"invoiceno", 14}, {"stdinvoiceno", 11},
                                                  {"recpno", 11}};
     for (const auto& [code, px] : codes) {
-        box(code)->setStyleSheet(
-            "QLineEdit{background:#ffffff;border:1px solid #9aa6b8;border-radius:3px;padding:0 1px;}");
+        box(code)->setStyleSheet(ui::css(
+            "QLineEdit{background:@fieldGround;border:1px solid @entryFrame;border-radius:3px;padding:0 1px;}"));
         ui::setPixelFont(box(code), px);
     }
     box("searchmode")->setAlignment(Qt::AlignCenter);

@@ -16,6 +16,7 @@
 #include "core/rights.h"
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "settings/setting_place.h"
 #include "ui/controls/controls.h"
 #include "ui/dialogs/notices.h"
@@ -26,13 +27,6 @@
 
 namespace hd::cashier {
 
-namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-}  // namespace
 
 void Output4::checkoutButtons() {
     on("checkout", [this] { checkoutButton(); });

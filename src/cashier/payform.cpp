@@ -24,18 +24,16 @@
 #include "platform/device/drawer.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/site_scripts.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 
 namespace hd::cashier {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const char* boxLabel(PayBox b) {
     switch (b) {
@@ -62,14 +60,14 @@ QLineEdit* shownBox(QWidget* parent, const char* name, int px) {
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setStyleSheet("QLineEdit{background:#e9edf3;border:1px solid #9aa6b8;}");
+    e->setStyleSheet(ui::css("QLineEdit{background:#e9edf3;border:1px solid @entryFrame;}"));
     ui::setPixelFont(e, px);
     return e;
 }
 
 QLabel* caption(QWidget* parent, const QString& name, const QString& text) {
     QLabel* l = ui::touchLabel(parent, name, text, 15);
-    l->setStyleSheet("color:#1c2a44;");
+    l->setStyleSheet(ui::css("color:@caption;"));
     return l;
 }
 
@@ -115,13 +113,13 @@ QLineEdit* PayForm::amountBox(PayBox b) {
 void PayForm::build(int service) {
     const PaymentSettings& s = desk_->settings();
     QWidget* f = Form1();
-    f->setStyleSheet("#Form1{background:#f4f6fa;border:2px solid #2d4f7c;}");
+    f->setStyleSheet(ui::css("#Form1{background:@formGround;border:2px solid @formFrame;}"));
     auto* lay = new QVBoxLayout(f);
     lay->setContentsMargins(10, 6, 10, 6);
     lay->setSpacing(4);
     QLabel* title = ui::touchLabel(f, "title", "結帳付款", 22);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet("font-weight:bold;color:#2d4f7c;");
+    title->setStyleSheet(ui::headingStyle(0));
     lay->addWidget(title);
     buildAmountGrid(f, lay, s, service);
     buildTilesAndButtons(f, lay, s);
@@ -140,7 +138,7 @@ void PayForm::buildAmountGrid(QWidget* f, QVBoxLayout* lay, const PaymentSetting
     pair(row, 0, "amount", "銷貨總計", shownBox(f, "amount", 18));
     pair(row++, 1, "tax", "稅　　金", shownBox(f, "tax", 18));
     QLineEdit* due = shownBox(f, "tamount", 26);
-    due->setStyleSheet("QLineEdit{background:#101820;color:#7dff7d;border:2px solid #44505c;}");
+    due->setStyleSheet(ui::totalStyle());
     pair(row, 0, "tamount", "應收總計", due);
     QLineEdit* svc = shownBox(f, "service", 18);
     svc->setText(QString::number(service));
@@ -179,7 +177,7 @@ void PayForm::buildAmountGrid(QWidget* f, QVBoxLayout* lay, const PaymentSetting
     pair(row++, 1, "othpay2", q(s.other2Box), amountBox(PayBox::Other2));
     pair(row, 0, "othpay3", q(s.other3Box), amountBox(PayBox::Other3));
     QLineEdit* change = shownBox(f, "retcash", 24);
-    change->setStyleSheet("QLineEdit{background:#101820;color:#ffd75e;border:2px solid #44505c;}");
+    change->setStyleSheet(ui::totalStyle(true));
     pair(row++, 1, "retcash", "找零金額", change);
     // Under the points switch the points discount is typed only with 5/115 '1'.
     if (s.pointsOn && !s.pointsTyped) {
@@ -221,7 +219,7 @@ void PayForm::buildTilesAndButtons(QWidget* f, QVBoxLayout* lay, const PaymentSe
         ui::setPixelFont(b, 18);
         connect(b, &QPushButton::clicked, this, [act = c.act] { act(); });
         if (QString(c.name) == "oktile") b->setStyleSheet("background:#1e8c3c;color:white;font-weight:bold;");
-        if (QString(c.name) == "canceltile") b->setStyleSheet("background:#b3261e;color:white;");
+        if (QString(c.name) == "canceltile") b->setStyleSheet(ui::cancelButtonStyle());
         if (QString(c.name) == "carriertile") b->setVisible(s.einvoices);
         tileGrid->addWidget(b, i / 4, i % 4);
         ++i;

@@ -102,7 +102,7 @@ void PaymentDesk::recompute() {
 bool PaymentDesk::memberOnFile() {
     const std::string ctmno = outp_.str("ctmno");
     return !cp950::trim(ctmno).empty() &&
-           readFirst(db_, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\"").has_value();
+           readFirst(db_, "CTM", db::Sql(R"("ctmno" = ?)"), {keyText(ctmno, 10)}, R"("ctmno")").has_value();
 }
 
 void PaymentDesk::open() {
@@ -111,7 +111,7 @@ void PaymentDesk::open() {
         const std::optional<Record> m =
             cp950::trim(ctmno).empty()
                 ? std::nullopt
-                : readFirst(db_, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\"");
+                : readFirst(db_, "CTM", db::Sql(R"("ctmno" = ?)"), {keyText(ctmno, 10)}, R"("ctmno")");
         Decimal writeOff;  // no member on file: nothing to write off
         if (m && settings_.prepayPrefill == '1') {
             Decimal balance = m->num("prepay");

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 

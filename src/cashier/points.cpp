@@ -72,7 +72,7 @@ std::vector<PointLine> pointLines(db::Database& db, db::Cursor& items) {
     for (const auto& [goodno, qty] : lines) {
         PointLine p;
         p.tradeqty = qty;
-        if (auto g = readFirst(db, "GOODS", db::Sql("\"goodno\" = ?"), {keyText(goodno, 20)}, "\"goodno\"")) {
+        if (auto g = readFirst(db, "GOODS", db::Sql(R"("goodno" = ?)"), {keyText(goodno, 20)}, R"("goodno")")) {
             p.pointtype = static_cast<int>(g->integer("pointtype"));
             p.pointqty = g->num("pointqty");
         }
@@ -140,7 +140,7 @@ Decimal defaultRedemption(const Decimal& tamount, const Decimal& balance, const 
 
 Decimal pointBalance(db::Database& db, std::string_view ctmno) {
     if (cp950::trim(ctmno).empty()) return Decimal();
-    auto m = readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\"");
+    auto m = readFirst(db, "CTM", db::Sql(R"("ctmno" = ?)"), {keyText(ctmno, 10)}, R"("ctmno")");
     return m ? m->num("pointqty") : Decimal();
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "platform/db/session.h"
 
 namespace hd::cashier {

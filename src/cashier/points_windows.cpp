@@ -11,18 +11,16 @@
 #include "cashier/reads.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 
 namespace hd::cashier {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // Points and their discount are whole numbers of at most the nine whole digits usepoint and the
 // payment hold; the points added keep their three decimals.
@@ -38,7 +36,7 @@ QLineEdit* field(QWidget* parent, const char* name, bool editable) {
     if (!editable) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
-        e->setStyleSheet("QLineEdit{background:#e9edf3;}");
+        e->setStyleSheet(ui::css("QLineEdit{background:@entryGround;}"));
     }
     return e;
 }
@@ -49,7 +47,7 @@ QString whole(const Decimal& d) {
 
 std::string memberName(db::Database& db, const std::string& ctmno) {
     if (cp950::trim(ctmno).empty()) return {};
-    auto m = readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\"");
+    auto m = readFirst(db, "CTM", db::Sql(R"("ctmno" = ?)"), {keyText(ctmno, 10)}, R"("ctmno")");
     return m ? m->text("ctmname") : std::string();
 }
 
@@ -109,7 +107,7 @@ GetUsePoint::GetUsePoint(const std::string& cOut_ctmno, QWidget* parent, db::Dat
     connect(clear, &QPushButton::pressed, this, [this] { clearKey(); });
     lay->addWidget(clear, 6, 3);
     QPushButton* ok = ui::touchButton(Form1(), "okbtn", "確定", 96, 186);
-    ok->setStyleSheet("background:#2d7c4f;color:white;");
+    ok->setStyleSheet(ui::confirmButtonStyle());
     connect(ok, &QPushButton::pressed, this, [this] { confirmKey(); });
     lay->addWidget(ok, 7, 3, 3, 1);
 
@@ -220,7 +218,7 @@ GetWzPoint::GetWzPoint(const std::string& cOut_ctmno, const Decimal& nOut_amt, Q
     });
     lay->addWidget(kb, 7, 1);
     ok_ = ui::touchButton(Form1(), "okbtn", "確定", 140, 60);
-    ok_->setStyleSheet("background:#2d7c4f;color:white;");
+    ok_->setStyleSheet(ui::confirmButtonStyle());
     connect(ok_, &QPushButton::clicked, this, [this] { okClick(); });
     lay->addWidget(ok_, 7, 2);
     points_->setFocus(Qt::OtherFocusReason);

@@ -25,7 +25,7 @@ void scan(db::Database& db, const char* table, const db::Sql& where, const db::S
         if (i) sql += ", ";
         sql += db::Sql::fieldName(*def, def->fields[i].name);
     }
-    sql += db::Sql(" FROM ") + db::Sql::tableName(cat, table) + " WHERE \"_del\" = 0 AND (" + where + ")";
+    sql += db::Sql(" FROM ") + db::Sql::tableName(cat, table) + R"( WHERE "_del" = 0 AND ()" + where + ")";
     sql += db::Sql(" ORDER BY ") + db::Sql(orderBy);
     db::SqlParams p = params;
     if (limit > 0) {

@@ -6,7 +6,7 @@
 
 #include "cashier/keypad_rules.h"
 #include "cashier/reads.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
@@ -48,7 +48,7 @@ Goods goodsOf(db::Database& db, std::map<std::string, Goods>& known, const std::
     auto it = known.find(goodno);
     if (it != known.end()) return it->second;
     Goods g;
-    if (auto r = readFirst(db, "GOODS", db::Sql("\"goodno\" = ?"), {keyText(goodno, 20)}, "\"goodno\"")) {
+    if (auto r = readFirst(db, "GOODS", db::Sql(R"("goodno" = ?)"), {keyText(goodno, 20)}, R"("goodno")")) {
         g.goodname = cp950::cut(std::string(cp950::rtrim(r->text("goodname"))), 60);
         g.kindno = r->text("kindno");
         g.labelmk = r->integer("labelmk");
@@ -358,11 +358,11 @@ report::Values saleReceiptValues(db::Database& db, db::Cursor& h) {
                               h.num("othpay2") + h.num("othpay3") + h.num("debtamt"));
     const std::string ctmno = trimmedText(h.str("ctmno"));
     std::optional<Record> m;
-    if (!ctmno.empty()) m = readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(ctmno, 10)}, "\"ctmno\"");
+    if (!ctmno.empty()) m = readFirst(db, "CTM", db::Sql(R"("ctmno" = ?)"), {keyText(ctmno, 10)}, R"("ctmno")");
     v["cCtmname"] = invoices::layoutText(m ? m->text("ctmname") : std::string());
     v["nPointqty"] = invoices::layoutMoney(m ? m->num("pointqty") : Decimal());
     v["nCprepay"] = invoices::layoutMoney(m ? m->num("prepay") : Decimal());
-    const std::optional<Record> company = readFirst(db, "COMPANY", db::Sql("1 = 1"), {}, "\"_recno\"");
+    const std::optional<Record> company = readFirst(db, "COMPANY", db::Sql("1 = 1"), {}, R"("_recno")");
     v["cCpytel"] = invoices::layoutText(company ? company->text("tel1") : std::string());
     v["dTradedate"] = invoices::layoutDate(h.date("tradedate"));
     v["cTradetime"] = invoices::layoutText(h.str("tradetime"));
@@ -383,12 +383,12 @@ void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialP
     const std::string selected = s.selected();
     const std::string head = core::tempfile('C'), items = core::tempfile('C');
     db::Cursor& h =
-        s.query("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        s.query(R"(SELECT * FROM "OUTP" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "_recno" LIMIT 1)",
                 {keyText(no, 10)}, head);
     if (h.goTop() && !h.eof()) {
         db::Cursor& l = s.query(
-            "SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"line_no\", "
-            "\"_recno\"",
+            R"(SELECT * FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "line_no", )"
+            R"("_recno")",
             {keyText(no, 10)}, items);
         printReceipts(s, l, saleReceiptValues(s.db(), h), ReceiptKind::Reprint, port);
         core::erasetemp(s, items);

@@ -126,7 +126,7 @@ void SaleDesk::newSale() {
     const std::string machno(cp950::rtrim(g._xmachno));
     std::string stno;
     if (!machno.empty())
-        if (auto m = readFirst(d, "MACH", db::Sql("\"machno\" = ?"), {keyText(machno, 10)}, "\"machno\""))
+        if (auto m = readFirst(d, "MACH", db::Sql(R"("machno" = ?)"), {keyText(machno, 10)}, R"("machno")"))
             stno = m->text("stno");
     h.replace("machno", machno);
     h.replace("stno", stno);
@@ -341,7 +341,7 @@ bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
             const db::TableDef& ctm = *d.catalogue().table("CTM");
             const db::TextCondition part = db::contains(db::Sql::fieldName(ctm, "addressc"), t);
             s_.query(
-                db::Sql("SELECT * FROM \"CTM\" WHERE \"_del\" = 0 AND (") + part.sql + ") ORDER BY \"ctmno\"",
+                db::Sql(R"(SELECT * FROM "CTM" WHERE "_del" = 0 AND ()") + part.sql + R"() ORDER BY "ctmno")",
                 part.params, alias);
             const std::string chosen = pick ? pick(alias) : std::string();
             s_.close(alias);

@@ -23,7 +23,7 @@
 
 #include "cashier/cashier_rules.h"
 #include "cashier/keypad_rules.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/handover.h"
 #include "core/rights.h"
 #include "platform/db/session.h"

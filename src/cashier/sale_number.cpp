@@ -56,12 +56,12 @@ long long highestStored(db::Database& db, const std::string& prefix, int digits)
         return best < 0;  // on to the next lower number while this one's serial is not digits
     };
     if (!to.empty())
-        db.query("SELECT \"tradeno\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" >= ? AND \"tradeno\" < ? "
-                 "AND length(\"tradeno\") = ? ORDER BY \"tradeno\" DESC",
+        db.query(R"(SELECT "tradeno" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" >= ? AND "tradeno" < ? )"
+                 R"(AND length("tradeno") = ? ORDER BY "tradeno" DESC)",
                  {from, to, width}, consider);
     else
-        db.query("SELECT \"tradeno\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" >= ? AND length(\"tradeno\") = ? "
-                 "ORDER BY \"tradeno\" DESC",
+        db.query(R"(SELECT "tradeno" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" >= ? AND length("tradeno") = ? )"
+                 R"(ORDER BY "tradeno" DESC)",
                  {from, width}, consider);
     return best;
 }
@@ -83,7 +83,7 @@ std::string serialNumber(db::Database& db, const std::string& head) {
             sayFull("outseqno", 99999);
             return {};
         }
-        db.execute("UPDATE \"SEQNO\" SET \"outseqno\" = ? WHERE \"_del\" = 0", {head + zeroPad(serial, 5)});
+        db.execute(R"(UPDATE "SEQNO" SET "outseqno" = ? WHERE "_del" = 0)", {head + zeroPad(serial, 5)});
     }
     return head + zeroPad(serial, 5);
 }
@@ -102,7 +102,7 @@ std::string periodNumber(db::Database& db, const std::string& head, const std::s
             sayFull("seqno", limit);
             return {};
         }
-        db.execute("UPDATE \"OSEQNO\" SET \"seqno\" = ? WHERE \"_del\" = 0 AND substr(\"seqno\", 1, ?) = ?",
+        db.execute(R"(UPDATE "OSEQNO" SET "seqno" = ? WHERE "_del" = 0 AND substr("seqno", 1, ?) = ?)",
                    {period + zeroPad(serial, digits), static_cast<int64_t>(period.size()), period});
     }
     return head + period + zeroPad(serial, digits);
@@ -150,7 +150,7 @@ std::string takeSaleNumber(db::Database& db, const Date& saleDate) {
 bool saleNumberStored(db::Database& db, std::string_view tradeno) {
     const std::string key(cp950::rtrim(tradeno));
     if (key.empty()) return false;
-    return readFirst(db, "OUTP", db::Sql("\"tradeno\" = ?"), {keyText(key, 10)}, "\"tradeno\"").has_value();
+    return readFirst(db, "OUTP", db::Sql(R"("tradeno" = ?)"), {keyText(key, 10)}, R"("tradeno")").has_value();
 }
 
 std::string customNumberRefusal(db::Database& db, std::string_view number) {

@@ -17,6 +17,7 @@
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/numbers.h"
+#include "documents/balances.h"
 #include "platform/text/cp950.h"
 #include "visits/store.h"
 
@@ -34,8 +35,8 @@ public:
         if (it == rows_.end())
             it = rows_
                      .emplace(key, key.empty() ? std::nullopt
-                                               : readFirst(db_, "GOODS", db::Sql("\"goodno\" = ?"),
-                                                           {keyText(key, 20)}, "\"goodno\""))
+                                               : readFirst(db_, "GOODS", db::Sql(R"("goodno" = ?)"),
+                                                           {keyText(key, 20)}, R"("goodno")"))
                      .first;
         return it->second ? &*it->second : nullptr;
     }
@@ -288,14 +289,14 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
         // file are passed over.
         for (const std::string& no : p.handedOver) {
             if (const auto t =
-                    readFirst(db, "TICKET", db::Sql("\"ticketno\" = ?"), {keyText(no, 20)}, "\"_recno\""))
+                    readFirst(db, "TICKET", db::Sql(R"("ticketno" = ?)"), {keyText(no, 20)}, R"("_recno")"))
                 if (std::string why = ticketSaleRefusal(*t, p.today); !why.empty()) {
                     refusal = "S 票券號碼:" + trimmedText(no) + "," + why.substr(2);
                     throw std::runtime_error(refusal);
                 }
             db.execute(
-                "UPDATE \"TICKET\" SET \"tradeno\" = ?, \"tradedate\" = ?, \"ctmno\" = ? "
-                "WHERE \"_del\" = 0 AND \"ticketno\" = ?",
+                R"(UPDATE "TICKET" SET "tradeno" = ?, "tradedate" = ?, "ctmno" = ? )"
+                R"(WHERE "_del" = 0 AND "ticketno" = ?)",
                 {bound(db, "TICKET", "tradeno", p.tradeno), bound(db, "TICKET", "tradedate", p.date),
                  bound(db, "TICKET", "ctmno", p.ctmno), visits::store::key(no)});
         }
@@ -332,7 +333,7 @@ void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
     const std::optional<Record> m =
         trimmedText(p.ctmno).empty()
             ? std::nullopt
-            : readFirst(db, "CTM", db::Sql("\"ctmno\" = ?"), {keyText(p.ctmno, 10)}, "\"ctmno\"");
+            : readFirst(db, "CTM", db::Sql(R"("ctmno" = ?)"), {keyText(p.ctmno, 10)}, R"("ctmno")");
     if (!m) {
         // A walk-in or a member not on file: no balance moves, so nothing may be written off one.
         if (p.prepayOn && !p.prepay.isZero()) {
@@ -347,9 +348,9 @@ void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
             refusal = shortageText(m->num("pointqty"), p.usepoint, true);
             throw std::runtime_error(refusal);
         }
-        db.addTo("CTM", {{"ctmno", p.ctmno}}, {{"pointqty", p.points}});
+        members::movePoints(db, p.ctmno, p.points);
     }
-    if (p.prepayOn && !p.prepay.isZero()) db.addTo("CTM", {{"ctmno", p.ctmno}}, {{"prepay", -p.prepay}});
+    if (p.prepayOn && !p.prepay.isZero()) members::movePrepay(db, p.ctmno, -p.prepay);
     if (p.validityOn && p.validityDays > Decimal()) {
         const Date today = core::globals()._xtoday;
         const int days = static_cast<int>(p.validityDays.round(0).toInt());
@@ -363,7 +364,7 @@ void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
             end = end.addDays(days);
         }
         db.execute(
-            "UPDATE \"CTM\" SET \"stdate\" = ?, \"enddate\" = ? WHERE \"_del\" = 0 AND \"ctmno\" = ?",
+            R"(UPDATE "CTM" SET "stdate" = ?, "enddate" = ? WHERE "_del" = 0 AND "ctmno" = ?)",
             {bound(db, "CTM", "stdate", st), bound(db, "CTM", "enddate", end), visits::store::key(p.ctmno)});
     }
 }

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/task.h"
 #include "platform/net/http.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::cloud {
 
@@ -13,12 +14,6 @@ using Args = std::vector<std::pair<std::string, std::string>>;
 void addKeys(Args& a, const Keys& k) {
     a.insert(a.end(),
              {{"apikey", k.apiKey}, {"apisecret", k.apiSecret}, {"company", k.company}, {"dept", k.dept}});
-}
-
-std::string trimmed(const std::string& s) {
-    const size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
 class HttpWebService final : public WebService {
@@ -84,7 +79,7 @@ std::string WebService::download(const std::string& method, const std::string& m
 }
 
 std::unique_ptr<WebService> httpWebService(const std::string& address) {
-    return std::make_unique<HttpWebService>(trimmed(address));
+    return std::make_unique<HttpWebService>(std::string(trimmedOf(address, " \t\r\n")));
 }
 
 void setComponentFactory(ComponentFactory f) {

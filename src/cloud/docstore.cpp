@@ -142,8 +142,8 @@ public:
         const db::TableDef& def = *cat.table(table);
         std::string out;
         s_.db().query(db::Sql("SELECT ") + db::Sql::fieldName(def, result) + db::Sql(" FROM ") +
-                          db::Sql::tableName(cat, table) + db::Sql(" WHERE \"_del\" = 0 AND ") +
-                          db::Sql::fieldName(def, key) + db::Sql(" = ? ORDER BY \"_recno\" LIMIT 1"),
+                          db::Sql::tableName(cat, table) + db::Sql(R"( WHERE "_del" = 0 AND )") +
+                          db::Sql::fieldName(def, key) + db::Sql(R"( = ? ORDER BY "_recno" LIMIT 1)"),
                       {value}, [&](const db::RowReader& r) {
                           out = trim(r.text(0));
                           return false;
@@ -165,7 +165,7 @@ private:
 // A document's item: its head (left open by item()), its lines as "DataDetail" where it has any.
 std::string withLines(std::string head, const std::vector<std::string>& lines) {
     if (!lines.empty()) {
-        head += ",\"DataDetail\": [";
+        head += R"(,"DataDetail": [)";
         for (size_t i = 0; i < lines.size(); ++i) head += (i ? "," : "") + lines[i];
         head += "]";
     }
@@ -274,16 +274,16 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
     const std::string company = jsonString(ctx.company), dept = jsonString(ctx.dept);
     switch (k) {
         case DocKind::Members:
-            walk(db::Sql("SELECT * FROM \"CTM\" WHERE \"_del\" = 0 AND \"datadate\" BETWEEN ? AND ? ORDER BY "
-                         "\"ctmno\""),
+            walk(db::Sql(R"(SELECT * FROM "CTM" WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ? ORDER BY )"
+                         R"("ctmno")"),
                  dates, [&](db::Cursor& r) {
                      return item(&r, kMembers, {{"titleno", company}, {"deptno", dept}}) + "}";
                  });
             break;
         case DocKind::Goods:
             walk(db::Sql(
-                     "SELECT * FROM \"GOODS\" WHERE \"_del\" = 0 AND \"datadate\" BETWEEN ? AND ? ORDER BY "
-                     "\"goodno\""),
+                     R"(SELECT * FROM "GOODS" WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ? ORDER BY )"
+                     R"("goodno")"),
                  dates, [&](db::Cursor& r) {
                      std::string desc = r.str("desc2");
                      std::erase(desc, '\r');
@@ -298,16 +298,16 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                  });
             break;
         case DocKind::Suppliers:
-            walk(db::Sql("SELECT * FROM \"SUP\" WHERE \"_del\" = 0 AND \"datadate\" BETWEEN ? AND ? ORDER BY "
-                         "\"supno\""),
+            walk(db::Sql(R"(SELECT * FROM "SUP" WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ? ORDER BY )"
+                         R"("supno")"),
                  dates, [&](db::Cursor& r) {
                      return item(&r, kSuppliers, {{"titleno", company}, {"deptno", dept}}) + "}";
                  });
             break;
         case DocKind::Sales:
             walk(db::Sql(
-                     "SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? ORDER BY "
-                     "\"tradeno\""),
+                     R"(SELECT * FROM "OUTP" WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ? ORDER BY )"
+                     R"("tradeno")"),
                  dates, [&](db::Cursor& h) {
                      const std::string tradeno = h.str("tradeno");
                      if (progress) progress("銷貨檔資料上傳中.." + tradeno);
@@ -327,13 +327,13 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                                {"psalesname",
                                 jsonString(names.of("SALES", "salesno", trim(ctx.clerk), "salesname"))},
                                {"deptno", jsonString(trim(ctx.dept))},
-                               {"dts", "\"jv\""},
+                               {"dts", R"("jv")"},
                                {"donamark", dona ? "1" : "0"}});
                      std::vector<std::string> lines;
                      WorkRows l(
                          s,
-                         db::Sql("SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY "
-                                 "\"_recno\""),
+                         db::Sql(R"(SELECT * FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY )"
+                                 R"("_recno")"),
                          {tradeno});
                      l->goTop();
                      l->scan([&](db::Cursor& r) {
@@ -361,8 +361,8 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
             break;
         case DocKind::Purchases:
             walk(
-                db::Sql("SELECT * FROM \"INP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? ORDER BY "
-                        "\"tradeno\""),
+                db::Sql(R"(SELECT * FROM "INP" WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ? ORDER BY )"
+                        R"("tradeno")"),
                 dates, [&](db::Cursor& h) {
                     const std::string tradeno = h.str("tradeno");
                     if (progress) progress("進貨單資料上傳中.." + tradeno);
@@ -370,8 +370,8 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                         jsonString(names.of("SUP", "supno", h.str("supno"), "supname"));
                     WorkRows l(
                         s,
-                        db::Sql("SELECT * FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY "
-                                "\"_recno\""),
+                        db::Sql(R"(SELECT * FROM "IPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY )"
+                                R"("_recno")"),
                         {tradeno});
                     std::string payment = trim(h.str("payment"));
                     for (size_t at; (at = payment.find(',')) != std::string::npos;)
@@ -411,8 +411,8 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
             break;
         case DocKind::BranchStock:
             walk(
-                db::Sql("SELECT * FROM \"DGOODS\" WHERE \"_del\" = 0 AND \"goodno\" BETWEEN ? AND ? ORDER BY "
-                        "\"goodno\", \"stno\""),
+                db::Sql(R"(SELECT * FROM "DGOODS" WHERE "_del" = 0 AND "goodno" BETWEEN ? AND ? ORDER BY )"
+                        R"("goodno", "stno")"),
                 {goodsFrom, goodsTo}, [&](db::Cursor& r) {
                     const std::string goodno = r.str("goodno"), stno = r.str("stno");
                     if (progress) progress("庫存上傳中..." + goodno);
@@ -430,7 +430,7 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                 });
             break;
     }
-    std::string out = "{\"DataCount\": " + std::to_string(items.size()) + ", \"DataItem\": [";
+    std::string out = R"({"DataCount": )" + std::to_string(items.size()) + R"(, "DataItem": [)";
     for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
     return out + "]}";
 }

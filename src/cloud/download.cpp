@@ -321,10 +321,10 @@ PageResult applyPage(db::DataSession& s, Master m, const std::string& xml, char 
             }
             if (*t.key) {
                 const db::Sql where =
-                    db::Sql(" WHERE \"_del\" = 0 AND ") + db::Sql::fieldName(def, t.key) + db::Sql(" = ?");
+                    db::Sql(R"( WHERE "_del" = 0 AND )") + db::Sql::fieldName(def, t.key) + db::Sql(" = ?");
                 if (mode == '0') {
                     db.execute(db::Sql("UPDATE ") + db::Sql::tableName(cat, t.table) +
-                                   db::Sql(" SET \"_del\" = 1") + where,
+                                   db::Sql(R"( SET "_del" = 1)") + where,
                                {key});
                 } else {
                     bool found = false;
@@ -519,7 +519,7 @@ bool downloadTable(db::DataSession& s, WebService& ws, const DownloadContext& ct
         if (ok) {
             try {
                 db.execute(db::Sql("UPDATE ") + db::Sql::tableName(cat, table) +
-                           db::Sql(" SET \"_del\" = 1 WHERE \"_del\" = 0"));
+                           db::Sql(R"( SET "_del" = 1 WHERE "_del" = 0)"));
                 for (const std::string& page : kept)
                     if (!(ok = applyPage(s, t.m, page, ctx.mode, ctx.kind).ok)) break;
             } catch (const std::exception&) {

@@ -16,6 +16,7 @@
 #include "ui/forms/adjust.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/style.h"
 
 namespace hd::cloud {
 
@@ -33,7 +34,7 @@ Downsys::Downsys(QWidget* parent) : StdForms("downsys", parent) {
     lay->addWidget(funbar, 0, 0, 1, 4);
     auto heading = [&](const char* text, int row) {
         auto* l = new QLabel(text, Form1());
-        l->setStyleSheet("font-size:20px;font-weight:bold;color:#1f6f8b;");
+        l->setStyleSheet(ui::headingStyle(20));
         lay->addWidget(l, row, 0, 1, 3);
     };
     auto box = [&](const char* name, int row) {
@@ -82,7 +83,7 @@ Downsys::Downsys(QWidget* parent) : StdForms("downsys", parent) {
         lay->addWidget(l, row++, 1);
     }
     auto* note = new QLabel("註:參考資料下載的部份皆屬完全取代下載", Form1());
-    note->setStyleSheet("font-size:16px;color:#a03030;");
+    note->setStyleSheet(ui::css("font-size:16px;color:@note;"));
     lay->addWidget(note, row++, 0, 1, 3);
     progress = new QLabel(Form1());
     progress->setObjectName("progress");
@@ -115,7 +116,7 @@ void Downsys::memberClassClick() {
     const std::string before = s.selected();
     const std::string alias = "downclass";
     // Every class the local members carry, blank included.
-    s.query("SELECT DISTINCT \"ctmkname\" FROM \"CTM\" WHERE \"_del\" = 0 ORDER BY 1", {}, alias,
+    s.query(R"(SELECT DISTINCT "ctmkname" FROM "CTM" WHERE "_del" = 0 ORDER BY 1)", {}, alias,
             {{"ctmkname", db::C(20)}});
     s.select(alias);
     const QString got = ui::openPickWindow("lookctmkname", {},

@@ -97,10 +97,10 @@ StepResult uploadMaster(db::DataSession& s, WebService& ws, const RunContext& ct
     const std::string alias = core::tempfile('U');
     const db::Sql from = db::Sql("SELECT * FROM ") + db::Sql::tableName(s.db().catalogue(), m.table);
     db::Cursor& rows =
-        m.ranged ? s.query(from + db::Sql(" WHERE \"_del\" = 0 AND \"datadate\" BETWEEN ? AND ? ORDER BY ") +
+        m.ranged ? s.query(from + db::Sql(R"( WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ? ORDER BY )") +
                                db::Sql::fieldName(*s.db().catalogue().table(m.table), m.number),
                            {range.from.toIso(), range.to.toIso()}, alias)
-                 : s.query(from + db::Sql(" WHERE \"_del\" = 0 ORDER BY \"_recno\""), {}, alias);
+                 : s.query(from + db::Sql(R"( WHERE "_del" = 0 ORDER BY "_recno")"), {}, alias);
     const int bit = ctx.kind == 2 ? k2 : k3;
     const std::string mode = ctx.mode();
     bool failed = false;

@@ -77,7 +77,7 @@ StepResult uploadSuppliers(db::DataSession& s, WebService& ws, const RunContext&
                            const DateRange& range) {
     MessageStep m{
         db::Sql(
-            "SELECT * FROM \"SUP\" WHERE \"_del\" = 0 AND \"datadate\" BETWEEN ? AND ? ORDER BY \"supno\""),
+            R"(SELECT * FROM "SUP" WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ? ORDER BY "supno")"),
         {range.from.toIso(), range.to.toIso()},
         "Sup",
         "Sups",
@@ -109,7 +109,7 @@ StepResult uploadSuppliers(db::DataSession& s, WebService& ws, const RunContext&
 
 StepResult uploadShifts(db::DataSession& s, WebService& ws, const RunContext& ctx) {
     MessageStep m{
-        db::Sql("SELECT * FROM \"POSSCH\" WHERE \"_del\" = 0 ORDER BY \"_recno\""),
+        db::Sql(R"(SELECT * FROM "POSSCH" WHERE "_del" = 0 ORDER BY "_recno")"),
         {},
         "Possch",
         "Items",
@@ -138,7 +138,7 @@ StepResult uploadShifts(db::DataSession& s, WebService& ws, const RunContext& ct
 }
 
 StepResult uploadWarehouses(db::DataSession& s, WebService& ws, const RunContext& ctx) {
-    MessageStep m{db::Sql("SELECT * FROM \"STOCK\" WHERE \"_del\" = 0 ORDER BY \"_recno\""),
+    MessageStep m{db::Sql(R"(SELECT * FROM "STOCK" WHERE "_del" = 0 ORDER BY "_recno")"),
                   {},
                   "Stock",
                   "Stocks",
@@ -164,8 +164,8 @@ StepResult uploadAttendance(db::DataSession& s, WebService& ws, const RunContext
                             const Progress& progress) {
     const std::string dates = ctx.kind == 2 ? "D:Datadate2,Datadate3" : "D:Datadate2";
     MessageStep m{
-        db::Sql("SELECT * FROM \"RNCLASSLOG\" WHERE \"_del\" = 0 AND \"datadate\" BETWEEN ? AND ? ORDER BY "
-                "\"salesno\", \"_recno\""),
+        db::Sql(R"(SELECT * FROM "RNCLASSLOG" WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ? ORDER BY )"
+                R"("salesno", "_recno")"),
         {range.from.toIso(), range.to.toIso()},
         "Rnclasslog",
         "Rnclasslogs",

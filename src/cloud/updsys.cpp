@@ -16,6 +16,7 @@
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/style.h"
 
 namespace hd::cloud {
 
@@ -23,7 +24,7 @@ namespace {
 
 QLabel* heading(QWidget* parent, const QString& text) {
     auto* l = new QLabel(text, parent);
-    l->setStyleSheet("font-size:20px;font-weight:bold;color:#1f6f8b;");
+    l->setStyleSheet(ui::headingStyle(20));
     return l;
 }
 
@@ -72,7 +73,7 @@ Updsys::Updsys(int mark, QWidget* parent) : StdForms("updsys", parent), automk(m
     chkbox9 = option("chkbox9", "員工檔", nullptr, nullptr);
     chkbox8 = option("chkbox8", "庫別檔", nullptr, nullptr);
     auto* note = new QLabel("註:參考資料上傳的部份皆屬完全取代上傳", Form1());
-    note->setStyleSheet("font-size:16px;color:#a03030;");
+    note->setStyleSheet(ui::css("font-size:16px;color:@note;"));
     lay->addWidget(note, row++, 0, 1, 3);
     progress = new QLabel(Form1());
     progress->setObjectName("progress");

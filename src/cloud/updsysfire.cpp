@@ -13,6 +13,7 @@
 #include "ui/controls/range_selectors.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/style.h"
 
 namespace hd::cloud {
 
@@ -29,7 +30,7 @@ Updsysfire::Updsysfire(QWidget* parent) : StdForms("updsysfire", parent) {
     funbar->addPicture("closebtn", "離開", [this] { done(0); });
     lay->addWidget(funbar, 0, 0, 1, 4);
     auto* head = new QLabel("異動單據", Form1());
-    head->setStyleSheet("font-size:20px;font-weight:bold;color:#1f6f8b;");
+    head->setStyleSheet(ui::headingStyle(20));
     lay->addWidget(head, 1, 0, 1, 3);
     const char* captions[] = {"客 戶 檔 從", "貨 品 檔 從", "廠 商 檔 從",
                               "銷 貨 單 從", "進 貨 單 從", "分 倉 檔 從"};
@@ -80,7 +81,7 @@ void Updsysfire::initFormSet() {
         if (settings::on(restriction[i])) Chkbox[i]->setEnabled(false);
     // The lowest and highest goods numbers.
     db::Database& db = session().db();
-    db.query(db::Sql("SELECT MIN(\"goodno\"), MAX(\"goodno\") FROM \"GOODS\" WHERE \"_del\" = 0"), {},
+    db.query(db::Sql(R"(SELECT MIN("goodno"), MAX("goodno") FROM "GOODS" WHERE "_del" = 0)"), {},
              [&](const db::RowReader& r) {
                  Pchoice_w1->xbeginno->setText(QString::fromStdString(r.text(0)).trimmed());
                  Pchoice_w1->xendno->setText(QString::fromStdString(r.text(1)).trimmed());

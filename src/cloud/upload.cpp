@@ -80,9 +80,9 @@ struct GoodsFacts {
 GoodsFacts goodsFacts(db::DataSession& s, const std::string& goodno) {
     GoodsFacts g;
     WorkRows w(s,
-               db::Sql("SELECT \"goodname\", \"unit\", \"kindno\", \"cost\", \"scost\" FROM \"GOODS\" WHERE "
-                       "\"_del\" = 0 "
-                       "AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1"),
+               db::Sql(R"(SELECT "goodname", "unit", "kindno", "cost", "scost" FROM "GOODS" WHERE )"
+                       R"("_del" = 0 )"
+                       R"(AND "goodno" = ? ORDER BY "_recno" LIMIT 1)"),
                {goodno});
     if (w->recCount() == 0) return g;
     w->goTop();
@@ -187,10 +187,10 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
     const db::SqlParams p = {range.from.toIso(), range.to.toIso()};
     WorkRows sales(
         s,
-        byChange ? db::Sql("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"editdate\" BETWEEN ? AND ? "
-                           "ORDER BY \"tradeno\"")
-                 : db::Sql("SELECT * FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? "
-                           "ORDER BY \"tradeno\""),
+        byChange ? db::Sql(R"(SELECT * FROM "OUTP" WHERE "_del" = 0 AND "editdate" BETWEEN ? AND ? )"
+                           R"(ORDER BY "tradeno")")
+                 : db::Sql(R"(SELECT * FROM "OUTP" WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ? )"
+                           R"(ORDER BY "tradeno")"),
         p);
     bool flags[5] = {true, true, true, true, true};
     const std::string mode = ctx.mode();
@@ -203,7 +203,7 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
         const std::string key = prefixedKey(ctx.company, tradeno);
         const Keys k{ctx.keys.apiKey, ctx.keys.apiSecret, ctx.company, dept};
         WorkRows lines(
-            s, db::Sql("SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\""),
+            s, db::Sql(R"(SELECT * FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "_recno")"),
             {tradeno});
         if (lines->recCount() == 0) return true;
         if (ctx.kind < 2) return true;
@@ -289,8 +289,8 @@ StepResult uploadPurchases(db::DataSession& s, WebService& ws, const RunContext&
                            const Progress& progress) {
     StepResult res;
     WorkRows docs(s,
-                  db::Sql("SELECT * FROM \"INP\" WHERE \"_del\" = 0 AND \"tradedate\" BETWEEN ? AND ? "
-                          "ORDER BY \"tradeno\""),
+                  db::Sql(R"(SELECT * FROM "INP" WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ? )"
+                          R"(ORDER BY "tradeno")"),
                   {range.from.toIso(), range.to.toIso()});
     // Header, three slots purchases never set, lines.
     bool flags[5] = {true, true, true, true, true};
@@ -305,7 +305,7 @@ StepResult uploadPurchases(db::DataSession& s, WebService& ws, const RunContext&
             return false;
         }
         WorkRows lines(
-            s, db::Sql("SELECT * FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\""),
+            s, db::Sql(R"(SELECT * FROM "IPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "_recno")"),
             {tradeno});
         const std::optional<long long> found = backOfficeCount(
             ws, mode, "SELECT tradeno FROM lq_inp WHERE tradeno = " + sqlLiteral(inp.padded("tradeno")),

@@ -118,7 +118,7 @@ std::string previewNumber(const DocKind& k) {
 bool numberHeld(db::Database& db, const DocKind& k, const std::string& tradeno) {
     bool held = false;
     db.query(db::Sql("SELECT 1 FROM ") + tableSql(db, k.header) +
-                 " WHERE \"_del\" = 0 AND \"tradeno\" = ? LIMIT 1",
+                 R"( WHERE "_del" = 0 AND "tradeno" = ? LIMIT 1)",
              {stored(db, k.header, "tradeno", tradeno)}, [&](const db::RowReader&) {
                  held = true;
                  return false;
@@ -155,15 +155,15 @@ void apply(db::Database& db, const std::vector<BalanceLine>& lines, int sign) {
         if (!q.fits(quantity.width(), quantity.decimals()))
             throw db::FieldOverflow("CGOODS", quantity, q.round(quantity.decimals()).toString());
         db.execute(
-            "INSERT INTO \"CGOODS\" (\"ctmno\", \"goodno\", \"quantity\") VALUES (?, ?, ?)",
+            R"(INSERT INTO "CGOODS" ("ctmno", "goodno", "quantity") VALUES (?, ?, ?))",
             {stored(db, "CGOODS", "ctmno", l.ctmno), stored(db, "CGOODS", "goodno", l.goodno), q.toDouble()});
     }
 }
 
 std::vector<BalanceLine> storedLines(db::Database& db, const DocKind& k, const std::string& tradeno) {
     std::vector<BalanceLine> out;
-    db.query(db::Sql("SELECT \"ctmno\", \"goodno\", \"tradeqty\" FROM ") + tableSql(db, k.lines) +
-                 " WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\"",
+    db.query(db::Sql(R"(SELECT "ctmno", "goodno", "tradeqty" FROM )") + tableSql(db, k.lines) +
+                 R"( WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "_recno")",
              {stored(db, k.lines, "tradeno", tradeno)}, [&](const db::RowReader& r) {
                  out.push_back({r.text(0), r.text(1), Decimal::fromDouble(r.real(2), 3)});
                  return true;
@@ -175,8 +175,8 @@ Decimal balance(db::Database& db, const std::string& ctmno, const std::string& g
     Decimal v;
     bool hit = false;
     db.query(
-        "SELECT \"quantity\" FROM \"CGOODS\" WHERE \"_del\" = 0 AND \"ctmno\" = ? AND \"goodno\" = ? "
-        "ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "quantity" FROM "CGOODS" WHERE "_del" = 0 AND "ctmno" = ? AND "goodno" = ? )"
+        R"(ORDER BY "_recno" LIMIT 1)",
         {stored(db, "CGOODS", "ctmno", ctmno), stored(db, "CGOODS", "goodno", goodno)},
         [&](const db::RowReader& r) {
             v = Decimal::fromDouble(r.real(0), 3);
@@ -306,10 +306,10 @@ DocResult deleteDocument(db::Database& db, const DocKind& k, const std::string& 
         // What is stored now goes back, not what the window showed.
         takeBack(db, storedLines(db, k, tradeno), k.sign);
         db.execute(db::Sql("UPDATE ") + tableSql(db, k.lines) +
-                       " SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                       R"( SET "_del" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                    {stored(db, k.lines, "tradeno", tradeno)});
         db.execute(db::Sql("UPDATE ") + tableSql(db, k.header) +
-                       " SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                       R"( SET "_del" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                    {stored(db, k.header, "tradeno", tradeno)});
     } catch (const std::exception&) {
         out.message = core::withReason(kSaveFailed);
@@ -327,13 +327,13 @@ std::string selectDocuments(db::DataSession& s, const DocKind& k, const Date& fr
     db::Database& db = s.db();
     const std::string alias = core::tempfile('C');
     db::Cursor& c = s.query(
-        db::Sql("SELECT h.\"tradeno\" AS tradeno, h.\"datadate\" AS datadate, h.\"ctmno\" AS ctmno, "
-                "COALESCE((SELECT x.\"ctmname\" FROM \"CTM\" x WHERE x.\"_del\" = 0 AND x.\"ctmno\" = "
-                "h.\"ctmno\" ORDER BY x.\"_recno\" LIMIT 1), '') AS ctmname FROM ") +
+        db::Sql(R"(SELECT h."tradeno" AS tradeno, h."datadate" AS datadate, h."ctmno" AS ctmno, )"
+                R"(COALESCE((SELECT x."ctmname" FROM "CTM" x WHERE x."_del" = 0 AND x."ctmno" = )"
+                R"(h."ctmno" ORDER BY x."_recno" LIMIT 1), '') AS ctmname FROM )") +
             tableSql(db, k.header) +
-            " h WHERE h.\"_del\" = 0 AND h.\"datadate\" >= ? AND h.\"datadate\" <= ? AND h.\"datadate\" <> "
+            R"( h WHERE h."_del" = 0 AND h."datadate" >= ? AND h."datadate" <= ? AND h."datadate" <> )"
             "'' "
-            "ORDER BY h.\"datadate\", h.\"tradeno\"",
+            R"(ORDER BY h."datadate", h."tradeno")",
         {from.toIso(), to.toIso()}, alias, {{"ctmname", db::C(50)}});
     // An empty to date finds nothing, as no date lies on or before it.
     if (to.isEmpty()) c.scan([](db::Cursor& r) { return r.deleteRow(), true; });
@@ -354,16 +354,16 @@ std::string selectStoredGoods(db::DataSession& s, const std::string& fromMember,
     auto ten = [](const std::string& v) { return cp950::pad(cp950::cut(v, 10), 10); };
     const std::string bc = ten(fromMember), ec = ten(toMember), bg = ten(fromGoods), eg = ten(toGoods);
     db::Cursor& c = s.query(
-        "SELECT g.\"ctmno\" AS ctmno, g.\"goodno\" AS goodno, g.\"quantity\" AS quantity, "
-        "COALESCE((SELECT m.\"ctmname\" FROM \"CTM\" m WHERE m.\"_del\" = 0 AND m.\"ctmno\" = g.\"ctmno\" "
-        "ORDER BY m.\"_recno\" LIMIT 1), '') AS ctmname, "
-        "COALESCE((SELECT x.\"goodname\" FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
-        "g.\"goodno\" "
-        "ORDER BY x.\"_recno\" LIMIT 1), '') AS goodname, "
-        "COALESCE((SELECT x.\"unit\" FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = g.\"goodno\" "
-        "ORDER BY x.\"_recno\" LIMIT 1), '') AS unit "
-        "FROM \"CGOODS\" g WHERE g.\"_del\" = 0 AND g.\"ctmno\" >= ? AND g.\"ctmno\" <= ? "
-        "ORDER BY g.\"ctmno\", g.\"goodno\"",
+        R"(SELECT g."ctmno" AS ctmno, g."goodno" AS goodno, g."quantity" AS quantity, )"
+        R"(COALESCE((SELECT m."ctmname" FROM "CTM" m WHERE m."_del" = 0 AND m."ctmno" = g."ctmno" )"
+        R"(ORDER BY m."_recno" LIMIT 1), '') AS ctmname, )"
+        R"(COALESCE((SELECT x."goodname" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
+        R"(g."goodno" )"
+        R"(ORDER BY x."_recno" LIMIT 1), '') AS goodname, )"
+        R"(COALESCE((SELECT x."unit" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = g."goodno" )"
+        R"(ORDER BY x."_recno" LIMIT 1), '') AS unit )"
+        R"(FROM "CGOODS" g WHERE g."_del" = 0 AND g."ctmno" >= ? AND g."ctmno" <= ? )"
+        R"(ORDER BY g."ctmno", g."goodno")",
         {std::string(cp950::rtrim(bc)), std::string(cp950::rtrim(ec))}, alias,
         {{"ctmname", db::C(50)}, {"goodname", db::C(98)}, {"unit", db::C(4)}});
     // Goods over their first ten places: a longer number equals a bound it begins with.

@@ -25,7 +25,7 @@ std::vector<ui::GridColumn> documentColumns(const DocKind& k, db::DataSession& s
     auto name = [&s](db::Cursor& c) {
         QString n;
         s.db().query(
-            "SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT "
+            R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT )"
             "1",
             {std::string(cp950::rtrim(c.str("ctmno")))}, [&](const db::RowReader& r) {
                 n = QString::fromStdString(r.text(0));

@@ -18,6 +18,7 @@
 #include "core/named/basic.h"
 #include "inventory/purchase.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -34,14 +35,6 @@ using inventory::ShownText;
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 std::string bare(const std::string& s) {
     return std::string(cp950::rtrim(s));
 }
@@ -56,8 +49,8 @@ std::string fieldOf(db::Database& db, const char* table, const char* key, const 
     if (cp950::trim(value).empty()) return out;
     const db::TableDef& t = *db.tableDef(table);
     db.query(db::Sql("SELECT ") + db::Sql::fieldName(t, field) + " FROM " +
-                 db::Sql::tableName(db.catalogue(), table) + " WHERE \"_del\" = 0 AND " +
-                 db::Sql::fieldName(t, key) + " = ? ORDER BY \"_recno\" LIMIT 1",
+                 db::Sql::tableName(db.catalogue(), table) + R"( WHERE "_del" = 0 AND )" +
+                 db::Sql::fieldName(t, key) + R"( = ? ORDER BY "_recno" LIMIT 1)",
              {std::string(cp950::rtrim(value))}, [&](const db::RowReader& r) {
                  out = r.text(0);
                  return false;
@@ -123,7 +116,7 @@ void DocWindow::buildHeader(const DocKind& k, QWidget* b, QGridLayout* head, con
     datadate->onFocus = [this] {
         if (acceptsInput() && header().date("datadate").isEmpty() &&
             cp950::trim(datadate->text().toStdString()).empty()) {
-            header().replace("datadate", db::Value(G()._xtoday));
+            header().replace("datadate", db::Value(core::globals()._xtoday));
             datadate->refreshFromData();
         }
         datadate->selectAll();

@@ -76,7 +76,7 @@ void wipe(QString& s) {
 }
 
 bool anyAccount(db::Database& data) {
-    return anyRow(data, "SELECT 1 FROM \"USERMARK\" WHERE \"_del\" = 0 LIMIT 1");
+    return anyRow(data, R"(SELECT 1 FROM "USERMARK" WHERE "_del" = 0 LIMIT 1)");
 }
 
 LoginOutcome login(db::Database& data, const std::string& account, std::string& password,
@@ -143,7 +143,7 @@ LoginOutcome login(db::Database& data, const std::string& account, std::string& 
 std::string accountProblem(db::Database& data, const std::string& code, bool passwordBlank) {
     if (cp950::trim(code).empty()) return "S 員工帳號不可空白,請選擇員工後再存檔";
     if (passwordBlank) return "S 員工密碼不可空白,請輸入密碼後再存檔";
-    if (!anyRow(data, "SELECT 1 FROM \"SALES\" WHERE \"_del\" = 0 AND \"salesno\" = ? LIMIT 1",
+    if (!anyRow(data, R"(SELECT 1 FROM "SALES" WHERE "_del" = 0 AND "salesno" = ? LIMIT 1)",
                 {std::string(cp950::rtrim(code))}))
         return "S 員工帳號須為已建立的員工編號";
     return {};

@@ -152,7 +152,7 @@ std::filesystem::path archiveAuditLog() {
     if (!g.free || !g.freeSession) return {};
     if (!auditTableExists()) Crtzdlog();
     long long rows = 0;
-    g.free->query("SELECT COUNT(*) FROM \"SYSZDLOG\"", {}, [&](const db::RowReader& r) {
+    g.free->query(R"(SELECT COUNT(*) FROM "SYSZDLOG")", {}, [&](const db::RowReader& r) {
         rows = r.int64(0);
         return false;
     });
@@ -185,19 +185,19 @@ std::filesystem::path archiveAuditLog() {
             if (msgbox("Y異動記錄檔使用中無法封存,下次封存(是)或要等待(否)") == kYes) break;
         if (began) {
             int64_t last = 0;
-            g.free->query("SELECT COALESCE(MAX(\"_recno\"), 0) FROM \"SYSZDLOG\"", {},
+            g.free->query(R"(SELECT COALESCE(MAX("_recno"), 0) FROM "SYSZDLOG")", {},
                                    [&](const db::RowReader& r) {
                                        last = r.int64(0);
                                        return false;
                                    });
             s.query("SELECT datadate, sysname, tradeno, starttime, cmdname, hostid, osuser, dbuser, okmark, "
-                    "transnote FROM SYSZDLOG WHERE \"_del\" = 0 AND \"_recno\" <= ? ORDER BY \"_recno\"",
+                    R"(transnote FROM SYSZDLOG WHERE "_del" = 0 AND "_recno" <= ? ORDER BY "_recno")",
                     {last}, "_zdlog_rows");
             s.copyToCsv("_zdlog_rows", file.string(), false);
             s.close("_zdlog_rows");
             // The file is whole and on the disk: only now may the rows go.
             syncFile(file);
-            g.free->execute("DELETE FROM \"SYSZDLOG\" WHERE \"_recno\" <= ?", {last});
+            g.free->execute(R"(DELETE FROM "SYSZDLOG" WHERE "_recno" <= ?)", {last});
             tx.commit();
             written = file;
         }

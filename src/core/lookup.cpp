@@ -152,12 +152,12 @@ db::Cursor* distinctValues(db::DataSession& s, const std::string& table, const s
     const db::Sql from = db::Sql::tableName(s.db().catalogue(), table);
     const db::Sql f = db::Sql::fieldName(*s.db().catalogue().table(table), field);
     // Asked first: an empty table is said, a table of blank values gives an empty list.
-    if (!anyRow(s.db(), db::Sql("SELECT 1 FROM ") + from + " WHERE \"_del\" = 0 LIMIT 1")) {
+    if (!anyRow(s.db(), db::Sql("SELECT 1 FROM ") + from + R"( WHERE "_del" = 0 LIMIT 1)")) {
         msgbox("S 查無資料");
         return nullptr;
     }
     if (s.used(alias)) s.close(alias);
-    return &s.query(db::Sql("SELECT DISTINCT ") + f + " FROM " + from + " WHERE \"_del\" = 0 AND " + f +
+    return &s.query(db::Sql("SELECT DISTINCT ") + f + " FROM " + from + R"( WHERE "_del" = 0 AND )" + f +
                         " <> '' ORDER BY " + f,
                     {}, alias);
 }

@@ -1,19 +1,12 @@
 #include "core/outcome.h"
 
+#include "platform/text/trimmed.h"
+
 namespace hd::core {
 
-namespace {
-
-// Blanks (and tabs) around a message go, its line breaks inside stay: as a box shows it.
-std::string trimmed(const std::string& s) {
-    const size_t b = s.find_first_not_of(" \t\r\n"), e = s.find_last_not_of(" \t\r\n");
-    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
-
-}  // namespace
-
 Outcome Outcome::of(Kind kind, std::string message, std::string field) {
-    return {kind, trimmed(message), std::move(field)};
+    // Blanks, tabs and line ends around a message go, its line breaks inside stay: as a box shows it.
+    return {kind, std::string(trimmedOf(message, " \t\r\n")), std::move(field)};
 }
 
 Outcome Outcome::fromText(const std::string& text, std::string field) {

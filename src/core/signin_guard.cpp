@@ -69,7 +69,7 @@ Count read(const std::string& k) {
     Count c = kept().count(k) ? kept()[k] : Count{};
     try {
         if (db::Database* d = store()) {
-            d->query("SELECT failures, lastfail FROM SYSLOGIN WHERE \"_del\" = 0 AND logno = ?", {k},
+            d->query(R"(SELECT failures, lastfail FROM SYSLOGIN WHERE "_del" = 0 AND logno = ?)", {k},
                      [&](const db::RowReader& r) {
                          // The larger count wins: one this process kept while the table was busy counts.
                          if (r.int64(0) >= c.failures) {
@@ -125,9 +125,9 @@ void signInFailed(const std::string& account, const std::string& where, const st
                 // One statement each: two programs of the station never make two rows of one account.
                 d->execute(
                     "INSERT INTO SYSLOGIN (logno, failures, lastfail) SELECT ?, 0, 0 WHERE NOT EXISTS "
-                    "(SELECT 1 FROM SYSLOGIN WHERE \"_del\" = 0 AND logno = ?)",
+                    R"((SELECT 1 FROM SYSLOGIN WHERE "_del" = 0 AND logno = ?))",
                     {k, k});
-                d->execute("UPDATE SYSLOGIN SET failures = ?, lastfail = ? WHERE \"_del\" = 0 AND logno = ?",
+                d->execute(R"(UPDATE SYSLOGIN SET failures = ?, lastfail = ? WHERE "_del" = 0 AND logno = ?)",
                            {int64_t(c.failures), double(t), k});
             });
             kept().erase(k);

@@ -314,8 +314,8 @@ void emptyWorkTable(Task& task, db::DataSession& s, const std::string& alias) {
     constexpr long long kStretch = 20000;
     long long done = 0;
     for (;;) {
-        const int64_t n = s.execute(db::Sql("DELETE FROM ") + table + " WHERE \"_recno\" IN (SELECT \"_recno\" FROM " +
-                                    table + " ORDER BY \"_recno\" LIMIT ?)",
+        const int64_t n = s.execute(db::Sql("DELETE FROM ") + table + R"( WHERE "_recno" IN (SELECT "_recno" FROM )" +
+                                    table + R"( ORDER BY "_recno" LIMIT ?))",
                                     {static_cast<int64_t>(kStretch)});
         done += n;
         task.progress(std::min(done, total), total);

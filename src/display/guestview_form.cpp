@@ -26,10 +26,12 @@
 #include "core/named/basic.h"
 #include "core/signin_guard.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "schema/schema.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/text_editor.h"
 #include "ui/forms/site_scripts.h"
+#include "ui/style.h"
 
 namespace hd::display {
 
@@ -39,10 +41,6 @@ constexpr int kRightColumn = 390;  // count, amounts and the lines
 constexpr int kMemberStrip = 280;  // the member fields beside the photo
 constexpr const char* kMonoFamily =
     "Noto Sans Mono CJK TC";  // single-width places all alike, CJK twice as wide
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The site's picture, or the one built in.
 QPixmap sitePicture(const char* file, const char* builtIn) {
@@ -118,7 +116,7 @@ void Guestview::buildLeftColumn(QHBoxLayout* root, bool restaurant, int fit) {
     auto* left = new QVBoxLayout;
     auto* band = new QFrame(Form1());
     band->setObjectName("textband");
-    band->setStyleSheet("#textband{background:white;border:1px solid #7f8fb0;}");
+    band->setStyleSheet(ui::css("#textband{background:white;border:1px solid @displayFrame;}"));
     auto* bandLay = new QVBoxLayout(band);
     for (const char* f : {"scr_line1", "scr_line2", "scr_line3"})
         bandLay->addWidget(value(band, f, 30, Qt::AlignLeft));
@@ -127,7 +125,7 @@ void Guestview::buildLeftColumn(QHBoxLayout* root, bool restaurant, int fit) {
     // The weighing of the last press, while the cashier's last press weighed its goods.
     weightBand_ = new QFrame(Form1());
     weightBand_->setObjectName("weightband");
-    weightBand_->setStyleSheet("#weightband{background:#fffbe8;border:1px solid #7f8fb0;}");
+    weightBand_->setStyleSheet(ui::css("#weightband{background:#fffbe8;border:1px solid @displayFrame;}"));
     auto* weightLay = new QHBoxLayout(weightBand_);
     for (auto [caption, name] : {std::pair{"毛重", "wqty1"}, {"皮重", "wqty2"}, {"淨重", "wqty3"}}) {
         auto* c = new QLabel(caption, weightBand_);
@@ -148,7 +146,7 @@ void Guestview::buildLeftColumn(QHBoxLayout* root, bool restaurant, int fit) {
 
     memberPanel_ = new QFrame(Form1());
     memberPanel_->setObjectName("memberpanel");
-    memberPanel_->setStyleSheet("#memberpanel{background:white;border:1px solid #7f8fb0;}");
+    memberPanel_->setStyleSheet(ui::css("#memberpanel{background:white;border:1px solid @displayFrame;}"));
     auto* memberLay = new QHBoxLayout(memberPanel_);
     auto* strip = new QWidget(memberPanel_);
     strip->setFixedWidth(kMemberStrip);
@@ -199,7 +197,7 @@ void Guestview::buildRightColumn(QHBoxLayout* root) {
     auto* top = new QHBoxLayout;
     auto* count = new QFrame(right);
     count->setObjectName("countpanel");
-    count->setStyleSheet("#countpanel{background:white;border:1px solid #7f8fb0;}");
+    count->setStyleSheet(ui::css("#countpanel{background:white;border:1px solid @displayFrame;}"));
     auto* countLay = new QVBoxLayout(count);
     auto* countCaption = new QLabel("總數量", count);
     ui::setPixelFont(countCaption, 20);
@@ -230,7 +228,7 @@ void Guestview::buildRightColumn(QHBoxLayout* root) {
 
     auto* amounts = new QFrame(right);
     amounts->setObjectName("amountpanel");
-    amounts->setStyleSheet("#amountpanel{background:white;border:1px solid #7f8fb0;}");
+    amounts->setStyleSheet(ui::css("#amountpanel{background:white;border:1px solid @displayFrame;}"));
     auto* amountLay = new QVBoxLayout(amounts);
     const std::pair<const char*, const char*> sums[] = {
         {"應收金額:", "tamount"}, {"收款金額:", "cashpay"}, {"找零金額", "retcash"}};

@@ -96,11 +96,11 @@ int runGuestview(const std::string& version, DisplayMode mode) {
     lock.setStaleLockTime(0);
     lock.tryLock(2000);
     auto stopFlag = [&] {
-        if (lock.isLocked()) core::handoverWrite(*g.free, "UPDATE \"SCR2_DATA\" SET \"autoexit\" = -1");
+        if (lock.isLocked()) core::handoverWrite(*g.free, R"(UPDATE "SCR2_DATA" SET "autoexit" = -1)");
     };
 
     if (!core::makeHandoverTables(*g.free, 1) ||
-        !core::handoverWrite(*g.free, "UPDATE \"SCR2_DATA\" SET \"autoexit\" = 1")) {
+        !core::handoverWrite(*g.free, R"(UPDATE "SCR2_DATA" SET "autoexit" = 1)")) {
         core::msgbox("W客戶顯示的交換資料表無法建立或寫入(工作資料夾唯讀,或檔案正由其他程式使用):" +
                      (g.workDir / "hdfree.db").string());
         return 2;

@@ -7,6 +7,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/reports/prtseter.h"
+#include "ui/style.h"
 
 namespace hd::inventory {
 
@@ -27,7 +28,7 @@ DocumentPrint::DocumentPrint(const QString& name, const QString& caption, const 
     tradeno = new QLabel(cTradeno, Form1());
     tradeno->setObjectName("tradeno");
     tradeno->setMinimumHeight(44);
-    tradeno->setStyleSheet("font-size:18px;background:#ffffff;border:1px solid #9aa;padding:4px;");
+    tradeno->setStyleSheet(ui::fieldStyle(18));
     row->addWidget(cap);
     row->addWidget(tradeno, 1);
     lay->addLayout(row);

@@ -23,7 +23,7 @@ bool storeDocument(db::Database& db, const char* headerTable, const char* tag, b
     if (!h.commit(false, true).ok) return false;
     const db::TableDef& lt = *db.tableDef(lineTable);
     db.execute(db::Sql("UPDATE ") + db::Sql::tableName(db.catalogue(), lineTable) +
-                   " SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                   R"( SET "_del" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                {db::Database::toSql(db::Value(tradeno).fitted(*lt.field("tradeno")), db::FieldType::C)});
     db::Cursor& li = w.use(lineTable, "document_l");
     li.setBuffering(db::Buffering::Table);

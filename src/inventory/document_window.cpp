@@ -16,6 +16,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/style.h"
 
 namespace hd::inventory {
 
@@ -88,7 +89,7 @@ void DocumentWindow::watchGrid(std::vector<int> panelColumns, int goodsColumn, i
 QGridLayout* DocumentWindow::makePanel(QVBoxLayout* into) {
     auto* frame = new QFrame(body());
     frame->setObjectName("linepanel");
-    frame->setStyleSheet("QFrame#linepanel{background:#e8f0f4;border:1px solid #9ab;}");
+    frame->setStyleSheet(ui::css("QFrame#linepanel{background:#e8f0f4;border:1px solid @panelFrame;}"));
     panel = frame;
     panelGoods = new HookedBox(frame, "panelgoods");
     panelGoods->when = [this] { return acceptsInput(); };
@@ -125,7 +126,7 @@ QLabel* DocumentWindow::panelLabel(const QString& name) {
     auto* l = new QLabel(panel);
     l->setObjectName(name);
     l->setMinimumHeight(40);
-    l->setStyleSheet("font-size:16px;background:#ffffff;border:1px solid #9aa;padding:2px;");
+    l->setStyleSheet(ui::fieldStyle(16, 2));
     return l;
 }
 

@@ -27,10 +27,6 @@ namespace hd::inventory {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 // The unit-price mask: 14 places, of which the decimals of string 1 position 251 and the point.
 QValidator* priceMask(QObject* parent) {
     const int d = settings::priceDecimals();
@@ -234,7 +230,7 @@ void Goods::bindDialogsAndBar() {
     bar->seekprg = [this] { searchAction(); };
     bar->printprg = [this] { printAction(); };
     bar->afterNew = [this] {
-        goods().replace("datadate", db::Value(G()._xtoday));
+        goods().replace("datadate", db::Value(core::globals()._xtoday));
         datadate->text1->refreshFromData();
         goodno->text1->setFocus();
     };
@@ -265,7 +261,7 @@ void Goods::applySettings() {
     pointsPanel->setVisible(settings::pointsWizard());
     timedPriceBtn->setVisible(settings::timedPriceWizard());
     overtimePanel->setVisible(settings::choice(settings::named::overtimeMethod) == 2);
-    const bool costs = costRight(session().db(), G()._xnowuser);
+    const bool costs = costRight(session().db(), core::globals()._xnowuser);
     cost->setVisible(costs);
     scost->setVisible(costs);
 }

@@ -18,6 +18,7 @@
 #include "inventory/purchase_print.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -29,14 +30,6 @@
 namespace hd::inventory {
 
 namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // A field of the goods item `goodno` as stored; "" when no item has that number.
 std::string goodsText(db::Database& db, const std::string& goodno, db::SqlLiteral sql) {
@@ -50,13 +43,13 @@ std::string goodsText(db::Database& db, const std::string& goodno, db::SqlLitera
 }
 std::string goodsName(db::Database& db, const std::string& goodno) {
     return goodsText(db, goodno,
-                     "SELECT \"goodname\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY "
-                     "\"_recno\" LIMIT 1");
+                     R"(SELECT "goodname" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY )"
+                     R"("_recno" LIMIT 1)");
 }
 std::string goodsUnit(db::Database& db, const std::string& goodno) {
     return goodsText(
         db, goodno,
-        "SELECT \"unit\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1");
+        R"(SELECT "unit" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY "_recno" LIMIT 1)");
 }
 
 // An amount as the window shows it: thousands separators, the amount decimals.
@@ -154,7 +147,7 @@ void Input::buildNumberAndSupplierRows(QWidget* b, QGridLayout* head) {
             db::Database& db = session().db();
             if (!cp950::trim(no).empty())
                 db.query(db::Sql("SELECT ") + db::Sql::fieldName(*db.tableDef("SUP"), field) +
-                             " FROM \"SUP\" WHERE \"_del\" = 0 AND \"supno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                             R"( FROM "SUP" WHERE "_del" = 0 AND "supno" = ? ORDER BY "_recno" LIMIT 1)",
                          {no}, [&](const db::RowReader& r) {
                              v = r.text(0);
                              return false;
@@ -217,7 +210,7 @@ void Input::buildDeliveryAndPaymentRows(QWidget* b, QGridLayout* head) {
     stname = new ShownText(b, "stname", [this] {
         std::string v;
         const std::string no(cp950::rtrim(header().str("stno")));
-        session().db().query("SELECT \"stname\" FROM \"STOCK\" WHERE \"_del\" = 0 AND \"stno\" = ? LIMIT 1",
+        session().db().query(R"(SELECT "stname" FROM "STOCK" WHERE "_del" = 0 AND "stno" = ? LIMIT 1)",
                              {no}, [&](const db::RowReader& r) {
                                  v = r.text(0);
                                  return false;
@@ -365,7 +358,7 @@ void Input::bindFieldHooks() {
     tradedate->onFocus = [this] {
         if (acceptsInput() && header().date("tradedate").isEmpty() &&
             cp950::trim(tradedate->text().toStdString()).empty()) {
-            header().replace("tradedate", db::Value(G()._xtoday));
+            header().replace("tradedate", db::Value(core::globals()._xtoday));
             tradedate->refreshFromData();
         }
         tradedate->selectAll();
@@ -416,7 +409,7 @@ void Input::afterNew() {
     rules_ = PurchaseRules::inForce();
     db::Cursor& h = header();
     const bool dated = rules_.numbering == '2' || rules_.numbering == '3';
-    if (dated) h.replace("tradedate", db::Value(G()._xtoday));
+    if (dated) h.replace("tradedate", db::Value(core::globals()._xtoday));
     // A look at the number: the save takes its own, which another station may have made differ.
     if (rules_.numbering != '1')
         h.replace("tradeno", db::Value(previewPurchaseNumber(rules_, h.date("tradedate"))));
@@ -455,8 +448,8 @@ void Input::fillSupplier() {
     bool found = false;
     int64_t paytype = 0, payday = 0, debtday = 0;
     session().db().query(
-        "SELECT \"paytype\", \"payday\", \"debtday\" FROM \"SUP\" WHERE \"_del\" = 0 AND \"supno\" = ? "
-        "ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "paytype", "payday", "debtday" FROM "SUP" WHERE "_del" = 0 AND "supno" = ? )"
+        R"(ORDER BY "_recno" LIMIT 1)",
         {no}, [&](const db::RowReader& r) {
             found = true;
             paytype = r.int64(0);
@@ -468,7 +461,7 @@ void Input::fillSupplier() {
         // The terms every time; the month only while none is there.
         h.replace("payment", db::Value(paymentTerms(static_cast<int>(paytype), static_cast<int>(payday))));
         if (cp950::trim(cp950::substr(cp950::pad(h.str("monthsec"), 10), 1, 4)).empty()) {
-            const Date d = h.date("tradedate").isEmpty() ? G()._xtoday : h.date("tradedate");
+            const Date d = h.date("tradedate").isEmpty() ? core::globals()._xtoday : h.date("tradedate");
             h.replace("monthsec", db::Value(core::getdebtm(static_cast<int>(debtday), d, rules_.dateFormat)));
         }
     }

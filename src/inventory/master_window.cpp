@@ -10,6 +10,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/style.h"
 
 namespace hd::inventory {
 
@@ -147,7 +148,7 @@ ShownText::ShownText(QWidget* parent, const QString& name, std::function<QString
     : QLabel(parent), text_(std::move(text)) {
     setObjectName(name);
     setMinimumHeight(40);
-    setStyleSheet("font-size:17px;background:#ffffff;border:1px solid #9aa;padding:4px;");
+    setStyleSheet(ui::fieldStyle(17));
 }
 
 void ShownText::refreshFromData() {

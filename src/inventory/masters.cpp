@@ -12,6 +12,7 @@
 #include "inventory/purchase_reports.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::inventory {
 
@@ -27,16 +28,12 @@ db::Sql column(const db::TableDef& t, std::string_view field) {
     return db::Sql::fieldName(t, field);
 }
 
-std::string trimmed(std::string_view v) {
-    return std::string(cp950::trim(v));
-}
-
 // The rows of `t` meeting the condition, every field, ordered by `order`, into a fresh work cursor.
 std::string selectInto(db::DataSession& s, const db::TableDef& t, const db::TextCondition& where,
                        std::string_view order) {
     const std::string alias = core::tempfile('C');
     s.query(db::Sql("SELECT ") + db::Sql::fieldList(t) + " FROM " + s.ident(t.name) +
-                " WHERE \"_del\" = 0 AND (" + where.sql + ") ORDER BY " + column(t, order),
+                R"( WHERE "_del" = 0 AND ()" + where.sql + ") ORDER BY " + column(t, order),
             where.params, alias);
     return alias;
 }
@@ -52,7 +49,7 @@ std::string selectRange(db::DataSession& s, const db::TableDef& t, const char* k
     p.insert(p.end(), where.params.begin(), where.params.end());
     const std::string alias = core::tempfile('C');
     s.query(db::Sql("SELECT ") + db::Sql::fieldList(t) + " FROM " + s.ident(t.name) +
-                " WHERE \"_del\" = 0 AND " + no + " >= ? AND " + no + " <= ? AND (" + where.sql +
+                R"( WHERE "_del" = 0 AND )" + no + " >= ? AND " + no + " <= ? AND (" + where.sql +
                 ") ORDER BY " + no,
             p, alias);
     return keepRows(s, alias, keep);
@@ -109,7 +106,7 @@ std::string goodsSaveRefusal(db::Cursor& goods) {
 std::string goodsDeleteRefusal(db::Database& db, const std::string& goodno) {
     const db::TableDef& t = table(db, "GOODS");
     std::string loan;
-    db.query((db::Sql("SELECT ") + column(t, "btradeno") + " FROM GOODS WHERE \"_del\" = 0 AND " +
+    db.query((db::Sql("SELECT ") + column(t, "btradeno") + R"( FROM GOODS WHERE "_del" = 0 AND )" +
               column(t, "goodno") + " = ? AND " + column(t, "btradeno") + " <> ''"),
              {std::string(cp950::rtrim(goodno))}, [&](const db::RowReader& r) {
                  loan = r.text(0);
@@ -142,7 +139,7 @@ std::string everyGoods(db::DataSession& s) {
     // One row per goods number.
     const std::string alias =
         selectInto(s, t,
-                   {db::Sql("\"_recno\" IN (SELECT MIN(\"_recno\") FROM GOODS WHERE \"_del\" = 0 GROUP BY ") +
+                   {db::Sql(R"("_recno" IN (SELECT MIN("_recno") FROM GOODS WHERE "_del" = 0 GROUP BY )") +
                         column(t, "goodno") + ")",
                     {}},
                    "goodno");
@@ -235,7 +232,7 @@ std::string tabOrderKey(std::string_view tindex, std::string_view thno) {
 
 std::vector<CatalogueTab> catalogueTabs(db::Database& db) {
     std::vector<CatalogueTab> tabs;
-    db.query("SELECT thno, thname, tindex FROM POSGSET WHERE \"_del\" = 0 ORDER BY \"_recno\"", {},
+    db.query(R"(SELECT thno, thname, tindex FROM POSGSET WHERE "_del" = 0 ORDER BY "_recno")", {},
              [&](const db::RowReader& r) {
                  tabs.push_back({r.text(0), r.text(1), tabOrderKey(r.text(2), r.text(0))});
                  return true;

@@ -18,14 +18,11 @@
 #include "ui/dialogs/calendar.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/style.h"
 
 namespace hd::inventory {
 
 namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
 
 // The title is the record's own key over PHMST; a double click and F2 open nothing.
 ui::KeyLookupOptions titleKey() {
@@ -72,7 +69,7 @@ void Phrase::buildTitleRow(QWidget* b, QVBoxLayout* lay) {
     datadate = field(b, "datadate", "建檔日期", "phmst_v.datadate");
     datadate->text1->onFocus = [this] {
         if (acceptsInput() && titles().date("datadate").isEmpty()) {
-            titles().replace("datadate", db::Value(G()._xtoday));
+            titles().replace("datadate", db::Value(core::globals()._xtoday));
             datadate->text1->refreshFromData();
         }
         datadate->text1->selectAll();
@@ -118,7 +115,7 @@ void Phrase::buildLinePanelAndBars(QWidget* b, QVBoxLayout* lay) {
     panelNo = new QLabel("0", panel);
     panelNo->setObjectName("panelno");
     panelNo->setMinimumWidth(60);
-    panelNo->setStyleSheet("font-size:17px;background:#ffffff;border:1px solid #9aa;padding:4px;");
+    panelNo->setStyleSheet(ui::fieldStyle(17));
     pl->addWidget(panelNo);
     panelOk = ui::touchButton(panel, "panelok", "確定", 90, 48);
     panelCancel = ui::touchButton(panel, "panelcancel", "取消", 90, 48);
@@ -140,7 +137,7 @@ void Phrase::buildLinePanelAndBars(QWidget* b, QVBoxLayout* lay) {
 
 void Phrase::bindBar() {
     bar->afterNew = [this] {
-        titles().replace("datadate", db::Value(G()._xtoday));
+        titles().replace("datadate", db::Value(core::globals()._xtoday));
         refreshForm();
         phmstno->text1->setFocus();
     };

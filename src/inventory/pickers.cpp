@@ -32,7 +32,7 @@ std::vector<ui::GridColumn> purchaseColumns(db::DataSession& s, bool nameStored)
     auto name = [&s](db::Cursor& c) {
         QString n;
         s.db().query(
-            "SELECT \"supname\" FROM \"SUP\" WHERE \"_del\" = 0 AND \"supno\" = ? ORDER BY \"_recno\" LIMIT "
+            R"(SELECT "supname" FROM "SUP" WHERE "_del" = 0 AND "supno" = ? ORDER BY "_recno" LIMIT )"
             "1",
             {std::string(cp950::rtrim(c.str("supno")))}, [&](const db::RowReader& r) {
                 n = QString::fromStdString(r.text(0));

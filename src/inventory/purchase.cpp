@@ -79,16 +79,16 @@ struct StoredPurchase {
 StoredPurchase readStored(db::Database& db, const std::string& tradeno) {
     StoredPurchase p;
     const db::SqlValue key = stored(db, "INP", "tradeno", tradeno);
-    db.query("SELECT \"stno\" FROM \"INP\" WHERE \"_del\" = 0 AND \"tradeno\" = ?", {key},
+    db.query(R"(SELECT "stno" FROM "INP" WHERE "_del" = 0 AND "tradeno" = ?)", {key},
              [&](const db::RowReader& r) {
                  p.found = true;
                  p.stno = r.text(0);
                  return false;
              });
     db.query(
-        "SELECT \"goodno\", \"tradeqty\", \"saleprice\" FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = "
+        R"(SELECT "goodno", "tradeqty", "saleprice" FROM "IPITEM" WHERE "_del" = 0 AND "tradeno" = )"
         "? "
-        "ORDER BY \"line_no\", \"_recno\"",
+        R"(ORDER BY "line_no", "_recno")",
         {key}, [&](const db::RowReader& r) {
             p.lines.push_back(
                 {r.text(0), Decimal::fromDouble(r.real(1), 3), Decimal::fromDouble(r.real(2), 4)});
@@ -185,7 +185,7 @@ std::string paymentTerms(int paytype, int payday) {
 
 bool purchaseNumberHeld(db::Database& db, const std::string& tradeno) {
     bool held = false;
-    db.query("SELECT 1 FROM \"INP\" WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+    db.query(R"(SELECT 1 FROM "INP" WHERE "_del" = 0 AND "tradeno" = ?)",
              {stored(db, "INP", "tradeno", tradeno)}, [&](const db::RowReader&) {
                  held = true;
                  return false;
@@ -226,12 +226,12 @@ std::string goodsForCode(db::Database& db, const std::string& code, bool byBarco
     };
     if (byBarcode)
         first(
-            "SELECT \"goodno\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"gbarcode\" = ? ORDER BY \"_recno\" "
+            R"(SELECT "goodno" FROM "GOODS" WHERE "_del" = 0 AND "gbarcode" = ? ORDER BY "_recno" )"
             "LIMIT 1",
             "gbarcode");
     if (found.empty())
         first(
-            "SELECT \"goodno\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY \"_recno\" "
+            R"(SELECT "goodno" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY "_recno" )"
             "LIMIT 1",
             "goodno");
     return found;
@@ -243,8 +243,8 @@ Decimal defaultUnitPrice(db::Database& db, const std::string& goodno, const Purc
     if (r.lastPrice) {
         // The latest purchase date; among lines of one date the latest document and line.
         db.query(
-            "SELECT \"saleprice\" FROM \"IPITEM\" WHERE \"_del\" = 0 AND \"goodno\" = ? "
-            "ORDER BY \"tradedate\" DESC, \"tradeno\" DESC, \"line_no\" DESC LIMIT 1",
+            R"(SELECT "saleprice" FROM "IPITEM" WHERE "_del" = 0 AND "goodno" = ? )"
+            R"(ORDER BY "tradedate" DESC, "tradeno" DESC, "line_no" DESC LIMIT 1)",
             {key}, [&](const db::RowReader& row) {
                 p = Decimal::fromDouble(row.real(0), 4);
                 return false;
@@ -252,7 +252,7 @@ Decimal defaultUnitPrice(db::Database& db, const std::string& goodno, const Purc
         return p;
     }
     db.query(
-        "SELECT \"cost\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "cost" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY "_recno" LIMIT 1)",
         {key}, [&](const db::RowReader& row) {
             p = Decimal::fromDouble(row.real(0), 4).round(r.priceDec);
             return false;
@@ -270,9 +270,9 @@ void backOutLine(db::Database& db, const std::string& stno, const std::string& g
         const Decimal v = (qty * price).round(r.priceDec);
         const int64_t pd = r.priceDec;
         db.execute(
-            "UPDATE \"GOODS\" SET \"cost\" = CASE WHEN round(\"quantity\" - ?, 3) <> 0 AND "
-            "round(\"cost\" * (\"quantity\" + ?), ?) >= ? THEN round((\"cost\" * \"quantity\" - ?) / "
-            "(\"quantity\" - ?), ?) ELSE \"cost\" END WHERE \"_del\" = 0 AND \"goodno\" = ?",
+            R"(UPDATE "GOODS" SET "cost" = CASE WHEN round("quantity" - ?, 3) <> 0 AND )"
+            R"(round("cost" * ("quantity" + ?), ?) >= ? THEN round(("cost" * "quantity" - ?) / )"
+            R"(("quantity" - ?), ?) ELSE "cost" END WHERE "_del" = 0 AND "goodno" = ?)",
             {number(qty), number(qty), pd, number(v), number(v), number(qty), pd,
              stored(db, "GOODS", "goodno", goodno)});
     }
@@ -288,10 +288,10 @@ void postLine(db::Database& db, const std::string& stno, const std::string& good
         // The value before the purchase at price decimals plus the purchase's, over the stock
         // after it; computed from the row as it stands in the same statement that writes it.
         db.execute(
-            "UPDATE \"GOODS\" SET \"cost\" = CASE WHEN round(\"quantity\" * \"cost\", ?) + ? >= 0 AND "
-            "round(\"quantity\" + ?, ?) > 0 AND round((round(\"quantity\" * \"cost\", ?) + ?) / "
-            "round(\"quantity\" + ?, ?), ?) <> 0 THEN round((round(\"quantity\" * \"cost\", ?) + ?) / "
-            "round(\"quantity\" + ?, ?), ?) ELSE \"cost\" END WHERE \"_del\" = 0 AND \"goodno\" = ?",
+            R"(UPDATE "GOODS" SET "cost" = CASE WHEN round("quantity" * "cost", ?) + ? >= 0 AND )"
+            R"(round("quantity" + ?, ?) > 0 AND round((round("quantity" * "cost", ?) + ?) / )"
+            R"(round("quantity" + ?, ?), ?) <> 0 THEN round((round("quantity" * "cost", ?) + ?) / )"
+            R"(round("quantity" + ?, ?), ?) ELSE "cost" END WHERE "_del" = 0 AND "goodno" = ?)",
             {pd, number(q2), number(qty), qd, pd, number(q2), number(qty), qd, pd, pd, number(q2),
              number(qty), qd, pd, stored(db, "GOODS", "goodno", goodno)});
     }
@@ -425,9 +425,9 @@ PurchaseResult deletePurchase(db::Database& db, const std::string& tradeno, cons
             return out;
         }
         backOutStored(db, was, was.stno, r);
-        db.execute("UPDATE \"IPITEM\" SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+        db.execute(R"(UPDATE "IPITEM" SET "_del" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                    {stored(db, "IPITEM", "tradeno", tradeno)});
-        db.execute("UPDATE \"INP\" SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+        db.execute(R"(UPDATE "INP" SET "_del" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                    {stored(db, "INP", "tradeno", tradeno)});
     } catch (const std::exception&) {
         out.message = core::withReason(kSaveFailed);

@@ -46,7 +46,7 @@ void PInputFmt::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QStri
     auto sup = [&](const char* field) {
         db::Value v;
         s.db().query(db::Sql("SELECT ") + db::Sql::fieldName(*s.db().tableDef("SUP"), field) +
-                         " FROM \"SUP\" WHERE \"_del\" = 0 AND \"supno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                         R"( FROM "SUP" WHERE "_del" = 0 AND "supno" = ? ORDER BY "_recno" LIMIT 1)",
                      {std::string(cp950::rtrim(supno))}, [&](const db::RowReader& r) {
                          v = db::Value(r.text(0));
                          return false;

@@ -27,10 +27,6 @@ namespace hd::inventory {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 int amountDecimals() {
     return settings::amountDecimals();
 }
@@ -53,13 +49,13 @@ PeriodReport::PeriodReport(const QString& name, const QString& title, const QStr
     auto box = [this, row](const char* name, QPushButton*& pic, const char* picName, const Date& start) {
         auto* b = new ui::STextBox(Form1(), name);
         b->setMinimumHeight(44);
-        b->setText(QString::fromStdString(G().showDate(start)));
+        b->setText(QString::fromStdString(core::globals().showDate(start)));
         ui::trackKeyboardInput(*this, b, "日期");
         pic = ui::touchButton(Form1(), picName, "曆", 52, 44);
         connect(pic, &QPushButton::clicked, this, [this, b] {
-            const Date was = G().parseDate(b->text().toStdString()).value_or(Date());
+            const Date was = core::globals().parseDate(b->text().toStdString()).value_or(Date());
             const Date d = datePicker ? datePicker(was) : ui::Calendar::pick(was, this, &session());
-            b->setText(QString::fromStdString(G().showDate(d)));
+            b->setText(QString::fromStdString(core::globals().showDate(d)));
         });
         row->addWidget(b);
         row->addWidget(pic);
@@ -67,16 +63,16 @@ PeriodReport::PeriodReport(const QString& name, const QString& title, const QStr
     };
     dateFrom = box("datefrom", dateFromPic, "datefrompic", Date());
     row->addWidget(captionLabel(Form1(), "至"));
-    dateTo = box("dateto", dateToPic, "datetopic", G()._xtoday);
+    dateTo = box("dateto", dateToPic, "datetopic", core::globals()._xtoday);
     row->addStretch(1);
     criteria()->addLayout(row, 1, 0, 1, 3);
 }
 
 Date PeriodReport::from() const {
-    return G().parseDate(dateFrom->text().toStdString()).value_or(Date());
+    return core::globals().parseDate(dateFrom->text().toStdString()).value_or(Date());
 }
 Date PeriodReport::to() const {
-    return G().parseDate(dateTo->text().toStdString()).value_or(Date());
+    return core::globals().parseDate(dateTo->text().toStdString()).value_or(Date());
 }
 
 PDayia::PDayia(db::DataSession& callerSession, QWidget* parent)
@@ -124,7 +120,7 @@ PSupde3::PSupde3(db::DataSession& callerSession, QWidget* parent)
     month = new ui::GetKey(Form1(), "monthsec", "對帳月份");
     month->text1->setMaxLength(10);
     // The accounting month of today for a month-end closing.
-    month->text1->setText(QString::fromStdString(core::getdebtm(31, G()._xtoday, settings::dateFormChar())));
+    month->text1->setText(QString::fromStdString(core::getdebtm(31, core::globals()._xtoday, settings::dateFormChar())));
     ui::trackKeyboardInput(*this, month->text1, "對帳月份");
     criteria()->addWidget(month, 1, 0);
     stopAsked = [this] {

@@ -17,6 +17,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/style.h"
 
 namespace hd::inventory {
 
@@ -199,7 +200,7 @@ DatedSearch::DatedSearch(const QString& name, const QString& title, db::DataSess
         db::Database& db = session().db();
         const db::TableDef& td = *db.tableDef(p.table);
         db.query(db::Sql("SELECT ") + db::Sql::fieldName(td, p.name) + " FROM " +
-                     db::Sql::tableName(db.catalogue(), p.table) + " WHERE \"_del\" = 0 AND " +
+                     db::Sql::tableName(db.catalogue(), p.table) + R"( WHERE "_del" = 0 AND )" +
                      db::Sql::fieldName(td, p.field) + " = ? LIMIT 1",
                  {no}, [&](const db::RowReader& r) {
                      partyName->setText(QString::fromStdString(r.text(0)));
@@ -286,7 +287,7 @@ CopyFrom::CopyFrom(const QString& name, const QString& title, const QString& key
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(16, 12, 16, 12);
     auto* head = new QLabel(title, Form1());
-    head->setStyleSheet("font-size:22px;font-weight:bold;");
+    head->setStyleSheet(ui::headingStyle(22));
     lay->addWidget(head);
     auto* row = new QHBoxLayout;
     key = new ui::FGetKey(Form1(), "fgetkey1", keyCaption);

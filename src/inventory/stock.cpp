@@ -42,19 +42,19 @@ void restrict(db::Sql& q, db::SqlParams& p, const StockScope& sc, const db::Sql&
 // Every counted line as (goodno, stno, qty): sale lines negated, then purchase lines.
 db::Sql movements(const StockScope& sc, db::SqlParams& p) {
     db::Sql q(
-        "SELECT o.\"goodno\" AS goodno, h.\"stno\" AS stno, -o.\"tradeqty\" AS qty FROM \"OPITEM\" o "
-        "JOIN \"OUTP\" h ON h.\"tradeno\" = o.\"tradeno\" AND h.\"_del\" = 0 "
-        "WHERE o.\"_del\" = 0 AND h.\"outmark\" <> 1 AND h.\"stmark\" <> 1");
-    restrict(q, p, sc, db::Sql("o.\"goodno\""), db::Sql("h.\"stno\""), db::Sql("h.\"tradedate\""));
+        R"(SELECT o."goodno" AS goodno, h."stno" AS stno, -o."tradeqty" AS qty FROM "OPITEM" o )"
+        R"(JOIN "OUTP" h ON h."tradeno" = o."tradeno" AND h."_del" = 0 )"
+        R"(WHERE o."_del" = 0 AND h."outmark" <> 1 AND h."stmark" <> 1)");
+    restrict(q, p, sc, db::Sql(R"(o."goodno")"), db::Sql(R"(h."stno")"), db::Sql(R"(h."tradedate")"));
     if (sc.headerlessPurchases) {
-        q += " UNION ALL SELECT i.\"goodno\", COALESCE(h.\"stno\", ''), i.\"tradeqty\" FROM \"IPITEM\" i "
-             "LEFT JOIN \"INP\" h ON h.\"tradeno\" = i.\"tradeno\" AND h.\"_del\" = 0 WHERE i.\"_del\" = 0";
-        restrict(q, p, sc, db::Sql("i.\"goodno\""), db::Sql("COALESCE(h.\"stno\", '')"),
-                 db::Sql("h.\"tradedate\""));
+        q += R"( UNION ALL SELECT i."goodno", COALESCE(h."stno", ''), i."tradeqty" FROM "IPITEM" i )"
+             R"(LEFT JOIN "INP" h ON h."tradeno" = i."tradeno" AND h."_del" = 0 WHERE i."_del" = 0)";
+        restrict(q, p, sc, db::Sql(R"(i."goodno")"), db::Sql(R"(COALESCE(h."stno", ''))"),
+                 db::Sql(R"(h."tradedate")"));
     } else {
-        q += " UNION ALL SELECT i.\"goodno\", h.\"stno\", i.\"tradeqty\" FROM \"IPITEM\" i "
-             "JOIN \"INP\" h ON h.\"tradeno\" = i.\"tradeno\" AND h.\"_del\" = 0 WHERE i.\"_del\" = 0";
-        restrict(q, p, sc, db::Sql("i.\"goodno\""), db::Sql("h.\"stno\""), db::Sql("h.\"tradedate\""));
+        q += R"( UNION ALL SELECT i."goodno", h."stno", i."tradeqty" FROM "IPITEM" i )"
+             R"(JOIN "INP" h ON h."tradeno" = i."tradeno" AND h."_del" = 0 WHERE i."_del" = 0)";
+        restrict(q, p, sc, db::Sql(R"(i."goodno")"), db::Sql(R"(h."stno")"), db::Sql(R"(h."tradedate")"));
     }
     return q;
 }
@@ -79,7 +79,7 @@ void moveStock(db::Database& db, const std::string& stno, const std::string& goo
         const db::FieldDef& quantity = *t.field("quantity");
         if (!qty.fits(quantity.width(), quantity.decimals()))
             throw db::FieldOverflow(t.name, quantity, qty.round(quantity.decimals()).toString());
-        db.execute("INSERT INTO \"DGOODS\" (\"stno\", \"goodno\", \"quantity\") VALUES (?, ?, ?)",
+        db.execute(R"(INSERT INTO "DGOODS" ("stno", "goodno", "quantity") VALUES (?, ?, ?))",
                    {db::Database::toSql(db::Value(stno).fitted(*t.field("stno")), db::FieldType::C),
                     db::Database::toSql(db::Value(goodno).fitted(*t.field("goodno")), db::FieldType::C),
                     number(qty.round(3))});
@@ -88,7 +88,7 @@ void moveStock(db::Database& db, const std::string& stno, const std::string& goo
 
 Decimal warehouseStock(db::Database& db, const std::string& stno, const std::string& goodno) {
     Decimal q;
-    db.query("SELECT \"quantity\" FROM \"DGOODS\" WHERE \"_del\" = 0 AND \"stno\" = ? AND \"goodno\" = ?",
+    db.query(R"(SELECT "quantity" FROM "DGOODS" WHERE "_del" = 0 AND "stno" = ? AND "goodno" = ?)",
              {text(stno), text(goodno)}, [&](const db::RowReader& r) {
                  q += Decimal::fromDouble(r.real(0), 3);
                  return true;
@@ -106,17 +106,17 @@ std::string stockRows(db::DataSession& s, const db::Sql& pairs, const db::SqlPar
     const std::string alias = core::tempfile('C');
     s.query(
         db::Sql("SELECT g.stno AS stno, g.goodno AS goodno, g.quantity AS quantity, "
-                "COALESCE((SELECT x.\"goodname\" FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
+                R"(COALESCE((SELECT x."goodname" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
                 "g.goodno LIMIT 1), '') AS goodname, "
-                "COALESCE((SELECT x.\"kindno\" FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
+                R"(COALESCE((SELECT x."kindno" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
                 "g.goodno LIMIT 1), '') AS kindno, "
-                "COALESCE((SELECT x.\"unit\" FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
+                R"(COALESCE((SELECT x."unit" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
                 "g.goodno LIMIT 1), '') AS unit, "
-                "COALESCE((SELECT x.\"stopmark\" FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
+                R"(COALESCE((SELECT x."stopmark" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
                 "g.goodno LIMIT 1), 0) AS stopmark, "
-                "COALESCE((SELECT x.\"listprice\" FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
+                R"(COALESCE((SELECT x."listprice" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
                 "g.goodno LIMIT 1), 0) AS listprice, "
-                "COALESCE((SELECT t.\"stname\" FROM \"STOCK\" t WHERE t.\"_del\" = 0 AND t.\"stno\" = "
+                R"(COALESCE((SELECT t."stname" FROM "STOCK" t WHERE t."_del" = 0 AND t."stno" = )"
                 "g.stno LIMIT 1), '') AS stname FROM (") +
             pairs + ") g ORDER BY g.goodno, g.stno",
         p, alias,
@@ -149,34 +149,34 @@ RebuildResult rebuildStock(db::Database& db) {
         const StockScope all;
         r.pairs =
             db.execute(db::Sql("INSERT INTO ") + pw +
-                           " (\"stno\", \"goodno\", \"quantity\") SELECT stno, goodno, quantity FROM (" +
+                           R"( ("stno", "goodno", "quantity") SELECT stno, goodno, quantity FROM ()" +
                            perPair(all, p) + ") g",
                        p);
         // The rows are replaced in place, so the table keeps one row per pair however often this
         // runs: rows marked deleted (by rebuilds of earlier versions) and a pair's second row go for
         // good, then the pairs no counted line has; the others take their counted quantity, and
         // pairs without a row get one.
-        db.execute("DELETE FROM \"DGOODS\" WHERE \"_del\" <> 0");
+        db.execute(R"(DELETE FROM "DGOODS" WHERE "_del" <> 0)");
         db.execute(
-            "DELETE FROM \"DGOODS\" WHERE \"_recno\" NOT IN "
-            "(SELECT MIN(d.\"_recno\") FROM \"DGOODS\" d GROUP BY d.\"stno\", d.\"goodno\")");
-        db.execute(db::Sql("DELETE FROM \"DGOODS\" WHERE (\"stno\", \"goodno\") NOT IN "
-                           "(SELECT w.\"stno\", w.\"goodno\" FROM ") +
+            R"(DELETE FROM "DGOODS" WHERE "_recno" NOT IN )"
+            R"((SELECT MIN(d."_recno") FROM "DGOODS" d GROUP BY d."stno", d."goodno"))");
+        db.execute(db::Sql(R"(DELETE FROM "DGOODS" WHERE ("stno", "goodno") NOT IN )"
+                           R"((SELECT w."stno", w."goodno" FROM )") +
                    pw + " w)");
-        db.execute(db::Sql("UPDATE \"DGOODS\" SET \"quantity\" = w.\"quantity\" FROM ") + pw +
-                   " w WHERE w.\"stno\" = \"DGOODS\".\"stno\" AND w.\"goodno\" = \"DGOODS\".\"goodno\" "
-                   "AND \"DGOODS\".\"quantity\" <> w.\"quantity\"");
-        db.execute(db::Sql("INSERT INTO \"DGOODS\" (\"stno\", \"goodno\", \"quantity\") "
-                           "SELECT w.\"stno\", w.\"goodno\", w.\"quantity\" FROM ") +
+        db.execute(db::Sql(R"(UPDATE "DGOODS" SET "quantity" = w."quantity" FROM )") + pw +
+                   R"( w WHERE w."stno" = "DGOODS"."stno" AND w."goodno" = "DGOODS"."goodno" )"
+                   R"(AND "DGOODS"."quantity" <> w."quantity")");
+        db.execute(db::Sql(R"(INSERT INTO "DGOODS" ("stno", "goodno", "quantity") )"
+                           R"(SELECT w."stno", w."goodno", w."quantity" FROM )") +
                    pw +
-                   " w WHERE NOT EXISTS (SELECT 1 FROM \"DGOODS\" d "
-                   "WHERE d.\"stno\" = w.\"stno\" AND d.\"goodno\" = w.\"goodno\") "
-                   "ORDER BY w.\"stno\", w.\"goodno\"");
+                   R"( w WHERE NOT EXISTS (SELECT 1 FROM "DGOODS" d )"
+                   R"(WHERE d."stno" = w."stno" AND d."goodno" = w."goodno") )"
+                   R"(ORDER BY w."stno", w."goodno")");
         // Each item's total over its warehouses; an item without counted lines holds none.
         db.execute(
-            "UPDATE \"GOODS\" SET \"quantity\" = COALESCE((SELECT round(SUM(d.\"quantity\"), 3) FROM "
-            "\"DGOODS\" d "
-            "WHERE d.\"_del\" = 0 AND d.\"goodno\" = \"GOODS\".\"goodno\"), 0) WHERE \"_del\" = 0");
+            R"(UPDATE "GOODS" SET "quantity" = COALESCE((SELECT round(SUM(d."quantity"), 3) FROM )"
+            R"("DGOODS" d )"
+            R"(WHERE d."_del" = 0 AND d."goodno" = "GOODS"."goodno"), 0) WHERE "_del" = 0)");
         // Counted totals their fields cannot hold are not stored: the rebuild goes back whole.
         db.refuseWide("DGOODS", {"quantity"});
         db.refuseWide("GOODS", {"quantity"});

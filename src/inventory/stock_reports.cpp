@@ -20,13 +20,6 @@
 
 namespace hd::inventory {
 
-namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
-
-}  // namespace
 
 StockReport::StockReport(const QString& name, db::DataSession& callerSession, QWidget* parent, int firstRow)
     : RangeReport(name, "貨品庫存明細", "貨品代號 從", goodsKey(), "貨品庫存明細", callerSession, parent) {
@@ -85,7 +78,7 @@ PDgqty::PDgqty(db::DataSession& callerSession, QWidget* parent)
     auto* day = new QHBoxLayout;
     day->addWidget(captionLabel(Form1(), "營業日期"));
     enddate = new ui::STextBox(Form1(), "enddate");
-    enddate->setText(QString::fromStdString(G().showDate(G()._xtoday)));
+    enddate->setText(QString::fromStdString(core::globals().showDate(core::globals()._xtoday)));
     enddate->setMinimumHeight(44);
     ui::trackKeyboardInput(*this, enddate, "營業日期");
     day->addWidget(enddate);
@@ -102,13 +95,13 @@ PDgqty::PDgqty(db::DataSession& callerSession, QWidget* parent)
     connect(datePic, &QPushButton::clicked, this, [this] {
         const Date was = endDate();
         const Date d = datePicker ? datePicker(was) : ui::Calendar::pick(was, this, &session());
-        enddate->setText(QString::fromStdString(G().showDate(d)));
+        enddate->setText(QString::fromStdString(core::globals().showDate(d)));
     });
     resize(980, 620);
 }
 
 Date PDgqty::endDate() const {
-    return G().parseDate(enddate->text().toStdString()).value_or(Date());
+    return core::globals().parseDate(enddate->text().toStdString()).value_or(Date());
 }
 
 void PDgqty::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {

@@ -27,15 +27,11 @@ namespace hd::inventory {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 // The frame of the number box: the site's picture of serial (field_y.png) or typed (field_k.png)
 // numbering, else a coloured border.
 void frameNumber(QFrame* f, bool serial) {
     const QString file =
-        QString::fromStdString((G().workDir / "jpg" / (serial ? "field_y.png" : "field_k.png")).string());
+        QString::fromStdString((core::globals().workDir / "jpg" / (serial ? "field_y.png" : "field_k.png")).string());
     if (QFileInfo::exists(file))
         f->setStyleSheet("QFrame#numberframe{border-image:url(" + file + ") 0 0 0 0 stretch stretch;}");
     else
@@ -47,7 +43,7 @@ void frameNumber(QFrame* f, bool serial) {
 
 Sup::Sup(QWidget* parent, const QString& first, bool openType)
     : MasterWindow("sup", "廠商基本資料管理系統", "廠商資料建立", "sup", "supno", true, parent) {
-    pxytype = openType || G()._checkmode != 1 ? 5 : 4;
+    pxytype = openType || core::globals()._checkmode != 1 ? 5 : 4;
     db::Cursor& s = session().use("SUP", "sup");
     s.setOrder("supn");
     s.setBuffering(db::Buffering::Row);
@@ -164,7 +160,7 @@ void Sup::bindDialogsAndBar() {
     bar->seekprg = [this] { searchAction(); };
     bar->printprg = [this] { printAction(); };
     bar->afterNew = [this] {
-        sup().replace("datadate", db::Value(G()._xtoday));
+        sup().replace("datadate", db::Value(core::globals()._xtoday));
         serial_ = serialSupplierNumbers();
         frameNumber(numberFrame, serial_);
         if (serial_) sup().replace("supno", db::Value(supplierNumber('0')));  // a look, no number taken

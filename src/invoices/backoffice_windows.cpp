@@ -554,7 +554,7 @@ void Erecpupt::selectAllClick() {
     if (c.recCount() == 0) return;
     c.goTop();
     const int to = c.num("selmk").isZero() ? 1 : 0;
-    session().execute(db::Sql("UPDATE ") + session().ident(listAlias) + " SET \"selmk\" = ?",
+    session().execute(db::Sql("UPDATE ") + session().ident(listAlias) + R"( SET "selmk" = ?)",
                       {static_cast<int64_t>(to)});
     c.requery();
     list->reload();
@@ -677,7 +677,7 @@ void Erecpup1::loadClick() {
 
 void Erecpup1::tickAll(bool on) {
     if (listAlias.empty()) return;
-    session().execute(db::Sql("UPDATE ") + session().ident(listAlias) + " SET \"selmk\" = ?",
+    session().execute(db::Sql("UPDATE ") + session().ident(listAlias) + R"( SET "selmk" = ?)",
                       {static_cast<int64_t>(on ? 1 : 0)});
     session().at(listAlias).requery();
     list->reload();

@@ -9,14 +9,11 @@
 
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::invoices {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 // A value as the file holds it: without trailing blanks and without double quotes.
 std::string csvValue(std::string_view s) {
@@ -44,8 +41,8 @@ std::string periodEndMonth(const Date& d) {
 std::vector<BlankRun> blankRuns(db::Database& db, const std::string& titleno, const std::string& month) {
     std::vector<std::string> keys;
     db.query(
-        "SELECT \"tradeno\" FROM \"RECPSEQ\" WHERE \"_del\" = 0 AND TRIM(\"erecpmoth\") = ? AND "
-        "TRIM(\"titleno\") = ? ORDER BY \"tradeno\", \"_recno\"",
+        R"(SELECT "tradeno" FROM "RECPSEQ" WHERE "_del" = 0 AND TRIM("erecpmoth") = ? AND )"
+        R"(TRIM("titleno") = ? ORDER BY "tradeno", "_recno")",
         {trimmed(month), trimmed(titleno)}, [&](const db::RowReader& r) {
             keys.push_back(r.text(0));
             return true;
@@ -115,7 +112,7 @@ std::string writeBlankFile(db::Database& db, const std::string& folder, const st
     if (runs.empty()) return "S無此期間資料";
     std::string idno;
     db.query(
-        "SELECT \"idno\" FROM \"COMPANY\" WHERE \"_del\" = 0 AND TRIM(\"titleno\") = ? ORDER BY \"_recno\" "
+        R"(SELECT "idno" FROM "COMPANY" WHERE "_del" = 0 AND TRIM("titleno") = ? ORDER BY "_recno" )"
         "LIMIT 1",
         {trimmed(titleno)}, [&](const db::RowReader& r) {
             idno = r.text(0);

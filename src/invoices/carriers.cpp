@@ -8,14 +8,11 @@
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 #include "platform/text/import_file.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::invoices {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 bool carrierFails(std::string_view carryid) {
     return core::chkcarryid(carryid) != 0;
@@ -57,7 +54,7 @@ bool loveCodeKnown(db::Database& db, std::string_view code) {
     const std::string key = trimmed(code);
     if (key.empty()) return false;
     bool found = false;
-    db.query("SELECT 1 FROM \"LOVECODE\" WHERE \"_del\" = 0 AND \"loveid\" = ? LIMIT 1", {key},
+    db.query(R"(SELECT 1 FROM "LOVECODE" WHERE "_del" = 0 AND "loveid" = ? LIMIT 1)", {key},
              [&](const db::RowReader&) {
                  found = true;
                  return false;
@@ -117,11 +114,11 @@ long long loveimport(db::Database& db, const std::string& path) {
             core::msgbox("S存檔不成功,請重存!");
             return -1;
         }
-        db.execute("UPDATE \"LOVECODE\" SET \"_del\" = 1 WHERE \"_del\" = 0");
+        db.execute(R"(UPDATE "LOVECODE" SET "_del" = 1 WHERE "_del" = 0)");
         for (const Charity& c : list)
             db.execute(
-                "INSERT INTO \"LOVECODE\" (\"loveid\", \"vat\", \"lovename\", \"shortname\", "
-                "\"cityname\") VALUES (?, ?, ?, ?, ?)",
+                R"(INSERT INTO "LOVECODE" ("loveid", "vat", "lovename", "shortname", )"
+                R"("cityname") VALUES (?, ?, ?, ?, ?))",
                 {bindField(db, "loveid", c.loveid), bindField(db, "vat", c.vat),
                  bindField(db, "lovename", c.lovename), bindField(db, "shortname", c.shortname),
                  bindField(db, "cityname", c.cityname)});
@@ -138,11 +135,11 @@ long long loveimport(db::Database& db, const std::string& path) {
 db::Cursor& lovecodeSearch(db::DataSession& s, std::string_view code, std::string_view name,
                            const std::string& alias) {
     // Either part left empty matches every code.
-    const db::TextCondition match = db::allOf({db::contains(db::Sql("\"loveid\""), trimmed(code)),
-                                               db::contains(db::Sql("\"lovename\""), trimmed(name))});
-    return s.query(db::Sql("SELECT \"loveid\", \"vat\", \"lovename\", \"shortname\", \"cityname\" FROM "
-                           "\"LOVECODE\" WHERE \"_del\" = 0 AND ") +
-                       match.sql + " ORDER BY \"_recno\"",
+    const db::TextCondition match = db::allOf({db::contains(db::Sql(R"("loveid")"), trimmed(code)),
+                                               db::contains(db::Sql(R"("lovename")"), trimmed(name))});
+    return s.query(db::Sql(R"(SELECT "loveid", "vat", "lovename", "shortname", "cityname" FROM )"
+                           R"("LOVECODE" WHERE "_del" = 0 AND )") +
+                       match.sql + R"( ORDER BY "_recno")",
                    match.params, alias);
 }
 

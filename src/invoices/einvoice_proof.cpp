@@ -20,14 +20,11 @@
 #include "invoices/recpseq.h"
 #include "platform/report/row_source.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::invoices {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 std::string twoDigits(int n) {
     char b[8];
@@ -264,7 +261,7 @@ bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
 
     core::HeldLock lock(db);
     if (!lock.begin()) return fail("證明聯已印出,列印註記無法存檔");
-    db.execute("UPDATE \"OUTP\" SET \"prtmark\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+    db.execute(R"(UPDATE "OUTP" SET "prtmark" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                {std::string(cp950::rtrim(h.tradeno))});
     lock.unlockdb();
     return true;

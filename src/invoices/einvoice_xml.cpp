@@ -4,26 +4,23 @@
 #include <QXmlStreamWriter>
 #include <filesystem>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/named/advanced.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 
 namespace hd::invoices {
 
 namespace {
-
-QString q(std::string_view s) {
-    return QString::fromStdString(std::string(cp950::trim(s)));
-}
 
 QString ymd(const Date& d) {
     return d.isEmpty() ? QString() : QString::fromStdString(d.toIso()).remove('-');
 }
 
 QString withSeconds(std::string_view hhmm) {
-    return q(hhmm) + ":00";
+    return qTrimmed(hhmm) + ":00";
 }
 
 QString fixed(const Decimal& v, int decimals) {
@@ -31,7 +28,7 @@ QString fixed(const Decimal& v, int decimals) {
 }
 
 QString buyer(const SaleHeader& h) {
-    return cp950::trim(h.idno).empty() ? QString("00000000") : q(h.idno);
+    return cp950::trim(h.idno).empty() ? QString("00000000") : qTrimmed(h.idno);
 }
 
 // One-line documents: the writer with no formatting, every element written even when empty.
@@ -85,13 +82,13 @@ std::optional<XmlSale> readXmlSale(db::Database& db, const std::string& tradeno)
     x.btime = outp.str("btime");
     x.badrem = outp.str("badrem");
     db.query(
-        "SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
         {std::string(cp950::rtrim(x.h.ctmno))}, [&](const db::RowReader& r) {
             x.ctmname = r.text(0);
             return false;
         });
     db::Cursor& lines = s.query(
-        "SELECT * FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"line_no\", \"_recno\"",
+        R"(SELECT * FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "line_no", "_recno")",
         {std::string(cp950::rtrim(tradeno))}, "xmllines");
     x.lines = readLines(db, lines);
     return x;
@@ -140,7 +137,7 @@ std::optional<XmlSale> readXmlTopUp(db::Database& db, const std::string& cashino
     line.dtype = p.str("dtype");
     x.lines.push_back(std::move(line));
     db.query(
-        "SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
         {std::string(cp950::rtrim(h.ctmno))}, [&](const db::RowReader& r) {
             x.ctmname = r.text(0);
             return false;
@@ -171,20 +168,20 @@ std::string issueXml(const Seller& seller, const XmlSale& x, const Decimals& d) 
     Doc doc("Invoice", "C0401");
     QXmlStreamWriter& w = doc.w;
     w.writeStartElement("Main");
-    doc.el("InvoiceNumber", q(h.recpno));
+    doc.el("InvoiceNumber", qTrimmed(h.recpno));
     doc.el("InvoiceDate", ymd(h.tradedate));
     doc.el("InvoiceTime", withSeconds(h.tradetime));
     w.writeStartElement("Seller");
-    doc.el("Identifier", q(seller.idno));
-    doc.el("Name", q(seller.titlename));
-    doc.el("Address", q(seller.addresss));
+    doc.el("Identifier", qTrimmed(seller.idno));
+    doc.el("Name", qTrimmed(seller.titlename));
+    doc.el("Address", qTrimmed(seller.addresss));
     doc.el("PersonInCharge");
-    doc.el("TelephoneNumber", q(seller.tel1));
+    doc.el("TelephoneNumber", qTrimmed(seller.tel1));
     for (const char* e : {"FacsimileNumber", "EmailAddress", "CustomerNumber", "RoleRemark"}) doc.el(e);
     w.writeEndElement();
     w.writeStartElement("Buyer");
     doc.el("Identifier", buyer(h));
-    doc.el("Name", q(x.ctmname));
+    doc.el("Name", qTrimmed(x.ctmname));
     for (const char* e : {"Address", "PersonInCharge", "TelephoneNumber", "FacsimileNumber", "EmailAddress",
                           "CustomerNumber", "RoleRemark"})
         doc.el(e);
@@ -192,18 +189,18 @@ std::string issueXml(const Seller& seller, const XmlSale& x, const Decimals& d) 
     doc.el("InvoiceType", "07");
     doc.el("DonateMark", donated ? "1" : "0");
     doc.el("CarrierType", carrier ? "3J0002" : "");
-    doc.el("CarrierId1", carrier ? q(h.carryid) : QString());
-    doc.el("CarrierId2", carrier ? q(h.carryid) : QString());
+    doc.el("CarrierId1", carrier ? qTrimmed(h.carryid) : QString());
+    doc.el("CarrierId2", carrier ? qTrimmed(h.carryid) : QString());
     doc.el("PrintMark", printed ? "Y" : "N");
-    if (donated) doc.el("NPOBAN", q(h.loveid));
-    doc.el("RandomNumber", q(h.chkcode));
+    if (donated) doc.el("NPOBAN", qTrimmed(h.loveid));
+    doc.el("RandomNumber", qTrimmed(h.chkcode));
     w.writeEndElement();
     w.writeStartElement("Details");
     int n = 0;
     for (const SaleLine& l : x.lines) {
         ++n;
         w.writeStartElement("ProductItem");
-        doc.el("Description", q(l.goodname2));
+        doc.el("Description", qTrimmed(l.goodname2));
         doc.el("Quantity", fixed(l.tradeqty, d.qty));
         doc.el("UnitPrice", fixed(l.tax2price, d.price));
         doc.el("Amount", fixed((l.tradeqty * l.tax2price).round(d.amount), d.amount));
@@ -226,13 +223,13 @@ std::string issueXml(const Seller& seller, const XmlSale& x, const Decimals& d) 
 
 std::string cancelXml(const Seller& seller, const XmlSale& x) {
     Doc doc("CancelInvoice", "C0501");
-    doc.el("CancelInvoiceNumber", q(x.h.recpno));
+    doc.el("CancelInvoiceNumber", qTrimmed(x.h.recpno));
     doc.el("InvoiceDate", ymd(x.h.tradedate));
     doc.el("BuyerId", buyer(x.h));
-    doc.el("SellerId", q(seller.idno));
+    doc.el("SellerId", qTrimmed(seller.idno));
     doc.el("CancelDate", ymd(x.brecpdate));
     doc.el("CancelTime", withSeconds(x.btime));
-    doc.el("CancelReason", q(x.badrem));
+    doc.el("CancelReason", qTrimmed(x.badrem));
     doc.el("Remark");
     return doc.finish();
 }
@@ -244,36 +241,36 @@ int64_t markTransferred(db::Database& db, InvoiceDocument kind, const std::strin
     if (recpno.empty()) {
         if (topUp)
             return voided ? db.execute(
-                                "UPDATE \"PREOUT\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND "
-                                "\"cashino\" = ?",
+                                R"(UPDATE "PREOUT" SET "btransmk" = 1 WHERE "_del" = 0 AND )"
+                                R"("cashino" = ?)",
                                 {key})
                           : db.execute(
-                                "UPDATE \"PREOUT\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND "
-                                "\"cashino\" = ?",
+                                R"(UPDATE "PREOUT" SET "transmk" = 1 WHERE "_del" = 0 AND )"
+                                R"("cashino" = ?)",
                                 {key});
         return voided
-                   ? db.execute("UPDATE \"OUTP\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                   ? db.execute(R"(UPDATE "OUTP" SET "btransmk" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                                 {key})
-                   : db.execute("UPDATE \"OUTP\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+                   : db.execute(R"(UPDATE "OUTP" SET "transmk" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                                 {key});
     }
     const db::SqlParams p{key, std::string(cp950::trim(recpno))};
     if (topUp)
         return voided ? db.execute(
-                            "UPDATE \"PREOUT\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND \"cashino\" "
-                            "= ? AND \"outmark\" = 1 AND TRIM(\"recpno\") = ?",
+                            R"(UPDATE "PREOUT" SET "btransmk" = 1 WHERE "_del" = 0 AND "cashino" )"
+                            R"(= ? AND "outmark" = 1 AND TRIM("recpno") = ?)",
                             p)
                       : db.execute(
-                            "UPDATE \"PREOUT\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND \"cashino\" = "
-                            "? AND \"outmark\" <> 1 AND TRIM(\"recpno\") = ?",
+                            R"(UPDATE "PREOUT" SET "transmk" = 1 WHERE "_del" = 0 AND "cashino" = )"
+                            R"(? AND "outmark" <> 1 AND TRIM("recpno") = ?)",
                             p);
     return voided ? db.execute(
-                        "UPDATE \"OUTP\" SET \"btransmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ? "
-                        "AND \"outmark\" = 1 AND TRIM(\"recpno\") = ?",
+                        R"(UPDATE "OUTP" SET "btransmk" = 1 WHERE "_del" = 0 AND "tradeno" = ? )"
+                        R"(AND "outmark" = 1 AND TRIM("recpno") = ?)",
                         p)
                   : db.execute(
-                        "UPDATE \"OUTP\" SET \"transmk\" = 1 WHERE \"_del\" = 0 AND \"tradeno\" = ? "
-                        "AND \"outmark\" <> 1 AND TRIM(\"recpno\") = ?",
+                        R"(UPDATE "OUTP" SET "transmk" = 1 WHERE "_del" = 0 AND "tradeno" = ? )"
+                        R"(AND "outmark" <> 1 AND TRIM("recpno") = ?)",
                         p);
 }
 

@@ -29,7 +29,7 @@ enum class ShiftMatch { BeginsWith, OverShorter };
 db::Sql selection(const InvoiceListCriteria& c, const db::Sql& dateColumn, ShiftMatch match,
                   db::SqlParams& p) {
     p = {static_cast<int64_t>(c.voided ? 1 : 0), db::Database::toSql(db::Value(c.to), db::FieldType::D)};
-    db::Sql where = db::Sql(" WHERE \"_del\" = 0 AND \"outmark\" = ? AND ") + dateColumn + " <= ?";
+    db::Sql where = db::Sql(R"( WHERE "_del" = 0 AND "outmark" = ? AND )") + dateColumn + " <= ?";
     if (c.from) {
         where += db::Sql(" AND ") + dateColumn + " >= ?";
         p.push_back(db::Database::toSql(db::Value(*c.from), db::FieldType::D));
@@ -37,8 +37,8 @@ db::Sql selection(const InvoiceListCriteria& c, const db::Sql& dateColumn, Shift
     const std::string shift(cp950::trim(c.schno));
     if (!shift.empty()) {
         const db::TextCondition t = match == ShiftMatch::BeginsWith
-                                        ? db::beginsWith(db::Sql("\"schno\""), shift)
-                                        : db::overShorter(db::Sql("\"schno\""), shift);
+                                        ? db::beginsWith(db::Sql(R"("schno")"), shift)
+                                        : db::overShorter(db::Sql(R"("schno")"), shift);
         where += db::Sql(" AND ") + t.sql;
         p.insert(p.end(), t.params.begin(), t.params.end());
     }
@@ -61,16 +61,16 @@ long long loadInvoiceList(db::DataSession& s, const std::string& alias, const In
         db::SqlParams p;
         const db::Sql where = selection(c, dateColumn, ShiftMatch::BeginsWith, p);
         s.execute(db::Sql("INSERT INTO ") + work +
-                      " (\"tradedate\", \"schno\", \"tradeno\", \"recpno\", \"taxamount\") " + select +
-                      where + " ORDER BY " + dateColumn + ", \"_recno\"",
+                      R"( ("tradedate", "schno", "tradeno", "recpno", "taxamount") )" + select +
+                      where + " ORDER BY " + dateColumn + R"(, "_recno")",
                   p);
     };
-    append(db::Sql("SELECT \"tradedate\", \"schno\", \"tradeno\", \"recpno\", \"taxamount\" FROM \"OUTP\""),
-           db::Sql("\"tradedate\""));
+    append(db::Sql(R"(SELECT "tradedate", "schno", "tradeno", "recpno", "taxamount" FROM "OUTP")"),
+           db::Sql(R"("tradedate")"));
     if (c.prepay)
         append(
-            db::Sql("SELECT \"datadate\", \"schno\", \"cashino\", \"recpno\", \"cashpay\" FROM \"PREOUT\""),
-            db::Sql("\"datadate\""));
+            db::Sql(R"(SELECT "datadate", "schno", "cashino", "recpno", "cashpay" FROM "PREOUT")"),
+            db::Sql(R"("datadate")"));
     return requeried(s, alias);
 }
 
@@ -94,19 +94,19 @@ long long loadExportList(db::DataSession& s, const std::string& alias, const Inv
         p.insert(p.begin(), type);
         s.execute(
             db::Sql("INSERT INTO ") + work +
-                " (\"ttype\", \"tradedate\", \"schno\", \"tradeno\", \"recpno\", \"taxamount\", \"transmk\", "
-                "\"btransmk\", \"selmk\", \"prtmark\") SELECT ?, " +
-                select + where + " AND TRIM(\"recpno\") <> '' ORDER BY " + dateColumn + ", \"_recno\"",
+                R"( ("ttype", "tradedate", "schno", "tradeno", "recpno", "taxamount", "transmk", )"
+                R"("btransmk", "selmk", "prtmark") SELECT ?, )" +
+                select + where + R"( AND TRIM("recpno") <> '' ORDER BY )" + dateColumn + R"(, "_recno")",
             p);
     };
-    append(db::Sql("\"tradedate\", \"schno\", \"tradeno\", \"recpno\", \"taxamount\", \"transmk\", "
-                   "\"btransmk\", 0, 0 "
-                   "FROM \"OUTP\""),
-           db::Sql("\"tradedate\""), "銷貨");
+    append(db::Sql(R"("tradedate", "schno", "tradeno", "recpno", "taxamount", "transmk", )"
+                   R"("btransmk", 0, 0 )"
+                   R"(FROM "OUTP")"),
+           db::Sql(R"("tradedate")"), "銷貨");
     if (c.prepay)
-        append(db::Sql("\"datadate\", \"schno\", \"cashino\", \"recpno\", \"taxamount\", \"transmk\", "
-                       "\"btransmk\", 0, 0 FROM \"PREOUT\""),
-               db::Sql("\"datadate\""), "預收");
+        append(db::Sql(R"("datadate", "schno", "cashino", "recpno", "taxamount", "transmk", )"
+                       R"("btransmk", 0, 0 FROM "PREOUT")"),
+               db::Sql(R"("datadate")"), "預收");
     return requeried(s, alias);
 }
 
@@ -118,8 +118,8 @@ ExportResult transferInvoices(db::DataSession& s, const std::string& alias, bool
         InvoiceDocument kind;
     };
     std::vector<Row> ticked;
-    s.db().query(db::Sql("SELECT \"tradeno\", \"recpno\", \"ttype\" FROM ") + s.ident(alias) +
-                     " WHERE \"selmk\" = 1 ORDER BY \"_recno\"",
+    s.db().query(db::Sql(R"(SELECT "tradeno", "recpno", "ttype" FROM )") + s.ident(alias) +
+                     R"( WHERE "selmk" = 1 ORDER BY "_recno")",
                  {}, [&](const db::RowReader& r) {
                      ticked.push_back({std::string(cp950::rtrim(r.text(0))),
                                        std::string(cp950::trim(r.text(1))), documentOfType(r.text(2))});

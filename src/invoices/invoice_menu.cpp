@@ -9,14 +9,11 @@
 #include "invoices/sale_data.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::invoices {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 // Adds the period and the letters to the register: a new period with its two rows of letters, or
 // two more rows numbered after the period's last when the letters are new to it.
@@ -25,8 +22,8 @@ void registerLetters(db::DataSession& s, const InvoicePeriod& p, const std::stri
     const std::string e = p.erecpmoth;
     std::optional<std::pair<Date, Date>> days;
     db.query(
-        "SELECT \"rpbdate\", \"rpedate\" FROM \"RPHEAD\" WHERE \"_del\" = 0 AND TRIM(\"monthno\") = ? "
-        "ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "rpbdate", "rpedate" FROM "RPHEAD" WHERE "_del" = 0 AND TRIM("monthno") = ? )"
+        R"(ORDER BY "_recno" LIMIT 1)",
         {e}, [&](const db::RowReader& r) {
             days = std::pair{Date::fromIso(r.text(0)).value_or(Date()),
                              Date::fromIso(r.text(1)).value_or(Date())};
@@ -36,8 +33,8 @@ void registerLetters(db::DataSession& s, const InvoicePeriod& p, const std::stri
     if (days) {
         bool known = false;
         db.query(
-            "SELECT \"line_no\", \"taxtype\", \"recphead\" FROM \"RPHITEM\" WHERE \"_del\" = 0 AND "
-            "TRIM(\"monthno\") = ?",
+            R"(SELECT "line_no", "taxtype", "recphead" FROM "RPHITEM" WHERE "_del" = 0 AND )"
+            R"(TRIM("monthno") = ?)",
             {e}, [&](const db::RowReader& r) {
                 lastLine = std::max(lastLine, r.real(0));
                 known = known || (trimmed(r.text(1)) == "2" && trimmed(r.text(2)) == letters);

@@ -11,14 +11,11 @@
 #include "core/task.h"
 #include "platform/net/qt_exchange.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::invoices {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 std::optional<std::string> post(const std::string& base, const std::string& method,
                                 const std::vector<std::pair<QString, std::string>>& fields, int timeoutMs) {

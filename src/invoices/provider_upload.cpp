@@ -8,14 +8,11 @@
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 
 namespace hd::invoices {
 
 namespace {
-
-QString q(std::string_view s) {
-    return QString::fromStdString(std::string(cp950::trim(s)));
-}
 
 QString iso(const Date& d) {
     return d.isEmpty() ? QString() : QString::fromStdString(d.toIso());
@@ -26,7 +23,7 @@ QString fixed(const Decimal& v, int decimals) {
 }
 
 QString orZeros(std::string_view s, int zeros) {
-    const QString t = q(s);
+    const QString t = qTrimmed(s);
     return t.isEmpty() ? QString(zeros, '0') : t;
 }
 
@@ -63,25 +60,25 @@ std::string providerIssueXml(const XmlSale& x, const ProviderIdentity& id, const
     const bool carrier = !printed && !cp950::trim(h.carryid).empty();
     Message m;
     m.el("A1", "C0401");
-    m.el("A2", q(h.recpno));
+    m.el("A2", qTrimmed(h.recpno));
     m.el("A3", iso(h.tradedate));
-    m.el("A4", q(h.tradetime) + ":00");
+    m.el("A4", qTrimmed(h.tradetime) + ":00");
     m.el("A5", orZeros(h.idno, 10));
     m.el("A6", orZeros(x.ctmname, 4));
     m.el("A22", "07");
     m.el("A24", printed ? QString("0") : QString::number(x.donamark));
     m.el("A25", carrier ? "3J0002" : "");
-    m.el("A26", printed ? QString() : q(h.carryid));
-    m.el("A27", printed ? QString() : q(h.carryid));
+    m.el("A26", printed ? QString() : qTrimmed(h.carryid));
+    m.el("A27", printed ? QString() : qTrimmed(h.carryid));
     m.el("A28", printed ? "Y" : "N");
-    m.el("A29", x.donamark != 0 ? q(h.loveid) : QString());
-    m.el("A30", q(h.chkcode));
+    m.el("A29", x.donamark != 0 ? qTrimmed(h.loveid) : QString());
+    m.el("A30", qTrimmed(h.chkcode));
     int n = 0;
     for (const SaleLine& l : x.lines) {
         const QString position = QString::number(1000 + ++n).right(3);
         m.w.writeStartElement("B");
         m.el("B1", position);
-        m.el("B2", q(l.goodname));
+        m.el("B2", qTrimmed(l.goodname));
         m.el("B3", fixed(l.tradeqty, d.qty));
         m.el("B5", fixed(l.tax2price, d.price));
         m.el("B6", fixed((l.tradeqty * l.tax2price).round(d.amount), d.amount));
@@ -117,13 +114,13 @@ std::string providerVoidXml(const XmlSale& x, const ProviderIdentity& id, const 
     m.el("INVOICE_CODE", "C0501");
     m.el("POSSN", QString::fromStdString(id.posSn));
     m.el("POSID", QString::fromStdString(id.posId));
-    m.el("INVOICE_NUMBER", q(x.h.recpno));
+    m.el("INVOICE_NUMBER", qTrimmed(x.h.recpno));
     m.el("INVOICE_DATE", iso(x.h.tradedate));
     m.el("BUYERID", orZeros(x.h.idno, 10));
     m.el("SELLERID", QString::fromStdString(id.sellerId));
     m.el("CANCEL_DATE", iso(x.brecpdate));
-    m.el("CANCEL_TIME", q(x.btime) + ":00");
-    m.el("CANCEL_REASON", q(x.badrem));
+    m.el("CANCEL_TIME", qTrimmed(x.btime) + ":00");
+    m.el("CANCEL_REASON", qTrimmed(x.badrem));
     m.el("SYSTIME", now.toString("yyyy-MM-dd HH:mm:ss"));
     return m.finish();
 }
@@ -162,20 +159,20 @@ long long loadUploadList(db::DataSession& s, const std::string& alias, const Dat
     const db::SqlParams p{db::Database::toSql(db::Value(from), db::FieldType::D),
                           db::Database::toSql(db::Value(to), db::FieldType::D)};
     const db::Sql sales = voided ? db::Sql(
-                                       " FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" >= ? AND "
-                                       "\"tradedate\" <= ? AND TRIM(\"recpno\") <> '' AND \"outmark\" = 1 "
-                                       "AND \"transmk\" = 1")
+                                       R"( FROM "OUTP" WHERE "_del" = 0 AND "tradedate" >= ? AND )"
+                                       R"("tradedate" <= ? AND TRIM("recpno") <> '' AND "outmark" = 1 )"
+                                       R"(AND "transmk" = 1)")
                                  : db::Sql(
-                                       " FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" >= ? AND "
-                                       "\"tradedate\" <= ? AND TRIM(\"recpno\") <> '' AND \"outmark\" = 0");
+                                       R"( FROM "OUTP" WHERE "_del" = 0 AND "tradedate" >= ? AND )"
+                                       R"("tradedate" <= ? AND TRIM("recpno") <> '' AND "outmark" = 0)");
     // The top-ups' e-invoices, by the same rules on their own table.
     const db::Sql topUps = voided ? db::Sql(
-                                        " FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND "
-                                        "\"datadate\" <= ? AND TRIM(\"recpno\") <> '' AND \"outmark\" = 1 "
-                                        "AND \"transmk\" = 1")
+                                        R"( FROM "PREOUT" WHERE "_del" = 0 AND "datadate" >= ? AND )"
+                                        R"("datadate" <= ? AND TRIM("recpno") <> '' AND "outmark" = 1 )"
+                                        R"(AND "transmk" = 1)")
                                   : db::Sql(
-                                        " FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND "
-                                        "\"datadate\" <= ? AND TRIM(\"recpno\") <> '' AND \"outmark\" = 0");
+                                        R"( FROM "PREOUT" WHERE "_del" = 0 AND "datadate" >= ? AND )"
+                                        R"("datadate" <= ? AND TRIM("recpno") <> '' AND "outmark" = 0)");
     long long found = 0;
     auto count = [&](const db::Sql& where) {
         s.db().query(db::Sql("SELECT COUNT(*)") + where, p, [&](const db::RowReader& r) {
@@ -189,19 +186,19 @@ long long loadUploadList(db::DataSession& s, const std::string& alias, const Dat
     const db::Sql work = s.ident(alias);
     s.execute(db::Sql("DELETE FROM ") + work);
     const db::Sql into = db::Sql("INSERT INTO ") + work +
-                         " (\"selmk\", \"tradedate\", \"schno\", \"tradeno\", \"recpno\", \"tamount\", "
-                         "\"tax\", \"amount\", \"idno\", \"transmk\", \"btransmk\", \"prtmark\", \"ttype\") ";
+                         R"( ("selmk", "tradedate", "schno", "tradeno", "recpno", "tamount", )"
+                         R"("tax", "amount", "idno", "transmk", "btransmk", "prtmark", "ttype") )";
     s.execute(into +
-                  "SELECT 0, \"tradedate\", \"schno\", \"tradeno\", \"recpno\", \"tamount\", \"tax\", "
-                  "\"amount\", \"idno\", \"transmk\", \"btransmk\", \"prtmark\", '銷貨'" +
-                  sales + " ORDER BY \"tradedate\", \"_recno\"",
+                  R"(SELECT 0, "tradedate", "schno", "tradeno", "recpno", "tamount", "tax", )"
+                  R"("amount", "idno", "transmk", "btransmk", "prtmark", '銷貨')" +
+                  sales + R"( ORDER BY "tradedate", "_recno")",
               p);
     if (prepay)
         s.execute(
             into +
-                "SELECT 0, \"datadate\", \"schno\", \"cashino\", \"recpno\", \"taxamount\", \"tax3\", "
-                "\"taxamount\" - \"tax3\", \"ctmidno\", \"transmk\", \"btransmk\", \"prtmark\", '預收'" +
-                topUps + " ORDER BY \"datadate\", \"_recno\"",
+                R"(SELECT 0, "datadate", "schno", "cashino", "recpno", "taxamount", "tax3", )"
+                R"("taxamount" - "tax3", "ctmidno", "transmk", "btransmk", "prtmark", '預收')" +
+                topUps + R"( ORDER BY "datadate", "_recno")",
             p);
     db::Cursor& w = s.at(alias);
     w.requery();
@@ -218,8 +215,8 @@ UploadSummary uploadInvoices(db::DataSession& s, const std::string& alias, bool 
         InvoiceDocument kind;
     };
     std::vector<Row> ticked;
-    s.db().query(db::Sql("SELECT \"tradeno\", \"recpno\", \"ttype\" FROM ") + s.ident(alias) +
-                     " WHERE \"selmk\" = 1 ORDER BY \"_recno\"",
+    s.db().query(db::Sql(R"(SELECT "tradeno", "recpno", "ttype" FROM )") + s.ident(alias) +
+                     R"( WHERE "selmk" = 1 ORDER BY "_recno")",
                  {}, [&](const db::RowReader& r) {
                      ticked.push_back({std::string(cp950::rtrim(r.text(0))),
                                        std::string(cp950::trim(r.text(1))), documentOfType(r.text(2))});

@@ -14,6 +14,7 @@
 #include "invoices/recpseq_window.h"
 #include "invoices/window_kit.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -24,10 +25,6 @@
 namespace hd::invoices {
 
 namespace {
-
-std::string trimmed(const QString& s) {
-    return std::string(cp950::trim(s.toStdString()));
-}
 
 bool perStation() {
     return settings::on(settings::named::invoiceByStation);

@@ -11,19 +11,16 @@
 #include "core/settings_file.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::invoices {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
-
 constexpr const char* kColumns =
-    "\"_recno\", \"tradeno\", \"datadate\", \"titleno\", \"brecpmoth\", \"erecpmoth\", \"rphead3\", "
-    "\"rphead2\", \"init3\", \"init2\", \"final3\", \"final2\", \"nowcount3\", \"nowcount2\", "
-    "\"rfixmark\", \"clsmark\", \"machno\", \"premark\"";
+    R"("_recno", "tradeno", "datadate", "titleno", "brecpmoth", "erecpmoth", "rphead3", )"
+    R"("rphead2", "init3", "init2", "final3", "final2", "nowcount3", "nowcount2", )"
+    R"("rfixmark", "clsmark", "machno", "premark")";
 
 Allocation allocationFrom(const db::RowReader& r) {
     Allocation a;
@@ -47,7 +44,7 @@ std::optional<Allocation> readRow(db::Database& db, std::string_view tradeno, in
     std::optional<Allocation> out;
     if (key.empty()) return out;
     db.query(db::Sql("SELECT ") + kColumns +
-                 " FROM \"RECPSEQ\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                 R"( FROM "RECPSEQ" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "_recno" LIMIT 1)",
              {key}, [&](const db::RowReader& r) {
                  if (recno) *recno = r.int64(0);
                  out = allocationFrom(r);
@@ -194,19 +191,19 @@ void eachDocumentNumber(db::Database& db, const Days& days, const std::string& l
         return true;
     };
     db.query(
-        "SELECT \"recpno\", \"rem\", \"tradedate\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"recpno\" >= ? "
-        "AND \"recpno\" <= ?",
+        R"(SELECT "recpno", "rem", "tradedate" FROM "OUTP" WHERE "_del" = 0 AND "recpno" >= ? )"
+        R"(AND "recpno" <= ?)",
         {from, to}, sale);
     db.query(
-        "SELECT \"recpno\", \"rem\", \"tradedate\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradedate\" >= ? "
-        "AND \"tradedate\" <= ? AND NOT (\"recpno\" >= ? AND \"recpno\" <= ?) AND \"rem\" LIKE ? ESCAPE '\\'",
+        R"(SELECT "recpno", "rem", "tradedate" FROM "OUTP" WHERE "_del" = 0 AND "tradedate" >= ? )"
+        R"(AND "tradedate" <= ? AND NOT ("recpno" >= ? AND "recpno" <= ?) AND "rem" LIKE ? ESCAPE '\')",
         {days.from.isEmpty() ? std::string() : days.from.toIso(),
          days.to.isEmpty() ? "9999-12-31" : days.to.toIso(), from, to,
          containsPattern(cp950::rtrim(letters))},
         sale);
     db.query(
-        "SELECT \"recpno\", \"datadate\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"recpno\" >= ? AND "
-        "\"recpno\" <= ?",
+        R"(SELECT "recpno", "datadate" FROM "PREOUT" WHERE "_del" = 0 AND "recpno" >= ? AND )"
+        R"("recpno" <= ?)",
         {from, to}, [&](const db::RowReader& r) {
             f(std::string_view(r.text(0)), Date::fromIso(r.text(1)).value_or(Date()));
             return true;
@@ -286,7 +283,7 @@ std::string allocationInUse(db::Database& db, std::string_view machno) {
     const std::string station = trimmed(machno);
     std::string tno;
     if (station.empty()) return tno;
-    db.query("SELECT \"tno\" FROM \"MACH\" WHERE \"_del\" = 0 AND \"machno\" = ? ORDER BY \"_recno\" LIMIT 1",
+    db.query(R"(SELECT "tno" FROM "MACH" WHERE "_del" = 0 AND "machno" = ? ORDER BY "_recno" LIMIT 1)",
              {station}, [&](const db::RowReader& r) {
                  tno = trimmed(r.text(0));
                  return false;
@@ -312,7 +309,7 @@ bool setAllocationInUse(db::Database& db, std::string_view machno, std::string_v
     if (station.empty()) return true;
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return false;
-    db.execute("UPDATE \"MACH\" SET \"tno\" = ? WHERE \"_del\" = 0 AND \"machno\" = ?", {key, station});
+    db.execute(R"(UPDATE "MACH" SET "tno" = ? WHERE "_del" = 0 AND "machno" = ?)", {key, station});
     lock.unlockdb();
     return true;
 }
@@ -354,7 +351,7 @@ std::string getrecp(db::Database& db, char type, int track, std::string_view all
     int clsmark = a->clsmark;
     if (next == end || (shared && next >= numberOf(a->track(other).final))) clsmark = 1;
     db.execute(
-        "UPDATE \"RECPSEQ\" SET \"nowcount3\" = ?, \"nowcount2\" = ?, \"clsmark\" = ? WHERE \"_recno\" = ?",
+        R"(UPDATE "RECPSEQ" SET "nowcount3" = ?, "nowcount2" = ?, "clsmark" = ? WHERE "_recno" = ?)",
         {now3, now2, static_cast<int64_t>(clsmark), recno});
     lock.unlockdb();
     return letters2(a->track(track).head) + eightDigits(next);
@@ -442,7 +439,7 @@ std::set<long long> numbersOnDocuments(db::Database& db, const Allocation& space
 
 std::vector<Allocation> liveAllocations(db::Database& db) {
     std::vector<Allocation> out;
-    db.query(db::Sql("SELECT ") + kColumns + " FROM \"RECPSEQ\" WHERE \"_del\" = 0 ORDER BY \"_recno\"", {},
+    db.query(db::Sql("SELECT ") + kColumns + R"( FROM "RECPSEQ" WHERE "_del" = 0 ORDER BY "_recno")", {},
              [&](const db::RowReader& r) {
                  out.push_back(allocationFrom(r));
                  return true;
@@ -538,10 +535,10 @@ bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::
         if (!top || numberOf(typed) >= *top) {
             // One number space has one counter: the take goes on from the higher of the two.
             if (now->oneSpace())
-                db.execute("UPDATE \"RECPSEQ\" SET \"nowcount2\" = ?, \"nowcount3\" = ? WHERE \"_recno\" = ?",
+                db.execute(R"(UPDATE "RECPSEQ" SET "nowcount2" = ?, "nowcount3" = ? WHERE "_recno" = ?)",
                            {typed, typed, recno});
             else
-                db.execute("UPDATE \"RECPSEQ\" SET \"nowcount2\" = ? WHERE \"_recno\" = ?", {typed, recno});
+                db.execute(R"(UPDATE "RECPSEQ" SET "nowcount2" = ? WHERE "_recno" = ?)", {typed, recno});
             lock.unlockdb();
             return true;
         }

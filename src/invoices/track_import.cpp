@@ -13,14 +13,11 @@
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
 #include "platform/text/import_file.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::invoices {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 // Characters `from` (1-based) to `to` of a text, as far as it reaches.
 std::string chars(const std::string& s, size_t from, size_t to) {

@@ -71,8 +71,8 @@ report::Values triplicateValues(db::Database& db, const SaleHeader& h, const Dec
     const PrintedTax pt = printedTax(h, settings::on(settings::named::triplicateTaxShown), d.amount);
     const Seller first = firstSeller(db);
     const std::string salesname = nameOf(db,
-                                         "SELECT \"salesname\" FROM \"SALES\" WHERE \"_del\" = 0 AND "
-                                         "\"salesno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                                         R"(SELECT "salesname" FROM "SALES" WHERE "_del" = 0 AND )"
+                                         R"("salesno" = ? ORDER BY "_recno" LIMIT 1)",
                                          h.salesno);
     report::Values v;
     v["lcTradedate"] = text(h.tradedate.isEmpty() ? std::string() : h.tradedate.dtos());
@@ -81,7 +81,7 @@ report::Values triplicateValues(db::Database& db, const SaleHeader& h, const Dec
     v["cCtmno"] = text(h.ctmno);
     v["cCtmname"] = text(nameOf(
         db,
-        "SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
         h.ctmno));
     v["cIdno"] = text(h.idno);
     v["cSalesno"] = text(h.salesno);

@@ -6,13 +6,14 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/style.h"
 
 namespace hd::invoices {
 
 QLabel* windowHeading(QWidget* parent, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName("title");
-    l->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
+    l->setStyleSheet(ui::headingStyle(26));
     return l;
 }
 

@@ -18,6 +18,7 @@
 #include "members/address.h"
 #include "members/xbase_table.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/small_classes.h"
@@ -25,14 +26,11 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/style.h"
 
 namespace hd::members {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 // An address source file and where the fields `names` stand in it. None when the path is blank,
 // or with `message` set when there is no such file, it cannot be read whole (too large, cut short,
@@ -85,10 +83,10 @@ long long loadAddresses(db::DataSession& s, const std::string& work, const std::
     s.execute(db::Sql("DELETE FROM ") + w);
     s.execute(
         db::Sql("INSERT INTO ") + w +
-            " (\"serno\", \"fatherno\", \"name\", \"areano\", \"type\", \"scoop\", \"tranmk\") SELECT "
-            "\"serno\", "
-            "\"fatherno\", \"name\", \"areano\", \"type\", \"scoop\", 0 FROM \"ADDR\" WHERE \"_del\" = 0 AND "
-            "COALESCE(\"fatherno\", '') = ? ORDER BY \"serno\", \"_recno\"",
+            R"( ("serno", "fatherno", "name", "areano", "type", "scoop", "tranmk") SELECT )"
+            R"("serno", )"
+            R"("fatherno", "name", "areano", "type", "scoop", 0 FROM "ADDR" WHERE "_del" = 0 AND )"
+            R"(COALESCE("fatherno", '') = ? ORDER BY "serno", "_recno")",
         {trimmed(parent)});
     db::Cursor& c = s.at(work);
     c.requery();
@@ -123,9 +121,9 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
         // The next number of the level, taken inside the transaction: two stations adding at once
         // never share one.
         long long next = 0;
-        d.query(db::Sql("SELECT MAX(CAST(\"serno\" AS INTEGER)) FROM \"ADDR\" WHERE \"_del\" = 0 AND "
-                        "\"serno\" >= ? AND "
-                        "\"serno\" <= ?"),
+        d.query(db::Sql(R"(SELECT MAX(CAST("serno" AS INTEGER)) FROM "ADDR" WHERE "_del" = 0 AND )"
+                        R"("serno" >= ? AND )"
+                        R"("serno" <= ?)"),
                 {std::to_string(level * 100000), std::to_string(level * 100000 + 99999)},
                 [&](const db::RowReader& r) {
                     if (!r.isNull(0)) next = r.int64(0);
@@ -136,13 +134,13 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
             const int64_t changed =
                 r.serno.empty() ? 0
                                 : d.execute(
-                                      "UPDATE \"ADDR\" SET \"name\" = ?, \"areano\" = ?, \"scoop\" = ? WHERE "
-                                      "\"_del\" = 0 AND \"serno\" = ?",
+                                      R"(UPDATE "ADDR" SET "name" = ?, "areano" = ?, "scoop" = ? WHERE )"
+                                      R"("_del" = 0 AND "serno" = ?)",
                                       {r.name, r.areano, r.scoop, r.serno});
             if (changed > 0) continue;
             ++next;
             d.execute(
-                "INSERT INTO \"ADDR\" (\"serno\", \"fatherno\", \"name\", \"areano\", \"type\", \"scoop\") "
+                R"(INSERT INTO "ADDR" ("serno", "fatherno", "name", "areano", "type", "scoop") )"
                 "VALUES (?, ?, ?, ?, ?, ?)",
                 {std::to_string(next), p, r.name, r.areano, std::string(level == 3 ? "1" : "0"), r.scoop});
         }
@@ -187,14 +185,14 @@ bool importAddressFile(db::DataSession& s, const std::string& path, std::string&
         db::Database& d = s.db();
         core::HeldLock lock(d);
         if (lock.begin()) {
-            d.execute("UPDATE \"ADDR\" SET \"_del\" = 1 WHERE \"_del\" = 0");
+            d.execute(R"(UPDATE "ADDR" SET "_del" = 1 WHERE "_del" = 0)");
             static const int widths[] = {6, 6, 16, 5, 4, 100};
             for (const auto& row : t->rows) {
                 db::SqlParams v;
                 for (size_t i = 0; i < at.size(); ++i) v.emplace_back(cp950::fit(row[at[i]], widths[i]));
                 d.execute(
-                    "INSERT INTO \"ADDR\" (\"serno\", \"fatherno\", \"name\", \"areano\", \"type\", "
-                    "\"scoop\") "
+                    R"(INSERT INTO "ADDR" ("serno", "fatherno", "name", "areano", "type", )"
+                    R"("scoop") )"
                     "VALUES (?, ?, ?, ?, ?, ?)",
                     v);
             }
@@ -285,7 +283,7 @@ AddressFileWindow::AddressFileWindow(Kind k, QWidget* parent, db::DataSession* c
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(24, 16, 24, 16);
     auto* title = new QLabel(windowTitle(), Form1());
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(26));
     lay->addWidget(title);
     if (!import) lay->addWidget(new QLabel("*此處理可產生全省地址匯入所需的檔案", Form1()));
     auto* cap = new QLabel("全省地址資料檔", Form1());
@@ -336,7 +334,7 @@ Addredit::Addredit(QWidget* parent, db::DataSession* callerSession)
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(14, 10, 14, 10);
     auto* title = new QLabel("地址建立系統", Form1());
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(26));
     lay->addWidget(title, 0, 0, 1, 4);
     auto levelBox = [this, lay](const char* name, const char* cap, int col) {
         auto* l = new QLabel(cap, Form1());

@@ -10,17 +10,15 @@
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/grids/showgrid.h"
+#include "ui/style.h"
 
 namespace hd::members {
 
 namespace {
-
-std::string trimmed(const QString& s) {
-    return std::string(cp950::trim(s.toStdString()));
-}
 
 // A touch area over the picture: it draws nothing but the shade of a press.
 class TouchArea : public QAbstractButton {
@@ -113,7 +111,7 @@ db::Cursor& fillLevel(db::DataSession& s, const std::string& alias, const std::s
     if (s.used(alias)) s.close(alias);
     const db::TableDef& t = *s.db().tableDef("ADDR");
     return s.query(db::Sql("SELECT * FROM ") + db::Sql::tableName(s.db().catalogue(), "ADDR") +
-                       " WHERE \"_del\" = 0 AND " + db::Sql::fieldName(t, "fatherno") + " = ? ORDER BY " +
+                       R"( WHERE "_del" = 0 AND )" + db::Sql::fieldName(t, "fatherno") + " = ? ORDER BY " +
                        db::Sql::fieldName(t, "serno"),
                    {std::string(cp950::trim(parent))}, alias);
 }
@@ -157,7 +155,7 @@ Getaddr::Getaddr(db::DataSession& callerSession, QWidget* parent)
     auto* header = new QHBoxLayout;
     auto* title = new QLabel("地址輸入法", Form1());
     title->setObjectName("title");
-    title->setStyleSheet("font-size:24px;font-weight:bold;");
+    title->setStyleSheet(ui::headingStyle(24));
     header->addWidget(title);
     text_ = new QLineEdit(Form1());
     text_->setObjectName("text1");

@@ -8,12 +8,9 @@
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::members::bal {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 std::string stored(std::string_view s) {
     return std::string(cp950::rtrim(s));
@@ -63,9 +60,9 @@ std::optional<Member> readMember(db::Database& db, std::string_view ctmno) {
     std::optional<Member> m;
     if (trimmed(ctmno).empty()) return m;
     db.query(
-        "SELECT \"ctmno\", \"ctmname\", \"tel1\", \"mobtel\", \"vipno\", \"pointqty\", \"prepay\", "
-        "\"stdate\", "
-        "\"enddate\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "ctmno", "ctmname", "tel1", "mobtel", "vipno", "pointqty", "prepay", )"
+        R"("stdate", )"
+        R"("enddate" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
         {stored(ctmno)}, [&](const db::RowReader& r) {
             Member x;
             x.ctmno = r.text(0);
@@ -125,10 +122,10 @@ db::Sql selectList(const db::Catalogue& cat, const std::string& table,
 db::Sql memberField(const db::Catalogue& cat, const db::Sql& keyColumn, const std::string& field,
                     const std::string& as) {
     const db::TableDef& ctm = *cat.table("CTM");
-    return db::Sql("(SELECT \"m\".") + db::Sql::fieldName(ctm, field) + " FROM " +
+    return db::Sql(R"((SELECT "m".)") + db::Sql::fieldName(ctm, field) + " FROM " +
            db::Sql::tableName(cat, "CTM") +
-           " AS \"m\" WHERE \"m\".\"_del\" = 0 AND \"m\".\"ctmno\" = " + keyColumn +
-           " ORDER BY \"m\".\"_recno\" LIMIT 1) AS " + db::Sql::fieldName(ctm, as);
+           R"( AS "m" WHERE "m"."_del" = 0 AND "m"."ctmno" = )" + keyColumn +
+           R"( ORDER BY "m"."_recno" LIMIT 1) AS )" + db::Sql::fieldName(ctm, as);
 }
 
 std::string previewNumber(const std::string& field, const std::string& head, bool sevenDigits) {
@@ -140,7 +137,7 @@ bool keyHeld(db::Database& db, const std::string& table, const std::string& fiel
     const db::TableDef& t = *db.tableDef(table);
     bool held = false;
     db.query(db::Sql("SELECT 1 FROM ") + db::Sql::tableName(db.catalogue(), table) +
-                 " WHERE \"_del\" = 0 AND " + db::Sql::fieldName(t, field) + " = ? LIMIT 1",
+                 R"( WHERE "_del" = 0 AND )" + db::Sql::fieldName(t, field) + " = ? LIMIT 1",
              {stored(key)}, [&](const db::RowReader&) {
                  held = true;
                  return false;

@@ -12,10 +12,12 @@
 #include "platform/db/text_match.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::members::bal {
 
-std::string trimmed(std::string_view s);
+// The text layer's trim (platform/text/trimmed.h), under the name these documents' code uses.
+using hd::trimmed;
 // Texts as the tables keep them: trailing blanks carry no weight.
 std::string stored(std::string_view s);
 

@@ -248,13 +248,13 @@ PreoutSearch::PreoutSearch(db::DataSession& s, ui::CallerVar& cCashino, QWidget*
         const db::Catalogue& cat = session().db().catalogue();
         const db::Sql p = db::Sql::tableName(cat, "PREOUT");
         db::Sql sql = db::Sql("SELECT ") + bal::selectList(cat, "PREOUT", {}) + ", " +
-                      bal::memberField(cat, p + ".\"ctmno\"", "ctmname", "ctmname") + " FROM " + p +
-                      " WHERE " + p + ".\"_del\" = 0";
+                      bal::memberField(cat, p + R"(."ctmno")", "ctmname", "ctmname") + " FROM " + p +
+                      " WHERE " + p + R"(."_del" = 0)";
         db::SqlParams params;
-        bal::andWhere(sql, params, bal::dateRange(p + ".\"datadate\"", from, to));
+        bal::andWhere(sql, params, bal::dateRange(p + R"(."datadate")", from, to));
         const std::string m = member->text().trimmed().toStdString();
-        if (!m.empty()) bal::andWhere(sql, params, bal::equalText(p + ".\"ctmno\"", m));
-        sql += db::Sql(" ORDER BY ") + p + ".\"cashino\", " + p + ".\"_recno\"";
+        if (!m.empty()) bal::andWhere(sql, params, bal::equalText(p + R"(."ctmno")", m));
+        sql += db::Sql(" ORDER BY ") + p + R"(."cashino", )" + p + R"(."_recno")";
         return session().query(sql, params, alias, {{"ctmname", db::C(50)}}).recCount();
     };
     searchBy(hits);

@@ -18,6 +18,7 @@
 #include "members/prepaid.h"
 #include "members/topup_print.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -30,18 +31,11 @@
 #include "ui/forms/window_table.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/style.h"
 
 namespace hd::members {
 
 namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 ui::KeyLookupOptions memberKey() {
     return ui::keyLookup("seekctm", "ctm", "ctmno", "ctmn");
@@ -49,7 +43,7 @@ ui::KeyLookupOptions memberKey() {
 
 db::DataSession& openerSession(QWidget* parent) {
     if (ui::StdForms* f = ui::FrameworkControl::formSetOf(parent)) return f->session();
-    return *G().session;
+    return *core::globals().session;
 }
 
 std::optional<bal::Member> memberOf(db::Database& db, const std::string& ctmno) {
@@ -223,7 +217,7 @@ Adpoint::Adpoint(QWidget* parent)
     };
     auto newDoc = bar->afterNew;
     bar->afterNew = [this, newDoc] {
-        docs().replace("tradedate", db::Value(G()._xtoday));
+        docs().replace("tradedate", db::Value(core::globals()._xtoday));
         newDoc();
         if (serial()) tradedate->text1->setFocus();
     };
@@ -325,9 +319,9 @@ void Preout::bindNumberingAndBar() {
     };
     auto newDoc = bar->afterNew;
     bar->afterNew = [this, newDoc] {
-        docs().replace("datadate", db::Value(G()._xtoday));
+        docs().replace("datadate", db::Value(core::globals()._xtoday));
         docs().replace("tradetime", db::Value(timeofday::now(false)));
-        docs().replace("salesno", db::Value(G()._xnowuser));
+        docs().replace("salesno", db::Value(core::globals()._xnowuser));
         newDoc();
         if (serial()) datadate->text1->setFocus();
     };
@@ -447,7 +441,7 @@ Srest::Srest(QWidget* parent)
     };
     auto newDoc = bar->afterNew;
     bar->afterNew = [this, newDoc] {
-        docs().replace("datadate", db::Value(G()._xtoday));
+        docs().replace("datadate", db::Value(core::globals()._xtoday));
         docs().replace("srtday", db::Value(Decimal(0)));
         newDoc();
     };
@@ -481,7 +475,7 @@ QLabel* shown(QWidget* parent, const QString& name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setMinimumWidth(220);
-    l->setStyleSheet("background:#f4f4f4;border:1px solid #b0b0b0;padding:4px;font-size:18px;");
+    l->setStyleSheet(ui::css("background:@readGround;border:1px solid @readFrame;padding:4px;font-size:18px;"));
     return l;
 }
 
@@ -774,7 +768,7 @@ Srest2::Srest2(db::DataSession& caller, QWidget* parent) : StdForms("srest2", pa
 }
 
 void Srest2::redraw() {
-    const core::Globals& g = G();
+    const core::Globals& g = core::globals();
     number->setText(q(entry.srno));
     bdate->setText(q(entry.bdate.isEmpty() ? std::string() : g.showDate(entry.bdate)));
     edate->setText(q(entry.edate.isEmpty() ? std::string() : g.showDate(entry.edate)));
@@ -793,8 +787,8 @@ void Srest2::cardLeft() {
     if (cp950::trim(card).empty()) return;
     std::string no, nm;
     session().db().query(
-        "SELECT \"ctmno\", \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"vipno\" = ? ORDER BY "
-        "\"vipno\", \"_recno\" LIMIT 1",
+        R"(SELECT "ctmno", "ctmname" FROM "CTM" WHERE "_del" = 0 AND "vipno" = ? ORDER BY )"
+        R"("vipno", "_recno" LIMIT 1)",
         {card}, [&](const db::RowReader& r) {
             no = r.text(0);
             nm = r.text(1);
@@ -930,7 +924,7 @@ BalanceReport::BalanceReport(Kind kind, db::DataSession& s, QWidget* parent)
     : MemberRangeWindow(namesOf(kind).name, namesOf(kind).title, s, parent, kind == Kind::Leave),
       kind_(kind) {
     setWindowTitle(namesOf(kind).caption);
-    const Date today = G()._xtoday;
+    const Date today = core::globals()._xtoday;
     const bool single = kind == Kind::PointMovements || kind == Kind::PrepaidMovements;
     if (single) {
         oneMember();

@@ -15,6 +15,7 @@
 #include "core/named/advanced.h"
 #include "members/member_photo.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/window_table.h"
 
@@ -27,10 +28,6 @@ namespace hd::members {
 namespace fs = std::filesystem;
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // A source for a station without the camera library: it fails as soon as it is started.
 class NoCamera final : public FrameSource {

@@ -19,6 +19,7 @@
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/grids/listgrid.h"
+#include "ui/style.h"
 
 namespace hd::members {
 
@@ -40,7 +41,7 @@ const std::vector<std::string>& changeLogFields() {
 long long readChangeLog(db::DataSession& s, const std::string& workAlias, const ChangeLogFilter& f) {
     const db::Sql work = s.ident(workAlias);
     s.execute(db::Sql("DELETE FROM ") + work);
-    db::Sql where(" FROM \"MSEARCHLOG\" WHERE \"_del\" = 0 AND \"datadate\" >= ? AND \"datadate\" <= ?");
+    db::Sql where(R"( FROM "MSEARCHLOG" WHERE "_del" = 0 AND "datadate" >= ? AND "datadate" <= ?)");
     // An empty end date finds nothing: no row lies on or before it.
     db::SqlParams params = {f.from.toIso(), f.to.isEmpty() ? std::string() : f.to.toIso()};
     if (f.to.isEmpty()) where += " AND 1 = 0";
@@ -50,21 +51,21 @@ long long readChangeLog(db::DataSession& s, const std::string& workAlias, const 
         where += cond;
         params.emplace_back(t);
     };
-    bound(f.staffFrom, " AND \"psalesno\" >= ?");
-    bound(f.staffTo, " AND \"psalesno\" <= ?");
-    bound(f.memberFrom, " AND \"ctmno\" >= ?");
-    bound(f.memberTo, " AND \"ctmno\" <= ?");
+    bound(f.staffFrom, R"( AND "psalesno" >= ?)");
+    bound(f.staffTo, R"( AND "psalesno" <= ?)");
+    bound(f.memberFrom, R"( AND "ctmno" >= ?)");
+    bound(f.memberTo, R"( AND "ctmno" <= ?)");
     const std::string kind(cp950::trim(f.kind));
-    if (!kind.empty() && kind != "全部") bound(kind, " AND \"chgtype\" = ?");
+    if (!kind.empty() && kind != "全部") bound(kind, R"( AND "chgtype" = ?)");
     s.execute(
         db::Sql("INSERT INTO ") + work +
-            " (\"datadate\", \"ttime\", \"psalesno\", \"salesname\", \"chgtype\", \"ctmno\", \"ctmname\", "
-            "\"bchgmemo\", \"echgmemo\", \"chgmemo\") SELECT \"datadate\", \"ttime\", \"psalesno\", "
-            "COALESCE((SELECT \"SALES\".\"salesname\" FROM \"SALES\" WHERE \"SALES\".\"_del\" = 0 AND "
-            "\"SALES\".\"salesno\" = \"MSEARCHLOG\".\"psalesno\" ORDER BY \"SALES\".\"_recno\" LIMIT 1), "
+            R"( ("datadate", "ttime", "psalesno", "salesname", "chgtype", "ctmno", "ctmname", )"
+            R"("bchgmemo", "echgmemo", "chgmemo") SELECT "datadate", "ttime", "psalesno", )"
+            R"(COALESCE((SELECT "SALES"."salesname" FROM "SALES" WHERE "SALES"."_del" = 0 AND )"
+            R"("SALES"."salesno" = "MSEARCHLOG"."psalesno" ORDER BY "SALES"."_recno" LIMIT 1), )"
             "''), "
-            "\"chgtype\", \"ctmno\", \"ctmname\", \"bchgmemo\", \"echgmemo\", \"chgmemo\"" +
-            where + " ORDER BY \"datadate\", \"ttime\", \"_recno\"",
+            R"("chgtype", "ctmno", "ctmname", "bchgmemo", "echgmemo", "chgmemo")" +
+            where + R"( ORDER BY "datadate", "ttime", "_recno")",
         params);
     db::Cursor& c = s.at(workAlias);
     c.requery();
@@ -87,7 +88,7 @@ Msearchlog::Msearchlog(QWidget* parent, db::DataSession* callerSession)
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);
     auto* title = new QLabel("異動資料查詢", Form1());
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(26));
     lay->addWidget(title, 0, 0, 1, 4);
 
     dates = new ui::PChoiceX(Form1(), "pchoice_x1");

@@ -22,6 +22,7 @@
 #include "members/numbering.h"
 #include "members/pickers.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -33,18 +34,11 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/touchbar.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 
 namespace hd::members {
 
 namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 // The twelve fields Copy takes from another member.
 const char* const kCopied[] = {"ctmname", "addressc", "idno",   "attention", "tel1",    "mobtel",
@@ -120,7 +114,7 @@ void MemberPhoto::refreshFromData() {
     ui::InputBox* box = Getkey1->text1;
     const std::string stored = box->binding.bound() ? box->binding.shown(box).toStdString() : std::string();
     box->refreshFromData();
-    const std::filesystem::path file = photoFile(stored, G().workDir);
+    const std::filesystem::path file = photoFile(stored, core::globals().workDir);
     // A camera's frame may be a bitmap whatever its name says: read by content.
     const QImage img = file.empty() ? QImage() : ui::pictureFile(QString::fromStdString(file.string()));
     hasPicture_ = !img.isNull();
@@ -135,7 +129,7 @@ void MemberPhoto::pickFile() {
     if (!f || !f->acceptsInput()) return;
     const QString file = ui::chooseFile(this, QString::fromUtf8("請選一張圖形檔:"), "JPG");
     if (file.isEmpty()) return;
-    const auto kept = storedPhotoPath(file.toStdString(), G().workDir);
+    const auto kept = storedPhotoPath(file.toStdString(), core::globals().workDir);
     if (!kept) {
         core::msgbox("S 照片路徑超過" + std::to_string(kPhotoWidth) +
                      "個字元,無法存入,請將照片放在較短的路徑下");
@@ -153,7 +147,7 @@ Ctm::Ctm(const QVariantList& args, QWidget* parent) : StdForms("ctm", parent), a
     ui::registerAdjustWindow({"scr_ctm", ui::AdjustWindow::Template::Maintenance, "調整處理視窗"});
     if (args.size() >= 1) pmenucol = QString("%1").arg(args.value(0).toInt(), 2, 10, QChar('0'));
     if (args.size() >= 2) pmenurow = QString("%1").arg(args.value(1).toInt(), 2, 10, QChar('0'));
-    pxytype = (args.size() >= 4 || G()._checkmode != 1) ? 5 : 4;
+    pxytype = (args.size() >= 4 || core::globals()._checkmode != 1) ? 5 : 4;
     peoffile = "ctm";  // Edit is refused while CTM has no row
     now = [] { return QDateTime::fromSecsSinceEpoch(wallNow()); };
 
@@ -386,7 +380,7 @@ void Ctm::buildSidePanel(QHBoxLayout* body, const auto& caption) {
     side->addStretch(1);
     auto* title = new QLabel("會員資料建立", Form1());
     title->setObjectName("title");
-    title->setStyleSheet("font-size:22px;font-weight:bold;color:#1f4f6b;");
+    title->setStyleSheet(ui::headingStyle(22));
     side->addWidget(title, 0, Qt::AlignHCenter);
     body->addLayout(side);
     cameraBtn->setVisible(settings::cameraWizard());
@@ -480,7 +474,7 @@ void Ctm::afterNew() {
     pendingBefore_.clear();
     taken_.clear();
     dropCapture();
-    c.replace("datadate", db::Value(G()._xtoday));
+    c.replace("datadate", db::Value(core::globals()._xtoday));
     if (serialNumbers()) {
         // A preview: the counter is neither locked nor advanced until the save.
         c.replace("ctmno", db::Value(previewMemberNumber()));
@@ -553,7 +547,7 @@ void Ctm::afterSave(bool ok) {
         if (capture_ && trimmed(c.str("photo01")) == capture_->stored) {
             // The capture takes the number the member was saved under.
             if (auto target = memberPhotoName(capture_->file, capture_->name, c.str("ctmno"))) {
-                const auto kept = storedPhotoPath(*target, G().workDir);
+                const auto kept = storedPhotoPath(*target, core::globals().workDir);
                 if (kept && movePhoto(capture_->file, *target)) {
                     c.replace("photo01", db::Value(*kept));
                     if (!c.commit(false, false).ok) {
@@ -668,11 +662,11 @@ void Ctm::addressClick() {
 
 void Ctm::dateClick(ui::STextBox* box) {
     if (!acceptsInput() || !pickDate) return;
-    const Date shown = G().parseDate(trimmed(box->text().toStdString())).value_or(Date());
+    const Date shown = core::globals().parseDate(trimmed(box->text().toStdString())).value_or(Date());
     const Date d = pickDate(shown);
     session().select("ctm");
     if (!d.isEmpty() && d != shown) {
-        box->typeText(QString::fromStdString(G().showDate(d)));
+        box->typeText(QString::fromStdString(core::globals().showDate(d)));
         box->commitToData();
     }
     box->setFocus();
@@ -689,7 +683,7 @@ void Ctm::cameraClick() {
         trimmed(ui::openWindow(window, this, {QString::fromStdString(name)}).toString().toStdString());
     session().select("ctm");
     if (path.empty()) return;
-    const auto kept = storedPhotoPath(path, G().workDir);
+    const auto kept = storedPhotoPath(path, core::globals().workDir);
     if (!kept) {
         core::msgbox("S 照片路徑超過" + std::to_string(kPhotoWidth) +
                      "個字元,無法存入,請將照片資料夾設在較短的路徑下");

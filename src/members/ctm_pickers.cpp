@@ -13,20 +13,13 @@
 #include "members/address.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/calendar.h"
 
 namespace hd::members {
 
 namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
-
-std::string trimmed(const QString& s) {
-    return std::string(cp950::trim(s.toStdString()));
-}
 
 // A member key over CTM whose picker is seekctm from the typed text.
 ui::KeyLookupOptions memberKey(db::DataSession& s, QWidget* owner) {
@@ -122,7 +115,7 @@ db::Cursor& selectMembers(db::DataSession& s, const MemberCriteria& c, const std
     const db::TextCondition all = db::allOf(parts);
     if (s.used(alias)) s.close(alias);
     return s.query(db::Sql("SELECT * FROM ") + db::Sql::tableName(s.db().catalogue(), "CTM") +
-                       " WHERE \"_del\" = 0 AND " + all.sql + " ORDER BY " + db::Sql::fieldName(t, "ctmno"),
+                       R"( WHERE "_del" = 0 AND )" + all.sql + " ORDER BY " + db::Sql::fieldName(t, "ctmno"),
                    all.params, alias);
 }
 
@@ -162,7 +155,7 @@ Ctmsfmt::Ctmsfmt(db::DataSession& callerSession, ui::CallerVar& cCtmno, QWidget*
         c.tel = w.criterion("tel1").toStdString();
         c.name = w.criterion("ctmname").toStdString();
         c.address = w.criterion("addressc").toStdString();
-        c.birthdate = G().parseDate(w.criterion("birthdate").toStdString()).value_or(Date());
+        c.birthdate = core::globals().parseDate(w.criterion("birthdate").toStdString()).value_or(Date());
         const std::string alias = core::tempfile('C');
         selectMembers(w.session(), c, alias);
         return alias;
@@ -183,7 +176,7 @@ bool Ctmsfmt::checkEntries() {
         return true;
     }
     std::string refusal;
-    if (!G().parseDate(trimmed(birthdate->text()), &refusal)) {
+    if (!core::globals().parseDate(trimmed(birthdate->text()), &refusal)) {
         core::msgbox(refusal);
         birthdate->setFocus();
         return false;
@@ -205,9 +198,9 @@ void Ctmsfmt::addressClick() {
 }
 
 void Ctmsfmt::calendarClick() {
-    const Date shown = G().parseDate(trimmed(birthdate->text())).value_or(Date());
+    const Date shown = core::globals().parseDate(trimmed(birthdate->text())).value_or(Date());
     const Date d = pickDate ? pickDate(shown) : shown;
-    if (!d.isEmpty()) birthdate->setText(QString::fromStdString(G().showDate(d)));
+    if (!d.isEmpty()) birthdate->setText(QString::fromStdString(core::globals().showDate(d)));
     birthdate->setFocus();
 }
 
@@ -215,7 +208,7 @@ bool Ctmsfmt::eventFilter(QObject* o, QEvent* e) {
     if (o == address && e->type() == QEvent::MouseButtonDblClick) {
         // The phrase pick of the address box: the phrase is appended.
         static const ui::PhraseOptions phrases;
-        const bool en = G().english();
+        const bool en = core::globals().english();
         const QString cur = QString::fromStdString(trimmed(address->text()));
         if (auto r = ui::pickPhrase({address, &phrases, "共用片語", en, en}, cur))
             address->setText(cur + QString::fromStdString(trimmed(*r)));

@@ -10,6 +10,7 @@
 #include "core/named/basic.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/grids/listgrid.h"
+#include "ui/style.h"
 
 namespace hd::members {
 
@@ -27,7 +28,7 @@ Ctmhis::Ctmhis(db::DataSession& callerSession, const std::string& alias, QWidget
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(12, 10, 12, 10);
     auto* title = new QLabel(" 會員歷史交易明細", Form1());
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(26));
     lay->addWidget(title);
     grid = new ui::ListGrid(Form1(), "grid1");
     grid->bind(

@@ -23,6 +23,7 @@
 #include "platform/files/private_files.h"
 #include "platform/script/table_rows.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -40,17 +41,9 @@ namespace hd::members {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
-
 // A length of string 3 within the settings form's range (an unset string holds 0).
 int lengthAt(int pos, int low, int high, int fallback) {
-    const int n = core::settingInt(G().flags.getNmark("3", pos, 2));
+    const int n = core::settingInt(core::globals().flags.getNmark("3", pos, 2));
     return n <= 0 ? fallback : std::clamp(n, low, high);
 }
 
@@ -60,7 +53,7 @@ device::RawPrinter* g_labelPrinter = nullptr;
 
 LabelSettings LabelSettings::read() {
     LabelSettings s;
-    const core::Flags& f = G().flags;
+    const core::Flags& f = core::globals().flags;
     s.source = settings::on(settings::named::labelByCard, f) ? '1' : '0';
     const std::string d = settings::raw(settings::named::labelDriver, f);
     s.driver = d.empty() ? '0' : d[0];
@@ -84,7 +77,7 @@ std::string priceText(const Decimal& price, int decimals, int width) {
 
 std::string labelTable(db::DataSession& s, LabelKind kind, const LabelSettings& set) {
     const std::string path = core::tempfile('F');
-    const std::string alias = G()._xalias;
+    const std::string alias = core::globals()._xalias;
     auto c = [](const char* n, int w) { return std::string(n) + " C(" + std::to_string(w) + ")"; };
     if (kind == LabelKind::Members)
         core::createdbf(s, path,
@@ -100,28 +93,28 @@ std::string labelTable(db::DataSession& s, LabelKind kind, const LabelSettings& 
 long long selectMemberLabels(db::DataSession& s, const std::string& work, const MemberLabelFilter& f,
                              const LabelSettings& set, long long copies) {
     db::Sql sql(
-        "SELECT \"ctmno\", \"ctmname\", \"vipno\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" >= ? AND "
-        "\"ctmno\" <= ? AND \"salesno\" <= ? AND \"datadate\" <= ?");
+        R"(SELECT "ctmno", "ctmname", "vipno" FROM "CTM" WHERE "_del" = 0 AND "ctmno" >= ? AND )"
+        R"("ctmno" <= ? AND "salesno" <= ? AND "datadate" <= ?)");
     db::SqlParams p = {cp950::fit(f.from, 10), cp950::fit(f.to, 10), cp950::fit(f.salesTo, 10),
                        f.dateTo.toIso()};
     if (!trimmed(f.salesFrom).empty()) {
-        sql += " AND \"salesno\" >= ?";
+        sql += R"( AND "salesno" >= ?)";
         p.emplace_back(cp950::fit(f.salesFrom, 10));
     }
     if (!f.dateFrom.isEmpty()) {
-        sql += " AND \"datadate\" >= ?";
+        sql += R"( AND "datadate" >= ?)";
         p.emplace_back(f.dateFrom.toIso());
     }
     if (!trimmed(f.ctmkname).empty()) {
-        sql += " AND \"ctmkname\" = ?";
+        sql += R"( AND "ctmkname" = ?)";
         p.emplace_back(std::string(cp950::rtrim(f.ctmkname)));
     }
     if (!trimmed(f.area).empty()) {
-        const auto c = db::contains(db::Sql("\"crareano\""), trimmed(f.area));
+        const auto c = db::contains(db::Sql(R"("crareano")"), trimmed(f.area));
         sql += db::Sql(" AND ") + c.sql;
         p.insert(p.end(), c.params.begin(), c.params.end());
     }
-    sql += " ORDER BY \"_recno\"";
+    sql += R"( ORDER BY "_recno")";
     const std::string before = s.selected();
     db::Cursor& hits = s.query(sql, p, "labelsel");
     db::Cursor& w = s.at(work);
@@ -147,9 +140,9 @@ long long selectGoodsLabels(db::DataSession& s, const std::string& work, const G
                             long long copies) {
     const std::string before = s.selected();
     db::Cursor& hits = s.query(
-        "SELECT \"goodno\", \"goodname\", \"gbarcode\", \"kindno\", \"listprice\" FROM \"GOODS\" WHERE "
-        "\"_del\" = 0 "
-        "AND \"goodno\" >= ? AND \"goodno\" <= ? ORDER BY \"_recno\"",
+        R"(SELECT "goodno", "goodname", "gbarcode", "kindno", "listprice" FROM "GOODS" WHERE )"
+        R"("_del" = 0 )"
+        R"(AND "goodno" >= ? AND "goodno" <= ? ORDER BY "_recno")",
         {cp950::fit(f.from, 20), cp950::fit(f.to, 20)}, "labelsel");
     const long long n = hits.recCount();
     db::Cursor& w = s.at(work);
@@ -250,7 +243,7 @@ LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind k
         rows.push_back(r);
         return true;
     });
-    const std::filesystem::path temp = G().tempDir();
+    const std::filesystem::path temp = core::globals().tempDir();
     std::error_code ec;
     std::filesystem::create_directories(temp, ec);
     auto encode = [](const std::string& t) { return cp950::toCp950(t); };
@@ -369,7 +362,7 @@ LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind k
             const std::string sale = "售價";
             if (set.driver == '1') {  // LabelView
                 call("CreateObject", {"Lblvw.Document"});
-                call("Open", {(G().workDir / "rpt" / "glabel.lbl").string(), "true"});
+                call("Open", {(core::globals().workDir / "rpt" / "glabel.lbl").string(), "true"});
                 call("LabelFields");
                 for (const Row& r : rows) {
                     call("LabelFields.Item.Value", {"gbarcode", cutTrim(r.barcode, set.barcodeLen)});
@@ -437,7 +430,7 @@ LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind k
                 call("closeport");
             } else {  // Brother b-PAC, one template for members and goods
                 call("CreateObject", {"bpac.Document"});
-                call("Open", {(G().workDir / "rpt" / "lplabelg3.lbx").string()});
+                call("Open", {(core::globals().workDir / "rpt" / "lplabelg3.lbx").string()});
                 call("StartPrint", {"", "16"});
                 for (const Row& r : rows) {
                     const std::string b = cutTrim(r.barcode, set.barcodeLen);
@@ -536,7 +529,7 @@ LabelWindow::LabelWindow(LabelKind k, db::DataSession& s, QWidget* parent)
                      &from, &to, [this] { return seeksales(session(), QString(20, ' '), this); });
         sales->xbeginno->pdispvalue = 0;
         sales->xendno->pdispvalue = 2;
-        dates = new DateRange(Form1(), "建檔日期 從", Date(), G()._xtoday);
+        dates = new DateRange(Form1(), "建檔日期 從", Date(), core::globals()._xtoday);
         grid->addWidget(dates, 2, 0, 1, 3);
         category = box("ctmkname", "客戶類別", 3);
         area = box("crareano", "區 域 別", 4);
@@ -585,15 +578,15 @@ void LabelWindow::categoryClick() {
     const std::string before = s.selected();
     const bool members = kind == LabelKind::Members;
     db::Cursor& c = members ? s.query(
-                                  "SELECT DISTINCT \"ctmkname\" FROM \"CTM\" WHERE \"_del\" = 0 AND "
-                                  "trim(COALESCE(\"ctmkname\", '')) <> '' ORDER BY 1",
+                                  R"(SELECT DISTINCT "ctmkname" FROM "CTM" WHERE "_del" = 0 AND )"
+                                  R"(trim(COALESCE("ctmkname", '')) <> '' ORDER BY 1)",
                                   {}, "labelkinds", {{"ctmkname", db::C(20)}})
                             : s.query(
-                                  "SELECT DISTINCT \"kindno\" FROM \"GOODS\" WHERE \"_del\" = 0 AND "
-                                  "trim(COALESCE(\"kindno\", '')) <> '' ORDER BY 1",
+                                  R"(SELECT DISTINCT "kindno" FROM "GOODS" WHERE "_del" = 0 AND )"
+                                  R"(trim(COALESCE("kindno", '')) <> '' ORDER BY 1)",
                                   {}, "labelkinds", {{"kindno", db::C(25)}});
-    const bool any = s.query(members ? db::Sql("SELECT 1 FROM \"CTM\" WHERE \"_del\" = 0 LIMIT 1")
-                                     : db::Sql("SELECT 1 FROM \"GOODS\" WHERE \"_del\" = 0 LIMIT 1"),
+    const bool any = s.query(members ? db::Sql(R"(SELECT 1 FROM "CTM" WHERE "_del" = 0 LIMIT 1)")
+                                     : db::Sql(R"(SELECT 1 FROM "GOODS" WHERE "_del" = 0 LIMIT 1)"),
                              {}, "labelany")
                          .recCount() > 0;
     s.close("labelany");
@@ -712,7 +705,7 @@ void registerLabelWindows() {
         ui::registerWindow(m ? "plabelctm" : "plabelg2", m ? "會員條碼列印" : "商品條碼列印",
                            [k](QWidget* parent, const QVariantList&) {
                                ui::StdForms* f = ui::FrameworkControl::formSetOf(parent);
-                               LabelWindow w(k, f ? f->session() : *G().session, parent);
+                               LabelWindow w(k, f ? f->session() : *core::globals().session, parent);
                                w.run();
                                return QVariant();
                            });

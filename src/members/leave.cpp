@@ -42,7 +42,7 @@ void pushEndDate(db::Database& db, std::string_view ctmno, const Decimal& days) 
     // another station wrote is lost. A date that does not read as one is left as it is.
     std::vector<std::pair<int64_t, std::string>> moved;
     db.query(
-        "SELECT \"_recno\", \"enddate\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? AND \"enddate\" <> "
+        R"(SELECT "_recno", "enddate" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? AND "enddate" <> )"
         "''",
         {bal::stored(ctmno)}, [&](const db::RowReader& r) {
             if (auto d = Date::fromIso(r.text(1)))
@@ -50,7 +50,7 @@ void pushEndDate(db::Database& db, std::string_view ctmno, const Decimal& days) 
             return true;
         });
     for (const auto& [recno, date] : moved)
-        db.execute("UPDATE \"CTM\" SET \"enddate\" = ? WHERE \"_recno\" = ? AND \"_del\" = 0", {date, recno});
+        db.execute(R"(UPDATE "CTM" SET "enddate" = ? WHERE "_recno" = ? AND "_del" = 0)", {date, recno});
 }
 
 void moveForLeaveSave(db::Database& db, long long recno, std::string_view member, const Decimal& days) {
@@ -59,7 +59,7 @@ void moveForLeaveSave(db::Database& db, long long recno, std::string_view member
 }
 
 void moveForLeaveDelete(db::Database& db, long long recno) {
-    db.query("SELECT \"ctmno\", \"srtday\" FROM \"SREST\" WHERE \"_del\" = 0 AND \"_recno\" = ?",
+    db.query(R"(SELECT "ctmno", "srtday" FROM "SREST" WHERE "_del" = 0 AND "_recno" = ?)",
              {static_cast<int64_t>(recno)}, [&](const db::RowReader& r) {
                  pushEndDate(db, r.text(0), -Decimal::fromDouble(r.real(1), 4));
                  return false;
@@ -122,22 +122,22 @@ long long selectLeaves(db::DataSession& s, std::string_view ctmno, std::string_v
     const db::Sql r = db::Sql::tableName(cat, "SREST");
     const db::TableDef& ctm = *cat.table("CTM");
     db::Sql sql = db::Sql("SELECT ") + bal::selectList(cat, "SREST", {}) + ", " +
-                  bal::memberField(cat, r + ".\"ctmno\"", "ctmname", "ctmname") + " FROM " + r + " WHERE " +
-                  r + ".\"_del\" = 0";
+                  bal::memberField(cat, r + R"(."ctmno")", "ctmname", "ctmname") + " FROM " + r + " WHERE " +
+                  r + R"(."_del" = 0)";
     db::SqlParams p;
     if (!bal::trimmed(ctmno).empty() || !bal::trimmed(tel).empty() || !bal::trimmed(name).empty()) {
         std::vector<db::TextCondition> parts{
-            db::beginsWith(r + ".\"ctmno\"", bal::trimmed(ctmno)),
-            db::contains(db::Sql("\"m\".") + db::Sql::fieldName(ctm, "tel1"), bal::trimmed(tel)),
-            db::contains(db::Sql("\"m\".") + db::Sql::fieldName(ctm, "ctmname"), bal::trimmed(name))};
+            db::beginsWith(r + R"(."ctmno")", bal::trimmed(ctmno)),
+            db::contains(db::Sql(R"("m".)") + db::Sql::fieldName(ctm, "tel1"), bal::trimmed(tel)),
+            db::contains(db::Sql(R"("m".)") + db::Sql::fieldName(ctm, "ctmname"), bal::trimmed(name))};
         const db::TextCondition all = db::allOf(parts);
         sql += db::Sql(" AND EXISTS (SELECT 1 FROM ") + db::Sql::tableName(cat, "CTM") +
-               " AS \"m\" WHERE \"m\".\"_del\" = 0 AND \"m\".\"ctmno\" = " + r + ".\"ctmno\" AND " + all.sql +
+               R"( AS "m" WHERE "m"."_del" = 0 AND "m"."ctmno" = )" + r + R"(."ctmno" AND )" + all.sql +
                ")";
         p.insert(p.end(), all.params.begin(), all.params.end());
     }
     if (!bdate.isEmpty()) {
-        sql += db::Sql(" AND ") + r + ".\"bdate\" = ?";
+        sql += db::Sql(" AND ") + r + R"(."bdate" = ?)";
         p.push_back(bdate.toIso());
     }
     return s.query(sql, p, alias, {{"ctmname", db::C(50)}}).recCount();
@@ -148,12 +148,12 @@ long long leaveReportRows(db::DataSession& s, std::string_view from, std::string
     const db::Catalogue& cat = s.db().catalogue();
     const db::Sql r = db::Sql::tableName(cat, "SREST");
     db::Sql sql = db::Sql("SELECT ") + bal::selectList(cat, "SREST", {}) + ", " +
-                  bal::memberField(cat, r + ".\"ctmno\"", "ctmname", "ctmname") + " FROM " + r + " WHERE " +
-                  r + ".\"_del\" = 0";
+                  bal::memberField(cat, r + R"(."ctmno")", "ctmname", "ctmname") + " FROM " + r + " WHERE " +
+                  r + R"(."_del" = 0)";
     db::SqlParams p;
-    bal::andWhere(sql, p, bal::textRange(r + ".\"ctmno\"", cp950::cut(from, 10), cp950::cut(to, 10)));
-    bal::andWhere(sql, p, bal::dateRange(r + ".\"datadate\"", d1, d2));
-    sql += db::Sql(" ORDER BY ") + r + ".\"_recno\"";
+    bal::andWhere(sql, p, bal::textRange(r + R"(."ctmno")", cp950::cut(from, 10), cp950::cut(to, 10)));
+    bal::andWhere(sql, p, bal::dateRange(r + R"(."datadate")", d1, d2));
+    sql += db::Sql(" ORDER BY ") + r + R"(."_recno")";
     db::Cursor& c = s.query(sql, p, alias, {{"ctmname", db::C(50)}});
     c.goTop();
     return c.recCount();

@@ -15,6 +15,7 @@
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "platform/text/import_file.h"
+#include "platform/text/trimmed.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/small_classes.h"
 
@@ -59,10 +60,6 @@ const std::vector<Column>& columns() {
                                           {"業務代號", 10, Conv::Text, "salesno"},
                                           {"備\u3000\u3000註", 250, Conv::Memo, "rem"}};
     return c;
-}
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
 }
 
 db::Value convert(const Column& c, const std::string& raw, char dateFormat) {
@@ -238,7 +235,7 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
     // stations importing one file at once store each member once.
     const db::Sql ctmName = db::Sql::tableName(d.catalogue(), "CTM");
     const db::Sql onFile = db::Sql("EXISTS (SELECT 1 FROM ") + ctmName +
-                           " c WHERE c.\"_del\" = 0 AND c.\"ctmno\" = w.\"ctmno\")";
+                           R"( c WHERE c."_del" = 0 AND c."ctmno" = w."ctmno"))";
     db::Sql ctmFields(""), wFields("");
     for (size_t i = 0; i < cols.size(); ++i) {
         if (i) {
@@ -266,12 +263,12 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
                 }
                 out.changed =
                     d.execute(db::Sql("UPDATE ") + ctmName + " SET " + set + " FROM " + wName + " w WHERE " +
-                              ctmName + ".\"_del\" = 0 AND " + ctmName + ".\"ctmno\" = w.\"ctmno\"");
+                              ctmName + R"(."_del" = 0 AND )" + ctmName + R"(."ctmno" = w."ctmno")");
             }
             // New members in ascending order of their numbers.
             out.added =
                 d.execute(db::Sql("INSERT INTO ") + ctmName + " (" + ctmFields + ") SELECT " + wFields +
-                          " FROM " + wName + " w WHERE NOT " + onFile + " ORDER BY w.\"ctmno\"");
+                          " FROM " + wName + " w WHERE NOT " + onFile + R"( ORDER BY w."ctmno")");
             lock.unlockdb();
             out.ok = true;
         }

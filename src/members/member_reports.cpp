@@ -17,6 +17,7 @@
 #include "platform/db/catalogue.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -33,10 +34,6 @@ namespace hd::members {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
-
 // Every CTM field as a select list ("CTM"."f", …), but those in `leave`.
 db::Sql ctmFields(db::Database& d, const std::vector<std::string>& leave = {}) {
     const db::TableDef& ctm = *d.catalogue().table("CTM");
@@ -45,7 +42,7 @@ db::Sql ctmFields(db::Database& d, const std::vector<std::string>& leave = {}) {
     for (const auto& f : ctm.fields) {
         if (std::find(leave.begin(), leave.end(), f.name) != leave.end()) continue;
         if (!first) out += ", ";
-        out += db::Sql("\"CTM\".") + db::Sql::fieldName(ctm, f.name);
+        out += db::Sql(R"("CTM".)") + db::Sql::fieldName(ctm, f.name);
         first = false;
     }
     return out;
@@ -54,13 +51,13 @@ db::Sql ctmFields(db::Database& d, const std::vector<std::string>& leave = {}) {
 db::Sql sortKey(int sort) {
     switch (sort) {
         case 2:
-            return db::Sql("\"ctmname\", \"ctmno\"");
+            return db::Sql(R"("ctmname", "ctmno")");
         case 3:
-            return db::Sql("\"addressc\", \"ctmno\"");
+            return db::Sql(R"("addressc", "ctmno")");
         case 4:
-            return db::Sql("\"areano\", \"ctmno\"");
+            return db::Sql(R"("areano", "ctmno")");
         default:
-            return db::Sql("\"ctmno\"");
+            return db::Sql(R"("ctmno")");
     }
 }
 
@@ -89,22 +86,22 @@ long long memberListRows(db::DataSession& s, const std::string& alias, const Mem
     db::Database& d = s.db();
     db::Sql sql =
         db::Sql("SELECT ") + ctmFields(d, {"password"}) +
-        ", \"SALES\".\"salesname\" AS \"salesname\", '' AS \"idno1\" FROM \"CTM\" LEFT JOIN \"SALES\" "
-        "ON \"SALES\".\"salesno\" = \"CTM\".\"salesno\" AND \"SALES\".\"_del\" = 0 AND \"SALES\".\"salesno\" "
+        R"(, "SALES"."salesname" AS "salesname", '' AS "idno1" FROM "CTM" LEFT JOIN "SALES" )"
+        R"(ON "SALES"."salesno" = "CTM"."salesno" AND "SALES"."_del" = 0 AND "SALES"."salesno" )"
         "<> '' "
-        "WHERE \"CTM\".\"_del\" = 0 AND \"CTM\".\"ctmno\" >= ? AND \"CTM\".\"ctmno\" <= ?";
+        R"(WHERE "CTM"."_del" = 0 AND "CTM"."ctmno" >= ? AND "CTM"."ctmno" <= ?)";
     db::SqlParams p = {cp950::fit(f.from, 10), cp950::fit(f.to, 10)};
     auto add = [&](const db::TextCondition& c) {
         sql += db::Sql(" AND ") + c.sql;
         p.insert(p.end(), c.params.begin(), c.params.end());
     };
-    if (!trimmed(f.address).empty()) add(db::contains(db::Sql("\"CTM\".\"addressc\""), trimmed(f.address)));
+    if (!trimmed(f.address).empty()) add(db::contains(db::Sql(R"("CTM"."addressc")"), trimmed(f.address)));
     if (!trimmed(f.category).empty()) {
-        sql += " AND \"CTM\".\"ctmkname\" = ?";
+        sql += R"( AND "CTM"."ctmkname" = ?)";
         p.emplace_back(trimmed(f.category));
     }
     if (!trimmed(f.salesno).empty()) {
-        sql += " AND \"CTM\".\"salesno\" = ?";
+        sql += R"( AND "CTM"."salesno" = ?)";
         p.emplace_back(trimmed(f.salesno));
     }
     if (!trimmed(f.month).empty()) {
@@ -115,10 +112,10 @@ long long memberListRows(db::DataSession& s, const std::string& alias, const Mem
         } catch (...) {
         }
         sql +=
-            " AND \"CTM\".\"birthdate\" <> '' AND CAST(substr(\"CTM\".\"birthdate\", 6, 2) AS INTEGER) = ?";
+            R"( AND "CTM"."birthdate" <> '' AND CAST(substr("CTM"."birthdate", 6, 2) AS INTEGER) = ?)";
         p.emplace_back(int64_t{m >= 1 && m <= 12 ? m : -1});
     }
-    sql += " ORDER BY \"CTM\".\"ctmno\", \"CTM\".\"_recno\"";
+    sql += R"( ORDER BY "CTM"."ctmno", "CTM"."_recno")";
     return s.query(sql, p, alias, {{"salesname", db::C(10)}, {"idno1", db::C(10)}}).recCount();
 }
 
@@ -129,19 +126,19 @@ const char* memberListLayout(int kind) {
 long long memberCardRows(db::DataSession& s, const std::string& alias, const MemberCardFilter& f) {
     db::Sql sql =
         db::Sql("SELECT ") + ctmFields(s.db()) +
-        " FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" >= ? AND \"ctmno\" <= ? AND \"salesno\" <= ?";
+        R"( FROM "CTM" WHERE "_del" = 0 AND "ctmno" >= ? AND "ctmno" <= ? AND "salesno" <= ?)";
     db::SqlParams p = {cp950::fit(f.from, 10), cp950::fit(f.to, 10), cp950::fit(f.salesTo, 10)};
     if (!trimmed(f.salesFrom).empty()) {
-        sql += " AND \"salesno\" >= ?";
+        sql += R"( AND "salesno" >= ?)";
         p.emplace_back(cp950::fit(f.salesFrom, 10));
     }
-    sql += " AND \"datadate\" <= ?";
+    sql += R"( AND "datadate" <= ?)";
     p.emplace_back(f.dateTo.toIso());
     if (!f.dateFrom.isEmpty()) {
-        sql += " AND \"datadate\" >= ?";
+        sql += R"( AND "datadate" >= ?)";
         p.emplace_back(f.dateFrom.toIso());
     }
-    sql += " ORDER BY \"_recno\"";
+    sql += R"( ORDER BY "_recno")";
     return s.query(sql, p, alias).recCount();
 }
 
@@ -158,31 +155,31 @@ long long mailingRows(db::DataSession& s, const std::string& alias, const Mailin
         if (n == "ctmno" || n == "ctmname" || n == "attention" || n == "addressc" || n == "areano")
             sql += db::Sql::fieldName(ctm, n);
         else if (n == "credit")
-            sql += "1 AS \"credit\"";
+            sql += R"(1 AS "credit")";
         else
             sql += db::Sql("NULL AS ") + db::Sql::fieldName(ctm, n);
         hints.push_back(fd);
     }
-    sql += " FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" >= ? AND \"ctmno\" <= ?";
+    sql += R"( FROM "CTM" WHERE "_del" = 0 AND "ctmno" >= ? AND "ctmno" <= ?)";
     db::SqlParams p = {cp950::fit(f.from, 10), cp950::fit(f.to, 10)};
     if (!trimmed(f.address).empty()) {
-        const auto c = db::contains(db::Sql("\"addressc\""), trimmed(f.address));
+        const auto c = db::contains(db::Sql(R"("addressc")"), trimmed(f.address));
         sql += db::Sql(" AND ") + c.sql;
         p.insert(p.end(), c.params.begin(), c.params.end());
     }
     // A postal bound compares over as many leading characters as it has.
     const std::string zf = trimmed(f.zipFrom), zt = trimmed(f.zipTo);
     if (!zf.empty()) {
-        sql += " AND substr(\"areano\", 1, ?) >= ?";
+        sql += R"( AND substr("areano", 1, ?) >= ?)";
         p.emplace_back(int64_t(zf.size()));
         p.emplace_back(zf);
     }
     if (!zt.empty()) {
-        sql += " AND substr(\"areano\", 1, ?) <= ?";
+        sql += R"( AND substr("areano", 1, ?) <= ?)";
         p.emplace_back(int64_t(zt.size()));
         p.emplace_back(zt);
     }
-    sql += db::Sql(" ORDER BY ") + sortKey(f.sort) + ", \"_recno\"";
+    sql += db::Sql(" ORDER BY ") + sortKey(f.sort) + R"(, "_recno")";
     return s.query(sql, p, alias, hints).recCount();
 }
 
@@ -192,9 +189,9 @@ long long expandLabels(db::DataSession& s, const std::string& labels, const std:
                       "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 9999) "
                       "SELECT l.* FROM ") +
                   s.ident(labels) +
-                  " AS l JOIN n ON n.k <= l.\"credit\" WHERE trim(COALESCE(l.\"ctmno\", '')) <> '' AND "
-                  "l.\"_del\" = 0 ORDER BY " +
-                  sortKey(sort) + ", l.\"_recno\", n.k";
+                  R"( AS l JOIN n ON n.k <= l."credit" WHERE trim(COALESCE(l."ctmno", '')) <> '' AND )"
+                  R"(l."_del" = 0 ORDER BY )" +
+                  sortKey(sort) + R"(, l."_recno", n.k)";
     const db::TableDef& ctm = *s.db().catalogue().table("CTM");
     return s.query(sql, {}, out, ctm.fields).recCount();
 }
@@ -255,7 +252,7 @@ Pctm::Pctm(db::DataSession& s, QWidget* parent) : MemberRangeWindow("pctm", "會
         QString name;
         if (!no.empty()) {
             db::Cursor& c =
-                session().query("SELECT \"salesname\" FROM \"SALES\" WHERE \"_del\" = 0 AND \"salesno\" = ?",
+                session().query(R"(SELECT "salesname" FROM "SALES" WHERE "_del" = 0 AND "salesno" = ?)",
                                 {no}, "pctm_salesname");
             if (c.recCount() > 0) name = QString::fromStdString(c.str("salesname"));
             session().close("pctm_salesname");
@@ -274,7 +271,7 @@ Pctm::Pctm(db::DataSession& s, QWidget* parent) : MemberRangeWindow("pctm", "會
         db::DataSession& s = session();
         const std::string before = s.selected();
         db::Cursor& c = s.query(
-            "SELECT DISTINCT COALESCE(\"ctmkname\", '') AS \"ctmkname\" FROM \"CTM\" WHERE \"_del\" = 0 "
+            R"(SELECT DISTINCT COALESCE("ctmkname", '') AS "ctmkname" FROM "CTM" WHERE "_del" = 0 )"
             "ORDER BY 1",
             {}, "pctm_kinds", {{"ctmkname", db::C(20)}});
         if (c.recCount() == 0) {

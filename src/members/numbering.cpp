@@ -38,7 +38,7 @@ bool memberNumberHeld(db::Database& db, const std::string& ctmno) {
     const std::string alias = core::tempfile('C');  // work tables are the connection's: a name of its own
     db::Cursor& c =
         s.query(db::Sql("SELECT count(*) AS n FROM ") + db::Sql::tableName(db.catalogue(), "CTM") +
-                    " WHERE \"_del\" = 0 AND " + db::Sql::fieldName(t, "ctmno") + " = ?",
+                    R"( WHERE "_del" = 0 AND )" + db::Sql::fieldName(t, "ctmno") + " = ?",
                 {db::Database::toSql(db::Value(ctmno).fitted(*t.field("ctmno")), db::FieldType::C)}, alias);
     const bool held = c.integer("n") > 0;
     s.close(alias);

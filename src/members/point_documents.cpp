@@ -5,7 +5,7 @@
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "members/balance_data.h"
-#include "members/balances.h"
+#include "documents/balances.h"
 
 namespace hd::members {
 
@@ -42,7 +42,7 @@ void moveForAdpointDelete(db::Database& db, long long recno) {
     std::string was;
     Decimal change;
     bool found = false;
-    db.query("SELECT \"ctmno\", \"pointchg\" FROM \"ADPOINT\" WHERE \"_del\" = 0 AND \"_recno\" = ?",
+    db.query(R"(SELECT "ctmno", "pointchg" FROM "ADPOINT" WHERE "_del" = 0 AND "_recno" = ?)",
              {static_cast<int64_t>(recno)}, [&](const db::RowReader& r) {
                  was = r.text(0);
                  change = Decimal::fromDouble(r.real(1), 3);
@@ -58,13 +58,13 @@ long long selectAdpoints(db::DataSession& s, const Date& from, const Date& to, s
     const db::TableDef& t = *cat.table("ADPOINT");
     const db::Sql a = db::Sql::tableName(cat, "ADPOINT");
     db::Sql sql = db::Sql("SELECT ") + bal::selectList(cat, "ADPOINT", {}) + ", " +
-                  bal::memberField(cat, a + ".\"ctmno\"", "ctmname", "ctmname") + " FROM " + a + " WHERE " +
-                  a + ".\"_del\" = 0";
+                  bal::memberField(cat, a + R"(."ctmno")", "ctmname", "ctmname") + " FROM " + a + " WHERE " +
+                  a + R"(."_del" = 0)";
     db::SqlParams p;
     bal::andWhere(sql, p, bal::dateRange(a + "." + db::Sql::fieldName(t, "tradedate"), from, to));
     if (!bal::trimmed(member).empty())
         bal::andWhere(sql, p, bal::equalText(a + "." + db::Sql::fieldName(t, "ctmno"), member));
-    sql += db::Sql(" ORDER BY ") + a + ".\"tradedate\", " + a + ".\"_recno\"";
+    sql += db::Sql(" ORDER BY ") + a + R"(."tradedate", )" + a + R"(."_recno")";
     return s.query(sql, p, alias, {{"ctmname", db::C(50)}}).recCount();
 }
 
@@ -74,18 +74,18 @@ bool recalcPoints(db::Database& db, std::string_view from, std::string_view to) 
     try {
         db::SqlParams range = {bal::stored(from), bal::stored(to)};
         db.execute(
-            "UPDATE \"CTM\" SET \"pointqty\" = 0 WHERE \"_del\" = 0 AND \"ctmno\" >= ? AND \"ctmno\" <= ?",
+            R"(UPDATE "CTM" SET "pointqty" = 0 WHERE "_del" = 0 AND "ctmno" >= ? AND "ctmno" <= ?)",
             range);
         std::map<std::string, Decimal> totals = bal::sumsByKey(
             db,
-            db::Sql("SELECT \"ctmno\", SUM(\"addpoint\" - \"usepoint\") FROM \"OUTP\" WHERE \"_del\" = 0 AND "
-                    "\"outmark\" <> 1 AND \"ctmno\" >= ? AND \"ctmno\" <= ? GROUP BY \"ctmno\""),
+            db::Sql(R"(SELECT "ctmno", SUM("addpoint" - "usepoint") FROM "OUTP" WHERE "_del" = 0 AND )"
+                    R"("outmark" <> 1 AND "ctmno" >= ? AND "ctmno" <= ? GROUP BY "ctmno")"),
             range);
         for (const auto& [no, sum] :
              bal::sumsByKey(db,
-                            db::Sql("SELECT \"ctmno\", SUM(\"addpoint\" - \"usepoint\") FROM "
-                                    "\"ADPOINT\" WHERE \"_del\" = 0 AND \"ctmno\" >= ? AND "
-                                    "\"ctmno\" <= ? GROUP BY \"ctmno\""),
+                            db::Sql(R"(SELECT "ctmno", SUM("addpoint" - "usepoint") FROM )"
+                                    R"("ADPOINT" WHERE "_del" = 0 AND "ctmno" >= ? AND )"
+                                    R"("ctmno" <= ? GROUP BY "ctmno")"),
                             range))
             totals[no] += sum;
         for (const auto& [no, sum] : totals) movePoints(db, no, sum);
@@ -101,11 +101,11 @@ std::string pointBalanceTable(db::DataSession& s, std::string_view from, std::st
     const db::Catalogue& cat = s.db().catalogue();
     const db::Sql c = db::Sql::tableName(cat, "CTM");
     db::Sql sql = db::Sql("SELECT ") + bal::selectList(cat, "CTM", {"password"}) + " FROM " + c + " WHERE " +
-                  c + ".\"_del\" = 0";
+                  c + R"(."_del" = 0)";
     db::SqlParams p;
-    bal::andWhere(sql, p, bal::textRange(c + ".\"ctmno\"", from, to));
-    bal::andWhere(sql, p, bal::dateRange(c + ".\"birthdate\"", born1, born2));
-    sql += db::Sql(" ORDER BY ") + c + ".\"ctmno\", " + c + ".\"_recno\"";
+    bal::andWhere(sql, p, bal::textRange(c + R"(."ctmno")", from, to));
+    bal::andWhere(sql, p, bal::dateRange(c + R"(."birthdate")", born1, born2));
+    sql += db::Sql(" ORDER BY ") + c + R"(."ctmno", )" + c + R"(."_recno")";
     const std::string alias = core::tempfile('C');
     rows = s.query(sql, p, alias).recCount();
     return alias;
@@ -121,13 +121,13 @@ std::optional<std::string> pointMovementTable(db::DataSession& s, std::string_vi
         const db::SqlParams p = {no, from.toIso()};
         opening =
             bal::sumOf(db,
-                       db::Sql("SELECT SUM(\"addpoint\" - \"usepoint\") FROM \"OUTP\" WHERE \"_del\" = 0 AND "
-                               "\"outmark\" <> 1 AND \"ctmno\" = ? AND \"tradedate\" < ?"),
+                       db::Sql(R"(SELECT SUM("addpoint" - "usepoint") FROM "OUTP" WHERE "_del" = 0 AND )"
+                               R"("outmark" <> 1 AND "ctmno" = ? AND "tradedate" < ?)"),
                        p) +
             bal::sumOf(
                 db,
-                db::Sql("SELECT SUM(\"addpoint\" - \"usepoint\") FROM \"ADPOINT\" WHERE \"_del\" = 0 AND "
-                        "\"ctmno\" = ? AND \"tradedate\" < ?"),
+                db::Sql(R"(SELECT SUM("addpoint" - "usepoint") FROM "ADPOINT" WHERE "_del" = 0 AND )"
+                        R"("ctmno" = ? AND "tradedate" < ?)"),
                 p);
     }
     const std::string work = bal::workTableLike(s, "OUTP", {}, {"pointstat C(10)"});
@@ -142,20 +142,20 @@ std::optional<std::string> pointMovementTable(db::DataSession& s, std::string_vi
         }
     }
     const db::SqlParams period = {no, from.toIso(), to.toIso()};
-    s.execute(db::Sql("INSERT INTO ") + s.ident(work) + " (" + columns + ", \"pointstat\") SELECT " + list +
-                  ", '銷貨單' FROM " + outp + " WHERE " + outp + ".\"_del\" = 0 AND " + outp +
-                  ".\"outmark\" <> 1 AND " + outp + ".\"ctmno\" = ? AND " + outp +
-                  ".\"tradedate\" >= ? AND " + outp + ".\"tradedate\" <= ? ORDER BY " + outp +
-                  ".\"tradedate\", " + outp + ".\"_recno\"",
+    s.execute(db::Sql("INSERT INTO ") + s.ident(work) + " (" + columns + R"(, "pointstat") SELECT )" + list +
+                  ", '銷貨單' FROM " + outp + " WHERE " + outp + R"(."_del" = 0 AND )" + outp +
+                  R"(."outmark" <> 1 AND )" + outp + R"(."ctmno" = ? AND )" + outp +
+                  R"(."tradedate" >= ? AND )" + outp + R"(."tradedate" <= ? ORDER BY )" + outp +
+                  R"(."tradedate", )" + outp + R"(."_recno")",
               period);
     db::Cursor& w = s.at(work);
     w.requery();
     const std::string adjustments = core::tempfile('C');
     db::Cursor& a = s.query(
-        "SELECT \"tradeno\", \"tradedate\", \"ctmno\", \"addpoint\", \"usepoint\" FROM \"ADPOINT\" WHERE "
-        "\"_del\" = 0 AND \"ctmno\" = ? AND \"tradedate\" >= ? AND \"tradedate\" <= ? ORDER BY "
-        "\"tradedate\", "
-        "\"_recno\"",
+        R"(SELECT "tradeno", "tradedate", "ctmno", "addpoint", "usepoint" FROM "ADPOINT" WHERE )"
+        R"("_del" = 0 AND "ctmno" = ? AND "tradedate" >= ? AND "tradedate" <= ? ORDER BY )"
+        R"("tradedate", )"
+        R"("_recno")",
         period, adjustments);
     a.scan([&](db::Cursor& r) {
         bal::appendCopy(r, w);
@@ -174,11 +174,11 @@ std::optional<std::string> pointMovementTable(db::DataSession& s, std::string_vi
     }
     const std::string rows = core::tempfile('C');
     const db::Sql wt = s.ident(work);
-    s.query(db::Sql("SELECT ") + columns + ", \"pointstat\" FROM " + wt +
-                " WHERE \"_del\" = 0 AND NOT (\"addpoint\" = 0 AND \"usepoint\" = 0 AND \"addcash\" = 0) "
+    s.query(db::Sql("SELECT ") + columns + R"(, "pointstat" FROM )" + wt +
+                R"( WHERE "_del" = 0 AND NOT ("addpoint" = 0 AND "usepoint" = 0 AND "addcash" = 0) )"
                 "ORDER BY "
-                "\"tradedate\", CASE \"pointstat\" WHEN '前期' THEN 0 WHEN '銷貨單' THEN 1 ELSE 2 END, "
-                "\"_recno\"",
+                R"("tradedate", CASE "pointstat" WHEN '前期' THEN 0 WHEN '銷貨單' THEN 1 ELSE 2 END, )"
+                R"("_recno")",
             {}, rows);
     core::erasetemp(s, work);
     s.select(rows);

@@ -13,16 +13,12 @@
 #include "invoices/recpseq.h"
 #include "invoices/sale_data.h"
 #include "members/balance_data.h"
-#include "members/balances.h"
+#include "documents/balances.h"
 #include "platform/text/cp950.h"
 
 namespace hd::members {
 
 namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
 
 std::string serialHead() {
     return bal::trimmed(settings::raw(settings::named::prepayNumberHead));
@@ -34,7 +30,7 @@ std::string shortCode() {
 // The highest five-digit part of the serial numbers of this head on file, -1 when there is none.
 long long highestSerial(db::Database& db, const std::string& head) {
     long long best = -1;
-    db.query("SELECT \"cashino\" FROM \"PREOUT\" WHERE \"_del\" = 0", {}, [&](const db::RowReader& r) {
+    db.query(R"(SELECT "cashino" FROM "PREOUT" WHERE "_del" = 0)", {}, [&](const db::RowReader& r) {
         const std::string n = bal::trimmed(r.text(0));
         if (n.size() != head.size() + 5 || n.compare(0, head.size(), head) != 0) return true;
         long long v = 0;
@@ -97,7 +93,7 @@ std::string takePreoutNumber(db::Database& db) {
             return {};
         }
         n = head + fiveDigits(high + 1);
-        db.execute("UPDATE \"SEQNO\" SET \"preoseqno\" = ?", {n});
+        db.execute(R"(UPDATE "SEQNO" SET "preoseqno" = ?)", {n});
     }
     lock.unlockdb();
     return n;
@@ -109,9 +105,9 @@ void renewValidity(db::Database& db, std::string_view ctmno, const Date& from) {
     if (days.sign() <= 0 || from.isEmpty() || bal::trimmed(ctmno).empty()) return;
     const Date end = from.addDays(static_cast<int>(days.trunc(0).toDouble()));
     db.execute(
-        "UPDATE \"CTM\" SET \"stdate\" = CASE WHEN \"stdate\" = '' THEN ? ELSE \"stdate\" END, \"enddate\" = "
+        R"(UPDATE "CTM" SET "stdate" = CASE WHEN "stdate" = '' THEN ? ELSE "stdate" END, "enddate" = )"
         "? "
-        "WHERE \"_del\" = 0 AND \"ctmno\" = ?",
+        R"(WHERE "_del" = 0 AND "ctmno" = ?)",
         {from.toIso(), end.toIso(), bal::stored(ctmno)});
 }
 
@@ -120,7 +116,7 @@ namespace {
 // Whether the stored receipt was voided: its void took its credit back already.
 bool voidedReceipt(db::Database& db, long long recno) {
     bool voided = false;
-    db.query("SELECT \"outmark\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"_recno\" = ?",
+    db.query(R"(SELECT "outmark" FROM "PREOUT" WHERE "_del" = 0 AND "_recno" = ?)",
              {static_cast<int64_t>(recno)}, [&](const db::RowReader& r) {
                  voided = r.int64(0) == 1;
                  return false;
@@ -141,8 +137,8 @@ void moveForPreoutSave(db::Database& db, long long recno, std::string_view membe
 
 void moveForPreoutDelete(db::Database& db, long long recno) {
     db.query(
-        "SELECT \"ctmno\", \"preamt\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"outmark\" <> 1 AND "
-        "\"_recno\" = ?",
+        R"(SELECT "ctmno", "preamt" FROM "PREOUT" WHERE "_del" = 0 AND "outmark" <> 1 AND )"
+        R"("_recno" = ?)",
         {static_cast<int64_t>(recno)}, [&](const db::RowReader& r) {
             movePrepay(db, r.text(0), -Decimal::fromDouble(r.real(1), 4));
             return false;
@@ -193,8 +189,8 @@ TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp&
     c.replace("preamt", db::Value(t.preamt));
     c.replace("taxamount", db::Value(t.cashpay));
     c.replace("ctmidno", db::Value(cp950::cut(bal::trimmed(t.ctmidno), 10)));
-    c.replace("schno", db::Value(G()._xschno));
-    c.replace("salesno", db::Value(G()._xnowuser));
+    c.replace("schno", db::Value(core::globals()._xschno));
+    c.replace("salesno", db::Value(core::globals()._xnowuser));
     if (settings::einvoiceWizard()) {
         static thread_local std::mt19937 rng{std::random_device{}()};
         const int random = static_cast<int>(rng() % 10000);
@@ -236,13 +232,13 @@ bool recheckPrepay(db::Database& db, std::string_view from, std::string_view to)
         // One statement under the write lock: no top-up or sale of another station falls between
         // the sums and the write.
         db.execute(
-            "UPDATE \"CTM\" SET \"prepay\" = round("
-            "(SELECT COALESCE(SUM(\"p\".\"preamt\"), 0) FROM \"PREOUT\" AS \"p\" WHERE \"p\".\"_del\" = 0 "
+            R"(UPDATE "CTM" SET "prepay" = round()"
+            R"((SELECT COALESCE(SUM("p"."preamt"), 0) FROM "PREOUT" AS "p" WHERE "p"."_del" = 0 )"
             "AND "
-            "\"p\".\"outmark\" <> 1 AND \"p\".\"ctmno\" = \"CTM\".\"ctmno\") - "
-            "(SELECT COALESCE(SUM(\"o\".\"othpay2\"), 0) FROM \"OUTP\" AS \"o\" WHERE \"o\".\"_del\" = 0 AND "
-            "\"o\".\"outmark\" = 0 AND \"o\".\"ctmno\" = \"CTM\".\"ctmno\"), 4) "
-            "WHERE \"_del\" = 0 AND \"ctmno\" >= ? AND \"ctmno\" <= ?",
+            R"("p"."outmark" <> 1 AND "p"."ctmno" = "CTM"."ctmno") - )"
+            R"((SELECT COALESCE(SUM("o"."othpay2"), 0) FROM "OUTP" AS "o" WHERE "o"."_del" = 0 AND )"
+            R"("o"."outmark" = 0 AND "o"."ctmno" = "CTM"."ctmno"), 4) )"
+            R"(WHERE "_del" = 0 AND "ctmno" >= ? AND "ctmno" <= ?)",
             {bal::stored(from), bal::stored(to)});
     } catch (const std::exception&) {
         return false;
@@ -254,8 +250,8 @@ bool recheckPrepay(db::Database& db, std::string_view from, std::string_view to)
 std::string slipTable(db::DataSession& s, std::string_view cashino, report::Values& v) {
     const std::string alias = core::tempfile('C');
     db::Cursor& c =
-        s.query(db::Sql("SELECT * FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"cashino\" = ? ORDER BY "
-                        "\"_recno\""),
+        s.query(db::Sql(R"(SELECT * FROM "PREOUT" WHERE "_del" = 0 AND "cashino" = ? ORDER BY )"
+                        R"("_recno")"),
                 {bal::stored(cashino)}, alias);
     c.goTop();
     const std::optional<bal::Member> m = bal::readMember(s.db(), c.str("ctmno"));
@@ -282,16 +278,16 @@ std::string periodTable(db::DataSession& s, std::string_view fromCtm, std::strin
     const db::Catalogue& cat = s.db().catalogue();
     const db::Sql p = db::Sql::tableName(cat, "PREOUT");
     db::Sql sql = db::Sql("SELECT ") + bal::selectList(cat, "PREOUT", {}) + ", " +
-                  bal::memberField(cat, p + ".\"ctmno\"", "ctmname", "ctmname") + ", " +
-                  bal::memberField(cat, p + ".\"ctmno\"", "tel1", "tel1") + ", " +
-                  bal::memberField(cat, p + ".\"ctmno\"", "mobtel", "mobtel") + ", " + p +
-                  ".\"cashpay\" AS \"totcash\", " + p + ".\"subpay\" AS \"totsub\", " + p +
-                  ".\"preamt\" AS \"totamo\" FROM " + p + " WHERE " + p + ".\"_del\" = 0 AND " + p +
-                  ".\"outmark\" <> 1";
+                  bal::memberField(cat, p + R"(."ctmno")", "ctmname", "ctmname") + ", " +
+                  bal::memberField(cat, p + R"(."ctmno")", "tel1", "tel1") + ", " +
+                  bal::memberField(cat, p + R"(."ctmno")", "mobtel", "mobtel") + ", " + p +
+                  R"(."cashpay" AS "totcash", )" + p + R"(."subpay" AS "totsub", )" + p +
+                  R"(."preamt" AS "totamo" FROM )" + p + " WHERE " + p + R"(."_del" = 0 AND )" + p +
+                  R"(."outmark" <> 1)";
     db::SqlParams params;
-    bal::andWhere(sql, params, bal::textRange(p + ".\"ctmno\"", fromCtm, toCtm));
-    bal::andWhere(sql, params, bal::dateRange(p + ".\"datadate\"", from, to));
-    sql += db::Sql(" ORDER BY ") + p + ".\"datadate\", " + p + ".\"ctmno\", " + p + ".\"_recno\"";
+    bal::andWhere(sql, params, bal::textRange(p + R"(."ctmno")", fromCtm, toCtm));
+    bal::andWhere(sql, params, bal::dateRange(p + R"(."datadate")", from, to));
+    sql += db::Sql(" ORDER BY ") + p + R"(."datadate", )" + p + R"(."ctmno", )" + p + R"(."_recno")";
     const std::string alias = core::tempfile('C');
     db::Cursor& c = s.query(sql, params, alias,
                             {{"ctmname", db::C(50)},
@@ -306,8 +302,8 @@ std::string periodTable(db::DataSession& s, std::string_view fromCtm, std::strin
         return {};
     }
     Decimal cash, sub, amo;
-    s.db().query(db::Sql("SELECT SUM(\"cashpay\"), SUM(\"subpay\"), SUM(\"preamt\") FROM ") + s.ident(alias) +
-                     " WHERE \"_del\" = 0",
+    s.db().query(db::Sql(R"(SELECT SUM("cashpay"), SUM("subpay"), SUM("preamt") FROM )") + s.ident(alias) +
+                     R"( WHERE "_del" = 0)",
                  {}, [&](const db::RowReader& r) {
                      cash = Decimal::fromDouble(r.real(0), 4);
                      sub = Decimal::fromDouble(r.real(1), 4);
@@ -331,11 +327,11 @@ std::string prepayBalanceTable(db::DataSession& s, std::string_view from, std::s
     const db::Catalogue& cat = s.db().catalogue();
     const db::Sql c = db::Sql::tableName(cat, "CTM");
     db::Sql sql = db::Sql("SELECT ") + bal::selectList(cat, "CTM", {"password"}) + " FROM " + c + " WHERE " +
-                  c + ".\"_del\" = 0";
+                  c + R"(."_del" = 0)";
     db::SqlParams p;
-    bal::andWhere(sql, p, bal::textRange(c + ".\"ctmno\"", cp950::pad(from, 10), cp950::pad(to, 10)));
-    if (skipZero) sql += db::Sql(" AND ") + c + ".\"prepay\" <> 0";
-    sql += db::Sql(" ORDER BY ") + c + ".\"ctmno\", " + c + ".\"_recno\"";
+    bal::andWhere(sql, p, bal::textRange(c + R"(."ctmno")", cp950::pad(from, 10), cp950::pad(to, 10)));
+    if (skipZero) sql += db::Sql(" AND ") + c + R"(."prepay" <> 0)";
+    sql += db::Sql(" ORDER BY ") + c + R"(."ctmno", )" + c + R"(."_recno")";
     const std::string alias = core::tempfile('C');
     s.query(sql, p, alias).goTop();
     return alias;
@@ -354,8 +350,8 @@ std::string prepayMovementTable(db::DataSession& s, std::string_view member, con
     db::Cursor& w = s.at(alias);
     const db::SqlParams period = {no, from.toIso(), to.toIso()};
     db.query(
-        "SELECT \"cashino\", \"cashpay\", \"subpay\", \"preamt\" FROM \"PREOUT\" WHERE \"_del\" = 0 AND "
-        "\"outmark\" <> 1 AND \"ctmno\" = ? AND \"datadate\" >= ? AND \"datadate\" <= ? ORDER BY \"_recno\"",
+        R"(SELECT "cashino", "cashpay", "subpay", "preamt" FROM "PREOUT" WHERE "_del" = 0 AND )"
+        R"("outmark" <> 1 AND "ctmno" = ? AND "datadate" >= ? AND "datadate" <= ? ORDER BY "_recno")",
         period, [&](const db::RowReader& r) {
             w.appendBlank();
             w.replace("tradeno", db::Value(r.text(0)));
@@ -366,9 +362,9 @@ std::string prepayMovementTable(db::DataSession& s, std::string_view member, con
             return true;
         });
     db.query(
-        "SELECT \"tradeno\", \"othpay2\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"outmark\" <> 1 AND "
-        "\"othpay2\" <> 0 AND \"ctmno\" = ? AND \"tradedate\" >= ? AND \"tradedate\" <= ? ORDER BY "
-        "\"_recno\"",
+        R"(SELECT "tradeno", "othpay2" FROM "OUTP" WHERE "_del" = 0 AND "outmark" <> 1 AND )"
+        R"("othpay2" <> 0 AND "ctmno" = ? AND "tradedate" >= ? AND "tradedate" <= ? ORDER BY )"
+        R"("_recno")",
         period, [&](const db::RowReader& r) {
             w.appendBlank();
             w.replace("tradeno", db::Value(r.text(0)));
@@ -381,21 +377,21 @@ std::string prepayMovementTable(db::DataSession& s, std::string_view member, con
         const Decimal forward =
             bal::sumOf(
                 db,
-                db::Sql("SELECT SUM(\"preamt\") FROM \"PREOUT\" WHERE \"_del\" = 0 AND \"outmark\" <> 1 AND "
-                        "\"ctmno\" = ? AND \"datadate\" < ?"),
+                db::Sql(R"(SELECT SUM("preamt") FROM "PREOUT" WHERE "_del" = 0 AND "outmark" <> 1 AND )"
+                        R"("ctmno" = ? AND "datadate" < ?)"),
                 before) -
             bal::sumOf(
                 db,
-                db::Sql("SELECT SUM(\"othpay2\") FROM \"OUTP\" WHERE \"_del\" = 0 AND \"outmark\" <> 1 AND "
-                        "\"ctmno\" = ? AND \"tradedate\" < ?"),
+                db::Sql(R"(SELECT SUM("othpay2") FROM "OUTP" WHERE "_del" = 0 AND "outmark" <> 1 AND )"
+                        R"("ctmno" = ? AND "tradedate" < ?)"),
                 before);
         w.appendBlank();
         w.replace("kindno", db::Value("前期預收"));
         w.replace("preamt", db::Value(forward));
     }
     s.query(
-        db::Sql("SELECT \"tradeno\", \"kindno\", \"cashpay\", \"subpay\", \"preamt\", \"useprepay\" FROM ") +
-            s.ident(alias) + " WHERE \"_del\" = 0 ORDER BY \"tradeno\", \"_recno\"",
+        db::Sql(R"(SELECT "tradeno", "kindno", "cashpay", "subpay", "preamt", "useprepay" FROM )") +
+            s.ident(alias) + R"( WHERE "_del" = 0 ORDER BY "tradeno", "_recno")",
         {}, work);
     core::erasetemp(s, alias);
     db::Cursor& out = s.at(work);

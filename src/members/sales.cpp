@@ -25,6 +25,7 @@
 #include "ui/forms/touchbar.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/showgrid.h"
+#include "ui/style.h"
 
 namespace hd::members {
 
@@ -40,8 +41,8 @@ db::Cursor& selectStaffHits(db::DataSession& s, const std::string& alias, const 
     add("salesname", name);
     add("saddr", address);
     db::TextCondition all = db::allOf(parts);
-    return s.query(db::Sql("SELECT * FROM \"SALES\" WHERE \"_del\" = 0 AND ") + all.sql +
-                       " ORDER BY \"salesno\", \"_recno\"",
+    return s.query(db::Sql(R"(SELECT * FROM "SALES" WHERE "_del" = 0 AND )") + all.sql +
+                       R"( ORDER BY "salesno", "_recno")",
                    all.params, alias);
 }
 
@@ -278,7 +279,7 @@ Salessfmt::Salessfmt(db::DataSession& callerSession, QString& cSalesno, QWidget*
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(18, 18, 18, 18);
     auto* title = new QLabel("人員查詢視窗", Form1());
-    title->setStyleSheet("font-size:24px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(24));
     lay->addWidget(title, 0, 0, 1, 3);
     salesno = new ui::FGetKey(Form1(), "fgetkey1", "人員代號");
     staffKey(salesno);

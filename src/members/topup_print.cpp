@@ -27,10 +27,6 @@ namespace {
 
 TopUpDevices devices_;
 
-core::Globals& G() {
-    return core::globals();
-}
-
 // The serial-port object of a top-up: the tests' one, else one over the station's port map.
 class TopUpPort {
 public:
@@ -56,11 +52,11 @@ struct Receipt {
 std::optional<Receipt> readReceipt(db::Database& db, const std::string& cashino) {
     std::optional<Receipt> out;
     db.query(
-        "SELECT \"cashino\", \"ctmno\", \"ctmidno\", \"salesno\", \"tradetime\", \"chkcode\", \"recpno\", "
-        "\"carryid\", \"loveid\", \"dtype\", \"goodname2\", \"datadate\", \"cashpay\", \"taxamount\", "
-        "\"tax2price\", \"tax3\", \"saleamo\", \"zeroamo\", \"freeamo\" FROM \"PREOUT\" WHERE \"_del\" = 0 "
+        R"(SELECT "cashino", "ctmno", "ctmidno", "salesno", "tradetime", "chkcode", "recpno", )"
+        R"("carryid", "loveid", "dtype", "goodname2", "datadate", "cashpay", "taxamount", )"
+        R"("tax2price", "tax3", "saleamo", "zeroamo", "freeamo" FROM "PREOUT" WHERE "_del" = 0 )"
         "AND "
-        "\"cashino\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"("cashino" = ? ORDER BY "_recno" LIMIT 1)",
         {bal::stored(cashino)}, [&](const db::RowReader& r) {
             Receipt x;
             std::string* t[] = {&x.cashino, &x.ctmno,   &x.ctmidno, &x.salesno, &x.tradetime, &x.chkcode,
@@ -104,7 +100,7 @@ std::string takeInvoiceNumber(db::Database& db, const std::string& cashino, cons
         core::msgbox(std::string(invoices::kUsedUp));
         return {};
     }
-    if (db.execute("UPDATE \"PREOUT\" SET \"recpno\" = ? WHERE \"_del\" = 0 AND \"cashino\" = ?",
+    if (db.execute(R"(UPDATE "PREOUT" SET "recpno" = ? WHERE "_del" = 0 AND "cashino" = ?)",
                    {recpno, bal::stored(cashino)}) == 0) {
         core::msgbox("S 找不到預收單" + bal::trimmed(cashino) + ",發票未列印");
         return {};
@@ -166,7 +162,7 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
     int perPage = settings::invoiceLinesPerPage();
     if (perPage <= 0) perPage = 8;
     const std::string path = core::tempfile('F');
-    const std::string lines = G()._xalias;
+    const std::string lines = core::globals()._xalias;
     core::createdbf(s, path, {"goodname2 C(40)", "tradeqty N(14,4)", "saleprice N(14,4)"});
     db::Cursor& c = s.at(lines);
     c.appendBlank();
@@ -264,8 +260,8 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
     // The item table: the receipt's row with the quantity and the unit price of its one item.
     const std::string items = core::tempfile('C');
     db::Cursor& c =
-        s.query(db::Sql("SELECT *, 1 AS \"tradeqty\", \"tax2price\" AS \"saleprice\" FROM \"PREOUT\" "
-                        "WHERE \"_del\" = 0 AND \"cashino\" = ? ORDER BY \"_recno\" LIMIT 1"),
+        s.query(db::Sql(R"(SELECT *, 1 AS "tradeqty", "tax2price" AS "saleprice" FROM "PREOUT" )"
+                        R"(WHERE "_del" = 0 AND "cashino" = ? ORDER BY "_recno" LIMIT 1)"),
                 {bal::stored(r.cashino)}, items, {{"tradeqty", db::N(13, 3)}, {"saleprice", db::N(14, 4)}});
     c.replace("goodname2", db::Value(itemName()));
     std::vector<QString> layouts;
@@ -287,7 +283,7 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
     if (!printed) return;
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return;
-    db.execute("UPDATE \"PREOUT\" SET \"prtmark\" = 1 WHERE \"_del\" = 0 AND \"cashino\" = ?",
+    db.execute(R"(UPDATE "PREOUT" SET "prtmark" = 1 WHERE "_del" = 0 AND "cashino" = ?)",
                {bal::stored(r.cashino)});
     lock.unlockdb();
 }
@@ -333,7 +329,7 @@ std::vector<std::string> topUpSerialRows(const TopUpInvoiceText& t) {
 void printTopUp(db::DataSession& s, const std::string& cashino, const std::string& machno, bool invoice,
                 bool receipt, QWidget*) {
     const std::string before = s.selected();
-    core::Globals& g = G();
+    core::Globals& g = core::globals();
     invoice = invoice && (settings::invoiceWizard(g.flags) || settings::einvoiceWizard(g.flags));
     if (invoice) {
         if (settings::on(settings::named::drawerConnected, g.flags)) drawer();

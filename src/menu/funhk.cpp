@@ -22,6 +22,7 @@
 #include "menu/history.h"
 #include "menu/second_screen.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/ebook.h"
@@ -29,6 +30,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 
 namespace hd::menu {
 
@@ -93,17 +95,10 @@ std::function<void()>& programEnd() {
     return end;
 }
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string trimmed(const std::string& s) {
-    return std::string(cp950::trim(s));
-}
-
 QLabel* fieldLabel(QWidget* parent, const QString& name, int px = 18) {
     auto* l = ui::touchLabel(parent, name, QString(), px);
-    l->setStyleSheet(
-        "color:#1d3557;background:#f1f5f9;border:1px solid #cbd5e1;border-radius:4px;padding:2px 6px;");
+    l->setStyleSheet(ui::css(
+        "color:@ink;background:#f1f5f9;border:1px solid #cbd5e1;border-radius:4px;padding:2px 6px;"));
     return l;
 }
 QLabel* captionLabel(QWidget* parent, const QString& text) {
@@ -121,7 +116,7 @@ QWidget* panel(QWidget* parent, const char* name, const char* heading, QLabel** 
         QString("#%1{background:rgba(255,255,255,235);border:1px solid #b8c7d3;border-radius:12px;}")
             .arg(name));
     auto* head = ui::touchLabel(p, "Label1", heading, 22);
-    head->setStyleSheet("color:#1f6f8b;font-weight:bold;background:transparent;");
+    head->setStyleSheet(ui::css("color:@heading;font-weight:bold;background:transparent;"));
     head->setGeometry(16, 10, 200, 32);
     *photo = new QLabel(p);
     (*photo)->setObjectName("Image1");
@@ -166,8 +161,8 @@ void Funhk::buildSearchBar() {
     search_ = new ui::STextBox(bar_, "Stextbox1");
     ui::setPixelFont(search_, ui::kTouchTextPx);
     search_->setPlaceholderText("會員編號或電話");
-    search_->setStyleSheet(
-        "QLineEdit{background:white;border:2px solid #457b9d;border-radius:8px;padding:0 10px;}");
+    search_->setStyleSheet(ui::css(
+        "QLineEdit{background:white;border:2px solid @shift;border-radius:8px;padding:0 10px;}"));
     search_->installEventFilter(this);
     ui::trackKeyboardInput(*this, search_, "會員查詢");
     const char* names[] = {"Image1", "Image2", "Image3", "Image4"};
@@ -241,7 +236,7 @@ void Funhk::buildPanels() {
         y += 42;
     }
     QPushButton* shift = ui::touchButton(staff_, "Shape1", "換班", 88, 40);
-    shift->setStyleSheet("QPushButton{background:#457b9d;color:white;border-radius:8px;}");
+    shift->setStyleSheet(ui::css("QPushButton{background:@shift;color:white;border-radius:8px;}"));
     shift->move(228, 236 + 2 * 42 - 3);
     connect(shift, &QPushButton::clicked, this, &Funhk::shiftClick);
     QPushButton* out = ui::touchButton(staff_, "Shape2", "登出", 160, 56);
@@ -329,7 +324,7 @@ void Funhk::buildImages() {
     system_ = ui::touchLabel(Form1(), "Slabel8", "系統:", 18);
     title_ = ui::touchLabel(Form1(), "Slabel9", "hourdesk 計時收銀", 18);
     version_ = ui::touchLabel(Form1(), "Slabel10", QString(), 18);
-    for (QLabel* l : {system_, title_, version_}) l->setStyleSheet("color:#1d3557;background:transparent;");
+    for (QLabel* l : {system_, title_, version_}) l->setStyleSheet(ui::css("color:@ink;background:transparent;"));
     version_->setText("版本:Ver " + q(trimmed(core::globals()._xverno)));
 }
 

@@ -43,17 +43,17 @@ db::Cursor& historyTable(db::DataSession& s, const std::string& alias, const std
         if (i) sql += ", ";
         sql += lineField(line.fields[i].name);
     }
-    sql += db::Sql(", ") + lineField("tunitqty") + " AS \"pointqty\", " + headField("schno") + ", " +
+    sql += db::Sql(", ") + lineField("tunitqty") + R"( AS "pointqty", )" + headField("schno") + ", " +
            headField("sendtype") + ", " + headField("tamount") + ", " + headField("tradetime") + ", " +
-           headField("outmark") + ", " + headField("recpno") + " AS \"recpno2\", (SELECT \"g\"." +
+           headField("outmark") + ", " + headField("recpno") + R"( AS "recpno2", (SELECT "g".)" +
            db::Sql::fieldName(goods, "goodname") + " FROM " + db::Sql::tableName(cat, "GOODS") +
-           " AS \"g\" WHERE \"g\"." + db::Sql::fieldName(goods, "goodno") + " = " + lineField("goodno") +
-           " AND \"g\".\"_del\" = 0 ORDER BY \"g\".\"_recno\" LIMIT 1) AS \"goodname\", 0 AS \"amount\", "
-           "'' AS \"tradedate2\", '' AS \"tamount2\" FROM " +
+           R"( AS "g" WHERE "g".)" + db::Sql::fieldName(goods, "goodno") + " = " + lineField("goodno") +
+           R"( AND "g"."_del" = 0 ORDER BY "g"."_recno" LIMIT 1) AS "goodname", 0 AS "amount", )"
+           R"('' AS "tradedate2", '' AS "tamount2" FROM )" +
            opitem + " JOIN " + outp + " ON " + headField("tradeno") + " = " + lineField("tradeno") + " AND " +
-           outp + ".\"_del\" = 0 WHERE " + opitem + ".\"_del\" = 0 AND " + lineField("ctmno") + " = ? AND " +
+           outp + R"(."_del" = 0 WHERE )" + opitem + R"(."_del" = 0 AND )" + lineField("ctmno") + " = ? AND " +
            headField("outmark") + " <> 1 ORDER BY " + headField("tradedate") + ", " + lineField("tradeno") +
-           ", " + lineField("pkno") + ", " + opitem + ".\"_recno\"";
+           ", " + lineField("pkno") + ", " + opitem + R"(."_recno")";
     const std::vector<db::FieldDef> hints = {{"pointqty", db::N(10, 0)},
                                              {"goodname", db::C(98)},
                                              {"amount", db::N(14, 4)},

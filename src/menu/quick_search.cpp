@@ -20,8 +20,8 @@ std::optional<MemberCard> firstMember(db::Database& db, const db::TextCondition&
         if (i) sql += ", ";
         sql += db::Sql::fieldName(*t, fields[i]);
     }
-    sql += db::Sql(" FROM ") + db::Sql::tableName(db.catalogue(), "CTM") + " WHERE \"_del\" = 0 AND (" +
-           where.sql + ") ORDER BY " + db::Sql::fieldName(*t, "ctmno") + ", \"_recno\" LIMIT 1";
+    sql += db::Sql(" FROM ") + db::Sql::tableName(db.catalogue(), "CTM") + R"( WHERE "_del" = 0 AND ()" +
+           where.sql + ") ORDER BY " + db::Sql::fieldName(*t, "ctmno") + R"(, "_recno" LIMIT 1)";
     std::optional<MemberCard> card;
     db.query(sql, where.params, [&](const db::RowReader& r) {
         auto v = [&](int i) { return db::Database::fromSql(r.value(i), *t->field(fields[i])); };
@@ -55,8 +55,8 @@ std::optional<std::vector<int64_t>> beginning(db::Database& db, const db::TableD
     const std::string head = cp950::toCp950(key);
     std::vector<int64_t> out;
     bool over = false;
-    db.query(db::Sql("SELECT \"_recno\", ") + f + " FROM " + db::Sql::tableName(db.catalogue(), "CTM") +
-                 " WHERE \"_del\" = 0 AND " + f + " >= ? ORDER BY " + f,
+    db.query(db::Sql(R"(SELECT "_recno", )") + f + " FROM " + db::Sql::tableName(db.catalogue(), "CTM") +
+                 R"( WHERE "_del" = 0 AND )" + f + " >= ? ORDER BY " + f,
              {key}, [&](const db::RowReader& r) {
                  if (cp950::toCp950(r.text(1)).compare(0, head.size(), head) != 0) return false;
                  if (out.size() >= atMost) {
@@ -109,7 +109,7 @@ std::optional<MemberCard> findMember(db::Database& db, std::string_view text) {
     std::optional<MemberCard> best;
     for (size_t from = 0; from < candidates.size(); from += 500) {
         db::TextCondition part = all;
-        db::Sql in(" AND \"_recno\" IN (");
+        db::Sql in(R"( AND "_recno" IN ()");
         for (size_t i = from; i < std::min(candidates.size(), from + 500); ++i) {
             if (i > from) in += ", ";
             in += "?";
@@ -136,8 +136,8 @@ std::optional<StaffRow> readStaff(db::Database& db, std::string_view salesno) {
     std::optional<StaffRow> row;
     const db::Sql sql = db::Sql("SELECT ") + db::Sql::fieldName(*t, "salesno") + ", " +
                         db::Sql::fieldName(*t, "salesname") + ", " + db::Sql::fieldName(*t, "photopath") +
-                        " FROM " + db::Sql::tableName(db.catalogue(), "SALES") + " WHERE \"_del\" = 0 AND " +
-                        db::Sql::fieldName(*t, "salesno") + " = ? ORDER BY \"_recno\" LIMIT 1";
+                        " FROM " + db::Sql::tableName(db.catalogue(), "SALES") + R"( WHERE "_del" = 0 AND )" +
+                        db::Sql::fieldName(*t, "salesno") + R"( = ? ORDER BY "_recno" LIMIT 1)";
     db.query(sql, {key}, [&](const db::RowReader& r) {
         row = StaffRow{r.text(0), r.text(1), r.text(2)};
         return false;

@@ -7,6 +7,7 @@
 #include "core/sitefiles.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/style.h"
 
 namespace hd::menu {
 
@@ -77,7 +78,7 @@ MenuTile::MenuTile(QWidget* parent, const QString& name, QColor colour) : QFrame
     Slabel1 = new ui::SLabel(this, "Slabel1", QString());
     Slabel1->setAlignment(Qt::AlignCenter);
     Slabel1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Slabel1->setStyleSheet("color:#1d3557;background:transparent;border:none;");
+    Slabel1->setStyleSheet(ui::css("color:@ink;background:transparent;border:none;"));
     ui::setPixelFont(Slabel1, 20);
     Shape1 = ui::touchButton(this, "Shape1", QString(), 10, 10);
     Shape1->setFlat(true);
@@ -92,7 +93,7 @@ void MenuTile::addSummaryLabels() {
         auto* l = new QLabel(this);
         l->setObjectName(QString("Slabel%1").arg(i + 2));
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        l->setStyleSheet("color:#1d3557;background:transparent;border:none;");
+        l->setStyleSheet(ui::css("color:@ink;background:transparent;border:none;"));
         l->setAlignment(Qt::AlignCenter);
         ui::setPixelFont(l, 16);
         l->hide();
@@ -178,9 +179,9 @@ QToolButton* menuImage(QWidget* parent, const QString& name, const QString& capt
     b->setIcon(QIcon(pm));
     b->setIconSize(QSize(44, 44));
     ui::setPixelFont(b, 15);
-    b->setStyleSheet(
-        "QToolButton{color:#1d3557;border:none;border-radius:8px;}"
-        "QToolButton:pressed{background:rgba(29,53,87,45);}");
+    b->setStyleSheet(ui::css(
+        "QToolButton{color:@ink;border:none;border-radius:8px;}"
+        "QToolButton:pressed{background:rgba(29,53,87,45);}"));
     return b;
 }
 

@@ -6,8 +6,9 @@
 #include <QVBoxLayout>
 
 #include "cashier/keypad_windows.h"
-#include "cashier/keypads.h"
-#include "cashier/sale_document.h"
+#include "platform/text/qtext.h"
+#include "ui/dialogs/keypads.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "ordering/lists.h"
@@ -22,9 +23,6 @@ namespace hd::ordering {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 std::string s(const QVariant& v) {
     return v.toString().toStdString();
 }
@@ -45,23 +43,23 @@ std::vector<Group> groupsOf(db::Database& rn, ChoiceKind kind, const FormSet& fs
                                  static_cast<int64_t>(fs.prngno)};
     if (kind == ChoiceKind::SetMeal)
         rn.query(
-            "SELECT \"grntno\", \"pkname\" FROM \"RNMMGP\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND "
-            "\"kpkno\" = ? "
-            "AND \"gpkno\" = ? ORDER BY \"line_no\", \"_recno\"",
+            R"(SELECT "grntno", "pkname" FROM "RNMMGP" WHERE "_del" = 0 AND "tsmno" = ? AND )"
+            R"("kpkno" = ? )"
+            R"(AND "gpkno" = ? ORDER BY "line_no", "_recno")",
             goods, onRow);
     else if (fs.podatatype == "0")
         rn.query(
-            "SELECT g.\"grntno\", COALESCE((SELECT t.\"grntname\" FROM \"RNTST\" t WHERE t.\"_del\" = 0 AND "
-            "t.\"grntno\" = g.\"grntno\" LIMIT 1), '') FROM \"RNMMGT\" g WHERE g.\"_del\" = 0 AND "
-            "g.\"tsmno\" = ? "
-            "AND g.\"kpkno\" = ? AND g.\"gpkno\" = ? ORDER BY g.\"line_no\", g.\"_recno\"",
+            R"(SELECT g."grntno", COALESCE((SELECT t."grntname" FROM "RNTST" t WHERE t."_del" = 0 AND )"
+            R"(t."grntno" = g."grntno" LIMIT 1), '') FROM "RNMMGT" g WHERE g."_del" = 0 AND )"
+            R"(g."tsmno" = ? )"
+            R"(AND g."kpkno" = ? AND g."gpkno" = ? ORDER BY g."line_no", g."_recno")",
             goods, onRow);
     else
         rn.query(
-            "SELECT g.\"grntno\", COALESCE((SELECT t.\"grntname\" FROM \"RNTST\" t WHERE t.\"_del\" = 0 AND "
-            "t.\"grntno\" = g.\"grntno\" LIMIT 1), '') FROM \"RNMMKT\" g WHERE g.\"_del\" = 0 AND "
-            "g.\"tsmno\" = ? "
-            "AND g.\"kpkno\" = ? ORDER BY g.\"line_no\", g.\"_recno\"",
+            R"(SELECT g."grntno", COALESCE((SELECT t."grntname" FROM "RNTST" t WHERE t."_del" = 0 AND )"
+            R"(t."grntno" = g."grntno" LIMIT 1), '') FROM "RNMMKT" g WHERE g."_del" = 0 AND )"
+            R"(g."tsmno" = ? )"
+            R"(AND g."kpkno" = ? ORDER BY g."line_no", g."_recno")",
             {fs.prnmenuno, static_cast<int64_t>(fs.prnkno)}, onRow);
     for (Group& g : out)
         if (g.name.empty()) g.name = g.grntno;  // a group without its name row shows its number
@@ -131,9 +129,9 @@ void ChoiceWindow::buildSizeAndGroupKeys(QGridLayout* lay, int& row, ChoiceKind 
         if (!meal) {
             std::vector<ButtonSlot> sizes;
             rn_.query(
-                "SELECT \"pkno\", \"sizename\", \"listprice\" FROM \"RNMMGS\" WHERE \"_del\" = 0 AND "
-                "\"tsmno\" = ? "
-                "AND \"kpkno\" = ? AND \"gpkno\" = ? ORDER BY \"line_no\", \"_recno\"",
+                R"(SELECT "pkno", "sizename", "listprice" FROM "RNMMGS" WHERE "_del" = 0 AND )"
+                R"("tsmno" = ? )"
+                R"(AND "kpkno" = ? AND "gpkno" = ? ORDER BY "line_no", "_recno")",
                 {fs_.prnmenuno, static_cast<int64_t>(kpkno), static_cast<int64_t>(gpkno)},
                 [&](const db::RowReader& r) {
                     ButtonSlot b;
@@ -233,7 +231,7 @@ void ChoiceWindow::pressItem(Container c, int k) {
         const bool small = layout_ == ChoiceLayout::Mobile;
         const QString pad = small ? "mtqtyadd" : ui::windowRegistered("tqtyadd") ? "tqtyadd" : "qtyadd";
         const QVariantList at = small ? QVariantList{0, 0} : QVariantList{113, 447};
-        const std::optional<Decimal> n = cashier::openKeypad(this, {pad, "數量", at, Decimal(start), 0});
+        const std::optional<Decimal> n = ui::openKeypad(this, {pad, "數量", at, Decimal(start), 0});
         return n && *n > Decimal(0) ? static_cast<int>(n->round(0).toInt()) : 1;
     });
 }

@@ -45,8 +45,8 @@ long long countOf(db::Database& d, const db::Sql& sql, const db::SqlParams& p) {
 std::vector<Row> menuRows(db::Database& d, long long from, int limit) {
     std::vector<Row> out;
     d.query(
-        "SELECT \"tsmno\", \"rnmname\", \"rnmcolor\", \"rnmbcolor\", \"rnmfont\" FROM \"RNMENU\" "
-        "WHERE \"_del\" = 0 ORDER BY \"tsmno\", \"_recno\" LIMIT ? OFFSET ?",
+        R"(SELECT "tsmno", "rnmname", "rnmcolor", "rnmbcolor", "rnmfont" FROM "RNMENU" )"
+        R"(WHERE "_del" = 0 ORDER BY "tsmno", "_recno" LIMIT ? OFFSET ?)",
         {static_cast<int64_t>(limit), static_cast<int64_t>(from)}, [&](const db::RowReader& r) {
             out.push_back({text(r, 0), text(r, 1), "", text(r, 4), 0, 0, num(r, 2), num(r, 3), {}});
             return true;
@@ -57,8 +57,8 @@ std::vector<Row> menuRows(db::Database& d, long long from, int limit) {
 std::vector<Row> categoryRows(db::Database& d, const std::string& m, long long from, int limit) {
     std::vector<Row> out;
     d.query(
-        "SELECT \"tsmno\", \"pkno\", \"mkdname\", \"rnkcolor\", \"rnkbcolor\", \"rnkfont\" FROM \"RNMMK\" "
-        "WHERE \"_del\" = 0 AND \"tsmno\" = ? ORDER BY \"line_no\", \"_recno\" LIMIT ? OFFSET ?",
+        R"(SELECT "tsmno", "pkno", "mkdname", "rnkcolor", "rnkbcolor", "rnkfont" FROM "RNMMK" )"
+        R"(WHERE "_del" = 0 AND "tsmno" = ? ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
         {m, static_cast<int64_t>(limit), static_cast<int64_t>(from)}, [&](const db::RowReader& r) {
             out.push_back({text(r, 0), text(r, 2), "", text(r, 5), r.int64(1), 0, num(r, 3), num(r, 4), {}});
             return true;
@@ -68,19 +68,19 @@ std::vector<Row> categoryRows(db::Database& d, const std::string& m, long long f
 }  // namespace
 
 long long menuCount(db::Database& d) {
-    return countOf(d, db::Sql("SELECT COUNT(*) FROM \"RNMENU\" WHERE \"_del\" = 0"), {});
+    return countOf(d, db::Sql(R"(SELECT COUNT(*) FROM "RNMENU" WHERE "_del" = 0)"), {});
 }
 
 namespace {
 
 long long categoryCount(db::Database& d, const std::string& m) {
-    return countOf(d, db::Sql("SELECT COUNT(*) FROM \"RNMMK\" WHERE \"_del\" = 0 AND \"tsmno\" = ?"), {m});
+    return countOf(d, db::Sql(R"(SELECT COUNT(*) FROM "RNMMK" WHERE "_del" = 0 AND "tsmno" = ?)"), {m});
 }
 
 // A goods row's price: the goods master's list price, or the menu row's when that is 0 or missing.
 Decimal goodsPrice(db::Database& d, const std::string& goodno, const Decimal& menuPrice) {
     Decimal p;
-    d.query("SELECT \"listprice\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? LIMIT 1", {goodno},
+    d.query(R"(SELECT "listprice" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? LIMIT 1)", {goodno},
             [&](const db::RowReader& r) {
                 p = money(r, 0);
                 return false;
@@ -92,9 +92,9 @@ std::vector<Row> goodsRows(db::Database& d, db::Database& shop, const std::strin
                            long long from, int limit) {
     std::vector<Row> out;
     d.query(
-        "SELECT \"tsmno\", \"kpkno\", \"pkno\", \"goodno\", \"goodname2\", \"listprice\", \"rngcolor\", "
-        "\"rngbcolor\", \"rngfont\" FROM \"RNMMG\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"kpkno\" = ? "
-        "ORDER BY \"line_no\", \"_recno\" LIMIT ? OFFSET ?",
+        R"(SELECT "tsmno", "kpkno", "pkno", "goodno", "goodname2", "listprice", "rngcolor", )"
+        R"("rngbcolor", "rngfont" FROM "RNMMG" WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? )"
+        R"(ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
         {m, static_cast<int64_t>(k), static_cast<int64_t>(limit), static_cast<int64_t>(from)},
         [&](const db::RowReader& r) {
             out.push_back({text(r, 0), text(r, 4), text(r, 3), text(r, 8), r.int64(2), r.int64(1), num(r, 6),
@@ -106,7 +106,7 @@ std::vector<Row> goodsRows(db::Database& d, db::Database& shop, const std::strin
 }
 long long goodsCount(db::Database& d, const std::string& m, long long k) {
     return countOf(
-        d, db::Sql("SELECT COUNT(*) FROM \"RNMMG\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"kpkno\" = ?"),
+        d, db::Sql(R"(SELECT COUNT(*) FROM "RNMMG" WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ?)"),
         {m, static_cast<int64_t>(k)});
 }
 
@@ -118,7 +118,7 @@ struct CategoryLook {
 CategoryLook categoryLook(db::Database& d, const std::string& m, long long k) {
     CategoryLook c;
     d.query(
-        "SELECT \"rnkcolor\", \"rnkfont\" FROM \"RNMMK\" WHERE \"_del\" = 0 AND \"tsmno\" = ? AND \"pkno\" = "
+        R"(SELECT "rnkcolor", "rnkfont" FROM "RNMMK" WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = )"
         "? "
         "LIMIT 1",
         {m, static_cast<int64_t>(k)}, [&](const db::RowReader& r) {
@@ -203,10 +203,10 @@ bool showItems(OrderingHost& host, Container c, const std::string& grntno, bool 
     if (groupPress) {
         const long long total =
             flavours
-                ? countOf(d, db::Sql("SELECT COUNT(*) FROM \"RNTSTM\" WHERE \"_del\" = 0 AND \"grntno\" = ?"),
+                ? countOf(d, db::Sql(R"(SELECT COUNT(*) FROM "RNTSTM" WHERE "_del" = 0 AND "grntno" = ?)"),
                           p)
                 : countOf(d,
-                          db::Sql("SELECT COUNT(*) FROM \"RNTSTGI\" WHERE \"_del\" = 0 AND \"grntno\" = ?"),
+                          db::Sql(R"(SELECT COUNT(*) FROM "RNTSTGI" WHERE "_del" = 0 AND "grntno" = ?)"),
                           p);
         list.pages = pageCount(total, list.count());
         list.page = 1;
@@ -232,15 +232,15 @@ bool showItems(OrderingHost& host, Container c, const std::string& grntno, bool 
                                 static_cast<int64_t>((pageNo - 1) * per)};
     if (flavours)
         d.query(
-            "SELECT \"pkno\", \"rntname\", \"addprice\", \"bbackcolor\", \"gfontcolor\", \"gfontname\" FROM "
-            "\"RNTSTM\" WHERE \"_del\" = 0 AND \"grntno\" = ? ORDER BY \"line_no\", \"_recno\" LIMIT ? "
+            R"(SELECT "pkno", "rntname", "addprice", "bbackcolor", "gfontcolor", "gfontname" FROM )"
+            R"("RNTSTM" WHERE "_del" = 0 AND "grntno" = ? ORDER BY "line_no", "_recno" LIMIT ? )"
             "OFFSET ?",
             page, onRow);
     else
         d.query(
-            "SELECT \"pkno\", \"pkgoodname\", \"addprice\", \"bbackcolor\", \"gfontcolor\", \"gfontname\" "
+            R"(SELECT "pkno", "pkgoodname", "addprice", "bbackcolor", "gfontcolor", "gfontname" )"
             "FROM "
-            "\"RNTSTGI\" WHERE \"_del\" = 0 AND \"grntno\" = ? ORDER BY \"line_no\", \"_recno\" LIMIT ? "
+            R"("RNTSTGI" WHERE "_del" = 0 AND "grntno" = ? ORDER BY "line_no", "_recno" LIMIT ? )"
             "OFFSET ?",
             page, onRow);
     if (groupPress && !items.empty()) fs.prngxno = items.front().pkno;

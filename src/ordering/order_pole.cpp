@@ -10,14 +10,11 @@
 #include "platform/device/pole_display.h"
 #include "platform/device/text_forms.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::ordering {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 // A number in `width` places, right-aligned, with the given decimals (fewer when it needs the room).
 std::string number(const Decimal& n, int width, int decimals) {

@@ -11,7 +11,7 @@
 #include <QVariantMap>
 #include <algorithm>
 
-#include "cashier/keypads.h"
+#include "ui/dialogs/keypads.h"
 #include "core/globals.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
@@ -50,7 +50,7 @@ class PictureScreen::OwnWindows : public PictureWindows {
 public:
     explicit OwnWindows(PictureScreen& s) : s_(s) {}
     std::optional<Decimal> quantity() override {
-        return cashier::openKeypad(&s_, {"qtyadd", "數量輸入視窗", {113, 447}, Decimal(1), s_.desk_.dec.qty});
+        return ui::openKeypad(&s_, {"qtyadd", "數量輸入視窗", {113, 447}, Decimal(1), s_.desk_.dec.qty});
     }
     TasteAnswer tasteSet(const TasteSetCall& call) override {
         const TasteWindowData same(s_.rn_);  // the window reads the tastes where the screen does

@@ -6,8 +6,9 @@
 #include <QPushButton>
 
 #include "cashier/keypad_windows.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "ordering/window_parts.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/window_table.h"
 
@@ -15,9 +16,6 @@ namespace hd::ordering {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 QString money(const Decimal& d, int decimals) {
     return q(d.toString(decimals));
 }

@@ -93,57 +93,57 @@ std::vector<PromotionRow> readPromotions(db::Database& rn, Promotion kind, const
     switch (kind) {
         case Promotion::Timed:
             rn.query(
-                "SELECT \"begdate\", \"enddate\", \"beghour\", \"begmin\", \"endhour\", \"endmin\", "
-                "\"day1\", \"day2\", "
-                "\"day3\", \"day4\", \"day5\", \"day6\", \"day7\", \"day8\", \"day9\", \"day10\", "
-                "\"promprice\", \"promdis\", "
-                "\"gsize\", 0, 0, '', 0, 0, 0, '' FROM \"PROMOTION1\" WHERE \"_del\" = 0 AND \"tsmno\" = ? "
+                R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", )"
+                R"("day1", "day2", )"
+                R"("day3", "day4", "day5", "day6", "day7", "day8", "day9", "day10", )"
+                R"("promprice", "promdis", )"
+                R"("gsize", 0, 0, '', 0, 0, 0, '' FROM "PROMOTION1" WHERE "_del" = 0 AND "tsmno" = ? )"
                 "AND "
-                "\"gpkno\" = ? ORDER BY \"_recno\"",
+                R"("gpkno" = ? ORDER BY "_recno")",
                 p, onRow);
             break;
         case Promotion::Quantity:
             rn.query(
-                "SELECT \"begdate\", \"enddate\", \"beghour\", \"begmin\", \"endhour\", \"endmin\", "
-                "\"day1\", \"day2\", "
-                "\"day3\", \"day4\", \"day5\", \"day6\", \"day7\", \"day8\", \"day9\", \"day10\", "
-                "\"promprice\", \"promdis\", "
-                "'', \"tradeqty\", \"tradeqty2\", \"rnmno2\", \"gpkno2\", 0, 0, '' FROM \"PROMOTION2\" WHERE "
-                "\"_del\" ="
-                " 0 AND \"tsmno\" = ? AND \"gpkno\" = ? ORDER BY \"_recno\"",
+                R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", )"
+                R"("day1", "day2", )"
+                R"("day3", "day4", "day5", "day6", "day7", "day8", "day9", "day10", )"
+                R"("promprice", "promdis", )"
+                R"('', "tradeqty", "tradeqty2", "rnmno2", "gpkno2", 0, 0, '' FROM "PROMOTION2" WHERE )"
+                R"("_del" =)"
+                R"( 0 AND "tsmno" = ? AND "gpkno" = ? ORDER BY "_recno")",
                 p, onRow);
             break;
         case Promotion::TimedSale:
             rn.query(
-                "SELECT \"begdate\", \"enddate\", \"beghour\", \"begmin\", \"endhour\", \"endmin\", "
-                "\"day1\", \"day2\", "
-                "\"day3\", \"day4\", \"day5\", \"day6\", \"day7\", \"day8\", \"day9\", \"day10\", "
-                "\"promprice\", \"promdis\", "
-                "\"gsize\", 0, 0, '', 0, 0, 0, '' FROM \"PROMOTION3\" WHERE \"_del\" = 0 AND \"tsmno\" = ? "
+                R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", )"
+                R"("day1", "day2", )"
+                R"("day3", "day4", "day5", "day6", "day7", "day8", "day9", "day10", )"
+                R"("promprice", "promdis", )"
+                R"("gsize", 0, 0, '', 0, 0, 0, '' FROM "PROMOTION3" WHERE "_del" = 0 AND "tsmno" = ? )"
                 "AND "
-                "\"gpkno\" = ? ORDER BY \"_recno\"",
+                R"("gpkno" = ? ORDER BY "_recno")",
                 p, onRow);
             break;
         case Promotion::Threshold:
             rn.query(
-                "SELECT \"begdate\", \"enddate\", \"beghour\", \"begmin\", \"endhour\", \"endmin\", "
-                "\"day1\", \"day2\", "
-                "\"day3\", \"day4\", \"day5\", \"day6\", \"day7\", \"day8\", \"day9\", \"day10\", "
-                "\"promprice\", \"promdis\", "
-                "'', 0, 0, '', 0, \"dstype\", \"setamo\", '' FROM \"PROMOTION4\" WHERE \"_del\" = 0 AND "
-                "\"tsmno\" = ?"
-                " AND \"gpkno\" = ? ORDER BY \"_recno\"",
+                R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", )"
+                R"("day1", "day2", )"
+                R"("day3", "day4", "day5", "day6", "day7", "day8", "day9", "day10", )"
+                R"("promprice", "promdis", )"
+                R"('', 0, 0, '', 0, "dstype", "setamo", '' FROM "PROMOTION4" WHERE "_del" = 0 AND )"
+                R"("tsmno" = ?)"
+                R"( AND "gpkno" = ? ORDER BY "_recno")",
                 p, onRow);
             break;
         case Promotion::Combination:
             rn.query(
-                "SELECT \"begdate\", \"enddate\", \"beghour\", \"begmin\", \"endhour\", \"endmin\", "
-                "\"day1\", \"day2\", "
-                "\"day3\", \"day4\", \"day5\", \"day6\", \"day7\", \"day8\", \"day9\", \"day10\", "
-                "\"promprice\", \"promdis\", "
-                "'', \"tradeqty\", \"tradeqty2\", \"rnmno2\", \"gpkno2\", 0, 0, \"promno\" FROM "
-                "\"PROMOTION5\" WHERE "
-                "\"_del\" = 0 AND \"tsmno\" = ? AND \"gpkno\" = ? ORDER BY \"_recno\"",
+                R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", )"
+                R"("day1", "day2", )"
+                R"("day3", "day4", "day5", "day6", "day7", "day8", "day9", "day10", )"
+                R"("promprice", "promdis", )"
+                R"('', "tradeqty", "tradeqty2", "rnmno2", "gpkno2", 0, 0, "promno" FROM )"
+                R"("PROMOTION5" WHERE )"
+                R"("_del" = 0 AND "tsmno" = ? AND "gpkno" = ? ORDER BY "_recno")",
                 p, onRow);
             break;
     }
@@ -153,12 +153,12 @@ std::vector<PromotionRow> readPromotions(db::Database& rn, Promotion kind, const
 std::vector<PromotionRow> readCombination(db::Database& rn, const std::string& promno) {
     std::vector<PromotionRow> rows;
     rn.query(
-        "SELECT \"begdate\", \"enddate\", \"beghour\", \"begmin\", \"endhour\", \"endmin\", \"day1\", "
-        "\"day2\", "
-        "\"day3\", \"day4\", \"day5\", \"day6\", \"day7\", \"day8\", \"day9\", \"day10\", \"promprice\", "
-        "\"promdis\", "
-        "'', \"tradeqty\", \"tradeqty2\", \"rnmno2\", \"gpkno2\", 0, 0, \"promno\" FROM \"PROMOTION5\" WHERE "
-        "\"_del\" = 0 AND \"promno\" = ? ORDER BY \"line_no\", \"_recno\"",
+        R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", "day1", )"
+        R"("day2", )"
+        R"("day3", "day4", "day5", "day6", "day7", "day8", "day9", "day10", "promprice", )"
+        R"("promdis", )"
+        R"('', "tradeqty", "tradeqty2", "rnmno2", "gpkno2", 0, 0, "promno" FROM "PROMOTION5" WHERE )"
+        R"("_del" = 0 AND "promno" = ? ORDER BY "line_no", "_recno")",
         {promno}, [&](const db::RowReader& r) {
             rows.push_back(rowOf(r));
             return true;

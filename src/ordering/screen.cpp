@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "cashier/keypads.h"
+#include "ui/dialogs/keypads.h"
 #include "ordering/choice_windows.h"
 #include "ordering/lists.h"
 #include "ordering/promo_windows.h"
@@ -153,7 +153,7 @@ void OrderingScreen::press(Container c, int k) {
         // The quantity key: the cashier's quantity keypad over the goods line.
         host.quantityKey = [this] {
             desk_.changeQuantity([this](const Decimal& start) {
-                return cashier::openKeypad(this, {"qtyadd", "調整數量", {113, 447}, start, desk_.dec.qty});
+                return ui::openKeypad(this, {"qtyadd", "調整數量", {113, 447}, start, desk_.dec.qty});
             });
         };
         goodsPress(desk_, rn_, {b.pgoodno, b.pgoodname, b.prnmenuno, b.prnkno, b.prngno, b.pprice}, host,

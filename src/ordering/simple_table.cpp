@@ -9,14 +9,12 @@
 #include "ordering/lists.h"
 #include "ordering/restaurant_data.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::ordering {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 bool english() {
     return core::globals().english();
 }
@@ -39,14 +37,14 @@ bool isDining(const std::string& state) {
 
 SlotRow readSlotRow(db::Database& d, const std::string& areano) {
     SlotRow row;
-    db::Sql sql("SELECT \"areano\", \"usetime\"");
+    db::Sql sql(R"(SELECT "areano", "usetime")");
     for (int n = 1; n <= kSlots; ++n) {
         for (const char* f : {"tabno", "ttime", "btrem", "opuser", "tmqty", "tabcolor", "tamo", "serqty"}) {
             sql += ", ";
             sql += field(f, n);
         }
     }
-    sql += " FROM \"ZDRNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ? ORDER BY \"_recno\" LIMIT 1";
+    sql += R"( FROM "ZDRNTABLE" WHERE "_del" = 0 AND "areano" = ? ORDER BY "_recno" LIMIT 1)";
     d.query(sql, {trimmed(areano)}, [&](const db::RowReader& r) {
         row.found = true;
         row.areano = trimmed(r.text(0));
@@ -127,8 +125,8 @@ bool takeSlot(db::Database& d, const std::string& area, int n, const std::string
               bool& failed) {
     bool took = false;
     failed = !tableWrite(d, [&] {
-        db::Sql sql("UPDATE \"ZDRNTABLE\" SET ");
-        sql += field("opuser", n) + " = ? WHERE \"_del\" = 0 AND \"areano\" = ? AND (TRIM(" +
+        db::Sql sql(R"(UPDATE "ZDRNTABLE" SET )");
+        sql += field("opuser", n) + R"( = ? WHERE "_del" = 0 AND "areano" = ? AND (TRIM()" +
                field("opuser", n) + ") = '' OR " + field("opuser", n) + " = ?)";
         took = d.execute(sql, {op, area, op}) > 0;
         if (!took) {
@@ -273,23 +271,23 @@ MoveResult changeSlotTable(db::Database& d, const std::string& sourceArea, int f
                           "WThis table without order item,not required to perform change table!");
             return false;
         }
-        d.execute("UPDATE \"TOUTP\" SET \"deskno\" = ? WHERE \"_del\" = 0 AND \"tradeno\" = ?",
+        d.execute(R"(UPDATE "TOUTP" SET "deskno" = ? WHERE "_del" = 0 AND "tradeno" = ?)",
                   {target, order});
         SlotRow::Slot kept;
         if (src.found) {
             kept = src.cells[static_cast<size_t>(from - 1)];
-            db::Sql sql("UPDATE \"ZDRNTABLE\" SET ");
+            db::Sql sql(R"(UPDATE "ZDRNTABLE" SET )");
             sql += field("ttime", from) + " = '', " + field("tmqty", from) + " = 0, " + field("tamo", from) +
                    " = 0";
             if (serqty) {
                 sql += ", ";
                 sql += field("serqty", from) + " = 0";
             }
-            sql += " WHERE \"_del\" = 0 AND \"areano\" = ?";
+            sql += R"( WHERE "_del" = 0 AND "areano" = ?)";
             d.execute(sql, {trimmed(sourceArea)});
         }
         if (dst.found) {
-            db::Sql sql("UPDATE \"ZDRNTABLE\" SET ");
+            db::Sql sql(R"(UPDATE "ZDRNTABLE" SET )");
             sql += field("ttime", to) + " = ?, " + field("tmqty", to) + " = ?, " + field("tamo", to) + " = ?";
             db::SqlParams p;
             p.reserve(5);
@@ -301,7 +299,7 @@ MoveResult changeSlotTable(db::Database& d, const std::string& sourceArea, int f
                 sql += field("serqty", to) + " = ?";
                 p.push_back(kept.serqty.toDouble());
             }
-            sql += " WHERE \"_del\" = 0 AND \"areano\" = ?";
+            sql += R"( WHERE "_del" = 0 AND "areano" = ?)";
             p.push_back(trimmed(targetArea));
             d.execute(sql, p);
         }
@@ -326,10 +324,10 @@ bool clearSlots(db::Database& d, const std::string& areano, const std::string& p
                 return false;
             }
             const int k = static_cast<int>(n);
-            db::Sql sql("UPDATE \"ZDRNTABLE\" SET ");
+            db::Sql sql(R"(UPDATE "ZDRNTABLE" SET )");
             sql += field("ttime", k) + " = '', " + field("tmqty", k) + " = 0, " + field("tamo", k) +
                    " = 0, " + field("btrem", k) + " = '', " + field("opuser", k) +
-                   " = '' WHERE \"_del\" = 0 AND \"areano\" = ?";
+                   R"( = '' WHERE "_del" = 0 AND "areano" = ?)";
             d.execute(sql, {area});
         }
         return true;

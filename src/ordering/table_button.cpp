@@ -17,15 +17,13 @@
 #include "ordering/lists.h"
 #include "platform/db/table_use.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::ordering {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 // A setting of several positions read as a number (blank or not a number: 0).
 Decimal flagNumber(const settings::named::Number& n) {
     return Decimal::parse(trimmed(settings::raw(n))).value_or(Decimal(0));
@@ -35,11 +33,11 @@ int64_t key64(long long k) {
 }
 
 constexpr db::SqlLiteral kRowColumns =
-    "SELECT \"areano\", \"pkno\", \"line_no\", \"tableno\", \"tablename\", \"tbfont\", \"nowcond\", "
-    "\"intime\", \"btableno\", \"mtableno\", \"opuser\", \"tbtype\", \"tbcolor\", \"tbtop\", \"tbleft\", "
-    "\"tbwidth\", \"tbHeight\", \"acttop\", \"actleft\", \"actWidth\", \"actheight\", \"inpeople\", "
-    "\"prncond\", \"usetime\", \"tablebind\", \"zdmark\", \"sonmark\", \"opmark\", \"paylock\", "
-    "\"savemark\", \"tbpamt\", \"mpkno\", \"tamount\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = "
+    R"(SELECT "areano", "pkno", "line_no", "tableno", "tablename", "tbfont", "nowcond", )"
+    R"("intime", "btableno", "mtableno", "opuser", "tbtype", "tbcolor", "tbtop", "tbleft", )"
+    R"("tbwidth", "tbHeight", "acttop", "actleft", "actWidth", "actheight", "inpeople", )"
+    R"("prncond", "usetime", "tablebind", "zdmark", "sonmark", "opmark", "paylock", )"
+    R"("savemark", "tbpamt", "mpkno", "tamount" FROM "RNTABLE" WHERE "_del" = 0 AND "areano" = )"
     "? ";
 
 TableFullRow rowOf(const db::RowReader& r) {
@@ -116,18 +114,18 @@ OutlineStyle outlineStyle(Outline o) {
 }
 
 TableFullRow readTableRow(db::Database& d, const std::string& areano, long long pkno) {
-    const auto rows = rowsWhere(d, db::Sql("AND \"pkno\" = ? LIMIT 1"), {trimmed(areano), key64(pkno)});
+    const auto rows = rowsWhere(d, db::Sql(R"(AND "pkno" = ? LIMIT 1)"), {trimmed(areano), key64(pkno)});
     return rows.empty() ? TableFullRow{} : rows.front();
 }
 
 TableFullRow readTableRowByNo(db::Database& d, const std::string& areano, const std::string& tableno) {
-    const auto rows = rowsWhere(d, db::Sql("AND \"tableno\" = ? ORDER BY \"_recno\" LIMIT 1"),
+    const auto rows = rowsWhere(d, db::Sql(R"(AND "tableno" = ? ORDER BY "_recno" LIMIT 1)"),
                                 {trimmed(areano), trimmed(tableno)});
     return rows.empty() ? TableFullRow{} : rows.front();
 }
 
 std::vector<TableFullRow> areaTables(db::Database& d, const std::string& areano) {
-    return rowsWhere(d, db::Sql("ORDER BY \"line_no\", \"_recno\""), {trimmed(areano)});
+    return rowsWhere(d, db::Sql(R"(ORDER BY "line_no", "_recno")"), {trimmed(areano)});
 }
 
 long long minutesSince(const std::string& t, int nowSeconds) {
@@ -275,7 +273,7 @@ TableHost::Staff orderStaff(TableHost& h) {
         return h.shiftKeypad(settings::on(settings::named::shiftKeypadClass3));
     TableHost::Staff s;
     h.restaurant().query(
-        "SELECT \"salesno\" FROM \"JVUSERMARK\" WHERE \"_del\" = 0 AND \"logno\" = ? ORDER BY \"_recno\" "
+        R"(SELECT "salesno" FROM "JVUSERMARK" WHERE "_del" = 0 AND "logno" = ? ORDER BY "_recno" )"
         "LIMIT 1",
         {trimmed(core::globals()._xnowuser)}, [&](const db::RowReader& r) {
             s.userno = r.text(0);
@@ -398,8 +396,8 @@ void clearPick(TableHost& h, TableButtonState& b) {
     const std::string no = trimmed(b.pnowtableno);
     for (const TableFullRow& r :
          rowsWhere(h.restaurant(),
-                   db::Sql("AND \"tablebind\" = 1 AND (\"btableno\" = ? OR \"tableno\" = ?) "
-                           "ORDER BY \"line_no\", \"_recno\""),
+                   db::Sql(R"(AND "tablebind" = 1 AND ("btableno" = ? OR "tableno" = ?) )"
+                           R"(ORDER BY "line_no", "_recno")"),
                    {trimmed(c.pnowareano), no, no})) {
         if (inList(c.ppklist, r.pkno)) continue;
         c.ppklist += "," + std::to_string(r.pkno);
@@ -672,14 +670,14 @@ bool clearTables(db::Database& d, const std::string& areano, const std::string& 
                 refusal = "W桌位" + r.tableno + "尚有未結帳點餐,無法清桌!";
             if (!refusal.empty()) return false;
             if (r.nowcond == kPaid)
-                d.execute("UPDATE \"TOUTP\" SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"deskno\" = ?",
+                d.execute(R"(UPDATE "TOUTP" SET "_del" = 1 WHERE "_del" = 0 AND "deskno" = ?)",
                           {r.tableno});
             d.execute(
-                "UPDATE \"RNTABLE\" SET \"nowcond\" = '', \"intime\" = '', \"inpeople\" = 0, \"tamount\" = "
-                "0, \"prncond\" = 0, \"savemark\" = 0, \"paylock\" = 0, \"opmark\" = 0, \"opuser\" = '', "
-                "\"btableno\" = '', \"tablebind\" = CASE WHEN \"tablebind\" = 1 THEN 0 ELSE \"tablebind\" "
+                R"(UPDATE "RNTABLE" SET "nowcond" = '', "intime" = '', "inpeople" = 0, "tamount" = )"
+                R"(0, "prncond" = 0, "savemark" = 0, "paylock" = 0, "opmark" = 0, "opuser" = '', )"
+                R"("btableno" = '', "tablebind" = CASE WHEN "tablebind" = 1 THEN 0 ELSE "tablebind" )"
                 "END "
-                "WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                R"(WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
                 {area, key64(k)});
         }
         return true;
@@ -700,9 +698,9 @@ bool keepTables(db::Database& d, const std::string& areano, const std::string& p
             }
             const bool keep = r.nowcond.empty();
             d.execute(
-                "UPDATE \"RNTABLE\" SET \"nowcond\" = ?, \"savemark\" = ? WHERE \"_del\" = 0 AND \"areano\" "
+                R"(UPDATE "RNTABLE" SET "nowcond" = ?, "savemark" = ? WHERE "_del" = 0 AND "areano" )"
                 "= ? "
-                "AND \"pkno\" = ?",
+                R"(AND "pkno" = ?)",
                 {std::string(keep ? kKept : ""), keep ? 1 : 0, area, key64(k)});
         }
         return true;
@@ -749,14 +747,14 @@ bool readGroup(db::Database& d, const std::string& area, long long mainPk, const
 }
 void bindPartners(db::Database& d, const Group& g, const TableFullRow& state) {
     d.execute(
-        "UPDATE \"RNTABLE\" SET \"tablebind\" = 1, \"btableno\" = '' WHERE \"_del\" = 0 AND \"areano\" = ? "
-        "AND \"pkno\" = ?",
+        R"(UPDATE "RNTABLE" SET "tablebind" = 1, "btableno" = '' WHERE "_del" = 0 AND "areano" = ? )"
+        R"(AND "pkno" = ?)",
         {g.main.areano, key64(g.main.pkno)});
     for (const TableFullRow& p : g.partners)
         d.execute(
-            "UPDATE \"RNTABLE\" SET \"tablebind\" = 1, \"btableno\" = ?, \"nowcond\" = ?, \"intime\" = ?, "
-            "\"inpeople\" = ?, \"tamount\" = ?, \"prncond\" = ? WHERE \"_del\" = 0 AND \"areano\" = ? AND "
-            "\"pkno\" = ?",
+            R"(UPDATE "RNTABLE" SET "tablebind" = 1, "btableno" = ?, "nowcond" = ?, "intime" = ?, )"
+            R"("inpeople" = ?, "tamount" = ?, "prncond" = ? WHERE "_del" = 0 AND "areano" = ? AND )"
+            R"("pkno" = ?)",
             {g.main.tableno, state.nowcond, state.intime, state.inpeople, state.tamount.toDouble(),
              state.prncond, p.areano, key64(p.pkno)});
 }
@@ -788,7 +786,7 @@ std::optional<std::string> mergedCheckout(db::Database& d, const std::string& ar
             if (order.empty()) order = theirs;
             if (!theirs.empty())
                 d.execute(
-                    "UPDATE \"TOUTP\" SET \"deskno\" = ?, \"tradeno\" = ? WHERE \"_del\" = 0 AND \"deskno\" "
+                    R"(UPDATE "TOUTP" SET "deskno" = ?, "tradeno" = ? WHERE "_del" = 0 AND "deskno" )"
                     "= ?",
                     {g.main.tableno, order, p.tableno});
             total.inpeople += p.inpeople;
@@ -803,8 +801,8 @@ std::optional<std::string> mergedCheckout(db::Database& d, const std::string& ar
             return false;
         }
         d.execute(
-            "UPDATE \"RNTABLE\" SET \"nowcond\" = ?, \"intime\" = ?, \"inpeople\" = ?, \"tamount\" = ?, "
-            "\"prncond\" = ? WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+            R"(UPDATE "RNTABLE" SET "nowcond" = ?, "intime" = ?, "inpeople" = ?, "tamount" = ?, )"
+            R"("prncond" = ? WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
             {total.nowcond, total.intime, total.inpeople, total.tamount.toDouble(), total.prncond,
              g.main.areano, key64(g.main.pkno)});
         bindPartners(d, g, total);
@@ -817,13 +815,13 @@ std::optional<std::string> mergedCheckout(db::Database& d, const std::string& ar
 std::vector<TableFullRow> copyToMerged(db::Database& d, const TableFullRow& main) {
     tableWrite(d, [&] {
         d.execute(
-            "UPDATE \"RNTABLE\" SET \"nowcond\" = ?, \"tamount\" = ?, \"prncond\" = ?, \"intime\" = ?, "
-            "\"inpeople\" = ? WHERE \"_del\" = 0 AND \"areano\" = ? AND \"btableno\" = ?",
+            R"(UPDATE "RNTABLE" SET "nowcond" = ?, "tamount" = ?, "prncond" = ?, "intime" = ?, )"
+            R"("inpeople" = ? WHERE "_del" = 0 AND "areano" = ? AND "btableno" = ?)",
             {main.nowcond, main.tamount.toDouble(), main.prncond, main.intime, main.inpeople, main.areano,
              main.tableno});
         return true;
     });
-    return rowsWhere(d, db::Sql("AND \"btableno\" = ? ORDER BY \"line_no\", \"_recno\""),
+    return rowsWhere(d, db::Sql(R"(AND "btableno" = ? ORDER BY "line_no", "_recno")"),
                      {main.areano, main.tableno});
 }
 
@@ -837,15 +835,15 @@ bool saveTablePlaces(db::Database& d, const std::string& areano, const std::vect
             // A split table stands at its place as a part; a part's own place is that same place.
             if (r.zdmark != 1 || r.sonmark == 1)
                 d.execute(
-                    "UPDATE \"RNTABLE\" SET \"tbtop\" = ?, \"tbleft\" = ?, \"tbwidth\" = ?, \"tbHeight\" = ? "
+                    R"(UPDATE "RNTABLE" SET "tbtop" = ?, "tbleft" = ?, "tbwidth" = ?, "tbHeight" = ? )"
                     "WHERE "
-                    "\"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                    R"("_del" = 0 AND "areano" = ? AND "pkno" = ?)",
                     v);
             if (r.zdmark == 1)
                 d.execute(
-                    "UPDATE \"RNTABLE\" SET \"acttop\" = ?, \"actleft\" = ?, \"actWidth\" = ?, \"actheight\" "
+                    R"(UPDATE "RNTABLE" SET "acttop" = ?, "actleft" = ?, "actWidth" = ?, "actheight" )"
                     "= ? "
-                    "WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                    R"(WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
                     v);
         }
         return true;
@@ -871,8 +869,8 @@ bool saveTableLook(db::Database& d, const std::string& areano, long long pkno, c
         }
         if (!refusal.empty()) return false;
         d.execute(
-            "UPDATE \"RNTABLE\" SET \"tbtype\" = ?, \"tbcolor\" = ?, \"tbfont\" = ?, \"tableno\" = ?, "
-            "\"tablename\" = ? WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+            R"(UPDATE "RNTABLE" SET "tbtype" = ?, "tbcolor" = ?, "tbfont" = ?, "tableno" = ?, )"
+            R"("tablename" = ? WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
             {look.tbtype, look.tbcolor, trimmed(look.tbfont), no, trimmed(look.tablename), area,
              key64(pkno)});
         return true;

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "ordering/lists.h"
@@ -279,14 +279,14 @@ void FloorPlan::loadAreasAndStart(Kind kind) {
     connect(timer1_, &QTimer::timeout, this, [this] { reload(); });
 
     if (kind == Kind::Tables)
-        rn_.query("SELECT \"areano\", \"areaname\" FROM \"RNAREA\" WHERE \"_del\" = 0 ORDER BY \"areano\"",
+        rn_.query(R"(SELECT "areano", "areaname" FROM "RNAREA" WHERE "_del" = 0 ORDER BY "areano")",
                   {}, [&](const db::RowReader& r) {
                       const QString no = QString::fromStdString(r.text(0)).trimmed();
                       areas_->addItem(no + " " + QString::fromStdString(r.text(1)).trimmed(), no);
                       return true;
                   });
     else
-        rn_.query("SELECT \"areano\" FROM \"ZDRNTABLE\" WHERE \"_del\" = 0 ORDER BY \"areano\"", {},
+        rn_.query(R"(SELECT "areano" FROM "ZDRNTABLE" WHERE "_del" = 0 ORDER BY "areano")", {},
                   [&](const db::RowReader& r) {
                       const QString no = QString::fromStdString(r.text(0)).trimmed();
                       areas_->addItem(no, no);

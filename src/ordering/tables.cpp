@@ -9,15 +9,10 @@
 #include "platform/db/table_use.h"
 #include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::ordering {
 
-namespace {
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
-
-}  // namespace
 
 bool toldWrite(bool wrote, const std::string& refusal) {
     if (!wrote) {
@@ -45,9 +40,9 @@ bool tableWrite(db::Database& d, const std::function<bool()>& work) {
 TableRow readTable(db::Database& d, const std::string& areano, const std::string& tableno) {
     TableRow t;
     d.query(
-        "SELECT \"pkno\", \"areano\", \"tableno\", \"nowcond\", \"intime\", \"opuser\", \"btableno\", "
-        "\"opmark\", \"paylock\", \"tablebind\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ? AND "
-        "\"tableno\" = ? LIMIT 1",
+        R"(SELECT "pkno", "areano", "tableno", "nowcond", "intime", "opuser", "btableno", )"
+        R"("opmark", "paylock", "tablebind" FROM "RNTABLE" WHERE "_del" = 0 AND "areano" = ? AND )"
+        R"("tableno" = ? LIMIT 1)",
         {trimmed(areano), trimmed(tableno)}, [&](const db::RowReader& r) {
             t = {true,
                  r.int64(0),
@@ -168,8 +163,8 @@ LockTake takeTableLock(db::Database& d, const std::string& areano, const std::st
     bool found = false;
     const bool ok = tableWrite(d, [&] {
         found = d.execute(
-                    "UPDATE \"RNTABLE\" SET \"opmark\" = 1, \"opuser\" = ? WHERE \"_del\" = 0 AND "
-                    "\"areano\" = ? AND \"tableno\" = ?",
+                    R"(UPDATE "RNTABLE" SET "opmark" = 1, "opuser" = ? WHERE "_del" = 0 AND )"
+                    R"("areano" = ? AND "tableno" = ?)",
                     {me, area, table}) > 0;
         return true;
     });
@@ -187,8 +182,8 @@ void releaseTableLock(db::Database& d, const std::string& areano, const std::str
                       const std::string& owner) {
     tableWrite(d, [&] {
         d.execute(
-            "UPDATE \"RNTABLE\" SET \"opmark\" = 0, \"opuser\" = '' WHERE \"_del\" = 0 AND "
-            "\"areano\" = ? AND \"tableno\" = ? AND \"opuser\" = ?",
+            R"(UPDATE "RNTABLE" SET "opmark" = 0, "opuser" = '' WHERE "_del" = 0 AND )"
+            R"("areano" = ? AND "tableno" = ? AND "opuser" = ?)",
             {trimmed(areano), trimmed(tableno), trimmed(owner)});
         return true;
     });
@@ -202,8 +197,8 @@ std::optional<int> togglePayLock(db::Database& d, const std::string& areano, con
     std::optional<int> now;
     const bool ok = tableWrite(d, [&] {
         d.execute(
-            "UPDATE \"RNTABLE\" SET \"paylock\" = CASE WHEN \"paylock\" = 1 THEN 0 ELSE 1 END WHERE "
-            "\"_del\" = 0 AND \"areano\" = ? AND \"tableno\" = ?",
+            R"(UPDATE "RNTABLE" SET "paylock" = CASE WHEN "paylock" = 1 THEN 0 ELSE 1 END WHERE )"
+            R"("_del" = 0 AND "areano" = ? AND "tableno" = ?)",
             {trimmed(areano), trimmed(tableno)});
         now = readTable(d, areano, tableno).paylock;
         return true;
@@ -225,7 +220,7 @@ bool pickTable(std::string& ppklist, long long pkno, const std::string& repeated
 std::string openOrderOf(db::Database& d, const std::string& tableno) {
     std::string no;
     d.query(
-        "SELECT \"tradeno\" FROM \"TOUTP\" WHERE \"_del\" = 0 AND \"deskno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "tradeno" FROM "TOUTP" WHERE "_del" = 0 AND "deskno" = ? ORDER BY "_recno" LIMIT 1)",
         {trimmed(tableno)}, [&](const db::RowReader& r) {
             no = trimmed(r.text(0));
             return false;
@@ -248,8 +243,8 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
         auto rowOf = [&](const std::string& no) {
             Row t;
             d.query(
-                "SELECT \"areano\", \"nowcond\", \"tablebind\", \"opmark\", \"opuser\" FROM \"RNTABLE\" "
-                "WHERE \"_del\" = 0 AND \"tableno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                R"(SELECT "areano", "nowcond", "tablebind", "opmark", "opuser" FROM "RNTABLE" )"
+                R"(WHERE "_del" = 0 AND "tableno" = ? ORDER BY "_recno" LIMIT 1)",
                 {no}, [&](const db::RowReader& r) {
                     t = {true,       trimmed(r.text(0)), trimmed(r.text(1)), trimmed(r.text(4)),
                          r.int64(2), r.int64(3)};
@@ -270,8 +265,8 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
         bool targetFree = true, targetFound = false;
         std::vector<std::string> locked;  // areas of the target rows with a lock set
         d.query(
-            "SELECT \"areano\", \"nowcond\", \"tablebind\", \"opmark\" FROM \"RNTABLE\" WHERE \"_del\" = 0 "
-            "AND \"tableno\" = ?",
+            R"(SELECT "areano", "nowcond", "tablebind", "opmark" FROM "RNTABLE" WHERE "_del" = 0 )"
+            R"(AND "tableno" = ?)",
             {to}, [&](const db::RowReader& r) {
                 targetFound = true;
                 if (!trimmed(r.text(1)).empty() || r.int64(2) == 1) targetFree = false;
@@ -293,27 +288,27 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
             refusal = "S 目前此桌" + source.opuser + "已在點餐中";
             return false;
         }
-        d.execute("UPDATE \"TOUTP\" SET \"deskno\" = ? WHERE \"_del\" = 0 AND \"tradeno\" = ?", {to, order});
+        d.execute(R"(UPDATE "TOUTP" SET "deskno" = ? WHERE "_del" = 0 AND "tradeno" = ?)", {to, order});
         struct State {
             std::string nowcond, intime, btableno;
             int64_t inpeople = 0, prncond = 0;
             double tamount = 0;
         } s;
         d.query(
-            "SELECT \"nowcond\", \"intime\", \"inpeople\", \"tamount\", \"btableno\", \"prncond\" FROM "
-            "\"RNTABLE\" WHERE \"_del\" = 0 AND \"tableno\" = ? ORDER BY \"_recno\" LIMIT 1",
+            R"(SELECT "nowcond", "intime", "inpeople", "tamount", "btableno", "prncond" FROM )"
+            R"("RNTABLE" WHERE "_del" = 0 AND "tableno" = ? ORDER BY "_recno" LIMIT 1)",
             {from}, [&](const db::RowReader& r) {
                 s = {trimmed(r.text(0)), trimmed(r.text(1)), trimmed(r.text(4)),
                      r.int64(2),         r.int64(5),         r.real(3)};
                 return false;
             });
         d.execute(
-            "UPDATE \"RNTABLE\" SET \"nowcond\" = '', \"intime\" = '', \"inpeople\" = 0, \"tamount\" = 0, "
-            "\"prncond\" = 0, \"btableno\" = '', \"savemark\" = 0 WHERE \"_del\" = 0 AND \"tableno\" = ?",
+            R"(UPDATE "RNTABLE" SET "nowcond" = '', "intime" = '', "inpeople" = 0, "tamount" = 0, )"
+            R"("prncond" = 0, "btableno" = '', "savemark" = 0 WHERE "_del" = 0 AND "tableno" = ?)",
             {from});
         d.execute(
-            "UPDATE \"RNTABLE\" SET \"nowcond\" = ?, \"intime\" = ?, \"inpeople\" = ?, \"tamount\" = ?, "
-            "\"btableno\" = ?, \"prncond\" = ?, \"savemark\" = 0 WHERE \"_del\" = 0 AND \"tableno\" = ?",
+            R"(UPDATE "RNTABLE" SET "nowcond" = ?, "intime" = ?, "inpeople" = ?, "tamount" = ?, )"
+            R"("btableno" = ?, "prncond" = ?, "savemark" = 0 WHERE "_del" = 0 AND "tableno" = ?)",
             {s.nowcond, s.intime, s.inpeople, s.tamount, s.btableno, s.prncond, to});
         return true;
     });
@@ -332,8 +327,8 @@ struct SplitRow {
 SplitRow readSplitRow(db::Database& d, const std::string& area, long long pkno) {
     SplitRow t;
     d.query(
-        "SELECT \"tableno\", \"nowcond\", \"tbfont\", \"tablebind\", \"zdmark\", \"tbtype\", \"tbcolor\", "
-        "\"usetime\", \"mpkno\" FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ? "
+        R"(SELECT "tableno", "nowcond", "tbfont", "tablebind", "zdmark", "tbtype", "tbcolor", )"
+        R"("usetime", "mpkno" FROM "RNTABLE" WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ? )"
         "LIMIT 1",
         {area, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
             auto n = [&](int i) { return static_cast<int>(r.int64(i)); };
@@ -374,14 +369,14 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
         // New keys go above both the area's counter and every key in use, so a missing or stale
         // counter never gives a key twice.
         const long long counter = scalar(
-            d, db::Sql("SELECT \"imaxno\" FROM \"RNAREA\" WHERE \"_del\" = 0 AND \"areano\" = ? LIMIT 1"),
+            d, db::Sql(R"(SELECT "imaxno" FROM "RNAREA" WHERE "_del" = 0 AND "areano" = ? LIMIT 1)"),
             {area});
         const long long used =
-            scalar(d, db::Sql("SELECT MAX(\"pkno\") FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ?"),
+            scalar(d, db::Sql(R"(SELECT MAX("pkno") FROM "RNTABLE" WHERE "_del" = 0 AND "areano" = ?)"),
                    {area});
         const long long first = std::max(counter, used);
         const long long lastLine = scalar(
-            d, db::Sql("SELECT MAX(\"line_no\") FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ?"),
+            d, db::Sql(R"(SELECT MAX("line_no") FROM "RNTABLE" WHERE "_del" = 0 AND "areano" = ?)"),
             {area});
         // A part's number must name one table of the area only.
         std::set<std::string> numbers;
@@ -390,7 +385,7 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
             if (no == m.tableno) continue;
             bool taken = no.empty() || !numbers.insert(no).second;
             d.query(
-                "SELECT 1 FROM \"RNTABLE\" WHERE \"_del\" = 0 AND \"areano\" = ? AND \"tableno\" = ? LIMIT 1",
+                R"(SELECT 1 FROM "RNTABLE" WHERE "_del" = 0 AND "areano" = ? AND "tableno" = ? LIMIT 1)",
                 {area, no}, [&](const db::RowReader&) {
                     taken = true;
                     return false;
@@ -405,10 +400,10 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
             const std::string no = trimmed(p.tableno);
             if (no == m.tableno) {
                 d.execute(
-                    "UPDATE \"RNTABLE\" SET \"sonmark\" = 0, \"zdmark\" = 1, \"tablebind\" = 2, \"acttop\" = "
+                    R"(UPDATE "RNTABLE" SET "sonmark" = 0, "zdmark" = 1, "tablebind" = 2, "acttop" = )"
                     "?, "
-                    "\"actleft\" = ?, \"actheight\" = ?, \"actWidth\" = ?, \"mtableno\" = ?, \"mpkno\" = ? "
-                    "WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                    R"("actleft" = ?, "actheight" = ?, "actWidth" = ?, "mtableno" = ?, "mpkno" = ? )"
+                    R"(WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
                     {p.top, p.left, p.height, p.width, m.tableno, static_cast<int64_t>(pkno), area,
                      static_cast<int64_t>(pkno)});
                 continue;
@@ -421,11 +416,11 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
                 return false;
             }
             d.execute(
-                "INSERT INTO \"RNTABLE\" (\"areano\", \"pkno\", \"line_no\", \"tableno\", \"tbtype\", "
-                "\"tbcolor\", "
-                "\"tbfont\", \"tbpamt\", \"tbtop\", \"tbleft\", \"tbwidth\", \"tbHeight\", \"acttop\", "
-                "\"actleft\", \"actWidth\", \"actheight\", \"mpkno\", \"mtableno\", \"sonmark\", \"zdmark\", "
-                "\"tablebind\", \"usetime\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                R"(INSERT INTO "RNTABLE" ("areano", "pkno", "line_no", "tableno", "tbtype", )"
+                R"("tbcolor", )"
+                R"("tbfont", "tbpamt", "tbtop", "tbleft", "tbwidth", "tbHeight", "acttop", )"
+                R"("actleft", "actWidth", "actheight", "mpkno", "mtableno", "sonmark", "zdmark", )"
+                R"("tablebind", "usetime") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, )"
                 "1, "
                 "1, 2, ?)",
                 {area, static_cast<int64_t>(key), static_cast<int64_t>(lastLine + n), no, m.tbtype, m.tbcolor,
@@ -434,7 +429,7 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
             keys.push_back(key);
         }
         if (n > 0)
-            d.execute("UPDATE \"RNAREA\" SET \"imaxno\" = ? WHERE \"_del\" = 0 AND \"areano\" = ?",
+            d.execute(R"(UPDATE "RNAREA" SET "imaxno" = ? WHERE "_del" = 0 AND "areano" = ?)",
                       {static_cast<int64_t>(first + n), area});
         return true;
     });
@@ -462,8 +457,8 @@ std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::s
         std::vector<std::pair<std::string, std::string>> locks;  // parts with a lock set: number, owner
         std::string dining, held;
         d.query(
-            "SELECT \"pkno\", \"tableno\", \"nowcond\", \"opmark\", \"opuser\" FROM \"RNTABLE\" WHERE "
-            "\"_del\" = 0 AND \"areano\" = ? AND \"mpkno\" = ? ORDER BY \"tableno\" DESC",
+            R"(SELECT "pkno", "tableno", "nowcond", "opmark", "opuser" FROM "RNTABLE" WHERE )"
+            R"("_del" = 0 AND "areano" = ? AND "mpkno" = ? ORDER BY "tableno" DESC)",
             {area, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
                 rows.emplace_back(r.int64(0), trimmed(r.text(1)));
                 if (dining.empty() && trimmed(r.text(2)) == kDining) dining = trimmed(r.text(1));
@@ -489,16 +484,16 @@ std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::s
         for (const auto& [key, no] : rows) {
             if (key == pkno) {
                 d.execute(
-                    "UPDATE \"RNTABLE\" SET \"zdmark\" = 0, \"tablebind\" = 0, \"acttop\" = 0, \"actleft\" = "
+                    R"(UPDATE "RNTABLE" SET "zdmark" = 0, "tablebind" = 0, "acttop" = 0, "actleft" = )"
                     "0, "
-                    "\"actheight\" = 0, \"actWidth\" = 0, \"nowcond\" = '', \"intime\" = '', \"inpeople\" = "
+                    R"("actheight" = 0, "actWidth" = 0, "nowcond" = '', "intime" = '', "inpeople" = )"
                     "0, "
-                    "\"tamount\" = 0 WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                    R"("tamount" = 0 WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
                     {area, static_cast<int64_t>(key)});
                 continue;
             }
             d.execute(
-                "UPDATE \"RNTABLE\" SET \"_del\" = 1 WHERE \"_del\" = 0 AND \"areano\" = ? AND \"pkno\" = ?",
+                R"(UPDATE "RNTABLE" SET "_del" = 1 WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
                 {area, static_cast<int64_t>(key)});
             removed.push_back(key);
         }

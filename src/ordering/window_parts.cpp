@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "ui/controls/dialog_kit.h"
+#include "ui/style.h"
 
 namespace hd::ordering {
 
@@ -14,9 +15,9 @@ FootKeys footKeys(QWidget* parent, const std::function<void()>& onCancel, const 
                   const QString& cancelText, const QString& okText) {
     FootKeys k;
     k.cancel = touchKey(parent, "cancelbtn", cancelText, 180);
-    k.cancel->setStyleSheet("background:#b3261e;color:white;");
+    k.cancel->setStyleSheet(ui::cancelButtonStyle());
     k.ok = touchKey(parent, "okbtn", okText, 180);
-    k.ok->setStyleSheet("background:#2d7c4f;color:white;");
+    k.ok->setStyleSheet(ui::confirmButtonStyle());
     QObject::connect(k.cancel, &QPushButton::clicked, parent, onCancel);
     QObject::connect(k.ok, &QPushButton::clicked, parent, onOk);
     return k;

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
@@ -16,6 +16,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/style.h"
 
 namespace hd::sales {
 
@@ -44,7 +45,7 @@ Outpadj::Outpadj(QWidget* parent) : StdForms("outpadj", parent) {
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);
     auto* title = new QLabel("銷貨後檯調整處理", Form1());
-    title->setStyleSheet("font-size:24px;font-weight:bold;color:#1f4f6b;");
+    title->setStyleSheet(ui::headingStyle(24));
     lay->addWidget(title);
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(10);

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
@@ -425,7 +425,7 @@ Pprofit::Pprofit(db::DataSession& callerSession, QWidget* parent)
     range->xbeginno->pdispvalue = 0;
     range->xendno->pdispvalue = 0;
     session().db().query(
-        "SELECT \"goodno\" FROM \"GOODS\" WHERE \"_del\" = 0 ORDER BY \"goodno\" DESC LIMIT 1", {},
+        R"(SELECT "goodno" FROM "GOODS" WHERE "_del" = 0 ORDER BY "goodno" DESC LIMIT 1)", {},
         [this](const db::RowReader& r) {
             range->xendno->setText(QString::fromStdString(std::string(cp950::rtrim(r.text(0)))));
             return false;

@@ -5,22 +5,19 @@
 #include <map>
 #include <optional>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/dateform.h"
 #include "core/globals.h"
 #include "core/named/advanced.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::sales {
 
 namespace {
 
 using db::Sql;
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 Decimal num(const db::RowReader& r, int i, int decimals = 4) {
     return r.isNull(i) ? Decimal() : Decimal::fromDouble(r.real(i), decimals);
@@ -51,9 +48,9 @@ void whenGiven(Sql& sql, db::SqlParams& params, const QString& value, const Sql&
 }
 
 const Sql kGoodsKind(
-    "COALESCE((SELECT g.\"kindno\" FROM \"GOODS\" g WHERE g.\"_del\" = 0 AND g.\"goodno\" = i.\"goodno\" "
+    R"(COALESCE((SELECT g."kindno" FROM "GOODS" g WHERE g."_del" = 0 AND g."goodno" = i."goodno" )"
     "ORDER BY "
-    "g.\"_recno\" LIMIT 1), '')");
+    R"(g."_recno" LIMIT 1), ''))");
 
 const char* const kNoKind = "未分類";
 
@@ -77,26 +74,26 @@ const std::vector<std::string>& detailFields() {
 
 db::Sql detailQuery(const DetailFilter& f, db::SqlParams& params) {
     Sql sql(
-        "SELECT i.\"tradedate\", i.\"tradeno\", o.\"schno\", o.\"tradetime\", COALESCE((SELECT "
-        "g.\"goodname\" FROM "
-        "\"GOODS\" g WHERE g.\"_del\" = 0 AND g.\"goodno\" = i.\"goodno\" ORDER BY g.\"_recno\" LIMIT 1), "
+        R"(SELECT i."tradedate", i."tradeno", o."schno", o."tradetime", COALESCE((SELECT )"
+        R"(g."goodname" FROM )"
+        R"("GOODS" g WHERE g."_del" = 0 AND g."goodno" = i."goodno" ORDER BY g."_recno" LIMIT 1), )"
         "''), "
-        "i.\"tradeqty\", i.\"tunitqty\", o.\"recpno\", i.\"saleprice\", o.\"tamount\", i.\"ctmno\", "
+        R"(i."tradeqty", i."tunitqty", o."recpno", i."saleprice", o."tamount", i."ctmno", )"
         "COALESCE((SELECT "
-        "c.\"ctmname\" FROM \"CTM\" c WHERE c.\"_del\" = 0 AND c.\"ctmno\" = i.\"ctmno\" ORDER BY "
-        "c.\"_recno\" LIMIT "
-        "1), ''), o.\"cashpay\", o.\"crdpay\", o.\"othpay1\", o.\"othpay2\", o.\"othpay3\", o.\"retcash\", "
-        "o.\"salesno\", o.\"remark\", ");
+        R"(c."ctmname" FROM "CTM" c WHERE c."_del" = 0 AND c."ctmno" = i."ctmno" ORDER BY )"
+        R"(c."_recno" LIMIT )"
+        R"(1), ''), o."cashpay", o."crdpay", o."othpay1", o."othpay2", o."othpay3", o."retcash", )"
+        R"(o."salesno", o."remark", )");
     sql += kGoodsKind;
     sql +=
-        " FROM \"OPITEM\" i JOIN \"OUTP\" o ON o.\"tradeno\" = i.\"tradeno\" AND o.\"_del\" = 0 WHERE "
-        "i.\"_del\" = 0 AND o.\"outmark\" <> 1 AND i.\"tradedate\" >= ? AND i.\"tradedate\" <= ?";
+        R"( FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0 WHERE )"
+        R"(i."_del" = 0 AND o."outmark" <> 1 AND i."tradedate" >= ? AND i."tradedate" <= ?)";
     params = {f.from.toIso(), f.to.toIso()};
-    whenGiven(sql, params, f.shift, Sql("o.\"schno\""));
-    whenGiven(sql, params, f.salesno, Sql("o.\"salesno\""));
-    whenGiven(sql, params, f.ctmno, Sql("i.\"ctmno\""));
+    whenGiven(sql, params, f.shift, Sql(R"(o."schno")"));
+    whenGiven(sql, params, f.salesno, Sql(R"(o."salesno")"));
+    whenGiven(sql, params, f.ctmno, Sql(R"(i."ctmno")"));
     // The lines by their own date (an index), in the order of the sale's date, then as stored.
-    sql += " ORDER BY o.\"tradedate\", i.\"_recno\"";
+    sql += R"( ORDER BY o."tradedate", i."_recno")";
     return sql;
 }
 
@@ -200,30 +197,30 @@ ReportQuery goodsStatisticsQuery(const db::Catalogue& cat, const Date& from, con
     for (const db::FieldDef& f : item.fields) {
         const Sql name = Sql::fieldName(item, f.name);
         cols +=
-            f.name == "tunitqty" ? Sql("ROUND(agg.t, 0) AS \"tunitqty\"") : Sql("f.") + name + " AS " + name;
+            f.name == "tunitqty" ? Sql(R"(ROUND(agg.t, 0) AS "tunitqty")") : Sql("f.") + name + " AS " + name;
         cols += ", ";
     }
     Sql sql =
         Sql("SELECT ") + cols +
-        "COALESCE(agg.k, '') AS \"kindno\", COALESCE((SELECT g.\"goodname\" FROM \"GOODS\" g WHERE "
-        "g.\"_del\" = 0 AND "
-        "g.\"goodno\" = agg.gno ORDER BY g.\"_recno\" LIMIT 1), '') AS \"goodname\", ROUND(agg.q, 4) AS "
-        "\"sendqty1\", COALESCE(fo.\"outmark\", 0) AS \"outmark\", COALESCE(fo.\"schno\", '') AS \"schno\" "
-        "FROM (SELECT g.\"kindno\" AS k, i.\"goodno\" AS gno, MIN(i.\"_recno\") AS fr, SUM(i.\"tradeqty\") "
+        R"(COALESCE(agg.k, '') AS "kindno", COALESCE((SELECT g."goodname" FROM "GOODS" g WHERE )"
+        R"(g."_del" = 0 AND )"
+        R"(g."goodno" = agg.gno ORDER BY g."_recno" LIMIT 1), '') AS "goodname", ROUND(agg.q, 4) AS )"
+        R"("sendqty1", COALESCE(fo."outmark", 0) AS "outmark", COALESCE(fo."schno", '') AS "schno" )"
+        R"(FROM (SELECT g."kindno" AS k, i."goodno" AS gno, MIN(i."_recno") AS fr, SUM(i."tradeqty") )"
         "AS q, "
-        "SUM(i.\"tunitqty\") AS t FROM \"OPITEM\" i JOIN \"OUTP\" o ON o.\"tradeno\" = i.\"tradeno\" AND "
-        "o.\"_del\" = 0 LEFT JOIN \"GOODS\" g ON g.\"_recno\" = (SELECT MIN(x.\"_recno\") FROM \"GOODS\" x "
+        R"(SUM(i."tunitqty") AS t FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND )"
+        R"(o."_del" = 0 LEFT JOIN "GOODS" g ON g."_recno" = (SELECT MIN(x."_recno") FROM "GOODS" x )"
         "WHERE "
-        "x.\"_del\" = 0 AND x.\"goodno\" = i.\"goodno\") WHERE i.\"_del\" = 0 AND o.\"outmark\" = 0 AND "
-        "o.\"tradedate\" >= ? AND o.\"tradedate\" <= ?";
+        R"(x."_del" = 0 AND x."goodno" = i."goodno") WHERE i."_del" = 0 AND o."outmark" = 0 AND )"
+        R"(o."tradedate" >= ? AND o."tradedate" <= ?)";
     db::SqlParams params = {from.toIso(), to.toIso()};
-    whenGiven(sql, params, shift, Sql("o.\"schno\""));
+    whenGiven(sql, params, shift, Sql(R"(o."schno")"));
     // The kind and the goods number are plain columns, so they sort as every key does; goods no
     // longer on file (no kind at all) come first.
     sql +=
-        " GROUP BY g.\"kindno\", i.\"goodno\") agg JOIN \"OPITEM\" f ON f.\"_recno\" = agg.fr LEFT JOIN "
-        "\"OUTP\" "
-        "fo ON fo.\"tradeno\" = f.\"tradeno\" AND fo.\"_del\" = 0 ORDER BY CASE WHEN agg.k IS NULL THEN 0 "
+        R"( GROUP BY g."kindno", i."goodno") agg JOIN "OPITEM" f ON f."_recno" = agg.fr LEFT JOIN )"
+        R"("OUTP" )"
+        R"(fo ON fo."tradeno" = f."tradeno" AND fo."_del" = 0 ORDER BY CASE WHEN agg.k IS NULL THEN 0 )"
         "ELSE 1 "
         "END, agg.k, agg.gno";
     return {sql,
@@ -261,12 +258,12 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
     };
     std::map<std::string, Kind> kinds;  // by the CP950 bytes of the kind
     Sql lines = Sql("SELECT ") + kGoodsKind +
-                ", i.\"saleprice\", i.\"tradeqty\", i.\"tunitqty\" FROM \"OPITEM\" i JOIN \"OUTP\" o ON "
-                "o.\"tradeno\" "
-                "= i.\"tradeno\" AND o.\"_del\" = 0 WHERE i.\"_del\" = 0 AND o.\"outmark\" = 0 AND "
-                "o.\"tradedate\" = ?";
+                R"(, i."saleprice", i."tradeqty", i."tunitqty" FROM "OPITEM" i JOIN "OUTP" o ON )"
+                R"(o."tradeno" )"
+                R"(= i."tradeno" AND o."_del" = 0 WHERE i."_del" = 0 AND o."outmark" = 0 AND )"
+                R"(o."tradedate" = ?)";
     db::SqlParams params = {day.toIso()};
-    whenGiven(lines, params, shift, Sql("o.\"schno\""));
+    whenGiven(lines, params, shift, Sql(R"(o."schno")"));
     bool any = false;
     s.db().query(lines, params, [&](const db::RowReader& r) {
         any = true;
@@ -284,13 +281,13 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
     DailyTotals t;
     bool anyDiscount = false, anyPcard = false, anyDebt = false;
     Sql docs(
-        "SELECT \"tax\", \"tamount\", \"cashpay\", \"discount\", \"billpay\", \"pcardpay\", \"crdpay\", "
-        "\"othpay1\", "
-        "\"othpay2\", \"othpay3\", \"debtamt\", \"retcash\" FROM \"OUTP\" o WHERE o.\"_del\" = 0 AND "
-        "o.\"outmark\" = 0 "
-        "AND o.\"tradedate\" = ?");
+        R"(SELECT "tax", "tamount", "cashpay", "discount", "billpay", "pcardpay", "crdpay", )"
+        R"("othpay1", )"
+        R"("othpay2", "othpay3", "debtamt", "retcash" FROM "OUTP" o WHERE o."_del" = 0 AND )"
+        R"(o."outmark" = 0 )"
+        R"(AND o."tradedate" = ?)");
     db::SqlParams docParams = {day.toIso()};
-    whenGiven(docs, docParams, shift, Sql("o.\"schno\""));
+    whenGiven(docs, docParams, shift, Sql(R"(o."schno")"));
     s.db().query(docs, docParams, [&](const db::RowReader& r) {
         auto v = [&](int i) { return num(r, i).round(amo); };
         t.count += 1;
@@ -358,8 +355,8 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
     };
     const std::string alias = core::tempfile('C');
     const auto [first, cells] =
-        chunk(0, Sql("SELECT v.column1 AS \"rem\", v.column2 AS \"tradeqty\", v.column3 AS "
-                     "\"amount\", v.column4 AS \"tunitqty\", v.column5 AS \"gmark\" FROM "
+        chunk(0, Sql(R"(SELECT v.column1 AS "rem", v.column2 AS "tradeqty", v.column3 AS )"
+                     R"("amount", v.column4 AS "tunitqty", v.column5 AS "gmark" FROM )"
                      "(VALUES "));
     s.query(first + ") v", cells, alias,
             {{"rem", db::C(100)},
@@ -370,7 +367,7 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
     for (size_t from = kChunk; from < rows.size(); from += kChunk) {
         const auto [more, moreCells] =
             chunk(from, Sql("INSERT INTO ") + s.ident(alias) +
-                            " (\"rem\", \"tradeqty\", \"amount\", \"tunitqty\", \"gmark\") VALUES ");
+                            R"( ("rem", "tradeqty", "amount", "tunitqty", "gmark") VALUES )");
         s.execute(more, moreCells);
     }
     if (rows.size() > kChunk) s.at(alias).requery();
@@ -383,27 +380,27 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
 
 ReportQuery profitQuery(const std::string& fromGoods, const std::string& toGoods, const Date& from, const Date& to) {
     Sql sql(
-        "SELECT agg.gno AS \"goodno\", ROUND(agg.q, 3) AS \"tradeqty\", f.\"saleprice\" AS \"saleprice\", "
-        "ROUND(agg.a, 4) AS \"gamount\", f.\"tradedate\" AS \"tradedate\", 0 AS \"outmark\", "
-        "COALESCE(g.\"goodname\", "
-        "'') AS \"goodname\", COALESCE(g.\"kindno\", '') AS \"kindno\", COALESCE(g.\"unit\", '') AS "
-        "\"unit\", "
-        "COALESCE(g.\"quantity\", 0) AS \"quantity\", COALESCE(g.\"cost\", 0) AS \"cost\", "
-        "COALESCE(g.\"scost\", 0) "
-        "AS \"scost\" FROM (SELECT i.\"goodno\" AS gno, MIN(i.\"_recno\") AS fr, SUM(i.\"tradeqty\") AS q, "
-        "SUM(i.\"gamount\") AS a FROM \"OPITEM\" i JOIN \"OUTP\" o ON o.\"tradeno\" = i.\"tradeno\" AND "
-        "o.\"_del\" = "
-        "0 WHERE i.\"_del\" = 0 AND o.\"outmark\" = 0 AND i.\"tradedate\" >= ? AND i.\"tradedate\" <= ? AND "
-        "i.\"goodno\" >= ?");
+        R"(SELECT agg.gno AS "goodno", ROUND(agg.q, 3) AS "tradeqty", f."saleprice" AS "saleprice", )"
+        R"(ROUND(agg.a, 4) AS "gamount", f."tradedate" AS "tradedate", 0 AS "outmark", )"
+        R"(COALESCE(g."goodname", )"
+        R"('') AS "goodname", COALESCE(g."kindno", '') AS "kindno", COALESCE(g."unit", '') AS )"
+        R"("unit", )"
+        R"(COALESCE(g."quantity", 0) AS "quantity", COALESCE(g."cost", 0) AS "cost", )"
+        R"(COALESCE(g."scost", 0) )"
+        R"(AS "scost" FROM (SELECT i."goodno" AS gno, MIN(i."_recno") AS fr, SUM(i."tradeqty") AS q, )"
+        R"(SUM(i."gamount") AS a FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND )"
+        R"(o."_del" = )"
+        R"(0 WHERE i."_del" = 0 AND o."outmark" = 0 AND i."tradedate" >= ? AND i."tradedate" <= ? AND )"
+        R"(i."goodno" >= ?)");
     db::SqlParams params = {from.toIso(), to.toIso(), std::string(cp950::rtrim(fromGoods))};
     const std::string upTo(cp950::rtrim(toGoods));
     if (!upTo.empty()) {
-        sql += " AND i.\"goodno\" <= ?";
+        sql += R"( AND i."goodno" <= ?)";
         params.emplace_back(upTo);
     }
     sql +=
-        " GROUP BY i.\"goodno\") agg JOIN \"OPITEM\" f ON f.\"_recno\" = agg.fr LEFT JOIN \"GOODS\" g ON "
-        "g.\"_recno\" = (SELECT MIN(x.\"_recno\") FROM \"GOODS\" x WHERE x.\"_del\" = 0 AND x.\"goodno\" = "
+        R"( GROUP BY i."goodno") agg JOIN "OPITEM" f ON f."_recno" = agg.fr LEFT JOIN "GOODS" g ON )"
+        R"(g."_recno" = (SELECT MIN(x."_recno") FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
         "agg.gno) "
         "ORDER BY agg.gno";
     return {sql, params, {{"goodno", db::C(20)},
@@ -446,8 +443,8 @@ std::string expiringMembers(db::DataSession& s, const Date& today, int days, con
     const std::string alias = core::tempfile('C');
     db::Cursor& c =
         s.query(Sql("SELECT ") + cols +
-                    "0 AS \"day\" FROM \"CTM\" c WHERE c.\"_del\" = 0 AND c.\"enddate\" <> '' AND "
-                    "c.\"enddate\" >= ? AND c.\"enddate\" <= ? ORDER BY c.\"_recno\"",
+                    R"(0 AS "day" FROM "CTM" c WHERE c."_del" = 0 AND c."enddate" <> '' AND )"
+                    R"(c."enddate" >= ? AND c."enddate" <= ? ORDER BY c."_recno")",
                 {today.toIso(), today.addDays(std::max(0, days)).toIso()}, alias, {{"day", db::N(6)}});
     // The days left count from the computer's date: a few rows, counted here for every engine.
     c.scan([&](db::Cursor& r) {

@@ -4,7 +4,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "cashier/sale_number.h"
 #include "core/counters.h"
 #include "core/globals.h"
@@ -12,8 +12,9 @@
 #include "core/named/basic.h"
 #include "core/numbers.h"
 #include "core/tables.h"
-#include "members/balances.h"
+#include "documents/balances.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::sales {
 
@@ -21,10 +22,6 @@ namespace {
 
 using db::Sql;
 using db::Value;
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 Decimal num(const db::RowReader& r, int i) {
     return r.isNull(i) ? Decimal() : Decimal::fromDouble(r.real(i), 4);
@@ -53,12 +50,12 @@ LoadColumns loadColumns(db::DataSession& s, const std::string& work, bool chosen
         first = false;
         c.into += Sql::fieldName(w, f.name);
         // The invoice number is the sale's: lines do not carry it.
-        c.from += f.name == "recpno" ? Sql("o.\"recpno\"") : Sql("i.") + Sql::fieldName(item, f.name);
+        c.from += f.name == "recpno" ? Sql(R"(o."recpno")") : Sql("i.") + Sql::fieldName(item, f.name);
     }
-    c.into += ", \"tradeqty2\", \"chomark\", \"salesno\", \"schno\", \"taxmark\"";
-    c.from += ", ROUND(i.\"tradeqty\" + COALESCE(ret.q, 0), 3), ";
+    c.into += R"(, "tradeqty2", "chomark", "salesno", "schno", "taxmark")";
+    c.from += R"(, ROUND(i."tradeqty" + COALESCE(ret.q, 0), 3), )";
     c.from += chosen ? Sql("1") : Sql("0");
-    c.from += ", o.\"salesno\", o.\"schno\", o.\"taxmark\"";
+    c.from += R"(, o."salesno", o."schno", o."taxmark")";
     return c;
 }
 
@@ -71,14 +68,14 @@ long long load(db::DataSession& s, const std::string& work, const Sql& where, db
     // What earlier returns took back of each sale and goods, summed once for the load.
     Sql sql =
         Sql("INSERT INTO ") + w + " (" + c.into + ") SELECT " + c.from +
-        " FROM \"OPITEM\" i JOIN \"OUTP\" o ON o.\"tradeno\" = i.\"tradeno\" AND o.\"_del\" = 0 "
-        "LEFT JOIN (SELECT ro.\"mtradeno\" AS m, r.\"goodno\" AS g, SUM(r.\"tradeqty\") AS q FROM "
-        "\"OPITEM\" r JOIN \"OUTP\" ro ON ro.\"tradeno\" = r.\"tradeno\" AND ro.\"_del\" = 0 WHERE "
-        "r.\"_del\" = 0 AND ro.\"mtradeno\" <> '' GROUP BY ro.\"mtradeno\", r.\"goodno\") ret ON ret.m = "
-        "i.\"tradeno\" AND ret.g = i.\"goodno\" WHERE i.\"_del\" = 0 AND " +
+        R"( FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0 )"
+        R"(LEFT JOIN (SELECT ro."mtradeno" AS m, r."goodno" AS g, SUM(r."tradeqty") AS q FROM )"
+        R"("OPITEM" r JOIN "OUTP" ro ON ro."tradeno" = r."tradeno" AND ro."_del" = 0 WHERE )"
+        R"(r."_del" = 0 AND ro."mtradeno" <> '' GROUP BY ro."mtradeno", r."goodno") ret ON ret.m = )"
+        R"(i."tradeno" AND ret.g = i."goodno" WHERE i."_del" = 0 AND )" +
         where +
-        " AND ROUND(i.\"tradeqty\" + COALESCE(ret.q, 0), 3) > 0 ORDER BY i.\"tradedate\" DESC, "
-        "i.\"tradeno\", i.\"_recno\"";
+        R"( AND ROUND(i."tradeqty" + COALESCE(ret.q, 0), 3) > 0 ORDER BY i."tradedate" DESC, )"
+        R"(i."tradeno", i."_recno")";
     const long long n = s.execute(sql, params);
     db::Cursor& cur = s.at(work);
     cur.requery();
@@ -115,7 +112,7 @@ std::string createReturnsWork(db::DataSession& s) {
 }
 
 long long loadGoodsLines(db::DataSession& s, const std::string& work, const std::string& goodno) {
-    return load(s, work, Sql("i.\"goodno\" = ? AND o.\"outmark\" <> 1"), {std::string(cp950::rtrim(goodno))},
+    return load(s, work, Sql(R"(i."goodno" = ? AND o."outmark" <> 1)"), {std::string(cp950::rtrim(goodno))},
                 false);
 }
 
@@ -123,20 +120,20 @@ long long loadDateLines(db::DataSession& s, const std::string& work, const Date&
     const Date from = day.addDays(-std::max(0, days));
     return load(
         s, work,
-        Sql("i.\"tradedate\" >= ? AND i.\"tradedate\" <= ? AND o.\"outmark\" <> 1 AND o.\"mtradeno\" = ''"),
+        Sql(R"(i."tradedate" >= ? AND i."tradedate" <= ? AND o."outmark" <> 1 AND o."mtradeno" = '')"),
         {from.toIso(), day.toIso()}, false);
 }
 
 long long loadSaleLines(db::DataSession& s, const std::string& work, const std::string& tradeno) {
-    return load(s, work, Sql("i.\"tradeno\" = ?"), {std::string(cp950::rtrim(tradeno))}, true);
+    return load(s, work, Sql(R"(i."tradeno" = ?)"), {std::string(cp950::rtrim(tradeno))}, true);
 }
 
 SaleForReturn saleForReturn(db::Database& db, const std::string& tradeno) {
     SaleForReturn out;
     const std::string no(cp950::rtrim(tradeno));
     db.query(
-        "SELECT \"recpno\", \"tamount\", \"cashpay\", \"crdpay\", \"billpay\", \"pcardpay\", \"othpay1\", "
-        "\"othpay2\", \"othpay3\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" "
+        R"(SELECT "recpno", "tamount", "cashpay", "crdpay", "billpay", "pcardpay", "othpay1", )"
+        R"("othpay2", "othpay3" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "_recno" )"
         "LIMIT 1",
         {no}, [&](const db::RowReader& r) {
             out.found = true;
@@ -148,7 +145,7 @@ SaleForReturn saleForReturn(db::Database& db, const std::string& tradeno) {
     if (!out.found || no.empty()) return out;
     Decimal back;  // what earlier returns refunded (negative)
     db.query(
-        "SELECT COUNT(*), COALESCE(SUM(\"tamount\"), 0) FROM \"OUTP\" WHERE \"_del\" = 0 AND \"mtradeno\" = "
+        R"(SELECT COUNT(*), COALESCE(SUM("tamount"), 0) FROM "OUTP" WHERE "_del" = 0 AND "mtradeno" = )"
         "?",
         {no}, [&](const db::RowReader& r) {
             out.returnedBefore = r.int64(0) > 0;
@@ -169,7 +166,7 @@ std::string nameOf(db::Database& db, const char* table, const char* key, const c
     if (!t) return {};
     std::string out;
     db.query(Sql("SELECT ") + Sql::fieldName(*t, field) + " FROM " + Sql::tableName(db.catalogue(), table) +
-                 " WHERE \"_del\" = 0 AND " + Sql::fieldName(*t, key) + " = ? ORDER BY \"_recno\" LIMIT 1",
+                 R"( WHERE "_del" = 0 AND )" + Sql::fieldName(*t, key) + R"( = ? ORDER BY "_recno" LIMIT 1)",
              {std::string(cp950::rtrim(value))}, [&](const db::RowReader& r) {
                  out = std::string(cp950::rtrim(r.text(0)));
                  return false;
@@ -218,8 +215,8 @@ struct SaleHead {
 SaleHead readHead(db::Database& db, const std::string& tradeno) {
     SaleHead h;
     db.query(
-        "SELECT \"ctmno\", \"taxmark\", \"amount\", \"tax\", \"tamount\", \"moneypay\", \"discount\", "
-        "\"taxrate\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "ctmno", "taxmark", "amount", "tax", "tamount", "moneypay", "discount", )"
+        R"("taxrate" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "_recno" LIMIT 1)",
         {tradeno}, [&](const db::RowReader& r) {
             h.ctmno = trimmed(r.text(0));
             h.taxmark = static_cast<int>(r.int64(1));
@@ -245,7 +242,7 @@ void checkStillReturnable(db::Database& db, const std::vector<Line>& lines) {
     for (const std::string& t : sales) {
         bool found = false;
         db.query(
-            "SELECT \"outmark\", \"recpno\" FROM \"OUTP\" WHERE \"_del\" = 0 AND \"tradeno\" = ? LIMIT 1",
+            R"(SELECT "outmark", "recpno" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" = ? LIMIT 1)",
             {t}, [&](const db::RowReader& r) {
                 found = true;
                 if (r.int64(0) == 1) throw Refusal("S 此張銷貨已作廢,不可做退貨");
@@ -258,16 +255,16 @@ void checkStillReturnable(db::Database& db, const std::vector<Line>& lines) {
     for (const auto& [t, g] : pairs) {
         Decimal sold, back;
         db.query(
-            "SELECT COALESCE(SUM(\"tradeqty\"), 0) FROM \"OPITEM\" WHERE \"_del\" = 0 AND \"tradeno\" = ? "
+            R"(SELECT COALESCE(SUM("tradeqty"), 0) FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? )"
             "AND "
-            "\"goodno\" = ?",
+            R"("goodno" = ?)",
             {t, g}, [&](const db::RowReader& r) {
                 sold = Decimal::fromDouble(r.real(0), 3);
                 return false;
             });
         db.query(
-            "SELECT COALESCE(SUM(i.\"tradeqty\"), 0) FROM \"OPITEM\" i JOIN \"OUTP\" o ON o.\"tradeno\" = "
-            "i.\"tradeno\" AND o.\"_del\" = 0 WHERE i.\"_del\" = 0 AND o.\"mtradeno\" = ? AND i.\"goodno\" = "
+            R"(SELECT COALESCE(SUM(i."tradeqty"), 0) FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = )"
+            R"(i."tradeno" AND o."_del" = 0 WHERE i."_del" = 0 AND o."mtradeno" = ? AND i."goodno" = )"
             "?",
             {t, g}, [&](const db::RowReader& r) {
                 back = Decimal::fromDouble(r.real(0), 3);
@@ -464,8 +461,8 @@ SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line
             if (refundsPrepay) {
                 Decimal left;  // the sale's write-off less its returns' refunds, this one's included
                 db.query(
-                    "SELECT COALESCE(SUM(\"othpay2\"), 0) FROM \"OUTP\" WHERE \"_del\" = 0 AND "
-                    "\"outmark\" <> 1 AND (\"tradeno\" = ? OR \"mtradeno\" = ?)",
+                    R"(SELECT COALESCE(SUM("othpay2"), 0) FROM "OUTP" WHERE "_del" = 0 AND )"
+                    R"("outmark" <> 1 AND ("tradeno" = ? OR "mtradeno" = ?))",
                     {lines.front().tradeno, lines.front().tradeno}, [&](const db::RowReader& row) {
                         left = num(row, 0);
                         return false;

@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "cashier/keypads.h"
-#include "cashier/sale_document.h"
+#include "ui/dialogs/keypads.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "inventory/pickers.h"
@@ -20,6 +20,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
+#include "ui/style.h"
 
 namespace hd::sales {
 
@@ -54,7 +55,7 @@ Backpay::Backpay(Refund& refund, QWidget* parent, db::DataSession* callerSession
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(16, 12, 16, 12);
     auto* title = new QLabel("退貨退款方式輸入視窗", Form1());
-    title->setStyleSheet("font-size:22px;font-weight:bold;color:#8b1f1f;");
+    title->setStyleSheet(ui::headingStyle(22));
     lay->addWidget(title, 0, 0, 1, 3);
     lay->addWidget(label(Form1(), "slabel0", "退貨總計"), 1, 0);
     total = new ui::STextBox(Form1(), "totamo");
@@ -130,7 +131,7 @@ Backoutp::Backoutp(const QString& salesno, const QString& work, QString& lcBadtn
     lay->setContentsMargins(12, 8, 12, 8);
     auto* top = new QGridLayout;
     auto* title = new QLabel("退貨明細瀏覽視窗", Form1());
-    title->setStyleSheet("font-size:24px;font-weight:bold;color:#8b1f1f;");
+    title->setStyleSheet(ui::headingStyle(24));
     top->addWidget(title, 0, 0, 1, 4);
     top->addWidget(label(Form1(), "slabel1", "處理人員"), 1, 0);
     staff = new ui::STextBox(Form1(), "salesno");
@@ -279,7 +280,7 @@ void Backoutp::buildActionsAndBindings(QVBoxLayout* lay, QPushButton* goodsSeek,
         return w.result() == 1;
     };
     quantityKeypad = [this](const Decimal& start) {
-        return cashier::openKeypad(this, {"qtyadd", "退貨數", {}, start, cashier::Decimals::inForce().qty});
+        return ui::openKeypad(this, {"qtyadd", "退貨數", {}, start, cashier::Decimals::inForce().qty});
     };
 }
 

@@ -17,6 +17,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/grids/listgrid.h"
+#include "ui/style.h"
 
 namespace hd::sales {
 
@@ -38,7 +39,7 @@ Moreprice::Moreprice(int mode, db::DataSession& goodsSession, QWidget* parent)
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);
     auto* title = new QLabel("品項資料建立", Form1());
-    title->setStyleSheet("font-size:22px;font-weight:bold;color:#1f4f6b;");
+    title->setStyleSheet(ui::headingStyle(22));
     lay->addWidget(title);
     auto* group = new QLabel("盤 商 價", Form1());
     group->setObjectName("grouplabel");
@@ -114,7 +115,7 @@ Hintform::Hintform(QWidget* parent, db::DataSession* callerSession)
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);
     auto* title = new QLabel("提醒精靈視窗", Form1());
-    title->setStyleSheet("font-size:24px;font-weight:bold;color:#8b1f1f;");
+    title->setStyleSheet(ui::headingStyle(24));
     lay->addWidget(title);
     auto* note = new QLabel(QString("會員有效日期 %1 天內到期").arg(reminderDays()), Form1());
     lay->addWidget(note);

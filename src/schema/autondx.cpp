@@ -13,6 +13,7 @@
 #include "core/startup.h"
 #include "core/structure.h"
 #include "platform/db/transaction.h"
+#include "platform/text/qtext.h"
 #include "schema/schema.h"
 #include "schema/windows.h"
 #include "ui/controls/controls.h"
@@ -22,14 +23,11 @@
 #include "ui/forms/window_table.h"
 #include "ui/maintenance/dbmaint.h"
 #include "ui/maintenance/gendbc.h"
+#include "ui/style.h"
 
 namespace hd::schema {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 enum class Source { Bak, Smp, New, Folder };
 
@@ -214,7 +212,7 @@ Autondx::Autondx(QWidget* parent) : ui::StdForms("autondx", parent) {
     lay->setContentsMargins(18, 14, 18, 14);
     auto* title = ui::touchLabel(Form1(), "Label1", QString::fromUtf8("系統資料索引管理系統"), 30);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet("font-weight:bold;color:#123a5a;");
+    title->setStyleSheet(ui::headingStyle(0));
     lay->addWidget(title);
 
     panel_ = new ui::Gendbc(Form1());

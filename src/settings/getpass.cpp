@@ -21,6 +21,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
+#include "ui/style.h"
 
 namespace hd::settings {
 
@@ -44,8 +45,8 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     auto* outer = new QGridLayout(Form1());
     auto* panel = new QWidget(Form1());
     panel->setObjectName("panel");
-    panel->setStyleSheet("#panel{background:#ffffff;border:2px solid #1f6f8b;border-radius:12px;}"
-                         "QLabel{font-size:20px;} QLineEdit{font-size:22px;min-height:48px;}");
+    panel->setStyleSheet(ui::css("#panel{background:@fieldGround;border:2px solid @frame;border-radius:12px;}"
+                         "QLabel{font-size:20px;} QLineEdit{font-size:22px;min-height:48px;}"));
     outer->addWidget(panel, 0, 0, Qt::AlignCenter);
 
     auto* lay = new QGridLayout(panel);
@@ -53,7 +54,7 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     lay->setSpacing(10);
     auto* title = new QLabel("系統登入", panel);
     title->setObjectName("loginh");
-    title->setStyleSheet("font-size:28px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(28));
     lay->addWidget(title, 0, 0, 1, 3);
     firstHint_ = new QLabel(panel);
     firstHint_->setObjectName("firsthint");
@@ -125,7 +126,7 @@ void Getpass::buildServerRowAndButtons(QWidget* panel, QGridLayout* lay) {
     serverDown_ = new QLabel(panel);
     serverDown_->setObjectName("serverdown");
     serverDown_->setWordWrap(true);
-    serverDown_->setStyleSheet("font-size:18px;color:#b00020;");
+    serverDown_->setStyleSheet(ui::css("font-size:18px;color:@alert;"));
     retry_ = touchButton(panel, "retrybtn", "重試連線", 160, 64);
     lay->addWidget(serverDown_, 7, 0, 1, 2);
     lay->addWidget(retry_, 7, 2);
@@ -135,7 +136,7 @@ void Getpass::buildServerRowAndButtons(QWidget* panel, QGridLayout* lay) {
     auto* ok = touchButton(panel, "Shape2", "登入", 160, 64);
     login_ = ok;
     auto* quit = touchButton(panel, "Shape1", "離開", 160, 64);
-    ok->setStyleSheet("font-size:22px;background:#1f6f8b;color:white;");
+    ok->setStyleSheet(ui::css("font-size:22px;background:@frame;color:white;"));
     auto* row = new QHBoxLayout;
     row->addWidget(kb);
     row->addStretch();

@@ -21,6 +21,7 @@
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/tab_rows.h"
 #include "ui/controls/text_mask.h"
@@ -28,17 +29,11 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
+#include "ui/style.h"
 
 namespace hd::settings {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // Pixels of a box that shows `places` code page 950 places at the pages' font.
 int boxWidth(int places) {
@@ -234,11 +229,11 @@ void SettingsForm::build() {
     auto* outer = new QVBoxLayout(Form1());
     outer->setContentsMargins(6, 4, 6, 4);
     outer->setSpacing(4);
-    Form1()->setStyleSheet("#Form1{border:2px solid #1f6f8b;}");
+    Form1()->setStyleSheet(ui::css("#Form1{border:2px solid @frame;}"));
 
     auto* head = new QHBoxLayout;
     QLabel* title = ui::touchLabel(Form1(), "title", q(def_.caption), 24);
-    title->setStyleSheet("font-weight:bold;");
+    title->setStyleSheet(ui::headingStyle(0));
     head->addWidget(title);
     head->addStretch(1);
     QPushButton* help = pictureButton(Form1(), "helpbtn", "說明", "help.jpg", QStyle::SP_MessageBoxQuestion);

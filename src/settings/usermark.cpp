@@ -25,6 +25,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/tutorial.h"
 #include "ui/grids/showgrid.h"
+#include "ui/style.h"
 
 namespace hd::settings {
 
@@ -36,7 +37,7 @@ QLabel* shown(QWidget* parent, const QString& name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setMinimumHeight(40);
-    l->setStyleSheet("font-size:18px;background:#ffffff;border:1px solid #9aa;padding:4px;");
+    l->setStyleSheet(ui::fieldStyle(18));
     return l;
 }
 }  // namespace
@@ -67,7 +68,7 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
 void Usermark::buildAccountFields(QGridLayout* lay) {
     core::Globals& g = core::globals();
     auto* title = new QLabel("密碼資料建立", Form1());
-    title->setStyleSheet("font-size:24px;font-weight:bold;");
+    title->setStyleSheet(ui::headingStyle(24));
     lay->addWidget(title, 0, 0, 1, 4);
     auto caption = [&](int row, int col, const char* text) {
         auto* l = new QLabel(text, Form1());
@@ -369,7 +370,7 @@ Funlistchk::Funlistchk(db::DataSession& accountsSession, int mode, QWidget* pare
     pxytype = 5;
     auto* lay = new QGridLayout(Form1());
     auto* title = new QLabel("權限設定視窗", Form1());
-    title->setStyleSheet("font-size:22px;font-weight:bold;");
+    title->setStyleSheet(ui::headingStyle(22));
     lay->addWidget(title, 0, 0, 1, 3);
     const auto& rights = core::funRights();
     for (size_t i = 0; i < rights.size(); ++i) {
@@ -382,7 +383,7 @@ Funlistchk::Funlistchk(db::DataSession& accountsSession, int mode, QWidget* pare
         if (rights[i].module) {
             auto* star = new QLabel("*", Form1());
             star->setObjectName(QString("star%1").arg(i + 1, 2, 10, QChar('0')));
-            star->setStyleSheet("font-size:20px;color:#b00020;");
+            star->setStyleSheet(ui::css("font-size:20px;color:@alert;"));
             cell->addWidget(star);
         }
         cell->addStretch();

@@ -15,6 +15,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/style.h"
 
 namespace hd::staff {
 
@@ -40,8 +41,8 @@ StaffCheckResult checkNow(db::Database& data, PadKind kind, const std::string& t
         const std::string stored(cp950::rtrim(code));
         const std::string pw = password.toStdString();
         data.query(
-            "SELECT \"logid\", \"smark\" FROM \"USERMARK\" WHERE \"_del\" = 0 AND \"logno\" = ? "
-            "ORDER BY \"_recno\"",
+            R"(SELECT "logid", "smark" FROM "USERMARK" WHERE "_del" = 0 AND "logno" = ? )"
+            R"(ORDER BY "_recno")",
             {stored}, [&](const db::RowReader& row) {
                 if (withPassword && !core::verifyPassword(pw, row.text(0))) return true;
                 r.verdict = StaffCheck::Confirmed;
@@ -96,14 +97,14 @@ Chklogin2::Chklogin2(PadKind kind, QWidget* parent, db::DataSession* callerSessi
     pcondflag = 3;
     pxytype = 5;
     Form1()->setObjectName("Form1");
-    Form1()->setStyleSheet("#Form1{background:#ffffff;border:2px solid #1f6f8b;}");
+    Form1()->setStyleSheet(ui::css("#Form1{background:@fieldGround;border:2px solid @frame;}"));
 
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(18, 18, 18, 18);
     lay->setHorizontalSpacing(8);
     lay->setVerticalSpacing(8);
     prompt = ui::touchLabel(Form1(), "Slabel1", "人員帳號", 24);
-    prompt->setStyleSheet("font-weight:bold;color:#1f6f8b;");
+    prompt->setStyleSheet(ui::headingStyle(0));
     lay->addWidget(prompt, 0, 0, 1, 4);
     int row = 1;
     // Every box with its caption before it.
@@ -167,7 +168,7 @@ Chklogin2::Chklogin2(PadKind kind, QWidget* parent, db::DataSession* callerSessi
     connect(cancel, &QPushButton::clicked, this, &Chklogin2::cancelClick);
     lay->addWidget(cancel, row, 2);
     auto* ok = ui::touchButton(Form1(), "okbtn", "確定", 110, 64);
-    ok->setStyleSheet("background:#1f6f8b;color:white;");
+    ok->setStyleSheet(ui::css("background:@frame;color:white;"));
     connect(ok, &QPushButton::clicked, this, &Chklogin2::okClick);
     lay->addWidget(ok, row, 3);
 

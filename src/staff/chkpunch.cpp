@@ -21,6 +21,7 @@
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
 #include "ui/reports/report_window.h"
+#include "ui/style.h"
 
 namespace hd::staff {
 
@@ -36,11 +37,11 @@ long long readAttendance(db::DataSession& s, const std::string& workAlias, const
     db::Database& d = s.db();
     const db::TableDef& log = *d.catalogue().table("RNCLASSLOG");
     db::Sql sql(
-        "SELECT \"salesno\", COALESCE((SELECT \"SALES\".\"salesname\" FROM \"SALES\" WHERE "
-        "\"SALES\".\"_del\" = 0 AND \"SALES\".\"salesno\" = \"RNCLASSLOG\".\"salesno\" ORDER BY "
-        "\"SALES\".\"_recno\" LIMIT 1), '') AS \"salesname\", \"datadate\", \"mtime\", \"mltime\", "
-        "\"ovmtime\", \"ovmltime\", \"mhour\", \"ovmhour\" FROM \"RNCLASSLOG\" WHERE \"_del\" = 0 AND "
-        "\"datadate\" >= ? AND \"datadate\" <= ?");
+        R"(SELECT "salesno", COALESCE((SELECT "SALES"."salesname" FROM "SALES" WHERE )"
+        R"("SALES"."_del" = 0 AND "SALES"."salesno" = "RNCLASSLOG"."salesno" ORDER BY )"
+        R"("SALES"."_recno" LIMIT 1), '') AS "salesname", "datadate", "mtime", "mltime", )"
+        R"("ovmtime", "ovmltime", "mhour", "ovmhour" FROM "RNCLASSLOG" WHERE "_del" = 0 AND )"
+        R"("datadate" >= ? AND "datadate" <= ?)");
     db::SqlParams params = {from.toIso(), to.toIso()};
     const std::string prefix = staff.trimmed().toStdString();
     if (!prefix.empty()) {
@@ -48,7 +49,7 @@ long long readAttendance(db::DataSession& s, const std::string& workAlias, const
         sql += db::Sql(" AND ") + c.sql;
         params.insert(params.end(), c.params.begin(), c.params.end());
     }
-    sql += " ORDER BY \"datadate\", \"_recno\"";
+    sql += R"( ORDER BY "datadate", "_recno")";
     const std::string before = s.selected();
     const std::string hits = core::tempfile('C');
     db::Cursor& h = s.query(sql, params, hits, {{"salesname", db::C(10)}});
@@ -58,10 +59,10 @@ long long readAttendance(db::DataSession& s, const std::string& workAlias, const
         s.execute(db::Sql("DELETE FROM ") + work);
         s.execute(
             db::Sql("INSERT INTO ") + work +
-            " (\"salesno\", \"salesname\", \"datadate\", \"mtime\", \"mltime\", \"ovmtime\", \"ovmltime\", "
-            "\"mhour\", \"ovmhour\") SELECT \"salesno\", \"salesname\", \"datadate\", \"mtime\", \"mltime\", "
-            "\"ovmtime\", \"ovmltime\", \"mhour\", \"ovmhour\" FROM " +
-            s.ident(hits) + " ORDER BY \"_recno\"");
+            R"( ("salesno", "salesname", "datadate", "mtime", "mltime", "ovmtime", "ovmltime", )"
+            R"("mhour", "ovmhour") SELECT "salesno", "salesname", "datadate", "mtime", "mltime", )"
+            R"("ovmtime", "ovmltime", "mhour", "ovmhour" FROM )" +
+            s.ident(hits) + R"( ORDER BY "_recno")");
         s.at(workAlias).requery();
     }
     s.close(hits);
@@ -84,7 +85,7 @@ Chkpunch::Chkpunch(QWidget* parent, db::DataSession* callerSession)
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(16, 12, 16, 12);
     auto* title = new QLabel("出勤明細查詢作業", Form1());
-    title->setStyleSheet("font-size:26px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(26));
     lay->addWidget(title, 0, 0, 1, 4);
 
     auto* staffLabel = new ui::SLabel(Form1(), "slabel1", "員工選擇");

@@ -32,7 +32,7 @@ QVariant text(db::Cursor& c, const char* field) {
 }  // namespace
 
 bool anyShift(db::Database& db) {
-    return core::anyRow(db, "SELECT 1 FROM \"POSSCH\" WHERE \"_del\" = 0 LIMIT 1");
+    return core::anyRow(db, R"(SELECT 1 FROM "POSSCH" WHERE "_del" = 0 LIMIT 1)");
 }
 
 QString seekpossch(db::DataSession& callerSession, QWidget* parent) {

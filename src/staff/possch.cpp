@@ -19,6 +19,7 @@
 #include "ui/forms/touchbar.h"
 #include "ui/grids/listgrid.h"
 #include "ui/grids/showgrid.h"
+#include "ui/style.h"
 
 namespace hd::staff {
 
@@ -38,7 +39,7 @@ std::optional<std::string> shiftNumberAfter(const std::string& greatest) {
 
 std::optional<std::string> nextShiftNumber(db::Database& data) {
     std::string greatest;
-    data.query("SELECT MAX(\"schno\") FROM \"POSSCH\" WHERE \"_del\" = 0", {},
+    data.query(R"(SELECT MAX("schno") FROM "POSSCH" WHERE "_del" = 0)", {},
                         [&](const db::RowReader& r) {
                             if (!r.isNull(0)) greatest = r.text(0);
                             return false;
@@ -202,7 +203,7 @@ Posschsfmt::Posschsfmt(db::DataSession& callerSession, QString& cSchno, QWidget*
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(18, 18, 18, 18);
     auto* title = new QLabel("班別查詢視窗", Form1());
-    title->setStyleSheet("font-size:24px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(24));
     lay->addWidget(title, 0, 0, 1, 3);
     lay->addWidget(caption(Form1(), "班別名稱"), 1, 0);
     name = new QLineEdit(Form1());
@@ -246,9 +247,9 @@ void Posschsfmt::okClick() {
             const std::string alias = core::tempfile('C');
             const db::TableDef& t = *s.db().catalogue().table("POSSCH");
             db::TextCondition c = db::beginsWith(db::Sql::fieldName(t, "schname"), want);
-            s.query(db::Sql("SELECT \"schno\", \"schname\", \"scbdate\", \"scedate\" FROM \"POSSCH\" WHERE "
-                            "\"_del\" = 0 AND ") +
-                        c.sql + " ORDER BY \"schname\", \"schno\"",
+            s.query(db::Sql(R"(SELECT "schno", "schname", "scbdate", "scedate" FROM "POSSCH" WHERE )"
+                            R"("_del" = 0 AND )") +
+                        c.sql + R"( ORDER BY "schname", "schno")",
                     c.params, alias);
             return alias;
         },

@@ -14,6 +14,7 @@
 #include "staff/chklogin.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/grids/listgrid.h"
+#include "ui/style.h"
 
 namespace hd::staff {
 
@@ -53,9 +54,9 @@ std::optional<LogRow> latest(db::Database& d, const std::string& salesno, db::Sq
     std::optional<LogRow> out;
     params.insert(params.begin(), bound(d, "salesno", db::Value(salesno)));
     d.query(
-        db::Sql("SELECT \"_recno\", \"datadate\", \"datadate2\", \"mtime\", \"mltime\", \"ovmtime\" "
-                "FROM \"RNCLASSLOG\" WHERE \"_del\" = 0 AND \"salesno\" = ? AND ") +
-            where + " ORDER BY \"datadate\" DESC, \"mtime\" DESC, \"_recno\" DESC LIMIT 1",
+        db::Sql(R"(SELECT "_recno", "datadate", "datadate2", "mtime", "mltime", "ovmtime" )"
+                R"(FROM "RNCLASSLOG" WHERE "_del" = 0 AND "salesno" = ? AND )") +
+            where + R"( ORDER BY "datadate" DESC, "mtime" DESC, "_recno" DESC LIMIT 1)",
         params, [&](const db::RowReader& r) {
             out = LogRow{r.int64(0),
                          Date::fromIso(r.text(1)).value_or(Date()),
@@ -69,7 +70,7 @@ std::optional<LogRow> latest(db::Database& d, const std::string& salesno, db::Sq
 }
 
 void update(db::Database& d, long long recno, const std::vector<std::pair<const char*, db::Value>>& fields) {
-    db::Sql sql("UPDATE \"RNCLASSLOG\" SET ");
+    db::Sql sql(R"(UPDATE "RNCLASSLOG" SET )");
     db::SqlParams params;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) sql += ", ";
@@ -77,13 +78,13 @@ void update(db::Database& d, long long recno, const std::vector<std::pair<const 
         params.push_back(bound(d, fields[i].first, fields[i].second));
     }
     params.emplace_back(static_cast<int64_t>(recno));
-    d.execute(sql + " WHERE \"_recno\" = ? AND \"_del\" = 0", params);
+    d.execute(sql + R"( WHERE "_recno" = ? AND "_del" = 0)", params);
 }
 
 std::string staffName(db::Database& d, const std::string& salesno) {
     std::string name;
     d.query(
-        "SELECT \"salesname\" FROM \"SALES\" WHERE \"_del\" = 0 AND \"salesno\" = ? ORDER BY \"_recno\" "
+        R"(SELECT "salesname" FROM "SALES" WHERE "_del" = 0 AND "salesno" = ? ORDER BY "_recno" )"
         "LIMIT 1",
         {cp950::fit(salesno, 10)}, [&](const db::RowReader& r) {
             name = r.text(0);
@@ -123,10 +124,10 @@ Decimal overtimeHours(const Date& from, std::string_view fromTime, const PunchTi
 PunchResult clockIn(db::Database& d, const std::string& salesno, const PunchTime& now) {
     return underLock(d, salesno, [&](const std::string& name) -> PunchResult {
         if (latest(d, salesno,
-                   "\"datadate\" = ? AND \"mltime\" = '' AND \"ovmtime\" = '' AND \"ovmltime\" = ''",
+                   R"("datadate" = ? AND "mltime" = '' AND "ovmtime" = '' AND "ovmltime" = '')",
                    {dateParam(d, now.date)}))
             return {false, "S 目前已上班", name};
-        d.execute("INSERT INTO \"RNCLASSLOG\" (\"salesno\", \"datadate\", \"mtime\") VALUES (?, ?, ?)",
+        d.execute(R"(INSERT INTO "RNCLASSLOG" ("salesno", "datadate", "mtime") VALUES (?, ?, ?))",
                         {bound(d, "salesno", db::Value(salesno)), dateParam(d, now.date),
                          bound(d, "mtime", db::Value(now.hhmm))});
         return {true, greeting(name, "上班登入OK!", now), name};
@@ -137,7 +138,7 @@ PunchResult clockOut(db::Database& d, const std::string& salesno, const PunchTim
     return underLock(d, salesno, [&](const std::string& name) -> PunchResult {
         auto row =
             latest(d, salesno,
-                   "\"datadate\" IN (?, ?) AND \"mltime\" = '' AND \"ovmtime\" = '' AND \"ovmltime\" = ''",
+                   R"("datadate" IN (?, ?) AND "mltime" = '' AND "ovmtime" = '' AND "ovmltime" = '')",
                    {dateParam(d, now.date), dateParam(d, now.date.addDays(-1))});
         if (!row) return {false, "S 尚未上班", name};
         update(d, row->recno,
@@ -150,7 +151,7 @@ PunchResult clockOut(db::Database& d, const std::string& salesno, const PunchTim
 
 PunchResult overtimeStart(db::Database& d, const std::string& salesno, const PunchTime& now) {
     return underLock(d, salesno, [&](const std::string& name) -> PunchResult {
-        auto row = latest(d, salesno, "\"mltime\" <> '' AND \"ovmltime\" = '' AND \"datadate2\" = ?",
+        auto row = latest(d, salesno, R"("mltime" <> '' AND "ovmltime" = '' AND "datadate2" = ?)",
                           {bound(d, "datadate2", db::Value(now.date))});
         if (!row) return {false, "S 目前未下班", name};
         if (!cp950::trim(row->ovmtime).empty()) return {false, "S 目前加班中", name};
@@ -161,7 +162,7 @@ PunchResult overtimeStart(db::Database& d, const std::string& salesno, const Pun
 
 PunchResult overtimeEnd(db::Database& d, const std::string& salesno, const PunchTime& now) {
     return underLock(d, salesno, [&](const std::string& name) -> PunchResult {
-        auto row = latest(d, salesno, "\"ovmltime\" = '' AND \"datadate\" IN (?, ?)",
+        auto row = latest(d, salesno, R"("ovmltime" = '' AND "datadate" IN (?, ?))",
                           {dateParam(d, now.date), dateParam(d, now.date.addDays(-1))});
         if (!row) return {false, "S 尚未上班", name};
         if (cp950::trim(row->ovmtime).empty()) return {false, "S 未開始加班", name};
@@ -204,7 +205,7 @@ Punch::Punch(QWidget* parent, std::function<PunchTime()> clock)
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(18, 14, 18, 14);
     auto* title = new QLabel("員工打卡系統", Form1());
-    title->setStyleSheet("font-size:28px;font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(28));
     lay->addWidget(title, 0, 0, 1, 3);
     lay->addWidget(ui::touchLabel(Form1(), "daylabel", "營  業  日", 20), 1, 0);
     businessDay = new QLineEdit(Form1());
@@ -279,15 +280,15 @@ void Punch::buildList() {
     session().execute(db::Sql("DELETE FROM ") + session().ident(listAlias_));
     const Date today = clock_().date;
     d.query(
-        "SELECT \"salesno\", \"mtime\", \"mltime\", \"ovmtime\", \"ovmltime\" FROM \"RNCLASSLOG\" "
-        "WHERE \"_del\" = 0 AND \"datadate\" = ? ORDER BY \"_recno\"",
+        R"(SELECT "salesno", "mtime", "mltime", "ovmtime", "ovmltime" FROM "RNCLASSLOG" )"
+        R"(WHERE "_del" = 0 AND "datadate" = ? ORDER BY "_recno")",
         {dateParam(d, today)}, [&](const db::RowReader& r) {
             const bool onDuty = r.text(2).empty() && r.text(3).empty() && r.text(4).empty();
             const bool inOvertime = !r.text(2).empty() && !r.text(3).empty() && r.text(4).empty();
             if (!onDuty && !inOvertime) return true;
             session().execute(
                 db::Sql("INSERT INTO ") + session().ident(listAlias_) +
-                    " (\"salesno\", \"mtime\", \"salesname\", \"worktype\") VALUES (?, ?, ?, ?)",
+                    R"( ("salesno", "mtime", "salesname", "worktype") VALUES (?, ?, ?, ?))",
                 {r.text(0), onDuty ? r.text(1) : r.text(3), staffName(d, r.text(0)),
                  std::string(onDuty ? "上班" : "加班")});
             return true;
@@ -330,10 +331,10 @@ void Punch::act(PunchAction a) {
         if (a == PunchAction::ClockIn || a == PunchAction::OvertimeStart)
             session().execute(
                 db::Sql("INSERT INTO ") + lines +
-                    " (\"salesno\", \"mtime\", \"salesname\", \"worktype\") VALUES (?, ?, ?, ?)",
+                    R"( ("salesno", "mtime", "salesname", "worktype") VALUES (?, ?, ?, ?))",
                 {no, now.hhmm, r.staffName, std::string(a == PunchAction::ClockIn ? "上班" : "加班")});
         else
-            session().execute(db::Sql("DELETE FROM ") + lines + " WHERE \"salesno\" = ? AND \"worktype\" = ?",
+            session().execute(db::Sql("DELETE FROM ") + lines + R"( WHERE "salesno" = ? AND "worktype" = ?)",
                               {no, std::string(a == PunchAction::ClockOut ? "上班" : "加班")});
         session().at(listAlias_).requery();
         list->reload();

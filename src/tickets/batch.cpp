@@ -127,7 +127,7 @@ std::string storedConflict(db::Database& d, const std::vector<std::string>& numb
     // the highest without beginning with one of the run, none after it can.
     std::string found;
     d.query(db::Sql("SELECT ") + ticketno + " FROM " + db::Sql::tableName(cat, "TICKET") +
-                " WHERE \"_del\" = 0 AND " + ticketno + " >= ? ORDER BY " + ticketno,
+                R"( WHERE "_del" = 0 AND )" + ticketno + " >= ? ORDER BY " + ticketno,
             {std::string(low)}, [&](const db::RowReader& row) {
                 const std::string stored = row.text(0);
                 for (size_t n : lengths)
@@ -170,7 +170,7 @@ BatchResult generateBatch(db::DataSession& s, const BatchRequest& r) {
     if (!cp950::trim(goodno).empty()) {
         const db::TableDef& g = *cat.table("GOODS");
         d.query(db::Sql("SELECT ") + db::Sql::fieldName(g, "ticktimes") + " FROM " +
-                    db::Sql::tableName(cat, "GOODS") + " WHERE \"_del\" = 0 AND " +
+                    db::Sql::tableName(cat, "GOODS") + R"( WHERE "_del" = 0 AND )" +
                     db::Sql::fieldName(g, "goodno") + " = ? LIMIT 1",
                 {goodno}, [&](const db::RowReader& row) {
                     remains = row.int64(0);
@@ -195,7 +195,7 @@ BatchResult generateBatch(db::DataSession& s, const BatchRequest& r) {
         if (taken.empty()) {
             // Rows without a number are what an interrupted add leaves behind.
             d.execute(db::Sql("UPDATE ") + db::Sql::tableName(cat, "TICKET") +
-                      " SET \"_del\" = 1 WHERE \"_del\" = 0 AND " + db::Sql::fieldName(tk, "ticketno") +
+                      R"( SET "_del" = 1 WHERE "_del" = 0 AND )" + db::Sql::fieldName(tk, "ticketno") +
                       " = ''");
             const db::Sql insert =
                 db::Sql("INSERT INTO ") + db::Sql::tableName(cat, "TICKET") + " (" +

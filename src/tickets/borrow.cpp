@@ -9,6 +9,7 @@
 #include "core/msgbox.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tickets/loans.h"
 #include "tickets/rental_pickers.h"
 #include "ui/controls/controls.h"
@@ -18,13 +19,6 @@
 
 namespace hd::tickets {
 
-namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-}  // namespace
 
 Borrow::Borrow(QWidget* parent)
     : MasterWindow("borrow", "借用管理系統", "借貨單", "borrow", "tradeno", true, parent) {

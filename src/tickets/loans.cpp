@@ -69,8 +69,8 @@ private:
 // The item's free flag as stored now (free when GOODS has no row for it).
 bool storedFree(db::Database& db, const std::string& goodno) {
     bool lent = false;
-    db.query(db::Sql("SELECT \"btradeno\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"goodno\" = ? ORDER BY "
-                     "\"goodno\", \"_recno\""),
+    db.query(db::Sql(R"(SELECT "btradeno" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY )"
+                     R"("goodno", "_recno")"),
              {bare(goodno)}, [&](const db::RowReader& row) {
                  lent = !blank(row.text(0));
                  return false;
@@ -96,7 +96,7 @@ std::string loanNumber(char type) {
 
 bool loanNumberExists(db::Database& db, const std::string& tradeno) {
     bool hit = false;
-    db.query(db::Sql("SELECT 1 FROM \"BORROW\" WHERE \"_del\" = 0 AND \"tradeno\" = ?"), {bare(tradeno)},
+    db.query(db::Sql(R"(SELECT 1 FROM "BORROW" WHERE "_del" = 0 AND "tradeno" = ?)"), {bare(tradeno)},
              [&](const db::RowReader&) {
                  hit = true;
                  return false;
@@ -155,7 +155,7 @@ LoanResult lend(db::DataSession& s, const LendRequest& r) {
     bool doubled = false;
     const bool ok = c.save([&] {
         long long n = 0;
-        s.db().query(db::Sql("SELECT COUNT(*) FROM \"BORROW\" WHERE \"_del\" = 0 AND \"tradeno\" = ?"), {no},
+        s.db().query(db::Sql(R"(SELECT COUNT(*) FROM "BORROW" WHERE "_del" = 0 AND "tradeno" = ?)"), {no},
                      [&](const db::RowReader& row) {
                          n = row.int64(0);
                          return false;
@@ -219,9 +219,9 @@ namespace {
 
 // The filter of the board: rental items, of one kind when a kind is given.
 db::Sql boardWhere(const std::string& kind, db::SqlParams& p) {
-    db::Sql w("\"_del\" = 0 AND \"rentmk\" = 1");
+    db::Sql w(R"("_del" = 0 AND "rentmk" = 1)");
     if (!blank(kind)) {
-        w += db::Sql(" AND \"kindno\" = ?");
+        w += db::Sql(R"( AND "kindno" = ?)");
         p.push_back(bare(cp950::cut(kind, 25)));
     }
     return w;
@@ -233,7 +233,7 @@ long long rentalCount(db::Database& db, const std::string& kind) {
     db::SqlParams p;
     const db::Sql w = boardWhere(kind, p);
     long long n = 0;
-    db.query(db::Sql("SELECT COUNT(*) FROM \"GOODS\" WHERE ") + w, p, [&](const db::RowReader& r) {
+    db.query(db::Sql(R"(SELECT COUNT(*) FROM "GOODS" WHERE )") + w, p, [&](const db::RowReader& r) {
         n = r.int64(0);
         return false;
     });
@@ -249,17 +249,17 @@ std::vector<BoardItem> rentalPage(db::Database& db, const std::string& kind, Pag
     db::SqlParams p;
     db::Sql sql =
         db::Sql(
-            "SELECT \"goodno\", \"goodname\", \"ctmno\", \"btradeno\", \"bedate\" FROM \"GOODS\" WHERE ") +
+            R"(SELECT "goodno", "goodname", "ctmno", "btradeno", "bedate" FROM "GOODS" WHERE )") +
         boardWhere(kind, p);
     const bool desc = from == PageFrom::Before;
     if (from != PageFrom::First) {
-        sql += from == PageFrom::After    ? db::Sql(" AND \"goodno\" > ?")
-               : from == PageFrom::Before ? db::Sql(" AND \"goodno\" < ?")
-                                          : db::Sql(" AND \"goodno\" >= ?");
+        sql += from == PageFrom::After    ? db::Sql(R"( AND "goodno" > ?)")
+               : from == PageFrom::Before ? db::Sql(R"( AND "goodno" < ?)")
+                                          : db::Sql(R"( AND "goodno" >= ?)");
         p.push_back(bare(key));
     }
-    sql += desc ? db::Sql(" ORDER BY \"goodno\" DESC, \"_recno\" DESC LIMIT 56")
-                : db::Sql(" ORDER BY \"goodno\", \"_recno\" LIMIT 56");
+    sql += desc ? db::Sql(R"( ORDER BY "goodno" DESC, "_recno" DESC LIMIT 56)")
+                : db::Sql(R"( ORDER BY "goodno", "_recno" LIMIT 56)");
     std::vector<BoardItem> items;
     db.query(sql, p, [&](const db::RowReader& r) {
         BoardItem it;
@@ -277,8 +277,8 @@ std::vector<BoardItem> rentalPage(db::Database& db, const std::string& kind, Pag
         if (blank(it.ctmno)) continue;
         db.query(
             db::Sql(
-                "SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"ctmno\", "
-                "\"_recno\" LIMIT 1"),
+                R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "ctmno", )"
+                R"("_recno" LIMIT 1)"),
             {it.ctmno}, [&](const db::RowReader& r) {
                 it.ctmname = bare(r.text(0));
                 return false;
@@ -296,8 +296,8 @@ std::string lastPageKey(db::Database& db, const std::string& kind) {
     // The rows came highest first: the `last`-th of them is the start of the last page.
     long long i = 0;
     std::string start;
-    db.query(db::Sql("SELECT \"goodno\" FROM \"GOODS\" WHERE ") + w +
-                 " ORDER BY \"goodno\" DESC, \"_recno\" DESC LIMIT 56",
+    db.query(db::Sql(R"(SELECT "goodno" FROM "GOODS" WHERE )") + w +
+                 R"( ORDER BY "goodno" DESC, "_recno" DESC LIMIT 56)",
              p, [&](const db::RowReader& r) {
                  start = bare(r.text(0));
                  return ++i < last;
@@ -307,8 +307,8 @@ std::string lastPageKey(db::Database& db, const std::string& kind) {
 
 std::vector<std::string> rentalKinds(db::Database& db) {
     std::vector<std::string> kinds;
-    db.query(db::Sql("SELECT DISTINCT \"kindno\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"rentmk\" = 1 AND "
-                     "\"kindno\" <> '' ORDER BY \"kindno\""),
+    db.query(db::Sql(R"(SELECT DISTINCT "kindno" FROM "GOODS" WHERE "_del" = 0 AND "rentmk" = 1 AND )"
+                     R"("kindno" <> '' ORDER BY "kindno")"),
              {}, [&](const db::RowReader& r) {
                  kinds.push_back(bare(r.text(0)));
                  return true;

@@ -10,6 +10,7 @@
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -39,10 +40,6 @@ std::vector<ui::GridColumn> threeColumns(db::DataSession& s) {
 
 db::DataSession& sessionOf(const ui::PickCall& c) {
     return c.caller ? c.caller->session() : *core::globals().session;
-}
-
-std::string trimmed(const QString& s) {
-    return std::string(cp950::trim(s.toStdString()));
 }
 
 }  // namespace
@@ -101,10 +98,10 @@ QString ticketItemList(db::DataSession& s, QWidget* parent) {
     const std::string alias = core::tempfile('C');
     // One row per ticket goods number: the first entered of any that share it.
     const db::Sql goods = db::Sql::tableName(cat, "GOODS"), goodno = db::Sql::fieldName(g, "goodno");
-    const db::Sql tickets = db::Sql(" WHERE \"_del\" = 0 AND ") + db::Sql::fieldName(g, "tickmark") +
+    const db::Sql tickets = db::Sql(R"( WHERE "_del" = 0 AND )") + db::Sql::fieldName(g, "tickmark") +
                             " = 1 AND " + goodno + " <> ''";
     db::Cursor& items = s.query(db::Sql("SELECT * FROM ") + goods + tickets +
-                                    " AND \"_recno\" IN (SELECT MIN(\"_recno\") FROM " + goods + tickets +
+                                    R"( AND "_recno" IN (SELECT MIN("_recno") FROM )" + goods + tickets +
                                     " GROUP BY " + goodno + ") ORDER BY " + goodno,
                                 {}, alias);
     QString answer;
@@ -157,7 +154,7 @@ Ticketsfmt::Ticketsfmt(db::DataSession& caller, ui::CallerVar& cTicketno, QWidge
         const db::TableDef& t = *cat.table("TICKET");
         const std::string item = trimmed(goodno->text());
         const std::string alias = core::tempfile('C');
-        db::Sql sql = db::Sql("SELECT * FROM ") + db::Sql::tableName(cat, "TICKET") + " WHERE \"_del\" = 0";
+        db::Sql sql = db::Sql("SELECT * FROM ") + db::Sql::tableName(cat, "TICKET") + R"( WHERE "_del" = 0)";
         db::SqlParams params;
         if (!item.empty()) {
             sql += db::Sql(" AND ") + db::Sql::fieldName(t, "goodno") + " = ?";

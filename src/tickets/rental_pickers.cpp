@@ -22,16 +22,12 @@ namespace {
 
 constexpr int kLoanWidth = 10;  // BORROW.tradeno
 
-core::Globals& G() {
-    return core::globals();
-}
-
 std::string bare(const QString& s) {
     return std::string(cp950::rtrim(s.toStdString()));
 }
 
 db::DataSession& sessionOf(const ui::PickCall& c) {
-    return c.caller ? c.caller->session() : *G().session;
+    return c.caller ? c.caller->session() : *core::globals().session;
 }
 
 ui::GridColumn memberName(db::DataSession& s, int width) {
@@ -81,7 +77,7 @@ std::string selectLoans(db::DataSession& s, const Date& from, const Date& to, co
                         const std::string& goodno) {
     const db::Catalogue& cat = s.db().catalogue();
     const db::TableDef& b = *cat.table("BORROW");
-    db::Sql sql = db::Sql("SELECT * FROM ") + db::Sql::tableName(cat, "BORROW") + " WHERE \"_del\" = 0 AND " +
+    db::Sql sql = db::Sql("SELECT * FROM ") + db::Sql::tableName(cat, "BORROW") + R"( WHERE "_del" = 0 AND )" +
                   db::Sql::fieldName(b, "tradedate") + " >= ? AND " + db::Sql::fieldName(b, "tradedate") +
                   " <= ?";
     db::SqlParams p{from.toIso(), to.toIso()};
@@ -94,7 +90,7 @@ std::string selectLoans(db::DataSession& s, const Date& from, const Date& to, co
         p.insert(p.end(), c.params.begin(), c.params.end());
     }
     const std::string alias = core::tempfile('C');
-    s.query(sql + " ORDER BY " + db::Sql::fieldName(b, "tradeno") + ", \"_recno\"", p, alias);
+    s.query(sql + " ORDER BY " + db::Sql::fieldName(b, "tradeno") + R"(, "_recno")", p, alias);
     return alias;
 }
 
@@ -120,13 +116,13 @@ Borrowsfmt::Borrowsfmt(db::DataSession& caller, ui::CallerVar& cTradeno, QWidget
     dl->setContentsMargins(0, 0, 0, 0);
     auto dateBox = [&](const char* name, QPushButton** pic) {
         auto* g = new ui::GetKey(dates, name, name == std::string("datefrom") ? "從" : "至");
-        g->text1->setText(QString::fromStdString(G().showDate(G()._xtoday)));
+        g->text1->setText(QString::fromStdString(core::globals().showDate(core::globals()._xtoday)));
         ui::trackKeyboardInput(*this, g->text1, "借用日期");
         *pic = ui::touchButton(dates, QString(name) + "pic", "曆", 52, 44);
         connect(*pic, &QPushButton::clicked, this, [this, g] {
-            const Date was = G().parseDate(g->text1->text().toStdString()).value_or(Date());
+            const Date was = core::globals().parseDate(g->text1->text().toStdString()).value_or(Date());
             const Date d = pickDate ? pickDate(was) : ui::Calendar::pick(was, this, &session());
-            g->text1->setText(QString::fromStdString(G().showDate(d)));
+            g->text1->setText(QString::fromStdString(core::globals().showDate(d)));
         });
         dl->addWidget(g, 1);
         dl->addWidget(*pic);
@@ -181,8 +177,8 @@ Borrowsfmt::Borrowsfmt(db::DataSession& caller, ui::CallerVar& cTradeno, QWidget
     keyField = "tradeno";
     beforeOk = [this](ui::SearchDialog&) { return tradeno->check() && ctmno->check() && goodno->check(); };
     selectHits = [this](ui::SearchDialog& d) {
-        const Date from = G().parseDate(dateFrom->text1->text().toStdString()).value_or(Date());
-        const Date to = G().parseDate(dateTo->text1->text().toStdString()).value_or(Date());
+        const Date from = core::globals().parseDate(dateFrom->text1->text().toStdString()).value_or(Date());
+        const Date to = core::globals().parseDate(dateTo->text1->text().toStdString()).value_or(Date());
         return selectLoans(d.session(), from, to, ctmno->text().toStdString(), goodno->text().toStdString());
     };
     showHits = [](ui::SearchDialog& d, ui::CallerVar& v) { lookborrow(d.session(), &v, &d); };

@@ -12,6 +12,7 @@
 #include "inventory/pickers.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tickets/borrow.h"
 #include "tickets/rental_pickers.h"
 #include "tickets/reports.h"
@@ -24,21 +25,14 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 
 namespace hd::tickets {
 
 namespace {
 
-core::Globals& G() {
-    return core::globals();
-}
-
 std::string bare(const QString& s) {
     return std::string(cp950::rtrim(s.toStdString()));
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
 }
 
 // The loan number typed in the lend dialog: a number already on file is refused when the box is
@@ -69,7 +63,7 @@ protected:
 
 db::DataSession& openerSession(QWidget* parent) {
     ui::StdForms* f = ui::FrameworkControl::formSetOf(parent);
-    return f ? f->session() : *G().session;
+    return f ? f->session() : *core::globals().session;
 }
 
 void openMissing(db::DataSession& s, const char* table, const char* order, std::vector<std::string>& opened) {
@@ -157,7 +151,7 @@ bool LoanDialog::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn)
         for (ui::InputBox* b : todayBoxes_)
             if (o == b && cp950::trim(b->text().toStdString()).empty()) {
-                b->setText(q(G().showDate(G()._xtoday)));
+                b->setText(q(core::globals().showDate(core::globals()._xtoday)));
                 b->setModified(true);
             }
     return StdForms::eventFilter(o, e);
@@ -174,7 +168,7 @@ ui::TextGet* LoanDialog::remarkBox() {
 
 QLabel* LoanDialog::shown(const QString& name, const QString& text) {
     auto* l = ui::touchLabel(Form1(), name, text, 18);
-    l->setStyleSheet("QLabel{background:#f4f4f4;border:1px solid #b0b0b0;padding:4px;}");
+    l->setStyleSheet(ui::css("QLabel{background:@readGround;border:1px solid @readFrame;padding:4px;}"));
     l->setMinimumHeight(40);
     return l;
 }
@@ -199,7 +193,7 @@ Borrowadd::Borrowadd(db::DataSession& s, const QString& goodno, const QString& c
     serial_ = serialLoanNumbers();
     form().replace("goodno", db::Value(bare(goodno)));
     form().replace("ctmno", db::Value(bare(ctmnoArg)));
-    form().replace("tradedate", db::Value(G()._xtoday));
+    form().replace("tradedate", db::Value(core::globals()._xtoday));
     if (serial_) form().replace("tradeno", db::Value(loanNumber('0')));  // a look; nothing is taken
     const QString a = q(form().alias()) + ".";
     auto caption = [this](const char* t) { return ui::touchLabel(Form1(), {}, t, 18); };
@@ -286,7 +280,7 @@ Retboradd::Retboradd(db::DataSession& s, const QString& goodno, const QString& c
     form().replace("goodno", db::Value(bare(goodno)));
     form().replace("ctmno", db::Value(bare(ctmnoArg)));
     form().replace("tradeno", db::Value(bare(tradenoArg)));
-    form().replace("rretdate", db::Value(G()._xtoday));
+    form().replace("rretdate", db::Value(core::globals()._xtoday));
     auto caption = [this](const char* t) { return ui::touchLabel(Form1(), {}, t, 18); };
     const QString name = q(core::getfldname(s, db::Value(bare(ctmnoArg)), "ctm", "ctmno", "ctmname").text());
     s.select(form().alias());
@@ -381,8 +375,8 @@ Brcontrol::Brcontrol(db::DataSession& s, QWidget* parent) : StdForms("brcontrol"
         db::DataSession& ss = session();
         const std::string alias = core::tempfile('C');
         ss.query(
-            "SELECT DISTINCT \"kindno\" FROM \"GOODS\" WHERE \"_del\" = 0 AND \"rentmk\" = 1 AND \"kindno\" "
-            "<> '' ORDER BY \"kindno\"",
+            R"(SELECT DISTINCT "kindno" FROM "GOODS" WHERE "_del" = 0 AND "rentmk" = 1 AND "kindno" )"
+            R"(<> '' ORDER BY "kindno")",
             {}, alias);
         ss.select(alias);
         const QString k = inventory::lookkind(ss, this);

@@ -13,6 +13,7 @@
 #include "core/tables.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tickets/pickers.h"
 #include "tickets/rental_windows.h"
 #include "tickets/ttickadd.h"
@@ -25,17 +26,6 @@
 
 namespace hd::tickets {
 
-namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-}  // namespace
 
 bool serialTicketNumbers() {
     return settings::ticketNumbersSerial();
@@ -195,7 +185,7 @@ void Ticket::bindDialogsAndBar() {
     bar->seekprg = [this] { searchAction(); };
     bar->printprg = [this] { printAction(); };
     bar->afterNew = [this] {
-        ticket().replace("datadate", db::Value(G()._xtoday));
+        ticket().replace("datadate", db::Value(core::globals()._xtoday));
         serial_ = serialTicketNumbers();
         if (serial_) ticket().replace("ticketno", db::Value(ticketNumber('0')));  // a look, no number taken
         refreshForm();
@@ -271,7 +261,7 @@ void Ticket::saleListClick() {
         const std::string alias = core::tempfile('C');
         db::Cursor& sales =
             // The sale number is unique among the live sales: one row each.
-            s.query(db::Sql("SELECT * FROM ") + db::Sql::tableName(cat, "OUTP") + " WHERE \"_del\" = 0 AND " +
+            s.query(db::Sql("SELECT * FROM ") + db::Sql::tableName(cat, "OUTP") + R"( WHERE "_del" = 0 AND )" +
                         db::Sql::fieldName(o, "tradeno") + " <> '' ORDER BY " +
                         db::Sql::fieldName(o, "tradeno"),
                     {}, alias);

@@ -4,9 +4,10 @@
 
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/named/advanced.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tiles/goods_press.h"
 #include "tiles/promotions.h"
 #include "tiles/sale_lines.h"
@@ -35,9 +36,6 @@ PressOutputs processOutputs() {
     return out;
 }
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 std::string s(const QVariant& v) {
     return v.toString().toStdString();
 }
@@ -49,8 +47,8 @@ QVariant num(const Decimal& d) {
 }
 
 long long prmarkOf(db::Database& data, const std::string& goodno) {
-    const auto row = cashier::readFirst(data, "GOODSW", db::Sql("\"goodno\" = ?"),
-                                        {cashier::keyText(goodno, 20)}, "\"goodno\"");
+    const auto row = cashier::readFirst(data, "GOODSW", db::Sql(R"("goodno" = ?)"),
+                                        {cashier::keyText(goodno, 20)}, R"("goodno")");
     return row ? row->integer("prmark") : 0;
 }
 
@@ -71,13 +69,13 @@ void renumber(db::Cursor& lines) {
 
 std::vector<ProcessItem> itemsOf(db::Database& data, const std::string& goodno) {
     std::vector<ProcessItem> out;
-    for (const cashier::Record& r : cashier::readRows(data, "PRBITEM", db::Sql("\"goodno\" = ?"),
-                                                      {cashier::keyText(goodno, 20)}, "\"pkno\"")) {
+    for (const cashier::Record& r : cashier::readRows(data, "PRBITEM", db::Sql(R"("goodno" = ?)"),
+                                                      {cashier::keyText(goodno, 20)}, R"("pkno")")) {
         ProcessItem it;
         it.pkno = r.integer("pkno");
         it.mkno = cashier::trimmedText(r.text("mkno"));
-        if (const auto m = cashier::readFirst(data, "MAKEI", db::Sql("\"mkno\" = ?"),
-                                              {cashier::keyText(it.mkno, 10)}, "\"mkno\""))
+        if (const auto m = cashier::readFirst(data, "MAKEI", db::Sql(R"("mkno" = ?)"),
+                                              {cashier::keyText(it.mkno, 10)}, R"("mkno")"))
             it.mkname = m->text("mkname");
         out.push_back(std::move(it));
     }

@@ -12,18 +12,17 @@
 #include "cashier/sale_desk.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tiles/goods_press.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/number_put.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 
 namespace hd::tiles {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 Decimal num(const QVariant& v, const Decimal& otherwise = Decimal()) {
     return Decimal::parse(v.toString().trimmed().toStdString()).value_or(otherwise);
 }
@@ -127,10 +126,10 @@ KitWindow::KitWindow(TileHost& host, KitPress press, QWidget* parent)
     // The components as the lines will hold them.
     std::vector<cashier::Record> rows;
     db::Database& tiles = host_.tileData();
-    if (cashier::readFirst(tiles, "BOM", db::Sql("\"prodno\" = ?"), {cashier::keyText(press_.goodno, 20)},
-                           "\"prodno\""))
-        rows = cashier::readRows(tiles, "BITEM", db::Sql("\"prodno\" = ?"),
-                                 {cashier::keyText(press_.goodno, 20)}, "\"line_no\", \"_recno\"");
+    if (cashier::readFirst(tiles, "BOM", db::Sql(R"("prodno" = ?)"), {cashier::keyText(press_.goodno, 20)},
+                           R"("prodno")"))
+        rows = cashier::readRows(tiles, "BITEM", db::Sql(R"("prodno" = ?)"),
+                                 {cashier::keyText(press_.goodno, 20)}, R"("line_no", "_recno")");
     parts_ = new QTableWidget(static_cast<int>(rows.size()), 3, Form1());
     parts_->setObjectName("grid1");
     parts_->setHorizontalHeaderLabels(
@@ -159,7 +158,7 @@ KitWindow::KitWindow(TileHost& host, KitPress press, QWidget* parent)
 
     QPushButton* no = ui::touchButton(Form1(), "cancelbtn", ui::tr2("取消", "Cancel"), 140, 64);
     QPushButton* yes = ui::touchButton(Form1(), "okbtn", ui::tr2("確定", "OK"), 140, 64);
-    yes->setStyleSheet("background:#2d7c4f;color:white;");
+    yes->setStyleSheet(ui::confirmButtonStyle());
     connect(no, &QPushButton::clicked, this, [this] { cancel(); });
     connect(yes, &QPushButton::clicked, this, [this] { confirm(); });
     lay->addWidget(no, 3, 0, Qt::AlignRight);

@@ -11,6 +11,7 @@
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tiles/promotions.h"
 #include "tiles/sale_lines.h"
 #include "tiles/tax_tile.h"
@@ -21,10 +22,6 @@
 namespace hd::tiles {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 std::string part(std::string_view code, int start, int len) {
     if (start < 1 || len < 1 || start > cp950::width(code)) return {};
@@ -73,8 +70,8 @@ Tiers tiersOf(const cashier::Record& r) {
 }
 
 std::optional<cashier::Record> goodsRow(db::Database& db, const std::string& goodno) {
-    return cashier::readFirst(db, "GOODS", db::Sql("\"goodno\" = ?"), {cashier::keyText(goodno, 20)},
-                              "\"goodno\"");
+    return cashier::readFirst(db, "GOODS", db::Sql(R"("goodno" = ?)"), {cashier::keyText(goodno, 20)},
+                              R"("goodno")");
 }
 
 // The low-stock warning of 9/397: what the stock would be after the sale of the line's quantity,
@@ -142,13 +139,13 @@ std::vector<long long> addComponentLines(TileHost& host, const std::string& prod
     // product line's raises.
     std::vector<long long> added;
     db::Database& tiles = host.tileData();
-    if (!cashier::readFirst(tiles, "BOM", db::Sql("\"prodno\" = ?"), {cashier::keyText(prodno, 20)},
-                            "\"prodno\""))
+    if (!cashier::readFirst(tiles, "BOM", db::Sql(R"("prodno" = ?)"), {cashier::keyText(prodno, 20)},
+                            R"("prodno")"))
         return added;
     cashier::SaleDesk& d = host.desk();
     for (const cashier::Record& b :
-         cashier::readRows(tiles, "BITEM", db::Sql("\"prodno\" = ?"), {cashier::keyText(prodno, 20)},
-                           "\"line_no\", \"_recno\"")) {
+         cashier::readRows(tiles, "BITEM", db::Sql(R"("prodno" = ?)"), {cashier::keyText(prodno, 20)},
+                           R"("line_no", "_recno")")) {
         const std::string part(cp950::trim(b.text("goodno")));
         const auto pg = goodsRow(d.db(), part);
         const long long kc = newLine(host);
@@ -174,8 +171,8 @@ std::vector<long long> addComponentLines(TileHost& host, const std::string& prod
 std::optional<std::string> packChoice(TileHost& host, const std::string& goodno, bool soldOnly) {
     db::Database& shop = host.desk().db();
     std::vector<std::string> keys{goodno};
-    cashier::eachRow(host.tileData(), "GOODSW", db::Sql("\"pgoodno\" = ?"), {cashier::keyText(goodno, 20)},
-                     "\"goodno\"", [&](const cashier::Record& r) {
+    cashier::eachRow(host.tileData(), "GOODSW", db::Sql(R"("pgoodno" = ?)"), {cashier::keyText(goodno, 20)},
+                     R"("goodno")", [&](const cashier::Record& r) {
                          keys.push_back(std::string(cp950::trim(r.text("goodno"))));
                          return true;
                      });
@@ -308,8 +305,8 @@ struct HeldPress {
             price.preset = false;
         }
         if (rules.dated && !host.serverMode()) {
-            const auto x = cashier::readFirst(host.tileData(), "GOODSX", db::Sql("\"goodno\" = ?"),
-                                              {cashier::keyText(goodno, 20)}, "\"goodno\"");
+            const auto x = cashier::readFirst(host.tileData(), "GOODSX", db::Sql(R"("goodno" = ?)"),
+                                              {cashier::keyText(goodno, 20)}, R"("goodno")");
             if (x && !x->num("promprice").isZero() && !x->date("bpdate").isEmpty() &&
                 !x->date("epdate").isEmpty() && x->date("bpdate") <= now.date &&
                 now.date <= x->date("epdate"))

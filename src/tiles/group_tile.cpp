@@ -20,6 +20,7 @@
 #include "platform/device/serial_port.h"
 #include "platform/device/text_forms.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tiles/goods_press.h"
 #include "tiles/goods_tile.h"
 #include "tiles/sale_lines.h"
@@ -33,10 +34,6 @@ namespace hd::tiles {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 // The goods line goes in as the plain tile puts it: priced by 6/32 (cost 6/40), not discounted when
 // flagged so, merged by 6/34; the host's edit is not run, and the tile writes its displays itself.
 constexpr TileRules kGroupGoods{
@@ -47,7 +44,7 @@ std::vector<cashier::Record> promotionsOf(TileHost& host, const std::string& goo
                                           const std::string& hhmm, bool matching, db::SqlLiteral order) {
     std::vector<cashier::Record> out;
     cashier::eachRow(
-        host.tileData(), "PROMO", db::Sql("\"goodno\" = ? AND \"pbdate\" <= ? AND \"pedate\" >= ?"),
+        host.tileData(), "PROMO", db::Sql(R"("goodno" = ? AND "pbdate" <= ? AND "pedate" >= ?)"),
         {cashier::keyText(goodno, 20), day.toIso(), day.toIso()}, order, [&](const cashier::Record& r) {
             const std::string from(cp950::trim(r.text("pbtime"))), to(cp950::trim(r.text("petime")));
             if ((r.integer("promtype") == 2) == matching && hhmm >= from && hhmm <= to) out.push_back(r);
@@ -71,7 +68,7 @@ void matchingPromotion(TileHost& host, const std::string& key, const Decimal& qt
     db::Cursor& h = d.outp();
     const auto rows =
         promotionsOf(host, key, h.value("tradedate").date(), std::string(cp950::trim(h.str("tradetime"))),
-                     true, "\"pedate\", \"pbtime\", \"promtype\", \"_recno\"");
+                     true, R"("pedate", "pbtime", "promtype", "_recno")");
     if (rows.empty()) return;
     QVariantList offered;
     for (const cashier::Record& r : rows)
@@ -146,7 +143,7 @@ long long groupLines(TileHost& host, const cashier::Record& group) {
     std::vector<cashier::Record> members;
     QVariantList listed;
     cashier::eachRow(
-        host.tileData(), "GOODSX", db::Sql("\"gitemno\" = ?"), {cashier::keyText(key, 20)}, "\"goodno\"",
+        host.tileData(), "GOODSX", db::Sql(R"("gitemno" = ?)"), {cashier::keyText(key, 20)}, R"("goodno")",
         [&](const cashier::Record& x) {
             if (auto g = shopGoods(d.db(), std::string(cp950::trim(x.text("goodno"))))) {
                 listed.push_back(QVariantMap{{"goodno", q(std::string(cp950::trim(g->text("goodno"))))},
@@ -282,7 +279,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
     if (goods && settings::on(settings::named::promotions) && settings::on(settings::named::promotionHint)) {
         QVariantList hints;
         for (const cashier::Record& r :
-             promotionsOf(host, goodno, now.date, now.time().substr(0, 5), false, "\"_recno\""))
+             promotionsOf(host, goodno, now.date, now.time().substr(0, 5), false, R"("_recno")"))
             hints.push_back(QVariantMap{{"promono", q(std::string(cp950::trim(r.text("promono"))))},
                                         {"pbdate", q(r.date("pbdate").toIso())},
                                         {"pedate", q(r.date("pedate").toIso())},

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "cashier/reads.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "platform/device/scale.h"
@@ -22,11 +22,11 @@ void pressLabelTile(LabelHost& host, std::string_view code) {
     // The key as the goods number's field holds it: no barcode, no trimming of inner blanks.
     const std::string key = cashier::trimmedText(cp950::cut(code, 20));
     if (key.empty()) return host.focusGoodsBox();
-    const auto row = cashier::readFirst(host.data(), "GOODS", db::Sql("\"goodno\" = ?"),
-                                        {cashier::keyText(key, 20)}, "\"goodno\"");
+    const auto row = cashier::readFirst(host.data(), "GOODS", db::Sql(R"("goodno" = ?)"),
+                                        {cashier::keyText(key, 20)}, R"("goodno")");
     if (!row) return host.focusGoodsBox();
-    const auto extra = cashier::readFirst(host.tileData(), "GOODSW", db::Sql("\"goodno\" = ?"),
-                                          {cashier::keyText(key, 20)}, "\"goodno\"");
+    const auto extra = cashier::readFirst(host.tileData(), "GOODSW", db::Sql(R"("goodno" = ?)"),
+                                          {cashier::keyText(key, 20)}, R"("goodno")");
     const cashier::Decimals dec = cashier::Decimals::inForce();
     const bool printAtOnce = settings::raw(settings::named::labelTilePrint) == "1";
 

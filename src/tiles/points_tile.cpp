@@ -53,10 +53,10 @@ bool pressPointsTile(TileHost& host, std::string_view code) {
         // Bought today: saved sales only; the line stays.
         if (!host.serverMode() && goodsFlag(host, goodno, "repeat") == 1 &&
             cashier::readFirst(shop, "OPITEM",
-                               db::Sql("\"ctmno\" = ? AND \"tradedate\" = ? AND \"goodno\" = ?"),
+                               db::Sql(R"("ctmno" = ? AND "tradedate" = ? AND "goodno" = ?)"),
                                {cashier::keyText(d.outp().str("ctmno"), 10),
                                 d.outp().value("tradedate").date().toIso(), cashier::keyText(goodno, 20)},
-                               "\"_recno\""))
+                               R"("_recno")"))
             core::msgbox("S 此商品今日已購入過!");
     }
 

@@ -6,16 +6,13 @@
 #include "cashier/cashier_rules.h"
 #include "cashier/sale_desk.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tiles/goods_press.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tiles {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 std::string two(long long n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
@@ -92,8 +89,8 @@ PriceChoice choosePrice(db::Database& shop, db::Database& tiles, const PriceRule
         case '4':
             if (!withMember) break;
             if (const auto r = cashier::readFirst(
-                    tiles, "CGITEM", db::Sql("\"goodno\" = ? AND \"ctmno\" = ?"),
-                    {cashier::keyText(goodno, 20), cashier::keyText(ctmno, 10)}, "\"_recno\"")) {
+                    tiles, "CGITEM", db::Sql(R"("goodno" = ? AND "ctmno" = ?)"),
+                    {cashier::keyText(goodno, 20), cashier::keyText(ctmno, 10)}, R"("_recno")")) {
                 const Date end = r->date("edate");
                 if (end.isEmpty() || end >= today) {
                     c.price = r->num("saleprice");
@@ -103,9 +100,9 @@ PriceChoice choosePrice(db::Database& shop, db::Database& tiles, const PriceRule
             break;
         case '5':
             if (!withMember) break;
-            if (const auto r = cashier::readFirst(shop, "OPITEM", db::Sql("\"goodno\" = ? AND \"ctmno\" = ?"),
+            if (const auto r = cashier::readFirst(shop, "OPITEM", db::Sql(R"("goodno" = ? AND "ctmno" = ?)"),
                                                   {cashier::keyText(goodno, 20), cashier::keyText(ctmno, 10)},
-                                                  "\"tradedate\" DESC, \"_recno\" DESC")) {
+                                                  R"("tradedate" DESC, "_recno" DESC)")) {
                 c.price = r->num("saleprice");
                 c.preset = true;
             }
@@ -132,8 +129,8 @@ std::optional<Promotion> promotionRow(db::Database& tiles, const char* table, co
     std::optional<Promotion> found;
     const bool quantity = std::string(table) == "PROMOTION2";
     // A blank begin date sets no lower bound; a blank end date is before every day.
-    cashier::eachRow(tiles, table, db::Sql("\"goodno\" = ? AND \"begdate\" <= ? AND \"enddate\" >= ?"),
-                     {cashier::keyText(goodno, 20), day.toIso(), day.toIso()}, "\"_recno\"",
+    cashier::eachRow(tiles, table, db::Sql(R"("goodno" = ? AND "begdate" <= ? AND "enddate" >= ?)"),
+                     {cashier::keyText(goodno, 20), day.toIso(), day.toIso()}, R"("_recno")",
                      [&](const cashier::Record& r) {
                          const std::string from = two(r.integer("beghour")) + ":" + two(r.integer("begmin"));
                          const std::string to = two(r.integer("endhour")) + ":" + two(r.integer("endmin"));

@@ -2,7 +2,7 @@
 
 #include "cashier/cashier_rules.h"
 #include "cashier/reads.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
@@ -16,8 +16,8 @@ namespace hd::tiles {
 namespace {
 
 std::optional<cashier::Record> byGoodno(db::Database& db, const char* table, const std::string& goodno) {
-    return cashier::readFirst(db, table, db::Sql("\"goodno\" = ?"), {cashier::keyText(goodno, 20)},
-                              "\"goodno\"");
+    return cashier::readFirst(db, table, db::Sql(R"("goodno" = ?)"), {cashier::keyText(goodno, 20)},
+                              R"("goodno")");
 }
 
 std::string goodsName(db::Database& db, const std::string& goodno) {
@@ -68,9 +68,9 @@ bool pressRentTile(RentHost& host, std::string_view code) {
         return true;
     });
     int level = 0;
-    if (const auto m = cashier::readFirst(host.data(), "CTM", db::Sql("\"ctmno\" = ?"),
+    if (const auto m = cashier::readFirst(host.data(), "CTM", db::Sql(R"("ctmno" = ?)"),
                                           {cashier::keyText(cashier::trimmedText(host.memberNumber()), 10)},
-                                          "\"ctmno\""))
+                                          R"("ctmno")"))
         level = static_cast<int>(m->integer("outside"));
 
     long long pressed = 0;

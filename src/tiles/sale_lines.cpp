@@ -2,7 +2,7 @@
 
 #include "cashier/cashier_rules.h"
 #include "cashier/sale_desk.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/named/advanced.h"
@@ -30,15 +30,15 @@ int TileHost::tell(const core::Outcome& o) {
 namespace {
 
 std::optional<cashier::Record> extraRow(TileHost& host, const std::string& goodno, const char* table) {
-    return cashier::readFirst(host.tileData(), table, db::Sql("\"goodno\" = ?"),
-                              {cashier::keyText(goodno, 20)}, "\"goodno\"");
+    return cashier::readFirst(host.tileData(), table, db::Sql(R"("goodno" = ?)"),
+                              {cashier::keyText(goodno, 20)}, R"("goodno")");
 }
 
 }  // namespace
 
 std::optional<cashier::Record> shopGoods(db::Database& shop, const std::string& goodno) {
-    return cashier::readFirst(shop, "GOODS", db::Sql("\"goodno\" = ?"), {cashier::keyText(goodno, 20)},
-                              "\"goodno\"");
+    return cashier::readFirst(shop, "GOODS", db::Sql(R"("goodno" = ?)"), {cashier::keyText(goodno, 20)},
+                              R"("goodno")");
 }
 
 long long goodsFlag(TileHost& host, const std::string& goodno, const char* field, const char* table) {
@@ -76,8 +76,8 @@ MemberTerms memberTerms(db::Database& shop, const std::string& ctmno) {
 }
 
 bool saleStopped(TileHost& host, const std::string& goodno, const Date& day) {
-    const auto r = cashier::readFirst(host.tileData(), "ENDSALES", db::Sql("\"goodno\" = ?"),
-                                      {cashier::keyText(goodno, 20)}, "\"_recno\"");
+    const auto r = cashier::readFirst(host.tileData(), "ENDSALES", db::Sql(R"("goodno" = ?)"),
+                                      {cashier::keyText(goodno, 20)}, R"("_recno")");
     if (!r || r->integer("gmark") != 0) return false;
     const Date from = r->date("besdate"), to = r->date("eesdate");
     if (day < from || day > to) return false;

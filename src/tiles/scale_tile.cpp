@@ -7,7 +7,7 @@
 
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
@@ -29,8 +29,8 @@ const Decimal kTaelsPerCatty(16);
 const Decimal kGramsPerTael = *Decimal::parse("37.5");
 
 std::optional<cashier::Record> byGoodno(db::Database& db, const char* table, const std::string& goodno) {
-    return cashier::readFirst(db, table, db::Sql("\"goodno\" = ?"), {cashier::keyText(goodno, 20)},
-                              "\"goodno\"");
+    return cashier::readFirst(db, table, db::Sql(R"("goodno" = ?)"), {cashier::keyText(goodno, 20)},
+                              R"("goodno")");
 }
 
 // Whole part of a value that is not negative.

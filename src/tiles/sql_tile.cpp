@@ -76,11 +76,11 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
 
             // A kit's components: numbered by their keys, at no price.
             if (goods->integer("cobmk") == 1 &&
-                cashier::readFirst(host.tileData(), "BOM", db::Sql("\"prodno\" = ?"),
-                                   {cashier::keyText(goodno, 20)}, "\"prodno\"")) {
+                cashier::readFirst(host.tileData(), "BOM", db::Sql(R"("prodno" = ?)"),
+                                   {cashier::keyText(goodno, 20)}, R"("prodno")")) {
                 for (const cashier::Record& b :
-                     cashier::readRows(host.tileData(), "BITEM", db::Sql("\"prodno\" = ?"),
-                                       {cashier::keyText(goodno, 20)}, "\"line_no\", \"_recno\"")) {
+                     cashier::readRows(host.tileData(), "BITEM", db::Sql(R"("prodno" = ?)"),
+                                       {cashier::keyText(goodno, 20)}, R"("line_no", "_recno")")) {
                     const std::string part(cp950::trim(b.text("goodno")));
                     const auto pg = shopGoods(shop, part);
                     const long long kc = newLine(host);

@@ -9,16 +9,12 @@
 #include "core/named/basic.h"
 #include "core/numbers.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "tiles/sale_lines.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tiles {
 
-namespace {
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-}  // namespace
 
 bool pressTaxTile(TileHost& host, std::string_view code) {
     const std::string text(cp950::trim(code));

@@ -9,18 +9,16 @@
 #include <QTableWidget>
 
 #include "cashier/keypad_windows.h"
+#include "platform/text/qtext.h"
 #include "tiles/bomadd_window.h"
 #include "tiles/sale_windows.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 
 namespace hd::tiles {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 Decimal typed(const QLineEdit* box) {
     return Decimal::parse(box->text().trimmed().toStdString()).value_or(Decimal());
@@ -41,7 +39,7 @@ void okAndCancel(ui::StdForms& w, QGridLayout* lay, int row, int col, int width,
                  std::function<void()> cancel) {
     QPushButton* c = ui::touchButton(w.Form1(), "cancelbtn", "取消", width, 64);
     QPushButton* o = ui::touchButton(w.Form1(), "okbtn", "確定", width, 64);
-    o->setStyleSheet("background:#2d7c4f;color:white;");
+    o->setStyleSheet(ui::confirmButtonStyle());
     QObject::connect(c, &QPushButton::clicked, &w, std::move(cancel));
     QObject::connect(o, &QPushButton::clicked, &w, std::move(ok));
     lay->addWidget(c, row, col);

@@ -13,6 +13,7 @@
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/show_outcome.h"
@@ -24,10 +25,6 @@
 namespace hd::visits {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QVariant dateValue(const Date& d) {
     if (d.isEmpty()) return QVariant();

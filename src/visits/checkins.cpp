@@ -4,16 +4,13 @@
 
 #include "core/named/advanced.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "visits/store.h"
 #include "visits/visits.h"
 
 namespace hd::visits {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 Prepared refused(std::string text) {
     Prepared p;
@@ -88,7 +85,7 @@ std::optional<TicketInfo> findTicket(db::Database& db, std::string_view ticketno
     if (trimmed(ticketno).empty()) return std::nullopt;
     auto r = store::first(
         db, "TICKET", {"ticketno", "goodno", "ctmno", "usedate", "atvdate", "remains", "stopmk", "_recno"},
-        "AND \"ticketno\" = ? ORDER BY \"_recno\" LIMIT 1", {store::key(ticketno)});
+        R"(AND "ticketno" = ? ORDER BY "_recno" LIMIT 1)", {store::key(ticketno)});
     if (!r) return std::nullopt;
     TicketInfo t;
     t.ticketno = (*r)[0].text();
@@ -200,11 +197,11 @@ Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, con
                                 const OpenSale& sale, std::string_view tradeno) {
     const std::string no = trimmed(tradeno);
     if (no.empty()) return refused("S 銷售單號未輸入,請檢查");
-    if (store::exists(db, "MINDATA", "AND \"tradeno\" = ? LIMIT 1", {store::key(tradeno)}))
+    if (store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(tradeno)}))
         return refused("S 此張銷售單號已入場,請檢查!");
     Prepared p = begun(start, confirm, sale, confirm.date);
     for (const auto& line : store::select(db, "OPITEM", {"goodno", "tradeqty", "tunitqty"},
-                                          "AND \"tradeno\" = ? ORDER BY \"_recno\"", {store::key(tradeno)})) {
+                                          R"(AND "tradeno" = ? ORDER BY "_recno")", {store::key(tradeno)})) {
         const GoodsFacts g = goodsOrBlank(db, line[0].text());
         if (g.tmark != 1) continue;
         const Decimal qty = line[1].number();

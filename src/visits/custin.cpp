@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "cashier/keypads.h"
-#include "cashier/sale_document.h"
+#include "ui/dialogs/keypads.h"
+#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
@@ -98,7 +98,7 @@ void Custin1::confirm() {
 // ---------------------------------------------------------------- qtyadd2
 
 Decimal qtyadd2(QWidget* parent, int top, int left, const Decimal& quantity) {
-    const auto q = cashier::openKeypad(
+    const auto q = ui::openKeypad(
         parent, {"qtyadd", "數量輸入視窗", {top, left}, quantity, cashier::Decimals::inForce().qty});
     if (!q || *q <= Decimal()) return Decimal();
     return *q;

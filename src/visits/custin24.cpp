@@ -10,6 +10,7 @@
 #include "members/member_photo.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/style.h"
 #include "visits/checkin_parts.h"
 #include "visits/checkin_windows.h"
 
@@ -70,7 +71,7 @@ Custin4::Custin4(const QString& name, db::DataSession& cashier, Clock clock, QWi
     photo->setObjectName("photo");
     photo->setFixedSize(150, 180);
     photo->setScaledContents(true);
-    photo->setStyleSheet("QLabel{border:1px solid #9aa;background:#ffffff;}");
+    photo->setStyleSheet(ui::css("QLabel{border:1px solid @fieldFrame;background:@fieldGround;}"));
     QGridLayout* g = fields();
     g->addWidget(checkin::caption(Form1(), "會員卡號"), 1, 0);
     g->addWidget(member, 1, 1, 1, 2);

@@ -107,7 +107,7 @@ void Custin3::ticketSearchClick() {
     const std::string before = s.selected();
     const std::string alias = core::tempfile('C');
     s.query(db::Sql("SELECT * FROM ") + db::Sql::tableName(s.db().catalogue(), "TICKET") +
-                " WHERE \"_del\" = 0 AND " + where.sql + " ORDER BY " + db::Sql::fieldName(t, "ticketno"),
+                R"( WHERE "_del" = 0 AND )" + where.sql + " ORDER BY " + db::Sql::fieldName(t, "ticketno"),
             where.params, alias);
     s.select(alias);
     const QString answer = ui::openPickWindow(

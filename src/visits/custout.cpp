@@ -8,20 +8,18 @@
 
 #include "core/globals.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/grids/showgrid.h"
+#include "ui/style.h"
 #include "visits/window_parts.h"
 
 namespace hd::visits {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // A box whose leave runs the form's check of it: false keeps the focus there.
 class ExitBox : public ui::STextBox {
@@ -39,7 +37,7 @@ protected:
 
 QLabel* caption(QWidget* parent, const char* text) {
     QLabel* l = ui::touchLabel(parent, {}, text, 20);
-    l->setStyleSheet("color:#1c2a44;");
+    l->setStyleSheet(ui::css("color:@caption;"));
     return l;
 }
 
@@ -61,7 +59,7 @@ Custout::Custout(db::DataSession& cashierSession, DeskVars vars, QWidget* parent
     grid->setVerticalSpacing(12);
     grid->addWidget(caption(Form1(), "出場日期"), 0, 0);
     exitDate = ui::touchLabel(Form1(), "exitdate", {}, 22);
-    exitDate->setStyleSheet("background:#eef2f6;border:1px solid #9aa6b8;border-radius:3px;padding:4px 8px;");
+    exitDate->setStyleSheet(ui::css("background:#eef2f6;border:1px solid @entryFrame;border-radius:3px;padding:4px 8px;"));
     grid->addWidget(exitDate, 0, 1);
     auto* batch = new ExitBox(Form1(), "midkey", 20);
     auto* card = new ExitBox(Form1(), "cardno", 40);

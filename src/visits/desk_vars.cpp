@@ -1,17 +1,11 @@
 #include "visits/desk_vars.h"
+#include "platform/text/qtext.h"
 
 #include <QVariantList>
 #include <QVariantMap>
 
 namespace hd::visits {
 
-namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-}  // namespace
 
 QVariant toVariant(const DeskVars& v) {
     QVariantMap billed;

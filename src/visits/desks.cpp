@@ -8,17 +8,11 @@
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "visits/store.h"
 
 namespace hd::visits {
 
-namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
-
-}  // namespace
 
 int seatsPerDesk(const core::Flags& f) {
     const std::string t = trimmed(settings::raw(settings::named::seatsPerDesk, f));
@@ -33,7 +27,7 @@ std::string seatNumber(int k) {
 
 std::vector<DeskRow> deskGrid(db::Database& db) {
     const auto lines = store::select(db, "HKITEM", {"deskno", "locatno", "ctmno", "midkey"},
-                                     "ORDER BY \"deskno\", \"pkno\", \"_recno\"", {});
+                                     R"(ORDER BY "deskno", "pkno", "_recno")", {});
     std::vector<DeskRow> grid;
     std::map<std::string, std::string> names;
     for (const auto& l : lines) {
@@ -58,7 +52,7 @@ std::vector<DeskRow> deskGrid(db::Database& db) {
         auto it = names.find(ctmno);
         if (it == names.end()) {
             const auto m = store::first(db, "CTM", {"ctmname"},
-                                        "AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1", {store::key(ctmno)});
+                                        R"(AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)", {store::key(ctmno)});
             it = names.emplace(ctmno, m ? cp950::cut(std::string(cp950::rtrim((*m)[0].text())), 30) : "")
                      .first;
         }
@@ -69,7 +63,7 @@ std::vector<DeskRow> deskGrid(db::Database& db) {
 
 Seated seatedOn(db::Database& db, const Seat& seat) {
     const auto r = store::first(db, "HKITEM", {"ctmno", "midkey"},
-                                "AND \"deskno\" = ? AND \"locatno\" = ? ORDER BY \"_recno\" LIMIT 1",
+                                R"(AND "deskno" = ? AND "locatno" = ? ORDER BY "_recno" LIMIT 1)",
                                 {store::key(seat.deskno), store::key(seat.locatno)});
     if (!r) return {};
     return {std::string(cp950::rtrim((*r)[0].text())), std::string(cp950::rtrim((*r)[1].text()))};
@@ -122,8 +116,8 @@ bool changeSeats(db::Database& db, const Seat& from, const Seat& to) {
         const Seated a = seatedOn(db, from), b = seatedOn(db, to);
         const auto put = [&](const Seat& seat, const Seated& who) {
             db.execute(
-                "UPDATE \"HKITEM\" SET \"ctmno\" = ?, \"midkey\" = ? "
-                "WHERE \"_del\" = 0 AND \"deskno\" = ? AND \"locatno\" = ?",
+                R"(UPDATE "HKITEM" SET "ctmno" = ?, "midkey" = ? )"
+                R"(WHERE "_del" = 0 AND "deskno" = ? AND "locatno" = ?)",
                 {store::bind(db, "HKITEM", "ctmno", db::Value(who.ctmno)),
                  store::bind(db, "HKITEM", "midkey", db::Value(who.midkey)), store::key(seat.deskno),
                  store::key(seat.locatno)});

@@ -10,7 +10,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/named/basic.h"
@@ -41,7 +41,7 @@ BillingFacts billingFacts(db::Database& db, const std::vector<VisitRow>& rows) {
         const std::string ctmno(cp950::rtrim(r.ctmno));
         if (!cp950::trim(ctmno).empty() && !f.memberEnd.count(ctmno)) {
             Date latest;
-            for (const auto& c : store::select(db, "CTM", {"enddate"}, "AND \"ctmno\" = ?", {ctmno}))
+            for (const auto& c : store::select(db, "CTM", {"enddate"}, R"(AND "ctmno" = ?)", {ctmno}))
                 latest = std::max(latest, c[0].date());
             f.memberEnd[ctmno] = latest;
         }
@@ -109,7 +109,7 @@ namespace {
 std::set<std::string> goneHolders(db::Database& db, std::string_view midkey) {
     std::set<std::string> gone;
     for (const auto& r : store::select(db, "MINDATA", {"billkey"},
-                                       "AND \"midkey\" = ? AND \"mltime\" <> '' AND \"billkey\" <> ''",
+                                       R"(AND "midkey" = ? AND "mltime" <> '' AND "billkey" <> '')",
                                        {midkeyValue(db, midkey)}))
         if (holderGone(r[0].text())) gone.insert(std::string(cp950::rtrim(r[0].text())));
     return gone;
@@ -127,11 +127,11 @@ std::string settleBillings(db::Database& db, const std::vector<std::string>& mid
     for (const std::string& k : midkeys) {
         const db::SqlValue key = midkeyValue(db, k);
         if (store::exists(db, "MINDATA",
-                          "AND \"midkey\" = ? AND \"billkey\" <> '' AND \"billkey\" <> ? LIMIT 1", {key, me}))
+                          R"(AND "midkey" = ? AND "billkey" <> '' AND "billkey" <> ? LIMIT 1)", {key, me}))
             return "S 批次序號" + std::string(cp950::trim(k)) +
                    "之出場已由其它機台重新計費,請刪除其計費明細後再結帳";
         db.execute(
-            "UPDATE \"MINDATA\" SET \"billkey\" = '' WHERE \"_del\" = 0 AND \"midkey\" = ? AND \"billkey\" = "
+            R"(UPDATE "MINDATA" SET "billkey" = '' WHERE "_del" = 0 AND "midkey" = ? AND "billkey" = )"
             "?",
             {key, me});
     }
@@ -144,8 +144,8 @@ bool releaseBillings(db::Database& db, const std::vector<std::string>& midkeys, 
                const db::SqlValue me = store::bind(db, "MINDATA", "billkey", db::Value(std::string(holder)));
                for (const std::string& k : midkeys)
                    db.execute(
-                       "UPDATE \"MINDATA\" SET \"billkey\" = '' WHERE \"_del\" = 0 AND \"midkey\" = ? AND "
-                       "\"billkey\" = ?",
+                       R"(UPDATE "MINDATA" SET "billkey" = '' WHERE "_del" = 0 AND "midkey" = ? AND )"
+                       R"("billkey" = ?)",
                        {midkeyValue(db, k), me});
                return true;
            }) == store::Write::Committed;
@@ -172,15 +172,15 @@ CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& c
         const std::set<std::string> gone = goneHolders(db, midkey);
         auto rows = store::select(
             db, "MINDATA", {"_recno", "indate", "mtime", "indate2", "mltime", "billkey", "outdate"},
-            "AND \"midkey\" = ? AND (\"mltime\" = '' OR \"billkey\" <> '') ORDER BY \"_recno\"", {key});
+            R"(AND "midkey" = ? AND ("mltime" = '' OR "billkey" <> '') ORDER BY "_recno")", {key});
         bool latest = false;
         for (const auto& r : rows) {
             if (!cp950::trim(r[4].text()).empty()) {
                 // Closed into the sale of a cashier that ended: taken back as it left.
                 if (!gone.count(std::string(cp950::rtrim(r[5].text())))) continue;
                 res.closed += static_cast<int>(
-                    db.execute("UPDATE \"MINDATA\" SET \"billkey\" = ? WHERE \"_recno\" = ? AND \"_del\" = 0 "
-                               "AND \"billkey\" = ?",
+                    db.execute(R"(UPDATE "MINDATA" SET "billkey" = ? WHERE "_recno" = ? AND "_del" = 0 )"
+                               R"(AND "billkey" = ?)",
                                {mine, r[0].integer(), store::bind(db, "MINDATA", "billkey", r[5])}));
                 if (auto out = Instant::at(r[6].date(), r[4].text()); out && (!latest || *out > res.exit)) {
                     res.exit = *out;
@@ -192,8 +192,8 @@ CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& c
             const long long used = entry ? minutesUsed(*entry, now) : 0;
             // Only a row still open under the lock is closed: a station that closed it meanwhile wins.
             res.closed += static_cast<int>(db.execute(
-                "UPDATE \"MINDATA\" SET \"outdate\" = ?, \"mltime\" = ?, \"useqty\" = ?, \"billkey\" = ? "
-                "WHERE \"_recno\" = ? AND \"_del\" = 0 AND \"midkey\" = ? AND \"mltime\" = ''",
+                R"(UPDATE "MINDATA" SET "outdate" = ?, "mltime" = ?, "useqty" = ?, "billkey" = ? )"
+                R"(WHERE "_recno" = ? AND "_del" = 0 AND "midkey" = ? AND "mltime" = '')",
                 {now.date.toIso(), now.time(), store::bind(db, "MINDATA", "useqty", Decimal(used)), mine,
                  r[0].integer(), key}));
             if (!latest || now > res.exit) {
@@ -205,8 +205,8 @@ CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& c
         visitsWritten = true;
         if (seat) {
             db.execute(
-                "UPDATE \"HKITEM\" SET \"ctmno\" = '', \"midkey\" = '' "
-                "WHERE \"_del\" = 0 AND \"deskno\" = ? AND \"locatno\" = ?",
+                R"(UPDATE "HKITEM" SET "ctmno" = '', "midkey" = '' )"
+                R"(WHERE "_del" = 0 AND "deskno" = ? AND "locatno" = ?)",
                 {store::key(seat->deskno), store::key(seat->locatno)});
             seatWritten = true;
             // A seat whose guest left elsewhere is emptied; there is nothing to bill.

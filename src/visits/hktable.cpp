@@ -12,6 +12,7 @@
 #include "core/tables.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -22,15 +23,12 @@
 #include "ui/forms/window_table.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/style.h"
 #include "visits/desks.h"
 
 namespace hd::visits {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(std::string(cp950::rtrim(s)));
-}
 
 // The desk number fields: keys of HKTABLE, picked in seekhktable.
 ui::KeyLookupOptions deskKeyOptions() {
@@ -46,7 +44,7 @@ std::string memberName(db::Database& db, const std::string& ctmno) {
     if (cp950::trim(ctmno).empty()) return {};
     std::string name;
     db.query(
-        "SELECT \"ctmname\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
         {std::string(cp950::rtrim(ctmno))}, [&](const db::RowReader& r) {
             name = r.text(0);
             return false;
@@ -88,7 +86,7 @@ Hktable::Hktable(QWidget* parent) : StdForms("hktable", parent) {
 
     auto* top = new QHBoxLayout;
     QLabel* title = ui::touchLabel(Form1(), "title", "桌位資料建立", 26);
-    title->setStyleSheet("font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(0));
     top->addWidget(title);
     top->addStretch(1);
     top->addWidget(functions);
@@ -133,7 +131,7 @@ void Hktable::buildSeatGrid(QVBoxLayout* lay) {
                 {.header = "會員名稱",
                  .field = {},
                  .width = 260,
-                 .expr = [this](db::Cursor& c) { return q(memberName(session().db(), c.str("ctmno"))); }},
+                 .expr = [this](db::Cursor& c) { return q(cp950::rtrim(memberName(session().db(), c.str("ctmno")))); }},
                 {"入場批號", "midkey", 220},
                 {"序", "pkno", 80, {}, true}});
     lay->addWidget(grid, 1);
@@ -150,13 +148,13 @@ void Hktable::buildSeatGrid(QVBoxLayout* lay) {
 void Hktable::buildSeatPanelAndBars(QVBoxLayout* lay) {
     panel = new QFrame(Form1());
     panel->setObjectName("seatpanel");
-    panel->setStyleSheet("QFrame#seatpanel{border:1px solid #9ab;border-radius:6px;background:#f4f7fa;}");
+    panel->setStyleSheet(ui::css("QFrame#seatpanel{border:1px solid @panelFrame;border-radius:6px;background:@panelGround;}"));
     auto* pl = new QGridLayout(panel);
     const auto field = [this, pl](int row, int col, const QString& caption, const char* name) {
         pl->addWidget(ui::touchLabel(panel, {}, caption, 17), row, col);
         QLabel* l = ui::touchLabel(panel, name, {}, 17);
         l->setMinimumWidth(150);
-        l->setStyleSheet("background:#ffffff;border:1px solid #9aa;padding:4px;");
+        l->setStyleSheet(ui::fieldStyle(0));
         pl->addWidget(l, row, col + 1);
         return l;
     };
@@ -209,7 +207,7 @@ db::Cursor& Hktable::seats() {
 void Hktable::initFormSet() {
     puserright = "1111111111";
     pimaxno = 0;
-    session().db().query("SELECT MAX(\"pkno\") FROM \"HKITEM\" WHERE \"_del\" = 0", {},
+    session().db().query(R"(SELECT MAX("pkno") FROM "HKITEM" WHERE "_del" = 0)", {},
                          [this](const db::RowReader& r) {
                              if (!r.isNull(0)) pimaxno = r.int64(0);
                              return false;
@@ -307,11 +305,11 @@ void Hktable::showPanelRow() {
         for (QLabel* f : {pLocatno, pCtmno, pCtmname, pPkno, pMidkey}) f->clear();
         return;
     }
-    pLocatno->setText(q(l.str("locatno")));
-    pCtmno->setText(q(l.str("ctmno")));
-    pCtmname->setText(q(memberName(session().db(), l.str("ctmno"))));
+    pLocatno->setText(q(cp950::rtrim(l.str("locatno"))));
+    pCtmno->setText(q(cp950::rtrim(l.str("ctmno"))));
+    pCtmname->setText(q(cp950::rtrim(memberName(session().db(), l.str("ctmno")))));
     pPkno->setText(QString::number(l.integer("pkno")));
-    pMidkey->setText(q(l.str("midkey")));
+    pMidkey->setText(q(cp950::rtrim(l.str("midkey"))));
 }
 
 void Hktable::detailClick() {
@@ -407,7 +405,7 @@ Hktablefmt::Hktablefmt(db::DataSession& callerSession, ui::CallerVar& cDeskno, Q
             db::contains(db::Sql::fieldName(t, "deskname"), criterion("deskname").toStdString());
         const std::string alias = core::tempfile('C');
         db::Cursor& hits = session().query(
-            db::Sql("SELECT * FROM \"HKTABLE\" WHERE \"_del\" = 0 AND ") + c.sql + " ORDER BY \"deskno\"",
+            db::Sql(R"(SELECT * FROM "HKTABLE" WHERE "_del" = 0 AND )") + c.sql + R"( ORDER BY "deskno")",
             c.params, alias);
         if (hits.recCount() > 0) return alias;
         session().close(alias);

@@ -14,6 +14,7 @@
 #include "core/init.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -24,20 +25,13 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/style.h"
 #include "visits/holiday_calendar.h"
 #include "visits/window_parts.h"
 
 namespace hd::visits {
 
 namespace {
-
-core::Globals& G() {
-    return core::globals();
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 bool taiwanYears() {
     return core::dateForm().roc;
@@ -97,7 +91,7 @@ Holiday::Holiday(QWidget* parent) : StdForms("holiday", parent) {
 
     auto* top = new QHBoxLayout;
     QLabel* title = ui::touchLabel(Form1(), "title", "公休日期建立", 26);
-    title->setStyleSheet("font-weight:bold;color:#1f6f8b;");
+    title->setStyleSheet(ui::headingStyle(0));
     top->addWidget(title);
     top->addStretch(1);
     top->addWidget(functions);
@@ -127,7 +121,7 @@ void Holiday::buildMonthField(QVBoxLayout* lay) {
     hmonth->bind("holiday_v.hmonth");
     hmonth->text1->onFocus = [this] {
         if (acceptsInput() && hmonth->text().trimmed().isEmpty())
-            hmonth->text1->typeText(q(monthKey(G()._xtoday, taiwanYears())));
+            hmonth->text1->typeText(q(monthKey(core::globals()._xtoday, taiwanYears())));
         hmonth->text1->selectAll();
     };
     head->addWidget(hmonth);
@@ -166,7 +160,7 @@ void Holiday::buildDayGrid(QVBoxLayout* lay, QHBoxLayout* tools) {
 void Holiday::buildEntryPanel(QVBoxLayout* lay) {
     panel = new QFrame(Form1());
     panel->setObjectName("inputpanel");
-    panel->setStyleSheet("QFrame#inputpanel{border:1px solid #9ab;border-radius:6px;background:#f4f7fa;}");
+    panel->setStyleSheet(ui::css("QFrame#inputpanel{border:1px solid @panelFrame;border-radius:6px;background:@panelGround;}"));
     auto* pl = new QHBoxLayout(panel);
     pl->setContentsMargins(8, 6, 8, 6);
     pl->addWidget(caption(panel, "公休日期"));
@@ -185,7 +179,7 @@ void Holiday::buildEntryPanel(QVBoxLayout* lay) {
     pl->addWidget(caption(panel, "序"));
     panelKey = ui::touchLabel(panel, "panelkey", "0", 17);
     panelKey->setMinimumWidth(50);
-    panelKey->setStyleSheet("background:#ffffff;border:1px solid #9aa;padding:4px;");
+    panelKey->setStyleSheet(ui::fieldStyle(0));
     pl->addWidget(panelKey);
     panelOk = rowButton(
         panel, pl, "panelok", "確定", [this] { panelConfirm(); }, 80, 48);
@@ -232,7 +226,7 @@ db::Cursor& Holiday::days() {
 void Holiday::initFormSet() {
     puserright = "1111111111";
     pimaxno = 0;
-    session().db().query("SELECT MAX(\"pkno\") FROM \"HOLITEM\" WHERE \"_del\" = 0", {},
+    session().db().query(R"(SELECT MAX("pkno") FROM "HOLITEM" WHERE "_del" = 0)", {},
                          [this](const db::RowReader& r) {
                              if (!r.isNull(0)) pimaxno = r.int64(0);
                              return false;
@@ -315,7 +309,7 @@ bool Holiday::panelOpen() const {
 }
 
 void Holiday::showPanel(const Date& d, const QString& note, const QString& rem, long long key) {
-    panelDate->setText(q(d.isEmpty() ? std::string() : G().showDate(d)));
+    panelDate->setText(q(d.isEmpty() ? std::string() : core::globals().showDate(d)));
     panelNote->setText(note);
     panelRem->setText(rem);
     panelKey_ = key;
@@ -327,7 +321,7 @@ void Holiday::detailClick() {
         core::msgbox("W本功能須於修改功能下才能執行!");
         return;
     }
-    showPanel(G()._xtoday, {}, {}, 0);
+    showPanel(core::globals()._xtoday, {}, {}, 0);
     openPanel();
     panelDate->setFocus();
 }
@@ -370,16 +364,16 @@ void Holiday::loadRow() {
 
 void Holiday::dateClick() {
     if (!acceptsInput()) return;
-    const Date was = G().parseDate(panelDate->text().trimmed().toStdString()).value_or(Date());
+    const Date was = core::globals().parseDate(panelDate->text().trimmed().toStdString()).value_or(Date());
     const Date d = datePicker ? datePicker(was) : ui::Calendar::pick(was, this, &session());
-    panelDate->setText(q(d.isEmpty() ? std::string() : G().showDate(d)));
+    panelDate->setText(q(d.isEmpty() ? std::string() : core::globals().showDate(d)));
     panelDate->setFocus();
 }
 
 void Holiday::panelConfirm() {
     if (!acceptsInput()) return;
     grid->commitToData();
-    const Date d = G().parseDate(panelDate->text().trimmed().toStdString()).value_or(Date());
+    const Date d = core::globals().parseDate(panelDate->text().trimmed().toStdString()).value_or(Date());
     const std::string note = panelNote->text().toStdString(), rem = panelRem->text().toStdString();
     db::Cursor& l = days();
     long long written = 0;

@@ -3,15 +3,12 @@
 #include <map>
 
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "visits/store.h"
 
 namespace hd::visits {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
 
 struct Visit {
     std::string ctmno, goodno, schno, mtime;
@@ -34,13 +31,13 @@ std::vector<Visit> visits(db::Database& db, const InOutFilter& f, const Instant&
     std::vector<store::Row> rows;
     if (byMember) {
         rows = store::select(db, "MINDATA", fields,
-                             "AND \"indate\" >= ? AND \"indate\" <= ? AND \"ctmno\" >= ? AND \"ctmno\" <= ? "
-                             "ORDER BY \"ctmno\", \"indate\", \"_recno\"",
+                             R"(AND "indate" >= ? AND "indate" <= ? AND "ctmno" >= ? AND "ctmno" <= ? )"
+                             R"(ORDER BY "ctmno", "indate", "_recno")",
                              {dates[0], dates[1], store::key(f.fromCtmno), store::key(f.toCtmno)});
     } else {
         rows = store::select(
             db, "MINDATA", fields,
-            "AND \"indate\" >= ? AND \"indate\" <= ? ORDER BY \"indate\", \"mtime\", \"_recno\"", dates);
+            R"(AND "indate" >= ? AND "indate" <= ? ORDER BY "indate", "mtime", "_recno")", dates);
     }
     for (const auto& r : rows) {
         Visit v;
@@ -75,7 +72,7 @@ Person person(db::Database& db, std::map<std::string, Person>& cache, const std:
     Person p;
     if (!trimmed(ctmno).empty())
         if (auto r = store::first(db, "CTM", {"ctmname", "addressc", "tel1", "mobtel", "vipno"},
-                                  "AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1", {store::key(ctmno)}))
+                                  R"(AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)", {store::key(ctmno)}))
             p = {(*r)[0].text(), (*r)[1].text(), (*r)[2].text(), (*r)[3].text(), (*r)[4].text()};
     return cache.emplace(ctmno, p).first->second;
 }

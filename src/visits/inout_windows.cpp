@@ -26,6 +26,7 @@
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
 #include "ui/reports/report_window.h"
+#include "ui/style.h"
 #include "visits/inout_reports.h"
 
 namespace hd::visits {
@@ -64,7 +65,7 @@ InOutReport::InOutReport(Kind k, Clock clock, QWidget* parent)
     lay->setContentsMargins(16, 10, 16, 10);
     lay->setVerticalSpacing(8);
     QLabel* heading = ui::touchLabel(Form1(), "titlelabel", title, 26);
-    heading->setStyleSheet("font-weight:bold;color:#1f4f6b;");
+    heading->setStyleSheet(ui::headingStyle(0));
     lay->addWidget(heading, 0, 0, 1, 4);
 
     dates = new ui::PChoiceX(Form1());

@@ -12,23 +12,18 @@
 #include "core/init.h"
 #include "members/member_photo.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/window_table.h"
+#include "ui/style.h"
 #include "visits/checkin_parts.h"
 #include "visits/window_parts.h"
 
 namespace hd::visits {
 
-namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(std::string(cp950::rtrim(s)));
-}
-
-}  // namespace
 
 Counter::Counter(Clock clock, QWidget* parent) : StdForms("counter", parent), clock_(std::move(clock)) {
     setWindowTitle("入場前檯");
@@ -79,7 +74,7 @@ Counter::Counter(Clock clock, QWidget* parent) : StdForms("counter", parent), cl
     photo->setObjectName("photo");
     photo->setFixedSize(220, 270);
     photo->setScaledContents(true);
-    photo->setStyleSheet("QLabel{border:1px solid #9aa;background:#ffffff;}");
+    photo->setStyleSheet(ui::css("QLabel{border:1px solid @fieldFrame;background:@fieldGround;}"));
     body->addWidget(photo, 0, Qt::AlignTop);
     lay->addLayout(body, 1);
 
@@ -154,18 +149,18 @@ void Counter::scan() {
     if (!r.member) return;
     const Member& m = *r.member;
     card->setText(typed.trimmed());
-    name->setText(q(m.ctmname));
-    mobile->setText(q(m.mobtel));
-    contact->setText(q(m.attention));
+    name->setText(q(cp950::rtrim(m.ctmname)));
+    mobile->setText(q(cp950::rtrim(m.mobtel)));
+    contact->setText(q(cp950::rtrim(m.attention)));
     enddate->setText(m.enddate.isEmpty() ? QString() : QString::fromStdString(g.showDate(m.enddate)));
     std::string rem;
     session().db().query(
-        "SELECT \"rem\" FROM \"CTM\" WHERE \"_del\" = 0 AND \"ctmno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        R"(SELECT "rem" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
         {std::string(cp950::rtrim(m.ctmno))}, [&](const db::RowReader& row) {
             rem = row.text(0);
             return false;
         });
-    remark->setText(q(rem));
+    remark->setText(q(cp950::rtrim(rem)));
     // The member's own picture; none when the path is blank.
     photoFile_.clear();
     QPixmap face;

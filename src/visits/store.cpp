@@ -20,7 +20,7 @@ const db::FieldDef& fieldOf(db::Database& db, const char* table, const char* fie
 
 // A field as SQL text: the layer's own record number, or one of the catalogue's.
 db::Sql fieldSql(db::Database& db, const char* table, const char* field) {
-    if (std::string_view(field) == "_recno") return db::Sql("\"_recno\"");
+    if (std::string_view(field) == "_recno") return db::Sql(R"("_recno")");
     fieldOf(db, table, field);  // only the catalogue's names
     return db::Sql::fieldName(*db.catalogue().table(table), field);
 }
@@ -32,7 +32,7 @@ db::Sql selectSql(db::Database& db, const char* table, const std::vector<const c
         if (i) sql += ", ";
         sql += fieldSql(db, table, fields[i]);
     }
-    return sql + " FROM " + db::Sql::tableName(db.catalogue(), table) + " WHERE \"_del\" = 0 " + tail;
+    return sql + " FROM " + db::Sql::tableName(db.catalogue(), table) + R"( WHERE "_del" = 0 )" + tail;
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ std::optional<Row> first(db::Database& db, const char* table, const std::vector<
 bool exists(db::Database& db, const char* table, db::SqlLiteral tail, const db::SqlParams& params) {
     bool any = false;
     db.query(
-        db::Sql("SELECT 1 FROM ") + db::Sql::tableName(db.catalogue(), table) + " WHERE \"_del\" = 0 " + tail,
+        db::Sql("SELECT 1 FROM ") + db::Sql::tableName(db.catalogue(), table) + R"( WHERE "_del" = 0 )" + tail,
         params, [&](const db::RowReader&) {
             any = true;
             return false;

@@ -12,6 +12,7 @@
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
@@ -24,10 +25,6 @@ namespace {
 
 constexpr const char* kModeInOut = "入/出場";
 constexpr const char* kModeChange = "換桌";
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 std::string field(int k) {
     return "locatno" + std::to_string(k);
@@ -52,9 +49,9 @@ Tcounter::Tcounter(db::DataSession& cashier, DeskVars vars, QWidget* parent)
     pgridalias = q(core::tempfile('C'));
     pgridtfile = pgridalias;
     const db::SqlLiteral sql(
-        "SELECT '' AS \"deskno\", '' AS \"locatno1\", '' AS \"locatno2\", '' AS \"locatno3\", "
-        "'' AS \"locatno4\", '' AS \"locatno5\", '' AS \"locatno6\", '' AS \"locatno7\", '' AS \"locatno8\", "
-        "'' AS \"locatno9\", '' AS \"locatno10\" WHERE 1 = 0");
+        R"(SELECT '' AS "deskno", '' AS "locatno1", '' AS "locatno2", '' AS "locatno3", )"
+        R"('' AS "locatno4", '' AS "locatno5", '' AS "locatno6", '' AS "locatno7", '' AS "locatno8", )"
+        R"('' AS "locatno9", '' AS "locatno10" WHERE 1 = 0)");
     std::vector<db::FieldDef> types{{"deskno", db::C(10)}};
     for (int k = 1; k <= 10; ++k) types.push_back({field(k), db::C(30)});
     session().query(sql, {}, pgridalias.toStdString(), types);

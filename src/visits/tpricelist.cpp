@@ -15,6 +15,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/text_mask.h"
+#include "ui/style.h"
 #include "visits/window_parts.h"
 
 namespace hd::visits {
@@ -24,7 +25,7 @@ namespace {
 QLabel* heading(QWidget* parent, const QString& text, int px = 18) {
     QLabel* l = ui::touchLabel(parent, {}, text, px);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet("color:#1c2a44;");
+    l->setStyleSheet(ui::css("color:@caption;"));
     return l;
 }
 

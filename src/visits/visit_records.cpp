@@ -8,6 +8,7 @@
 #include "core/handover.h"
 #include "core/named/advanced.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "visits/store.h"
 #include "visits/visits.h"
 
@@ -22,10 +23,6 @@ const Date& origin() {
 
 long long floorDiv(long long a, long long b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
-std::string trimmed(std::string_view s) {
-    return std::string(cp950::trim(s));
 }
 
 const std::vector<const char*> kVisitFields = {"midkey", "ctmno",   "indate",   "mtime",   "outdate",
@@ -108,7 +105,7 @@ std::string takeBatchKey(db::Database& db, std::string_view stamp) {
     // One range of the batch key's index: the stamp itself and its "-NN" forms ('-' sorts just
     // before '.'), so the test costs the same however long the visit history is.
     std::set<std::string> held;
-    for (const auto& r : store::select(db, "MINDATA", {"midkey"}, "AND \"midkey\" >= ? AND \"midkey\" < ?",
+    for (const auto& r : store::select(db, "MINDATA", {"midkey"}, R"(AND "midkey" >= ? AND "midkey" < ?)",
                                        {base, base + "."})) {
         const std::string k(cp950::rtrim(r[0].text()));
         if (k == base || k.rfind(base + "-", 0) == 0) held.insert(k);
@@ -146,14 +143,14 @@ OpenSale openSale(db::DataSession& s, const std::string& alias) {
 
 std::vector<VisitRow> batchRows(db::Database& db, std::string_view midkey) {
     std::vector<VisitRow> out;
-    for (const auto& r : store::select(db, "MINDATA", kVisitFields, "AND \"midkey\" = ? ORDER BY \"_recno\"",
+    for (const auto& r : store::select(db, "MINDATA", kVisitFields, R"(AND "midkey" = ? ORDER BY "_recno")",
                                        {store::bind(db, "MINDATA", "midkey", std::string(midkey))}))
         out.push_back(visitRow(r));
     return out;
 }
 
 bool memberVisit(db::Database& db, std::string_view midkey) {
-    auto r = store::first(db, "MINDATA", {"ctminmk"}, "AND \"midkey\" = ? ORDER BY \"_recno\" LIMIT 1",
+    auto r = store::first(db, "MINDATA", {"ctminmk"}, R"(AND "midkey" = ? ORDER BY "_recno" LIMIT 1)",
                           {store::bind(db, "MINDATA", "midkey", std::string(midkey))});
     return r && (*r)[0].integer() != 0;
 }
@@ -165,9 +162,9 @@ std::optional<Member> findMember(db::Database& db, std::string_view text) {
     if (cp950::trim(t).empty()) return std::nullopt;
     static const std::vector<const char*> fields = {"ctmno",  "vipno",     "ctmname", "photo01",
                                                     "mobtel", "attention", "enddate", "prepay"};
-    auto r = store::first(db, "CTM", fields, "AND \"ctmno\" = ? ORDER BY \"ctmno\", \"_recno\" LIMIT 1", {t});
+    auto r = store::first(db, "CTM", fields, R"(AND "ctmno" = ? ORDER BY "ctmno", "_recno" LIMIT 1)", {t});
     if (!r)
-        r = store::first(db, "CTM", fields, "AND \"vipno\" = ? ORDER BY \"vipno\", \"_recno\" LIMIT 1", {t});
+        r = store::first(db, "CTM", fields, R"(AND "vipno" = ? ORDER BY "vipno", "_recno" LIMIT 1)", {t});
     if (!r) return std::nullopt;
     const store::Row& v = *r;
     return Member{v[0].text(), v[1].text(), v[2].text(), v[3].text(),
@@ -180,7 +177,7 @@ std::string validityRefusal(const Member& m, const Date& today) {
 }
 
 bool hasOpenVisit(db::Database& db, std::string_view ctmno, const Date& today) {
-    return store::exists(db, "MINDATA", "AND \"ctmno\" = ? AND \"indate\" = ? AND \"outdate\" = '' LIMIT 1",
+    return store::exists(db, "MINDATA", R"(AND "ctmno" = ? AND "indate" = ? AND "outdate" = '' LIMIT 1)",
                          {store::key(ctmno), today.toIso()});
 }
 
@@ -203,7 +200,7 @@ TimedPrices timedFrom(const store::Row& r, size_t at) {
 }  // namespace
 
 std::optional<TimedPrices> timedPrices(db::Database& db, std::string_view goodno) {
-    auto r = store::first(db, "GOODS", kTimedFields, "AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1",
+    auto r = store::first(db, "GOODS", kTimedFields, R"(AND "goodno" = ? ORDER BY "_recno" LIMIT 1)",
                           {store::key(goodno)});
     if (!r) return std::nullopt;
     return timedFrom(*r, 0);
@@ -215,7 +212,7 @@ TimedWrite writeTimedPrices(db::Database& db, std::string_view goodno, const Tim
     bool found = false;
     const store::Write w = store::inWrite(db, [&] {
         // The row the window showed: the first with the key, read again under the lock.
-        auto r = store::first(db, "GOODS", {"_recno"}, "AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1",
+        auto r = store::first(db, "GOODS", {"_recno"}, R"(AND "goodno" = ? ORDER BY "_recno" LIMIT 1)",
                               {store::key(goodno)});
         found = r.has_value();
         if (!found) return false;
@@ -224,9 +221,9 @@ TimedWrite writeTimedPrices(db::Database& db, std::string_view goodno, const Tim
         v[8] = store::bind(db, "GOODS", "pricemark", Decimal(p.pricemark == 1 ? 1 : 0));
         // These nine fields alone: a pending edit of the row elsewhere keeps all of its own.
         db.execute(
-            "UPDATE \"GOODS\" SET \"mgtprice\" = ?, \"mgtprice2\" = ?, \"mhtprice\" = ?, \"mhtprice2\" = ?, "
-            "\"gtprice\" = ?, \"gtprice2\" = ?, \"htprice\" = ?, \"htprice2\" = ?, \"pricemark\" = ? "
-            "WHERE \"_recno\" = ? AND \"_del\" = 0",
+            R"(UPDATE "GOODS" SET "mgtprice" = ?, "mgtprice2" = ?, "mhtprice" = ?, "mhtprice2" = ?, )"
+            R"("gtprice" = ?, "gtprice2" = ?, "htprice" = ?, "htprice2" = ?, "pricemark" = ? )"
+            R"(WHERE "_recno" = ? AND "_del" = 0)",
             v);
         return true;
     });
@@ -238,7 +235,7 @@ std::optional<GoodsFacts> goodsFacts(db::Database& db, std::string_view goodno) 
     std::vector<const char*> fields = {"goodno",   "goodname", "listprice", "tunitqty", "emqty",
                                        "calprice", "tmark",    "tickmark",  "ticktimes"};
     fields.insert(fields.end(), kTimedFields.begin(), kTimedFields.end());
-    auto r = store::first(db, "GOODS", fields, "AND \"goodno\" = ? ORDER BY \"_recno\" LIMIT 1",
+    auto r = store::first(db, "GOODS", fields, R"(AND "goodno" = ? ORDER BY "_recno" LIMIT 1)",
                           {store::key(goodno)});
     if (!r) return std::nullopt;
     const store::Row& v = *r;
@@ -258,7 +255,7 @@ std::optional<GoodsFacts> goodsFacts(db::Database& db, std::string_view goodno) 
 
 bool isHoliday(db::Database& db, const Date& d) {
     if (d.isEmpty()) return false;
-    return store::exists(db, "HOLITEM", "AND \"holdate\" = ? LIMIT 1", {d.toIso()});
+    return store::exists(db, "HOLITEM", R"(AND "holdate" = ? LIMIT 1)", {d.toIso()});
 }
 
 // ---------------------------------------------------------------- leave time, slip
@@ -318,8 +315,8 @@ std::string spendTicket(db::Database& db, const std::string& ticketno, const Dat
     if (!t) return "S 票券號碼:" + trimmed(ticketno) + "不在檔內";
     if (std::string no = ticketRefusal(*t, today, true); !no.empty()) return no;
     db.execute(
-        "UPDATE \"TICKET\" SET \"usedate\" = ?, \"remains\" = CASE WHEN \"remains\" > 0 THEN \"remains\" - 1 "
-        "ELSE \"remains\" END WHERE \"_recno\" = ? AND \"_del\" = 0",
+        R"(UPDATE "TICKET" SET "usedate" = ?, "remains" = CASE WHEN "remains" > 0 THEN "remains" - 1 )"
+        R"(ELSE "remains" END WHERE "_recno" = ? AND "_del" = 0)",
         {entry.toIso(), static_cast<int64_t>(t->recno)});
     const int after = t->remains > 0 ? t->remains - 1 : t->remains;
     if (after > 0) *left += after;
@@ -335,12 +332,12 @@ std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* mi
     *written = {};
     if (!c.openVisitMember.empty() && hasOpenVisit(db, c.openVisitMember, c.today)) return kOpenVisitRefusal;
     if (!trimmed(c.paidSale).empty() &&
-        store::exists(db, "MINDATA", "AND \"tradeno\" = ? LIMIT 1", {store::key(c.paidSale)}))
+        store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(c.paidSale)}))
         return "S 此張銷售單號已入場,請檢查!";
     // The desk counter offered the seat as it stood at its last filling: another station may have
     // seated someone there since. A seat line that is gone lets the visit go on without a seat.
     if (c.seat &&
-        store::exists(db, "HKITEM", "AND \"deskno\" = ? AND \"locatno\" = ? AND \"ctmno\" <> '' LIMIT 1",
+        store::exists(db, "HKITEM", R"(AND "deskno" = ? AND "locatno" = ? AND "ctmno" <> '' LIMIT 1)",
                       {store::key(c.seat->deskno), store::key(c.seat->locatno)}))
         return kSeatTaken;
     int left = 0;
@@ -369,8 +366,8 @@ std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* mi
     written->rows = true;
     if (c.seat) {
         db.execute(
-            "UPDATE \"HKITEM\" SET \"ctmno\" = ?, \"midkey\" = ? "
-            "WHERE \"_del\" = 0 AND \"deskno\" = ? AND \"locatno\" = ?",
+            R"(UPDATE "HKITEM" SET "ctmno" = ?, "midkey" = ? )"
+            R"(WHERE "_del" = 0 AND "deskno" = ? AND "locatno" = ?)",
             {store::bind(db, "HKITEM", "ctmno",
                          db::Value(c.rows.empty() ? std::string() : c.rows.front().ctmno)),
              store::bind(db, "HKITEM", "midkey", db::Value(key)), store::key(c.seat->deskno),

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "ui/controls/dialog_kit.h"
+#include "ui/style.h"
 
 namespace hd::visits {
 
@@ -11,7 +12,7 @@ QVBoxLayout* titledColumn(ui::StdForms& f, const QString& title, int px) {
     lay->setContentsMargins(24, 16, 24, 16);
     lay->setSpacing(12);
     QLabel* t = ui::touchLabel(f.Form1(), "title", title, px);
-    t->setStyleSheet("font-weight:bold;color:#1f6f8b;");
+    t->setStyleSheet(ui::headingStyle(0));
     lay->addWidget(t);
     return lay;
 }

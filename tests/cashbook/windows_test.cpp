@@ -19,7 +19,7 @@
 #include "cashbook/pcashfmt.h"
 #include "cashbook/pickers.h"
 #include "cashbook/vouchers.h"
-#include "cashier/keypads.h"
+#include "ui/dialogs/keypads.h"
 #include "fixture.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
@@ -371,12 +371,12 @@ TEST(CashWindow, WithoutQuickKeysTheBlankRowOpensTheKeypadAndOkRefuses) {
     EXPECT_EQ(q.keyRowCount(), 1);
     bool keypad = false;
     // The cashier's amount keypad, whole amounts only.
-    cashier::setKeypadRunner([&](QWidget*, const cashier::KeypadCall& c) {
+    ui::setKeypadRunner([&](QWidget*, const ui::KeypadCall& c) {
         keypad = c.name == "priceadd" && c.decimals == 0;
         return std::optional<Decimal>(Decimal(10));
     });
     q.accountButton(0, 3);
-    cashier::setKeypadRunner({});
+    ui::setKeypadRunner({});
     EXPECT_TRUE(keypad);
     EXPECT_EQ(q.amount->text(), "10.00");
     q.okPic->click();

@@ -13,7 +13,7 @@
 
 #include "../ui/window_env.h"
 #include "cashier/desk_windows.h"
-#include "cashier/keypads.h"
+#include "ui/dialogs/keypads.h"
 #include "cashier/layout.h"
 #include "cashier/windows.h"
 #include "core/accounts.h"
@@ -43,9 +43,9 @@ struct Screen : hdtest::CashierSite {
         goods("S1", "停售品", 10, {{"stopmark", int64_t{1}}});
         flag("2", 201, "0");
         flag("2", 202, "A", 1);
-        setKeypadRunner({});
+        ui::setKeypadRunner({});
     }
-    ~Screen() { setKeypadRunner({}); }
+    ~Screen() { ui::setKeypadRunner({}); }
     // Opens the window, acts on it once it is up, then leaves it by its exit button.
     void run(const std::function<void(Output4&)>& act) {
         Output4 w(nullptr, 1366, 768, [this] { return now; });
@@ -169,7 +169,7 @@ TEST(Output4, InputBoxTakesTextBeforeAButtonAndUnderTheModeShownThen) {
     Screen s;
     s.member("M001", "王大明", {{"vipno", std::string("CARD1")}, {"addressc", std::string("台中市一路")}});
     s.member("M002", "李小美", {{"addressc", std::string("台中市二路")}});
-    setKeypadRunner([](QWidget*, const KeypadCall& c) -> std::optional<Decimal> {
+    ui::setKeypadRunner([](QWidget*, const ui::KeypadCall& c) -> std::optional<Decimal> {
         return c.name == "qtyadd" ? std::optional<Decimal>(Decimal(2)) : std::nullopt;
     });
     QString listAlias;
@@ -218,7 +218,7 @@ TEST(Output4, InputBoxTakesTextBeforeAButtonAndUnderTheModeShownThen) {
 TEST(Output4, LineButtonsRightsAndTheKeypadSeam) {
     Screen s;
     std::vector<QString> opened;
-    setKeypadRunner([&](QWidget*, const KeypadCall& c) -> std::optional<Decimal> {
+    ui::setKeypadRunner([&](QWidget*, const ui::KeypadCall& c) -> std::optional<Decimal> {
         opened.push_back(c.name + " " + QString::fromStdString(c.start.toString()));
         if (c.name == "qtyadd") return std::nullopt;  // cancelled
         return Decimal(55);

@@ -1,6 +1,6 @@
 // The sale document's rules: amounts, tax, payments, the invoice amount and the e-invoice amounts as
 // a table of sales; line keys on the buffered views of a real data file.
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 
 #include <gtest/gtest.h>
 

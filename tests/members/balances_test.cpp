@@ -1,6 +1,6 @@
 // Member balances over a real data file: the keyed moves of the point and prepaid documents, the
 // rebuilds, the numbers, the top-up with a second station, the leave pushes and the report rows.
-#include "members/balances.h"
+#include "documents/balances.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "../ui/window_env.h"
 #include "cashier/keypad_windows.h"
-#include "cashier/keypads.h"
+#include "ui/dialogs/keypads.h"
 #include "core/accounts.h"
 #include "fixture.h"
 #include "ordering/choice_windows.h"
@@ -278,7 +278,7 @@ TEST(ChoiceWindows, ASetMealItemAsksItsQuantity) {
     site.exec("UPDATE RNTSTGI SET qtyflag = 1 WHERE pkno = 6");
     site.exec("UPDATE RNTSTG SET addmark = 1");
     int asked = 0;
-    cashier::setKeypadRunner([&](QWidget*, const cashier::KeypadCall& call) -> std::optional<Decimal> {
+    ui::setKeypadRunner([&](QWidget*, const ui::KeypadCall& call) -> std::optional<Decimal> {
         ++asked;
         EXPECT_EQ(call.name, "qtyadd");
         return Decimal(3);
@@ -286,7 +286,7 @@ TEST(ChoiceWindows, ASetMealItemAsksItsQuantity) {
     ChoiceWindow w(ChoiceKind::SetMeal, site.data(), site.db(), "M1", 1, 13, false, 0);
     w.itemButton(1)->click();  // no quantity asked: 1
     w.itemButton(2)->click();
-    cashier::setKeypadRunner({});
+    ui::setKeypadRunner({});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(w.itemButton(1)->text(), "☑ 紅茶 X1");
     EXPECT_EQ(w.itemButton(2)->text(), "☑ 拿鐵 X3\n+20");
@@ -322,8 +322,8 @@ TEST(ChoiceWindows, AMobileDeviceOrdersThroughTheSmallScreenWindows) {
     EXPECT_EQ(l.str("rem"), "大碗/加麵(+15)");
 
     // The set meal: the item that asks a quantity asks it on the mobile keypad at the corner.
-    std::vector<cashier::KeypadCall> asked;
-    cashier::setKeypadRunner([&](QWidget*, const cashier::KeypadCall& call) -> std::optional<Decimal> {
+    std::vector<ui::KeypadCall> asked;
+    ui::setKeypadRunner([&](QWidget*, const ui::KeypadCall& call) -> std::optional<Decimal> {
         asked.push_back(call);
         return Decimal(2);
     });
@@ -336,7 +336,7 @@ TEST(ChoiceWindows, AMobileDeviceOrdersThroughTheSmallScreenWindows) {
         w.okClick();
     });
     screen.button(Container::Goods, 2)->click();
-    cashier::setKeypadRunner({});
+    ui::setKeypadRunner({});
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].name, "mtqtyadd");
     EXPECT_EQ(asked[0].args, (QVariantList{0, 0}));
@@ -356,9 +356,9 @@ TEST(ChoiceWindows, TheMobileQuantityKeypadAnswersAWholeQuantity) {
         hdtest::screenshot(w, "ordering_mtqtyadd.png");
         w.key("確定")->click();
     });
-    EXPECT_EQ(cashier::openKeypad(nullptr, {"mtqtyadd", "數量", {0, 0}, Decimal(3), 0}), Decimal(4));
+    EXPECT_EQ(ui::openKeypad(nullptr, {"mtqtyadd", "數量", {0, 0}, Decimal(3), 0}), Decimal(4));
     hdtest::onModal<cashier::NumberPad>([](cashier::NumberPad& w) { w.cancelClick(); });
-    EXPECT_EQ(cashier::openKeypad(nullptr, {"mtqtyadd", "數量", {0, 0}, Decimal(3), 0}), std::nullopt);
+    EXPECT_EQ(ui::openKeypad(nullptr, {"mtqtyadd", "數量", {0, 0}, Decimal(3), 0}), std::nullopt);
 }
 
 TEST(StaffKeypads, TheTableScreensClass3AnswersAsTheShiftKeypad) {

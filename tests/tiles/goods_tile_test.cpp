@@ -13,7 +13,7 @@
 #include <QTableWidget>
 #include <fstream>
 
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 #include "platform/db/engine.h"
 #include "tile_site.h"
 #include "tiles/goods_press.h"

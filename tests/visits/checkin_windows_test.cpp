@@ -55,7 +55,7 @@ TEST(CheckinWindows, TheRowsOfEachKindAndTheirSlips) {
         {"goods: 2 × 60 minutes promised on the slip, 0 kept",
          {},
          [](Desk& d) {
-             cashier::setKeypadRunner([](QWidget*, const cashier::KeypadCall&) { return Decimal(2); });
+             ui::setKeypadRunner([](QWidget*, const ui::KeypadCall&) { return Decimal(2); });
              d.run<Custin1>([&](Custin1& w) {
                  scan(w.goodno->text1, "G60");
                  w.button("qtybtn")->click();
@@ -381,9 +381,9 @@ TEST(CheckinWindows, TheEntryChooser) {
 TEST(CheckinWindows, GoodsQuantityAndRefusals) {
     Desk d;
     // The keypad is the cashier's qtyadd opened by qtyadd2 with 110, 515 and the quantity.
-    std::vector<cashier::KeypadCall> calls;
+    std::vector<ui::KeypadCall> calls;
     std::optional<Decimal> answer;
-    cashier::setKeypadRunner([&](QWidget*, const cashier::KeypadCall& c) {
+    ui::setKeypadRunner([&](QWidget*, const ui::KeypadCall& c) {
         calls.push_back(c);
         return answer;
     });

@@ -16,7 +16,7 @@
 
 #include "../platform/report/report_fixture.h"
 #include "../ui/window_env.h"
-#include "cashier/keypads.h"
+#include "ui/dialogs/keypads.h"
 #include "cashier/sale_desk.h"
 #include "core/handover.h"
 #include "fixture.h"
@@ -73,7 +73,7 @@ struct Desk : VisitSite {
     ~Desk() {
         for (const QString& n : picks) hd::ui::unregisterPickWindow(n);
         hd::ui::setPrinterChooser({});
-        hd::cashier::setKeypadRunner({});
+        hd::ui::setKeypadRunner({});
         session->closeAll();
         session.reset();
     }

@@ -216,7 +216,7 @@ std::string Cursor::orderBy(bool desc) const {
     std::string s;
     for (int i : order_) s += Database::quote(def_->fields[static_cast<size_t>(i)].name) + dir + ", ";
     if (uniqueOrder()) return s.substr(0, s.size() - 2);  // the index's own order, nothing to sort
-    return s + "\"_recno\"" + dir;
+    return s + R"("_recno")" + dir;
 }
 
 void Cursor::buildWhere() {
@@ -276,10 +276,10 @@ void Cursor::buildWhere() {
         }
     }
     if (columns_.empty()) {
-        columns_ = "SELECT \"_recno\"";
+        columns_ = R"(SELECT "_recno")";
         for (const auto& f : def_->fields) columns_ += ", " + Database::quote(f.name);
     }
-    head_ = columns_ + " FROM " + Database::quote(def_->name) + " WHERE \"_del\" = 0";
+    head_ = columns_ + " FROM " + Database::quote(def_->name) + R"( WHERE "_del" = 0)";
     if (!where_.empty()) head_ += " AND " + where_;
 }
 
@@ -398,10 +398,10 @@ std::vector<int64_t> Cursor::fetch(const std::string& extra, SqlParams params, b
         // the same order, for the key is unique and compares as the order sorts.
         std::vector<std::string> cols;
         for (int i : order_) cols.push_back(Database::quote(def_->fields[static_cast<size_t>(i)].name));
-        if (!uniqueOrder()) cols.emplace_back("\"_recno\"");
+        if (!uniqueOrder()) cols.emplace_back(R"("_recno")");
         std::string list;
         for (const auto& c : cols) list += (list.empty() ? "" : ", ") + c;
-        std::string inner = "SELECT " + list + " FROM " + Database::quote(def_->name) + " WHERE \"_del\" = 0";
+        std::string inner = "SELECT " + list + " FROM " + Database::quote(def_->name) + R"( WHERE "_del" = 0)";
         if (!where_.empty()) inner += " AND " + where_;
         if (!extra.empty()) inner += " AND " + extra;
         sql += " AND " + tuple(cols) + (desc ? " <= (" : " >= (") + inner + " ORDER BY " + orderBy(desc) +
@@ -439,7 +439,7 @@ Cursor::Beyond Cursor::beyond(const std::vector<SqlValue>& bound, bool after, co
     };
     if (order_.empty()) {
         b.tieParams = {bound.back()};
-        b.tie = with(std::string("\"_recno\"") + rel + "?", b.tieParams);
+        b.tie = with(std::string(R"("_recno")") + rel + "?", b.tieParams);
         return b;
     }
     std::vector<std::string> cols;
@@ -456,7 +456,7 @@ Cursor::Beyond Cursor::beyond(const std::vector<SqlValue>& bound, bool after, co
     }
     b.tieParams = b.restParams;
     b.tieParams.push_back(bound.back());
-    b.tie = with(t + " = " + m + " AND \"_recno\"" + rel + "?", b.tieParams);
+    b.tie = with(t + " = " + m + R"( AND "_recno")" + rel + "?", b.tieParams);
     b.rest = with(t + rel + m, b.restParams);
     return b;
 }
@@ -481,14 +481,14 @@ std::vector<int64_t> Cursor::fetchBeyond(const std::vector<SqlValue>& bound, boo
 
 int64_t Cursor::count(const std::string& extra, const SqlParams& params, int64_t atMost) {
     if (never_) return 0;
-    std::string inner = "SELECT 1 FROM " + Database::quote(def_->name) + " WHERE \"_del\" = 0";
+    std::string inner = "SELECT 1 FROM " + Database::quote(def_->name) + R"( WHERE "_del" = 0)";
     if (!where_.empty()) inner += " AND " + where_;
     if (!extra.empty()) inner += " AND " + extra;
     SqlParams p = whereParams_;
     p.insert(p.end(), params.begin(), params.end());
     std::string sql;
     if (atMost >= 0) {
-        sql = "SELECT COUNT(*) FROM (" + inner + " LIMIT ?) AS \"_c\"";
+        sql = "SELECT COUNT(*) FROM (" + inner + R"( LIMIT ?) AS "_c")";
         p.emplace_back(atMost);
     } else {
         sql = "SELECT COUNT(*)" + inner.substr(std::string("SELECT 1").size());
@@ -706,7 +706,7 @@ std::string Cursor::hiddenIds(SqlParams& p, bool& fits) const {
     fits = ids.size() <= kMaxHidden;
     if (ids.empty() || !fits) return {};
     for (int64_t id : ids) p.emplace_back(id);
-    return "\"_recno\" NOT IN (" + marks(ids.size()) + ")";
+    return R"("_recno" NOT IN ()" + marks(ids.size()) + ")";
 }
 
 bool Cursor::jump(long long steps, bool ahead) {
@@ -889,7 +889,7 @@ long long Cursor::recno() {
 int64_t Cursor::topRecno() {
     int64_t top = 0;
     db_.statement(def_->name + "|max",
-                  [&] { return "SELECT MAX(\"_recno\") FROM " + Database::quote(def_->name); })
+                  [&] { return R"(SELECT MAX("_recno") FROM )" + Database::quote(def_->name); })
         .each({}, [&](const RowReader& r) {
             top = r.int64(0);
             return false;
@@ -955,7 +955,7 @@ bool Cursor::goRecord(long long n) {
         reposition(n);
         return true;
     }
-    std::vector<int64_t> ids = fetch("\"_recno\" = ?", {static_cast<int64_t>(n)}, false, 1);
+    std::vector<int64_t> ids = fetch(R"("_recno" = ?)", {static_cast<int64_t>(n)}, false, 1);
     if (ids.empty() && pending_.count(n)) ids.push_back(n);  // deleted in the buffer: still its row
     if (ids.empty()) {
         if (n != topRecno() + 1) return false;
@@ -986,7 +986,7 @@ long long Cursor::recCount() {
         SqlParams p;
         const size_t end = std::min(dead.size(), at + kMaxHidden);
         for (size_t k = at; k < end; ++k) p.emplace_back(dead[k]);
-        n -= count("\"_recno\" IN (" + marks(end - at) + ")", p, -1);
+        n -= count(R"("_recno" IN ()" + marks(end - at) + ")", p, -1);
     }
     return n;
 }
@@ -1055,7 +1055,7 @@ void Cursor::settleKey() {
     std::string cols;
     for (int i : order_) cols += Database::quote(def_->fields[static_cast<size_t>(i)].name) + ", ";
     db_.engine().query(
-        "SELECT " + cols + "\"_recno\" FROM " + Database::quote(def_->name) + " WHERE \"_recno\" = ?", {id},
+        "SELECT " + cols + R"("_recno" FROM )" + Database::quote(def_->name) + R"( WHERE "_recno" = ?)", {id},
         [&](const RowReader& rd) {
             for (size_t k = 0; k < order_.size() + 1; ++k) key.push_back(rd.value(static_cast<int>(k)));
             return false;
@@ -1265,7 +1265,7 @@ bool Cursor::replace(int i, const Value& v) {
     if (buffering_ == Buffering::None && kind_ != Kind::View) {
         Statement& st = db_.statement(def_->name + "|set|" + f.name, [&] {
             return "UPDATE " + Database::quote(def_->name) + " SET " + Database::quote(f.name) +
-                   " = ? WHERE \"_recno\" = ? AND \"_del\" = 0";
+                   R"( = ? WHERE "_recno" = ? AND "_del" = 0)";
         });
         if (st.run({Database::toSql(fit, f.type()), id}) != 1) return markGone(*r);
         values(*r)[static_cast<size_t>(i)] = fit;
@@ -1322,7 +1322,7 @@ bool Cursor::deleteRow() {
         if (r->state == RowState::Deleted) return true;
         Statement& st = db_.statement(def_->name + "|del", [&] {
             return "UPDATE " + Database::quote(def_->name) +
-                   " SET \"_del\" = 1 WHERE \"_recno\" = ? AND \"_del\" = 0";
+                   R"( SET "_del" = 1 WHERE "_recno" = ? AND "_del" = 0)";
         });
         if (st.run({id}) != 1) return markGone(*r);
         r->state = RowState::Deleted;
@@ -1396,7 +1396,7 @@ bool Cursor::verify(int64_t id, const Row& r, bool force) {
         std::string s = "SELECT ";
         for (size_t k = 0; k < cols.size(); ++k)
             s += (k ? ", " : "") + Database::quote(def_->fields[cols[k]].name);
-        return s + " FROM " + Database::quote(def_->name) + " WHERE \"_recno\" = ? AND \"_del\" = 0";
+        return s + " FROM " + Database::quote(def_->name) + R"( WHERE "_recno" = ? AND "_del" = 0)";
     });
     bool match = false;
     st.each({id}, [&](const RowReader& rd) {
@@ -1457,7 +1457,7 @@ void Cursor::writeRow(int64_t id, Row& r, bool force, Staged& out) {
                     s += (first ? "" : ", ") + Database::quote(def_->fields[i].name) + " = ?";
                     first = false;
                 }
-                return s + " WHERE \"_recno\" = ? AND \"_del\" = 0";
+                return s + R"( WHERE "_recno" = ? AND "_del" = 0)";
             });
             if (st.run(p) != 1) throw ConflictError{"conflict"};
             return;
@@ -1465,7 +1465,7 @@ void Cursor::writeRow(int64_t id, Row& r, bool force, Staged& out) {
         case RowState::Deleted: {
             if (!verify(id, r, force)) throw ConflictError{"conflict"};
             Statement& st = db_.statement(def_->name + "|del", [&] {
-                return "UPDATE " + table + " SET \"_del\" = 1 WHERE \"_recno\" = ? AND \"_del\" = 0";
+                return "UPDATE " + table + R"( SET "_del" = 1 WHERE "_recno" = ? AND "_del" = 0)";
             });
             if (st.run({id}) != 1) throw ConflictError{"conflict"};
             return;
@@ -1720,7 +1720,7 @@ void Cursor::refreshRow() {
     Row& r = *rows_.at(id);
     bool seen = false;
     db_.engine().query(
-        head_ + " AND \"_recno\" = ?",
+        head_ + R"( AND "_recno" = ?)",
         [&] {
             SqlParams p = whereParams_;
             p.emplace_back(id);
@@ -1770,7 +1770,7 @@ std::unique_ptr<Cursor::Stream> Cursor::stream() const {
 
 std::unique_ptr<Cursor::Stream> Cursor::stream(const std::vector<int>& fields) const {
     std::vector<int> column(def_->fields.size(), -1);
-    std::string cols = "\"_recno\"";
+    std::string cols = R"("_recno")";
     int n = 1;
     for (int f : fields) {
         if (f < 0 || f >= fieldCount() || column[static_cast<size_t>(f)] >= 0) continue;

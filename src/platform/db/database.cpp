@@ -477,7 +477,7 @@ std::optional<std::vector<int64_t>> Database::containing(const std::string& tabl
     // A pair no row holds: no row holds the text (looked at first, one entry each).
     for (const std::string& p : parts) {
         bool any = false;
-        engine_->query("SELECT 1 FROM " + index + " WHERE \"field\" = ? AND \"part\" = ? LIMIT 1", {fieldNo, p},
+        engine_->query("SELECT 1 FROM " + index + R"( WHERE "field" = ? AND "part" = ? LIMIT 1)", {fieldNo, p},
                        [&](const RowReader&) {
                            any = true;
                            return false;
@@ -488,7 +488,7 @@ std::optional<std::vector<int64_t>> Database::containing(const std::string& tabl
     int64_t least = -1;
     for (const std::string& p : parts) {
         int64_t n = 0;
-        engine_->query("SELECT count(*) FROM (SELECT 1 FROM " + index + " WHERE \"field\" = ? AND \"part\" = ? LIMIT ?)",
+        engine_->query("SELECT count(*) FROM (SELECT 1 FROM " + index + R"( WHERE "field" = ? AND "part" = ? LIMIT ?))",
                        {fieldNo, p, static_cast<int64_t>(atMost + 1)}, [&](const RowReader& r) {
                            n = r.int64(0);
                            return false;
@@ -498,7 +498,7 @@ std::optional<std::vector<int64_t>> Database::containing(const std::string& tabl
     if (least > static_cast<int64_t>(atMost)) return std::nullopt;
     std::vector<int64_t> out;
     if (least == 0) return out;
-    engine_->query("SELECT \"recno\" FROM " + index + " WHERE \"field\" = ? AND \"part\" = ?", {fieldNo, fewest},
+    engine_->query(R"(SELECT "recno" FROM )" + index + R"( WHERE "field" = ? AND "part" = ?)", {fieldNo, fewest},
                    [&](const RowReader& r) {
                        out.push_back(r.int64(0));
                        return true;
@@ -564,14 +564,14 @@ RestoreResult Database::copyRows(Engine& from, const std::string& fromTable, con
     auto has = [&](const char* c) { return std::find(cols.begin(), cols.end(), c) != cols.end(); };
     const bool hasRecno = has("_recno"), hasDel = has("_del");
     std::vector<const FieldDef*> common;
-    std::string select = std::string(hasRecno ? "\"_recno\"" : "0") + ", " + (hasDel ? "\"_del\"" : "0");
+    std::string select = std::string(hasRecno ? R"("_recno")" : "0") + ", " + (hasDel ? R"("_del")" : "0");
     for (const auto& c : cols) {
         const FieldDef* f = t.field(c);
         if (!f || c.empty() || c[0] == '_') continue;
         common.push_back(f);
         select += ", " + quote(c);
     }
-    std::string names = keepRecno ? "\"_recno\", \"_del\"" : "";
+    std::string names = keepRecno ? R"("_recno", "_del")" : "";
     std::string marks = keepRecno ? "?, ?" : "";
     for (const FieldDef* f : common) {
         names += (names.empty() ? "" : ", ") + quote(f->name);
@@ -598,7 +598,7 @@ RestoreResult Database::copyRows(Engine& from, const std::string& fromTable, con
             aside.name = res.asideTable;
             aside.dbc = t.dbc;
             aside.fields.push_back({"_reason", M()});
-            std::string an = "\"_recno\", \"_del\", \"_reason\"", am = "?, ?, ?";
+            std::string an = R"("_recno", "_del", "_reason")", am = "?, ?, ?";
             for (const FieldDef* f : common) {
                 aside.fields.push_back(*f);
                 an += ", " + quote(f->name);
@@ -686,8 +686,8 @@ RestoreResult Database::copyRows(Engine& from, const std::string& fromTable, con
     engine_->keepCount(t.name, false, false);
     int64_t seen = 0;
     auto rows = from.stream("SELECT " + select + " FROM " + quote(fromTable) +
-                                (keepRecno || !hasDel ? "" : " WHERE \"_del\" = 0") +
-                                (hasRecno ? " ORDER BY \"_recno\"" : ""),
+                                (keepRecno || !hasDel ? "" : R"( WHERE "_del" = 0)") +
+                                (hasRecno ? R"( ORDER BY "_recno")" : ""),
                             {});
     while (rows->next()) {
         const RowReader& r = rows->row();
@@ -1063,7 +1063,7 @@ int64_t Database::addTo(const std::string& table, const std::vector<std::pair<st
                    (set[i]->type() == FieldType::I ? col + " + ?"
                                                    : engine_->plusRounded(col, set[i]->decimals()));
         }
-        sql += " WHERE \"_del\" = 0";
+        sql += R"( WHERE "_del" = 0)";
         for (const FieldDef* f : where) sql += " AND " + quote(f->name) + " = ?";
         sql += " RETURNING ";
         for (size_t i = 0; i < set.size(); ++i) sql += (i ? ", " : "") + quote(set[i]->name);
@@ -1109,7 +1109,7 @@ void Database::refuseWide(const std::string& table, const std::vector<std::strin
             throw DbError(DbError::Kind::Generic, t->name + " has no number field " + name);
         const std::string col = quote(f->name);
         std::optional<double> wide;
-        engine_->query("SELECT " + col + " FROM " + quote(t->name) + " WHERE \"_del\" = 0 AND (" + col +
+        engine_->query("SELECT " + col + " FROM " + quote(t->name) + R"( WHERE "_del" = 0 AND ()" + col +
                            " > ? OR " + col + " < ?) LIMIT 1",
                        {Decimal::largest(f->width(), f->decimals()).toDouble(),
                         Decimal::smallest(f->width(), f->decimals()).toDouble()},
@@ -1200,7 +1200,7 @@ int64_t Database::pack(const std::string& table) {
     const TableDef* t = tableDef(table);
     if (!t) throw DbError(DbError::Kind::Generic, "no table " + table);
     int64_t n = 0;
-    inWrite([&] { n = engine_->exec("DELETE FROM " + quote(t->name) + " WHERE \"_del\" <> 0"); });
+    inWrite([&] { n = engine_->exec("DELETE FROM " + quote(t->name) + R"( WHERE "_del" <> 0)"); });
     return n;
 }
 

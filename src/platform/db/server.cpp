@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/db/engine.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::db {
 
@@ -41,12 +42,6 @@ void checkName(const std::string& k, const std::string& where) {
         refuse(where + ": a password is never given here; it goes in " + kServerPasswordFile +
                " (mode 0600) or ~/.pgpass");
     if (!knownName(k)) refuse(where + ": unknown name " + k);
-}
-
-std::string trimmed(const std::string& s) {
-    const size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
 }  // namespace
@@ -85,7 +80,7 @@ ServerValues serverValues(const std::string& location) {
         if (i >= s.size()) break;
         const size_t eq = s.find('=', i);
         if (eq == std::string::npos) refuse("malformed server location: " + location);
-        const std::string key = trimmed(s.substr(i, eq - i));
+        const std::string key = std::string(trimmedOf(s.substr(i, eq - i), " \t\r"));
         checkName(key, "server location");
         i = eq + 1;
         std::string value;
@@ -144,16 +139,16 @@ std::optional<std::string> folderServer(const std::filesystem::path& workDir) {
     while (std::getline(in, line)) {
         ++n;
         if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        line = trimmed(line);
+        line = std::string(trimmedOf(line, " \t\r"));
         if (line.empty()) continue;
         const size_t eq = line.find('=');
         if (eq == std::string::npos) refuse(file.string() + " line " + std::to_string(n) + ": no '='");
-        std::string key = trimmed(line.substr(0, eq));
+        std::string key = std::string(trimmedOf(line.substr(0, eq), " \t\r"));
         if (key == "database") key = "dbname";
         const std::string where = file.string() + " line " + std::to_string(n);
         checkName(key, where);
         if (key == "passfile") refuse(where + ": the password file is " + kServerPasswordFile + " beside it");
-        std::string value = trimmed(line.substr(eq + 1));
+        std::string value = std::string(trimmedOf(line.substr(eq + 1), " \t\r"));
         // The server's certificate is named as it lies beside the setting (hdserver.crt).
         if (key == "sslrootcert" && !value.empty() && std::filesystem::path(value).is_relative())
             value = std::filesystem::absolute(workDir / value, ec).string();

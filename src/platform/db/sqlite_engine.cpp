@@ -364,7 +364,7 @@ public:
         dropCounting(t.name, work);
         exec("DROP TABLE IF EXISTS " + schema + q);
         std::string sql = std::string("CREATE ") + (work ? "TEMP " : "") + "TABLE " + q +
-                          " (\"_recno\" INTEGER PRIMARY KEY, \"_del\" INTEGER NOT NULL DEFAULT 0";
+                          R"( ("_recno" INTEGER PRIMARY KEY, "_del" INTEGER NOT NULL DEFAULT 0)";
         for (const auto& f : t.fields) sql += ", " + quoted(f.name) + " " + columnType(f.type());
         exec(sql + ")");
         for (const auto& g : t.tags) exec(indexSql(t, g, work));
@@ -373,7 +373,7 @@ public:
             std::string cols;
             for (const auto& f : t.uniqueKeys[k]) cols += (cols.empty() ? "" : ", ") + quoted(f);
             exec("CREATE UNIQUE INDEX " + schema + quoted(t.name + "__uk" + std::to_string(k + 1)) + " ON " +
-                 q + " (" + cols + ") WHERE \"_del\" = 0");
+                 q + " (" + cols + R"() WHERE "_del" = 0)");
         }
         if (counted) startCounting(t.name, work);
     }
@@ -384,7 +384,7 @@ public:
         std::string idx = "CREATE " + std::string(g.candidate ? "UNIQUE " : "") + "INDEX " +
                           (work ? "temp." : "") + quoted(t.name + "__" + g.name) + " ON " + quoted(t.name) +
                           " (" + cols + ")";
-        if (g.forNotDeleted) idx += " WHERE \"_del\" = 0";
+        if (g.forNotDeleted) idx += R"( WHERE "_del" = 0)";
         return idx;
     }
     void createIndex(const TableDef& t, const TagDef& g) override { exec(indexSql(t, g, false)); }
@@ -400,24 +400,24 @@ public:
         exec("DROP TABLE IF EXISTS " + parts);
         if (t.searched.empty()) return;
         if (!hasTable("_hd_positions", false)) {
-            exec("CREATE TABLE \"_hd_positions\" (\"n\" INTEGER PRIMARY KEY)");
-            exec("INSERT INTO \"_hd_positions\" WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p "
+            exec(R"(CREATE TABLE "_hd_positions" ("n" INTEGER PRIMARY KEY))");
+            exec(R"(INSERT INTO "_hd_positions" WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p )"
                  "WHERE n < 254) SELECT n FROM p");
         }
         exec("CREATE TABLE " + parts +
-             " (\"field\" INTEGER NOT NULL, \"part\" TEXT NOT NULL, \"recno\" INTEGER NOT NULL, PRIMARY KEY "
-             "(\"field\", \"part\", \"recno\")) WITHOUT ROWID");
-        exec("CREATE INDEX " + quoted(t.name + "__parts_recno") + " ON " + parts + " (\"recno\")");
+             R"( ("field" INTEGER NOT NULL, "part" TEXT NOT NULL, "recno" INTEGER NOT NULL, PRIMARY KEY )"
+             R"(("field", "part", "recno")) WITHOUT ROWID)");
+        exec("CREATE INDEX " + quoted(t.name + "__parts_recno") + " ON " + parts + R"( ("recno"))");
         // Each character and each pair of characters of a value, once per row.
         auto inserts = [&](const std::string& row, const std::string& from) {
             std::vector<std::string> sql;
             for (size_t k = 0; k < t.searched.size(); ++k) {
                 const std::string f = row + "." + quoted(t.searched[k]);
                 for (int len : {1, 2})
-                    sql.push_back("INSERT OR IGNORE INTO " + parts + " (\"field\", \"part\", \"recno\") SELECT " +
-                                  std::to_string(k + 1) + ", substr(" + f + ", p.\"n\", " + std::to_string(len) +
-                                  "), " + row + ".\"_recno\" FROM " + from + "\"_hd_positions\" p WHERE " + row +
-                                  ".\"_del\" = 0 AND p.\"n\" " + (len == 1 ? "<=" : "<") + " length(" + f + ")");
+                    sql.push_back("INSERT OR IGNORE INTO " + parts + R"( ("field", "part", "recno") SELECT )" +
+                                  std::to_string(k + 1) + ", substr(" + f + R"(, p."n", )" + std::to_string(len) +
+                                  "), " + row + R"(."_recno" FROM )" + from + R"("_hd_positions" p WHERE )" + row +
+                                  R"(."_del" = 0 AND p."n" )" + (len == 1 ? "<=" : "<") + " length(" + f + ")");
             }
             return sql;
         };
@@ -430,11 +430,11 @@ public:
         const auto names = partsTriggers(t.name);
         exec("CREATE TRIGGER " + quoted(names[0]) + " AFTER INSERT ON " + q + " BEGIN " + adds("NEW", "") + " END");
         exec("CREATE TRIGGER " + quoted(names[1]) + " AFTER DELETE ON " + q + " BEGIN DELETE FROM " + parts +
-             " WHERE \"recno\" = OLD.\"_recno\"; END");
+             R"( WHERE "recno" = OLD."_recno"; END)");
         std::string cols;
         for (const auto& f : t.searched) cols += quoted(f) + ", ";
-        exec("CREATE TRIGGER " + quoted(names[2]) + " AFTER UPDATE OF " + cols + "\"_del\", \"_recno\" ON " + q +
-             " BEGIN DELETE FROM " + parts + " WHERE \"recno\" = OLD.\"_recno\"; " + adds("NEW", "") + " END");
+        exec("CREATE TRIGGER " + quoted(names[2]) + " AFTER UPDATE OF " + cols + R"("_del", "_recno" ON )" + q +
+             " BEGIN DELETE FROM " + parts + R"( WHERE "recno" = OLD."_recno"; )" + adds("NEW", "") + " END");
         // The rows already there.
         for (const std::string& one : inserts("r", q + " r, ")) exec(one);
     }
@@ -562,7 +562,7 @@ public:
 private:
     // Live-row counts: one row per table in _hd_count (work tables: in TEMP), kept by three
     // triggers, so every writer (this layer, another process, plain SQL) keeps it right.
-    static std::string countTable(bool work) { return work ? "temp.\"_hd_wcount\"" : "\"_hd_count\""; }
+    static std::string countTable(bool work) { return work ? R"(temp."_hd_wcount")" : R"("_hd_count")"; }
     static std::vector<std::string> triggerNames(const std::string& table) {
         return {table + "__hd_ins", table + "__hd_del", table + "__hd_mark"};
     }
@@ -585,7 +585,7 @@ private:
         if (triggers != 3) return false;
         bool row = false;
         try {
-            query("SELECT 1 FROM " + countTable(work) + " WHERE \"name\" = ?", {table},
+            query("SELECT 1 FROM " + countTable(work) + R"( WHERE "name" = ?)", {table},
                   [&](const RowReader&) {
                       row = true;
                       return false;
@@ -602,29 +602,29 @@ private:
         const std::string tmp = work ? "TEMP " : "";
         const std::string q = quoted(table), lit = literal(table);
         exec("CREATE " + tmp + "TABLE IF NOT EXISTS " + ct +
-             " (\"name\" TEXT PRIMARY KEY, \"n\" INTEGER NOT NULL) WITHOUT ROWID");
+             R"( ("name" TEXT PRIMARY KEY, "n" INTEGER NOT NULL) WITHOUT ROWID)");
         dropCounting(table, work);
         const std::string bump =
-            "UPDATE " + std::string(work ? "\"_hd_wcount\"" : "\"_hd_count\"") + " SET \"n\" = \"n\" + ";
+            "UPDATE " + std::string(work ? R"("_hd_wcount")" : R"("_hd_count")") + R"( SET "n" = "n" + )";
         const auto names = triggerNames(table);
         exec("CREATE " + tmp + "TRIGGER " + quoted(names[0]) + " AFTER INSERT ON " + q +
-             " WHEN new.\"_del\" = 0 BEGIN " + bump + "1 WHERE \"name\" = " + lit + "; END");
+             R"( WHEN new."_del" = 0 BEGIN )" + bump + R"(1 WHERE "name" = )" + lit + "; END");
         exec("CREATE " + tmp + "TRIGGER " + quoted(names[1]) + " AFTER DELETE ON " + q +
-             " WHEN old.\"_del\" = 0 BEGIN " + bump + "-1 WHERE \"name\" = " + lit + "; END");
-        exec("CREATE " + tmp + "TRIGGER " + quoted(names[2]) + " AFTER UPDATE OF \"_del\" ON " + q +
-             " WHEN (old.\"_del\" = 0) <> (new.\"_del\" = 0) BEGIN " + bump +
-             "(CASE WHEN new.\"_del\" = 0 THEN 1 ELSE -1 END) WHERE \"name\" = " + lit + "; END");
-        exec("INSERT OR REPLACE INTO " + ct + " (\"name\", \"n\") SELECT " + lit + ", COUNT(*) FROM " +
-             (work ? "temp." : "") + q + " WHERE \"_del\" = 0");
+             R"( WHEN old."_del" = 0 BEGIN )" + bump + R"(-1 WHERE "name" = )" + lit + "; END");
+        exec("CREATE " + tmp + "TRIGGER " + quoted(names[2]) + R"( AFTER UPDATE OF "_del" ON )" + q +
+             R"( WHEN (old."_del" = 0) <> (new."_del" = 0) BEGIN )" + bump +
+             R"((CASE WHEN new."_del" = 0 THEN 1 ELSE -1 END) WHERE "name" = )" + lit + "; END");
+        exec("INSERT OR REPLACE INTO " + ct + R"( ("name", "n") SELECT )" + lit + ", COUNT(*) FROM " +
+             (work ? "temp." : "") + q + R"( WHERE "_del" = 0)");
         counting(table, work);
     }
 
     std::string countSql(const std::string& table, bool work) const override {
-        return "(SELECT \"n\" FROM " + countTable(work) + " WHERE \"name\" = " + literal(table) + ")";
+        return R"((SELECT "n" FROM )" + countTable(work) + R"( WHERE "name" = )" + literal(table) + ")";
     }
     std::optional<int64_t> countRow(const std::string& table, bool work) override {
         std::optional<int64_t> n;
-        query(std::string("SELECT \"n\" FROM ") + countTable(work) + " WHERE \"name\" = ?", {table},
+        query(std::string(R"(SELECT "n" FROM )") + countTable(work) + R"( WHERE "name" = ?)", {table},
               [&](const RowReader& r) {
                   n = r.int64(0);
                   return false;

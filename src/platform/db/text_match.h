@@ -15,7 +15,7 @@
 //                quotes included) stands for itself, letter case kept (LIKE with '\' escaping)
 //
 //   db::TextCondition c = db::beginsWith(db::Sql::fieldName(table, "phmstno"), group);
-//   s.query(db::Sql("SELECT * FROM PHRASE WHERE \"_del\" = 0 AND ") + c.sql, c.params, alias);
+//   s.query(db::Sql(R"(SELECT * FROM PHRASE WHERE "_del" = 0 AND )") + c.sql, c.params, alias);
 #include <string>
 #include <string_view>
 #include <vector>

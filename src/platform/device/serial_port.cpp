@@ -1,4 +1,5 @@
 #include "platform/device/serial_port.h"
+#include "platform/text/trimmed.h"
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -13,14 +14,8 @@ namespace hd::device {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 bool toInt(std::string_view s, int& out) {
-    s = trimmed(s);
+    s = trimmedOf(s, " \t");
     if (s.empty()) return false;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
@@ -29,7 +24,7 @@ bool toInt(std::string_view s, int& out) {
 constexpr std::string_view kParityLetters = "NEOMS";
 
 bool parseFraming(std::string_view s, LineSettings& line) {
-    s = trimmed(s);
+    s = trimmedOf(s, " \t");
     if (s.size() != 3) return false;
     const size_t parity = kParityLetters.find(char(s[1] & ~0x20));
     if (s[0] < '5' || s[0] > '8' || parity == std::string_view::npos || (s[2] != '1' && s[2] != '2'))
@@ -97,7 +92,7 @@ PortMap PortMap::parse(std::string_view text, std::string* problem) {
     };
     while (!text.empty()) {
         const size_t semi = text.find(';');
-        const std::string_view entry = trimmed(text.substr(0, semi));
+        const std::string_view entry = trimmedOf(text.substr(0, semi), " \t");
         text = semi == std::string_view::npos ? std::string_view() : text.substr(semi + 1);
         if (entry.empty()) continue;
         const size_t eq = entry.find('=');
@@ -108,7 +103,7 @@ PortMap PortMap::parse(std::string_view text, std::string* problem) {
         }
         std::string_view rest = entry.substr(eq + 1);
         const size_t c1 = rest.find(',');
-        PortDevice device{std::string(trimmed(rest.substr(0, c1))), {}};
+        PortDevice device{std::string(trimmedOf(rest.substr(0, c1), " \t")), {}};
         if (c1 != std::string_view::npos) {
             rest = rest.substr(c1 + 1);
             const size_t c2 = rest.find(',');

@@ -266,7 +266,7 @@ private:
     }
     void writePage(const Page& pg) {
         const QSizeF s = pg.sizeMm;
-        out_ << "<div class=\"page\" id=\"page" << pg.number << "\" style=\"width:" << mm(s.width())
+        out_ << R"(<div class="page" id="page)" << pg.number << "\" style=\"width:" << mm(s.width())
              << ";height:" << mm(s.height()) << "\">\n";
         // Lines, boxes and codes in one drawing under the texts.
         QString svg;

@@ -40,8 +40,6 @@ QMap<QString, Picker>& windows() {
 
 std::function<void(bool)> g_layoutSwitch;
 
-core::Globals& G() { return core::globals(); }
-
 // F3 … F12 belong to the form set: the control leaves them to its parents.
 bool formSetKey(QKeyEvent* e) {
     if (e->modifiers() != Qt::NoModifier) return false;
@@ -64,7 +62,7 @@ QString trimBlanks(const QString& s) {
 }
 
 void paintFormColour(QWidget* w) {
-    long rgb = static_cast<long>(G()._xformrgb.toInt());
+    long rgb = static_cast<long>(core::globals()._xformrgb.toInt());
     QPalette p = w->palette();
     p.setColor(QPalette::Window,
                QColor(static_cast<int>(rgb & 0xff), static_cast<int>((rgb >> 8) & 0xff), static_cast<int>((rgb >> 16) & 0xff)));
@@ -112,7 +110,7 @@ Picker pickWindow(const QString& name) { return windows().value(name.trimmed().t
 QString openPickWindow(const QString& name, const Picker& own, const PickCall& call) {
     Picker p = own ? own : pickWindow(name);
     if (!p) {
-        core::msgbox(G().english() ? ("SThe window " + name.trimmed() + " is not built yet").toStdString()
+        core::msgbox(core::globals().english() ? ("SThe window " + name.trimmed() + " is not built yet").toStdString()
                                    : ("S視窗 " + name.trimmed() + " 尚未建置").toStdString());
         return kNoShow;
     }
@@ -268,7 +266,7 @@ QString keepEncodable(const QString& text, QString* dropped) {
 
 void sayUnencodable(const QString& dropped) {
     if (dropped.isEmpty()) return;
-    core::msgbox(G().english()
+    core::msgbox(core::globals().english()
                      ? ("WThe character " + dropped.toStdString() +
                         " cannot be used: only text of the Big5 (Traditional Chinese) code page can be "
                         "stored and printed. It was left out.")
@@ -378,7 +376,7 @@ QString Binding::shown(const QObject* control) const {
         case db::FieldType::N:
             return QString::fromStdString(v.number().toString(shownDecimals(control, f.decimals())));
         case db::FieldType::I: return QString::number(v.integer());
-        case db::FieldType::D: return QString::fromStdString(G().showDate(v.date()));
+        case db::FieldType::D: return QString::fromStdString(core::globals().showDate(v.date()));
         default: return QString::fromStdString(std::string(cp950::rtrim(v.text())));
     }
 }
@@ -423,7 +421,7 @@ bool Binding::write(const QObject* control, const QString& text) const {
         case db::FieldType::D: {
             if (cp950::trim(t).empty()) return write(control, db::Value(Date()));
             std::string refusal;
-            auto d = G().parseDate(t, &refusal);
+            auto d = core::globals().parseDate(t, &refusal);
             if (!d) d = Date::fromIso(cp950::trim(t));
             if (!d) core::msgbox(refusal);  // typed or scanned: the user is told, not ignored
             return d && write(control, db::Value(*d));
@@ -1050,7 +1048,7 @@ std::optional<QString> pickPhrase(const PhrasePickSpec& spec, const QString& cur
             const db::Sql col("phmstno");
             const db::TextCondition m = db::anyOf(
                 {db::beginsWith(col, group), db::beginsWith(col, common), db::beginsWith(col, "COMMDATA")});
-            s.query(db::Sql("SELECT phraseno, phrasename, phmstno FROM PHRASE WHERE \"_del\" = 0 AND (") +
+            s.query(db::Sql(R"(SELECT phraseno, phrasename, phmstno FROM PHRASE WHERE "_del" = 0 AND ()") +
                         m.sql + ") ORDER BY phrasename",
                     m.params, alias);
         } catch (const std::exception& e) {
@@ -1075,13 +1073,13 @@ std::optional<QString> pickDate(QWidget* control, const CalendarOption& o, const
     if (!f) return std::nullopt;
     db::DataSession& s = f->session();
     const std::string before = s.selected();
-    auto d = G().parseDate(shown.trimmed().toStdString());
+    auto d = core::globals().parseDate(shown.trimmed().toStdString());
     PickCall call{f, control, d ? QString::fromStdString(d->toIso()) : QString(), 0, 0, {}};
     QString answer = openPickWindow(o.pcalenform, o.calendar, call);
     if (!before.empty() && s.used(before)) s.select(before);
     auto picked = Date::fromIso(answer.trimmed().toStdString());
     if (!picked || picked->isEmpty()) return std::nullopt;
-    return QString::fromStdString(G().showDate(*picked));
+    return QString::fromStdString(core::globals().showDate(*picked));
 }
 
 class GetKeyBox : public InputBox {
@@ -1122,7 +1120,7 @@ void STextBox::doubleClicked() {
 }
 
 void STextBox::phrasePick() {
-    const bool en = G().english();
+    const bool en = core::globals().english();
     const QString cur = trimBlanks(text());
     if (auto r = pickPhrase({this, this, pselectcap, en, en}, cur)) typeText(cur + trimBlanks(*r));
     setFocus();
@@ -1196,7 +1194,7 @@ void TextGet::commitToData() {
 }
 
 void TextGet::phrasePick() {
-    const bool en = G().english();
+    const bool en = core::globals().english();
     const QString cur = trimBlanks(toPlainText());
     if (auto r = pickPhrase({this, this, pphrasefilter, en, en}, cur)) {
         setPlainText(cur + *r);

@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "ui/controls/controls.h"
 #include "ui/grids/listgrid.h"
+#include "ui/style.h"
 
 namespace hd::ui {
 
@@ -102,7 +103,7 @@ QWidget* touchOptionGroup(QWidget* parent, const QString& first, const QString& 
 QLabel* titleLabel(QWidget* parent, const QString& text, int px) {
     auto* l = new QLabel(text, parent);
     l->setObjectName("titlelabel");
-    l->setStyleSheet(QString("font-size:%1px;font-weight:bold;color:#1f4f6b;").arg(px));
+    l->setStyleSheet(headingStyle(px));
     return l;
 }
 

@@ -32,7 +32,7 @@ QLabel* touchLabel(QWidget* parent, const QString& name, const QString& text, in
 inline constexpr int kSmallestCaptionPx = 12;
 inline constexpr int kButtonPadding = 12;  // a push button's frame and margins, both sides
 QFont fittingFont(QFont font, const QString& text, int room);
-// The heading at the top of a window (titlelabel): bold, in the windows' heading colour.
+// The heading at the top of a window (titlelabel): headingStyle (ui/style.h) at `px` pixels.
 QLabel* titleLabel(QWidget* parent, const QString& text, int px = 26);
 
 // The site's picture `file` in the picture folder jpg of the working folder; empty when the site

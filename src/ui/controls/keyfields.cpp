@@ -13,8 +13,6 @@ namespace hd::ui {
 
 namespace {
 
-core::Globals& G() { return core::globals(); }
-
 bool constantTrue(const QString& expr) {
     const QString e = expr.trimmed().toLower();
     return e == ".t." || e == ".y." || e == "true";
@@ -25,7 +23,7 @@ db::Value keyValue(const db::FieldDef& f, const QString& text) {
     switch (f.type()) {
         case db::FieldType::N: return db::Value(Decimal::parse(text.trimmed().toStdString()).value_or(Decimal()));
         case db::FieldType::I: return db::Value(static_cast<int64_t>(text.trimmed().toLongLong()));
-        case db::FieldType::D: return db::Value(G().parseDate(text.trimmed().toStdString()).value_or(Date()));
+        case db::FieldType::D: return db::Value(core::globals().parseDate(text.trimmed().toStdString()).value_or(Date()));
         default: return db::Value(text.toStdString());
     }
 }
@@ -80,7 +78,7 @@ BGetKey::BGetKey(QWidget* parent, const QString& name) : KeyBox(parent, name, th
 
 KeyBox::KeyBox(QWidget* parent, const QString& name, KeyLookupOptions* options, bool single)
     : InputBox(parent, name), opt_(options), single_(single) {
-    setToolTip(G().english() ? "Browsable data under the mouse two" : "按滑鼠二下可瀏覽資料");
+    setToolTip(core::globals().english() ? "Browsable data under the mouse two" : "按滑鼠二下可瀏覽資料");
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
         picked_.reset();
         if (fitting_ || !settings::on(settings::named::upperCaseKeys)) return;
@@ -206,7 +204,7 @@ bool KeyBox::check() {
     StdForms* f = formSetOf(this);
     if (!f) return true;
     const KeyLookupOptions& o = *opt_;
-    const bool en = G().english();
+    const bool en = core::globals().english();
     const bool adding = f->pcondflag == 1;
     if (f->pfuture2.toString() == "WINDOWS") f->pfuture2 = QString();
     // A key the picker put there is not tested again while the box holds it untouched; anything
@@ -218,7 +216,7 @@ bool KeyBox::check() {
     if (value.trimmed().isEmpty()) return true;
     auto refuse = [&](const char* zh, const char* english) {
         stopBox(en ? english : zh, en);
-        if (G()._xtouchmode == "!") InputBox::typeText(QString());
+        if (core::globals()._xtouchmode == "!") InputBox::typeText(QString());
         picked_.reset();
         return false;
     };

@@ -7,6 +7,7 @@
 #include "core/lookup.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/dialog_kit.h"
 
 namespace hd::ui {
@@ -58,10 +59,6 @@ void fitCaptions(MgObj& t) {
         if (l->fontInfo().pixelSize() != px) setPixelFont(l, px);
     for (STextBox* b : {t.Stextbox1, t.Stextbox2, t.Stextbox3, t.Stextbox4})
         if (b->fontInfo().pixelSize() > px) setPixelFont(b, px);
-}
-
-QString trimmed(const std::string& s) {
-    return QString::fromStdString(std::string(cp950::trim(s)));
 }
 
 }  // namespace
@@ -158,13 +155,13 @@ void MgObj::click() {
                 g->setOrder("goodn");
                 if (g->seek(pgoodno.toStdString(), true)) {
                     g->refreshRow();
-                    pctmno = trimmed(g->str("ctmno"));
-                    ptradeno = trimmed(g->str("btradeno"));
+                    pctmno = qTrimmed(g->str("ctmno"));
+                    ptradeno = qTrimmed(g->str("btradeno"));
                     pbedate = g->date("bedate");
-                    pgoodname = trimmed(g->str("goodname"));
+                    pgoodname = qTrimmed(g->str("goodname"));
                 }
             }
-            pctmname = trimmed(
+            pctmname = qTrimmed(
                 core::getfldname(s, db::Value(pctmno.toStdString()), "ctm", "ctmno", "ctmname").text());
             if (!before.empty() && s.used(before)) s.select(before);
         }

@@ -40,7 +40,7 @@ std::optional<QString> presetValue(db::DataSession& s, const QString& table, con
         // The first row in the field's order, up or down: MIN and MAX in both engines' collation.
         const db::Sql col = db::Sql::fieldName(*t, f->name);
         db::Sql sql =
-            db::Sql("SELECT ") + col + " FROM " + s.ident(t->name) + " WHERE \"_del\" = 0 ORDER BY " + col;
+            db::Sql("SELECT ") + col + " FROM " + s.ident(t->name) + R"( WHERE "_del" = 0 ORDER BY )" + col;
         if (kind == 1)
             sql += " ASC LIMIT 1";
         else

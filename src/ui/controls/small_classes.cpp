@@ -24,6 +24,7 @@
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/style.h"
 
 namespace hd::ui {
 
@@ -82,7 +83,7 @@ GetImage::GetImage(QWidget* parent, const QString& name) : QWidget(parent) {
     Image1->setObjectName("Image1");
     Image1->setMinimumSize(160, 160);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setStyleSheet("QLabel{border:1px solid #9aa;background:#ffffff;}");
+    Image1->setStyleSheet(ui::css("QLabel{border:1px solid @fieldFrame;background:@fieldGround;}"));
     Scmdbtn1 = new SCmdBtn(this, "Scmdbtn1", QString());
     Scmdbtn1->setIcon(QIcon::fromTheme("document-open"));
     Scmdbtn1->setText(QString::fromUtf8("…"));
@@ -350,7 +351,7 @@ GetPhoto::GetPhoto(QWidget* parent, const QString& name) : QWidget(parent) {
     photokey->setObjectName("photokey");
     photokey->setMinimumSize(160, 160);
     photokey->setAlignment(Qt::AlignCenter);
-    photokey->setStyleSheet("QLabel{border:1px solid #9aa;background:#ffffff;}");
+    photokey->setStyleSheet(ui::css("QLabel{border:1px solid @fieldFrame;background:@fieldGround;}"));
     addbtn = new SCmdBtn(this, "Scmdbtn1", QString::fromUtf8("新增"));
     editbtn = new SCmdBtn(this, "Scmdbtn2", QString::fromUtf8("修改"));
     zoombtn = new SCmdBtn(this, "Scmdbtn3", QString::fromUtf8("放大"));

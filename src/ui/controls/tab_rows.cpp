@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/controls/dialog_kit.h"
+#include "ui/style.h"
 
 namespace hd::ui {
 
@@ -29,9 +30,9 @@ TabRows::TabRows(QWidget* parent, QTabWidget* pages, int perRow, const QString& 
     rows->setSpacing(2);
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
-    setStyleSheet(
-        "QPushButton{background:#e8eef2;color:#1d3557;border:1px solid #9fb3c2;border-radius:4px;}"
-        "QPushButton:checked{background:#1f6f8b;color:white;border-color:#1f6f8b;font-weight:bold;}");
+    setStyleSheet(ui::css(
+        "QPushButton{background:#e8eef2;color:@ink;border:1px solid #9fb3c2;border-radius:4px;}"
+        "QPushButton:checked{background:@frame;color:white;border-color:@frame;font-weight:bold;}"));
     QHBoxLayout* row = nullptr;
     for (int i = 0; i < n; ++i) {
         if (i % inRow == 0) {

@@ -19,6 +19,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/pdf_pages.h"
+#include "ui/style.h"
 
 namespace hd::ui {
 
@@ -103,7 +104,7 @@ Ebook::Ebook(const QString& caption, QWidget* parent, db::DataSession* callerSes
     missing_ = touchLabel(holder, "nomanual", QString(), 20);
     missing_->setAlignment(Qt::AlignCenter);
     missing_->setWordWrap(true);
-    missing_->setStyleSheet("QLabel{background:#fffbe6;color:#5a4a10;padding:12px;}");
+    missing_->setStyleSheet(ui::css("QLabel{background:@noticeGround;color:#5a4a10;padding:12px;}"));
     if (pdf_) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(pdf_->widget())) touchScrollBars(area);
         pages_->addWidget(pdf_->widget());

@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "platform/report/desktop.h"
+#include "ui/style.h"
 
 namespace hd::ui {
 
@@ -35,7 +36,7 @@ public:
     explicit TextWindow(QWidget* parent) : QLabel(parent, Qt::Tool | Qt::FramelessWindowHint) {
         setObjectName("msgtextwindow");
         setMargin(16);
-        setStyleSheet("QLabel{background:#fffbe6;border:1px solid #8a7b3a;font-size:18px;}");
+        setStyleSheet(ui::css("QLabel{background:@noticeGround;border:1px solid #8a7b3a;font-size:18px;}"));
         qApp->installEventFilter(this);
     }
     QEventLoop* waiting = nullptr;

@@ -23,6 +23,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/grids/listgrid.h"
+#include "ui/style.h"
 
 namespace hd::ui {
 
@@ -262,7 +263,7 @@ void ZdKeyboard::buildCommonKeys(QVBoxLayout* lay) {
         QPushButton* b = touchButton(Form1(), k.name, QString::fromUtf8(k.text), k.width);
         if (k.act) connect(b, &QPushButton::clicked, this, k.act);
         else connect(b, &QPushButton::clicked, this, [this] { typeText(" "); });
-        if (QString(k.name) == "cmdok") b->setStyleSheet("QPushButton{background:#2e7d32;color:white;}");
+        if (QString(k.name) == "cmdok") b->setStyleSheet(ui::css("QPushButton{background:@confirm;color:white;}"));
         if (QString(k.name) == "cmdtabtip") systemKey_ = b;
         if (QString(k.name) == "cmdok") common->addStretch(1);
         common->addWidget(b);
@@ -469,14 +470,14 @@ QStringList ZdKeyboard::findWords(bool firstFive) {
     if (!haveSession_) return out;
     db::DataSession& s = session();
     // Every filled slot N: field sN begins with its symbol.
-    static const db::SqlLiteral fields[] = {"\"s1\"", "\"s2\"", "\"s3\"", "\"s4\""};
+    static const db::SqlLiteral fields[] = {R"("s1")", R"("s2")", R"("s3")", R"("s4")"};
     std::vector<db::TextCondition> conds;
     for (size_t i = 0; i < ps.size(); ++i)
         if (!ps[i].isEmpty()) conds.push_back(db::beginsWith(db::Sql(fields[i]), ps[i].toStdString()));
     const db::TextCondition match = db::allOf(conds);
-    db::Sql sql = db::Sql("SELECT \"wdname\" FROM \"WORDSET\" WHERE \"_del\" = 0 AND ") + match.sql;
+    db::Sql sql = db::Sql(R"(SELECT "wdname" FROM "WORDSET" WHERE "_del" = 0 AND )") + match.sql;
     const db::SqlParams& params = match.params;
-    sql += " ORDER BY \"wdname\", \"_recno\"";
+    sql += R"( ORDER BY "wdname", "_recno")";
     if (firstFive) sql += " LIMIT 5";
     const std::string before = s.selected();
     const std::string alias = core::tempfile('C');
@@ -631,7 +632,7 @@ void ZdKeyboard::runSystemKeyboard() {
 
 int loadWords(db::Database& db, const QByteArray& tsv) {
     if (!db.hasTable("WORDSET")) return 0;
-    if (core::anyRow(db, "SELECT 1 FROM \"WORDSET\" WHERE \"_del\" = 0 LIMIT 1")) return 0;
+    if (core::anyRow(db, R"(SELECT 1 FROM "WORDSET" WHERE "_del" = 0 LIMIT 1)")) return 0;
     int rows = 0;
     db::WriteTransaction tx(db);
     if (!tx.begin()) return 0;
@@ -646,7 +647,7 @@ int loadWords(db::Database& db, const QByteArray& tsv) {
             p.emplace_back(v.fitted(db::FieldDef{"s", db::C(10)}).text());
         }
         db.execute(
-            "INSERT INTO \"WORDSET\" (\"wdname\", \"s1\", \"s2\", \"s3\", \"s4\") VALUES (?, ?, ?, ?, ?)", p);
+            R"(INSERT INTO "WORDSET" ("wdname", "s1", "s2", "s3", "s4") VALUES (?, ?, ?, ?, ?))", p);
         ++rows;
     }
     tx.commit();
@@ -655,7 +656,7 @@ int loadWords(db::Database& db, const QByteArray& tsv) {
 
 int loadDefaultWords(db::Database& db) {
     // Read only for a file that has none yet: a start of a file in use reads nothing.
-    if (!db.hasTable("WORDSET") || core::anyRow(db, "SELECT 1 FROM \"WORDSET\" WHERE \"_del\" = 0 LIMIT 1")) return 0;
+    if (!db.hasTable("WORDSET") || core::anyRow(db, R"(SELECT 1 FROM "WORDSET" WHERE "_del" = 0 LIMIT 1)")) return 0;
     QFile f(":/words/wordset.tsv");
     if (!f.open(QIODevice::ReadOnly)) return 0;
     return loadWords(db, f.readAll());

@@ -13,6 +13,7 @@
 #include "core/msgbox.h"
 #include "platform/db/server.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/console_login.h"
@@ -26,9 +27,6 @@ constexpr int kRows = 20, kColumns = 70;
 constexpr int kPrompt = 12;  // the first row of an entry's prompts
 constexpr const char* kDefaultDatabase = "hourdesk";
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 int places(const QString& s) {
     return cp950::width(s.toStdString());
 }

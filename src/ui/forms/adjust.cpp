@@ -15,6 +15,7 @@
 #include "ui/dialogs/text_editor.h"
 #include "ui/forms/site_scripts.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/style.h"
 
 namespace hd::ui {
 
@@ -44,7 +45,7 @@ AdjustWindow::AdjustWindow(const QString& name, Template t, const QString& capti
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(28, 20, 28, 20);
     lay->setSpacing(14);
-    Form1()->setStyleSheet("#Form1{border:2px solid #1f6f8b;}");
+    Form1()->setStyleSheet(ui::css("#Form1{border:2px solid @frame;}"));
     QLabel* head = touchLabel(Form1(), "slabel1", QString::fromUtf8("調整處理視窗"), 26);
     head->setAlignment(Qt::AlignCenter);
     lay->addWidget(head);

@@ -501,7 +501,7 @@ bool CmdMenu::keyTaken() {
     long long n = 0;
     try {
         const db::Sql table = s.ident(m->tableName());
-        db::Cursor& c = s.query(db::Sql("SELECT count(*) AS n FROM ") + table + " WHERE \"_del\" = 0 AND " +
+        db::Cursor& c = s.query(db::Sql("SELECT count(*) AS n FROM ") + table + R"( WHERE "_del" = 0 AND )" +
                                     db::Sql::fieldName(m->def(), field) + " = ?",
                                 {db::Database::toSql(key.fitted(*fd), fd->type())}, alias);
         n = c.integer("n");

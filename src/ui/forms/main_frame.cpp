@@ -18,6 +18,7 @@
 #include "core/named/advanced.h"
 #include "core/startup.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/style.h"
 
 namespace hd::ui {
 
@@ -113,7 +114,7 @@ void notBuiltDialog(QWidget* parent, const QString& what, const QStringList& mis
     d.setWindowTitle(what);
     auto* lay = new QVBoxLayout(&d);
     auto* head = new QLabel(what + " 尚未建置。", &d);
-    head->setStyleSheet("font-size:22px;font-weight:bold;");
+    head->setStyleSheet(ui::headingStyle(22));
     lay->addWidget(head);
     auto* list = new QLabel("尚未建置的視窗：\n" + missing.join("\n"), &d);
     list->setStyleSheet("font-size:18px;");

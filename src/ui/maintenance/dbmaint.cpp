@@ -95,7 +95,7 @@ long long liveRows(db::DataSession& s, const std::string& table) {
     const std::string alias = "_hd_count";
     long long n = 0;
     db::Cursor& c =
-        s.query(db::Sql("SELECT count(*) AS n FROM ") + s.ident(table) + " WHERE \"_del\" = 0", {}, alias);
+        s.query(db::Sql("SELECT count(*) AS n FROM ") + s.ident(table) + R"( WHERE "_del" = 0)", {}, alias);
     n = c.integer("n");
     s.close(alias);
     return n;
@@ -270,7 +270,7 @@ script::ScriptResult runOperatorCommand(db::Database& data, db::DataSession& s, 
             db::WriteTransaction tx(data);
             tx.mustBegin();
             const int64_t n = s.execute(db::Sql("UPDATE ") + s.ident(t->name) + " SET " +
-                                            db::Sql::fieldName(*t, f->name) + " = ? WHERE \"_del\" = 0",
+                                            db::Sql::fieldName(*t, f->name) + R"( = ? WHERE "_del" = 0)",
                                         {db::Database::toSql(v.fitted(*f), f->type())});
             tx.commit();
             return QVariant(static_cast<qlonglong>(n));

@@ -10,6 +10,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/stdforms.h"
+#include "ui/style.h"
 
 namespace hd::ui {
 
@@ -42,7 +43,7 @@ Gendbc::Gendbc(QWidget* parent, const QString& name) : QWidget(parent) {
     Slabel4 = new SLabel(
         Shape1, "Slabel4",
         en ? "Cause loss of data,result system errors" : QString::fromUtf8("造成資料遺失,產生系統程式錯誤."));
-    Slabel1->setStyleSheet("color:#b00020;font-weight:bold;");
+    Slabel1->setStyleSheet(ui::css("color:@alert;font-weight:bold;"));
     warn->addWidget(Image1, 0, 0, 4, 1);
     warn->addWidget(Slabel1, 0, 1, Qt::AlignCenter);
     warn->addWidget(Slabel2, 1, 1);

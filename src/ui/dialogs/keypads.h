@@ -16,7 +16,7 @@
 
 class QWidget;
 
-namespace hd::cashier {
+namespace hd::ui {
 
 struct KeypadCall {
     QString name;       // "priceadd2", "qtyadd"
@@ -35,4 +35,4 @@ void setKeypadRunner(KeypadRunner runner);
 // The stand-in: a box that takes a number of at most `decimals` places, with 確定 and 取消.
 std::optional<Decimal> plainNumberEntry(QWidget* parent, const KeypadCall& call);
 
-}  // namespace hd::cashier
+}  // namespace hd::ui

@@ -1,9 +1,11 @@
 #pragma once
-// Moving a member's point balance (CTM.pointqty) and prepaid balance (CTM.prepay). Every writer of
+// Moving a member's point balance (CTM.pointqty) and prepaid balance (CTM.prepay). Every move of
 // the two balances goes through here: the point adjustments, the prepaid receipts and top-ups, the
-// cashier's save, the voids. Each move is one keyed relative add (Database::addTo) inside the
-// caller's write transaction, the document's own save: a rolled-back save moves nothing, and a
-// move another station makes of the same member meanwhile is never written over.
+// cashier's save (the points a sale earns and spends, the prepayment it writes off), the returns,
+// the voids. Each move is one keyed relative add (Database::addTo) inside the caller's write
+// transaction, the document's own save: a rolled-back save moves nothing, and a move another
+// station makes of the same member meanwhile is never written over. Only the rebuilds of members'
+// windows (recalcPoints, recheckPrepay) set the balances outright, from the documents themselves.
 //
 //   db.begin();                                   // the sale's save
 //   ... write the sale ...
@@ -11,7 +13,7 @@
 //   members::movePrepay(db, ctmno, -othpay2);
 //   db.commit();
 //
-// Header only, so that any subsystem that saves a document may call it.
+// Header only, below every subsystem that saves such a document, so that each may call it.
 #include <stdexcept>
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "cashier/sale_document.h"
+#include "documents/sale_document.h"
 
 #include <algorithm>
 #include <initializer_list>

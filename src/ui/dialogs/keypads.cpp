@@ -1,4 +1,4 @@
-#include "cashier/keypads.h"
+#include "ui/dialogs/keypads.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -11,7 +11,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/window_table.h"
 
-namespace hd::cashier {
+namespace hd::ui {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::optional<Decimal> plainNumberEntry(QWidget* parent, const KeypadCall& call)
     return Decimal::parse(box->text().trimmed().toStdString()).value_or(Decimal());
 }
 
-}  // namespace hd::cashier
+}  // namespace hd::ui
