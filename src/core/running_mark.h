@@ -11,7 +11,8 @@ namespace hd::core {
 
 class RunningMark {
 public:
-    // Creates the file (mode 0600) and locks it; `held()` false when either failed.
+    // Puts the file (mode 0600) in place already locked, so nobody ever finds it unlocked while it is
+    // made; `held()` false when that failed or another live program holds the mark.
     explicit RunningMark(std::filesystem::path path);
     ~RunningMark();  // the lock let go and the file removed
     RunningMark(const RunningMark&) = delete;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QLockFile>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <map>
 #include <thread>
 
 #include "core/free_tables.h"
+#include "core/running_mark.h"
 #include "fake_display.h"
 #include "site.h"
 
@@ -286,3 +288,27 @@ TEST(Handover, SettingNumbersAndTheRefreshPeriod) {
 }
 
 }  // namespace
+
+// A display looks at the cashiers' marks while a cashier starts: a mark being made must never be
+// taken for the mark of a cashier that ended (removed, or its lock stolen from its maker).
+TEST(Handover, ACashierMarkBeingMadeIsNeverTakenForOneThatEnded) {
+    hdtest::TempDir dir;
+    std::atomic<bool> done{false};
+    std::thread looker([&] {
+        while (!done) (void)cashierAlive(dir.path());
+    });
+    int lost = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::filesystem::path path = cashierMarkPath(dir.path(), 1000 + i);
+        RunningMark mark(path);
+        if (!mark.held() || !std::filesystem::exists(path) || !markHeld(path)) ++lost;
+    }
+    done = true;
+    looker.join();
+    EXPECT_EQ(lost, 0);
+    // A mark whose program ended is still found ended, and cleared away.
+    const std::filesystem::path ended = cashierMarkPath(dir.path(), 7);
+    std::ofstream(ended) << "";
+    EXPECT_FALSE(cashierAlive(dir.path()));
+    EXPECT_FALSE(std::filesystem::exists(ended));
+}

@@ -221,10 +221,12 @@ namespace {
 // working folder as the cashier does from its first hand-over on.
 std::unique_ptr<QProcess> standInCashier(const std::filesystem::path& workDir) {
     auto p = std::make_unique<QProcess>();
-    const std::string mark = cashierMarkPath(workDir, 999999).string();
+    const std::filesystem::path mark = cashierMarkPath(workDir, 999999);
+    const std::filesystem::path fresh = mark.parent_path() / ("." + mark.filename().string() + ".new");
     // The shell takes the lock on its own descriptor and becomes the sleep, so a kill of the process
-    // lets the lock go as a cashier's death does.
-    p->start("bash", {"-c", "exec 9>\"$0\" && flock -n 9 && exec sleep 120", QString::fromStdString(mark)});
+    // lets the lock go as a cashier's death does; like a cashier it puts the mark in place locked.
+    p->start("bash", {"-c", "exec 9>\"$1\" && flock -n 9 && mv -f \"$1\" \"$0\" && exec sleep 120",
+                      QString::fromStdString(mark.string()), QString::fromStdString(fresh.string())});
     EXPECT_TRUE(p->waitForStarted(10000));
     EXPECT_TRUE(Site::waitFor([&] { return cashierAlive(workDir); }));
     return p;
