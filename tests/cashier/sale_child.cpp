@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
     if (through) what = "checkout";
     if (what == "checkout") {
         if (argc < 6) return 2;
+        // The cashier answers 重試 while the other station saves: on a loaded machine one wait for
+        // the lock may outlast a single attempt, and a station's sale is never given up for it.
+        g.data->setLockWait([tries = 0](const std::string&) mutable { return ++tries < 1000; });
         g.flags.setNmark("6", 1, 1, "1");  // e-invoices, printed
         g.flags.setNmark("6", 2, 1, "1");
         g.flags.setNmark("3", 111, 1, "0");
