@@ -989,6 +989,7 @@ void BalanceReport::runReport(int lnPrint, int lnBpageno, int lnEpageno, const Q
             break;
         case Kind::PrepaidPeriod:
             rows = periodTable(s, fromNo(), toNo(), from, to, v);
+            if (rows.empty()) ui::showOutcome(core::Outcome::info("無資料"));
             break;
         case Kind::PrepaidBalance:
             rows = prepayBalanceTable(s, fromNo(), toNo(), skipZero->isChecked());
@@ -1001,6 +1002,10 @@ void BalanceReport::runReport(int lnPrint, int lnBpageno, int lnEpageno, const Q
                 return;
             }
             rows = prepayMovementTable(s, fromNo(), from, to);
+            if (rows.empty()) {
+                ui::showOutcome(core::Outcome::info("無資料"));
+                break;
+            }
             v["lcCtmno"] = q(fromNo());
             v["lcBdayno"] = invoices::layoutDate(from);
             v["lcEdayno"] = invoices::layoutDate(to);

@@ -298,7 +298,6 @@ std::string periodTable(db::DataSession& s, std::string_view fromCtm, std::strin
                              {"totamo", db::N(14, 4)}});
     if (c.recCount() == 0) {
         s.close(alias);
-        core::msgbox("S無資料");
         return {};
     }
     Decimal cash, sub, amo;
@@ -397,7 +396,6 @@ std::string prepayMovementTable(db::DataSession& s, std::string_view member, con
     db::Cursor& out = s.at(work);
     if (out.recCount() == 0) {
         s.close(work);
-        core::msgbox("S無資料");
         return {};
     }
     s.select(work);

@@ -78,13 +78,13 @@ bool recheckPrepay(db::Database& db, std::string_view from, std::string_view to)
 // ppreout: the receipt's rows and the slip's named values (the member looked up now).
 std::string slipTable(db::DataSession& s, std::string_view cashino, report::Values& values);
 // pdpreout: receipts not void, in the member and date range, with ctmname, tel1, mobtel and
-// totcash, totsub, totamo; by date then member. "" when none (said "S無資料").
+// totcash, totsub, totamo; by date then member. "" when none (the window says "S無資料").
 std::string periodTable(db::DataSession& s, std::string_view fromCtm, std::string_view toCtm,
                         const Date& from, const Date& to, report::Values& values);
 // pctmprepay: every CTM field but password, by number; `skipZero` leaves out balances of exactly 0.
 std::string prepayBalanceTable(db::DataSession& s, std::string_view from, std::string_view to, bool skipZero);
 // ppreoutio: receipts and prepaid uses of one member in the period, after the balance brought
-// forward (a row whenever a start date is given); by tradeno. "" when empty (said "S無資料").
+// forward (a row whenever a start date is given); by tradeno. "" when empty (the window says "S無資料").
 std::string prepayMovementTable(db::DataSession& s, std::string_view member, const Date& from,
                                 const Date& to);
 

@@ -248,9 +248,8 @@ TEST_F(Balances, PrepaidMovementsBringForwardAndOrderByNumber) {
     EXPECT_EQ(rows, (std::vector<std::string>{"/前期預收/70/0", "P1/預收單/220/0", "S2/銷貨單/0/-15",
                                               "Z1/預收單/10/0"}));
     s.close(t);
-    // Without a start date: no brought-forward row; an empty result says so.
+    // Without a start date: no brought-forward row, and nothing to print is an empty name.
     EXPECT_EQ(members::prepayMovementTable(s, "B2", Date(), day("2024-05-31")), "");
-    EXPECT_EQ(said().back(), "S 無資料");
 }
 
 TEST_F(Balances, LeavePushesTheEndDateAndTakesItBack) {
