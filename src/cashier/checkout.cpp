@@ -20,6 +20,7 @@
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
 #include "settings/setting_place.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_errors.h"
 #include "ui/reports/report_dispatch.h"
 
@@ -519,7 +520,7 @@ void Checkout::printInvoice() {
     db::Cursor& h = d_.outp();
     if (settings::einvoiceWizard() && settings::einvoiceFormat()) {
         // A sale kept on a carrier or donated prints no proof.
-        if (invoices::proofWanted(invoices::readSale(h))) invoices::printProof(s, h, d_.items());
+        if (invoices::proofWanted(invoices::readSale(h))) ui::showOutcome(invoices::printProof(s, h, d_.items()).said);
         return;
     }
     if (settings::triplicateInvoicePrinter() && !settings::serialInvoicePrinter()) {
@@ -527,8 +528,9 @@ void Checkout::printInvoice() {
         return;
     }
     PortInvoicePrinter printer(d_.zdmscom, d_.pcomport, static_cast<device::InvoiceModel>(d_.pmachtype));
-    invoices::printSerialInvoice(d_.db(), invoices::readSale(h), invoices::readLines(d_.db(), d_.items()),
-                                 printer);
+    ui::showOutcome(invoices::printSerialInvoice(d_.db(), invoices::readSale(h),
+                                                 invoices::readLines(d_.db(), d_.items()), printer)
+                        .said);
 }
 
 void Checkout::printEntrySlip(const SaveResult& r) {

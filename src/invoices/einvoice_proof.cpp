@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/tables.h"
 #include "invoices/invoice_print.h"
@@ -53,9 +52,8 @@ struct ProofFiles {
     }
 };
 
-bool fail(const std::string& why) {
-    core::msgbox("W電子發票證明聯列印失敗:" + why);
-    return false;
+core::Reply fail(const std::string& why) {
+    return core::Reply::no(core::Outcome::warning("電子發票證明聯列印失敗:" + why));
 }
 
 }  // namespace
@@ -224,10 +222,10 @@ report::Values proofValues(const SaleHeader& h, const Seller& seller, const Proo
     return v;
 }
 
-bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
+core::Reply printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
     db::Database& db = s.db();
     const SaleHeader h = readSale(outp_v);
-    if (!proofWanted(h)) return true;
+    if (!proofWanted(h)) return core::Reply::yes();
     const std::vector<SaleLine> lines = readLines(db, opitem_v);
     const Seller seller = firstSeller(db);
     ProofPeriod period;
@@ -264,7 +262,7 @@ bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
     db.execute(R"(UPDATE "OUTP" SET "prtmark" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                {std::string(cp950::rtrim(h.tradeno))});
     lock.unlockdb();
-    return true;
+    return core::Reply::yes();
 }
 
 }  // namespace hd::invoices

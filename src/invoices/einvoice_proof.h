@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/outcome.h"
 #include "invoices/sale_data.h"
 #include "platform/db/session.h"
 #include "platform/report/renderer.h"
@@ -74,7 +75,7 @@ report::Values proofValues(const SaleHeader& sale, const Seller& seller, const P
 // The print step of a saved sale (the current rows of OUTP_V and its lines): the payload, the two
 // pictures in the temporary folder, the layouts rprecpe1 (a buyer with a business number) or
 // rprecpe21 and, with 6/93 '1', rprecpe22, to the printer 6/53 when named; then `prtmark` 1. The
-// pictures are erased afterwards. A failure says so (kind W), leaves `prtmark` 0 and returns false.
-bool printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v);
+// pictures are erased afterwards. A failure leaves `prtmark` 0 and is a no with what to say (kind W).
+core::Reply printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v);
 
 }  // namespace hd::invoices

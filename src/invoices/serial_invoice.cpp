@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
@@ -94,14 +93,13 @@ std::optional<StoreBlock> storeBlockInForce(db::Database& db, std::string_view m
     return StoreBlock{s.titlename, s.idno, s.addresss, s.tel1};
 }
 
-bool printSerialInvoice(db::Database& db, const SaleHeader& sale, const std::vector<SaleLine>& lines,
-                        SerialInvoicePrinter& printer) {
+core::Reply printSerialInvoice(db::Database& db, const SaleHeader& sale, const std::vector<SaleLine>& lines,
+                               SerialInvoicePrinter& printer) {
     const bool off = settings::prepayOffInvoice();
     const auto rows = serialInvoiceRows(sale, lines, decimalsInForce(), off);
     std::string error;
-    if (printer.send(rows, storeBlockInForce(db, sale.machno), error)) return true;
-    core::msgbox("W發票列印失敗,請檢查發票機:" + error);
-    return false;
+    if (printer.send(rows, storeBlockInForce(db, sale.machno), error)) return core::Reply::yes();
+    return core::Reply::no(core::Outcome::warning("發票列印失敗,請檢查發票機:" + error));
 }
 
 }  // namespace hd::invoices

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "invoices/sale_data.h"
 
 namespace hd::invoices {
@@ -50,8 +51,8 @@ public:
                       std::string& error) = 0;
 };
 
-// Builds the saved sale's serial invoice and sends it. A failure says so (kind W) and returns false.
-bool printSerialInvoice(db::Database& db, const SaleHeader& sale, const std::vector<SaleLine>& lines,
-                        SerialInvoicePrinter& printer);
+// Builds the saved sale's serial invoice and sends it. A failure is a no with what to say (kind W).
+core::Reply printSerialInvoice(db::Database& db, const SaleHeader& sale, const std::vector<SaleLine>& lines,
+                               SerialInvoicePrinter& printer);
 
 }  // namespace hd::invoices

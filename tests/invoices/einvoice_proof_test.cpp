@@ -271,7 +271,12 @@ struct ProofSite : hdtest::InvoiceSite {
         db::DataSession t(db());
         return t.use("OUTP").str("prtmark");
     }
-    bool print() { return printProof(s, s.at("OUTP"), s.at("OPITEM")); }
+    // The print; what it said stays in `reply`.
+    bool print() {
+        reply = printProof(s, s.at("OUTP"), s.at("OPITEM"));
+        return reply.ok;
+    }
+    core::Reply reply;
     // The code pictures the layouts were given, gone after the print.
     bool picturesLeft() {
         return QFile::exists(out.values["cQrcodefile1"].toString()) ||
@@ -283,7 +288,7 @@ TEST(Proof, PrintedFromTheSavedSaleAndMarked) {
     {
         ProofSite site;
         site.flags().setNmark("6", 93, 1, "1");
-        ASSERT_TRUE(site.print()) << site.said();
+        ASSERT_TRUE(site.print()) << site.reply.said.message;
         EXPECT_EQ(site.out.layouts, (std::vector<std::string>{"rprecpe21", "rprecpe22"}));
         EXPECT_EQ(site.out.printers, (std::vector<std::string>{"EPSON TM-T82", "EPSON TM-T82"}));
         EXPECT_EQ(site.prtmark(), "1");
@@ -349,7 +354,7 @@ TEST(Proof, TheShippedLayoutsPrintAProofWhoseCodesReadBackFromItsPdf) {
         setInvoiceOutput(&pdf);
         site.flags().setNmark("6", 93, 1, "1");
         if (buyer) site.s.at("OUTP").replace("idno", db::Value("12345678"));
-        ASSERT_TRUE(site.print()) << site.said();
+        ASSERT_TRUE(site.print()) << site.reply.said.message;
         ASSERT_EQ(pdf.files.size(), buyer ? 1u : 2u);
         const QByteArray codes = codesOnPdf(pdf.files.front());
         // The page, looked at.
@@ -399,9 +404,9 @@ TEST(Proof, AFailedStepSaysSoAndLeavesTheMark) {
         ProofSite site;
         site.flags().setNmark("6", 3, 50, "my e-invoice password");
         EXPECT_FALSE(site.print());
-        EXPECT_EQ(site.drawer.asked.back().kind, 'W');
-        EXPECT_NE(site.said().find("6/3"), std::string::npos);
-        EXPECT_EQ(site.said().find("password"), std::string::npos);  // never the key itself
+        EXPECT_EQ(site.reply.said.kind, core::Outcome::Kind::Warning);
+        EXPECT_NE(site.reply.said.message.find("6/3"), std::string::npos);
+        EXPECT_EQ(site.reply.said.message.find("password"), std::string::npos);  // never the key itself
         EXPECT_TRUE(site.out.layouts.empty());
         EXPECT_EQ(site.prtmark(), "0");
     }
@@ -410,7 +415,7 @@ TEST(Proof, AFailedStepSaysSoAndLeavesTheMark) {
         // The site's own layout, broken (one missing is replaced by the one that ships).
         std::ofstream(site.dir / "rpt" / "rprecpe21.rpl") << "[detail]\n";
         EXPECT_FALSE(site.print());
-        EXPECT_NE(site.said().find("rprecpe21"), std::string::npos);
+        EXPECT_NE(site.reply.said.message.find("rprecpe21"), std::string::npos);
         EXPECT_EQ(site.prtmark(), "0");
         EXPECT_FALSE(site.picturesLeft());
     }

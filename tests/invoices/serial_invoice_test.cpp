@@ -157,8 +157,9 @@ TEST(SerialInvoice, SentWithTheStoreBlockOfTheAllocationsSeller) {
     EXPECT_EQ(p.store->name, "分店");
     EXPECT_EQ(p.rows.size(), serialInvoiceRows(sale(), lines, decimalsInForce(), false).size());
     p.fail = true;
-    EXPECT_FALSE(printSerialInvoice(site.db(), sale(), lines, p));
-    EXPECT_EQ(site.said(), "W發票列印失敗,請檢查發票機:port 3 cannot be opened");
+    const core::Reply r = printSerialInvoice(site.db(), sale(), lines, p);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.said.boxText(), "W發票列印失敗,請檢查發票機:port 3 cannot be opened");
 }
 
 // Goods G1 "拿鐵" and `count` lines of sale A1; line i of goods `goodno(i)`, i × 60 at 60 each.
