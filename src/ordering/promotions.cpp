@@ -82,6 +82,11 @@ std::pair<Decimal, Decimal> sizedPrice(const std::vector<PromotionRow>& rows, co
     return {};
 }
 
+// The columns every promotion row begins with: its period and its price.
+constexpr db::SqlLiteral kPeriodAndPrice =
+    R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", "day1", "day2", "day3", )"
+    R"("day4", "day5", "day6", "day7", "day8", "day9", "day10", "promprice", "promdis", )";
+
 std::vector<PromotionRow> readPromotions(db::Database& rn, Promotion kind, const std::string& tsmno,
                                          long long gpkno) {
     std::vector<PromotionRow> rows;
@@ -90,75 +95,39 @@ std::vector<PromotionRow> readPromotions(db::Database& rn, Promotion kind, const
         rows.push_back(rowOf(r));
         return true;
     };
+    // The five kinds share the period and the price; each fills the remaining columns of the row
+    // from its own table, with blanks and zeros where it has none.
+    db::Sql sql(kPeriodAndPrice);
     switch (kind) {
         case Promotion::Timed:
-            rn.query(
-                R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", )"
-                R"("day1", "day2", )"
-                R"("day3", "day4", "day5", "day6", "day7", "day8", "day9", "day10", )"
-                R"("promprice", "promdis", )"
-                R"("gsize", 0, 0, '', 0, 0, 0, '' FROM "PROMOTION1" WHERE "_del" = 0 AND "tsmno" = ? )"
-                "AND "
-                R"("gpkno" = ? ORDER BY "_recno")",
-                p, onRow);
+            sql += R"("gsize", 0, 0, '', 0, 0, 0, '' FROM "PROMOTION1")";
             break;
         case Promotion::Quantity:
-            rn.query(
-                R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", )"
-                R"("day1", "day2", )"
-                R"("day3", "day4", "day5", "day6", "day7", "day8", "day9", "day10", )"
-                R"("promprice", "promdis", )"
-                R"('', "tradeqty", "tradeqty2", "rnmno2", "gpkno2", 0, 0, '' FROM "PROMOTION2" WHERE )"
-                R"("_del" =)"
-                R"( 0 AND "tsmno" = ? AND "gpkno" = ? ORDER BY "_recno")",
-                p, onRow);
+            sql += R"('', "tradeqty", "tradeqty2", "rnmno2", "gpkno2", 0, 0, '' FROM "PROMOTION2")";
             break;
         case Promotion::TimedSale:
-            rn.query(
-                R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", )"
-                R"("day1", "day2", )"
-                R"("day3", "day4", "day5", "day6", "day7", "day8", "day9", "day10", )"
-                R"("promprice", "promdis", )"
-                R"("gsize", 0, 0, '', 0, 0, 0, '' FROM "PROMOTION3" WHERE "_del" = 0 AND "tsmno" = ? )"
-                "AND "
-                R"("gpkno" = ? ORDER BY "_recno")",
-                p, onRow);
+            sql += R"("gsize", 0, 0, '', 0, 0, 0, '' FROM "PROMOTION3")";
             break;
         case Promotion::Threshold:
-            rn.query(
-                R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", )"
-                R"("day1", "day2", )"
-                R"("day3", "day4", "day5", "day6", "day7", "day8", "day9", "day10", )"
-                R"("promprice", "promdis", )"
-                R"('', 0, 0, '', 0, "dstype", "setamo", '' FROM "PROMOTION4" WHERE "_del" = 0 AND )"
-                R"("tsmno" = ?)"
-                R"( AND "gpkno" = ? ORDER BY "_recno")",
-                p, onRow);
+            sql += R"('', 0, 0, '', 0, "dstype", "setamo", '' FROM "PROMOTION4")";
             break;
         case Promotion::Combination:
-            rn.query(
-                R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", )"
-                R"("day1", "day2", )"
-                R"("day3", "day4", "day5", "day6", "day7", "day8", "day9", "day10", )"
-                R"("promprice", "promdis", )"
-                R"('', "tradeqty", "tradeqty2", "rnmno2", "gpkno2", 0, 0, "promno" FROM )"
-                R"("PROMOTION5" WHERE )"
-                R"("_del" = 0 AND "tsmno" = ? AND "gpkno" = ? ORDER BY "_recno")",
-                p, onRow);
+            sql += R"('', "tradeqty", "tradeqty2", "rnmno2", "gpkno2", 0, 0, "promno" FROM "PROMOTION5")";
             break;
+        default:
+            return rows;
     }
+    sql += R"( WHERE "_del" = 0 AND "tsmno" = ? AND "gpkno" = ? ORDER BY "_recno")";
+    rn.query(sql, p, onRow);
     return rows;
 }
 
 std::vector<PromotionRow> readCombination(db::Database& rn, const std::string& promno) {
     std::vector<PromotionRow> rows;
     rn.query(
-        R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", "day1", )"
-        R"("day2", )"
-        R"("day3", "day4", "day5", "day6", "day7", "day8", "day9", "day10", "promprice", )"
-        R"("promdis", )"
-        R"('', "tradeqty", "tradeqty2", "rnmno2", "gpkno2", 0, 0, "promno" FROM "PROMOTION5" WHERE )"
-        R"("_del" = 0 AND "promno" = ? ORDER BY "line_no", "_recno")",
+        db::Sql(kPeriodAndPrice) +
+            R"('', "tradeqty", "tradeqty2", "rnmno2", "gpkno2", 0, 0, "promno" FROM "PROMOTION5" )"
+            R"(WHERE "_del" = 0 AND "promno" = ? ORDER BY "line_no", "_recno")",
         {promno}, [&](const db::RowReader& r) {
             rows.push_back(rowOf(r));
             return true;
