@@ -49,7 +49,6 @@ STILL_TO_CONVERT = {
     'src/core/startup.cpp',
     'src/core/structure.cpp',
     'src/core/tables.cpp',
-    'src/invoices/carriers.cpp',
     'src/invoices/checkout_numbers.cpp',
     'src/invoices/invoice_menu.cpp',
     'src/invoices/recpseq.cpp',
