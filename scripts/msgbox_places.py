@@ -52,7 +52,6 @@ STILL_TO_CONVERT = {
     'src/invoices/checkout_numbers.cpp',
     'src/invoices/invoice_menu.cpp',
     'src/invoices/recpseq.cpp',
-    'src/invoices/track_import.cpp',
     'src/invoices/triplicate_invoice.cpp',
     'src/members/prepaid.cpp',
     'src/members/topup_print.cpp',

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
         a.t3 = {argv[4], argv[5], argv[6], std::to_string(invoices::numberOf(argv[5]) - 1)};
         a.t2 = a.t3;
         std::vector<std::string> keys;
-        if (invoices::addAllocations(db, {a}, &keys) == 1) added = keys.front();
+        const auto say = [](const core::Outcome& o) { return core::msgbox(o.boxText()); };
+        if (invoices::addAllocations(db, {a}, say, &keys).added == 1) added = keys.front();
     } else {
         return 2;
     }

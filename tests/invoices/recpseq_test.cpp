@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "core/msgbox.h"
 #include "core/settings_file.h"
 #include "fixture.h"
 #include "invoices/invoice_menu.h"
@@ -405,7 +406,8 @@ TEST(Recpseq, TwoStationsEnteringOneRangeMakeOneAllocation) {
              a.t3 = {"AB", "00000040", "00000090", "39"};
              a.t2 = a.t3;
              std::vector<std::string> keys;
-             return addAllocations(db, {a}, &keys) == 1 ? keys.front() : std::string();
+             const auto say = [](const core::Outcome& o) { return core::msgbox(o.boxText()); };
+             return addAllocations(db, {a}, say, &keys).added == 1 ? keys.front() : std::string();
          },
          ",不匯入"},
         {"fetch there, menu of the other station here",
