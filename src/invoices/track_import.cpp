@@ -161,8 +161,8 @@ TrackImport addAllocations(db::Database& db, std::vector<Allocation> kept, const
                 continue;
             }
             // Not the same range, but some of its numbers in another allocation of the period.
-            if (const std::string overlap = overlapRefusal(stored, a, "", ",不匯入"); !overlap.empty()) {
-                refused.push_back(core::Outcome::fromText(overlap));
+            if (core::Outcome overlap = overlapRefusal(stored, a, "", ",不匯入")) {
+                refused.push_back(std::move(overlap));
                 continue;
             }
             appendAllocation(s, a);

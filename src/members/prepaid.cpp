@@ -155,7 +155,8 @@ std::string topUpAllocationRefusal(db::Database& db, std::string_view machno, co
     if (!settings::invoiceWizard() && !settings::einvoiceWizard()) return {};
     const std::string no = invoices::allocationInUse(db, machno);
     return invoices::checkAllocation(invoices::readAllocation(db, no), no, today, true,
-                                     invoices::CheckStyle::Checkout);
+                                     invoices::CheckStyle::Checkout)
+        .boxText();
 }
 
 TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp& t, const Date& today,

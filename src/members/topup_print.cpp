@@ -81,7 +81,8 @@ std::string takeInvoiceNumber(db::Database& db, const std::string& cashino, cons
                               int track, bool bothTracks, invoices::CheckStyle style) {
     const std::string no = invoices::allocationInUse(db, machno);
     const std::string refusal =
-        invoices::checkAllocation(invoices::readAllocation(db, no), no, Date::today(), bothTracks, style);
+        invoices::checkAllocation(invoices::readAllocation(db, no), no, Date::today(), bothTracks, style)
+            .boxText();
     if (!refusal.empty()) {
         core::msgbox(refusal);
         return {};
