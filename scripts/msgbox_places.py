@@ -49,7 +49,6 @@ STILL_TO_CONVERT = {
     'src/core/startup.cpp',
     'src/core/structure.cpp',
     'src/core/tables.cpp',
-    'src/invoices/triplicate_invoice.cpp',
     'src/members/prepaid.cpp',
     'src/members/topup_print.cpp',
     'src/ordering/lists.cpp',

@@ -529,7 +529,7 @@ void Checkout::printInvoice() {
         return;
     }
     if (settings::triplicateInvoicePrinter() && !settings::serialInvoicePrinter()) {
-        invoices::printTriplicate(s, h, d_.items(), d_.zdmscom, d_.pcomport);
+        ui::showOutcome(invoices::printTriplicate(s, h, d_.items(), d_.zdmscom, d_.pcomport).said);
         return;
     }
     PortInvoicePrinter printer(d_.zdmscom, d_.pcomport, static_cast<device::InvoiceModel>(d_.pmachtype));

@@ -19,6 +19,7 @@
 #include "platform/device/drawer.h"
 #include "platform/device/invoice_printer.h"
 #include "platform/text/cp950.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/reports/report_dispatch.h"
 
 namespace hd::members {
@@ -199,7 +200,9 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
         TopUpPort own;
         device::SerialPort& port = own.get();
         v["nTotpage"] = static_cast<int>((c.recCount() + perPage - 1) / perPage);
-        invoices::runTriplicateProgram(s, lines, v, port, port4(settings::named::serialInvoicePort));
+        ui::showOutcome(
+            invoices::runTriplicateProgram(s, lines, v, port, port4(settings::named::serialInvoicePort))
+                .said);
     } else {
         // As the checkout's: no page range is asked for an invoice, and the setting stays as it is.
         if (const QString err = invoices::printLayout(s, lines, "rprecps", v, "", true); !err.isEmpty())
