@@ -189,7 +189,7 @@ void Recpseq::bindPicturesAndBar() {
     bar->beforeSave = [this] { return beforeSave(); };
     bar->inSave = [this] { return inSave(); };
     bar->afterSave = [this](bool ok) {
-        if (!ok) ui::showOutcome(std::exchange(refusedInSave_, {}));
+        if (!ok) ui::showOutcome(std::exchange(inSaveRefusal_, {}));
     };
 }
 
@@ -230,7 +230,7 @@ bool Recpseq::inSave() {
     // Inside the save's write transaction: no number can be taken between this check and the write.
     // The refusal waits for the rollback (afterSave): no box is up while the lock is held.
     if (core::Outcome refusal = saveRefusal()) {
-        refusedInSave_ = std::move(refusal);
+        inSaveRefusal_ = std::move(refusal);
         return false;
     }
     db::Cursor& c = row();
