@@ -59,9 +59,6 @@ STILL_TO_CONVERT = {
     'src/members/topup_print.cpp',
     'src/ordering/order_button.cpp',
     'src/ordering/picture_menu.cpp',
-    'src/ordering/simple_table.cpp',
-    'src/ordering/table_button.cpp',
-    'src/ordering/tables.cpp',
 }
 
 NOT_WIDGETS = {'QObject', 'QValidator', 'QStyledItemDelegate', 'QSyntaxHighlighter', 'QThread',

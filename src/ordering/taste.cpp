@@ -93,8 +93,8 @@ core::Reply tasteSetPress(db::Database& rn, FormSet& fs, std::vector<ButtonSlot>
             for (const ButtonSlot& o : buttons)
                 if (holds(codes, o.ptasteno)) ++before;
             if (b.pselect && before + 1 > most) {
-                tell(core::Outcome::info("本調味組合最多複選" + whole(most) + "項,目前已選擇" + whole(before) +
-                                         "項,請確認!"));
+                tell(core::Outcome::info("本調味組合最多複選" + whole(most) + "項,目前已選擇" +
+                                         whole(before) + "項,請確認!"));
                 b.pselect = false;
             } else if (!b.pselect && before - 1 < fewest) {
                 tell(core::Outcome::info("本調味組合最少複選" + whole(fewest) + "項,目前已選擇" +
