@@ -20,7 +20,6 @@
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
 #include "settings/setting_place.h"
-#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_errors.h"
 #include "ui/reports/report_dispatch.h"
 
@@ -137,7 +136,7 @@ Checkout::Checkout(SaleDesk& desk, CheckoutSeams seams, visits::Clock clock)
 }
 
 CheckoutResult Checkout::refuse(std::string message, bool resetSearch) {
-    core::msgbox(message);
+    d_.say(core::Outcome::fromText(message));
     CheckoutResult r;
     r.end = CheckoutResult::End::Refused;
     r.message = std::move(message);
@@ -213,7 +212,7 @@ std::optional<CheckoutResult> Checkout::checkSale(SaleFacts& f) {
         const std::string shown = trimmedText(d_.boxes.invoiceNo);
         if (!shown.empty()) {
             d_.noInvoiceSaid = true;
-            core::msgbox(noInvoiceNotice(shown));
+            d_.say(core::Outcome::fromText(noInvoiceNotice(shown)));
         }
     }
     f = {tickets, units, path};
@@ -259,7 +258,7 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
     db::Database& db = d_.db();
     const PathChoice& path = f.path;
     // ---- what would refuse the sale later is asked before a number is taken
-    if (std::string stop = pointsShortage(d_); !stop.empty()) return refuse(stop);
+    if (const core::Outcome stop = pointsShortage(d_)) return refuse(stop.boxText());
     const bool printing = d_.prunrecp == "列印";
     const Date saleDate = h.date("tradedate");
     const std::string allocation = invoices::allocationInUse(db, h.str("machno"));
@@ -337,9 +336,10 @@ CheckoutResult Checkout::numberAndSave(const SaleFacts& f) {
 bool Checkout::takeNumber() {
     if (numberingMode() == '1') return true;  // the sale keeps the number it was given
     db::Cursor& h = d_.outp();
-    const std::string number = takeSaleNumber(d_.db(), h.date("tradedate"));
-    if (number.empty()) return false;  // the counter has said why
-    h.replace("tradeno", number);
+    const SaleNumber taken = takeSaleNumber(d_.db(), h.date("tradedate"));
+    d_.say(taken.said);
+    if (taken.number.empty()) return false;  // said why
+    h.replace("tradeno", taken.number);
     return true;
 }
 
@@ -493,7 +493,7 @@ void Checkout::afterSave(const SaveResult& r) {
         if (seams_.tickets)
             seams_.tickets(r.tradeno);
         else
-            printSaleTickets(s, r.tradeno);
+            d_.say(printSaleTickets(s, r.tradeno));
     }
     s.select("outp_v");
     // The counts and the current line go before the new sale is drawn: the change and the desk
@@ -509,7 +509,8 @@ void Checkout::afterSave(const SaveResult& r) {
     else
         d_.startSale();
     if (seams_.changeDisplay) seams_.changeDisplay(r.tradeno);
-    if (settings::deskWizard() && d_.pfrontmk == 1 && core::msgbox("Y 是否返回桌況畫面?") == core::kYes &&
+    if (settings::deskWizard() && d_.pfrontmk == 1 &&
+        d_.say(core::Outcome::of(core::Outcome::Kind::YesNo, "是否返回桌況畫面?")) == core::kYes &&
         seams_.deskStatus)
         seams_.deskStatus();
     resetDisplays();
@@ -520,7 +521,7 @@ void Checkout::printInvoice() {
     db::Cursor& h = d_.outp();
     if (settings::einvoiceWizard() && settings::einvoiceFormat()) {
         // A sale kept on a carrier or donated prints no proof.
-        if (invoices::proofWanted(invoices::readSale(h))) ui::showOutcome(invoices::printProof(s, h, d_.items()).said);
+        if (invoices::proofWanted(invoices::readSale(h))) d_.say(invoices::printProof(s, h, d_.items()).said);
         return;
     }
     if (settings::triplicateInvoicePrinter() && !settings::serialInvoicePrinter()) {
@@ -528,9 +529,9 @@ void Checkout::printInvoice() {
         return;
     }
     PortInvoicePrinter printer(d_.zdmscom, d_.pcomport, static_cast<device::InvoiceModel>(d_.pmachtype));
-    ui::showOutcome(invoices::printSerialInvoice(d_.db(), invoices::readSale(h),
-                                                 invoices::readLines(d_.db(), d_.items()), printer)
-                        .said);
+    d_.say(invoices::printSerialInvoice(d_.db(), invoices::readSale(h),
+                                        invoices::readLines(d_.db(), d_.items()), printer)
+               .said);
 }
 
 void Checkout::printEntrySlip(const SaveResult& r) {
@@ -565,7 +566,7 @@ void Checkout::printEntrySlip(const SaveResult& r) {
         const QString layout = settings::entrySlipSmall() ? "rpoutfmtis" : "rpoutfmti";
         // The slips read the company data (_xtitle …) as every layout does.
         const QString err = invoices::printLayout(s, alias, layout, ui::reportValues(v, 0), printer);
-        if (!err.isEmpty()) core::msgbox("W入場單列印失敗:" + err.toStdString());
+        if (!err.isEmpty()) d_.say(core::Outcome::warning("入場單列印失敗:" + err.toStdString()));
     }
     core::erasetemp(s, alias);
 }
@@ -579,19 +580,19 @@ void Checkout::resetDisplays() {
     if (core::dualScreenOn() && !core::checkoutReset()) d_.noteFailure("客顯資料", "結帳清除無法寫入");
 }
 
-bool printSaleTickets(db::DataSession& s, const std::string& tradeno) {
+core::Outcome printSaleTickets(db::DataSession& s, const std::string& tradeno) {
     const std::string no = trimmedText(tradeno);
-    if (no.empty()) return true;
+    if (no.empty()) return {};
     const std::string printer = settings::ticketPrinter();
     db::Database& db = s.db();
     const std::vector<Record> tickets = readRows(
         db, "TICKET", db::Sql(R"("tradeno" = ? AND "ticketno" <> '')"), {keyText(no, 10)}, R"("ticketno")");
-    if (tickets.empty()) return true;
+    if (tickets.empty()) return {};
     const std::optional<Record> company = readFirst(db, "COMPANY", db::Sql("1 = 1"), {}, R"("_recno")");
     const std::string alias = core::tempfile('C');
     db.createWorkTable(alias, db.tableDef("TICKET")->fields);
     s.use(alias).appendBlank();
-    bool ok = true;
+    core::Outcome failed;
     for (const Record& t : tickets) {
         const auto g =
             readFirst(db, "GOODS", db::Sql(R"("goodno" = ?)"), {keyText(t.text("goodno"), 20)}, R"("goodno")");
@@ -607,13 +608,12 @@ bool printSaleTickets(db::DataSession& s, const std::string& tradeno) {
         v["xFax"] = invoices::layoutText(company ? company->text("fax1") : std::string());
         v["xTel"] = invoices::layoutText(company ? company->text("tel1") : std::string());
         if (QString err = invoices::printLayout(s, alias, "rpticktot", v, printer); !err.isEmpty()) {
-            core::msgbox("W票券列印失敗:" + err.toStdString());
-            ok = false;
+            failed = core::Outcome::warning("票券列印失敗:" + err.toStdString());
             break;
         }
     }
     core::erasetemp(s, alias);
-    return ok;
+    return failed;
 }
 
 }  // namespace hd::cashier
