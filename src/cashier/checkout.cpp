@@ -92,16 +92,19 @@ PathChoice invoicePath() {
                einvoice = settings::einvoiceWizard(), einvoiceFormat = settings::einvoiceFormat();
     if (serial && triplicate)
         return {std::nullopt,
-                "S 發票設定有誤:二聯式發票機(4/1)與三聯式發票機(4/16)不可同時使用,請至系統參數設定修正"};
+                core::Outcome::info(
+                    "發票設定有誤:二聯式發票機(4/1)與三聯式發票機(4/16)不可同時使用,請至系統參數設定修正")};
     if (!serial && !triplicate && !einvoiceFormat) return {InvoicePath::A, {}};
     if (triplicate) return {InvoicePath::B, {}};
     if (serial) return {InvoicePath::C, {}};
     if (einvoice && einvoiceFormat) return {InvoicePath::D, {}};
-    return {std::nullopt, "S 發票設定有誤:電子發票格式列印(6/2)需先啟用電子發票(6/1),請至系統參數設定修正"};
+    return {
+        std::nullopt,
+        core::Outcome::info("發票設定有誤:電子發票格式列印(6/2)需先啟用電子發票(6/1),請至系統參數設定修正")};
 }
 
-std::string noInvoiceNotice(const std::string& shown) {
-    std::string s = "S 收銀畫面上的發票號碼 " + shown +
+core::Outcome noInvoiceNotice(const std::string& shown) {
+    std::string s = "收銀畫面上的發票號碼 " + shown +
                     " 不會被取用,本筆銷貨不開立發票:本站沒有開立發票的方式。請設定下列其中一項:\n"
                     "・" +
                     settings::settingPlace(settings::named::serialInvoicePrinter) +
@@ -116,7 +119,7 @@ std::string noInvoiceNotice(const std::string& shown) {
     if (!settings::invoiceWizard() && !settings::einvoiceWizard())
         s += "\n發票模組也未啟用:印製紙本發票另需 " + settings::settingPlace(settings::named::invoiceWizard) +
              " 選「啟動」";
-    return s;
+    return core::Outcome::info(s);
 }
 
 namespace {
@@ -135,11 +138,11 @@ Checkout::Checkout(SaleDesk& desk, CheckoutSeams seams, visits::Clock clock)
     if (!seams_.probe) seams_.probe = processProbe();
 }
 
-CheckoutResult Checkout::refuse(std::string message, bool resetSearch) {
-    d_.say(core::Outcome::fromText(message));
+CheckoutResult Checkout::refuse(const core::Outcome& said, bool resetSearch) {
+    d_.say(said);
     CheckoutResult r;
     r.end = CheckoutResult::End::Refused;
-    r.message = std::move(message);
+    r.message = said.boxText();
     r.resetSearch = resetSearch;
     return r;
 }
@@ -190,18 +193,18 @@ CheckoutResult Checkout::steps() {
 std::optional<CheckoutResult> Checkout::checkSale(SaleFacts& f) {
     db::Cursor& h = d_.outp();
     // ---- the sale and the settings
-    if (!firstLineHasGoods(d_)) return refuse("S 無消費明細,故不可結帳");
+    if (!firstLineHasGoods(d_)) return refuse(core::Outcome::info("無消費明細,故不可結帳"));
     // Money goes back only through the returns window: a sale below zero pays out nothing.
-    if (h.num("tamount") < Decimal()) return refuse(kNegativeSale);
+    if (h.num("tamount") < Decimal()) return refuse(core::Outcome::fromText(kNegativeSale));
     const bool tickets = settings::ticketWizard();
     if (tickets && settings::ticketsMadeAtCheckout() && !settings::ticketNumbersSerial())
-        return refuse("S 票券編碼需採用流水號!", true);
+        return refuse(core::Outcome::info("票券編碼需採用流水號!"), true);
     const Decimal units = tickets ? ticketUnits(d_) : Decimal();
     if (tickets) {
         const long long rows = ticketRows(d_);
         if (Decimal(rows) != units && !settings::ticketsMadeAtCheckout() && !d_.povermark)
-            return refuse("S 票券明細數量(" + std::to_string(rows) + ")與銷售票券數(" +
-                              units.round(0).toString(0) + "),請檢查!",
+            return refuse(core::Outcome::info("票券明細數量(" + std::to_string(rows) + ")與銷售票券數(" +
+                                              units.round(0).toString(0) + "),請檢查!"),
                           true);
     }
     const PathChoice path = invoicePath();
@@ -212,7 +215,7 @@ std::optional<CheckoutResult> Checkout::checkSale(SaleFacts& f) {
         const std::string shown = trimmedText(d_.boxes.invoiceNo);
         if (!shown.empty()) {
             d_.noInvoiceSaid = true;
-            d_.say(core::Outcome::fromText(noInvoiceNotice(shown)));
+            d_.say(noInvoiceNotice(shown));
         }
     }
     f = {tickets, units, path};
@@ -237,7 +240,8 @@ std::optional<CheckoutResult> Checkout::takePayment(const SaleFacts& f) {
     if (!settings::invoiceWizard() && !settings::einvoiceWizard()) a.cPrtype = "不列印";
     d_.prunrecp = a.cPrtype;
     if (!a.lReceiptmark) d_.preceipt = false;
-    if (tickets && a.lCustinmark && units > Decimal()) return refuse("S 明細中有購買票券,無法直接入場!");
+    if (tickets && a.lCustinmark && units > Decimal())
+        return refuse(core::Outcome::info("明細中有購買票券,無法直接入場!"));
     if (!a.lPaymark) {
         CheckoutResult r;
         r.end = CheckoutResult::End::Cancelled;
@@ -258,7 +262,7 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
     db::Database& db = d_.db();
     const PathChoice& path = f.path;
     // ---- what would refuse the sale later is asked before a number is taken
-    if (const core::Outcome stop = pointsShortage(d_)) return refuse(stop.boxText());
+    if (const core::Outcome stop = pointsShortage(d_)) return refuse(stop);
     const bool printing = d_.prunrecp == "列印";
     const Date saleDate = h.date("tradedate");
     const std::string allocation = invoices::allocationInUse(db, h.str("machno"));
@@ -272,10 +276,10 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
             if (taxmark == 3) break;
             std::string no = invoices::checkAllocation(alloc, allocation, saleDate, !shared,
                                                        invoices::CheckStyle::PrintButton);
-            if (!no.empty()) return refuse(no);
+            if (!no.empty()) return refuse(core::Outcome::fromText(no));
             if (invoices::trackFor(invoices::InvoiceDevice::Triplicate, taxmark, shared ? 1 : 0) == 1 &&
                 settings::invoiceLinesPerPage() < 1)
-                return refuse("S 三聯發票每頁筆數(4/59)未設定,請至系統參數設定後再結帳");
+                return refuse(core::Outcome::info("三聯發票每頁筆數(4/59)未設定,請至系統參數設定後再結帳"));
             break;
         }
         case InvoicePath::C: {
@@ -288,14 +292,14 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
             }
             std::string no = invoices::checkAllocation(alloc, allocation, saleDate, !shared,
                                                        invoices::CheckStyle::Checkout);
-            if (!no.empty()) return refuse(no);
+            if (!no.empty()) return refuse(core::Outcome::fromText(no));
             break;
         }
         case InvoicePath::D:
             if (printing) {
                 std::string no = invoices::checkAllocation(alloc, allocation, saleDate, true,
                                                            invoices::CheckStyle::Checkout);
-                if (!no.empty()) return refuse(no);
+                if (!no.empty()) return refuse(core::Outcome::fromText(no));
             }
             break;
     }
@@ -303,7 +307,8 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
         // The number the cashier gives is checked before anything is taken.
         std::string number = trimmedText(h.str("tradeno"));
         if (number.empty() && seams_.askNumber) number = trimmedText(seams_.askNumber(number));
-        if (std::string no = customNumberRefusal(db, number); !no.empty()) return refuse(no);
+        if (std::string no = customNumberRefusal(db, number); !no.empty())
+            return refuse(core::Outcome::fromText(no));
         h.replace("tradeno", number);
     }
     return std::nullopt;
@@ -391,7 +396,7 @@ CheckoutResult Checkout::retrySteps() {
     if (sums.amount != h.num("amount") || h.num("tamount") < Decimal() ||
         !paymentCovers(paymentsOf(h), h.num("tamount"))) {
         d_.savePending = false;
-        return refuse(kPaidNoLonger);
+        return refuse(core::Outcome::fromText(kPaidNoLonger));
     }
     // Another sale stored under this number meanwhile: the sale takes the next one. Mode '1' asks
     // the cashier for another.
@@ -399,7 +404,8 @@ CheckoutResult Checkout::retrySteps() {
         if (numberingMode() == '1') {
             const std::string number =
                 seams_.askNumber ? trimmedText(seams_.askNumber(h.str("tradeno"))) : std::string();
-            if (std::string no = customNumberRefusal(d_.db(), number); !no.empty()) return refuse(no);
+            if (std::string no = customNumberRefusal(d_.db(), number); !no.empty())
+                return refuse(core::Outcome::fromText(no));
             h.replace("tradeno", number);
         } else if (!takeNumber()) {
             return r;

@@ -33,13 +33,13 @@ namespace hd::cashier {
 enum class InvoicePath { A, B, C, D };
 struct PathChoice {
     std::optional<InvoicePath> path;
-    std::string refusal;  // the settings that match no path, named
+    core::Outcome refusal;  // the settings that match no path, named
 };
 PathChoice invoicePath();
 // On a station that issues no invoice (path A), the message that the invoice number `shown` will not
 // be taken, naming the settings that would issue one: an invoice printer in the general settings,
 // or the e-invoice proof in the advanced settings (and a module switch, when both are off).
-std::string noInvoiceNotice(const std::string& shown);
+core::Outcome noInvoiceNotice(const std::string& shown);
 
 struct CheckoutSeams {
     // The payment window `payform`; nullopt when it could not be opened (counts as a cancel).
@@ -113,7 +113,7 @@ private:
     CheckoutResult numberAndSave(const SaleFacts& f);                        // the numbers, then the save
     CheckoutResult retrySteps();
     CheckoutResult guarded(const std::function<CheckoutResult()>& steps);
-    CheckoutResult refuse(std::string message, bool resetSearch = false);
+    CheckoutResult refuse(const core::Outcome& said, bool resetSearch = false);
     CheckoutResult saveAndFinish();
     bool takeNumber();
     bool invoiceStep(InvoicePath path);
