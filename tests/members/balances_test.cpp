@@ -66,6 +66,13 @@ struct Balances : ::testing::Test, MemberSite {
             "'00000050', '00000050', '00000000', '00000000')",
             {month, month});
     }
+    // A top-up of `amount` paid and credited, without bonus.
+    static members::TopUp paidBy(const char* ctmno, const char* amount) {
+        members::TopUp t;
+        t.ctmno = ctmno;
+        t.cashpay = t.preamt = dec(amount);
+        return t;
+    }
     template <class F>
     void inSave(F f) {
         ASSERT_TRUE(db().begin());
@@ -202,6 +209,63 @@ TEST_F(Balances, TopUpWritesTheReceiptTheBalanceAndTheEInvoiceFields) {
     EXPECT_NE(r2.cashino, r.cashino);
     EXPECT_EQ(text("SELECT tax2price || '|' || tax3 FROM PREOUT WHERE cashino = ?", {r2.cashino}),
               "1050.0|0.0");
+}
+
+TEST_F(Balances, ARefusedTopUpStoresNothingAndSaysWhy) {
+    // Serial numbers under head P, the counter at P00341; each case changes one thing.
+    struct Case {
+        const char* what;
+        const char* arrange;  // SQL run first ("" for none)
+        const char* numbering;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"typed numbers have no box at the front desk", "", "1",
+         {"S 預收單號設定為自行輸入,請至預收檔輸入收款單號"}},
+        {"every serial number of the head is on file", "INSERT INTO PREOUT (cashino) VALUES ('P99999')", "0",
+         {"S 預收單號已用完,請檢查目前編號", "S 預收收款失敗"}},
+        {"the data file refuses the row",
+         "CREATE TRIGGER refuse BEFORE INSERT ON PREOUT BEGIN SELECT RAISE(ABORT, 'refused'); END", "0",
+         {"S 預收收款失敗"}},
+    };
+    core::Globals& g = core::globals();
+    g.flags.setNmark("5", 155, 1, "P");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM PREOUT");
+        exec("DROP TRIGGER IF EXISTS refuse");
+        exec("DELETE FROM SEQNO");
+        exec("INSERT INTO SEQNO (preoseqno) VALUES ('P00341')");
+        exec("UPDATE CTM SET prepay = 10, stdate = '', enddate = '2024-06-30' WHERE ctmno = 'A1'");
+        if (*c.arrange) exec(c.arrange);
+        const long long rows = count("SELECT COUNT(*) FROM PREOUT");
+        g.flags.setNmark("5", 154, 1, c.numbering);
+        g.flags.setNmark("5", 312, 1, "!");  // a receipt renews the validity by 30 days
+        g.flags.setNmark("5", 313, 3, "30 ");
+        db::DataSession s(db());
+        s.use("PREOUT", "preout").setBuffering(db::Buffering::Table);
+        hdtest::LockWatch watch(db());
+        const members::TopUpResult r =
+            members::saveTopUp(s, "preout", paidBy("A1", "100"), day("2024-05-06"), "14:05");
+        EXPECT_FALSE(r.saved);
+        EXPECT_EQ(watch.boxes, c.boxes);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM PREOUT"), rows);
+        EXPECT_EQ(s.at("preout").recCount(), rows);
+        EXPECT_EQ(text("SELECT preoseqno FROM SEQNO"), "P00341");
+        EXPECT_EQ(text("SELECT prepay || '|' || stdate || '|' || enddate FROM CTM WHERE ctmno = 'A1'"),
+                  "10.0||2024-06-30");
+        EXPECT_EQ(db().depth(), 0);
+    }
+    // The back office's save takes the number alone: it says the numbers are used up, takes none and
+    // leaves the counter.
+    g.flags.setNmark("5", 154, 1, "0");
+    exec("DROP TRIGGER IF EXISTS refuse");
+    exec("INSERT INTO PREOUT (cashino) VALUES ('P99999')");
+    hdtest::LockWatch watch(db());
+    EXPECT_EQ(members::takePreoutNumber(db()), "");
+    EXPECT_EQ(watch.boxes, (std::vector<std::string>{"S 預收單號已用完,請檢查目前編號"}));
+    EXPECT_EQ(text("SELECT preoseqno FROM SEQNO"), "P00341");
+    EXPECT_EQ(db().depth(), 0);
 }
 
 TEST_F(Balances, TwoStationsToppingUpOneMemberLoseNothing) {
