@@ -311,7 +311,11 @@ void Preout::buildReceiptFields(QWidget* b) {
 void Preout::bindNumberingAndBar() {
     serial = [] { return preoutNumbering() != '1'; };
     preview = [] { return previewPreoutNumber(); };
-    take = [this] { return takePreoutNumber(session().db()); };
+    take = [this] {
+        const TakenNumber n = takePreoutNumber(session().db());
+        ui::showOutcome(n.said);
+        return n.number;
+    };
     searchVar = "cCashino";
     searchDialog = [this](ui::CallerVar& v) {
         PreoutSearch d(session(), v, this);
@@ -677,6 +681,7 @@ void GetPremoney::confirm() {
     t.subpay = amount(subpay);
     t.preamt = amount(preamt);
     const TopUpResult r = saveTopUp(session(), alias, t, today, timeofday::now(false));
+    for (const core::Outcome& o : r.said) ui::showOutcome(o);
     session().close(alias);
     if (!before.empty() && session().used(before)) session().select(before);  // the cashier's open sale
     saved_ = r.saved;

@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/report/renderer.h"
 #include "platform/text/dates.h"
@@ -26,8 +28,13 @@ char preoutNumbering();
 std::string previewPreoutNumber();
 // The number a save takes, under the counter lock of the caller's write transaction: a serial number
 // is raised past the highest serial number of the same head already on file (and the counter with
-// it); a short-code number passes over numbers on file. "" for typed numbering or a full counter.
-std::string takePreoutNumber(db::Database& db);
+// it); a short-code number passes over numbers on file. No number for typed numbering or a full
+// counter; `said` tells the user when every serial number of the head is on file.
+struct TakenNumber {
+    std::string number;
+    core::Outcome said;
+};
+TakenNumber takePreoutNumber(db::Database& db);
 
 // With 5/312 '!' and 5/313-315 a number N above 0, a saved receipt renews its member's validity:
 // an empty stdate becomes `from`, enddate becomes `from` + N days. Inside the save's transaction.
@@ -59,6 +66,9 @@ struct TopUp {
 struct TopUpResult {
     bool saved = false;
     std::string cashino;  // the receipt number ("" when none could be taken)
+    // Why it was not saved, in the order the window shows it once the lock is let go (why no
+    // number could be taken, then the refusal).
+    std::vector<core::Outcome> said;
 };
 // Takes the receipt number and writes the receipt, the member's balance and validity in one
 // transaction (the e-invoice fields too while 6/1 is '1'). A refused save says "S預收收款失敗".

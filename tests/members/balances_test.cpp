@@ -66,6 +66,13 @@ struct Balances : ::testing::Test, MemberSite {
             "'00000050', '00000050', '00000000', '00000000')",
             {month, month});
     }
+    // What a rule hands back as its boxes would read: kind letter, blank, text.
+    static std::vector<std::string> boxes(const std::vector<core::Outcome>& said) {
+        std::vector<std::string> out;
+        for (const core::Outcome& o : said)
+            out.push_back(std::string(1, static_cast<char>(o.kind)) + " " + o.message);
+        return out;
+    }
     // A top-up of `amount` paid and credited, without bonus.
     static members::TopUp paidBy(const char* ctmno, const char* amount) {
         members::TopUp t;
@@ -163,12 +170,12 @@ TEST_F(Balances, ReceiptNumbersSerialPastTheStoredOnesAndShortCode) {
     // P00357 is on file; other heads, lengths and non-digits play no part.
     exec("INSERT INTO PREOUT (cashino) VALUES ('P00357'),('Q99999'),('P1234567'),('P00X99')");
     EXPECT_EQ(members::previewPreoutNumber(), "P00342");
-    inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()), "P00358"); });
+    inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()).number, "P00358"); });
     EXPECT_EQ(text("SELECT preoseqno FROM SEQNO"), "P00358");
     g.flags.setNmark("5", 154, 1, "2");
     g.flags.setNmark("5", 156, 2, "PM");
     exec("UPDATE SEQNO SET preoseqno = 'PM0004711'");
-    inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()), "PM0004712"); });
+    inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()).number, "PM0004712"); });
     g.flags.setNmark("5", 154, 1, "1");
     EXPECT_EQ(members::previewPreoutNumber(), "");
 }
@@ -248,7 +255,8 @@ TEST_F(Balances, ARefusedTopUpStoresNothingAndSaysWhy) {
         const members::TopUpResult r =
             members::saveTopUp(s, "preout", paidBy("A1", "100"), day("2024-05-06"), "14:05");
         EXPECT_FALSE(r.saved);
-        EXPECT_EQ(watch.boxes, c.boxes);
+        EXPECT_EQ(boxes(r.said), c.boxes);
+        EXPECT_EQ(watch.boxes, std::vector<std::string>{});  // the window shows them, once the lock is gone
         EXPECT_EQ(count("SELECT COUNT(*) FROM PREOUT"), rows);
         EXPECT_EQ(s.at("preout").recCount(), rows);
         EXPECT_EQ(text("SELECT preoseqno FROM SEQNO"), "P00341");
@@ -262,8 +270,10 @@ TEST_F(Balances, ARefusedTopUpStoresNothingAndSaysWhy) {
     exec("DROP TRIGGER IF EXISTS refuse");
     exec("INSERT INTO PREOUT (cashino) VALUES ('P99999')");
     hdtest::LockWatch watch(db());
-    EXPECT_EQ(members::takePreoutNumber(db()), "");
-    EXPECT_EQ(watch.boxes, (std::vector<std::string>{"S 預收單號已用完,請檢查目前編號"}));
+    const members::TakenNumber n = members::takePreoutNumber(db());
+    EXPECT_EQ(n.number, "");
+    EXPECT_EQ(boxes({n.said}), (std::vector<std::string>{"S 預收單號已用完,請檢查目前編號"}));
+    EXPECT_EQ(watch.boxes, std::vector<std::string>{});
     EXPECT_EQ(text("SELECT preoseqno FROM SEQNO"), "P00341");
     EXPECT_EQ(db().depth(), 0);
 }
