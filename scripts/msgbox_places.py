@@ -55,7 +55,6 @@ STILL_TO_CONVERT = {
     'src/invoices/recpseq.cpp',
     'src/invoices/track_import.cpp',
     'src/invoices/triplicate_invoice.cpp',
-    'src/members/topup_print.cpp',
     'src/ordering/lists.cpp',
     'src/ordering/options.cpp',
     'src/ordering/order_button.cpp',

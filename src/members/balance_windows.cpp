@@ -601,7 +601,7 @@ void GetPremoney::bindPadsAndButtons() {
                          got.value("cLoveid").toString().toStdString()};
     };
     afterSave = [this](const std::string& cashino, bool invoice, bool receipt) {
-        printTopUp(session(), cashino, machno_, invoice, receipt, this);
+        printTopUp(session(), cashino, machno_, invoice, receipt, &ui::showOutcome);
     };
     connect(cashpay, &QLineEdit::editingFinished, this, [this] { paidLeft(); });
     connect(subpay, &QLineEdit::editingFinished, this, [this] { bonusLeft(); });

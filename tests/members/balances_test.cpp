@@ -24,6 +24,7 @@
 #include "platform/text/cp950.h"
 #include "support/child_processes.h"
 #include "support/pty_pair.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using hdtest::MemberSite;
@@ -65,6 +66,17 @@ struct Balances : ::testing::Test, MemberSite {
             "final2, nowcount3, nowcount2) VALUES ('R1', ?, ?, 'AB', 'AB', '00000001', '00000001', "
             "'00000050', '00000050', '00000000', '00000000')",
             {month, month});
+    }
+    // E-invoices printed as proofs with their QR key, allocation R1 at this station, receipts numbered
+    // P00001 on.
+    static void proofsOn() {
+        core::Flags& f = core::globals().flags;
+        f.setNmark("6", 1, 1, "1");
+        f.setNmark("6", 2, 1, "1");
+        f.setNmark("6", 3, 50, "3A1F9C07B24D6E8815C0A9D3E7F26B41");
+        f.setNmark("2", 210, 10, "R1");
+        f.setNmark("5", 154, 1, "0");
+        f.setNmark("5", 155, 1, "P");
     }
     // What a rule hands back as its boxes would read: kind letter, blank, text.
     static std::vector<std::string> boxes(const std::vector<core::Outcome>& said) {
@@ -455,12 +467,7 @@ struct RecordingOutput : invoices::LayoutOutput {
 
 TEST_F(Balances, TopUpPrintsTheEInvoiceProofOfThePaidAmountThenTheReceipt) {
     core::Globals& g = core::globals();
-    g.flags.setNmark("6", 1, 1, "1");
-    g.flags.setNmark("6", 2, 1, "1");
-    g.flags.setNmark("6", 3, 50, "3A1F9C07B24D6E8815C0A9D3E7F26B41");
-    g.flags.setNmark("2", 210, 10, "R1");
-    g.flags.setNmark("5", 154, 1, "0");
-    g.flags.setNmark("5", 155, 1, "P");
+    proofsOn();
     const Date today = Date::today();
     allocationOfThisMonth();
     std::filesystem::create_directories(dir.path() / "rpt");
@@ -481,7 +488,7 @@ TEST_F(Balances, TopUpPrintsTheEInvoiceProofOfThePaidAmountThenTheReceipt) {
     const members::TopUpResult r = members::saveTopUp(s, "preout", t, today, "14:05");
     ASSERT_TRUE(r.saved);
     s.close("preout");
-    members::printTopUp(s, r.cashino, "M1", true, true);
+    members::printTopUp(s, r.cashino, "M1", true, true, &ui::showOutcome);
     invoices::setInvoiceOutput(nullptr);
     EXPECT_EQ(out.layouts, (std::vector<std::string>{"rprecpe1", "rppreout"}))
         << ::testing::PrintToString(said());
@@ -496,12 +503,12 @@ TEST_F(Balances, TopUpPrintsTheEInvoiceProofOfThePaidAmountThenTheReceipt) {
     members::setTopUpDevices({nullptr, &printers});
     out.layouts.clear();
     invoices::setInvoiceOutput(&out);
-    members::printTopUp(s, r.cashino, "M1", false, true);
+    members::printTopUp(s, r.cashino, "M1", false, true, &ui::showOutcome);
     EXPECT_EQ(out.layouts, (std::vector<std::string>{"rppreout"}));
     EXPECT_FALSE(std::filesystem::exists(printers.fileFor("PROOF")));
     // With the invoice the drawer on the e-invoice printer gets the standard model's pulse first.
     exec("UPDATE PREOUT SET recpno = '', prtmark = 0");
-    members::printTopUp(s, r.cashino, "M1", true, false);
+    members::printTopUp(s, r.cashino, "M1", true, false, &ui::showOutcome);
     invoices::setInvoiceOutput(nullptr);
     members::setTopUpDevices({});
     std::ifstream f(printers.fileFor("PROOF"), std::ios::binary);
@@ -512,12 +519,7 @@ TEST_F(Balances, TopUpPrintsTheEInvoiceProofOfThePaidAmountThenTheReceipt) {
 
 TEST_F(Balances, TopUpInvoiceNumberGoesWithItsReceiptAndNoRangeQuestionIsTurnedOff) {
     core::Globals& g = core::globals();
-    g.flags.setNmark("6", 1, 1, "1");
-    g.flags.setNmark("6", 2, 1, "1");
-    g.flags.setNmark("6", 3, 50, "3A1F9C07B24D6E8815C0A9D3E7F26B41");
-    g.flags.setNmark("2", 210, 10, "R1");
-    g.flags.setNmark("5", 154, 1, "0");
-    g.flags.setNmark("5", 155, 1, "P");
+    proofsOn();
     allocationOfThisMonth();
     std::filesystem::create_directories(dir.path() / "rpt");
     for (const char* name : {"rprecpe1", "rprecpe21", "rprecps"})
@@ -542,7 +544,7 @@ TEST_F(Balances, TopUpInvoiceNumberGoesWithItsReceiptAndNoRangeQuestionIsTurnedO
     ASSERT_TRUE(other->begin());
     db().setLockAttemptMs(100);
     drawer.answers = {core::kCancel};
-    members::printTopUp(s, r.cashino, "M1", true, true);
+    members::printTopUp(s, r.cashino, "M1", true, true, &ui::showOutcome);
     other->rollback();
     EXPECT_EQ(out.layouts, (std::vector<std::string>{"rppreout"}));
     EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "");
@@ -552,7 +554,7 @@ TEST_F(Balances, TopUpInvoiceNumberGoesWithItsReceiptAndNoRangeQuestionIsTurnedO
     EXPECT_EQ(box.back(), "S 發票號碼無法取得,發票未列印");
     // Once the lock is free the proof prints with the number its receipt carries.
     out.layouts.clear();
-    members::printTopUp(s, r.cashino, "M1", true, false);
+    members::printTopUp(s, r.cashino, "M1", true, false, &ui::showOutcome);
     EXPECT_EQ(out.layouts, (std::vector<std::string>{"rprecpe21"}));
     EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "AB00000001");
     EXPECT_EQ(out.values["cRecpno"].toString(), "AB00000001");
@@ -565,11 +567,41 @@ TEST_F(Balances, TopUpInvoiceNumberGoesWithItsReceiptAndNoRangeQuestionIsTurnedO
     g.flags.setNmark("", 78, 1, "1");
     exec("UPDATE PREOUT SET recpno = ''");
     out.layouts.clear();
-    members::printTopUp(s, r.cashino, "M1", true, false);
+    members::printTopUp(s, r.cashino, "M1", true, false, &ui::showOutcome);
     invoices::setInvoiceOutput(nullptr);
     EXPECT_EQ(out.layouts, (std::vector<std::string>{"rprecps"}));
     EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "AB00000002");
     EXPECT_EQ(g.getmark(78, 1), "1");
+}
+
+TEST_F(Balances, AnInvoiceNumberTakenMeanwhileBySomeoneElseIsSaidOnceTheLockIsLetGo) {
+    proofsOn();
+    allocationOfThisMonth();
+    exec("UPDATE RECPSEQ SET nowcount3 = '00000049', nowcount2 = '00000049'");
+    db::DataSession s(db());
+    s.use("PREOUT", "preout").setBuffering(db::Buffering::Table);
+    const members::TopUpResult r = members::saveTopUp(s, "preout", paidBy("A1", "500"), Date::today(), "14:05");
+    ASSERT_TRUE(r.saved);
+    s.close("preout");
+    RecordingOutput out;
+    invoices::setInvoiceOutput(&out);
+    // Another station holds the lock; while this one waits it takes the last number and lets go.
+    auto other = db::Database::open(db().path(), db().catalogue());
+    ASSERT_TRUE(other->begin());
+    db().setLockAttemptMs(100);
+    hdtest::LockWatch watch(db());
+    watch.onAsk = [&](const core::MsgRequest&) {
+        if (other->depth() == 0) return;
+        other->execute(hdtest::sql("UPDATE RECPSEQ SET nowcount3 = '00000050', nowcount2 = '00000050'"));
+        other->commit();
+    };
+    members::printTopUp(s, r.cashino, "M1", true, true, &ui::showOutcome);
+    invoices::setInvoiceOutput(nullptr);
+    ASSERT_FALSE(watch.boxes.empty());
+    EXPECT_EQ(watch.boxes.back(), "S 發票號碼已用完,請輸入另一組新的號碼");
+    EXPECT_EQ(watch.underLock, std::vector<std::string>{});
+    EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "");
+    EXPECT_EQ(out.layouts, (std::vector<std::string>{"rppreout"}));  // the receipt still prints
 }
 
 }  // namespace
@@ -599,7 +631,7 @@ TEST_F(Balances, TopUpTriplicateOnASerialPrinterRunsTheSiteProgramOnItsPort) {
     map.set(3, {pty.nearPath(), {}});
     device::SerialPort port(map);
     members::setTopUpDevices({&port, nullptr});
-    members::printTopUp(s, r.cashino, "M1", true, false);
+    members::printTopUp(s, r.cashino, "M1", true, false, &ui::showOutcome);
     const std::string printed = cp950::fromCp950(pty.readFar());
     for (const char* want : {"發票號碼:AB00000001", "儲值金", "----- 以下空白 -----", "1050"})
         EXPECT_NE(printed.find(want), std::string::npos) << want << " in\n"
@@ -609,7 +641,7 @@ TEST_F(Balances, TopUpTriplicateOnASerialPrinterRunsTheSiteProgramOnItsPort) {
     std::ofstream(dir.path() / "prg" / "udf_recppr3.js", std::ios::trunc)
         << "oMscomm1.portOpen = true;\nboom();";
     exec("UPDATE PREOUT SET recpno = ''");
-    members::printTopUp(s, r.cashino, "M1", true, false);
+    members::printTopUp(s, r.cashino, "M1", true, false, &ui::showOutcome);
     members::setTopUpDevices({});
     const auto box = said();
     ASSERT_FALSE(box.empty());

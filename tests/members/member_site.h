@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,9 +76,11 @@ struct LockWatch : hd::core::MessageDrawer {
     hd::core::MessageDrawer* before = hd::core::messageDrawer();
     std::vector<std::string> boxes;
     std::vector<std::string> underLock;  // the boxes shown while the lock was held
+    std::function<void(const hd::core::MsgRequest&)> onAsk;  // acts before each box is answered
     explicit LockWatch(hd::db::Database& d) : db(d) { hd::core::setMessageDrawer(this); }
     ~LockWatch() override { hd::core::setMessageDrawer(before); }
     int ask(const hd::core::MsgRequest& r) override {
+        if (onAsk) onAsk(r);
         boxes.push_back(std::string(1, r.kind) + " " + r.text);
         if (db.depth() > 0) underLock.push_back(boxes.back());
         return r.defaultCode();
