@@ -661,9 +661,8 @@ void GetPremoney::confirm() {
     commitPendingInput();
     db::Database& db = session().db();
     const Date today = Date::today();
-    const std::string refusal = topUpAllocationRefusal(db, machno_, today);
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
+    if (const core::Outcome refusal = topUpAllocationRefusal(db, machno_, today)) {
+        ui::showOutcome(refusal);
         return;
     }
     const std::string before = session().selected();

@@ -147,11 +147,11 @@ Decimal topUpBonus(const Decimal& paid, const Decimal& bonusNow) {
     return (paid * pct * Decimal::parse("0.01").value()).round(amountDecimals());
 }
 
-std::string topUpAllocationRefusal(db::Database& db, std::string_view machno, const Date& today) {
+core::Outcome topUpAllocationRefusal(db::Database& db, std::string_view machno, const Date& today) {
     if (!settings::invoiceWizard() && !settings::einvoiceWizard()) return {};
     const std::string no = invoices::allocationInUse(db, machno);
-    return invoices::checkAllocation(invoices::readAllocation(db, no), no, today, true,
-                                     invoices::CheckStyle::Checkout);
+    return core::Outcome::fromText(invoices::checkAllocation(invoices::readAllocation(db, no), no, today,
+                                                             true, invoices::CheckStyle::Checkout));
 }
 
 TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp& t, const Date& today,

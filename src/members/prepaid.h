@@ -56,8 +56,8 @@ void moveForPreoutDelete(db::Database& db, long long recno);
 Decimal topUpBonus(const Decimal& paid, const Decimal& bonusNow);
 
 // The allocation checks before a top-up saves, with the invoice or e-invoice wizard on (5/1, 6/1):
-// the first refusal as a message text, "" when it may go on.
-std::string topUpAllocationRefusal(db::Database& db, std::string_view machno, const Date& today);
+// the first refusal, nothing when it may go on.
+core::Outcome topUpAllocationRefusal(db::Database& db, std::string_view machno, const Date& today);
 
 struct TopUp {
     std::string ctmno, machno, ctmidno, carryid, loveid;

@@ -183,11 +183,12 @@ TEST(BalanceWindows, AVoidedReceiptIsEditedAndDeletedWithoutMovingTheBalance) {
     EXPECT_DOUBLE_EQ(s.number("prepay", "A1"), 0);  // as the documents say
 }
 
-TEST(BalanceWindows, ReceiptsWithoutNumbersLeftSayWhyOnceTheLockIsLetGo) {
+TEST(BalanceWindows, TopUpsAndReceiptsThatCannotBeNumberedSayWhyOnceTheLockIsLetGo) {
     Site s;
     s.exec("INSERT INTO SALES (salesno, salesname) VALUES ('S01', '店長')");
     s.exec("INSERT INTO PREOUT (cashino) VALUES ('P99999')");
-    {
+    // A top-up of 100 at the front desk, refused: the boxes it showed, none while the lock was held.
+    auto refusedTopUp = [&] {
         db::DataSession cashier(s.db());
         members::GetPremoney w(cashier, "A1", "M1");
         w.show();
@@ -196,9 +197,17 @@ TEST(BalanceWindows, ReceiptsWithoutNumbersLeftSayWhyOnceTheLockIsLetGo) {
         hdtest::LockWatch watch(s.db());
         w.okPic->click();
         EXPECT_FALSE(w.saved());
-        EXPECT_EQ(watch.boxes, (std::vector<std::string>{"S 預收單號已用完,請檢查目前編號", "S 預收收款失敗"}));
         EXPECT_EQ(watch.underLock, std::vector<std::string>{});
-    }
+        return watch.boxes;
+    };
+    EXPECT_EQ(refusedTopUp(),
+              (std::vector<std::string>{"S 預收單號已用完,請檢查目前編號", "S 預收收款失敗"}));
+    // With e-invoices on and no allocation for the station, before any number is taken.
+    core::globals().flags.setNmark("6", 1, 1, "1");
+    const std::vector<std::string> boxes = refusedTopUp();
+    core::globals().flags.setNmark("6", 1, 1, "0");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("S 發票購買序號設定有誤,請檢查<", 0), 0u) << boxes[0];
     members::Preout w;
     newReceipt(w, "A1", "300");
     hdtest::LockWatch watch(s.db());
