@@ -71,7 +71,7 @@ struct TopUpResult {
     std::vector<core::Outcome> said;
 };
 // Takes the receipt number and writes the receipt, the member's balance and validity in one
-// transaction (the e-invoice fields too while 6/1 is '1'). A refused save says "S預收收款失敗".
+// transaction (the e-invoice fields too while 6/1 is '1'). A refused save hands back "預收收款失敗".
 // `alias`: the PREOUT cursor of the session the row is appended through.
 TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp& t, const Date& today,
                       const std::string& hhmm);
