@@ -59,8 +59,8 @@ QVariant text(const std::string& s) {
 }  // namespace
 
 char preoutNumbering() {
-    const std::string m = settings::raw(settings::named::prepayNumbering);
-    return m.empty() ? '0' : m[0];
+    // As the settings read a choice: what is no digit (a blank) is the first, serial numbers.
+    return static_cast<char>('0' + settings::choice(settings::named::prepayNumbering));
 }
 
 std::string previewPreoutNumber() {

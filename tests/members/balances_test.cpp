@@ -190,6 +190,12 @@ TEST_F(Balances, ReceiptNumbersSerialPastTheStoredOnesAndShortCode) {
     inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()).number, "PM0004712"); });
     g.flags.setNmark("5", 154, 1, "1");
     EXPECT_EQ(members::previewPreoutNumber(), "");
+    // A blank reads as the settings window shows it: serial numbers, which the save takes.
+    g.flags.setNmark("5", 154, 1, " ");
+    exec("UPDATE SEQNO SET preoseqno = 'P00400'");
+    EXPECT_EQ(members::preoutNumbering(), '0');
+    EXPECT_EQ(members::previewPreoutNumber(), "P00401");
+    inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()).number, "P00401"); });
 }
 
 TEST_F(Balances, TopUpWritesTheReceiptTheBalanceAndTheEInvoiceFields) {
