@@ -117,7 +117,8 @@ bool runTriplicateProgram(db::DataSession& s, const std::string& alias, report::
     ctx.rows = &rows;
     ctx.variables = values;
     ctx.port = &port;
-    const core::SiteProgramRun run = core::runSiteProgram(name, ctx);
+    const core::SiteProgramRun run =
+        core::runSiteProgram(name, ctx, [](const core::Outcome& o) { return core::msgbox(o.boxText()); });
     if (!run.found) {
         core::msgbox(("W程序檔:" + run.path + " 未建立!").toStdString());
         return false;

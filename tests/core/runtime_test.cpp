@@ -20,6 +20,7 @@
 #include "support/settings_access.h"
 #include "support/tempdir.h"
 #include "support/test_access.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::core;
@@ -32,7 +33,7 @@ struct Site {
     hdtest::ScriptedDrawer drawer;
     InitResult start(Program p = Program::Hourdesk) {
         setDataCatalogue(&schema::catalogue());
-        return Init1(dir.path() / "site", p);
+        return Init1(dir.path() / "site", p, &hd::ui::showOutcome);
     }
     ~Site() { Init0(); }
 };
@@ -167,10 +168,10 @@ TEST(Startup, AServerOutOfReachAtTheStartIsNamedAndOpenedWhenBack) {
     EXPECT_NE(r.serverUnreachable.find(cluster->socketDir()), std::string::npos) << r.serverUnreachable;
     EXPECT_FALSE(globals().data);
     EXPECT_FALSE(fs::exists(globals().dataDir() / "hourdesk.db"));
-    EXPECT_NE(openFolderData(), "");  // still out of reach
+    EXPECT_NE(openFolderData(&hd::ui::showOutcome), "");  // still out of reach
     EXPECT_FALSE(globals().data);
     ASSERT_TRUE(cluster->startServer());
-    EXPECT_EQ(openFolderData(), "");
+    EXPECT_EQ(openFolderData(&hd::ui::showOutcome), "");
     ASSERT_TRUE(globals().data);
     EXPECT_TRUE(globals().data->onServer());
     EXPECT_TRUE(globals().data->compareStructure().empty());
@@ -232,7 +233,7 @@ TEST(Startup, StepsBeforeLogin) {
     for (const Path& p :
          {Path{"data;jpg", "data;jpg;prg;rpt;form;upt;lib"}, Path{"data;jpg;prg", "data;jpg;prg"}}) {
         g._xsyspath = p.stored;
-        ASSERT_TRUE(startupSteps("1.0"));
+        ASSERT_TRUE(startupSteps("1.0", &hd::ui::showOutcome));
         EXPECT_EQ(g._xsyspath, p.after) << p.stored;
     }
     EXPECT_EQ(g.getmark(113, 1), "1");
@@ -241,7 +242,7 @@ TEST(Startup, StepsBeforeLogin) {
 
     std::ofstream(g.workDir / "Webapi.dat") << "https://api.example/ws\n";
     std::ofstream(g.workDir / "Scr_data.dbf") << "x";
-    ASSERT_TRUE(startupSteps("1.0"));
+    ASSERT_TRUE(startupSteps("1.0", &hd::ui::showOutcome));
     EXPECT_EQ(g._xwebapi, "https://api.example/ws\n");
     EXPECT_FALSE(std::filesystem::exists(g.workDir / "Scr_data.dbf"));
 
@@ -249,10 +250,10 @@ TEST(Startup, StepsBeforeLogin) {
     g.flags.setNmark("", 105, 1, "0");
     g._xoldverno = "1.0";
     size_t before = s.drawer.asked.size();
-    EXPECT_TRUE(startupSteps("1.0"));
+    EXPECT_TRUE(startupSteps("1.0", &hd::ui::showOutcome));
     EXPECT_EQ(s.drawer.asked.size(), before);
     s.drawer.answers = {kNo};
-    EXPECT_FALSE(startupSteps("1.1"));
+    EXPECT_FALSE(startupSteps("1.1", &hd::ui::showOutcome));
     EXPECT_EQ(s.drawer.asked.back().text, "請重新確認後再執行本系統!");
     bool ran = false;
     StartupHooks hooks;
@@ -262,7 +263,7 @@ TEST(Startup, StepsBeforeLogin) {
     };
     setStartupHooks(hooks);
     s.drawer.answers = {kYes};
-    EXPECT_TRUE(startupSteps("1.1"));
+    EXPECT_TRUE(startupSteps("1.1", &hd::ui::showOutcome));
     setStartupHooks({});
     EXPECT_TRUE(ran);
     EXPECT_EQ(g._xoldverno, "1.1");
@@ -603,7 +604,7 @@ TEST(Startup, SiteFilesAlongTheSearchPathAndTheStartOfTheRun) {
 
     // Webapi.dat in any case, in a folder of the search path.
     std::ofstream(globals().workDir / "prg" / "WEBAPI.DAT") << "https://api.example/ws";
-    ASSERT_TRUE(startupSteps("1.0"));
+    ASSERT_TRUE(startupSteps("1.0", &hd::ui::showOutcome));
     EXPECT_EQ(globals()._xwebapi, "https://api.example/ws");
     EXPECT_TRUE(globals()._xwebapiSet);
 
