@@ -223,6 +223,38 @@ TEST(Startup, ConsoleMarkerEndsTheProgramWithoutAConsole) {
     EXPECT_FALSE(std::filesystem::exists(s.dir.path() / "site" / "sysinit.exe"));
 }
 
+// What the start has to say or ask goes through the tell the program hands in, in order and with
+// the answer it gives; none of it goes to a box past it.
+TEST(Startup, SaysAndAsksOnlyThroughTheTellItIsGiven) {
+    hdtest::TempDir dir;
+    hdtest::ScriptedDrawer drawer;
+    std::vector<Outcome> told;
+    const Tell record = [&](const Outcome& o) {
+        told.push_back(o);
+        return o.kind == Outcome::Kind::YesNo ? kNo : kOk;
+    };
+    const fs::path w = dir.path() / "site";
+    setDataCatalogue(&schema::catalogue());
+    ASSERT_TRUE(Init1(w, Program::Hourdesk, record).ok);
+    EXPECT_TRUE(told.empty());  // a new folder: nothing to say
+    globals().flags.setNmark("", 105, 1, "0");
+    EXPECT_FALSE(startupSteps("9.9", record));  // the upgrade, declined
+    Init0();
+    fs::permissions(w, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+    ASSERT_TRUE(Init1(w, Program::Hourdesk, record).ok);
+    Init0();
+
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[0], Outcome::of(Outcome::Kind::YesNo, "請確認已先作備份及所有使用者已離線,是否繼續"));
+    EXPECT_EQ(told[1], Outcome::info("請重新確認後再執行本系統!"));
+    EXPECT_EQ(told[2].kind, Outcome::Kind::Info);
+    EXPECT_EQ(told[2].message.rfind("下列資料夾與檔案原本電腦的其他使用者也能讀取", 0), 0u)
+        << told[2].message;
+    EXPECT_NE(told[2].message.find(w.string()), std::string::npos) << told[2].message;
+    EXPECT_TRUE(drawer.asked.empty());
+    EXPECT_TRUE(drawer.texts.empty());
+}
+
 TEST(Startup, StepsBeforeLogin) {
     Site s;
     ASSERT_TRUE(s.start().ok);
