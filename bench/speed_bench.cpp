@@ -54,6 +54,7 @@
 #include "schema/schema.h"
 #include "ui/controls/controls.h"
 #include "ui/dialogs/task_window.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/listgrid.h"
 
 namespace fs = std::filesystem;
@@ -351,7 +352,7 @@ void generate() {
 // The working folder of the file, started as the cashier program starts it.
 void startSite() {
     core::setDataCatalogue(&schema::catalogue());
-    const core::InitResult r = core::Init1(siteDir(), core::Program::Hourdesk);
+    const core::InitResult r = core::Init1(siteDir(), core::Program::Hourdesk, &hd::ui::showOutcome);
     if (!r.ok) throw std::runtime_error("the site does not start: " + r.message);
     core::Globals& g = core::globals();
     g.flags.setNmark("", 31, 1, "2");
@@ -669,7 +670,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < std::max(1, runs - 1); ++i) {
             watch.start();
             double t0 = benchNow();
-            const bool ok = core::backup7();
+            const bool ok = core::backup7(&hd::ui::showOutcome);
             f.ours.push_back(benchNow() - t0);
             f.stall = std::max(f.stall, watch.stop());
             if (!ok) throw std::runtime_error("the backup failed");

@@ -536,7 +536,9 @@ void Checkout::printInvoice() {
         return;
     }
     if (settings::triplicateInvoicePrinter() && !settings::serialInvoicePrinter()) {
-        d_.say(invoices::printTriplicate(s, h, d_.items(), d_.zdmscom, d_.pcomport).said);
+        d_.say(invoices::printTriplicate(s, h, d_.items(), d_.zdmscom, d_.pcomport,
+                                         [this](const core::Outcome& o) { return d_.say(o); })
+                   .said);
         return;
     }
     PortInvoicePrinter printer(d_.zdmscom, d_.pcomport, static_cast<device::InvoiceModel>(d_.pmachtype));

@@ -140,12 +140,12 @@ LoginOutcome login(db::Database& data, const std::string& account, std::string& 
     return out;
 }
 
-std::string accountProblem(db::Database& data, const std::string& code, bool passwordBlank) {
-    if (cp950::trim(code).empty()) return "S 員工帳號不可空白,請選擇員工後再存檔";
-    if (passwordBlank) return "S 員工密碼不可空白,請輸入密碼後再存檔";
+Outcome accountProblem(db::Database& data, const std::string& code, bool passwordBlank) {
+    if (cp950::trim(code).empty()) return Outcome::info("員工帳號不可空白,請選擇員工後再存檔", "logno");
+    if (passwordBlank) return Outcome::info("員工密碼不可空白,請輸入密碼後再存檔", "password");
     if (!anyRow(data, R"(SELECT 1 FROM "SALES" WHERE "_del" = 0 AND "salesno" = ? LIMIT 1)",
                 {std::string(cp950::rtrim(code))}))
-        return "S 員工帳號須為已建立的員工編號";
+        return Outcome::info("員工帳號須為已建立的員工編號", "logno");
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "core/outcome.h"
 #include "platform/db/database.h"
 
 namespace hd::core {
@@ -35,8 +36,8 @@ LoginOutcome login(db::Database& data, const std::string& account, std::string& 
 // Whether USERMARK has any live row.
 bool anyAccount(db::Database& data);
 
-// The message that refuses an account at save, or "" when it may be saved: a blank code, a code that
-// is not a staff number, or a blank password.
-std::string accountProblem(db::Database& data, const std::string& code, bool passwordBlank);
+// What refuses an account at save, with the field that failed (logno, password), or nothing when it
+// may be saved: a blank code, a code that is not a staff number, or a blank password.
+Outcome accountProblem(db::Database& data, const std::string& code, bool passwordBlank);
 
 }  // namespace hd::core

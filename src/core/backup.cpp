@@ -317,11 +317,12 @@ std::string overlapping(const fs::path& target, const std::vector<fs::path>& sou
 
 // A file found damaged earlier is never copied over a sound copy; said again, since the user has
 // just asked for a copy of it. Otherwise the full check of the copy checks the file.
-bool dataSound() {
+bool dataSound(const Tell& tell) {
     Globals& g = globals();
     if (!g.data || g.data->writesStopped().empty()) return true;
-    msgbox(tr("W資料檔已損毀,已停止寫入資料,未進行備份,請以備份還原",
-              "WThe data file is damaged and nothing more is written to it: no backup was made"));
+    tell(Outcome::warning(
+        tr("資料檔已損毀,已停止寫入資料,未進行備份,請以備份還原",
+           "The data file is damaged and nothing more is written to it: no backup was made")));
     return false;
 }
 
@@ -345,51 +346,54 @@ bool copyInTask(Copier& copy, const std::function<bool()>& steps) {
     return ok && !copy.cancelled;
 }
 
-std::string cancelledText() {
-    return tr("S備份已取消,原有的備份保留未動", "SThe backup was cancelled; the previous copy is kept as it was");
+Outcome cancelled() {
+    return Outcome::info(
+        tr("備份已取消,原有的備份保留未動", "The backup was cancelled; the previous copy is kept as it was"));
 }
 
-bool rotate(bool cloud) {
+bool rotate(bool cloud, const Tell& tell) {
     Globals& g = globals();
-    msgbox(tr("C備份執行中請稍候......", "CPlease wait while the backup execution......"));
+    tell(Outcome::of(Outcome::Kind::TextNote,
+                     tr("備份執行中請稍候......", "Please wait while the backup execution......")));
     const RotationPlace place = rotationPlace();
     const int day = backupWeekday(backupNow());
     std::error_code ec;
     // The folder of the user's own data is there to be made; a named medium must be there.
     if (cp950::trim(g._xbkdisk).empty()) fs::create_directories(place.disk, ec);
     if (!fs::is_directory(place.disk, ec)) {
-        msgbox(tr("S 設定備份磁碟不存在,請檢查設定",
-                  "S Setting the backup disk does not exist, check the settings"));
+        tell(Outcome::info(tr("設定備份磁碟不存在,請檢查設定",
+                              "Setting the backup disk does not exist, check the settings")));
         return false;
     }
     // A damaged data file must never replace a sound copy.
-    if (!dataSound()) return false;
+    if (!dataSound(tell)) return false;
     const fs::path& root = place.root;
     const std::string shown = cloud ? "[" + root.string() + "]" : root.string();
-    const std::string cannotMake =
-        tr("W備份目錄無法產生,請確認權限或磁碟空間是否足夠",
-           "WBackup directory can not generate,please check authority or disk space is "
-           "sufficient");
+    const Outcome cannotMake =
+        Outcome::warning(tr("備份目錄無法產生,請確認權限或磁碟空間是否足夠",
+                            "Backup directory can not generate,please check authority or disk space is "
+                            "sufficient"));
     // Nothing is made before the target is known to stay clear of what it copies.
     const fs::path dayDir = root / std::to_string(day);
     const std::vector<fs::path> sources = {g.workDir / "rpt", g.workDir / "data", g.workDir / "prg"};
     std::string clash = overlapping(dayDir, sources);
     if (clash.empty() && within(canon(g.workDir), canon(dayDir))) clash = canon(g.workDir).string();
     if (!clash.empty()) {
-        msgbox(tr("W備份目錄不可與資料夾 ", "WThe backup folder may not be, hold or lie in ") + clash +
-               tr(" 重疊,請檢查備份設定:", ", check the backup settings: ") + dayDir.string());
+        tell(Outcome::warning(tr("備份目錄不可與資料夾 ", "The backup folder may not be, hold or lie in ") +
+                              clash + tr(" 重疊,請檢查備份設定:", ", check the backup settings: ") +
+                              dayDir.string()));
         return false;
     }
     if (!fs::exists(root, ec)) {
-        int nchoice = 0;
-        msgbox(tr("Y備份目錄不存,產生備份目錄", "YBackup directory not exist, generate backup directory") +
-                   shown,
-               &nchoice);
-        if (nchoice != kYes) return false;
+        if (tell(Outcome::of(
+                Outcome::Kind::YesNo,
+                tr("備份目錄不存,產生備份目錄", "Backup directory not exist, generate backup directory") +
+                    shown)) != kYes)
+            return false;
         bool made = makeDir(root);
         for (int d = 1; d <= 7 && made; ++d) made = makeDir(root / std::to_string(d));
         if (!made) {
-            msgbox(cannotMake);
+            tell(cannotMake);
             return false;
         }
     }
@@ -398,11 +402,11 @@ bool rotate(bool cloud) {
     fs::remove_all(staged, ec);
     if (!makeDir(staged / "rpt") || !makeDir(staged / "data") || !makeDir(staged / "prg")) {
         fs::remove_all(staged, ec);
-        msgbox(cannotMake);
+        tell(cannotMake);
         return false;
     }
 
-    const std::string step = tr("C資料整理中>", "CData compilation>");
+    const std::string step = tr("資料整理中>", "Data compilation>");
     Copier copy;
     const fs::path settings = g.settingsPath();
     // 1 to 3 made the new folders; 4 the free tables; 5 to 7 the three folders; then the settings.
@@ -411,7 +415,8 @@ bool rotate(bool cloud) {
     const bool ok = copyInTask(copy, [&] {
         bool done = true;
         for (int k = 0; k <= 7 && done; ++k) {
-            msgbox(step + counter(k));  // from the task's thread: its window and the text window say it
+            // From the task's thread: its window and the text window say it.
+            tell(Outcome::of(Outcome::Kind::TextNote, step + counter(k)));
             copy.task->progress(k, 8);
             std::error_code fe;
             switch (k) {
@@ -455,20 +460,22 @@ bool rotate(bool cloud) {
         return done;
     });
     if (!ok && copy.cancelled) {
-        msgbox(cancelledText());
+        tell(cancelled());
         return false;
     }
     if (!ok) {
-        msgbox(std::string("S ") + shown +
-               tr("資料被暫用或是檔案不存在，請確定其他人都退出系統或檢查目錄",
-                  "Data temporary file not exist, make sure that other people have to exit the system or "
-                  "check the "
-                  "directory") +
-               "\n" + error + "\n" + tr("原有的備份保留未動", "The previous copy is kept as it was"));
+        tell(Outcome::info(shown +
+                           tr("資料被暫用或是檔案不存在，請確定其他人都退出系統或檢查目錄",
+                              "Data temporary file not exist, make sure that other people have to exit the "
+                              "system or check the "
+                              "directory") +
+                           "\n" + error + "\n" +
+                           tr("原有的備份保留未動", "The previous copy is kept as it was")));
         return false;
     }
-    msgbox(tr("S備份完成,請離開系統,重新進入!", "SBackup is complete,please leave the system,re-enter!") +
-           std::string("\n") + tr("備份位置:", "Backup folder: ") + dayDir.string());
+    tell(Outcome::info(
+        tr("備份完成,請離開系統,重新進入!", "Backup is complete,please leave the system,re-enter!") +
+        std::string("\n") + tr("備份位置:", "Backup folder: ") + dayDir.string()));
     return true;
 }
 
@@ -561,39 +568,39 @@ fs::path pbackupDefaultTarget() {
     return rotationPlace().root / "BAK";
 }
 
-bool backup7() {
-    return rotate(false);
+bool backup7(const Tell& tell) {
+    return rotate(false, tell);
 }
-bool backupcld() {
-    return rotate(true);
+bool backupcld(const Tell& tell) {
+    return rotate(true, tell);
 }
 
-bool pbackupRun(const std::string& sourceText, const std::string& targetText) {
+bool pbackupRun(const std::string& sourceText, const std::string& targetText, const Tell& tell) {
     Globals& g = globals();
     if (!askNoFirst("請確定其他人員已離開系統，以免造成資料的流失")) return false;
     const std::string src(cp950::trim(sourceText)), dst(cp950::trim(targetText));
     if (src.empty() || dst.empty()) {
-        msgbox("W 目錄不可為空白，請輸入");
+        tell(Outcome::warning("目錄不可為空白，請輸入"));
         return false;
     }
     const fs::path source = withSlash(src), target = withSlash(dst);
     std::error_code ec;
     if (!fs::is_directory(source, ec)) {
-        msgbox("W 資料庫來源目錄不存在，請先建立");
+        tell(Outcome::warning("資料庫來源目錄不存在，請先建立"));
         return false;
     }
     if (!fs::is_directory(target, ec)) {
-        msgbox("W 資料庫存放目錄不存在，請先建立");
+        tell(Outcome::warning("資料庫存放目錄不存在，請先建立"));
         return false;
     }
     if (!overlapping(target, {source}).empty()) {
-        msgbox("W 資料存放目錄不可與資料庫來源目錄相同,也不可在其中或包含它,以免資料被覆蓋");
+        tell(Outcome::warning("資料存放目錄不可與資料庫來源目錄相同,也不可在其中或包含它,以免資料被覆蓋"));
         return false;
     }
     // The working folder's own files (its layouts, site scripts, data) are never a target's.
     if (within(canon(target), canon(g.workDir))) {
-        msgbox("W 資料存放目錄不可在系統資料夾 " + canon(g.workDir).string() +
-               " 之內,以免系統檔案被覆蓋,請選擇其他資料夾");
+        tell(Outcome::warning("資料存放目錄不可在系統資料夾 " + canon(g.workDir).string() +
+                              " 之內,以免系統檔案被覆蓋,請選擇其他資料夾"));
         return false;
     }
     // Files that an earlier backup did not bring are erased only when the user says so.
@@ -610,7 +617,7 @@ bool pbackupRun(const std::string& sourceText, const std::string& targetText) {
             return false;
     }
     std::error_code eq;
-    if (fs::equivalent(source, g.dataDir(), eq) && !dataSound()) return false;
+    if (fs::equivalent(source, g.dataDir(), eq) && !dataSound(tell)) return false;
     const fs::path staged = target / ".hdbackup.new";
     fs::remove_all(staged, ec);
     Copier copy;
@@ -648,15 +655,15 @@ bool pbackupRun(const std::string& sourceText, const std::string& targetText) {
         return done;
     });
     if (!ok && copy.cancelled) {
-        msgbox(cancelledText());
+        tell(cancelled());
         return false;
     }
     if (error.empty()) error = copy.error;
     if (!ok) {
-        msgbox("S " + src + "資料被暫用，請確定其他人都退出系統\n" + error);
+        tell(Outcome::info(src + "資料被暫用，請確定其他人都退出系統\n" + error));
         return false;
     }
-    msgbox("S 資料庫備份完成，請重新進入系統");
+    tell(Outcome::info("資料庫備份完成，請重新進入系統"));
     return true;
 }
 
@@ -739,7 +746,7 @@ bool holdsNoneOf(db::Database& data, const db::Catalogue& catalogue) {
 }
 
 bool answerLostDataFile(const fs::path& dataFile, LostData kind, const std::string& latest,
-                        std::string* message) {
+                        std::string* message, const Tell& tell) {
     Globals& g = globals();
     auto quit = [&](const std::string& why) {
         if (message) *message = why;
@@ -765,11 +772,12 @@ bool answerLostDataFile(const fs::path& dataFile, LostData kind, const std::stri
             if (answer == kYes) {
                 std::string err;
                 if (restoreDataFile(latest, dataFile, &err)) {
-                    msgbox(tr("S資料檔已由備份還原:", "SThe data file was restored from the backup: ") +
-                           latest);
+                    tell(Outcome::info(
+                        tr("資料檔已由備份還原:", "The data file was restored from the backup: ") + latest));
                     return true;
                 }
-                msgbox(tr("W資料檔無法由備份還原:", "WThe data file could not be restored: ") + err);
+                tell(Outcome::warning(tr("資料檔無法由備份還原:", "The data file could not be restored: ") +
+                                      err));
                 continue;
             }
             if (answer != kNo) return quit(head);

@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/db/catalogue.h"
 
 namespace hd::db {
@@ -50,17 +51,18 @@ std::filesystem::path defaultBackupDisk();
 std::filesystem::path pbackupDefaultTarget();
 
 // The rotation. True when the copy was made (the program is then to end); false when it stopped
-// or failed, said to the user, with the previous copy kept.
-bool backup7();
+// or failed, with the previous copy kept. Its notes, its question and its outcome go through
+// `tell` (the window passes ui::showOutcome).
+bool backup7(const Tell& tell);
 // The same; its messages show the root in square brackets.
-bool backupcld();
+bool backupcld(const Tell& tell);
 
 // The backup form's confirm: the files of `source` (and the settings file; with the data folder,
 // the free tables too) replace the files of `target`. Asks first (No stands ready); refuses a
 // target that is, holds or lies in the source, or lies in the working folder; a target holding
 // files that no earlier backup brought (its mark `hdbackup.ok` lists what one brought) is erased
-// only after a second question, with their count (No ready). Says the outcome.
-bool pbackupRun(const std::string& source, const std::string& target);
+// only after a second question, with their count (No ready). Says the outcome through `tell`.
+bool pbackupRun(const std::string& source, const std::string& target, const Tell& tell);
 
 // The day folder of the latest complete, checked rotation copy, or "" when there is none.
 std::string latestBackup();
@@ -77,8 +79,9 @@ enum class LostData { None, Missing, Empty };
 LostData lostDataFile(const std::filesystem::path& dataFile);
 bool holdsNoneOf(db::Database& data, const db::Catalogue& catalogue);
 // Says so and asks: restore from `latest` (when there is one), start with an empty file after a
-// confirmation (the bootstrap code then no longer signs in), or quit. True to go on.
+// confirmation (the bootstrap code then no longer signs in), or quit. True to go on. The questions,
+// whose No or Cancel stands ready, are boxes of their own; what a restore came to goes through `tell`.
 bool answerLostDataFile(const std::filesystem::path& dataFile, LostData kind, const std::string& latest,
-                        std::string* message);
+                        std::string* message, const Tell& tell);
 
 }  // namespace hd::core

@@ -17,7 +17,7 @@ namespace hd::core {
 
 namespace {
 
-struct Outcome {
+struct Found {
     std::string problems;  // "ok" when sound
     std::string error;     // the check could not run
 };
@@ -26,7 +26,7 @@ struct Check {
     std::mutex m;
     std::thread worker;
     std::atomic<bool> cancel{false};
-    std::optional<Outcome> outcome;
+    std::optional<Found> outcome;
     std::string path;
     unsigned generation = 0;
     ~Check() {
@@ -45,7 +45,7 @@ void deliver(unsigned gen) {
     Check& c = check();
     if (gen != c.generation) return;
     if (c.worker.joinable()) c.worker.join();
-    std::optional<Outcome> o;
+    std::optional<Found> o;
     {
         std::lock_guard<std::mutex> lock(c.m);
         o.swap(c.outcome);
@@ -68,7 +68,7 @@ void startDataCheck() {
     c.path = g.data->path();
     const unsigned gen = c.generation;
     c.worker = std::thread([path = c.path, gen] {
-        Outcome o;
+        Found o;
         try {
             // The full check: a row missing from an index would otherwise stay unseen while
             // searches by that index miss it. Its own thread and connection keep the counter free.

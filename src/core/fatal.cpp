@@ -7,7 +7,6 @@
 
 #include "core/globals.h"
 #include "core/init.h"
-#include "core/msgbox.h"
 
 namespace hd::core {
 
@@ -74,17 +73,18 @@ bool eventErrorTaken(QObject* receiver, QEvent* event, std::exception_ptr e) {
     }
 }
 
-int fatalEnd(const std::string& where, std::exception_ptr e) {
+int fatalEnd(const std::string& where, std::exception_ptr e, const Tell& tell) {
     static bool shown = false;
     const std::string what = errorText(e);
     logError(where, what);
-    if (!shown) {
+    if (!shown && tell) {
         shown = true;
         try {
             const std::string log = errorLogPath().string();
-            msgbox(globals().english() ? "WThe program met an error it cannot handle and will end:\n" + what +
-                                             "\nError log: " + log
-                                       : "W程式發生無法處理的錯誤,即將結束:\n" + what + "\n錯誤記錄檔:" + log);
+            tell(Outcome::warning(globals().english()
+                                      ? "The program met an error it cannot handle and will end:\n" + what +
+                                            "\nError log: " + log
+                                      : "程式發生無法處理的錯誤,即將結束:\n" + what + "\n錯誤記錄檔:" + log));
         } catch (...) {
         }
     }
@@ -95,7 +95,7 @@ int fatalEnd(const std::string& where, std::exception_ptr e) {
     return kFatalExit;
 }
 
-bool guarded(const std::string& what, const std::function<void()>& work) {
+bool guarded(const std::string& what, const std::function<void()>& work, const Tell& tell) {
     try {
         work();
         return true;
@@ -103,7 +103,7 @@ bool guarded(const std::string& what, const std::function<void()>& work) {
         const std::string err = errorText(std::current_exception());
         logError(what, err);
         try {
-            msgbox("W" + what + ":" + err);
+            if (tell) tell(Outcome::warning(what + ":" + err));
         } catch (...) {
         }
         return false;

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "core/outcome.h"
+
 namespace hd::core {
 
 inline constexpr int kFatalExit = 70;
@@ -25,13 +27,13 @@ void logError(const std::string& where, const std::string& what);
 // The text of an exception in flight (inside a catch block) or of `e`.
 std::string errorText(std::exception_ptr e);
 
-// An error that reached the top of the program: logged, shown (once: later ones are only logged),
-// the data closed. Returns kFatalExit for the program to end with.
-int fatalEnd(const std::string& where, std::exception_ptr e);
+// An error that reached the top of the program: logged, said through `tell` (once: later ones are
+// only logged), the data closed. Returns kFatalExit for the program to end with.
+int fatalEnd(const std::string& where, std::exception_ptr e, const Tell& tell);
 
-// Runs `work`; an error it throws is logged and said as "W<what>:<error>", and false comes back.
-// For steps the program can do without.
-bool guarded(const std::string& what, const std::function<void()>& work);
+// Runs `work`; an error it throws is logged and said through `tell` as a warning "<what>:<error>",
+// and false comes back. For steps the program can do without.
+bool guarded(const std::string& what, const std::function<void()>& work, const Tell& tell);
 
 // The place that takes an error which left an event handler before it ends the program: the form
 // framework's (ui/forms/window_errors.h) says an error of the data layer in the window it came from
@@ -42,18 +44,19 @@ void setEventErrorPlace(EventErrorPlace place);
 bool eventErrorTaken(QObject* receiver, QEvent* event, std::exception_ptr e);
 
 // The application class of a program: an exception that leaves an event handler or a slot goes to
-// the event error place; one it does not take ends in fatalEnd, and the process ends at once with
-// kFatalExit (the windows it came from are in no state to go on).
+// the event error place; one it does not take ends in fatalEnd, said through `fatalTell`, and the
+// process ends at once with kFatalExit (the windows it came from are in no state to go on).
 template <class App>
 class GuardedApplication : public App {
 public:
     using App::App;
+    Tell fatalTell;
     bool notify(QObject* receiver, QEvent* event) override {
         try {
             return App::notify(receiver, event);
         } catch (...) {
             if (eventErrorTaken(receiver, event, std::current_exception())) return true;
-            const int code = fatalEnd("event", std::current_exception());
+            const int code = fatalEnd("event", std::current_exception(), fatalTell);
             std::fflush(nullptr);
             std::_Exit(code);
         }
@@ -61,10 +64,11 @@ public:
 };
 
 // main() of a program: "--version" prints the name and version and ends; otherwise `run` runs with
-// the guarded application, and an error that leaves it ends in fatalEnd. Whatever the program makes
-// (data, copies, exports, logs) is readable by its own user alone: the umask is 077 from the start.
+// the guarded application, and an error that leaves it, or an event handler, ends in fatalEnd,
+// said through `tell` (the program passes ui::showOutcome). Whatever the program makes (data,
+// copies, exports, logs) is readable by its own user alone: the umask is 077 from the start.
 template <class App, class Run>
-int guardedMain(int argc, char** argv, const char* name, const char* version, Run run) {
+int guardedMain(int argc, char** argv, const char* name, const char* version, const Tell& tell, Run run) {
     ::umask(077);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -73,12 +77,13 @@ int guardedMain(int argc, char** argv, const char* name, const char* version, Ru
         }
     }
     GuardedApplication<App> app(argc, argv);
+    app.fatalTell = tell;
     App::setApplicationName(name);
     App::setApplicationVersion(version);
     try {
         return run(static_cast<App&>(app));
     } catch (...) {
-        return fatalEnd("main", std::current_exception());
+        return fatalEnd("main", std::current_exception(), tell);
     }
 }
 

@@ -26,7 +26,7 @@ const db::Catalogue* g_dataCatalogue = nullptr;
 // A folder used before this system kept its data private may still let others read it: the
 // folders and the data files lose every permission of the group and of others, and the start says
 // so once. A temporary folder outside the working folder is not the system's to change.
-void keepFolderToOwner(const std::vector<std::filesystem::path>& folders) {
+void keepFolderToOwner(const std::vector<std::filesystem::path>& folders, const Tell& tell) {
     namespace fs = std::filesystem;
     const Globals& g = globals();
     std::vector<fs::path> paths;
@@ -61,9 +61,11 @@ void keepFolderToOwner(const std::vector<std::filesystem::path>& folders) {
     }
     if (count > 8) now += "\n…(" + std::to_string(count) + ")";
     if (!now.empty())
-        msgbox("S下列資料夾與檔案原本電腦的其他使用者也能讀取,已改為只有執行本系統的使用者能讀寫:" + now);
+        tell(Outcome::info(
+            "下列資料夾與檔案原本電腦的其他使用者也能讀取,已改為只有執行本系統的使用者能讀寫:" + now));
     if (!failed.empty())
-        msgbox("W下列資料夾與檔案電腦的其他使用者也能讀取,但無法改為只有執行本系統的使用者能讀寫:" + failed);
+        tell(Outcome::warning(
+            "下列資料夾與檔案電腦的其他使用者也能讀取,但無法改為只有執行本系統的使用者能讀寫:" + failed));
 }
 
 }  // namespace
@@ -125,35 +127,37 @@ namespace {
 
 // The lock question, the session and the structure update of the data just opened into g.data;
 // false (with `message`) when the update says the program must end.
-bool takeData(std::string& message) {
+bool takeData(std::string& message, const Tell& tell) {
     Globals& g = globals();
-    // A save that finds the data file locked by another station asks whether to wait on.
-    g.data->setLockWait([](const std::string&) {
+    // A save that finds the data file locked by another station asks whether to wait on, as long
+    // as the data is open.
+    g.data->setLockWait([tell](const std::string&) {
         if (!messageDrawer()) return false;  // nobody to ask: the save is refused, not hung
-        return msgbox(globals().english() ? "RThe current file is locked, please try again"
-                                          : "R目前檔案被鎖定,請重試") == kRetry;
+        return tell(Outcome::of(Outcome::Kind::RetryCancel,
+                                globals().english() ? "The current file is locked, please try again"
+                                                    : "目前檔案被鎖定,請重試")) == kRetry;
     });
     g.session = std::make_unique<db::DataSession>(*g.data);
     return updateDataStructure(message);
 }
 
 // The data of the four databases at `location`, taken as above.
-bool openData(const std::string& location, std::string& message) {
+bool openData(const std::string& location, std::string& message, const Tell& tell) {
     if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
     globals().data = db::Database::open(location, *g_dataCatalogue);
-    return takeData(message);
+    return takeData(message, tell);
 }
 
 }  // namespace
 
-std::string openFolderData() {
+std::string openFolderData(const Tell& tell) {
     Globals& g = globals();
     if (g.data) return {};
     std::string location;
     try {
         location = folderDataLocation();
         std::string message;
-        if (!openData(location, message)) {
+        if (!openData(location, message, tell)) {
             g.session.reset();
             g.data.reset();
             return message.empty() ? std::string("資料結構未更新") : message;
@@ -166,7 +170,7 @@ std::string openFolderData() {
     }
 }
 
-InitResult Init1(const std::filesystem::path& workDir, Program program) {
+InitResult Init1(const std::filesystem::path& workDir, Program program, const Tell& tell) {
     InitResult res;
     Init0();  // close whatever a previous start left open
     resetGlobals();
@@ -194,7 +198,7 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
             }
         } else {
             res.message = "W維護主控台尚未提供,無法執行維護;請移除 sysinit.exe 後再啟動本系統";
-            msgbox(res.message);
+            tell(Outcome::fromText(res.message));
         }
         res.ok = false;
         return res;
@@ -209,11 +213,11 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         if (!files::makePrivateFolder(d, &why)) {
             res.ok = false;
             res.message = "W無法建立資料夾 " + d.string() + ":" + why;
-            msgbox(res.message);
+            tell(Outcome::fromText(res.message));
             return res;
         }
     }
-    keepFolderToOwner(folders);
+    keepFolderToOwner(folders, tell);
 
     // Where the data is: the database server of the folder's connection setting (hdserver.conf),
     // or data/hourdesk.db.
@@ -224,7 +228,7 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
         } catch (const std::exception& e) {
             res.ok = false;
             res.message = std::string("W資料庫伺服器設定無法使用:") + e.what();
-            msgbox(res.message);
+            tell(Outcome::fromText(res.message));
             return res;
         }
     }
@@ -236,8 +240,8 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
     const auto dataFile = g.dataDir() / "hourdesk.db";
     auto answerLost = [&](LostData lost) {
         const std::string latest = g_hooks.latestBackup ? g_hooks.latestBackup().string() : "";
-        if (answerLostDataFile(dataFile, lost, latest, &res.message)) return true;
-        if (!messageDrawer()) msgbox(res.message);
+        if (answerLostDataFile(dataFile, lost, latest, &res.message, tell)) return true;
+        if (!messageDrawer()) tell(Outcome::fromText(res.message));
         res.ok = false;
         return false;
     };
@@ -269,7 +273,7 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
                     if (!answerLost(LostData::Empty)) return res;
                     g.data = db::Database::open(location, *g_dataCatalogue);
                 }
-                if (!takeData(res.message)) {
+                if (!takeData(res.message, tell)) {
                     res.ok = false;
                     return res;
                 }
@@ -286,20 +290,22 @@ InitResult Init1(const std::filesystem::path& workDir, Program program) {
     } catch (const std::exception& e) {
         res.ok = false;
         res.message = cannotOpenData(opening, e);
-        msgbox(res.message);
+        tell(Outcome::fromText(res.message));
         return res;
     }
 
     if (!loaded.ok()) {
         if (hadSettings)
-            msgbox("W設定檔 sysinit.ovl 無法完整讀取,未讀取的設定以預設值啟動:" + loaded.problem);
+            tell(Outcome::warning("設定檔 sysinit.ovl 無法完整讀取,未讀取的設定以預設值啟動:" +
+                                  loaded.problem));
         else if (!res.firstStart)
-            msgbox("W設定檔 sysinit.ovl 不存在,以預設值啟動並重新建立");
+            tell(Outcome::warning("設定檔 sysinit.ovl 不存在,以預設值啟動並重新建立"));
         // A folder without the file gets the defaults written, so the next start reads them back.
         // The customer display never writes the file.
         if (!hadSettings && program == Program::Hourdesk) {
             std::string err;
-            if (!SettingsFile::create(g.settingsPath(), g, &err)) msgbox("W設定檔無法寫入:" + err);
+            if (!SettingsFile::create(g.settingsPath(), g, &err))
+                tell(Outcome::warning("設定檔無法寫入:" + err));
         }
     }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/db/catalogue.h"
 
 namespace hd::core {
@@ -28,11 +29,13 @@ struct InitResult {
 // Load type 1. `workDir` is the working folder (created with its subfolders when missing). It
 // restores sysinit.ovl (a missing or broken file: defaults, said once), opens the data file of the
 // four databases (hourdesk only; a missing database is created) and the free-table file, and runs
-// the console marker and audit-table steps.
-InitResult Init1(const std::filesystem::path& workDir, Program program);
+// the console marker and audit-table steps. What it has to say or ask on its way goes through
+// `tell` (the program passes ui::showOutcome), as does the question of a save that later finds the
+// data locked by another station.
+InitResult Init1(const std::filesystem::path& workDir, Program program, const Tell& tell);
 // After Init1 found the folder's server out of reach: opens its data now (the structure update
 // with it). "" when it is open; else why not (the server still out of reach), nothing opened.
-std::string openFolderData();
+std::string openFolderData(const Tell& tell);
 // The catalogue of the four databases (the program hands it over before load type 1).
 void setDataCatalogue(const db::Catalogue* c);
 const db::Catalogue* dataCatalogue();

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/sitefiles.h"
 #include "platform/text/decimal.h"
 
@@ -47,9 +46,12 @@ QString siteProgramPath(const QString& name) {
     return found.isEmpty() ? programFolder() + "/" + name.trimmed() : found;
 }
 
-std::map<QString, script::Helper> siteHelpers() {
+std::map<QString, script::Helper> siteHelpers(const Tell& tell) {
     std::map<QString, script::Helper> h;
-    h["msgbox"] = [](const QVariantList& a) -> QVariant { return a.isEmpty() ? 0 : msgbox(text(a[0])); };
+    // A program's text takes the box of its first letter, as the system's own texts do.
+    h["msgbox"] = [tell](const QVariantList& a) -> QVariant {
+        return a.isEmpty() ? 0 : tell(Outcome::fromText(text(a[0])));
+    };
     h["getmark"] = [](const QVariantList& a) -> QVariant {
         if (a.size() < 2) return QString();
         return QString::fromStdString(globals().getmark(a[0].toInt(), a[1].toInt()));
@@ -71,7 +73,7 @@ QVariant programValue(const QVariant& v) {
     return v;
 }
 
-SiteProgramRun runSiteProgram(const QString& name, script::ScriptContext context) {
+SiteProgramRun runSiteProgram(const QString& name, script::ScriptContext context, const Tell& tell) {
     SiteProgramRun run;
     const QString file = siteProgramFile(name);
     run.path = file.isEmpty() ? siteProgramPath(name) : file;
@@ -84,7 +86,7 @@ SiteProgramRun runSiteProgram(const QString& name, script::ScriptContext context
         run.result.message = why;
         return run;
     }
-    for (auto& [n, h] : siteHelpers()) context.helpers.try_emplace(n, h);
+    for (auto& [n, h] : siteHelpers(tell)) context.helpers.try_emplace(n, h);
     context.values = plain(context.values);
     context.variables = plain(context.variables);
     run.result = script::ScriptHost::run(*source, QFileInfo(file).fileName(), context);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <map>
 
+#include "core/outcome.h"
 #include "platform/script/script_host.h"
 
 namespace hd::core {
@@ -19,8 +20,9 @@ QString siteProgramFile(const QString& name);
 // The path a message names: the file found, else prg/<name>.
 QString siteProgramPath(const QString& name);
 
-// The helpers every site program may call.
-std::map<QString, script::Helper> siteHelpers();
+// The helpers every site program may call; what a program says with msgbox goes through `tell`
+// (the window passes ui::showOutcome), whose answer the program gets back.
+std::map<QString, script::Helper> siteHelpers(const Tell& tell);
 
 struct SiteProgramRun {
     bool found = false;  // false: no such program, nothing ran
@@ -30,7 +32,7 @@ struct SiteProgramRun {
 };
 // Runs the program `name`. The standard helpers are added to the context's unless it has one of
 // the same name. Values that are amounts or dates reach the program as numbers and ISO texts.
-SiteProgramRun runSiteProgram(const QString& name, script::ScriptContext context);
+SiteProgramRun runSiteProgram(const QString& name, script::ScriptContext context, const Tell& tell);
 
 // Copies each program that ships and `folder` lacks into it (a site's own file, edited or not, is
 // never overwritten). Returns the names copied.

@@ -53,7 +53,7 @@ std::string mainCaption() {
     return "hourdesk 計時收銀系統 公司名稱:" + title + "   軟體版本:V" + g._xverno;
 }
 
-bool startupSteps(const std::string& version) {
+bool startupSteps(const std::string& version, const Tell& tell) {
     Globals& g = globals();
     g._xverno = version;
     g._checkmode = 3;
@@ -79,7 +79,7 @@ bool startupSteps(const std::string& version) {
         }
     }
 
-    if (g.data && !versionUpgrade()) return false;
+    if (g.data && !versionUpgrade(tell)) return false;
 
     if (g.auditOn()) archiveAuditLog();
 
@@ -101,16 +101,16 @@ bool startupSteps(const std::string& version) {
     return true;
 }
 
-bool versionUpgrade() {
+bool versionUpgrade(const Tell& tell) {
     Globals& g = globals();
     // The version upgrade, when string 1 position 105 asks for the check.
     if (settings::on(settings::named::versionCheck, g.flags) && g._xoldverno != g._xverno) {
-        if (msgbox("Y請確認已先作備份及所有使用者已離線,是否繼續") != kYes) {
-            msgbox("S請重新確認後再執行本系統!");
+        if (tell(Outcome::of(Outcome::Kind::YesNo, "請確認已先作備份及所有使用者已離線,是否繼續")) != kYes) {
+            tell(Outcome::info("請重新確認後再執行本系統!"));
             return false;
         }
         if (!startupHooks().autondx) {
-            msgbox("W維護主控台尚未提供,無法進行版本更新;版本記錄未變更");
+            tell(Outcome::warning("維護主控台尚未提供,無法進行版本更新;版本記錄未變更"));
             return false;
         }
         const bool updated = startupHooks().autondx();
@@ -131,14 +131,14 @@ bool versionUpgrade() {
             std::string err;
             if (!SettingsFile::update(g.settingsPath(), g, edited, {{}, {&SettingsValues::_xoldverno}, {}},
                                       &err))
-                msgbox("W設定檔無法寫入,版本記錄未變更:" + err);
+                tell(Outcome::warning("設定檔無法寫入,版本記錄未變更:" + err));
             else
-                msgbox("S版本已更新為" + g._xverno);
+                tell(Outcome::info("版本已更新為" + g._xverno));
         } else {
-            msgbox(g.english()
-                       ? "WThe data structure was not updated: the version stays as recorded, and the "
-                         "upgrade is offered again at the next start"
-                       : "W資料結構尚未更新,版本記錄未變更;下次啟動時將再進行版本更新");
+            tell(Outcome::warning(g.english()
+                                      ? "The data structure was not updated: the version stays as recorded, "
+                                        "and the upgrade is offered again at the next start"
+                                      : "資料結構尚未更新,版本記錄未變更;下次啟動時將再進行版本更新"));
         }
     }
     return true;

@@ -106,7 +106,7 @@ report::Values triplicateValues(db::Database& db, const SaleHeader& h, const Dec
 }
 
 core::Reply runTriplicateProgram(db::DataSession& s, const std::string& alias, report::Values values,
-                                 device::SerialPort& port, int portNumber) {
+                                 device::SerialPort& port, int portNumber, const core::Tell& tell) {
     const QString name = "udf_recppr3";
     core::installDefaultPrograms(core::programFolder());
     script::TableRows rows(s.at(alias));
@@ -116,7 +116,7 @@ core::Reply runTriplicateProgram(db::DataSession& s, const std::string& alias, r
     ctx.rows = &rows;
     ctx.variables = values;
     ctx.port = &port;
-    const core::SiteProgramRun run = core::runSiteProgram(name, ctx);
+    const core::SiteProgramRun run = core::runSiteProgram(name, ctx, tell);
     if (!run.found)
         return core::Reply::no(core::Outcome::warning(("程序檔:" + run.path + " 未建立!").toStdString()));
     if (run.result.ok) return core::Reply::yes();
@@ -125,7 +125,7 @@ core::Reply runTriplicateProgram(db::DataSession& s, const std::string& alias, r
 }
 
 core::Reply printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v,
-                            device::SerialPort& zdmscom, int pcomport) {
+                            device::SerialPort& zdmscom, int pcomport, const core::Tell& tell) {
     const SaleHeader h = readSale(outp_v);
     const int perPage = triplicateRowsPerPage();
     const std::string alias = triplicateLines(s, opitem_v, perPage);
@@ -134,7 +134,7 @@ core::Reply printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& 
     if (settings::triplicateInvoiceViaCom() == 1) {
         // The program is told the forms its lines fill.
         values["nTotpage"] = static_cast<int>((s.at(alias).recCount() + perPage - 1) / perPage);
-        printed = runTriplicateProgram(s, alias, values, zdmscom, pcomport);
+        printed = runTriplicateProgram(s, alias, values, zdmscom, pcomport, tell);
     } else {
         // The page count is asked of the layout itself; no page range is asked for an invoice.
         const QString err = printLayout(s, alias, "rprecps", values, "", true);

@@ -33,13 +33,14 @@ report::Values triplicateValues(db::Database& db, const SaleHeader& sale, const 
 // variables and the serial-port object `oMscomm1` set to `portNumber`: the triplicate printer on
 // a serial port (4/57 '1'). The shipped program is put in place where the site has none. A missing
 // program, or one that fails or runs past its time, is a no with what to say (kind W): nothing was
-// printed, whatever the sale.
+// printed, whatever the sale. What the program says on its way goes through `tell`.
 core::Reply runTriplicateProgram(db::DataSession& s, const std::string& alias, report::Values values,
-                                 device::SerialPort& port, int portNumber);
+                                 device::SerialPort& port, int portNumber, const core::Tell& tell);
 
 // Prints the saved sale (the current rows of OUTP_V and its lines); on a serial triplicate printer
-// through `zdmscom` at port `pcomport`. A failure is a no with what to say (kind W).
+// through `zdmscom` at port `pcomport`, its program saying through `tell`. A failure is a no with
+// what to say (kind W).
 core::Reply printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v,
-                            device::SerialPort& zdmscom, int pcomport);
+                            device::SerialPort& zdmscom, int pcomport, const core::Tell& tell);
 
 }  // namespace hd::invoices

@@ -32,6 +32,7 @@
 #include "ui/dialogs/file_written.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/xbrowse.h"
 #include "ui/reports/prtseter.h"
@@ -201,7 +202,7 @@ bool runLabelProgram(db::DataSession& s, const QString& name, const std::string&
     ctx.variables = variables;
     ctx.printer = &labelPrinter();
     ctx.printerName = set.printer;
-    const core::SiteProgramRun run = core::runSiteProgram(name, ctx);
+    const core::SiteProgramRun run = core::runSiteProgram(name, ctx, &ui::showOutcome);
     if (!run.found) {
         core::msgbox(("W程序檔:" + run.path + " 未建立!").toStdString());
         return false;

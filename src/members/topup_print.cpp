@@ -200,7 +200,7 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno,
         device::SerialPort& port = own.get();
         v["nTotpage"] = static_cast<int>((c.recCount() + perPage - 1) / perPage);
         const core::Outcome failed =
-            invoices::runTriplicateProgram(s, lines, v, port, port4(settings::named::serialInvoicePort)).said;
+            invoices::runTriplicateProgram(s, lines, v, port, port4(settings::named::serialInvoicePort), tell).said;
         if (failed) tell(failed);
     } else {
         // As the checkout's: no page range is asked for an invoice, and the setting stays as it is.

@@ -535,7 +535,7 @@ void Funhk::tileClick(const QString& name) {
     if (t->right && !core::checkRight(static_cast<FunRight>(t->right))) return;
     if (name == "S46") {
         // The rotation ends the program once its copy is made; a missing drive or folder returns.
-        if (core::backupcld()) {
+        if (core::backupcld(&ui::showOutcome)) {
             done(QDialog::Accepted);
             programEnd()();
         }

@@ -23,6 +23,7 @@
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/tutorial.h"
 #include "ui/grids/showgrid.h"
 #include "ui/style.h"
@@ -281,9 +282,10 @@ bool Usermark::prepareSave() {
     db::Cursor& u = session().at("usermark");
     QString typed = password->text();
     const bool hasStored = !cp950::trim(u.str("logid")).empty();
-    std::string problem = core::accountProblem(session().db(), u.str("logno"), typed.trimmed().isEmpty() && !hasStored);
-    if (!problem.empty()) {
-        core::msgbox(problem);
+    const core::Outcome problem =
+        core::accountProblem(session().db(), u.str("logno"), typed.trimmed().isEmpty() && !hasStored);
+    if (problem) {
+        ui::showOutcome(problem);
         return false;
     }
     if (!typed.trimmed().isEmpty()) {

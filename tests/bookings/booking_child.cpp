@@ -8,11 +8,12 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "schema/schema.h"
+#include "ui/forms/show_outcome.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     hd::core::setDataCatalogue(&hd::schema::catalogue());
-    auto r = hd::core::Init1(argv[1], hd::core::Program::Hourdesk);
+    auto r = hd::core::Init1(argv[1], hd::core::Program::Hourdesk, &hd::ui::showOutcome);
     if (!r.ok) return 3;
     hd::core::globals().flags.setNmark("5", 163, 1, "0");
     hd::core::globals().flags.setNmark("5", 164, 1, "V");

@@ -11,13 +11,14 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "schema/schema.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
     core::setDataCatalogue(&schema::catalogue());
-    if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
+    if (!core::Init1(argv[1], core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     core::Globals& g = core::globals();
     g.flags.setNmark("5", 24, 1, "0");
     g.flags.setNmark("5", 25, 1, "C");

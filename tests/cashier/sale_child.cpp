@@ -70,7 +70,7 @@ void waitForGo() {
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
     core::setDataCatalogue(&schema::catalogue());
-    if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
+    if (!core::Init1(argv[1], core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     hdtest::stationFlags();
     core::Globals& g = core::globals();
     std::string what = argv[2];

@@ -9,11 +9,12 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "schema/schema.h"
+#include "ui/forms/show_outcome.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
     hd::core::setDataCatalogue(&hd::schema::catalogue());
-    if (!hd::core::Init1(argv[1], hd::core::Program::Hourdesk).ok) return 3;
+    if (!hd::core::Init1(argv[1], hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     hd::core::Globals& g = hd::core::globals();
     for (const char* pos : {"79", "81"}) g.flags.setNmark("5", std::atoi(pos), 1, "0");
     g.flags.setNmark("5", 80, 1, "I");

@@ -9,6 +9,7 @@
 #include "core/init.h"
 #include "schema/schema.h"
 #include "support/child_processes.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::consignment;
@@ -208,7 +209,7 @@ namespace {
 TEST(StoredGoods, StationsSavingAtOnceLoseNothing) {
     hdtest::TempDir dir;
     core::setDataCatalogue(&schema::catalogue());
-    ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk).ok);
+    ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk, &hd::ui::showOutcome).ok);
     core::globals().data->execute(
         hdtest::sql("INSERT INTO CGOODS (ctmno, goodno, quantity) VALUES ('M1', 'A', 100)"));
     core::Init0();
@@ -219,7 +220,7 @@ TEST(StoredGoods, StationsSavingAtOnceLoseNothing) {
     const std::set<std::string> numbers(lines.begin(), lines.end());
     EXPECT_EQ(lines.size(), 75u);
     EXPECT_EQ(numbers.size(), 75u);
-    ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk).ok);
+    ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk, &hd::ui::showOutcome).ok);
     db::Database& db = *core::globals().data;
     EXPECT_EQ(hdtest::scalar(db, "SELECT quantity FROM CGOODS WHERE ctmno = 'M1' AND goodno = 'A'"),
               100 - 60 + 15);

@@ -10,6 +10,7 @@
 #include "schema/schema.h"
 #include "site.h"
 #include "support/tempdir.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::core;
@@ -177,7 +178,7 @@ TEST(Login, FailuresInARowMakeTheAccountWait) {
 
     // Leaving and starting again: the station still holds the count.
     Init0();
-    ASSERT_TRUE(Init1(s.dir.path(), Program::Hourdesk).ok);
+    ASSERT_TRUE(Init1(s.dir.path(), Program::Hourdesk, &hd::ui::showOutcome).ok);
     EXPECT_EQ(signInWait("A01"), 30);
     // A clock set back makes the wait no longer than it was.
     now -= 3'600'000;
@@ -208,10 +209,19 @@ TEST(Accounts, SaveRulesRefuseBlankCodeBlankPasswordAndStrangers) {
         staff.appendBlank();
         staff.replace("salesno", db::Value("S01"));
     }
-    EXPECT_NE(accountProblem(s.data(), "  ", false), "");
-    EXPECT_NE(accountProblem(s.data(), "S01", true), "");
-    EXPECT_NE(accountProblem(s.data(), "S99", false), "");
-    EXPECT_EQ(accountProblem(s.data(), "S01", false), "");
+    struct Case {
+        const char* code;
+        bool passwordBlank;
+        Outcome refusal;
+    };
+    const Case cases[] = {
+        {"  ", false, Outcome::info("員工帳號不可空白,請選擇員工後再存檔", "logno")},
+        {"S01", true, Outcome::info("員工密碼不可空白,請輸入密碼後再存檔", "password")},
+        {"S99", false, Outcome::info("員工帳號須為已建立的員工編號", "logno")},
+        {"S01", false, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(accountProblem(s.data(), c.code, c.passwordBlank), c.refusal) << c.code << c.passwordBlank;
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 
 #include "core/globals.h"
 #include "core/init.h"
+#include "ui/forms/show_outcome.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    auto r = hd::core::Init1(argv[1], hd::core::Program::Guestview);
+    auto r = hd::core::Init1(argv[1], hd::core::Program::Guestview, &hd::ui::showOutcome);
     if (!r.ok) return 3;
     hd::core::Globals& g = hd::core::globals();
     g.freeSession->useExclusive("SYSZDLOG", "_zdlog_archive");

@@ -9,11 +9,12 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "schema/schema.h"
+#include "ui/forms/show_outcome.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     hd::core::setDataCatalogue(&hd::schema::catalogue());
-    if (!hd::core::Init1(argv[1], hd::core::Program::Hourdesk).ok) return 3;
+    if (!hd::core::Init1(argv[1], hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     const std::filesystem::path stop = argv[2];
     int saved = 0;
     {  // the session goes before the data it uses

@@ -13,6 +13,7 @@
 #include "core/task.h"
 #include "platform/db/engine.h"
 #include "site.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd::core;
 namespace fs = std::filesystem;
@@ -101,7 +102,7 @@ TEST(Backup7, CopiesIntoTheDayFolderOfTheWeekday) {
     const std::string before = c.str("tradeno");
 
     s.drawer.answers = {kYes};  // make the rotation root
-    ASSERT_TRUE(backup7());
+    ASSERT_TRUE(backup7(&hd::ui::showOutcome));
     EXPECT_EQ(s.questions('Y'), 1);
     EXPECT_EQ(s.drawer.asked.front().text, "備份目錄不存,產生備份目錄" + s.root().string());
     for (int d = 1; d <= 7; ++d) EXPECT_TRUE(fs::is_directory(s.root() / std::to_string(d))) << d;
@@ -132,12 +133,12 @@ TEST(Backup7, CopiesIntoTheDayFolderOfTheWeekday) {
 TEST(Backup7, StopsBeforeCopyingWhenItCannotGoOn) {
     BackupSite s;
     s.drawer.answers = {kNo};
-    EXPECT_FALSE(backup7());
+    EXPECT_FALSE(backup7(&hd::ui::showOutcome));
     EXPECT_FALSE(fs::exists(s.root()));
     EXPECT_EQ(s.questions('Y'), 1);
 
     globals()._xbkdisk = (s.medium / "unplugged").string();
-    EXPECT_FALSE(backup7());
+    EXPECT_FALSE(backup7(&hd::ui::showOutcome));
     EXPECT_EQ(s.lastText(), "設定備份磁碟不存在,請檢查設定");
 
     // A backup folder in the data folder would copy the data into itself.
@@ -146,7 +147,7 @@ TEST(Backup7, StopsBeforeCopyingWhenItCannotGoOn) {
         globals()._xbkdisk = disk;
         globals()._xbkdir = "";
         s.drawer.answers = {kYes};
-        EXPECT_FALSE(backup7());
+        EXPECT_FALSE(backup7(&hd::ui::showOutcome));
         EXPECT_NE(s.lastText().find("重疊"), std::string::npos) << s.lastText();
         EXPECT_FALSE(fs::exists(fs::path(disk) / "QW_HKV80"));
     }
@@ -156,13 +157,13 @@ TEST(Backup7, EachRunReplacesItsDayAndKeepsTheOthers) {
     BackupSite s;
     Globals& g = globals();
     s.drawer.answers = {kYes};
-    ASSERT_TRUE(backup7());
+    ASSERT_TRUE(backup7(&hd::ui::showOutcome));
     // The same day again, after a layout was deleted and another added: one copy, the later.
     fs::remove(g.workDir / "rpt" / "a.rpl");
     std::ofstream(g.workDir / "rpt" / "b.rpl") << "layout b";
     addSales(s.data(), 5, "B");
     setBackupClock([] { return at(2024, 6, 5, 18); });
-    ASSERT_TRUE(backup7());
+    ASSERT_TRUE(backup7(&hd::ui::showOutcome));
     EXPECT_EQ(s.questions('Y'), 1);  // the root is there now
     EXPECT_EQ(names(s.root() / "3" / "rpt"), std::vector<std::string>{"b.rpl"});
     EXPECT_EQ(rows(s.root() / "3" / "data" / "hourdesk.db", "OUTP"), 55);
@@ -171,7 +172,7 @@ TEST(Backup7, EachRunReplacesItsDayAndKeepsTheOthers) {
     // Thursday has its own folder; Wednesday's stays; the latest is Thursday's.
     addSales(s.data(), 5, "C");
     setBackupClock([] { return at(2024, 6, 6); });
-    ASSERT_TRUE(backup7());
+    ASSERT_TRUE(backup7(&hd::ui::showOutcome));
     EXPECT_EQ(rows(s.root() / "3" / "data" / "hourdesk.db", "OUTP"), 55);
     EXPECT_EQ(rows(s.root() / "4" / "data" / "hourdesk.db", "OUTP"), 60);
     EXPECT_EQ(latestBackup(), (s.root() / "4").string());
@@ -186,14 +187,14 @@ TEST(Backup7, OneFailingHalfWayKeepsLastWeeks) {
     BackupSite s;
     Globals& g = globals();
     s.drawer.answers = {kYes};
-    ASSERT_TRUE(backup7());
+    ASSERT_TRUE(backup7(&hd::ui::showOutcome));
     std::ofstream(g.workDir / "rpt" / "new.rpl") << "new layout";
     // A damaged database among the data files: the copy cannot be checked.
     std::string junk("SQLite format 3\0", 16);
     junk += std::string(8192, '\x5a');
     std::ofstream(g.dataDir() / "old.db", std::ios::binary) << junk;
     setBackupClock([] { return at(2024, 6, 12); });  // a week later
-    EXPECT_FALSE(backup7());
+    EXPECT_FALSE(backup7(&hd::ui::showOutcome));
     EXPECT_NE(s.lastText().find(s.root().string() + "資料被暫用或是檔案不存在"), std::string::npos)
         << s.lastText();
     EXPECT_NE(s.lastText().find("old.db"), std::string::npos);
@@ -207,7 +208,7 @@ TEST(Backup7, OneFailingHalfWayKeepsLastWeeks) {
 TEST(Backup7, ACancelLeavesNoPartOfTheNewCopyAndLastWeeksInPlace) {
     BackupSite s;
     s.drawer.answers = {kYes};
-    ASSERT_TRUE(backup7());
+    ASSERT_TRUE(backup7(&hd::ui::showOutcome));
     addSales(s.data(), 2000, "B");
     setBackupClock([] { return at(2024, 6, 12); });  // a week later
     // The user cancels in the middle of the copy: at every point of it the outcome is the same.
@@ -216,7 +217,7 @@ TEST(Backup7, ACancelLeavesNoPartOfTheNewCopyAndLastWeeksInPlace) {
         setTaskWatch([&](TaskControl& t) {
             if (++reports == at) t.cancel();
         });
-        EXPECT_FALSE(backup7()) << at;
+        EXPECT_FALSE(backup7(&hd::ui::showOutcome)) << at;
         setTaskWatch({});
         EXPECT_EQ(s.lastText(), "備份已取消,原有的備份保留未動") << at;
         EXPECT_EQ(names(s.root()), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"})) << at;
@@ -230,7 +231,7 @@ TEST(Backup7, ACancelLeavesNoPartOfTheNewCopyAndLastWeeksInPlace) {
     std::ofstream(target / "hourdesk.db") << "the copy of before";
     setTaskWatch([](TaskControl& t) { t.cancel(); });
     s.drawer.answers = {kYes, kYes};  // the others have left; the file no backup brought may go
-    EXPECT_FALSE(pbackupRun(globals().dataDir().string(), target.string()));
+    EXPECT_FALSE(pbackupRun(globals().dataDir().string(), target.string(), &hd::ui::showOutcome));
     setTaskWatch({});
     EXPECT_EQ(s.lastText(), "備份已取消,原有的備份保留未動");
     EXPECT_EQ(names(target), std::vector<std::string>{"hourdesk.db"});
@@ -239,7 +240,7 @@ TEST(Backup7, ACancelLeavesNoPartOfTheNewCopyAndLastWeeksInPlace) {
     std::getline(in, was);
     EXPECT_EQ(was, "the copy of before");
     // Not cancelled, the copy of the week is made.
-    ASSERT_TRUE(backup7());
+    ASSERT_TRUE(backup7(&hd::ui::showOutcome));
     EXPECT_EQ(rows(s.root() / "3" / "data" / "hourdesk.db", "OUTP"), 2050);
 }
 
@@ -250,7 +251,7 @@ TEST(Backupcld, WorksWithBlanksAndShowsTheRootInBrackets) {
     EXPECT_EQ(rotationPlace().root, root);
     globals()._xbkdir = "My Cloud/ZD_BACK";
     s.drawer.answers = {kYes};
-    ASSERT_TRUE(backupcld());
+    ASSERT_TRUE(backupcld(&hd::ui::showOutcome));
     EXPECT_EQ(s.drawer.asked.front().text, "備份目錄不存,產生備份目錄[" + root.string() + "]");
     EXPECT_EQ(check(root / "3" / "data" / "hourdesk.db"), "ok");
     EXPECT_EQ(names(root / "3" / "rpt"), std::vector<std::string>{"a.rpl"});
@@ -266,7 +267,7 @@ TEST(Backup7, ACopyTakenWhileAnotherStationSavesIsSound) {
     ASSERT_TRUE(child.waitForReadyRead(20000));
     ASSERT_EQ(child.readLine().trimmed(), "ready");
     s.drawer.answers = {kYes};
-    const bool made = backup7();
+    const bool made = backup7(&hd::ui::showOutcome);
     std::ofstream(stop) << "";
     ASSERT_TRUE(child.waitForFinished(30000));
     ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
@@ -326,7 +327,7 @@ TEST(Pbackup, CopiesTheDataFolderAndRefusesWhatWouldWipeIt) {
         SCOPED_TRACE(c.source + " > " + c.target);
         s.drawer.asked.clear();
         s.drawer.answers = {c.answers.begin(), c.answers.end()};
-        EXPECT_FALSE(pbackupRun(c.source, c.target));
+        EXPECT_FALSE(pbackupRun(c.source, c.target, &hd::ui::showOutcome));
         ASSERT_FALSE(s.drawer.asked.empty());
         EXPECT_EQ(s.drawer.asked.front().text, "請確定其他人員已離開系統，以免造成資料的流失");
         EXPECT_EQ(s.drawer.asked.front().defaultCode(), kNo);
@@ -341,7 +342,7 @@ TEST(Pbackup, CopiesTheDataFolderAndRefusesWhatWouldWipeIt) {
     for (const std::vector<int>& answers : {std::vector<int>{kYes, kNo}, std::vector<int>{kYes}}) {
         s.drawer.asked.clear();
         s.drawer.answers = {answers.begin(), answers.end()};
-        EXPECT_FALSE(pbackupRun(data, target.string()));
+        EXPECT_FALSE(pbackupRun(data, target.string(), &hd::ui::showOutcome));
         ASSERT_EQ(s.drawer.asked.size(), 2u);
         EXPECT_EQ(s.lastText(), "資料存放目錄 " + target.string() +
                                     "/ 有 2 個檔案不是先前的備份,備份時將被刪除或取代,確定繼續?");
@@ -349,7 +350,7 @@ TEST(Pbackup, CopiesTheDataFolderAndRefusesWhatWouldWipeIt) {
         EXPECT_EQ(names(target), (std::vector<std::string>{"20240601", "hourdesk.db-wal", "stale.txt"}));
     }
     s.drawer.answers = {kYes, kYes};
-    ASSERT_TRUE(pbackupRun(data, target.string()));
+    ASSERT_TRUE(pbackupRun(data, target.string(), &hd::ui::showOutcome));
     EXPECT_EQ(s.lastText(), "資料庫備份完成，請重新進入系統");
     EXPECT_EQ(names(target), (std::vector<std::string>{"20240601", "hdbackup.ok", "hdfree.db", "hourdesk.db",
                                                        "sysinit.ovl"}));
@@ -363,7 +364,7 @@ TEST(Pbackup, CopiesTheDataFolderAndRefusesWhatWouldWipeIt) {
     addSales(s.data(), 5, "N");
     s.drawer.asked.clear();
     s.drawer.answers = {kYes};
-    ASSERT_TRUE(pbackupRun(data, target.string()));
+    ASSERT_TRUE(pbackupRun(data, target.string(), &hd::ui::showOutcome));
     EXPECT_EQ(s.drawer.asked.size(), 2u);  // the question and the outcome
     EXPECT_EQ(rows(target / "hourdesk.db", "OUTP"), 55);
 
@@ -371,7 +372,7 @@ TEST(Pbackup, CopiesTheDataFolderAndRefusesWhatWouldWipeIt) {
     const fs::path elsewhere = s.medium / "whole";
     fs::create_directories(elsewhere);
     s.drawer.answers = {kYes};
-    ASSERT_TRUE(pbackupRun(g.workDir.string(), elsewhere.string())) << s.lastText();
+    ASSERT_TRUE(pbackupRun(g.workDir.string(), elsewhere.string(), &hd::ui::showOutcome)) << s.lastText();
     EXPECT_FALSE(fs::exists(elsewhere / "sysmail.key"));
     EXPECT_TRUE(fs::exists(elsewhere / "hdfree.db"));
     EXPECT_FALSE(fs::exists(elsewhere / "hdfree.db-wal"));
@@ -390,12 +391,12 @@ TEST(Backup, WithoutADriveTheBackupsGoToTheUsersOwnFolder) {
     EXPECT_EQ(rotationPlace().root, root);
     EXPECT_EQ(pbackupDefaultTarget(), root / "BAK");
     s.drawer.answers = {kYes};
-    ASSERT_TRUE(backup7()) << s.lastText();
+    ASSERT_TRUE(backup7(&hd::ui::showOutcome)) << s.lastText();
     EXPECT_EQ(s.lastText(), "備份完成,請離開系統,重新進入!\n備份位置:" + (root / "3").string());
     EXPECT_EQ(rows(root / "3" / "data" / "hourdesk.db", "OUTP"), 50);
     // A named drive keeps its rule: it must be there.
     g._xbkdisk = (s.medium / "unplugged").string();
-    EXPECT_FALSE(backup7());
+    EXPECT_FALSE(backup7(&hd::ui::showOutcome));
     EXPECT_EQ(s.lastText(), "設定備份磁碟不存在,請檢查設定");
     EXPECT_FALSE(fs::exists(s.medium / "unplugged"));
     if (was.isNull())
@@ -408,7 +409,7 @@ TEST(Backup, NeverCopiesTheMailPassword) {
     BackupSite s;
     std::ofstream(globals().dataDir() / "notes.txt") << "n";
     s.drawer.answers = {kYes};
-    ASSERT_TRUE(backup7());
+    ASSERT_TRUE(backup7(&hd::ui::showOutcome));
     for (const auto& e : fs::recursive_directory_iterator(s.medium.path()))
         EXPECT_NE(e.path().filename(), "sysmail.key") << e.path();
     EXPECT_TRUE(fs::exists(s.root() / "3" / "data" / "notes.txt"));
@@ -426,7 +427,7 @@ struct UsedFolder {
         StartupHooks h;
         h.latestBackup = [this] { return latest; };
         setStartupHooks(h);
-        EXPECT_TRUE(Init1(dir.path(), Program::Hourdesk).ok);
+        EXPECT_TRUE(Init1(dir.path(), Program::Hourdesk, &hd::ui::showOutcome).ok);
         addSales(*globals().data, 20, "U");
         setBackupClock([] { return at(2024, 6, 5); });
     }
@@ -438,7 +439,7 @@ struct UsedFolder {
     fs::path dataFile() const { return dir / "data" / "hourdesk.db"; }
     InitResult restart() {
         Init0();
-        return Init1(dir.path(), Program::Hourdesk);
+        return Init1(dir.path(), Program::Hourdesk, &hd::ui::showOutcome);
     }
 };
 
@@ -446,14 +447,14 @@ TEST(LostDataFile, RestoredFromTheLatestBackup) {
     UsedFolder u;
     globals()._xbkdisk = u.medium.path().string();
     u.drawer.answers = {kYes};
-    ASSERT_TRUE(backup7());
+    ASSERT_TRUE(backup7(&hd::ui::showOutcome));
     u.latest = latestBackup();
     ASSERT_FALSE(u.latest.empty());
     Init0();
     fs::remove(u.dataFile());
     u.drawer.asked.clear();
     u.drawer.answers = {kYes};  // restore
-    ASSERT_TRUE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    ASSERT_TRUE(Init1(u.dir.path(), Program::Hourdesk, &hd::ui::showOutcome).ok);
     ASSERT_GE(u.drawer.asked.size(), 2u);
     EXPECT_EQ(u.drawer.asked[0].kind, 'Z');
     EXPECT_NE(u.drawer.asked[0].text.find("不存在"), std::string::npos);
@@ -469,7 +470,7 @@ TEST(LostDataFile, StartingEmptyNeedsAConfirmationAndEndsTheBootstrapCode) {
     fs::resize_file(u.dataFile(), 0);  // emptied
     // Asked with no backup to offer: start empty, asked to confirm, No, asked again, quit.
     u.drawer.answers = {kYes, kNo, kNo};
-    const InitResult quit = Init1(u.dir.path(), Program::Hourdesk);
+    const InitResult quit = Init1(u.dir.path(), Program::Hourdesk, &hd::ui::showOutcome);
     EXPECT_FALSE(quit.ok);
     ASSERT_EQ(u.drawer.asked.size(), 3u);
     EXPECT_NE(u.drawer.asked[0].text.find("是空的"), std::string::npos);
@@ -479,7 +480,7 @@ TEST(LostDataFile, StartingEmptyNeedsAConfirmationAndEndsTheBootstrapCode) {
 
     u.drawer.asked.clear();
     u.drawer.answers = {kYes, kYes};
-    const InitResult fresh = Init1(u.dir.path(), Program::Hourdesk);
+    const InitResult fresh = Init1(u.dir.path(), Program::Hourdesk, &hd::ui::showOutcome);
     ASSERT_TRUE(fresh.ok) << fresh.message << (u.drawer.asked.empty() ? "" : " / " + u.drawer.asked.back().text);
     EXPECT_EQ(rows(u.dataFile(), "OUTP"), 0);
     EXPECT_FALSE(anyAccount(*globals().data));
@@ -503,7 +504,7 @@ TEST(LostDataFile, AFileWithoutTheTablesIsKeptAside) {
         other->exec("INSERT INTO notes VALUES ('kept')");
     }
     u.drawer.answers = {kYes, kYes};  // no backup: start empty, sure
-    ASSERT_TRUE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    ASSERT_TRUE(Init1(u.dir.path(), Program::Hourdesk, &hd::ui::showOutcome).ok);
     EXPECT_NE(u.drawer.asked.at(0).text.find("是空的"), std::string::npos);
     fs::path kept;
     for (const auto& e : fs::directory_iterator(u.dir / "data"))
@@ -526,7 +527,7 @@ TEST(LostDataFile, QuitLeavesEverythingAsItWas) {
     fs::remove(u.dataFile());
     u.latest = (u.medium / "somewhere").string();
     u.drawer.answers = {kCancel};
-    const InitResult r = Init1(u.dir.path(), Program::Hourdesk);
+    const InitResult r = Init1(u.dir.path(), Program::Hourdesk, &hd::ui::showOutcome);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(fs::exists(u.dataFile()));
     EXPECT_NE(r.message.find("這不是新的安裝"), std::string::npos);
@@ -535,24 +536,24 @@ TEST(LostDataFile, QuitLeavesEverythingAsItWas) {
         u.latest = latest;
         u.drawer.asked.clear();
         u.drawer.answers.clear();
-        EXPECT_FALSE(Init1(u.dir.path(), Program::Hourdesk).ok);
+        EXPECT_FALSE(Init1(u.dir.path(), Program::Hourdesk, &hd::ui::showOutcome).ok);
         ASSERT_EQ(u.drawer.asked.size(), 1u);
         EXPECT_EQ(u.drawer.asked[0].defaultCode(), latest.empty() ? kNo : kCancel);
         EXPECT_FALSE(fs::exists(u.dataFile()));
     }
     u.latest = (u.medium / "somewhere").string();
     u.drawer.answers = {kNo};  // an empty start, then Enter at its confirmation: asked again, then left
-    EXPECT_FALSE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    EXPECT_FALSE(Init1(u.dir.path(), Program::Hourdesk, &hd::ui::showOutcome).ok);
     EXPECT_FALSE(fs::exists(u.dataFile()));
     // A restore that cannot be made is said, and asked again.
     u.drawer.asked.clear();
     u.drawer.answers = {kYes, kOk, kCancel};
-    EXPECT_FALSE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    EXPECT_FALSE(Init1(u.dir.path(), Program::Hourdesk, &hd::ui::showOutcome).ok);
     ASSERT_EQ(u.drawer.asked.size(), 3u);
     EXPECT_EQ(u.drawer.asked[1].text.rfind("資料檔無法由備份還原:", 0), 0u);
     // Nobody to ask: nothing is decided.
     hd::core::setMessageDrawer(nullptr);
-    EXPECT_FALSE(Init1(u.dir.path(), Program::Hourdesk).ok);
+    EXPECT_FALSE(Init1(u.dir.path(), Program::Hourdesk, &hd::ui::showOutcome).ok);
     hd::core::setMessageDrawer(&u.drawer);
     EXPECT_FALSE(fs::exists(u.dataFile()));
 }

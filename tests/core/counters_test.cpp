@@ -106,7 +106,7 @@ TEST(Counters, TheFirstTakeOnANewFileLooksAgainUnderTheLock) {
     hdtest::TempDir dir;
     setDataCatalogue(&schema::catalogue());
     RowWhileWaiting drawer;
-    ASSERT_TRUE(Init1(dir.path(), Program::Hourdesk).ok);
+    ASSERT_TRUE(Init1(dir.path(), Program::Hourdesk, &hd::ui::showOutcome).ok);
     db::Database& data = *globals().data;
     auto other = db::Database::open(data.path(), schema::catalogue());
     ASSERT_TRUE(other->begin());  // the other station is first on the empty counter table
@@ -175,7 +175,8 @@ TEST(Counters, FourStationsTakeDistinctNumbers) {
     {
         hdtest::ScriptedDrawer d;
         setDataCatalogue(&schema::catalogue());
-        ASSERT_TRUE(Init1(dir.path(), Program::Hourdesk).ok);  // the folder and its data file
+        // the folder and its data file
+        ASSERT_TRUE(Init1(dir.path(), Program::Hourdesk, &hd::ui::showOutcome).ok);
         Init0();
     }
     const QStringList args{QString::fromStdString(dir.path().string()), "250"};
@@ -190,6 +191,7 @@ TEST(Counters, FourStationsTakeDistinctNumbers) {
 }  // namespace
 
 #include "core/flagreport.h"
+#include "ui/forms/show_outcome.h"
 
 namespace {
 

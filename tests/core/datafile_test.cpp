@@ -21,6 +21,7 @@
 #include "scripted_drawer.h"
 #include "support/tempdir.h"
 #include "support/test_access.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::core;
@@ -32,7 +33,7 @@ struct Folder {
     hdtest::ScriptedDrawer drawer;
     InitResult start() {
         setDataCatalogue(&schema::catalogue());
-        return Init1(dir.path(), Program::Hourdesk);
+        return Init1(dir.path(), Program::Hourdesk, &hd::ui::showOutcome);
     }
     ~Folder() {
         Init0();
@@ -250,7 +251,7 @@ TEST(DataFile, DamageInsideIsSaidAfterStartWithTheBackupAndWritingStops) {
     globals()._xbkdisk = (f.dir / "medium").string();
     std::filesystem::create_directories(f.dir / "medium");
     f.drawer.answers = {kYes};
-    EXPECT_FALSE(backup7());
+    EXPECT_FALSE(backup7(&hd::ui::showOutcome));
     EXPECT_EQ(f.drawer.asked.back().text, "資料檔已損毀,已停止寫入資料,未進行備份,請以備份還原");
     EXPECT_EQ(std::count_if(f.drawer.asked.begin(), f.drawer.asked.end(),
                             [](const MsgRequest& r) { return r.text.find("為免損害擴大") != std::string::npos; }),
@@ -312,7 +313,7 @@ TEST(DataFile, DamageFoundByABackupIsSaidAndNoCopyIsMadeOfIt) {
     globals()._xbkdisk = (f.dir / "medium").string();
     std::filesystem::create_directories(f.dir / "medium");
     f.drawer.answers = {kYes};
-    EXPECT_FALSE(backup7());
+    EXPECT_FALSE(backup7(&hd::ui::showOutcome));
     const auto said = std::find_if(f.drawer.asked.begin(), f.drawer.asked.end(),
                                    [](const MsgRequest& r) { return r.text.find("資料檔已損毀") != std::string::npos; });
     ASSERT_NE(said, f.drawer.asked.end());

@@ -13,6 +13,7 @@
 #include "core/backup.h"
 #include "core/structure.h"
 #include "site.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd::core;
 namespace fs = std::filesystem;
@@ -41,12 +42,12 @@ TEST(FileModes, TheFolderItsDataAndEveryCopyAreTheUsersAlone) {
     g._xbkdisk = medium.path().string();
     g._xbkdir = "ZD_BACK";
     s.drawer.answers = {kYes};
-    ASSERT_TRUE(backup7());
+    ASSERT_TRUE(backup7(&hd::ui::showOutcome));
     const fs::path day = rotationPlace().root / std::to_string(backupWeekday(backupNow()));
     const fs::path copy = copyDataFile();
     fs::create_directories(medium / "pb");
     s.drawer.answers = {kYes};
-    ASSERT_TRUE(pbackupRun(g.dataDir().string(), (medium / "pb").string()));
+    ASSERT_TRUE(pbackupRun(g.dataDir().string(), (medium / "pb").string(), &hd::ui::showOutcome));
     g.flags.setNmark("", 104, 1, "1");
     Crtzdlog();
     ASSERT_TRUE(g.free->begin());
@@ -106,7 +107,7 @@ TEST(FileModes, AFolderOthersCouldReadIsTightenedAndSaidOnce) {
 
         hdtest::ScriptedDrawer drawer;
         setDataCatalogue(&hd::schema::catalogue());
-        ASSERT_TRUE(Init1(w, Program::Hourdesk).ok);
+        ASSERT_TRUE(Init1(w, Program::Hourdesk, &hd::ui::showOutcome).ok);
         Init0();
     }
     for (const fs::path& p : {w, w / "data", w / "bak"})
@@ -125,7 +126,7 @@ TEST(FileModes, AFolderOthersCouldReadIsTightenedAndSaidOnce) {
     auto start = [&] {
         hdtest::ScriptedDrawer drawer;
         setDataCatalogue(&hd::schema::catalogue());
-        EXPECT_TRUE(Init1(w, Program::Hourdesk).ok);
+        EXPECT_TRUE(Init1(w, Program::Hourdesk, &hd::ui::showOutcome).ok);
         Init0();
         std::vector<std::string> said;
         for (const auto& a : drawer.asked)

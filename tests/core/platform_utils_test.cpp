@@ -20,6 +20,7 @@
 #include "schema/schema.h"
 #include "scripted_drawer.h"
 #include "support/tempdir.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::core;
@@ -91,7 +92,7 @@ TEST(CodePages, SetdbCodeConvertsTextFieldsInPlace) {
     hdtest::TempDir dir;
     hdtest::ScriptedDrawer drawer;
     setDataCatalogue(&schema::catalogue());
-    ASSERT_TRUE(Init1(dir.path() / "site", Program::Hourdesk).ok);
+    ASSERT_TRUE(Init1(dir.path() / "site", Program::Hourdesk, &hd::ui::showOutcome).ok);
     db::DataSession& s = *globals().session;
     {
         db::Cursor* c = openfile(s, "SALES");

@@ -20,6 +20,7 @@
 #include "support/settings_access.h"
 #include "support/tempdir.h"
 #include "support/test_access.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::core;
@@ -32,7 +33,7 @@ struct Site {
     hdtest::ScriptedDrawer drawer;
     InitResult start(Program p = Program::Hourdesk) {
         setDataCatalogue(&schema::catalogue());
-        return Init1(dir.path() / "site", p);
+        return Init1(dir.path() / "site", p, &hd::ui::showOutcome);
     }
     ~Site() { Init0(); }
 };
@@ -167,10 +168,10 @@ TEST(Startup, AServerOutOfReachAtTheStartIsNamedAndOpenedWhenBack) {
     EXPECT_NE(r.serverUnreachable.find(cluster->socketDir()), std::string::npos) << r.serverUnreachable;
     EXPECT_FALSE(globals().data);
     EXPECT_FALSE(fs::exists(globals().dataDir() / "hourdesk.db"));
-    EXPECT_NE(openFolderData(), "");  // still out of reach
+    EXPECT_NE(openFolderData(&hd::ui::showOutcome), "");  // still out of reach
     EXPECT_FALSE(globals().data);
     ASSERT_TRUE(cluster->startServer());
-    EXPECT_EQ(openFolderData(), "");
+    EXPECT_EQ(openFolderData(&hd::ui::showOutcome), "");
     ASSERT_TRUE(globals().data);
     EXPECT_TRUE(globals().data->onServer());
     EXPECT_TRUE(globals().data->compareStructure().empty());
@@ -222,6 +223,38 @@ TEST(Startup, ConsoleMarkerEndsTheProgramWithoutAConsole) {
     EXPECT_FALSE(std::filesystem::exists(s.dir.path() / "site" / "sysinit.exe"));
 }
 
+// What the start has to say or ask goes through the tell the program hands in, in order and with
+// the answer it gives; none of it goes to a box past it.
+TEST(Startup, SaysAndAsksOnlyThroughTheTellItIsGiven) {
+    hdtest::TempDir dir;
+    hdtest::ScriptedDrawer drawer;
+    std::vector<Outcome> told;
+    const Tell record = [&](const Outcome& o) {
+        told.push_back(o);
+        return o.kind == Outcome::Kind::YesNo ? kNo : kOk;
+    };
+    const fs::path w = dir.path() / "site";
+    setDataCatalogue(&schema::catalogue());
+    ASSERT_TRUE(Init1(w, Program::Hourdesk, record).ok);
+    EXPECT_TRUE(told.empty());  // a new folder: nothing to say
+    globals().flags.setNmark("", 105, 1, "0");
+    EXPECT_FALSE(startupSteps("9.9", record));  // the upgrade, declined
+    Init0();
+    fs::permissions(w, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+    ASSERT_TRUE(Init1(w, Program::Hourdesk, record).ok);
+    Init0();
+
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[0], Outcome::of(Outcome::Kind::YesNo, "請確認已先作備份及所有使用者已離線,是否繼續"));
+    EXPECT_EQ(told[1], Outcome::info("請重新確認後再執行本系統!"));
+    EXPECT_EQ(told[2].kind, Outcome::Kind::Info);
+    EXPECT_EQ(told[2].message.rfind("下列資料夾與檔案原本電腦的其他使用者也能讀取", 0), 0u)
+        << told[2].message;
+    EXPECT_NE(told[2].message.find(w.string()), std::string::npos) << told[2].message;
+    EXPECT_TRUE(drawer.asked.empty());
+    EXPECT_TRUE(drawer.texts.empty());
+}
+
 TEST(Startup, StepsBeforeLogin) {
     Site s;
     ASSERT_TRUE(s.start().ok);
@@ -232,7 +265,7 @@ TEST(Startup, StepsBeforeLogin) {
     for (const Path& p :
          {Path{"data;jpg", "data;jpg;prg;rpt;form;upt;lib"}, Path{"data;jpg;prg", "data;jpg;prg"}}) {
         g._xsyspath = p.stored;
-        ASSERT_TRUE(startupSteps("1.0"));
+        ASSERT_TRUE(startupSteps("1.0", &hd::ui::showOutcome));
         EXPECT_EQ(g._xsyspath, p.after) << p.stored;
     }
     EXPECT_EQ(g.getmark(113, 1), "1");
@@ -241,7 +274,7 @@ TEST(Startup, StepsBeforeLogin) {
 
     std::ofstream(g.workDir / "Webapi.dat") << "https://api.example/ws\n";
     std::ofstream(g.workDir / "Scr_data.dbf") << "x";
-    ASSERT_TRUE(startupSteps("1.0"));
+    ASSERT_TRUE(startupSteps("1.0", &hd::ui::showOutcome));
     EXPECT_EQ(g._xwebapi, "https://api.example/ws\n");
     EXPECT_FALSE(std::filesystem::exists(g.workDir / "Scr_data.dbf"));
 
@@ -249,10 +282,10 @@ TEST(Startup, StepsBeforeLogin) {
     g.flags.setNmark("", 105, 1, "0");
     g._xoldverno = "1.0";
     size_t before = s.drawer.asked.size();
-    EXPECT_TRUE(startupSteps("1.0"));
+    EXPECT_TRUE(startupSteps("1.0", &hd::ui::showOutcome));
     EXPECT_EQ(s.drawer.asked.size(), before);
     s.drawer.answers = {kNo};
-    EXPECT_FALSE(startupSteps("1.1"));
+    EXPECT_FALSE(startupSteps("1.1", &hd::ui::showOutcome));
     EXPECT_EQ(s.drawer.asked.back().text, "請重新確認後再執行本系統!");
     bool ran = false;
     StartupHooks hooks;
@@ -262,7 +295,7 @@ TEST(Startup, StepsBeforeLogin) {
     };
     setStartupHooks(hooks);
     s.drawer.answers = {kYes};
-    EXPECT_TRUE(startupSteps("1.1"));
+    EXPECT_TRUE(startupSteps("1.1", &hd::ui::showOutcome));
     setStartupHooks({});
     EXPECT_TRUE(ran);
     EXPECT_EQ(g._xoldverno, "1.1");
@@ -603,7 +636,7 @@ TEST(Startup, SiteFilesAlongTheSearchPathAndTheStartOfTheRun) {
 
     // Webapi.dat in any case, in a folder of the search path.
     std::ofstream(globals().workDir / "prg" / "WEBAPI.DAT") << "https://api.example/ws";
-    ASSERT_TRUE(startupSteps("1.0"));
+    ASSERT_TRUE(startupSteps("1.0", &hd::ui::showOutcome));
     EXPECT_EQ(globals()._xwebapi, "https://api.example/ws");
     EXPECT_TRUE(globals()._xwebapiSet);
 

@@ -13,6 +13,7 @@
 #include "scripted_drawer.h"
 #include "support/tempdir.h"
 #include "support/test_access.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hdtest {
 
@@ -29,7 +30,7 @@ struct StartedSite {
     explicit StartedSite(const std::string& server = {}) {
         if (!server.empty()) writeServerSetting(dir.path(), server);
         hd::core::setDataCatalogue(&hd::schema::catalogue());
-        EXPECT_TRUE(hd::core::Init1(dir.path(), hd::core::Program::Hourdesk).ok);
+        EXPECT_TRUE(hd::core::Init1(dir.path(), hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok);
     }
     ~StartedSite() { hd::core::Init0(); }
     hd::db::Database& data() { return *hd::core::globals().data; }

@@ -21,6 +21,7 @@
 #include "support/settings_access.h"
 #include "support/tempdir.h"
 #include "support/test_access.h"
+#include "ui/forms/show_outcome.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ namespace {
 // yet: the program's first start makes it.
 void prepare(const std::filesystem::path& folder, const std::string& drawer) {
     hd::core::setDataCatalogue(&hd::schema::catalogue());
-    ASSERT_TRUE(hd::core::Init1(folder, hd::core::Program::Hourdesk).ok);
+    ASSERT_TRUE(hd::core::Init1(folder, hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok);
     hd::core::Globals& g = hd::core::globals();
     auto flag = [&g](const char* s, int pos, const std::string& v, int len = 0) {
         g.flags.setNmark(s, pos, len > 0 ? len : static_cast<int>(v.size()), v);

@@ -12,11 +12,12 @@
 #include "inventory/stock.h"
 #include "schema/schema.h"
 #include "support/test_access.h"
+#include "ui/forms/show_outcome.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
     hd::core::setDataCatalogue(&hd::schema::catalogue());
-    if (!hd::core::Init1(argv[1], hd::core::Program::Hourdesk).ok) return 3;
+    if (!hd::core::Init1(argv[1], hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     hd::core::Globals& g = hd::core::globals();
     g.flags.setNmark("5", 76, 1, "0");
     g.flags.setNmark("5", 77, 1, "P");

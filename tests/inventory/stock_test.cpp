@@ -10,6 +10,7 @@
 #include "schema/schema.h"
 #include "support/child_processes.h"
 #include "support/tempdir.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::inventory;
@@ -163,7 +164,7 @@ TEST(StockCount, TheReportCountsAsTheRebuildWithinItsScope) {
 TEST(StockStations, PurchasesAndSalesOfOneItemSavedAtOnceLoseNoMoveAndNoNumber) {
     hdtest::TempDir dir;
     core::setDataCatalogue(&schema::catalogue());
-    ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk).ok);
+    ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk, &hd::ui::showOutcome).ok);
     core::globals().data->execute(
         hdtest::sql("INSERT INTO GOODS (goodno, quantity, cost) VALUES ('G1', 0, 0)"));
     core::Init0();
@@ -178,7 +179,7 @@ TEST(StockStations, PurchasesAndSalesOfOneItemSavedAtOnceLoseNoMoveAndNoNumber) 
         if (l != "sold" && l != "rebuilt") numbers.insert(l);
     EXPECT_EQ(lines.size(), 70u);
     EXPECT_EQ(numbers.size(), 45u);  // no number handed out twice
-    ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk).ok);
+    ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk, &hd::ui::showOutcome).ok);
     db::Database& db = *core::globals().data;
     auto real = [&](const char* sql) {
         double v = -1;

@@ -17,6 +17,7 @@
 #include "invoices/track_import.h"
 #include "schema/schema.h"
 #include "support/printing_drawer.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     core::setDataCatalogue(&schema::catalogue());
     hdtest::PrintingDrawer drawer;
     core::setMessageDrawer(&drawer);
-    if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
+    if (!core::Init1(argv[1], core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     db::Database& db = *core::globals().data;
     const bool held = std::string(argv[2]) == "held";
     const std::string route = argv[3];

@@ -9,6 +9,7 @@
 #include "platform/db/server.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hdtest {
 
@@ -20,7 +21,7 @@ struct InvoiceSite : StartedSite {
         std::string conf;
         for (const auto& [k, v] : hd::db::serverValues(server)) conf += k + " = " + v + "\n";
         std::ofstream(dir.path() / hd::db::kServerSettingFile) << conf;
-        const auto r = hd::core::Init1(dir.path(), hd::core::Program::Hourdesk);
+        const auto r = hd::core::Init1(dir.path(), hd::core::Program::Hourdesk, &hd::ui::showOutcome);
         ASSERT_TRUE(r.ok) << r.message;
         ASSERT_TRUE(db().onServer());
     }

@@ -7,11 +7,12 @@
 #include "core/init.h"
 #include "invoices/recpseq.h"
 #include "schema/schema.h"
+#include "ui/forms/show_outcome.h"
 
 int main(int argc, char** argv) {
     if (argc < 5) return 2;
     hd::core::setDataCatalogue(&hd::schema::catalogue());
-    auto r = hd::core::Init1(argv[1], hd::core::Program::Hourdesk);
+    auto r = hd::core::Init1(argv[1], hd::core::Program::Hourdesk, &hd::ui::showOutcome);
     if (!r.ok) return 3;
     const int n = std::atoi(argv[3]), track = std::atoi(argv[4]);
     for (int i = 0; i < n; ++i) {

@@ -14,6 +14,7 @@
 #include "support/child_processes.h"
 #include "support/pg_cluster.h"
 #include "support/settings_access.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::invoices;
@@ -352,7 +353,7 @@ TEST(Recpseq, FourStationsTakeDistinctNumbersFromBothTracks) {
     {
         hdtest::ScriptedDrawer d;
         core::setDataCatalogue(&schema::catalogue());
-        ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk).ok);
+        ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk, &hd::ui::showOutcome).ok);
         {
             db::DataSession s(*core::globals().data);
             db::Cursor& c = s.use("RECPSEQ");

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "core/msgbox.h"
 #include "fixture.h"
 #include "invoices/triplicate_invoice.h"
 #include "platform/script/script_host.h"
@@ -20,6 +21,11 @@ using namespace hd::invoices;
 namespace {
 
 using Kind = SerialRow::Kind;
+
+// What the site program says goes to the message box, as the checkout's window shows it.
+int sayInBox(const core::Outcome& o) {
+    return core::msgbox(o.boxText());
+}
 
 std::string spread(const std::string& left, const std::string& right) {
     return left + std::string(static_cast<size_t>(24 - cp950::width(left) - cp950::width(right)), ' ') +
@@ -228,7 +234,7 @@ TEST(TriplicateInvoice, SerialPrinterRunsTheSiteProgramOnThePort) {
     device::SerialPort port(map);
 
     // The program that ships, put in place for a site without one: the invoice as text on port 3.
-    const core::Reply printed = printTriplicate(s, outp, items, port, 3);
+    const core::Reply printed = printTriplicate(s, outp, items, port, 3, sayInBox);
     ASSERT_TRUE(printed) << printed.said.message;
     const std::filesystem::path prg = site.dir.path() / "prg";
     EXPECT_TRUE(std::filesystem::exists(prg / "udf_recppr3.js"));
@@ -249,7 +255,7 @@ TEST(TriplicateInvoice, SerialPrinterRunsTheSiteProgramOnThePort) {
          {"oMscomm1.portOpen = true;\nnoSuchFunction();", "oMscomm1.portOpen = true;\nfor (;;) {}",
           "oMscomm1.portOpen = true;\noMscomm1.commPort = 4;"}) {
         std::ofstream(prg / "udf_recppr3.js", std::ios::trunc) << program;
-        const core::Reply failed = printTriplicate(s, outp, items, port, 3);
+        const core::Reply failed = printTriplicate(s, outp, items, port, 3, sayInBox);
         said = failed.said.boxText();
         EXPECT_FALSE(failed) << program;
         EXPECT_EQ(said.rfind("W三聯發票列印程式", 0), 0u) << said;
@@ -260,7 +266,7 @@ TEST(TriplicateInvoice, SerialPrinterRunsTheSiteProgramOnThePort) {
     // No program where none can be put: said with its path.
     std::filesystem::remove_all(prg);
     std::ofstream(prg) << "not a folder";
-    const core::Reply missing = printTriplicate(s, outp, items, port, 3);
+    const core::Reply missing = printTriplicate(s, outp, items, port, 3, sayInBox);
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.said.boxText(), "W程序檔:" + prg.string() + "/udf_recppr3 未建立!");
     EXPECT_TRUE(pty.readFar(std::chrono::milliseconds(200)).empty());

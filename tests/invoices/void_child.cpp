@@ -6,11 +6,12 @@
 #include "core/init.h"
 #include "invoices/invoice_void.h"
 #include "schema/schema.h"
+#include "ui/forms/show_outcome.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     hd::core::setDataCatalogue(&hd::schema::catalogue());
-    auto r = hd::core::Init1(argv[1], hd::core::Program::Hourdesk);
+    auto r = hd::core::Init1(argv[1], hd::core::Program::Hourdesk, &hd::ui::showOutcome);
     if (!r.ok) return 3;
     hd::core::globals().data->setLockAttemptMs(20000);
     const auto v = hd::invoices::voidDocument(*hd::core::globals().data, hd::invoices::VoidKind::Sale,

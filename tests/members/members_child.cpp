@@ -18,6 +18,7 @@
 #include "members/prepaid.h"
 #include "schema/schema.h"
 #include "support/printing_drawer.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     core::setDataCatalogue(&schema::catalogue());
     hdtest::PrintingDrawer drawer;
     core::setMessageDrawer(&drawer);
-    if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
+    if (!core::Init1(argv[1], core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     core::Globals& g = core::globals();
     if (hold) {
         {

@@ -16,6 +16,7 @@
 #include "support/pg_cluster.h"
 #include "support/test_access.h"
 #include "tickets/batch.h"
+#include "ui/forms/show_outcome.h"
 #include "visits/visits.h"
 
 using namespace hd;
@@ -28,7 +29,7 @@ struct ServerSite : hdtest::StartedSite {
         std::string conf;
         for (const auto& [k, v] : db::serverValues(server)) conf += k + " = " + v + "\n";
         std::ofstream(dir.path() / db::kServerSettingFile) << conf;
-        const auto r = core::Init1(dir.path(), core::Program::Hourdesk);
+        const auto r = core::Init1(dir.path(), core::Program::Hourdesk, &hd::ui::showOutcome);
         EXPECT_TRUE(r.ok) << r.message;
         EXPECT_TRUE(core::globals().data->onServer());
         core::globals().flags.setNmark("5", 4, 1, "1");  // typed ticket numbers

@@ -18,11 +18,12 @@
 #include "core/init.h"
 #include "sales/returns.h"
 #include "schema/schema.h"
+#include "ui/forms/show_outcome.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
     hd::core::setDataCatalogue(&hd::schema::catalogue());
-    if (!hd::core::Init1(argv[1], hd::core::Program::Hourdesk).ok) return 3;
+    if (!hd::core::Init1(argv[1], hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     hd::core::Globals& g = hd::core::globals();
     const std::string mode = argv[2];
     if (mode == "return") {

@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "platform/db/server.h"
 #include "platform/text/cp950.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hdtest {
 
@@ -52,7 +53,7 @@ struct SalesSite : StartedSite {
             std::string conf;
             for (const auto& [k, v] : hd::db::serverValues(server)) conf += k + " = " + v + "\n";
             std::ofstream(dir.path() / hd::db::kServerSettingFile) << conf;
-            const auto r = hd::core::Init1(dir.path(), hd::core::Program::Hourdesk);
+            const auto r = hd::core::Init1(dir.path(), hd::core::Program::Hourdesk, &hd::ui::showOutcome);
             EXPECT_TRUE(r.ok) << r.message;
             EXPECT_TRUE(hd::core::globals().data->onServer());
         }

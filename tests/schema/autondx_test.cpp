@@ -25,6 +25,7 @@
 #include "support/tempdir.h"
 #include "ui/controls/controls.h"
 #include "ui/dialogs/console_login.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/maintenance/gendbc.h"
 
 using namespace hd;
@@ -590,12 +591,12 @@ TEST(Autondx, TheVersionIsRecordedOnlyAfterACompletedUpdate) {
     };
     core::setStartupHooks(hooks);
     f.drawer.answers = {core::kYes};
-    EXPECT_TRUE(core::startupSteps("1.1"));
+    EXPECT_TRUE(core::startupSteps("1.1", &ui::showOutcome));
     EXPECT_EQ(g._xoldverno, "1.0");  // quit with the file still older
     EXPECT_NE(f.last().find("資料結構尚未更新,版本記錄未變更"), std::string::npos) << f.last();
     doUpdate = true;
     f.drawer.answers = {core::kYes};
-    EXPECT_TRUE(core::startupSteps("1.1"));
+    EXPECT_TRUE(core::startupSteps("1.1", &ui::showOutcome));
     core::setStartupHooks({});
     EXPECT_EQ(g._xoldverno, "1.1");
     EXPECT_EQ(f.last(), "版本已更新為1.1");

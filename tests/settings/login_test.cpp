@@ -323,7 +323,7 @@ TEST(Login, YesToTheExitBackupRunsItAndSaysWhatHappened) {
     g.flags.setNmark("2", 303, 1, "1");
     g._xbkdisk = medium.path().string();
     LoginHooks hooks;
-    hooks.backup7 = [] { return core::backup7(); };
+    hooks.backup7 = [] { return core::backup7(&hd::ui::showOutcome); };
     Getpass w(1024, 768, hooks);
     bool exited = false;
     QObject::connect(&w, &Getpass::exitRequested, [&] { exited = true; });
@@ -389,7 +389,7 @@ TEST(CompanyData, SavedToTheSettingsFileAndReadBack) {
     EXPECT_EQ(s.lastText(), "更新完成");
     EXPECT_EQ(hd::cp950::width(core::globals()._xtitle), 60);  // kept at its whole width, in places
     core::Init0();
-    ASSERT_TRUE(core::Init1(s.dir.path(), core::Program::Hourdesk).ok);
+    ASSERT_TRUE(core::Init1(s.dir.path(), core::Program::Hourdesk, &hd::ui::showOutcome).ok);
     EXPECT_EQ(std::string(hd::cp950::rtrim(core::globals()._xtitle)), "示範遊樂館");
     EXPECT_EQ(std::string(hd::cp950::rtrim(core::globals()._xtel)), "02-1234-5678");
     // Cancel changes nothing.
@@ -571,6 +571,7 @@ TEST(Accounts, SearchGoesToTheFirstAccountBeginningWithTheCode) {
 
 #include <fstream>
 
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/tutorial.h"
 
 namespace {

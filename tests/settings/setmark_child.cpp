@@ -10,12 +10,13 @@
 #include "core/init.h"
 #include "core/settings_file.h"
 #include "schema/schema.h"
+#include "ui/forms/show_outcome.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
     const std::string what = argv[1];
     hd::core::setDataCatalogue(&hd::schema::catalogue());
-    if (!hd::core::Init1(argv[2], hd::core::Program::Hourdesk).ok) return 3;
+    if (!hd::core::Init1(argv[2], hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     hd::core::Globals& g = hd::core::globals();
     int rc = 0;
     if (what == "take") {

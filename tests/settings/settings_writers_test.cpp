@@ -20,6 +20,7 @@
 #include "settings_site.h"
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/zdtool.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 namespace fs = std::filesystem;
@@ -93,7 +94,7 @@ const Writer kWriters[] = {
          hooks.autondx = [] { return true; };
          core::setStartupHooks(hooks);
          s.drawer.answers = {core::kYes};
-         core::startupSteps("9.9");
+         core::startupSteps("9.9", &ui::showOutcome);
          core::setStartupHooks({});
      },
      [](const core::SettingsValues& v) { return v._xoldverno; }, "9.9"},
@@ -102,7 +103,7 @@ const Writer kWriters[] = {
          s.drawer.answers = {core::kYes, core::kYes};        // start empty; sure
          const fs::path lost = s.g().dataDir() / "lost.db";  // a data file that went
          std::string message;
-         core::answerLostDataFile(lost, core::LostData::Missing, "", &message);
+         core::answerLostDataFile(lost, core::LostData::Missing, "", &message, &hd::ui::showOutcome);
      },
      [](const core::SettingsValues& v) { return "[" + v._xbootcode + "]"; }, "[]"},
 };

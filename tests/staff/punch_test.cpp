@@ -6,6 +6,7 @@
 
 #include "staff/chklogin.h"
 #include "staff_site.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/listgrid.h"
 
 using namespace hd;
@@ -260,7 +261,7 @@ TEST(PunchClock, TwoStationsClockingOnePersonInMakeOneRow) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "1"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "0"), 19);
     core::setDataCatalogue(&schema::catalogue());
-    ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk).ok);
+    ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk, &hd::ui::showOutcome).ok);
     EXPECT_EQ(hdtest::scalar(*core::globals().data, "SELECT COUNT(*) FROM RNCLASSLOG"), 1);
     core::Init0();
 }

@@ -9,11 +9,12 @@
 #include "schema/schema.h"
 #include "staff/possch.h"
 #include "staff/punch.h"
+#include "ui/forms/show_outcome.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
     hd::core::setDataCatalogue(&hd::schema::catalogue());
-    if (!hd::core::Init1(argv[1], hd::core::Program::Hourdesk).ok) return 3;
+    if (!hd::core::Init1(argv[1], hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     hd::db::Database& db = *hd::core::globals().data;
     const std::string mode = argv[2];
     const int n = std::atoi(argv[3]);

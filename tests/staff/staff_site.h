@@ -14,6 +14,7 @@
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "platform/text/cp950.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hdtest {
 
@@ -60,7 +61,8 @@ struct StaffSite : StartedSite {
 inline std::vector<std::string> runStations(const std::filesystem::path& folder, int stations,
                                             const QStringList& args) {
     hd::core::setDataCatalogue(&hd::schema::catalogue());
-    EXPECT_TRUE(hd::core::Init1(folder, hd::core::Program::Hourdesk).ok);  // the folder and its data file
+    // the folder and its data file
+    EXPECT_TRUE(hd::core::Init1(folder, hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok);
     hd::core::Init0();
     const QString child = QString::fromStdString((binDir() / "staff_child").string());
     std::vector<std::unique_ptr<QProcess>> ps;

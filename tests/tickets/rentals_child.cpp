@@ -11,6 +11,7 @@
 #include "core/msgbox.h"
 #include "schema/schema.h"
 #include "tickets/loans.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     core::setDataCatalogue(&schema::catalogue());
     PrintingDrawer drawer;
     core::setMessageDrawer(&drawer);
-    if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
+    if (!core::Init1(argv[1], core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     core::Globals& g = core::globals();
     g.flags.setNmark("5", 159, 1, "0");
     g.flags.setNmark("5", 160, 1, "R");

@@ -13,6 +13,7 @@
 #include "schema/schema.h"
 #include "tickets/ticket.h"
 #include "ui/controls/keyfields.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     core::setDataCatalogue(&schema::catalogue());
     PrintingDrawer drawer;
     core::setMessageDrawer(&drawer);
-    if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
+    if (!core::Init1(argv[1], core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     core::Globals& g = core::globals();
     g.flags.setNmark("", 113, 1, "1");
     g.flags.setNmark("5", 4, 1, argv[2]);

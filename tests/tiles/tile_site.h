@@ -19,6 +19,7 @@
 #include "platform/db/server.h"
 #include "tiles/goods_tile.h"
 #include "tiles/host_tables.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hdtest {
@@ -173,7 +174,7 @@ struct Site : CashierSite {
         std::string conf;
         for (const auto& [k, v] : db::serverValues(server)) conf += k + " = " + v + "\n";
         std::ofstream(dir.path() / db::kServerSettingFile) << conf;
-        const auto r = hd::core::Init1(dir.path(), hd::core::Program::Hourdesk);
+        const auto r = hd::core::Init1(dir.path(), hd::core::Program::Hourdesk, &hd::ui::showOutcome);
         EXPECT_TRUE(r.ok) << r.message;
         EXPECT_TRUE(g().data->onServer());
         g()._xnowuser = "U01";

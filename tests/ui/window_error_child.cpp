@@ -19,6 +19,7 @@
 #include "core/globals.h"
 #include "platform/db/database.h"
 #include "ui/forms/stdforms.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_errors.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
     const bool server = std::strcmp(argv[2], "server") == 0 && argc >= 4;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     hd::core::globals().workDir = argv[1];
-    return hd::core::guardedMain<QApplication>(argc, argv, "errchild", "1", [&](QApplication&) {
+    const hd::core::Tell tell = &hd::ui::showOutcome;  // the last error is said through it
+    return hd::core::guardedMain<QApplication>(argc, argv, "errchild", "1", tell, [&](QApplication&) {
         hd::ui::installWindowErrorPlace();
         using namespace hd::db;
         static Catalogue cat;

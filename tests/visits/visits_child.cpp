@@ -27,6 +27,7 @@
 #include "core/msgbox.h"
 #include "schema/schema.h"
 #include "support/printing_drawer.h"
+#include "ui/forms/show_outcome.h"
 #include "visits/visits.h"
 
 using namespace hd;
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     core::setDataCatalogue(&schema::catalogue());
     hdtest::PrintingDrawer drawer;
     core::setMessageDrawer(&drawer);
-    if (!core::Init1(argv[1], core::Program::Hourdesk).ok) return 3;
+    if (!core::Init1(argv[1], core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     db::Database& db = *core::globals().data;
     if (std::string(argv[2]) == "held") {
         g_held = true;

@@ -10,6 +10,7 @@
 #include "hd_version.h"
 #include "schema/schema.h"
 #include "ui/dialogs/message_drawer.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/dialogs/zdtool.h"
 
 namespace {
@@ -30,7 +31,7 @@ int run() {
         startup.zdtool = [] { return hd::ui::runZdtool(); };
         hd::core::setStartupHooks(std::move(startup));
     }
-    auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Guestview);
+    auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Guestview, &hd::ui::showOutcome);
     if (!init.ok) {
         hd::core::Init0();
         return init.consoleRan ? 0 : 1;
@@ -44,7 +45,8 @@ int run() {
 
 int main(int argc, char** argv) {
     hd::ui::QtMessageDrawer drawer;  // before the program: a last error is shown through it too
-    return hd::core::guardedMain<QApplication>(argc, argv, kProgram, HD_VERSION, [&](QApplication&) {
+    const hd::core::Tell tell = &hd::ui::showOutcome;  // the last error is said through it
+    return hd::core::guardedMain<QApplication>(argc, argv, kProgram, HD_VERSION, tell, [&](QApplication&) {
         QApplication::setWindowIcon(QIcon(":/icons/guestview.svg"));
         // Scripted runs (tests) have nobody to answer a box: messages go to standard error instead.
         if (!qEnvironmentVariableIsSet("HD_HEADLESS_MESSAGES")) hd::core::setMessageDrawer(&drawer);

@@ -47,6 +47,7 @@
 #include "ui/dialogs/zdkeyboard.h"
 #include "ui/dialogs/zdtool.h"
 #include "ui/forms/main_frame.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/stdforms.h"
 #include "ui/forms/window_errors.h"
 #include "ui/forms/window_table.h"
@@ -73,8 +74,9 @@ int runHourdesk(QApplication& app) {
     }
     hd::ui::useDesktopMail();  // the preview's mail button
     hd::ui::useTaskWindows();  // long work shows its progress and its Cancel button
-    auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk);
-    if (!init.ok || !hd::core::startupSteps(HD_VERSION)) {
+    auto init =
+        hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk, &hd::ui::showOutcome);
+    if (!init.ok || !hd::core::startupSteps(HD_VERSION, &hd::ui::showOutcome)) {
         hd::core::Init0();
         return init.consoleRan ? 0 : 1;
     }
@@ -85,7 +87,9 @@ int runHourdesk(QApplication& app) {
         // own thread once the first window stands.
         QTimer::singleShot(kDataCheckAfterMs, &app, [] { hd::core::startDataCheck(); });
         // The phonetic words of a new data file; the program works on without them.
-        hd::core::guarded("注音詞庫無法載入", [] { hd::ui::loadDefaultWords(*hd::core::globals().data); });
+        hd::core::guarded(
+            "注音詞庫無法載入", [] { hd::ui::loadDefaultWords(*hd::core::globals().data); },
+            &hd::ui::showOutcome);
     };
     if (init.serverUnreachable.empty()) dataOpened();
     if (QStringList kb = QProcess::splitCommand(QString::fromStdString(hd::core::globals()._xtouchkbd));
@@ -175,15 +179,15 @@ int runHourdesk(QApplication& app) {
         hooks.updsys = [&loginWindow](int mode) {
             hd::ui::openWindow("updsys", loginWindow, {mode}, "上傳資料處理");
         };
-        hooks.backup7 = [] { return hd::core::backup7(); };
+        hooks.backup7 = [] { return hd::core::backup7(&hd::ui::showOutcome); };
         hooks.seekpossch = [&loginWindow] {
             if (!hd::core::globals().session) return QString();  // no data yet: the server is out of reach
             return hd::staff::seekpossch(*hd::core::globals().session, loginWindow);
         };
         hooks.serverDown = init.serverUnreachable;
         hooks.reconnect = [dataOpened] {
-            if (std::string why = hd::core::openFolderData(); !why.empty()) return why;
-            if (!hd::core::versionUpgrade()) {
+            if (std::string why = hd::core::openFolderData(&hd::ui::showOutcome); !why.empty()) return why;
+            if (!hd::core::versionUpgrade(&hd::ui::showOutcome)) {
                 QApplication::exit(1);  // a declined upgrade ends the program, as at the start
                 return std::string("版本未更新");
             }

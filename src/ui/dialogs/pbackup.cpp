@@ -11,6 +11,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/getdir.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::ui {
 
@@ -89,7 +90,7 @@ bool PBackup::confirm() {
     commitPendingInput();
     // The folder the window offers is made when it is missing; any other must be there.
     if (target_->text().trimmed() == defaultTarget_) QDir().mkpath(defaultTarget_);
-    return core::pbackupRun(source_->text().toStdString(), target_->text().toStdString());
+    return core::pbackupRun(source_->text().toStdString(), target_->text().toStdString(), &showOutcome);
 }
 
 }  // namespace hd::ui

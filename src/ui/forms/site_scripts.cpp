@@ -7,6 +7,7 @@
 #include "core/rights.h"
 #include "core/site_program.h"
 #include "ui/dialogs/text_editor.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/stdforms.h"
 
 namespace hd::ui {
@@ -28,7 +29,7 @@ QString siteScriptPath(const QString& name) {
 }
 
 std::map<QString, script::Helper> standardHelpers() {
-    return core::siteHelpers();
+    return core::siteHelpers(&showOutcome);
 }
 
 script::ScriptResult runSiteScript(StdForms& f, const QString& path) {
