@@ -24,6 +24,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
 #include "ui/style.h"
@@ -121,7 +122,7 @@ QStringList Dateopt::rows() const {
 }
 
 void Dateopt::openReport(const QString& window, int right) {
-    if (!core::checkRight(static_cast<core::FunRight>(right))) return;
+    if (!ui::checkRight(static_cast<core::FunRight>(right))) return;
     ui::openWindow(window, this);
     // The sales screen finds its own header selected again.
     if (session().used("outp_v")) session().select("outp_v");

@@ -32,6 +32,7 @@
 #include "ui/forms/fpointer.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/grid_fit.h"
 #include "ui/grids/xbrowse.h"
@@ -385,12 +386,12 @@ void Output4::wireAreas() {
     on("exitbtn", [this] { exitButton(); });
     // Hand-offs to windows of other subsystems, by name.
     on("goodsmaster", [this] {
-        if (!core::checkRight(core::FunRight::Goods)) return;
+        if (!ui::checkRight(core::FunRight::Goods)) return;
         takeInput();
         openByName("goods", {1, 3, 1});
     });
     on("ctmmaster", [this] {
-        if (!core::checkRight(core::FunRight::Members)) return;
+        if (!ui::checkRight(core::FunRight::Members)) return;
         takeInput();
         openByName("ctm", {1, 2, q(cp950::pad(desk_->outp().str("ctmno"), 10)), 1});
     });
@@ -594,7 +595,7 @@ bool Output4::eventFilter(QObject* o, QEvent* e) {
 }
 
 void Output4::priceButton() {
-    if (!core::checkRight(core::FunRight::AdjustPrice)) return;
+    if (!ui::checkRight(core::FunRight::AdjustPrice)) return;
     takeInput();
     if (saleOpen())
         desk_->changePrice([this](const Decimal& start) {
@@ -605,7 +606,7 @@ void Output4::priceButton() {
 }
 
 void Output4::quantityButton() {
-    if (!core::checkRight(core::FunRight::AdjustQuantity)) return;
+    if (!ui::checkRight(core::FunRight::AdjustQuantity)) return;
     takeInput();
     if (saleOpen())
         desk_->changeQuantity([this](const Decimal& start) {
@@ -617,7 +618,7 @@ void Output4::quantityButton() {
 }
 
 void Output4::cancelLineButton() {
-    if (!core::checkRight(core::FunRight::CancelLine)) return;
+    if (!ui::checkRight(core::FunRight::CancelLine)) return;
     if (saleOpen()) desk_->cancelLine();
     refreshBoxes();
     // What was typed meanwhile is taken once the line is gone.
@@ -626,7 +627,7 @@ void Output4::cancelLineButton() {
 }
 
 void Output4::ticketButton() {
-    if (!core::checkRight(core::FunRight::TicketNumbers)) return;
+    if (!ui::checkRight(core::FunRight::TicketNumbers)) return;
     takeInput();
     if (!saleOpen()) {
         focusInput();
@@ -651,7 +652,7 @@ bool Output4::overtimeRefuses(visits::SaleAct act) {
 }
 
 void Output4::cancelSaleButton() {
-    if (!core::checkRight(core::FunRight::CancelSale)) return;
+    if (!ui::checkRight(core::FunRight::CancelSale)) return;
     if (overtimeRefuses(visits::SaleAct::CancelSale) || !dropPaidSale() || !dropBilledLines()) return;
     input_->clear();
     cmd_->undoAction();

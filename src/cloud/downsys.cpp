@@ -16,6 +16,7 @@
 #include "ui/forms/adjust.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/style.h"
 
 namespace hd::cloud {
@@ -131,7 +132,10 @@ void Downsys::goodsKindClick() {
     db::DataSession& s = session();
     const std::string before = s.selected();
     const std::string alias = "downkinds";
-    if (!core::distinctValues(s, "GOODS", "kindno", alias)) return;  // "S 查無資料" said
+    if (const core::Outcome none = core::distinctValues(s, "GOODS", "kindno", alias)) {
+        ui::showOutcome(none);
+        return;
+    }
     s.select(alias);
     const QString got =
         ui::openPickWindow("lookkind", {}, {this, Getkey46, QString(), 0, 0, QString::fromStdString(alias)});

@@ -339,7 +339,7 @@ bool copyInTask(Copier& copy, const std::function<bool()>& steps) {
         ok = steps();
         copy.task = nullptr;
     });
-    if (!copy.damaged.empty()) dataDamaged(copy.damaged);
+    if (!copy.damaged.empty()) msgbox(dataDamaged(copy.damaged).boxText());
     if (copy.finished) return ok;
     if (task.cancelled()) copy.stop();
     return ok && !copy.cancelled;

@@ -134,7 +134,7 @@ bool takeData(std::string& message) {
                                           : "R目前檔案被鎖定,請重試") == kRetry;
     });
     g.session = std::make_unique<db::DataSession>(*g.data);
-    return updateDataStructure(message);
+    return updateDataStructure(message, [](const Outcome& o) { return msgbox(o.boxText()); });
 }
 
 // The data of the four databases at `location`, taken as above.

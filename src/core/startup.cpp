@@ -81,7 +81,7 @@ bool startupSteps(const std::string& version) {
 
     if (g.data && !versionUpgrade()) return false;
 
-    if (g.auditOn()) archiveAuditLog();
+    if (g.auditOn()) archiveAuditLog([](const Outcome& o) { return msgbox(o.boxText()); });
 
     // Set at every start, in memory.
     g._xformrgb = Decimal(208 + 256 * 222 + 65536 * 253);
