@@ -158,7 +158,8 @@ std::filesystem::path archiveAuditLog(const Tell& tell) {
     });
     if (rows <= 10000) return {};
     tell(Outcome::of(Outcome::Kind::TextNote, "封存異動記錄檔中,請稍後........."));
-    const Outcome wait = Outcome::of(Outcome::Kind::YesNo, "異動記錄檔使用中無法封存,下次封存(是)或要等待(否)");
+    const Outcome wait =
+        Outcome::of(Outcome::Kind::YesNo, "異動記錄檔使用中無法封存,下次封存(是)或要等待(否)");
     db::DataSession& s = *g.freeSession;
     const std::string alias = "_zdlog_archive";
     for (;;) {

@@ -26,10 +26,13 @@ std::string zeroPad(long long n, int width) {
 }
 
 // What a counter has to say: its callers take an empty number as "said already".
-int say(const Outcome& o) { return msgbox(o.boxText()); }
+int say(const Outcome& o) {
+    return msgbox(o.boxText());
+}
 
 void sayFull(const std::string& field, long long limit) {
-    say(Outcome::warning("單據編號(" + field + ")已達上限" + std::to_string(limit) + ",無法再取號,請調整編號設定"));
+    say(Outcome::warning("單據編號(" + field + ")已達上限" + std::to_string(limit) +
+                         ",無法再取號,請調整編號設定"));
 }
 
 // A counter call works in a data session of its own, so the caller's selection stays as it was.

@@ -220,7 +220,8 @@ int FixTable(const std::string& file, int backup, int display, const Tell& tell)
             say(en ? "WTable open error!" : "W表格開啟確誤!");
             return kFixOpenError;
         }
-        say(en ? "D------Start check the file error\r1、check file type" : "D------開始檢查文件錯誤\r1、檢查文件類型字節");
+        say(en ? "D------Start check the file error\r1、check file type"
+               : "D------開始檢查文件錯誤\r1、檢查文件類型字節");
 
         std::uint64_t size = f.size();
         DbfHeader d = readHeader(f);
@@ -236,7 +237,8 @@ int FixTable(const std::string& file, int backup, int display, const Tell& tell)
         }
         std::uint32_t n = wholeRecords(size, d);
         if (d.count != n) {
-            say(en ? "D 2、Check the number of table records     error！！fiexed！" : "D 2、檢查表記錄數目     錯誤！！已修復！");
+            say(en ? "D 2、Check the number of table records     error！！fiexed！"
+                   : "D 2、檢查表記錄數目     錯誤！！已修復！");
             if (!f.write(4, countBytes(n)) || !f.sync()) return kFixOpenError;
             ++repairs;
         } else {
@@ -248,7 +250,8 @@ int FixTable(const std::string& file, int backup, int display, const Tell& tell)
         say(en ? "SCheck, or repair can not be covered" : "S檢查無誤,或無法修覆");
     } else {
         std::string num = cp950::padLeft(std::to_string(repairs), 5);
-        say(en ? "STotal fiexed" + num + "errors,revised cover is complete" : "S共修覆" + num + "個錯誤,修覆完成");
+        say(en ? "STotal fiexed" + num + "errors,revised cover is complete"
+               : "S共修覆" + num + "個錯誤,修覆完成");
     }
     return repairs;
 }

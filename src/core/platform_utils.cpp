@@ -200,7 +200,8 @@ void setdb_code(db::DataSession& s, const std::string& table, const std::string&
         if (c->hasChanges()) {
             db::CommitResult r = c->commit(true, true);
             if (!r.ok)
-                tell(Outcome::warning((globals().english() ? "Conversion not saved(" : "轉碼存檔不成功(") + r.error + ")"));
+                tell(Outcome::warning((globals().english() ? "Conversion not saved(" : "轉碼存檔不成功(") +
+                                      r.error + ")"));
         }
     }
     s.close(c->alias());

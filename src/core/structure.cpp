@@ -59,7 +59,8 @@ std::filesystem::path copyDataFile(db::Database* data) {
     return copyDataFileInto(data ? *data : *g.data, dir);
 }
 
-std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreResult>& results, const Tell& tell) {
+std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreResult>& results,
+                                                 const Tell& tell) {
     Globals& g = globals();
     const bool en = g.english();
     std::vector<std::filesystem::path> files;
@@ -198,7 +199,8 @@ bool updateDataStructure(std::string& message, const Tell& tell) {
             tx.commit();
         });
         if (!done) {
-            tell(Outcome::fromText(cancelled + (en ? "\nCopy made before: " : "\n更新前的備份:") + copy.string()));
+            tell(Outcome::fromText(cancelled + (en ? "\nCopy made before: " : "\n更新前的備份:") +
+                                   copy.string()));
             message = cancelled;
             return false;
         }

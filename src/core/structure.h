@@ -29,6 +29,7 @@ std::filesystem::path copyDataFileInto(db::Database& data, const std::filesystem
 // Says what a restore by field name set aside (rows with a repeated unique key, also written to
 // upd/<table>_repeat_<stamp>.csv) or could not keep (numbers too wide for their field), through
 // `tell`. Returns the files written.
-std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreResult>& results, const Tell& tell);
+std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreResult>& results,
+                                                 const Tell& tell);
 
 }  // namespace hd::core

@@ -111,12 +111,13 @@ db::Cursor* openAs(db::DataSession& s, const std::string& ctablename, bool exclu
             return exclusive ? &s.useExclusive(name) : &s.use(name);
         } catch (const db::DbError& e) {
             if (e.kind != db::DbError::Kind::Busy) {
-                tell(Outcome::warning((en ? "File can not be opened(" : "檔案無法開啟(") + name + "):" + e.what()));
+                tell(Outcome::warning((en ? "File can not be opened(" : "檔案無法開啟(") + name +
+                                      "):" + e.what()));
                 return nullptr;
             }
             // Another station holds the table: say who, and let the user wait or stop.
-            const Outcome busy =
-                Outcome::of(Outcome::Kind::RetryCancel, (en ? "File in use(" : "檔案使用中(") + name + "):" + e.what());
+            const Outcome busy = Outcome::of(Outcome::Kind::RetryCancel,
+                                             (en ? "File in use(" : "檔案使用中(") + name + "):" + e.what());
             if (tell(busy) != kRetry) return nullptr;
         }
     }
@@ -131,7 +132,8 @@ db::Cursor* openfile(db::DataSession& s, const std::string& ctablename, const Te
 db::Cursor* openonly(db::DataSession& s, const std::string& ctablename, const Tell& tell) {
     std::string trimmed(cp950::trim(ctablename));
     if (!isPath(trimmed) && s.used(trimmed)) {
-        tell(Outcome::warning(std::string(globals().english() ? "File in use(" : "檔案使用中(") + trimmed + ")"));
+        tell(Outcome::warning(std::string(globals().english() ? "File in use(" : "檔案使用中(") + trimmed +
+                              ")"));
         return nullptr;
     }
     return openAs(s, ctablename, true, tell);
@@ -227,11 +229,12 @@ std::string graphData(db::Cursor& data, const std::string& xCaption, const std::
 namespace hd::core {
 
 bool Gengraph(db::DataSession& s, const std::string& dataAlias, int, const std::string& xCaption,
-              const std::string& xField, const std::string& yFields, const std::string&, const std::string&, int,
-              const Tell& tell) {
+              const std::string& xField, const std::string& yFields, const std::string&, const std::string&,
+              int, const Tell& tell) {
     const bool en = globals().english();
     if (!s.db().tableDef("graphxy")) {
-        tell(Outcome::warning(en ? "Chart template graphxy is not installed" : "圖表範本 graphxy 不存在,無法產生圖表"));
+        tell(Outcome::warning(en ? "Chart template graphxy is not installed"
+                                 : "圖表範本 graphxy 不存在,無法產生圖表"));
         return false;
     }
     db::Cursor* data = s.cursor(dataAlias);

@@ -466,7 +466,9 @@ TEST(AuditLog, ArchiveOnlyPastTenThousandAndKeepsEarlierFiles) {
     fill(1);  // 10,001 rows, six of them marked deleted
     std::filesystem::path f = archiveAuditLog(tell);
     ASSERT_FALSE(f.empty());
-    EXPECT_EQ(said, (std::vector<Outcome>{Outcome::of(Outcome::Kind::TextNote, "封存異動記錄檔中,請稍後.........")}));
+    EXPECT_EQ(
+        said,
+        (std::vector<Outcome>{Outcome::of(Outcome::Kind::TextNote, "封存異動記錄檔中,請稍後.........")}));
     std::ifstream in(f);
     int lines = 0;
     std::string line, head;
@@ -493,9 +495,10 @@ TEST(AuditLog, ArchiveOnlyPastTenThousandAndKeepsEarlierFiles) {
     holdAuditTable(other);
     said.clear();
     EXPECT_TRUE(archiveAuditLog(tell).empty());
-    EXPECT_EQ(said, (std::vector<Outcome>{
-                        Outcome::of(Outcome::Kind::TextNote, "封存異動記錄檔中,請稍後........."),
-                        Outcome::of(Outcome::Kind::YesNo, "異動記錄檔使用中無法封存,下次封存(是)或要等待(否)")}));
+    EXPECT_EQ(said,
+              (std::vector<Outcome>{
+                  Outcome::of(Outcome::Kind::TextNote, "封存異動記錄檔中,請稍後........."),
+                  Outcome::of(Outcome::Kind::YesNo, "異動記錄檔使用中無法封存,下次封存(是)或要等待(否)")}));
     releaseAuditTable(other);
     EXPECT_EQ(countOf(*g.free, "SELECT COUNT(*) FROM SYSZDLOG"), 10001);
 }

@@ -131,7 +131,8 @@ TEST(BlankNumbers, TheFileIsWrittenReplacedAndRefused) {
     EXPECT_EQ(writeBlankFile(s.db(), folder, "T1", "11306"), core::Outcome::info("無此期間資料"));
     s.allocation("R1", "AB", "00000000", "00000049");
     s.sale("S1", "AB00000030");
-    EXPECT_EQ(writeBlankFile(s.db(), folder, "T1", "11306"), core::Outcome::info("轉檔失敗!"));  // no such folder
+    EXPECT_EQ(writeBlankFile(s.db(), folder, "T1", "11306"),
+              core::Outcome::info("轉檔失敗!"));  // no such folder
     std::filesystem::create_directories(s.dir.path() / "out");
     std::string told;
     EXPECT_EQ(writeBlankFile(s.db(), folder, "T1", "11306", [&](const std::string& t) { told = t; }),

@@ -282,7 +282,8 @@ TEST(EinvoiceExport, ListsInvoicedDocumentsAndMarksWhatWasWritten) {
     EXPECT_EQ(r.skipped, 2);
     EXPECT_EQ(r.folders, std::vector<std::string>{s.out() + "missing"});
     EXPECT_EQ(exportMessage(r),
-              core::Outcome::warning("轉檔失敗!沒有寫入任何檔案(寫入0筆,未寫入2筆)\n無法寫入資料夾:" + s.out() + "missing"));
+              core::Outcome::warning(
+                  "轉檔失敗!沒有寫入任何檔案(寫入0筆,未寫入2筆)\n無法寫入資料夾:" + s.out() + "missing"));
     EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM OUTP WHERE tradeno = 'S1'"), "1");  // as before
     EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM PREOUT WHERE cashino = 'S2'"), "0");
     // The sale and the top-up, each its own file and its own mark: never the sale of the same number.

@@ -286,7 +286,8 @@ TEST(Ctmcopy, AnswersTheNumberPaddedOrNothing) {
 TEST(MemberLists, TheClassListIsOneColumnOfDistinctValues) {
     MemberSite s;
     Host host;
-    EXPECT_EQ(prepareMemberList(MemberList::Class, host.session(), "classes"), core::Outcome::info("查無資料"));
+    EXPECT_EQ(prepareMemberList(MemberList::Class, host.session(), "classes"),
+              core::Outcome::info("查無資料"));
     for (const char* k : {"B", "A", "B", ""}) s.member({{"ctmno", std::string("M") + k}, {"ctmkname", k}});
     ASSERT_FALSE(prepareMemberList(MemberList::Class, host.session(), "classes"));
     QStringList rows;
