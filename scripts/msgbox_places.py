@@ -21,16 +21,8 @@ import sys
 # taking a core::Tell for what they say on their way). Take a file off when it is converted; the
 # check fails on an entry that no longer calls msgbox, so the list only shrinks.
 STILL_TO_CONVERT = {
-    'src/core/auditlog.cpp',
     'src/core/counters.cpp',
-    'src/core/datacheck.cpp',
-    'src/core/dbfrepair.cpp',
-    'src/core/flagreport.cpp',
-    'src/core/lookup.cpp',
     'src/core/mail.cpp',
-    'src/core/platform_utils.cpp',
-    'src/core/rights.cpp',
-    'src/core/structure.cpp',
     'src/core/tables.cpp',
     'src/ordering/order_button.cpp',
     'src/ordering/picture_menu.cpp',

@@ -123,7 +123,7 @@ QStringList Dateopt::rows() const {
 }
 
 void Dateopt::openReport(const QString& window, int right) {
-    if (!core::checkRight(static_cast<core::FunRight>(right))) return;
+    if (!ui::checkRight(static_cast<core::FunRight>(right))) return;
     ui::openWindow(window, this);
     // The sales screen finds its own header selected again.
     if (session().used("outp_v")) session().select("outp_v");

@@ -386,12 +386,12 @@ void Output4::wireAreas() {
     on("exitbtn", [this] { exitButton(); });
     // Hand-offs to windows of other subsystems, by name.
     on("goodsmaster", [this] {
-        if (!core::checkRight(core::FunRight::Goods)) return;
+        if (!ui::checkRight(core::FunRight::Goods)) return;
         takeInput();
         openByName("goods", {1, 3, 1});
     });
     on("ctmmaster", [this] {
-        if (!core::checkRight(core::FunRight::Members)) return;
+        if (!ui::checkRight(core::FunRight::Members)) return;
         takeInput();
         openByName("ctm", {1, 2, q(cp950::pad(desk_->outp().str("ctmno"), 10)), 1});
     });
@@ -597,7 +597,7 @@ bool Output4::eventFilter(QObject* o, QEvent* e) {
 }
 
 void Output4::priceButton() {
-    if (!core::checkRight(core::FunRight::AdjustPrice)) return;
+    if (!ui::checkRight(core::FunRight::AdjustPrice)) return;
     takeInput();
     if (saleOpen())
         desk_->changePrice([this](const Decimal& start) {
@@ -608,7 +608,7 @@ void Output4::priceButton() {
 }
 
 void Output4::quantityButton() {
-    if (!core::checkRight(core::FunRight::AdjustQuantity)) return;
+    if (!ui::checkRight(core::FunRight::AdjustQuantity)) return;
     takeInput();
     if (saleOpen())
         desk_->changeQuantity([this](const Decimal& start) {
@@ -620,7 +620,7 @@ void Output4::quantityButton() {
 }
 
 void Output4::cancelLineButton() {
-    if (!core::checkRight(core::FunRight::CancelLine)) return;
+    if (!ui::checkRight(core::FunRight::CancelLine)) return;
     if (saleOpen()) desk_->cancelLine();
     refreshBoxes();
     // What was typed meanwhile is taken once the line is gone.
@@ -629,7 +629,7 @@ void Output4::cancelLineButton() {
 }
 
 void Output4::ticketButton() {
-    if (!core::checkRight(core::FunRight::TicketNumbers)) return;
+    if (!ui::checkRight(core::FunRight::TicketNumbers)) return;
     takeInput();
     if (!saleOpen()) {
         focusInput();
@@ -654,7 +654,7 @@ bool Output4::overtimeRefuses(visits::SaleAct act) {
 }
 
 void Output4::cancelSaleButton() {
-    if (!core::checkRight(core::FunRight::CancelSale)) return;
+    if (!ui::checkRight(core::FunRight::CancelSale)) return;
     if (overtimeRefuses(visits::SaleAct::CancelSale) || !dropPaidSale() || !dropBilledLines()) return;
     input_->clear();
     cmd_->undoAction();

@@ -71,7 +71,7 @@ CheckoutResult Output4::runCheckout(bool retry) {
     };
     // The receipts after the save ask the right as the button does.
     seams.receipt = [this, &d] {
-        if (core::checkRight(core::FunRight::SendSlips))
+        if (ui::checkRight(core::FunRight::SendSlips))
             printSaleReceipt(session(), d.outp(), d.items(), d.boxes.taxKind, d.clock()().time(), d.zdmscom,
                              &ui::showOutcome);
     };
@@ -91,7 +91,7 @@ CheckoutResult Output4::runCheckout(bool retry) {
 }
 
 void Output4::checkoutButton() {
-    if (!core::checkRight(core::FunRight::Checkout)) return;
+    if (!ui::checkRight(core::FunRight::Checkout)) return;
     takeInput();
     if (pcondflag != 1) return;
     runCheckout(false);
@@ -113,7 +113,7 @@ bool Output4::dropPaidSale() {
 }
 
 void Output4::discountButton() {
-    if (!core::checkRight(core::FunRight::Discount)) return;
+    if (!ui::checkRight(core::FunRight::Discount)) return;
     takeInput();
     if (saleOpen()) desk_->giveDiscount([this] { return openDiscountKeypad(this); });
     session().select("outp_v");
@@ -133,7 +133,7 @@ void Output4::remarkButton() {
 }
 
 void Output4::idnoButton() {
-    if (!core::checkRight(core::FunRight::BuyerTaxNumber)) return;
+    if (!ui::checkRight(core::FunRight::BuyerTaxNumber)) return;
     takeInput();
     if (!saleOpen()) return focusInput();
     const IdAnswer a = openIdKeypad(this, IdPadKind::BusinessNumber);
@@ -144,7 +144,7 @@ void Output4::idnoButton() {
 }
 
 void Output4::pointsButton() {
-    if (!core::checkRight(core::FunRight::PointsAdjust)) return;
+    if (!ui::checkRight(core::FunRight::PointsAdjust)) return;
     takeInput();
     if (!saleOpen()) return focusInput();
     if (settings::pointsAdded() != 0) {
@@ -158,12 +158,12 @@ void Output4::pointsButton() {
 }
 
 void Output4::drawerButton() {
-    if (!core::checkRight(core::FunRight::OpenDrawer)) return;
+    if (!ui::checkRight(core::FunRight::OpenDrawer)) return;
     openDrawerAt(*desk_, device::DrawerPlace::DrawerButton);
 }
 
 bool Output4::invoiceChangeButton() {
-    if (!core::checkRight(core::FunRight::InvoiceChange)) return false;
+    if (!ui::checkRight(core::FunRight::InvoiceChange)) return false;
     takeInput();
     if (!settings::invoiceWizard() && !settings::einvoiceWizard()) {
         const bool manager = core::globals()._xloginsmark == 1;
@@ -180,7 +180,7 @@ bool Output4::invoiceChangeButton() {
 }
 
 void Output4::prepayButton() {
-    if (!core::checkRight(core::FunRight::Prepayment)) return;
+    if (!ui::checkRight(core::FunRight::Prepayment)) return;
     takeInput();
     db::Cursor& h = desk_->outp();
     const std::string ctmno = trimmedText(h.str("ctmno"));
@@ -197,7 +197,7 @@ void Output4::prepayButton() {
 }
 
 void Output4::receiptButton() {
-    if (!core::checkRight(core::FunRight::SendSlips)) return;
+    if (!ui::checkRight(core::FunRight::SendSlips)) return;
     takeInput();
     SaleDesk& d = *desk_;
     printSaleReceipt(session(), d.outp(), d.items(), d.boxes.taxKind, d.clock()().time(), d.zdmscom,

@@ -13,12 +13,13 @@
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "staff/chklogin.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::cashier {
 
 void Output4::returnsButton() {
-    if (!core::checkRight(core::FunRight::Returns)) return;
+    if (!ui::checkRight(core::FunRight::Returns)) return;
     takeInput();
     SaleDesk& d = *desk_;
     db::Cursor& items = d.items();
@@ -49,7 +50,7 @@ void Output4::returnsButton() {
 }
 
 void Output4::historyButton() {
-    if (!core::checkRight(core::FunRight::LookupSales)) return;
+    if (!ui::checkRight(core::FunRight::LookupSales)) return;
     takeInput();
     const bool all = settings::on(settings::named::lookupAllMembers);
     const std::string list = historyList(session(), cp950::pad(desk_->outp().str("ctmno"), 10), all);

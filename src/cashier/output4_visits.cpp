@@ -7,6 +7,7 @@
 #include "core/named/advanced.h"
 #include "core/rights.h"
 #include "core/tables.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "visits/desk_vars.h"
 #include "visits/inside.h"
@@ -27,7 +28,7 @@ bool Output4::dropBilledLines() {
 }
 
 void Output4::checkInButton() {
-    if (!core::checkRight(core::FunRight::CheckIn)) return;
+    if (!ui::checkRight(core::FunRight::CheckIn)) return;
     takeInput();
     if (!saleOpen()) return focusInput();
     if (!ui::windowRegistered("custin")) {
@@ -52,7 +53,7 @@ void Output4::checkInButton() {
 }
 
 void Output4::checkOutButton() {
-    if (!core::checkRight(core::FunRight::CheckOut)) return;
+    if (!ui::checkRight(core::FunRight::CheckOut)) return;
     if (overtimeRefuses(visits::SaleAct::CheckOut)) return;
     takeInput();
     if (!saleOpen()) return focusInput();
@@ -66,7 +67,7 @@ void Output4::checkOutButton() {
 }
 
 void Output4::insideButton() {
-    if (!core::checkRight(core::FunRight::VisitsInside)) return;
+    if (!ui::checkRight(core::FunRight::VisitsInside)) return;
     takeInput();
     core::Globals& g = core::globals();
     const std::string cTaliasIO = core::tempfile('C');

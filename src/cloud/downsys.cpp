@@ -133,7 +133,10 @@ void Downsys::goodsKindClick() {
     db::DataSession& s = session();
     const std::string before = s.selected();
     const std::string alias = "downkinds";
-    if (!core::distinctValues(s, "GOODS", "kindno", alias)) return;  // "S 查無資料" said
+    if (const core::Outcome none = core::distinctValues(s, "GOODS", "kindno", alias)) {
+        ui::showOutcome(none);
+        return;
+    }
     s.select(alias);
     const QString got =
         ui::openPickWindow("lookkind", {}, {this, Getkey46, QString(), 0, 0, QString::fromStdString(alias)});

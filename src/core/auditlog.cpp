@@ -147,7 +147,7 @@ void flushAuditLog() {
         logError("audit log", std::to_string(pending().size()) + " rows could not be written before the end");
 }
 
-std::filesystem::path archiveAuditLog() {
+std::filesystem::path archiveAuditLog(const Tell& tell) {
     Globals& g = globals();
     if (!g.free || !g.freeSession) return {};
     if (!auditTableExists()) Crtzdlog();
@@ -157,7 +157,9 @@ std::filesystem::path archiveAuditLog() {
         return false;
     });
     if (rows <= 10000) return {};
-    msgbox("C封存異動記錄檔中,請稍後.........");
+    tell(Outcome::of(Outcome::Kind::TextNote, "封存異動記錄檔中,請稍後........."));
+    const Outcome wait =
+        Outcome::of(Outcome::Kind::YesNo, "異動記錄檔使用中無法封存,下次封存(是)或要等待(否)");
     db::DataSession& s = *g.freeSession;
     const std::string alias = "_zdlog_archive";
     for (;;) {
@@ -166,7 +168,7 @@ std::filesystem::path archiveAuditLog() {
             break;
         } catch (const db::DbError& e) {
             if (e.kind != db::DbError::Kind::Busy) throw;
-            if (msgbox("Y異動記錄檔使用中無法封存,下次封存(是)或要等待(否)") == kYes) return {};
+            if (tell(wait) == kYes) return {};
         }
     }
     std::filesystem::path upd = g.workDir / "upd";
@@ -182,7 +184,7 @@ std::filesystem::path archiveAuditLog() {
         // Copy and removal in one write transaction: a row another station adds meanwhile waits for
         // the end and stays; only the rows copied go.
         while (!(began = tx.begin()))
-            if (msgbox("Y異動記錄檔使用中無法封存,下次封存(是)或要等待(否)") == kYes) break;
+            if (tell(wait) == kYes) break;
         if (began) {
             int64_t last = 0;
             g.free->query(R"(SELECT COALESCE(MAX("_recno"), 0) FROM "SYSZDLOG")", {},
@@ -205,7 +207,7 @@ std::filesystem::path archiveAuditLog() {
         tx.rollback();  // before the box: the log is not held while it waits
         s.close("_zdlog_rows");
         std::filesystem::remove(file, ec);
-        msgbox(std::string("W異動記錄檔封存失敗,記錄保留:") + e.what());
+        tell(Outcome::warning(std::string("異動記錄檔封存失敗,記錄保留:") + e.what()));
     }
     s.close(alias);
     return written;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/outcome.h"
+
 namespace hd::core {
 
 // Creates the audit table when it is missing.
@@ -27,7 +29,8 @@ std::string auditCommand(const std::string& word, bool english);
 // to upd/zdlog<YYYYMMDD>_<HH>.csv and the table is emptied — only once the file is written whole.
 // An archive of the same date and hour keeps the earlier file: the new one takes a suffix "_2", "_3"….
 // While another station has the table open the user may postpone (the table stays as it is).
-// Returns the file written, or an empty path.
-std::filesystem::path archiveAuditLog();
+// The note while it works, the question and a failure are said through `tell`. Returns the file
+// written, or an empty path.
+std::filesystem::path archiveAuditLog(const Tell& tell);
 
 }  // namespace hd::core

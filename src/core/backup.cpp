@@ -328,7 +328,7 @@ bool dataSound(const Tell& tell) {
 
 // Runs the copies of one backup in a task; what the check of the data file's copy found damaged is
 // said afterwards, on the window's thread. False when the user cancelled.
-bool copyInTask(Copier& copy, const std::function<bool()>& steps) {
+bool copyInTask(Copier& copy, const std::function<bool()>& steps, const Tell& tell) {
     Globals& g = globals();
     // The companions are made here, on the window's thread; the copies read through them.
     for (db::Database* d : {g.data.get(), g.free.get()})
@@ -340,7 +340,7 @@ bool copyInTask(Copier& copy, const std::function<bool()>& steps) {
         ok = steps();
         copy.task = nullptr;
     });
-    if (!copy.damaged.empty()) dataDamaged(copy.damaged);
+    if (!copy.damaged.empty()) tell(dataDamaged(copy.damaged));
     if (copy.finished) return ok;
     if (task.cancelled()) copy.stop();
     return ok && !copy.cancelled;
@@ -458,7 +458,7 @@ bool rotate(bool cloud, const Tell& tell) {
         if (!copy.finished || !done) fs::remove_all(staged, fe);
         if (error.empty()) error = copy.error;
         return done;
-    });
+    }, tell);
     if (!ok && copy.cancelled) {
         tell(cancelled());
         return false;
@@ -653,7 +653,7 @@ bool pbackupRun(const std::string& sourceText, const std::string& targetText, co
         }
         fs::remove_all(staged, fe);
         return done;
-    });
+    }, tell);
     if (!ok && copy.cancelled) {
         tell(cancelled());
         return false;

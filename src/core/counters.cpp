@@ -25,15 +25,21 @@ std::string zeroPad(long long n, int width) {
     return s.size() >= static_cast<size_t>(width) ? s : std::string(static_cast<size_t>(width) - s.size(), '0') + s;
 }
 
+// What a counter has to say: its callers take an empty number as "said already".
+int say(const Outcome& o) {
+    return msgbox(o.boxText());
+}
+
 void sayFull(const std::string& field, long long limit) {
-    msgbox("W單據編號(" + field + ")已達上限" + std::to_string(limit) + ",無法再取號,請調整編號設定");
+    say(Outcome::warning("單據編號(" + field + ")已達上限" + std::to_string(limit) +
+                         ",無法再取號,請調整編號設定"));
 }
 
 // A counter call works in a data session of its own, so the caller's selection stays as it was.
 struct CounterTable {
     db::DataSession s{*globals().data};
     db::Cursor* c = nullptr;
-    explicit CounterTable(const std::string& table) { c = openfile(s, table); }
+    explicit CounterTable(const std::string& table) { c = openfile(s, table, &say); }
 };
 
 // A one-row counter table gets its row at the first call. Two stations may find it empty at once:
@@ -60,7 +66,7 @@ std::string oneRow(const std::string& table, const std::string& field, const std
     if (!t.c) return {};
     db::Cursor& c = *t.c;
     if (c.fieldIndex(field) < 0) {
-        msgbox("W計數檔 " + table + " 無欄位 " + field);
+        say(Outcome::warning("計數檔 " + table + " 無欄位 " + field));
         return {};
     }
     const long long limit = count == 5 ? 99999LL : 9999999LL;
@@ -130,7 +136,7 @@ std::string getbotnom2(const std::string& table, const std::string& field, const
         if (!lock.lockfdb()) return {};
         c.requery();
     }
-    db::Cursor* doc = openfile(t.s, docTable);
+    db::Cursor* doc = openfile(t.s, docTable, &say);
     if (!doc || doc->fieldIndex(docField) < 0) return {};
     long long n = (digitsOf(c.str(field), 3, 7) + 1) % 10000000LL;
     std::string candidate;

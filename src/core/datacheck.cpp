@@ -11,7 +11,6 @@
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/init.h"
-#include "core/msgbox.h"
 
 namespace hd::core {
 
@@ -27,6 +26,7 @@ struct Check {
     std::thread worker;
     std::atomic<bool> cancel{false};
     std::optional<Found> outcome;
+    Tell tell;  // how damage found is said
     std::string path;
     unsigned generation = 0;
     ~Check() {
@@ -54,17 +54,21 @@ void deliver(unsigned gen) {
     Globals& g = globals();
     if (!g.data || g.data->path() != c.path) return;
     if (!o->error.empty()) logError("data check", o->error);
-    else if (!o->problems.empty() && o->problems != "ok") dataDamaged(o->problems);
+    else if (!o->problems.empty() && o->problems != "ok") {
+        const Outcome said = dataDamaged(o->problems);
+        if (said && c.tell) c.tell(said);
+    }
 }
 
 }  // namespace
 
-void startDataCheck() {
+void startDataCheck(Tell tell) {
     cancelDataCheck();
     Globals& g = globals();
     if (!g.data) return;
     Check& c = check();
     c.cancel = false;
+    c.tell = std::move(tell);
     c.path = g.data->path();
     const unsigned gen = c.generation;
     c.worker = std::thread([path = c.path, gen] {
@@ -97,12 +101,12 @@ void cancelDataCheck() {
     c.outcome.reset();
 }
 
-void dataDamaged(const std::string& problems) {
+Outcome dataDamaged(const std::string& problems) {
     Globals& g = globals();
     const bool en = g.english();
     logError("data check", problems);
     if (g.data) {
-        if (!g.data->writesStopped().empty()) return;  // said once
+        if (!g.data->writesStopped().empty()) return {};  // said once
         g.data->stopWrites(en ? "The data file is damaged: nothing more is written to it"
                               : "資料檔已損毀,已停止寫入資料,請以備份還原");
     }
@@ -116,16 +120,16 @@ void dataDamaged(const std::string& problems) {
     const long more = static_cast<long>(std::count(problems.begin(), problems.end(), '\n'));
     if (more > 0) first += en ? " (and " + std::to_string(more) + " more)" : "(另有 " + std::to_string(more) + " 項)";
     std::string text =
-        en ? "WThe data file is damaged. Nothing more is written to it, so that the damage does not spread.\nCheck: " +
+        en ? "The data file is damaged. Nothing more is written to it, so that the damage does not spread.\nCheck: " +
                  first
-           : "W資料檔已損毀,為免損害擴大,已停止寫入資料。\n檢查結果:" + first;
+           : "資料檔已損毀,為免損害擴大,已停止寫入資料。\n檢查結果:" + first;
     if (!backup.empty())
         text += en ? "\nEnd the program and restore the latest backup: " + backup.string()
                    : "\n請結束本系統,以最近的備份還原:" + backup.string();
     else
         text += en ? "\nNo backup was found to restore: call your system support."
                    : "\n找不到可還原的備份,請洽系統維護人員。";
-    msgbox(text);
+    return Outcome::warning(text);
 }
 
 }  // namespace hd::core

@@ -6,17 +6,21 @@
 // (StartupHooks::latestBackup), and nothing more is written to it.
 #include <string>
 
+#include "core/outcome.h"
+
 namespace hd::core {
 
 // After start: the full check (indexes compared with their tables) on a thread and connection of
-// its own; the result is said on the event loop (or by finishDataCheck when there is none).
-void startDataCheck();
+// its own; damage found is said through `tell` on the event loop (or by finishDataCheck when there
+// is none).
+void startDataCheck(Tell tell);
 // Waits for a check started by startDataCheck and says its result now.
 void finishDataCheck();
 // Ends a running check without a word (shutdown).
 void cancelDataCheck();
 
-// What the check found damaged: writes stopped, the user told. `problems` as the check gives them.
-void dataDamaged(const std::string& problems);
+// What the check found damaged: writes stopped, and what the user is told (the backup to restore),
+// or nothing when the damage was told already. `problems` as the check gives them.
+Outcome dataDamaged(const std::string& problems);
 
 }  // namespace hd::core

@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/platform_utils.h"
 #include "platform/text/cp950.h"
 
@@ -184,9 +183,12 @@ std::filesystem::path fixBackupPath(const std::filesystem::path& file) {
     return file.parent_path() / backup;
 }
 
-int FixTable(const std::string& file, int backup, int display) {
+int FixTable(const std::string& file, int backup, int display, const Tell& tell) {
     const bool en = globals().english();
-    const bool show = display == 1;
+    const bool show = display == 1 && tell;
+    auto say = [&](const std::string& text) {
+        if (show) tell(Outcome::fromText(text));
+    };
     std::string path(cp950::trim(file));
     if (path.empty()) {
         FileRequest r;
@@ -204,7 +206,7 @@ int FixTable(const std::string& file, int backup, int display) {
             std::filesystem::copy_file(path, fixBackupPath(path),
                                        std::filesystem::copy_options::overwrite_existing, ec);
             if (ec) {
-                if (show) msgbox(en ? "WBackup file can not be made!" : "W備份檔無法建立,未修復!");
+                say(en ? "WBackup file can not be made!" : "W備份檔無法建立,未修復!");
                 return kFixNoBackup;
             }
         }
@@ -215,22 +217,17 @@ int FixTable(const std::string& file, int backup, int display) {
     {
         RawFile f(path);
         if (!f.ok()) {
-            if (show) msgbox(en ? "WTable open error!" : "W表格開啟確誤!");
+            say(en ? "WTable open error!" : "W表格開啟確誤!");
             return kFixOpenError;
         }
-        if (show) {
-            msgbox(en ? "D------Start check the file error\r1、check file type"
-                      : "D------開始檢查文件錯誤\r1、檢查文件類型字節");
-        }
+        say(en ? "D------Start check the file error\r1、check file type"
+               : "D------開始檢查文件錯誤\r1、檢查文件類型字節");
 
         std::uint64_t size = f.size();
         DbfHeader d = readHeader(f);
         if (size <= 64 || checkHeader(size, d) != 0) {
-            if (show) {
-                msgbox(en ? "WThe table header is damaged (file size, header length or record length), not "
-                            "repaired!"
-                          : "W表格檔頭損壞(檔案大小、檔頭長度或記錄長度不符),無法修復!");
-            }
+            say(en ? "WThe table header is damaged (file size, header length or record length), not repaired!"
+                   : "W表格檔頭損壞(檔案大小、檔頭長度或記錄長度不符),無法修復!");
             return kFixRefused;
         }
 
@@ -240,25 +237,21 @@ int FixTable(const std::string& file, int backup, int display) {
         }
         std::uint32_t n = wholeRecords(size, d);
         if (d.count != n) {
-            if (show) {
-                msgbox(en ? "D 2、Check the number of table records     error！！fiexed！"
-                          : "D 2、檢查表記錄數目     錯誤！！已修復！");
-            }
+            say(en ? "D 2、Check the number of table records     error！！fiexed！"
+                   : "D 2、檢查表記錄數目     錯誤！！已修復！");
             if (!f.write(4, countBytes(n)) || !f.sync()) return kFixOpenError;
             ++repairs;
-        } else if (show) {
-            msgbox(en ? "D 2、Check the number of table records     normal" : "D 2、檢查表記錄數目     正常");
+        } else {
+            say(en ? "D 2、Check the number of table records     normal" : "D 2、檢查表記錄數目     正常");
         }
     }
 
-    if (show) {
-        if (repairs == 0) {
-            msgbox(en ? "SCheck, or repair can not be covered" : "S檢查無誤,或無法修覆");
-        } else {
-            std::string num = cp950::padLeft(std::to_string(repairs), 5);
-            msgbox(en ? "STotal fiexed" + num + "errors,revised cover is complete"
-                      : "S共修覆" + num + "個錯誤,修覆完成");
-        }
+    if (repairs == 0) {
+        say(en ? "SCheck, or repair can not be covered" : "S檢查無誤,或無法修覆");
+    } else {
+        std::string num = cp950::padLeft(std::to_string(repairs), 5);
+        say(en ? "STotal fiexed" + num + "errors,revised cover is complete"
+               : "S共修覆" + num + "個錯誤,修覆完成");
     }
     return repairs;
 }

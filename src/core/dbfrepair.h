@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/outcome.h"
+
 namespace hd::core {
 
 // ---- byte conversions of the two formats
@@ -58,10 +60,10 @@ enum : int {
 // Checks and repairs the type byte (an invalid one becomes 30 hex) and the record count of a table
 // file. An empty path asks for the file in the file dialog. `backup` 1: copy the file first to the
 // name with its last four characters replaced by ".FIX" (GOODS.DBF -> GOODS.FIX; a name of four
-// characters or fewer gets ".FIX" added). `display` 1: each step is reported through msgbox.
+// characters or fewer gets ".FIX" added). `display` 1: each step is reported through `tell`.
 // The file is refused before anything is written when UFIXDBF would refuse its size, header length
 // or record length.
-int FixTable(const std::string& file = "", int backup = 0, int display = 0);
+int FixTable(const std::string& file = "", int backup = 0, int display = 0, const Tell& tell = {});
 
 // The backup name FixTable copies to.
 std::filesystem::path fixBackupPath(const std::filesystem::path& file);

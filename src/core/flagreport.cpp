@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
@@ -60,7 +59,7 @@ private:
 
 }  // namespace
 
-std::string chksysMark(const std::string& what) {
+std::string chksysMark(const std::string& what, const Tell& tell) {
     Globals& g = globals();
     if (what == "INIT") {
         for (const auto& p : kPairs) g.*(p.shadow) = g.flags.text(p.suffix);
@@ -93,7 +92,7 @@ std::string chksysMark(const std::string& what) {
     }
     if (settings::on(settings::named::showSettingsChanges, g.flags)) {
         if (report.empty()) report = en ? "Parameter no change" : "參數無異動";
-        msgbox("S" + report);
+        tell(Outcome::info(report));
     }
     return report;
 }

@@ -3,8 +3,12 @@
 // "COMP" lists every position that differs from it.
 #include <string>
 
+#include "core/outcome.h"
+
 namespace hd::core {
 
-std::string chksysMark(const std::string& what);
+// With the settings-changes switch on, "COMP" also says the list (or that nothing changed)
+// through `tell`.
+std::string chksysMark(const std::string& what, const Tell& tell);
 
 }  // namespace hd::core

@@ -138,7 +138,7 @@ bool takeData(std::string& message, const Tell& tell) {
                                                     : "目前檔案被鎖定,請重試")) == kRetry;
     });
     g.session = std::make_unique<db::DataSession>(*g.data);
-    return updateDataStructure(message);
+    return updateDataStructure(message, tell);
 }
 
 // The data of the four databases at `location`, taken as above.

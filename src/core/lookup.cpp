@@ -1,7 +1,6 @@
 #include "core/lookup.h"
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 
@@ -147,19 +146,18 @@ bool anyRow(db::Database& db, const db::Sql& sql, const db::SqlParams& params) {
     return any;
 }
 
-db::Cursor* distinctValues(db::DataSession& s, const std::string& table, const std::string& field,
-                           const std::string& alias) {
+Outcome distinctValues(db::DataSession& s, const std::string& table, const std::string& field,
+                       const std::string& alias) {
     const db::Sql from = db::Sql::tableName(s.db().catalogue(), table);
     const db::Sql f = db::Sql::fieldName(*s.db().catalogue().table(table), field);
     // Asked first: an empty table is said, a table of blank values gives an empty list.
-    if (!anyRow(s.db(), db::Sql("SELECT 1 FROM ") + from + R"( WHERE "_del" = 0 LIMIT 1)")) {
-        msgbox("S 查無資料");
-        return nullptr;
-    }
+    if (!anyRow(s.db(), db::Sql("SELECT 1 FROM ") + from + R"( WHERE "_del" = 0 LIMIT 1)"))
+        return Outcome::info("查無資料");
     if (s.used(alias)) s.close(alias);
-    return &s.query(db::Sql("SELECT DISTINCT ") + f + " FROM " + from + R"( WHERE "_del" = 0 AND )" + f +
-                        " <> '' ORDER BY " + f,
-                    {}, alias);
+    s.query(db::Sql("SELECT DISTINCT ") + f + " FROM " + from + R"( WHERE "_del" = 0 AND )" + f +
+                " <> '' ORDER BY " + f,
+            {}, alias);
+    return {};
 }
 
 std::string getmemotrim(const std::string& text) {

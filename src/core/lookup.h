@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 
 namespace hd::core {
@@ -40,9 +41,9 @@ inline bool anyRow(db::Database& db, db::SqlLiteral sql, const db::SqlParams& pa
 
 // The list of a code picker: the distinct values of `field` that the live rows of `table` carry,
 // blank ones left out, in ascending order, into a cursor of the session under `alias` (closed
-// first when open). nullptr, after "S 查無資料", when the table has no live row at all.
-db::Cursor* distinctValues(db::DataSession& s, const std::string& table, const std::string& field,
-                           const std::string& alias);
+// first when open). When the table has no live row at all, "查無資料" and no cursor.
+Outcome distinctValues(db::DataSession& s, const std::string& table, const std::string& field,
+                       const std::string& alias);
 
 // The text trimmed, with its line breaks taken out.
 std::string getmemotrim(const std::string& text);

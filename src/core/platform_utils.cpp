@@ -26,7 +26,6 @@
 #include <sstream>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 
@@ -172,10 +171,10 @@ std::string gb2big(std::string_view gb) {
     return cp950::toCp950(toTraditional(fromCp936(gb)));
 }
 
-void setdb_code(db::DataSession& s, const std::string& table, const std::string& kind) {
+void setdb_code(db::DataSession& s, const std::string& table, const std::string& kind, const Tell& tell) {
     const std::string k = upper(cp950::trim(kind));
     const std::string before = s.selected();
-    db::Cursor* c = openonly(s, table);
+    db::Cursor* c = openonly(s, table, tell);
     if (!c) return;
     std::string (*conv)(std::string_view) = nullptr;
     if (k == "BIG")
@@ -201,7 +200,8 @@ void setdb_code(db::DataSession& s, const std::string& table, const std::string&
         if (c->hasChanges()) {
             db::CommitResult r = c->commit(true, true);
             if (!r.ok)
-                msgbox((globals().english() ? "WConversion not saved(" : "W轉碼存檔不成功(") + r.error + ")");
+                tell(Outcome::warning((globals().english() ? "Conversion not saved(" : "轉碼存檔不成功(") +
+                                      r.error + ")"));
         }
     }
     s.close(c->alias());
@@ -258,23 +258,25 @@ void decl_activekb() {
 
 // ---- fax
 
-void MSFaxon(FaxJob& f, const std::string&) {
+Outcome MSFaxon(FaxJob& f, const std::string&) {
     f.ofaxserver = false;
-    msgbox(globals().english() ? "WThis station has no fax service, faxes can not be sent!"
-                               : "W本站沒有傳真服務,無法傳真!");
     f.npassokmark = -1;
+    return Outcome::warning(globals().english() ? "This station has no fax service, faxes can not be sent!"
+                                                : "本站沒有傳真服務,無法傳真!");
 }
 
-void MSFaxSetdoc(FaxJob& f, const std::string& document) {
+Outcome MSFaxSetdoc(FaxJob& f, const std::string& document) {
     f.ofaxdoc = false;
-    if (cp950::trim(document).empty()) msgbox("W未設定傳真文件檔!");
     f.npassokmark = -2;
+    if (cp950::trim(document).empty()) return Outcome::warning("未設定傳真文件檔!");
+    return {};
 }
 
-void MSFaxsend(FaxJob& f, const std::string&, const std::string& faxNumber, const std::string&,
-               const std::string&) {
-    if (cp950::trim(faxNumber).empty()) msgbox("W未設定傳真號碼!");
+Outcome MSFaxsend(FaxJob& f, const std::string&, const std::string& faxNumber, const std::string&,
+                  const std::string&) {
     f.npassokmark = -3;
+    if (cp950::trim(faxNumber).empty()) return Outcome::warning("未設定傳真號碼!");
+    return {};
 }
 
 void MSFaxoff(FaxJob& f) {
@@ -337,7 +339,7 @@ std::string GetLoIp() {
     return "!!!!";
 }
 
-std::string GetHostIP(const std::string& host) {
+std::string GetHostIP(const std::string& host, const Tell& tell) {
     std::string name(cp950::trim(host));
     if (name.empty()) name = QSysInfo::machineHostName().trimmed().toStdString();
     QHostInfo info = QHostInfo::fromName(QString::fromStdString(name));
@@ -346,7 +348,7 @@ std::string GetHostIP(const std::string& host) {
             if (a.protocol() == QAbstractSocket::IPv4Protocol) return a.toString().toStdString();
     }
     std::string text = "0.0.0.0, host : " + name + " 無法解析 IP 位址";
-    msgbox("W " + text);
+    tell(Outcome::warning(text));
     return text;
 }
 
@@ -357,12 +359,12 @@ std::int32_t b2dword(std::string_view bytes) {
     return static_cast<std::int32_t>(n);
 }
 
-bool GetSQLServersList(std::vector<std::string>& servers) {
+bool GetSQLServersList(std::vector<std::string>& servers, const Tell& tell) {
     servers.assign(1, std::string());
-    msgbox("C 尋找可用的 SQL 伺服器 ... 請稍待");
+    tell(Outcome::of(Outcome::Kind::TextNote, "尋找可用的 SQL 伺服器 ... 請稍待"));
     // No database server serves this system, so the search finds none.
     std::sort(servers.begin(), servers.end());
-    msgbox("C");
+    tell(Outcome::of(Outcome::Kind::TextNote, ""));
     return true;
 }
 
@@ -564,11 +566,12 @@ std::filesystem::path genlnk(const std::string& name, const std::string& target,
     return path;
 }
 
-void errHandler(long number, const std::string& message, const std::string& codeLine,
-                const std::string& program, long lineNo) {
-    msgbox("DError number: " + std::to_string(number) + "\rError message: " + message +
-           "\rLine of code with error: " + codeLine + "\rLine number of error: " + std::to_string(lineNo) +
-           "\rProgram with error: " + program);
+Outcome errHandler(long number, const std::string& message, const std::string& codeLine,
+                   const std::string& program, long lineNo) {
+    return Outcome::of(Outcome::Kind::TextWait,
+                       "Error number: " + std::to_string(number) + "\rError message: " + message +
+                           "\rLine of code with error: " + codeLine + "\rLine number of error: " +
+                           std::to_string(lineNo) + "\rProgram with error: " + program);
 }
 
 }  // namespace hd::core

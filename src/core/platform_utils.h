@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 
 namespace hd::core {
@@ -61,9 +62,9 @@ std::string fromCp936(std::string_view bytes);
 // Converts every text field (C, M) of a table in place; `kind` in either case: "BIG" to
 // traditional characters, "GB" to simplified, "GB2" keeps the characters (our tables hold Unicode,
 // so the code page alone changes nothing stored); any other kind changes nothing. The table is
-// opened exclusively through `openonly` (which reports a refusal) and closed again, and the alias
-// selected before is selected again.
-void setdb_code(db::DataSession& s, const std::string& table, const std::string& kind);
+// opened exclusively through `openonly` (which says a refusal through `tell`, as a save that fails)
+// and closed again, and the alias selected before is selected again.
+void setdb_code(db::DataSession& s, const std::string& table, const std::string& kind, const Tell& tell);
 
 // ---- keyboard layouts. The desktop's input method is the user's own here, so loading and
 // activating only keep track of the layout the program asked for; nothing is switched. Handles are
@@ -95,11 +96,12 @@ struct FaxJob {
     int npassokmark = 0;      // 1 connected, 2 document set, 3 sent; -1, -2, -3 failed
     int njobno = 0;
 };
-void MSFaxon(FaxJob& f, const std::string& server = "");
-void MSFaxSetdoc(FaxJob& f, const std::string& document);
-// An empty fax number counts as not given: "W未設定傳真號碼!" and -3.
-void MSFaxsend(FaxJob& f, const std::string& recipient, const std::string& faxNumber = "",
-               const std::string& sender = "", const std::string& senderFax = "");
+// Each hands back what the caller shows: the station has no fax service, so the connection is
+// refused; an empty document or fax number counts as not given ("未設定傳真號碼!").
+Outcome MSFaxon(FaxJob& f, const std::string& server = "");
+Outcome MSFaxSetdoc(FaxJob& f, const std::string& document);
+Outcome MSFaxsend(FaxJob& f, const std::string& recipient, const std::string& faxNumber = "",
+                  const std::string& sender = "", const std::string& senderFax = "");
 void MSFaxoff(FaxJob& f);
 
 // ---- the system and the network
@@ -120,15 +122,17 @@ bool ISTS();
 std::string GetLoIp();
 
 // The first IPv4 address of a host (default: this station's machine name) in dotted form. When it
-// cannot be resolved: "0.0.0.0, host : <host> 無法解析 IP 位址", also shown as a W message.
-std::string GetHostIP(const std::string& host = "");
+// cannot be resolved: "0.0.0.0, host : <host> 無法解析 IP 位址", also said as a warning through
+// `tell`.
+std::string GetHostIP(const std::string& host, const Tell& tell);
 
 // Four bytes, low byte first, as a signed 32-bit number (missing bytes count as 0).
 std::int32_t b2dword(std::string_view bytes);
 
 // Fills `servers` with the database servers found: our data lives in SQLite files, so there are
-// none to browse and the list is one empty name. Shows and clears its progress text; returns true.
-bool GetSQLServersList(std::vector<std::string>& servers);
+// none to browse and the list is one empty name. Says and clears its progress text through `tell`;
+// returns true.
+bool GetSQLServersList(std::vector<std::string>& servers, const Tell& tell);
 
 // The n-th piece of `text` between marks (a mark is added when the text does not end with one):
 // with "a#b#c", "#" and 2 the result is "b". Fewer than n pieces, n below 1 or an empty mark: "".
@@ -177,8 +181,8 @@ std::vector<std::string> toolMenuEntries(bool english);
 std::filesystem::path genlnk(const std::string& name, const std::string& target, const std::string& icon,
                              const std::string& folder, const std::filesystem::path& desktopDir = {});
 
-// Shows the five lines of an error in one text window that waits for a key.
-void errHandler(long number, const std::string& message, const std::string& codeLine,
-                const std::string& program, long lineNo);
+// The five lines of an error, for one text window that waits for a key.
+Outcome errHandler(long number, const std::string& message, const std::string& codeLine,
+                   const std::string& program, long lineNo);
 
 }  // namespace hd::core

@@ -1,7 +1,6 @@
 #include "core/rights.h"
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -43,10 +42,9 @@ char getfunchk(std::string_view name) {
     return '1';
 }
 
-bool checkRight(FunRight r) {
-    if (getfunchk(r) != '1') return true;
-    msgbox("S 目前帳號無使用此功能的權限,請洽系統管理員");
-    return false;
+Outcome rightRefusal(FunRight r) {
+    if (getfunchk(r) != '1') return {};
+    return Outcome::info("目前帳號無使用此功能的權限,請洽系統管理員");
 }
 
 }  // namespace hd::core

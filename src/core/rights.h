@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/outcome.h"
+
 namespace hd::core {
 
 enum class FunRight {
@@ -31,7 +33,8 @@ const std::array<FunRightDef, kFunRights>& funRights();
 char getfunchk(FunRight r);
 // By name: an unknown name (or one past the rights string) is refused with '1'.
 char getfunchk(std::string_view name);
-// Asks the right; when it is refused says "S 目前帳號無使用此功能的權限,請洽系統管理員" and returns false.
-bool checkRight(FunRight r);
+// Nothing when the signed-in user has the right; when it is refused, "目前帳號無使用此功能的權限,
+// 請洽系統管理員" for the window to show (ui::checkRight asks and shows it).
+Outcome rightRefusal(FunRight r);
 
 }  // namespace hd::core

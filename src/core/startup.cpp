@@ -81,7 +81,7 @@ bool startupSteps(const std::string& version, const Tell& tell) {
 
     if (g.data && !versionUpgrade(tell)) return false;
 
-    if (g.auditOn()) archiveAuditLog();
+    if (g.auditOn()) archiveAuditLog(tell);
 
     // Set at every start, in memory.
     g._xformrgb = Decimal(208 + 256 * 222 + 65536 * 253);

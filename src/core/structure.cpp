@@ -6,7 +6,7 @@
 #include <QDateTime>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "core/msgbox.h"  // the button codes
 #include "core/task.h"
 #include "platform/db/transaction.h"
 #include "platform/files/private_files.h"
@@ -59,7 +59,8 @@ std::filesystem::path copyDataFile(db::Database* data) {
     return copyDataFileInto(data ? *data : *g.data, dir);
 }
 
-std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreResult>& results) {
+std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreResult>& results,
+                                                 const Tell& tell) {
     Globals& g = globals();
     const bool en = g.english();
     std::vector<std::filesystem::path> files;
@@ -112,20 +113,20 @@ std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreRe
         }
     }
     if (!lines.empty()) {
-        std::string text = en ? "WThe restore could not keep everything:" : "W資料回存未能全部保留:";
+        std::string text = en ? "The restore could not keep everything:" : "資料回存未能全部保留:";
         for (const auto& l : lines) text += "\n" + l;
-        msgbox(text);
+        tell(Outcome::warning(text));
     }
     return files;
 }
 
-bool updateDataStructure(std::string& message) {
+bool updateDataStructure(std::string& message, const Tell& tell) {
     Globals& g = globals();
     db::Database& d = *g.data;
     const bool en = g.english();
     auto fail = [&](const std::string& text) {
         message = text;
-        msgbox(text);
+        tell(Outcome::fromText(text));
         return false;
     };
     // One read while the file is as this version left it; otherwise every table is compared.
@@ -149,7 +150,7 @@ bool updateDataStructure(std::string& message) {
                  "): a structure update is needed.\n"
            : "資料檔中有 " + std::to_string(tables.size()) + " 個資料表的結構與本版本不同(" + joined(tables, 8) +
                  "),需作結構更新。\n";
-    if (msgbox("Y" + what + "請確認已先作備份及所有使用者已離線,是否繼續") != kYes)
+    if (tell(Outcome::of(Outcome::Kind::YesNo, what + "請確認已先作備份及所有使用者已離線,是否繼續")) != kYes)
         return fail("S請重新確認後再執行本系統!");
     if (auto holder = d.takeFile())
         return fail((en ? "WThe data file is in use, the structure was not updated: " : "W資料檔使用中,結構未更新:") +
@@ -198,7 +199,8 @@ bool updateDataStructure(std::string& message) {
             tx.commit();
         });
         if (!done) {
-            msgbox(cancelled + (en ? "\nCopy made before: " : "\n更新前的備份:") + copy.string());
+            tell(Outcome::fromText(cancelled + (en ? "\nCopy made before: " : "\n更新前的備份:") +
+                                   copy.string()));
             message = cancelled;
             return false;
         }
@@ -207,9 +209,9 @@ bool updateDataStructure(std::string& message) {
                     std::string(e.what()) + (en ? "\nCopy made before: " : "\n更新前的備份:") + copy.string());
     }
     current();
-    reportRestore(results);
-    msgbox(en ? "SData structure update is complete\nCopy made before: " + copy.string()
-              : "S資料結構更新完成\n更新前的備份:" + copy.string());
+    reportRestore(results, tell);
+    tell(Outcome::info(en ? "Data structure update is complete\nCopy made before: " + copy.string()
+                          : "資料結構更新完成\n更新前的備份:" + copy.string()));
     return true;
 }
 

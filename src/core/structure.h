@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/database.h"
 
 namespace hd::core {
 
 // On the open data file (globals().data). Returns false with the reason in `message` when the
 // program must end: the question was declined, another station has the file open, or the update
-// failed (the file then stays as it was, and the copy is named).
-bool updateDataStructure(std::string& message);
+// failed (the file then stays as it was, and the copy is named). The question, the reason and the
+// update done are said through `tell`.
+bool updateDataStructure(std::string& message, const Tell& tell);
 
 // A copy of the open data file (or of `data`) in bak/<YYYYMMDD>_<hhmmss>/, readable by this user
 // alone.
@@ -25,8 +27,9 @@ std::filesystem::path copyDataFile(db::Database* data = nullptr);
 std::filesystem::path copyDataFileInto(db::Database& data, const std::filesystem::path& folder);
 
 // Says what a restore by field name set aside (rows with a repeated unique key, also written to
-// upd/<table>_repeat_<stamp>.csv) or could not keep (numbers too wide for their field). Returns
-// the files written.
-std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreResult>& results);
+// upd/<table>_repeat_<stamp>.csv) or could not keep (numbers too wide for their field), through
+// `tell`. Returns the files written.
+std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreResult>& results,
+                                                 const Tell& tell);
 
 }  // namespace hd::core

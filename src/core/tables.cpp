@@ -98,12 +98,12 @@ void erasetemp(db::DataSession& s, const std::string& name) {
 
 namespace {
 
-db::Cursor* openAs(db::DataSession& s, const std::string& ctablename, bool exclusive) {
+db::Cursor* openAs(db::DataSession& s, const std::string& ctablename, bool exclusive, const Tell& tell) {
     Globals& g = globals();
     std::string name = isPath(ctablename) ? bareName(ctablename) : std::string(cp950::trim(ctablename));
     const bool en = g.english();
     if (!s.db().tableDef(name) && !s.db().catalogue().view(name)) {
-        msgbox((en ? "WFile not found(" : "W找不到檔案(") + name + ")");
+        tell(Outcome::warning((en ? "File not found(" : "找不到檔案(") + name + ")"));
         return nullptr;
     }
     for (;;) {
@@ -111,27 +111,32 @@ db::Cursor* openAs(db::DataSession& s, const std::string& ctablename, bool exclu
             return exclusive ? &s.useExclusive(name) : &s.use(name);
         } catch (const db::DbError& e) {
             if (e.kind != db::DbError::Kind::Busy) {
-                msgbox((en ? "WFile can not be opened(" : "W檔案無法開啟(") + name + "):" + e.what());
+                tell(Outcome::warning((en ? "File can not be opened(" : "檔案無法開啟(") + name +
+                                      "):" + e.what()));
                 return nullptr;
             }
             // Another station holds the table: say who, and let the user wait or stop.
-            int a = msgbox((en ? "RFile in use(" : "R檔案使用中(") + name + "):" + e.what());
-            if (a != kRetry) return nullptr;
+            const Outcome busy = Outcome::of(Outcome::Kind::RetryCancel,
+                                             (en ? "File in use(" : "檔案使用中(") + name + "):" + e.what());
+            if (tell(busy) != kRetry) return nullptr;
         }
     }
 }
 
 }  // namespace
 
-db::Cursor* openfile(db::DataSession& s, const std::string& ctablename) { return openAs(s, ctablename, false); }
+db::Cursor* openfile(db::DataSession& s, const std::string& ctablename, const Tell& tell) {
+    return openAs(s, ctablename, false, tell);
+}
 
-db::Cursor* openonly(db::DataSession& s, const std::string& ctablename) {
+db::Cursor* openonly(db::DataSession& s, const std::string& ctablename, const Tell& tell) {
     std::string trimmed(cp950::trim(ctablename));
     if (!isPath(trimmed) && s.used(trimmed)) {
-        msgbox(std::string(globals().english() ? "WFile in use(" : "W檔案使用中(") + trimmed + ")");
+        tell(Outcome::warning(std::string(globals().english() ? "File in use(" : "檔案使用中(") + trimmed +
+                              ")"));
         return nullptr;
     }
-    return openAs(s, ctablename, true);
+    return openAs(s, ctablename, true, tell);
 }
 
 namespace {
@@ -224,10 +229,12 @@ std::string graphData(db::Cursor& data, const std::string& xCaption, const std::
 namespace hd::core {
 
 bool Gengraph(db::DataSession& s, const std::string& dataAlias, int, const std::string& xCaption,
-              const std::string& xField, const std::string& yFields, const std::string&, const std::string&, int) {
+              const std::string& xField, const std::string& yFields, const std::string&, const std::string&,
+              int, const Tell& tell) {
     const bool en = globals().english();
     if (!s.db().tableDef("graphxy")) {
-        msgbox(en ? "WChart template graphxy is not installed" : "W圖表範本 graphxy 不存在,無法產生圖表");
+        tell(Outcome::warning(en ? "Chart template graphxy is not installed"
+                                 : "圖表範本 graphxy 不存在,無法產生圖表"));
         return false;
     }
     db::Cursor* data = s.cursor(dataAlias);
@@ -238,9 +245,9 @@ bool Gengraph(db::DataSession& s, const std::string& dataAlias, int, const std::
         if (q == std::string::npos) q = yFields.size();
         ys.push_back(yFields.substr(p, q - p));
     }
-    msgbox(en ? "CChart finishing, please wait.." : "C圖表整理中,請稍後");
+    tell(Outcome::of(Outcome::Kind::TextNote, en ? "Chart finishing, please wait.." : "圖表整理中,請稍後"));
     graphData(*data, xCaption, xField, ys);
-    msgbox(en ? "CChart finishing is completed     " : "C圖表整理完成         ");
+    tell(Outcome::of(Outcome::Kind::TextNote, en ? "Chart finishing is completed" : "圖表整理完成"));
     return true;
 }
 

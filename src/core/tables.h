@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 
@@ -26,11 +27,12 @@ void erasetemp(db::DataSession& s, const std::string& name);
 
 // Opens the table named in `ctablename` (a table name, or a path whose bare name is a work or free
 // table) shared, under its table name or bare file name as alias, and selects it. A table that is
-// missing or held exclusively elsewhere gives a message saying so and nullptr.
-db::Cursor* openfile(db::DataSession& s, const std::string& ctablename);
-// The same, exclusively. While the name is open in this session the message "W檔案使用中(name)"
-// is shown and nothing is opened; while another station has it open, the user may retry or give up.
-db::Cursor* openonly(db::DataSession& s, const std::string& ctablename);
+// missing or held exclusively elsewhere is said through `tell`, and nullptr comes back; while
+// another station holds it, `tell` asks whether to retry.
+db::Cursor* openfile(db::DataSession& s, const std::string& ctablename, const Tell& tell);
+// The same, exclusively. While the name is open in this session "檔案使用中(name)" is said and
+// nothing is opened; while another station has it open, the user may retry or give up.
+db::Cursor* openonly(db::DataSession& s, const std::string& ctablename, const Tell& tell);
 
 // The file lock of the counters: a write transaction on the data file, tried until it is granted,
 // with "S目前檔案被鎖定,請重試" after each refused attempt. Where the caller can stop safely
@@ -78,10 +80,11 @@ std::string graphData(db::Cursor& data, const std::string& xCaption, const std::
 namespace hd::core {
 
 // Chart data into the chart template `graphxy`. The installation has no such template table, so
-// this reports that and returns false; with the template it would fill `graphData` into its rows.
+// this says so through `tell` and returns false; with the template it would fill `graphData` into
+// its rows, saying that it works and is done.
 bool Gengraph(db::DataSession& s, const std::string& dataAlias, int seriesCount, const std::string& xCaption,
               const std::string& xField, const std::string& yFields, const std::string& outPath,
-              const std::string& outAlias, int chartKind);
+              const std::string& outAlias, int chartKind, const Tell& tell);
 
 // The rights check of a window position: on only with string 1 position 40 '1', and the per-window
 // rights are never filled, so every command stays allowed.

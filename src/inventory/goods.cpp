@@ -21,6 +21,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/controls/small_classes.h"
 #include "ui/dialogs/calendar.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::inventory {
@@ -278,6 +279,7 @@ void Goods::copyClick() {
 void Goods::kindClick() {
     const std::string list = distinctKinds(session());
     if (list.empty()) {
+        ui::showOutcome(core::Outcome::fromText(kNoGoodsFound));
         session().select("goods");
         return;
     }

@@ -152,7 +152,7 @@ std::string everyGoods(db::DataSession& s) {
 
 std::string distinctKinds(db::DataSession& s) {
     const std::string alias = core::tempfile('C');
-    return core::distinctValues(s, "GOODS", "kindno", alias) ? alias : std::string();
+    return core::distinctValues(s, "GOODS", "kindno", alias) ? std::string() : alias;
 }
 
 bool kindMatches(std::string_view kindno, std::string_view kind) {

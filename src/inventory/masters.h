@@ -44,8 +44,8 @@ std::string selectGoods(db::DataSession& s, const GoodsCriteria& c);
 // when GOODS holds none (the window says kNoGoodsFound).
 inline constexpr const char* kNoGoodsFound = "S 查無資料";
 std::string everyGoods(db::DataSession& s);
-// Every distinct non-blank kind of GOODS, in code page 950 order, one field `kindno`; "" after
-// "S 查無資料" when GOODS holds no row.
+// Every distinct non-blank kind of GOODS, in code page 950 order, one field `kindno`; "" when
+// GOODS holds no row (the window says kNoGoodsFound).
 std::string distinctKinds(db::DataSession& s);
 // The kind test of the goods report: `kindno` equals the kind over the kind's first 10 places,
 // both taken at 10 places with blanks, so a kind of up to 10 places finds exactly its items and a

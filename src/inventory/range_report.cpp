@@ -14,6 +14,7 @@
 #include "ui/controls/range_selectors.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
 
@@ -91,7 +92,10 @@ ui::PChoiceW* RangeReport::addRange(const QString& name, const QString& caption,
 void RangeReport::kindInto(ui::GetKey* box, const std::function<QString()>& pickKind) {
     const std::string before = session().selected();
     const std::string list = distinctKinds(session());
-    if (list.empty()) return;
+    if (list.empty()) {
+        ui::showOutcome(core::Outcome::fromText(kNoGoodsFound));
+        return;
+    }
     const QString k = pickKind ? pickKind() : QString();
     session().close(list);
     if (!before.empty() && session().used(before)) session().select(before);

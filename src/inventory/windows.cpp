@@ -16,6 +16,7 @@
 #include "inventory/sup.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/adjust.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::inventory {
@@ -45,13 +46,13 @@ void inOpenersSession(const char* name, const char* caption) {
 void registerWindows() {
     // The menu position and the open type only centre the window; the front-desk right comes first.
     ui::registerWindow("goods", "品項檔", [](QWidget* parent, const QVariantList&) {
-        if (!core::checkRight(core::FunRight::Goods)) return QVariant();
+        if (!ui::checkRight(core::FunRight::Goods)) return QVariant();
         Goods w(parent);
         w.run();
         return QVariant();
     });
     ui::registerWindow("posgset", "商品目錄", [](QWidget* parent, const QVariantList&) {
-        if (!core::checkRight(core::FunRight::Catalogue)) return QVariant();
+        if (!ui::checkRight(core::FunRight::Catalogue)) return QVariant();
         Posgset w(parent);
         w.run();
         return QVariant();

@@ -311,7 +311,7 @@ void Badrecp::voidClick() {
     if (settings::einvoiceWizard() && askRemark) remark = askRemark();
     const VoidResult r = voidDocument(session().db(), chosenKind, chosen, remark, VoidModules::fromSettings(),
                                       Date::today(), timeofday::now(false));
-    core::msgbox(voidMessage(r));
+    ui::showOutcome(voidMessage(r));
     queryClick();
 }
 
@@ -569,7 +569,7 @@ void Erecpupt::transferClick() {
     const ExportResult r = transferInvoices(
         session(), listAlias, loadedVoided, d, XmlFolders::fromSettings(), g.workDir.string(),
         [](const std::string&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    core::msgbox(exportMessage(r));
+    ui::showOutcome(exportMessage(r));
     // A run that wrote nothing keeps its list, so that it can be sent again once the folder is put right.
     if (r.written > 0) clearClick();
 }
@@ -741,14 +741,14 @@ void Pblankrecp::convertClick() {
     commitPendingInput();
     if (!cp950::trim(company->text().toStdString()).empty() && !company->check()) return;
     const std::string folder = settings::text(settings::named::einvoiceBlankFolder);
-    const std::string said =
+    const core::Outcome said =
         writeBlankFile(session().db(), folder, company->text().toStdString(), monthBox->text().toStdString(),
                        [this](const std::string& text) {
                            status->setText(QString::fromStdString(text));
                            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                        });
     status->clear();
-    core::msgbox(said);
+    ui::showOutcome(said);
 }
 
 // ---------------------------------------------------------------- getrecpseq2

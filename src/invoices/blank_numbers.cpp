@@ -99,17 +99,18 @@ std::string blankFilePath(const std::string& folder, const std::string& titleno,
     return trimmed(folder) + "E0402_" + trimmed(titleno) + "_" + trimmed(month) + ".csv";
 }
 
-std::string writeBlankFile(db::Database& db, const std::string& folder, const std::string& titleno,
-                           const std::string& month,
-                           const std::function<void(const std::string&)>& progress) {
-    if (trimmed(month).empty()) return "S 發票月份未輸入!";
-    if (trimmed(titleno).empty()) return "S 公司代號未輸入,請檢查";
-    if (trimmed(folder).empty()) return "S 空白發票轉出路徑不能為空,請檢查參數";
+core::Outcome writeBlankFile(db::Database& db, const std::string& folder, const std::string& titleno,
+                             const std::string& month,
+                             const std::function<void(const std::string&)>& progress) {
+    const core::Outcome failed = core::Outcome::info("轉檔失敗!");
+    if (trimmed(month).empty()) return core::Outcome::info("發票月份未輸入!");
+    if (trimmed(titleno).empty()) return core::Outcome::info("公司代號未輸入,請檢查");
+    if (trimmed(folder).empty()) return core::Outcome::info("空白發票轉出路徑不能為空,請檢查參數");
     // The code and the month become part of the file's name: neither may lead out of the folder.
     for (const std::string& part : {trimmed(titleno), trimmed(month)})
-        if (part.find_first_of("/\\") != std::string::npos) return "S 轉檔失敗! ";
+        if (part.find_first_of("/\\") != std::string::npos) return failed;
     const std::vector<BlankRun> runs = blankRuns(db, titleno, month);
-    if (runs.empty()) return "S無此期間資料";
+    if (runs.empty()) return core::Outcome::info("無此期間資料");
     std::string idno;
     db.query(
         R"(SELECT "idno" FROM "COMPANY" WHERE "_del" = 0 AND TRIM("titleno") = ? ORDER BY "_recno" )"
@@ -127,10 +128,10 @@ std::string writeBlankFile(db::Database& db, const std::string& folder, const st
                 "," + r.eno + ",07\r\n";
     const QString path = QString::fromStdString(blankFilePath(folder, titleno, month));
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return "S 轉檔失敗! ";
+    if (!f.open(QIODevice::WriteOnly)) return failed;
     f.write(text.data(), static_cast<qint64>(text.size()));
-    if (!f.commit() || !QFile::exists(path)) return "S 轉檔失敗! ";
-    return "S 轉檔完成! ";
+    if (!f.commit() || !QFile::exists(path)) return failed;
+    return core::Outcome::info("轉檔完成!");
 }
 
 }  // namespace hd::invoices

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/database.h"
 #include "platform/text/dates.h"
 
@@ -25,11 +26,11 @@ std::vector<BlankRun> blankRuns(db::Database& db, const std::string& titleno, co
 // The file's name in `folder` (appended directly, as the setting holds the separator).
 std::string blankFilePath(const std::string& folder, const std::string& titleno, const std::string& month);
 
-// The conversion, its checks in order; the message it ends with ("S 轉檔完成! " on success).
-// `progress` is told the wait text while the lines are written.
-std::string writeBlankFile(db::Database& db, const std::string& folder, const std::string& titleno,
-                           const std::string& month,
-                           const std::function<void(const std::string&)>& progress = {});
+// The conversion, its checks in order; what it ends with for the window to show ("轉檔完成!" on
+// success). `progress` is told the wait text while the lines are written.
+core::Outcome writeBlankFile(db::Database& db, const std::string& folder, const std::string& titleno,
+                             const std::string& month,
+                             const std::function<void(const std::string&)>& progress = {});
 
 // The end month yyyMM of the two-month period of `d`: the next month in an odd month.
 std::string periodEndMonth(const Date& d);

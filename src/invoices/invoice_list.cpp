@@ -150,16 +150,16 @@ ExportResult transferInvoices(db::DataSession& s, const std::string& alias, bool
     return out;
 }
 
-std::string exportMessage(const ExportResult& r) {
-    if (r.ticked == 0) return "S 未選擇任何發票,沒有轉檔";
+core::Outcome exportMessage(const ExportResult& r) {
+    if (r.ticked == 0) return core::Outcome::info("未選擇任何發票,沒有轉檔");
     std::string why;
     for (const std::string& f : r.folders) why += "\n無法寫入資料夾:" + f;
     if (r.noSellerId) why += "\n公司資料(第一筆)未設定統一編號";
     if (r.missing > 0) why += "\n查無單據:" + std::to_string(r.missing) + "筆";
     const std::string counts =
         "寫入" + std::to_string(r.written) + "筆,未寫入" + std::to_string(r.skipped) + "筆";
-    if (r.written == 0) return "W 轉檔失敗!沒有寫入任何檔案(" + counts + ")" + why;
-    return "S 轉檔完成!" + counts + why;
+    if (r.written == 0) return core::Outcome::warning("轉檔失敗!沒有寫入任何檔案(" + counts + ")" + why);
+    return core::Outcome::info("轉檔完成!" + counts + why);
 }
 
 }  // namespace hd::invoices

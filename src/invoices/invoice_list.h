@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 
@@ -50,7 +51,7 @@ ExportResult transferInvoices(db::DataSession& s, const std::string& alias, bool
                               const XmlFolders& folders, const std::string& workDir,
                               const std::function<void(const std::string&)>& progress = {});
 // What the run tells the user: the written and unwritten counts and why; a run that wrote nothing
-// is a failure (kind W) naming the folders it could not write; nothing ticked says so.
-std::string exportMessage(const ExportResult& r);
+// is a failure (a warning) naming the folders it could not write; nothing ticked says so.
+core::Outcome exportMessage(const ExportResult& r);
 
 }  // namespace hd::invoices

@@ -83,20 +83,20 @@ bool voidRemarkComplete(const VoidRemark& r) {
     return !r.date.isEmpty() && !cp950::trim(r.time).empty() && !cp950::trim(r.reason).empty();
 }
 
-std::string voidMessage(const VoidResult& r) {
+core::Outcome voidMessage(const VoidResult& r) {
     switch (r.outcome) {
         case VoidOutcome::Voided:
-            return "S作廢成功!";
+            return core::Outcome::info("作廢成功!");
         case VoidOutcome::AlreadyVoid:
-            return "S此單據已作廢!";
+            return core::Outcome::info("此單據已作廢!");
         case VoidOutcome::NotFound:
-            return "S查無此單據!";
+            return core::Outcome::info("查無此單據!");
         case VoidOutcome::Returned:
-            return "S此銷貨單已有退貨單(" + r.returns + "),請先作廢退貨單後再作廢!";
+            return core::Outcome::info("此銷貨單已有退貨單(" + r.returns + "),請先作廢退貨單後再作廢!");
         case VoidOutcome::Failed:
             break;
     }
-    return "S作廢不成功,請重存!";
+    return core::Outcome::info("作廢不成功,請重存!");
 }
 
 VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& number, const VoidRemark& remark,

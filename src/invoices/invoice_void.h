@@ -9,6 +9,7 @@
 // balances move by keyed adds, so moves other stations make meanwhile are kept.
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
@@ -48,7 +49,7 @@ struct VoidResult {
     std::string returns;  // Returned: the return documents in force that name the sale
 };
 // The message the window shows for an outcome.
-std::string voidMessage(const VoidResult& r);
+core::Outcome voidMessage(const VoidResult& r);
 
 // Voids document `number` of `kind`. `today` and `now` ("HH:MM") stamp a sale's editdate and
 // edittime. A document already void is refused; a sale restocked before (stmark 1, its outmark set

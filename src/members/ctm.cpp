@@ -32,6 +32,7 @@
 #include "ui/forms/fpointer.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/touchbar.h"
 #include "ui/forms/window_table.h"
 #include "ui/style.h"
@@ -626,7 +627,9 @@ void Ctm::listClick(MemberList which) {
     ui::STextBox* target = which == MemberList::Class ? ctmkname : eundem;
     const std::string alias = core::tempfile('C');
     QString v;
-    if (prepareMemberList(which, session(), alias)) {
+    if (const core::Outcome none = prepareMemberList(which, session(), alias)) {
+        ui::showOutcome(none);
+    } else {
         v = pickFromList ? pickFromList(which) : QString();
         session().close(alias);
     }

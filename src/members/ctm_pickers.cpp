@@ -310,8 +310,8 @@ const ListDef& listOf(MemberList which) {
 
 }  // namespace
 
-bool prepareMemberList(MemberList which, db::DataSession& s, const std::string& alias) {
-    return core::distinctValues(s, "CTM", listOf(which).field, alias) != nullptr;
+core::Outcome prepareMemberList(MemberList which, db::DataSession& s, const std::string& alias) {
+    return core::distinctValues(s, "CTM", listOf(which).field, alias);
 }
 
 QString lookMemberList(MemberList which, db::DataSession& callerSession, QWidget* parent) {

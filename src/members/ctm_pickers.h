@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 #include "ui/controls/keyfields.h"
@@ -81,8 +82,8 @@ QString ctmcopy(db::DataSession& callerSession, QWidget* parent = nullptr);
 // The two lists of distinct member values: classes (lookctmkname) and education levels (lookeundem).
 enum class MemberList { Class, Education };
 // The distinct non-blank values of the list's field over CTM, in order, into a cursor `alias` of
-// the session, selected; false after "S 查無資料" when CTM has no member.
-bool prepareMemberList(MemberList which, db::DataSession& s, const std::string& alias);
+// the session, selected; "查無資料" and no cursor when CTM has no member.
+core::Outcome prepareMemberList(MemberList which, db::DataSession& s, const std::string& alias);
 // lookctmkname / lookeundem: a one-column list over the cursor selected in the caller's session;
 // a tap or OK answers the value, cancel "".
 QString lookMemberList(MemberList which, db::DataSession& callerSession, QWidget* parent = nullptr);

@@ -22,6 +22,7 @@
 #include "ui/forms/fpointer.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/touchbar.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/showgrid.h"
@@ -46,7 +47,7 @@ db::Cursor& selectStaffHits(db::DataSession& s, const std::string& alias, const 
                    all.params, alias);
 }
 
-db::Cursor* departmentList(db::DataSession& s, const std::string& alias) {
+core::Outcome departmentList(db::DataSession& s, const std::string& alias) {
     return core::distinctValues(s, "SALES", "deptno", alias);
 }
 
@@ -222,7 +223,10 @@ void Sales::bindBarAndPickers() {
     };
     pickDepartment = [this] {
         const std::string alias = core::tempfile('C');
-        if (!departmentList(session(), alias)) return QString();
+        if (const core::Outcome none = departmentList(session(), alias)) {
+            ui::showOutcome(none);
+            return QString();
+        }
         session().select(alias);
         // The department list is the cashier's picker, opened by name over the list selected.
         const QString code = ui::openPickWindow(

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/outcome.h"
 #include "ui/forms/stdforms.h"
 
 class QGridLayout;
@@ -29,8 +30,8 @@ db::Cursor& selectStaffHits(db::DataSession& s, const std::string& alias, const 
                             const QString& name, const QString& address);
 
 // The distinct department codes the staff rows carry, blank ones left out, in ascending order,
-// into a cursor of the session under `alias`; nullptr (after "S 查無資料") when SALES has no row.
-db::Cursor* departmentList(db::DataSession& s, const std::string& alias);
+// into a cursor of the session under `alias`; "查無資料" and no cursor when SALES has no row.
+core::Outcome departmentList(db::DataSession& s, const std::string& alias);
 
 // The hit list of the staff search over the cursor selected in the caller's session: the chosen
 // staff number (also into `cSalesno`), "" when cancelled.

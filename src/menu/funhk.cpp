@@ -532,7 +532,7 @@ void Funhk::tileClick(const QString& name) {
     const MainTile* t = mainTile(name);
     if (!t) return;
     if (name == "S11") return counterClick();
-    if (t->right && !core::checkRight(static_cast<FunRight>(t->right))) return;
+    if (t->right && !ui::checkRight(static_cast<FunRight>(t->right))) return;
     if (name == "S46") {
         // The rotation ends the program once its copy is made; a missing drive or folder returns.
         if (core::backupcld(&ui::showOutcome)) {

@@ -20,6 +20,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/console_login.h"
 #include "ui/dialogs/zdkeyboard.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/maintenance/dbmaint.h"
 #include "ui/maintenance/gendbc.h"
@@ -232,7 +233,7 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
     std::vector<db::RestoreResult> results;
     if (const auto stop = rebuildAll(job, all, kind, *source, *dated, results)) return *stop;
     const bool indexed = ui::reindexCommitted(data);
-    core::reportRestore(results);
+    core::reportRestore(results, &ui::showOutcome);
     if (indexed) core::msgbox("S資料結構更新完成");
     return MaintResult::Done;
 }

@@ -21,6 +21,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/style.h"
 
 namespace hd::settings {
@@ -279,7 +280,7 @@ void Getpass::loginClick() {
         case core::LoginOutcome::Unreadable:
             // Not a wait: the account table itself cannot be read. Said as the data check says
             // damage, with the backup to restore, and nothing more is written.
-            core::dataDamaged("USERMARK: " + why);
+            ui::showOutcome(core::dataDamaged("USERMARK: " + why));
             return;
         default: break;
     }

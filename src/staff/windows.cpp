@@ -12,6 +12,7 @@
 #include "staff/possch.h"
 #include "staff/punch.h"
 #include "ui/controls/controls.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::staff {
@@ -55,7 +56,7 @@ void registerWindows() {
 }
 
 void punchButton(QWidget* parent) {
-    if (!core::checkRight(core::FunRight::PunchClock)) return;
+    if (!ui::checkRight(core::FunRight::PunchClock)) return;
     if (!settings::on(settings::named::attendanceWizard)) {
         core::msgbox("S 出勤精靈未啟動,無法使用員工打卡:" +
                      std::string(core::globals()._xloginsmark == 1 ? "請至" : "請洽系統管理員至") +
@@ -67,7 +68,7 @@ void punchButton(QWidget* parent) {
 
 bool shiftChangeButton(
     QWidget* parent, const std::function<void(const QString& cUserno, const QString& cSchno)>& applyToSale) {
-    if (!core::checkRight(core::FunRight::ShiftChange)) return false;
+    if (!ui::checkRight(core::FunRight::ShiftChange)) return false;
     if (core::globals().data && !anyShift(*core::globals().data)) {
         core::msgbox(kNoShiftChange);
         return false;

@@ -101,9 +101,8 @@ TEST(Login, AccountsRightsAndRefusals) {
     EXPECT_EQ(getfunchk("結帳"), '0');
     EXPECT_EQ(getfunchk("結帳 "), '0');
     EXPECT_EQ(getfunchk("結账"), '1');  // a name the table does not know is refused
-    EXPECT_FALSE(checkRight(FunRight::Discount));
-    EXPECT_EQ(s.drawer.asked.back().text, "目前帳號無使用此功能的權限,請洽系統管理員");
-    EXPECT_TRUE(checkRight(FunRight::Members));
+    EXPECT_EQ(rightRefusal(FunRight::Discount), Outcome::info("目前帳號無使用此功能的權限,請洽系統管理員"));
+    EXPECT_FALSE(rightRefusal(FunRight::Members));
     // A failed login changes nothing of the signed-in user.
     pw = "wrong";
     login(s.data(), "B02", pw, "");

@@ -196,41 +196,46 @@ TEST(Counters, FourStationsTakeDistinctNumbers) {
 namespace {
 
 TEST(FlagReport, ListsChangedPositions) {
-    hdtest::ScriptedDrawer d;
+    Outcome told;
+    const Tell said = [&](const Outcome& o) {
+        told = o;
+        return 0;
+    };
     resetGlobals();
     Globals& g = globals();
-    EXPECT_EQ(chksysMark("INIT"), "INIT");
+    EXPECT_EQ(chksysMark("INIT", said), "INIT");
     g.flags.setNmark("", 104, 1, "1");
     g.flags.setNmark("5", 178, 1, "1");
-    EXPECT_EQ(chksysMark("COMP"), "<參 > 104: /1,<參5> 178:0/1,");
+    EXPECT_EQ(chksysMark("COMP", said), "<參 > 104: /1,<參5> 178:0/1,");
     // A string that grew notes its lengths and reads '^' past the old end.
-    chksysMark("INIT");
+    chksysMark("INIT", said);
     g.flags.setText("", g.flags.text("") + "X");
-    EXPECT_EQ(chksysMark("COMP"), "<參 >原長:500新長:501, 501:^/X,");
-    // Shown in a box with string 1 position 107 '!', "no change" when nothing differs.
+    EXPECT_EQ(chksysMark("COMP", said), "<參 >原長:500新長:501, 501:^/X,");
+    EXPECT_FALSE(told);
+    // Said with string 1 position 107 '!', "no change" when nothing differs.
     g.flags.setNmark("", 107, 1, "!");
-    chksysMark("INIT");
-    EXPECT_EQ(chksysMark("COMP"), "參數無異動");
-    EXPECT_EQ(d.asked.back().text, "參數無異動");
-    EXPECT_EQ(chksysMark("other"), "INIT");
+    chksysMark("INIT", said);
+    EXPECT_EQ(chksysMark("COMP", said), "參數無異動");
+    EXPECT_EQ(told, Outcome::info("參數無異動"));
+    EXPECT_EQ(chksysMark("other", said), "INIT");
 }
 
 TEST(FlagReport, PositionsCountCodePage950Places) {
-    hdtest::ScriptedDrawer d;
+    const Tell said = [](const Outcome&) { return 0; };
     resetGlobals();
     Globals& g = globals();
     g.flags.setNmark("", 1, 4, "中文");  // two characters, four places
     g.flags.setNmark("5", 10, 2, "甲");
-    chksysMark("INIT");
+    chksysMark("INIT", said);
     g.flags.setNmark("", 104, 1, "1");
     g.flags.setNmark("", 31, 2, "乙");   // a two-place character over two blanks: listed once
     g.flags.setNmark("5", 10, 2, "丙");  // one two-place character for another
     g.flags.setNmark("5", 12, 2, "ab");
-    EXPECT_EQ(chksysMark("COMP"), "<參 >  31: /乙, 104: /1,<參5>  10:甲/丙,  12:0/a,  13:0/b,");
+    EXPECT_EQ(chksysMark("COMP", said), "<參 >  31: /乙, 104: /1,<參5>  10:甲/丙,  12:0/a,  13:0/b,");
     // Lengths in places too.
-    chksysMark("INIT");
+    chksysMark("INIT", said);
     g.flags.setText("", g.flags.text("") + "字");
-    EXPECT_EQ(chksysMark("COMP"), "<參 >原長:500新長:502, 501:^/字,");
+    EXPECT_EQ(chksysMark("COMP", said), "<參 >原長:500新長:502, 501:^/字,");
 }
 
 }  // namespace

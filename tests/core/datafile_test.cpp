@@ -225,7 +225,7 @@ TEST(DataFile, DamageInsideIsSaidAfterStartWithTheBackupAndWritingStops) {
     const std::filesystem::path file = f.data().path();
     fill("INSERT INTO \"OUTP\" (\"tradeno\", \"remark\") VALUES (?, ?)");
     // A sound file: nothing said.
-    startDataCheck();
+    startDataCheck(&ui::showOutcome);
     finishDataCheck();
     EXPECT_TRUE(f.drawer.asked.empty());
     Init0();
@@ -237,7 +237,7 @@ TEST(DataFile, DamageInsideIsSaidAfterStartWithTheBackupAndWritingStops) {
     setStartupHooks(hooks);
     ASSERT_TRUE(f.start().ok);  // the names of the tables are sound: start-up goes on
     EXPECT_TRUE(f.drawer.asked.empty());
-    startDataCheck();
+    startDataCheck(&ui::showOutcome);
     waitUntilSaid(f);
     ASSERT_EQ(f.drawer.asked.size(), 1u) << "said on the event loop";
     EXPECT_EQ(f.drawer.asked[0].kind, 'W');
@@ -295,7 +295,7 @@ TEST(DataFile, ARowMissingFromAnIndexIsFoundByTheCheckAfterStart) {
 
     ASSERT_TRUE(f.start().ok);
     EXPECT_TRUE(f.drawer.asked.empty());
-    startDataCheck();
+    startDataCheck(&ui::showOutcome);
     waitUntilSaid(f);
     ASSERT_EQ(f.drawer.asked.size(), 1u) << "said on the event loop";
     EXPECT_NE(f.drawer.asked[0].text.find("資料檔已損毀"), std::string::npos) << f.drawer.asked[0].text;

@@ -13,6 +13,7 @@
 #include "core/platform_utils.h"
 #include "scripted_drawer.h"
 #include "support/tempdir.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd::core;
 namespace fs = std::filesystem;
@@ -262,7 +263,7 @@ TEST(FixTable, RepairsTypeAndCountAndReportsEachStep) {
         for (int display : {0, 1}) {
             hdtest::ScriptedDrawer d;
             writeFile(p, c.bytes);
-            EXPECT_EQ(FixTable(p.string(), 0, display), c.repairs) << c.what;
+            EXPECT_EQ(FixTable(p.string(), 0, display, &hd::ui::showOutcome), c.repairs) << c.what;
             std::string after = readFile(p);
             EXPECT_TRUE(onlyChangedAt(c.bytes, after, {0, 4, 5, 6, 7})) << c.what;
             EXPECT_EQ(static_cast<unsigned char>(after[0]), c.typeAfter) << c.what;
@@ -294,7 +295,7 @@ TEST(FixTable, RefusesFilesItCannotTrustAndNamesTheFault) {
         for (int display : {0, 1}) {
             hdtest::ScriptedDrawer d;
             writeFile(p, f.bytes);
-            EXPECT_EQ(FixTable(p.string(), 0, display), kFixRefused) << f.what;
+            EXPECT_EQ(FixTable(p.string(), 0, display, &hd::ui::showOutcome), kFixRefused) << f.what;
             EXPECT_EQ(readFile(p), f.bytes) << f.what << ": nothing may be written";
             if (display == 0) {
                 EXPECT_TRUE(d.asked.empty() && d.texts.empty()) << f.what;
@@ -306,7 +307,7 @@ TEST(FixTable, RefusesFilesItCannotTrustAndNamesTheFault) {
     }
     for (int display : {0, 1}) {
         hdtest::ScriptedDrawer d;
-        EXPECT_EQ(FixTable((dir / "NONE.DBF").string(), 0, display), kFixOpenError);
+        EXPECT_EQ(FixTable((dir / "NONE.DBF").string(), 0, display, &hd::ui::showOutcome), kFixOpenError);
         EXPECT_EQ(d.asked.size(), static_cast<size_t>(display));
         if (display) {
             EXPECT_EQ(d.asked[0].text, "表格開啟確誤!");
@@ -353,7 +354,7 @@ TEST(FixTable, AsksForTheFileWhenNoneIsNamed) {
 
     Picker pick;
     setPlatformDrawer(&pick);
-    EXPECT_EQ(FixTable("   ", 1, 1), kFixNoFile);
+    EXPECT_EQ(FixTable("   ", 1, 1, &hd::ui::showOutcome), kFixNoFile);
     ASSERT_EQ(pick.asked.size(), 1u);
     EXPECT_EQ(pick.asked[0].title, "選擇需要修復的表格");
     EXPECT_EQ(pick.asked[0].caption, "表格名稱");
@@ -364,7 +365,7 @@ TEST(FixTable, AsksForTheFileWhenNoneIsNamed) {
     writeFile(p, makeDbf(0x03, 3, 1));
     pick.answer = p.string();
     globals().flags.setNmark("0", 97, 1, "!");
-    EXPECT_EQ(FixTable("", 1, 1), 1);
+    EXPECT_EQ(FixTable("", 1, 1, &hd::ui::showOutcome), 1);
     EXPECT_EQ(pick.asked.back().title, "Select need to fix table");
     EXPECT_TRUE(fs::exists(dir / "PICKED.FIX"));
     ASSERT_EQ(boxes.asked.size(), 1u);

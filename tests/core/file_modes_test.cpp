@@ -54,7 +54,7 @@ TEST(FileModes, TheFolderItsDataAndEveryCopyAreTheUsersAlone) {
     for (int i = 0; i < 10000; ++i) g.free->execute("INSERT INTO \"SYSZDLOG\" (\"sysname\") VALUES ('w')");
     g.free->execute("INSERT INTO \"SYSZDLOG\" (\"sysname\", \"okmark\") VALUES ('=cmd|calc', '-1')");
     g.free->commit();
-    const fs::path archive = archiveAuditLog();
+    const fs::path archive = archiveAuditLog([](const Outcome&) { return 0; });
     ASSERT_FALSE(archive.empty());
     // The archive is opened in the spreadsheet: a text that would be a formula stays a text.
     std::ifstream in(archive);

@@ -95,7 +95,7 @@ TEST(CodePages, SetdbCodeConvertsTextFieldsInPlace) {
     ASSERT_TRUE(Init1(dir.path() / "site", Program::Hourdesk, &hd::ui::showOutcome).ok);
     db::DataSession& s = *globals().session;
     {
-        db::Cursor* c = openfile(s, "SALES");
+        db::Cursor* c = openfile(s, "SALES", &ui::showOutcome);
         ASSERT_NE(c, nullptr);
         c->appendBlank();
         c->replace("salesno", db::Value("S01"));
@@ -105,13 +105,13 @@ TEST(CodePages, SetdbCodeConvertsTextFieldsInPlace) {
         s.close("SALES");
     }
     auto row = [&]() {
-        db::Cursor* c = openfile(s, "SALES");
+        db::Cursor* c = openfile(s, "SALES", &ui::showOutcome);
         std::vector<std::string> v{c->str("salesno"), c->str("salesname"), c->str("rem"),
                                    c->num("comrate").toString(1)};
         s.close("SALES");
         return v;
     };
-    ASSERT_NE(openfile(s, "PHRASE"), nullptr);
+    ASSERT_NE(openfile(s, "PHRASE", &ui::showOutcome), nullptr);
     struct Step {
         const char* kind;
         std::vector<std::string> after;
@@ -124,7 +124,7 @@ TEST(CodePages, SetdbCodeConvertsTextFieldsInPlace) {
     };
     for (const Step& st : steps) {
         s.select("PHRASE");
-        setdb_code(s, "SALES", st.kind);
+        setdb_code(s, "SALES", st.kind, &ui::showOutcome);
         EXPECT_EQ(s.selected(), "phrase") << st.kind << ": the previous alias is selected again";
         EXPECT_FALSE(s.used("SALES")) << st.kind;
         EXPECT_EQ(row(), st.after) << st.kind;
@@ -132,8 +132,8 @@ TEST(CodePages, SetdbCodeConvertsTextFieldsInPlace) {
     EXPECT_TRUE(drawer.asked.empty());
 
     // Open in this session: openonly refuses, and nothing changes.
-    openfile(s, "SALES");
-    setdb_code(s, "SALES", "GB");
+    openfile(s, "SALES", &ui::showOutcome);
+    setdb_code(s, "SALES", "GB", &ui::showOutcome);
     ASSERT_EQ(drawer.asked.size(), 1u);
     EXPECT_EQ(drawer.asked[0].text, "檔案使用中(SALES)");
     s.close("SALES");
@@ -173,37 +173,26 @@ TEST(KeyboardLayouts, LoadedAtStartThenSwitchedByTheControls) {
 }
 
 TEST(Fax, EveryStepFailsWithTheStatusTheCallerTests) {
-    hdtest::ScriptedDrawer d;
     FaxJob f;
-    MSFaxon(f);
+    EXPECT_EQ(MSFaxon(f), Outcome::warning("本站沒有傳真服務,無法傳真!"));
     EXPECT_EQ(f.npassokmark, -1);
-    ASSERT_EQ(d.asked.size(), 1u);
-    EXPECT_EQ(d.asked[0].kind, 'W');
-    EXPECT_EQ(d.asked[0].text, "本站沒有傳真服務,無法傳真!");
 
     struct Step {
-        std::function<void()> call;
+        std::function<Outcome()> call;
         int status;
-        const char* shown;  // nullptr: no box
+        const char* said;  // nullptr: nothing
     };
     const Step steps[] = {
-        {[&] { MSFaxSetdoc(f, ""); }, -2, "未設定傳真文件檔!"},
-        {[&] { MSFaxSetdoc(f, "/tmp/invoice.tif"); }, -2, nullptr},
-        {[&] { MSFaxsend(f, "王小明"); }, -3, "未設定傳真號碼!"},
-        {[&] { MSFaxsend(f, "王小明", "  "); }, -3, "未設定傳真號碼!"},
-        {[&] { MSFaxsend(f, "王小明", "02-2345-6789", "櫃台", "02-1111-2222"); }, -3, nullptr},
+        {[&] { return MSFaxSetdoc(f, ""); }, -2, "未設定傳真文件檔!"},
+        {[&] { return MSFaxSetdoc(f, "/tmp/invoice.tif"); }, -2, nullptr},
+        {[&] { return MSFaxsend(f, "王小明"); }, -3, "未設定傳真號碼!"},
+        {[&] { return MSFaxsend(f, "王小明", "  "); }, -3, "未設定傳真號碼!"},
+        {[&] { return MSFaxsend(f, "王小明", "02-2345-6789", "櫃台", "02-1111-2222"); }, -3, nullptr},
     };
     for (const Step& st : steps) {
-        size_t before = d.asked.size();
         f.npassokmark = 99;
-        st.call();
+        EXPECT_EQ(st.call(), st.said ? Outcome::warning(st.said) : Outcome{});
         EXPECT_EQ(f.npassokmark, st.status);
-        if (st.shown) {
-            ASSERT_EQ(d.asked.size(), before + 1);
-            EXPECT_EQ(d.asked.back().text, st.shown);
-        } else {
-            EXPECT_EQ(d.asked.size(), before);
-        }
     }
     EXPECT_EQ(f.njobno, 0);
     MSFaxoff(f);
@@ -257,10 +246,10 @@ TEST(SystemInfo, RemoteSessions) {
 
 TEST(Network, AddressesAndNames) {
     hdtest::ScriptedDrawer d;
-    EXPECT_EQ(GetHostIP("localhost"), "127.0.0.1");
-    EXPECT_EQ(GetHostIP("10.20.30.40"), "10.20.30.40");
+    EXPECT_EQ(GetHostIP("localhost", &ui::showOutcome), "127.0.0.1");
+    EXPECT_EQ(GetHostIP("10.20.30.40", &ui::showOutcome), "10.20.30.40");
     EXPECT_TRUE(d.asked.empty());
-    EXPECT_EQ(GetHostIP("no such host!"), "0.0.0.0, host : no such host! 無法解析 IP 位址");
+    EXPECT_EQ(GetHostIP("no such host!", &ui::showOutcome), "0.0.0.0, host : no such host! 無法解析 IP 位址");
     ASSERT_EQ(d.asked.size(), 1u);
     EXPECT_EQ(d.asked[0].kind, 'W');
     EXPECT_EQ(d.asked[0].text, "0.0.0.0, host : no such host! 無法解析 IP 位址");
@@ -287,7 +276,7 @@ TEST(Network, AddressesAndNames) {
     for (const Case& c : cases) EXPECT_EQ(b2dword(c.bytes), c.n);
 
     std::vector<std::string> servers{"old", "names"};
-    EXPECT_TRUE(GetSQLServersList(servers));
+    EXPECT_TRUE(GetSQLServersList(servers, &ui::showOutcome));
     EXPECT_EQ(servers, std::vector<std::string>{""});
     ASSERT_EQ(d.texts.size(), 2u);
     EXPECT_EQ(d.texts.back(), "") << "the progress text is cleared";
@@ -430,12 +419,10 @@ TEST(Shortcut, DesktopEntryWithQuotedTarget) {
 }
 
 TEST(ErrorDisplay, FiveLinesInOneWaitingWindow) {
-    hdtest::ScriptedDrawer d;
-    errHandler(1429, "OLE error", "x = y.z", "SALESFORM", 57);
-    ASSERT_EQ(d.texts.size(), 1u);
-    EXPECT_EQ(d.texts[0],
-              "Error number: 1429\rError message: OLE error\rLine of code with error: x = y.z\r"
-              "Line number of error: 57\rProgram with error: SALESFORM");
+    EXPECT_EQ(errHandler(1429, "OLE error", "x = y.z", "SALESFORM", 57),
+              Outcome::of(Outcome::Kind::TextWait,
+                          "Error number: 1429\rError message: OLE error\rLine of code with error: x = y.z\r"
+                          "Line number of error: 57\rProgram with error: SALESFORM"));
 }
 
 TEST(TouchKeyboard, EndsTheProcessesOfThatName) {

@@ -331,7 +331,7 @@ TEST(Tables, TempNamesWorkTablesAndOpening) {
     g.flags.setNmark("0", 195, 1, "0");
 
     db::DataSession& ss = *g.session;
-    openfile(ss, "SALES");
+    openfile(ss, "SALES", &ui::showOutcome);
     db::Cursor* w = createdbf(ss, f, {"會員 C(10)", "amt N(13,3)", "day D(8)", "n I", "note M"});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(ss.selected(), "sales");  // the alias selected before
@@ -348,19 +348,19 @@ TEST(Tables, TempNamesWorkTablesAndOpening) {
 
     // openonly refuses a name this session has open; openfile reports a missing table.
     size_t asked = s.drawer.asked.size();
-    EXPECT_EQ(openonly(ss, "SALES"), nullptr);
+    EXPECT_EQ(openonly(ss, "SALES", &ui::showOutcome), nullptr);
     EXPECT_EQ(s.drawer.asked.back().text, "檔案使用中(SALES)");
-    EXPECT_EQ(openfile(ss, "NOSUCH"), nullptr);
+    EXPECT_EQ(openfile(ss, "NOSUCH", &ui::showOutcome), nullptr);
     EXPECT_EQ(s.drawer.asked.size(), asked + 2);
     ss.close("SALES");
-    EXPECT_NE(openonly(ss, "SALES"), nullptr);
+    EXPECT_NE(openonly(ss, "SALES", &ui::showOutcome), nullptr);
 }
 
 TEST(Tables, CounterLockTakesAndReleases) {
     Site s;
     ASSERT_TRUE(s.start().ok);
     Globals& g = globals();
-    db::Cursor* seq = openfile(*g.session, "SEQNO");
+    db::Cursor* seq = openfile(*g.session, "SEQNO", &ui::showOutcome);
     ASSERT_NE(seq, nullptr);
     ASSERT_TRUE(appenddb(*seq, *g.data));
     seq->replace("outseqno", db::Value("A0000001"));
@@ -450,6 +450,30 @@ TEST(AuditLog, RowsCommandsAndSwitch) {
     EXPECT_EQ(c.str("cmdname"), "Save");
 }
 
+long long countOf(db::Database& d, const char* sql) {
+    long long n = -1;
+    d.query(hdtest::sql(sql), {}, [&](const db::RowReader& r) {
+        n = r.int64(0);
+        return false;
+    });
+    return n;
+}
+
+// Another station holding the audit table as its archive does, until it is sent a line.
+void holdAuditTable(QProcess& other) {
+    other.start(QString::fromStdString((hdtest::binDir() / "audit_child").string()),
+                {QString::fromStdString(globals().workDir.string())});
+    ASSERT_TRUE(other.waitForReadyRead(20000)) << other.readAllStandardError().toStdString();
+    ASSERT_EQ(other.readLine().trimmed().toStdString(), "held");
+}
+
+void releaseAuditTable(QProcess& other) {
+    other.write("go\n");
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(20000));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+}
+
 TEST(AuditLog, ArchiveOnlyPastTenThousandAndKeepsEarlierFiles) {
     Site s;
     ASSERT_TRUE(s.start().ok);
@@ -463,11 +487,20 @@ TEST(AuditLog, ArchiveOnlyPastTenThousandAndKeepsEarlierFiles) {
                             {std::string("w") + std::to_string(i), int64_t{i < 5 ? 1 : 0}});
         g.free->commit();
     };
+    std::vector<Outcome> said;
+    const Tell tell = [&](const Outcome& o) {
+        said.push_back(o);
+        return o.kind == Outcome::Kind::YesNo ? int{kYes} : 0;
+    };
     fill(10000);
-    EXPECT_TRUE(archiveAuditLog().empty());
+    EXPECT_TRUE(archiveAuditLog(tell).empty());
+    EXPECT_TRUE(said.empty());
     fill(1);  // 10,001 rows, six of them marked deleted
-    std::filesystem::path f = archiveAuditLog();
+    std::filesystem::path f = archiveAuditLog(tell);
     ASSERT_FALSE(f.empty());
+    EXPECT_EQ(
+        said,
+        (std::vector<Outcome>{Outcome::of(Outcome::Kind::TextNote, "封存異動記錄檔中,請稍後.........")}));
     std::ifstream in(f);
     int lines = 0;
     std::string line, head;
@@ -484,10 +517,22 @@ TEST(AuditLog, ArchiveOnlyPastTenThousandAndKeepsEarlierFiles) {
     EXPECT_EQ(left, 0);
     // A second archive in the same hour keeps the first file.
     fill(10001);
-    std::filesystem::path f2 = archiveAuditLog();
+    std::filesystem::path f2 = archiveAuditLog(tell);
     ASSERT_FALSE(f2.empty());
     EXPECT_NE(f2, f);
     EXPECT_TRUE(std::filesystem::exists(f));
+    // While another station holds the table the user is asked; Yes puts the archive off.
+    fill(10001);
+    QProcess other;
+    holdAuditTable(other);
+    said.clear();
+    EXPECT_TRUE(archiveAuditLog(tell).empty());
+    EXPECT_EQ(said,
+              (std::vector<Outcome>{
+                  Outcome::of(Outcome::Kind::TextNote, "封存異動記錄檔中,請稍後........."),
+                  Outcome::of(Outcome::Kind::YesNo, "異動記錄檔使用中無法封存,下次封存(是)或要等待(否)")}));
+    releaseAuditTable(other);
+    EXPECT_EQ(countOf(*g.free, "SELECT COUNT(*) FROM SYSZDLOG"), 10001);
 }
 
 }  // namespace
@@ -521,15 +566,6 @@ TEST(AuditLog, OlderLayoutIsBroughtUpToDateKeepingItsRows) {
 
 namespace {
 
-long long countOf(db::Database& d, const char* sql) {
-    long long n = -1;
-    d.query(hdtest::sql(sql), {}, [&](const db::RowReader& r) {
-        n = r.int64(0);
-        return false;
-    });
-    return n;
-}
-
 TEST(AuditLog, OneStatementARowAndAnotherStationsArchiveNeverTakesAWindowDown) {
     Site s;
     ASSERT_TRUE(s.start().ok);
@@ -546,17 +582,11 @@ TEST(AuditLog, OneStatementARowAndAnotherStationsArchiveNeverTakesAWindowDown) {
 
     // Another station holds the table for its archive: windows open on, their rows wait.
     QProcess other;
-    other.start(QString::fromStdString((hdtest::binDir() / "audit_child").string()),
-                {QString::fromStdString(g.workDir.string())});
-    ASSERT_TRUE(other.waitForReadyRead(20000)) << other.readAllStandardError().toStdString();
-    ASSERT_EQ(other.readLine().trimmed().toStdString(), "held");
+    holdAuditTable(other);
     EXPECT_NO_THROW(insertlog("商品資料", "G1", "ABORTBTN", "", ""));
     EXPECT_NO_THROW(insertlog("商品資料", "G2", "cmdquit", "", ""));
     EXPECT_EQ(countOf(*g.free, "SELECT COUNT(*) FROM SYSZDLOG"), 1);
-    other.write("go\n");
-    other.closeWriteChannel();
-    ASSERT_TRUE(other.waitForFinished(20000));
-    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    releaseAuditTable(other);
     // Kept rows are written at the end of the run, before anything else, in their order.
     Init0();
     ASSERT_TRUE(s.start().ok);

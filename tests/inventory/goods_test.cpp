@@ -436,7 +436,15 @@ TEST(Kinds, EachNonBlankKindOnceInOrderAndTheEmptyTableSaid) {
     InventorySite site;
     db::DataSession s(site.db());
     EXPECT_EQ(distinctKinds(s), "");
-    EXPECT_EQ(site.lastMessage(), "S 查無資料");
+    {
+        // The window says there is none.
+        Goods w;
+        w.show();
+        w.touch("inewbtn");
+        w.kindPic->click();
+        EXPECT_EQ(site.lastMessage(), "S 查無資料");
+        w.touch("iabortbtn");
+    }
     site.goods("1", "a", {{"kindno", "B"}});
     site.goods("2", "b", {{"kindno", "A"}});
     site.goods("3", "c", {{"kindno", "B"}});

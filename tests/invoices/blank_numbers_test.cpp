@@ -129,14 +129,15 @@ TEST(BlankNumbers, TheNumberTheMenuSkipsIsBlank) {
 TEST(BlankNumbers, TheFileIsWrittenReplacedAndRefused) {
     BlankSite s;
     const std::string folder = (s.dir.path() / "out").string() + "/";
-    EXPECT_EQ(writeBlankFile(s.db(), folder, "T1", "11306"), "S無此期間資料");
+    EXPECT_EQ(writeBlankFile(s.db(), folder, "T1", "11306"), core::Outcome::info("無此期間資料"));
     s.allocation("R1", "AB", "00000000", "00000049");
     s.sale("S1", "AB00000030");
-    EXPECT_EQ(writeBlankFile(s.db(), folder, "T1", "11306"), "S 轉檔失敗! ");  // no such folder
+    EXPECT_EQ(writeBlankFile(s.db(), folder, "T1", "11306"),
+              core::Outcome::info("轉檔失敗!"));  // no such folder
     std::filesystem::create_directories(s.dir.path() / "out");
     std::string told;
     EXPECT_EQ(writeBlankFile(s.db(), folder, "T1", "11306", [&](const std::string& t) { told = t; }),
-              "S 轉檔完成! ");
+              core::Outcome::info("轉檔完成!"));
     EXPECT_EQ(told, "空白發票(11306)轉檔中....");
     const QString path = QString::fromStdString(folder + "E0402_T1_11306.csv");
     auto read = [&] {
@@ -149,16 +150,17 @@ TEST(BlankNumbers, TheFileIsWrittenReplacedAndRefused) {
         "line_no,bridno,monthno,rphead,bno,eno,rtype\r\n00001,12345678,11306,AB,00000000,00000029,07\r\n"
         "00002,12345678,11306,AB,00000031,00000049,07\r\n");
     s.sale("S2", "AB00000000");
-    EXPECT_EQ(writeBlankFile(s.db(), folder, "T1", "11306"), "S 轉檔完成! ");
+    EXPECT_EQ(writeBlankFile(s.db(), folder, "T1", "11306"), core::Outcome::info("轉檔完成!"));
     EXPECT_NE(read().find("00001,12345678,11306,AB,00000001,00000029,07\r\n"), std::string::npos);
     struct Refusal {
         std::string folder, company, month, said;
     };
-    for (const Refusal& r : {Refusal{folder, "T1", "  ", "S 發票月份未輸入!"},
-                             Refusal{folder, "", "11306", "S 公司代號未輸入,請檢查"},
-                             Refusal{" ", "T1", "11306", "S 空白發票轉出路徑不能為空,請檢查參數"},
-                             Refusal{folder, "../T1", "11306", "S 轉檔失敗! "}})
-        EXPECT_EQ(writeBlankFile(s.db(), r.folder, r.company, r.month), r.said) << r.company << r.month;
+    for (const Refusal& r : {Refusal{folder, "T1", "  ", "發票月份未輸入!"},
+                             Refusal{folder, "", "11306", "公司代號未輸入,請檢查"},
+                             Refusal{" ", "T1", "11306", "空白發票轉出路徑不能為空,請檢查參數"},
+                             Refusal{folder, "../T1", "11306", "轉檔失敗!"}})
+        EXPECT_EQ(writeBlankFile(s.db(), r.folder, r.company, r.month), core::Outcome::info(r.said))
+            << r.company << r.month;
 }
 
 TEST(BlankNumbers, TheDefaultMonthEndsThePeriod) {

@@ -282,7 +282,8 @@ TEST(EinvoiceExport, ListsInvoicedDocumentsAndMarksWhatWasWritten) {
     EXPECT_EQ(r.skipped, 2);
     EXPECT_EQ(r.folders, std::vector<std::string>{s.out() + "missing"});
     EXPECT_EQ(exportMessage(r),
-              "W 轉檔失敗!沒有寫入任何檔案(寫入0筆,未寫入2筆)\n無法寫入資料夾:" + s.out() + "missing");
+              core::Outcome::warning(
+                  "轉檔失敗!沒有寫入任何檔案(寫入0筆,未寫入2筆)\n無法寫入資料夾:" + s.out() + "missing"));
     EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM OUTP WHERE tradeno = 'S1'"), "1");  // as before
     EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM PREOUT WHERE cashino = 'S2'"), "0");
     // The sale and the top-up, each its own file and its own mark: never the sale of the same number.
@@ -290,7 +291,7 @@ TEST(EinvoiceExport, ListsInvoicedDocumentsAndMarksWhatWasWritten) {
                          [&](const std::string& n) { notes.push_back(n); });
     EXPECT_EQ(r.written, 2);
     EXPECT_EQ(r.skipped, 0);
-    EXPECT_EQ(exportMessage(r), "S 轉檔完成!寫入2筆,未寫入0筆");
+    EXPECT_EQ(exportMessage(r), core::Outcome::info("轉檔完成!寫入2筆,未寫入0筆"));
     EXPECT_EQ(notes, (std::vector<std::string>{"交易發票(AB00000001)轉檔C0401中....",
                                                "交易發票(AB00000005)轉檔C0401中...."}));
     EXPECT_TRUE(std::filesystem::exists(s.out() + "C0401_v31_AB00000001.xml"));
@@ -306,7 +307,7 @@ TEST(EinvoiceExport, ListsInvoicedDocumentsAndMarksWhatWasWritten) {
     EXPECT_EQ(listed(), "S2/銷貨/0 S1/銷貨/1 S2/預收/1");  // the top-up's own mark
     s.exec("UPDATE " + ses.ident(alias).text() + " SET selmk = 0");
     EXPECT_EQ(exportMessage(transferInvoices(ses, alias, false, {}, {s.out(), s.out()}, "")),
-              "S 未選擇任何發票,沒有轉檔");
+              core::Outcome::info("未選擇任何發票,沒有轉檔"));
     loadExportList(ses, alias, {std::nullopt, to, "", true, false});
     s.exec("UPDATE " + ses.ident(alias).text() + " SET selmk = 1");
     EXPECT_EQ(transferInvoices(ses, alias, true, {}, {s.out(), s.out()}, "").written, 1);

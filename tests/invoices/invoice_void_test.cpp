@@ -68,7 +68,7 @@ TEST(InvoiceVoid, ASaleIsMarkedRestockedAndItsBalancesGivenBack) {
     s.sale("T1");
     const VoidResult r = s.voidSale("T1", {true, true}, {*Date::fromYmd(2024, 6, 4), "10:15", "開錯"});
     EXPECT_EQ(r.outcome, VoidOutcome::Voided);
-    EXPECT_EQ(voidMessage(r), "S作廢成功!");
+    EXPECT_EQ(voidMessage(r), core::Outcome::info("作廢成功!"));
     EXPECT_EQ(s.text("SELECT CAST(outmark AS INTEGER) || '/' || stmark || '/' || brecpdate || '/' || btime "
                      "|| '/' || badrem || '/' || "
                      "editdate || '/' || edittime || '/' || recpno FROM OUTP WHERE tradeno = 'T1'"),
@@ -138,7 +138,7 @@ TEST(InvoiceVoid, APartlyReturnedSaleIsVoidedOnlyOnceItsReturnsAre) {
     const std::string before = s.stock(), balances = s.member();
     const VoidResult r = s.voidSale("T1");
     EXPECT_EQ(r.outcome, VoidOutcome::Returned);
-    EXPECT_EQ(voidMessage(r), "S此銷貨單已有退貨單(R1),請先作廢退貨單後再作廢!");
+    EXPECT_EQ(voidMessage(r), core::Outcome::info("此銷貨單已有退貨單(R1),請先作廢退貨單後再作廢!"));
     EXPECT_EQ(s.text("SELECT CAST(outmark AS INTEGER) FROM OUTP WHERE tradeno = 'T1'"), "0");
     EXPECT_EQ(s.stock(), before);
     EXPECT_EQ(s.member(), balances);
@@ -155,7 +155,7 @@ TEST(InvoiceVoid, NothingIsGivenBackTwice) {
     ASSERT_EQ(s.voidSale("T1").outcome, VoidOutcome::Voided);
     const VoidResult again = s.voidSale("T1");
     EXPECT_EQ(again.outcome, VoidOutcome::AlreadyVoid);
-    EXPECT_EQ(voidMessage(again), "S此單據已作廢!");
+    EXPECT_EQ(voidMessage(again), core::Outcome::info("此單據已作廢!"));
     EXPECT_EQ(s.stock(), "12/8/9/1");
     EXPECT_EQ(s.member(), "130/44");
     // Its void mark set back by hand: voided again, its stock and balances already given back.
@@ -198,7 +198,7 @@ TEST(InvoiceVoid, ARefusedLockLeavesEverythingAsItWas) {
     s.db().setLockWait([](const std::string&) { return false; });
     const VoidResult r = s.voidSale("T1");
     EXPECT_EQ(r.outcome, VoidOutcome::Failed);
-    EXPECT_EQ(voidMessage(r), "S作廢不成功,請重存!");
+    EXPECT_EQ(voidMessage(r), core::Outcome::info("作廢不成功,請重存!"));
     other->rollback();
     EXPECT_EQ(s.text("SELECT CAST(outmark AS INTEGER) || '/' || stmark FROM OUTP"), "0/0");
     EXPECT_EQ(s.stock(), "10/5/7/1");

@@ -286,10 +286,10 @@ TEST(Ctmcopy, AnswersTheNumberPaddedOrNothing) {
 TEST(MemberLists, TheClassListIsOneColumnOfDistinctValues) {
     MemberSite s;
     Host host;
-    EXPECT_FALSE(prepareMemberList(MemberList::Class, host.session(), "classes"));
-    EXPECT_EQ(s.said(), std::vector<std::string>{"S 查無資料"});
+    EXPECT_EQ(prepareMemberList(MemberList::Class, host.session(), "classes"),
+              core::Outcome::info("查無資料"));
     for (const char* k : {"B", "A", "B", ""}) s.member({{"ctmno", std::string("M") + k}, {"ctmkname", k}});
-    ASSERT_TRUE(prepareMemberList(MemberList::Class, host.session(), "classes"));
+    ASSERT_FALSE(prepareMemberList(MemberList::Class, host.session(), "classes"));
     QStringList rows;
     onModal<ui::PickList>([&](ui::PickList& p) {
         EXPECT_EQ(p.windowTitle(), "會員類別選擇視窗");

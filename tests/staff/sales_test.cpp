@@ -142,9 +142,8 @@ TEST(StaffMaster, DepartmentsOnceEachInOrderAndTheAddressEntryByName) {
     site.staff("S02", "乙", "", "", "", "A");
     site.staff("S03", "丙", "", "", "", "B");
     site.staff("S04", "丁", "", "", "", "");
-    db::Cursor* list = departmentList(site.session(), "depts");
-    ASSERT_TRUE(list);
-    EXPECT_EQ(column(*list, "deptno"), (std::vector<std::string>{"A", "B"}));
+    ASSERT_FALSE(departmentList(site.session(), "depts"));
+    EXPECT_EQ(column(site.session().at("depts"), "deptno"), (std::vector<std::string>{"A", "B"}));
 
     // The department list is the cashier's picker `lookdept`, opened by name.
     cashier::registerPickers();

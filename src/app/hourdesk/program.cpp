@@ -85,7 +85,7 @@ int runHourdesk(QApplication& app) {
     auto dataOpened = [&app] {
         // Damage inside the file is said without holding up the counter: the check starts on its
         // own thread once the first window stands.
-        QTimer::singleShot(kDataCheckAfterMs, &app, [] { hd::core::startDataCheck(); });
+        QTimer::singleShot(kDataCheckAfterMs, &app, [] { hd::core::startDataCheck(&hd::ui::showOutcome); });
         // The phonetic words of a new data file; the program works on without them.
         hd::core::guarded(
             "注音詞庫無法載入", [] { hd::ui::loadDefaultWords(*hd::core::globals().data); },

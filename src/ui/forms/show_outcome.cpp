@@ -9,4 +9,10 @@ int showOutcome(const core::Outcome& o) {
     return core::msgbox(o.boxText());
 }
 
+bool checkRight(core::FunRight r) {
+    const core::Outcome refused = core::rightRefusal(r);
+    showOutcome(refused);
+    return !refused;
+}
+
 }  // namespace hd::ui

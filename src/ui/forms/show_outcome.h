@@ -5,11 +5,16 @@
 //
 //   if (const core::Outcome o = tickets::saveLoan(s, loan, &ui::showOutcome)) ui::showOutcome(o);
 #include "core/outcome.h"
+#include "core/rights.h"
 
 namespace hd::ui {
 
 // The code of the button pressed (core::MsgButton); 0 for the text windows and for an outcome
 // with nothing to say, which shows nothing.
 int showOutcome(const core::Outcome& o);
+
+// Asks the signed-in user's right to a function: true when it is held; false once the refusal
+// (core::rightRefusal) is shown.
+bool checkRight(core::FunRight r);
 
 }  // namespace hd::ui

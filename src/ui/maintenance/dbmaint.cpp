@@ -12,6 +12,7 @@
 #include "core/task.h"
 #include "platform/db/server.h"
 #include "platform/db/transaction.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/site_scripts.h"
 
 namespace hd::ui {
@@ -596,7 +597,7 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
     if (const auto stop = rebuildFrom(job, *dbc, source, copies->dated, results)) return *stop;
     const bool indexed = reindexCommitted(data);
     // What the restore could not put back (a unique key repeated, a number too wide) is said.
-    core::reportRestore(results);
+    core::reportRestore(results, &showOutcome);
     if (indexed) say(QString::fromUtf8("S資料結構更新完成"), "SData structure update is complete");
     return MaintResult::Done;
 }
