@@ -22,6 +22,7 @@
 #include "ui/dialogs/notices.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/xbrowse.h"
 
@@ -165,8 +166,9 @@ bool Output4::invoiceChangeButton() {
     takeInput();
     if (!settings::invoiceWizard() && !settings::einvoiceWizard()) {
         const bool manager = core::globals()._xloginsmark == 1;
-        core::msgbox(settings::moduleOffNotice("發票模組", settings::named::invoiceWizard, manager) +
-                     "\n(電子發票:" + settings::settingPlace(settings::named::einvoiceWizard) + ")");
+        core::Outcome off = settings::moduleOffNotice("發票模組", settings::named::invoiceWizard, manager);
+        off.message += "\n(電子發票:" + settings::settingPlace(settings::named::einvoiceWizard) + ")";
+        ui::showOutcome(off);
         focusInput();
         return false;
     }
