@@ -100,7 +100,8 @@ void fillOverview(db::DataSession& s, const std::string& alias, const Date& star
 
 core::Outcome classPlanRefusal(const ClassPlan& p) {
     auto blank = [](const std::string& s) { return cp950::trim(s).empty(); };
-    if (p.sessions == 0 || p.start.isEmpty()) return core::Outcome::info("未設定堂數、課程及開始日期,無法產生明細!");
+    if (p.sessions == 0 || p.start.isEmpty())
+        return core::Outcome::info("未設定堂數、課程及開始日期,無法產生明細!");
     bool anySlot = false, complete = false;
     for (const ClassLine& l : p.lines) {
         anySlot = anySlot || !blank(l.rtno);

@@ -176,7 +176,8 @@ void enterLineNumber(db::Cursor& head, db::Cursor& lines, int row) {
 core::Outcome lineRefusal(const LineEntry& e) {
     if (blank(e.itemno)) return core::Outcome::info("科目代號不可為空白!", "itemno");
     if (e.income.isZero() && e.expense.isZero()) return core::Outcome::info("金額不可為空白!", "amount");
-    if (!fitsAmount(e.income) || !fitsAmount(e.expense)) return core::Outcome::info("金額超出範圍!", "amount");
+    if (!fitsAmount(e.income) || !fitsAmount(e.expense))
+        return core::Outcome::info("金額超出範圍!", "amount");
     return {};
 }
 
@@ -351,16 +352,16 @@ std::string storedVoucher(db::Database& db, const std::string& tradeno) {
 }
 
 core::Outcome voucherInSave(db::Database& db, db::Cursor& head, db::Cursor& lines, bool adding,
-                          const std::string& before) {
+                            const std::string& before) {
     if (adding && serialNumbering()) {
         const std::string n = takeVoucherNumber(db);
         if (n.empty()) return core::Outcome::warning("收支單號無法取得,未存檔!");
         head.replace("tradeno", db::Value(n));
     } else if (adding) {
         if (voucherExists(db, head.str("tradeno")))
-            return core::Outcome::info(core::globals().english() ? "This number already exists within the file"
-                                                                  : "此編號已存在檔內",
-                                       "tradeno");
+            return core::Outcome::info(
+                core::globals().english() ? "This number already exists within the file" : "此編號已存在檔內",
+                "tradeno");
     } else if (storedVoucher(db, head.str("tradeno")) != before) {
         // Another station saved or deleted this voucher since the edit began: writing now would
         // put this station's older lines and totals over its work.

@@ -116,7 +116,7 @@ std::string storedVoucher(db::Database& db, const std::string& tradeno);
 // (storedVoucher as the edit began). Returns the refusal, or nothing; the caller shows it once the
 // transaction is let go.
 core::Outcome voucherInSave(db::Database& db, db::Cursor& head, db::Cursor& lines, bool adding,
-                          const std::string& before);
+                            const std::string& before);
 inline const char* const kChangedElsewhere = "W此收支單已被其他工作站修改,請按還原後重新修改!";
 // The whole save as the voucher window makes it (prepare, one transaction, both cursors written by
 // key), for callers without a window. Returns the refusal or failure, nothing when saved.

@@ -58,8 +58,9 @@ namespace hd::menu {
 core::Outcome displayOnScreenNotice(const QRect& screen) {
     const core::DisplayPlace p = core::displayPlace();
     if (!screen.intersects(QRect(p.left, p.top, p.width, p.height))) return {};
-    return core::Outcome::info("客戶顯示的視窗(左 " + std::to_string(p.left) + "、上 " + std::to_string(p.top) +
-                               "、寬 " + std::to_string(p.width) + "、高 " + std::to_string(p.height) +
+    return core::Outcome::info("客戶顯示的視窗(左 " + std::to_string(p.left) + "、上 " +
+                               std::to_string(p.top) + "、寬 " + std::to_string(p.width) + "、高 " +
+                               std::to_string(p.height) +
                                ")落在收銀的螢幕上,客戶看不到它,它也不會蓋住收銀畫面:客戶顯示需要第二個螢幕,"
                                "或請至 " +
                                settings::settingPage(settings::named::secondScreenWidth) +

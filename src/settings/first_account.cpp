@@ -18,9 +18,11 @@
 
 namespace hd::settings {
 
-core::Outcome createFirstAccount(const std::string& salesno, const std::string& salesname, std::string& password) {
+core::Outcome createFirstAccount(const std::string& salesno, const std::string& salesname,
+                                 std::string& password) {
     core::Globals& g = core::globals();
-    if (cp950::trim(salesno).empty()) return core::Outcome::info("員工帳號不可空白,請輸入員工編號", "salesno");
+    if (cp950::trim(salesno).empty())
+        return core::Outcome::info("員工帳號不可空白,請輸入員工編號", "salesno");
     if (cp950::trim(password).empty()) return core::Outcome::info("員工密碼不可空白,請輸入密碼", "pw1");
     if (core::anyAccount(*g.data)) return core::Outcome::info("已有帳號,請以帳號登入");
     db::DataSession s(*g.data);

@@ -19,6 +19,7 @@ public:
 
 // Writes a staff row (when the number has none) and a back-office account for it in one
 // transaction. Returns nothing, or what refused it (a blank number or password names its field).
-core::Outcome createFirstAccount(const std::string& salesno, const std::string& salesname, std::string& password);
+core::Outcome createFirstAccount(const std::string& salesno, const std::string& salesname,
+                                 std::string& password);
 
 }  // namespace hd::settings

@@ -94,8 +94,8 @@ std::string staffName(db::Database& d, const std::string& salesno) {
 }
 
 core::Outcome greeting(const std::string& name, const char* line, const PunchTime& now) {
-    return core::Outcome::info(name + " 您好\r\r" + line + "\r\r" + core::globals().showDate(now.date) + "  " +
-                               now.hhmm);
+    return core::Outcome::info(name + " 您好\r\r" + line + "\r\r" + core::globals().showDate(now.date) +
+                               "  " + now.hhmm);
 }
 
 db::SqlValue dateParam(db::Database& d, const Date& day) {

@@ -34,7 +34,7 @@ enum class PunchAction { ClockIn, ClockOut, OvertimeStart, OvertimeEnd };
 
 struct PunchResult {
     bool recorded = false;
-    core::Outcome said;  // the greeting or the refusal; nothing when the user gave up the lock wait
+    core::Outcome said;     // the greeting or the refusal; nothing when the user gave up the lock wait
     std::string staffName;  // SALES.salesname, trimmed; "" without a staff row
 };
 

@@ -148,7 +148,8 @@ Prepared prepareTicketCheckin(db::Database& db, const CheckinStart& start, const
     for (const auto& listed : list.tickets) {
         auto t = findTicket(db, listed.ticketno);
         if (!t) return refused(core::Outcome::info("票券號碼:" + trimmed(listed.ticketno) + "不在檔內"));
-        if (t->stopmk == 1) return refused(core::Outcome::info("票券號碼:" + trimmed(t->ticketno) + "已停用"));
+        if (t->stopmk == 1)
+            return refused(core::Outcome::info("票券號碼:" + trimmed(t->ticketno) + "已停用"));
         now.push_back(*t);
     }
     Prepared p = begun(start, confirm, sale, confirm.date);
@@ -237,7 +238,8 @@ Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const
         if (core::Outcome no = validityRefusal(*m, today)) return refused(no);
         ctmno = m->ctmno;  // a card typed stores the member's number
     }
-    if (oneOpenVisit && hasOpenVisit(db, ctmno, today)) return refused(core::Outcome::fromText(kOpenVisitRefusal));
+    if (oneOpenVisit && hasOpenVisit(db, ctmno, today))
+        return refused(core::Outcome::fromText(kOpenVisitRefusal));
     Prepared p = begun(start, confirm, sale, today);
     if (oneOpenVisit) p.save.openVisitMember = ctmno;
     const GoodsFacts g = goodsOrBlank(db, goodno);

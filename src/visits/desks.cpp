@@ -151,7 +151,8 @@ core::Outcome deskSaveRefusal(const std::string& deskno, const std::vector<std::
     std::set<std::string> seen;
     for (const auto& l : locatnos)
         if (!seen.insert(trimmed(l)).second) return core::Outcome::info("明細有重複，無法存檔", "locatno");
-    if (static_cast<int>(locatnos.size()) > n) return core::Outcome::info("明細筆數超過設定人數，無法存檔", "locatno");
+    if (static_cast<int>(locatnos.size()) > n)
+        return core::Outcome::info("明細筆數超過設定人數，無法存檔", "locatno");
     return {};
 }
 

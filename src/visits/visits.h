@@ -328,7 +328,7 @@ struct KioskScan {
     Outcome outcome = Outcome::Cleared;
     std::optional<Member> member;  // the member entered (or refused as expired)
     std::string midkey;
-    core::Outcome said;   // what the kiosk shows, unless the member entered
+    core::Outcome said;  // what the kiosk shows, unless the member entered
 };
 KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, const Clock& clock,
                     std::string_view goodno);

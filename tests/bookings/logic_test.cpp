@@ -479,8 +479,10 @@ TEST(ClassGenerator, TheWalkMakesRowsByWeekdayUntilTheCountOrTheEnd) {
 TEST(ClassGenerator, TheChecksBeforeTheWalk) {
     const Date monday = day(5, 6);
     auto refusal = [](const ClassPlan& p) { return classPlanRefusal(p).boxText(); };
-    EXPECT_EQ(refusal(plan(0, monday, monday, {{"S1", "一", "G1"}})), "S未設定堂數、課程及開始日期,無法產生明細!");
-    EXPECT_EQ(refusal(plan(3, Date(), monday, {{"S1", "一", "G1"}})), "S未設定堂數、課程及開始日期,無法產生明細!");
+    EXPECT_EQ(refusal(plan(0, monday, monday, {{"S1", "一", "G1"}})),
+              "S未設定堂數、課程及開始日期,無法產生明細!");
+    EXPECT_EQ(refusal(plan(3, Date(), monday, {{"S1", "一", "G1"}})),
+              "S未設定堂數、課程及開始日期,無法產生明細!");
     EXPECT_EQ(refusal(plan(3, monday, monday, {{"", "一", "G1"}})), "S未設定時段,無法產生明細!");
     EXPECT_EQ(refusal(plan(3, monday, monday, {{"S1", "一", ""}})), "S時段、星期設定有誤,請檢查!");
     EXPECT_EQ(refusal(plan(3, monday, monday, {{}, {}, {"S1", "五", "G1"}})), "");

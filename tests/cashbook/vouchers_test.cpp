@@ -81,7 +81,8 @@ TEST(VoucherLines, ConfirmKeysNumbersAndTotals) {
         e.expense = *Decimal::parse(c.expense);
         if (e.income.round(2).isZero()) e.income = Decimal();
         if (e.expense.round(2).isZero()) e.expense = Decimal();
-        EXPECT_EQ(lineRefusal(e).boxText(), core::Outcome::fromText(c.refusal).boxText()) << c.item << " " << c.income << " " << c.expense;
+        EXPECT_EQ(lineRefusal(e).boxText(), core::Outcome::fromText(c.refusal).boxText())
+            << c.item << " " << c.income << " " << c.expense;
     }
     // Totals the header cannot hold refuse the line and write nothing.
     LineEntry big;

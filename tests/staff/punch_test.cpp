@@ -161,8 +161,9 @@ TEST(PunchClock, ActionsAsOneTable) {
                 EXPECT_EQ(r.said, core::Outcome::fromText(m));
             } else {
                 EXPECT_TRUE(r.recorded) << m;
-                EXPECT_EQ(r.said, core::Outcome::info("王小明 您好\r\r" + m + "\r\r" +
-                                                      core::globals().showDate(s.now.date) + "  " + s.now.hhmm));
+                EXPECT_EQ(r.said,
+                          core::Outcome::info("王小明 您好\r\r" + m + "\r\r" +
+                                              core::globals().showDate(s.now.date) + "  " + s.now.hhmm));
             }
         }
         std::vector<std::string> want;

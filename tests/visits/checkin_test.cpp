@@ -6,9 +6,9 @@
 
 using namespace hd;
 using namespace hd::visits;
-using hdtest::said;
 using hdtest::at;
 using hdtest::day;
+using hdtest::said;
 
 namespace {
 
@@ -182,8 +182,9 @@ TEST(Checkin, MemberValidityAndOpenVisits) {
     } validity[] = {{"M3", ""}, {"M4", ""}, {"M2", "S 此會員已過有效日，無法入場!"}};
     for (const auto& c : validity)
         EXPECT_EQ(said(validityRefusal(*findMember(s.db(), c.text), today)), c.refusal) << c.text;
-    EXPECT_EQ(said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "CARD2", "MEM", today, false).refusal),
-              "S 此會員已過有效日，無法入場!");
+    EXPECT_EQ(
+        said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "CARD2", "MEM", today, false).refusal),
+        "S 此會員已過有效日，無法入場!");
 
     // With 4/384 '1': an open row of yesterday does not block, one of today does, a left one not.
     s.visit("20240514100000", "M1", "2024-05-14", "10:00:00", "MEM");
@@ -222,15 +223,17 @@ TEST(Checkin, AnUnknownMemberTextIsTheNumberItIsStoredAs) {
     s.save(first);
     EXPECT_EQ(s.rows({"ctmno"}), (std::vector<std::string>{"GUEST-1234"}));
     for (const char* again : {"GUEST-12345678", "GUEST-1234XYZ", "GUEST-1234"})
-        EXPECT_EQ(said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, again, "MEM", today, true).refusal),
-                  kOpenVisitRefusal)
+        EXPECT_EQ(
+            said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, again, "MEM", today, true).refusal),
+            kOpenVisitRefusal)
             << again;
     // A two-place character is never split: the cut keeps whole characters.
     auto wide = prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "訪客訪客訪客", "MEM", today, true);
     EXPECT_EQ(wide.save.rows.front().ctmno, "訪客訪客訪");
     // Characters code page 950 cannot hold could be neither stored nor found again.
-    EXPECT_EQ(said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "GUEST😀", "MEM", today, true).refusal),
-              kUnstorableMember);
+    EXPECT_EQ(
+        said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "GUEST😀", "MEM", today, true).refusal),
+        kUnstorableMember);
 }
 
 TEST(Checkin, TicketReading) {

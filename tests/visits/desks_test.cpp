@@ -10,8 +10,8 @@
 
 using namespace hd;
 using namespace hd::visits;
-using hdtest::said;
 using hdtest::at;
+using hdtest::said;
 
 namespace {
 
@@ -253,7 +253,8 @@ TEST(Desks, TheMasterNumbersAndChecksSeatLines) {
         {"A", {""}, 0, "S 明細筆數超過設定人數，無法存檔"},
         {"A", {}, 0, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(said(deskSaveRefusal(c.desk, c.seats, c.n)), c.refusal) << c.desk << c.n;
+    for (const auto& c : cases)
+        EXPECT_EQ(said(deskSaveRefusal(c.desk, c.seats, c.n)), c.refusal) << c.desk << c.n;
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 
 using namespace hd;
 using namespace hd::visits;
-using hdtest::said;
 using hdtest::at;
 using hdtest::day;
+using hdtest::said;
 
 namespace {
 

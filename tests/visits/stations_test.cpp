@@ -8,8 +8,8 @@
 
 using namespace hd;
 using namespace hd::visits;
-using hdtest::said;
 using hdtest::at;
+using hdtest::said;
 using hdtest::Station;
 
 namespace {
