@@ -21,6 +21,7 @@
 #include "ordering/taste_windows.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::ordering {
@@ -212,9 +213,10 @@ void PictureScreen::setWindows(PictureWindows* w) {
 bool PictureScreen::start() {
     const bool menus = showPictureMenus(*this);
     fs_.lcGnow_omemo = currentTasteCodes(desk_);
-    const bool tastes = showTastes(*this);
+    const core::Reply tastes = showTastes(*this);
+    ui::showOutcome(tastes.said);
     refresh();
-    return menus && tastes;
+    return menus && tastes.ok;
 }
 
 QPushButton* PictureScreen::button(Container c, int n) {
@@ -236,13 +238,13 @@ void PictureScreen::press(Container c, int k) {
     if (c == Container::Categories) pictureMenuPress(*this, b.prnmenuno);
     if (c == Container::Goods)
         pictureItemPress(*this, {b.pgoodname, b.prnmenuno, b.prngno, b.pprice, b.pimgmk});
-    if (c == Container::Menus) tasteOptionPress(*this, k);
+    if (c == Container::Menus) ui::showOutcome(tasteOptionPress(*this, k).said);
     refresh();
 }
 
 void PictureScreen::turn(Container c, bool forward) {
     if (c == Container::Menus)
-        tastePagerPress(*this, forward);
+        ui::showOutcome(tastePagerPress(*this, forward).said);
     else
         picturePagerPress(*this, lists_.at(c).point1.ppmode, forward);
 }
