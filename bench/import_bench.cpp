@@ -434,8 +434,7 @@ void BM_CheckinLookups(benchmark::State& state) {
             timed(x.saveLayer, [&] {
                 visits::Prepared p =
                     visits::prepareMemberCheckin(*x.d, start, at, {}, member, "G1", today, true);
-                if (!p.refusal.empty() ||
-                    visits::saveCheckin(*x.d, p.save).outcome != visits::SaveOutcome::Saved)
+                if (p.refusal || visits::saveCheckin(*x.d, p.save).outcome != visits::SaveOutcome::Saved)
                     throw std::runtime_error("check-in refused");
             });
             timed(x.saveRaw, [&] {

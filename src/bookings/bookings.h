@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/named/advanced.h"
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 
@@ -198,15 +199,15 @@ struct ClassRow {
     Date datadate;
     std::string rtno, goodno;
 };
-// The refusal of the generation ("S…"), or "" when it may run.
-std::string classPlanRefusal(const ClassPlan& p);
+// The refusal of the generation, or nothing when it may run.
+core::Outcome classPlanRefusal(const ClassPlan& p);
 // The rows of the timetable: dates from the start on, lines in order, at most `sessions` rows,
 // none after the end date (an empty end date makes none).
 std::vector<ClassRow> classRows(const ClassPlan& p);
 // The field list of the generator's work table: every field of RSALC1, goodname and rtime.
 std::vector<std::string> classWorkFields();
 // Numbers the work table's rows (in their order) and writes them to RSALC1, all in one write
-// transaction. The refusal or failure text, or "" when every row was written.
-std::string saveClassRows(db::DataSession& s, const std::string& workAlias);
+// transaction. The refusal or failure, or nothing when every row was written (the lock let go).
+core::Outcome saveClassRows(db::DataSession& s, const std::string& workAlias);
 
 }  // namespace hd::bookings

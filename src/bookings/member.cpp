@@ -98,16 +98,17 @@ void fillOverview(db::DataSession& s, const std::string& alias, const Date& star
     t.goTop();
 }
 
-std::string classPlanRefusal(const ClassPlan& p) {
+core::Outcome classPlanRefusal(const ClassPlan& p) {
     auto blank = [](const std::string& s) { return cp950::trim(s).empty(); };
-    if (p.sessions == 0 || p.start.isEmpty()) return "S未設定堂數、課程及開始日期,無法產生明細!";
+    if (p.sessions == 0 || p.start.isEmpty())
+        return core::Outcome::info("未設定堂數、課程及開始日期,無法產生明細!");
     bool anySlot = false, complete = false;
     for (const ClassLine& l : p.lines) {
         anySlot = anySlot || !blank(l.rtno);
         complete = complete || (!blank(l.rtno) && !blank(l.week) && !blank(l.goodno));
     }
-    if (!anySlot) return "S未設定時段,無法產生明細!";
-    if (!complete) return "S時段、星期設定有誤,請檢查!";
+    if (!anySlot) return core::Outcome::info("未設定時段,無法產生明細!");
+    if (!complete) return core::Outcome::info("時段、星期設定有誤,請檢查!");
     return {};
 }
 
@@ -133,13 +134,13 @@ std::vector<std::string> classWorkFields() {
             "remark M",      "rtlist M",   "chkmk I",     "chkdate D",    "goodname C(100)", "rtime C(50)"};
 }
 
-std::string saveClassRows(db::DataSession& s, const std::string& workAlias) {
+core::Outcome saveClassRows(db::DataSession& s, const std::string& workAlias) {
     // Any numbering but serial is typed numbering, which a batch cannot give.
-    if (!serialNumbers(Family::Member)) return "S預約單號設定非流水號,無法產生預約單!";
+    if (!serialNumbers(Family::Member)) return core::Outcome::info("預約單號設定非流水號,無法產生預約單!");
     db::Database& db = s.db();
     db::Cursor& work = s.at(workAlias);
     core::HeldLock lock(db);
-    if (!lock.lockfdb()) return "S存檔不成功!請重存!";
+    if (!lock.lockfdb()) return core::Outcome::info("存檔不成功!請重存!");
     db::DataSession own(db);
     db::Cursor& book = own.use("RSALC1", "rsalc1");
     bool written = true;
@@ -152,7 +153,7 @@ std::string saveClassRows(db::DataSession& s, const std::string& workAlias) {
             written = written && book.replace(f, w.value(f));
         return written;
     });
-    if (!walked || !written) return "S存檔不成功!請重存!";
+    if (!walked || !written) return core::Outcome::info("存檔不成功!請重存!");
     lock.unlockdb();
     return {};
 }

@@ -16,6 +16,7 @@
 #include "ui/controls/range_selectors.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
 #include "ui/grids/xbrowse.h"
@@ -435,8 +436,8 @@ void Rsalcgen::generateClick() {
     p.remark = remark->toPlainText().toStdString();
     for (size_t i = 0; i < 5; ++i)
         p.lines.push_back({bare(slotBoxes[i]->text()), bare(weeks[i]->text()), bare(items[i]->text())});
-    if (const std::string refusal = classPlanRefusal(p); !refusal.empty()) {
-        core::msgbox(refusal);
+    if (const core::Outcome refusal = classPlanRefusal(p)) {
+        ui::showOutcome(refusal);
         return;
     }
     if (!e) {  // an end date that is no date: said, nothing made
@@ -464,9 +465,8 @@ void Rsalcgen::generateClick() {
 void Rsalcgen::saveClick() {
     commitPendingInput();
     grid->commitToData();
-    const std::string refusal = saveClassRows(session(), alias_);
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
+    if (const core::Outcome refusal = saveClassRows(session(), alias_)) {
+        ui::showOutcome(refusal);
         grid->refreshFromData();
         return;
     }

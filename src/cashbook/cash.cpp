@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "cashbook/cashquick.h"
 #include "cashbook/grid_cells.h"
@@ -22,6 +23,7 @@
 #include "ui/forms/fpointer.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/touchbar.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
@@ -282,6 +284,7 @@ void Cash::trackInputsAndBindBar(QVBoxLayout* lay) {
     bar->beforeSave = [this] { return beforeSave(); };
     bar->inSave = [this] { return inSave(); };
     bar->afterSave = [this](bool ok) {
+        ui::showOutcome(std::exchange(inSaveRefusal_, {}));
         if (ok) {
             editedFrom_.clear();
             lines().goTop();
@@ -297,7 +300,7 @@ void Cash::trackInputsAndBindBar(QVBoxLayout* lay) {
     // The lines another station added meanwhile go with the voucher too.
     bar->deleteRefusal = [this] {
         lines().requery();
-        return std::string();
+        return core::Outcome();
     };
     connect(this, &StdForms::modeChanged, this, [this](int m) {
         if (m == 2 && panelOpen()) closePanel();
@@ -375,10 +378,10 @@ bool Cash::beforeSave() {
     grid->commitToData();
     // An account typed into a cell and not on file stops the save (its cell said so).
     if (cells->takeRefusal()) return false;
-    const std::string refusal = prepareVoucherSave(vouchers(), lines(), pcondflag == 1);
+    const core::Outcome refusal = prepareVoucherSave(vouchers(), lines(), pcondflag == 1);
     grid->model()->reload();
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
+    if (refusal) {
+        ui::showOutcome(refusal);
         refreshForm();
         return false;
     }
@@ -386,12 +389,9 @@ bool Cash::beforeSave() {
 }
 
 bool Cash::inSave() {
-    const std::string r = voucherInSave(session().db(), vouchers(), lines(), pcondflag == 1, editedFrom_);
-    if (!r.empty()) {
-        core::msgbox(r);
-        return false;
-    }
-    return true;
+    // Said in afterSave, once the save's transaction is let go: no station waits on a box.
+    inSaveRefusal_ = voucherInSave(session().db(), vouchers(), lines(), pcondflag == 1, editedFrom_);
+    return !inSaveRefusal_;
 }
 
 void Cash::searchStep() {
@@ -485,8 +485,8 @@ void Cash::confirmPanel() {
     e.rem = bare(panelRem->text());
     e.income = amountOf(panelIncome->text());
     e.expense = amountOf(panelExpense->text());
-    if (const std::string r = lineRefusal(e); !r.empty()) {
-        core::msgbox(r);
+    if (const core::Outcome r = lineRefusal(e)) {
+        ui::showOutcome(r);
         (cp950::trim(e.itemno).empty() ? static_cast<QWidget*>(panelItem->text1) : panelIncome)->setFocus();
         return;
     }

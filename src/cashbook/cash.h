@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "core/outcome.h"
 #include "platform/text/dates.h"
 #include "ui/forms/stdforms.h"
 #include "ui/grids/showgrid.h"
@@ -99,6 +100,7 @@ private:
     void panelSearch(ui::FGetKey* box, const QString& picker);
     int gridRow() const;
     std::string editedFrom_;  // the voucher as stored when the edit began
+    core::Outcome inSaveRefusal_;  // what refused the save under its lock, shown once it is let go
     bool numbering_ = false;
     int panelLoadedRow_ = -1;
 };

@@ -17,6 +17,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/xbrowse.h"
 
@@ -346,8 +347,8 @@ void CashQuick::okClick() {
         return;
     }
     (kind->value() == 1 ? e.income : e.expense) = a;
-    if (const std::string r = lineRefusal(e); !r.empty() || !lineFits(lines(), e)) {
-        core::msgbox(r.empty() ? "S 收支合計超出範圍,請分單輸入!" : r);
+    if (const core::Outcome r = lineRefusal(e); r || !lineFits(lines(), e)) {
+        ui::showOutcome(r ? r : core::Outcome::fromText(kTotalsTooLarge));
         amount->setFocus();
         return;
     }

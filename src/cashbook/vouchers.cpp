@@ -173,10 +173,11 @@ void enterLineNumber(db::Cursor& head, db::Cursor& lines, int row) {
     if (lines.integer("pkno") == 0) lines.replace("pkno", db::Value(nextLineKey(head)));
 }
 
-std::string lineRefusal(const LineEntry& e) {
-    if (blank(e.itemno)) return "S 科目代號不可為空白!";
-    if (e.income.isZero() && e.expense.isZero()) return "S 金額不可為空白!";
-    if (!fitsAmount(e.income) || !fitsAmount(e.expense)) return "S 金額超出範圍!";
+core::Outcome lineRefusal(const LineEntry& e) {
+    if (blank(e.itemno)) return core::Outcome::info("科目代號不可為空白!", "itemno");
+    if (e.income.isZero() && e.expense.isZero()) return core::Outcome::info("金額不可為空白!", "amount");
+    if (!fitsAmount(e.income) || !fitsAmount(e.expense))
+        return core::Outcome::info("金額超出範圍!", "amount");
     return {};
 }
 
@@ -303,8 +304,9 @@ bool copyLine(db::Cursor& head, db::Cursor& lines) {
 
 // ---- the save
 
-std::string prepareVoucherSave(db::Cursor& head, db::Cursor& lines, bool adding) {
-    if (adding && !serialNumbering() && blank(head.str("tradeno"))) return "S 收支單號不可為空白!";
+core::Outcome prepareVoucherSave(db::Cursor& head, db::Cursor& lines, bool adding) {
+    if (adding && !serialNumbering() && blank(head.str("tradeno")))
+        return core::Outcome::info("收支單號不可為空白!", "tradeno");
     lines.scan([](db::Cursor& r) {
         if (r.num("line_no").isZero() || blank(r.str("itemno"))) r.deleteRow();
         return true;
@@ -320,7 +322,7 @@ std::string prepareVoucherSave(db::Cursor& head, db::Cursor& lines, bool adding)
         return true;
     });
     const Sums s = sums(lines);
-    if (!fitsAmount(s.income) || !fitsAmount(s.expense)) return "S 收支合計超出範圍,請分單輸入!";
+    if (!fitsAmount(s.income) || !fitsAmount(s.expense)) return core::Outcome::fromText(kTotalsTooLarge);
     sumTotals(head, lines);
     // The number New showed is a preview: a serial voucher takes its number inside the save.
     if (adding && serialNumbering()) head.replace("tradeno", db::Value(std::string()));
@@ -349,19 +351,21 @@ std::string storedVoucher(db::Database& db, const std::string& tradeno) {
     return out;
 }
 
-std::string voucherInSave(db::Database& db, db::Cursor& head, db::Cursor& lines, bool adding,
-                          const std::string& before) {
+core::Outcome voucherInSave(db::Database& db, db::Cursor& head, db::Cursor& lines, bool adding,
+                            const std::string& before) {
     if (adding && serialNumbering()) {
         const std::string n = takeVoucherNumber(db);
-        if (n.empty()) return "W收支單號無法取得,未存檔!";
+        if (n.empty()) return core::Outcome::warning("收支單號無法取得,未存檔!");
         head.replace("tradeno", db::Value(n));
     } else if (adding) {
         if (voucherExists(db, head.str("tradeno")))
-            return core::globals().english() ? "SThis number already exists within the file" : "S此編號已存在檔內";
+            return core::Outcome::info(
+                core::globals().english() ? "This number already exists within the file" : "此編號已存在檔內",
+                "tradeno");
     } else if (storedVoucher(db, head.str("tradeno")) != before) {
         // Another station saved or deleted this voucher since the edit began: writing now would
         // put this station's older lines and totals over its work.
-        return kChangedElsewhere;
+        return core::Outcome::fromText(kChangedElsewhere);
     }
     const db::Value no = head.value("tradeno"), date = head.value("datadate");
     const long long rn = lines.eof() ? 0 : lines.recno();
@@ -374,16 +378,16 @@ std::string voucherInSave(db::Database& db, db::Cursor& head, db::Cursor& lines,
     return {};
 }
 
-std::string saveVoucher(db::DataSession& s, bool adding, const std::string& before) {
+core::Outcome saveVoucher(db::DataSession& s, bool adding, const std::string& before) {
     db::Cursor& head = s.at(kVouchers);
     db::Cursor& lines = s.at(kLines);
-    if (std::string r = prepareVoucherSave(head, lines, adding); !r.empty()) return r;
+    if (core::Outcome r = prepareVoucherSave(head, lines, adding)) return r;
     db::Database& db = s.db();
     db::WriteTransaction tx(db);
-    if (!tx.begin()) return "S存檔不成功!請重存!";
-    if (std::string r = voucherInSave(db, head, lines, adding, before); !r.empty()) return r;
+    if (!tx.begin()) return core::Outcome::info("存檔不成功!請重存!");
+    if (core::Outcome r = voucherInSave(db, head, lines, adding, before)) return r;
     const bool ok = head.commit(false, true).ok && lines.commit(true, true).ok;
-    if (!ok) return "S存檔不成功!請重存!";
+    if (!ok) return core::Outcome::info("存檔不成功!請重存!");
     tx.commit();
     lines.requery();
     lines.goTop();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/text/decimal.h"
 
@@ -71,9 +72,9 @@ struct LineEntry {
     std::string itemno, ctmno, rem;
     Decimal income, expense;
 };
-// The refusal of a confirm, or "" (blank account: "S 科目代號不可為空白!", both amounts 0:
-// "S 金額不可為空白!").
-std::string lineRefusal(const LineEntry& e);
+// The refusal of a confirm, or nothing (blank account: "科目代號不可為空白!", both amounts 0:
+// "金額不可為空白!"), naming the field: "itemno" or "amount".
+core::Outcome lineRefusal(const LineEntry& e);
 // Whether the voucher's totals can hold the lines with this entry written.
 bool lineFits(db::Cursor& lines, const LineEntry& e);
 // Writes the line: key 0 appends one with the next key, another key changes the line that has it
@@ -104,20 +105,22 @@ bool insertBlankAfter(db::Cursor& c);
 
 // Before the save's transaction: the lines without a number or an account go, the totals are the
 // sums of the lines that stay, every line has a key and imaxno is at least the highest. With typed
-// numbers a blank number of a new voucher is refused ("S 收支單號不可為空白!"). Returns the
-// refusal, or "".
-std::string prepareVoucherSave(db::Cursor& head, db::Cursor& lines, bool adding);
+// numbers a blank number of a new voucher is refused ("收支單號不可為空白!"), and so are totals
+// that do not fit (kTotalsTooLarge). Returns the refusal, or nothing.
+inline const char* const kTotalsTooLarge = "S 收支合計超出範圍,請分單輸入!";
+core::Outcome prepareVoucherSave(db::Cursor& head, db::Cursor& lines, bool adding);
 // The stored voucher as one text (header and lines by key): what an edit started from.
 std::string storedVoucher(db::Database& db, const std::string& tradeno);
 // Inside the save's write transaction: the number of a new serial voucher (taken now), the number
 // and date on every line, and for an edit the check that nobody saved the voucher since `before`
-// (storedVoucher as the edit began). Returns the refusal, or "".
-std::string voucherInSave(db::Database& db, db::Cursor& head, db::Cursor& lines, bool adding,
-                          const std::string& before);
+// (storedVoucher as the edit began). Returns the refusal, or nothing; the caller shows it once the
+// transaction is let go.
+core::Outcome voucherInSave(db::Database& db, db::Cursor& head, db::Cursor& lines, bool adding,
+                            const std::string& before);
 inline const char* const kChangedElsewhere = "W此收支單已被其他工作站修改,請按還原後重新修改!";
 // The whole save as the voucher window makes it (prepare, one transaction, both cursors written by
-// key), for callers without a window. Returns the refusal or failure said, "" when saved.
-std::string saveVoucher(db::DataSession& s, bool adding, const std::string& before = {});
+// key), for callers without a window. Returns the refusal or failure, nothing when saved.
+core::Outcome saveVoucher(db::DataSession& s, bool adding, const std::string& before = {});
 
 // ---- the search dialog's rows
 

@@ -636,8 +636,8 @@ void Output4::ticketButton() {
         return;
     }
     if (!settings::ticketWizard()) {
-        core::msgbox(settings::moduleOffNotice("票券模組", settings::named::ticketWizard,
-                                               core::globals()._xloginsmark == 1));
+        ui::showOutcome(settings::moduleOffNotice("票券模組", settings::named::ticketWizard,
+                                                  core::globals()._xloginsmark == 1));
     } else if (settings::ticketsMadeAtCheckout()) {
         core::msgbox("S 票券採用自行建立,方可使用!");
     } else {
@@ -648,9 +648,9 @@ void Output4::ticketButton() {
 }
 
 bool Output4::overtimeRefuses(visits::SaleAct act) {
-    const std::string no = visits::overtimeRefusal(act, desk_->povermark);
-    if (!no.empty()) core::msgbox(no);
-    return !no.empty();
+    const core::Outcome no = visits::overtimeRefusal(act, desk_->povermark);
+    ui::showOutcome(no);
+    return static_cast<bool>(no);
 }
 
 void Output4::cancelSaleButton() {

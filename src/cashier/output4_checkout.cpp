@@ -167,8 +167,9 @@ bool Output4::invoiceChangeButton() {
     takeInput();
     if (!settings::invoiceWizard() && !settings::einvoiceWizard()) {
         const bool manager = core::globals()._xloginsmark == 1;
-        core::msgbox(settings::moduleOffNotice("發票模組", settings::named::invoiceWizard, manager) +
-                     "\n(電子發票:" + settings::settingPlace(settings::named::einvoiceWizard) + ")");
+        core::Outcome off = settings::moduleOffNotice("發票模組", settings::named::invoiceWizard, manager);
+        off.message += "\n(電子發票:" + settings::settingPlace(settings::named::einvoiceWizard) + ")";
+        ui::showOutcome(off);
         focusInput();
         return false;
     }

@@ -471,7 +471,8 @@ void SaleDesk::cancelLine() {
     }
     goLine(pk);
     if (place == 0) return;
-    if (const std::string no = visits::overtimeRefusal(visits::SaleAct::DeleteLine, povermark, l.str("rem"));
+    if (const std::string no =
+            visits::overtimeRefusal(visits::SaleAct::DeleteLine, povermark, l.str("rem")).boxText();
         !no.empty()) {
         say(core::Outcome::fromText(no));
         return;

@@ -454,7 +454,7 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
         at("stock");
         stage = 5;
         if (plan.entry && !plan.entry->save.rows.empty()) {
-            refusal = visits::writeCheckin(db, plan.entry->save, &r.midkey);
+            refusal = visits::writeCheckin(db, plan.entry->save, &r.midkey).boxText();
             if (!refusal.empty()) throw std::runtime_error(refusal);
         }
         at("visits");
@@ -465,7 +465,7 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
         writeMember(db, plan, refusal);
         at("members");
         // The visits billed into the sale are closed for good with it.
-        refusal = visits::settleBillings(db, plan.billed, visits::billingOwner());
+        refusal = visits::settleBillings(db, plan.billed, visits::billingOwner()).boxText();
         if (!refusal.empty()) throw std::runtime_error(refusal);
         stage = kSaveWrites;
     });

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "inventory/masters.h"
@@ -237,9 +236,9 @@ void Goods::bindDialogsAndBar() {
     };
     bar->afterEdit = [this] { goodname->text1->setFocus(); };
     bar->beforeSave = [this] {
-        const std::string refusal = goodsSaveRefusal(goods());
-        if (refusal.empty()) return true;
-        core::msgbox(refusal);
+        const core::Outcome refusal = goodsSaveRefusal(goods());
+        if (!refusal) return true;
+        ui::showOutcome(refusal);
         return false;
     };
     bar->deleteRefusal = [this] { return goodsDeleteRefusal(session().db(), goods().str("goodno")); };

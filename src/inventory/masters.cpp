@@ -86,8 +86,8 @@ bool copyGoodsFrom(db::Database& db, db::Cursor& target, const std::string& good
     return copyRow(db, target, "GOODS", "goodno", goodno, goodsCopyFields());
 }
 
-std::string goodsSaveRefusal(db::Cursor& goods) {
-    if (cp950::trim(goods.str("goodno")).empty()) return "S 貨品代號沒有輸入";
+core::Outcome goodsSaveRefusal(db::Cursor& goods) {
+    if (cp950::trim(goods.str("goodno")).empty()) return core::Outcome::info("貨品代號沒有輸入", "goodno");
     const core::Globals& g = core::globals();
     // Check-out prices the overtime of a visit's item without unit minutes by its overtime step: a
     // step of 0 minutes would charge nothing sensible. Only the items a visit is priced on have one:
@@ -98,12 +98,12 @@ std::string goodsSaveRefusal(db::Cursor& goods) {
         const std::string goodno(cp950::trim(goods.str("goodno")));
         const std::string entryItem = settings::memberEntryItem();
         if (goods.integer("tmark") == 1 || (!entryItem.empty() && goodno == entryItem))
-            return "S 逾時每(分)不可為0";
+            return core::Outcome::info("逾時每(分)不可為0", "tunitqty");
     }
     return {};
 }
 
-std::string goodsDeleteRefusal(db::Database& db, const std::string& goodno) {
+core::Outcome goodsDeleteRefusal(db::Database& db, const std::string& goodno) {
     const db::TableDef& t = table(db, "GOODS");
     std::string loan;
     db.query((db::Sql("SELECT ") + column(t, "btradeno") + R"( FROM GOODS WHERE "_del" = 0 AND )" +
@@ -113,7 +113,7 @@ std::string goodsDeleteRefusal(db::Database& db, const std::string& goodno) {
                  return false;
              });
     if (loan.empty()) return {};
-    return "S 此品項借出中(借用單號:" + loan + "),歸還後才能刪除";
+    return core::Outcome::info("此品項借出中(借用單號:" + loan + "),歸還後才能刪除");
 }
 
 bool costRight(db::Database& db, const std::string& account) {

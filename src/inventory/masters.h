@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 
 namespace hd::inventory {
@@ -25,12 +26,12 @@ const std::array<const char*, 25>& goodsCopyFields();
 // nothing is written to the table. False, with the row untouched, when no item has that number.
 bool copyGoodsFrom(db::Database& db, db::Cursor& target, const std::string& goodno);
 
-// Why the current goods row may not be saved ("S 貨品代號沒有輸入"; "S 逾時每(分)不可為0" for a
+// Why the current goods row may not be saved ("貨品代號沒有輸入"; "逾時每(分)不可為0" for a
 // timed item, or the member-entry item of 4/370, without unit minutes whose overtime check-out
-// would price by a step of 0 minutes), or "".
-std::string goodsSaveRefusal(db::Cursor& goods);
-// Why the stored item may not be deleted (it is out on loan: its open loan is named), or "".
-std::string goodsDeleteRefusal(db::Database& db, const std::string& goodno);
+// would price by a step of 0 minutes), or nothing.
+core::Outcome goodsSaveRefusal(db::Cursor& goods);
+// Why the stored item may not be deleted (it is out on loan: its open loan is named), or nothing.
+core::Outcome goodsDeleteRefusal(db::Database& db, const std::string& goodno);
 // The account's cost right: its USERMARK row exists and has costmk 1.
 bool costRight(db::Database& db, const std::string& account);
 

@@ -174,7 +174,7 @@ void BalanceDocument::balanceMoves(std::function<void(db::Database&, int64_t, db
     };
     bar->deleteRefusal = [this, onDelete] {
         onDelete(session().db(), docs().recno());
-        return std::string();
+        return core::Outcome();
     };
 }
 

@@ -118,7 +118,7 @@ const std::vector<ModuleRow>& moduleTable() {
 }
 
 std::string moduleNotice(const std::string& moduleName, std::string_view string, int position) {
-    return settings::moduleOffNotice(moduleName, string, position);
+    return settings::moduleOffNotice(moduleName, string, position).boxText();
 }
 std::string moduleNotice(const std::string& moduleName, const settings::named::Entry& module) {
     return moduleNotice(moduleName, module.string, module.pos);

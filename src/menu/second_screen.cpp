@@ -55,16 +55,17 @@ core::DisplayStart startSecondScreen() {
 
 namespace hd::menu {
 
-std::string displayOnScreenNotice(const QRect& screen) {
+core::Outcome displayOnScreenNotice(const QRect& screen) {
     const core::DisplayPlace p = core::displayPlace();
     if (!screen.intersects(QRect(p.left, p.top, p.width, p.height))) return {};
-    return "S 客戶顯示的視窗(左 " + std::to_string(p.left) + "、上 " + std::to_string(p.top) + "、寬 " +
-           std::to_string(p.width) + "、高 " + std::to_string(p.height) +
-           ")落在收銀的螢幕上,客戶看不到它,它也不會蓋住收銀畫面:客戶顯示需要第二個螢幕,"
-           "或請至 " +
-           settings::settingPage(settings::named::secondScreenWidth) +
-           " 設定「[03]視窗版面」與「[04]視窗位置」,"
-           "讓它落在客戶的螢幕上。";
+    return core::Outcome::info("客戶顯示的視窗(左 " + std::to_string(p.left) + "、上 " +
+                               std::to_string(p.top) + "、寬 " + std::to_string(p.width) + "、高 " +
+                               std::to_string(p.height) +
+                               ")落在收銀的螢幕上,客戶看不到它,它也不會蓋住收銀畫面:客戶顯示需要第二個螢幕,"
+                               "或請至 " +
+                               settings::settingPage(settings::named::secondScreenWidth) +
+                               " 設定「[03]視窗版面」與「[04]視窗位置」,"
+                               "讓它落在客戶的螢幕上。");
 }
 
 core::DisplayStart startSecondScreenFor(QWidget& cashier, const core::Tell& tell) {
@@ -77,9 +78,9 @@ core::DisplayStart startSecondScreenFor(QWidget& cashier, const core::Tell& tell
     if (said) return r;
     const QScreen* screen = cashier.screen();
     if (!screen) return r;
-    if (const std::string notice = displayOnScreenNotice(screen->geometry()); !notice.empty()) {
+    if (const core::Outcome notice = displayOnScreenNotice(screen->geometry())) {
         said = true;
-        tell(core::Outcome::fromText(notice));
+        tell(notice);
     }
     return r;
 }

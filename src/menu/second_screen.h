@@ -21,9 +21,9 @@ core::DisplayStart startSecondScreen();
 // cashier's window keeps the focus, and once a run, when the display's window lies on the screen of
 // `cashier`, the cashier is told through `tell` that it needs a second screen or its place set.
 core::DisplayStart startSecondScreenFor(QWidget& cashier, const core::Tell& tell);
-// The message of a display on the cashier's screen, naming the settings page; empty when the
+// The message of a display on the cashier's screen, naming the settings page; nothing when the
 // display's window lies on no part of `screen`.
-std::string displayOnScreenNotice(const QRect& screen);
+core::Outcome displayOnScreenNotice(const QRect& screen);
 // How long a display just started counts as running without its lock.
 inline constexpr std::chrono::seconds kDisplayStartGrace{10};
 // The files of the decision in the working folder: its lock, and the mark of the last start.

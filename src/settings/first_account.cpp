@@ -14,14 +14,17 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/zdkeyboard.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::settings {
 
-std::string createFirstAccount(const std::string& salesno, const std::string& salesname, std::string& password) {
+core::Outcome createFirstAccount(const std::string& salesno, const std::string& salesname,
+                                 std::string& password) {
     core::Globals& g = core::globals();
-    if (cp950::trim(salesno).empty()) return "S 員工帳號不可空白,請輸入員工編號";
-    if (cp950::trim(password).empty()) return "S 員工密碼不可空白,請輸入密碼";
-    if (core::anyAccount(*g.data)) return "S 已有帳號,請以帳號登入";
+    if (cp950::trim(salesno).empty())
+        return core::Outcome::info("員工帳號不可空白,請輸入員工編號", "salesno");
+    if (cp950::trim(password).empty()) return core::Outcome::info("員工密碼不可空白,請輸入密碼", "pw1");
+    if (core::anyAccount(*g.data)) return core::Outcome::info("已有帳號,請以帳號登入");
     db::DataSession s(*g.data);
     db::Cursor& staff = s.use("SALES");
     db::Cursor& acct = s.use("USERMARK");
@@ -42,7 +45,7 @@ std::string createFirstAccount(const std::string& salesno, const std::string& sa
     acct.replace("costmk", db::Value(1));
     auto r = s.saveTogether({&staff, &acct}, true);
     for (const auto& x : r)
-        if (!x.ok) return "S存檔不成功!請重存!(" + x.error + ")";
+        if (!x.ok) return core::Outcome::info("存檔不成功!請重存!(" + x.error + ")");
     return {};
 }
 
@@ -102,10 +105,11 @@ bool FirstAccount::okClick() {
         return false;
     }
     std::string pw = pw1->text().toStdString();
-    std::string problem = createFirstAccount(salesno->text().toStdString(), salesname->text().toStdString(), pw);
+    const core::Outcome problem =
+        createFirstAccount(salesno->text().toStdString(), salesname->text().toStdString(), pw);
     core::wipe(pw);
-    if (!problem.empty()) {
-        core::msgbox(problem);
+    if (problem) {
+        ui::showOutcome(problem);
         return false;
     }
     pw1->clear();

@@ -3,6 +3,7 @@
 // back-office account, with every right allowed, in one save.
 #include <QLineEdit>
 
+#include "core/outcome.h"
 #include "ui/forms/stdforms.h"
 
 namespace hd::settings {
@@ -17,7 +18,8 @@ public:
 };
 
 // Writes a staff row (when the number has none) and a back-office account for it in one
-// transaction. Returns "" or the message that refused it.
-std::string createFirstAccount(const std::string& salesno, const std::string& salesname, std::string& password);
+// transaction. Returns nothing, or what refused it (a blank number or password names its field).
+core::Outcome createFirstAccount(const std::string& salesno, const std::string& salesname,
+                                 std::string& password);
 
 }  // namespace hd::settings

@@ -48,10 +48,11 @@ std::string settingPage(std::string_view string, int pos) {
     return last == std::string::npos ? place : place.substr(0, last);
 }
 
-std::string moduleOffNotice(const std::string& module, std::string_view string, int pos, bool manager) {
+core::Outcome moduleOffNotice(const std::string& module, std::string_view string, int pos, bool manager) {
     const std::string place = settingPlace(string, pos);
-    if (place.empty()) return "S 「" + module + "」未啟用,請洽系統管理員";
-    return "S 「" + module + "」未啟用:" + (manager ? "請至 " : "請洽系統管理員至 ") + place + " 選「啟動」";
+    if (place.empty()) return core::Outcome::info("「" + module + "」未啟用,請洽系統管理員");
+    return core::Outcome::info("「" + module + "」未啟用:" + (manager ? "請至 " : "請洽系統管理員至 ") +
+                               place + " 選「啟動」");
 }
 
 }  // namespace hd::settings

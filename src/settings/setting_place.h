@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/named/entry.h"
+#include "core/outcome.h"
 
 namespace hd::settings {
 
@@ -29,10 +30,11 @@ inline std::string settingPage(const named::Entry& e) {
 }
 
 // The notice of a module that is switched off, with the place of its switch: for a back-office
-// user "S 「出勤模組」未啟用:請至 進階參數 → 出勤精靈 → [01]出勤精靈 選「啟動」"; for anyone else the
+// user "「出勤模組」未啟用:請至 進階參數 → 出勤精靈 → [01]出勤精靈 選「啟動」"; for anyone else the
 // same place, for the system administrator to go to.
-std::string moduleOffNotice(const std::string& module, std::string_view string, int pos, bool manager = true);
-inline std::string moduleOffNotice(const std::string& module, const named::Entry& e, bool manager = true) {
+core::Outcome moduleOffNotice(const std::string& module, std::string_view string, int pos,
+                              bool manager = true);
+inline core::Outcome moduleOffNotice(const std::string& module, const named::Entry& e, bool manager = true) {
     return moduleOffNotice(module, e.string, e.pos, manager);
 }
 

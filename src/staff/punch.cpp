@@ -7,12 +7,12 @@
 
 #include "core/globals.h"
 #include "core/lookup.h"
-#include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "staff/chklogin.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/listgrid.h"
 #include "ui/style.h"
 
@@ -93,8 +93,9 @@ std::string staffName(db::Database& d, const std::string& salesno) {
     return std::string(cp950::trim(name));
 }
 
-std::string greeting(const std::string& name, const char* line, const PunchTime& now) {
-    return "S " + name + " 您好\r\r" + line + "\r\r" + core::globals().showDate(now.date) + "  " + now.hhmm;
+core::Outcome greeting(const std::string& name, const char* line, const PunchTime& now) {
+    return core::Outcome::info(name + " 您好\r\r" + line + "\r\r" + core::globals().showDate(now.date) +
+                               "  " + now.hhmm);
 }
 
 db::SqlValue dateParam(db::Database& d, const Date& day) {
@@ -126,7 +127,7 @@ PunchResult clockIn(db::Database& d, const std::string& salesno, const PunchTime
         if (latest(d, salesno,
                    R"("datadate" = ? AND "mltime" = '' AND "ovmtime" = '' AND "ovmltime" = '')",
                    {dateParam(d, now.date)}))
-            return {false, "S 目前已上班", name};
+            return {false, core::Outcome::info("目前已上班"), name};
         d.execute(R"(INSERT INTO "RNCLASSLOG" ("salesno", "datadate", "mtime") VALUES (?, ?, ?))",
                         {bound(d, "salesno", db::Value(salesno)), dateParam(d, now.date),
                          bound(d, "mtime", db::Value(now.hhmm))});
@@ -140,7 +141,7 @@ PunchResult clockOut(db::Database& d, const std::string& salesno, const PunchTim
             latest(d, salesno,
                    R"("datadate" IN (?, ?) AND "mltime" = '' AND "ovmtime" = '' AND "ovmltime" = '')",
                    {dateParam(d, now.date), dateParam(d, now.date.addDays(-1))});
-        if (!row) return {false, "S 尚未上班", name};
+        if (!row) return {false, core::Outcome::info("尚未上班"), name};
         update(d, row->recno,
                {{"mltime", db::Value(now.hhmm)},
                 {"datadate2", db::Value(now.date)},
@@ -153,8 +154,8 @@ PunchResult overtimeStart(db::Database& d, const std::string& salesno, const Pun
     return underLock(d, salesno, [&](const std::string& name) -> PunchResult {
         auto row = latest(d, salesno, R"("mltime" <> '' AND "ovmltime" = '' AND "datadate2" = ?)",
                           {bound(d, "datadate2", db::Value(now.date))});
-        if (!row) return {false, "S 目前未下班", name};
-        if (!cp950::trim(row->ovmtime).empty()) return {false, "S 目前加班中", name};
+        if (!row) return {false, core::Outcome::info("目前未下班"), name};
+        if (!cp950::trim(row->ovmtime).empty()) return {false, core::Outcome::info("目前加班中"), name};
         update(d, row->recno, {{"ovmtime", db::Value(now.hhmm)}});
         return {true, greeting(name, "加班開始OK!", now), name};
     });
@@ -164,8 +165,8 @@ PunchResult overtimeEnd(db::Database& d, const std::string& salesno, const Punch
     return underLock(d, salesno, [&](const std::string& name) -> PunchResult {
         auto row = latest(d, salesno, R"("ovmltime" = '' AND "datadate" IN (?, ?))",
                           {dateParam(d, now.date), dateParam(d, now.date.addDays(-1))});
-        if (!row) return {false, "S 尚未上班", name};
-        if (cp950::trim(row->ovmtime).empty()) return {false, "S 未開始加班", name};
+        if (!row) return {false, core::Outcome::info("尚未上班"), name};
+        if (cp950::trim(row->ovmtime).empty()) return {false, core::Outcome::info("未開始加班"), name};
         update(d, row->recno,
                {{"ovmltime", db::Value(now.hhmm)},
                 {"ovmhour", db::Value(overtimeHours(row->datadate2, row->ovmtime, now))},
@@ -298,16 +299,16 @@ void Punch::buildList() {
     list->first();
 }
 
-QString Punch::refusalOf(PunchAction a) const {
+core::Outcome Punch::refusalOf(PunchAction a) const {
     switch (a) {
         case PunchAction::ClockIn:
-            return "S 請輸入正確的資訊,否則無法上班";
+            return core::Outcome::info("請輸入正確的資訊,否則無法上班");
         case PunchAction::ClockOut:
-            return "S 請輸入正確的資訊,否則無法下班";
+            return core::Outcome::info("請輸入正確的資訊,否則無法下班");
         case PunchAction::OvertimeStart:
-            return "S 請輸入正確的資訊,否則無法開始加班";
+            return core::Outcome::info("請輸入正確的資訊,否則無法開始加班");
         case PunchAction::OvertimeEnd:
-            return "S 請輸入正確的資訊,否則無法結束加班";
+            return core::Outcome::info("請輸入正確的資訊,否則無法結束加班");
     }
     return {};
 }
@@ -315,7 +316,7 @@ QString Punch::refusalOf(PunchAction a) const {
 void Punch::act(PunchAction a) {
     const QString account = confirm ? confirm() : QString();
     if (account.trimmed().isEmpty()) {
-        core::msgbox(refusalOf(a).toStdString());
+        ui::showOutcome(refusalOf(a));
         list->first();
         return;
     }
@@ -339,7 +340,7 @@ void Punch::act(PunchAction a) {
         session().at(listAlias_).requery();
         list->reload();
     }
-    if (!r.message.empty()) core::msgbox(r.message);
+    ui::showOutcome(r.said);
     list->first();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
 #include "ui/forms/stdforms.h"
@@ -33,7 +34,7 @@ enum class PunchAction { ClockIn, ClockOut, OvertimeStart, OvertimeEnd };
 
 struct PunchResult {
     bool recorded = false;
-    std::string message;  // the greeting ("S …") or the refusal; empty when the user gave up the lock wait
+    core::Outcome said;     // the greeting or the refusal; nothing when the user gave up the lock wait
     std::string staffName;  // SALES.salesname, trimmed; "" without a staff row
 };
 
@@ -72,7 +73,7 @@ public:
 
 private:
     void buildList();
-    QString refusalOf(PunchAction a) const;
+    core::Outcome refusalOf(PunchAction a) const;
     std::function<PunchTime()> clock_;
     std::string listAlias_;
 };

@@ -124,14 +124,15 @@ void CheckinForm::finish() {
 }
 
 void CheckinForm::saveAndClose(Prepared p, Display display, bool memberSlip) {
-    if (!p.refusal.empty()) {
-        core::msgbox(p.refusal);
+    if (p.refusal) {
+        ui::showOutcome(p.refusal);
         return;
     }
     const SaveResult r = saveCheckin(session().db(), p.save);
-    if (r.outcome != SaveOutcome::Saved) ui::showOutcome(core::Outcome::fromText(r.message));
-    if (r.outcome == SaveOutcome::Refused) {    // the window stays for another try
-        if (r.message == kSeatTaken) finish();  // but a seat taken meanwhile is not to be had
+    if (r.outcome != SaveOutcome::Saved) ui::showOutcome(r.said);
+    if (r.outcome == SaveOutcome::Refused) {  // the window stays for another try
+        // but a seat taken meanwhile is not to be had
+        if (r.said == core::Outcome::fromText(kSeatTaken)) finish();
         return;
     }
     if (r.outcome == SaveOutcome::Failed) {  // "S 入場失敗" said; nothing remains

@@ -12,9 +12,9 @@ namespace hd::visits {
 
 namespace {
 
-Prepared refused(std::string text) {
+Prepared refused(core::Outcome why) {
     Prepared p;
-    p.refusal = std::move(text);
+    p.refusal = std::move(why);
     return p;
 }
 
@@ -65,8 +65,8 @@ CheckinStart startCheckin(const Clock& clock) {
 
 Prepared prepareGoodsCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
                              const OpenSale& sale, std::string_view goodno, const Decimal& qty) {
-    if (trimmed(goodno).empty()) return refused("S 商品代號未輸入,請檢查");
-    if (qty.isZero()) return refused("S 數為不可為0");
+    if (trimmed(goodno).empty()) return refused(core::Outcome::info("商品代號未輸入,請檢查"));
+    if (qty.isZero()) return refused(core::Outcome::info("數為不可為0"));
     const GoodsFacts g = goodsOrBlank(db, goodno);
     const Decimal minutes = (qty * g.tunitqty).round(0);
     Prepared p = begun(start, confirm, sale, confirm.date);
@@ -103,11 +103,11 @@ std::optional<TicketInfo> findTicket(db::Database& db, std::string_view ticketno
     return t;
 }
 
-std::string ticketRefusal(const TicketInfo& t, const Date& today, bool stopped) {
-    if (t.ticktimes != 0 && t.remains == 0) return "S 此票號剩餘次數為0,不可入場!";
-    if (!t.usedate.isEmpty() && t.remains == 0) return "S 此票號已使用!";
-    if (!t.atvdate.isEmpty() && today > t.atvdate) return "S 此票號已過期!";
-    if (stopped && t.stopmk == 1) return "S 票券號碼:" + trimmed(t.ticketno) + "已停用";
+core::Outcome ticketRefusal(const TicketInfo& t, const Date& today, bool stopped) {
+    if (t.ticktimes != 0 && t.remains == 0) return core::Outcome::info("此票號剩餘次數為0,不可入場!");
+    if (!t.usedate.isEmpty() && t.remains == 0) return core::Outcome::info("此票號已使用!");
+    if (!t.atvdate.isEmpty() && today > t.atvdate) return core::Outcome::info("此票號已過期!");
+    if (stopped && t.stopmk == 1) return core::Outcome::info("票券號碼:" + trimmed(t.ticketno) + "已停用");
     return {};
 }
 
@@ -121,20 +121,20 @@ std::string TicketList::mticket() const {
     return s;
 }
 
-std::string readTicket(db::Database& db, TicketList& list, std::string_view ticketno, bool merge,
-                       const Date& today) {
+core::Outcome readTicket(db::Database& db, TicketList& list, std::string_view ticketno, bool merge,
+                         const Date& today) {
     auto t = findTicket(db, ticketno);
-    if (!t) return "S 此資料不在檔內";
-    if (std::string no = ticketRefusal(*t, today, false); !no.empty()) return no;
+    if (!t) return core::Outcome::info("此資料不在檔內");
+    if (core::Outcome no = ticketRefusal(*t, today, false)) return no;
     bool otherGoods = false;
     for (const auto& listed : list.tickets) {
-        if (cp950::equalExact(listed.ticketno, t->ticketno)) return "S 此票券號碼已讀入!";
+        if (cp950::equalExact(listed.ticketno, t->ticketno)) return core::Outcome::info("此票券號碼已讀入!");
         if (!cp950::equalExact(listed.goodno, t->goodno)) {
             otherGoods = true;
             break;
         }
     }
-    if (otherGoods && merge) return "S 此票券號碼商品不同無法合併!";
+    if (otherGoods && merge) return core::Outcome::info("此票券號碼商品不同無法合併!");
     if (!merge) list.tickets.clear();
     list.tickets.push_back(*t);
     return {};
@@ -142,13 +142,14 @@ std::string readTicket(db::Database& db, TicketList& list, std::string_view tick
 
 Prepared prepareTicketCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
                               const OpenSale& sale, const TicketList& list, std::string_view member) {
-    if (list.tickets.empty()) return refused("S 票券明細未輸入,請檢查");
+    if (list.tickets.empty()) return refused(core::Outcome::info("票券明細未輸入,請檢查"));
     // The tickets as they stand now: a ticket stopped after it was read is refused here.
     std::vector<TicketInfo> now;
     for (const auto& listed : list.tickets) {
         auto t = findTicket(db, listed.ticketno);
-        if (!t) return refused("S 票券號碼:" + trimmed(listed.ticketno) + "不在檔內");
-        if (t->stopmk == 1) return refused("S 票券號碼:" + trimmed(t->ticketno) + "已停用");
+        if (!t) return refused(core::Outcome::info("票券號碼:" + trimmed(listed.ticketno) + "不在檔內"));
+        if (t->stopmk == 1)
+            return refused(core::Outcome::info("票券號碼:" + trimmed(t->ticketno) + "已停用"));
         now.push_back(*t);
     }
     Prepared p = begun(start, confirm, sale, confirm.date);
@@ -196,9 +197,9 @@ Prepared prepareTicketCheckin(db::Database& db, const CheckinStart& start, const
 Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
                                 const OpenSale& sale, std::string_view tradeno) {
     const std::string no = trimmed(tradeno);
-    if (no.empty()) return refused("S 銷售單號未輸入,請檢查");
+    if (no.empty()) return refused(core::Outcome::info("銷售單號未輸入,請檢查"));
     if (store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(tradeno)}))
-        return refused("S 此張銷售單號已入場,請檢查!");
+        return refused(core::Outcome::info("此張銷售單號已入場,請檢查!"));
     Prepared p = begun(start, confirm, sale, confirm.date);
     for (const auto& line : store::select(db, "OPITEM", {"goodno", "tradeqty", "tunitqty"},
                                           R"(AND "tradeno" = ? ORDER BY "_recno")", {store::key(tradeno)})) {
@@ -211,7 +212,7 @@ Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, con
         p.save.rows.push_back(r);
         p.slip.rows.push_back({g.goodno, g.goodname, qty, minutes, "", 0, g.tmark});
     }
-    if (p.save.rows.empty()) return refused("S 此銷售單沒有計時商品,故不可入場!");
+    if (p.save.rows.empty()) return refused(core::Outcome::info("此銷售單沒有計時商品,故不可入場!"));
     p.save.paidSale = p.save.rows.front().tradeno;
     p.slip.tradeno = p.save.paidSale;
     p.slip.ctmno = sale.ctmno;
@@ -228,16 +229,17 @@ std::string defaultEntryGoods(const core::Flags& f) {
 Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
                               const OpenSale& sale, std::string_view text, std::string_view goodno,
                               const Date& today, bool oneOpenVisit) {
-    if (trimmed(text).empty()) return refused("S 會員代號未輸入,請檢查");
-    if (!cp950::unencodable(text).empty()) return refused(kUnstorableMember);
+    if (trimmed(text).empty()) return refused(core::Outcome::info("會員代號未輸入,請檢查"));
+    if (!cp950::unencodable(text).empty()) return refused(core::Outcome::fromText(kUnstorableMember));
     // A text no member has is the visit's member number as the row stores it: its first 10 places,
     // so the open-visit check below finds the visits it entered before.
     std::string ctmno = cp950::fit(cp950::rtrim(text), 10);
     if (auto m = findMember(db, text)) {
-        if (std::string no = validityRefusal(*m, today); !no.empty()) return refused(no);
+        if (core::Outcome no = validityRefusal(*m, today)) return refused(no);
         ctmno = m->ctmno;  // a card typed stores the member's number
     }
-    if (oneOpenVisit && hasOpenVisit(db, ctmno, today)) return refused(kOpenVisitRefusal);
+    if (oneOpenVisit && hasOpenVisit(db, ctmno, today))
+        return refused(core::Outcome::fromText(kOpenVisitRefusal));
     Prepared p = begun(start, confirm, sale, today);
     if (oneOpenVisit) p.save.openVisitMember = ctmno;
     const GoodsFacts g = goodsOrBlank(db, goodno);
@@ -252,11 +254,11 @@ Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const
 Prepared prepareSeatCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
                             const OpenSale& sale, std::string_view text, std::string_view goodno,
                             const Date& today, bool oneOpenVisit, const Seat& seat) {
-    if (trimmed(text).empty()) return refused("S 會員代號未輸入,請檢查");
+    if (trimmed(text).empty()) return refused(core::Outcome::info("會員代號未輸入,請檢查"));
     const auto m = findMember(db, text);
-    if (!m) return refused("S 無此會員!");
+    if (!m) return refused(core::Outcome::info("無此會員!"));
     Prepared p = prepareMemberCheckin(db, start, confirm, sale, m->ctmno, goodno, today, oneOpenVisit);
-    if (p.refusal.empty()) p.save.seat = seat;
+    if (!p.refusal) p.save.seat = seat;
     return p;
 }
 

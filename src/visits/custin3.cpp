@@ -8,11 +8,11 @@
 #include <QListWidget>
 #include <QTimer>
 
-#include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/db/text_match.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 #include "visits/checkin_parts.h"
 #include "visits/checkin_windows.h"
 
@@ -80,12 +80,12 @@ void Custin3::trapFocus() {
 
 bool Custin3::readTicketNumber(const QString& number) {
     const std::string no(cp950::rtrim(number.toStdString()));
-    const std::string refusal = readTicket(session().db(), tickets_, no, merge->isChecked(), now().date);
+    const core::Outcome refusal = readTicket(session().db(), tickets_, no, merge->isChecked(), now().date);
     showList();
-    if (!refusal.empty()) core::msgbox(refusal);
+    ui::showOutcome(refusal);
     // Read or refused, the box is ready for the next ticket.
     trapFocus();
-    return refusal.empty();
+    return !refusal;
 }
 
 void Custin3::showList() {

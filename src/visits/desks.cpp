@@ -146,12 +146,13 @@ std::vector<SeatLine> missingSeats(const std::vector<std::string>& locatnos, lon
     return out;
 }
 
-std::string deskSaveRefusal(const std::string& deskno, const std::vector<std::string>& locatnos, int n) {
-    if (trimmed(deskno).empty()) return "S 桌位代號無法為空";
+core::Outcome deskSaveRefusal(const std::string& deskno, const std::vector<std::string>& locatnos, int n) {
+    if (trimmed(deskno).empty()) return core::Outcome::info("桌位代號無法為空", "deskno");
     std::set<std::string> seen;
     for (const auto& l : locatnos)
-        if (!seen.insert(trimmed(l)).second) return "S 明細有重複，無法存檔";
-    if (static_cast<int>(locatnos.size()) > n) return "S 明細筆數超過設定人數，無法存檔";
+        if (!seen.insert(trimmed(l)).second) return core::Outcome::info("明細有重複，無法存檔", "locatno");
+    if (static_cast<int>(locatnos.size()) > n)
+        return core::Outcome::info("明細筆數超過設定人數，無法存檔", "locatno");
     return {};
 }
 

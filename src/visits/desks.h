@@ -82,8 +82,8 @@ std::vector<SeatLine> newDeskSeats(int n);
 // The lines an edit appends: for each seat number 1 … N without a line, one line keyed on from
 // `imaxno` (the keys run on in that order).
 std::vector<SeatLine> missingSeats(const std::vector<std::string>& locatnos, long long imaxno, int n);
-// The save's refusal for the desk number and its lines' seat numbers, "" when it may save:
-// a blank desk, two lines of one seat number, more lines than N.
-std::string deskSaveRefusal(const std::string& deskno, const std::vector<std::string>& locatnos, int n);
+// The save's refusal for the desk number and its lines' seat numbers, nothing when it may save:
+// a blank desk ("deskno"), two lines of one seat number, more lines than N ("locatno").
+core::Outcome deskSaveRefusal(const std::string& deskno, const std::vector<std::string>& locatnos, int n);
 
 }  // namespace hd::visits

@@ -121,15 +121,15 @@ bool heldByGone(db::Database& db, std::string_view midkey) {
     return !goneHolders(db, midkey).empty();
 }
 
-std::string settleBillings(db::Database& db, const std::vector<std::string>& midkeys,
-                           std::string_view holder) {
+core::Outcome settleBillings(db::Database& db, const std::vector<std::string>& midkeys,
+                             std::string_view holder) {
     const db::SqlValue me = store::bind(db, "MINDATA", "billkey", db::Value(std::string(holder)));
     for (const std::string& k : midkeys) {
         const db::SqlValue key = midkeyValue(db, k);
         if (store::exists(db, "MINDATA",
                           R"(AND "midkey" = ? AND "billkey" <> '' AND "billkey" <> ? LIMIT 1)", {key, me}))
-            return "S 批次序號" + std::string(cp950::trim(k)) +
-                   "之出場已由其它機台重新計費,請刪除其計費明細後再結帳";
+            return core::Outcome::info("批次序號" + std::string(cp950::trim(k)) +
+                                       "之出場已由其它機台重新計費,請刪除其計費明細後再結帳");
         db.execute(
             R"(UPDATE "MINDATA" SET "billkey" = '' WHERE "_del" = 0 AND "midkey" = ? AND "billkey" = )"
             "?",
@@ -285,37 +285,38 @@ Bill billExit(db::DataSession& s, std::string_view midkey, BilledLines& billed, 
 
 // ---------------------------------------------------------------- the notice
 
-std::string exitNoticeText(const Bill& b, bool* asksCheckout) {
+core::Outcome exitNoticeText(const Bill& b, bool* asksCheckout) {
     const bool asks = !b.lines.empty();
     if (asksCheckout) *asksCheckout = asks;
-    if (!asks) return "S 出場完成,歡迎再次光臨!";
+    if (!asks) return core::Outcome::info("出場完成,歡迎再次光臨!");
     if (!b.overtimeText.empty())
-        return "S 出場時間" + core::globals().showDate(b.exit.date) + " " + b.exit.time() + ",有超時(" +
-               b.overtimeText + "),請做結帳!";
-    return "S 出場未結帳,請做結帳!";
+        return core::Outcome::info("出場時間" + core::globals().showDate(b.exit.date) + " " + b.exit.time() +
+                                   ",有超時(" + b.overtimeText + "),請做結帳!");
+    return core::Outcome::info("出場未結帳,請做結帳!");
 }
 
 core::Outcome exitnotice(const Bill& b, bool& lOvermark) {
     bool asks = false;
-    core::Outcome notice = core::Outcome::fromText(exitNoticeText(b, &asks));
+    core::Outcome notice = exitNoticeText(b, &asks);
     if (asks) lOvermark = true;
     return notice;
 }
 
 // ---------------------------------------------------------------- the overtime rule
 
-std::string overtimeRefusal(SaleAct act, bool povermark, std::string_view lineRem) {
+core::Outcome overtimeRefusal(SaleAct act, bool povermark, std::string_view lineRem) {
     if (!povermark || !settings::on(settings::named::overtimeKept)) return {};
     switch (act) {
         case SaleAct::Leave:
         case SaleAct::CancelSale:
-            return "S 此單為出場超時單,請先結帳號才可退出";
+            return core::Outcome::info("此單為出場超時單,請先結帳號才可退出");
         case SaleAct::CheckOut:
-            return "S 此單為出場超時單,請先結帳後再進行他筆出場!";
+            return core::Outcome::info("此單為出場超時單,請先結帳後再進行他筆出場!");
         case SaleAct::DeleteLine: {
             std::string rem(lineRem);
             rem.erase(std::remove(rem.begin(), rem.end(), ' '), rem.end());
-            return rem == "超時" ? "S 此筆為出場超時單,無法刪除" : "";
+            if (rem == "超時") return core::Outcome::info("此筆為出場超時單,無法刪除");
+            return {};
         }
     }
     return {};

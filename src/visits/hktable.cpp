@@ -20,6 +20,7 @@
 #include "ui/forms/fpointer.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
@@ -282,8 +283,8 @@ bool Hktable::prepareSave() {
         numbers.push_back(c.str("locatno"));
         return true;
     });
-    if (const std::string no = deskSaveRefusal(desk, numbers, deskSeatCount()); !no.empty()) {
-        core::msgbox(no);
+    if (const core::Outcome no = deskSaveRefusal(desk, numbers, deskSeatCount())) {
+        ui::showOutcome(no);
         return false;
     }
     desks().replace("imaxno", db::Value(static_cast<int64_t>(high)));

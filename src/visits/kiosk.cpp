@@ -20,29 +20,29 @@ KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, 
         r.midkey = std::string(cp950::rtrim((*open)[0].text()));
         if (const CloseResult closed = closebatch(db, r.midkey, clock); !closed.ok) {
             r.outcome = KioskScan::Outcome::Failed;
-            r.message = closed.said.boxText();
+            r.said = closed.said;
             return r;
         }
         r.outcome = KioskScan::Outcome::Left;
-        r.message = kKioskLeft;
+        r.said = core::Outcome::fromText(kKioskLeft);
         return r;
     }
     r.member = findMember(db, typed);
-    const auto refuse = [&](std::string message) {
+    const auto refuse = [&](core::Outcome why) {
         r.outcome = KioskScan::Outcome::Refused;
-        r.message = std::move(message);
+        r.said = std::move(why);
         return r;
     };
-    if (!r.member) return refuse("S 無此會員!");
-    if (std::string no = validityRefusal(*r.member, today); !no.empty()) return refuse(no);
+    if (!r.member) return refuse(core::Outcome::info("無此會員!"));
+    if (core::Outcome no = validityRefusal(*r.member, today)) return refuse(no);
     const Instant now = clock();
     // The kiosk's business date is the visit's, whatever the clock says after midnight; one open
     // visit a day, also against a second kiosk scanning the same card at once.
     const CheckinStart start{batchStamp(now), today};
     Prepared p = prepareMemberCheckin(db, start, now, {}, r.member->ctmno, goodno, today, true);
-    if (!p.refusal.empty()) return refuse(p.refusal);
+    if (p.refusal) return refuse(p.refusal);
     const SaveResult saved = saveCheckin(db, p.save);
-    r.message = saved.message;
+    r.said = saved.said;
     r.midkey = saved.midkey;
     r.outcome = saved.outcome == SaveOutcome::Saved     ? KioskScan::Outcome::Entered
                 : saved.outcome == SaveOutcome::Refused ? KioskScan::Outcome::Refused

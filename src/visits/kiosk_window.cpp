@@ -133,7 +133,7 @@ void Counter::scan() {
     const core::Globals& g = core::globals();
     const KioskScan r =
         kioskScan(session().db(), typed.toStdString(), g._xtoday, clock_, defaultEntryGoods(g.flags));
-    if (r.outcome != KioskScan::Outcome::Entered) ui::showOutcome(core::Outcome::fromText(r.message));
+    if (r.outcome != KioskScan::Outcome::Entered) ui::showOutcome(r.said);
     switch (r.outcome) {
         case KioskScan::Outcome::Cleared:
         case KioskScan::Outcome::Left:

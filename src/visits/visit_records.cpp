@@ -171,8 +171,8 @@ std::optional<Member> findMember(db::Database& db, std::string_view text) {
                   v[4].text(), v[5].text(), v[6].date(), v[7].number()};
 }
 
-std::string validityRefusal(const Member& m, const Date& today) {
-    if (!m.enddate.isEmpty() && m.enddate < today) return "S 此會員已過有效日，無法入場!";
+core::Outcome validityRefusal(const Member& m, const Date& today) {
+    if (!m.enddate.isEmpty() && m.enddate < today) return core::Outcome::info("此會員已過有效日，無法入場!");
     return {};
 }
 
@@ -309,11 +309,11 @@ namespace {
 
 // The reading rules once more under the lock, then one use off, dated with the entry date. Returns
 // the refusal.
-std::string spendTicket(db::Database& db, const std::string& ticketno, const Date& today, const Date& entry,
-                        int* left) {
+core::Outcome spendTicket(db::Database& db, const std::string& ticketno, const Date& today, const Date& entry,
+                          int* left) {
     auto t = findTicket(db, ticketno);
-    if (!t) return "S 票券號碼:" + trimmed(ticketno) + "不在檔內";
-    if (std::string no = ticketRefusal(*t, today, true); !no.empty()) return no;
+    if (!t) return core::Outcome::info("票券號碼:" + trimmed(ticketno) + "不在檔內");
+    if (core::Outcome no = ticketRefusal(*t, today, true)) return no;
     db.execute(
         R"(UPDATE "TICKET" SET "usedate" = ?, "remains" = CASE WHEN "remains" > 0 THEN "remains" - 1 )"
         R"(ELSE "remains" END WHERE "_recno" = ? AND "_del" = 0)",
@@ -325,25 +325,26 @@ std::string spendTicket(db::Database& db, const std::string& ticketno, const Dat
 
 }  // namespace
 
-std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* midkey, int* ticktime,
-                         Written* written) {
+core::Outcome writeCheckin(db::Database& db, const CheckinSave& c, std::string* midkey, int* ticktime,
+                           Written* written) {
     Written progress;
     if (!written) written = &progress;
     *written = {};
-    if (!c.openVisitMember.empty() && hasOpenVisit(db, c.openVisitMember, c.today)) return kOpenVisitRefusal;
+    if (!c.openVisitMember.empty() && hasOpenVisit(db, c.openVisitMember, c.today))
+        return core::Outcome::fromText(kOpenVisitRefusal);
     if (!trimmed(c.paidSale).empty() &&
         store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(c.paidSale)}))
-        return "S 此張銷售單號已入場,請檢查!";
+        return core::Outcome::info("此張銷售單號已入場,請檢查!");
     // The desk counter offered the seat as it stood at its last filling: another station may have
     // seated someone there since. A seat line that is gone lets the visit go on without a seat.
     if (c.seat &&
         store::exists(db, "HKITEM", R"(AND "deskno" = ? AND "locatno" = ? AND "ctmno" <> '' LIMIT 1)",
                       {store::key(c.seat->deskno), store::key(c.seat->locatno)}))
-        return kSeatTaken;
+        return core::Outcome::fromText(kSeatTaken);
     int left = 0;
     const Date entry = c.rows.empty() ? c.today : c.rows.front().indate;
     for (const std::string& t : c.tickets)
-        if (std::string no = spendTicket(db, t, c.today, entry, &left); !no.empty()) return no;
+        if (core::Outcome no = spendTicket(db, t, c.today, entry, &left)) return no;
     const std::string key = takeBatchKey(db, c.stamp);
     for (const VisitRow& r : c.rows) {
         store::insert(db, "MINDATA",
@@ -381,24 +382,24 @@ std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* mi
 
 SaveResult saveCheckin(db::Database& db, const CheckinSave& c) {
     SaveResult res;
-    std::string refusal;
+    core::Outcome refusal;
     Written written;
     switch (store::inWrite(db, [&] {
         refusal = writeCheckin(db, c, &res.midkey, &res.ticktime, &written);
-        return refusal.empty();
+        return !refusal;
     })) {
         case store::Write::Committed:
             res.outcome = SaveOutcome::Saved;
             return res;
         case store::Write::Refused:
             res.outcome = SaveOutcome::Refused;
-            res.message = refusal;
+            res.said = refusal;
             break;
         case store::Write::Failed:
             res.outcome = SaveOutcome::Failed;
-            res.message = kCheckinFailed;
+            res.said = core::Outcome::fromText(kCheckinFailed);
             if (c.seat)
-                res.message +=
+                res.said.message +=
                     std::string(" (") + (written.rows ? '1' : '0') + (written.seat ? '1' : '0') + ")";
             break;
     }

@@ -8,9 +8,9 @@
 // A check-in window:
 //   auto start = visits::startCheckin(clock);            // when it opens: "批次序號", "入場日期"
 //   auto p = visits::prepareGoodsCheckin(db, start, clock(), visits::openSale(session), goodno, qty);
-//   if (!p.refusal.empty()) { core::msgbox(p.refusal); return; }     // the window stays open
-//   auto r = visits::saveCheckin(db, p.save);            // "S 入場失敗" or a refusal in r.message
-//   if (r.outcome != visits::SaveOutcome::Saved) ui::showOutcome(core::Outcome::fromText(r.message));
+//   if (p.refusal) { ui::showOutcome(p.refusal); return; }  // the window stays open
+//   auto r = visits::saveCheckin(db, p.save);            // "入場失敗" or a refusal in r.said
+//   if (r.outcome != visits::SaveOutcome::Saved) ui::showOutcome(r.said);
 //   else { p.slip.midkey = r.midkey; /* print, display */ }
 //
 // The check-out form:
@@ -115,9 +115,9 @@ struct Member {
 // The member for a typed or scanned text: by member number, else by card number; the first of
 // several in that order. Texts compare whole, trailing blanks aside; a blank text finds none.
 std::optional<Member> findMember(db::Database& db, std::string_view text);
-// "S 此會員已過有效日，無法入場!" when the end date is set and before `today` (the business date);
-// "" otherwise. An empty end date never expires.
-std::string validityRefusal(const Member& m, const Date& today);
+// "此會員已過有效日，無法入場!" when the end date is set and before `today` (the business date);
+// nothing otherwise. An empty end date never expires.
+core::Outcome validityRefusal(const Member& m, const Date& today);
 // Whether `ctmno` has a row entered on `today` that has not left (empty `outdate`).
 bool hasOpenVisit(db::Database& db, std::string_view ctmno, const Date& today);
 inline constexpr const char* kOpenVisitRefusal = "S 此會員有未出場資料，請先進行出場!";
@@ -219,21 +219,21 @@ enum class SaveOutcome {
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Failed;
     std::string midkey;   // the key stored
-    std::string message;  // what the window shows when not saved
+    core::Outcome said;   // what the window shows when not saved
     int ticktime = 0;     // uses left on the spent tickets after this use, over those with uses left
 };
 
 // Writes a check-in inside the caller's write transaction (the cashier's save writes its visit
 // rows this way): the checks again, the key fixed, the rows appended, the tickets spent. Returns
-// the refusal ("" when written); a database error throws and the caller rolls back.
+// the refusal (nothing when written); a database error throws and the caller rolls back.
 // `written` tells how far it got: the visit rows, then the seat line.
 struct Written {
     bool rows = false, seat = false;
 };
-std::string writeCheckin(db::Database& db, const CheckinSave& c, std::string* midkey = nullptr,
-                         int* ticktime = nullptr, Written* written = nullptr);
+core::Outcome writeCheckin(db::Database& db, const CheckinSave& c, std::string* midkey = nullptr,
+                           int* ticktime = nullptr, Written* written = nullptr);
 // A check-in's own save: one write transaction, committed whole or not at all. A failed seat
-// check-in says "S 入場失敗 (" with a digit each for the visit row and the seat line ('1' written
+// check-in says "入場失敗 (" with a digit each for the visit row and the seat line ('1' written
 // before the failure) and ")".
 SaveResult saveCheckin(db::Database& db, const CheckinSave& c);
 inline constexpr const char* kCheckinFailed = "S 入場失敗";
@@ -250,7 +250,7 @@ CheckinStart startCheckin(const Clock& clock);
 
 // A check-in made ready for its save, or refused before it.
 struct Prepared {
-    std::string refusal;  // not empty: show it; nothing is saved and the window stays open
+    core::Outcome refusal;  // something to say: show it; nothing is saved and the window stays open
     CheckinSave save;
     Slip slip;
 };
@@ -270,17 +270,17 @@ struct TicketInfo {
     Decimal tunitqty;   // the goods' minutes per entry
 };
 std::optional<TicketInfo> findTicket(db::Database& db, std::string_view ticketno);
-// The reading rules: uses left, used, expired (and, with `stopped`, stopped); "" when it passes.
-std::string ticketRefusal(const TicketInfo& t, const Date& today, bool stopped);
+// The reading rules: uses left, used, expired (and, with `stopped`, stopped); nothing when it passes.
+core::Outcome ticketRefusal(const TicketInfo& t, const Date& today, bool stopped);
 // The list "票券明細" of a ticket check-in: tickets of one goods in reading order.
 struct TicketList {
     std::vector<TicketInfo> tickets;
     std::string mticket() const;  // ",A1,A2"
 };
 // Reads a ticket into the list: the rules, then already read / other goods against the list; with
-// `merge` appended, else the list holds it alone. Returns the refusal, "" when read.
-std::string readTicket(db::Database& db, TicketList& list, std::string_view ticketno, bool merge,
-                       const Date& today);
+// `merge` appended, else the list holds it alone. Returns the refusal, nothing when read.
+core::Outcome readTicket(db::Database& db, TicketList& list, std::string_view ticketno, bool merge,
+                         const Date& today);
 // By ticket: the tickets read again (a stopped one refused here), one row of their goods with the
 // number of tickets, the summed minutes and the list; the member typed, else the first owner.
 Prepared prepareTicketCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
@@ -328,7 +328,7 @@ struct KioskScan {
     Outcome outcome = Outcome::Cleared;
     std::optional<Member> member;  // the member entered (or refused as expired)
     std::string midkey;
-    std::string message;  // what the kiosk shows, unless the member entered
+    core::Outcome said;  // what the kiosk shows, unless the member entered
 };
 KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, const Clock& clock,
                     std::string_view goodno);
@@ -413,9 +413,9 @@ bool holderGone(std::string_view holder);
 bool heldByGone(db::Database& db, std::string_view midkey);
 // Inside the caller's write transaction (the sale's save): the rows of `midkeys` that `holder`
 // waits for are released. Returns the refusal naming a batch another program took over meanwhile
-// ("" when every batch is still this holder's or free).
-std::string settleBillings(db::Database& db, const std::vector<std::string>& midkeys,
-                           std::string_view holder);
+// (nothing when every batch is still this holder's or free).
+core::Outcome settleBillings(db::Database& db, const std::vector<std::string>& midkeys,
+                             std::string_view holder);
 // The same in a write transaction of its own (the sale dropped with its billed lines, or a billing
 // that wrote no line). False when it could not be written: the rows wait for a later exit.
 bool releaseBillings(db::Database& db, const std::vector<std::string>& midkeys, std::string_view holder);
@@ -437,7 +437,7 @@ Bill billExit(db::DataSession& s, std::string_view midkey, BilledLines& billed, 
 
 // The closing message for a bill (with the exit written as the session writes a date and time),
 // and whether it asks for checkout.
-std::string exitNoticeText(const Bill& b, bool* asksCheckout = nullptr);
+core::Outcome exitNoticeText(const Bill& b, bool* asksCheckout = nullptr);
 // The same for the window to show; sets `lOvermark` when it asks for checkout, else leaves it.
 core::Outcome exitnotice(const Bill& b, bool& lOvermark);
 
@@ -449,7 +449,7 @@ bool memberVisit(db::Database& db, std::string_view midkey);
 enum class SaleAct { Leave, CancelSale, CheckOut, DeleteLine };
 // While the open sale carries the overtime lines of a check-out (`povermark`) and 3/110 is '1',
 // leaving, cancelling the whole sale and a further check-out are refused, and so is deleting a line
-// whose remark is "超時". Returns the refusal, "" when the act may go on.
-std::string overtimeRefusal(SaleAct act, bool povermark, std::string_view lineRem = {});
+// whose remark is "超時". Returns the refusal, nothing when the act may go on.
+core::Outcome overtimeRefusal(SaleAct act, bool povermark, std::string_view lineRem = {});
 
 }  // namespace hd::visits

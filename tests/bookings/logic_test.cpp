@@ -478,14 +478,15 @@ TEST(ClassGenerator, TheWalkMakesRowsByWeekdayUntilTheCountOrTheEnd) {
 
 TEST(ClassGenerator, TheChecksBeforeTheWalk) {
     const Date monday = day(5, 6);
-    EXPECT_EQ(classPlanRefusal(plan(0, monday, monday, {{"S1", "一", "G1"}})),
+    auto refusal = [](const ClassPlan& p) { return classPlanRefusal(p).boxText(); };
+    EXPECT_EQ(refusal(plan(0, monday, monday, {{"S1", "一", "G1"}})),
               "S未設定堂數、課程及開始日期,無法產生明細!");
-    EXPECT_EQ(classPlanRefusal(plan(3, Date(), monday, {{"S1", "一", "G1"}})),
+    EXPECT_EQ(refusal(plan(3, Date(), monday, {{"S1", "一", "G1"}})),
               "S未設定堂數、課程及開始日期,無法產生明細!");
-    EXPECT_EQ(classPlanRefusal(plan(3, monday, monday, {{"", "一", "G1"}})), "S未設定時段,無法產生明細!");
-    EXPECT_EQ(classPlanRefusal(plan(3, monday, monday, {{"S1", "一", ""}})), "S時段、星期設定有誤,請檢查!");
-    EXPECT_EQ(classPlanRefusal(plan(3, monday, monday, {{}, {}, {"S1", "五", "G1"}})), "");
-    EXPECT_EQ(classPlanRefusal(plan(-2, monday, monday, {{"S1", "五", "G1"}})), "");
+    EXPECT_EQ(refusal(plan(3, monday, monday, {{"", "一", "G1"}})), "S未設定時段,無法產生明細!");
+    EXPECT_EQ(refusal(plan(3, monday, monday, {{"S1", "一", ""}})), "S時段、星期設定有誤,請檢查!");
+    EXPECT_EQ(refusal(plan(3, monday, monday, {{}, {}, {"S1", "五", "G1"}})), "");
+    EXPECT_EQ(refusal(plan(-2, monday, monday, {{"S1", "五", "G1"}})), "");
 }
 
 TEST(ClassGenerator, TheSaveNumbersAndWritesEveryRowOrNone) {
@@ -503,11 +504,11 @@ TEST(ClassGenerator, TheSaveNumbersAndWritesEveryRowOrNone) {
     }
     for (const char* typed : {"1", " "}) {  // any numbering but serial is typed
         site.flag(374, typed);
-        EXPECT_EQ(saveClassRows(s, alias), "S預約單號設定非流水號,無法產生預約單!");
+        EXPECT_EQ(saveClassRows(s, alias).boxText(), "S預約單號設定非流水號,無法產生預約單!");
     }
     EXPECT_EQ(site.counterValue("rsseqno1"), "M00041");
     site.flag(374, "0");
-    EXPECT_EQ(saveClassRows(s, alias), "");
+    EXPECT_FALSE(saveClassRows(s, alias));
     EXPECT_EQ(site.texts("SELECT tradeno || ' ' || datadate || ' ' || remark || ' ' || chkmk FROM RSALC1 "
                          "ORDER BY tradeno"),
               (std::vector<std::string>{"M00042 2024-05-06 yoga 0", "M00043 2024-05-07 yoga 0",

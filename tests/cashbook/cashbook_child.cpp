@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
                 head.replace("datadate", db::Value(g._xtoday));
                 lines.requery();
                 cashbook::confirmLine(head, lines, e);
-                const std::string r = cashbook::saveVoucher(s, true);
-                if (!r.empty()) {
-                    std::fprintf(stderr, "%s\n", r.c_str());
+                const core::Outcome r = cashbook::saveVoucher(s, true);
+                if (r) {
+                    std::fprintf(stderr, "%s\n", r.message.c_str());
                     rc = 4;
                 } else {
                     std::printf("%s\n", head.str("tradeno").c_str());
@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
             lines.requery();
             const std::string before = cashbook::storedVoucher(*g.data, argv[3]);
             cashbook::confirmLine(head, lines, e);
-            const std::string r = cashbook::saveVoucher(s, false, before);
-            std::printf("%s\n", r.empty() ? "saved" : r.c_str());
+            const core::Outcome r = cashbook::saveVoucher(s, false, before);
+            std::printf("%s\n", r ? r.boxText().c_str() : "saved");
         }
     }
     core::Init0();

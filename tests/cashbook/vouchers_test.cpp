@@ -81,7 +81,8 @@ TEST(VoucherLines, ConfirmKeysNumbersAndTotals) {
         e.expense = *Decimal::parse(c.expense);
         if (e.income.round(2).isZero()) e.income = Decimal();
         if (e.expense.round(2).isZero()) e.expense = Decimal();
-        EXPECT_EQ(lineRefusal(e), c.refusal) << c.item << " " << c.income << " " << c.expense;
+        EXPECT_EQ(lineRefusal(e).boxText(), core::Outcome::fromText(c.refusal).boxText())
+            << c.item << " " << c.income << " " << c.expense;
     }
     // Totals the header cannot hold refuse the line and write nothing.
     LineEntry big;
@@ -170,7 +171,7 @@ TEST(VoucherSave, SerialNumbersAreTakenInsideTheSaveAndBlankLinesGo) {
     site.exec("UPDATE SEQNO SET casseqno = 'C00001'");
     if (site.count("SELECT COUNT(*) FROM SEQNO") == 0)
         site.exec("INSERT INTO SEQNO (casseqno) VALUES ('C00001')");
-    EXPECT_EQ(saveVoucher(o.s, true), "");
+    EXPECT_FALSE(saveVoucher(o.s, true));
     EXPECT_EQ(site.counter(), "C00002");
     EXPECT_EQ(
         site.rows("SELECT tradeno, datadate, tpricea, tpriceb, imaxno FROM CASH WHERE tradeno = 'C00002'"),
@@ -182,7 +183,7 @@ TEST(VoucherSave, SerialNumbersAreTakenInsideTheSaveAndBlankLinesGo) {
     site.exec("UPDATE SEQNO SET casseqno = 'C00000'");
     o.fresh();
     o.add("B", 1, 0);
-    EXPECT_EQ(saveVoucher(o.s, true), "");
+    EXPECT_FALSE(saveVoucher(o.s, true));
     EXPECT_EQ(o.head.str("tradeno"), "C00003");
     EXPECT_EQ(site.counter(), "C00003");
 
@@ -201,11 +202,11 @@ TEST(VoucherSave, TypedNumbersMustBeGivenAndNew) {
     Open o(site.db());
     o.fresh();
     o.add("A", 10, 0);
-    EXPECT_EQ(saveVoucher(o.s, true), "S 收支單號不可為空白!");
+    EXPECT_EQ(saveVoucher(o.s, true), core::Outcome::info("收支單號不可為空白!", "tradeno"));
     o.head.replace("tradeno", db::Value("V1"));
-    EXPECT_EQ(saveVoucher(o.s, true), "S此編號已存在檔內");
+    EXPECT_EQ(saveVoucher(o.s, true), core::Outcome::info("此編號已存在檔內", "tradeno"));
     o.head.replace("tradeno", db::Value("V2"));
-    EXPECT_EQ(saveVoucher(o.s, true), "");
+    EXPECT_FALSE(saveVoucher(o.s, true));
     EXPECT_EQ(site.counter(), "");  // typed numbers never touch the counter
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM CASHI WHERE tradeno = 'V2' AND _del = 0"), 1);
 }
@@ -223,7 +224,7 @@ TEST(VoucherSave, TheTotalsAreTheSumsOfTheLinesStored) {
     // A copy blanked in the grid goes at the save; the totals follow what is stored.
     o.lines.goBottom();
     o.lines.replace("itemno", db::Value(""));
-    EXPECT_EQ(saveVoucher(o.s, false, before), "");
+    EXPECT_FALSE(saveVoucher(o.s, false, before));
     EXPECT_EQ(site.rows("SELECT tpricea, tpriceb, imaxno FROM CASH"),
               (std::vector<std::string>{"10.0|4.0|3"}));
 }
@@ -239,7 +240,7 @@ TEST(VoucherSave, AnEditRefusesAVoucherAnotherStationSavedMeanwhile) {
     // The other station adds its own line 2 (key 2) and saves first.
     site.line("V1", 2, "Z", 99, 0, "2024-05-01", 2);
     site.exec("UPDATE CASH SET imaxno = 2, tpricea = 109");
-    EXPECT_EQ(saveVoucher(o.s, false, before), kChangedElsewhere);
+    EXPECT_EQ(saveVoucher(o.s, false, before), core::Outcome::fromText(kChangedElsewhere));
     EXPECT_EQ(site.rows("SELECT itemno, pkno FROM CASHI WHERE _del = 0 ORDER BY pkno"),
               (std::vector<std::string>{"A|1", "Z|2"}));
     EXPECT_EQ(site.rows("SELECT tpricea, imaxno FROM CASH"), (std::vector<std::string>{"109.0|2"}));
@@ -292,7 +293,7 @@ TEST(VoucherStations, AnEditOvertakenByAnotherProcessIsRefused) {
     const QString folder = QString::fromStdString(site.dir.path().string());
     const std::vector<std::string> out = hdtest::runAtOnce("cashbook_child", {{folder, "edit", "V1"}});
     ASSERT_EQ(out, (std::vector<std::string>{"saved"}));
-    EXPECT_EQ(saveVoucher(o.s, false, before), kChangedElsewhere);
+    EXPECT_EQ(saveVoucher(o.s, false, before), core::Outcome::fromText(kChangedElsewhere));
     EXPECT_EQ(site.rows("SELECT itemno, pkno FROM CASHI WHERE _del = 0 ORDER BY pkno"),
               (std::vector<std::string>{"A|1", "OTHER|2"}));
 }

@@ -268,8 +268,12 @@ TEST(CashWindow, SearchDeleteAndAnEditAnotherStationOvertook) {
     w.touch("ilinebtn");
     fill(w, "C", "3", "0");
     w.findChild<QPushButton*>("closepanelbtn")->click();
+    int depthAtBox = -1;  // the refusal is shown once the save's transaction is let go
+    site.drawer.onAsk = [&](const core::MsgRequest&) { depthAtBox = site.data().depth(); };
     w.touch("isavebtn");
+    site.drawer.onAsk = {};
     EXPECT_EQ(site.lastMessage(), std::string("W ") + (kChangedElsewhere + 1));
+    EXPECT_EQ(depthAtBox, 0);
     EXPECT_EQ(w.pcondflag, 3);
     w.touch("iabortbtn");
     EXPECT_EQ(site.rows("SELECT itemno FROM CASHI WHERE tradeno = 'C00003' AND _del = 0 ORDER BY pkno"),

@@ -1,6 +1,7 @@
 #pragma once
 // Answers message boxes from a script and keeps what was shown.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@ struct ScriptedDrawer : hd::core::MessageDrawer {
     std::deque<int> answers;  // taken in order; when empty, the box's default button
     std::vector<hd::core::MsgRequest> asked;
     std::vector<std::string> texts;  // text windows, kinds D and C
+    std::function<void(const hd::core::MsgRequest&)> onAsk;  // runs as each box is shown
     int ask(const hd::core::MsgRequest& r) override {
+        if (onAsk) onAsk(r);
         asked.push_back(r);
         if (answers.empty()) return r.defaultCode();
         int a = answers.front();

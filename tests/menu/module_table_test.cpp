@@ -141,9 +141,9 @@ TEST(ModuleTable, TheRulesBesidesTheTable) {
         std::map<int, std::string> expect;  // slot → window name, or "!" + notice
         std::string fillNotice;
     };
-    const std::string einv = "!" + settings::moduleOffNotice("電子發票模組", "6", 1);
-    const std::string upload = settings::moduleOffNotice("電子發票上傳模組", "6", 97);
-    const std::string purchase = "!" + settings::moduleOffNotice("進貨模組", "5", 68);
+    const std::string einv = "!" + settings::moduleOffNotice("電子發票模組", "6", 1).boxText();
+    const std::string upload = settings::moduleOffNotice("電子發票上傳模組", "6", 97).boxText();
+    const std::string purchase = "!" + settings::moduleOffNotice("進貨模組", "5", 68).boxText();
     const std::vector<Case> cases = {
         {"member import off hides S24 between shown slots",
          1,
@@ -196,7 +196,7 @@ TEST(ModuleTable, TheRulesBesidesTheTable) {
          9,
          {{"5", 161, '0'}},
          1,
-         {{22, "!" + settings::moduleOffNotice("毛利分析模組", "5", 161)}},
+         {{22, "!" + settings::moduleOffNotice("毛利分析模組", "5", 161).boxText()}},
          ""},
         {"e-invoices both off: four notices",
          2,
@@ -238,7 +238,7 @@ TEST(ModuleTable, TheRulesBesidesTheTable) {
          8,
          {{"7", 1, '0'}},
          1,
-         {{22, "!" + settings::moduleOffNotice("上傳模組", "7", 1)}, {23, "downsys"}},
+         {{22, "!" + settings::moduleOffNotice("上傳模組", "7", 1).boxText()}, {23, "downsys"}},
          ""},
         {"the closing days have no switch", 2, 6, {{"5", 376, '0'}}, 0, {{22, "holiday"}}, ""},
         {"page 2 has no module 9", 2, 9, {}, 1, {}, ""},

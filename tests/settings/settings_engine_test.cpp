@@ -385,9 +385,9 @@ TEST(SettingPlace, NamesTheWindowPageAndItem) {
     EXPECT_NE(settingPlace("4", 16).find("一般參數 → "), std::string::npos);
     EXPECT_EQ(settingPlace("j", 999), "");  // no window holds it
 
-    EXPECT_EQ(moduleOffNotice("電子發票模組", "6", 1),
-              "S 「電子發票模組」未啟用:請至 進階參數 → 電子發票 → [01]電子發票精靈 選「啟動」");
-    EXPECT_EQ(moduleOffNotice("電子發票模組", "6", 1, false),
-              "S 「電子發票模組」未啟用:請洽系統管理員至 進階參數 → 電子發票 → [01]電子發票精靈 選「啟動」");
-    EXPECT_EQ(moduleOffNotice("某模組", "j", 999), "S 「某模組」未啟用,請洽系統管理員");
+    EXPECT_EQ(moduleOffNotice("電子發票模組", "6", 1).boxText(),
+              "S「電子發票模組」未啟用:請至 進階參數 → 電子發票 → [01]電子發票精靈 選「啟動」");
+    EXPECT_EQ(moduleOffNotice("電子發票模組", "6", 1, false).boxText(),
+              "S「電子發票模組」未啟用:請洽系統管理員至 進階參數 → 電子發票 → [01]電子發票精靈 選「啟動」");
+    EXPECT_EQ(moduleOffNotice("某模組", "j", 999).boxText(), "S「某模組」未啟用,請洽系統管理員");
 }

@@ -159,11 +159,12 @@ TEST(PunchClock, ActionsAsOneTable) {
             const std::string m = s.message;
             if (m.rfind("S ", 0) == 0) {
                 EXPECT_FALSE(r.recorded) << m;
-                EXPECT_EQ(r.message, m);
+                EXPECT_EQ(r.said, core::Outcome::fromText(m));
             } else {
                 EXPECT_TRUE(r.recorded) << m;
-                EXPECT_EQ(r.message, "S 王小明 您好\r\r" + m + "\r\r" + core::globals().showDate(s.now.date) +
-                                         "  " + s.now.hhmm);
+                EXPECT_EQ(r.said,
+                          core::Outcome::info("王小明 您好\r\r" + m + "\r\r" +
+                                              core::globals().showDate(s.now.date) + "  " + s.now.hhmm));
             }
         }
         std::vector<std::string> want;

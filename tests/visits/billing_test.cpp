@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "support/said.h"
 #include "visits/visits.h"
 
 using namespace hd;
 using namespace hd::visits;
+using hdtest::said;
 
 namespace {
 
@@ -173,7 +175,7 @@ TEST(Billing, PricingTable) {
         EXPECT_EQ(b.overtimeText, c.text);
         EXPECT_EQ(b.unpaid, c.unpaid);
         bool asks = false;
-        const std::string notice = exitNoticeText(b, &asks);
+        const std::string notice = said(exitNoticeText(b, &asks));
         EXPECT_EQ(asks, !c.lines.empty());
         if (c.lines.empty())
             EXPECT_EQ(notice, "S 出場完成,歡迎再次光臨!");
@@ -204,7 +206,7 @@ TEST(Billing, BatchOfSeveralRows) {
     // An empty batch leaves the member untouched and asks for nothing.
     const Bill none = priceBatch({}, f, settingsOf({}));
     EXPECT_FALSE(none.lcNowctm);
-    EXPECT_EQ(exitNoticeText(none), "S 出場完成,歡迎再次光臨!");
+    EXPECT_EQ(said(exitNoticeText(none)), "S 出場完成,歡迎再次光臨!");
 }
 
 TEST(Billing, NoticeTextsAndTheOvertimeMark) {
@@ -217,10 +219,10 @@ TEST(Billing, NoticeTextsAndTheOvertimeMark) {
     EXPECT_FALSE(lOvermark);  // nothing to pay: the mark stays as it was
     b.lines.push_back({});
     b.unpaid = true;
-    EXPECT_EQ(exitNoticeText(b), "S 出場未結帳,請做結帳!");
+    EXPECT_EQ(said(exitNoticeText(b)), "S 出場未結帳,請做結帳!");
     b.overtimeText = "1時1分";
-    EXPECT_EQ(exitNoticeText(b), "S 出場時間2024/05/15 12:34:56,有超時(1時1分),請做結帳!");
-    EXPECT_EQ(exitnotice(b, lOvermark), core::Outcome::fromText(exitNoticeText(b)));
+    EXPECT_EQ(said(exitNoticeText(b)), "S 出場時間2024/05/15 12:34:56,有超時(1時1分),請做結帳!");
+    EXPECT_EQ(exitnotice(b, lOvermark), exitNoticeText(b));
     EXPECT_TRUE(lOvermark);
 }
 
@@ -281,7 +283,7 @@ TEST(Billing, OvertimeRule) {
     };
     for (const auto& c : cases) {
         core::globals().flags.setNmark("3", 110, 1, c.rule);
-        EXPECT_EQ(overtimeRefusal(c.act, c.povermark, c.rem), c.refusal)
+        EXPECT_EQ(said(overtimeRefusal(c.act, c.povermark, c.rem)), c.refusal)
             << c.rule << " " << c.povermark << " " << static_cast<int>(c.act);
     }
 }

@@ -8,6 +8,7 @@ using namespace hd;
 using namespace hd::visits;
 using hdtest::at;
 using hdtest::day;
+using hdtest::said;
 
 namespace {
 
@@ -23,9 +24,9 @@ struct Site : hdtest::VisitSite {
         member("M3", "CARD3", "陳一", "");
     }
     std::string save(const Prepared& p) {
-        EXPECT_EQ(p.refusal, "");
+        EXPECT_FALSE(p.refusal);
         auto r = saveCheckin(db(), p.save);
-        EXPECT_EQ(r.outcome, SaveOutcome::Saved) << r.message;
+        EXPECT_EQ(r.outcome, SaveOutcome::Saved) << said(r.said);
         return r.midkey;
     }
     void saleLine(const std::string& tradeno, const std::string& goodno, double qty, int tunitqty) {
@@ -52,8 +53,8 @@ TEST(Checkin, RowsOfEachKind) {
     s.saleLine("S0001", "N", 1, 0);
     s.saleLine("S0001", "G30", 1, 30);
     TicketList tickets;
-    ASSERT_EQ(readTicket(s.db(), tickets, "A1", true, s.confirm.date), "");
-    ASSERT_EQ(readTicket(s.db(), tickets, "A2", true, s.confirm.date), "");
+    ASSERT_FALSE(readTicket(s.db(), tickets, "A1", true, s.confirm.date));
+    ASSERT_FALSE(readTicket(s.db(), tickets, "A2", true, s.confirm.date));
 
     struct {
         const char* kind;
@@ -113,7 +114,7 @@ TEST(Checkin, RefusalsBeforeTheSave) {
     Site s;
     s.saleLine("S0002", "N", 1, 0);
     s.visit("20240514100000", "", "2024-05-14", "10:00:00", "G60", "2024-05-14", "11:00:00", 60, "S0003", 60);
-    auto refusal = [&](const Prepared& p) { return p.refusal; };
+    auto refusal = [&](const Prepared& p) { return said(p.refusal); };
     EXPECT_EQ(refusal(prepareGoodsCheckin(s.db(), s.start, s.confirm, s.sale, "  ", Decimal(1))),
               "S 商品代號未輸入,請檢查");
     EXPECT_EQ(refusal(prepareGoodsCheckin(s.db(), s.start, s.confirm, s.sale, "G60", Decimal())),
@@ -180,9 +181,10 @@ TEST(Checkin, MemberValidityAndOpenVisits) {
         const char* refusal;
     } validity[] = {{"M3", ""}, {"M4", ""}, {"M2", "S 此會員已過有效日，無法入場!"}};
     for (const auto& c : validity)
-        EXPECT_EQ(validityRefusal(*findMember(s.db(), c.text), today), c.refusal) << c.text;
-    EXPECT_EQ(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "CARD2", "MEM", today, false).refusal,
-              "S 此會員已過有效日，無法入場!");
+        EXPECT_EQ(said(validityRefusal(*findMember(s.db(), c.text), today)), c.refusal) << c.text;
+    EXPECT_EQ(
+        said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "CARD2", "MEM", today, false).refusal),
+        "S 此會員已過有效日，無法入場!");
 
     // With 4/384 '1': an open row of yesterday does not block, one of today does, a left one not.
     s.visit("20240514100000", "M1", "2024-05-14", "10:00:00", "MEM");
@@ -194,19 +196,19 @@ TEST(Checkin, MemberValidityAndOpenVisits) {
         const char* refusal;
     } open[] = {{"M1", true, ""}, {"CARD3", true, kOpenVisitRefusal}, {"M4", true, ""}, {"M3", false, ""}};
     for (const auto& c : open)
-        EXPECT_EQ(
-            prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, c.text, "MEM", today, c.oneOpenVisit)
-                .refusal,
-            c.refusal)
+        EXPECT_EQ(said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, c.text, "MEM", today,
+                                            c.oneOpenVisit)
+                           .refusal),
+                  c.refusal)
             << c.text;
 
     // The check runs again under the lock: a visit saved after the window's check still refuses.
     auto p = prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "M1", "MEM", today, true);
-    ASSERT_EQ(p.refusal, "");
+    ASSERT_FALSE(p.refusal);
     s.visit("20240515095000", "M1", "2024-05-15", "09:50:00", "MEM");
     auto r = saveCheckin(s.db(), p.save);
     EXPECT_EQ(r.outcome, SaveOutcome::Refused);
-    EXPECT_EQ(r.message, kOpenVisitRefusal);
+    EXPECT_EQ(said(r.said), kOpenVisitRefusal);
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0 AND ctmno = 'M1'"), 2);
 }
 
@@ -216,20 +218,22 @@ TEST(Checkin, AnUnknownMemberTextIsTheNumberItIsStoredAs) {
     // A text no member has enters under its first 10 places, and the open-visit check finds that.
     auto first =
         prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "GUEST-12345678", "MEM", today, true);
-    ASSERT_EQ(first.refusal, "");
+    ASSERT_FALSE(first.refusal);
     EXPECT_EQ(first.save.rows.front().ctmno, "GUEST-1234");
     s.save(first);
     EXPECT_EQ(s.rows({"ctmno"}), (std::vector<std::string>{"GUEST-1234"}));
     for (const char* again : {"GUEST-12345678", "GUEST-1234XYZ", "GUEST-1234"})
-        EXPECT_EQ(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, again, "MEM", today, true).refusal,
-                  kOpenVisitRefusal)
+        EXPECT_EQ(
+            said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, again, "MEM", today, true).refusal),
+            kOpenVisitRefusal)
             << again;
     // A two-place character is never split: the cut keeps whole characters.
     auto wide = prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "訪客訪客訪客", "MEM", today, true);
     EXPECT_EQ(wide.save.rows.front().ctmno, "訪客訪客訪");
     // Characters code page 950 cannot hold could be neither stored nor found again.
-    EXPECT_EQ(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "GUEST😀", "MEM", today, true).refusal,
-              kUnstorableMember);
+    EXPECT_EQ(
+        said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "GUEST😀", "MEM", today, true).refusal),
+        kUnstorableMember);
 }
 
 TEST(Checkin, TicketReading) {
@@ -271,17 +275,17 @@ TEST(Checkin, TicketReading) {
             list = {};
             continue;
         }
-        EXPECT_EQ(readTicket(s.db(), list, st.ticketno, st.merge, today), st.refusal) << st.ticketno;
+        EXPECT_EQ(said(readTicket(s.db(), list, st.ticketno, st.merge, today)), st.refusal) << st.ticketno;
         EXPECT_EQ(list.mticket(), st.list) << st.ticketno;
     }
     // Stopped: refused at confirm, nothing written.
-    EXPECT_EQ(prepareTicketCheckin(s.db(), s.start, s.confirm, s.sale, list, "").refusal,
+    EXPECT_EQ(said(prepareTicketCheckin(s.db(), s.start, s.confirm, s.sale, list, "").refusal),
               "S 票券號碼:ST已停用");
 
     // Three merged tickets: quantity 3, 180 minutes, the list in reading order, one use off each; the
     // typed member wins over the owner.
     TicketList three;
-    for (const char* no : {"A1", "A2", "A3"}) ASSERT_EQ(readTicket(s.db(), three, no, true, today), "");
+    for (const char* no : {"A1", "A2", "A3"}) ASSERT_FALSE(readTicket(s.db(), three, no, true, today));
     s.save(prepareTicketCheckin(s.db(), s.start, s.confirm, s.sale, three, "M3"));
     EXPECT_EQ(s.rows({"ctmno", "goodno", "tradeqty", "muqty", "mticket"}),
               (std::vector<std::string>{"M3|TG|3|180|,A1,A2,A3"}));
@@ -289,11 +293,11 @@ TEST(Checkin, TicketReading) {
     EXPECT_EQ(s.rows({"ticketno", "remains"}, "TICKET")[1], "A2|0");
     // The last use is gone; a single-use ticket is used once it has a use date.
     TicketList again;
-    EXPECT_EQ(readTicket(s.db(), again, "A2", false, today), "S 此票號剩餘次數為0,不可入場!");
+    EXPECT_EQ(said(readTicket(s.db(), again, "A2", false, today)), "S 此票號剩餘次數為0,不可入場!");
     TicketList single;
-    ASSERT_EQ(readTicket(s.db(), single, "S1", false, today), "");
+    ASSERT_FALSE(readTicket(s.db(), single, "S1", false, today));
     s.save(prepareTicketCheckin(s.db(), s.start, s.confirm, s.sale, single, ""));
-    EXPECT_EQ(readTicket(s.db(), again, "S1", false, today), "S 此票號已使用!");
+    EXPECT_EQ(said(readTicket(s.db(), again, "S1", false, today)), "S 此票號已使用!");
     // No member typed and a ticket without owner: no member, whatever the open sale holds.
     EXPECT_EQ(s.rows({"ctmno"}).back(), "");
 }

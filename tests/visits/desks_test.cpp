@@ -11,6 +11,7 @@
 using namespace hd;
 using namespace hd::visits;
 using hdtest::at;
+using hdtest::said;
 
 namespace {
 
@@ -72,13 +73,13 @@ TEST(Desks, ASeatCheckinWritesTheVisitAndTheSeatTogether) {
     s.seat("A", "01");
     s.seat("A", "02");
     // Refused before the save: no member typed, none by number or card, validity ended.
-    EXPECT_EQ(seatCheckin(s, " ", {"A", "01"}).refusal, "S 會員代號未輸入,請檢查");
-    EXPECT_EQ(seatCheckin(s, "ZZ", {"A", "01"}).refusal, "S 無此會員!");
-    EXPECT_EQ(seatCheckin(s, "M2", {"A", "01"}).refusal, "S 此會員已過有效日，無法入場!");
+    EXPECT_EQ(said(seatCheckin(s, " ", {"A", "01"}).refusal), "S 會員代號未輸入,請檢查");
+    EXPECT_EQ(said(seatCheckin(s, "ZZ", {"A", "01"}).refusal), "S 無此會員!");
+    EXPECT_EQ(said(seatCheckin(s, "M2", {"A", "01"}).refusal), "S 此會員已過有效日，無法入場!");
 
     // A card typed: the visit and the seat carry the member number.
     auto p = seatCheckin(s, "CARD1", {"A", "01"});
-    ASSERT_EQ(p.refusal, "");
+    ASSERT_FALSE(p.refusal);
     const auto r = saveCheckin(s.db(), p.save);
     ASSERT_EQ(r.outcome, SaveOutcome::Saved);
     EXPECT_EQ(s.rows({"midkey", "ctmno", "goodno", "schno", "tradeqty", "ctminmk", "mltime"}),
@@ -89,7 +90,7 @@ TEST(Desks, ASeatCheckinWritesTheVisitAndTheSeatTogether) {
     auto again = seatCheckin(s, "M1", {"A", "01"});
     const SaveResult taken = saveCheckin(s.db(), again.save);
     EXPECT_EQ(taken.outcome, SaveOutcome::Refused);
-    EXPECT_EQ(taken.message, kSeatTaken);
+    EXPECT_EQ(said(taken.said), kSeatTaken);
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0"), 1);
 
     // A seat line deleted meanwhile: the visit is written, no seat shows it.
@@ -100,7 +101,7 @@ TEST(Desks, ASeatCheckinWritesTheVisitAndTheSeatTogether) {
     // One member may sit on two seats unless 4/384 says one open visit.
     EXPECT_EQ(saveCheckin(s.db(), seatCheckin(s, "M1", {"A", "02"}).save).outcome, SaveOutcome::Saved);
     s.seat("A", "03");
-    EXPECT_EQ(seatCheckin(s, "M1", {"A", "03"}, true).refusal, kOpenVisitRefusal);
+    EXPECT_EQ(said(seatCheckin(s, "M1", {"A", "03"}, true).refusal), kOpenVisitRefusal);
 }
 
 TEST(Desks, AFailedSeatWriteRollsBothBackWithItsDigits) {
@@ -109,7 +110,7 @@ TEST(Desks, AFailedSeatWriteRollsBothBackWithItsDigits) {
     s.exec("CREATE TRIGGER no_seat BEFORE UPDATE ON HKITEM BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const auto r = saveCheckin(s.db(), seatCheckin(s, "M1", {"A", "01"}).save);
     EXPECT_EQ(r.outcome, SaveOutcome::Failed);
-    EXPECT_EQ(r.message, "S 入場失敗 (10)");
+    EXPECT_EQ(said(r.said), "S 入場失敗 (10)");
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0"), 0);
     EXPECT_EQ(s.seats(), (std::vector<std::string>{"A|01||"}));
 }
@@ -252,7 +253,8 @@ TEST(Desks, TheMasterNumbersAndChecksSeatLines) {
         {"A", {""}, 0, "S 明細筆數超過設定人數，無法存檔"},
         {"A", {}, 0, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(deskSaveRefusal(c.desk, c.seats, c.n), c.refusal) << c.desk << c.n;
+    for (const auto& c : cases)
+        EXPECT_EQ(said(deskSaveRefusal(c.desk, c.seats, c.n)), c.refusal) << c.desk << c.n;
 }
 
 }  // namespace

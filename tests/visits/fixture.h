@@ -8,6 +8,7 @@
 
 #include "../core/site.h"
 #include "support/child_processes.h"
+#include "support/said.h"
 #include "support/test_access.h"
 #include "visits/visits.h"
 

@@ -12,6 +12,7 @@ using namespace hd;
 using namespace hd::visits;
 using hdtest::at;
 using hdtest::day;
+using hdtest::said;
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST(Kiosk, EachScanTogglesInsideAndOut) {
     t = at("2024-05-15", "10:59:59");
     r = kioskScan(s.db(), "M1", today, clock, "MEM");  // the number finds the visit the card opened
     EXPECT_EQ(r.outcome, KioskScan::Outcome::Left);
-    EXPECT_EQ(r.message, kKioskLeft);
+    EXPECT_EQ(said(r.said), kKioskLeft);
     t = at("2024-05-15", "11:30:00");
     EXPECT_EQ(kioskScan(s.db(), "CARD1", today, clock, "MEM").outcome, KioskScan::Outcome::Entered);
     EXPECT_EQ(
@@ -141,12 +142,12 @@ TEST(Kiosk, EachScanTogglesInsideAndOut) {
     s.visit("Y1", "M2", "2024-05-14", "20:00:00", "MEM");  // yesterday's visit is not found
     r = kioskScan(s.db(), "CARD2", today, clock, "MEM");
     EXPECT_EQ(r.outcome, KioskScan::Outcome::Refused);
-    EXPECT_EQ(r.message, "S 此會員已過有效日，無法入場!");
+    EXPECT_EQ(said(r.said), "S 此會員已過有效日，無法入場!");
     s.visit("K2", "M2", "2024-05-15", "09:00:00", "MEM");
     EXPECT_EQ(kioskScan(s.db(), "CARD2", today, clock, "MEM").outcome, KioskScan::Outcome::Left);
     r = kioskScan(s.db(), "NOBODY", today, clock, "MEM");
     EXPECT_EQ(r.outcome, KioskScan::Outcome::Refused);
-    EXPECT_EQ(r.message, "S 無此會員!");
+    EXPECT_EQ(said(r.said), "S 無此會員!");
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0 AND midkey = 'Y1' AND mltime = ''"), 1);
 }
 

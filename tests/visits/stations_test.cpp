@@ -9,6 +9,7 @@
 using namespace hd;
 using namespace hd::visits;
 using hdtest::at;
+using hdtest::said;
 using hdtest::Station;
 
 namespace {
@@ -104,9 +105,9 @@ TEST(Stations, AHeldLockRefusesTheSaveAndTheExit) {
     s.visit("K1", "", "2024-05-15", "09:00:00", "TG");
     const Instant now = at("2024-05-15", "10:00:00");
     TicketList list;
-    ASSERT_EQ(readTicket(s.db(), list, "A1", false, now.date), "");
+    ASSERT_FALSE(readTicket(s.db(), list, "A1", false, now.date));
     auto p = prepareTicketCheckin(s.db(), startCheckin(fixedClock(now)), now, {}, list, "");
-    ASSERT_EQ(p.refusal, "");
+    ASSERT_FALSE(p.refusal);
 
     Station holder(s.dir.path(), {"hold"});
     ASSERT_TRUE(holder.waitFor("held"));
@@ -114,7 +115,7 @@ TEST(Stations, AHeldLockRefusesTheSaveAndTheExit) {
     s.drawer.answers = {core::kCancel};  // "R目前檔案被鎖定,請重試": give up
     auto r = saveCheckin(s.db(), p.save);
     EXPECT_EQ(r.outcome, SaveOutcome::Failed);
-    EXPECT_EQ(r.message, kCheckinFailed);
+    EXPECT_EQ(said(r.said), kCheckinFailed);
     s.drawer.answers = {core::kCancel};
     const CloseResult exit = closebatch(s.db(), "K1", fixedClock(now));
     EXPECT_FALSE(exit.ok);

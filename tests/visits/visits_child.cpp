@@ -27,6 +27,7 @@
 #include "core/msgbox.h"
 #include "schema/schema.h"
 #include "support/printing_drawer.h"
+#include "support/said.h"
 #include "ui/forms/show_outcome.h"
 #include "visits/visits.h"
 
@@ -47,7 +48,7 @@ int saved(const visits::SaveResult& r) {
     if (r.outcome == visits::SaveOutcome::Saved)
         std::printf("key %s\n", r.midkey.c_str());
     else if (r.outcome == visits::SaveOutcome::Refused)
-        std::printf("refused %s\n", r.message.c_str());
+        std::printf("refused %s\n", hdtest::said(r.said).c_str());
     else
         std::printf("failed\n");
     return 0;
@@ -61,7 +62,7 @@ int save(db::Database& db, const visits::CheckinSave& c) {
     }
     if (!db.begin()) return 4;
     std::string key;
-    const std::string refusal = visits::writeCheckin(db, c, &key);
+    const std::string refusal = hdtest::said(visits::writeCheckin(db, c, &key));
     std::printf("held %s\n", refusal.c_str());
     std::fflush(stdout);
     std::string line;
@@ -108,33 +109,33 @@ int main(int argc, char** argv) {
         const auto at = instant(argv[3], argv[4]);
         const auto start = visits::startCheckin(visits::fixedClock(at));
         auto p = visits::prepareGoodsCheckin(db, start, at, sale, argv[5], Decimal(1));
-        if (!p.refusal.empty()) return 5;
+        if (p.refusal) return 5;
         rc = save(db, p.save);
     } else if (cmd == "member" && argc == 5) {
         const auto at = instant(argv[3], "10:00:00");
         const auto start = visits::startCheckin(visits::fixedClock(at));
         auto p = visits::prepareMemberCheckin(db, start, at, sale, argv[4], "", at.date, true);
-        if (!p.refusal.empty()) return 5;
+        if (p.refusal) return 5;
         rc = save(db, p.save);
     } else if (cmd == "ticket" && argc == 5) {
         const auto at = instant(argv[3], "10:00:00");
         visits::TicketList list;
-        if (!visits::readTicket(db, list, argv[4], false, at.date).empty()) return 5;
+        if (visits::readTicket(db, list, argv[4], false, at.date)) return 5;
         auto p = visits::prepareTicketCheckin(db, visits::startCheckin(visits::fixedClock(at)), at, sale,
                                               list, "");
-        if (!p.refusal.empty()) return 5;
+        if (p.refusal) return 5;
         rc = save(db, p.save);
     } else if (cmd == "sale" && argc == 5) {
         const auto at = instant(argv[3], "10:00:00");
         auto p = visits::preparePaidSaleCheckin(db, visits::startCheckin(visits::fixedClock(at)), at, sale,
                                                 argv[4]);
-        if (!p.refusal.empty()) return 5;
+        if (p.refusal) return 5;
         rc = save(db, p.save);
     } else if (cmd == "seat" && argc == 7) {
         const auto at = instant(argv[3], "10:00:00");
         auto p = visits::prepareSeatCheckin(db, visits::startCheckin(visits::fixedClock(at)), at, sale,
                                             argv[4], "", at.date, false, {argv[5], argv[6]});
-        if (!p.refusal.empty()) return 5;
+        if (p.refusal) return 5;
         rc = save(db, p.save);
     } else if (cmd == "close" && argc == 6) {
         waitForGo();

@@ -11,6 +11,7 @@
 #include "platform/db/transaction.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/fpointer.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/stdforms.h"
 
 namespace hd::ui {
@@ -283,11 +284,11 @@ void CmdMenu::deleteAction() {
         const bool marking = settings::on(settings::named::markRemovedRows) && pkillmark;
         db::WriteTransaction tx(db);
         bool ok = tx.begin();
-        std::string refused;
+        core::Outcome refused;
         if (ok && deleteRefusal) {
             // Under the write lock: nothing another station does meanwhile can make it wrong.
             refused = deleteRefusal();
-            if (!refused.empty()) {
+            if (refused) {
                 tx.rollback();
                 ok = false;
             }
@@ -312,8 +313,8 @@ void CmdMenu::deleteAction() {
             if (ok) tx.commit();
             else tx.rollback();
         }
-        if (!refused.empty()) {
-            core::msgbox(refused);
+        if (refused) {
+            showOutcome(refused);
         } else if (!ok) {
             m->revert(false);
             if (one2many)

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "core/outcome.h"
+
 namespace hd::db {
 class Cursor;
 }
@@ -42,9 +44,9 @@ public:
     std::function<bool()> inSave;
     std::function<void(bool ok)> afterSave;
     std::function<void()> afterNew, afterEdit, afterUndo, afterDelete;
-    // Asked inside the delete's write transaction, after the question: a text refuses the delete
-    // (nothing is deleted and the text is shown); "" lets it go on.
-    std::function<std::string()> deleteRefusal;
+    // Asked inside the delete's write transaction, after the question: an outcome refuses the
+    // delete (nothing is deleted, and it is shown once the transaction is let go); none lets it go on.
+    std::function<core::Outcome()> deleteRefusal;
 
     QPushButton* button(const QString& name) const;
     // Eight two-character codes: N/1 new, S/2 search, E/3 edit, D/4 delete, I/5 save, A/6 undo,
