@@ -21,6 +21,7 @@
 #include "ordering/taste_windows.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::ordering {
@@ -210,11 +211,12 @@ void PictureScreen::setWindows(PictureWindows* w) {
 }
 
 bool PictureScreen::start() {
-    const bool menus = showPictureMenus(*this);
+    const core::Reply menus = showPictureMenus(*this);
+    ui::showOutcome(menus.said);
     fs_.lcGnow_omemo = currentTasteCodes(desk_);
     const bool tastes = showTastes(*this);
     refresh();
-    return menus && tastes;
+    return menus.ok && tastes;
 }
 
 QPushButton* PictureScreen::button(Container c, int n) {
@@ -233,7 +235,7 @@ QLabel* PictureScreen::box(const char* name) const {
 void PictureScreen::press(Container c, int k) {
     const ButtonSlot b = lists_.at(c).buttons.at(static_cast<size_t>(k));
     if (!b.visible) return;
-    if (c == Container::Categories) pictureMenuPress(*this, b.prnmenuno);
+    if (c == Container::Categories) ui::showOutcome(pictureMenuPress(*this, b.prnmenuno).said);
     if (c == Container::Goods)
         pictureItemPress(*this, {b.pgoodname, b.prnmenuno, b.prngno, b.pprice, b.pimgmk});
     if (c == Container::Menus) tasteOptionPress(*this, k);
@@ -244,7 +246,7 @@ void PictureScreen::turn(Container c, bool forward) {
     if (c == Container::Menus)
         tastePagerPress(*this, forward);
     else
-        picturePagerPress(*this, lists_.at(c).point1.ppmode, forward);
+        ui::showOutcome(picturePagerPress(*this, lists_.at(c).point1.ppmode, forward).said);
 }
 
 void PictureScreen::focusOrder() {

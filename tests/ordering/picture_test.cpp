@@ -317,6 +317,22 @@ TEST_F(Picture, WhatTheSaleCannotHoldIsNotAdded) {
     EXPECT_EQ(lines()[1], "2.0|2|2|雙拼套餐||2|200|M1|4");
 }
 
+// An amount no number holds is said as such, as the goods order button says it, not as the total of
+// an earlier refusal; the press adds nothing.
+TEST_F(Picture, AnAmountBeyondReckoningIsSaidAsSuchAndAddsNothing) {
+    ASSERT_TRUE(pictureItemPress(*host, item(1, "排骨飯")));
+    host->s.tasteSets = true;
+    site.exec("UPDATE RNMENUI SET goodtype = 1 WHERE pkno = 2");
+    site.exec("INSERT INTO RNFSET (tsmno, pkno, fsetno) VALUES ('M1', 2, 'F1')");
+    const Decimal beyond = Decimal::fromRaw(static_cast<__int128>(~static_cast<unsigned __int128>(0) >> 1));
+    host->answers.taste = {true, tasteEntry("T1"), "加蛋", beyond};
+    EXPECT_FALSE(pictureItemPress(*host, item(2, "雞腿飯")));
+    EXPECT_EQ(site.last(), "金額超出範圍,無法計算");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"1.0|1|1|排骨飯||1|100|M1|1"}));
+    EXPECT_EQ(site.desk->outp().integer("imaxno"), 1);
+    EXPECT_EQ(site.desk->outp().integer("bmaxno"), 1);
+}
+
 TEST_F(Picture, TheCustomerDisplayShowsTheLinesByTheirOwnNames) {
     site.flag("5", 178, "1");
     site.flag("5", 179, "0");
