@@ -564,9 +564,8 @@ PressPrice listPrice(cashier::SaleDesk& desk, const GoodsButton& b) {
     PressPrice p;
     if (const std::optional<cashier::Goods> goods = cashier::readGoods(desk.db(), b.pgoodno)) {
         p.price = goods->listprice[0];
-        p.cost = cashier::costFor(*goods,
-                                  settings::on(settings::named::tileStandardCost, core::globals().flags) ? "1"
-                                                                                                        : "0");
+        const bool standard = settings::on(settings::named::tileStandardCost, core::globals().flags);
+        p.cost = cashier::costFor(*goods, standard ? "1" : "0");
     }
     if (b.pprice > Decimal(0)) p.price = b.pprice;
     return p;

@@ -510,7 +510,11 @@ bool addSetItems(PictureHost& host, db::Database& d, const std::vector<SetItem>&
 // One item press and what its steps find on the way; a step answering false ends the press.
 struct ItemPress {
     ItemPress(PictureHost& h, const PictureItem& item)
-        : host(h), name(cp950::trim(item.pgoodname)), m(menuKey(item.prnmenuno)), r(item.prngno), item(item) {}
+        : host(h),
+          name(cp950::trim(item.pgoodname)),
+          m(menuKey(item.prnmenuno)),
+          r(item.prngno),
+          item(item) {}
 
     PictureHost& host;
     cashier::SaleDesk& desk = host.desk();
@@ -552,6 +556,11 @@ struct ItemPress {
         price = it.price;
         if (s.deliveryPrice && dining == "外送" && it.olistprice != Decimal(0)) price = it.olistprice;
         taste = chooseTaste(host, d, s, it, m, r, name);
+    }
+
+    // The member's price over the item's (the restaurant data on the server).
+    void priceForMember() {
+        price = memberPrice(host, s, it, server, std::string(cp950::trim(desk.outp().str("ctmno"))), price);
     }
 
     // A weighed item takes the scale's weight as its quantity; none read ends the press with nothing
@@ -635,8 +644,7 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
         if (!p->chooseQuantity()) return false;
         p->chooseItem();
         if (!p->weighItem()) return false;
-        p->price = memberPrice(host, p->s, p->it, p->server, std::string(cp950::trim(p->desk.outp().str("ctmno"))),
-                               p->price);
+        p->priceForMember();
         if (!p->addLines() || !p->recount()) return false;
         p->show();
         return true;
