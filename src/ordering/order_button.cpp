@@ -580,6 +580,7 @@ void chosenPrice(PressPrice& p, const MenuGoods& mg, const Chosen& chosen) {
 
 }  // namespace
 
+// The steps in the order every goods press takes them (cashier/press_steps.h).
 bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& button, const PressHost& host,
                 const std::string& member) {
     GoodsButton b = button;

@@ -635,6 +635,7 @@ struct ItemPress {
 
 }  // namespace
 
+// The steps in the order every goods press takes them (cashier/press_steps.h).
 bool pictureItemPress(PictureHost& host, const PictureItem& item) {
     std::optional<ItemPress> p;
     try {

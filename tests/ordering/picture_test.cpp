@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../platform/device/device_test_support.h"
+#include "cashier/press_steps.h"
 #include "core/globals.h"
 #include "ordering/choice.h"
 #include "ordering/lists.h"
@@ -261,6 +262,21 @@ TEST_F(Picture, ASetMealAndAPairedPromotion) {
     host->answers.promono = "P9";
     ASSERT_TRUE(pictureItemPress(*host, item(4, "雙拼套餐")));
     EXPECT_EQ(lines().size(), 9u);
+}
+
+// What an item press says goes to its host's tell, not to a box of its own: the quantity left, said
+// as the press goes on, and no weight, which ends it.
+TEST_F(Picture, AnItemPressSaysWhatItHasToSayThroughItsHost) {
+    host->keepTold = true;
+    host->s.remindLeft = true;
+    host->s.scale = true;
+    host->s.scaleTries = 1;
+    ASSERT_TRUE(pictureItemPress(*host, item(2, "雞腿飯")));
+    EXPECT_FALSE(pictureItemPress(*host, item(5, "秤重滷味")));
+    EXPECT_EQ(host->told, (std::vector<core::Outcome>{core::Outcome::info("可訂量剩餘:0"),
+                                                      core::Outcome::fromText(cashier::kNoWeight)}));
+    EXPECT_TRUE(site.drawer.asked.empty());
+    EXPECT_EQ(lines().size(), 1u);
 }
 
 TEST_F(Picture, TheScaleInTextAndNumberModes) {
