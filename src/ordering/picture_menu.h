@@ -75,6 +75,7 @@ struct PictureItem {
 
 // The list presses answer no, with kNoChannel for the window to show, when the data cannot be
 // read; what they did by then stays.
+
 // The host's first page of menus on kindctn (page count, page 1, the pager in mode 1).
 core::Reply showPictureMenus(PictureHost& host);
 // A menu button: the menu current and its first page of items on goodctn.
