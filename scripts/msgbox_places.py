@@ -57,13 +57,6 @@ STILL_TO_CONVERT = {
     'src/invoices/triplicate_invoice.cpp',
     'src/members/prepaid.cpp',
     'src/members/topup_print.cpp',
-    'src/ordering/lists.cpp',
-    'src/ordering/options.cpp',
-    'src/ordering/pagers.cpp',
-    'src/ordering/simple_table.cpp',
-    'src/ordering/table_button.cpp',
-    'src/ordering/tables.cpp',
-    'src/ordering/taste.cpp',
 }
 
 NOT_WIDGETS = {'QObject', 'QValidator', 'QStyledItemDelegate', 'QSyntaxHighlighter', 'QThread',

@@ -14,6 +14,7 @@
 #include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
+#include "core/named/basic.h"
 #include "core/rights.h"
 #include "core/settings_file.h"
 #include "core/tables.h"
@@ -383,8 +384,8 @@ void Delivery::pickRow(int row) {
 
 // ---------------------------------------------------------------- printgroup
 
-int printGroupPosition(int printer) {
-    return 112 + 60 * (std::clamp(printer, 1, 4) - 1);
+const settings::named::Text& printGroupSetting(int printer) {
+    return settings::named::receiptPrintGroups[static_cast<size_t>(std::clamp(printer, 1, 4) - 1)];
 }
 
 Printgroup::Printgroup(int printer, db::DataSession& caller, QWidget* parent)
@@ -401,7 +402,7 @@ Printgroup::Printgroup(int printer, db::DataSession& caller, QWidget* parent)
     box->setMaxLength(60);
     box->setMinimumHeight(48);
     box_ = box;
-    box_->setText(q(std::string(core::globals().getNmark("3", printGroupPosition(printer_), 60))));
+    box_->setText(q(std::string(settings::raw(printGroupSetting(printer_)))));
     row->addWidget(box_, 1);
     ui::trackKeyboardInput(*this, box_, "收據" + n + "列印組別");
     QPushButton* kb = ui::touchPicture(Form1(), "keyboardbtn", "鍵盤", "keyboard.jpg", 80, 56);
@@ -443,11 +444,11 @@ void Printgroup::pick() {
 
 void Printgroup::ok() {
     core::Globals& g = core::globals();
-    const int pos = printGroupPosition(printer_);
+    const settings::named::Entry& group = printGroupSetting(printer_);
     core::SettingsValues edited = g;
-    edited.flags.setNmark("3", pos, 60, cp950::cut(box_->text().toStdString(), 60));
+    edited.flags.setNmark(group.string, group.pos, group.len, cp950::cut(box_->text().toStdString(), group.len));
     core::SettingsChange change;
-    change.stretches.push_back({"3", pos, pos + 59});
+    change.stretches.push_back({group.string, group.pos, group.pos + group.len - 1});
     std::string err;
     if (!core::SettingsFile::update(g.settingsPath(), g, edited, change, &err)) {
         core::msgbox("W設定檔無法寫入:" + err);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/named/basic.h"
 #include "platform/db/session.h"
 #include "ui/forms/stdforms.h"
 
@@ -93,8 +94,8 @@ private:
     QLineEdit* box_;
 };
 
-// The print group's place in string 3 for printer 1 … 4.
-int printGroupPosition(int printer);
+// The print group setting of receipt printer 1 … 4.
+const settings::named::Text& printGroupSetting(int printer);
 
 // lookprintgroup over the caller's selected cursor of kinds: the chosen kinds in grid order, each
 // trimmed and followed by a comma; blank when cancelled or closed by a tap on a kind's text.

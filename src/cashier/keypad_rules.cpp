@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashier {
@@ -154,23 +155,23 @@ QuickKeys quickKeys(const std::array<std::string, 6>& settings, const Decimal& m
 
 namespace {
 
-QuickKeys slotsFrom(int first) {
+QuickKeys keysOf(const std::array<settings::named::Text, 6>& keys) {
     std::array<std::string, 6> s;
-    for (int i = 0; i < 6; ++i) s[static_cast<size_t>(i)] = core::globals().get2mark(first + 5 * i, 5);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = settings::raw(keys[i]);
     return quickKeys(s);
 }
 
 }  // namespace
 
 QuickKeys amountQuickKeys() {
-    return slotsFrom(268);
+    return keysOf(settings::named::amountKeys);
 }
 
 QuickKeys topUpQuickKeys() {
     // 2/204(5) is the document head, the tax type and the tax rate: a multiplier read there would
     // multiply the keys by a digit head. The keys add their amounts unmultiplied until the top-up
     // keypad has settings of its own.
-    return slotsFrom(174);
+    return keysOf(settings::named::topUpKeys);
 }
 
 }  // namespace hd::cashier

@@ -10,11 +10,10 @@ namespace hd::cashier {
 
 namespace {
 
-// An other payment's name: the setting, unless it is not set (blank, or the fill of a position no
-// settings window has written) or the name "00", which leaves the window's own caption.
-std::string otherName(int pos, const char* fallback) {
-    const std::string n = core::globals().textmark("2", pos, 8);
-    return n.empty() || n == "00" ? fallback : n;
+// An other payment's name: the setting, unless it is not set, which leaves the window's own caption.
+std::string otherName(int n, const char* fallback) {
+    const std::string name = settings::otherPaymentName(n);
+    return name.empty() ? fallback : name;
 }
 
 }  // namespace
@@ -46,9 +45,9 @@ const char* payField(PayBox b) {
 PaymentSettings PaymentSettings::inForce() {
     core::Globals& g = core::globals();
     PaymentSettings s;
-    s.other1 = otherName(220, "其它1");
-    s.other2 = otherName(228, "其它2");
-    s.other3 = otherName(236, "其它3");
+    s.other1 = otherName(1, "其它1");
+    s.other2 = otherName(2, "其它2");
+    s.other3 = otherName(3, "其它3");
     s.other2Tile = s.other2Box = s.other2;
     s.other3Tile = s.other3Box = s.other3;
     s.prepayOn = settings::prepayWizard();

@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "invoices/invoice_print.h"
 #include "platform/script/script_host.h"
@@ -120,34 +121,18 @@ void say(const QString& text) {
 
 ReceiptSettings ReceiptSettings::inForce() {
     ReceiptSettings s;
-    namespace named = settings::named;
-    struct Places {
-        named::Switch inUse;
-        named::Text printer;
-        named::Number port, copies;
-        named::Switch small;
-    };
-    static constexpr Places kPlaces[] = {
-        {named::receiptPrinter1InUse, named::receiptPrinter1, named::receiptPrinter1Port,
-         named::receiptPrinter1Copies, named::receiptPrinter1Small},
-        {named::receiptPrinter2InUse, named::receiptPrinter2, named::receiptPrinter2Port,
-         named::receiptPrinter2Copies, named::receiptPrinter2Small},
-        {named::receiptPrinter3InUse, named::receiptPrinter3, named::receiptPrinter3Port,
-         named::receiptPrinter3Copies, named::receiptPrinter3Small},
-        {named::receiptPrinter4InUse, named::receiptPrinter4, named::receiptPrinter4Port,
-         named::receiptPrinter4Copies, named::receiptPrinter4Small}};
-    static constexpr int kGroup[] = {112, 172, 232, 292};
     const int only = core::globals()._xprtno;
     for (int i = 0; i < 4; ++i) {
         ReceiptPrinter& p = s.printers[static_cast<size_t>(i)];
-        const Places& at = kPlaces[i];
+        const auto& at = settings::named::receiptPrinters[static_cast<size_t>(i)];
         p.number = i + 1;
         p.inUse = settings::on(at.inUse);
         p.printer = settings::text(at.printer);
         p.port = settings::number(at.port);
         p.copies = settings::number(at.copies);
         p.small = settings::on(at.small);
-        p.group = setting("3", kGroup[i], 60);  // the fill is a group of its own, not a blank one
+        // The fill is a group of its own, not a blank one.
+        p.group = settings::raw(settings::named::receiptPrintGroups[static_cast<size_t>(i)]);
         if (only >= 1 && only <= 4 && only != p.number) {
             p.inUse = false;
             p.printer.clear();

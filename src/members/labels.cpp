@@ -41,9 +41,9 @@ namespace hd::members {
 
 namespace {
 
-// A length of string 3 within the settings form's range (an unset string holds 0).
-int lengthAt(int pos, int low, int high, int fallback) {
-    const int n = core::settingInt(core::globals().flags.getNmark("3", pos, 2));
+// A label length within the settings form's range (an unset string holds 0).
+int lengthOf(const settings::named::Number& e, const core::Flags& f, int low, int high, int fallback) {
+    const int n = settings::number(e, f);
     return n <= 0 ? fallback : std::clamp(n, low, high);
 }
 
@@ -57,9 +57,9 @@ LabelSettings LabelSettings::read() {
     s.source = settings::on(settings::named::labelByCard, f) ? '1' : '0';
     const std::string d = settings::raw(settings::named::labelDriver, f);
     s.driver = d.empty() ? '0' : d[0];
-    s.barcodeLen = lengthAt(29, 5, 25, 10);
-    s.nameLen = lengthAt(31, 10, 40, 20);
-    s.thirdLen = lengthAt(33, 10, 40, 10);
+    s.barcodeLen = lengthOf(settings::named::labelCodeLength, f, 5, 25, 10);
+    s.nameLen = lengthOf(settings::named::labelNameLength, f, 10, 40, 20);
+    s.thirdLen = lengthOf(settings::named::labelMemberLength, f, 10, 40, 10);
     s.siteProgram = settings::on(settings::named::labelSiteProgram, f);
     s.printer = settings::text(settings::named::labelPrinter, f);
     s.priceDecimals = settings::priceDecimals();

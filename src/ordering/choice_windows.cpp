@@ -17,6 +17,7 @@
 #include "ordering/window_parts.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::ordering {
@@ -115,9 +116,9 @@ ChoiceWindow::ChoiceWindow(ChoiceKind kind, db::Database& shop, db::Database& rn
     // The first group in view, as the host fills it.
     if (!groupKeys_.empty()) {
         if (meal)
-            setMealGroupPress(*this, groupKeys_.front());
+            ui::showOutcome(setMealGroupPress(*this, groupKeys_.front()).said);
         else
-            flavourGroupPress(*this, groupKeys_.front());
+            ui::showOutcome(flavourGroupPress(*this, groupKeys_.front()).said);
     }
     refresh();
 }
@@ -164,9 +165,9 @@ void ChoiceWindow::buildSizeAndGroupKeys(QGridLayout* lay, int& row, ChoiceKind 
                                       q(groups[k].name), keyWidth);
             connect(b, &QPushButton::clicked, this, [this, k, meal] {
                 if (meal)
-                    setMealGroupPress(*this, groupKeys_[k]);
+                    ui::showOutcome(setMealGroupPress(*this, groupKeys_[k]).said);
                 else
-                    flavourGroupPress(*this, groupKeys_[k]);
+                    ui::showOutcome(flavourGroupPress(*this, groupKeys_[k]).said);
             });
             groupLine->addWidget(b, static_cast<int>(k) / perRow, static_cast<int>(k) % perRow);
             groups_.push_back(b);
@@ -193,10 +194,12 @@ void ChoiceWindow::buildItemKeysAndNames(QGridLayout* lay, int& row, Container i
     }
     back_ = touchKey(Form1(), "point1_back", "上頁", small ? 64 : 90);
     next_ = touchKey(Form1(), "point1_next", "下頁", small ? 64 : 90);
-    connect(back_, &QPushButton::clicked, this,
-            [this, itemList] { itemPagerPress(*this, itemList, container(itemList).point1.ppmode, false); });
-    connect(next_, &QPushButton::clicked, this,
-            [this, itemList] { itemPagerPress(*this, itemList, container(itemList).point1.ppmode, true); });
+    connect(back_, &QPushButton::clicked, this, [this, itemList] {
+        ui::showOutcome(itemPagerPress(*this, itemList, container(itemList).point1.ppmode, false).said);
+    });
+    connect(next_, &QPushButton::clicked, this, [this, itemList] {
+        ui::showOutcome(itemPagerPress(*this, itemList, container(itemList).point1.ppmode, true).said);
+    });
     auto* pager = new QVBoxLayout;
     pager->addWidget(back_);
     pager->addWidget(next_);
@@ -225,7 +228,7 @@ ButtonList& ChoiceWindow::container(Container c) {
 void ChoiceWindow::pressItem(Container c, int k) {
     ButtonList& list = container(c);
     if (k < 0 || k >= list.count() || !list.buttons[static_cast<size_t>(k)].visible) return;
-    optionPress(*this, c, k, [this](int start) {
+    const core::Reply r = optionPress(*this, c, k, [this](int start) {
         // The installation's own item keypad when it has one, else the cashier's quantity keypad; a
         // mobile device's keypad at the screen's corner.
         const bool small = layout_ == ChoiceLayout::Mobile;
@@ -234,6 +237,7 @@ void ChoiceWindow::pressItem(Container c, int k) {
         const std::optional<Decimal> n = ui::openKeypad(this, {pad, "數量", at, Decimal(start), 0});
         return n && *n > Decimal(0) ? static_cast<int>(n->round(0).toInt()) : 1;
     });
+    ui::showOutcome(r.said);
 }
 
 void ChoiceWindow::refresh() {

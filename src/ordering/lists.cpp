@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/msgbox.h"
 #include "ordering/choice.h"
 #include "platform/text/cp950.h"
 
@@ -173,9 +172,8 @@ void showFirstPage(OrderingHost& host, Container c, int ppmode, long long total,
     fillRows(host, c, rows, cat);
 }
 
-bool failed() {
-    core::msgbox(kNoChannel);
-    return false;
+core::Reply failed() {
+    return core::Reply::no(noChannel());
 }
 
 bool showGoods(OrderingHost& host, const std::string& m, long long k) {
@@ -329,20 +327,20 @@ void clearList(OrderingHost& host, Container c) {
     }
 }
 
-bool categoryPress(OrderingHost& host, const std::string& tsmno, long long kpkno) {
+core::Reply categoryPress(OrderingHost& host, const std::string& tsmno, long long kpkno) {
     try {
         FormSet& fs = host.formSet();
         fs.prnmenuno = key(tsmno);
         fs.prnkno = kpkno;
         showGoods(host, fs.prnmenuno, kpkno);
         host.refresh();
-        return true;
+        return core::Reply::yes();
     } catch (const db::DbError&) {
         return failed();
     }
 }
 
-bool menuPress(OrderingHost& host, const std::string& tsmno) {
+core::Reply menuPress(OrderingHost& host, const std::string& tsmno) {
     try {
         db::Database& d = host.restaurant();
         FormSet& fs = host.formSet();
@@ -359,32 +357,34 @@ bool menuPress(OrderingHost& host, const std::string& tsmno) {
             host.container(Container::Goods).pages = 0;
         }
         host.refresh();
-        return true;
+        return core::Reply::yes();
     } catch (const db::DbError&) {
         return failed();
     }
 }
 
-bool flavourGroupPress(OrderingHost& host, const std::string& grntno) {
+core::Reply flavourGroupPress(OrderingHost& host, const std::string& grntno) {
     try {
-        return showItems(host, Container::Flavours, grntno, true);
+        showItems(host, Container::Flavours, grntno, true);
+        return core::Reply::yes();
     } catch (const db::DbError&) {
         return failed();
     }
 }
 
-bool setMealGroupPress(OrderingHost& host, const std::string& grntno) {
+core::Reply setMealGroupPress(OrderingHost& host, const std::string& grntno) {
     try {
-        return showItems(host, Container::SetMealItems, grntno, true);
+        showItems(host, Container::SetMealItems, grntno, true);
+        return core::Reply::yes();
     } catch (const db::DbError&) {
         return failed();
     }
 }
 
-bool menuPagerPress(OrderingHost& host, int ppmode, bool forward) {
+core::Reply menuPagerPress(OrderingHost& host, int ppmode, bool forward) {
     if (ppmode < 1 || ppmode > 3) {
         host.refresh();
-        return true;
+        return core::Reply::yes();
     }
     const Container c = ppmode == 1   ? Container::Menus
                         : ppmode == 2 ? Container::Categories
@@ -415,16 +415,16 @@ bool menuPagerPress(OrderingHost& host, int ppmode, bool forward) {
         }
         if (list.count() > 0) list.buttons.back().visible = false;
         host.refresh();
-        return true;
+        return core::Reply::yes();
     } catch (const db::DbError&) {
         return failed();
     }
 }
 
-bool itemPagerPress(OrderingHost& host, Container c, int ppmode, bool forward) {
+core::Reply itemPagerPress(OrderingHost& host, Container c, int ppmode, bool forward) {
     if (ppmode != 3 || (c != Container::Flavours && c != Container::SetMealItems)) {
         host.refresh();
-        return true;
+        return core::Reply::yes();
     }
     ButtonList& list = host.container(c);
     if (forward) {
@@ -436,7 +436,7 @@ bool itemPagerPress(OrderingHost& host, Container c, int ppmode, bool forward) {
         // Back on page 1 or before (a counter never set) shows page 1 and leaves the counter.
         showItems(host, c, host.formSet().prngsno, false, forward ? list.page : std::max(list.page, 1));
         if (list.count() > 0) list.buttons.back().visible = false;
-        return true;
+        return core::Reply::yes();
     } catch (const db::DbError&) {
         return failed();
     }

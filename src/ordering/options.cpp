@@ -1,6 +1,5 @@
 #include "ordering/options.h"
 
-#include "core/msgbox.h"
 #include "ordering/choice.h"
 #include "ordering/lists.h"
 #include "ordering/order_button.h"
@@ -96,7 +95,7 @@ void sizePress(OrderingHost& host, int n) {
     fs.lcSmemon = namesText(names);
 }
 
-bool itemPress(OrderingHost& host, Container c, int n, const QuantityPad& pad) {
+core::Reply itemPress(OrderingHost& host, Container c, int n, const QuantityPad& pad) {
     db::Database& d = host.restaurant();
     FormSet& fs = host.formSet();
     const bool meal = c == Container::SetMealItems;
@@ -127,8 +126,7 @@ bool itemPress(OrderingHost& host, Container c, int n, const QuantityPad& pad) {
         if (lim.one > 0) {
             dropOthersOfGroup(memo, fs.prngsno, width, key);
         } else if (lim.max > 0 && chosenInGroup(memo, fs.prngsno, key) >= lim.max) {
-            core::msgbox("S 最多只能選" + std::to_string(lim.max) + "項");
-            return false;
+            return core::Reply::no(core::Outcome::info("最多只能選" + std::to_string(lim.max) + "項"));
         }
         if (meal) {
             const int q = lim.qty == 1 && pad ? std::max(1, pad(b.pqty)) : 1;
@@ -190,23 +188,22 @@ bool itemPress(OrderingHost& host, Container c, int n, const QuantityPad& pad) {
         fs.lcOmemon = namesText(names);
         fs.lnOaddprice = total;
     }
-    return true;
+    return core::Reply::yes();
 }
 
 }  // namespace
 
-bool optionPress(OrderingHost& host, Container c, int n, const QuantityPad& pad) {
+core::Reply optionPress(OrderingHost& host, Container c, int n, const QuantityPad& pad) {
     try {
-        bool ok = true;
+        core::Reply r = core::Reply::yes();
         if (c == Container::Menus)
             sizePress(host, n);
         else
-            ok = itemPress(host, c, n, pad);
+            r = itemPress(host, c, n, pad);
         host.refresh();
-        return ok;
+        return r;
     } catch (const db::DbError&) {
-        core::msgbox(kNoChannel);
-        return false;
+        return core::Reply::no(noChannel());
     }
 }
 

@@ -4,6 +4,7 @@
 // names and their added price into the host's form set.
 #include <functional>
 
+#include "core/outcome.h"
 #include "ordering/host.h"
 
 namespace hd::ordering {
@@ -12,8 +13,9 @@ namespace hd::ordering {
 using QuantityPad = std::function<int(int start)>;
 
 // `c` is the container of the button (Menus for the sizes, Flavours, SetMealItems), `n` its index.
-// False when the group's maximum refuses the choice (the message is shown) or the data cannot be read.
-bool optionPress(OrderingHost& host, Container c, int n, const QuantityPad& pad = {});
+// No when the group's maximum refuses the choice or the data cannot be read, with what the window
+// shows.
+core::Reply optionPress(OrderingHost& host, Container c, int n, const QuantityPad& pad = {});
 
 // What an option button shows: its price (a size: the currency sign, "$" and the price; a flavour
 // or set-meal item: "+" and the added price; blank for 0) and its quantity ("X" and the quantity,

@@ -599,7 +599,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
         chosenPrice(p, *mg, *chosen);
         return writePress(desk, rn, b, host, member, *mg, *chosen, p, wrote);
     } catch (const db::DbError&) {
-        host.tell(core::Outcome::fromText(kNoChannel));
+        host.tell(noChannel());
         // What the press wrote stays; the totals and displays still follow the lines.
         if (wrote) {
             recountWithTax(desk);

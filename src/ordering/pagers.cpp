@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "ordering/choice.h"
 #include "ordering/lists.h"
@@ -13,9 +12,8 @@ namespace hd::ordering {
 
 namespace {
 
-bool failed() {
-    core::msgbox(kNoChannel);
-    return false;
+core::Reply failed() {
+    return core::Reply::no(noChannel());
 }
 
 // Moves a list's page counter by one: back stops at 1 (a counter at 0 stays 0), next at the total.
@@ -75,7 +73,7 @@ std::vector<Group> groupRows(OrderingHost& host, bool setMeal, long long from, l
 
 // The group list's page turn. Back keeps the buttons' fonts and colours; next gives them the
 // defaults, as the group list's two buttons always did.
-bool groupPage(OrderingHost& host, Container c, bool forward) {
+core::Reply groupPage(OrderingHost& host, Container c, bool forward) {
     ButtonList& list = host.container(c);
     const Looks& l = host.looks();
     list.point1.visible = false;
@@ -112,7 +110,7 @@ bool groupPage(OrderingHost& host, Container c, bool forward) {
     }
     if (list.count() > 0) list.buttons.back().visible = false;
     host.refresh();
-    return true;
+    return core::Reply::yes();
 }
 
 // The taste list's own colours and font by the host's switches, else the defaults.
@@ -190,21 +188,21 @@ long long tasteCount(db::Database& rn) {
     return static_cast<long long>(tasteList(rn).size());
 }
 
-bool flavourPagerPress(OrderingHost& host, int ppmode, bool forward) {
+core::Reply flavourPagerPress(OrderingHost& host, int ppmode, bool forward) {
     if (ppmode == 2) return groupPage(host, Container::FlavourGroups, forward);
     if (ppmode == 3) return itemPagerPress(host, Container::Flavours, 3, forward);
     host.refresh();
-    return true;
+    return core::Reply::yes();
 }
 
-bool setMealPagerPress(OrderingHost& host, int ppmode, bool forward) {
+core::Reply setMealPagerPress(OrderingHost& host, int ppmode, bool forward) {
     if (ppmode == 2) return groupPage(host, Container::SetMealGroups, forward);
     if (ppmode == 3) return itemPagerPress(host, Container::SetMealItems, 3, forward);
     host.refresh();
-    return true;
+    return core::Reply::yes();
 }
 
-bool showTastes(OrderingHost& host) {
+core::Reply showTastes(OrderingHost& host) {
     try {
         ButtonList& list = host.container(Container::Menus);
         clearList(host, Container::Menus);
@@ -213,13 +211,13 @@ bool showTastes(OrderingHost& host) {
         fillTastes(host, 1);
         list.point1.visible = list.pages > 1;
         host.refresh();
-        return true;
+        return core::Reply::yes();
     } catch (const db::DbError&) {
         return failed();
     }
 }
 
-bool tastePagerPress(OrderingHost& host, bool forward) {
+core::Reply tastePagerPress(OrderingHost& host, bool forward) {
     ButtonList& list = host.container(Container::Menus);
     clearList(host, Container::Menus);
     const long long p = turn(list, forward);
@@ -229,7 +227,7 @@ bool tastePagerPress(OrderingHost& host, bool forward) {
         return failed();
     }
     host.refresh();
-    return true;
+    return core::Reply::yes();
 }
 
 void markTastes(OrderingHost& host) {

@@ -38,7 +38,7 @@ bool nameOrder(db::Database& d) {
 
 // The restaurant data not read: the list press stops there.
 core::Reply failed() {
-    return core::Reply::no(core::Outcome::fromText(kNoChannel));
+    return core::Reply::no(noChannel());
 }
 
 std::string menuKey(std::string_view m) {
@@ -650,7 +650,7 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
         p->show();
         return true;
     } catch (const db::DbError&) {
-        host.tell(core::Outcome::fromText(kNoChannel));
+        host.tell(noChannel());
         return false;
     } catch (const DecimalOverflow&) {
         if (p) p->takeBack(cashier::cannotHold(std::current_exception()));

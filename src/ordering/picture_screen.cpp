@@ -214,9 +214,10 @@ bool PictureScreen::start() {
     const core::Reply menus = showPictureMenus(*this);
     ui::showOutcome(menus.said);
     fs_.lcGnow_omemo = currentTasteCodes(desk_);
-    const bool tastes = showTastes(*this);
+    const core::Reply tastes = showTastes(*this);
+    ui::showOutcome(tastes.said);
     refresh();
-    return menus.ok && tastes;
+    return menus.ok && tastes.ok;
 }
 
 QPushButton* PictureScreen::button(Container c, int n) {
@@ -238,13 +239,13 @@ void PictureScreen::press(Container c, int k) {
     if (c == Container::Categories) ui::showOutcome(pictureMenuPress(*this, b.prnmenuno).said);
     if (c == Container::Goods)
         pictureItemPress(*this, {b.pgoodname, b.prnmenuno, b.prngno, b.pprice, b.pimgmk});
-    if (c == Container::Menus) tasteOptionPress(*this, k);
+    if (c == Container::Menus) ui::showOutcome(tasteOptionPress(*this, k).said);
     refresh();
 }
 
 void PictureScreen::turn(Container c, bool forward) {
     if (c == Container::Menus)
-        tastePagerPress(*this, forward);
+        ui::showOutcome(tastePagerPress(*this, forward).said);
     else
         ui::showOutcome(picturePagerPress(*this, lists_.at(c).point1.ppmode, forward).said);
 }

@@ -13,6 +13,7 @@
 #include "ordering/promo_windows.h"
 #include "ordering/udf_button.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::ordering {
 
@@ -75,10 +76,12 @@ OrderingScreen::OrderingScreen(cashier::SaleDesk& desk, db::Database& restaurant
         s.next = ui::touchButton(this, QString("%1_point1_next").arg(prefix(c)), "下頁", 90, 64);
         const int mode = c == Container::Menus ? 1 : c == Container::Categories ? 2 : 3;
         connect(s.back, &QPushButton::clicked, this, [this, c, mode] {
-            menuPagerPress(*this, lists_.at(c).point1.ppmode ? lists_.at(c).point1.ppmode : mode, false);
+            const int m = lists_.at(c).point1.ppmode ? lists_.at(c).point1.ppmode : mode;
+            ui::showOutcome(menuPagerPress(*this, m, false).said);
         });
         connect(s.next, &QPushButton::clicked, this, [this, c, mode] {
-            menuPagerPress(*this, lists_.at(c).point1.ppmode ? lists_.at(c).point1.ppmode : mode, true);
+            const int m = lists_.at(c).point1.ppmode ? lists_.at(c).point1.ppmode : mode;
+            ui::showOutcome(menuPagerPress(*this, m, true).said);
         });
         auto* row = new QHBoxLayout;
         row->addLayout(grid);
@@ -115,10 +118,11 @@ bool OrderingScreen::showMenus() {
     m.pages = pageCount(menuCount(restaurant()), m.count());
     m.page = 1;
     m.point1.ppmode = 1;
-    const bool ok = menuPagerPress(*this, 1, false);
+    const core::Reply ok = menuPagerPress(*this, 1, false);
+    ui::showOutcome(ok.said);
     m.point1.visible = m.pages > 1;
     refresh();
-    return ok;
+    return ok.ok;
 }
 
 QPushButton* OrderingScreen::button(Container c, int n) {
@@ -139,8 +143,8 @@ QPushButton* OrderingScreen::addProgramButton(const QString& name, const QString
 void OrderingScreen::press(Container c, int k) {
     const ButtonSlot& b = lists_.at(c).buttons.at(static_cast<size_t>(k));
     if (!b.visible) return;
-    if (c == Container::Menus) menuPress(*this, b.prnmenuno);
-    if (c == Container::Categories) categoryPress(*this, b.prnmenuno, b.prnkno);
+    if (c == Container::Menus) ui::showOutcome(menuPress(*this, b.prnmenuno).said);
+    if (c == Container::Categories) ui::showOutcome(categoryPress(*this, b.prnmenuno, b.prnkno).said);
     if (c == Container::Goods) {
         WindowPickers pickers(this);
         WindowChoices byName(this, mobile_);

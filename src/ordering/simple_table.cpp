@@ -148,7 +148,8 @@ void openSlotOrder(TableHost& h, TableButtonState& b) {
     const std::string staff = trimmed(core::globals()._xnowuser);
     const Target t = orderSlot(h, b);
     if (t.slot < 1 || t.slot > kSlots) {
-        core::msgbox(say("W本桌併桌資料有誤,無法執行點餐作業!", "WThe merged table can not be found!"));
+        h.tell(core::Outcome::warning(
+            say("本桌併桌資料有誤,無法執行點餐作業!", "The merged table can not be found!")));
         h.startTimer();
         return;
     }
@@ -158,10 +159,10 @@ void openSlotOrder(TableHost& h, TableButtonState& b) {
         bool failed = false;
         if (!takeSlot(d, t.area, t.slot, slotOperator(), holder, failed)) {
             if (failed) {
-                core::msgbox(kNoChannel);
+                h.tell(noChannel());
                 return;
             }
-            core::msgbox("S 目前此桌" + holder + "已在點餐中");
+            h.tell(heldBy(holder));
             h.startTimer();
             return;
         }
@@ -181,15 +182,15 @@ void openSlotOrder(TableHost& h, TableButtonState& b) {
 void changeSlotPress(TableHost& h, TableButtonState& b) {
     TableCommand& c = h.command();
     const std::string state = trimmed(b.pnowcond), no = trimmed(b.pnowtableno);
-    auto refuse = [&](const std::string& text) { refuseCommand(h, text); };
+    auto refuse = [&](const std::string& text) { refuseCommand(h, core::Outcome::warning(text)); };
     if (c.poldpkno == 0) {
         if (!state.empty() && !isDining(state))
             return refuse(
-                say("W本桌" + state + ",無法執行換桌作業!", "WThe table" + state + ",can not change table!"));
+                say("本桌" + state + ",無法執行換桌作業!", "The table" + state + ",can not change table!"));
         const std::string order = openOrderOf(h.restaurant(), no);
         if (order.empty())
-            return refuse(say("W本桌無點餐資料,不須執行換桌作業!",
-                              "WThis table without order item,not required to perform change table!"));
+            return refuse(say("本桌無點餐資料,不須執行換桌作業!",
+                              "This table without order item,not required to perform change table!"));
         c.poldpkno = b.ppkno;
         c.poldtradeno = order;
         c.poldtableno = no;
@@ -197,17 +198,19 @@ void changeSlotPress(TableHost& h, TableButtonState& b) {
         return;
     }
     if (!state.empty())
-        return refuse(say("W本桌不是空桌,無法執行換桌作業,請重新點選",
-                          "WThis table not empty table,can not perform,please choice another"));
-    if (core::msgbox(say("Y確定換桌至" + no + "?", "YChange table to " + no + "?")) == core::kYes &&
-        !no.empty() && !c.poldtableno.empty()) {
+        return refuse(say("本桌不是空桌,無法執行換桌作業,請重新點選",
+                          "This table not empty table,can not perform,please choice another"));
+    const core::Outcome ask = core::Outcome::of(core::Outcome::Kind::YesNo,
+                                                say("確定換桌至" + no + "?", "Change table to " + no + "?"));
+    if (h.tell(ask) == core::kYes && !no.empty() && !c.poldtableno.empty()) {
         const std::string from = c.poldtableno.substr(0, 1), to = no.substr(0, 1);
         const bool serqty = c.psqlquery && core::globals()._xprogram.size() > 2 &&
                             trimmed(core::globals()._xprogram.substr(2)) == "RNLITEV080";
-        const MoveResult moved = changeSlotTable(h.restaurant(), from, static_cast<int>(c.poldpkno), to,
-                                                 static_cast<int>(b.ppkno), c.poldtradeno, no, serqty);
-        if (moved == MoveResult::Moved) {
-            core::msgbox(say("S換桌完成!", "SIn other tables to complete!"));
+        const TableMove moved = changeSlotTable(h.restaurant(), from, static_cast<int>(c.poldpkno), to,
+                                                static_cast<int>(b.ppkno), c.poldtradeno, no, serqty);
+        h.tell(moved.said);
+        if (moved.result == MoveResult::Moved) {
+            h.tell(core::Outcome::info(say("換桌完成!", "In other tables to complete!")));
             if (c.poldpkno != 0 && from == to)
                 if (TableButtonState* src = h.button(c.poldpkno)) {
                     src->outline = Outline::None;
@@ -240,35 +243,39 @@ bool simpleTablePress(TableHost& h, long long n) {
                 case kChangeTable:
                     changeSlotPress(h, b);
                     break;
-                case kClear:
+                case kClear: {
                     b.outline = Outline::Picked;
-                    pickTable(c.ppklist, b.ppkno,
-                              say("W本桌已選入,不必重覆選取",
-                                  "WThis table has been selected,do not have to repeat the selected"));
+                    const core::Outcome repeated = core::Outcome::warning(
+                        say("本桌已選入,不必重覆選取",
+                            "This table has been selected,do not have to repeat the selected"));
+                    h.tell(pickTable(c.ppklist, b.ppkno, repeated).said);
                     break;
+                }
                 default:
                     break;
             }
         });
 }
 
-MoveResult changeSlotTable(db::Database& d, const std::string& sourceArea, int from,
-                           const std::string& targetArea, int to, const std::string& tradeno,
-                           const std::string& targetNo, bool serqty) {
-    if (from < 1 || from > kSlots || to < 1 || to > kSlots) return MoveResult::Refused;
-    std::string refusal;
+TableMove changeSlotTable(db::Database& d, const std::string& sourceArea, int from,
+                          const std::string& targetArea, int to, const std::string& tradeno,
+                          const std::string& targetNo, bool serqty) {
+    if (from < 1 || from > kSlots || to < 1 || to > kSlots) return {MoveResult::Refused, {}};
+    core::Outcome refusal;
     const std::string order = trimmed(tradeno), target = trimmed(targetNo);
     const bool ok = tableWrite(d, [&] {
         const SlotRow src = readSlotRow(d, sourceArea), dst = readSlotRow(d, targetArea);
         // Another station may have seated the target since it was pressed.
         if (dst.found && !dst.cells[static_cast<size_t>(to - 1)].ttime.empty()) {
-            refusal = say("W本桌不是空桌,無法執行換桌作業,請重新點選",
-                          "WThis table not empty table,can not perform,please choice another");
+            refusal = core::Outcome::warning(
+                say("本桌不是空桌,無法執行換桌作業,請重新點選",
+                    "This table not empty table,can not perform,please choice another"));
             return false;
         }
         if (order.empty()) {
-            refusal = say("W本桌無點餐資料,不須執行換桌作業!",
-                          "WThis table without order item,not required to perform change table!");
+            refusal = core::Outcome::warning(
+                say("本桌無點餐資料,不須執行換桌作業!",
+                    "This table without order item,not required to perform change table!"));
             return false;
         }
         d.execute(R"(UPDATE "TOUTP" SET "deskno" = ? WHERE "_del" = 0 AND "tradeno" = ?)",
@@ -305,13 +312,14 @@ MoveResult changeSlotTable(db::Database& d, const std::string& sourceArea, int f
         }
         return true;
     });
-    if (!toldWrite(ok, refusal)) return ok ? MoveResult::Refused : MoveResult::Failed;
-    return MoveResult::Moved;
+    if (const core::Reply r = writeReply(ok, refusal); !r)
+        return {ok ? MoveResult::Refused : MoveResult::Failed, r.said};
+    return {MoveResult::Moved, {}};
 }
 
-bool clearSlots(db::Database& d, const std::string& areano, const std::string& ppklist) {
+core::Reply clearSlots(db::Database& d, const std::string& areano, const std::string& ppklist) {
     const std::string area = trimmed(areano);
-    std::string refusal;
+    core::Outcome refusal;
     const bool ok = tableWrite(d, [&] {
         const SlotRow row = readSlotRow(d, area);
         if (!row.found) return true;
@@ -320,7 +328,7 @@ bool clearSlots(db::Database& d, const std::string& areano, const std::string& p
             const SlotRow::Slot& s = row.cells[static_cast<size_t>(n - 1)];
             // The order would be left at a table shown free.
             if (!s.tabno.empty() && !openOrderOf(d, s.tabno).empty()) {
-                refusal = "W桌位" + s.tabno + "尚有未結帳點餐,無法清桌!";
+                refusal = core::Outcome::warning("桌位" + s.tabno + "尚有未結帳點餐,無法清桌!");
                 return false;
             }
             const int k = static_cast<int>(n);
@@ -332,7 +340,7 @@ bool clearSlots(db::Database& d, const std::string& areano, const std::string& p
         }
         return true;
     });
-    return toldWrite(ok, refusal);
+    return writeReply(ok, refusal);
 }
 
 }  // namespace hd::ordering

@@ -46,12 +46,12 @@ bool simpleTablePress(TableHost& h, long long n);
 // The change of table between slots, in one write: the target slot is checked free inside it,
 // the order's TOUTP rows move to the target's number and the entry time, guests and amount (and
 // the kept quantity with `serqty`) move from slot `from` of the source area's row to slot `to`.
-MoveResult changeSlotTable(db::Database& d, const std::string& sourceArea, int from,
-                           const std::string& targetArea, int to, const std::string& tradeno,
-                           const std::string& targetNo, bool serqty);
+TableMove changeSlotTable(db::Database& d, const std::string& sourceArea, int from,
+                          const std::string& targetArea, int to, const std::string& tradeno,
+                          const std::string& targetNo, bool serqty);
 
 // The host's clear over the picked slots, in one write: entry time, guests, amount, main table
 // and operator emptied. Refused (nothing changed) for a table that still has an open order.
-bool clearSlots(db::Database& d, const std::string& areano, const std::string& ppklist);
+core::Reply clearSlots(db::Database& d, const std::string& areano, const std::string& ppklist);
 
 }  // namespace hd::ordering

@@ -18,6 +18,7 @@
 #include "platform/db/table_use.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::ordering {
@@ -250,6 +251,10 @@ void TableHost::startDisplay() {
         core::blankHandoverRow(*free, -1);
 }
 
+int TableHost::tell(const core::Outcome& o) {
+    return ui::showOutcome(o);
+}
+
 namespace {
 
 // Draws the opened table and, when it is merged and seated, copies its state to its partners
@@ -295,44 +300,44 @@ void openOrder(TableHost& h, TableButtonState& b) {
     db::Database& d = h.restaurant();
     c.poldpkno = 0;
     if (trimmed(b.pnowcond) == kKept) {
-        core::msgbox("W本桌保留中,無法執行點餐作業!");
+        h.tell(core::Outcome::warning("本桌保留中,無法執行點餐作業!"));
         return;
     }
     const std::string area = trimmed(c.pnowareano), table = trimmed(b.pnowtableno);
     const TableHost::Staff staff = orderStaff(h);
     bool mayOpen = true;
     if (trimmed(staff.userno).empty()) {
-        core::msgbox("S 請輸入正確的資訊");
+        h.tell(core::Outcome::info("請輸入正確的資訊"));
         mayOpen = false;
     }
     const std::string owner = trimmed(lockOwner());
     const TableRow row = readTable(d, area, table);
     bool takeLock = true;
     if (!row.found) {  // removed at another station (a part of a restored table)
-        core::msgbox("W本桌已撤桌無法執行點餐作業,請重新選擇");
+        h.tell(core::Outcome::warning("本桌已撤桌無法執行點餐作業,請重新選擇"));
         mayOpen = false;
     } else if (row.opmark == 1 && row.opuser == owner && d.uses().heldExclusive(tableClaim(area, table))) {
         takeLock = false;  // this station holds it already: neither taken nor given back here
     } else if (row.opuser != owner && lockHolds(d, area, table, row.opmark)) {
-        core::msgbox("S 目前此桌" + row.opuser + "已在點餐中");
+        h.tell(heldBy(row.opuser));
         mayOpen = false;
     }  // a lock left by a station that is gone is taken over below
     if (c.psqlquery) {
         if (trimmed(c.stextbox1) == kLockHandling) {
             const std::optional<int> now = togglePayLock(d, area, table);
             if (!now) {
-                core::msgbox(kNoChannel);
+                h.tell(noChannel());
                 mayOpen = false;
             } else if (*now == 0) {
-                core::msgbox("S " + table + "用餐結帳鎖定已解鎖,目前可再加點餐!");
+                h.tell(core::Outcome::info(table + "用餐結帳鎖定已解鎖,目前可再加點餐!"));
             } else {
-                core::msgbox("S " + table + "用餐結帳鎖定,目前無法再加點餐!");
+                h.tell(core::Outcome::info(table + "用餐結帳鎖定,目前無法再加點餐!"));
                 mayOpen = false;
             }
             c.paddlock = false;
             c.stextbox1.clear();
         } else if (row.paylock == 1) {
-            core::msgbox("S " + table + "目前此桌用餐結帳鎖定,無法加點餐!");
+            h.tell(core::Outcome::info(table + "目前此桌用餐結帳鎖定,無法加點餐!"));
             c.paddlock = false;
             mayOpen = false;
         }
@@ -349,11 +354,11 @@ void openOrder(TableHost& h, TableButtonState& b) {
                 case LockTake::Ours:
                     break;
                 case LockTake::Foreign:  // another station took it since the row was read
-                    core::msgbox("S 目前此桌" + holder + "已在點餐中");
+                    h.tell(heldBy(holder));
                     mayOpen = false;
                     break;
                 case LockTake::Failed:
-                    core::msgbox(kNoChannel);
+                    h.tell(noChannel());
                     mayOpen = false;
                     break;
             }
@@ -390,7 +395,10 @@ void layoutPick(TableHost& h, TableButtonState& b) {
 void clearPick(TableHost& h, TableButtonState& b) {
     TableCommand& c = h.command();
     b.outline = Outline::Picked;
-    if (!pickTable(c.ppklist, b.ppkno)) return;
+    if (const core::Reply picked = pickTable(c.ppklist, b.ppkno); !picked) {
+        h.tell(picked.said);
+        return;
+    }
     if (b.ptablebind != 1) return;
     // A merged table is cleared with its whole group.
     const std::string no = trimmed(b.pnowtableno);
@@ -408,12 +416,12 @@ void clearPick(TableHost& h, TableButtonState& b) {
 void changeTablePress(TableHost& h, TableButtonState& b) {
     TableCommand& c = h.command();
     const std::string state = trimmed(b.pnowcond), no = trimmed(b.pnowtableno);
-    auto refuse = [&](const std::string& text) { refuseCommand(h, text); };
+    auto refuse = [&](const std::string& text) { refuseCommand(h, core::Outcome::warning(text)); };
     if (c.poldpkno == 0) {
-        if (!state.empty() && state != kDining) return refuse("W本桌" + state + ",無法執行換桌作業!");
-        if (b.ptablebind == 1) return refuse("W本桌已併桌,無法執行換桌作業!");
+        if (!state.empty() && state != kDining) return refuse("本桌" + state + ",無法執行換桌作業!");
+        if (b.ptablebind == 1) return refuse("本桌已併桌,無法執行換桌作業!");
         const std::string order = openOrderOf(h.restaurant(), no);
-        if (order.empty()) return refuse("W本桌無點餐資料,不須執行換桌作業!");
+        if (order.empty()) return refuse("本桌無點餐資料,不須執行換桌作業!");
         c.poldpkno = b.ppkno;
         c.poldtradeno = order;
         c.poldtableno = no;
@@ -421,11 +429,13 @@ void changeTablePress(TableHost& h, TableButtonState& b) {
         return;
     }
     // The source stays recorded after a refused target.
-    if (!state.empty()) return refuse("W本桌不是空桌,無法執行換桌作業,請重新點選");
-    if (b.ptablebind == 1) return refuse("W本桌已併桌,無法執行換桌作業,請重新點選");
-    if (core::msgbox("Y確定換桌至" + no + "?") == core::kYes) {
-        const MoveResult moved = changeTable(h.restaurant(), c.poldtableno, c.poldtradeno, no);
-        if (moved == MoveResult::Moved && !c.poldtableno.empty() && !no.empty() && c.poldtableno[0] == no[0])
+    if (!state.empty()) return refuse("本桌不是空桌,無法執行換桌作業,請重新點選");
+    if (b.ptablebind == 1) return refuse("本桌已併桌,無法執行換桌作業,請重新點選");
+    if (h.tell(core::Outcome::of(core::Outcome::Kind::YesNo, "確定換桌至" + no + "?")) == core::kYes) {
+        const TableMove moved = changeTable(h.restaurant(), c.poldtableno, c.poldtradeno, no);
+        h.tell(moved.said);
+        if (moved.result == MoveResult::Moved && !c.poldtableno.empty() && !no.empty() &&
+            c.poldtableno[0] == no[0])
             if (TableButtonState* src = h.button(c.poldpkno)) {
                 src->outline = Outline::None;
                 src->barWidth = 0;
@@ -442,17 +452,17 @@ void mergePick(TableHost& h, TableButtonState& b) {
     const bool refused =
         state == kKept || state == kPaid || (!first && c.pcmdtype == kMerge && state == kDining);
     if (refused) {
-        core::msgbox("W本桌" + state + "無法執行併桌作業,請重新選擇");
+        h.tell(core::Outcome::warning("本桌" + state + "無法執行併桌作業,請重新選擇"));
         if (first) h.startTimer();
         return;
     }
     const TableFullRow row = readTableRow(h.restaurant(), c.pnowareano, b.ppkno);
     if (!row.found) {
-        core::msgbox("W本桌已撤桌無法執行併桌作業,請重新選擇");
+        h.tell(core::Outcome::warning("本桌已撤桌無法執行併桌作業,請重新選擇"));
         return;
     }
     if (row.tablebind == 1) {
-        core::msgbox("W本桌已併桌,無法再執行併桌作業,請重新選擇");
+        h.tell(core::Outcome::warning("本桌已併桌,無法再執行併桌作業,請重新選擇"));
         return;
     }
     if (first) {
@@ -491,22 +501,24 @@ void splitPress(TableHost& h, TableButtonState& b) {
     db::Database& d = h.restaurant();
     const long long k = b.ppkno;
     const std::string area = trimmed(c.pnowareano);
-    auto refuse = [&](const std::string& text) { refuseCommand(h, text); };
+    auto refuse = [&](const std::string& text) { refuseCommand(h, core::Outcome::warning(text)); };
     const TableFullRow row = readTableRow(d, area, k);
-    if (!row.found) return refuse("W本桌已撤桌無法執行拆桌作業,請重新選擇");
-    if (row.tablebind == 1) return refuse("W本桌已併桌,無法再執行拆桌作業,請重新選擇");
-    if (row.nowcond == kKept) return refuse("W本桌保留中,無法執行拆桌作業,請重新選擇");
+    if (!row.found) return refuse("本桌已撤桌無法執行拆桌作業,請重新選擇");
+    if (row.tablebind == 1) return refuse("本桌已併桌,無法再執行拆桌作業,請重新選擇");
+    if (row.nowcond == kKept) return refuse("本桌保留中,無法執行拆桌作業,請重新選擇");
     if (row.zdmark == 1) {
-        if (row.nowcond == kDining) return refuse("W本桌用餐中,無法取消拆桌作業,請重新選擇");
+        if (row.nowcond == kDining) return refuse("本桌用餐中,無法取消拆桌作業,請重新選擇");
         if (row.mpkno != k) {
-            core::msgbox("W還原拆桌請點選主桌,請重新選擇");
+            h.tell(core::Outcome::warning("還原拆桌請點選主桌,請重新選擇"));
             return;
         }
-        if (core::msgbox("Y確定執行還原拆桌處理?") != core::kYes) {
+        if (h.tell(core::Outcome::of(core::Outcome::Kind::YesNo, "確定執行還原拆桌處理?")) != core::kYes) {
             c.pcmdtype = kOpenOrder;
             return;
         }
-        const auto removed = restoreTable(d, area, k);
+        const TableParts restored = restoreTable(d, area, k);
+        h.tell(restored.said);
+        const auto& removed = restored.keys;
         if (!removed) {
             c.pcmdtype = kOpenOrder;
             h.startTimer();
@@ -523,27 +535,28 @@ void splitPress(TableHost& h, TableButtonState& b) {
     const auto parts = h.splitForm(m, area, k);
     c.pcmdtype = kOpenOrder;
     if (!parts) {
-        core::msgbox("W放棄拆桌作業");
+        h.tell(core::Outcome::warning("放棄拆桌作業"));
         h.startTimer();
         return;
     }
-    const auto keys = splitTable(d, area, k, *parts);
-    if (keys) {
+    const TableParts split = splitTable(d, area, k, *parts);
+    h.tell(split.said);
+    if (const auto& keys = split.keys) {
         const TableFullRow mother = readTableRow(d, area, k);
         if (mother.found && mother.zdmark == 1) drawPart(h, b, mother);
         for (long long key : *keys) {
             const TableFullRow part = readTableRow(d, area, key);
             if (part.found) drawPart(h, h.addButton(key), part);
         }
-        core::msgbox("W" + m + "拆桌作業完成!");
+        h.tell(core::Outcome::warning(m + "拆桌作業完成!"));
     }
     h.startTimer();
 }
 
 }  // namespace
 
-void refuseCommand(TableHost& h, const std::string& text) {
-    core::msgbox(text);
+void refuseCommand(TableHost& h, const core::Outcome& refusal) {
+    h.tell(refusal);
     h.command().pcmdtype = kOpenOrder;
     h.startTimer();
 }
@@ -563,7 +576,7 @@ bool runPress(TableHost& h, long long pkno, const std::function<void(TableButton
         TableButtonState* b = h.button(pkno);
         if (!b) return true;
         if (trimmed(b->tbnowcond) == kPaid && h.command().pcmdtype != kClear) {
-            core::msgbox("S  請先清桌後,再行點餐!");
+            h.tell(core::Outcome::info("請先清桌後,再行點餐!"));
             return false;
         }
         if (b->prunmode >= 1) {
@@ -576,7 +589,7 @@ bool runPress(TableHost& h, long long pkno, const std::function<void(TableButton
         return true;
     } catch (const db::DbError&) {
         // A read that fails ends the press as a failed server read does.
-        core::msgbox(kNoChannel);
+        h.tell(noChannel());
         return false;
     }
 }
@@ -632,17 +645,14 @@ std::vector<long long> pickedKeys(const std::string& ppklist) {
 }
 
 namespace {
-std::string heldBy(const TableFullRow& r) {
-    return "S 目前此桌" + r.opuser + "已在點餐中";
-}
 // The row's lock holds: set, and a running station holds its claim.
 bool held(db::Database& d, const TableFullRow& r) {
     return lockHolds(d, r.areano, r.tableno, r.opmark);
 }
 }  // namespace
 
-bool clearTables(db::Database& d, const std::string& areano, const std::string& ppklist,
-                 const std::function<bool()>& managerConfirms) {
+core::Reply clearTables(db::Database& d, const std::string& areano, const std::string& ppklist,
+                        const std::function<bool()>& managerConfirms) {
     const std::string area = trimmed(areano);
     // Locks left by stations that are gone are cleared with their tables, once a manager confirms.
     std::string gone;
@@ -652,23 +662,22 @@ bool clearTables(db::Database& d, const std::string& areano, const std::string& 
             gone += (gone.empty() ? "" : ",") + r.tableno + "(" + r.opuser + ")";
     }
     const bool manager = !gone.empty() && managerConfirms && managerConfirms();
-    if (!gone.empty() && !manager) {
-        core::msgbox("W桌位" + gone + "的點餐站台已離線,清桌須管理者確認");
-        return false;
-    }
-    std::string refusal;
+    if (!gone.empty() && !manager)
+        return core::Reply::no(core::Outcome::warning("桌位" + gone + "的點餐站台已離線,清桌須管理者確認"));
+    core::Outcome refusal;
     const bool ok = tableWrite(d, [&] {
         for (long long k : pickedKeys(ppklist)) {
             const TableFullRow r = readTableRow(d, area, k);
             if (!r.found) continue;
             if (r.opmark == 1 && held(d, r))
-                refusal = heldBy(r);
+                refusal = heldBy(r.opuser);
             else if (r.opmark == 1 && !manager)
-                refusal = "W桌位" + r.tableno + "(" + r.opuser + ")的點餐站台已離線,清桌須管理者確認";
+                refusal = core::Outcome::warning("桌位" + r.tableno + "(" + r.opuser +
+                                                 ")的點餐站台已離線,清桌須管理者確認");
             // An order not paid yet would be lost with the table's state.
             else if (r.nowcond != kPaid && !openOrderOf(d, r.tableno).empty())
-                refusal = "W桌位" + r.tableno + "尚有未結帳點餐,無法清桌!";
-            if (!refusal.empty()) return false;
+                refusal = core::Outcome::warning("桌位" + r.tableno + "尚有未結帳點餐,無法清桌!");
+            if (refusal) return false;
             if (r.nowcond == kPaid)
                 d.execute(R"(UPDATE "TOUTP" SET "_del" = 1 WHERE "_del" = 0 AND "deskno" = ?)",
                           {r.tableno});
@@ -682,10 +691,10 @@ bool clearTables(db::Database& d, const std::string& areano, const std::string& 
         }
         return true;
     });
-    return toldWrite(ok, refusal);
+    return writeReply(ok, refusal);
 }
 
-bool keepTables(db::Database& d, const std::string& areano, const std::string& ppklist) {
+core::Reply keepTables(db::Database& d, const std::string& areano, const std::string& ppklist) {
     const std::string area = trimmed(areano);
     std::string left;
     const bool ok = tableWrite(d, [&] {
@@ -705,20 +714,22 @@ bool keepTables(db::Database& d, const std::string& areano, const std::string& p
         }
         return true;
     });
-    if (!toldWrite(ok, "")) return false;
-    if (!left.empty()) core::msgbox("W桌位" + left + "使用中,無法保留");
-    return true;
+    if (const core::Reply r = writeReply(ok, {}); !r) return r;
+    if (!left.empty()) return core::Reply::yes(core::Outcome::warning("桌位" + left + "使用中,無法保留"));
+    return core::Reply::yes();
 }
 
 namespace {
-// The checks of a merge inside its transaction; the refusal text, or blank.
-std::string mergeRefusal(db::Database& d, const TableFullRow& r, bool partner, bool diningAllowed) {
-    if (!r.found) return "W本桌已撤桌無法執行併桌作業,請重新選擇";
+// The checks of a merge inside its transaction; the refusal, or none.
+core::Outcome mergeRefusal(db::Database& d, const TableFullRow& r, bool partner, bool diningAllowed) {
+    using core::Outcome;
+    if (!r.found) return Outcome::warning("本桌已撤桌無法執行併桌作業,請重新選擇");
     if (r.nowcond == kKept || r.nowcond == kPaid || (partner && !diningAllowed && !r.nowcond.empty()))
-        return "W桌位" + r.tableno + r.nowcond + "無法執行併桌作業,請重新選擇";
-    if (r.tablebind == 1) return "W桌位" + r.tableno + "已併桌,無法再執行併桌作業,請重新選擇";
-    if (partner && held(d, r)) return heldBy(r);
-    return "";
+        return Outcome::warning("桌位" + r.tableno + r.nowcond + "無法執行併桌作業,請重新選擇");
+    if (r.tablebind == 1)
+        return Outcome::warning("桌位" + r.tableno + "已併桌,無法再執行併桌作業,請重新選擇");
+    if (partner && held(d, r)) return heldBy(r.opuser);
+    return {};
 }
 
 struct Group {
@@ -727,20 +738,20 @@ struct Group {
 };
 // Reads and checks the group inside the write; false with the refusal set.
 bool readGroup(db::Database& d, const std::string& area, long long mainPk, const std::string& ppklist,
-               bool diningAllowed, Group& g, std::string& refusal) {
+               bool diningAllowed, Group& g, core::Outcome& refusal) {
     g.main = readTableRow(d, area, mainPk);
     refusal = mergeRefusal(d, g.main, false, diningAllowed);
-    if (refusal.empty() && g.main.opuser != trimmed(lockOwner()) && held(d, g.main)) refusal = heldBy(g.main);
-    if (!refusal.empty()) return false;
+    if (!refusal && g.main.opuser != trimmed(lockOwner()) && held(d, g.main)) refusal = heldBy(g.main.opuser);
+    if (refusal) return false;
     for (long long k : pickedKeys(ppklist)) {
         if (k == mainPk) continue;
         TableFullRow p = readTableRow(d, area, k);
         refusal = mergeRefusal(d, p, true, diningAllowed);
-        if (!refusal.empty()) return false;
+        if (refusal) return false;
         g.partners.push_back(std::move(p));
     }
     if (g.partners.empty()) {
-        refusal = "W請選擇併桌的桌位";
+        refusal = core::Outcome::warning("請選擇併桌的桌位");
         return false;
     }
     return true;
@@ -760,22 +771,23 @@ void bindPartners(db::Database& d, const Group& g, const TableFullRow& state) {
 }
 }  // namespace
 
-bool mergeTables(db::Database& d, const std::string& areano, long long mainPk, const std::string& ppklist) {
-    std::string refusal;
+core::Reply mergeTables(db::Database& d, const std::string& areano, long long mainPk,
+                        const std::string& ppklist) {
+    core::Outcome refusal;
     const bool ok = tableWrite(d, [&] {
         Group g;
         if (!readGroup(d, trimmed(areano), mainPk, ppklist, false, g, refusal)) return false;
         bindPartners(d, g, g.main);
         return true;
     });
-    if (!toldWrite(ok, refusal)) return false;
-    core::msgbox("S併桌完成!");
-    return true;
+    if (const core::Reply r = writeReply(ok, refusal); !r) return r;
+    return core::Reply::yes(core::Outcome::info("併桌完成!"));
 }
 
-std::optional<std::string> mergedCheckout(db::Database& d, const std::string& areano, long long mainPk,
-                                          const std::string& ppklist) {
-    std::string refusal, order;
+MergedOrder mergedCheckout(db::Database& d, const std::string& areano, long long mainPk,
+                           const std::string& ppklist) {
+    core::Outcome refusal;
+    std::string order;
     const bool ok = tableWrite(d, [&] {
         Group g;
         if (!readGroup(d, trimmed(areano), mainPk, ppklist, true, g, refusal)) return false;
@@ -797,7 +809,7 @@ std::optional<std::string> mergedCheckout(db::Database& d, const std::string& ar
             total.prncond = std::max(total.prncond, p.prncond);
         }
         if (order.empty()) {
-            refusal = "W併桌無點餐資料,不須執行併桌結帳!";
+            refusal = core::Outcome::warning("併桌無點餐資料,不須執行併桌結帳!");
             return false;
         }
         d.execute(
@@ -808,8 +820,8 @@ std::optional<std::string> mergedCheckout(db::Database& d, const std::string& ar
         bindPartners(d, g, total);
         return true;
     });
-    if (!toldWrite(ok, refusal)) return std::nullopt;
-    return order;
+    if (const core::Reply r = writeReply(ok, refusal); !r) return {std::nullopt, r.said};
+    return {order, {}};
 }
 
 std::vector<TableFullRow> copyToMerged(db::Database& d, const TableFullRow& main) {
@@ -825,7 +837,8 @@ std::vector<TableFullRow> copyToMerged(db::Database& d, const TableFullRow& main
                      {main.areano, main.tableno});
 }
 
-bool saveTablePlaces(db::Database& d, const std::string& areano, const std::vector<TablePlace>& places) {
+core::Reply saveTablePlaces(db::Database& d, const std::string& areano,
+                            const std::vector<TablePlace>& places) {
     const std::string area = trimmed(areano);
     const bool ok = tableWrite(d, [&] {
         for (const TablePlace& p : places) {
@@ -848,26 +861,26 @@ bool saveTablePlaces(db::Database& d, const std::string& areano, const std::vect
         }
         return true;
     });
-    return toldWrite(ok, "");
+    return writeReply(ok, {});
 }
 
-bool saveTableLook(db::Database& d, const std::string& areano, long long pkno, const TableLook& look) {
+core::Reply saveTableLook(db::Database& d, const std::string& areano, long long pkno, const TableLook& look) {
     const std::string area = trimmed(areano), no = trimmed(look.tableno);
-    std::string refusal;
+    core::Outcome refusal;
     const bool ok = tableWrite(d, [&] {
         const TableFullRow r = readTableRow(d, area, pkno);
         if (!r.found)
-            refusal = "W本桌已撤桌,請重新選擇";
+            refusal = core::Outcome::warning("本桌已撤桌,請重新選擇");
         else if (no.empty())
-            refusal = "W請輸入桌號";
+            refusal = core::Outcome::warning("請輸入桌號");
         else if (no != r.tableno) {
             if (readTableRowByNo(d, area, no).found)
-                refusal = "W桌號" + no + "已存在,請重新輸入";
+                refusal = core::Outcome::warning("桌號" + no + "已存在,請重新輸入");
             else if (!r.nowcond.empty() || held(d, r) || r.tablebind != 0 ||
                      !openOrderOf(d, r.tableno).empty())
-                refusal = "W本桌使用中,無法更改桌號";
+                refusal = core::Outcome::warning("本桌使用中,無法更改桌號");
         }
-        if (!refusal.empty()) return false;
+        if (refusal) return false;
         d.execute(
             R"(UPDATE "RNTABLE" SET "tbtype" = ?, "tbcolor" = ?, "tbfont" = ?, "tableno" = ?, )"
             R"("tablename" = ? WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
@@ -875,7 +888,7 @@ bool saveTableLook(db::Database& d, const std::string& areano, long long pkno, c
              key64(pkno)});
         return true;
     });
-    return toldWrite(ok, refusal);
+    return writeReply(ok, refusal);
 }
 
 }  // namespace hd::ordering

@@ -15,6 +15,7 @@ class QWidget;
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "ordering/tables.h"
 #include "platform/db/database.h"
 #include "platform/text/decimal.h"
@@ -164,14 +165,18 @@ public:
     // The restaurant display program, after an order with the second screen on.
     virtual void startDisplay();
     virtual void refresh() {}
+    // What a press says or asks on its way (a refusal, a question before a change), shown by
+    // default in the message box: the button pressed (core::MsgButton); nothing to say shows nothing.
+    virtual int tell(const core::Outcome& o);
 };
 
 // The station's owner id written into a table's lock: the computer's name (up to its '#') with
 // 0/96 '!', else this program's run id.
 std::string lockOwner();
 
-// The press on a table button (`Click` of `execbtn`). False after the paid-table refusal and
-// after a read that failed (said as a failed server read); true otherwise.
+// The press on a table button (`Click` of `execbtn`), saying what it has to through the host's
+// `tell`. False after the paid-table refusal and after a read that failed (said as a failed server
+// read); true otherwise.
 bool tablePress(TableHost& h, long long pkno);
 
 // ---- shared by the two kinds of table button
@@ -180,14 +185,15 @@ bool tablePress(TableHost& h, long long pkno);
 bool runPress(TableHost& h, long long pkno, const std::function<void(TableButtonState&)>& layoutPick,
               const std::function<void(TableButtonState&)>& act);
 // A refused command: the message, the command back to 0 and the timer started again.
-void refuseCommand(TableHost& h, const std::string& text);
+void refuseCommand(TableHost& h, const core::Outcome& refusal);
 // A change of table done or declined: the source forgotten, the command back to 0, the timer on.
 void endChangeTable(TableHost& h);
 // 'HH:MM' of the seconds of a day.
 std::string clockText(int seconds);
 
 // ---- the host's commands over the picked tables, each one write transaction that checks again
-// the tables it changes; a refusal names the table and changes nothing.
+// the tables it changes; a refusal names the table and changes nothing. Each answers what it has
+// to say (done, refused, the failed write) for the window to show.
 
 // The keys of a pick list ",1,12,2" (repeats and blanks dropped, in order).
 std::vector<long long> pickedKeys(const std::string& ppklist);
@@ -196,20 +202,25 @@ std::vector<long long> pickedKeys(const std::string& ppklist);
 // station has open or which still has an order not paid. A station lock left by a station that is
 // gone (tables.h) is cleared with its table once `managerConfirms` answers true (asked once for
 // them all); without it the clear is refused and says so.
-bool clearTables(db::Database& d, const std::string& areano, const std::string& ppklist,
-                 const std::function<bool()>& managerConfirms = {});
+core::Reply clearTables(db::Database& d, const std::string& areano, const std::string& ppklist,
+                        const std::function<bool()>& managerConfirms = {});
 // Keep: a free table becomes kept and a kept one free; other states are left and named.
-bool keepTables(db::Database& d, const std::string& areano, const std::string& ppklist);
+core::Reply keepTables(db::Database& d, const std::string& areano, const std::string& ppklist);
 // Merge: the partners are bound to the main table and take its state. Refused when the main
 // table is kept, paid or merged into another, or a partner is dining, kept, paid, merged, or
 // has its order open at a station.
-bool mergeTables(db::Database& d, const std::string& areano, long long mainPk, const std::string& ppklist);
+core::Reply mergeTables(db::Database& d, const std::string& areano, long long mainPk,
+                        const std::string& ppklist);
 // Merged checkout: the partners' open orders move onto the main table's order (its number, or
 // the first partner's when the main table has none) and the partners are bound to it; guests and
 // amounts add up on the main table. Refused as a merge is, dining partners allowed. Answers the
-// main table's order number; nullopt when refused.
-std::optional<std::string> mergedCheckout(db::Database& d, const std::string& areano, long long mainPk,
-                                          const std::string& ppklist);
+// main table's order number; none when refused, with why.
+struct MergedOrder {
+    std::optional<std::string> order;
+    core::Outcome said;
+};
+MergedOrder mergedCheckout(db::Database& d, const std::string& areano, long long mainPk,
+                           const std::string& ppklist);
 // Copies an opened table's state, entry time, guests, amount and printed mark to its merged
 // tables (rows of the area whose btableno is its number); answers their rows as now stored.
 std::vector<TableFullRow> copyToMerged(db::Database& d, const TableFullRow& main);
@@ -220,7 +231,8 @@ struct TablePlace {
     long long pkno = 0;
     int top = 0, left = 0, width = 0, height = 0;
 };
-bool saveTablePlaces(db::Database& d, const std::string& areano, const std::vector<TablePlace>& places);
+core::Reply saveTablePlaces(db::Database& d, const std::string& areano,
+                            const std::vector<TablePlace>& places);
 // Layout editing: a table's outline, colour, font, number and name. A new number must be free in
 // the area, and only a free, whole table (no state, no order, not open at a station, not merged
 // or split) takes one, so no order is left at a number that is gone.
@@ -228,6 +240,6 @@ struct TableLook {
     int tbtype = 0, tbcolor = 0;
     std::string tbfont, tableno, tablename;
 };
-bool saveTableLook(db::Database& d, const std::string& areano, long long pkno, const TableLook& look);
+core::Reply saveTableLook(db::Database& d, const std::string& areano, long long pkno, const TableLook& look);
 
 }  // namespace hd::ordering

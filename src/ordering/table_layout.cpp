@@ -20,6 +20,7 @@
 #include "ordering/simple_table.h"
 #include "staff/chklogin.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::ordering {
 
@@ -386,22 +387,25 @@ void FloorPlan::execute() {
         if (kind_ == Kind::Tables) {
             // A lock left by a station that is gone goes with its table when a manager confirms: the
             // signed-in back-office user, or one confirming on the keypad.
-            clearTables(rn_, area, cmd_.ppklist, [this] {
-                return core::globals()._xloginsmark == 1 || staff::confirmManager(this).manager();
-            });
+            ui::showOutcome(clearTables(rn_, area, cmd_.ppklist, [this] {
+                                return core::globals()._xloginsmark == 1 ||
+                                       staff::confirmManager(this).manager();
+                            }).said);
         } else {
-            clearSlots(rn_, area, cmd_.ppklist);
+            ui::showOutcome(clearSlots(rn_, area, cmd_.ppklist).said);
         }
     } else if (c == kKeep) {
-        keepTables(rn_, area, cmd_.ppklist);
+        ui::showOutcome(keepTables(rn_, area, cmd_.ppklist).said);
     } else if ((c == kMerge || c == kMergedCheckout) && cmd_.paddtablepk == 0) {
         core::msgbox("W請先點選主桌");
         return;
     } else if (c == kMerge) {
-        mergeTables(rn_, area, cmd_.paddtablepk, cmd_.ppklist);
+        ui::showOutcome(mergeTables(rn_, area, cmd_.paddtablepk, cmd_.ppklist).said);
     } else if (c == kMergedCheckout) {
         const long long main = cmd_.paddtablepk;
-        if (mergedCheckout(rn_, area, main, cmd_.ppklist)) {
+        const MergedOrder merged = mergedCheckout(rn_, area, main, cmd_.ppklist);
+        ui::showOutcome(merged.said);
+        if (merged.order) {
             reload();
             cmd_.pcmdtype = kOpenOrder;
             clearPicks();
@@ -445,7 +449,12 @@ bool FloorPlan::saveLayout() {
     for (long long k : moved_)
         if (const TableButtonState* b = button(k))
             places.push_back({k, b->top, b->left, b->width, b->height});
-    if (!places.empty() && !saveTablePlaces(rn_, cmd_.pnowareano, places)) return false;
+    if (!places.empty()) {
+        if (const core::Reply saved = saveTablePlaces(rn_, cmd_.pnowareano, places); !saved) {
+            ui::showOutcome(saved.said);
+            return false;
+        }
+    }
     moved_.clear();
     // The picked table's typed fields, when they differ from its row.
     if (kind_ == Kind::Tables && cmd_.pprepkno != 0) {
@@ -456,7 +465,10 @@ bool FloorPlan::saveLayout() {
                              getkey_[8]->text().trimmed().toStdString()};
         if (r.found && (look.tbtype != r.tbtype || look.tbcolor != r.tbcolor || look.tbfont != r.tbfont ||
                         look.tableno != r.tableno || look.tablename != r.tablename)) {
-            if (!saveTableLook(rn_, cmd_.pnowareano, cmd_.pprepkno, look)) return false;
+            if (const core::Reply saved = saveTableLook(rn_, cmd_.pnowareano, cmd_.pprepkno, look); !saved) {
+                ui::showOutcome(saved.said);
+                return false;
+            }
             if (TableButtonState* b = button(cmd_.pprepkno))
                 placeFromRow(*b, readTableRow(rn_, cmd_.pnowareano, cmd_.pprepkno));
         }

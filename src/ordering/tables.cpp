@@ -4,7 +4,6 @@
 #include <mutex>
 #include <set>
 
-#include "core/msgbox.h"
 #include "ordering/lists.h"
 #include "platform/db/table_use.h"
 #include "platform/db/transaction.h"
@@ -13,17 +12,10 @@
 
 namespace hd::ordering {
 
-
-bool toldWrite(bool wrote, const std::string& refusal) {
-    if (!wrote) {
-        core::msgbox(kNoChannel);
-        return false;
-    }
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
-        return false;
-    }
-    return true;
+core::Reply writeReply(bool wrote, const core::Outcome& refusal) {
+    if (!wrote) return core::Reply::no(noChannel());
+    if (refusal) return core::Reply::no(refusal);
+    return core::Reply::yes();
 }
 
 bool tableWrite(db::Database& d, const std::function<bool()>& work) {
@@ -60,40 +52,34 @@ TableRow readTable(db::Database& d, const std::string& areano, const std::string
     return t;
 }
 
-bool openTableOrder(db::Database& d, const std::string& areano, const std::string& tableno,
-                    const std::string& owner, const std::string& staffno,
-                    const std::function<void()>& orderForm) {
+core::Reply openTableOrder(db::Database& d, const std::string& areano, const std::string& tableno,
+                           const std::string& owner, const std::string& staffno,
+                           const std::function<void()>& orderForm) {
     const std::string area = trimmed(areano), table = trimmed(tableno), me = trimmed(owner);
     const TableRow t = readTable(d, area, table);
     if (t.nowcond == kPaid) {
-        core::msgbox("S  請先清桌後,再行點餐!");
-        return false;
+        return core::Reply::no(core::Outcome::info("請先清桌後,再行點餐!"));
     }
     if (t.nowcond == kKept) {
-        core::msgbox("W本桌保留中,無法執行點餐作業!");
-        return false;
+        return core::Reply::no(core::Outcome::warning("本桌保留中,無法執行點餐作業!"));
     }
     if (trimmed(staffno).empty()) {
-        core::msgbox("S 請輸入正確的資訊");
-        return false;
+        return core::Reply::no(core::Outcome::info("請輸入正確的資訊"));
     }
     if (t.paylock == 1) {
-        core::msgbox("S " + table + "目前此桌用餐結帳鎖定,無法加點餐!");
-        return false;
+        return core::Reply::no(core::Outcome::info(table + "目前此桌用餐結帳鎖定,無法加點餐!"));
     }
     std::string holder;
     const LockTake took = takeTableLock(d, area, table, me, &holder);
-    if (took == LockTake::Failed) {
-        core::msgbox(kNoChannel);
-        return false;
-    }
-    if (took == LockTake::Foreign) {
-        core::msgbox("S 目前此桌" + holder + "已在點餐中");
-        return false;
-    }
+    if (took == LockTake::Failed) return core::Reply::no(noChannel());
+    if (took == LockTake::Foreign) return core::Reply::no(heldBy(holder));
     const HeldTableLock held{d, took == LockTake::Took, area, table, me};
     if (orderForm) orderForm();
-    return true;
+    return core::Reply::yes();
+}
+
+core::Outcome heldBy(const std::string& owner) {
+    return core::Outcome::info("目前此桌" + owner + "已在點餐中");
 }
 
 std::string tableClaim(const std::string& areano, const std::string& tableno) {
@@ -207,14 +193,11 @@ std::optional<int> togglePayLock(db::Database& d, const std::string& areano, con
     return now;
 }
 
-bool pickTable(std::string& ppklist, long long pkno, const std::string& repeated) {
+core::Reply pickTable(std::string& ppklist, long long pkno, const core::Outcome& repeated) {
     const std::string entry = "," + std::to_string(pkno) + ",";
-    if (("," + ppklist + ",").find(entry) != std::string::npos) {
-        core::msgbox(repeated);
-        return false;
-    }
+    if (("," + ppklist + ",").find(entry) != std::string::npos) return core::Reply::no(repeated);
     ppklist += "," + std::to_string(pkno);
-    return true;
+    return core::Reply::yes();
 }
 
 std::string openOrderOf(db::Database& d, const std::string& tableno) {
@@ -228,10 +211,10 @@ std::string openOrderOf(db::Database& d, const std::string& tableno) {
     return no;
 }
 
-MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::string& tradeno,
-                       const std::string& targetNo) {
+TableMove changeTable(db::Database& d, const std::string& sourceNo, const std::string& tradeno,
+                      const std::string& targetNo) {
     const std::string from = trimmed(sourceNo), to = trimmed(targetNo), order = trimmed(tradeno);
-    std::string refusal;
+    core::Outcome refusal;
     const bool ok = tableWrite(d, [&] {
         // Both tables are checked again inside the move: another station may have paid, moved or
         // merged the source, or seated the target, since they were picked.
@@ -254,11 +237,11 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
         };
         const Row source = rowOf(from);
         if (source.found && !source.nowcond.empty() && source.nowcond != kDining) {
-            refusal = "W本桌" + source.nowcond + ",無法執行換桌作業!";
+            refusal = core::Outcome::warning("本桌" + source.nowcond + ",無法執行換桌作業!");
             return false;
         }
         if (source.tablebind == 1) {
-            refusal = "W本桌已併桌,無法執行換桌作業!";
+            refusal = core::Outcome::warning("本桌已併桌,無法執行換桌作業!");
             return false;
         }
         // A target whose order a running station has open is being seated there: not free either.
@@ -276,16 +259,16 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
         for (const std::string& area : locked)
             if (claimedByStation(d, area, to)) targetFree = false;
         if (!targetFound || !targetFree) {
-            refusal = "W本桌不是空桌,無法執行換桌作業,請重新點選";
+            refusal = core::Outcome::warning("本桌不是空桌,無法執行換桌作業,請重新點選");
             return false;
         }
         if (order.empty() || openOrderOf(d, from) != order) {
-            refusal = "W本桌無點餐資料,不須執行換桌作業!";
+            refusal = core::Outcome::warning("本桌無點餐資料,不須執行換桌作業!");
             return false;
         }
         // An order open at a station stays where that station has it.
         if (lockHolds(d, source.areano, from, static_cast<int>(source.opmark))) {
-            refusal = "S 目前此桌" + source.opuser + "已在點餐中";
+            refusal = heldBy(source.opuser);
             return false;
         }
         d.execute(R"(UPDATE "TOUTP" SET "deskno" = ? WHERE "_del" = 0 AND "tradeno" = ?)", {to, order});
@@ -312,9 +295,9 @@ MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::
             {s.nowcond, s.intime, s.inpeople, s.tamount, s.btableno, s.prncond, to});
         return true;
     });
-    if (!toldWrite(ok, refusal)) return ok ? MoveResult::Refused : MoveResult::Failed;
-    core::msgbox("S換桌完成!");
-    return MoveResult::Moved;
+    if (const core::Reply r = writeReply(ok, refusal); !r)
+        return {ok ? MoveResult::Refused : MoveResult::Failed, r.said};
+    return {MoveResult::Moved, core::Outcome::info("換桌完成!")};
 }
 
 namespace {
@@ -348,24 +331,24 @@ long long scalar(db::Database& d, const db::Sql& sql, const db::SqlParams& p) {
 }
 }  // namespace
 
-std::optional<std::vector<long long>> splitTable(db::Database& d, const std::string& areano, long long pkno,
-                                                 const std::vector<SplitPart>& parts) {
+TableParts splitTable(db::Database& d, const std::string& areano, long long pkno,
+                      const std::vector<SplitPart>& parts) {
     const std::string area = trimmed(areano);
-    std::string refusal;
+    core::Outcome refusal;
     std::vector<long long> keys;
     const bool ok = tableWrite(d, [&] {
         const SplitRow m = readSplitRow(d, area, pkno);
         if (!m.found)
-            refusal = "W本桌已撤桌無法執行拆桌作業,請重新選擇";
+            refusal = core::Outcome::warning("本桌已撤桌無法執行拆桌作業,請重新選擇");
         else if (m.tablebind == 1)
-            refusal = "W本桌已併桌,無法再執行拆桌作業,請重新選擇";
+            refusal = core::Outcome::warning("本桌已併桌,無法再執行拆桌作業,請重新選擇");
         else if (m.nowcond == kKept)
-            refusal = "W本桌保留中,無法執行拆桌作業,請重新選擇";
+            refusal = core::Outcome::warning("本桌保留中,無法執行拆桌作業,請重新選擇");
         else if (m.zdmark == 1)
-            refusal = "W本桌已拆桌,請重新選擇";
+            refusal = core::Outcome::warning("本桌已拆桌,請重新選擇");
         else if (parts.empty())
-            refusal = "W放棄拆桌作業";
-        if (!refusal.empty()) return false;
+            refusal = core::Outcome::warning("放棄拆桌作業");
+        if (refusal) return false;
         // New keys go above both the area's counter and every key in use, so a missing or stale
         // counter never gives a key twice.
         const long long counter = scalar(
@@ -391,7 +374,7 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
                     return false;
                 });
             if (taken) {
-                refusal = "W桌號" + no + "已存在,無法執行拆桌作業";
+                refusal = core::Outcome::warning("桌號" + no + "已存在,無法執行拆桌作業");
                 return false;
             }
         }
@@ -411,7 +394,7 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
             ++n;
             const long long key = first + n;
             if (key > 99999) {  // keys have five digits
-                refusal = "W本區桌位序號已滿,無法執行拆桌作業";
+                refusal = core::Outcome::warning("本區桌位序號已滿,無法執行拆桌作業");
                 keys.clear();
                 return false;
             }
@@ -433,26 +416,25 @@ std::optional<std::vector<long long>> splitTable(db::Database& d, const std::str
                       {static_cast<int64_t>(first + n), area});
         return true;
     });
-    if (!toldWrite(ok, refusal)) return std::nullopt;
-    return keys;
+    if (const core::Reply r = writeReply(ok, refusal); !r) return {std::nullopt, r.said};
+    return {keys, {}};
 }
 
-std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::string& areano,
-                                                   long long pkno) {
+TableParts restoreTable(db::Database& d, const std::string& areano, long long pkno) {
     const std::string area = trimmed(areano);
-    std::string refusal;
+    core::Outcome refusal;
     std::vector<long long> removed;
     const bool ok = tableWrite(d, [&] {
         const SplitRow m = readSplitRow(d, area, pkno);
         if (!m.found)
-            refusal = "W本桌已撤桌無法執行拆桌作業,請重新選擇";
+            refusal = core::Outcome::warning("本桌已撤桌無法執行拆桌作業,請重新選擇");
         else if (m.zdmark != 1)
-            refusal = "W本桌未拆桌,請重新選擇";
+            refusal = core::Outcome::warning("本桌未拆桌,請重新選擇");
         else if (m.nowcond == kDining)
-            refusal = "W本桌用餐中,無法取消拆桌作業,請重新選擇";
+            refusal = core::Outcome::warning("本桌用餐中,無法取消拆桌作業,請重新選擇");
         else if (m.mpkno != pkno)
-            refusal = "W還原拆桌請點選主桌,請重新選擇";
-        if (!refusal.empty()) return false;
+            refusal = core::Outcome::warning("還原拆桌請點選主桌,請重新選擇");
+        if (refusal) return false;
         std::vector<std::pair<long long, std::string>> rows;
         std::vector<std::pair<std::string, std::string>> locks;  // parts with a lock set: number, owner
         std::string dining, held;
@@ -468,17 +450,17 @@ std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::s
         for (const auto& [no, owner] : locks)
             if (held.empty() && claimedByStation(d, area, no)) held = owner;
         if (!dining.empty()) {
-            refusal = "W桌位" + dining + "用餐中無法取消拆桌!";
+            refusal = core::Outcome::warning("桌位" + dining + "用餐中無法取消拆桌!");
             return false;
         }
         // A part a station is seating, or one with an order, would lose its table with its row.
         if (!held.empty()) {
-            refusal = "S 目前此桌" + held + "已在點餐中";
+            refusal = heldBy(held);
             return false;
         }
         for (const auto& [key, no] : rows)
             if (key != pkno && !openOrderOf(d, no).empty()) {
-                refusal = "W桌位" + no + "尚有點餐資料,無法取消拆桌!";
+                refusal = core::Outcome::warning("桌位" + no + "尚有點餐資料,無法取消拆桌!");
                 return false;
             }
         for (const auto& [key, no] : rows) {
@@ -499,9 +481,8 @@ std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::s
         }
         return true;
     });
-    if (!toldWrite(ok, refusal)) return std::nullopt;
-    core::msgbox("S桌位併桌已取消完成!");
-    return removed;
+    if (const core::Reply r = writeReply(ok, refusal); !r) return {std::nullopt, r.said};
+    return {removed, core::Outcome::info("桌位併桌已取消完成!")};
 }
 
 }  // namespace hd::ordering

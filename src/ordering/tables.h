@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/database.h"
 
 namespace hd::ordering {
@@ -34,18 +35,20 @@ TableRow readTable(db::Database& d, const std::string& areano, const std::string
 // claim no station holds was left by a station that is gone: it holds nothing, the next station
 // to open the table takes it over, and the other commands pass it by.
 std::string tableClaim(const std::string& areano, const std::string& tableno);
+// The refusal for a table whose order the running station `owner` has open.
+core::Outcome heldBy(const std::string& owner);
 // Whether a running station (this one included) holds the table's claim.
 bool claimedByStation(db::Database& d, const std::string& areano, const std::string& tableno);
 // Whether the lock of a table row holds: set, and its claim held by a running station.
 bool lockHolds(db::Database& d, const std::string& areano, const std::string& tableno, int opmark);
 
 // Opens a table's order: refused for a paid or kept table, a blank staff number or another
-// station's lock (the message is shown). The lock is taken and given back around `orderForm` (the
-// cashier form), each in a transaction of its own; a lock this station holds already is left alone.
-// False when the order did not open.
-bool openTableOrder(db::Database& d, const std::string& areano, const std::string& tableno,
-                    const std::string& owner, const std::string& staffno,
-                    const std::function<void()>& orderForm);
+// station's lock (why, for the window to show). The lock is taken and given back around `orderForm`
+// (the cashier form), each in a transaction of its own; a lock this station holds already is left
+// alone. No when the order did not open.
+core::Reply openTableOrder(db::Database& d, const std::string& areano, const std::string& tableno,
+                           const std::string& owner, const std::string& staffno,
+                           const std::function<void()>& orderForm);
 
 // The station lock alone: taken with its claim (Took; a lock left by a station that is gone is taken
 // over), already this station's (Ours), or a running station's (Foreign, its owner in `holder`);
@@ -69,38 +72,44 @@ struct HeldTableLock {
 // stored; nullopt when the file could not be written.
 std::optional<int> togglePayLock(db::Database& d, const std::string& areano, const std::string& tableno);
 
-// A pick of clear, keep or merge: the key appended to the host's list as "," + digits; false (with
-// the message shown) when it is there already.
-bool pickTable(std::string& ppklist, long long pkno,
-               const std::string& repeated = "W本桌已選入,不必重覆選取");
-// Says how a table write ended: the failure (kNoChannel) or the refusal shown; true when it went
-// through.
-bool toldWrite(bool wrote, const std::string& refusal);
+// A pick of clear, keep or merge: the key appended to the host's list as "," + digits; no, saying
+// `repeated`, when it is there already.
+core::Reply pickTable(std::string& ppklist, long long pkno,
+                      const core::Outcome& repeated = core::Outcome::warning("本桌已選入,不必重覆選取"));
+// How a table write ended: no with the failure (kNoChannel) or the refusal; yes when it went through.
+core::Reply writeReply(bool wrote, const core::Outcome& refusal);
 
 // Change of table. The source must be dining (or blank) with an open order, not merged and not open at
 // a running station, the target empty, not merged and not being seated; all of it checked again in
 // the one transaction that moves the order's rows to the target's number and the state with it, so
 // an order paid or moved at another station meanwhile stays where it is.
 enum class MoveResult { Moved, Refused, Failed };
-MoveResult changeTable(db::Database& d, const std::string& sourceNo, const std::string& tradeno,
-                       const std::string& targetNo);
+struct TableMove {
+    MoveResult result = MoveResult::Refused;
+    core::Outcome said;  // the move done, its refusal or the failed write, for the window to show
+};
+TableMove changeTable(db::Database& d, const std::string& sourceNo, const std::string& tradeno,
+                      const std::string& targetNo);
 
 // Split of a table into parts that take orders of their own, as the split form laid them out: the
 // part with the table's own number is the table itself. In one transaction the table is checked
 // again (still there, not merged, not kept, not split), the new parts take keys above the area's
-// highest and the area's counter is raised. Returns the new parts' keys; nullopt when refused or
-// abandoned (the message is shown).
+// highest and the area's counter is raised. Answers the new parts' keys; none when refused or
+// abandoned, with why.
 struct SplitPart {
     std::string tableno;
     int top = 0, left = 0, width = 0, height = 0, pamt = 0;
 };
-std::optional<std::vector<long long>> splitTable(db::Database& d, const std::string& areano, long long pkno,
-                                                 const std::vector<SplitPart>& parts);
+struct TableParts {
+    std::optional<std::vector<long long>> keys;  // the parts added or removed; none when refused
+    core::Outcome said;                          // why not, or the restore done, for the window to show
+};
+TableParts splitTable(db::Database& d, const std::string& areano, long long pkno,
+                      const std::vector<SplitPart>& parts);
 // Restore of a split table, pressed on the table itself: refused while it or a part is dining; in
 // one transaction the parts are deleted and the table is free and whole again. Returns the keys of
-// the parts removed; nullopt when refused (the message is shown).
-std::optional<std::vector<long long>> restoreTable(db::Database& d, const std::string& areano,
-                                                   long long pkno);
+// the parts removed; none when refused, with why.
+TableParts restoreTable(db::Database& d, const std::string& areano, long long pkno);
 
 // The open order of a table (the first TOUTP row's number), blank when there is none.
 std::string openOrderOf(db::Database& d, const std::string& tableno);

@@ -1,7 +1,6 @@
 #include "ordering/taste.h"
 
 #include "core/data_errors.h"
-#include "core/msgbox.h"
 #include "ordering/choice.h"
 #include "ordering/lists.h"
 #include "ordering/pagers.h"
@@ -71,7 +70,8 @@ std::string whole(int n) {
 
 }  // namespace
 
-bool tasteSetPress(db::Database& rn, FormSet& fs, std::vector<ButtonSlot>& buttons, int n) {
+core::Reply tasteSetPress(db::Database& rn, FormSet& fs, std::vector<ButtonSlot>& buttons, int n,
+                          const core::Tell& tell) {
     ButtonSlot& b = buttons.at(static_cast<size_t>(n));
     std::string codes = fs.pmemo;
     b.pselect = !b.pselect;
@@ -93,18 +93,17 @@ bool tasteSetPress(db::Database& rn, FormSet& fs, std::vector<ButtonSlot>& butto
             for (const ButtonSlot& o : buttons)
                 if (holds(codes, o.ptasteno)) ++before;
             if (b.pselect && before + 1 > most) {
-                core::msgbox("S 本調味組合最多複選" + whole(most) + "項,目前已選擇" + whole(before) +
-                             "項,請確認!");
+                tell(core::Outcome::info("本調味組合最多複選" + whole(most) + "項,目前已選擇" +
+                                         whole(before) + "項,請確認!"));
                 b.pselect = false;
             } else if (!b.pselect && before - 1 < fewest) {
-                core::msgbox("S 本調味組合最少複選" + whole(fewest) + "項,目前已選擇" + whole(before) +
-                             "項,請確認!");
+                tell(core::Outcome::info("本調味組合最少複選" + whole(fewest) + "項,目前已選擇" +
+                                         whole(before) + "項,請確認!"));
                 b.pselect = true;
             }
         }
     } catch (const db::DbError&) {
-        core::msgbox(kNoChannel);
-        return false;
+        return core::Reply::no(noChannel());
     }
     rewrite(codes, b.ptasteno, b.pselect);
     for (ButtonSlot& o : buttons) o.pselect = hasCodes(codes) && holds(codes, o.ptasteno);
@@ -113,10 +112,9 @@ bool tasteSetPress(db::Database& rn, FormSet& fs, std::vector<ButtonSlot>& butto
         fs.prem = c.names;
         fs.paddprice = c.price;
         fs.pmemo = codes;
-        return true;
+        return core::Reply::yes();
     } catch (const db::DbError&) {
-        core::msgbox(kNoChannel);
-        return false;
+        return core::Reply::no(noChannel());
     }
 }
 
@@ -124,11 +122,11 @@ std::string currentTasteCodes(cashier::SaleDesk& desk) {
     return desk.hasCurrentLine() ? desk.items().str("omemo") : std::string();
 }
 
-bool tasteOptionPress(PictureHost& host, int n) {
+core::Reply tasteOptionPress(PictureHost& host, int n) {
     cashier::SaleDesk& desk = host.desk();
     ButtonList& list = host.container(Container::Menus);
     ButtonSlot& b = list.buttons.at(static_cast<size_t>(n));
-    if (!desk.hasCurrentLine()) return false;
+    if (!desk.hasCurrentLine()) return {};
     db::Cursor& lines = desk.items();
     const long long batch = lines.integer("bpkno");
     const long long start = lines.integer("pkno");
@@ -147,8 +145,7 @@ bool tasteOptionPress(PictureHost& host, int n) {
     try {
         c = chosenOf(tasteList(host.restaurant()), codes);
     } catch (const db::DbError&) {
-        core::msgbox(kNoChannel);
-        return false;
+        return core::Reply::no(noChannel());
     }
     // What the press changes, put back when the sale cannot hold the new prices.
     struct Was {
@@ -206,15 +203,14 @@ bool tasteOptionPress(PictureHost& host, int n) {
         desk.goLine(start);
         host.formSet().lcGnow_omemo = before;
         markTastes(host);
-        core::msgbox(said);
-        return false;
+        return core::Reply::no(core::Outcome::fromText(said));
     }
     const device::SendResult r = orderPole(desk, host.settings(), host.poles(), host.boxes());
     if (r.failed()) desk.noteFailure("客顯器", r.error);
     orderCustomerDisplay(desk, host.settings(), host.boxes());
     host.refresh();
     host.focusOrder();
-    return true;
+    return core::Reply::yes();
 }
 
 }  // namespace hd::ordering

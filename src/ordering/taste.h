@@ -5,6 +5,7 @@
 // or takes it off, and reprices that line (or its set meal's goods line).
 #include <vector>
 
+#include "core/outcome.h"
 #include "ordering/host.h"
 #include "ordering/picture_menu.h"
 
@@ -13,13 +14,16 @@ namespace hd::ordering {
 inline constexpr int kTasteSetButtons = 35;
 
 // The taste-set window's press on button `n` (0-based) of its 35 `buttons`; `fs` holds pmemo,
-// prem, paddprice and the set in view pnowthno. False when the tastes cannot be read: the buttons
-// then show the new choice and the form set keeps what it had.
-bool tasteSetPress(db::Database& rn, FormSet& fs, std::vector<ButtonSlot>& buttons, int n);
+// prem, paddprice and the set in view pnowthno. A choice past the set's most or fewest is told
+// (`tell`) and undone. No when the tastes cannot be read: the buttons then show the new choice and
+// the form set keeps what it had.
+core::Reply tasteSetPress(db::Database& rn, FormSet& fs, std::vector<ButtonSlot>& buttons, int n,
+                          const core::Tell& tell);
 
-// The taste panel's press on mbtn<n+1> of menuctn, over the current line of the host's sale. False
-// when there is no current line or the data cannot be read.
-bool tasteOptionPress(PictureHost& host, int n);
+// The taste panel's press on mbtn<n+1> of menuctn, over the current line of the host's sale. No
+// when there is no current line (nothing said), the data cannot be read or the sale cannot hold
+// the new price (the line is left as it was), with what the window shows.
+core::Reply tasteOptionPress(PictureHost& host, int n);
 
 // The taste codes of the current line (`lcGnow_omemo`), which the panel marks its tastes from
 // when the cursor moves.

@@ -17,6 +17,7 @@
 #include "ordering/taste.h"
 #include "ordering/window_parts.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::ordering {
@@ -111,7 +112,7 @@ TasteSetWindow::TasteSetWindow(db::Database& rn, const std::string& tsmno, long 
 
 void TasteSetWindow::press(int n) {
     if (!slots_.at(static_cast<size_t>(n)).visible) return;
-    tasteSetPress(rn_, fs_, slots_, n);
+    ui::showOutcome(tasteSetPress(rn_, fs_, slots_, n, &ui::showOutcome).said);
     redraw();
 }
 

@@ -7,6 +7,7 @@
 
 #include "documents/sale_document.h"
 #include "core/globals.h"
+#include "core/named/basic.h"
 #include "core/init.h"
 #include "core/msgbox.h"
 #include "platform/text/cp950.h"
@@ -30,10 +31,9 @@ Decimal amountIn(ui::STextBox* b) {
     return Decimal::parse(b->text().trimmed().remove(',').toStdString()).value_or(Decimal());
 }
 
-QString otherCaption(int position, const char* fallback) {
-    const std::string name = core::globals().textmark("2", position, 8);
-    if (name.substr(0, 2) == "00" || cp950::trim(name).empty()) return fallback;
-    return QString::fromStdString(std::string(cp950::rtrim(name)));
+QString otherCaption(int n, const char* fallback) {
+    const std::string name = settings::otherPaymentName(n);
+    return name.empty() ? QString(fallback) : QString::fromStdString(name);
 }
 
 }  // namespace
@@ -73,9 +73,9 @@ Outpadj::Outpadj(QWidget* parent) : StdForms("outpadj", parent) {
     cashpay = box("cashpay", "收現金額", 1, 1);
     billpay = box("billpay", "禮卷金額", 2, 1);
     crdpay = box("crdpay", "刷卡金額", 3, 1);
-    othpay[0] = box("othpay1", otherCaption(220, "其 他 一"), 4, 1);
-    othpay[1] = box("othpay2", otherCaption(228, "其 他 二"), 5, 1);
-    othpay[2] = box("othpay3", otherCaption(236, "其 他 三"), 6, 1);
+    othpay[0] = box("othpay1", otherCaption(1, "其 他 一"), 4, 1);
+    othpay[1] = box("othpay2", otherCaption(2, "其 他 二"), 5, 1);
+    othpay[2] = box("othpay3", otherCaption(3, "其 他 三"), 6, 1);
     retcash = box("retcash", "找零金額", 7, 1);
     moneypay = box("moneypay", "沖帳金額", 8, 1);
     for (ui::STextBox* b :

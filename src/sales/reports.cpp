@@ -9,6 +9,7 @@
 #include "core/dateform.h"
 #include "core/globals.h"
 #include "core/named/advanced.h"
+#include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
@@ -325,16 +326,16 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
     row("稅    額", 0, t.tax, 0);
     row("銷售總額", 0, t.tamount, 0);
     row("", 0, 0, 0, "1");
-    auto other = [&](int pos) { return trimmed(g.get2mark(pos, 8)) + "金額"; };
+    auto other = [](int n) { return settings::otherPaymentName(n) + "金額"; };
     const std::pair<std::string, std::pair<Decimal, bool>> payments[] = {
         {"收現金額", {t.cashpay, !t.cashpay.isZero()}},
         {"折讓金額", {t.discount, anyDiscount}},
         {"禮券金額", {t.billpay, !t.billpay.isZero()}},
         {"預付卡金額", {t.pcardpay, anyPcard}},
         {"刷卡金額", {t.crdpay, !t.crdpay.isZero()}},
-        {other(220), {t.othpay1, !t.othpay1.isZero()}},
-        {other(228), {t.othpay2, !t.othpay2.isZero()}},
-        {other(236), {t.othpay3, !t.othpay3.isZero()}},
+        {other(1), {t.othpay1, !t.othpay1.isZero()}},
+        {other(2), {t.othpay2, !t.othpay2.isZero()}},
+        {other(3), {t.othpay3, !t.othpay3.isZero()}},
         {"簽帳金額", {t.debtamt, anyDebt}},
         {"找零金額", {t.retcash, !t.retcash.isZero()}},
     };

@@ -38,7 +38,7 @@ std::vector<SettingDef> invoiceToCashBook() {
         {onOff(1, "[01]發票精靈", named::invoiceWizard)},
         {onOff(2, "[01]出勤精靈", named::attendanceWizard)},
         {onOff(3, "[01]票券精靈", named::ticketWizard)},
-        numberingTable(3, 2, {{"[01]票券號碼", "5", 4, kSerialOwn, "hkseqno.tickseqno", {}, 20}}, "3"),
+        numberingTable(3, 2, {{"[01]票券號碼", named::ticketNumbersSerial, named::ticketNumberHead, kSerialOwn, "hkseqno.tickseqno", {}, 20}}, "3"),
         {
             forEntry(named::ticketsMadeAtCheckout, {.page = 3, .caption = "[02]前台結帳若商品為票券,產生票號方式",
              .kind = K::Option, .options = {"自行建立", "自動產生"}, .row = 4}),
@@ -63,7 +63,7 @@ std::vector<SettingDef> invoiceToCashBook() {
             forEntry(named::cashBookDeskOther2, {.page = 4, .caption = "其它二", .kind = K::Check, .row = 3}),
             forEntry(named::cashBookDeskOther3, {.page = 4, .caption = "其它三", .kind = K::Check, .row = 3}),
         },
-        numberingTable(4, 4, {{"[01]收支單號", "5", 24, kSerialOwn, "seqno.casseqno"}}, "4"),
+        numberingTable(4, 4, {{"[01]收支單號", named::cashVoucherNumbersOwn, named::cashVoucherNumberHead, kSerialOwn, "seqno.casseqno"}}, "4"),
     });
 }
 
@@ -83,13 +83,13 @@ std::vector<SettingDef> purchaseRentalConsignment() {
              .row = 6, .width = 8}),
         },
         // Modes '2' and '3' number purchases from the period counters; the box still edits inpseqno.
-        numberingTable(5, 7, {{"[01]進貨單號", "5", 76, {"流水號", "自定", "年月日", "年月"}, "seqno.inpseqno"}}, "5"),
+        numberingTable(5, 7, {{"[01]進貨單號", named::purchaseNumbering, named::purchaseNumberHead, {"流水號", "自定", "年月日", "年月"}, "seqno.inpseqno"}}, "5"),
         {onOff(8, "[01]借還精靈", named::loanWizard, "不啟動")},
-        numberingTable(8, 2, {{"[01]借用單號", "5", 159, kSerialTyped, "seqno.rentseqno"}}, "8"),
+        numberingTable(8, 2, {{"[01]借用單號", named::loanNumbersSerial, named::loanNumberHead, kSerialTyped, "seqno.rentseqno"}}, "8"),
         {onOff(9, "[01]寄倉精靈", named::consignWizard)},
         numberingTable(9, 2,
-                       {{"[01]寄倉單號", "5", 79, kSerialOwn, "seqno.ujinseqno"},
-                        {"[02]領用單號", "5", 81, kSerialOwn, "seqno.ujmopseqno"}},
+                       {{"[01]寄倉單號", named::consignNumbersSerial, named::consignNumberHead, kSerialOwn, "seqno.ujinseqno"},
+                        {"[02]領用單號", named::drawNumbersSerial, named::drawNumberHead, kSerialOwn, "seqno.ujmopseqno"}},
                        "9"),
     });
 }
@@ -105,15 +105,15 @@ std::vector<SettingDef> pointsPrepayment() {
             {.page = 6, .caption = "公式設定", .kind = K::Button, .name = "setpointbtn", .row = 3},
             forEntry(named::pointsAmount, {.page = 6, .caption = "[04]加點金額", .kind = K::Option,
              .options = {"依收款總額", "依商品金額"}, .row = 4}),
-            {.page = 6, .caption = "[05]標準換算", .kind = K::Text, .string = "5", .pos = 87, .len = 5, .digits = true,
-             .hint = "元=", .row = 5, .width = 6},
-            {.page = 6, .kind = K::Text, .string = "5", .pos = 92, .len = 5, .digits = true, .hint = "點", .row = 5,
-             .width = 6},
+            forEntry(named::pointsPerDollars, {.page = 6, .caption = "[05]標準換算", .kind = K::Text, .digits = true,
+             .hint = "元=", .row = 5, .width = 6}),
+            forEntry(named::pointsForDollars, {.page = 6, .kind = K::Text, .digits = true, .hint = "點", .row = 5,
+             .width = 6}),
             forEntry(named::pointsRedeemed, {.page = 6, .caption = "[06]扣點方式依", .kind = K::Option,
              .options = {"自行輸入", "結帳點數換算", "商品點數"}, .row = 6}),
-            {.page = 6, .caption = "[07]標準換算", .kind = K::Text, .string = "5", .pos = 98, .len = 5, .hint = "點=",
-             .row = 7, .width = 6},
-            {.page = 6, .kind = K::Text, .string = "5", .pos = 103, .len = 5, .hint = "元", .row = 7, .width = 6},
+            forEntry(named::redeemPoints, {.page = 6, .caption = "[07]標準換算", .kind = K::Text, .hint = "點=",
+             .row = 7, .width = 6}),
+            forEntry(named::redeemDollars, {.page = 6, .kind = K::Text, .hint = "元", .row = 7, .width = 6}),
             forEntry(named::pointsShortNotice, {.page = 6, .caption = "[08]前檯作業點數依貨品計算不足是否提示",
              .kind = K::Option, .options = {"不提示", "限制出貨", "提示警示訊息"}, .row = 8}),
             {.page = 6, .caption = "[09]加點金額排除項目", .kind = K::Label, .name = "head5_109", .row = 9},
@@ -130,7 +130,7 @@ std::vector<SettingDef> pointsPrepayment() {
             forEntry(named::pointsPrefill, {.page = 6, .caption = "[12]扣點點數自動預設點數", .kind = K::Option,
              .options = kYesNo, .row = 12}),
         },
-        numberingTable(6, 13, {{"[01]異動單號", "5", 118, kSerialTyped, "seqno.adpseqno", {}, 15}}, "6"),
+        numberingTable(6, 13, {{"[01]異動單號", named::pointDocumentsSerial, named::pointDocumentHead, kSerialTyped, "seqno.adpseqno", {}, 15}}, "6"),
         {
             onOff(7, "[01]預收精靈", named::prepayWizard, "不啟動"),
             forEntry(named::prepayOffInvoice, {.page = 7, .caption = "[02]前檯收款沖預收是否不計發票", .kind = K::Option,
@@ -143,14 +143,14 @@ std::vector<SettingDef> pointsPrepayment() {
              .options = kNoYes, .row = 5},
             forEntry(named::prepayBonusByRate, {.page = 7, .caption = "[06]預收贈送金額預設", .kind = K::Option,
              .options = {"手動", "收取金額比例"}, .row = 6}),
-            {.page = 7, .caption = ",比例", .kind = K::Text, .string = "5", .pos = 149, .len = 5, .typedMax = 24,
-             .hint = "%", .row = 6, .width = 8},
-            {.page = 7, .caption = "[07]預收加值自動計算會員有效起止日", .kind = K::Text, .string = "5", .pos = 312, .len = 1,
-             .typedMax = 24, .hint = "(!表啟動),加值有效止日延長天數", .row = 7, .width = 3},
-            {.page = 7, .kind = K::Text, .string = "5", .pos = 313, .len = 3, .typedMax = 24, .hint = "天", .row = 7,
-             .width = 5},
+            forEntry(named::prepayBonusRate, {.page = 7, .caption = ",比例", .kind = K::Text, .typedMax = 24,
+             .hint = "%", .row = 6, .width = 8}),
+            forEntry(named::prepayValidity, {.page = 7, .caption = "[07]預收加值自動計算會員有效起止日", .kind = K::Text,
+             .typedMax = 24, .hint = "(!表啟動),加值有效止日延長天數", .row = 7, .width = 3}),
+            forEntry(named::prepayValidityDays, {.page = 7, .kind = K::Text, .typedMax = 24, .hint = "天", .row = 7,
+             .width = 5}),
         },
-        numberingTable(7, 8, {{"[01]預收單號", "5", 154, {"流水號", "自行輸入", "簡碼"}, "seqno.preoseqno"}}, "7"),
+        numberingTable(7, 8, {{"[01]預收單號", named::prepayNumbering, named::prepayNumberHead, {"流水號", "自行輸入", "簡碼"}, "seqno.preoseqno"}}, "7"),
         {forEntry(named::prepayShortCode, {.page = 7, .caption = "簡碼", .kind = K::Text, .hint = "(長度2碼)",
           .row = 9, .col = 2})},
     });
@@ -159,7 +159,7 @@ std::vector<SettingDef> pointsPrepayment() {
 std::vector<SettingDef> venueToRights() {
     return join({
         {onOff(10, "[01]場地租借精靈", named::venueWizard)},
-        numberingTable(10, 2, {{"[01]預約單號", "5", 163, kSerialTyped, "hkseqno.rsseqno"}}, "10"),
+        numberingTable(10, 2, {{"[01]預約單號", named::venueBookingNumbersSerial, named::venueBookingNumberHead, kSerialTyped, "hkseqno.rsseqno"}}, "10"),
         {
             onOff(11, "[01]銷貨毛利分析精靈", named::profitWizard),
             onOff(12, "[01]跨夜精靈", named::overnightWizard),
@@ -171,8 +171,8 @@ std::vector<SettingDef> venueToRights() {
              .row = 4, .width = 6}),
             onOff(13, "[01]會員匯入精靈", named::memberImportWizard),
             onOff(14, "[01]提醒精靈", named::reminderWizard),
-            {.page = 14, .caption = "[02]會員有效日期", .kind = K::Text, .string = "5", .pos = 175, .len = 3,
-             .typedMax = 5, .hint = "天內須提醒", .row = 2, .width = 6},
+            forEntry(named::reminderValidityDays, {.page = 14, .caption = "[02]會員有效日期", .kind = K::Text,
+             .typedMax = 5, .hint = "天內須提醒", .row = 2, .width = 6}),
             onOff(17, "[01]權限精靈", named::rightsWizard, "不啟動"),
         },
     });
@@ -185,30 +185,30 @@ std::vector<SettingDef> displayCamera() {
         forEntry(named::secondScreenInUse, {.page = 15, .caption = "[02]是否使用雙螢幕功能", .kind = K::Option,
          .options = kYesNo, .row = 2}),
         {.page = 15, .caption = "[03]視窗版面", .kind = K::Label, .name = "head5_180", .row = 3},
-        {.page = 15, .caption = "寬度(Width)", .kind = K::Text, .string = "5", .pos = 180, .len = 5, .row = 3, .width = 6},
-        {.page = 15, .caption = "高度(Height)", .kind = K::Text, .string = "5", .pos = 185, .len = 5,
-         .hint = "(pixels)", .row = 3, .width = 6},
+        forEntry(named::secondScreenWidth, {.page = 15, .caption = "寬度(Width)", .kind = K::Text, .row = 3, .width = 6}),
+        forEntry(named::secondScreenHeight, {.page = 15, .caption = "高度(Height)", .kind = K::Text,
+         .hint = "(pixels)", .row = 3, .width = 6}),
         {.page = 15, .caption = "[04]視窗位置", .kind = K::Label, .name = "head5_190", .row = 4},
-        {.page = 15, .caption = "上界Top(Y)", .kind = K::Text, .string = "5", .pos = 190, .len = 5, .row = 4, .width = 6},
-        {.page = 15, .caption = "左界LeFt(X)", .kind = K::Text, .string = "5", .pos = 195, .len = 5,
-         .hint = "(pixels)", .row = 4, .width = 6},
+        forEntry(named::secondScreenTop, {.page = 15, .caption = "上界Top(Y)", .kind = K::Text, .row = 4, .width = 6}),
+        forEntry(named::secondScreenLeft, {.page = 15, .caption = "左界LeFt(X)", .kind = K::Text,
+         .hint = "(pixels)", .row = 4, .width = 6}),
         {.page = 15, .caption = "[05]顯示圖片", .kind = K::Label, .name = "head5_200", .row = 5},
         forEntry(named::secondScreenPicture, {.page = 15, .caption = "圖片檔案路徑", .kind = K::Text, .typedMax = 30,
          .hint = "(長度為30個字元)", .row = 5,
          .shared = {{208, "the cloud upload: uploaded sale lines take their goods names from the goods master"}}}),
         forEntry(named::secondScreenPhotoFit, {.page = 15, .caption = "[06]照片顯示方式", .kind = K::Option,
          .options = {"裁切", "等比例", "自動填滿"}, .row = 6}),
-        {.page = 15, .caption = "[07]資料更新間隔時間", .kind = K::Text, .string = "5", .pos = 231, .len = 5,
-         .typedMax = 20, .hint = "秒", .row = 7, .width = 8},
-        {.page = 15, .caption = "[08]螢幕顯示最多呈現", .kind = K::Text, .string = "5", .pos = 236, .len = 2,
-         .typedMax = 20, .hint = "筆(00表全部)", .row = 8, .width = 8},
+        forEntry(named::secondScreenRefresh, {.page = 15, .caption = "[07]資料更新間隔時間", .kind = K::Text,
+         .typedMax = 20, .hint = "秒", .row = 7, .width = 8}),
+        forEntry(named::secondScreenLines, {.page = 15, .caption = "[08]螢幕顯示最多呈現", .kind = K::Text,
+         .typedMax = 20, .hint = "筆(00表全部)", .row = 8, .width = 8}),
         forEntry(named::secondScreenMember, {.page = 15, .caption = "[09]會員資訊是否呈現", .kind = K::Option,
          .options = kNoYes, .row = 9}),
         forEntry(named::secondScreenPhotoSized, {.page = 15, .caption = "[10]會員照片大小採", .kind = K::Option,
          .options = {"預設", "自訂"}, .row = 10}),
-        {.page = 15, .caption = "寬度(Width)", .kind = K::Text, .string = "5", .pos = 302, .len = 5, .row = 11, .width = 6},
-        {.page = 15, .caption = "高度(Height)", .kind = K::Text, .string = "5", .pos = 307, .len = 5,
-         .hint = "(pixels)", .row = 11, .width = 6},
+        forEntry(named::secondScreenPhotoWidth, {.page = 15, .caption = "寬度(Width)", .kind = K::Text, .row = 11, .width = 6}),
+        forEntry(named::secondScreenPhotoHeight, {.page = 15, .caption = "高度(Height)", .kind = K::Text,
+         .hint = "(pixels)", .row = 11, .width = 6}),
 
         onOff(16, "[01]照相精靈", named::cameraWizard, "不啟動"),
         // The photo folder is typed, not the keyboard's target.
@@ -264,14 +264,14 @@ std::vector<SettingDef> einvoice() {
 std::vector<SettingDef> leaveToChangeRecord() {
     return join({
         {onOff(19, "[01]請假精靈", named::leaveWizard)},
-        numberingTable(19, 2, {{"[01]請假單號", "5", 318, kSerialOwn, "seqno.srestseqno"}}, "19"),
+        numberingTable(19, 2, {{"[01]請假單號", named::leaveNumbersSerial, named::leaveNumberHead, kSerialOwn, "seqno.srestseqno"}}, "19"),
         {onOff(20, "[01]入場精靈", named::entryWizard), onOff(21, "[01]預約精靈", named::bookingWizard)},
-        numberingTable(21, 2, {{"[01]預約單號", "5", 374, kSerialOwn, "hkseqno.rsseqno1"}}, "21"),
+        numberingTable(21, 2, {{"[01]預約單號", named::memberBookingNumbersSerial, named::memberBookingNumberHead, kSerialOwn, "hkseqno.rsseqno1"}}, "21"),
         {
             onOff(22, "[01]價目精靈", named::timedPriceWizard),
             onOff(23, "[01]桌位精靈", named::deskWizard),
-            {.page = 23, .caption = "[02]每桌人數", .kind = K::Spinner, .string = "5", .pos = 379, .len = 2, .min = 0,
-             .max = 10, .hint = "位(0..10)", .row = 2},
+            forEntry(named::seatsPerDesk, {.page = 23, .caption = "[02]每桌人數", .kind = K::Spinner, .min = 0,
+             .max = 10, .hint = "位(0..10)", .row = 2}),
             onOff(24, "[01]異動紀錄", named::changeLog, "不啟動"),
         },
     });
@@ -279,33 +279,47 @@ std::vector<SettingDef> leaveToChangeRecord() {
 
 // The cloud pages: the keys and codes, the same block over string 7 and string 8. The keys are
 // shown masked, and typed, not the keyboard's target.
-std::vector<SettingDef> cloudBlock(int page, const char* string) {
+// The keys and codes of a cloud exchange page: its string's 2 to 211.
+struct CloudKeys {
+    const char* string;
+    const named::Text& api;
+    const named::Text& crypt;
+    const named::Text& dept;
+    const named::Text& company;
+};
+
+std::vector<SettingDef> cloudBlock(int page, const CloudKeys& k) {
     return {
         {.page = page, .caption = "[02]API介接傳輸設定", .kind = K::Label,
-         .name = std::string("head") + string + "_2", .row = 2, .span = 2},
-        {.page = page, .caption = "API上傳金鑰", .kind = K::Text, .string = string, .pos = 2, .len = 90, .typedMax = 70,
-         .masked = true, .keyboardTarget = false, .row = 3, .width = 50},
-        {.page = page, .caption = "API加密金鑰", .kind = K::Text, .string = string, .pos = 92, .len = 90, .typedMax = 70,
-         .masked = true, .keyboardTarget = false, .row = 4, .width = 50},
-        {.page = page, .caption = "部門代號", .kind = K::Text, .string = string, .pos = 182, .len = 10, .typedMax = 10,
-         .row = 5},
-        {.page = page, .caption = "公司代號", .kind = K::Text, .string = string, .pos = 192, .len = 10, .typedMax = 10,
-         .row = 5},
-        {.page = page, .caption = "經辦代號", .kind = K::Text, .string = string, .pos = 202, .len = 10, .typedMax = 10,
-         .row = 5},
+         .name = std::string("head") + k.string + "_2", .row = 2, .span = 2},
+        forEntry(k.api, {.page = page, .caption = "API上傳金鑰", .kind = K::Text, .typedMax = 70,
+         .masked = true, .keyboardTarget = false, .row = 3, .width = 50}),
+        forEntry(k.crypt, {.page = page, .caption = "API加密金鑰", .kind = K::Text, .typedMax = 70,
+         .masked = true, .keyboardTarget = false, .row = 4, .width = 50}),
+        forEntry(k.dept, {.page = page, .caption = "部門代號", .kind = K::Text, .typedMax = 10, .row = 5}),
+        forEntry(k.company, {.page = page, .caption = "公司代號", .kind = K::Text, .typedMax = 10, .row = 5}),
+        // The upload's clerk is read; the download page keeps its own, which nothing reads.
+        std::string_view(k.string) == "7"
+            ? forEntry(named::uploadClerk, {.page = page, .caption = "經辦代號", .kind = K::Text, .typedMax = 10,
+                                            .row = 5})
+            : SettingDef{.page = page, .caption = "經辦代號", .kind = K::Text, .string = k.string, .pos = 202,
+                         .len = 10, .typedMax = 10, .row = 5},
     };
 }
 
 std::vector<SettingDef> upload() {
     std::vector<SettingDef> d = {onOff(25, "[01]上傳精靈", named::uploadWizard)};
-    const std::vector<SettingDef> keys = cloudBlock(25, "7");
+    const std::vector<SettingDef> keys = cloudBlock(
+        25, {"7", named::uploadApiKey, named::uploadCryptKey, named::uploadDept, named::uploadCompany});
     d.insert(d.end(), keys.begin(), keys.end());
     d.push_back({.page = 25, .caption = "[03]上傳限制", .kind = K::Label, .name = "head7_212", .row = 6});
     d.push_back({.page = 25, .caption = " ", .kind = K::Label, .name = "head7_217", .row = 7});
     const char* kinds[] = {"銷貨單", "進貨單", "客戶檔", "貨品檔", "廠商檔", "班別檔", "庫別檔", "員工檔", "分倉檔"};
+    const named::Switch* left[] = {&named::uploadNoSales,    &named::uploadNoPurchases, &named::uploadNoMembers,
+                                   &named::uploadNoGoods,    &named::uploadNoSuppliers, &named::uploadNoShifts,
+                                   &named::uploadNoWarehouses, &named::uploadNoStaff,   &named::uploadNoBranchStock};
     for (int k = 0; k < 9; ++k)
-        d.push_back({.page = 25, .caption = kinds[k], .kind = K::Check, .string = "7", .pos = 212 + k, .len = 1,
-                     .row = k < 5 ? 6 : 7});
+        d.push_back(forEntry(*left[k], {.page = 25, .caption = kinds[k], .kind = K::Check, .row = k < 5 ? 6 : 7}));
     const std::vector<SettingDef> rest = {
         forEntry(named::uploadMode, {.page = 25, .caption = "[04]資料上傳方式", .kind = K::Option,
          .options = {"取代", "忽略"}, .row = 8}),
@@ -330,11 +344,12 @@ std::vector<SettingDef> upload() {
 
 std::vector<SettingDef> download() {
     std::vector<SettingDef> d = {onOff(26, "[01]下載精靈", named::downloadWizard)};
-    const std::vector<SettingDef> keys = cloudBlock(26, "8");
+    const std::vector<SettingDef> keys = cloudBlock(
+        26, {"8", named::downloadApiKey, named::downloadCryptKey, named::downloadDept, named::downloadCompany});
     d.insert(d.end(), keys.begin(), keys.end());
     const std::vector<SettingDef> middle = {
-        {.page = 26, .caption = "批次下載筆數", .kind = K::Text, .string = "8", .pos = 212, .len = 3, .typedMax = 20,
-         .row = 6, .width = 8},
+        forEntry(named::downloadBatch, {.page = 26, .caption = "批次下載筆數", .kind = K::Text, .typedMax = 20,
+         .row = 6, .width = 8}),
         forEntry(named::downloadMode, {.page = 26, .caption = "[03]資料下載方式", .kind = K::Option,
          .options = {"取代", "忽略", "更新"}, .row = 7}),
         // Opens on the kind stored, as every option group does.
@@ -344,9 +359,12 @@ std::vector<SettingDef> download() {
     };
     d.insert(d.end(), middle.begin(), middle.end());
     const char* kinds[] = {"客戶檔", "貨品檔", "廠商檔", "班別檔", "庫別檔", "員工檔"};
+    const named::Switch* left[] = {&named::downloadNoCustomers, &named::downloadNoGoods,
+                                   &named::downloadNoSuppliers, &named::downloadNoShifts,
+                                   &named::downloadNoWarehouses, &named::downloadNoStaff};
     for (int k = 0; k < 6; ++k)
-        d.push_back({.page = 26, .caption = kinds[k], .kind = K::Check, .string = "8", .pos = 217 + k, .len = 1,
-                     .hint = k == 5 ? "(勾選排除下載)" : "", .row = 9});
+        d.push_back(forEntry(*left[k], {.page = 26, .caption = kinds[k], .kind = K::Check,
+                                        .hint = k == 5 ? "(勾選排除下載)" : "", .row = 9}));
     const std::vector<SettingDef> rest = {
         {.page = 26, .caption = "[06]客戶/貨品/廠商下載是否過濾", .kind = K::Label, .name = "head8_223", .row = 10},
         forEntry(named::downloadCompanyFilter, {.page = 26, .caption = "公司代號", .kind = K::Check,
@@ -366,8 +384,8 @@ std::vector<SettingDef> download() {
 }  // namespace
 
 std::string checkAdvmark(const core::SettingsValues& edited) {
-    const bool desks = edited.flags.getNmark("5", 378, 1) == "1";
-    const std::string seats(cp950::trim(edited.flags.getNmark("5", 379, 2)));
+    const bool desks = on(named::deskWizard, edited.flags);
+    const std::string seats(cp950::trim(raw(named::seatsPerDesk, edited.flags)));
     const bool number = !seats.empty() && seats.find_first_not_of("0123456789") == std::string::npos;
     if (!desks || (number && std::stoi(seats) >= 1)) return {};
     return core::globals().english()

@@ -55,7 +55,8 @@ SettingDef forEntry(const named::Entry& e, SettingDef d) {
     d.pos = e.pos;
     d.len = e.len;
     d.setting = &e;
-    if (d.kind == Kind::Spinner && (e.kind == named::Kind::Digit || e.kind == named::Kind::Number)) {
+    if (d.kind == Kind::Spinner && (e.kind == named::Kind::Digit || e.kind == named::Kind::Number) &&
+        e.max > e.min) {
         d.min = e.min;
         d.max = e.max;
     }
@@ -165,13 +166,13 @@ std::vector<SettingDef> numberingTable(int page, int row, const std::vector<Numb
                      .row = row, .col = c});
     for (const Numbering& n : docs) {
         ++row;
-        const std::string str = n.string[0] ? n.string : "1";
+        if (std::string_view(n.head.string) != n.mode.string || n.head.pos != n.mode.pos + 1 || n.head.len != 1)
+            throw std::logic_error(std::string("numbering ") + n.caption + ": the head is not the place after the mode");
+        const std::string str = n.mode.string[0] ? n.mode.string : "1";
         d.push_back({.page = page, .caption = n.caption, .kind = Kind::Label,
-                     .name = n.name.empty() ? "name" + str + "_" + std::to_string(n.mode) : n.name, .row = row});
-        d.push_back({.page = page, .kind = Kind::Option, .string = n.string, .pos = n.mode, .len = 1,
-                     .options = n.options, .row = row, .col = 1});
-        d.push_back({.page = page, .kind = Kind::Text, .string = n.string, .pos = n.mode + 1, .len = 1,
-                     .row = row, .col = 2});
+                     .name = n.name.empty() ? "name" + str + "_" + std::to_string(n.mode.pos) : n.name, .row = row});
+        d.push_back(forEntry(n.mode, {.page = page, .kind = Kind::Option, .options = n.options, .row = row, .col = 1}));
+        d.push_back(forEntry(n.head, {.page = page, .kind = Kind::Text, .row = row, .col = 2}));
         d.push_back({.page = page, .kind = Kind::Counter, .bound = n.counter, .row = row, .col = 3,
                      .width = n.counterWidth});
     }

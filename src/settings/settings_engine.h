@@ -72,8 +72,8 @@ struct SettingDef {
 };
 
 // A control over a named setting: `d` with the entry's string, place and length, and a spinner
-// over a Digit or Number entry with the entry's range, so the window and the readers keep one
-// place and one range:
+// over a Digit or Number entry that has a range with the entry's range, so the window and the
+// readers keep one place and one range:
 //
 //   forEntry(named::quantityDecimals, {.page = 1, .caption = "[04]數量小數", .kind = K::Spinner, .row = 4})
 SettingDef forEntry(const named::Entry& e, SettingDef d);
@@ -111,8 +111,8 @@ std::string objectName(const SettingDef& d);
 // follows the mode in the same string, and the counter field its current-number box shows.
 struct Numbering {
     const char* caption;               // "[01]票券號碼"
-    const char* string;                // flag string of the mode and the head character
-    int mode;                          // place of the mode; the head character is the next place
+    const named::Entry& mode;          // the mode: a switch or a choice
+    const named::Entry& head;          // the head character, in the place after the mode
     std::vector<const char*> options;  // option 1 "流水號" stores '0', option 2 '1' …
     const char* counter;               // "hkseqno.tickseqno"
     std::string name = {};             // the caption label's name; empty: "name<string>_<mode>"
@@ -120,7 +120,8 @@ struct Numbering {
 };
 // The numbering table of a page from `row` on: the headings "單號名稱", "功能選擇", "起始字元" and
 // "目前編號" (labels head_name, head_mode, head_char, head_no, each followed by `suffix`), then one
-// row per document in those four columns. The current-number box is a Counter.
+// row per document in those four columns. The current-number box is a Counter. A head that is not
+// the place after its mode is a fault of the program (std::logic_error).
 std::vector<SettingDef> numberingTable(int page, int row, const std::vector<Numbering>& docs,
                                        const std::string& suffix = {});
 

@@ -80,7 +80,7 @@ struct TileRules {
 };
 // The goods tile: every extra, its switches in strings 5, 7 and 9.
 inline constexpr TileRules kGoodsTile{.price = kGoodsTilePrice,
-                                      .merge = Switch{"9", 393},
+                                      .merge = settings::named::goodsTileMerge,
                                       .lineEdit = settings::named::goodsTileLineEdit,
                                       .combined = true,
                                       .tiers = true,
@@ -114,7 +114,7 @@ inline constexpr TileRules kPlainTile{.price = kPlainTilePrice,
 inline constexpr TileRules kPeopleTile{.price = kPlainTilePrice,
                                        .merge = settings::named::plainTileMerge,
                                        .lineEdit = settings::named::plainTileLineEdit,
-                                       .lineEditToo = Switch{"0", 181},
+                                       .lineEditToo = settings::named::peopleTileLineEdit,
                                        .people = true,
                                        .headCount = true,
                                        .shares = TileRules::Shares::ByMode,

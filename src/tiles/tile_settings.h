@@ -6,15 +6,15 @@
 #include <optional>
 
 #include "core/named/advanced.h"
+#include "core/named/basic.h"
 
 namespace hd::tiles {
 
-// A switch of the flag strings: on when its place holds '1'. Made from a named setting, or from a
-// string and a place.
+// A place of the flag strings that a tile reads for itself (a switch is on when it holds '1'), made
+// from its named setting.
 struct Switch {
     const char* suffix;
     int pos;
-    constexpr Switch(const char* s, int p) : suffix(s), pos(p) {}
     template <settings::named::Kind K>
     constexpr Switch(const settings::named::Typed<K>& t) : suffix(t.e.string), pos(t.e.pos) {}
 };
@@ -42,29 +42,29 @@ struct PriceRule {
 
 // The goods tile: 3/133 (modes '0' to '5'), dealer levels 1 to 9, 1/274 '0' no dealer prices, the
 // standard cost with 1/328 '0'.
-inline constexpr PriceRule kGoodsTilePrice{.mode = Switch{"3", 133},
+inline constexpr PriceRule kGoodsTilePrice{.mode = settings::named::goodsTilePriceMode,
                                            .lastMode = '5',
                                            .maxLevel = 9,
-                                           .dealerOff = Switch{"", 274},
-                                           .cost = Switch{"", 328},
+                                           .dealerOff = settings::named::noDealerPrices,
+                                           .cost = settings::named::tileStandardCost,
                                            .standardCost = '0',
                                            .discountGoodsAtList = true};
 // The SQL-aware tile: 4/79 (modes '0' to '5'), levels 1 to 5, 1/274, the standard cost with 1/328 '0'.
 inline constexpr PriceRule kSqlTilePrice{.mode = settings::named::sqlTilePriceMode,
                                          .lastMode = '5',
-                                         .dealerOff = Switch{"", 274},
-                                         .cost = Switch{"", 328},
+                                         .dealerOff = settings::named::noDealerPrices,
+                                         .cost = settings::named::tileStandardCost,
                                          .standardCost = '0'};
 // The process tile: 6/352, the standard cost with 1/328 '1'.
 inline constexpr PriceRule kProcessTilePrice{.mode = settings::named::processTilePriceMode,
-                                             .cost = Switch{"", 328}};
+                                             .cost = settings::named::tileStandardCost};
 // The plain, people-count and goods-group tiles: 6/32, the standard cost with 6/40 '1'.
 inline constexpr PriceRule kPlainTilePrice{.mode = settings::named::plainTilePriceMode,
                                            .cost = settings::named::plainTileStandardCost};
 // The tax tile: the list price, no cost.
 inline constexpr PriceRule kTaxTilePrice{};
 // The points tile: the list price, the standard cost with 2/267 '1'.
-inline constexpr PriceRule kPointsTilePrice{.cost = Switch{"2", 267}};
+inline constexpr PriceRule kPointsTilePrice{.cost = settings::named::standardCost};
 
 // Which customer display a tile writes when its press ends (the hand-over tables, which the
 // station writes only while its second screen is in use): none; the goods tile's (6/208 not '0',

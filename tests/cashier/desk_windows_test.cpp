@@ -212,7 +212,7 @@ TEST(DeskWindows, PrintGroupPicksKindsAndSavesSixtyPlaces) {
     });
     w.run();
     EXPECT_EQ(d.last(), "系統參數更新完成,請關閉本系統,重新進入");
-    EXPECT_EQ(core::globals().getNmark("3", printGroupPosition(2), 61), std::string(60, 'K') + "0");
+    EXPECT_EQ(core::globals().getNmark("3", 172, 61), std::string(60, 'K') + "0");
     // The settings file holds it too.
     core::SettingsValues back;
     core::SettingsFile::load(core::globals().settingsPath(), back);

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fixture.h"
 #include "ordering/choice.h"
+#include "ordering/pagers.h"
 
 using namespace hd;
 using namespace hd::ordering;
@@ -197,4 +200,29 @@ TEST_F(Lists, ItemPagersTurnTheGroupInViewWithItsMarks) {
     ASSERT_TRUE(itemPagerPress(host, Container::SetMealItems, 3, false));
     EXPECT_EQ(host.shown(Container::SetMealItems), "項1|項2|項3");
     EXPECT_FALSE(l.buttons.back().visible);
+}
+
+// A read that fails ends the press with the failed read for the window to show; the press itself
+// shows nothing.
+TEST_F(Lists, AFailedReadIsHandedBackToTheWindow) {
+    for (const char* t : {"RNMENU", "RNMMK", "RNMMG", "RNTSTM", "RNTSTGI", "TASTE"})
+        site.db().execute(hdtest::sql(std::string("DROP TABLE \"") + t + "\""));
+    host.fs.prngsno = "G1";
+    const std::pair<const char*, std::function<core::Reply()>> presses[] = {
+        {"menu", [&] { return menuPress(host, "M1"); }},
+        {"category", [&] { return categoryPress(host, "M1", 1); }},
+        {"flavour group", [&] { return flavourGroupPress(host, "G1"); }},
+        {"set-meal group", [&] { return setMealGroupPress(host, "P1"); }},
+        {"menu pager", [&] { return menuPagerPress(host, 1, false); }},
+        {"item pager", [&] { return itemPagerPress(host, Container::SetMealItems, 3, false); }},
+        {"flavour pager", [&] { return flavourPagerPress(host, 3, false); }},
+        {"tastes", [&] { return showTastes(host); }},
+        {"taste pager", [&] { return tastePagerPress(host, false); }},
+    };
+    for (const auto& [name, press] : presses) {
+        const core::Reply r = press();
+        EXPECT_FALSE(r.ok) << name;
+        EXPECT_EQ(r.said.boxText(), core::Outcome::fromText(kNoChannel).boxText()) << name;
+    }
+    EXPECT_TRUE(site.drawer.asked.empty());
 }

@@ -65,8 +65,9 @@ TEST_F(Options, FlavourGroupsSingleChoiceAndMaximumOverEveryPage) {
     EXPECT_EQ(host.fs.lcOmemon, "去冰,珍珠(+3),椰果(+10)");
     EXPECT_EQ(host.fs.lnOaddprice, Decimal::fromDouble(12.5, 1));
     ASSERT_TRUE(itemPagerPress(host, Container::Flavours, 3, true));
-    EXPECT_FALSE(optionPress(host, Container::Flavours, 0));  // a third of the group, on another page
-    EXPECT_EQ(site.lastText(), "最多只能選2項");
+    const core::Reply third = optionPress(host, Container::Flavours, 0);  // a third, on another page
+    EXPECT_FALSE(third);
+    EXPECT_EQ(third.said, core::Outcome::info("最多只能選2項"));
     ASSERT_TRUE(itemPagerPress(host, Container::Flavours, 3, false));
     EXPECT_TRUE(host.lists.at(Container::Flavours).buttons[1].pselect);
     ASSERT_TRUE(optionPress(host, Container::Flavours, 1));  // dropping is always allowed

@@ -225,9 +225,10 @@ TEST_F(Tables, TheStationLockIsHeldOnlyWhileTheOrderIsOpen) {
     // Another station holds A2: refused, its lock stays.
     site.holdTable("A", "A2", "ST2");
     bool ran = false;
-    EXPECT_FALSE(openTableOrder(site.db(), "A", "A2", "ST1", "S01", [&] { ran = true; }));
+    const core::Reply held = openTableOrder(site.db(), "A", "A2", "ST1", "S01", [&] { ran = true; });
+    EXPECT_FALSE(held);
     EXPECT_FALSE(ran);
-    EXPECT_EQ(site.lastText(), said("S 目前此桌ST2已在點餐中"));
+    EXPECT_EQ(held.said.boxText(), "S目前此桌ST2已在點餐中");
     // Its own station's lock: the order opens and the lock is left to whoever took it.
     EXPECT_TRUE(openTableOrder(site.db(), "A", "A2", "ST2", "S01", [&] { ran = true; }));
     EXPECT_TRUE(ran);
@@ -240,9 +241,11 @@ TEST_F(Tables, TheStationLockIsHeldOnlyWhileTheOrderIsOpen) {
                    {"A4", "S01", "W本桌保留中,無法執行點餐作業!"},
                    {"A1", " ", "S 請輸入正確的資訊"}};
     for (const Case& c : refused) {
-        EXPECT_FALSE(openTableOrder(site.db(), "A", c.table, "ST1", c.staff, {})) << c.table;
-        EXPECT_EQ(site.lastText(), said(c.said));
+        const core::Reply r = openTableOrder(site.db(), "A", c.table, "ST1", c.staff, {});
+        EXPECT_FALSE(r) << c.table;
+        EXPECT_EQ(r.said, core::Outcome::fromText(c.said)) << c.table;
     }
+    EXPECT_TRUE(site.drawer.asked.empty());  // the window shows them, not the rule
 }
 
 TEST_F(Tables, TheLockOfAnotherConnectionIsSeenAtTheWrite) {
@@ -258,16 +261,22 @@ TEST_F(Tables, PicksAndChangeOfTable) {
     std::string list;
     EXPECT_TRUE(pickTable(list, 1));
     EXPECT_TRUE(pickTable(list, 12));
-    EXPECT_FALSE(pickTable(list, 1));
+    const core::Reply again = pickTable(list, 1);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(again.said.boxText(), "W本桌已選入,不必重覆選取");
     EXPECT_TRUE(pickTable(list, 2));  // 2 is not inside 12
     EXPECT_EQ(list, ",1,12,2");
 
     site.exec("UPDATE RNTABLE SET intime = '12:00', inpeople = 3, tamount = 450 WHERE tableno = 'A2'");
     site.exec("INSERT INTO TOUTP (deskno, tradeno) VALUES ('A2', 'T001'), ('A2', 'T001')");
     // A target that is not empty is refused, and nothing moves.
-    EXPECT_EQ(changeTable(site.db(), "A2", "T001", "A3"), MoveResult::Refused);
+    const TableMove refused = changeTable(site.db(), "A2", "T001", "A3");
+    EXPECT_EQ(refused.result, MoveResult::Refused);
+    EXPECT_EQ(refused.said.boxText(), "W本桌不是空桌,無法執行換桌作業,請重新點選");
     EXPECT_EQ(site.number("SELECT COUNT(*) FROM TOUTP WHERE deskno = 'A2'"), 2);
-    ASSERT_EQ(changeTable(site.db(), "A2", "T001", "A1"), MoveResult::Moved);
+    const TableMove moved = changeTable(site.db(), "A2", "T001", "A1");
+    ASSERT_EQ(moved.result, MoveResult::Moved);
+    EXPECT_EQ(moved.said.boxText(), "S換桌完成!");
     EXPECT_EQ(site.number("SELECT COUNT(*) FROM TOUTP WHERE deskno = 'A1'"), 2);
     EXPECT_EQ(
         site.text("SELECT nowcond || '|' || intime || '|' || inpeople FROM RNTABLE WHERE tableno = 'A1'"),
@@ -276,7 +285,7 @@ TEST_F(Tables, PicksAndChangeOfTable) {
         site.text("SELECT nowcond || '|' || intime || '|' || inpeople FROM RNTABLE WHERE tableno = 'A2'"),
         "||0");
     // The order is no longer at A2: a second move of it is refused.
-    EXPECT_EQ(changeTable(site.db(), "A2", "T001", "A2"), MoveResult::Refused);
+    EXPECT_EQ(changeTable(site.db(), "A2", "T001", "A2").result, MoveResult::Refused);
 }
 
 TEST_F(Tables, SplitAndRestore) {
@@ -284,7 +293,7 @@ TEST_F(Tables, SplitAndRestore) {
     site.exec("UPDATE RNTABLE SET line_no = pkno, tbcolor = 9, tbtype = 3");
     const std::vector<SplitPart> parts = {
         {"A1", 10, 10, 50, 40, 4}, {"A1-1", 10, 70, 50, 40, 2}, {"A1-2", 60, 10, 50, 40, 2}};
-    const auto keys = splitTable(site.db(), "A", 1, parts);
+    const auto keys = splitTable(site.db(), "A", 1, parts).keys;
     ASSERT_TRUE(keys);
     EXPECT_EQ(*keys, (std::vector<long long>{5, 6}));  // above the highest key in use, not the counter
     EXPECT_EQ(site.number("SELECT imaxno FROM RNAREA WHERE areano = 'A'"), 6);
@@ -296,32 +305,33 @@ TEST_F(Tables, SplitAndRestore) {
                         "WHERE pkno = 1"),
               "1|2|10|1");
     // A part under a number the area has already: refused, nothing written.
-    EXPECT_FALSE(splitTable(site.db(), "A", 2, {{"A2", 0, 0, 50, 40, 2}, {"A3", 0, 60, 50, 40, 2}}));
-    EXPECT_EQ(site.lastText(), "桌號A3已存在,無法執行拆桌作業");
+    const TableParts taken =
+        splitTable(site.db(), "A", 2, {{"A2", 0, 0, 50, 40, 2}, {"A3", 0, 60, 50, 40, 2}});
+    EXPECT_FALSE(taken.keys);
+    EXPECT_EQ(taken.said.boxText(), "W桌號A3已存在,無法執行拆桌作業");
     EXPECT_EQ(site.text("SELECT zdmark FROM RNTABLE WHERE pkno = 2"), "0");
     // Split twice, or a kept table: refused, nothing written.
-    EXPECT_FALSE(splitTable(site.db(), "A", 1, parts));
-    EXPECT_FALSE(splitTable(site.db(), "A", 4, parts));
+    EXPECT_FALSE(splitTable(site.db(), "A", 1, parts).keys);
+    EXPECT_FALSE(splitTable(site.db(), "A", 4, parts).keys);
     EXPECT_EQ(site.number("SELECT COUNT(*) FROM RNTABLE WHERE _del = 0"), 6);
 
     // Restore: refused on a part and while a part is dining; then the parts go and the table is whole.
-    EXPECT_FALSE(restoreTable(site.db(), "A", 5));
+    EXPECT_FALSE(restoreTable(site.db(), "A", 5).keys);
     site.exec("UPDATE RNTABLE SET nowcond = '用餐中' WHERE pkno = 6");
-    EXPECT_FALSE(restoreTable(site.db(), "A", 1));
-    EXPECT_EQ(site.lastText(), "桌位A1-2用餐中無法取消拆桌!");
+    EXPECT_EQ(restoreTable(site.db(), "A", 1).said.boxText(), "W桌位A1-2用餐中無法取消拆桌!");
     site.exec("UPDATE RNTABLE SET nowcond = '' WHERE pkno = 6");
     // A part being seated at a station, or holding an order, stops it too.
     const std::string part = site.text("SELECT tableno FROM RNTABLE WHERE pkno = 5");
     site.holdTable("A", part.c_str(), "ST2");
-    EXPECT_FALSE(restoreTable(site.db(), "A", 1));
-    EXPECT_EQ(site.lastText(), "目前此桌ST2已在點餐中");
+    EXPECT_EQ(restoreTable(site.db(), "A", 1).said.boxText(), "S目前此桌ST2已在點餐中");
     site.releaseTable("A", part.c_str());
     site.exec("INSERT INTO TOUTP (deskno, tradeno) VALUES ('A1-1', 'T7')");
-    EXPECT_FALSE(restoreTable(site.db(), "A", 1));
-    EXPECT_EQ(site.lastText(), "桌位A1-1尚有點餐資料,無法取消拆桌!");
+    EXPECT_EQ(restoreTable(site.db(), "A", 1).said.boxText(), "W桌位A1-1尚有點餐資料,無法取消拆桌!");
     site.exec("UPDATE TOUTP SET _del = 1");
     EXPECT_EQ(site.number("SELECT COUNT(*) FROM RNTABLE WHERE _del = 0"), 6);
-    const auto removed = restoreTable(site.db(), "A", 1);
+    const TableParts restored = restoreTable(site.db(), "A", 1);
+    EXPECT_EQ(restored.said.boxText(), "S桌位併桌已取消完成!");
+    const auto& removed = restored.keys;
     ASSERT_TRUE(removed);
     EXPECT_EQ(*removed, (std::vector<long long>{6, 5}));
     EXPECT_EQ(site.number("SELECT COUNT(*) FROM RNTABLE WHERE _del = 0"), 4);

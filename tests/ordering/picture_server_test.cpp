@@ -11,6 +11,7 @@
 #include "ordering/taste.h"
 #include "picture_fixture.h"
 #include "support/pg_cluster.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::ordering;
@@ -146,8 +147,8 @@ TEST_P(OnEitherFile, TastesOnTheServer) {
     buttons[1].ptasteno = "T3";
     FormSet fs;
     fs.pnowthno = "F1";
-    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, 0));
-    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, 1));
+    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, 0, &ui::showOutcome));
+    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, 1, &ui::showOutcome));
     EXPECT_EQ(buttons[1].pselect, server);
     EXPECT_EQ(fs.prem, server ? "加蛋,去冰" : "加蛋");
 }

@@ -100,13 +100,13 @@ TEST_F(Race, AChangeOfTableLeavesAnOrderPaidMeanwhileAtAnotherStation) {
     d->execute(hdtest::sql("INSERT INTO TOUTP (deskno, tradeno) VALUES ('A1', 'T1')"));
     // This station picked A1 as the source (dining, order T1); the other one takes the payment.
     ASSERT_EQ(hdtest::runAtOnce("table_child", {args("pay", "ST2", "A1")}), std::vector<std::string>{"paid"});
-    EXPECT_EQ(hd::ordering::changeTable(*d, "A1", "T1", "A2"), hd::ordering::MoveResult::Refused);
+    EXPECT_EQ(hd::ordering::changeTable(*d, "A1", "T1", "A2").result, hd::ordering::MoveResult::Refused);
     EXPECT_EQ(text("SELECT nowcond FROM RNTABLE WHERE tableno = 'A2'"), "");
     EXPECT_EQ(text("SELECT nowcond FROM RNTABLE WHERE tableno = 'A1'"), "已結帳");
     EXPECT_EQ(text("SELECT deskno FROM TOUTP WHERE tradeno = 'T1'"), "A1");
     // Dining again, it moves.
     d->execute(hdtest::sql("UPDATE RNTABLE SET nowcond = '用餐中' WHERE tableno = 'A1'"));
-    EXPECT_EQ(hd::ordering::changeTable(*d, "A1", "T1", "A2"), hd::ordering::MoveResult::Moved);
+    EXPECT_EQ(hd::ordering::changeTable(*d, "A1", "T1", "A2").result, hd::ordering::MoveResult::Moved);
     EXPECT_EQ(text("SELECT nowcond || '|' || inpeople FROM RNTABLE WHERE tableno = 'A2'"), "用餐中|2");
 }
 

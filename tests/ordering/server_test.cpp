@@ -55,7 +55,7 @@ TEST(OnTheServer, PayLockMergedCheckoutAndSlots) {
     EXPECT_EQ(host.forms.size(), 1u);
     EXPECT_EQ(text("SELECT opmark FROM RNTABLE WHERE tableno = 'A1'"), "0");
 
-    const auto order = mergedCheckout(*rn, "A", 1, ",2");
+    const auto order = mergedCheckout(*rn, "A", 1, ",2").order;
     ASSERT_TRUE(order);
     EXPECT_EQ(*order, "T1");
     EXPECT_EQ(text("SELECT COUNT(*) FROM TOUTP WHERE deskno = 'A1' AND tradeno = 'T1'"), "2");
@@ -80,7 +80,7 @@ TEST(OnTheServer, PayLockMergedCheckoutAndSlots) {
     simpleTablePress(simple, 2);
     EXPECT_EQ(text("SELECT opuser2 FROM ZDRNTABLE"), slotOperator());
     rn->execute(hdtest::sql("UPDATE ZDRNTABLE SET opuser1 = ''"));
-    EXPECT_EQ(changeSlotTable(*rn, "B", 2, "B", 1, "T9", "B1", true), MoveResult::Moved);
+    EXPECT_EQ(changeSlotTable(*rn, "B", 2, "B", 1, "T9", "B1", true).result, MoveResult::Moved);
     EXPECT_EQ(text("SELECT ttime1 || '|' || tmqty1 || '|' || ttime2 FROM ZDRNTABLE"), "11:30|3|");
     EXPECT_EQ(text("SELECT deskno FROM TOUTP WHERE tradeno = 'T9'"), "B1");
 }
@@ -120,7 +120,7 @@ TEST(OnTheServer, AStationKilledInsideAnOrderLeavesTheTableToTheNext) {
     std::string during;
     bool opened = false;
     for (int i = 0; i < 100 && !opened; ++i) {
-        opened = openTableOrder(*rn, "A", "A1", "ST1", "S01", [&] { during = lock(); });
+        opened = openTableOrder(*rn, "A", "A1", "ST1", "S01", [&] { during = lock(); }).ok;
         if (!opened) QThread::msleep(100);
     }
     EXPECT_TRUE(opened);

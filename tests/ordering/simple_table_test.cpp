@@ -144,7 +144,9 @@ TEST_F(Slots, ClearPicksAndTheHostsClear) {
     simpleTablePress(host, 2);
     EXPECT_EQ(host.cmd.ppklist, ",3,2");
     site.exec("INSERT INTO TOUTP (deskno, tradeno) VALUES ('B2', 'T9')");
-    EXPECT_FALSE(clearSlots(site.db(), "B", host.cmd.ppklist));
+    const core::Reply open = clearSlots(site.db(), "B", host.cmd.ppklist);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(open.said.boxText(), "W桌位B2尚有未結帳點餐,無法清桌!");
     EXPECT_EQ(slot("ttime3"), "11:30");  // nothing cleared
     site.exec("UPDATE TOUTP SET _del = 1");
     ASSERT_TRUE(clearSlots(site.db(), "B", host.cmd.ppklist));

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         const char* table = mode == "open" ? "A1" : "A2";
         for (int i = 0; i < n; ++i) {
             std::string broken, first;
-            const bool got = openTableOrder(*d, "A", table, station, "S01", [&] {
+            const auto got = openTableOrder(*d, "A", table, station, "S01", [&] {
                 for (int k = 0; k < 3 && broken.empty(); ++k) {
                     const std::string who = field(
                         *d, table,
@@ -67,13 +67,13 @@ int main(int argc, char** argv) {
         }
     } else if (mode == "merge") {
         for (int i = 0; i < n; ++i) {
-            const bool merged = mergeTables(*d, "A", 1, ",2");
+            const bool merged = mergeTables(*d, "A", 1, ",2").ok;
             std::printf("%s\n", merged ? "merged" : "refused");
-            clearTables(*d, "A", ",1,2");  // refused while the other station has A2 open
+            (void)clearTables(*d, "A", ",1,2");  // refused while the other station has A2 open
             pause(1);
         }
     } else if (mode == "inside") {
-        const bool got = openTableOrder(*d, "A", argv[4], station, "S01", [] {
+        const auto got = openTableOrder(*d, "A", argv[4], station, "S01", [] {
             std::printf("inside\n");
             std::fflush(stdout);
             for (;;) pause(1000);
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         });
         std::printf("paid\n");
     } else if (mode == "checkout") {
-        const auto order = mergedCheckout(*d, "A", std::atoll(argv[4]), ",2");
+        const auto order = mergedCheckout(*d, "A", std::atoll(argv[4]), ",2").order;
         std::printf("%s\n", order ? ("checkout " + *order).c_str() : "refused");
     }
     std::fflush(stdout);

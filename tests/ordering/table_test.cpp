@@ -343,28 +343,60 @@ TEST_F(Plan, ChangeOfTableByTwoPresses) {
     EXPECT_TRUE(host.timerRunning);
 }
 
+// A host that shows what the presses say itself: every box of a press goes through it, in order,
+// and its answer decides; the message box is never called past it.
+TEST_F(Plan, APressSaysAndAsksThroughItsHost) {
+    struct Telling : PlanHost {
+        using PlanHost::PlanHost;
+        std::vector<std::string> told;
+        int answer = core::kNo;
+        int tell(const core::Outcome& o) override {
+            if (!o) return 0;
+            told.push_back(o.boxText());
+            return answer;
+        }
+    } h{site.db()};
+    h.load();
+    site.exec("INSERT INTO TOUTP (deskno, tradeno) VALUES ('A2', 'T001')");
+    EXPECT_FALSE(tablePress(h, 3));  // paid
+    for (int answer : {core::kNo, core::kYes}) {
+        h.answer = answer;
+        h.cmd.pcmdtype = kChangeTable;
+        tablePress(h, 2);
+        tablePress(h, 1);
+    }
+    EXPECT_EQ(h.told, (std::vector<std::string>{"S請先清桌後,再行點餐!", "Y確定換桌至A1?", "Y確定換桌至A1?",
+                                                "S換桌完成!"}));
+    EXPECT_EQ(site.number("SELECT COUNT(*) FROM TOUTP WHERE _del = 0 AND deskno = 'A1'"), 1);
+    EXPECT_TRUE(site.drawer.asked.empty());
+}
+
 TEST_F(Plan, ATargetBeingSeatedAtAnotherStationIsNotFree) {
     site.exec("INSERT INTO TOUTP (deskno, tradeno) VALUES ('A2', 'T001')");
     site.holdTable("A", "A1", "ST2");
-    EXPECT_EQ(changeTable(site.db(), "A2", "T001", "A1"), MoveResult::Refused);
+    EXPECT_EQ(changeTable(site.db(), "A2", "T001", "A1").result, MoveResult::Refused);
     // Nor does an order move away from the station that has it open.
     site.releaseTable("A", "A1");
     site.holdTable("A", "A2", "ST2");
-    EXPECT_EQ(changeTable(site.db(), "A2", "T001", "A1"), MoveResult::Refused);
-    EXPECT_EQ(site.lastText(), said("S 目前此桌ST2已在點餐中"));
+    const TableMove held = changeTable(site.db(), "A2", "T001", "A1");
+    EXPECT_EQ(held.result, MoveResult::Refused);
+    EXPECT_EQ(held.said.boxText(), "S目前此桌ST2已在點餐中");
     EXPECT_EQ(site.number("SELECT COUNT(*) FROM TOUTP WHERE _del = 0 AND deskno = 'A2'"), 1);
 }
 
 TEST_F(Plan, TheHostsMergeMergedCheckoutClearAndKeep) {
     // A merge refused for one partner changes nothing.
     site.holdTable("A", "A6", "ST2");
-    EXPECT_FALSE(mergeTables(site.db(), "A", 1, ",5,6"));
-    EXPECT_EQ(site.lastText(), said("S 目前此桌ST2已在點餐中"));
+    const core::Reply refused = mergeTables(site.db(), "A", 1, ",5,6");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.said.boxText(), "S目前此桌ST2已在點餐中");
     EXPECT_FALSE(mergeTables(site.db(), "A", 1, ",2"));  // a dining partner
     EXPECT_EQ(site.number("SELECT COUNT(*) FROM RNTABLE WHERE tablebind = 1"), 0);
     site.releaseTable("A", "A6");
     site.exec("UPDATE RNTABLE SET nowcond = '用餐中', intime = '11:00', inpeople = 2 WHERE tableno = 'A1'");
-    ASSERT_TRUE(mergeTables(site.db(), "A", 1, ",5,1,6"));
+    const core::Reply merged = mergeTables(site.db(), "A", 1, ",5,1,6");
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged.said.boxText(), "S併桌完成!");
     EXPECT_EQ(row("A6", "tablebind || '|' || btableno || '|' || nowcond || '|' || inpeople"),
               "1|A1|用餐中|2");
     EXPECT_EQ(row("A1", "tablebind || '|' || btableno"), "1|");
@@ -379,8 +411,9 @@ TEST_F(Plan, TheHostsMergeMergedCheckoutClearAndKeep) {
         "= 'A1'");
     site.exec("UPDATE RNTABLE SET intime = '10:50', inpeople = 3, tamount = 350 WHERE tableno = 'A2'");
     site.exec("INSERT INTO TOUTP (deskno, tradeno) VALUES ('A1', 'T1'), ('A2', 'T2'), ('A2', 'T2')");
-    EXPECT_FALSE(mergedCheckout(site.db(), "A", 1, ",4"));  // a kept partner
-    const auto order = mergedCheckout(site.db(), "A", 1, ",2");
+    EXPECT_EQ(mergedCheckout(site.db(), "A", 1, ",4").said.boxText(),  // a kept partner
+              "W桌位A4保留中無法執行併桌作業,請重新選擇");
+    const auto order = mergedCheckout(site.db(), "A", 1, ",2").order;
     ASSERT_TRUE(order);
     EXPECT_EQ(*order, "T1");
     EXPECT_EQ(site.number("SELECT COUNT(*) FROM TOUTP WHERE _del = 0 AND deskno = 'A1' AND tradeno = 'T1'"),
@@ -390,8 +423,9 @@ TEST_F(Plan, TheHostsMergeMergedCheckoutClearAndKeep) {
     EXPECT_EQ(row("A2", "btableno || '|' || inpeople || '|' || nowcond"), "A1|5|用餐中");
 
     // Clear: refused while an order is not paid; once paid the group is free and its order gone.
-    EXPECT_FALSE(clearTables(site.db(), "A", ",1,2"));
-    EXPECT_EQ(site.lastText(), said("W桌位A1尚有未結帳點餐,無法清桌!"));
+    const core::Reply unpaid = clearTables(site.db(), "A", ",1,2");
+    EXPECT_FALSE(unpaid);
+    EXPECT_EQ(unpaid.said.boxText(), "W桌位A1尚有未結帳點餐,無法清桌!");
     site.exec("UPDATE RNTABLE SET nowcond = '已結帳' WHERE tableno IN ('A1', 'A2')");
     ASSERT_TRUE(clearTables(site.db(), "A", ",1,2"));
     EXPECT_EQ(row("A2", "nowcond || '|' || tablebind || '|' || btableno || '|' || inpeople"), "|0||0");
@@ -399,10 +433,12 @@ TEST_F(Plan, TheHostsMergeMergedCheckoutClearAndKeep) {
 
     // Keep: free tables are kept and kept ones freed; others are left and named.
     site.exec("UPDATE RNTABLE SET nowcond = '用餐中' WHERE tableno = 'A2'");
-    ASSERT_TRUE(keepTables(site.db(), "A", ",4,5,2,5"));
+    const core::Reply kept = keepTables(site.db(), "A", ",4,5,2,5");
+    ASSERT_TRUE(kept);
     EXPECT_EQ(row("A4", "nowcond"), "");
     EXPECT_EQ(row("A5", "nowcond || '|' || savemark"), "保留中|1");
-    EXPECT_EQ(site.lastText(), said("W桌位A2使用中,無法保留"));
+    EXPECT_EQ(kept.said.boxText(), "W桌位A2使用中,無法保留");
+    EXPECT_TRUE(site.drawer.asked.empty());  // the window shows what they say
 }
 
 TEST_F(Plan, SplitAndRestoreByPress) {

@@ -10,6 +10,7 @@
 #include "ordering/lists.h"
 #include "ordering/pagers.h"
 #include "picture_fixture.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::ordering;
@@ -275,7 +276,7 @@ TEST_F(TasteSet, TheSetsFewestAndMost) {
         site.drawer.asked.clear();
         fs.pnowthno = c.set;
         choose(c.before);
-        ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at(c.press)));
+        ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at(c.press), &ui::showOutcome));
         EXPECT_EQ(buttons[static_cast<size_t>(at(c.press))].pselect, c.chosenAfter);
         EXPECT_EQ(tasteChosen(fs.pmemo, c.press), c.chosenAfter);
         EXPECT_EQ(c.message.empty() ? "" : site.last(), c.message);
@@ -287,22 +288,23 @@ TEST_F(TasteSet, TheSetsFewestAndMost) {
 
 TEST_F(TasteSet, NamesFollowTheCodesTheStringTheOrderOfChoosing) {
     fs.pnowthno = "NONE";
-    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at("C")));
-    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at("A12")));
-    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at("A")));
+    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at("C"), &ui::showOutcome));
+    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at("A12"), &ui::showOutcome));
+    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at("A"), &ui::showOutcome));
     EXPECT_EQ(fs.pmemo, tasteEntry("C") + tasteEntry("A12") + tasteEntry("A"));
     EXPECT_EQ(fs.prem, "少鹽,半糖,加辣");
     EXPECT_EQ(fs.paddprice, Decimal(1 + 5 + 3));
     EXPECT_FALSE(buttons[static_cast<size_t>(at("A1"))].pselect);  // A1 is not inside A12's entry
     // A code no taste has gives no name; the last one taken off leaves nothing.
     fs.pmemo += tasteEntry("ZZ");
-    for (const char* c : {"C", "A12", "A"}) ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at(c)));
+    for (const char* c : {"C", "A12", "A"})
+        ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at(c), &ui::showOutcome));
     EXPECT_EQ(fs.pmemo, tasteEntry("ZZ"));
     EXPECT_EQ(fs.prem, "");
     EXPECT_EQ(fs.paddprice, Decimal(0));
     fs.pmemo.clear();
-    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at("B")));
-    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at("B")));
+    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at("B"), &ui::showOutcome));
+    ASSERT_TRUE(tasteSetPress(*site.rn, fs, buttons, at("B"), &ui::showOutcome));
     EXPECT_EQ(fs.pmemo, "");
     EXPECT_EQ(fs.prem, "");
 }
@@ -382,8 +384,9 @@ TEST_F(Panel, APriceTheSaleCannotHoldLeavesTheLine) {
     ASSERT_TRUE(showTastes(*host));
     ASSERT_TRUE(pictureItemPress(*host, {"排骨飯", "M1", 1, Decimal(100)}));
     ASSERT_TRUE(tasteOptionPress(*host, button("T1")));
-    EXPECT_FALSE(tasteOptionPress(*host, button("T9")));
-    EXPECT_EQ(site.last(), "加價 (OPITEM.oaddpri)超出範圍,最大 999,999,999.9999,請重新輸入!");
+    const core::Reply r = tasteOptionPress(*host, button("T9"));
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.said.message, "加價 (OPITEM.oaddpri)超出範圍,最大 999,999,999.9999,請重新輸入!");
     EXPECT_EQ(line().str("rem"), "加蛋");
     EXPECT_EQ(line().num("saleprice"), Decimal(110));
     EXPECT_EQ(host->boxes().amount, Decimal(110));
@@ -392,7 +395,9 @@ TEST_F(Panel, APriceTheSaleCannotHoldLeavesTheLine) {
 }
 
 TEST_F(Panel, QuantitiesCountWholeAndNoLineNoPress) {
-    EXPECT_FALSE(tasteOptionPress(*host, button("T1")));  // an empty order: nothing to put it on
+    const core::Reply none = tasteOptionPress(*host, button("T1"));  // an empty order: nothing to put it on
+    EXPECT_FALSE(none);
+    EXPECT_FALSE(none.said);
     host->s.askQtyOnPicture = true;
     site.desk->dec.qty = 1;
     host->answers.keypad = *Decimal::parse("1.5");

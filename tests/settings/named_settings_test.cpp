@@ -133,8 +133,9 @@ TEST(NamedSettings, DecimalsReadOneDigitHeldToZeroToFour) {
 }
 
 // A control over a named setting holds the entry's place, and its kind fits the entry's: a check
-// box or a two-button group over a switch, an option group over a choice, a spinner with the
-// entry's range over a digit or number, a text box over a text.
+// box or a two-button group over a switch (or a one-place text box for one that is on at a typed
+// character), an option group over a choice, a spinner (with the entry's range where it has one),
+// a port or a text box over a digit or number, a text box over a text.
 TEST(NamedSettings, WindowControlsOverNamedSettingsAgreeWithTheirEntries) {
     int seen = 0;
     for (const SettingsWindowDef* w : {&setmarkTable(), &advmarkTable()}) {
@@ -149,16 +150,20 @@ TEST(NamedSettings, WindowControlsOverNamedSettingsAgreeWithTheirEntries) {
             switch (e.kind) {
                 case NK::Switch:
                     EXPECT_TRUE(d.kind == settings::Kind::Check ||
-                                (d.kind == settings::Kind::Option && d.options.size() == 2));
+                                (d.kind == settings::Kind::Option && d.options.size() == 2) ||
+                                (d.kind == settings::Kind::Text && e.len == 1 && e.on != '1'));
                     break;
                 case NK::Choice:
                     EXPECT_EQ(d.kind, settings::Kind::Option);
                     break;
                 case NK::Digit:
                 case NK::Number:
-                    EXPECT_EQ(d.kind, settings::Kind::Spinner);
-                    EXPECT_EQ(d.min, e.min);
-                    EXPECT_EQ(d.max, e.max);
+                    EXPECT_TRUE(d.kind == settings::Kind::Spinner || d.kind == settings::Kind::Port ||
+                                d.kind == settings::Kind::Text);
+                    if (d.kind == settings::Kind::Spinner && e.max > e.min) {
+                        EXPECT_EQ(d.min, e.min);
+                        EXPECT_EQ(d.max, e.max);
+                    }
                     break;
                 case NK::Text:
                     EXPECT_EQ(d.kind, settings::Kind::Text);
@@ -167,6 +172,40 @@ TEST(NamedSettings, WindowControlsOverNamedSettingsAgreeWithTheirEntries) {
         }
     }
     EXPECT_GT(seen, 0);
+}
+
+// A place is named once: a control that shows a place some entry names shows it through that entry,
+// so the window and the readers cannot drift apart. (Places no entry names are read by the window
+// alone, or by the device layer below core.)
+TEST(NamedSettings, NoWindowControlRepeatsTheStringAndPlaceOfAnEntry) {
+    std::vector<const Entry*> entries;
+    for (const Entry& e : named::kBasic) entries.push_back(&e);
+    for (const Entry& e : named::kAdvanced) entries.push_back(&e);
+    for (const SettingsWindowDef* w : {&setmarkTable(), &advmarkTable()}) {
+        for (const SettingDef& d : w->defs) {
+            if (d.setting || d.len == 0) continue;
+            for (const Entry* e : entries)
+                EXPECT_FALSE(std::string(e->string) == d.string && e->pos == d.pos && e->len == d.len)
+                    << w->name << " " << objectName(d) << " (" << d.caption << ") shows " << e->name
+                    << " by its place; write it forEntry(named::" << e->name << ", ...)";
+        }
+    }
+}
+
+// The other payments' names have one reader for the payment window, the sale adjustment and the
+// daily statistics: the name without its blanks, not set while blank or only the '0' fill.
+TEST(NamedSettings, OtherPaymentNamesReadOneWay) {
+    const struct {
+        const char* stored;
+        const char* reads;
+    } cases[] = {{"悠遊卡  ", "悠遊卡"}, {"        ", ""}, {"00000000", ""}, {"00", ""},
+                 {"0       ", "0"},     {"00AB    ", "00AB"}};
+    for (const auto& c : cases) {
+        core::Flags f;
+        for (int pos : {220, 228, 236}) f.setNmark("2", pos, 8, c.stored);
+        SCOPED_TRACE(std::string("stored '") + c.stored + "'");
+        for (int n = 1; n <= 3; ++n) EXPECT_EQ(otherPaymentName(n, f), c.reads);
+    }
 }
 
 // Settings that two places used to read two ways (a '0' taken for off at one and anything but '1'

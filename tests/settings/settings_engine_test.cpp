@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 
+#include "core/named/advanced.h"
 #include "core/settings_file.h"
 #include "platform/text/cp950.h"
 #include "settings/advmark.h"
@@ -211,8 +212,10 @@ TEST(SettingsEngine, AdvmarkHoldsEachPlaceOfItsStretchesOnceAndMarksTheSharedOne
 TEST(SettingsEngine, NumberingTablesPutTheirRowsUnderTheHeadings) {
     const std::vector<SettingDef> d =
         numberingTable(9, 2,
-                       {{"[01]寄倉單號", "5", 79, {"流水號", "自定"}, "seqno.ujinseqno"},
-                        {"[02]領用單號", "5", 81, {"流水號", "自定"}, "seqno.ujmopseqno", "name_use", 12}},
+                       {{"[01]寄倉單號", named::consignNumbersSerial, named::consignNumberHead, {"流水號", "自定"},
+                         "seqno.ujinseqno"},
+                        {"[02]領用單號", named::drawNumbersSerial, named::drawNumberHead, {"流水號", "自定"},
+                         "seqno.ujmopseqno", "name_use", 12}},
                        "9");
     ASSERT_EQ(d.size(), 12u);
     EXPECT_EQ(objectName(d[0]), "head_name9");
@@ -229,6 +232,13 @@ TEST(SettingsEngine, NumberingTablesPutTheirRowsUnderTheHeadings) {
     EXPECT_EQ(objectName(d[8]), "name_use");
     EXPECT_EQ(d[11].row, 4);
     EXPECT_EQ(d[11].width, 12);
+    EXPECT_EQ(d[5].setting, &named::consignNumbersSerial.e);
+    EXPECT_EQ(d[6].setting, &named::consignNumberHead.e);
+
+    // A head character that is not the place after its mode is a fault of the table.
+    EXPECT_THROW(numberingTable(9, 2, {{"[01]寄倉單號", named::consignNumbersSerial, named::drawNumberHead,
+                                        {"流水號", "自定"}, "seqno.ujinseqno"}}),
+                 std::logic_error);
 }
 
 TEST(SettingsEngine, AFreshFolderSavedUnchangedKeepsItsStringsButForTheRules) {

@@ -659,6 +659,19 @@ inline constexpr Switch receiptPrinter1Small = pick<Kind::Switch>(kAdvanced, "re
 inline constexpr Switch receiptPrinter2Small = pick<Kind::Switch>(kAdvanced, "receiptPrinter2Small");
 inline constexpr Switch receiptPrinter3Small = pick<Kind::Switch>(kAdvanced, "receiptPrinter3Small");
 inline constexpr Switch receiptPrinter4Small = pick<Kind::Switch>(kAdvanced, "receiptPrinter4Small");
+// The settings of receipt printers 1 to 4, one row each.
+struct ReceiptPrinterPlaces {
+    Switch inUse;
+    Text printer;
+    Number port, copies;
+    Switch small;
+};
+inline constexpr std::array<ReceiptPrinterPlaces, 4> receiptPrinters = {{
+    {receiptPrinter1InUse, receiptPrinter1, receiptPrinter1Port, receiptPrinter1Copies, receiptPrinter1Small},
+    {receiptPrinter2InUse, receiptPrinter2, receiptPrinter2Port, receiptPrinter2Copies, receiptPrinter2Small},
+    {receiptPrinter3InUse, receiptPrinter3, receiptPrinter3Port, receiptPrinter3Copies, receiptPrinter3Small},
+    {receiptPrinter4InUse, receiptPrinter4, receiptPrinter4Port, receiptPrinter4Copies, receiptPrinter4Small},
+}};
 inline constexpr Switch entrySlipSmall = pick<Kind::Switch>(kAdvanced, "entrySlipSmall");
 inline constexpr Choice memberValidityCheck = pick<Kind::Choice>(kAdvanced, "memberValidityCheck");
 inline constexpr Switch memberCheckinSlip = pick<Kind::Switch>(kAdvanced, "memberCheckinSlip");

@@ -65,6 +65,8 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "supplierHead", .string = "", .pos = 302, .kind = Kind::Text},
     // The mark the supplier statement's layout gets as cPmark (one character, as stored).
     {.name = "statementMark", .string = "", .pos = 273, .kind = Kind::Text},
+    // The goods and SQL tiles: '0' prices every member as dealer level 0 (no dealer prices).
+    {.name = "noDealerPrices", .string = "", .pos = 274, .on = '0'},
     // The goods tiles' cost ("1/328"): '0' the standard cost `scost`, otherwise the average cost.
     {.name = "tileStandardCost", .string = "", .pos = 328, .on = '0'},
     // The plain tiles and the ordering screens write the pole display: '1'. (The place is also the
@@ -104,6 +106,11 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "invoiceAllocation", .string = "2", .pos = 210, .len = 10, .kind = Kind::Text},
     // Rows of a triplicate invoice page; 0 or none: 8.
     {.name = "triplicateRows", .string = "2", .pos = 217, .len = 2, .kind = Kind::Number, .fallback = 0},
+    // "[01]前檯結帳其它名稱(一) (二) (三)": the names of the three other payments; not set, each
+    // window keeps its own caption.
+    {.name = "otherPayment1Name", .string = "2", .pos = 220, .len = 8, .kind = Kind::Text},
+    {.name = "otherPayment2Name", .string = "2", .pos = 228, .len = 8, .kind = Kind::Text},
+    {.name = "otherPayment3Name", .string = "2", .pos = 236, .len = 8, .kind = Kind::Text},
     // "[02]前檯操作時需驗證密碼時採": '1' a manager confirms with account and password.
     {.name = "confirmWithPassword", .string = "2", .pos = 244},
     // "[03]折扣代碼": the goods code under which a whole-sale discount is recorded.
@@ -114,6 +121,22 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "invoicePresetByKind", .string = "2", .pos = 266, .on = '0'},
     // "[06]前台銷售成本採": '1' the standard cost, '0' the moving average.
     {.name = "standardCost", .string = "2", .pos = 267},
+    // "[07]數字鍵盤自訂按鍵設定(一) … (六)": what the amount keypad's six quick keys add, five places
+    // each (the key shows the text without its blanks); none or 0 keeps 1000, 500, 100, 50, 10, 5.
+    {.name = "amountKey1", .string = "2", .pos = 268, .len = 5, .kind = Kind::Text},
+    {.name = "amountKey2", .string = "2", .pos = 273, .len = 5, .kind = Kind::Text},
+    {.name = "amountKey3", .string = "2", .pos = 278, .len = 5, .kind = Kind::Text},
+    {.name = "amountKey4", .string = "2", .pos = 283, .len = 5, .kind = Kind::Text},
+    {.name = "amountKey5", .string = "2", .pos = 288, .len = 5, .kind = Kind::Text},
+    {.name = "amountKey6", .string = "2", .pos = 293, .len = 5, .kind = Kind::Text},
+    // The top-up keypad's quick keys, read the same way from 174 on (no window writes them; the
+    // sixth lies over the sale and invoice-setting numbering at 199 to 203).
+    {.name = "topUpKey1", .string = "2", .pos = 174, .len = 5, .kind = Kind::Text},
+    {.name = "topUpKey2", .string = "2", .pos = 179, .len = 5, .kind = Kind::Text},
+    {.name = "topUpKey3", .string = "2", .pos = 184, .len = 5, .kind = Kind::Text},
+    {.name = "topUpKey4", .string = "2", .pos = 189, .len = 5, .kind = Kind::Text},
+    {.name = "topUpKey5", .string = "2", .pos = 194, .len = 5, .kind = Kind::Text},
+    {.name = "topUpKey6", .string = "2", .pos = 199, .len = 5, .kind = Kind::Text},
     // '1': the punch clock is used.
     {.name = "punchClock", .string = "2", .pos = 401},
     // The scale tile's own scale: '1' on, the port at 2 (two places); its tries at 0/5.
@@ -139,6 +162,11 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "labelDriver", .string = "3", .pos = 28, .kind = Kind::Choice},
     // "[02]條碼列印程序檔": '1' the site print program prints the labels.
     {.name = "labelSiteProgram", .string = "3", .pos = 39},
+    // "[04]條碼內容輸出長度設定": the places a label gives the code, the member's name and the
+    // member code or card (0 or none: the label's own length).
+    {.name = "labelCodeLength", .string = "3", .pos = 29, .len = 2, .kind = Kind::Number},
+    {.name = "labelNameLength", .string = "3", .pos = 31, .len = 2, .kind = Kind::Number},
+    {.name = "labelMemberLength", .string = "3", .pos = 33, .len = 2, .kind = Kind::Number},
     // "[05]條碼列印機安裝名稱": the label printer.
     {.name = "labelPrinter", .string = "3", .pos = 40, .len = 50, .kind = Kind::Text},
     // "稅率調整": '!' the custom tax rate (taxRate) applies at the cashier and to prepayments.
@@ -166,7 +194,18 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     // "[14]入場狀況是否呈現銷貨備註": '1' the list of guests inside shows the sale's remark (read:
     // anything but '0').
     {.name = "insideRemark", .string = "3", .pos = 353, .off = '0'},
+    // The kinds of goods receipt printers 1 to 4 print ("列印組別", set at the cashier): kind codes
+    // each followed by a comma, read as stored (the '0' fill is a group of its own).
+    {.name = "receiptPrintGroup1", .string = "3", .pos = 112, .len = 60, .kind = Kind::Text},
+    {.name = "receiptPrintGroup2", .string = "3", .pos = 172, .len = 60, .kind = Kind::Text},
+    {.name = "receiptPrintGroup3", .string = "3", .pos = 232, .len = 60, .kind = Kind::Text},
+    {.name = "receiptPrintGroup4", .string = "3", .pos = 292, .len = 60, .kind = Kind::Text},
+    // The goods tile's price mode: 0 the list price, 1 the dealer's, 2 the goods' discount, 3 the
+    // member's discount, 4 the member's price list, 5 the member's last price.
+    {.name = "goodsTilePriceMode", .string = "3", .pos = 133, .kind = Kind::Choice},
     // ---- string 9
+    // '1': the goods tile adds to the line of the same goods.
+    {.name = "goodsTileMerge", .string = "9", .pos = 393},
     // The attendance module: anything but '0' sends the punches up.
     {.name = "attendanceUpload", .string = "9", .pos = 130, .off = '0'},
     // The promotions of the tiles: '1' at 130 (with f/362 '1' the hint window too); the goods
@@ -200,6 +239,8 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "weightInCatties", .string = "0", .pos = 176},
     {.name = "scaleTries", .string = "0", .pos = 177, .len = 2, .kind = Kind::Number},
     {.name = "plainTilesWeigh", .string = "0", .pos = 183, .on = '0'},
+    // '1': the people-count tile also opens a new line for editing.
+    {.name = "peopleTileLineEdit", .string = "0", .pos = 181},
     {.name = "weightAsText", .string = "0", .pos = 184},
     {.name = "cattyForm", .string = "0", .pos = 189, .kind = Kind::Choice},
     {.name = "scaleTare", .string = "0", .pos = 192},
@@ -281,6 +322,21 @@ inline constexpr Choice taxKind = pick<Kind::Choice>(kBasic, "taxKind");
 inline constexpr Text taxRate = pick<Kind::Text>(kBasic, "taxRate");
 inline constexpr Text invoiceAllocation = pick<Kind::Text>(kBasic, "invoiceAllocation");
 inline constexpr Number triplicateRows = pick<Kind::Number>(kBasic, "triplicateRows");
+inline constexpr Text otherPayment1Name = pick<Kind::Text>(kBasic, "otherPayment1Name");
+inline constexpr Text otherPayment2Name = pick<Kind::Text>(kBasic, "otherPayment2Name");
+inline constexpr Text otherPayment3Name = pick<Kind::Text>(kBasic, "otherPayment3Name");
+inline constexpr std::array<Text, 3> otherPaymentNames = {otherPayment1Name, otherPayment2Name, otherPayment3Name};
+inline constexpr std::array<Text, 6> amountKeys = {
+    pick<Kind::Text>(kBasic, "amountKey1"), pick<Kind::Text>(kBasic, "amountKey2"),
+    pick<Kind::Text>(kBasic, "amountKey3"), pick<Kind::Text>(kBasic, "amountKey4"),
+    pick<Kind::Text>(kBasic, "amountKey5"), pick<Kind::Text>(kBasic, "amountKey6")};
+inline constexpr std::array<Text, 6> topUpKeys = {
+    pick<Kind::Text>(kBasic, "topUpKey1"), pick<Kind::Text>(kBasic, "topUpKey2"),
+    pick<Kind::Text>(kBasic, "topUpKey3"), pick<Kind::Text>(kBasic, "topUpKey4"),
+    pick<Kind::Text>(kBasic, "topUpKey5"), pick<Kind::Text>(kBasic, "topUpKey6")};
+inline constexpr Number labelCodeLength = pick<Kind::Number>(kBasic, "labelCodeLength");
+inline constexpr Number labelNameLength = pick<Kind::Number>(kBasic, "labelNameLength");
+inline constexpr Number labelMemberLength = pick<Kind::Number>(kBasic, "labelMemberLength");
 inline constexpr Switch confirmWithPassword = pick<Kind::Switch>(kBasic, "confirmWithPassword");
 inline constexpr Text discountGoods = pick<Kind::Text>(kBasic, "discountGoods");
 inline constexpr Switch printInvoicePreset = pick<Kind::Switch>(kBasic, "printInvoicePreset");
@@ -353,6 +409,13 @@ inline constexpr Switch sqlTileByQuantity = pick<Kind::Switch>(kBasic, "sqlTileB
 inline constexpr Switch sqlTilePresetYields = pick<Kind::Switch>(kBasic, "sqlTilePresetYields");
 inline constexpr Switch goodsTilePresetYields = pick<Kind::Switch>(kBasic, "goodsTilePresetYields");
 inline constexpr Switch promotionHint = pick<Kind::Switch>(kBasic, "promotionHint");
+inline constexpr std::array<Text, 4> receiptPrintGroups = {
+    pick<Kind::Text>(kBasic, "receiptPrintGroup1"), pick<Kind::Text>(kBasic, "receiptPrintGroup2"),
+    pick<Kind::Text>(kBasic, "receiptPrintGroup3"), pick<Kind::Text>(kBasic, "receiptPrintGroup4")};
+inline constexpr Switch noDealerPrices = pick<Kind::Switch>(kBasic, "noDealerPrices");
+inline constexpr Choice goodsTilePriceMode = pick<Kind::Choice>(kBasic, "goodsTilePriceMode");
+inline constexpr Switch goodsTileMerge = pick<Kind::Switch>(kBasic, "goodsTileMerge");
+inline constexpr Switch peopleTileLineEdit = pick<Kind::Switch>(kBasic, "peopleTileLineEdit");
 
 }  // namespace hd::settings::named
 
@@ -395,6 +458,11 @@ inline int catalogueFontSize(const core::Flags& f = flagsInForce()) {
 // The currency sign of the ordering screens.
 inline std::string currencySign(const core::Flags& f = flagsInForce()) {
     return on(named::ownCurrencySign, f) ? text(named::currencySign, f) : "NT";
+}
+
+// The name of other payment n (1 to 3), empty while it is not set (blank, or only the '0' fill).
+inline std::string otherPaymentName(int n, const core::Flags& f = flagsInForce()) {
+    return text(named::otherPaymentNames.at(static_cast<size_t>(n - 1)), f);
 }
 
 // The tax rate of new sales at the cashier and of prepayment invoices: the custom rate under its
