@@ -21,14 +21,6 @@ import sys
 # taking a core::Tell for what they say on their way). Take a file off when it is converted; the
 # check fails on an entry that no longer calls msgbox, so the list only shrinks.
 STILL_TO_CONVERT = {
-    'src/cashier/catalogue.cpp',
-    'src/cashier/checkout.cpp',
-    'src/cashier/discount.cpp',
-    'src/cashier/lookups.cpp',
-    'src/cashier/receipt.cpp',
-    'src/cashier/sale_desk.cpp',
-    'src/cashier/sale_number.cpp',
-    'src/cashier/sale_save.cpp',
     'src/cloud/docstore.cpp',
     'src/cloud/download.cpp',
     'src/cloud/step_kit.cpp',

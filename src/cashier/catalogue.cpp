@@ -2,7 +2,6 @@
 
 #include "cashier/cashier_rules.h"
 #include "cashier/reads.h"
-#include "core/msgbox.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashier {
@@ -67,24 +66,22 @@ bool CategoryTabs::fill(const std::vector<Page>& pages) {
     return slot[0].has_value();
 }
 
-bool CategoryTabs::next(db::Database& db) {
-    if (slot[0] && !slot[kTabs - 1]) {
-        core::msgbox("S 已為最後一頁");
-        return false;
-    }
+core::Reply CategoryTabs::next(db::Database& db) {
+    if (slot[0] && !slot[kTabs - 1]) return core::Reply::no(core::Outcome::info("已為最後一頁"));
     // An empty sixth slot (all slots empty after paging past the last six) follows from the start.
     const std::optional<Page> last = slot[kTabs - 1];
-    return fill(last ? pagesAfter(db, *last) : firstPages(db));
+    return {fill(last ? pagesAfter(db, *last) : firstPages(db)), {}};
 }
 
-bool CategoryTabs::previous(db::Database& db) {
+core::Reply CategoryTabs::previous(db::Database& db) {
     std::vector<Page> list;
     if (slot[0]) list = pagesBefore(db, *slot[0]);
+    core::Outcome said;
     if (list.empty()) {
-        core::msgbox("S 已為最前頁");
+        said = core::Outcome::info("已為最前頁");
         list = firstPages(db);
     }
-    return fill(list);
+    return {fill(list), said};
 }
 
 }  // namespace hd::cashier

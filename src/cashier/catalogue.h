@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/database.h"
 #include "platform/text/decimal.h"
 
@@ -45,11 +46,12 @@ public:
     // Fills the pages from a list (at most six are placed); true when slot 1 then holds a page, which
     // the caller shows on the tiles.
     bool fill(const std::vector<Page>& pages);
-    // 下頁: "S 已為最後一頁" when slot 1 holds a page and slot 6 is empty (nothing changes, false);
+    // The page turns answer as fill does, with what the window says first.
+    // 下頁: "已為最後一頁" when slot 1 holds a page and slot 6 is empty (nothing changes, no);
     // otherwise the six pages after slot 6's (an empty slot 6 follows from the first page).
-    bool next(db::Database& db);
-    // 上頁: the six pages before slot 1's; none ("S 已為最前頁"): the first six.
-    bool previous(db::Database& db);
+    core::Reply next(db::Database& db);
+    // 上頁: the six pages before slot 1's; none ("已為最前頁", said): the first six.
+    core::Reply previous(db::Database& db);
 };
 
 }  // namespace hd::cashier

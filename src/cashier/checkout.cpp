@@ -20,7 +20,6 @@
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
 #include "settings/setting_place.h"
-#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_errors.h"
 #include "ui/reports/report_dispatch.h"
 
@@ -93,16 +92,19 @@ PathChoice invoicePath() {
                einvoice = settings::einvoiceWizard(), einvoiceFormat = settings::einvoiceFormat();
     if (serial && triplicate)
         return {std::nullopt,
-                "S 發票設定有誤:二聯式發票機(4/1)與三聯式發票機(4/16)不可同時使用,請至系統參數設定修正"};
+                core::Outcome::info(
+                    "發票設定有誤:二聯式發票機(4/1)與三聯式發票機(4/16)不可同時使用,請至系統參數設定修正")};
     if (!serial && !triplicate && !einvoiceFormat) return {InvoicePath::A, {}};
     if (triplicate) return {InvoicePath::B, {}};
     if (serial) return {InvoicePath::C, {}};
     if (einvoice && einvoiceFormat) return {InvoicePath::D, {}};
-    return {std::nullopt, "S 發票設定有誤:電子發票格式列印(6/2)需先啟用電子發票(6/1),請至系統參數設定修正"};
+    return {
+        std::nullopt,
+        core::Outcome::info("發票設定有誤:電子發票格式列印(6/2)需先啟用電子發票(6/1),請至系統參數設定修正")};
 }
 
-std::string noInvoiceNotice(const std::string& shown) {
-    std::string s = "S 收銀畫面上的發票號碼 " + shown +
+core::Outcome noInvoiceNotice(const std::string& shown) {
+    std::string s = "收銀畫面上的發票號碼 " + shown +
                     " 不會被取用,本筆銷貨不開立發票:本站沒有開立發票的方式。請設定下列其中一項:\n"
                     "・" +
                     settings::settingPlace(settings::named::serialInvoicePrinter) +
@@ -117,7 +119,7 @@ std::string noInvoiceNotice(const std::string& shown) {
     if (!settings::invoiceWizard() && !settings::einvoiceWizard())
         s += "\n發票模組也未啟用:印製紙本發票另需 " + settings::settingPlace(settings::named::invoiceWizard) +
              " 選「啟動」";
-    return s;
+    return core::Outcome::info(s);
 }
 
 namespace {
@@ -136,11 +138,11 @@ Checkout::Checkout(SaleDesk& desk, CheckoutSeams seams, visits::Clock clock)
     if (!seams_.probe) seams_.probe = processProbe();
 }
 
-CheckoutResult Checkout::refuse(std::string message, bool resetSearch) {
-    core::msgbox(message);
+CheckoutResult Checkout::refuse(const core::Outcome& said, bool resetSearch) {
+    d_.say(said);
     CheckoutResult r;
     r.end = CheckoutResult::End::Refused;
-    r.message = std::move(message);
+    r.message = said.boxText();
     r.resetSearch = resetSearch;
     return r;
 }
@@ -191,18 +193,18 @@ CheckoutResult Checkout::steps() {
 std::optional<CheckoutResult> Checkout::checkSale(SaleFacts& f) {
     db::Cursor& h = d_.outp();
     // ---- the sale and the settings
-    if (!firstLineHasGoods(d_)) return refuse("S 無消費明細,故不可結帳");
+    if (!firstLineHasGoods(d_)) return refuse(core::Outcome::info("無消費明細,故不可結帳"));
     // Money goes back only through the returns window: a sale below zero pays out nothing.
-    if (h.num("tamount") < Decimal()) return refuse(kNegativeSale);
+    if (h.num("tamount") < Decimal()) return refuse(core::Outcome::fromText(kNegativeSale));
     const bool tickets = settings::ticketWizard();
     if (tickets && settings::ticketsMadeAtCheckout() && !settings::ticketNumbersSerial())
-        return refuse("S 票券編碼需採用流水號!", true);
+        return refuse(core::Outcome::info("票券編碼需採用流水號!"), true);
     const Decimal units = tickets ? ticketUnits(d_) : Decimal();
     if (tickets) {
         const long long rows = ticketRows(d_);
         if (Decimal(rows) != units && !settings::ticketsMadeAtCheckout() && !d_.povermark)
-            return refuse("S 票券明細數量(" + std::to_string(rows) + ")與銷售票券數(" +
-                              units.round(0).toString(0) + "),請檢查!",
+            return refuse(core::Outcome::info("票券明細數量(" + std::to_string(rows) + ")與銷售票券數(" +
+                                              units.round(0).toString(0) + "),請檢查!"),
                           true);
     }
     const PathChoice path = invoicePath();
@@ -213,7 +215,7 @@ std::optional<CheckoutResult> Checkout::checkSale(SaleFacts& f) {
         const std::string shown = trimmedText(d_.boxes.invoiceNo);
         if (!shown.empty()) {
             d_.noInvoiceSaid = true;
-            core::msgbox(noInvoiceNotice(shown));
+            d_.say(noInvoiceNotice(shown));
         }
     }
     f = {tickets, units, path};
@@ -238,7 +240,8 @@ std::optional<CheckoutResult> Checkout::takePayment(const SaleFacts& f) {
     if (!settings::invoiceWizard() && !settings::einvoiceWizard()) a.cPrtype = "不列印";
     d_.prunrecp = a.cPrtype;
     if (!a.lReceiptmark) d_.preceipt = false;
-    if (tickets && a.lCustinmark && units > Decimal()) return refuse("S 明細中有購買票券,無法直接入場!");
+    if (tickets && a.lCustinmark && units > Decimal())
+        return refuse(core::Outcome::info("明細中有購買票券,無法直接入場!"));
     if (!a.lPaymark) {
         CheckoutResult r;
         r.end = CheckoutResult::End::Cancelled;
@@ -259,7 +262,7 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
     db::Database& db = d_.db();
     const PathChoice& path = f.path;
     // ---- what would refuse the sale later is asked before a number is taken
-    if (std::string stop = pointsShortage(d_); !stop.empty()) return refuse(stop);
+    if (const core::Outcome stop = pointsShortage(d_)) return refuse(stop);
     const bool printing = d_.prunrecp == "列印";
     const Date saleDate = h.date("tradedate");
     const std::string allocation = invoices::allocationInUse(db, h.str("machno"));
@@ -273,10 +276,10 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
             if (taxmark == 3) break;
             std::string no = invoices::checkAllocation(alloc, allocation, saleDate, !shared,
                                                        invoices::CheckStyle::PrintButton);
-            if (!no.empty()) return refuse(no);
+            if (!no.empty()) return refuse(core::Outcome::fromText(no));
             if (invoices::trackFor(invoices::InvoiceDevice::Triplicate, taxmark, shared ? 1 : 0) == 1 &&
                 settings::invoiceLinesPerPage() < 1)
-                return refuse("S 三聯發票每頁筆數(4/59)未設定,請至系統參數設定後再結帳");
+                return refuse(core::Outcome::info("三聯發票每頁筆數(4/59)未設定,請至系統參數設定後再結帳"));
             break;
         }
         case InvoicePath::C: {
@@ -289,14 +292,14 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
             }
             std::string no = invoices::checkAllocation(alloc, allocation, saleDate, !shared,
                                                        invoices::CheckStyle::Checkout);
-            if (!no.empty()) return refuse(no);
+            if (!no.empty()) return refuse(core::Outcome::fromText(no));
             break;
         }
         case InvoicePath::D:
             if (printing) {
                 std::string no = invoices::checkAllocation(alloc, allocation, saleDate, true,
                                                            invoices::CheckStyle::Checkout);
-                if (!no.empty()) return refuse(no);
+                if (!no.empty()) return refuse(core::Outcome::fromText(no));
             }
             break;
     }
@@ -304,7 +307,8 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
         // The number the cashier gives is checked before anything is taken.
         std::string number = trimmedText(h.str("tradeno"));
         if (number.empty() && seams_.askNumber) number = trimmedText(seams_.askNumber(number));
-        if (std::string no = customNumberRefusal(db, number); !no.empty()) return refuse(no);
+        if (std::string no = customNumberRefusal(db, number); !no.empty())
+            return refuse(core::Outcome::fromText(no));
         h.replace("tradeno", number);
     }
     return std::nullopt;
@@ -337,9 +341,10 @@ CheckoutResult Checkout::numberAndSave(const SaleFacts& f) {
 bool Checkout::takeNumber() {
     if (numberingMode() == '1') return true;  // the sale keeps the number it was given
     db::Cursor& h = d_.outp();
-    const std::string number = takeSaleNumber(d_.db(), h.date("tradedate"));
-    if (number.empty()) return false;  // the counter has said why
-    h.replace("tradeno", number);
+    const SaleNumber taken = takeSaleNumber(d_.db(), h.date("tradedate"));
+    d_.say(taken.said);
+    if (taken.number.empty()) return false;  // said why
+    h.replace("tradeno", taken.number);
     return true;
 }
 
@@ -391,7 +396,7 @@ CheckoutResult Checkout::retrySteps() {
     if (sums.amount != h.num("amount") || h.num("tamount") < Decimal() ||
         !paymentCovers(paymentsOf(h), h.num("tamount"))) {
         d_.savePending = false;
-        return refuse(kPaidNoLonger);
+        return refuse(core::Outcome::fromText(kPaidNoLonger));
     }
     // Another sale stored under this number meanwhile: the sale takes the next one. Mode '1' asks
     // the cashier for another.
@@ -399,7 +404,8 @@ CheckoutResult Checkout::retrySteps() {
         if (numberingMode() == '1') {
             const std::string number =
                 seams_.askNumber ? trimmedText(seams_.askNumber(h.str("tradeno"))) : std::string();
-            if (std::string no = customNumberRefusal(d_.db(), number); !no.empty()) return refuse(no);
+            if (std::string no = customNumberRefusal(d_.db(), number); !no.empty())
+                return refuse(core::Outcome::fromText(no));
             h.replace("tradeno", number);
         } else if (!takeNumber()) {
             return r;
@@ -493,7 +499,7 @@ void Checkout::afterSave(const SaveResult& r) {
         if (seams_.tickets)
             seams_.tickets(r.tradeno);
         else
-            printSaleTickets(s, r.tradeno);
+            d_.say(printSaleTickets(s, r.tradeno));
     }
     s.select("outp_v");
     // The counts and the current line go before the new sale is drawn: the change and the desk
@@ -509,7 +515,8 @@ void Checkout::afterSave(const SaveResult& r) {
     else
         d_.startSale();
     if (seams_.changeDisplay) seams_.changeDisplay(r.tradeno);
-    if (settings::deskWizard() && d_.pfrontmk == 1 && core::msgbox("Y 是否返回桌況畫面?") == core::kYes &&
+    if (settings::deskWizard() && d_.pfrontmk == 1 &&
+        d_.say(core::Outcome::of(core::Outcome::Kind::YesNo, "是否返回桌況畫面?")) == core::kYes &&
         seams_.deskStatus)
         seams_.deskStatus();
     resetDisplays();
@@ -520,7 +527,7 @@ void Checkout::printInvoice() {
     db::Cursor& h = d_.outp();
     if (settings::einvoiceWizard() && settings::einvoiceFormat()) {
         // A sale kept on a carrier or donated prints no proof.
-        if (invoices::proofWanted(invoices::readSale(h))) ui::showOutcome(invoices::printProof(s, h, d_.items()).said);
+        if (invoices::proofWanted(invoices::readSale(h))) d_.say(invoices::printProof(s, h, d_.items()).said);
         return;
     }
     if (settings::triplicateInvoicePrinter() && !settings::serialInvoicePrinter()) {
@@ -528,9 +535,9 @@ void Checkout::printInvoice() {
         return;
     }
     PortInvoicePrinter printer(d_.zdmscom, d_.pcomport, static_cast<device::InvoiceModel>(d_.pmachtype));
-    ui::showOutcome(invoices::printSerialInvoice(d_.db(), invoices::readSale(h),
-                                                 invoices::readLines(d_.db(), d_.items()), printer)
-                        .said);
+    d_.say(invoices::printSerialInvoice(d_.db(), invoices::readSale(h),
+                                        invoices::readLines(d_.db(), d_.items()), printer)
+               .said);
 }
 
 void Checkout::printEntrySlip(const SaveResult& r) {
@@ -565,7 +572,7 @@ void Checkout::printEntrySlip(const SaveResult& r) {
         const QString layout = settings::entrySlipSmall() ? "rpoutfmtis" : "rpoutfmti";
         // The slips read the company data (_xtitle …) as every layout does.
         const QString err = invoices::printLayout(s, alias, layout, ui::reportValues(v, 0), printer);
-        if (!err.isEmpty()) core::msgbox("W入場單列印失敗:" + err.toStdString());
+        if (!err.isEmpty()) d_.say(core::Outcome::warning("入場單列印失敗:" + err.toStdString()));
     }
     core::erasetemp(s, alias);
 }
@@ -579,19 +586,19 @@ void Checkout::resetDisplays() {
     if (core::dualScreenOn() && !core::checkoutReset()) d_.noteFailure("客顯資料", "結帳清除無法寫入");
 }
 
-bool printSaleTickets(db::DataSession& s, const std::string& tradeno) {
+core::Outcome printSaleTickets(db::DataSession& s, const std::string& tradeno) {
     const std::string no = trimmedText(tradeno);
-    if (no.empty()) return true;
+    if (no.empty()) return {};
     const std::string printer = settings::ticketPrinter();
     db::Database& db = s.db();
     const std::vector<Record> tickets = readRows(
         db, "TICKET", db::Sql(R"("tradeno" = ? AND "ticketno" <> '')"), {keyText(no, 10)}, R"("ticketno")");
-    if (tickets.empty()) return true;
+    if (tickets.empty()) return {};
     const std::optional<Record> company = readFirst(db, "COMPANY", db::Sql("1 = 1"), {}, R"("_recno")");
     const std::string alias = core::tempfile('C');
     db.createWorkTable(alias, db.tableDef("TICKET")->fields);
     s.use(alias).appendBlank();
-    bool ok = true;
+    core::Outcome failed;
     for (const Record& t : tickets) {
         const auto g =
             readFirst(db, "GOODS", db::Sql(R"("goodno" = ?)"), {keyText(t.text("goodno"), 20)}, R"("goodno")");
@@ -607,13 +614,12 @@ bool printSaleTickets(db::DataSession& s, const std::string& tradeno) {
         v["xFax"] = invoices::layoutText(company ? company->text("fax1") : std::string());
         v["xTel"] = invoices::layoutText(company ? company->text("tel1") : std::string());
         if (QString err = invoices::printLayout(s, alias, "rpticktot", v, printer); !err.isEmpty()) {
-            core::msgbox("W票券列印失敗:" + err.toStdString());
-            ok = false;
+            failed = core::Outcome::warning("票券列印失敗:" + err.toStdString());
             break;
         }
     }
     core::erasetemp(s, alias);
-    return ok;
+    return failed;
 }
 
 }  // namespace hd::cashier

@@ -33,13 +33,13 @@ namespace hd::cashier {
 enum class InvoicePath { A, B, C, D };
 struct PathChoice {
     std::optional<InvoicePath> path;
-    std::string refusal;  // the settings that match no path, named
+    core::Outcome refusal;  // the settings that match no path, named
 };
 PathChoice invoicePath();
 // On a station that issues no invoice (path A), the message that the invoice number `shown` will not
 // be taken, naming the settings that would issue one: an invoice printer in the general settings,
 // or the e-invoice proof in the advanced settings (and a module switch, when both are off).
-std::string noInvoiceNotice(const std::string& shown);
+core::Outcome noInvoiceNotice(const std::string& shown);
 
 struct CheckoutSeams {
     // The payment window `payform`; nullopt when it could not be opened (counts as a cancel).
@@ -113,7 +113,7 @@ private:
     CheckoutResult numberAndSave(const SaleFacts& f);                        // the numbers, then the save
     CheckoutResult retrySteps();
     CheckoutResult guarded(const std::function<CheckoutResult()>& steps);
-    CheckoutResult refuse(std::string message, bool resetSearch = false);
+    CheckoutResult refuse(const core::Outcome& said, bool resetSearch = false);
     CheckoutResult saveAndFinish();
     bool takeNumber();
     bool invoiceStep(InvoicePath path);
@@ -130,7 +130,8 @@ private:
 };
 
 // The ticket print of a saved sale (5/28 names the printer): one run of the layout rpticktot for
-// each of its numbered tickets, in number order. False when a run failed (said).
-bool printSaleTickets(db::DataSession& s, const std::string& tradeno);
+// each of its numbered tickets, in number order. What to say when a run failed (the runs after it
+// are not made); nothing when all printed.
+core::Outcome printSaleTickets(db::DataSession& s, const std::string& tradeno);
 
 }  // namespace hd::cashier

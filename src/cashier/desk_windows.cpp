@@ -25,6 +25,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
 #include "ui/style.h"
@@ -198,6 +199,7 @@ Ticketlist::Ticketlist(db::DataSession& caller, QWidget* parent) : StdForms("tic
 void Ticketlist::enter() {
     const QString typed = key_->text1->text();
     const TicketEntry e = enterTicket(session(), typed.toStdString(), core::globals()._xtoday);
+    ui::showOutcome(e.said);
     if (e.outcome == TicketEntry::Outcome::Refused) return;  // the number stays in the box
     grid_->reload();
     if (e.outcome == TicketEntry::Outcome::Added || e.outcome == TicketEntry::Outcome::Listed) grid_->first();

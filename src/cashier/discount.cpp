@@ -3,7 +3,6 @@
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
 #include "cashier/sale_save.h"
-#include "core/msgbox.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
 
@@ -136,13 +135,13 @@ void SaleDesk::giveDiscount(const std::function<DiscountAnswer()>& keypad) {
         if (now[i].pkno == pk) c.left = left[i];
     goLine(pk);
     if (before.count == 0) {
-        core::msgbox(kNoLinesToDiscount);
+        say(core::Outcome::fromText(kNoLinesToDiscount));
         return;
     }
     // Without the discount goods its lines would be left out by the save while their amount stays.
     const std::string code = discountGoods();
     if (code.empty()) {
-        core::msgbox(kNoDiscountGoods);
+        say(core::Outcome::fromText(kNoDiscountGoods));
         return;
     }
     const DiscountAnswer a = keypad ? keypad() : DiscountAnswer{};
@@ -151,7 +150,7 @@ void SaleDesk::giveDiscount(const std::function<DiscountAnswer()>& keypad) {
     c.A = before.amount;
     const DiscountOutcome o = discountLine(c);
     if (!o.refusal.empty()) {
-        core::msgbox(o.refusal);
+        say(core::Outcome::fromText(o.refusal));
         goLine(pk);
         return;
     }
@@ -163,14 +162,14 @@ void SaleDesk::giveDiscount(const std::function<DiscountAnswer()>& keypad) {
     std::vector<SpreadLine> after = spreadOf(now);
     after.push_back({true, lineAmount(o.line->tradeqty, o.line->saleprice, dec.amount), Decimal()});
     if (std::string no = leftRefusal(after); !no.empty()) {
-        core::msgbox(no);
+        say(core::Outcome::fromText(no));
         goLine(pk);
         return;
     }
     db::Cursor& l = items();
     const std::optional<LineKey> key = appendLine(outp(), l);
     if (!key) {
-        core::msgbox(kLineKeysFull);
+        say(core::Outcome::fromText(kLineKeysFull));
         goLine(pk);
         return;
     }

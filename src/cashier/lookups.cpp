@@ -2,7 +2,6 @@
 
 #include "cashier/reads.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 
@@ -107,11 +106,11 @@ void reopenSaleLines(SaleDesk& d, const std::string& tradeno) {
     items.goTop();
 }
 
-std::string ticketSaleRefusal(const Record& t, const Date& today) {
-    if (t.integer("stopmk") == 1) return "S 此票券已停用!";
+core::Outcome ticketSaleRefusal(const Record& t, const Date& today) {
+    if (t.integer("stopmk") == 1) return core::Outcome::info("此票券已停用!");
     const Date atv = t.date("atvdate");
-    if (!atv.isEmpty() && today > atv) return "S 此票券已過期!";
-    if (!t.date("tradedate").isEmpty()) return "S 此票券已銷售!";
+    if (!atv.isEmpty() && today > atv) return core::Outcome::info("此票券已過期!");
+    if (!t.date("tradedate").isEmpty()) return core::Outcome::info("此票券已銷售!");
     return {};
 }
 
@@ -121,15 +120,14 @@ TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date
     if (trimmedText(number).empty()) return e;
     const std::optional<Record> t =
         readFirst(s.db(), "TICKET", db::Sql(R"("ticketno" = ?)"), {keyText(number, 20)}, R"("_recno")");
-    auto say = [&](TicketEntry::Outcome o, const char* text) {
+    auto say = [&](TicketEntry::Outcome o, core::Outcome said) {
         e.outcome = o;
-        e.message = text;
-        core::msgbox(text);
+        e.said = std::move(said);
         return e;
     };
-    if (!t) return say(TicketEntry::Outcome::Unknown, "S ,請重新讀入!");
-    if (const std::string no = ticketSaleRefusal(*t, today); !no.empty())
-        return say(TicketEntry::Outcome::Refused, no.c_str());
+    if (!t) return say(TicketEntry::Outcome::Unknown, core::Outcome::info(",請重新讀入!"));
+    if (core::Outcome no = ticketSaleRefusal(*t, today))
+        return say(TicketEntry::Outcome::Refused, std::move(no));
     db::Cursor& list = s.at("opitemt_v");
     const std::string key(cp950::rtrim(number));
     bool listed = false;
@@ -139,7 +137,7 @@ TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date
     });
     if (listed) {
         list.goTop();
-        return say(TicketEntry::Outcome::Listed, "S 此票號已在銷售明細中!");
+        return say(TicketEntry::Outcome::Listed, core::Outcome::info("此票號已在銷售明細中!"));
     }
     list.appendBlank();
     list.replace("ticketno", db::Value(key));

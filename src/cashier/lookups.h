@@ -7,6 +7,7 @@
 
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
+#include "core/outcome.h"
 #include "platform/db/session.h"
 
 namespace hd::cashier {
@@ -54,12 +55,12 @@ struct TicketEntry {
         Added,    // appended to the list, the box cleared
     };
     Outcome outcome = Outcome::Blank;
-    std::string message;  // the "S …" text said, when one is
+    core::Outcome said;  // what the window says, when there is something
 };
 TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date& today);
 // The rule a pre-printed ticket passes to be sold, as of `today`: not stopped, not past its last
 // valid day, not sold yet. The list checks it when a number is entered and the save again under its
-// lock, so a ticket two open sales listed is sold once. "" when it passes, else the refusal.
-std::string ticketSaleRefusal(const Record& ticket, const Date& today);
+// lock, so a ticket two open sales listed is sold once. Nothing when it passes, else the refusal.
+core::Outcome ticketSaleRefusal(const Record& ticket, const Date& today);
 
 }  // namespace hd::cashier

@@ -32,6 +32,7 @@
 #include "ui/forms/fpointer.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/grid_fit.h"
 #include "ui/grids/xbrowse.h"
@@ -118,7 +119,7 @@ Output4::Output4(QWidget* parent, int, int, visits::Clock clock) : ui::StdForms(
     // The tables first, then the load step: the session rules and today's date, the number formats.
     SaleDesk::openTables(session());
     core::Init2();
-    desk_ = std::make_unique<SaleDesk>(session(), std::move(clock));
+    desk_ = std::make_unique<SaleDesk>(session(), &ui::showOutcome, std::move(clock));
     size_ = layout::windowSize();
     setFixedSize(size_);
     build();
@@ -544,13 +545,15 @@ void Output4::showTab(int n) {
 }
 
 void Output4::nextPages() {
-    const bool show = tabs_.next(desk_->db());
+    const core::Reply show = tabs_.next(desk_->db());
+    ui::showOutcome(show.said);
     for (int n = 1; n <= kTabs; ++n) tabCaption(n)->setText(pthname(n));
     if (show) showTab(1);
 }
 
 void Output4::previousPages() {
-    const bool show = tabs_.previous(desk_->db());
+    const core::Reply show = tabs_.previous(desk_->db());
+    ui::showOutcome(show.said);
     for (int n = 1; n <= kTabs; ++n) tabCaption(n)->setText(pthname(n));
     if (show) showTab(1);
 }

@@ -22,6 +22,7 @@
 #include "ui/dialogs/notices.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/xbrowse.h"
 
@@ -71,7 +72,8 @@ CheckoutResult Output4::runCheckout(bool retry) {
     // The receipts after the save ask the right as the button does.
     seams.receipt = [this, &d] {
         if (core::checkRight(core::FunRight::SendSlips))
-            printSaleReceipt(session(), d.outp(), d.items(), d.boxes.taxKind, d.clock()().time(), d.zdmscom);
+            printSaleReceipt(session(), d.outp(), d.items(), d.boxes.taxKind, d.clock()().time(), d.zdmscom,
+                             &ui::showOutcome);
     };
     seams.drawerButton = [this] { drawerButton(); };
     seams.newSale = [this] { newbtn(); };
@@ -198,7 +200,8 @@ void Output4::receiptButton() {
     if (!core::checkRight(core::FunRight::SendSlips)) return;
     takeInput();
     SaleDesk& d = *desk_;
-    printSaleReceipt(session(), d.outp(), d.items(), d.boxes.taxKind, d.clock()().time(), d.zdmscom);
+    printSaleReceipt(session(), d.outp(), d.items(), d.boxes.taxKind, d.clock()().time(), d.zdmscom,
+                     &ui::showOutcome);
     session().select("outp_v");
     refreshBoxes();
     focusInput();
@@ -206,7 +209,7 @@ void Output4::receiptButton() {
 
 void Output4::ticketPrintButton() {
     // No right; the focus stays where it is. Nothing before the first save here.
-    printSaleTickets(session(), desk_->ptradeno);
+    ui::showOutcome(printSaleTickets(session(), desk_->ptradeno));
     session().select("outp_v");
 }
 

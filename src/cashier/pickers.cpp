@@ -11,6 +11,7 @@
 #include "core/lookup.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::cashier {
 
@@ -185,7 +186,7 @@ void lookoutph(db::DataSession& caller, const std::string& listAlias, bool withM
     });
     QPushButton* reprint = ui::touchPicture(p.Form1(), "reprintbtn", "重印", "print.jpg", 120, 72);
     QObject::connect(reprint, &QPushButton::clicked, &p, [&p, &caller, &port, g, listAlias] {
-        reprintSale(caller, p.property("ptradeno").toString().toStdString(), port);
+        reprintSale(caller, p.property("ptradeno").toString().toStdString(), port, &ui::showOutcome);
         caller.select(listAlias);
         g->grid()->setFocus(Qt::OtherFocusReason);
     });

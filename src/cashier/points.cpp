@@ -120,9 +120,9 @@ ScriptPoints runSetPoint(db::Cursor& outp, db::Cursor& items) {
     return out;
 }
 
-std::string shortageText(const Decimal& balance, const Decimal& used, bool stops) {
-    return "W剩餘點數:" + balance.toString(1) + ",使用點數:" + used.toString(1) + "不足" +
-           (used - balance).toString(1) + (stops ? "無法存檔" : "");
+core::Outcome shortage(const Decimal& balance, const Decimal& used, bool stops) {
+    return core::Outcome::warning("剩餘點數:" + balance.toString(1) + ",使用點數:" + used.toString(1) +
+                                  "不足" + (used - balance).toString(1) + (stops ? "無法存檔" : ""));
 }
 
 Decimal redemptionDiscount(const Decimal& points, const PointSettings& s) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "documents/sale_document.h"
 #include "platform/db/session.h"
 
@@ -54,9 +55,9 @@ struct ScriptPoints {
 };
 ScriptPoints runSetPoint(db::Cursor& outp, db::Cursor& items);
 
-// The shortage text of 5/108, the numbers with one decimal: "W剩餘點數:" B ",使用點數:" used "不足"
+// The shortage warning of 5/108, the numbers with one decimal: "剩餘點數:" B ",使用點數:" used "不足"
 // (used − B), with "無法存檔" when the save stops.
-std::string shortageText(const Decimal& balance, const Decimal& used, bool stops);
+core::Outcome shortage(const Decimal& balance, const Decimal& used, bool stops);
 
 // The redemption keypad's conversion: the discount a number of points is worth, truncate(n ÷ P) × D
 // (0 when P or D is 0), and the default points for a total T against the balance B: truncate(T ÷ D ×

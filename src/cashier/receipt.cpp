@@ -8,7 +8,6 @@
 #include "cashier/reads.h"
 #include "documents/sale_document.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
@@ -113,8 +112,8 @@ QString layoutName(const ReceiptPrinter& p) {
     return name;
 }
 
-void say(const QString& text) {
-    core::msgbox(text.toStdString());
+core::Outcome warning(const QString& text) {
+    return core::Outcome::warning(text.toStdString());
 }
 
 }  // namespace
@@ -242,7 +241,10 @@ void setSerialReceiptRunner(SerialReceiptRunner r) {
 }
 
 void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values, ReceiptKind kind,
-                   device::SerialPort& port) {
+                   device::SerialPort& port, const core::Tell& tell) {
+    auto say = [&](const core::Outcome& o) {
+        if (o && tell) tell(o);
+    };
     const ReceiptSettings set = ReceiptSettings::inForce();
     ui::reportFolder();  // the shipped layouts a site lacks
     const std::string selected = s.selected();
@@ -271,20 +273,21 @@ void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values,
             const bool opens = port.open();
             port.close();
             for (int c = 1; opens && c <= p.copies; ++c) {
-                core::msgbox("C列印結帳單" + std::to_string(p.number) + "中....");
+                say(core::Outcome::of(core::Outcome::Kind::TextNote,
+                                      "列印結帳單" + std::to_string(p.number) + "中...."));
                 SerialReceipt job{p.number, p.port, c, list, v};
                 if (runner())
                     runner()(s, port, job);
                 else
-                    runReceiptScript(s, port, job);
+                    say(runReceiptScript(s, port, job));
             }
         } else if (p.copies > 0 && p.printer.empty()) {
-            say(QString("W收據印表機%1未設定印表機名稱,無法列印").arg(p.number));
+            say(warning(QString("收據印表機%1未設定印表機名稱,無法列印").arg(p.number)));
         } else {
             for (int c = 1; c <= p.copies; ++c) {
                 const QString err = invoices::printLayout(s, list, layoutName(p), v, p.printer);
                 if (!err.isEmpty()) {
-                    say(QString("W收據%1列印失敗:%2").arg(p.number).arg(err));
+                    say(warning(QString("收據%1列印失敗:%2").arg(p.number).arg(err)));
                     break;
                 }
             }
@@ -298,10 +301,10 @@ void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values,
         });
         if (rowCount(s, kept) > 0) {
             if (set.labelPrinter.empty()) {
-                say("W標籤印表機未設定印表機名稱,無法列印");
+                say(core::Outcome::warning("標籤印表機未設定印表機名稱,無法列印"));
             } else if (QString err = invoices::printLayout(s, kept, "rpoutfmtlb", values, set.labelPrinter);
                        !err.isEmpty()) {
-                say("W標籤列印失敗:" + err);
+                say(warning("標籤列印失敗:" + err));
             }
         }
         core::erasetemp(s, kept);
@@ -355,14 +358,15 @@ report::Values saleReceiptValues(db::Database& db, db::Cursor& h) {
 }
 
 void printSaleReceipt(db::DataSession& s, db::Cursor& header, db::Cursor& lines, const std::string& taxKind,
-                      const std::string& time, device::SerialPort& port) {
+                      const std::string& time, device::SerialPort& port, const core::Tell& tell) {
     header.replace("tradetime", db::Value(time.substr(0, 5)));
     report::Values v = saleReceiptValues(s.db(), header);
     v["cTaxtype"] = invoices::layoutText(taxKind);
-    printReceipts(s, lines, std::move(v), ReceiptKind::Sale, port);
+    printReceipts(s, lines, std::move(v), ReceiptKind::Sale, port, tell);
 }
 
-void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialPort& port) {
+void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialPort& port,
+                 const core::Tell& tell) {
     const std::string no = trimmedText(tradeno);
     if (no.empty()) return;
     const std::string selected = s.selected();
@@ -375,7 +379,7 @@ void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialP
             R"(SELECT * FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "line_no", )"
             R"("_recno")",
             {keyText(no, 10)}, items);
-        printReceipts(s, l, saleReceiptValues(s.db(), h), ReceiptKind::Reprint, port);
+        printReceipts(s, l, saleReceiptValues(s.db(), h), ReceiptKind::Reprint, port, tell);
         core::erasetemp(s, items);
     }
     core::erasetemp(s, head);
@@ -384,18 +388,16 @@ void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialP
 
 // ---------------------------------------------------------------- the serial printers' scripts
 
-void runReceiptScript(db::DataSession& s, device::SerialPort& port, const SerialReceipt& job) {
+core::Outcome runReceiptScript(db::DataSession& s, device::SerialPort& port, const SerialReceipt& job) {
     const QString name = QString("rptset%1").arg(job.printer);
     const QString folder = QString::fromStdString((core::globals().workDir / "prg").string());
     const QString path = script::findSiteFile(folder, name);
     QString why;
     const std::optional<QString> source = path.isEmpty() ? std::nullopt : script::readSiteFile(path, &why);
-    if (!source) {
-        say(QString("W收據%1的列印程式 %2 不存在或無法讀取%3")
-                .arg(job.printer)
-                .arg(name, why.isEmpty() ? "" : ":" + why));
-        return;
-    }
+    if (!source)
+        return warning(QString("收據%1的列印程式 %2 不存在或無法讀取%3")
+                           .arg(job.printer)
+                           .arg(name, why.isEmpty() ? "" : ":" + why));
     script::TableRows rows(s.at(job.listAlias));
     port.setCommPort(job.port);
     script::ScriptContext ctx;
@@ -416,7 +418,8 @@ void runReceiptScript(db::DataSession& s, device::SerialPort& port, const Serial
                      {"nCopynum", job.values.value("nCopynum")}};
     ctx.port = &port;  // oMscomm1, at the printer's port
     const script::ScriptResult r = script::ScriptHost::run(*source, name, ctx);
-    if (!r.ok) say("W收據列印程式" + path + "執行錯誤," + r.describe());
+    if (!r.ok) return warning("收據列印程式" + path + "執行錯誤," + r.describe());
+    return {};
 }
 
 }  // namespace hd::cashier

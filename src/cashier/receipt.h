@@ -9,12 +9,14 @@
 // The cashier's receipt prints the open sale (the time of printing stamped on it first, print groups
 // and the goods' no-label mark applied); the sales lookup's reprint prints a saved sale as stored,
 // every line on every printer and every line on the labels. Neither writes the database beyond the
-// open sale's time.
+// open sale's time. What the printing says on its way (a printer at work, one that failed, after
+// which the others still print) goes to the core::Tell the window hands in.
 #include <QString>
 #include <array>
 #include <functional>
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/device/serial_port.h"
 #include "platform/report/renderer.h"
@@ -69,8 +71,9 @@ struct SerialReceipt {
 using SerialReceiptRunner = std::function<void(db::DataSession&, device::SerialPort&, const SerialReceipt&)>;
 // The program's runner: rptset<n> of the program folder, over the printer's list as its rows, with
 // the values, cTaliasx, nPortno, nCount and nCopynum, and the serial port as oMscomm1 (commPort,
-// portOpen, output(text) as code page 950 bytes). A missing or failing script is said.
-void runReceiptScript(db::DataSession& s, device::SerialPort& port, const SerialReceipt& job);
+// portOpen, output(text) as code page 950 bytes). What to say of a missing or failing script;
+// nothing when it ran.
+core::Outcome runReceiptScript(db::DataSession& s, device::SerialPort& port, const SerialReceipt& job);
 // Tests replace the runner (nullptr: back to the program's).
 void setSerialReceiptRunner(SerialReceiptRunner runner);
 
@@ -78,7 +81,7 @@ void setSerialReceiptRunner(SerialReceiptRunner runner);
 // saleReceiptValues). A printer that cannot be reached is said (a named one) or skipped silently
 // (a serial port that does not open); the others still print.
 void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values, ReceiptKind kind,
-                   device::SerialPort& port);
+                   device::SerialPort& port, const core::Tell& tell);
 
 // The layouts' values of a sale header (OUTP_V's current row or a stored OUTP row): cCtmno …
 // nOthpay, the member's name and balances as they stand, the store's telephone, the date and time.
@@ -87,8 +90,9 @@ report::Values saleReceiptValues(db::Database& db, db::Cursor& header);
 // The receipt button's work on the open sale (right "單據送單" checked by the caller): the sale's
 // time stamped, then the receipts. `taxKind` is the tax-kind box's text.
 void printSaleReceipt(db::DataSession& s, db::Cursor& header, db::Cursor& lines, const std::string& taxKind,
-                      const std::string& time, device::SerialPort& port);
+                      const std::string& time, device::SerialPort& port, const core::Tell& tell);
 // The reprint of a stored sale; nothing when `tradeno` is blank or names no sale.
-void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialPort& port);
+void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialPort& port,
+                 const core::Tell& tell);
 
 }  // namespace hd::cashier

@@ -4,7 +4,6 @@
 #include "core/data_errors.h"
 #include "core/fatal.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/rights.h"
@@ -35,7 +34,8 @@ bool isDiscountLine(db::Cursor& items) {
 
 }  // namespace
 
-SaleDesk::SaleDesk(db::DataSession& s, visits::Clock clock) : s_(s), clock_(std::move(clock)) {
+SaleDesk::SaleDesk(db::DataSession& s, core::Tell tell, visits::Clock clock)
+    : s_(s), tell_(std::move(tell)), clock_(std::move(clock)) {
     core::Globals& g = core::globals();
     dec = Decimals::inForce();
     formats = numberFormats(dec);
@@ -90,7 +90,7 @@ bool SaleDesk::changeRefused() {
     // begins now; a server still out of reach is said where the change was asked for.
     if (newSalePending) startSale();
     if (!savePending) return false;
-    core::msgbox(kSaleLocked);
+    say(core::Outcome::fromText(kSaleLocked));
     return true;
 }
 
@@ -172,7 +172,7 @@ bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno,
     const std::optional<Member> member = readMember(d, ctmno);
     const std::optional<Goods> goods = readGoods(d, goodno);
     if (!goods) {
-        core::msgbox(kNoGoodsAtTile);
+        say(core::Outcome::fromText(kNoGoodsAtTile));
         return false;
     }
     core::Globals& g = core::globals();
@@ -183,7 +183,7 @@ bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno,
                                             settings::raw(settings::named::deskPriceDefault), dec.price);
     db::Cursor& lines = items();
     if (!appendLine(outp(), lines)) {
-        core::msgbox(kLineKeysFull);
+        say(core::Outcome::fromText(kLineKeysFull));
         return false;
     }
     lines.replace("goodno", goods->goodno);
@@ -232,7 +232,7 @@ std::string SaleDesk::refusal() const {
 }
 
 void SaleDesk::sayRefusal() {
-    core::msgbox(refusal());
+    say(core::Outcome::fromText(refusal()));
 }
 
 void SaleDesk::applyTax() {
@@ -286,7 +286,7 @@ void SaleDesk::clearLine() {
 void SaleDesk::touchTile(const std::string& goodno, const std::optional<LinePrice>& priced) {
     if (cp950::trim(goodno).empty() || changeRefused()) return;
     if (auto g = readGoods(db(), goodno); g && g->stopmark == 1) {
-        core::msgbox(kStopped);
+        say(core::Outcome::fromText(kStopped));
         return;
     }
     const bool added = addLine(goodno, outp().str("ctmno"), priced);
@@ -306,7 +306,7 @@ void SaleDesk::touchTile(const std::string& goodno, const std::optional<LinePric
 long long SaleDesk::addTileLine(const std::string& goodno, const std::optional<LinePrice>& priced) {
     if (cp950::trim(goodno).empty() || changeRefused()) return 0;
     if (auto g = readGoods(db(), goodno); g && g->stopmark == 1) {
-        core::msgbox(kStopped);
+        say(core::Outcome::fromText(kStopped));
         return 0;
     }
     if (!addLine(goodno, outp().str("ctmno"), priced)) return 0;
@@ -334,7 +334,7 @@ bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
         const MemberSearch found = searchMembers(d, mode, t);
         std::optional<Member> member;
         if (found.ctmno.empty()) {
-            core::msgbox(found.notFound);
+            say(core::Outcome::fromText(found.notFound));
         } else if (mode == SearchMode::Address && found.ctmno.size() > 1) {
             // Several hits: the cashier picks one from the list; a cancel says nothing.
             const std::string alias = core::tempfile('C');
@@ -354,9 +354,9 @@ bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
             if (outOfDate(*member, core::globals()._xtoday)) {
                 const std::string rule = settings::raw(settings::named::memberValidityCheck);
                 if (rule == "1") {
-                    core::msgbox("S 此會員已過有效日!");
+                    say(core::Outcome::info("此會員已過有效日!"));
                 } else if (rule != "0") {
-                    core::msgbox("S 此會員已過有效日，請確認!");
+                    say(core::Outcome::info("此會員已過有效日，請確認!"));
                     return false;
                 }
             }
@@ -373,7 +373,7 @@ bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
     if (auto g = findGoodsByText(d, t))
         added = addLine(g->goodno, outp().str("ctmno"));
     else
-        core::msgbox(kNoGoodsTyped);
+        say(core::Outcome::fromText(kNoGoodsTyped));
     if (added && !recount()) {
         items().deleteRow();
         goLine(0);
@@ -433,7 +433,7 @@ void SaleDesk::editLine(long long pk, const std::vector<LineEdit>& values) {
     }
     if (std::string no = leftRefusalAfter(pk, false, qty, price); refusal_.empty() && !no.empty()) {
         goLine(pk);
-        core::msgbox(no);
+        say(core::Outcome::fromText(no));
         return;
     }
     goLine(pk);
@@ -466,20 +466,20 @@ void SaleDesk::cancelLine() {
         if (l.integer("pkno") == pk) place = count;
     }
     if (count == 0) {
-        core::msgbox("W未輸入明細");
+        say(core::Outcome::warning("未輸入明細"));
         return;
     }
     goLine(pk);
     if (place == 0) return;
     if (const std::string no = visits::overtimeRefusal(visits::SaleAct::DeleteLine, povermark, l.str("rem"));
         !no.empty()) {
-        core::msgbox(no);
+        say(core::Outcome::fromText(no));
         return;
     }
     // A goods line goes only while the discounts below it still have something to take from.
     if (const std::string no = leftRefusalAfter(pk, true, Decimal(), Decimal()); !no.empty()) {
         goLine(pk);
-        core::msgbox(no);
+        say(core::Outcome::fromText(no));
         return;
     }
     goLine(pk);

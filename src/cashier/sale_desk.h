@@ -7,13 +7,14 @@
 //
 //   db::DataSession s(db);
 //   SaleDesk::openTables(s);
-//   SaleDesk desk(s);
+//   SaleDesk desk(s, &ui::showOutcome);
 //   desk.startSale();            // the framework's new and the new-sale procedure, as the window's 新增
 //   desk.touchTile("G001");      // a line from a tile: priced, recounted, shown on both displays
 //   desk.enterText("4710001");   // the main input box: goods by number or barcode, or a member
 //
-// Messages go through core::msgbox. Windows the procedures open (the member list, the keypads) come
-// in as functions, so the procedures run the same with a window and in tests.
+// What the procedures say (a refusal, a warning after which they go on, a question) goes to the
+// core::Tell the window hands in, which shows it. Windows the procedures open (the member list, the
+// keypads) come in as functions, so the procedures run the same with a window and in tests.
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "cashier/keypad_rules.h"
 #include "documents/sale_document.h"
 #include "core/handover.h"
+#include "core/outcome.h"
 #include "core/rights.h"
 #include "platform/db/session.h"
 #include "platform/device/device_settings.h"
@@ -64,7 +66,8 @@ using NumberKeypad = std::function<std::optional<Decimal>(const Decimal& start)>
 
 class SaleDesk {
 public:
-    explicit SaleDesk(db::DataSession& s, visits::Clock clock = visits::systemClock());
+    // `tell` shows what the procedures have to say (the window passes ui::showOutcome).
+    SaleDesk(db::DataSession& s, core::Tell tell, visits::Clock clock = visits::systemClock());
 
     // The window's tables in `s`, in the order the window opens them: OUTP_V by row, OPITEM_V and
     // OPITEMT_V whole (optimistic), the rest unbuffered; OUTP_V selected.
@@ -72,6 +75,9 @@ public:
 
     db::DataSession& session() { return s_; }
     const visits::Clock& clock() const { return clock_; }
+    // Says `o` through the window's Tell (nothing for an outcome with nothing to say); the button
+    // pressed comes back.
+    int say(const core::Outcome& o) const { return o && tell_ ? tell_(o) : 0; }
     db::Database& db() { return s_.db(); }
     db::Cursor& outp();
     db::Cursor& items();
@@ -228,6 +234,7 @@ private:
     std::string leftRefusalAfter(long long pk, bool gone, const Decimal& qty, const Decimal& price);
 
     db::DataSession& s_;
+    core::Tell tell_;
     visits::Clock clock_;
     bool deviceFailureLogged_ = false;
     std::string refusal_;  // what the last refused recount or line edit said

@@ -5,7 +5,6 @@
 #include "cashier/reads.h"
 #include "core/counters.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
@@ -66,30 +65,27 @@ long long highestStored(db::Database& db, const std::string& prefix, int digits)
     return best;
 }
 
-void sayFull(const char* counter, long long limit) {
-    core::msgbox(std::string("W單據編號(") + counter + ")已達上限" + std::to_string(limit) +
-                 ",無法再取號,請調整編號設定");
+core::Outcome full(const char* counter, long long limit) {
+    return core::Outcome::warning(std::string("單據編號(") + counter + ")已達上限" + std::to_string(limit) +
+                                  ",無法再取號,請調整編號設定");
 }
 
 // Mode '0': head and five digits, raised past the stored numbers of the head.
-std::string serialNumber(db::Database& db, const std::string& head) {
+SaleNumber serialNumber(db::Database& db, const std::string& head) {
     const std::string taken = core::getbotno("SEQNO", "outseqno", head, '1');
     if (taken.empty()) return {};
     long long serial = digitsAt(taken, head.size(), 5);
     const long long stored = highestStored(db, head, 5);
     if (stored >= 0 && serial <= stored) {
         serial = stored + 1;
-        if (serial > 99999) {
-            sayFull("outseqno", 99999);
-            return {};
-        }
+        if (serial > 99999) return {{}, full("outseqno", 99999)};
         db.execute(R"(UPDATE "SEQNO" SET "outseqno" = ? WHERE "_del" = 0)", {head + zeroPad(serial, 5)});
     }
-    return head + zeroPad(serial, 5);
+    return {head + zeroPad(serial, 5), {}};
 }
 
 // Modes '2' and '3': the period's serial from OSEQNO, raised past the stored numbers of the period.
-std::string periodNumber(db::Database& db, const std::string& head, const std::string& period, int digits) {
+SaleNumber periodNumber(db::Database& db, const std::string& head, const std::string& period, int digits) {
     const std::string taken =
         core::getbotn("OSEQNO", "seqno", head, '1', "", period, digits, digits == 2 ? '0' : '1');
     if (taken.empty()) return {};
@@ -98,14 +94,11 @@ std::string periodNumber(db::Database& db, const std::string& head, const std::s
     if (stored >= 0 && serial <= stored) {
         serial = stored + 1;
         const long long limit = digits == 2 ? 99 : 9999;
-        if (serial > limit) {
-            sayFull("seqno", limit);
-            return {};
-        }
+        if (serial > limit) return {{}, full("seqno", limit)};
         db.execute(R"(UPDATE "OSEQNO" SET "seqno" = ? WHERE "_del" = 0 AND substr("seqno", 1, ?) = ?)",
                    {period + zeroPad(serial, digits), static_cast<int64_t>(period.size()), period});
     }
-    return head + period + zeroPad(serial, digits);
+    return {head + period + zeroPad(serial, digits), {}};
 }
 
 }  // namespace
@@ -115,16 +108,17 @@ char numberingMode() {
     return !m.empty() && m[0] >= '0' && m[0] <= '4' ? m[0] : '1';
 }
 
-std::string takeSaleNumber(db::Database& db, const Date& saleDate) {
+SaleNumber takeSaleNumber(db::Database& db, const Date& saleDate) {
     core::Globals& g = core::globals();
     const char mode = numberingMode();
     if (mode == '1') return {};
     const bool roc = settings::rocYears(g.flags);
     const std::string head = settings::text(settings::named::saleHead, g.flags);
-    // The take and the raise under one lock: no station takes from the counter in between.
+    // The take and the raise under one lock: no station takes from the counter in between. What
+    // there is to say is said by the caller, once the lock is let go.
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return {};
-    std::string number;
+    SaleNumber number;
     switch (mode) {
         case '0':
             number = serialNumber(db, head);
@@ -136,13 +130,13 @@ std::string takeSaleNumber(db::Database& db, const Date& saleDate) {
             number = periodNumber(db, head, core::periodPrefix(saleDate, '3', roc), 4);
             break;
         case '4':
-            number = core::getbotnom2("SEQNO", "outseqno", settings::einvoiceShortCode(), '1', "", "OUTP",
-                                      "tradeno");
+            number.number = core::getbotnom2("SEQNO", "outseqno", settings::einvoiceShortCode(), '1', "",
+                                             "OUTP", "tradeno");
             break;
         default:
             break;
     }
-    if (number.empty()) return {};  // the lock's scope rolls back anything half done
+    if (number.number.empty()) return number;  // the lock's scope rolls back anything half done
     lock.unlockdb();
     return number;
 }

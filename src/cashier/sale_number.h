@@ -10,6 +10,7 @@
 // raise are one step under one lock, so two stations numbering at once never get one number.
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/db/database.h"
 #include "platform/text/dates.h"
 
@@ -18,10 +19,15 @@ namespace hd::cashier {
 // The mode 2/201 in force ('0' … '4'; another value counts as '1').
 char numberingMode();
 
-// Takes the next number for a sale dated `saleDate` in mode '0', '2', '3' or '4'. "" when no number
-// was taken: the counter is full (the counter has said so), the lock was given up, or the mode is
-// '1', which takes none.
-std::string takeSaleNumber(db::Database& db, const Date& saleDate);
+// The number taken, "" when none was; what the caller says about it once the lock is let go.
+struct SaleNumber {
+    std::string number;
+    core::Outcome said;  // a full counter
+};
+// Takes the next number for a sale dated `saleDate` in mode '0', '2', '3' or '4'. No number is
+// taken when the counter is full (said), the lock was given up, or the mode is '1', which takes
+// none.
+SaleNumber takeSaleNumber(db::Database& db, const Date& saleDate);
 
 // Mode '1': the number the cashier gives for the sale, checked. "" when it may be used; otherwise the
 // refusal: a blank number, or one a stored sale holds.

@@ -13,7 +13,6 @@
 #include "core/data_errors.h"
 #include "core/fatal.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/numbers.h"
@@ -76,9 +75,9 @@ void spreadLines(SaleDesk& d) {
     });
 }
 
-// Works out the sale's points into its header. Returns the refusal of 5/108 '1', "" otherwise; with
-// `warn` the warning of 5/108 '2' is shown.
-std::string settlePoints(SaleDesk& d, bool warn) {
+// Works out the sale's points into its header. Returns the refusal of 5/108 '1', nothing otherwise;
+// with `warn` the warning of 5/108 '2' is said.
+core::Outcome settlePoints(SaleDesk& d, bool warn) {
     const PointSettings s = PointSettings::inForce();
     if (!s.on) return {};
     db::Cursor& h = d.outp();
@@ -93,7 +92,7 @@ std::string settlePoints(SaleDesk& d, bool warn) {
                 earned = *sp.points;
             } else if (!d.pointScriptSaid) {
                 d.pointScriptSaid = true;  // once a window: the next sales earn 0 without a word
-                core::msgbox(sp.problem);
+                d.say(core::Outcome::fromText(sp.problem));
             }
         } else {
             earned = standardPoints(s, paymentsOf(h), sumLines(linesOf(d.items()), d.dec).amount,
@@ -106,8 +105,8 @@ std::string settlePoints(SaleDesk& d, bool warn) {
     const Decimal balance = pointBalance(db, h.str("ctmno"));
     const Decimal used = h.num("usepoint");
     if (balance >= used) return {};
-    if (s.shortage == '1') return shortageText(balance, used, true);
-    if (warn) core::msgbox(shortageText(balance, used, false));
+    if (s.shortage == '1') return shortage(balance, used, true);
+    if (warn) d.say(shortage(balance, used, false));
     return {};
 }
 
@@ -290,8 +289,8 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
         for (const std::string& no : p.handedOver) {
             if (const auto t =
                     readFirst(db, "TICKET", db::Sql(R"("ticketno" = ?)"), {keyText(no, 20)}, R"("_recno")"))
-                if (std::string why = ticketSaleRefusal(*t, p.today); !why.empty()) {
-                    refusal = "S 票券號碼:" + trimmedText(no) + "," + why.substr(2);
+                if (const core::Outcome why = ticketSaleRefusal(*t, p.today)) {
+                    refusal = "S 票券號碼:" + trimmedText(no) + "," + why.message;
                     throw std::runtime_error(refusal);
                 }
             db.execute(
@@ -345,7 +344,7 @@ void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
     if (p.pointsOn) {
         // The balance as it stands under the lock: another station may have spent it meanwhile.
         if (p.shortageStops && m->num("pointqty") < p.usepoint) {
-            refusal = shortageText(m->num("pointqty"), p.usepoint, true);
+            refusal = shortage(m->num("pointqty"), p.usepoint, true).boxText();
             throw std::runtime_error(refusal);
         }
         members::movePoints(db, p.ctmno, p.points);
@@ -399,7 +398,7 @@ void spreadDiscounts(std::vector<SpreadLine>& lines) {
     }
 }
 
-std::string pointsShortage(SaleDesk& desk) {
+core::Outcome pointsShortage(SaleDesk& desk) {
     return settlePoints(desk, false);
 }
 
@@ -420,11 +419,11 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
     h.replace("exrate", Decimal(1));
     h.replace("moneypay", moneypay(paymentsOf(h), h.num("tamount")));
     h.replace("taxmark", Decimal(taxmark));
-    if (std::string stop = settlePoints(d, true); !stop.empty()) {
+    if (const core::Outcome stop = settlePoints(d, true)) {
         r.outcome = SaveResult::Outcome::Stopped;
-        r.message = stop;
+        r.message = stop.boxText();
         r.code = std::string(kSaveWrites, '0');
-        core::msgbox(stop);
+        d.say(stop);
         return r;
     }
     GoodsRows goods(db);
@@ -514,7 +513,7 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
         core::logError("前台收銀",
                        "銷貨單 " + trimmedText(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
     }
-    core::msgbox(r.message);
+    d.say(core::Outcome::fromText(r.message));
     return r;
 }
 

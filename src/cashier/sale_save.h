@@ -76,9 +76,10 @@ struct SaveResult {
 // "visits", "tickets", "members", and "committed" after the commit.
 using SaveProbe = std::function<void(std::string_view point)>;
 
-// The points shortage of 5/108 '1' (the sale redeems more than the member holds): its text, "" when
-// the sale may be saved. The points of the sale are worked out first, as the save works them.
-std::string pointsShortage(SaleDesk& desk);
+// The points shortage of 5/108 '1' (the sale redeems more than the member holds): its refusal,
+// nothing when the sale may be saved. The points of the sale are worked out first, as the save
+// works them.
+core::Outcome pointsShortage(SaleDesk& desk);
 
 // Saves the open sale. The sale number and invoice numbers are on it already (checkout took them).
 SaveResult saveSale(SaleDesk& desk, const SaveInput& in, const SaveProbe& probe = {});

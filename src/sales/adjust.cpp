@@ -52,13 +52,15 @@ std::optional<SaleAdjustment> loadAdjustment(db::Database& db, const std::string
     return out;
 }
 
-std::string confirmAdjustment(db::Database& db, const std::optional<SaleAdjustment>& loaded,
-                              const SaleAdjustment& b, bool* written, const Now& now) {
-    if (written) *written = false;
-    if (!loaded || key(b.tradeno) != key(loaded->tradeno)) return "S 請先輸入銷貨單號並查詢";
+core::Reply confirmAdjustment(db::Database& db, const std::optional<SaleAdjustment>& loaded,
+                              const SaleAdjustment& b, const Now& now) {
+    using core::Outcome;
+    using core::Reply;
+    if (!loaded || key(b.tradeno) != key(loaded->tradeno))
+        return Reply::no(Outcome::info("請先輸入銷貨單號並查詢"));
     const Decimal paid = b.cashpay + b.billpay + b.crdpay + b.othpay1 + b.othpay2 + b.othpay3 - b.retcash;
-    if (paid != b.moneypay) return "S 付款金額與沖帳金額不符，請檢查";
-    if (paid != loaded->tamount) return "S 付款金額與銷貨總額不符，請檢查";
+    if (paid != b.moneypay) return Reply::no(Outcome::info("付款金額與沖帳金額不符，請檢查"));
+    if (paid != loaded->tamount) return Reply::no(Outcome::info("付款金額與銷貨總額不符，請檢查"));
     const QDateTime at = now ? now() : systemNow();
     const Date today = *Date::fromYmd(at.date().year(), at.date().month(), at.date().day());
     const SaleAdjustment& l = *loaded;
@@ -110,9 +112,8 @@ std::string confirmAdjustment(db::Database& db, const std::optional<SaleAdjustme
          l.recpno,
          l.tradedate.toIso(),
          l.rem});
-    if (n == 0) return "S 此銷貨單已由其它機台修改或刪除,請重新查詢";
-    if (written) *written = true;
-    return "S 更新完成";
+    if (n == 0) return Reply::no(Outcome::info("此銷貨單已由其它機台修改或刪除,請重新查詢"));
+    return Reply::yes(Outcome::info("更新完成"));
 }
 
 }  // namespace hd::sales

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/db/database.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
@@ -25,10 +26,9 @@ struct SaleAdjustment {
 std::optional<SaleAdjustment> loadAdjustment(db::Database& db, const std::string& tradeno);
 
 // Checks the boxes and writes them over the loaded sale in one statement, stamping the change
-// date and time. `loaded` is the sale as it was read (nullopt: none is loaded). Answers the
-// message to show; `written` tells whether the row was written.
-std::string confirmAdjustment(db::Database& db, const std::optional<SaleAdjustment>& loaded,
-                              const SaleAdjustment& boxes, bool* written = nullptr,
-                              const Now& now = systemNow);
+// date and time. `loaded` is the sale as it was read (nullopt: none is loaded). Yes when the row
+// was written; what the window says either way.
+core::Reply confirmAdjustment(db::Database& db, const std::optional<SaleAdjustment>& loaded,
+                              const SaleAdjustment& boxes, const Now& now = systemNow);
 
 }  // namespace hd::sales

@@ -17,6 +17,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/style.h"
 
 namespace hd::sales {
@@ -193,9 +194,9 @@ void Outpadj::confirmClick() {
     b.moneypay = amountIn(moneypay);
     b.outmark = outmark->isChecked() ? 1 : 0;
     b.rem = rem->toPlainText().toStdString();
-    bool written = false;
-    core::msgbox(confirmAdjustment(session().db(), loaded_, b, &written, now));
-    if (written) clearClick();
+    const core::Reply r = confirmAdjustment(session().db(), loaded_, b, now);
+    ui::showOutcome(r.said);
+    if (r.ok) clearClick();
 }
 
 void Outpadj::clearClick() {

@@ -176,7 +176,7 @@ std::string nameOf(db::Database& db, const char* table, const char* key, const c
 
 // ---------------------------------------------------------------- numbering
 
-std::string returnNumber(const Date& businessDate) {
+cashier::SaleNumber returnNumber(const Date& businessDate) {
     core::Globals& g = core::globals();
     db::Database& db = *g.data;
     if (cashier::numberingMode() != '1') return cashier::takeSaleNumber(db, businessDate);
@@ -190,7 +190,7 @@ std::string returnNumber(const Date& businessDate) {
         if (no.empty()) return {};  // the counter said why
         if (!cashier::saleNumberStored(db, no)) {
             lock.unlockdb();
-            return no;
+            return {no, {}};
         }
     }
     return {};
@@ -291,23 +291,26 @@ std::vector<Line> chosenLines(db::DataSession& s, const std::string& work, bool&
 }
 
 // Why the chosen lines cannot go back as they stand; empty when they can.
-std::string linesRefusal(const std::vector<Line>& lines, bool invoiced) {
-    if (invoiced) return "S 選擇的銷貨明細,已有開發票,不可做退貨,請用作廢處理";
-    if (lines.empty()) return "S 未選擇任何一筆做退貨";
+core::Outcome linesRefusal(const std::vector<Line>& lines, bool invoiced) {
+    using core::Outcome;
+    if (invoiced) return Outcome::info("選擇的銷貨明細,已有開發票,不可做退貨,請用作廢處理");
+    if (lines.empty()) return Outcome::info("未選擇任何一筆做退貨");
     for (const Line& l : lines) {
-        if (l.qty2 <= Decimal()) return "S 退貨數須大於0,請重新輸入";
-        if (l.qty2 > l.tradeqty) return "S 退貨數大於銷貨數量,請重新輸入";
+        if (l.qty2 <= Decimal()) return Outcome::info("退貨數須大於0,請重新輸入");
+        if (l.qty2 > l.tradeqty) return Outcome::info("退貨數大於銷貨數量,請重新輸入");
     }
     return {};
 }
 
-// `count` return numbers; none when one cannot be taken (those taken before stay used).
-std::vector<std::string> takeNumbers(const Date& businessDate, size_t count) {
+// `count` return numbers; none when one cannot be taken (those taken before stay used), with what
+// the numbering said told.
+std::vector<std::string> takeNumbers(const Date& businessDate, size_t count, const core::Tell& tell) {
     std::vector<std::string> numbers;
     for (size_t i = 0; i < count; ++i) {
-        std::string no = returnNumber(businessDate);
-        if (no.empty()) return {};
-        numbers.push_back(no);
+        const cashier::SaleNumber no = returnNumber(businessDate);
+        if (no.said && tell) tell(no.said);
+        if (no.number.empty()) return {};
+        numbers.push_back(no.number);
     }
     return numbers;
 }
@@ -496,7 +499,7 @@ ReturnOutcome outcomeOf(const SaveRun& run, const std::vector<std::string>& numb
     for (const auto& res : results) ok = ok && res.ok;
     if (ok) {
         out.kind = ReturnOutcome::Saved;
-        out.message = "S存檔成功!";
+        out.said = core::Outcome::info("存檔成功!");
         out.numbers = numbers;
         return out;
     }
@@ -504,7 +507,7 @@ ReturnOutcome outcomeOf(const SaveRun& run, const std::vector<std::string>& numb
     item.revert(true);
     out.kind = ReturnOutcome::Failed;
     if (!run.refusal.empty()) {
-        out.message = run.refusal;
+        out.said = core::Outcome::fromText(run.refusal);
         return out;
     }
     std::string code;
@@ -514,7 +517,7 @@ ReturnOutcome outcomeOf(const SaveRun& run, const std::vector<std::string>& numb
         for (const auto& res : results) code += (res.ok || !res.attempted) ? '1' : '0';
         code += "11";
     }
-    out.message = "S存檔不成功!請重存!(" + code + ")";
+    out.said = core::Outcome::info("存檔不成功!請重存!(" + code + ")");
     return out;
 }
 
@@ -525,13 +528,13 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
     const cashier::Decimals dec = cashier::Decimals::inForce();
     bool invoiced = false;
     const std::vector<Line> lines = chosenLines(s, work, invoiced);
-    out.message = linesRefusal(lines, invoiced);
-    if (!out.message.empty()) return out;
+    out.said = linesRefusal(lines, invoiced);
+    if (out.said) return out;
     const bool whole = !trimmed(r.wholeSale).empty();
     // Numbers first, outside the transaction: a number taken stays used when the save fails.
-    const std::vector<std::string> numbers = takeNumbers(r.businessDate, whole ? 1 : lines.size());
+    const std::vector<std::string> numbers = takeNumbers(r.businessDate, whole ? 1 : lines.size(), r.tell);
     if (numbers.empty()) {
-        out.message = "S 無法取得退貨單號,未存檔";
+        out.said = core::Outcome::info("無法取得退貨單號,未存檔");
         return out;
     }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cashier/sale_number.h"
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
@@ -49,11 +51,14 @@ struct ReturnRequest {
     std::string wholeSale;  // the sale of a whole-ticket return; empty: one document per line
     Refund refund;          // the whole-ticket refund split
     Now now = systemNow;
+    // What the numbering says on its way (a full counter), before the save's own outcome; the
+    // window passes ui::showOutcome.
+    core::Tell tell;
 };
 
 struct ReturnOutcome {
     enum Kind { Refused, Saved, Failed } kind = Refused;
-    std::string message;               // as msgbox takes it
+    core::Outcome said;                // what the window shows
     std::vector<std::string> numbers;  // the return documents saved
 };
 
@@ -75,7 +80,7 @@ std::string nameOf(db::Database& db, const char* table, const char* key, const c
 
 // The number of a return document of `businessDate`: a sale's number by the numbering mode 2/201
 // (cashier::takeSaleNumber); in mode '1', whose numbers are typed at the cashier, the serial form
-// of mode '0', past numbers a stored sale holds. Empty: no number.
-std::string returnNumber(const Date& businessDate);
+// of mode '0', past numbers a stored sale holds. An empty number: none was taken.
+cashier::SaleNumber returnNumber(const Date& businessDate);
 
 }  // namespace hd::sales

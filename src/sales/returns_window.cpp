@@ -18,6 +18,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
 #include "ui/style.h"
@@ -375,8 +376,9 @@ void Backoutp::save(const std::string& wholeSale, const Refund& refund, bool reo
     r.wholeSale = wholeSale;
     r.refund = refund;
     r.now = now;
+    r.tell = &ui::showOutcome;
     const ReturnOutcome out = saveReturns(session(), work_, r);
-    core::msgbox(out.message);
+    ui::showOutcome(out.said);
     if (out.kind == ReturnOutcome::Refused) return;
     // The cashier reopens the sale only once its return stands.
     if (out.kind == ReturnOutcome::Saved && reopen)

@@ -240,6 +240,37 @@ TEST(Checkout, RefusalsAndWhatEachLeaves) {
     }
 }
 
+TEST(Checkout, AFullCounterIsSaidOnceTheLockIsLetGo) {
+    // The box of a full sale-number counter waits for the cashier: it is shown with no transaction
+    // open, so other stations are not held up while it stands.
+    struct LockWatch : hdtest::ScriptedDrawer {
+        db::Database* data = nullptr;
+        std::vector<int> depths;  // the transactions open at each box
+        int ask(const core::MsgRequest& r) override {
+            depths.push_back(data->depth());
+            return ScriptedDrawer::ask(r);
+        }
+    };
+    Counter c;
+    c.open();
+    c.exec("INSERT INTO SEQNO (outseqno) VALUES ('A99998')");
+    c.exec("INSERT INTO OUTP (tradeno) VALUES ('A99999')");  // the raise would pass the five digits
+    c.line("G1");
+    LockWatch watch;
+    watch.data = &c.data();
+    const CheckoutResult r = c.checkout();
+    EXPECT_EQ(r.end, CheckoutResult::End::Refused);
+    ASSERT_FALSE(watch.asked.empty());
+    EXPECT_NE(watch.asked.back().text.find("已達上限99999"), std::string::npos);
+    EXPECT_EQ(watch.asked.back().kind, 'W');
+    EXPECT_EQ(watch.depths.back(), 0);
+    // Nothing half done stays: the counter as it was, no sale stored.
+    EXPECT_EQ(c.value("SELECT COUNT(*) FROM SEQNO WHERE outseqno = 'A99998'"), "1");
+    EXPECT_EQ(c.value("SELECT COUNT(*) FROM OUTP"), "1");
+    EXPECT_EQ(c.value("SELECT COUNT(*) FROM OPITEM"), "0");
+    EXPECT_FALSE(c.desk->savePending);
+}
+
 TEST(Checkout, AnOvertimeSaleIsNotHeldToItsTicketCount) {
     Counter c;
     c.flag("5", 3, "1");

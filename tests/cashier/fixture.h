@@ -11,6 +11,7 @@
 #include "support/test_access.h"
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hdtest {
 
@@ -82,7 +83,8 @@ struct CashierSite : StartedSite {
         desk.reset();
         session = std::make_unique<hd::db::DataSession>(data());
         hd::cashier::SaleDesk::openTables(*session);
-        desk = std::make_unique<hd::cashier::SaleDesk>(*session, [this] { return now; });
+        desk =
+            std::make_unique<hd::cashier::SaleDesk>(*session, &hd::ui::showOutcome, [this] { return now; });
         desk->startSale();
         return *desk;
     }

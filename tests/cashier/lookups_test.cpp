@@ -97,19 +97,19 @@ TEST(FrontDesk, TicketEntryChecksInOrderAndListsANumberOnce) {
     };
     for (const Case& c : std::vector<Case>{
              {"   ", O::Blank, ""},
-             {"NOPE", O::Unknown, "S ,請重新讀入!"},
-             {"T-ALL", O::Refused, "S 此票券已停用!"},  // stopped, expired and sold: the first check
-             {"T-OLD", O::Refused, "S 此票券已過期!"},
-             {"T-SOLD", O::Refused, "S 此票券已銷售!"},
+             {"NOPE", O::Unknown, "S,請重新讀入!"},
+             {"T-ALL", O::Refused, "S此票券已停用!"},  // stopped, expired and sold: the first check
+             {"T-OLD", O::Refused, "S此票券已過期!"},
+             {"T-SOLD", O::Refused, "S此票券已銷售!"},
              {"T-TODAY", O::Added, ""},  // valid on its last day
              {"T-OK", O::Added, ""},
-             {"T-OK", O::Listed, "S 此票號已在銷售明細中!"},
+             {"T-OK", O::Listed, "S此票號已在銷售明細中!"},
              {"t-ok", O::Added, ""},                     // letter case counts
              {"12345678901234567890XYZ", O::Added, ""},  // the first 20 places
          }) {
         const TicketEntry e = enterTicket(*d.session, c.typed, today);
         EXPECT_EQ(e.outcome, c.outcome) << c.typed;
-        EXPECT_EQ(e.message, c.message) << c.typed;
+        EXPECT_EQ(e.said.boxText(), c.message) << c.typed;
     }
     std::vector<std::string> listed;
     d.session->at("opitemt_v").scan([&](db::Cursor& c) {

@@ -108,7 +108,8 @@ struct Receipts : hdtest::Shop {
         line("T2", "2");
     }
     void print() {
-        printSaleReceipt(*session, desk->outp(), desk->items(), "二聯", "14:35:10", desk->zdmscom);
+        printSaleReceipt(*session, desk->outp(), desk->items(), "二聯", "14:35:10", desk->zdmscom,
+                         &ui::showOutcome);
     }
 };
 
@@ -186,7 +187,7 @@ TEST(Receipt, LabelsOnePerUnitLeavingOutMarkedGoodsOnTheSaleOnly) {
     r.setNumber("A000000009");
     ASSERT_TRUE(r.save().saved());
     r.out.prints.clear();
-    reprintSale(*r.session, "A000000009", r.desk->zdmscom);
+    reprintSale(*r.session, "A000000009", r.desk->zdmscom, &ui::showOutcome);
     ASSERT_EQ(r.out.printers().size(), 2u);
     EXPECT_EQ(r.out.prints[1].goods, (std::vector<std::string>{"G1", "G1", "G1", "G2"}));
 }
@@ -206,9 +207,9 @@ TEST(Receipt, ReprintTakesTheStoredSaleWithoutGroupsAndTodaysBalances) {
         "('R1', 2, 2, 'G1', -1, 100)");
     r.exec("UPDATE CTM SET pointqty = 77 WHERE ctmno = 'M001'");
     r.open();
-    reprintSale(*r.session, "", r.desk->zdmscom);
+    reprintSale(*r.session, "", r.desk->zdmscom, &ui::showOutcome);
     EXPECT_TRUE(r.out.prints.empty());  // nothing picked
-    reprintSale(*r.session, "R1", r.desk->zdmscom);
+    reprintSale(*r.session, "R1", r.desk->zdmscom, &ui::showOutcome);
     // Every printer gets every line; a returned sale gets no labels.
     EXPECT_EQ(r.out.printers(),
               (std::vector<std::string>{"P1:rpoutfmtg", "P2:rpoutfmtg2", "P3:rpoutfmtg3", "P4:rpoutfmtg4"}));

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     {
         db::DataSession s(*g.data);
         cashier::SaleDesk::openTables(s);
-        cashier::SaleDesk d(s, [] { return moment(); });
+        cashier::SaleDesk d(s, &ui::showOutcome, [] { return moment(); });
         if (what == "kill") {
             g.flags.setNmark("5", 3, 1, "1");
             g.flags.setNmark("5", 26, 1, "1");
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
                 line(d, "G1", 1);
                 line(d, "G2", 1);
                 pay(d);
-                const std::string no = cashier::takeSaleNumber(*g.data, d.outp().date("tradedate"));
+                const std::string no = cashier::takeSaleNumber(*g.data, d.outp().date("tradedate")).number;
                 if (no.empty()) {
                     rc = 5;
                     break;
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
             g.flags.setNmark("6", 331, 2, "QS");
             const int n = std::atoi(argv[4]);
             for (int i = 0; i < n; ++i) {
-                const std::string no = cashier::takeSaleNumber(*g.data, *Date::fromIso("2025-03-07"));
+                const std::string no = cashier::takeSaleNumber(*g.data, *Date::fromIso("2025-03-07")).number;
                 if (no.empty()) {
                     rc = 5;
                     break;
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
             if (std::string(argv[4]) == "kill") std::raise(SIGKILL);
             waitForGo();
             pay(d);
-            const std::string no = cashier::takeSaleNumber(*g.data, d.outp().date("tradedate"));
+            const std::string no = cashier::takeSaleNumber(*g.data, d.outp().date("tradedate")).number;
             d.outp().replace("tradeno", no);
             const cashier::SaveResult r = cashier::saveSale(d, {moment(), false});
             std::printf("%s\n", r.saved() ? ("saved " + no).c_str() : ("refused " + r.message).c_str());

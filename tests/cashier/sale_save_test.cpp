@@ -232,7 +232,7 @@ TEST(Points, StandardFormulaOnPaymentsOrLines) {
     s.dollars = 100;
     s.points = 0;
     EXPECT_EQ(standardPoints(s, p, 750, 900), Decimal());
-    EXPECT_EQ(shortageText(dec("12"), dec("20"), true), "W剩餘點數:12.0,使用點數:20.0不足8.0無法存檔");
+    EXPECT_EQ(shortage(dec("12"), dec("20"), true).boxText(), "W剩餘點數:12.0,使用點數:20.0不足8.0無法存檔");
 }
 
 TEST(Points, GoodsPointsTheFormulaScriptAndTheShortage) {

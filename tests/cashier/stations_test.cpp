@@ -53,7 +53,9 @@ protected:
 };
 
 struct Numbers : Shop {
-    std::string take(const char* date = "2024-05-20") { return takeSaleNumber(data(), *Date::fromIso(date)); }
+    std::string take(const char* date = "2024-05-20") {
+        return takeSaleNumber(data(), *Date::fromIso(date)).number;
+    }
     void stored(const std::string& tradeno) { exec("INSERT INTO OUTP (tradeno) VALUES (?)", {tradeno}); }
 };
 
@@ -145,8 +147,9 @@ TEST(SaleNumber, AFullCounterTakesNothing) {
     Numbers n;
     n.exec("INSERT INTO SEQNO (outseqno) VALUES ('A99998')");
     n.stored("A99999");  // the raise would pass the five digits
-    EXPECT_EQ(n.take(), "");
-    EXPECT_TRUE(n.said("已達上限"));
+    const SaleNumber full = takeSaleNumber(n.data(), *Date::fromIso("2024-05-20"));
+    EXPECT_EQ(full.number, "");
+    EXPECT_EQ(full.said, core::Outcome::warning("單據編號(outseqno)已達上限99999,無法再取號,請調整編號設定"));
     EXPECT_EQ(n.value("SELECT outseqno FROM SEQNO"), "A99998");  // nothing half done stays
 }
 

@@ -25,18 +25,18 @@ TEST(SaleAdjustment, BalancesAsLoadedOrRefuses) {
         const char* message;
     };
     const Case cases[] = {
-        {"A001", "S 更新完成"},
-        {"A002", "S 付款金額與銷貨總額不符，請檢查"},
-        {"A003", "S 付款金額與銷貨總額不符，請檢查"},
-        {"A004", "S 更新完成"},  // a return balances the same way
+        {"A001", "S更新完成"},
+        {"A002", "S付款金額與銷貨總額不符，請檢查"},
+        {"A003", "S付款金額與銷貨總額不符，請檢查"},
+        {"A004", "S更新完成"},  // a return balances the same way
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tradeno);
         const auto loaded = loadAdjustment(t.db(), c.tradeno);
         ASSERT_TRUE(loaded);
-        bool written = true;
-        EXPECT_EQ(confirmAdjustment(t.db(), loaded, *loaded, &written, [at] { return at; }), c.message);
-        EXPECT_EQ(written, std::string(c.message) == "S 更新完成");
+        const core::Reply r = confirmAdjustment(t.db(), loaded, *loaded, [at] { return at; });
+        EXPECT_EQ(r.said.boxText(), c.message);
+        EXPECT_EQ(r.ok, std::string(c.message) == "S更新完成");
     }
     EXPECT_EQ(t.texts("SELECT tradeno, editdate, edittime FROM OUTP ORDER BY tradeno"),
               (std::vector<std::string>{"A001|2024-05-09|08:00", "A002|2024-05-06|10:15",
@@ -45,9 +45,9 @@ TEST(SaleAdjustment, BalancesAsLoadedOrRefuses) {
     auto loaded = loadAdjustment(t.db(), "A001");
     SaleAdjustment boxes = *loaded;
     boxes.tradeno = "A003";
-    bool written = true;
-    EXPECT_EQ(confirmAdjustment(t.db(), loaded, boxes, &written), "S 請先輸入銷貨單號並查詢");
-    EXPECT_FALSE(written);
+    const core::Reply r = confirmAdjustment(t.db(), loaded, boxes);
+    EXPECT_EQ(r.said.boxText(), "S請先輸入銷貨單號並查詢");
+    EXPECT_FALSE(r.ok);
     EXPECT_FALSE(loadAdjustment(t.db(), "A00"));
     EXPECT_FALSE(loadAdjustment(t.db(), ""));
 }

@@ -13,6 +13,7 @@
 #include "members/prepaid.h"
 #include "sales_site.h"
 #include "support/child_processes.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::sales;
@@ -104,8 +105,8 @@ TEST(Returns, OneDocumentPerLineWithItsStock) {
     t.choose("R00001", "G2", "1");
     t.choose("R00005", "G2", "2");
     const ReturnOutcome out = saveReturns(s, t.work, t.request());
-    ASSERT_EQ(out.kind, ReturnOutcome::Saved) << out.message;
-    EXPECT_EQ(out.message, "S存檔成功!");
+    ASSERT_EQ(out.kind, ReturnOutcome::Saved) << out.said.message;
+    EXPECT_EQ(out.said, core::Outcome::info("存檔成功!"));
     // The counter stood before the saved numbers: each number is raised past them.
     EXPECT_EQ(out.numbers, (std::vector<std::string>{"R00006", "R00007"}));
     EXPECT_EQ(
@@ -137,7 +138,7 @@ TEST(Returns, ALineOfATaxAddedSaleRefundsItsTax) {
     db::DataSession& s = t.session();
     loadSaleLines(s, t.work, "R00009");
     const ReturnOutcome out = saveReturns(s, t.work, t.request());
-    ASSERT_EQ(out.kind, ReturnOutcome::Saved) << out.message;
+    ASSERT_EQ(out.kind, ReturnOutcome::Saved) << out.said.message;
     EXPECT_EQ(t.texts("SELECT taxmark, amount, tax, tamount, cashpay FROM OUTP WHERE mtradeno = 'R00009'"),
               (std::vector<std::string>{"1.0|-200.0|-10.0|-210.0|-210.0"}));
 }
@@ -154,7 +155,7 @@ TEST(Returns, WholeTicketTakesTheRefundSplit) {
     ReturnRequest r = t.request("R00001");
     r.refund = {230, 200, 30, 0, 0, 0, 0, 0};
     const ReturnOutcome out = saveReturns(s, t.work, r);
-    ASSERT_EQ(out.kind, ReturnOutcome::Saved) << out.message;
+    ASSERT_EQ(out.kind, ReturnOutcome::Saved) << out.said.message;
     ASSERT_EQ(out.numbers.size(), 1u);
     EXPECT_EQ(
         t.texts(
@@ -169,7 +170,7 @@ TEST(Returns, WholeTicketTakesTheRefundSplit) {
 
     // Everything went back: the sale load finds nothing, and its empty row saves nothing.
     EXPECT_EQ(loadSaleLines(s, t.work, "R00001"), 0);
-    EXPECT_EQ(saveReturns(s, t.work, t.request("R00001")).message, "S 未選擇任何一筆做退貨");
+    EXPECT_EQ(saveReturns(s, t.work, t.request("R00001")).said, core::Outcome::info("未選擇任何一筆做退貨"));
 }
 
 TEST(Returns, WholeTicketAfterAnEarlierReturnCoversWhatIsLeft) {
@@ -203,11 +204,11 @@ TEST(Returns, RefusalsSaveNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"R00003", "1", "S 選擇的銷貨明細,已有開發票,不可做退貨,請用作廢處理"},
-        {"", "", "S 未選擇任何一筆做退貨"},
-        {"R00001", "0", "S 退貨數須大於0,請重新輸入"},
-        {"R00001", "-1", "S 退貨數須大於0,請重新輸入"},
-        {"R00001", "4", "S 退貨數大於銷貨數量,請重新輸入"},
+        {"R00003", "1", "選擇的銷貨明細,已有開發票,不可做退貨,請用作廢處理"},
+        {"", "", "未選擇任何一筆做退貨"},
+        {"R00001", "0", "退貨數須大於0,請重新輸入"},
+        {"R00001", "-1", "退貨數須大於0,請重新輸入"},
+        {"R00001", "4", "退貨數大於銷貨數量,請重新輸入"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -215,11 +216,36 @@ TEST(Returns, RefusalsSaveNothing) {
         if (*c.tradeno) t.choose(c.tradeno, "G1", c.qty);
         const ReturnOutcome out = saveReturns(s, t.work, t.request());
         EXPECT_EQ(out.kind, ReturnOutcome::Refused);
-        EXPECT_EQ(out.message, c.message);
+        EXPECT_EQ(out.said, core::Outcome::info(c.message));
     }
     EXPECT_EQ(t.count("SELECT COUNT(*) FROM OUTP WHERE mtradeno <> ''"), 0);
     EXPECT_EQ(t.count("SELECT COUNT(*) FROM SEQNO WHERE outseqno <> ''"), 0);  // no number taken
     EXPECT_EQ(t.stockOf("G1"), "10.0/4.0");
+}
+
+TEST(Returns, AFullCounterIsSaidOnceTheLockIsLetGo) {
+    Returns t;
+    core::globals().flags.setNmark("2", 201, 1, "0");
+    t.db().execute(hdtest::sql("INSERT INTO SEQNO (outseqno) VALUES ('R99998')"), {});
+    // The raise passes the five digits.
+    t.sale({.tradeno = "R99999", .date = day(5, 7), .lines = {{"G1", "1", "1"}}});
+    db::DataSession& s = t.session();
+    loadSaleLines(s, t.work, "R00001");
+    ReturnRequest r = t.request();
+    std::vector<std::pair<core::Outcome, int>> told;  // what was said, and the transactions open then
+    r.tell = [&](const core::Outcome& o) {
+        told.emplace_back(o, t.db().depth());
+        return 0;
+    };
+    const ReturnOutcome out = saveReturns(s, t.work, r);
+    EXPECT_EQ(out.kind, ReturnOutcome::Refused);
+    EXPECT_EQ(out.said, core::Outcome::info("無法取得退貨單號,未存檔"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first.kind, core::Outcome::Kind::Warning);
+    EXPECT_NE(told[0].first.message.find("已達上限99999"), std::string::npos);
+    EXPECT_EQ(told[0].second, 0);
+    EXPECT_EQ(t.count("SELECT COUNT(*) FROM OUTP WHERE mtradeno <> ''"), 0);
+    EXPECT_EQ(t.texts("SELECT outseqno FROM SEQNO"), (std::vector<std::string>{"R99998"}));
 }
 
 TEST(Returns, NumbersByTheNumberingMode) {
@@ -242,8 +268,8 @@ TEST(Returns, NumbersByTheNumberingMode) {
         g.flags.setNmark("2", 201, 1, c.mode);
         for (const std::string& no : c.saved)
             t.sale({.tradeno = no, .date = day(5, 7), .lines = {{"G1", "1", "1"}}});
-        EXPECT_EQ(returnNumber(day(5, 7)), c.first);
-        EXPECT_EQ(returnNumber(day(5, 7)), c.second);
+        EXPECT_EQ(returnNumber(day(5, 7)).number, c.first);
+        EXPECT_EQ(returnNumber(day(5, 7)).number, c.second);
     }
 }
 
@@ -299,7 +325,7 @@ struct Balances : hdtest::SalesSite {
         goods("G1", "咖啡", "飲料", "10");
         member("M001", "王小明");
         cashier::SaleDesk::openTables(cashier);
-        desk = std::make_unique<cashier::SaleDesk>(cashier, [] {
+        desk = std::make_unique<cashier::SaleDesk>(cashier, &ui::showOutcome, [] {
             return visits::Instant{day(5, 6), 10 * 3600};
         });
     }
@@ -328,7 +354,7 @@ struct Balances : hdtest::SalesSite {
             s.recount();
             s.outp().replace("othpay2", d(arg.c_str()));
             s.outp().replace("cashpay", Decimal(100) - d(arg.c_str()));
-            lastSale = cashier::takeSaleNumber(db(), day(5, 6));
+            lastSale = cashier::takeSaleNumber(db(), day(5, 6)).number;
             s.outp().replace("tradeno", lastSale);
             return cashier::saveSale(s, {visits::Instant{day(5, 6), 10 * 3600}, false}).saved();
         }

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         if (out.kind == hd::sales::ReturnOutcome::Saved)
             std::printf("saved %zu\n", out.numbers.size());
         else
-            std::printf("%s\n", out.message.c_str());
+            std::printf("%s\n", out.said.boxText().c_str());
     } else {
         hd::db::DataSession s(*g.data);
         hd::db::Cursor& o = s.use("OUTP");
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         // stations appending blank rows at once would clash on it.
         o.setBuffering(hd::db::Buffering::Row);
         for (int i = 0; i < std::atoi(argv[3]); ++i) {
-            const std::string no = hd::sales::returnNumber(*hd::Date::fromYmd(2024, 5, 7));
+            const std::string no = hd::sales::returnNumber(*hd::Date::fromYmd(2024, 5, 7)).number;
             if (no.empty()) return 4;
             o.appendBlank();
             o.replace("tradeno", hd::db::Value(no));

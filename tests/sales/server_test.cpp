@@ -74,16 +74,16 @@ TEST(OnTheServer, ReturnsStatisticsAndTheAdjustment) {
     r.businessDate = day(5, 7);
     r.stno = "W1";
     const ReturnOutcome out = saveReturns(s, returns, r);
-    ASSERT_EQ(out.kind, ReturnOutcome::Saved) << out.message;
+    ASSERT_EQ(out.kind, ReturnOutcome::Saved) << out.said.message;
     EXPECT_EQ(out.numbers, (std::vector<std::string>{"R00042"}));
     EXPECT_EQ(loadGoodsLines(s, returns, "G1"), 1);
     core::erasetemp(s, returns);
 
     const auto loaded = loadAdjustment(t.db(), "A001");
     ASSERT_TRUE(loaded);
-    bool written = false;
-    EXPECT_EQ(confirmAdjustment(t.db(), loaded, *loaded, &written), "S 更新完成");
-    EXPECT_TRUE(written);
+    const core::Reply adjusted = confirmAdjustment(t.db(), loaded, *loaded);
+    EXPECT_EQ(adjusted.said, core::Outcome::info("更新完成"));
+    EXPECT_TRUE(adjusted.ok);
 }
 
 // Searches and date moves of other windows, in SQL that the server reads as the data file does.
