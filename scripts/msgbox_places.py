@@ -37,12 +37,6 @@ STILL_TO_CONVERT = {
     'src/core/startup.cpp',
     'src/core/structure.cpp',
     'src/core/tables.cpp',
-    'src/invoices/carriers.cpp',
-    'src/invoices/checkout_numbers.cpp',
-    'src/invoices/invoice_menu.cpp',
-    'src/invoices/recpseq.cpp',
-    'src/invoices/track_import.cpp',
-    'src/invoices/triplicate_invoice.cpp',
 }
 
 NOT_WIDGETS = {'QObject', 'QValidator', 'QStyledItemDelegate', 'QSyntaxHighlighter', 'QThread',

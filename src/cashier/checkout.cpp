@@ -274,9 +274,9 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
         case InvoicePath::B: {
             const int taxmark = taxmarkOf(d_.boxes.taxKind);
             if (taxmark == 3) break;
-            std::string no = invoices::checkAllocation(alloc, allocation, saleDate, !shared,
-                                                       invoices::CheckStyle::PrintButton);
-            if (!no.empty()) return refuse(core::Outcome::fromText(no));
+            const core::Outcome no = invoices::checkAllocation(alloc, allocation, saleDate, !shared,
+                                                               invoices::CheckStyle::PrintButton);
+            if (no) return refuse(no);
             if (invoices::trackFor(invoices::InvoiceDevice::Triplicate, taxmark, shared ? 1 : 0) == 1 &&
                 settings::invoiceLinesPerPage() < 1)
                 return refuse(core::Outcome::info("三聯發票每頁筆數(4/59)未設定,請至系統參數設定後再結帳"));
@@ -290,16 +290,16 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
                 r.message = "errorhint";
                 return r;
             }
-            std::string no = invoices::checkAllocation(alloc, allocation, saleDate, !shared,
-                                                       invoices::CheckStyle::Checkout);
-            if (!no.empty()) return refuse(core::Outcome::fromText(no));
+            const core::Outcome no = invoices::checkAllocation(alloc, allocation, saleDate, !shared,
+                                                               invoices::CheckStyle::Checkout);
+            if (no) return refuse(no);
             break;
         }
         case InvoicePath::D:
             if (printing) {
-                std::string no = invoices::checkAllocation(alloc, allocation, saleDate, true,
-                                                           invoices::CheckStyle::Checkout);
-                if (!no.empty()) return refuse(core::Outcome::fromText(no));
+                const core::Outcome no = invoices::checkAllocation(alloc, allocation, saleDate, true,
+                                                                   invoices::CheckStyle::Checkout);
+                if (no) return refuse(no);
             }
             break;
     }
@@ -352,24 +352,29 @@ bool Checkout::invoiceStep(InvoicePath path) {
     db::Cursor& h = d_.outp();
     db::Database& db = d_.db();
     const bool printing = d_.prunrecp == "列印";
+    core::Reply r;
     switch (path) {
         case InvoicePath::A:
             return true;
         case InvoicePath::B: {
             const LineSums sums = sumLines(linesOf(d_.items()), d_.dec);
-            return invoices::prnbtn(
-                       db, h, {sums.count, d_.boxes.taxKind, h.num("tamount"), h.date("tradedate")}) != 0;
+            r = invoices::prnbtn(db, h,
+                                 {sums.count, d_.boxes.taxKind, h.num("tamount"), h.date("tradedate")});
+            break;
         }
         case InvoicePath::C: {
             const auto rows =
                 invoices::serialInvoiceRows(invoices::readSale(h), keptLines(d_), invoices::decimalsInForce(),
                                             settings::prepayOffInvoice());
-            return invoices::serialCheckoutNumbers(db, h, rows, printing, seams_.invoiceChange);
+            r = invoices::serialCheckoutNumbers(db, h, rows, printing, seams_.invoiceChange,
+                                                [this](const core::Outcome& o) { return d_.say(o); });
+            break;
         }
         case InvoicePath::D:
             return true;  // taken inside the save (saveAndFinish)
     }
-    return false;
+    d_.say(r.said);
+    return r.ok;
 }
 
 CheckoutResult Checkout::retrySteps() {
@@ -425,7 +430,7 @@ CheckoutResult Checkout::saveAndFinish() {
         in.inside = [machno = h.str("machno"), date = h.date("tradedate"), tradeno = h.str("tradeno"),
                      rem = h.str("rem")](db::Database& db) {
             std::string number;
-            std::string refusal = invoices::takeEinvoiceNumber(db, machno, date, number);
+            std::string refusal = invoices::takeEinvoiceNumber(db, machno, date, number).boxText();
             if (refusal.empty())
                 db.execute(
                     R"(UPDATE "OUTP" SET "recpno" = ?, "rem" = ? WHERE "_del" = 0 AND "tradeno" = ?)",
@@ -531,7 +536,7 @@ void Checkout::printInvoice() {
         return;
     }
     if (settings::triplicateInvoicePrinter() && !settings::serialInvoicePrinter()) {
-        invoices::printTriplicate(s, h, d_.items(), d_.zdmscom, d_.pcomport);
+        d_.say(invoices::printTriplicate(s, h, d_.items(), d_.zdmscom, d_.pcomport).said);
         return;
     }
     PortInvoicePrinter printer(d_.zdmscom, d_.pcomport, static_cast<device::InvoiceModel>(d_.pmachtype));

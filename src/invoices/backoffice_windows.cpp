@@ -38,6 +38,7 @@
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/tutorial.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
@@ -829,8 +830,10 @@ void Getrecpseq2::sampleClick() {
 void Getrecpseq2::importClick() {
     commitPendingInput();
     if (!cp950::trim(company->text().toStdString()).empty() && !company->check()) return;
-    importTracks(session().db(), path->text().toStdString(), company->text().toStdString(),
-                 bmonth->text().toStdString(), emonth->text().toStdString(), core::globals()._xtoday);
+    ui::showOutcome(importTracks(session().db(), path->text().toStdString(), company->text().toStdString(),
+                                 bmonth->text().toStdString(), emonth->text().toStdString(),
+                                 core::globals()._xtoday, &ui::showOutcome)
+                        .said);
 }
 
 // ---------------------------------------------------------------- getrecpseq1
@@ -965,8 +968,12 @@ void Getrecpseq1::saveClick() {
     a.t2 = a.t3;
     a.premark = prefetch->isChecked() ? 1 : 0;
     std::vector<std::string> keys;
-    const long long added = addAllocations(session().db(), {a}, &keys);
-    if (added < 0) return;
+    const TrackImport run = addAllocations(session().db(), {a}, &ui::showOutcome, &keys);
+    const long long added = run.added;
+    if (added < 0) {
+        ui::showOutcome(run.said);
+        return;
+    }
     if (added == 1 && a.premark && !keys.empty()) {
         core::Globals& g = core::globals();
         core::SettingsValues edited = g;

@@ -6,13 +6,13 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/tables.h"
 #include "invoices/window_kit.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/small_classes.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::invoices {
 
@@ -23,8 +23,7 @@ CarrierBox::CarrierBox(QWidget* parent, const QString& name, bool sayWhenLeft)
 
 bool CarrierBox::leaving() {
     const bool ok = STextBox::leaving();
-    if (say_)
-        if (const std::string m = carrierFieldCheck(text().toStdString()); !m.empty()) core::msgbox(m);
+    if (say_) ui::showOutcome(carrierFieldCheck(text().toStdString()));
     return ok;
 }
 
@@ -137,8 +136,8 @@ void Mocodeadd::clearClick() {
 void Mocodeadd::okClick() {
     commitPendingInput();
     const CarrierEntry e = entry();
-    if (const std::string refusal = carrierConfirmCheck(session().db(), e, variant_); !refusal.empty()) {
-        core::msgbox(refusal);
+    if (const core::Outcome refusal = carrierConfirmCheck(session().db(), e, variant_)) {
+        ui::showOutcome(refusal);
         return;
     }
     result = carrierResult(e);
@@ -257,7 +256,7 @@ void Loveimport::browseClick() {
 }
 
 void Loveimport::importClick() {
-    loveimport(session().db(), path->text().toStdString());
+    ui::showOutcome(loveimport(session().db(), path->text().toStdString()).said);
 }
 
 }  // namespace hd::invoices

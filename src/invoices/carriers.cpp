@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/idcheck.h"
-#include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
@@ -25,24 +24,26 @@ db::SqlValue bindField(db::Database& db, const char* field, const std::string& v
 
 }  // namespace
 
-std::string carrierFieldCheck(std::string_view carryid) {
-    if (!cp950::trim(carryid).empty() && carrierFails(carryid)) return "S 載具編號格式不正確，請檢查";
+core::Outcome carrierFieldCheck(std::string_view carryid) {
+    if (!cp950::trim(carryid).empty() && carrierFails(carryid))
+        return core::Outcome::info("載具編號格式不正確，請檢查", "carryid");
     return {};
 }
 
-std::string carrierConfirmCheck(db::Database& db, const CarrierEntry& e, CarrierWindow w) {
+core::Outcome carrierConfirmCheck(db::Database& db, const CarrierEntry& e, CarrierWindow w) {
     const bool checkout = w == CarrierWindow::Checkout;
     // The carrier test of chkcarryid covers the '/', the length of 8 and the characters after it.
-    if (!cp950::trim(e.carryid).empty() && carrierFails(e.carryid)) return "S 載具格式錯誤、請確認!";
+    if (!cp950::trim(e.carryid).empty() && carrierFails(e.carryid))
+        return core::Outcome::info("載具格式錯誤、請確認!", "carryid");
     const std::string code = trimmed(e.loveid);
     if (!code.empty()) {
-        if (checkout && !e.donate) return "S 輸入愛心碼請勾選捐贈!";
+        if (checkout && !e.donate) return core::Outcome::info("輸入愛心碼請勾選捐贈!", "donamark");
         const bool digits =
             std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!digits || code.size() > 7) return "S 愛心碼格式錯誤、請確認!";
-        if (!loveCodeKnown(db, code)) return "S 愛心碼錯誤、請確認是否輸入正確!";
+        if (!digits || code.size() > 7) return core::Outcome::info("愛心碼格式錯誤、請確認!", "loveid");
+        if (!loveCodeKnown(db, code)) return core::Outcome::info("愛心碼錯誤、請確認是否輸入正確!", "loveid");
     }
-    if (checkout && e.donate && code.empty()) return "S 勾選捐贈請輸入愛心碼!";
+    if (checkout && e.donate && code.empty()) return core::Outcome::info("勾選捐贈請輸入愛心碼!", "loveid");
     return {};
 }
 
@@ -71,13 +72,13 @@ struct Charity {
 
 }  // namespace
 
-long long loveimport(db::Database& db, const std::string& path) {
+LoveImport loveimport(db::Database& db, const std::string& path) {
     const std::string p = trimmed(path);
     importfile::TextLines file;
     if (p.empty() || !file.open(p, importfile::kListFileCap)) {
         const bool missing = p.empty() || file.refusal()->kind == importfile::Refusal::Kind::Missing;
-        core::msgbox(missing ? "S 愛心碼匯入檔案不存在,請檢查" : importfile::message(*file.refusal()));
-        return -1;
+        return {-1, missing ? core::Outcome::info("愛心碼匯入檔案不存在,請檢查")
+                            : core::Outcome::fromText(importfile::message(*file.refusal()))};
     }
     // The whole list is read and checked before a row of the table changes.
     importfile::CsvReader csv(file);
@@ -103,17 +104,12 @@ long long loveimport(db::Database& db, const std::string& path) {
         list.push_back(std::move(c));
     }
     if (refusal.empty() && csv.refusal()) refusal = importfile::message(*csv.refusal());
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
-        return -1;
-    }
+    if (!refusal.empty()) return {-1, core::Outcome::fromText(refusal)};
 
+    const core::Outcome failed = core::Outcome::info("存檔不成功,請重存!");
     try {
         core::HeldLock lock(db);  // left before the handler runs: a throw rolls back first
-        if (!lock.begin()) {
-            core::msgbox("S存檔不成功,請重存!");
-            return -1;
-        }
+        if (!lock.begin()) return {-1, failed};
         db.execute(R"(UPDATE "LOVECODE" SET "_del" = 1 WHERE "_del" = 0)");
         for (const Charity& c : list)
             db.execute(
@@ -125,11 +121,10 @@ long long loveimport(db::Database& db, const std::string& path) {
         lock.unlockdb();
     } catch (const std::exception&) {
         // The guard rolls back: the table keeps its rows.
-        core::msgbox("S存檔不成功,請重存!");
-        return -1;
+        return {-1, failed};
     }
-    core::msgbox("S 匯入完成:共" + std::to_string(list.size()) + "筆");
-    return static_cast<long long>(list.size());
+    return {static_cast<long long>(list.size()),
+            core::Outcome::info("匯入完成:共" + std::to_string(list.size()) + "筆")};
 }
 
 db::Cursor& lovecodeSearch(db::DataSession& s, std::string_view code, std::string_view name,

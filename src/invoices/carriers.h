@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 
 namespace hd::invoices {
@@ -23,11 +24,13 @@ enum class CarrierWindow {
     TopUp,     // mocodeadd2, for a prepaid top-up: no box
 };
 
-// Leaving the carrier field of the checkout window: the message for a carrier that is not one, or "".
-std::string carrierFieldCheck(std::string_view carryid);
-// The confirm tests, in order; the first refusal as a message text, "" when the window may close.
-// Both windows test the carrier and the code alike; only the checkout window has the donation box.
-std::string carrierConfirmCheck(db::Database& db, const CarrierEntry& e, CarrierWindow w);
+// Leaving the carrier field of the checkout window: what to say of a carrier that is not one
+// (nothing for a good or blank one).
+core::Outcome carrierFieldCheck(std::string_view carryid);
+// The confirm tests, in order; the first refusal with the field it names, nothing when the window
+// may close. Both windows test the carrier and the code alike; only the checkout window has the
+// donation box.
+core::Outcome carrierConfirmCheck(db::Database& db, const CarrierEntry& e, CarrierWindow w);
 
 // What the window hands back: the carrier trimmed, the code padded to 10, the donation mark.
 struct CarrierResult {
@@ -43,9 +46,13 @@ bool loveCodeKnown(db::Database& db, std::string_view code);
 // 4 short name, 5 business number, 6 city, each trimmed and cut to its field. The whole file is
 // read and checked first (at most 8 MB, text, a heading of at least three fields, every code one of
 // up to seven digits as the carrier windows take it); only then are the LOVECODE rows replaced, in
-// one transaction. Says how it went ("S 匯入完成:共N筆", or why not, with the line) and returns the rows
-// stored, -1 when nothing changed.
-long long loveimport(db::Database& db, const std::string& path);
+// one transaction. Answers the rows stored (-1 when nothing changed) and how it went ("匯入完成:共N筆",
+// or why not, with the line), said once the write lock is let go.
+struct LoveImport {
+    long long stored = -1;
+    core::Outcome said;
+};
+LoveImport loveimport(db::Database& db, const std::string& path);
 
 // The rows of LOVECODE, in stored order, whose code holds `code` and whose name holds `name` (each
 // as typed, case counted; a blank one matches every row), into the cursor `alias`.

@@ -2,7 +2,6 @@
 
 #include "core/counters.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "invoices/recpseq.h"
@@ -61,6 +60,11 @@ void registerLetters(db::DataSession& s, const InvoicePeriod& p, const std::stri
     }
 }
 
+// The settings file would not take the allocation in use.
+core::Outcome writeRefused(const std::string& err) {
+    return core::Outcome::warning("設定檔無法寫入:" + err);
+}
+
 }  // namespace
 
 InvoicePeriod invoicePeriodOf(const Date& d) {
@@ -73,18 +77,13 @@ InvoicePeriod invoicePeriodOf(const Date& d) {
     return p;
 }
 
-std::string purchaseAllocation(db::Database& db, std::string_view machno, const TrackEntry& e,
-                               const Date& today) {
+Purchase purchaseAllocation(db::Database& db, std::string_view machno, const TrackEntry& e, const Date& today,
+                            const core::Tell& tell) {
     const std::string letters = trimmed(e.cRecphead), first = trimmed(e.cBno), last = trimmed(e.cEno);
-    if (letters.empty() || first.empty() || last.empty()) {
-        core::msgbox("S 輸入資料不完整,請檢查");
-        return {};
-    }
+    if (letters.empty() || first.empty() || last.empty())
+        return {{}, core::Outcome::info("輸入資料不完整,請檢查")};
     const std::string seller = trimmed(firstSeller(db).titleno);
-    if (seller.empty()) {
-        core::msgbox("S 未設定餐廳編號,請檢查");
-        return {};
-    }
+    if (seller.empty()) return {{}, core::Outcome::info("未設定餐廳編號,請檢查")};
     const InvoicePeriod period = invoicePeriodOf(today);
     const long long n = numberOf(first);
     Allocation a;
@@ -97,15 +96,12 @@ std::string purchaseAllocation(db::Database& db, std::string_view machno, const 
     a.t2 = a.t3;
     // A range already in use this period (entered twice, or at another station) would give its
     // numbers out again.
-    if (const auto top = highestTaken(db, a, 1, nullptr); top && *top > numberOf(a.t3.nowcount)) {
-        core::msgbox("S 發票號碼:" + letters + eightDigits(*top) + "已開過,此字軌號碼已在使用中,請檢查");
-        return {};
-    }
+    if (const auto top = highestTaken(db, a, 1, nullptr); top && *top > numberOf(a.t3.nowcount))
+        return {{},
+                core::Outcome::info("發票號碼:" + letters + eightDigits(*top) +
+                                    "已開過,此字軌號碼已在使用中,請檢查")};
     // Asked first so that a refused range takes no allocation number, and again under the lock.
-    if (const std::string overlap = overlapRefusal(db, a, ""); !overlap.empty()) {
-        core::msgbox(overlap);
-        return {};
-    }
+    if (core::Outcome overlap = overlapRefusal(db, a, "")) return {{}, std::move(overlap)};
     a.tradeno = core::getbotno("SEQNO", "recpseqno", settings::raw(settings::named::invoiceSettingHead), '1');
     if (a.tradeno.empty()) return {};
     {
@@ -113,36 +109,29 @@ std::string purchaseAllocation(db::Database& db, std::string_view machno, const 
         core::HeldLock lock(db);
         if (!lock.begin()) return {};
         // Another station may have entered the same range since: one range, one allocation.
-        if (const std::string overlap = overlapRefusal(db, a, ""); !overlap.empty()) {
+        if (core::Outcome overlap = overlapRefusal(db, a, "")) {
             lock.unlockdb();
-            core::msgbox(overlap);
-            return {};
+            return {{}, std::move(overlap)};
         }
         appendAllocation(s, a);
         registerLetters(s, period, letters);
         lock.unlockdb();
     }
-    core::msgbox("S新增購買發票序號:" + a.tradeno);
+    if (tell) tell(core::Outcome::info("新增購買發票序號:" + a.tradeno));
     std::string err;
-    if (!setAllocationInUse(db, machno, a.tradeno, &err)) core::msgbox("W設定檔無法寫入:" + err);
-    return a.tradeno;
+    if (!setAllocationInUse(db, machno, a.tradeno, &err)) return {a.tradeno, writeRefused(err)};
+    return {a.tradeno, {}};
 }
 
-bool recpseqsetOk(db::Database& db, std::string_view machno, std::string_view newAllocation,
-                  std::string_view typedCounter) {
+core::Reply recpseqsetOk(db::Database& db, std::string_view machno, std::string_view newAllocation,
+                         std::string_view typedCounter) {
     const std::string chosen = trimmed(newAllocation);
     if (chosen.empty()) return adjustDuplicateCounter(db, allocationInUse(db, machno), typedCounter);
-    if (!readAllocation(db, chosen)) {
-        core::msgbox("S 發票購買序號:" + chosen + "不存在,請檢查");
-        return false;
-    }
+    if (!readAllocation(db, chosen))
+        return core::Reply::no(core::Outcome::info("發票購買序號:" + chosen + "不存在,請檢查"));
     std::string err;
-    if (!setAllocationInUse(db, machno, chosen, &err)) {
-        core::msgbox("W設定檔無法寫入:" + err);
-        return false;
-    }
-    core::msgbox("S系統參數更新完成,請關閉本系統,重新進入");
-    return true;
+    if (!setAllocationInUse(db, machno, chosen, &err)) return core::Reply::no(writeRefused(err));
+    return core::Reply::yes(core::Outcome::info("系統參數更新完成,請關閉本系統,重新進入"));
 }
 
 }  // namespace hd::invoices

@@ -1,10 +1,11 @@
 #pragma once
 // The jobs of the invoice management menu (recpall) and its dialog (recpseqset), without their
 // windows: entering a bought range as a new allocation of the station, switching the allocation in
-// use, adjusting its counter. Refusals and results are shown as messages.
+// use, adjusting its counter. Refusals and results are handed back for the window to show.
 #include <string>
 #include <string_view>
 
+#include "core/outcome.h"
 #include "platform/db/database.h"
 #include "platform/text/dates.h"
 
@@ -27,15 +28,19 @@ struct TrackEntry {
 // both tracks alike with the counter at the first number − 1; it is made the allocation in use, and
 // the period and its letters are entered in the register (RPHEAD, RPHITEM). A range whose numbers
 // are already on documents of the period, or that another allocation of the period holds (asked
-// again inside the write transaction), is refused. Returns the new allocation number, "" when
-// refused (nothing written, no number taken).
-std::string purchaseAllocation(db::Database& db, std::string_view machno, const TrackEntry& e,
-                               const Date& today);
+// again inside the write transaction), is refused. Once the allocation is stored (and the lock let
+// go) `tell` says its number, "新增購買發票序號:R…", before it is made the one in use.
+struct Purchase {
+    std::string tradeno;  // the new allocation, "" when refused (nothing written, no number taken)
+    core::Outcome said;   // the refusal, or that the settings file could not be written
+};
+Purchase purchaseAllocation(db::Database& db, std::string_view machno, const TrackEntry& e, const Date& today,
+                            const core::Tell& tell);
 
 // The OK of recpseqset: with a new allocation, the switch (into 2/210 and the settings file, or
-// MACH.tno of the station) and "S系統參數更新完成,請關閉本系統,重新進入"; without one, the adjust of
-// the counter of the allocation in use. True when the dialog closes.
-bool recpseqsetOk(db::Database& db, std::string_view machno, std::string_view newAllocation,
-                  std::string_view typedCounter);
+// MACH.tno of the station) and "系統參數更新完成,請關閉本系統,重新進入"; without one, the adjust of
+// the counter of the allocation in use. Yes when the dialog closes.
+core::Reply recpseqsetOk(db::Database& db, std::string_view machno, std::string_view newAllocation,
+                         std::string_view typedCounter);
 
 }  // namespace hd::invoices

@@ -20,6 +20,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/controls/text_mask.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::invoices {
@@ -73,9 +74,11 @@ std::string Recpall::cMachno() {
 void Recpall::purchaseClick() {
     const std::string station = cMachno();
     const TrackEntry e = trackEntry ? trackEntry() : TrackEntry{};
-    // The refusals are said by the purchase; the menu stays open for another try.
-    if (!purchaseAllocation(session().db(), station, e, core::globals()._xtoday).empty())
-        done(QDialog::Accepted);
+    // After a refusal the menu stays open for another try.
+    const Purchase bought =
+        purchaseAllocation(session().db(), station, e, core::globals()._xtoday, &ui::showOutcome);
+    ui::showOutcome(bought.said);
+    if (!bought.tradeno.empty()) done(QDialog::Accepted);
 }
 
 void Recpall::setClick(char mode) {
@@ -226,7 +229,9 @@ void Recpseqset::okClick() {
     commitPendingInput();
     const std::string chosen = mode_ == '1' ? trimmed(newseqno->text()) : std::string();
     const std::string counter = mode_ == '2' ? trimmed(newcount->text()) : std::string();
-    if (recpseqsetOk(session().db(), cMachno_, chosen, counter)) done(QDialog::Accepted);
+    const core::Reply r = recpseqsetOk(session().db(), cMachno_, chosen, counter);
+    ui::showOutcome(r.said);
+    if (r) done(QDialog::Accepted);
 }
 
 }  // namespace hd::invoices

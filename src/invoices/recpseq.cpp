@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "core/settings_file.h"
 #include "core/tables.h"
@@ -370,26 +369,28 @@ int trackFor(InvoiceDevice device, int taxmark, int rfixmark) {
     return 0;
 }
 
-std::string checkAllocation(const std::optional<Allocation>& a, std::string_view allocationNo,
-                            const Date& saleDate, bool bothTracks, CheckStyle style) {
+core::Outcome checkAllocation(const std::optional<Allocation>& a, std::string_view allocationNo,
+                              const Date& saleDate, bool bothTracks, CheckStyle style) {
     const Allocation none;
     const Allocation& r = a ? *a : none;
     const bool checkout = style == CheckStyle::Checkout;
-    if (checkout && !a) return "S 發票購買序號設定有誤,請檢查<" + trimmed(allocationNo) + ">";
+    if (checkout && !a)
+        return core::Outcome::info("發票購買序號設定有誤,請檢查<" + trimmed(allocationNo) + ">");
     const std::string month = rocMonth(saleDate);
     const bool inPeriod = !month.empty() && (month == trimmed(r.brecpmoth) || month == trimmed(r.erecpmoth));
-    const std::string outOfPeriod = "S 發票購買序號不屬於此銷貨月份,請檢查";
+    const core::Outcome outOfPeriod = core::Outcome::info("發票購買序號不屬於此銷貨月份,請檢查");
     if (checkout && !inPeriod) return outOfPeriod;
     // A counter below its first number − 1 would hand out numbers never bought.
     auto below = [&](int n) { return r.counterFor(n) + 1 < numberOf(r.track(n).init); };
     const bool bad = badlySet(r.t3) || (bothTracks && badlySet(r.t2)) || below(1) || (bothTracks && below(2));
     if (bad) {
-        if (checkout) return "S 發票資料設定有誤,請重新確認";
-        return bothTracks ? "S 發票資料設定有誤,請重新確認03" : "S 發票資料設定有誤,請重新確認02";
+        if (checkout) return core::Outcome::info("發票資料設定有誤,請重新確認");
+        return core::Outcome::info(bothTracks ? "發票資料設定有誤,請重新確認03"
+                                              : "發票資料設定有誤,請重新確認02");
     }
     const bool usedUp =
         r.counterFor(1) >= numberOf(r.t3.final) || (bothTracks && r.counterFor(2) >= numberOf(r.t2.final));
-    if (usedUp) return std::string(kUsedUp);
+    if (usedUp) return core::Outcome::fromText(std::string(kUsedUp));
     if (!inPeriod) return outOfPeriod;
     return {};
 }
@@ -459,40 +460,43 @@ bool sharesNumbers(const Allocation& a, const Allocation& b) {
     return false;
 }
 
-std::string overlapRefusal(const std::vector<Allocation>& others, const Allocation& a, std::string_view self,
-                           std::string_view ending) {
+core::Outcome overlapRefusal(const std::vector<Allocation>& others, const Allocation& a,
+                             std::string_view self, std::string_view ending) {
     const std::string me = trimmed(self);
     for (const Allocation& o : others) {
         if (!me.empty() && trimmed(o.tradeno) == me) continue;
         if (!sharesNumbers(a, o)) continue;
-        return "S 發票字軌" + trimmed(a.t3.head) + trimmed(a.t3.init) + "~" + trimmed(a.t3.final) +
-               "與配號序號" + trimmed(o.tradeno) + "(" + trimmed(o.brecpmoth) + "~" + trimmed(o.erecpmoth) +
-               " " + trimmed(o.t3.head) + trimmed(o.t3.init) + "~" + trimmed(o.t3.final) +
-               ")的號碼重疊,同一號碼不可配給兩組配號" + std::string(ending);
+        return core::Outcome::info("發票字軌" + trimmed(a.t3.head) + trimmed(a.t3.init) + "~" +
+                                   trimmed(a.t3.final) + "與配號序號" + trimmed(o.tradeno) + "(" +
+                                   trimmed(o.brecpmoth) + "~" + trimmed(o.erecpmoth) + " " +
+                                   trimmed(o.t3.head) + trimmed(o.t3.init) + "~" + trimmed(o.t3.final) +
+                                   ")的號碼重疊,同一號碼不可配給兩組配號" + std::string(ending));
     }
     return {};
 }
 
-std::string overlapRefusal(db::Database& db, const Allocation& a, std::string_view self) {
+core::Outcome overlapRefusal(db::Database& db, const Allocation& a, std::string_view self) {
     return overlapRefusal(liveAllocations(db), a, self, ",請檢查");
 }
 
-std::string recpseqSaveCheck(db::Database& db, const Allocation& edited, const Allocation* stored) {
+core::Outcome recpseqSaveCheck(db::Database& db, const Allocation& edited, const Allocation* stored) {
     if (cp950::compare(cp950::pad(edited.t3.final, 8), cp950::pad(edited.t3.init, 8)) < 0)
-        return "W發票終止號碼不可小於啟始號碼";
-    if (blank(edited.t3.nowcount)) return "W目前號碼請填入起始號碼-1";
+        return core::Outcome::warning("發票終止號碼不可小於啟始號碼");
+    if (blank(edited.t3.nowcount)) return core::Outcome::warning("目前號碼請填入起始號碼-1");
     // A counter below the first number hands out numbers never bought; one above the last, none.
     const long long first = numberOf(edited.t3.init), last = numberOf(edited.t3.final);
     const long long counter = numberOf(edited.t3.nowcount);
     if (counter < first - 1 || counter > last)
-        return "W目前號碼須介於起始號碼-1(" + counterText(first - 1) + ")與終止號碼(" + eightDigits(last) +
-               ")之間";
-    if (std::string overlap = overlapRefusal(db, edited, stored ? stored->tradeno : std::string());
-        !overlap.empty())
-        return "W" + overlap.substr(1);
+        return core::Outcome::warning("目前號碼須介於起始號碼-1(" + counterText(first - 1) + ")與終止號碼(" +
+                                      eightDigits(last) + ")之間");
+    if (core::Outcome overlap = overlapRefusal(db, edited, stored ? stored->tradeno : std::string())) {
+        overlap.kind = core::Outcome::Kind::Warning;
+        return overlap;
+    }
     const auto top = highestTaken(db, edited, 1, stored);
     if (top && numberOf(edited.t3.nowcount) < *top)
-        return "W目前號碼不可小於已開出的發票號碼" + trimmed(edited.t3.head) + eightDigits(*top);
+        return core::Outcome::warning("目前號碼不可小於已開出的發票號碼" + trimmed(edited.t3.head) +
+                                      eightDigits(*top));
     return {};
 }
 
@@ -500,37 +504,32 @@ void copyTriplicateTrack(Allocation& a) {
     a.t2 = a.t3;
 }
 
-bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::string_view typedCounter) {
+core::Reply adjustDuplicateCounter(db::Database& db, std::string_view allocation,
+                                   std::string_view typedCounter) {
     const std::string typed = trimmed(typedCounter);
     const bool digits = std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (typed.size() != 8 || !digits) {
-        core::msgbox("S 新的購買序號未輸入或輸入長度不為8碼,請檢查");
-        return false;
-    }
+    if (typed.size() != 8 || !digits)
+        return core::Reply::no(core::Outcome::info("新的購買序號未輸入或輸入長度不為8碼,請檢查"));
     const auto a = readAllocation(db, allocation);
-    if (!a) return true;
+    if (!a) return core::Reply::yes();
     // Within the range bought: below its first number − 1 would hand out numbers never bought.
     const long long first = numberOf(a->t2.init), last = numberOf(a->t2.final);
-    if (numberOf(typed) < first - 1 || numberOf(typed) > last) {
-        core::msgbox("S 調整使用發票須介於" + counterText(first - 1) + "與" + eightDigits(last) +
-                     "之間,請檢查");
-        return false;
-    }
+    if (numberOf(typed) < first - 1 || numberOf(typed) > last)
+        return core::Reply::no(core::Outcome::info("調整使用發票須介於" + counterText(first - 1) + "與" +
+                                                   eightDigits(last) + "之間,請檢查"));
     const std::string next = trimmed(a->t2.head) + eightDigits(numberOf(typed) + 1);
-    if (usedNumbers(db, *a, 2).count(numberOf(typed) + 1) > 0) {
-        core::msgbox("S 發票號碼:" + next + "已開過,請檢查");
-        return false;
-    }
+    if (usedNumbers(db, *a, 2).count(numberOf(typed) + 1) > 0)
+        return core::Reply::no(core::Outcome::info("發票號碼:" + next + "已開過,請檢查"));
     // Checked again with the lock held, so that a number taken in between is seen. Numbers taken for
     // documents that were never saved may be handed out again: the adjust follows the paper in the
     // printer, which did not print them.
     std::optional<long long> top;
     {
         core::HeldLock lock(db);
-        if (!lock.lockfdb()) return false;
+        if (!lock.lockfdb()) return core::Reply::no({});
         int64_t recno = 0;
         const auto now = readRow(db, allocation, &recno);
-        if (!now) return true;
+        if (!now) return core::Reply::yes();
         top = highestTaken(db, *now, 2, nullptr);
         if (!top || numberOf(typed) >= *top) {
             // One number space has one counter: the take goes on from the higher of the two.
@@ -540,12 +539,11 @@ bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::
             else
                 db.execute(R"(UPDATE "RECPSEQ" SET "nowcount2" = ? WHERE "_recno" = ?)", {typed, recno});
             lock.unlockdb();
-            return true;
+            return core::Reply::yes();
         }
     }
-    core::msgbox("S 發票號碼:" + trimmed(a->t2.head) + eightDigits(*top) +
-                 "已開出,調整使用發票不可小於此號碼,請檢查");
-    return false;
+    return core::Reply::no(core::Outcome::info("發票號碼:" + trimmed(a->t2.head) + eightDigits(*top) +
+                                               "已開出,調整使用發票不可小於此號碼,請檢查"));
 }
 
 }  // namespace hd::invoices

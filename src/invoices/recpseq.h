@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
@@ -70,14 +71,14 @@ std::vector<Allocation> liveAllocations(db::Database& db);
 // (blank months match nothing) and a track of one has the letters of a track of the other and a
 // range overlapping it. The same letters and numbers of another period are other invoices.
 bool sharesNumbers(const Allocation& a, const Allocation& b);
-// The refusal of allocation `a` ("" when none) because another allocation holds some of its
+// The refusal of allocation `a` (nothing when none) because another allocation holds some of its
 // numbers, naming the other. `self` is the key of the row `a` replaces when it is an edit ("" for
 // a new allocation), which is not compared with itself. Every writer of allocations asks it inside
 // its write transaction, so that two stations entering one range cannot both pass.
-std::string overlapRefusal(db::Database& db, const Allocation& a, std::string_view self);
+core::Outcome overlapRefusal(db::Database& db, const Allocation& a, std::string_view self);
 // The same against `others`, the message ended by `ending` (",請檢查", ",不匯入").
-std::string overlapRefusal(const std::vector<Allocation>& others, const Allocation& a, std::string_view self,
-                           std::string_view ending);
+core::Outcome overlapRefusal(const std::vector<Allocation>& others, const Allocation& a,
+                             std::string_view self, std::string_view ending);
 
 // The allocation a station takes numbers from: string 2 positions 210-219 when string 3 position
 // 111 is '0', else MACH.tno of the station `machno`. Trimmed; "" when none is set.
@@ -114,14 +115,14 @@ int trackFor(InvoiceDevice device, int taxmark, int rfixmark);
 // How a taker checks: the print button of the triplicate printer reports the badly set allocation
 // with "02"/"03" and checks the month last; the checkout paths check the month first.
 enum class CheckStyle { PrintButton, Checkout };
-// The first refusal of the allocation for a document dated `saleDate`, as a message text ("" when
-// it may number). `bothTracks`: both tracks are checked, else track 1 alone (a shared track). An
-// allocation is badly set when the letters, first, last or current number of a checked track is
-// blank, its first number exceeds its last, or its counter lies below its first number − 1.
-// `allocationNo` names a missing allocation.
-std::string checkAllocation(const std::optional<Allocation>& a, std::string_view allocationNo,
-                            const Date& saleDate, bool bothTracks, CheckStyle style);
+// The first refusal of the allocation for a document dated `saleDate` (nothing when it may number).
+// `bothTracks`: both tracks are checked, else track 1 alone (a shared track). An allocation is badly set when
+// the letters, first, last or current number of a checked track is blank, its first number exceeds its last,
+// or its counter lies below its first number − 1. `allocationNo` names a missing allocation.
+core::Outcome checkAllocation(const std::optional<Allocation>& a, std::string_view allocationNo,
+                              const Date& saleDate, bool bothTracks, CheckStyle style);
 
+// What a taker says when the track has no number left, in the kind-letter form (Outcome::fromText).
 inline constexpr std::string_view kUsedUp = "S發票號碼已用完,請輸入另一組新的號碼";
 
 // ---- guards of the windows that set counters
@@ -140,17 +141,18 @@ std::set<long long> numbersOnDocuments(db::Database& db, const Allocation& space
 // The allocation master's save: its own checks (the current number within the first number − 1
 // and the last), that no other allocation holds its numbers, then that the current number is not
 // below a number already handed out. `stored` is the row as it stands (nullptr for a new
-// allocation). The first refusal as a message text, "" when the row may be saved.
-std::string recpseqSaveCheck(db::Database& db, const Allocation& edited, const Allocation* stored);
+// allocation). The first refusal (kind W), nothing when the row may be saved.
+core::Outcome recpseqSaveCheck(db::Database& db, const Allocation& edited, const Allocation* stored);
 // The saved row's duplicate track becomes a copy of its triplicate track.
 void copyTriplicateTrack(Allocation& a);
 
 // The adjust of the allocation in use's duplicate counter (調整發票), which brings the counter to
 // the number on the printer's paper: the typed counter must be eight digits within the track's
 // first number − 1 and its last, its next number on no sale or top-up, and not below a number on one (numbers
-// taken for documents never saved may come again). Shows the refusal and returns false; on success writes
-// nowcount2, and nowcount3 too when the tracks are one number space (a take goes on from the higher counter).
-// A missing allocation changes nothing and counts as done.
-bool adjustDuplicateCounter(db::Database& db, std::string_view allocation, std::string_view typedCounter);
+// taken for documents never saved may come again). A refusal is a no with what to say, said once the
+// lock is let go; on success writes nowcount2, and nowcount3 too when the tracks are one number space (a
+// take goes on from the higher counter). A missing allocation changes nothing and counts as done.
+core::Reply adjustDuplicateCounter(db::Database& db, std::string_view allocation,
+                                   std::string_view typedCounter);
 
 }  // namespace hd::invoices

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <utility>
 
 #include "core/auditlog.h"
 #include "core/counters.h"
@@ -15,6 +16,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::invoices {
@@ -186,13 +188,16 @@ void Recpseq::bindPicturesAndBar() {
     };
     bar->beforeSave = [this] { return beforeSave(); };
     bar->inSave = [this] { return inSave(); };
+    bar->afterSave = [this](bool ok) {
+        if (!ok) ui::showOutcome(std::exchange(inSaveRefusal_, {}));
+    };
 }
 
 db::Cursor& Recpseq::row() {
     return session().at("recpseq");
 }
 
-std::string Recpseq::saveRefusal() {
+core::Outcome Recpseq::saveRefusal() {
     const Allocation edited = allocationOf(row());
     const auto stored = pcondflag == 1 ? std::nullopt : readAllocation(session().db(), edited.tradeno);
     return recpseqSaveCheck(session().db(), edited, stored ? &*stored : nullptr);
@@ -206,8 +211,8 @@ bool Recpseq::beforeSave() {
         return false;
     }
     // Checked here first so that a refused row takes no allocation number; again under the lock.
-    if (const std::string refusal = saveRefusal(); !refusal.empty()) {
-        core::msgbox(refusal);
+    if (const core::Outcome refusal = saveRefusal()) {
+        ui::showOutcome(refusal);
         return false;
     }
     if (pcondflag == 1 && !typedNumbering()) {
@@ -223,8 +228,9 @@ bool Recpseq::beforeSave() {
 
 bool Recpseq::inSave() {
     // Inside the save's write transaction: no number can be taken between this check and the write.
-    if (const std::string refusal = saveRefusal(); !refusal.empty()) {
-        core::msgbox(refusal);
+    // The refusal waits for the rollback (afterSave): no box is up while the lock is held.
+    if (core::Outcome refusal = saveRefusal()) {
+        inSaveRefusal_ = std::move(refusal);
         return false;
     }
     db::Cursor& c = row();

@@ -52,8 +52,10 @@ private:
     void bindPicturesAndBar();
     bool beforeSave();
     bool inSave();
-    // The master's own checks of the row as typed, against the row as stored now; "" passes.
-    std::string saveRefusal();
+    // The master's own checks of the row as typed, against the row as stored now; nothing passes.
+    core::Outcome saveRefusal();
+    // What refused the save inside its write transaction, shown once the transaction is rolled back.
+    core::Outcome inSaveRefusal_;
 };
 
 // recpisfmt: one allocation number field (its picker seekrecpseq, its search picture the same from

@@ -6,7 +6,6 @@
 
 #include "core/counters.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "invoices/recpseq.h"
@@ -95,32 +94,20 @@ TrackFile readTrackFile(const std::string& path) {
     return out;
 }
 
-long long importTracks(db::Database& db, const std::string& path, const std::string& titleno,
-                       const std::string& brecpmoth, const std::string& erecpmoth, const Date& today) {
+TrackImport importTracks(db::Database& db, const std::string& path, const std::string& titleno,
+                         const std::string& brecpmoth, const std::string& erecpmoth, const Date& today,
+                         const core::Tell& tell) {
     const std::string file = trimmed(path), company = trimmed(titleno);
     const std::string bmonth = trimmed(brecpmoth), emonth = trimmed(erecpmoth);
+    const core::Outcome missing = core::Outcome::info("匯入檔案不存在,請檢查");
     std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
-        core::msgbox("S 匯入檔案不存在,請檢查");
-        return -1;
-    }
-    if (company.empty()) {
-        core::msgbox("S 公司代號未輸入,請檢查");
-        return -1;
-    }
-    if (numberOf(bmonth) == 0 || numberOf(emonth) == 0) {
-        core::msgbox("S 起迄月份未輸入,請檢查");
-        return -1;
-    }
-    if (numberOf(bmonth) + 1 != numberOf(emonth)) {
-        core::msgbox("S 起迄月份輸入有誤,請檢查");
-        return -1;
-    }
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return {-1, missing};
+    if (company.empty()) return {-1, core::Outcome::info("公司代號未輸入,請檢查")};
+    if (numberOf(bmonth) == 0 || numberOf(emonth) == 0)
+        return {-1, core::Outcome::info("起迄月份未輸入,請檢查")};
+    if (numberOf(bmonth) + 1 != numberOf(emonth)) return {-1, core::Outcome::info("起迄月份輸入有誤,請檢查")};
     const TrackFile read = readTrackFile(file);
-    if (!read.refusal.empty()) {
-        core::msgbox(read.missing ? "S 匯入檔案不存在,請檢查" : read.refusal);
-        return -1;
-    }
+    if (!read.refusal.empty()) return {-1, read.missing ? missing : core::Outcome::fromText(read.refusal)};
     std::vector<Allocation> kept;
     for (const TrackRow& r : read.rows) {
         if (r.brecpmoth != bmonth && r.erecpmoth != emonth) continue;
@@ -134,28 +121,31 @@ long long importTracks(db::Database& db, const std::string& path, const std::str
         a.t2 = a.t3;
         kept.push_back(std::move(a));
     }
-    const long long added = addAllocations(db, std::move(kept));
-    if (added < 0) return -1;
-    core::msgbox("S 匯入完成");
-    return added;
+    TrackImport done = addAllocations(db, std::move(kept), tell);
+    if (done.added >= 0) done.said = core::Outcome::info("匯入完成");
+    return done;
 }
 
-long long addAllocations(db::Database& db, std::vector<Allocation> kept,
-                         std::vector<std::string>* addedKeys) {
+TrackImport addAllocations(db::Database& db, std::vector<Allocation> kept, const core::Tell& tell,
+                           std::vector<std::string>* addedKeys) {
     // Numbers first, each under the counter's lock: a range refused below keeps the number it took.
     for (Allocation& a : kept) {
         a.tradeno =
             core::getbotno("SEQNO", "recpseqno", settings::raw(settings::named::invoiceSettingHead), '1');
-        if (a.tradeno.empty()) return -1;
+        if (a.tradeno.empty()) return {};
     }
+    // The refusals are told once the lock is let go: a box waiting for the user holds no station up.
+    std::vector<core::Outcome> refused;
+    auto tellRefused = [&] {
+        if (tell)
+            for (const core::Outcome& o : refused) tell(o);
+    };
+    const core::Outcome failed = core::Outcome::info("存檔不成功,請重存!");
     long long added = 0;
     try {
         db::DataSession s(db);
         core::HeldLock lock(db);
-        if (!lock.begin()) {
-            core::msgbox("S存檔不成功,請重存!");
-            return -1;
-        }
+        if (!lock.begin()) return {-1, failed};
         // The duplicate and overlap tests run under the write lock, so two stations importing one
         // file at once, or entering one range in two ways, record each number once.
         std::vector<Allocation> stored = liveAllocations(db);
@@ -165,14 +155,14 @@ long long addAllocations(db::Database& db, std::vector<Allocation> kept,
             bool twice = false;
             for (const Allocation& o : stored) twice = twice || sameRange(o, row);
             if (twice) {
-                core::msgbox("S 發票期別" + cp950::pad(row.brecpmoth, 6) + "~" +
-                             cp950::pad(row.erecpmoth, 6) + "字軌" + row.head + "發票起號" + row.init +
-                             "發票迄號" + row.final + "重複不匯入");
+                refused.push_back(core::Outcome::info(
+                    "發票期別" + cp950::pad(row.brecpmoth, 6) + "~" + cp950::pad(row.erecpmoth, 6) + "字軌" +
+                    row.head + "發票起號" + row.init + "發票迄號" + row.final + "重複不匯入"));
                 continue;
             }
             // Not the same range, but some of its numbers in another allocation of the period.
-            if (const std::string overlap = overlapRefusal(stored, a, "", ",不匯入"); !overlap.empty()) {
-                core::msgbox(overlap);
+            if (core::Outcome overlap = overlapRefusal(stored, a, "", ",不匯入")) {
+                refused.push_back(std::move(overlap));
                 continue;
             }
             appendAllocation(s, a);
@@ -187,10 +177,11 @@ long long addAllocations(db::Database& db, std::vector<Allocation> kept,
                     }))
                     addedKeys->push_back(a.tradeno);
     } catch (const std::exception&) {
-        core::msgbox("S存檔不成功,請重存!");
-        return -1;
+        tellRefused();
+        return {-1, failed};
     }
-    return added;
+    tellRefused();
+    return {added, {}};
 }
 
 std::string writeTrackSample(const std::string& folder) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "invoices/recpseq.h"
 #include "platform/db/database.h"
 #include "platform/text/dates.h"
@@ -27,21 +28,29 @@ struct TrackFile {
 };
 TrackFile readTrackFile(const std::string& path);
 
-// The import, its checks in order, each refusal said; every range of the typed period (its begin
-// or its end month) added as an allocation of `titleno` in one transaction, a range already
-// recorded for the same months, or sharing numbers with another allocation of the period, refused
-// with a message of its own. The counter of a range is its first number − 1 ("-1" for 00000000). Ends with "S
-// 匯入完成" or "S存檔不成功,請重存!". Returns the allocations added, -1 when refused or failed.
-long long importTracks(db::Database& db, const std::string& path, const std::string& titleno,
-                       const std::string& brecpmoth, const std::string& erecpmoth, const Date& today);
+// The allocations an import added (-1 when it was refused or failed) and what it ends with.
+struct TrackImport {
+    long long added = -1;
+    core::Outcome said;
+};
+
+// The import, its checks in order, the first refusal handed back; every range of the typed period
+// (its begin or its end month) added as an allocation of `titleno` in one transaction, a range
+// already recorded for the same months, or sharing numbers with another allocation of the period,
+// refused with a message of its own, told through `tell`. The counter of a range is its first
+// number − 1 ("-1" for 00000000). Ends with "匯入完成" or "存檔不成功,請重存!".
+TrackImport importTracks(db::Database& db, const std::string& path, const std::string& titleno,
+                         const std::string& brecpmoth, const std::string& erecpmoth, const Date& today,
+                         const core::Tell& tell);
 
 // Ranges of allocations `a` added in one write transaction, each numbered from the counter first
 // (so a refused one keeps the number it took); a range already recorded for the same months, track
 // and numbers (or added before it here) is refused with its message, and so is one that shares
-// numbers with another allocation of the period (overlapRefusal), both under the write lock. Returns the rows
-// added, -1 when the numbers or the save failed ("S存檔不成功,請重存!" said). `addedKeys` gets their numbers.
-long long addAllocations(db::Database& db, std::vector<Allocation> a,
-                         std::vector<std::string>* addedKeys = nullptr);
+// numbers with another allocation of the period (overlapRefusal), both asked under the write lock
+// and told through `tell`, in file order, once the lock is let go. The rows added, -1 when the
+// numbers (the counter says why) or the save ("存檔不成功,請重存!") failed. `addedKeys` gets their numbers.
+TrackImport addAllocations(db::Database& db, std::vector<Allocation> a, const core::Tell& tell,
+                           std::vector<std::string>* addedKeys = nullptr);
 
 // The sample file `taxrecp.csv` in `folder`; its path, or "" when it could not be written.
 std::string writeTrackSample(const std::string& folder);

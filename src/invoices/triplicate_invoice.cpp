@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "core/handover.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/numbers.h"
@@ -106,8 +105,8 @@ report::Values triplicateValues(db::Database& db, const SaleHeader& h, const Dec
     return v;
 }
 
-bool runTriplicateProgram(db::DataSession& s, const std::string& alias, report::Values values,
-                          device::SerialPort& port, int portNumber) {
+core::Reply runTriplicateProgram(db::DataSession& s, const std::string& alias, report::Values values,
+                                 device::SerialPort& port, int portNumber) {
     const QString name = "udf_recppr3";
     core::installDefaultPrograms(core::programFolder());
     script::TableRows rows(s.at(alias));
@@ -118,23 +117,20 @@ bool runTriplicateProgram(db::DataSession& s, const std::string& alias, report::
     ctx.variables = values;
     ctx.port = &port;
     const core::SiteProgramRun run = core::runSiteProgram(name, ctx);
-    if (!run.found) {
-        core::msgbox(("W程序檔:" + run.path + " 未建立!").toStdString());
-        return false;
-    }
-    if (run.result.ok) return true;
-    core::msgbox(
-        ("W三聯發票列印程式" + run.path + "執行錯誤,發票未印出:" + run.result.describe()).toStdString());
-    return false;
+    if (!run.found)
+        return core::Reply::no(core::Outcome::warning(("程序檔:" + run.path + " 未建立!").toStdString()));
+    if (run.result.ok) return core::Reply::yes();
+    return core::Reply::no(core::Outcome::warning(
+        ("三聯發票列印程式" + run.path + "執行錯誤,發票未印出:" + run.result.describe()).toStdString()));
 }
 
-bool printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v,
-                     device::SerialPort& zdmscom, int pcomport) {
+core::Reply printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v,
+                            device::SerialPort& zdmscom, int pcomport) {
     const SaleHeader h = readSale(outp_v);
     const int perPage = triplicateRowsPerPage();
     const std::string alias = triplicateLines(s, opitem_v, perPage);
     report::Values values = triplicateValues(s.db(), h, decimalsInForce());
-    bool printed = false;
+    core::Reply printed;
     if (settings::triplicateInvoiceViaCom() == 1) {
         // The program is told the forms its lines fill.
         values["nTotpage"] = static_cast<int>((s.at(alias).recCount() + perPage - 1) / perPage);
@@ -142,8 +138,9 @@ bool printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_
     } else {
         // The page count is asked of the layout itself; no page range is asked for an invoice.
         const QString err = printLayout(s, alias, "rprecps", values, "", true);
-        printed = err.isEmpty();
-        if (!printed) core::msgbox("W三聯發票列印失敗:" + err.toStdString());
+        printed = err.isEmpty()
+                      ? core::Reply::yes()
+                      : core::Reply::no(core::Outcome::warning("三聯發票列印失敗:" + err.toStdString()));
     }
     core::erasetemp(s, alias);
     return printed;

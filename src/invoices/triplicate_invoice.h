@@ -5,6 +5,7 @@
 // serial port (4/57 '1'). The numbers were taken before the save, one per form.
 #include <string>
 
+#include "core/outcome.h"
 #include "invoices/sale_data.h"
 #include "platform/db/session.h"
 #include "platform/device/serial_port.h"
@@ -31,14 +32,14 @@ report::Values triplicateValues(db::Database& db, const SaleHeader& sale, const 
 // Runs the site program udf_recppr3 over the line table `alias` (its rows), with `values` as its
 // variables and the serial-port object `oMscomm1` set to `portNumber`: the triplicate printer on
 // a serial port (4/57 '1'). The shipped program is put in place where the site has none. A missing
-// program, or one that fails or runs past its time, is said (kind W) and answers false: nothing
-// was printed, whatever the sale.
-bool runTriplicateProgram(db::DataSession& s, const std::string& alias, report::Values values,
-                          device::SerialPort& port, int portNumber);
+// program, or one that fails or runs past its time, is a no with what to say (kind W): nothing was
+// printed, whatever the sale.
+core::Reply runTriplicateProgram(db::DataSession& s, const std::string& alias, report::Values values,
+                                 device::SerialPort& port, int portNumber);
 
 // Prints the saved sale (the current rows of OUTP_V and its lines); on a serial triplicate printer
-// through `zdmscom` at port `pcomport`. A failure says so (kind W) and returns false.
-bool printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v,
-                     device::SerialPort& zdmscom, int pcomport);
+// through `zdmscom` at port `pcomport`. A failure is a no with what to say (kind W).
+core::Reply printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v,
+                            device::SerialPort& zdmscom, int pcomport);
 
 }  // namespace hd::invoices

@@ -150,8 +150,8 @@ Decimal topUpBonus(const Decimal& paid, const Decimal& bonusNow) {
 core::Outcome topUpAllocationRefusal(db::Database& db, std::string_view machno, const Date& today) {
     if (!settings::invoiceWizard() && !settings::einvoiceWizard()) return {};
     const std::string no = invoices::allocationInUse(db, machno);
-    return core::Outcome::fromText(invoices::checkAllocation(invoices::readAllocation(db, no), no, today,
-                                                             true, invoices::CheckStyle::Checkout));
+    return invoices::checkAllocation(invoices::readAllocation(db, no), no, today, true,
+                                     invoices::CheckStyle::Checkout);
 }
 
 TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp& t, const Date& today,

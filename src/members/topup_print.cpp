@@ -84,9 +84,9 @@ struct InvoiceNumber {
 InvoiceNumber takeInvoiceNumber(db::Database& db, const std::string& cashino, const std::string& machno,
                                 int track, bool bothTracks, invoices::CheckStyle style) {
     const std::string no = invoices::allocationInUse(db, machno);
-    const std::string refusal =
+    const core::Outcome refusal =
         invoices::checkAllocation(invoices::readAllocation(db, no), no, Date::today(), bothTracks, style);
-    if (!refusal.empty()) return {{}, core::Outcome::fromText(refusal)};
+    if (refusal) return {{}, refusal};
     // The number is taken and written into the receipt in one write transaction: no invoice is
     // printed with a number its receipt does not carry, and a number its receipt could not take
     // goes back to the allocation. The cashier may stop waiting for another station's lock: the
@@ -199,7 +199,9 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno,
         TopUpPort own;
         device::SerialPort& port = own.get();
         v["nTotpage"] = static_cast<int>((c.recCount() + perPage - 1) / perPage);
-        invoices::runTriplicateProgram(s, lines, v, port, port4(settings::named::serialInvoicePort));
+        const core::Outcome failed =
+            invoices::runTriplicateProgram(s, lines, v, port, port4(settings::named::serialInvoicePort)).said;
+        if (failed) tell(failed);
     } else {
         // As the checkout's: no page range is asked for an invoice, and the setting stays as it is.
         if (const QString err = invoices::printLayout(s, lines, "rprecps", v, "", true); !err.isEmpty())

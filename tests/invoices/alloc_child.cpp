@@ -32,8 +32,11 @@ int main(int argc, char** argv) {
     if (held && !db.begin()) return 4;
     std::string added;
     if (route == "menu") {
-        added =
-            invoices::purchaseAllocation(db, argv[4], {argv[5], argv[6], argv[7]}, *Date::fromIso(argv[8]));
+        const auto say = [](const core::Outcome& o) { return core::msgbox(o.boxText()); };
+        const invoices::Purchase p = invoices::purchaseAllocation(db, argv[4], {argv[5], argv[6], argv[7]},
+                                                                  *Date::fromIso(argv[8]), say);
+        say(p.said);
+        added = p.tradeno;
     } else if (route == "fetch" && argc >= 10) {
         invoices::Allocation a;
         a.brecpmoth = argv[7];
@@ -42,7 +45,10 @@ int main(int argc, char** argv) {
         a.t3 = {argv[4], argv[5], argv[6], std::to_string(invoices::numberOf(argv[5]) - 1)};
         a.t2 = a.t3;
         std::vector<std::string> keys;
-        if (invoices::addAllocations(db, {a}, &keys) == 1) added = keys.front();
+        const auto say = [](const core::Outcome& o) { return core::msgbox(o.boxText()); };
+        const invoices::TrackImport r = invoices::addAllocations(db, {a}, say, &keys);
+        say(r.said);
+        if (r.added == 1) added = keys.front();
     } else {
         return 2;
     }

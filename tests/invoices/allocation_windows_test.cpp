@@ -244,6 +244,41 @@ TEST(RecpseqWindow, NoSaveMovesACounterBelowANumberHandedOut) {
     EXPECT_EQ(getrecp(s.db(), '1', 1, "R00001"), "AB00000031");
 }
 
+TEST(RecpseqWindow, ARefusalInsideTheSaveIsShownOnceItsWriteLockIsLetGo) {
+    MasterSite s;
+    s.addAllocation("R00001", "AB", "00000001", "00000050", "00000010");
+    Recpseq w;
+    w.show();
+    w.touch("ieditbtn");
+    type(w.nowcount3, "00000011");
+    // A cashier takes two numbers after the window's own check and before the save writes the row.
+    const auto check = w.bar->beforeSave;
+    w.bar->beforeSave = [&] {
+        const bool ok = check();
+        getrecp(s.db(), '1', 2, "R00001");
+        getrecp(s.db(), '1', 2, "R00001");
+        return ok;
+    };
+    struct LockDrawer : hdtest::ScriptedDrawer {
+        db::Database* db = nullptr;
+        std::vector<int> depths;  // the write transactions open at each box
+        int ask(const core::MsgRequest& r) override {
+            depths.push_back(db->depth());
+            return ScriptedDrawer::ask(r);
+        }
+    } drawer;
+    drawer.db = &s.db();
+    w.touch("isavebtn");
+    ASSERT_EQ(drawer.asked.size(), 1u);
+    EXPECT_EQ(std::string(1, drawer.asked[0].kind) + drawer.asked[0].text,
+              "W目前號碼不可小於已開出的發票號碼AB00000012");
+    EXPECT_EQ(drawer.depths, std::vector<int>{0});
+    // Nothing written: the counters stand where the cashier left them, the edit stays open.
+    EXPECT_EQ(w.pcondflag, 3);
+    EXPECT_EQ(s.field("R00001", "nowcount3"), "00000012");
+    EXPECT_EQ(s.field("R00001", "nowcount2"), "00000012");
+}
+
 TEST(RecpseqWindow, TheProvidersTrackCannotBeTypedWhenTheSiteSaysSo) {
     MasterSite s;
     Recpseq w;

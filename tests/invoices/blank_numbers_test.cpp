@@ -117,7 +117,8 @@ TEST(BlankNumbers, TheNumberTheMenuSkipsIsBlank) {
     // first invoice is 00000001: the number never used is reported blank.
     BlankSite s;
     const std::string no =
-        purchaseAllocation(s.db(), "M1", {"AB", "00000000", "00000009"}, *Date::fromYmd(2024, 5, 20));
+        purchaseAllocation(s.db(), "M1", {"AB", "00000000", "00000009"}, *Date::fromYmd(2024, 5, 20), {})
+            .tradeno;
     ASSERT_FALSE(no.empty());
     const std::string first = getrecp(s.db(), '1', 2, no);
     EXPECT_EQ(first, "AB00000001");

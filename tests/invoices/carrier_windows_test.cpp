@@ -26,7 +26,7 @@ namespace {
 const std::string kList = std::string(hdtest::kLoveList) + "4,百分之百%協會,1688,百分,45678901,桃園市\r\n";
 
 struct CarrierSite : WindowSite {
-    void importList() { ASSERT_EQ(loveimport(db(), hdtest::writeFile(dir / "love.csv", kList)), 4); }
+    void importList() { ASSERT_EQ(loveimport(db(), hdtest::writeFile(dir / "love.csv", kList)).stored, 4); }
     std::vector<std::string> codes() {
         std::vector<std::string> out;
         db().query(
@@ -61,8 +61,9 @@ TEST(Mocodeadd, BothWindowsRefuseAlike) {
         EXPECT_EQ(confirm(s, w, c.carrier, c.code, c.donate), WindowSite::shown(c.message));
     }
     // With the list empty every code is refused.
-    ASSERT_EQ(loveimport(s.db(), hdtest::writeFile(s.dir / "head.csv", "\xEF\xBB\xBF序號,名稱,愛心碼\r\n")),
-              0);
+    ASSERT_EQ(
+        loveimport(s.db(), hdtest::writeFile(s.dir / "head.csv", "\xEF\xBB\xBF序號,名稱,愛心碼\r\n")).stored,
+        0);
     Mocodeadd w(screen.session(), CarrierWindow::TopUp, &screen);
     w.show();
     EXPECT_EQ(confirm(s, w, "", "168", false), "S愛心碼錯誤、請確認是否輸入正確!");

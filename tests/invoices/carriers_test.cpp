@@ -37,28 +37,30 @@ const char* const kList = hdtest::kLoveList;
 
 TEST(Carriers, BothWindowsTestCarrierAndCodeAlike) {
     LoveSite s;
-    ASSERT_EQ(loveimport(s.db(), s.file("love.csv", kList)), 3);
+    ASSERT_EQ(loveimport(s.db(), s.file("love.csv", kList)).stored, 3);
     for (const hdtest::CarrierCase& c : hdtest::carrierCases()) {
         SCOPED_TRACE(std::string(c.carrier) + " | " + c.code);
-        EXPECT_EQ(carrierConfirmCheck(s.db(), {c.carrier, c.code, c.donate}, c.window), c.message);
+        EXPECT_EQ(carrierConfirmCheck(s.db(), {c.carrier, c.code, c.donate}, c.window).boxText(),
+                  s.shown(c.message));
     }
-    EXPECT_EQ(carrierFieldCheck("/ab7q8r9"), "S 載具編號格式不正確，請檢查");
-    EXPECT_EQ(carrierFieldCheck(""), "");
+    EXPECT_EQ(carrierFieldCheck("/ab7q8r9"), core::Outcome::info("載具編號格式不正確，請檢查", "carryid"));
+    EXPECT_FALSE(carrierFieldCheck(""));
     const CarrierResult r = carrierResult({" /AB+-.09 ", " 168", true});
     EXPECT_EQ(r.cCarryid, "/AB+-.09");
     EXPECT_EQ(r.cLoveid, "168       ");
     EXPECT_EQ(r.nDonamark, 1);
     // A list of its heading alone empties the table: every code is refused then.
-    EXPECT_EQ(loveimport(s.db(), s.file("empty.csv", "\xEF\xBB\xBF序號,社福團體名稱,愛心碼\n")), 0);
+    EXPECT_EQ(loveimport(s.db(), s.file("empty.csv", "\xEF\xBB\xBF序號,社福團體名稱,愛心碼\n")).stored, 0);
     EXPECT_EQ(carrierConfirmCheck(s.db(), {"", "168", true}, CarrierWindow::Checkout),
-              "S 愛心碼錯誤、請確認是否輸入正確!");
+              core::Outcome::info("愛心碼錯誤、請確認是否輸入正確!", "loveid"));
 }
 
 TEST(LoveImport, ReplacesTheTableFromEitherEncoding) {
     LoveSite s;
     const std::string utf8 = s.file("love.csv", kList);
-    ASSERT_EQ(loveimport(s.db(), utf8), 3);
-    EXPECT_EQ(s.said(), "S匯入完成:共3筆");
+    const LoveImport first = loveimport(s.db(), utf8);
+    ASSERT_EQ(first.stored, 3);
+    EXPECT_EQ(first.said.boxText(), "S匯入完成:共3筆");
     const std::vector<std::vector<std::string>> want = {
         {"7505", "12345678", "財團法人伊甸社會福利基金會", "伊甸", "臺北市"},
         {"168", "23456789", "社團法人台灣,陽光協會", "陽光", "新北市"},
@@ -66,14 +68,16 @@ TEST(LoveImport, ReplacesTheTableFromEitherEncoding) {
     };
     EXPECT_EQ(s.rows(), want);
     // The same file twice leaves one copy; the tax office's code page 950 file reads the same.
-    ASSERT_EQ(loveimport(s.db(), utf8), 3);
-    ASSERT_EQ(loveimport(s.db(), s.file("love950.csv", cp950::toCp950(std::string(kList).substr(3)))), 3);
+    ASSERT_EQ(loveimport(s.db(), utf8).stored, 3);
+    ASSERT_EQ(loveimport(s.db(), s.file("love950.csv", cp950::toCp950(std::string(kList).substr(3)))).stored,
+              3);
     EXPECT_EQ(s.rows(), want);
     // Over-wide fields are cut at their width in code page 950, never inside a character.
     std::string name = "x";
     for (int i = 0; i < 60; ++i) name += "名";
-    ASSERT_EQ(loveimport(s.db(), s.file("wide.csv",
-                                        cp950::toCp950("h,n,c\n1," + name + ",1234567,,123456789012,\n"))),
+    ASSERT_EQ(loveimport(s.db(),
+                         s.file("wide.csv", cp950::toCp950("h,n,c\n1," + name + ",1234567,,123456789012,\n")))
+                  .stored,
               1);
     const auto wide = s.rows();
     ASSERT_EQ(wide.size(), 1u);
@@ -87,15 +91,16 @@ TEST(LoveImport, ReplacesTheTableFromEitherEncoding) {
     ASSERT_TRUE(other->begin());
     s.db().setLockAttemptMs(50);
     s.db().setLockWait([](const std::string&) { return false; });
-    EXPECT_EQ(loveimport(s.db(), utf8), -1);
-    EXPECT_EQ(s.said(), "S存檔不成功,請重存!");
+    const LoveImport locked = loveimport(s.db(), utf8);
+    EXPECT_EQ(locked.stored, -1);
+    EXPECT_EQ(locked.said.boxText(), "S存檔不成功,請重存!");
     other->rollback();
     EXPECT_EQ(s.rows(), wide);
 }
 
 TEST(LoveImport, ADamagedOrForeignFileLeavesTheListAsItWas) {
     LoveSite s;
-    ASSERT_EQ(loveimport(s.db(), s.file("love.csv", kList)), 3);
+    ASSERT_EQ(loveimport(s.db(), s.file("love.csv", kList)).stored, 3);
     // A spreadsheet file (.xlsx, a zip) picked instead of its CSV export.
     std::string binary("PK\x03\x04\x14\0\x06\0", 8);
     for (int i = 0; i < 65536; ++i) binary += static_cast<char>((i * 197) % 256);
@@ -119,8 +124,9 @@ TEST(LoveImport, ADamagedOrForeignFileLeavesTheListAsItWas) {
          "S匯入檔案第3行: 引號未結束(缺少結尾的\"),未匯入任何資料"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(loveimport(s.db(), c.path), -1) << c.said;
-        EXPECT_EQ(s.said(), c.said);
+        const LoveImport refused = loveimport(s.db(), c.path);
+        EXPECT_EQ(refused.stored, -1) << c.said;
+        EXPECT_EQ(refused.said.boxText(), c.said);
         EXPECT_EQ(s.rows().size(), 3u) << c.said;
     }
 }
@@ -128,10 +134,11 @@ TEST(LoveImport, ADamagedOrForeignFileLeavesTheListAsItWas) {
 TEST(LoveImport, RefusesAMissingFileAndSearchesBySubstring) {
     LoveSite s;
     for (const char* path : {"", "/no/such/list.csv"}) {
-        EXPECT_EQ(loveimport(s.db(), path), -1);
-        EXPECT_EQ(s.said(), "S愛心碼匯入檔案不存在,請檢查");
+        const LoveImport missing = loveimport(s.db(), path);
+        EXPECT_EQ(missing.stored, -1);
+        EXPECT_EQ(missing.said.boxText(), "S愛心碼匯入檔案不存在,請檢查");
     }
-    ASSERT_EQ(loveimport(s.db(), s.file("love.csv", kList)), 3);
+    ASSERT_EQ(loveimport(s.db(), s.file("love.csv", kList)).stored, 3);
     db::DataSession ds(s.db());
     auto codes = [&](const char* code, const char* name) {
         std::vector<std::string> out;

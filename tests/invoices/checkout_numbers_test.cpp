@@ -31,6 +31,14 @@ struct CheckoutSite : hdtest::InvoiceSite {
         outp->replace("machno", db::Value("M1"));
     }
     std::string now(const char* f) { return field("R1", f); }
+    // What the numbering tells on its way, in order.
+    std::vector<std::string> told;
+    core::Tell tell() {
+        return [this](const core::Outcome& o) {
+            told.push_back(o.boxText());
+            return 0;
+        };
+    }
 };
 
 TEST(Prnbtn, NumbersByTaxKindTrackAndPage) {
@@ -67,12 +75,13 @@ TEST(Prnbtn, NumbersByTaxKindTrackAndPage) {
         CheckoutSite s;
         s.setField("R1", "rfixmark", db::Value(c.rfixmark));
         s.flags().setNmark("4", 59, 2, c.perPage);
-        EXPECT_EQ(prnbtn(s.db(), *s.outp, {c.lines, c.taxKind, Decimal(105), kMay}), c.lnok);
+        const core::Reply r = prnbtn(s.db(), *s.outp, {c.lines, c.taxKind, Decimal(105), kMay});
+        EXPECT_EQ(r.ok, c.lnok == 1);
         EXPECT_EQ(s.outp->str("recpno"), c.recpno);
         EXPECT_EQ(s.outp->str("rem"), c.rem);
         EXPECT_EQ(s.now("nowcount3"), c.now3);
         EXPECT_EQ(s.now("nowcount2"), c.now2);
-        EXPECT_EQ(s.said(), s.shown(c.message));
+        EXPECT_EQ(r.said.boxText(), s.shown(c.message));
         EXPECT_EQ(s.outp->num("moneypay"), Decimal(105));
         EXPECT_EQ(s.outp->str("curtype"), "NTD");
     }
@@ -82,23 +91,25 @@ TEST(Prnbtn, RefusesBeforeAnyNumberOrStopsAtTheEmptyTrack) {
     {
         CheckoutSite s;
         s.setField("R1", "rphead3", db::Value(""));  // an allocation without letters prints bare numbers
-        EXPECT_EQ(prnbtn(s.db(), *s.outp, {7, "三聯", 0, kMay}), 0);
-        EXPECT_EQ(s.said(), "S發票資料設定有誤,請重新確認03");
-        EXPECT_EQ(prnbtn(s.db(), *s.outp, {7, "二聯", 0, *Date::fromYmd(2024, 7, 1)}), 0);
+        EXPECT_EQ(prnbtn(s.db(), *s.outp, {7, "三聯", 0, kMay}).said.boxText(),
+                  "S發票資料設定有誤,請重新確認03");
+        EXPECT_FALSE(prnbtn(s.db(), *s.outp, {7, "二聯", 0, *Date::fromYmd(2024, 7, 1)}));
         EXPECT_EQ(s.now("nowcount3"), "00000000");
     }
     {
         CheckoutSite s;
-        EXPECT_EQ(prnbtn(s.db(), *s.outp, {7, "三聯", 0, *Date::fromYmd(2024, 7, 1)}), 0);
-        EXPECT_EQ(s.said(), "S發票購買序號不屬於此銷貨月份,請檢查");
+        const core::Reply r = prnbtn(s.db(), *s.outp, {7, "三聯", 0, *Date::fromYmd(2024, 7, 1)});
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.said.boxText(), "S發票購買序號不屬於此銷貨月份,請檢查");
         EXPECT_EQ(s.now("nowcount3"), "00000000");
     }
     {
         // One number left and two pages: the first is taken, the second take finds none.
         CheckoutSite s;
         s.setField("R1", "nowcount3", db::Value("00000049"));
-        EXPECT_EQ(prnbtn(s.db(), *s.outp, {7, "三聯", 0, kMay}), 0);
-        EXPECT_EQ(s.said(), "S發票號碼已用完,請輸入另一組新的號碼");
+        const core::Reply r = prnbtn(s.db(), *s.outp, {7, "三聯", 0, kMay});
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.said.boxText(), "S發票號碼已用完,請輸入另一組新的號碼");
         EXPECT_EQ(s.outp->str("recpno"), "AB00000050");
         EXPECT_EQ(s.outp->str("rem"), "");
         EXPECT_EQ(s.now("clsmark"), "1");
@@ -139,44 +150,78 @@ TEST(SerialCheckout, OneNumberPerFormAlongTheLayout) {
         SCOPED_TRACE(c.what);
         CheckoutSite s;
         int changes = 0;
-        EXPECT_TRUE(serialCheckoutNumbers(s.db(), *s.outp, serialRows(c.lines, c.names), true, [&] {
-            ++changes;
-            return true;
-        }));
+        const core::Reply r = serialCheckoutNumbers(
+            s.db(), *s.outp, serialRows(c.lines, c.names), true,
+            [&] {
+                ++changes;
+                return true;
+            },
+            s.tell());
+        EXPECT_TRUE(r);
         EXPECT_EQ(s.outp->str("rem"), c.rem);
         EXPECT_EQ(s.outp->str("recpno"), std::string(c.rem).substr(std::string(c.rem).size() - 10));
         EXPECT_EQ(changes, 0);
-        EXPECT_TRUE(s.drawer.asked.empty());
+        EXPECT_FALSE(r.said);
+        EXPECT_TRUE(s.told.empty());
     }
     CheckoutSite s;
     s.setField("R1", "rfixmark", db::Value(1));
-    EXPECT_TRUE(serialCheckoutNumbers(s.db(), *s.outp, serialRows(8), true, {}));
+    EXPECT_TRUE(serialCheckoutNumbers(s.db(), *s.outp, serialRows(8), true, {}, s.tell()));
     EXPECT_EQ(s.outp->str("rem"), "/AB00000001/AB00000002");
     // Not printing: the allocation is checked, no number is taken.
     s.outp->replace("rem", db::Value(""));
-    EXPECT_TRUE(serialCheckoutNumbers(s.db(), *s.outp, serialRows(8), false, {}));
+    EXPECT_TRUE(serialCheckoutNumbers(s.db(), *s.outp, serialRows(8), false, {}, s.tell()));
     EXPECT_EQ(s.outp->str("rem"), "");
     s.outp->replace("tradedate", db::Value(*Date::fromYmd(2024, 8, 1)));
-    EXPECT_FALSE(serialCheckoutNumbers(s.db(), *s.outp, serialRows(8), false, {}));
-    EXPECT_EQ(s.said(), "S發票購買序號不屬於此銷貨月份,請檢查");
+    const core::Reply refused = serialCheckoutNumbers(s.db(), *s.outp, serialRows(8), false, {}, s.tell());
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.said.boxText(), "S發票購買序號不屬於此銷貨月份,請檢查");
+    EXPECT_TRUE(s.told.empty());
 }
 
 TEST(SerialCheckout, ARunOutTrackRunsTheInvoiceChange) {
     CheckoutSite s;  // one site at a time: each starts the working folder anew
     s.setField("R1", "nowcount2", db::Value("00000049"));
     s.addAllocation("R2", "EF", "00000001", "00000050", "00000000");
-    // The first form takes the last number; the second finds the track empty before its rows.
+    // The first form takes the last number; the second finds the track empty before its rows. The
+    // cashier hears of it once that number is taken and before the change runs.
     int changes = 0;
     auto change = [&] {
         ++changes;
         s.useAllocation("R2");
         return true;
     };
-    EXPECT_TRUE(serialCheckoutNumbers(s.db(), *s.outp, serialRows(15), true, change));
+    std::vector<std::string> told;
+    auto tell = [&](const core::Outcome& o) {
+        told.push_back(o.boxText() + " @" + s.now("nowcount2") + " after " + std::to_string(changes));
+        return 0;
+    };
+    EXPECT_TRUE(serialCheckoutNumbers(s.db(), *s.outp, serialRows(15), true, change, tell));
     EXPECT_EQ(s.outp->str("rem"), "/CD00000050/EF00000001/EF00000002");
     EXPECT_EQ(s.outp->str("recpno"), "EF00000002");
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(s.said(), "S發票號碼本次列完後,請輸入另一組新的號碼");
+    EXPECT_EQ(told, std::vector<std::string>{"S發票號碼本次列完後,請輸入另一組新的號碼 @00000050 after 0"});
+}
+
+TEST(SerialCheckout, AChangeToARefusedAllocationIsToldAndAskedAgain) {
+    CheckoutSite t;
+    t.setField("R1", "nowcount2", db::Value("00000049"));
+    t.addAllocation("R2", "EF", "00000001", "00000050", "00000000");
+    t.addAllocation("R3", "GH", "00000001", "00000050", "00000000");
+    t.setField("R2", "brecpmoth", db::Value("11307"));
+    t.setField("R2", "erecpmoth", db::Value("11308"));
+    std::vector<std::string> chosen = {"R2", "R3"};
+    EXPECT_TRUE(serialCheckoutNumbers(
+        t.db(), *t.outp, serialRows(15), true,
+        [&] {
+            t.useAllocation(chosen.front());
+            chosen.erase(chosen.begin());
+            return true;
+        },
+        t.tell()));
+    EXPECT_EQ(t.outp->str("rem"), "/CD00000050/GH00000001/GH00000002");
+    EXPECT_EQ(t.told, (std::vector<std::string>{"S發票號碼本次列完後,請輸入另一組新的號碼",
+                                                "S發票購買序號不屬於此銷貨月份,請檢查"}));
 }
 
 TEST(SerialCheckout, ARefusedOrFruitlessChangeStopsTheCheckout) {
@@ -185,10 +230,15 @@ TEST(SerialCheckout, ARefusedOrFruitlessChangeStopsTheCheckout) {
         CheckoutSite t;
         t.setField("R1", "nowcount2", db::Value("00000049"));
         int asked = 0;
-        EXPECT_FALSE(serialCheckoutNumbers(t.db(), *t.outp, serialRows(15), true, [&] {
-            ++asked;
-            return !refused;
-        }));
+        const core::Reply r = serialCheckoutNumbers(
+            t.db(), *t.outp, serialRows(15), true,
+            [&] {
+                ++asked;
+                return !refused;
+            },
+            t.tell());
+        EXPECT_FALSE(r);
+        EXPECT_FALSE(r.said);  // what ran out was told before the change
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(t.outp->str("rem"), "/CD00000050");
     }
@@ -198,9 +248,10 @@ TEST(SerialCheckout, TheLastNumberTakenByTheLastForm) {
     // The cashier hears of it; the sale is numbered whatever the change does.
     CheckoutSite u;
     u.setField("R1", "nowcount2", db::Value("00000049"));
-    EXPECT_TRUE(serialCheckoutNumbers(u.db(), *u.outp, serialRows(7), true, [] { return false; }));
+    EXPECT_TRUE(serialCheckoutNumbers(
+        u.db(), *u.outp, serialRows(7), true, [] { return false; }, u.tell()));
     EXPECT_EQ(u.outp->str("rem"), "/CD00000050");
-    EXPECT_EQ(u.said(), "S發票號碼本次列完後,請輸入另一組新的號碼");
+    EXPECT_EQ(u.told, std::vector<std::string>{"S發票號碼本次列完後,請輸入另一組新的號碼"});
 }
 
 TEST(EinvoiceCheckout, OneNumberFromTrack2WhenPrinted) {
@@ -210,13 +261,14 @@ TEST(EinvoiceCheckout, OneNumberFromTrack2WhenPrinted) {
     EXPECT_EQ(s.outp->str("recpno"), "CD00000001");
     EXPECT_EQ(s.outp->str("rem"), "/XX00000009/CD00000001");
     s.setField("R1", "nowcount2", db::Value("00000050"));
-    EXPECT_FALSE(einvoiceCheckoutNumber(s.db(), *s.outp, true));
-    EXPECT_EQ(s.said(), "S發票號碼已用完,請輸入另一組新的號碼");
+    EXPECT_EQ(einvoiceCheckoutNumber(s.db(), *s.outp, true).said.boxText(),
+              "S發票號碼已用完,請輸入另一組新的號碼");
     // Not printed: saved without a number, whatever the allocation.
     s.useAllocation("R404");
     EXPECT_TRUE(einvoiceCheckoutNumber(s.db(), *s.outp, false));
-    EXPECT_FALSE(einvoiceCheckoutNumber(s.db(), *s.outp, true));
-    EXPECT_EQ(s.said(), "S發票購買序號設定有誤,請檢查<R404>");
+    const core::Reply r = einvoiceCheckoutNumber(s.db(), *s.outp, true);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.said.boxText(), "S發票購買序號設定有誤,請檢查<R404>");
 }
 
 }  // namespace

@@ -41,6 +41,22 @@ struct MenuSite : hdtest::InvoiceSite {
             });
         return out;
     }
+    // The purchase as the menu runs it: what it tells on its way, then what it hands back.
+    std::string buy(std::string_view machno, const TrackEntry& e, const Date& today) {
+        const Purchase p = purchaseAllocation(db(), machno, e, today, [&](const core::Outcome& o) {
+            // Told with the allocation stored, the lock let go, and before it is made the one in use.
+            EXPECT_EQ(db().depth(), 0);
+            const std::string no = o.message.substr(o.message.find(':') + 1);
+            EXPECT_TRUE(readAllocation(db(), no).has_value()) << o.message;
+            EXPECT_NE(allocationInUse(db(), machno), no);
+            told.push_back(o.boxText());
+            return 0;
+        });
+        if (p.said) told.push_back(p.said.boxText());
+        return p.tradeno;
+    }
+    std::string said() { return told.empty() ? "" : told.back(); }
+    std::vector<std::string> told;
 };
 
 TEST(InvoiceMenu, PeriodsOfTheYear) {
@@ -64,7 +80,7 @@ TEST(InvoiceMenu, PurchaseEntersTheAllocationAndItsPeriod) {
     MenuSite s;
     s.useAllocation("");
     const Date feb = *Date::fromYmd(2024, 2, 10);
-    const std::string no = purchaseAllocation(s.db(), "M1", {"AB", "00000000", "00000049"}, feb);
+    const std::string no = s.buy("M1", {"AB", "00000000", "00000049"}, feb);
     EXPECT_EQ(no, "R00001");
     EXPECT_EQ(s.said(), "S新增購買發票序號:R00001");
     const auto a = readAllocation(s.db(), no);
@@ -82,10 +98,9 @@ TEST(InvoiceMenu, PurchaseEntersTheAllocationAndItsPeriod) {
     EXPECT_EQ(stored.flags.get2mark(210, 10), "R00001    ");
 
     // Other letters in the same period add two rows after the period's; known letters add none.
-    EXPECT_EQ(purchaseAllocation(s.db(), "M1", {"CD", "00000101", "00000150"}, *Date::fromYmd(2024, 1, 3)),
-              "R00002");
+    EXPECT_EQ(s.buy("M1", {"CD", "00000101", "00000150"}, *Date::fromYmd(2024, 1, 3)), "R00002");
     EXPECT_EQ(readAllocation(s.db(), "R00002")->t3.nowcount, "00000100");
-    EXPECT_EQ(purchaseAllocation(s.db(), "M1", {"CD", "00000201", "00000250"}, feb), "R00003");
+    EXPECT_EQ(s.buy("M1", {"CD", "00000201", "00000250"}, feb), "R00003");
     EXPECT_EQ(s.register_(), (std::vector<std::string>{"11302 2024-01-01 2024-02-29", "11302 1 2 AB",
                                                        "11302 2 3 AB", "11302 3 2 CD", "11302 4 3 CD"}));
 }
@@ -93,19 +108,20 @@ TEST(InvoiceMenu, PurchaseEntersTheAllocationAndItsPeriod) {
 TEST(InvoiceMenu, PurchaseRefusals) {
     MenuSite s;
     const Date may = *Date::fromYmd(2024, 5, 20);
-    EXPECT_EQ(purchaseAllocation(s.db(), "M1", {"AB", "", "00000049"}, may), "");
+    EXPECT_EQ(s.buy("M1", {"AB", "", "00000049"}, may), "");
     EXPECT_EQ(s.said(), "S輸入資料不完整,請檢查");
     // A range whose numbers are on this period's sales is in use already.
     s.addDocument("OUTP", "tradeno", "S1", "AB00000105");
-    EXPECT_EQ(purchaseAllocation(s.db(), "M1", {"AB", "00000101", "00000150"}, may), "");
+    EXPECT_EQ(s.buy("M1", {"AB", "00000101", "00000150"}, may), "");
     EXPECT_EQ(s.said(), "S發票號碼:AB00000105已開過,此字軌號碼已在使用中,請檢查");
     {
         db::DataSession ds(s.db());
         ds.use("COMPANY").replace("titleno", db::Value(""));
     }
-    EXPECT_EQ(purchaseAllocation(s.db(), "M1", {"EF", "00000101", "00000150"}, may), "");
+    EXPECT_EQ(s.buy("M1", {"EF", "00000101", "00000150"}, may), "");
     EXPECT_EQ(s.said(), "S未設定餐廳編號,請檢查");
     EXPECT_TRUE(s.register_().empty());
+    EXPECT_EQ(s.told.size(), 3u);  // one refusal each, nothing told on the way
     EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0'), "R00001");  // no number was taken
 }
 
@@ -120,19 +136,25 @@ TEST(InvoiceMenu, PerStationPurchaseAndSwitch) {
     }
     const Date may = *Date::fromYmd(2024, 5, 20);
     // A sale without a station: the allocation has no station and no MACH row changes.
-    const std::string blank = purchaseAllocation(s.db(), "", {"AB", "00000001", "00000050"}, may);
+    const std::string blank = s.buy("", {"AB", "00000001", "00000050"}, may);
     EXPECT_EQ(readAllocation(s.db(), blank)->machno, "");
     EXPECT_EQ(allocationInUse(s.db(), "M1"), "");
-    const std::string mine = purchaseAllocation(s.db(), "M1", {"CD", "00000001", "00000050"}, may);
+    const std::string mine = s.buy("M1", {"CD", "00000001", "00000050"}, may);
     EXPECT_EQ(allocationInUse(s.db(), "M1"), mine);
     // The switch, the adjust and their refusals.
-    EXPECT_TRUE(recpseqsetOk(s.db(), "M1", blank, ""));
-    EXPECT_EQ(s.said(), "S系統參數更新完成,請關閉本系統,重新進入");
+    const core::Reply switched = recpseqsetOk(s.db(), "M1", blank, "");
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(switched.said.boxText(), "S系統參數更新完成,請關閉本系統,重新進入");
     EXPECT_EQ(allocationInUse(s.db(), "M1"), blank);
-    EXPECT_FALSE(recpseqsetOk(s.db(), "M1", "R404", ""));
-    EXPECT_FALSE(recpseqsetOk(s.db(), "M1", "", ""));
-    EXPECT_EQ(s.said(), "S新的購買序號未輸入或輸入長度不為8碼,請檢查");
-    EXPECT_TRUE(recpseqsetOk(s.db(), "M1", "", "00000009"));
+    const core::Reply unknown = recpseqsetOk(s.db(), "M1", "R404", "");
+    EXPECT_FALSE(unknown);
+    EXPECT_EQ(unknown.said.boxText(), "S發票購買序號:R404不存在,請檢查");
+    const core::Reply blankCounter = recpseqsetOk(s.db(), "M1", "", "");
+    EXPECT_FALSE(blankCounter);
+    EXPECT_EQ(blankCounter.said.boxText(), "S新的購買序號未輸入或輸入長度不為8碼,請檢查");
+    const core::Reply adjusted = recpseqsetOk(s.db(), "M1", "", "00000009");
+    EXPECT_TRUE(adjusted);
+    EXPECT_FALSE(adjusted.said);
     EXPECT_EQ(readAllocation(s.db(), blank)->t2.nowcount, "00000009");
     EXPECT_EQ(readAllocation(s.db(), blank)->t3.nowcount, "00000009");
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "core/msgbox.h"
 #include "core/settings_file.h"
 #include "fixture.h"
 #include "invoices/invoice_menu.h"
@@ -143,13 +144,14 @@ TEST(Recpseq, ChecksBeforeATake) {
         const std::string key = "K" + std::to_string(++n);
         s.addAllocation(key, "AB", "00000101", "00000150", "00000100", c.rfixmark);
         if (c.field) s.setField(key, c.field, db::Value(c.value));
-        EXPECT_EQ(checkAllocation(readAllocation(s.db(), key), key, c.day, c.rfixmark != 1, c.style),
-                  c.message);
+        EXPECT_EQ(
+            checkAllocation(readAllocation(s.db(), key), key, c.day, c.rfixmark != 1, c.style).boxText(),
+            s.shown(c.message));
     }
     EXPECT_EQ(checkAllocation(std::nullopt, "R77", kMay, true, CheckStyle::Checkout),
-              "S 發票購買序號設定有誤,請檢查<R77>");
+              core::Outcome::info("發票購買序號設定有誤,請檢查<R77>"));
     EXPECT_EQ(checkAllocation(std::nullopt, "R77", kMay, true, CheckStyle::PrintButton),
-              "S 發票資料設定有誤,請重新確認03");
+              core::Outcome::info("發票資料設定有誤,請重新確認03"));
 }
 
 TEST(Recpseq, MasterSaveNeverMovesACounterUnderNumbersHandedOut) {
@@ -159,9 +161,10 @@ TEST(Recpseq, MasterSaveNeverMovesACounterUnderNumbersHandedOut) {
     Allocation edited = *readAllocation(s.db(), "R1");
     const Allocation stored = edited;
     edited.t3.nowcount = "00000110";
-    EXPECT_EQ(recpseqSaveCheck(s.db(), edited, &stored), "W目前號碼不可小於已開出的發票號碼AB00000130");
+    EXPECT_EQ(recpseqSaveCheck(s.db(), edited, &stored).boxText(),
+              "W目前號碼不可小於已開出的發票號碼AB00000130");
     edited.t3.nowcount = "00000130";
-    EXPECT_EQ(recpseqSaveCheck(s.db(), edited, &stored), "");
+    EXPECT_EQ(recpseqSaveCheck(s.db(), edited, &stored).boxText(), "");
     copyTriplicateTrack(edited);
     EXPECT_EQ(edited.t2.nowcount, "00000130");
     EXPECT_EQ(edited.t2.head, "AB");
@@ -189,17 +192,19 @@ TEST(Recpseq, MasterSaveNeverMovesACounterUnderNumbersHandedOut) {
     fresh.brecpmoth = "11305";
     fresh.erecpmoth = "11306";
     fresh.t3 = {"AB", "00000101", "00000200", "00000100"};
-    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "W目前號碼不可小於已開出的發票號碼AB00000145");
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr).boxText(),
+              "W目前號碼不可小於已開出的發票號碼AB00000145");
     fresh.t3.nowcount = "00000145";
-    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "");
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr).boxText(), "");
     // A sale moved by an adjustment to a period no allocation of these numbers serves keeps its number.
     s.addDocument("OUTP", "tradeno", "S5", "AB00000150", "", *Date::fromYmd(2024, 3, 15));
-    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "W目前號碼不可小於已開出的發票號碼AB00000150");
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr).boxText(),
+              "W目前號碼不可小於已開出的發票號碼AB00000150");
     fresh.t3.nowcount = "00000150";
     fresh.t3.final = "00000099";
-    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "W發票終止號碼不可小於啟始號碼");
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr).boxText(), "W發票終止號碼不可小於啟始號碼");
     fresh.t3 = {"AB", "00000101", "00000200", ""};
-    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "W目前號碼請填入起始號碼-1");
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr).boxText(), "W目前號碼請填入起始號碼-1");
 }
 
 TEST(Recpseq, AdjustFollowsThePaperButNeverOntoAnIssuedNumber) {
@@ -225,9 +230,9 @@ TEST(Recpseq, AdjustFollowsThePaperButNeverOntoAnIssuedNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        s.drawer.asked.clear();
-        EXPECT_EQ(adjustDuplicateCounter(s.db(), "R1", c.typed), c.done);
-        EXPECT_EQ(s.said(), s.shown(c.message));
+        const core::Reply r = adjustDuplicateCounter(s.db(), "R1", c.typed);
+        EXPECT_EQ(r.ok, c.done);
+        EXPECT_EQ(r.said.boxText(), s.shown(c.message));
         EXPECT_EQ(s.field("R1", "nowcount2"), c.now2);
     }
     // One number space has one counter: the next take follows the adjust.
@@ -251,7 +256,7 @@ TEST(Recpseq, CountersStayWithinTheRangeBought) {
         Allocation edited = *readAllocation(s.db(), "R1");
         const Allocation stored = edited;
         edited.t3.nowcount = c.counter;
-        EXPECT_EQ(recpseqSaveCheck(s.db(), edited, &stored), c.message) << c.counter;
+        EXPECT_EQ(recpseqSaveCheck(s.db(), edited, &stored).boxText(), c.message) << c.counter;
     }
     // The adjust: the same bounds on the duplicate track.
     struct Adjust {
@@ -260,10 +265,10 @@ TEST(Recpseq, CountersStayWithinTheRangeBought) {
     };
     for (const Adjust& c : {Adjust{"00000000", false}, Adjust{"00000099", false}, Adjust{"00000151", false},
                             Adjust{"00000150", true}, Adjust{"00000100", true}}) {
-        s.drawer.asked.clear();
-        EXPECT_EQ(adjustDuplicateCounter(s.db(), "R1", c.typed), c.done) << c.typed;
+        const core::Reply r = adjustDuplicateCounter(s.db(), "R1", c.typed);
+        EXPECT_EQ(r.ok, c.done) << c.typed;
         if (!c.done) {
-            EXPECT_EQ(s.said(), "S調整使用發票須介於00000100與00000150之間,請檢查") << c.typed;
+            EXPECT_EQ(r.said.boxText(), "S調整使用發票須介於00000100與00000150之間,請檢查") << c.typed;
         }
     }
     EXPECT_EQ(s.field("R1", "nowcount2"), "00000100");
@@ -275,11 +280,11 @@ TEST(Recpseq, CountersStayWithinTheRangeBought) {
     EXPECT_EQ(getrecp(s.db(), '2', 1, "R1"), "NODATA");
     EXPECT_EQ(s.field("R1", "nowcount2"), "00000000");
     EXPECT_EQ(checkAllocation(readAllocation(s.db(), "R1"), "R1", kMay, true, CheckStyle::Checkout),
-              "S 發票資料設定有誤,請重新確認");
+              core::Outcome::info("發票資料設定有誤,請重新確認"));
     // A range from 00000000 whose counter is one below it hands out 00000000 first.
     s.addAllocation("R2", "CD", "00000000", "00000002", "-1");
     EXPECT_EQ(getnowrecp(s.db(), "R2", 2), "CD00000000");
-    EXPECT_EQ(checkAllocation(readAllocation(s.db(), "R2"), "R2", kMay, true, CheckStyle::Checkout), "");
+    EXPECT_FALSE(checkAllocation(readAllocation(s.db(), "R2"), "R2", kMay, true, CheckStyle::Checkout));
     EXPECT_EQ(getrecp(s.db(), '1', 2, "R2"), "CD00000000");
     EXPECT_EQ(getrecp(s.db(), '1', 1, "R2"), "CD00000001");
     EXPECT_EQ(s.field("R2", "nowcount3"), "00000001");
@@ -287,9 +292,9 @@ TEST(Recpseq, CountersStayWithinTheRangeBought) {
     fresh.brecpmoth = "11305";
     fresh.erecpmoth = "11306";
     fresh.t3 = {"EF", "00000000", "00000009", "-1"};
-    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr), "");
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr).boxText(), "");
     fresh.t3.nowcount = "-2";
-    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr),
+    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr).boxText(),
               "W目前號碼須介於起始號碼-1(-1)與終止號碼(00000009)之間");
 }
 
@@ -321,22 +326,24 @@ TEST(Recpseq, OneRangeOneAllocation) {
         a.t3 = {c.letters, c.init, c.final, "00000000"};
         a.t2 = a.t3;
         if (c.letters2) a.t2.head = c.letters2;
-        const std::string refusal = overlapRefusal(s.db(), a, "");
+        const std::string refusal = overlapRefusal(s.db(), a, "").message;
         EXPECT_EQ(!refusal.empty(), c.refused) << refusal;
         if (c.refused) {
             EXPECT_NE(refusal.find("配號序號R1(11305~11306 AB00000001~00000050)"), std::string::npos);
         }
         // The row itself, edited, is not compared with itself.
-        EXPECT_EQ(overlapRefusal(s.db(), a, "R1"), "");
+        EXPECT_FALSE(overlapRefusal(s.db(), a, "R1"));
     }
     // The master refuses a new row over R1, and an edit of another row moved over it.
     s.addAllocation("R2", "AB", "00000051", "00000100", "00000050");
     Allocation moved = *readAllocation(s.db(), "R2");
     const Allocation stored = moved;
-    EXPECT_EQ(recpseqSaveCheck(s.db(), moved, &stored), "");
+    EXPECT_EQ(recpseqSaveCheck(s.db(), moved, &stored).boxText(), "");
     moved.t3.init = "00000050";
     moved.t3.nowcount = "00000049";
-    EXPECT_EQ(recpseqSaveCheck(s.db(), moved, &stored).rfind("W 發票字軌AB00000050~00000100與配號序號R1(", 0),
+    EXPECT_EQ(recpseqSaveCheck(s.db(), moved, &stored)
+                  .boxText()
+                  .rfind("W發票字軌AB00000050~00000100與配號序號R1(", 0),
               0u);
 }
 
@@ -405,13 +412,17 @@ TEST(Recpseq, TwoStationsEnteringOneRangeMakeOneAllocation) {
              a.t3 = {"AB", "00000040", "00000090", "39"};
              a.t2 = a.t3;
              std::vector<std::string> keys;
-             return addAllocations(db, {a}, &keys) == 1 ? keys.front() : std::string();
+             const auto say = [](const core::Outcome& o) { return core::msgbox(o.boxText()); };
+             return addAllocations(db, {a}, say, &keys).added == 1 ? keys.front() : std::string();
          },
          ",不匯入"},
         {"fetch there, menu of the other station here",
          {"held", "fetch", "AB", "00000001", "00000050", "11305", "11306", "T1"},
          [may](db::Database& db) {
-             return purchaseAllocation(db, "M1", {"AB", "00000001", "00000050"}, may);
+             const auto say = [](const core::Outcome& o) { return core::msgbox(o.boxText()); };
+             const Purchase p = purchaseAllocation(db, "M1", {"AB", "00000001", "00000050"}, may, say);
+             say(p.said);
+             return p.tradeno;
          },
          ",請檢查"},
     };

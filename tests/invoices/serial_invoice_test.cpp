@@ -228,7 +228,8 @@ TEST(TriplicateInvoice, SerialPrinterRunsTheSiteProgramOnThePort) {
     device::SerialPort port(map);
 
     // The program that ships, put in place for a site without one: the invoice as text on port 3.
-    ASSERT_TRUE(printTriplicate(s, outp, items, port, 3)) << site.said();
+    const core::Reply printed = printTriplicate(s, outp, items, port, 3);
+    ASSERT_TRUE(printed) << printed.said.message;
     const std::filesystem::path prg = site.dir.path() / "prg";
     EXPECT_TRUE(std::filesystem::exists(prg / "udf_recppr3.js"));
     const std::string bytes = pty.readFar();
@@ -242,22 +243,26 @@ TEST(TriplicateInvoice, SerialPrinterRunsTheSiteProgramOnThePort) {
     EXPECT_FALSE(port.isOpen());
 
     // A program that fails, or runs past its time, is a failed print that says so.
+    std::string said;
     script::ScriptHost::setDefaultTimeoutMs(100);  // 1 s for a run on the port
     for (const char* program :
          {"oMscomm1.portOpen = true;\nnoSuchFunction();", "oMscomm1.portOpen = true;\nfor (;;) {}",
           "oMscomm1.portOpen = true;\noMscomm1.commPort = 4;"}) {
         std::ofstream(prg / "udf_recppr3.js", std::ios::trunc) << program;
-        EXPECT_FALSE(printTriplicate(s, outp, items, port, 3)) << program;
-        EXPECT_EQ(site.said().rfind("W三聯發票列印程式", 0), 0u) << site.said();
-        EXPECT_NE(site.said().find("發票未印出"), std::string::npos) << site.said();
+        const core::Reply failed = printTriplicate(s, outp, items, port, 3);
+        said = failed.said.boxText();
+        EXPECT_FALSE(failed) << program;
+        EXPECT_EQ(said.rfind("W三聯發票列印程式", 0), 0u) << said;
+        EXPECT_NE(said.find("發票未印出"), std::string::npos) << said;
     }
     script::ScriptHost::setDefaultTimeoutMs(3000);
-    EXPECT_NE(site.said().find("第 2 行"), std::string::npos) << site.said();
+    EXPECT_NE(said.find("第 2 行"), std::string::npos) << said;
     // No program where none can be put: said with its path.
     std::filesystem::remove_all(prg);
     std::ofstream(prg) << "not a folder";
-    EXPECT_FALSE(printTriplicate(s, outp, items, port, 3));
-    EXPECT_EQ(site.said(), "W程序檔:" + prg.string() + "/udf_recppr3 未建立!");
+    const core::Reply missing = printTriplicate(s, outp, items, port, 3);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.said.boxText(), "W程序檔:" + prg.string() + "/udf_recppr3 未建立!");
     EXPECT_TRUE(pty.readFar(std::chrono::milliseconds(200)).empty());
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 
 #include "../support/test_access.h"
 #include "core/counters.h"
@@ -26,9 +27,18 @@ struct ImportSite : hdtest::InvoiceSite {
             "營業人統編,發票類別號,發票類別,發票期別,發票字軌,發票起號,發票迄號\r\n" + body);
         return p;
     }
+    // The import as the window runs it: what it tells on its way, then what it ends with.
     long long run(const std::string& path, const std::string& b = "11301", const std::string& e = "11302",
                   const std::string& company = "T9") {
-        return importTracks(db(), path, company, b, e, *Date::fromYmd(2024, 1, 5));
+        const TrackImport r = importTracks(db(), path, company, b, e, *Date::fromYmd(2024, 1, 5),
+                                           [this](const core::Outcome& o) {
+                                               // Nothing is said while the write lock is held.
+                                               EXPECT_EQ(db().depth(), 0) << o.message;
+                                               told.push_back(o.boxText());
+                                               return 0;
+                                           });
+        if (r.said) told.push_back(r.said.boxText());
+        return r.added;
     }
     std::vector<std::string> allocations() {
         std::vector<std::string> out;
@@ -43,12 +53,8 @@ struct ImportSite : hdtest::InvoiceSite {
             });
         return out;
     }
-    std::vector<std::string> messages() {
-        std::vector<std::string> out;
-        for (const auto& a : drawer.asked) out.push_back(shown(std::string(1, a.kind) + a.text));
-        drawer.asked.clear();
-        return out;
-    }
+    std::vector<std::string> messages() { return std::exchange(told, {}); }
+    std::vector<std::string> told;
 };
 
 TEST(TrackImport, AddsTheRangesOfThePeriodOnceEach) {
