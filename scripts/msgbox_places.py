@@ -24,8 +24,6 @@ STILL_TO_CONVERT = {
     'src/core/counters.cpp',
     'src/core/mail.cpp',
     'src/core/tables.cpp',
-    'src/ordering/order_button.cpp',
-    'src/ordering/picture_menu.cpp',
 }
 
 NOT_WIDGETS = {'QObject', 'QValidator', 'QStyledItemDelegate', 'QSyntaxHighlighter', 'QThread',

@@ -1,9 +1,9 @@
 #include "ordering/order_button.h"
 
+#include "cashier/press_steps.h"
 #include "documents/sale_document.h"
 #include "core/data_errors.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "ordering/choice.h"
@@ -117,15 +117,11 @@ void markUsed(cashier::SaleDesk& desk, const std::string& tsmno, long long tsgno
 
 // An add-on line of a quantity or combination promotion: a key and a batch of its own.
 bool appendAddOn(cashier::SaleDesk& desk, db::Database& shop, const std::string& tsmno, long long gpkno,
-                 const MenuItem& item, const Decimal& qty, const Decimal& price, bool used) {
-    db::Cursor& outp = desk.outp();
+                 const MenuItem& item, const Decimal& qty, const Decimal& price, bool used,
+                 const core::Tell& tell) {
     db::Cursor& lines = desk.items();
-    const long long batch = outp.integer("bmaxno") + 1;
-    if (!cashier::appendLine(outp, lines)) {
-        core::msgbox(cashier::kLineKeysFull);
-        return false;
-    }
-    outp.replace("bmaxno", db::Value(static_cast<int64_t>(batch)));
+    if (!cashier::pressLine(desk, tell)) return false;
+    const long long batch = cashier::takeBatch(desk);
     Decimal cost;
     if (const std::optional<cashier::Goods> goods = cashier::readGoods(shop, item.goodno)) cost = goods->cost;
     lines.replace("goodno", db::Value(item.goodno));
@@ -153,8 +149,8 @@ struct GoodsLine {
 class PromotionRun {
 public:
     PromotionRun(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& b, const Choices& ch,
-                 GoodsLine& line, PromotionPickers* pickers)
-        : desk_(desk), rn_(rn), b_(b), ch_(ch), line_(line), pickers_(pickers) {
+                 GoodsLine& line, PromotionPickers* pickers, const core::Tell& tell)
+        : desk_(desk), rn_(rn), b_(b), ch_(ch), line_(line), pickers_(pickers), tell_(tell) {
         const visits::Instant now = desk.clock()();
         today_ = now.date;
         hhmm_ = now.time().substr(0, 5);
@@ -247,7 +243,7 @@ private:
         const Decimal each = r->promprice > Decimal(0)
                                  ? r->promprice
                                  : (addOn.listprice * r->promdis / Decimal(100)).round(desk_.dec.price);
-        appendAddOn(desk_, desk_.db(), r->rnmno2, r->gpkno2, addOn, a.qty, each, true);
+        appendAddOn(desk_, desk_.db(), r->rnmno2, r->gpkno2, addOn, a.qty, each, true, tell_);
     }
     void threshold() {
         const std::optional<PromotionRow> r = active(Promotion::Threshold);
@@ -289,7 +285,7 @@ private:
             if (!o.chkmark || o.selqty <= Decimal(0)) continue;  // none taken: no line, nothing used
             markUsed(desk_, b_.prnmenuno, b_.prngno);
             if (!appendAddOn(desk_, desk_.db(), o.rnmno2, o.gpkno2, menuItem(rn_, o.rnmno2, o.gpkno2),
-                             o.selqty, o.promprice, false))
+                             o.selqty, o.promprice, false, tell_))
                 return;
         }
     }
@@ -311,6 +307,7 @@ private:
     const Choices& ch_;
     GoodsLine& line_;
     PromotionPickers* pickers_;
+    const core::Tell& tell_;
     Date today_;
     std::string hhmm_;
     std::optional<bool> holiday_;
@@ -377,12 +374,13 @@ namespace {
 
 // The menu row of the button and its category's flavour count; none when the press stops there
 // (said in its own words when the rows cannot be read).
-std::optional<MenuGoods> menuRowOf(db::Database& d, const GoodsButton& b, bool& onCategory) {
+std::optional<MenuGoods> menuRowOf(db::Database& d, const GoodsButton& b, bool& onCategory,
+                                   const core::Tell& tell) {
     MenuGoods mg;
     try {
         mg = readMenuGoods(d, b.prnmenuno, b.prnkno, b.prngno);
         if (mg.stopmark == 1) {
-            core::msgbox(kStopped);
+            tell(core::Outcome::fromText(kStopped));
             return std::nullopt;
         }
         if (mg.rntqty == 0) {
@@ -396,7 +394,7 @@ std::optional<MenuGoods> menuRowOf(db::Database& d, const GoodsButton& b, bool& 
                 });
         }
     } catch (const db::DbError&) {
-        core::msgbox(kMenuUnreadable);
+        tell(core::Outcome::fromText(kMenuUnreadable));
         return std::nullopt;
     }
     return mg;
@@ -445,14 +443,48 @@ struct PressPrice {
     int notdis = 0;
 };
 
+// The goods line of the press, in its batch: the button's goods at the press's price (the member's
+// discount rate on it by 8/317 unless the goods takes none), with the choices made.
+GoodsLine writeGoodsLine(cashier::SaleDesk& desk, const GoodsButton& b, const std::string& member,
+                         const MenuGoods& mg, const Choices& ch, const PressPrice& p, long long batch) {
+    db::Cursor& lines = desk.items();
+    GoodsLine line{lines.num("pkno").toInt(), batch, p.price, p.price + ch.oaddprice + ch.paddprice,
+                   ch.oaddprice + ch.paddprice};
+    if (settings::on(settings::named::memberDiscountOrders) && p.notdis == 0) {
+        const Decimal rate = memberRate(desk.db(), member);
+        if (rate != Decimal(0)) line.sale = (line.sale * rate / Decimal(100)).round(desk.dec.price);
+    }
+    std::string rem = ch.smemon;
+    if (!ch.omemon.empty()) rem += "/" + ch.omemon;
+    lines.replace("goodname2", db::Value(b.pgoodname));
+    lines.replace("goodno", db::Value(b.pgoodno));
+    lines.replace("tradeqty", Decimal(1));
+    lines.replace("saleprice2", line.base);
+    lines.replace("saleprice", line.sale);
+    lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
+    lines.replace("cost", p.cost);
+    lines.replace("smemo", db::Value(ch.smemo));
+    lines.replace("sizerem", db::Value(ch.smemon));
+    lines.replace("omemo", db::Value(ch.omemo));
+    lines.replace("orem", db::Value(ch.omemon));
+    lines.replace("oaddpri", ch.oaddprice);
+    lines.replace("pmemo", db::Value(ch.pmemo));
+    lines.replace("pgrem", db::Value(ch.pmemon));
+    lines.replace("paddpri", ch.paddprice);
+    lines.replace("rem", db::Value(rem));
+    lines.replace("tsmno", db::Value(b.prnmenuno));
+    lines.replace("tskno", db::Value(static_cast<int64_t>(b.prnkno)));
+    lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
+    lines.replace("nosmark", db::Value(mg.nosmark));
+    return line;
+}
+
 // The set-meal components follow the promotions' lines, priced 0, in the goods' batch.
-void addComponents(db::Cursor& outp, db::Cursor& lines, const std::vector<Component>& parts, long long batch,
-                   const GoodsButton& b) {
+void addComponents(cashier::SaleDesk& desk, const std::vector<Component>& parts, long long batch,
+                   const GoodsButton& b, const core::Tell& tell) {
+    db::Cursor& lines = desk.items();
     for (const Component& c : parts) {
-        if (!cashier::appendLine(outp, lines)) {
-            core::msgbox(cashier::kLineKeysFull);
-            break;
-        }
+        if (!cashier::pressLine(desk, tell)) break;
         lines.replace("goodname2", db::Value("-" + c.name));
         lines.replace("goodno", db::Value(c.goodno));
         lines.replace("tradeqty", Decimal(c.qty));
@@ -465,109 +497,90 @@ void addComponents(db::Cursor& outp, db::Cursor& lines, const std::vector<Compon
     }
 }
 
+// The goods refused by its timed sale or timed promotion: said, and its line goes (its components
+// never join); the numbers stay used.
+void dropRefused(cashier::SaleDesk& desk, const PressHost& host, long long pkno, bool saleStop) {
+    host.tell(core::Outcome::fromText(saleStop ? kTimedSaleOnly : kTimedPromotionOnly));
+    desk.goLine(pkno);
+    if (desk.hasCurrentLine() && desk.items().integer("pkno") == pkno) desk.items().deleteRow();
+}
+
+// The press shown: the current line on the pole display, the order on the customer display.
+void showPress(cashier::SaleDesk& desk, const PressHost& host) {
+    showOnPole(desk, host);
+    desk.handoverRefresh(false, listsOrderLines());
+}
+
+// A press whose lines or totals the sale cannot hold leaves the sale as it was: its lines go, the
+// line and batch counters stand where they stood, and the sale is shown again after the refusal.
+bool takeBack(cashier::SaleDesk& desk, const PressHost& host, const cashier::PressMark& mark,
+              const core::Outcome& said) {
+    cashier::dropPressLines(desk, mark);
+    recountWithTax(desk);
+    desk.items().goBottom();
+    host.tell(said);
+    showPress(desk, host);
+    return false;
+}
+
 // The goods line, its promotions' lines and the set meal's components, written to the open sale;
-// `wrote` once a line was appended. A press whose lines or totals the sale cannot hold leaves the
-// sale as it was.
+// `wrote` once a line was appended.
 bool writePress(cashier::SaleDesk& desk, db::Database& d, const GoodsButton& b, const PressHost& host,
                 const std::string& member, const MenuGoods& mg, const Chosen& chosen, const PressPrice& p,
                 bool& wrote) {
-    db::Database& shop = desk.db();
-    core::Globals& g = core::globals();
-    const Choices& ch = chosen.ch;
-    const std::vector<Component>& parts = chosen.parts;
-    const Decimal& price = p.price;
-    const Decimal& cost = p.cost;
-    const int notdis = p.notdis;
-    db::Cursor& outp = desk.outp();
-    db::Cursor& lines = desk.items();
-    // A press whose lines or totals the sale cannot hold leaves the sale as it was: its lines
-    // go and the line and batch counters stand where they stood.
-    const int64_t keysBefore = outp.integer("imaxno"), batchBefore = outp.integer("bmaxno");
-    auto undoPress = [&](const std::string& said) {
-        dropPressLines(desk, keysBefore, batchBefore);
-        recountWithTax(desk);
-        lines.goBottom();
-        core::msgbox(said);
-        showOnPole(desk, host);
-        desk.handoverRefresh(false, listsOrderLines());
-        return false;
-    };
+    const cashier::PressMark mark = cashier::markPress(desk);
     try {
-        const long long batch = outp.num("bmaxno").toInt() + 1;
-        outp.replace("bmaxno", db::Value(static_cast<int64_t>(batch)));
-        std::string rem = ch.smemon;
-        if (!ch.omemon.empty()) rem += "/" + ch.omemon;
-        if (!cashier::appendLine(outp, lines)) {
-            core::msgbox(cashier::kLineKeysFull);
-            return false;
-        }
+        const long long batch = cashier::takeBatch(desk);
+        if (!cashier::pressLine(desk, host.tell)) return false;
         wrote = true;
-        GoodsLine line{lines.num("pkno").toInt(), batch, price, price + ch.oaddprice + ch.paddprice,
-                       ch.oaddprice + ch.paddprice};
-        if (settings::on(settings::named::memberDiscountOrders) && notdis == 0) {
-            const Decimal rate = memberRate(shop, member);
-            if (rate != Decimal(0)) line.sale = (line.sale * rate / Decimal(100)).round(desk.dec.price);
-        }
-        lines.replace("goodname2", db::Value(b.pgoodname));
-        lines.replace("goodno", db::Value(b.pgoodno));
-        lines.replace("tradeqty", Decimal(1));
-        lines.replace("saleprice2", line.base);
-        lines.replace("saleprice", line.sale);
-        lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
-        lines.replace("cost", cost);
-        lines.replace("smemo", db::Value(ch.smemo));
-        lines.replace("sizerem", db::Value(ch.smemon));
-        lines.replace("omemo", db::Value(ch.omemo));
-        lines.replace("orem", db::Value(ch.omemon));
-        lines.replace("oaddpri", ch.oaddprice);
-        lines.replace("pmemo", db::Value(ch.pmemo));
-        lines.replace("pgrem", db::Value(ch.pmemon));
-        lines.replace("paddpri", ch.paddprice);
-        lines.replace("rem", db::Value(rem));
-        lines.replace("tsmno", db::Value(b.prnmenuno));
-        lines.replace("tskno", db::Value(static_cast<int64_t>(b.prnkno)));
-        lines.replace("tsgno", db::Value(static_cast<int64_t>(b.prngno)));
-        lines.replace("nosmark", db::Value(mg.nosmark));
+        GoodsLine line = writeGoodsLine(desk, b, member, mg, chosen.ch, p, batch);
 
-        PromotionRun promotions(desk, d, b, ch, line, host.pickers);
+        PromotionRun promotions(desk, d, b, chosen.ch, line, host.pickers, host.tell);
         promotions.run();
-
-        if (promotions.saleStop || promotions.promotionStop) {
-            // Refused: the goods line goes, its components never join; the numbers stay used.
-            core::msgbox(promotions.saleStop ? kTimedSaleOnly : kTimedPromotionOnly);
-            desk.goLine(line.pkno);
-            if (desk.hasCurrentLine() && desk.items().integer("pkno") == line.pkno) desk.items().deleteRow();
-        } else {
-            addComponents(outp, lines, parts, batch, b);
-        }
-        if (std::string no = recountWithTax(desk); !no.empty()) return undoPress(no);
-        // The quantity key over the goods line when its menu row asks for it; otherwise the last line.
         const bool refused = promotions.saleStop || promotions.promotionStop;
+        if (refused)
+            dropRefused(desk, host, line.pkno, promotions.saleStop);
+        else
+            addComponents(desk, chosen.parts, batch, b, host.tell);
+
+        if (std::string no = recountWithTax(desk); !no.empty())
+            return takeBack(desk, host, mark, core::Outcome::fromText(no));
+        // The quantity key over the goods line when its menu row asks for it; otherwise the last line.
         if (mg.kbmark == 1 && !refused) {
             desk.goLine(line.pkno);
             if (!host.mobile && host.quantityKey) host.quantityKey();
         } else {
-            lines.goBottom();
+            desk.items().goBottom();
         }
-        showOnPole(desk, host);
-        desk.handoverRefresh(false, listsOrderLines());
+        showPress(desk, host);
         return true;
-    } catch (const db::FieldOverflow& e) {
-        return undoPress(core::tooLargeMessage(e));
     } catch (const DecimalOverflow&) {
-        return undoPress("S " + core::errorReason(std::current_exception()));
+        return takeBack(desk, host, mark, cashier::cannotHold(std::current_exception()));
     }
+}
+
+// The list price: the goods master's (cost by 1/328), the button's price when above 0.
+PressPrice listPrice(cashier::SaleDesk& desk, const GoodsButton& b) {
+    PressPrice p;
+    if (const std::optional<cashier::Goods> goods = cashier::readGoods(desk.db(), b.pgoodno)) {
+        p.price = goods->listprice[0];
+        const bool standard = settings::on(settings::named::tileStandardCost, core::globals().flags);
+        p.cost = cashier::costFor(*goods, standard ? "1" : "0");
+    }
+    if (b.pprice > Decimal(0)) p.price = b.pprice;
+    return p;
+}
+
+// The size's price over the list price, the menu row's cost, and the goods' no-discount mark by 3/381.
+void chosenPrice(PressPrice& p, const MenuGoods& mg, const Chosen& chosen) {
+    if (chosen.ch.sizeprice > Decimal(0)) p.price = chosen.ch.sizeprice;
+    if (mg.found) p.cost = mg.cost;
+    p.notdis = settings::on(settings::named::orderNoDiscountMark, core::globals().flags) ? mg.notdis : 0;
 }
 
 }  // namespace
 
-void dropPressLines(cashier::SaleDesk& desk, int64_t keysBefore, int64_t batchBefore) {
-    db::Cursor& lines = desk.items();
-    while (lines.locate([&](db::Cursor& l) { return l.integer("pkno") > keysBefore; })) lines.deleteRow();
-    desk.outp().replace("imaxno", db::Value(keysBefore));
-    desk.outp().replace("bmaxno", db::Value(batchBefore));
-}
-
+// The steps in the order every goods press takes them (cashier/press_steps.h).
 bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& button, const PressHost& host,
                 const std::string& member) {
     GoodsButton b = button;
@@ -575,38 +588,22 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
     if (b.pgoodname.empty() || desk.changeRefused()) return false;  // refused while a paid sale waits
     b.pgoodno = std::string(cp950::trim(b.pgoodno));
     b.prnmenuno = std::string(cp950::rtrim(b.prnmenuno));
-    db::Database& d = rn;
-    db::Database& shop = desk.db();
-    core::Globals& g = core::globals();
     bool wrote = false;
     try {
-        // The menu row and its category's flavour count; a failed read of these says so in its own
-        // words.
         bool onCategory = false;
-        const std::optional<MenuGoods> mg = menuRowOf(d, b, onCategory);
+        const std::optional<MenuGoods> mg = menuRowOf(rn, b, onCategory, host.tell);
         if (!mg) return false;
-        // The list price: the goods master's (cost by 1/328), the button's price when above 0.
-        PressPrice p;
-        if (const std::optional<cashier::Goods> goods = cashier::readGoods(shop, b.pgoodno)) {
-            p.price = goods->listprice[0];
-            p.cost = cashier::costFor(*goods,
-                                      settings::on(settings::named::tileStandardCost, g.flags) ? "1" : "0");
-        }
-        if (b.pprice > Decimal(0)) p.price = b.pprice;
-
-        const std::optional<Chosen> chosen = choose(d, b, *mg, onCategory, host.windows);
+        PressPrice p = listPrice(desk, b);
+        const std::optional<Chosen> chosen = choose(rn, b, *mg, onCategory, host.windows);
         if (!chosen) return false;
-        if (chosen->ch.sizeprice > Decimal(0)) p.price = chosen->ch.sizeprice;
-        if (mg->found) p.cost = mg->cost;
-        p.notdis = settings::on(settings::named::orderNoDiscountMark, g.flags) ? mg->notdis : 0;
-        return writePress(desk, d, b, host, member, *mg, *chosen, p, wrote);
+        chosenPrice(p, *mg, *chosen);
+        return writePress(desk, rn, b, host, member, *mg, *chosen, p, wrote);
     } catch (const db::DbError&) {
-        core::msgbox(kNoChannel);
+        host.tell(noChannel());
         // What the press wrote stays; the totals and displays still follow the lines.
         if (wrote) {
             recountWithTax(desk);
-            showOnPole(desk, host);
-            desk.handoverRefresh(false, listsOrderLines());
+            showPress(desk, host);
         }
         return false;
     }

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "cashier/sale_desk.h"
+#include "core/outcome.h"
 #include "ordering/host.h"
 #include "ordering/order_pole.h"
 #include "ordering/promotions.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::ordering {
 
@@ -57,6 +59,9 @@ struct PressHost {
     // The host's own pole display (its pdispport above 0): the press shows itself there in the
     // button's formats (order_pole.h); otherwise on the station's pole display as the cashier does.
     PolePorts pole{nullptr, nullptr, 0};
+    // What the press says on its way (a refusal, the keys run out, the data not read), in the
+    // host's message box; by default the box of ui::showOutcome.
+    core::Tell tell = &ui::showOutcome;
 };
 
 // The press. False when nothing was added (no name, goods no longer sold, the choice cancelled, a
@@ -74,11 +79,6 @@ inline bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsBut
 
 // The member's discount rate `discrate` of CTM in percent; 0 for no member or none set.
 Decimal memberRate(db::Database& d, const std::string& member);
-
-// Takes back what an ordering press added to the open sale when the sale cannot hold it: the lines
-// keyed after `keysBefore` go, and the line and batch counters stand where they stood before the
-// press. Both presses of the ordering screens (goodsPress, pictureItemPress) end so.
-void dropPressLines(cashier::SaleDesk& desk, int64_t keysBefore, int64_t batchBefore);
 
 // The order's total quantity as the ordering screen shows it: each line's quantity rounded to a
 // whole number, leaving out discount lines, the service charge and set-meal components.

@@ -4,16 +4,21 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "cashier/press_steps.h"
 #include "documents/sale_document.h"
 #include "core/data_errors.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "ordering/lists.h"
 #include "ordering/order_button.h"
 #include "ordering/row_read.h"
 #include "platform/text/cp950.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::ordering {
+
+int PictureHost::tell(const core::Outcome& o) {
+    return ui::showOutcome(o);
+}
 
 namespace {
 
@@ -31,9 +36,9 @@ bool nameOrder(db::Database& d) {
     return d.onServer() && core::globals().programCode() == "RNLITEV060";
 }
 
-bool failed() {
-    core::msgbox(kNoChannel);
-    return false;
+// The restaurant data not read: the list press stops there.
+core::Reply failed() {
+    return core::Reply::no(noChannel());
 }
 
 std::string menuKey(std::string_view m) {
@@ -245,20 +250,11 @@ Weight weigh(PictureHost& host) {
 }
 
 // Appends a line with the next key; the line number is the caller's.
-bool append(cashier::SaleDesk& desk, const Decimal& lineNo) {
-    if (desk.changeRefused()) return false;  // a paid sale waits for its save
-    if (!cashier::appendLine(desk.outp(), desk.items())) {
-        core::msgbox(cashier::kLineKeysFull);
-        return false;
-    }
+bool append(PictureHost& host, const Decimal& lineNo) {
+    cashier::SaleDesk& desk = host.desk();
+    if (!cashier::pressLine(desk, [&](const core::Outcome& o) { return host.tell(o); })) return false;
     desk.items().replace("line_no", lineNo);
     return true;
-}
-
-long long takeBatch(cashier::SaleDesk& desk) {
-    const long long b = desk.outp().integer("bmaxno") + 1;
-    desk.outp().replace("bmaxno", db::Value(static_cast<int64_t>(b)));
-    return b;
 }
 
 Decimal lastLineNo(cashier::SaleDesk& desk) {
@@ -300,7 +296,7 @@ std::string weightText(const Decimal& taels) {
     return out;
 }
 
-bool showPictureMenus(PictureHost& host) {
+core::Reply showPictureMenus(PictureHost& host) {
     try {
         ButtonList& list = host.container(Container::Categories);
         clearList(host, Container::Categories);
@@ -310,13 +306,13 @@ bool showPictureMenus(PictureHost& host) {
         fill(host, Container::Categories, menuRows(host.restaurant(), 0, list.count() - 1));
         list.point1.visible = list.pages > 1;
         host.refresh();
-        return true;
+        return core::Reply::yes();
     } catch (const db::DbError&) {
         return failed();
     }
 }
 
-bool pictureMenuPress(PictureHost& host, const std::string& tsmno) {
+core::Reply pictureMenuPress(PictureHost& host, const std::string& tsmno) {
     try {
         db::Database& d = host.restaurant();
         FormSet& fs = host.formSet();
@@ -333,13 +329,13 @@ bool pictureMenuPress(PictureHost& host, const std::string& tsmno) {
         fill(host, Container::Goods, rows);
         list.page = 1;
         host.refresh();
-        return true;
+        return core::Reply::yes();
     } catch (const db::DbError&) {
         return failed();
     }
 }
 
-bool picturePagerPress(PictureHost& host, int ppmode, bool forward) {
+core::Reply picturePagerPress(PictureHost& host, int ppmode, bool forward) {
     if (ppmode == 1 || ppmode == 2) {
         const Container c = ppmode == 1 ? Container::Categories : Container::Goods;
         clearList(host, c);
@@ -366,19 +362,19 @@ bool picturePagerPress(PictureHost& host, int ppmode, bool forward) {
     }
     host.refresh();
     host.focusOrder();
-    return true;
+    return core::Reply::yes();
 }
 
 namespace {
 
 // The quantity left of a quantity-checked item, said as the press begins.
-void sayLeft(db::Database& d, const std::string& m, long long r) {
+void sayLeft(PictureHost& host, db::Database& d, const std::string& m, long long r) {
     d.query(
         R"(SELECT "avaqty" FROM "RNMENUI" WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ? )"
         "AND "
         R"("chkqty" = 1 ORDER BY "_recno" LIMIT 1)",
         {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
-            core::msgbox("S 可訂量剩餘:" + rows::money(x, 0).toString(0));
+            host.tell(core::Outcome::info("可訂量剩餘:" + rows::money(x, 0).toString(0)));
             return false;
         });
 }
@@ -467,13 +463,13 @@ bool addPairedPromotion(PictureHost& host, db::Database& d, const std::string& m
             if (chosen.empty() || p.promono != chosen) continue;
             const std::string pm = menuKey(p.mrnmno);
             const MenuItem other = readItem(d, pm, p.mpkno);
-            const long long promoBatch = takeBatch(desk);
-            if (!append(desk, n + Decimal(2))) return false;
+            const long long promoBatch = cashier::takeBatch(desk);
+            if (!append(host, n + Decimal(2))) return false;
             const Decimal otherPrice = p.promt2 == 1 ? p.mprice : other.price;
             writeItemLine(lines, other.goodname, other.goodno, qty, otherPrice, otherPrice, other.cost, promoBatch,
                           pm, p.mpkno);
             if (p.promt2 != 1) {
-                if (!append(desk, n + *Decimal::parse("2.1"))) return false;
+                if (!append(host, n + *Decimal::parse("2.1"))) return false;
                 std::string label = "搭配促銷單品折讓";
                 if (s.discountShowsAmount) label += "(" + p.mdis.toString(desk.dec.price) + "元)";
                 lines.replace("goodname2", db::Value(label));
@@ -492,12 +488,12 @@ bool addPairedPromotion(PictureHost& host, db::Database& d, const std::string& m
 
 // The set items follow, priced 0, in the goods line's batch, from line number `at`; false when the
 // sale holds no further line.
-bool addSetItems(cashier::SaleDesk& desk, db::Database& d, const std::vector<SetItem>& parts, Decimal at,
+bool addSetItems(PictureHost& host, db::Database& d, const std::vector<SetItem>& parts, Decimal at,
                  const Decimal& qty, long long batch, const std::string& m, long long r) {
-    db::Cursor& lines = desk.items();
+    db::Cursor& lines = host.desk().items();
     const LineWords w = lineWords();
     for (const SetItem& p : parts) {
-        if (!append(desk, at)) return false;
+        if (!append(host, at)) return false;
         at += Decimal(1);
         const bool own = !cp950::trim(p.grnmno).empty();
         lines.replace("goodname2", db::Value("-" + p.name));
@@ -511,63 +507,86 @@ bool addSetItems(cashier::SaleDesk& desk, db::Database& d, const std::vector<Set
     return true;
 }
 
-}  // namespace
+// One item press and what its steps find on the way; a step answering false ends the press.
+struct ItemPress {
+    ItemPress(PictureHost& h, const PictureItem& item)
+        : host(h),
+          name(cp950::trim(item.pgoodname)),
+          m(menuKey(item.prnmenuno)),
+          r(item.prngno),
+          item(item) {}
 
-bool pictureItemPress(PictureHost& host, const PictureItem& item) {
+    PictureHost& host;
     cashier::SaleDesk& desk = host.desk();
     db::Database& d = host.restaurant();
     const OrderSettings& s = host.settings();
     OrderBoxes& boxes = host.boxes();
-    const std::string name(cp950::trim(item.pgoodname));
-    const std::string m = menuKey(item.prnmenuno);
-    const long long r = item.prngno;
-    // The keys and batches before the press: what it added goes again when the sale cannot hold it.
-    std::optional<std::pair<long long, long long>> before;
-    try {
-        if (s.remindLeft) sayLeft(d, m, r);
-        if (name.empty()) return true;
-        db::Cursor& outp = desk.outp();
-        const std::string dining(cp950::trim(outp.str("sendtype")));
+    const std::string name, m;
+    const long long r;
+    const PictureItem& item;
+    const std::string dining = std::string(cp950::trim(desk.outp().str("sendtype")));
+    // With the restaurant data on the server an item has a member price, but no delivery price,
+    // no weighing and no paired promotion.
+    const bool server = d.onServer();
 
+    Decimal pressQty, qty;
+    MenuItem it;
+    Decimal price;
+    TasteAnswer taste;
+    Weight weight;
+    // The keys and batches before the lines: what the press added goes again when the sale cannot
+    // hold it.
+    std::optional<cashier::PressMark> mark;
+
+    // The quantity of the press; none when 0 was typed.
+    bool chooseQuantity() {
         const std::optional<Decimal> asked = pressQuantity(host, s, item);
         if (!asked) return false;
-        Decimal qty = *asked;
-        const Decimal pressQty = qty;
-        // With the restaurant data on the server an item has a member price, but no delivery price,
-        // no weighing and no paired promotion.
-        const bool server = d.onServer();
-        MenuItem it = readItem(d, m, r);
+        pressQty = qty = *asked;
+        return true;
+    }
+
+    // The item's row, its delivery price, and its taste set.
+    void chooseItem() {
+        it = readItem(d, m, r);
         if (server)
             it.olistprice = Decimal(0), it.weightmk = 0;
         else
             it.mebprice = Decimal(0);
-        Decimal price = it.price;
+        price = it.price;
         if (s.deliveryPrice && dining == "外送" && it.olistprice != Decimal(0)) price = it.olistprice;
+        taste = chooseTaste(host, d, s, it, m, r, name);
+    }
 
-        const TasteAnswer taste = chooseTaste(host, d, s, it, m, r, name);
+    // The member's price over the item's (the restaurant data on the server).
+    void priceForMember() {
+        price = memberPrice(host, s, it, server, std::string(cp950::trim(desk.outp().str("ctmno"))), price);
+    }
 
-        Weight weight;
-        if (s.scale && it.weightmk == 1) {
-            weight = weigh(host);
-            if (!weight.read) {
-                core::msgbox(kNoWeight);
-                boxes.lastName.clear();
-                boxes.lastQty = Decimal(0);
-                afterPress(host);
-                return false;
-            }
-            qty = weight.qty;
+    // A weighed item takes the scale's weight as its quantity; none read ends the press with nothing
+    // added.
+    bool weighItem() {
+        if (!s.scale || it.weightmk != 1) return true;
+        weight = weigh(host);
+        if (!weight.read) {
+            host.tell(core::Outcome::fromText(cashier::kNoWeight));
+            showRefused();
+            return false;
         }
+        qty = weight.qty;
+        return true;
+    }
 
-        price = memberPrice(host, s, it, server, std::string(cp950::trim(outp.str("ctmno"))), price);
-
+    // The item's line at its price (the dated promotion price over it), its paired promotion and its
+    // set items; false when the sale holds no further line.
+    bool addLines() {
         const std::vector<SetItem> parts = it.goodtype == 2 ? setItems(d, m, r) : std::vector<SetItem>{};
-        before = {outp.integer("imaxno"), outp.integer("bmaxno")};
-        const long long batch = takeBatch(desk);
+        mark = cashier::markPress(desk);
+        const long long batch = cashier::takeBatch(desk);
         const Decimal n = lastLineNo(desk);
         db::Cursor& lines = desk.items();
 
-        if (!append(desk, n + Decimal(1))) return false;
+        if (!append(host, n + Decimal(1))) return false;
         Decimal sale = price + taste.addprice;
         Decimal base = price;
         const std::string today = core::globals()._xtoday.toIso();
@@ -582,23 +601,59 @@ bool pictureItemPress(PictureHost& host, const PictureItem& item) {
         bool paired = false;
         if (s.pairedPromotions && !server && !addPairedPromotion(host, d, m, r, n, qty, dining, paired))
             return false;
-        if (!addSetItems(desk, d, parts, n + Decimal(paired ? 3 : 2), qty, batch, m, r)) return false;
+        return addSetItems(host, d, parts, n + Decimal(paired ? 3 : 2), qty, batch, m, r);
+    }
 
-        if (!desk.recount()) throw DecimalOverflow("the sale's totals");
+    // The totals; a press the sale cannot hold is taken back.
+    bool recount() {
+        if (desk.recount()) return true;
+        takeBack(core::Outcome::fromText(desk.refusal()));
+        return false;
+    }
+
+    // The order shown with the item as the last one ordered.
+    void show() {
         boxes.lastName = name;
         boxes.lastQty = pressQty;
         afterPress(host);
-        return true;
-    } catch (const db::DbError&) {
-        return failed();
-    } catch (const DecimalOverflow& e) {
-        const auto* field = dynamic_cast<const db::FieldOverflow*>(&e);
-        const std::string said = field ? core::tooLargeMessage(*field) : desk.refusal();
-        if (before) dropPressLines(desk, before->first, before->second);
-        core::msgbox(said);
+    }
+
+    // The order shown with nothing as the last one ordered.
+    void showRefused() {
         boxes.lastName.clear();
         boxes.lastQty = Decimal(0);
         afterPress(host);
+    }
+
+    // What the press added goes again, with what refused it.
+    void takeBack(const core::Outcome& said) {
+        if (mark) cashier::dropPressLines(desk, *mark);
+        host.tell(said);
+        showRefused();
+    }
+};
+
+}  // namespace
+
+// The steps in the order every goods press takes them (cashier/press_steps.h).
+bool pictureItemPress(PictureHost& host, const PictureItem& item) {
+    std::optional<ItemPress> p;
+    try {
+        p.emplace(host, item);
+        if (host.settings().remindLeft) sayLeft(host, p->d, p->m, p->r);
+        if (p->name.empty()) return true;
+        if (!p->chooseQuantity()) return false;
+        p->chooseItem();
+        if (!p->weighItem()) return false;
+        p->priceForMember();
+        if (!p->addLines() || !p->recount()) return false;
+        p->show();
+        return true;
+    } catch (const db::DbError&) {
+        host.tell(noChannel());
+        return false;
+    } catch (const DecimalOverflow&) {
+        if (p) p->takeBack(cashier::cannotHold(std::current_exception()));
         return false;
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cashier/sale_desk.h"
+#include "core/outcome.h"
 #include "ordering/host.h"
 #include "ordering/order_display.h"
 
@@ -58,6 +59,10 @@ public:
     virtual PictureWindows& windows() = 0;
     // After a press: the order grid drawn again with its cursor one row below where it stood.
     virtual void focusOrder() {}
+    // What an item press says on its way (the quantity left, no weight, the keys run out, what the
+    // sale cannot hold, the data not read), in the host's message box; the button pressed comes
+    // back. By default the box of ui::showOutcome.
+    virtual int tell(const core::Outcome& o);
 };
 
 // What the filler wrote on an item button.
@@ -68,18 +73,19 @@ struct PictureItem {
     bool pimgmk = false;  // the button shows its picture
 };
 
-inline constexpr const char* kNoWeight = "S 讀取重量為0,請重試!";
+// The list presses answer no, with kNoChannel for the window to show, when the data cannot be
+// read; what they did by then stays.
 
 // The host's first page of menus on kindctn (page count, page 1, the pager in mode 1).
-bool showPictureMenus(PictureHost& host);
+core::Reply showPictureMenus(PictureHost& host);
 // A menu button: the menu current and its first page of items on goodctn.
-bool pictureMenuPress(PictureHost& host, const std::string& tsmno);
+core::Reply pictureMenuPress(PictureHost& host, const std::string& tsmno);
 // The pager of either list: mode 1 the menus, 2 the items of the current menu; other modes only
 // hand the focus back to the order.
-bool picturePagerPress(PictureHost& host, int ppmode, bool forward);
+core::Reply picturePagerPress(PictureHost& host, int ppmode, bool forward);
 // An item button. False when it stopped early: the keypad gave 0, the scale gave no weight, the
 // sale has no line key left, its lines or totals would not fit their fields (the press then adds
-// nothing), or the data could not be read.
+// nothing), or the data could not be read; each said through the host's tell.
 bool pictureItemPress(PictureHost& host, const PictureItem& item);
 
 // The weight text of a weight in taels: whole catties, whole taels and the tenth of a tael

@@ -211,12 +211,13 @@ void PictureScreen::setWindows(PictureWindows* w) {
 }
 
 bool PictureScreen::start() {
-    const bool menus = showPictureMenus(*this);
+    const core::Reply menus = showPictureMenus(*this);
+    ui::showOutcome(menus.said);
     fs_.lcGnow_omemo = currentTasteCodes(desk_);
     const core::Reply tastes = showTastes(*this);
     ui::showOutcome(tastes.said);
     refresh();
-    return menus && tastes.ok;
+    return menus.ok && tastes.ok;
 }
 
 QPushButton* PictureScreen::button(Container c, int n) {
@@ -235,7 +236,7 @@ QLabel* PictureScreen::box(const char* name) const {
 void PictureScreen::press(Container c, int k) {
     const ButtonSlot b = lists_.at(c).buttons.at(static_cast<size_t>(k));
     if (!b.visible) return;
-    if (c == Container::Categories) pictureMenuPress(*this, b.prnmenuno);
+    if (c == Container::Categories) ui::showOutcome(pictureMenuPress(*this, b.prnmenuno).said);
     if (c == Container::Goods)
         pictureItemPress(*this, {b.pgoodname, b.prnmenuno, b.prngno, b.pprice, b.pimgmk});
     if (c == Container::Menus) ui::showOutcome(tasteOptionPress(*this, k).said);
@@ -246,7 +247,7 @@ void PictureScreen::turn(Container c, bool forward) {
     if (c == Container::Menus)
         ui::showOutcome(tastePagerPress(*this, forward).said);
     else
-        picturePagerPress(*this, lists_.at(c).point1.ppmode, forward);
+        ui::showOutcome(picturePagerPress(*this, lists_.at(c).point1.ppmode, forward).said);
 }
 
 void PictureScreen::focusOrder() {

@@ -436,6 +436,7 @@ struct HeldPress {
     }
 };
 
+// The steps in the order every goods press takes them (cashier/press_steps.h).
 PressResult pressHeld(TileHost& host, const std::string& text, const TileRules& rules,
                       const std::optional<Weighing>& weighed) {
     HeldPress p(host, rules);

@@ -1,6 +1,7 @@
 #include "tiles/sale_lines.h"
 
 #include "cashier/cashier_rules.h"
+#include "cashier/press_steps.h"
 #include "cashier/sale_desk.h"
 #include "documents/sale_document.h"
 #include "core/globals.h"
@@ -88,13 +89,8 @@ bool saleStopped(TileHost& host, const std::string& goodno, const Date& day) {
 }
 
 long long newLine(TileHost& host) {
-    cashier::SaleDesk& d = host.desk();
-    if (d.changeRefused()) return 0;  // a paid sale waits for its save
-    const auto key = cashier::appendLine(d.outp(), d.items());
-    if (!key) {
-        host.tell(core::Outcome::fromText(cashier::kLineKeysFull));
-        return 0;
-    }
+    const auto key = cashier::pressLine(host.desk(), [&](const core::Outcome& o) { return host.tell(o); });
+    if (!key) return 0;
     host.lineExtras.erase(key->pkno);  // a key of an earlier sale held by a host that kept them
     return key->pkno;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/text/decimal.h"
+#include "cashier/press_steps.h"
 #include "cashier/reads.h"
 #include "tiles/goods_press.h"
 
@@ -22,7 +23,7 @@ class SerialPort;
 
 namespace hd::tiles {
 
-inline constexpr const char* kNoWeight = "S 讀取重量為0,請重試!";
+using cashier::kNoWeight;
 
 // One answer of the scale in text form, "1.25,1.4.0": the weight before the first comma, then
 // catties, taels and mace at the first two full stops, told as "1斤4兩0" ("8兩0" when the catties

@@ -71,6 +71,14 @@ struct PictureHostInMemory : hd::ordering::PictureHost {
     hd::ordering::PolePorts& poles() override { return p; }
     hd::ordering::PictureWindows& windows() override { return answers; }
     void focusOrder() override { ++focused; }
+    // With `keepTold`, what a press says is kept here in place of the message box.
+    bool keepTold = false;
+    std::vector<hd::core::Outcome> told;
+    int tell(const hd::core::Outcome& o) override {
+        if (!keepTold) return PictureHost::tell(o);
+        told.push_back(o);
+        return 0;
+    }
     std::string shown(hd::ordering::Container c) {
         std::string out;
         for (const auto& x : lists.at(c).buttons)

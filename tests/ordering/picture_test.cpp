@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../platform/device/device_test_support.h"
+#include "cashier/press_steps.h"
 #include "core/globals.h"
 #include "ordering/choice.h"
 #include "ordering/lists.h"
@@ -263,6 +264,21 @@ TEST_F(Picture, ASetMealAndAPairedPromotion) {
     EXPECT_EQ(lines().size(), 9u);
 }
 
+// What an item press says goes to its host's tell, not to a box of its own: the quantity left, said
+// as the press goes on, and no weight, which ends it.
+TEST_F(Picture, AnItemPressSaysWhatItHasToSayThroughItsHost) {
+    host->keepTold = true;
+    host->s.remindLeft = true;
+    host->s.scale = true;
+    host->s.scaleTries = 1;
+    ASSERT_TRUE(pictureItemPress(*host, item(2, "雞腿飯")));
+    EXPECT_FALSE(pictureItemPress(*host, item(5, "秤重滷味")));
+    EXPECT_EQ(host->told, (std::vector<core::Outcome>{core::Outcome::info("可訂量剩餘:0"),
+                                                      core::Outcome::fromText(cashier::kNoWeight)}));
+    EXPECT_TRUE(site.drawer.asked.empty());
+    EXPECT_EQ(lines().size(), 1u);
+}
+
 TEST_F(Picture, TheScaleInTextAndNumberModes) {
     host->s.scale = true;
     host->s.scaleCatties = true;
@@ -315,6 +331,22 @@ TEST_F(Picture, WhatTheSaleCannotHoldIsNotAdded) {
     host->answers.keypad = Decimal(2);
     ASSERT_TRUE(pictureItemPress(*host, big));
     EXPECT_EQ(lines()[1], "2.0|2|2|雙拼套餐||2|200|M1|4");
+}
+
+// An amount no number holds is said as such, as the goods order button says it, not as the total of
+// an earlier refusal; the press adds nothing.
+TEST_F(Picture, AnAmountBeyondReckoningIsSaidAsSuchAndAddsNothing) {
+    ASSERT_TRUE(pictureItemPress(*host, item(1, "排骨飯")));
+    host->s.tasteSets = true;
+    site.exec("UPDATE RNMENUI SET goodtype = 1 WHERE pkno = 2");
+    site.exec("INSERT INTO RNFSET (tsmno, pkno, fsetno) VALUES ('M1', 2, 'F1')");
+    const Decimal beyond = Decimal::fromRaw(static_cast<__int128>(~static_cast<unsigned __int128>(0) >> 1));
+    host->answers.taste = {true, tasteEntry("T1"), "加蛋", beyond};
+    EXPECT_FALSE(pictureItemPress(*host, item(2, "雞腿飯")));
+    EXPECT_EQ(site.last(), "金額超出範圍,無法計算");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"1.0|1|1|排骨飯||1|100|M1|1"}));
+    EXPECT_EQ(site.desk->outp().integer("imaxno"), 1);
+    EXPECT_EQ(site.desk->outp().integer("bmaxno"), 1);
 }
 
 TEST_F(Picture, TheCustomerDisplayShowsTheLinesByTheirOwnNames) {

@@ -153,6 +153,27 @@ struct Promotions : ::testing::Test {
 
 }  // namespace
 
+// What a press says goes to its host's tell, not to a box of its own: the goods no longer sold,
+// and a refusal in the middle of the press, the timed sale, after which it goes on to the totals.
+TEST_F(Promotions, APressSaysWhatItHasToSayThroughItsHost) {
+    std::vector<core::Outcome> told;
+    host.tell = [&](const core::Outcome& o) {
+        told.push_back(o);
+        return 0;
+    };
+    const size_t boxes = site.drawer.asked.size();
+    site.exec("UPDATE RNMMG SET stopmark = 1 WHERE pkno = 12");
+    EXPECT_FALSE(press(12, "G2", "紅茶"));
+    site.flag("8", 362, "1");
+    promo("PROMOTION3", {{"promdis", 80.0}});
+    site.now.seconds = 15 * 3600;
+    EXPECT_TRUE(press(11, "G1", "牛肉麵"));
+    EXPECT_EQ(told, (std::vector<core::Outcome>{core::Outcome::fromText(kStopped),
+                                                core::Outcome::fromText(kTimedSaleOnly)}));
+    EXPECT_EQ(site.drawer.asked.size(), boxes);
+    EXPECT_TRUE(lines().empty());
+}
+
 TEST_F(Promotions, TimedSaleSellsOnlyInsideItsWindow) {
     site.flag("8", 362, "1");
     promo("PROMOTION3", {{"promdis", 80.0}});
