@@ -21,10 +21,6 @@ import sys
 # taking a core::Tell for what they say on their way). Take a file off when it is converted; the
 # check fails on an entry that no longer calls msgbox, so the list only shrinks.
 STILL_TO_CONVERT = {
-    'src/cloud/docstore.cpp',
-    'src/cloud/download.cpp',
-    'src/cloud/step_kit.cpp',
-    'src/cloud/upload.cpp',
     'src/core/auditlog.cpp',
     'src/core/backup.cpp',
     'src/core/counters.cpp',
@@ -47,8 +43,6 @@ STILL_TO_CONVERT = {
     'src/invoices/recpseq.cpp',
     'src/invoices/track_import.cpp',
     'src/invoices/triplicate_invoice.cpp',
-    'src/members/prepaid.cpp',
-    'src/members/topup_print.cpp',
     'src/ordering/order_button.cpp',
     'src/ordering/picture_menu.cpp',
 }

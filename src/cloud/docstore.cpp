@@ -8,7 +8,6 @@
 #include "cloud/message.h"
 #include "cloud/step_kit.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
@@ -435,15 +434,12 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
     return out + "]}";
 }
 
-bool docUpload(db::DataSession& s, DocKind k, const DocContext& ctx, const DateRange& range,
-               const std::string& goodsFrom, const std::string& goodsTo, const Progress& progress) {
+core::Reply docUpload(db::DataSession& s, DocKind k, const DocContext& ctx, const DateRange& range,
+                      const std::string& goodsFrom, const std::string& goodsTo, const Progress& progress) {
     const StepSpec spec = stepSpec(k);
     const fs::path work = core::globals().workDir;
     const fs::path store = work / "firestore";
-    auto fail = [&] {
-        core::msgbox(spec.failure);
-        return false;
-    };
+    auto fail = [&] { return core::Reply::no(core::Outcome::fromText(spec.failure)); };
     const std::string json = docJson(s, k, ctx, range, goodsFrom, goodsTo, progress);
     // The helper must be the site's own, inside its folder (a link out of it is not followed).
     std::error_code ec;
@@ -492,7 +488,7 @@ bool docUpload(db::DataSession& s, DocKind k, const DocContext& ctx, const DateR
         ran = p.exitStatus() == QProcess::NormalExit && p.exitCode() < 128;
     });
     if (!waited) throw core::TaskCancelled();
-    return ran || fail();
+    return ran ? core::Reply::yes() : fail();
 }
 
 }  // namespace hd::cloud

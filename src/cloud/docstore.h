@@ -29,9 +29,9 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                     const std::string& goodsFrom = {}, const std::string& goodsTo = {},
                     const Progress& progress = {});
 
-// One step: the JSON files, one helper run, the step's message when it failed. True when it stood.
-bool docUpload(db::DataSession& s, DocKind k, const DocContext& ctx, const DateRange& range,
-               const std::string& goodsFrom = {}, const std::string& goodsTo = {},
-               const Progress& progress = {});
+// One step: the JSON files, one helper run; yes when it stood, else no with the step's message.
+core::Reply docUpload(db::DataSession& s, DocKind k, const DocContext& ctx, const DateRange& range,
+                      const std::string& goodsFrom = {}, const std::string& goodsTo = {},
+                      const Progress& progress = {});
 
 }  // namespace hd::cloud

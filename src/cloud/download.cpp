@@ -7,7 +7,6 @@
 #include "cloud/message.h"
 #include "core/auditlog.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/task.h"
 #include "inventory/stock.h"
@@ -418,14 +417,11 @@ Selection selection(Master m, const DownloadChoice& c, const DownloadContext& ct
     return s;
 }
 
-bool recalculateStock(db::Database& db) {
+core::Reply recalculateStock(db::Database& db) {
     const std::optional<inventory::RebuildResult> r = inventory::rebuildStockInBackground(db);
-    if (!r) {
-        core::msgbox("S重新計算庫存已取消,庫存未變更");
-        return false;
-    }
-    core::msgbox(r->ok ? "S 更新完成" : "S存檔不成功,請重存!");
-    return r->ok;
+    if (!r) return core::Reply::no(core::Outcome::info("重新計算庫存已取消,庫存未變更"));
+    if (!r->ok) return core::Reply::no(core::Outcome::info("存檔不成功,請重存!"));
+    return core::Reply::yes(core::Outcome::info("更新完成"));
 }
 
 namespace {
@@ -441,7 +437,7 @@ struct TableRun {
 
 // One table: the count, the pages, their application. False when the run ends here.
 bool downloadTable(db::DataSession& s, WebService& ws, const DownloadContext& ctx, const DownloadChoice& c,
-                   const TableRun& t, const Progress& progress) {
+                   const TableRun& t, const core::Tell& tell, const Progress& progress) {
     if (ctx.kind == 0 || ctx.kind == 1) return true;
     if (t.m == Master::Warehouses && ctx.kind != 3) return true;
     const Selection sel = selection(t.m, c, ctx);
@@ -449,12 +445,12 @@ bool downloadTable(db::DataSession& s, WebService& ws, const DownloadContext& ct
     const std::string reply = ws.dataCount(mode, sel.countQuery, ctx.keys);
     const CountReply count = countReply(reply);
     if (!count.ok) {
-        core::msgbox(std::string("S 無法建立通道,請重新進入系統") + t.word +
-                     (t.m == Master::Members ? cp950::cut(reply, 40) : std::string()));
+        tell(core::Outcome::info(std::string("無法建立通道,請重新進入系統") + t.word +
+                                 (t.m == Master::Members ? cp950::cut(reply, 40) : std::string())));
         return false;
     }
     if (count.count <= 0) {
-        core::msgbox("S 無資料");
+        tell(core::Outcome::info("無資料"));
         return false;
     }
     const long long pages = (count.count + ctx.pageSize - 1) / ctx.pageSize;
@@ -493,17 +489,17 @@ bool downloadTable(db::DataSession& s, WebService& ws, const DownloadContext& ct
             }
             const PageResult pr = applyPage(s, t.m, r, ctx.mode, ctx.kind);
             if (!pr.ok) {
-                core::msgbox(std::string("S 下載資料無法寫入,此頁未更新(") + t.word + " " +
-                             std::to_string(page) + ")");
+                tell(core::Outcome::info(std::string("下載資料無法寫入,此頁未更新(") + t.word + " " +
+                                         std::to_string(page) + ")"));
                 broken = true;
                 break;
             }
         } else if (r == "1") {
-            core::msgbox("S 無法建立通道,請重新進入系統");
+            tell(core::Outcome::info("無法建立通道,請重新進入系統"));
             broken = true;
             break;
         } else if (r == "2") {
-            core::msgbox("S 驗證失敗");
+            tell(core::Outcome::info("驗證失敗"));
             broken = true;
             break;
         }
@@ -530,18 +526,19 @@ bool downloadTable(db::DataSession& s, WebService& ws, const DownloadContext& ct
             else
                 tx.rollback();
         }
-        if (!ok) core::msgbox(std::string("S 下載資料無法寫入,資料未更新(") + t.word + ")");
+        if (!ok) tell(core::Outcome::info(std::string("下載資料無法寫入,資料未更新(") + t.word + ")"));
     }
     return true;
 }
 
 }  // namespace
 
-DownloadEnd downloadRun(db::DataSession& s, const DownloadChoice& c, const Progress& progress) {
+DownloadEnd downloadRun(db::DataSession& s, const DownloadChoice& c, const core::Tell& tell,
+                        const Progress& progress) {
     const DownloadContext ctx = readDownloadContext();
     std::unique_ptr<WebService> ws = createComponent();
     if (!ws) {
-        core::msgbox("S API傳輸元件尚未安裝");
+        tell(core::Outcome::info("API傳輸元件尚未安裝"));
         return DownloadEnd::NoComponent;
     }
     // One window for the run; a cancelled call ends it after the tables done, which stay written.
@@ -561,16 +558,16 @@ DownloadEnd downloadRun(db::DataSession& s, const DownloadChoice& c, const Progr
         for (const TableRun& t : tables) {
             if (!t.ticked) continue;
             if (t.m == Master::Members) core::insertlog(kCaption, "", "Scmdbtn3", "後檯整批下載_開始", "");
-            if (!downloadTable(s, *ws, ctx, c, t, say)) return DownloadEnd::Ended;
+            if (!downloadTable(s, *ws, ctx, c, t, tell, say)) return DownloadEnd::Ended;
             if (t.m == Master::Members) core::insertlog(kCaption, "", "Scmdbtn3", "後檯整批下載_更新結束", "");
             done.push_back(std::string(t.progress).substr(0, std::string(t.progress).find("資料")));
         }
     } catch (const core::TaskCancelled&) {
-        core::msgbox(cancelledRunText(done));
+        tell(cancelledRun(done));
         return DownloadEnd::Cancelled;
     }
-    if (c.goods && settings::purchaseWizard()) recalculateStock(s.db());
-    core::msgbox("S 下載處理結束!");
+    if (c.goods && settings::purchaseWizard()) tell(recalculateStock(s.db()).said);
+    tell(core::Outcome::info("下載處理結束!"));
     return DownloadEnd::Finished;
 }
 

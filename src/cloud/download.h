@@ -45,8 +45,9 @@ struct DownloadChoice {
 
 enum class DownloadEnd { Finished, NoComponent, Ended, Cancelled };
 
-// One download run; messages through msgbox, the end message included.
-DownloadEnd downloadRun(db::DataSession& s, const DownloadChoice& choice, const Progress& progress = {});
+// One download run; what it has to say goes through `tell` as it comes, the end message included.
+DownloadEnd downloadRun(db::DataSession& s, const DownloadChoice& choice, const core::Tell& tell,
+                        const Progress& progress = {});
 
 // The query and page condition of a table (the back office's dialect; every value a literal).
 struct Selection {
@@ -54,7 +55,7 @@ struct Selection {
 };
 Selection selection(Master m, const DownloadChoice& c, const DownloadContext& ctx);
 
-// The stock rebuild through the purchasing work's own, with its messages; true when it stood.
-bool recalculateStock(db::Database& db);
+// The stock rebuild through the purchasing work's own; yes when it stood, and what to say either way.
+core::Reply recalculateStock(db::Database& db);
 
 }  // namespace hd::cloud

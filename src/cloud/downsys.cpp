@@ -16,6 +16,7 @@
 #include "ui/forms/adjust.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/style.h"
 
 namespace hd::cloud {
@@ -102,7 +103,8 @@ Downsys::Downsys(QWidget* parent) : StdForms("downsys", parent) {
     lay->setColumnStretch(2, 1);
     lay->setRowStretch(row, 1);
     connect(Scmdbtn3, &QPushButton::clicked, this, &Downsys::downloadClick);
-    connect(Scmdbtn1, &QPushButton::clicked, this, [this] { recalculateStock(session().db()); });
+    connect(Scmdbtn1, &QPushButton::clicked, this,
+            [this] { ui::showOutcome(recalculateStock(session().db()).said); });
     connect(Scmdbtn5, &QPushButton::clicked, this, [this] { done(0); });
     connect(Scmdbtn2, &QPushButton::clicked, this, &Downsys::developerClick);
     connect(Getkey1Pick, &QPushButton::clicked, this, &Downsys::memberClassClick);
@@ -190,7 +192,7 @@ void Downsys::downloadClick() {
     DownloadChoice c;
     if (!choice(c)) return;
     Scmdbtn3->setEnabled(false);
-    lastEnd = downloadRun(session(), c, [this](const std::string& line) {
+    lastEnd = downloadRun(session(), c, &ui::showOutcome, [this](const std::string& line) {
         progress->setText(QString::fromStdString(line));
         progress->repaint();
     });

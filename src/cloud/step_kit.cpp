@@ -1,7 +1,6 @@
 #include "cloud/step_kit.h"
 
 #include "cloud/message.h"
-#include "core/msgbox.h"
 #include "core/tables.h"
 
 namespace hd::cloud {
@@ -20,7 +19,7 @@ std::optional<long long> backOfficeCount(WebService& ws, const std::string& mode
                                          StepResult& res) {
     const CountReply found = countReply(ws.dataCount(mode, query, keys));
     if (found.ok) return found.count;
-    core::msgbox(channelMessage);
+    res.said = core::Outcome::fromText(channelMessage);
     res.runEnded = true;
     return std::nullopt;
 }
@@ -36,7 +35,7 @@ bool recordSent(std::string_view reply, StepResult& res, bool& failed) {
 
 void stepFailed(const std::string& code, const std::string& message, StepResult& res) {
     res.failureCode = code;
-    core::msgbox(message);
+    res.said = core::Outcome::fromText(message);
 }
 
 }  // namespace hd::cloud

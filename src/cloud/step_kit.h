@@ -28,7 +28,7 @@ private:
 };
 
 // How many rows the back office holds for a record's existence query; none when the channel could
-// not be made, which `channelMessage` says, and the run ends there.
+// not be made: the step says `channelMessage` and the run ends there.
 std::optional<long long> backOfficeCount(WebService& ws, const std::string& mode, const std::string& query,
                                          const Keys& keys, const std::string& channelMessage,
                                          StepResult& res);
@@ -37,7 +37,7 @@ std::optional<long long> backOfficeCount(WebService& ws, const std::string& mode
 // says the send failed; otherwise the record counts as sent.
 bool recordSent(std::string_view reply, StepResult& res, bool& failed);
 
-// A failed step keeps its failure code and says `message`.
+// A failed step keeps its failure code and says `message` (a text with its kind letter).
 void stepFailed(const std::string& code, const std::string& message, StepResult& res);
 
 }  // namespace hd::cloud

@@ -16,6 +16,7 @@
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/style.h"
 
 namespace hd::cloud {
@@ -166,7 +167,7 @@ void Updsys::uploadClick() {
     RunChoice c;
     if (!choice(c)) return;
     Scmdbtn3->setEnabled(false);
-    lastEnd = uploadRun(session(), c, [this](const std::string& line) {
+    lastEnd = uploadRun(session(), c, &ui::showOutcome, [this](const std::string& line) {
         progress->setText(QString::fromStdString(line));
         progress->repaint();
     });

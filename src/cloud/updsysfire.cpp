@@ -13,6 +13,7 @@
 #include "ui/controls/range_selectors.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/style.h"
 
 namespace hd::cloud {
@@ -111,16 +112,17 @@ void Updsysfire::uploadClick() {
             const char* names[] = {"客戶檔", "貨品檔", "廠商檔", "銷貨單", "進貨單", "分倉檔"};
             task.say(names[i]);
             if (i == 5)
-                docUpload(session(), DocKind::BranchStock, ctx, range,
-                          Pchoice_w1->xbeginno->text().toStdString(), Pchoice_w1->xendno->text().toStdString(),
-                          show);
+                ui::showOutcome(docUpload(session(), DocKind::BranchStock, ctx, range,
+                                          Pchoice_w1->xbeginno->text().toStdString(),
+                                          Pchoice_w1->xendno->text().toStdString(), show)
+                                    .said);
             else
-                docUpload(session(), kinds[i], ctx, range, {}, {}, show);
+                ui::showOutcome(docUpload(session(), kinds[i], ctx, range, {}, {}, show).said);
             done.push_back(names[i]);
         }
     } catch (const core::TaskCancelled&) {
         progress->clear();
-        core::msgbox(cancelledRunText(done));
+        ui::showOutcome(cancelledRun(done));
         return;
     }
     progress->clear();

@@ -7,7 +7,6 @@
 #include "cloud/step_kit.h"
 #include "core/auditlog.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/tables.h"
 #include "core/task.h"
@@ -260,7 +259,7 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
     });
     for (bool f : flags) res.failureCode += f ? '1' : '0';
     if (!res.runEnded && res.failureCode != "11111")
-        core::msgbox("S 銷貨檔上傳有問題,請再重新上傳(" + res.failureCode + ")");
+        res.said = core::Outcome::info("銷貨檔上傳有問題,請再重新上傳(" + res.failureCode + ")");
     return res;
 }
 
@@ -322,16 +321,17 @@ StepResult uploadPurchases(db::DataSession& s, WebService& ws, const RunContext&
     });
     for (bool f : flags) res.failureCode += f ? '1' : '0';
     if (!res.runEnded && res.failureCode != "11111")
-        core::msgbox("S 進貨檔上傳有問題,請再重新上傳(" + res.failureCode + ")");
+        res.said = core::Outcome::info("進貨檔上傳有問題,請再重新上傳(" + res.failureCode + ")");
     return res;
 }
 
-RunEnd uploadRun(db::DataSession& s, const RunChoice& choice, const Progress& progress) {
+RunEnd uploadRun(db::DataSession& s, const RunChoice& choice, const core::Tell& tell,
+                 const Progress& progress) {
     const RunContext ctx = readRunContext();
     audit("", choice.goods ? "上傳_貨品上傳" : "");
     std::unique_ptr<WebService> ws = createComponent();
     if (!ws) {
-        core::msgbox("S API傳輸元件尚未安裝");
+        tell(core::Outcome::info("API傳輸元件尚未安裝"));
         return RunEnd::NoComponent;
     }
     // One window for the run: each call waits in it, and its Cancel ends the run after the
@@ -365,23 +365,27 @@ RunEnd uploadRun(db::DataSession& s, const RunChoice& choice, const Progress& pr
             if (!st.ticked) continue;
             task.progress(n++, ticked);
             task.say(st.name);
-            if (st.run().runEnded) return RunEnd::ChannelFailed;
+            const StepResult r = st.run();
+            if (r.said) tell(r.said);
+            if (r.runEnded) return RunEnd::ChannelFailed;
             done.push_back(st.name);
         }
     } catch (const core::TaskCancelled&) {
-        core::msgbox(cancelledRunText(done));
+        tell(cancelledRun(done));
         return RunEnd::Cancelled;
     }
     return RunEnd::Finished;
 }
 
-std::string cancelledRunText(const std::vector<std::string>& done) {
+core::Outcome cancelledRun(const std::vector<std::string>& done) {
     std::string list;
     for (const std::string& d : done) list += (list.empty() ? "" : "、") + d;
-    return core::globals().english()
-               ? "SThe exchange was cancelled. Done before the cancel: " + (list.empty() ? std::string("none") : list)
-               : "S資料交換已取消。已完成的項目:" + (list.empty() ? std::string("無") : list) +
-                     "(已傳送的資料保留,其餘下次再傳)";
+    return core::Outcome::info(
+        core::globals().english()
+            ? "The exchange was cancelled. Done before the cancel: " +
+                  (list.empty() ? std::string("none") : list)
+            : "資料交換已取消。已完成的項目:" + (list.empty() ? std::string("無") : list) +
+                  "(已傳送的資料保留,其餘下次再傳)");
 }
 
 }  // namespace hd::cloud

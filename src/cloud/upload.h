@@ -1,12 +1,13 @@
 #pragma once
 // The upload run without a window: the run context read from the settings, the steps in their
 // fixed order, and the sales step. Each step reads its local rows into a work table, sends them
-// through the component and says its own failures; an existence query that fails ends the run.
+// through the component and hands back its own failure; an existence query that fails ends the run.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "cloud/component.h"
+#include "core/outcome.h"
 #include "platform/text/dates.h"
 
 namespace hd::db {
@@ -53,17 +54,20 @@ enum class RunEnd {
 
 // What a cancelled exchange says: the steps that were done before the cancel (by their captions);
 // what they sent stays sent.
-std::string cancelledRunText(const std::vector<std::string>& done);
+core::Outcome cancelledRun(const std::vector<std::string>& done);
 
-// One upload run: the opening audit entry, the component, the ticked steps in order. Step messages
-// go through msgbox; the caller shows the end message.
-RunEnd uploadRun(db::DataSession& s, const RunChoice& choice, const Progress& progress = {});
+// One upload run: the opening audit entry, the component, the ticked steps in order. What each
+// step has to say, a missing component and a cancel are said through `tell` as they come; the
+// caller shows the end message.
+RunEnd uploadRun(db::DataSession& s, const RunChoice& choice, const core::Tell& tell,
+                 const Progress& progress = {});
 
 // A step's end: whether the run goes on.
 struct StepResult {
     bool runEnded = false;
     std::string failureCode;  // sales: five characters, '1' for each flag still true
     int sent = 0;             // records whose messages all went through
+    core::Outcome said;       // the step's failure or its broken channel, for the run to say
 };
 
 StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx, const DateRange& range,

@@ -311,7 +311,11 @@ void Preout::buildReceiptFields(QWidget* b) {
 void Preout::bindNumberingAndBar() {
     serial = [] { return preoutNumbering() != '1'; };
     preview = [] { return previewPreoutNumber(); };
-    take = [this] { return takePreoutNumber(session().db()); };
+    take = [this] {
+        const TakenNumber n = takePreoutNumber(session().db());
+        ui::showOutcome(n.said);
+        return n.number;
+    };
     searchVar = "cCashino";
     searchDialog = [this](ui::CallerVar& v) {
         PreoutSearch d(session(), v, this);
@@ -597,7 +601,7 @@ void GetPremoney::bindPadsAndButtons() {
                          got.value("cLoveid").toString().toStdString()};
     };
     afterSave = [this](const std::string& cashino, bool invoice, bool receipt) {
-        printTopUp(session(), cashino, machno_, invoice, receipt, this);
+        printTopUp(session(), cashino, machno_, invoice, receipt, &ui::showOutcome);
     };
     connect(cashpay, &QLineEdit::editingFinished, this, [this] { paidLeft(); });
     connect(subpay, &QLineEdit::editingFinished, this, [this] { bonusLeft(); });
@@ -657,9 +661,8 @@ void GetPremoney::confirm() {
     commitPendingInput();
     db::Database& db = session().db();
     const Date today = Date::today();
-    const std::string refusal = topUpAllocationRefusal(db, machno_, today);
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
+    if (const core::Outcome refusal = topUpAllocationRefusal(db, machno_, today)) {
+        ui::showOutcome(refusal);
         return;
     }
     const std::string before = session().selected();
@@ -677,6 +680,7 @@ void GetPremoney::confirm() {
     t.subpay = amount(subpay);
     t.preamt = amount(preamt);
     const TopUpResult r = saveTopUp(session(), alias, t, today, timeofday::now(false));
+    for (const core::Outcome& o : r.said) ui::showOutcome(o);
     session().close(alias);
     if (!before.empty() && session().used(before)) session().select(before);  // the cashier's open sale
     saved_ = r.saved;

@@ -5,7 +5,6 @@
 
 #include "core/counters.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
@@ -60,8 +59,8 @@ QVariant text(const std::string& s) {
 }  // namespace
 
 char preoutNumbering() {
-    const std::string m = settings::raw(settings::named::prepayNumbering);
-    return m.empty() ? '0' : m[0];
+    // As the settings read a choice: what is no digit (a blank) is the first, serial numbers.
+    return static_cast<char>('0' + settings::choice(settings::named::prepayNumbering));
 }
 
 std::string previewPreoutNumber() {
@@ -75,9 +74,9 @@ std::string previewPreoutNumber() {
     }
 }
 
-std::string takePreoutNumber(db::Database& db) {
+TakenNumber takePreoutNumber(db::Database& db) {
     const char mode = preoutNumbering();
-    if (mode == '2') return bal::takeFreeNumber(db, "preoseqno", shortCode(), true, "PREOUT", "cashino");
+    if (mode == '2') return {bal::takeFreeNumber(db, "preoseqno", shortCode(), true, "PREOUT", "cashino"), {}};
     if (mode != '0') return {};
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return {};
@@ -88,15 +87,12 @@ std::string takePreoutNumber(db::Database& db) {
     const long long taken = std::stoll(n.substr(n.size() - 5));
     const long long high = highestSerial(db, head);
     if (high >= 0 && taken <= high) {
-        if (high >= 99999) {
-            core::msgbox("S預收單號已用完,請檢查目前編號");
-            return {};
-        }
+        if (high >= 99999) return {{}, core::Outcome::info("預收單號已用完,請檢查目前編號")};
         n = head + fiveDigits(high + 1);
         db.execute(R"(UPDATE "SEQNO" SET "preoseqno" = ?)", {n});
     }
     lock.unlockdb();
-    return n;
+    return {n, {}};
 }
 
 void renewValidity(db::Database& db, std::string_view ctmno, const Date& from) {
@@ -151,11 +147,11 @@ Decimal topUpBonus(const Decimal& paid, const Decimal& bonusNow) {
     return (paid * pct * Decimal::parse("0.01").value()).round(amountDecimals());
 }
 
-std::string topUpAllocationRefusal(db::Database& db, std::string_view machno, const Date& today) {
+core::Outcome topUpAllocationRefusal(db::Database& db, std::string_view machno, const Date& today) {
     if (!settings::invoiceWizard() && !settings::einvoiceWizard()) return {};
     const std::string no = invoices::allocationInUse(db, machno);
-    return invoices::checkAllocation(invoices::readAllocation(db, no), no, today, true,
-                                     invoices::CheckStyle::Checkout);
+    return core::Outcome::fromText(invoices::checkAllocation(invoices::readAllocation(db, no), no, today,
+                                                             true, invoices::CheckStyle::Checkout));
 }
 
 TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp& t, const Date& today,
@@ -163,19 +159,22 @@ TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp&
     db::Database& db = s.db();
     TopUpResult out;
     db::Cursor& c = s.at(alias);
+    const core::Outcome failed = core::Outcome::info("預收收款失敗");
     if (preoutNumbering() == '1') {
         // The front desk has no box for a typed number: such receipts are made in the back office.
-        core::msgbox("S預收單號設定為自行輸入,請至預收檔輸入收款單號");
+        out.said = {core::Outcome::info("預收單號設定為自行輸入,請至預收檔輸入收款單號")};
         return out;
     }
     core::HeldLock lock(db);
     if (!lock.lockfdb()) {
-        core::msgbox("S預收收款失敗");
+        out.said = {failed};
         return out;
     }
-    out.cashino = takePreoutNumber(db);
+    TakenNumber n = takePreoutNumber(db);
+    out.cashino = n.number;
     if (out.cashino.empty()) {
-        core::msgbox("S預收收款失敗");
+        if (n.said) out.said.push_back(std::move(n.said));
+        out.said.push_back(failed);
         return out;
     }
     const std::string ctmno = cp950::pad(t.ctmno, 10);
@@ -217,7 +216,7 @@ TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp&
     });
     if (!r.front().ok) {
         c.revert(true);
-        core::msgbox("S預收收款失敗");
+        out.said = {failed};
         return out;  // the lock's end gives the number back with the rest
     }
     lock.unlockdb();

@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/report/renderer.h"
 #include "platform/text/dates.h"
@@ -26,8 +28,13 @@ char preoutNumbering();
 std::string previewPreoutNumber();
 // The number a save takes, under the counter lock of the caller's write transaction: a serial number
 // is raised past the highest serial number of the same head already on file (and the counter with
-// it); a short-code number passes over numbers on file. "" for typed numbering or a full counter.
-std::string takePreoutNumber(db::Database& db);
+// it); a short-code number passes over numbers on file. No number for typed numbering or a full
+// counter; `said` tells the user when every serial number of the head is on file.
+struct TakenNumber {
+    std::string number;
+    core::Outcome said;
+};
+TakenNumber takePreoutNumber(db::Database& db);
 
 // With 5/312 '!' and 5/313-315 a number N above 0, a saved receipt renews its member's validity:
 // an empty stdate becomes `from`, enddate becomes `from` + N days. Inside the save's transaction.
@@ -49,8 +56,8 @@ void moveForPreoutDelete(db::Database& db, long long recno);
 Decimal topUpBonus(const Decimal& paid, const Decimal& bonusNow);
 
 // The allocation checks before a top-up saves, with the invoice or e-invoice wizard on (5/1, 6/1):
-// the first refusal as a message text, "" when it may go on.
-std::string topUpAllocationRefusal(db::Database& db, std::string_view machno, const Date& today);
+// the first refusal, nothing when it may go on.
+core::Outcome topUpAllocationRefusal(db::Database& db, std::string_view machno, const Date& today);
 
 struct TopUp {
     std::string ctmno, machno, ctmidno, carryid, loveid;
@@ -59,9 +66,12 @@ struct TopUp {
 struct TopUpResult {
     bool saved = false;
     std::string cashino;  // the receipt number ("" when none could be taken)
+    // Why it was not saved, in the order the window shows it once the lock is let go (why no
+    // number could be taken, then the refusal).
+    std::vector<core::Outcome> said;
 };
 // Takes the receipt number and writes the receipt, the member's balance and validity in one
-// transaction (the e-invoice fields too while 6/1 is '1'). A refused save says "S預收收款失敗".
+// transaction (the e-invoice fields too while 6/1 is '1'). A refused save hands back "預收收款失敗".
 // `alias`: the PREOUT cursor of the session the row is appended through.
 TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp& t, const Date& today,
                       const std::string& hhmm);

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
@@ -76,37 +75,32 @@ std::string itemName() {
     return settings::prepayInvoiceItem();
 }
 
-// The next invoice number of the track after the checks, written into the receipt at once.
-std::string takeInvoiceNumber(db::Database& db, const std::string& cashino, const std::string& machno,
-                              int track, bool bothTracks, invoices::CheckStyle style) {
+// The next invoice number of the track after the checks, written into the receipt at once; or no
+// number and why, said once the lock is let go.
+struct InvoiceNumber {
+    std::string recpno;
+    core::Outcome said;
+};
+InvoiceNumber takeInvoiceNumber(db::Database& db, const std::string& cashino, const std::string& machno,
+                                int track, bool bothTracks, invoices::CheckStyle style) {
     const std::string no = invoices::allocationInUse(db, machno);
     const std::string refusal =
         invoices::checkAllocation(invoices::readAllocation(db, no), no, Date::today(), bothTracks, style);
-    if (!refusal.empty()) {
-        core::msgbox(refusal);
-        return {};
-    }
+    if (!refusal.empty()) return {{}, core::Outcome::fromText(refusal)};
     // The number is taken and written into the receipt in one write transaction: no invoice is
     // printed with a number its receipt does not carry, and a number its receipt could not take
     // goes back to the allocation. The cashier may stop waiting for another station's lock: the
     // top-up is saved already, and only its invoice is not printed.
     core::HeldLock lock(db);
-    if (!lock.lockfdb(true)) {
-        core::msgbox("S 發票號碼無法取得,發票未列印");
-        return {};
-    }
+    if (!lock.lockfdb(true)) return {{}, core::Outcome::info("發票號碼無法取得,發票未列印")};
     const std::string recpno = invoices::getrecp(db, '1', track, no);
-    if (recpno.empty() || recpno == invoices::kNoData) {
-        core::msgbox(std::string(invoices::kUsedUp));
-        return {};
-    }
+    if (recpno.empty() || recpno == invoices::kNoData)
+        return {{}, core::Outcome::fromText(std::string(invoices::kUsedUp))};
     if (db.execute(R"(UPDATE "PREOUT" SET "recpno" = ? WHERE "_del" = 0 AND "cashino" = ?)",
-                   {recpno, bal::stored(cashino)}) == 0) {
-        core::msgbox("S 找不到預收單" + bal::trimmed(cashino) + ",發票未列印");
-        return {};
-    }
+                   {recpno, bal::stored(cashino)}) == 0)
+        return {{}, core::Outcome::info("找不到預收單" + bal::trimmed(cashino) + ",發票未列印")};
     lock.unlockdb();
-    return recpno;
+    return {recpno, {}};
 }
 
 void drawer() {
@@ -120,11 +114,13 @@ void drawer() {
                        printers);
 }
 
-void serialInvoice(db::DataSession& s, const Receipt& r, const std::string& machno) {
+void serialInvoice(db::DataSession& s, const Receipt& r, const std::string& machno, const core::Tell& tell) {
     db::Database& db = s.db();
-    const std::string recpno =
-        takeInvoiceNumber(db, r.cashino, machno, 2, true, invoices::CheckStyle::Checkout);
-    if (recpno.empty()) return;
+    const InvoiceNumber n = takeInvoiceNumber(db, r.cashino, machno, 2, true, invoices::CheckStyle::Checkout);
+    if (n.recpno.empty()) {
+        tell(n.said);
+        return;
+    }
     TopUpInvoiceText t{Date::today().dtos(), r.tradetime, r.ctmidno, r.salesno, r.cashino,
                        itemName(),           r.taxamount};
     std::vector<device::InvoiceRow> rows;
@@ -142,10 +138,11 @@ void serialInvoice(db::DataSession& s, const Receipt& r, const std::string& mach
         settings::serialInvoiceModel() == 1 ? device::InvoiceModel::WP520 : device::InvoiceModel::RPU420;
     const device::SendResult sent =
         device::sendSerialInvoice(port, port4(settings::named::serialInvoicePort), rows, model, store);
-    if (sent.status == device::SendResult::Status::Failed) core::msgbox("W發票機列印失敗:" + sent.error);
+    if (sent.status == device::SendResult::Status::Failed)
+        tell(core::Outcome::warning("發票機列印失敗:" + sent.error));
 }
 
-void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno) {
+void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno, const core::Tell& tell) {
     db::Database& db = s.db();
     const std::string alloc = invoices::allocationInUse(db, machno);
     const auto a = invoices::readAllocation(db, alloc);
@@ -155,9 +152,13 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
     const int track = invoices::trackFor(invoices::InvoiceDevice::Triplicate, taxmark, rfix);
     std::string recpno;
     if (track != 0) {
-        recpno =
+        InvoiceNumber n =
             takeInvoiceNumber(db, r.cashino, machno, track, rfix != 1, invoices::CheckStyle::PrintButton);
-        if (recpno.empty()) return;
+        if (n.recpno.empty()) {
+            tell(n.said);
+            return;
+        }
+        recpno = std::move(n.recpno);
     }
     int perPage = settings::invoiceLinesPerPage();
     if (perPage <= 0) perPage = 8;
@@ -202,16 +203,20 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno)
     } else {
         // As the checkout's: no page range is asked for an invoice, and the setting stays as it is.
         if (const QString err = invoices::printLayout(s, lines, "rprecps", v, "", true); !err.isEmpty())
-            core::msgbox("W" + err.toStdString());
+            tell(core::Outcome::warning(err.toStdString()));
     }
     core::erasetemp(s, lines);
 }
 
-void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno) {
+void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno, const core::Tell& tell) {
     db::Database& db = s.db();
     Receipt r = receipt;
-    r.recpno = takeInvoiceNumber(db, r.cashino, machno, 2, true, invoices::CheckStyle::Checkout);
-    if (r.recpno.empty()) return;
+    InvoiceNumber n = takeInvoiceNumber(db, r.cashino, machno, 2, true, invoices::CheckStyle::Checkout);
+    if (n.recpno.empty()) {
+        tell(n.said);
+        return;
+    }
+    r.recpno = std::move(n.recpno);
     const auto a = invoices::readAllocation(db, invoices::allocationInUse(db, machno));
     const invoices::Seller seller = invoices::sellerOf(db, a ? a->titleno : std::string());
     const invoices::ProofPeriod period{a ? a->brecpmoth : std::string(), a ? a->erecpmoth : std::string()};
@@ -238,14 +243,15 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
     line.goodname2 = line.goodname = itemName();
     const auto encrypted = invoices::qrEncrypt(r.recpno, r.chkcode, settings::einvoiceQrKey());
     if (!encrypted) {
-        core::msgbox("WQR碼加密金鑰(6/3)須為電子發票平台金鑰工具產生的32位16進位數字,請至電子發票參數設定");
+        tell(core::Outcome::warning(
+            "QR碼加密金鑰(6/3)須為電子發票平台金鑰工具產生的32位16進位數字,請至電子發票參數設定"));
         return;
     }
     const invoices::Decimals d = invoices::decimalsInForce();
     const invoices::ProofPayload payload = invoices::proofPayload(h, {line}, seller, period, *encrypted, d);
     const invoices::ProofPictures pictures = invoices::drawProofPictures(payload, r.recpno);
     if (!pictures.error.isEmpty()) {
-        core::msgbox("W" + pictures.error.toStdString());
+        tell(core::Outcome::warning(pictures.error.toStdString()));
         return;
     }
     const QString &f1 = pictures.left, &f2 = pictures.right;
@@ -275,7 +281,7 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
     bool printed = true;
     for (const QString& layout : layouts)
         if (const QString err = invoices::printLayout(s, items, layout, v, printer); !err.isEmpty()) {
-            core::msgbox("W" + err.toStdString());
+            tell(core::Outcome::warning(err.toStdString()));
             printed = false;
             break;
         }
@@ -288,13 +294,13 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
     lock.unlockdb();
 }
 
-void receiptSlip(db::DataSession& s, const std::string& cashino) {
+void receiptSlip(db::DataSession& s, const std::string& cashino, const core::Tell& tell) {
     report::Values v;
     v.insert(ui::decimalValues());
     const std::string rows = slipTable(s, cashino, v);
     ui::reportFolder();  // the receipt layout that ships, for a folder without its own
     if (const QString err = invoices::printLayout(s, rows, "rppreout", v, ""); !err.isEmpty())
-        core::msgbox("W" + err.toStdString());
+        tell(core::Outcome::warning(err.toStdString()));
     s.close(rows);
 }
 
@@ -327,7 +333,7 @@ std::vector<std::string> topUpSerialRows(const TopUpInvoiceText& t) {
 }
 
 void printTopUp(db::DataSession& s, const std::string& cashino, const std::string& machno, bool invoice,
-                bool receipt, QWidget*) {
+                bool receipt, const core::Tell& tell) {
     const std::string before = s.selected();
     core::Globals& g = core::globals();
     invoice = invoice && (settings::invoiceWizard(g.flags) || settings::einvoiceWizard(g.flags));
@@ -335,14 +341,14 @@ void printTopUp(db::DataSession& s, const std::string& cashino, const std::strin
         if (settings::on(settings::named::drawerConnected, g.flags)) drawer();
         if (const auto r = readReceipt(s.db(), cashino)) {
             if (settings::einvoiceWizard(g.flags) && settings::einvoiceFormat(g.flags))
-                proof(s, *r, machno);
+                proof(s, *r, machno, tell);
             else if (settings::serialInvoicePrinter(g.flags))
-                serialInvoice(s, *r, machno);
+                serialInvoice(s, *r, machno, tell);
             else if (settings::triplicateInvoicePrinter(g.flags))
-                triplicate(s, *r, machno);
+                triplicate(s, *r, machno, tell);
         }
     }
-    if (receipt) receiptSlip(s, cashino);
+    if (receipt) receiptSlip(s, cashino, tell);
     if (!before.empty() && s.used(before)) s.select(before);
 }
 

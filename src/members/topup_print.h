@@ -3,10 +3,10 @@
 // e-invoice proof, a two-part invoice on the serial invoice printer, or a triplicate invoice), then
 // the top-up receipt `rppreout`. The top-up is saved already: a failure here is said and skips
 // only that printout.
-#include <QWidget>
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/device/raw_printer.h"
 #include "platform/device/serial_port.h"
@@ -28,7 +28,8 @@ struct TopUpInvoiceText {
 };
 std::vector<std::string> topUpSerialRows(const TopUpInvoiceText& t);
 
+// Prints what the top-up asks for; each failure is said through `tell` and skips its printout alone.
 void printTopUp(db::DataSession& s, const std::string& cashino, const std::string& machno, bool invoice,
-                bool receipt, QWidget* parent = nullptr);
+                bool receipt, const core::Tell& tell);
 
 }  // namespace hd::members

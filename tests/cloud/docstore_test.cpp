@@ -118,16 +118,18 @@ TEST(CloudDocStore, HelperRunsFromTheSiteFolderWithItsArguments) {
     EXPECT_TRUE(site.drawer.asked.empty());
 
     site.helper(255);  // -1 as this system's exit codes carry it
-    EXPECT_FALSE(docUpload(site.session(), DocKind::Sales, ctx, site.today()));
-    EXPECT_EQ(site.lastText(), "銷貨檔上傳有問題,請再重新上傳(0)");
+    const core::Reply sales = docUpload(site.session(), DocKind::Sales, ctx, site.today());
+    EXPECT_FALSE(sales);
+    EXPECT_EQ(sales.said, core::Outcome::info("銷貨檔上傳有問題,請再重新上傳(0)"));
     EXPECT_TRUE(fs::is_empty(site.store / "update"));  // a failed step leaves none behind either
     site.helper(1);
     EXPECT_TRUE(docUpload(site.session(), DocKind::Goods, ctx, site.today()));
     // A helper that is a link out of the folder is not run.
     fs::remove(site.store / "DocSyncExe");
     fs::create_symlink("/bin/true", site.store / "DocSyncExe");
-    EXPECT_FALSE(docUpload(site.session(), DocKind::Suppliers, ctx, site.today()));
-    EXPECT_EQ(site.lastText(), "廠商檔上傳有問題,請再重新上傳");
+    const core::Reply suppliers = docUpload(site.session(), DocKind::Suppliers, ctx, site.today());
+    EXPECT_FALSE(suppliers);
+    EXPECT_EQ(suppliers.said.message, "廠商檔上傳有問題,請再重新上傳");
     EXPECT_TRUE(fs::is_empty(site.store / "update"));
 }
 

@@ -15,6 +15,7 @@
 #include "platform/db/cursor.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/range_selectors.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::cloud;
@@ -94,7 +95,7 @@ TEST(CloudDownload, MembersComePageByPageAndReplaceOrKeepLocalRows) {
     c.members = true;
     c.memberRange = {Date(), day(5, 6)};
     c.memberClass = "V'IP";
-    EXPECT_EQ(downloadRun(site.session(), c), DownloadEnd::Finished);
+    EXPECT_EQ(downloadRun(site.session(), c, &ui::showOutcome), DownloadEnd::Finished);
     EXPECT_EQ(site.lastText(), "下載處理結束!");
     const auto calls = site.office.calls();
     ASSERT_EQ(site.office.methods(),
@@ -134,7 +135,7 @@ TEST(CloudDownload, MembersComePageByPageAndReplaceOrKeepLocalRows) {
         if (c.method == "Get_data_count") return "0/1";
         return members({{"M9", "Other", "2024-05-06", "", "1"}, {"M4", "New", "2024-05-06", "", "1"}});
     });
-    downloadRun(site.session(), c);
+    downloadRun(site.session(), c, &ui::showOutcome);
     EXPECT_EQ(site.live("CTM", "ctmname"),
               (std::vector<std::string>{"Kept", "Remote", "Two", "Three & co", "New"}));
 }
@@ -178,7 +179,7 @@ TEST(CloudDownload, StaffIsReplacedWholeOnlyWhenEveryPageCame) {
     });
     DownloadChoice c;
     c.staff = true;
-    downloadRun(site.session(), c);
+    downloadRun(site.session(), c, &ui::showOutcome);
     EXPECT_TRUE(site.said("無法建立通道,請重新進入系統"));
     EXPECT_EQ(site.live("SALES", "salesno"), (std::vector<std::string>{"OLD"}));
     EXPECT_EQ(site.office.calls()[1].field("condition"),
@@ -188,7 +189,7 @@ TEST(CloudDownload, StaffIsReplacedWholeOnlyWhenEveryPageCame) {
         if (c.method == "Get_data_count") return "0/3";
         return c.field("page") == "1" ? staffPage({"S1", "S2"}) : staffPage({"S3"});
     });
-    downloadRun(site.session(), c);
+    downloadRun(site.session(), c, &ui::showOutcome);
     EXPECT_EQ(site.live("SALES", "salesno"), (std::vector<std::string>{"S1", "S2", "S3"}));
     db::DataSession s(site.db());
     db::Cursor& st = s.use("SALES");
@@ -201,22 +202,22 @@ TEST(CloudDownload, CountsEndTheRunAndKindsDecideWhatIsFetched) {
     DownloadChoice c;
     c.members = c.goods = c.warehouses = true;
     site.office.setHandler([](const BackOfficeCall&) { return std::string("0/0"); });
-    EXPECT_EQ(downloadRun(site.session(), c), DownloadEnd::Ended);
+    EXPECT_EQ(downloadRun(site.session(), c, &ui::showOutcome), DownloadEnd::Ended);
     EXPECT_EQ(site.lastText(), "無資料");
     EXPECT_EQ(site.office.calls().size(), 1u);
     site.office.setHandler([](const BackOfficeCall&) { return std::string("3/0"); });
-    EXPECT_EQ(downloadRun(site.session(), c), DownloadEnd::Ended);
+    EXPECT_EQ(downloadRun(site.session(), c, &ui::showOutcome), DownloadEnd::Ended);
     EXPECT_EQ(site.lastText(), "無法建立通道,請重新進入系統CTM223/0");
     // Kind 2 skips warehouses; kind 0 fetches nothing yet still rebuilds the stock after goods.
     c.members = c.goods = false;
     const size_t before = site.office.calls().size();
-    EXPECT_EQ(downloadRun(site.session(), c), DownloadEnd::Finished);
+    EXPECT_EQ(downloadRun(site.session(), c, &ui::showOutcome), DownloadEnd::Finished);
     EXPECT_EQ(site.office.calls().size(), before);
     core::globals().flags.setNmark("8", 216, 1, "0");
     core::globals().flags.setNmark("5", 68, 1, "1");
     site.goods("G1", "咖啡", "飲料", "7");
     c.goods = true;
-    EXPECT_EQ(downloadRun(site.session(), c), DownloadEnd::Finished);
+    EXPECT_EQ(downloadRun(site.session(), c, &ui::showOutcome), DownloadEnd::Finished);
     EXPECT_TRUE(site.said("更新完成"));
     EXPECT_EQ(site.office.calls().size(), before);
     db::DataSession s(site.db());
@@ -224,7 +225,7 @@ TEST(CloudDownload, CountsEndTheRunAndKindsDecideWhatIsFetched) {
     g.goTop();
     EXPECT_EQ(g.num("quantity"), Decimal(0));  // rebuilt from the documents, of which there are none
     setComponentFactory([] { return std::unique_ptr<WebService>(); });
-    EXPECT_EQ(downloadRun(site.session(), c), DownloadEnd::NoComponent);
+    EXPECT_EQ(downloadRun(site.session(), c, &ui::showOutcome), DownloadEnd::NoComponent);
     setComponentFactory({});
 }
 

@@ -19,6 +19,7 @@
 #include "platform/net/http.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/range_selectors.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::cloud;
@@ -258,7 +259,8 @@ TEST(CloudSales, KindThreeResetsLinesAndFailuresEndTheStepOrTheRun) {
     r = uploadSales(site.session(), *ws, readRunContext(), site.today());
     EXPECT_EQ(r.failureCode, "01111");
     EXPECT_FALSE(r.runEnded);
-    EXPECT_TRUE(site.said("銷貨檔上傳有問題,請再重新上傳(01111)"));
+    EXPECT_EQ(r.said, core::Outcome::info("銷貨檔上傳有問題,請再重新上傳(01111)"));
+    EXPECT_TRUE(site.drawer.asked.empty());  // the run says it
     EXPECT_EQ(site.logged("\"okmark\" = ?", "上傳銷貨主檔1"), 1);
     // A failed lines upload.
     site.office.setHandler([](const BackOfficeCall& c) {
@@ -275,7 +277,7 @@ TEST(CloudSales, KindThreeResetsLinesAndFailuresEndTheStepOrTheRun) {
         [](const BackOfficeCall& c) { return c.method == "Get_data_count" ? "1/0" : "0"; });
     r = uploadSales(site.session(), *ws, readRunContext(), site.today());
     EXPECT_TRUE(r.runEnded);
-    EXPECT_EQ(site.lastText(), "無法建立通道,請重新進入系統outp");
+    EXPECT_EQ(r.said, core::Outcome::info("無法建立通道,請重新進入系統outp"));
     // No key ever reaches the audit log.
     EXPECT_GT(site.logged("\"rem\" LIKE ?", "%<Tradeno>%"), 0);
     EXPECT_EQ(site.logged("\"rem\" LIKE ?", "%SECRET%"), 0);
@@ -290,16 +292,16 @@ TEST(CloudSales, KindsWithoutTheServiceSendNothingAndAMissingComponentStopsTheRu
         RunChoice c;
         c.sales = true;
         c.salesRange = site.today();
-        EXPECT_EQ(uploadRun(site.session(), c), RunEnd::Finished);
+        EXPECT_EQ(uploadRun(site.session(), c, &ui::showOutcome), RunEnd::Finished);
     }
     EXPECT_TRUE(site.office.calls().empty());
     setComponentFactory([] { return std::unique_ptr<WebService>(); });
     RunChoice c;
     c.sales = c.suppliers = true;
-    EXPECT_EQ(uploadRun(site.session(), c), RunEnd::NoComponent);
+    EXPECT_EQ(uploadRun(site.session(), c, &ui::showOutcome), RunEnd::NoComponent);
     EXPECT_EQ(site.lastText(), "API傳輸元件尚未安裝");
     setComponentFactory({});
-    EXPECT_EQ(uploadRun(site.session(), c), RunEnd::Finished);
+    EXPECT_EQ(uploadRun(site.session(), c, &ui::showOutcome), RunEnd::Finished);
     EXPECT_TRUE(site.office.calls().empty());
 }
 
@@ -363,11 +365,13 @@ TEST(CloudMasters, MembersInsertOrUpdateWithTheirLiterals) {
     // A failed command stops the step; a failed channel ends the run.
     site.office.setHandler(
         [](const BackOfficeCall& c) { return std::string(c.method == "Get_data_count" ? "0/0" : "5"); });
-    EXPECT_EQ(uploadMembers(site.session(), *ws, readRunContext(), site.today()).sent, 0);
-    EXPECT_EQ(site.lastText(), "客戶檔上傳有問題,請再重新上傳");
+    const StepResult refused = uploadMembers(site.session(), *ws, readRunContext(), site.today());
+    EXPECT_EQ(refused.sent, 0);
+    EXPECT_EQ(refused.said.message, "客戶檔上傳有問題,請再重新上傳");
     site.office.setHandler([](const BackOfficeCall&) { return std::string("9/0"); });
-    EXPECT_TRUE(uploadMembers(site.session(), *ws, readRunContext(), site.today()).runEnded);
-    EXPECT_EQ(site.lastText(), "無法建立通道,請重新進入系統CTM");
+    const StepResult broken = uploadMembers(site.session(), *ws, readRunContext(), site.today());
+    EXPECT_TRUE(broken.runEnded);
+    EXPECT_EQ(broken.said.message, "無法建立通道,請重新進入系統CTM");
 }
 
 TEST(CloudMasters, GoodsColumnsByKind) {
@@ -534,20 +538,30 @@ TEST(CloudRecords, SuppliersShiftsStaffWarehousesAndAttendance) {
     // Failures: the step stops with its code; the run goes on.
     site.office.setHandler(
         [](const BackOfficeCall& c) { return std::string(c.method == "Get_data_count" ? "0/0" : "4"); });
-    EXPECT_EQ(uploadShifts(site.session(), *ws, ctx).failureCode, "01");
-    EXPECT_EQ(site.lastText(), "班別檔上傳有問題,請再重新上傳(01)");
-    EXPECT_EQ(uploadStaff(site.session(), *ws, ctx).failureCode, "0");
-    EXPECT_EQ(site.lastText(), "員工檔上傳有問題,請再重新上傳(0)");
-    EXPECT_EQ(uploadWarehouses(site.session(), *ws, ctx).failureCode, "01");
-    EXPECT_EQ(uploadAttendance(site.session(), *ws, ctx, site.today()).failureCode, "10");
-    EXPECT_EQ(site.lastText(), "出勤檔上傳有問題,請再重新上傳(10)");
-    EXPECT_EQ(uploadSuppliers(site.session(), *ws, ctx, site.today()).sent, 0);
-    EXPECT_EQ(site.lastText(), "廠商檔上傳有問題,請再重新上傳");
+    struct Failed {
+        StepResult r;
+        const char* code;
+        const char* said;
+    };
+    for (const Failed& f :
+         {Failed{uploadShifts(site.session(), *ws, ctx), "01", "班別檔上傳有問題,請再重新上傳(01)"},
+          Failed{uploadStaff(site.session(), *ws, ctx), "0", "員工檔上傳有問題,請再重新上傳(0)"},
+          Failed{uploadWarehouses(site.session(), *ws, ctx), "01", "庫別檔上傳有問題,請再重新上傳(01)"},
+          Failed{uploadAttendance(site.session(), *ws, ctx, site.today()), "10",
+                 "出勤檔上傳有問題,請再重新上傳(10)"},
+          Failed{uploadSuppliers(site.session(), *ws, ctx, site.today()), "0",
+                 "廠商檔上傳有問題,請再重新上傳"}}) {
+        EXPECT_EQ(f.r.failureCode, f.code) << f.said;
+        EXPECT_EQ(f.r.said, core::Outcome::info(f.said));
+        EXPECT_FALSE(f.r.runEnded) << f.said;
+    }
     site.office.setHandler([](const BackOfficeCall&) { return std::string("2/0"); });
-    EXPECT_TRUE(uploadStaff(site.session(), *ws, ctx).runEnded);
-    EXPECT_EQ(site.lastText(), "無法建立通道,請重新進入系統lq_sales");
-    EXPECT_TRUE(uploadShifts(site.session(), *ws, ctx).runEnded);
-    EXPECT_EQ(site.lastText(), "無法建立通道,請重新進入系統 lq_possch");
+    StepResult r = uploadStaff(site.session(), *ws, ctx);
+    EXPECT_TRUE(r.runEnded);
+    EXPECT_EQ(r.said.message, "無法建立通道,請重新進入系統lq_sales");
+    r = uploadShifts(site.session(), *ws, ctx);
+    EXPECT_TRUE(r.runEnded);
+    EXPECT_EQ(r.said.message, "無法建立通道,請重新進入系統 lq_possch");
 }
 
 namespace {
@@ -664,7 +678,7 @@ TEST(CloudPurchases, FailuresStopTheStepAndAFailedChannelEndsTheRun) {
     EXPECT_EQ(r.failureCode, "01111");
     EXPECT_EQ(r.sent, 2);
     EXPECT_EQ(site.office.calls().size(), 7u);
-    EXPECT_EQ(site.lastText(), "進貨檔上傳有問題,請再重新上傳(01111)");
+    EXPECT_EQ(r.said.message, "進貨檔上傳有問題,請再重新上傳(01111)");
     // A refused lines message.
     site.office.setHandler([](const BackOfficeCall& c) {
         return std::string(c.method == "Upload_jv_ipitem" ? "2" : c.method == "Get_data_count" ? "0/1" : "0");
@@ -687,7 +701,7 @@ TEST(CloudPurchases, FailuresStopTheStepAndAFailedChannelEndsTheRun) {
         return std::string(c.method == "Upload_jv_inp" ? "9" : c.method == "Get_data_count" ? "0/0" : "0");
     });
     size_t before = site.office.calls().size();
-    EXPECT_EQ(uploadRun(site.session(), c), RunEnd::Finished);
+    EXPECT_EQ(uploadRun(site.session(), c, &ui::showOutcome), RunEnd::Finished);
     auto calls = site.office.calls();
     EXPECT_EQ(calls[before].method, "Upload_jv_inp");
     EXPECT_GT(calls.size(), before + 1);
@@ -695,7 +709,7 @@ TEST(CloudPurchases, FailuresStopTheStepAndAFailedChannelEndsTheRun) {
     site.office.setHandler(
         [](const BackOfficeCall& c) { return std::string(c.method == "Get_data_count" ? "1/0" : "0"); });
     before = site.office.calls().size();
-    EXPECT_EQ(uploadRun(site.session(), c), RunEnd::ChannelFailed);
+    EXPECT_EQ(uploadRun(site.session(), c, &ui::showOutcome), RunEnd::ChannelFailed);
     EXPECT_EQ(site.office.calls().size(), before + 2);
     EXPECT_EQ(site.lastText(), "無法建立通道,請重新進入系統inp");
 }
@@ -723,7 +737,7 @@ TEST(CloudCancel, ABackOfficeThatNeverAnswersIsLeftByTheCancelKeepingTheStepsDon
         if (core::Task* t = core::Task::current()) t->control().cancel();
     });
     const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(uploadRun(site.session(), c), RunEnd::Cancelled);
+    EXPECT_EQ(uploadRun(site.session(), c, &ui::showOutcome), RunEnd::Cancelled);
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     release = true;
     EXPECT_LT(waited, 10.0) << "the cancel ends the wait, not the call's time limit";

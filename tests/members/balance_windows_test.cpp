@@ -77,6 +77,15 @@ void type(QLineEdit* box, const QString& t) {
     if (auto* f = dynamic_cast<ui::FrameworkControl*>(box)) f->commitToData();
 }
 
+// A new receipt in the shown window, typed up to its save.
+void newReceipt(members::Preout& w, const QString& member, const QString& paid) {
+    w.show();
+    w.touch("inewbtn");
+    type(w.member->text1, member);
+    type(w.cashpay->text1, paid);
+    w.recompute();
+}
+
 TEST(BalanceWindows, AdjustmentWindowNumbersSavesAndDeletesWithTheBalance) {
     Site s;
     members::Adpoint w;
@@ -151,11 +160,7 @@ TEST(BalanceWindows, AVoidedReceiptIsEditedAndDeletedWithoutMovingTheBalance) {
     core::globals().flags.setNmark("5", 120, 1, "1");
     s.exec("INSERT INTO SALES (salesno, salesname) VALUES ('S01', '店長')");
     members::Preout w;
-    w.show();
-    w.touch("inewbtn");
-    type(w.member->text1, "A1");
-    type(w.cashpay->text1, "300");
-    w.recompute();
+    newReceipt(w, "A1", "300");
     w.touch("isavebtn");
     EXPECT_DOUBLE_EQ(s.number("prepay", "A1"), 300);
     // Its void takes the credit back; the window still lists, edits and deletes it.
@@ -176,6 +181,41 @@ TEST(BalanceWindows, AVoidedReceiptIsEditedAndDeletedWithoutMovingTheBalance) {
     EXPECT_DOUBLE_EQ(s.number("prepay", "A1"), 0);
     ASSERT_TRUE(members::recheckPrepay(s.db(), "", "Z"));
     EXPECT_DOUBLE_EQ(s.number("prepay", "A1"), 0);  // as the documents say
+}
+
+TEST(BalanceWindows, TopUpsAndReceiptsThatCannotBeNumberedSayWhyOnceTheLockIsLetGo) {
+    Site s;
+    s.exec("INSERT INTO SALES (salesno, salesname) VALUES ('S01', '店長')");
+    s.exec("INSERT INTO PREOUT (cashino) VALUES ('P99999')");
+    // A top-up of 100 at the front desk, refused: the boxes it showed, none while the lock was held.
+    auto refusedTopUp = [&] {
+        db::DataSession cashier(s.db());
+        members::GetPremoney w(cashier, "A1", "M1");
+        w.show();
+        type(w.cashpay, "100");
+        w.paidLeft();
+        hdtest::LockWatch watch(s.db());
+        w.okPic->click();
+        EXPECT_FALSE(w.saved());
+        EXPECT_EQ(watch.underLock, std::vector<std::string>{});
+        return watch.boxes;
+    };
+    EXPECT_EQ(refusedTopUp(),
+              (std::vector<std::string>{"S 預收單號已用完,請檢查目前編號", "S 預收收款失敗"}));
+    // With e-invoices on and no allocation for the station, before any number is taken.
+    core::globals().flags.setNmark("6", 1, 1, "1");
+    const std::vector<std::string> boxes = refusedTopUp();
+    core::globals().flags.setNmark("6", 1, 1, "0");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("S 發票購買序號設定有誤,請檢查<", 0), 0u) << boxes[0];
+    members::Preout w;
+    newReceipt(w, "A1", "300");
+    hdtest::LockWatch watch(s.db());
+    w.touch("isavebtn");
+    EXPECT_EQ(watch.boxes, (std::vector<std::string>{"S 預收單號已用完,請檢查目前編號"}));
+    EXPECT_EQ(watch.underLock, std::vector<std::string>{});
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM PREOUT"), 1);
+    EXPECT_DOUBLE_EQ(s.number("prepay", "A1"), 0);
 }
 
 TEST(BalanceWindows, ReceiptWindowOpenedForAMemberStartsANewReceipt) {

@@ -24,6 +24,7 @@
 #include "platform/text/cp950.h"
 #include "support/child_processes.h"
 #include "support/pty_pair.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using hdtest::MemberSite;
@@ -65,6 +66,31 @@ struct Balances : ::testing::Test, MemberSite {
             "final2, nowcount3, nowcount2) VALUES ('R1', ?, ?, 'AB', 'AB', '00000001', '00000001', "
             "'00000050', '00000050', '00000000', '00000000')",
             {month, month});
+    }
+    // E-invoices printed as proofs with their QR key, allocation R1 at this station, receipts numbered
+    // P00001 on.
+    static void proofsOn() {
+        core::Flags& f = core::globals().flags;
+        f.setNmark("6", 1, 1, "1");
+        f.setNmark("6", 2, 1, "1");
+        f.setNmark("6", 3, 50, "3A1F9C07B24D6E8815C0A9D3E7F26B41");
+        f.setNmark("2", 210, 10, "R1");
+        f.setNmark("5", 154, 1, "0");
+        f.setNmark("5", 155, 1, "P");
+    }
+    // What a rule hands back as its boxes would read: kind letter, blank, text.
+    static std::vector<std::string> boxes(const std::vector<core::Outcome>& said) {
+        std::vector<std::string> out;
+        for (const core::Outcome& o : said)
+            out.push_back(std::string(1, static_cast<char>(o.kind)) + " " + o.message);
+        return out;
+    }
+    // A top-up of `amount` paid and credited, without bonus.
+    static members::TopUp paidBy(const char* ctmno, const char* amount) {
+        members::TopUp t;
+        t.ctmno = ctmno;
+        t.cashpay = t.preamt = dec(amount);
+        return t;
     }
     template <class F>
     void inSave(F f) {
@@ -156,14 +182,20 @@ TEST_F(Balances, ReceiptNumbersSerialPastTheStoredOnesAndShortCode) {
     // P00357 is on file; other heads, lengths and non-digits play no part.
     exec("INSERT INTO PREOUT (cashino) VALUES ('P00357'),('Q99999'),('P1234567'),('P00X99')");
     EXPECT_EQ(members::previewPreoutNumber(), "P00342");
-    inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()), "P00358"); });
+    inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()).number, "P00358"); });
     EXPECT_EQ(text("SELECT preoseqno FROM SEQNO"), "P00358");
     g.flags.setNmark("5", 154, 1, "2");
     g.flags.setNmark("5", 156, 2, "PM");
     exec("UPDATE SEQNO SET preoseqno = 'PM0004711'");
-    inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()), "PM0004712"); });
+    inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()).number, "PM0004712"); });
     g.flags.setNmark("5", 154, 1, "1");
     EXPECT_EQ(members::previewPreoutNumber(), "");
+    // A blank reads as the settings window shows it: serial numbers, which the save takes.
+    g.flags.setNmark("5", 154, 1, " ");
+    exec("UPDATE SEQNO SET preoseqno = 'P00400'");
+    EXPECT_EQ(members::preoutNumbering(), '0');
+    EXPECT_EQ(members::previewPreoutNumber(), "P00401");
+    inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()).number, "P00401"); });
 }
 
 TEST_F(Balances, TopUpWritesTheReceiptTheBalanceAndTheEInvoiceFields) {
@@ -202,6 +234,66 @@ TEST_F(Balances, TopUpWritesTheReceiptTheBalanceAndTheEInvoiceFields) {
     EXPECT_NE(r2.cashino, r.cashino);
     EXPECT_EQ(text("SELECT tax2price || '|' || tax3 FROM PREOUT WHERE cashino = ?", {r2.cashino}),
               "1050.0|0.0");
+}
+
+TEST_F(Balances, ARefusedTopUpStoresNothingAndSaysWhy) {
+    // Serial numbers under head P, the counter at P00341; each case changes one thing.
+    struct Case {
+        const char* what;
+        const char* arrange;  // SQL run first ("" for none)
+        const char* numbering;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"typed numbers have no box at the front desk", "", "1",
+         {"S 預收單號設定為自行輸入,請至預收檔輸入收款單號"}},
+        {"every serial number of the head is on file", "INSERT INTO PREOUT (cashino) VALUES ('P99999')", "0",
+         {"S 預收單號已用完,請檢查目前編號", "S 預收收款失敗"}},
+        {"the data file refuses the row",
+         "CREATE TRIGGER refuse BEFORE INSERT ON PREOUT BEGIN SELECT RAISE(ABORT, 'refused'); END", "0",
+         {"S 預收收款失敗"}},
+    };
+    core::Globals& g = core::globals();
+    g.flags.setNmark("5", 155, 1, "P");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM PREOUT");
+        exec("DROP TRIGGER IF EXISTS refuse");
+        exec("DELETE FROM SEQNO");
+        exec("INSERT INTO SEQNO (preoseqno) VALUES ('P00341')");
+        exec("UPDATE CTM SET prepay = 10, stdate = '', enddate = '2024-06-30' WHERE ctmno = 'A1'");
+        if (*c.arrange) exec(c.arrange);
+        const long long rows = count("SELECT COUNT(*) FROM PREOUT");
+        g.flags.setNmark("5", 154, 1, c.numbering);
+        g.flags.setNmark("5", 312, 1, "!");  // a receipt renews the validity by 30 days
+        g.flags.setNmark("5", 313, 3, "30 ");
+        db::DataSession s(db());
+        s.use("PREOUT", "preout").setBuffering(db::Buffering::Table);
+        hdtest::LockWatch watch(db());
+        const members::TopUpResult r =
+            members::saveTopUp(s, "preout", paidBy("A1", "100"), day("2024-05-06"), "14:05");
+        EXPECT_FALSE(r.saved);
+        EXPECT_EQ(boxes(r.said), c.boxes);
+        EXPECT_EQ(watch.boxes, std::vector<std::string>{});  // the window shows them, once the lock is gone
+        EXPECT_EQ(count("SELECT COUNT(*) FROM PREOUT"), rows);
+        EXPECT_EQ(s.at("preout").recCount(), rows);
+        EXPECT_EQ(text("SELECT preoseqno FROM SEQNO"), "P00341");
+        EXPECT_EQ(text("SELECT prepay || '|' || stdate || '|' || enddate FROM CTM WHERE ctmno = 'A1'"),
+                  "10.0||2024-06-30");
+        EXPECT_EQ(db().depth(), 0);
+    }
+    // The back office's save takes the number alone: it says the numbers are used up, takes none and
+    // leaves the counter.
+    g.flags.setNmark("5", 154, 1, "0");
+    exec("DROP TRIGGER IF EXISTS refuse");
+    exec("INSERT INTO PREOUT (cashino) VALUES ('P99999')");
+    hdtest::LockWatch watch(db());
+    const members::TakenNumber n = members::takePreoutNumber(db());
+    EXPECT_EQ(n.number, "");
+    EXPECT_EQ(boxes({n.said}), (std::vector<std::string>{"S 預收單號已用完,請檢查目前編號"}));
+    EXPECT_EQ(watch.boxes, std::vector<std::string>{});
+    EXPECT_EQ(text("SELECT preoseqno FROM SEQNO"), "P00341");
+    EXPECT_EQ(db().depth(), 0);
 }
 
 TEST_F(Balances, TwoStationsToppingUpOneMemberLoseNothing) {
@@ -381,12 +473,7 @@ struct RecordingOutput : invoices::LayoutOutput {
 
 TEST_F(Balances, TopUpPrintsTheEInvoiceProofOfThePaidAmountThenTheReceipt) {
     core::Globals& g = core::globals();
-    g.flags.setNmark("6", 1, 1, "1");
-    g.flags.setNmark("6", 2, 1, "1");
-    g.flags.setNmark("6", 3, 50, "3A1F9C07B24D6E8815C0A9D3E7F26B41");
-    g.flags.setNmark("2", 210, 10, "R1");
-    g.flags.setNmark("5", 154, 1, "0");
-    g.flags.setNmark("5", 155, 1, "P");
+    proofsOn();
     const Date today = Date::today();
     allocationOfThisMonth();
     std::filesystem::create_directories(dir.path() / "rpt");
@@ -407,7 +494,7 @@ TEST_F(Balances, TopUpPrintsTheEInvoiceProofOfThePaidAmountThenTheReceipt) {
     const members::TopUpResult r = members::saveTopUp(s, "preout", t, today, "14:05");
     ASSERT_TRUE(r.saved);
     s.close("preout");
-    members::printTopUp(s, r.cashino, "M1", true, true);
+    members::printTopUp(s, r.cashino, "M1", true, true, &ui::showOutcome);
     invoices::setInvoiceOutput(nullptr);
     EXPECT_EQ(out.layouts, (std::vector<std::string>{"rprecpe1", "rppreout"}))
         << ::testing::PrintToString(said());
@@ -422,12 +509,12 @@ TEST_F(Balances, TopUpPrintsTheEInvoiceProofOfThePaidAmountThenTheReceipt) {
     members::setTopUpDevices({nullptr, &printers});
     out.layouts.clear();
     invoices::setInvoiceOutput(&out);
-    members::printTopUp(s, r.cashino, "M1", false, true);
+    members::printTopUp(s, r.cashino, "M1", false, true, &ui::showOutcome);
     EXPECT_EQ(out.layouts, (std::vector<std::string>{"rppreout"}));
     EXPECT_FALSE(std::filesystem::exists(printers.fileFor("PROOF")));
     // With the invoice the drawer on the e-invoice printer gets the standard model's pulse first.
     exec("UPDATE PREOUT SET recpno = '', prtmark = 0");
-    members::printTopUp(s, r.cashino, "M1", true, false);
+    members::printTopUp(s, r.cashino, "M1", true, false, &ui::showOutcome);
     invoices::setInvoiceOutput(nullptr);
     members::setTopUpDevices({});
     std::ifstream f(printers.fileFor("PROOF"), std::ios::binary);
@@ -438,12 +525,7 @@ TEST_F(Balances, TopUpPrintsTheEInvoiceProofOfThePaidAmountThenTheReceipt) {
 
 TEST_F(Balances, TopUpInvoiceNumberGoesWithItsReceiptAndNoRangeQuestionIsTurnedOff) {
     core::Globals& g = core::globals();
-    g.flags.setNmark("6", 1, 1, "1");
-    g.flags.setNmark("6", 2, 1, "1");
-    g.flags.setNmark("6", 3, 50, "3A1F9C07B24D6E8815C0A9D3E7F26B41");
-    g.flags.setNmark("2", 210, 10, "R1");
-    g.flags.setNmark("5", 154, 1, "0");
-    g.flags.setNmark("5", 155, 1, "P");
+    proofsOn();
     allocationOfThisMonth();
     std::filesystem::create_directories(dir.path() / "rpt");
     for (const char* name : {"rprecpe1", "rprecpe21", "rprecps"})
@@ -468,7 +550,7 @@ TEST_F(Balances, TopUpInvoiceNumberGoesWithItsReceiptAndNoRangeQuestionIsTurnedO
     ASSERT_TRUE(other->begin());
     db().setLockAttemptMs(100);
     drawer.answers = {core::kCancel};
-    members::printTopUp(s, r.cashino, "M1", true, true);
+    members::printTopUp(s, r.cashino, "M1", true, true, &ui::showOutcome);
     other->rollback();
     EXPECT_EQ(out.layouts, (std::vector<std::string>{"rppreout"}));
     EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "");
@@ -478,7 +560,7 @@ TEST_F(Balances, TopUpInvoiceNumberGoesWithItsReceiptAndNoRangeQuestionIsTurnedO
     EXPECT_EQ(box.back(), "S 發票號碼無法取得,發票未列印");
     // Once the lock is free the proof prints with the number its receipt carries.
     out.layouts.clear();
-    members::printTopUp(s, r.cashino, "M1", true, false);
+    members::printTopUp(s, r.cashino, "M1", true, false, &ui::showOutcome);
     EXPECT_EQ(out.layouts, (std::vector<std::string>{"rprecpe21"}));
     EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "AB00000001");
     EXPECT_EQ(out.values["cRecpno"].toString(), "AB00000001");
@@ -491,11 +573,41 @@ TEST_F(Balances, TopUpInvoiceNumberGoesWithItsReceiptAndNoRangeQuestionIsTurnedO
     g.flags.setNmark("", 78, 1, "1");
     exec("UPDATE PREOUT SET recpno = ''");
     out.layouts.clear();
-    members::printTopUp(s, r.cashino, "M1", true, false);
+    members::printTopUp(s, r.cashino, "M1", true, false, &ui::showOutcome);
     invoices::setInvoiceOutput(nullptr);
     EXPECT_EQ(out.layouts, (std::vector<std::string>{"rprecps"}));
     EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "AB00000002");
     EXPECT_EQ(g.getmark(78, 1), "1");
+}
+
+TEST_F(Balances, AnInvoiceNumberTakenMeanwhileBySomeoneElseIsSaidOnceTheLockIsLetGo) {
+    proofsOn();
+    allocationOfThisMonth();
+    exec("UPDATE RECPSEQ SET nowcount3 = '00000049', nowcount2 = '00000049'");
+    db::DataSession s(db());
+    s.use("PREOUT", "preout").setBuffering(db::Buffering::Table);
+    const members::TopUpResult r = members::saveTopUp(s, "preout", paidBy("A1", "500"), Date::today(), "14:05");
+    ASSERT_TRUE(r.saved);
+    s.close("preout");
+    RecordingOutput out;
+    invoices::setInvoiceOutput(&out);
+    // Another station holds the lock; while this one waits it takes the last number and lets go.
+    auto other = db::Database::open(db().path(), db().catalogue());
+    ASSERT_TRUE(other->begin());
+    db().setLockAttemptMs(100);
+    hdtest::LockWatch watch(db());
+    watch.onAsk = [&](const core::MsgRequest&) {
+        if (other->depth() == 0) return;
+        other->execute(hdtest::sql("UPDATE RECPSEQ SET nowcount3 = '00000050', nowcount2 = '00000050'"));
+        other->commit();
+    };
+    members::printTopUp(s, r.cashino, "M1", true, true, &ui::showOutcome);
+    invoices::setInvoiceOutput(nullptr);
+    ASSERT_FALSE(watch.boxes.empty());
+    EXPECT_EQ(watch.boxes.back(), "S 發票號碼已用完,請輸入另一組新的號碼");
+    EXPECT_EQ(watch.underLock, std::vector<std::string>{});
+    EXPECT_EQ(text("SELECT recpno FROM PREOUT"), "");
+    EXPECT_EQ(out.layouts, (std::vector<std::string>{"rppreout"}));  // the receipt still prints
 }
 
 }  // namespace
@@ -525,7 +637,7 @@ TEST_F(Balances, TopUpTriplicateOnASerialPrinterRunsTheSiteProgramOnItsPort) {
     map.set(3, {pty.nearPath(), {}});
     device::SerialPort port(map);
     members::setTopUpDevices({&port, nullptr});
-    members::printTopUp(s, r.cashino, "M1", true, false);
+    members::printTopUp(s, r.cashino, "M1", true, false, &ui::showOutcome);
     const std::string printed = cp950::fromCp950(pty.readFar());
     for (const char* want : {"發票號碼:AB00000001", "儲值金", "----- 以下空白 -----", "1050"})
         EXPECT_NE(printed.find(want), std::string::npos) << want << " in\n"
@@ -535,7 +647,7 @@ TEST_F(Balances, TopUpTriplicateOnASerialPrinterRunsTheSiteProgramOnItsPort) {
     std::ofstream(dir.path() / "prg" / "udf_recppr3.js", std::ios::trunc)
         << "oMscomm1.portOpen = true;\nboom();";
     exec("UPDATE PREOUT SET recpno = ''");
-    members::printTopUp(s, r.cashino, "M1", true, false);
+    members::printTopUp(s, r.cashino, "M1", true, false, &ui::showOutcome);
     members::setTopUpDevices({});
     const auto box = said();
     ASSERT_FALSE(box.empty());

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,26 @@ struct MemberSite : StartedSite {
     std::unique_ptr<hd::db::Database> second() {
         return hd::db::Database::open(db().path(), hd::schema::catalogue());
     }
+};
+
+// Answers every box with its default button while it is in force, and keeps each as kind letter,
+// blank and text, with whether this station still held a transaction (the write lock) when it
+// was shown. The drawer before it is put back when it goes.
+struct LockWatch : hd::core::MessageDrawer {
+    hd::db::Database& db;
+    hd::core::MessageDrawer* before = hd::core::messageDrawer();
+    std::vector<std::string> boxes;
+    std::vector<std::string> underLock;  // the boxes shown while the lock was held
+    std::function<void(const hd::core::MsgRequest&)> onAsk;  // acts before each box is answered
+    explicit LockWatch(hd::db::Database& d) : db(d) { hd::core::setMessageDrawer(this); }
+    ~LockWatch() override { hd::core::setMessageDrawer(before); }
+    int ask(const hd::core::MsgRequest& r) override {
+        if (onAsk) onAsk(r);
+        boxes.push_back(std::string(1, r.kind) + " " + r.text);
+        if (db.depth() > 0) underLock.push_back(boxes.back());
+        return r.defaultCode();
+    }
+    void textWindow(const std::string&, bool) override {}
 };
 
 // Moves the focus into `w`, then on to `next`; true when it went.
