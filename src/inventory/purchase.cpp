@@ -300,59 +300,129 @@ void postLine(db::Database& db, const std::string& stno, const std::string& good
 
 // ---------------------------------------------------------------- save and delete
 
+namespace {
+
+// A header the save cannot take: refused with what is missing, before anything is read.
+bool refuseHeader(bool numbered, const std::string& tradeno, const Date& date, const PurchaseRules& r,
+                  PurchaseResult& out) {
+    if (!numbered && cp950::trim(tradeno).empty()) {
+        out.outcome = PurchaseResult::Refused;
+        out.message = "S 進貨單號無法為空白,故不可存檔";
+        return true;
+    }
+    if (numbered && r.numbering != '0' && date.isEmpty()) {
+        // A day or month number needs the date its period comes from.
+        out.outcome = PurchaseResult::Refused;
+        out.message = "S 進貨日期未輸入,無法取得進貨單號";
+        return true;
+    }
+    return false;
+}
+
+// The lines as they will be stored: those with goods and a quantity, in line order, 1..n.
+struct KeptLine {
+    std::vector<db::Value> row;
+    std::string key;
+};
+struct KeptLines {
+    std::vector<KeptLine> lines;
+    std::vector<Decimal> qty, price;
+    int goodsAt = -1;
+};
+
+std::optional<KeptLines> keepLines(db::Cursor& lines) {
+    KeptLines k;
+    k.goodsAt = lines.fieldIndex("goodno");
+    const int qtyAt = lines.fieldIndex("tradeqty");
+    const int lineAt = lines.fieldIndex("line_no");
+    if (!lines.scan([&](db::Cursor& l) {
+            if (cp950::trim(l.str("goodno")).empty() || l.num("tradeqty").isZero()) return true;
+            k.lines.push_back({l.row(), lineKey(l.num("line_no"))});
+            return true;
+        }))
+        return std::nullopt;
+    std::stable_sort(k.lines.begin(), k.lines.end(),
+                     [](const KeptLine& a, const KeptLine& b) { return a.key < b.key; });
+    const int priceAt = lines.fieldIndex("saleprice");
+    for (size_t i = 0; i < k.lines.size(); ++i) {
+        std::vector<db::Value>& row = k.lines[i].row;
+        row[static_cast<size_t>(lineAt)] = db::Value(Decimal(static_cast<long long>(i + 1)));
+        k.qty.push_back(row[static_cast<size_t>(qtyAt)].number());
+        k.price.push_back(row[static_cast<size_t>(priceAt)].number());
+    }
+    return k;
+}
+
+// Tax and totals on the subtotal as the window holds it.
+struct PurchaseTotals {
+    int kind = 0;
+    Decimal rate, amount, tax, total;
+    LineTaxes taxes;
+};
+
+PurchaseTotals purchaseTotals(db::Cursor& header, const KeptLines& k, const PurchaseRules& r) {
+    PurchaseTotals t;
+    t.kind = static_cast<int>(header.integer("taxmark"));
+    t.rate = taxRateOf(header.num("taxrate"));
+    t.amount = header.num("amount");
+    t.tax = documentTax(t.amount, t.kind, t.rate, r.taxTyped, header.num("tax"));
+    t.total = t.amount + t.tax;
+    t.taxes = lineTaxes(k.qty, k.price, t.kind, t.rate, t.tax, t.total, r.amountDec);
+    return t;
+}
+
+// The stored document backed out, the lines posted to stock and cost, and the header and lines
+// written, all under the caller's lock. False with `out.message` when the store failed.
+bool writePurchase(db::Database& db, db::Cursor& header, db::Cursor& lines, const std::string& tradeno,
+                   bool isNew, const KeptLines& k, const PurchaseTotals& t, const PurchaseRules& r,
+                   PurchaseResult& out) {
+    const Date date = header.date("tradedate");
+    const std::string supno = header.str("supno");
+    const std::string stno = header.str("stno");
+    const StoredPurchase was = readStored(db, tradeno);
+    backOutStored(db, was, was.found ? was.stno : stno, r);
+    for (size_t i = 0; i < k.lines.size(); ++i)
+        postLine(db, stno, k.lines[i].row[static_cast<size_t>(k.goodsAt)].text(), k.qty[i], k.price[i],
+                 isNew || r.restoreCost, t.kind, t.rate, r);
+
+    // The header, every field as the window holds it; the stored lines replaced by the window's.
+    std::vector<std::vector<db::Value>> rows;
+    for (const KeptLine& l : k.lines) rows.push_back(l.row);
+    const bool ok = storeDocument(
+        db, "INP", "inpn", was.found, header, tradeno,
+        [&](db::Cursor& h) {
+            h.replace("amount", db::Value(t.amount));
+            h.replace("tax", db::Value(t.tax));
+            h.replace("tamount", db::Value(t.total));
+            h.replace("tax2", db::Value(t.taxes.tax2));
+        },
+        "IPITEM", lines, rows,
+        [&](db::Cursor& li, size_t i) {
+            li.replace("tradedate", db::Value(date));
+            li.replace("supno", db::Value(supno));
+            li.replace("taxrate", db::Value(t.rate));
+            li.replace("taxamt", db::Value(t.taxes.taxamt[i]));
+        });
+    if (!ok) out.message = kSaveFailed;
+    return ok;
+}
+
+}  // namespace
+
 PurchaseResult savePurchase(db::DataSession& s, db::Cursor& header, db::Cursor& lines, bool isNew,
                             const PurchaseRules& r) {
     PurchaseResult out;
     db::Database& db = s.db();
     const bool numbered = isNew && r.numbering != '1';
     std::string tradeno(cp950::rtrim(header.str("tradeno")));
-    if (!numbered && cp950::trim(tradeno).empty()) {
-        out.outcome = PurchaseResult::Refused;
-        out.message = "S 進貨單號無法為空白,故不可存檔";
-        return out;
-    }
     const Date date = header.date("tradedate");
-    if (numbered && r.numbering != '0' && date.isEmpty()) {
-        // A day or month number needs the date its period comes from.
-        out.outcome = PurchaseResult::Refused;
-        out.message = "S 進貨日期未輸入,無法取得進貨單號";
-        return out;
-    }
-    const std::string supno = header.str("supno");
-    const std::string stno = header.str("stno");
-
-    // The lines as they will be stored: those with goods and a quantity, in line order, 1..n.
-    struct Line {
-        std::vector<db::Value> row;
-        std::string key;
-    };
-    std::vector<Line> kept;
-    const int goodsAt = lines.fieldIndex("goodno"), qtyAt = lines.fieldIndex("tradeqty");
-    const int lineAt = lines.fieldIndex("line_no");
-    if (!lines.scan([&](db::Cursor& l) {
-            if (cp950::trim(l.str("goodno")).empty() || l.num("tradeqty").isZero()) return true;
-            kept.push_back({l.row(), lineKey(l.num("line_no"))});
-            return true;
-        })) {
+    if (refuseHeader(numbered, tradeno, date, r, out)) return out;
+    const std::optional<KeptLines> kept = keepLines(lines);
+    if (!kept) {
         out.message = kSaveFailed;
         return out;
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const Line& a, const Line& b) { return a.key < b.key; });
-    std::vector<Decimal> qty, price;
-    const int priceAt = lines.fieldIndex("saleprice");
-    for (size_t i = 0; i < kept.size(); ++i) {
-        kept[i].row[static_cast<size_t>(lineAt)] = db::Value(Decimal(static_cast<long long>(i + 1)));
-        qty.push_back(kept[i].row[static_cast<size_t>(qtyAt)].number());
-        price.push_back(kept[i].row[static_cast<size_t>(priceAt)].number());
-    }
-
-    // Tax and totals on the subtotal as the window holds it.
-    const int kind = static_cast<int>(header.integer("taxmark"));
-    const Decimal rate = taxRateOf(header.num("taxrate"));
-    const Decimal amount = header.num("amount");
-    const Decimal tax = documentTax(amount, kind, rate, r.taxTyped, header.num("tax"));
-    const Decimal total = amount + tax;
-    const LineTaxes taxes = lineTaxes(qty, price, kind, rate, tax, total, r.amountDec);
+    const PurchaseTotals totals = purchaseTotals(header, *kept, r);
 
     core::HeldLock lock(db);
     if (!lock.lockfdb(true)) {
@@ -368,34 +438,7 @@ PurchaseResult savePurchase(db::DataSession& s, db::Cursor& header, db::Cursor& 
             out.message = "S此編號已存在檔內";
             return out;
         }
-        const StoredPurchase was = readStored(db, tradeno);
-        backOutStored(db, was, was.found ? was.stno : stno, r);
-        for (size_t i = 0; i < kept.size(); ++i)
-            postLine(db, stno, kept[i].row[static_cast<size_t>(goodsAt)].text(), qty[i], price[i],
-                     isNew || r.restoreCost, kind, rate, r);
-
-        // The header, every field as the window holds it; the stored lines replaced by the window's.
-        std::vector<std::vector<db::Value>> rows;
-        for (const Line& l : kept) rows.push_back(l.row);
-        const bool ok = storeDocument(
-            db, "INP", "inpn", was.found, header, tradeno,
-            [&](db::Cursor& h) {
-                h.replace("amount", db::Value(amount));
-                h.replace("tax", db::Value(tax));
-                h.replace("tamount", db::Value(total));
-                h.replace("tax2", db::Value(taxes.tax2));
-            },
-            "IPITEM", lines, rows,
-            [&](db::Cursor& li, size_t i) {
-                li.replace("tradedate", db::Value(date));
-                li.replace("supno", db::Value(supno));
-                li.replace("taxrate", db::Value(rate));
-                li.replace("taxamt", db::Value(taxes.taxamt[i]));
-            });
-        if (!ok) {
-            out.message = kSaveFailed;
-            return out;
-        }
+        if (!writePurchase(db, header, lines, tradeno, isNew, *kept, totals, r, out)) return out;
     } catch (const std::exception&) {
         out.message = core::withReason(kSaveFailed);
         return out;  // the lock's scope rolls back

@@ -211,21 +211,20 @@ bool runLabelProgram(db::DataSession& s, const QString& name, const std::string&
     return false;
 }
 
-LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind kind, const LabelSettings& set,
-                        QWidget* parent) {
-    LabelOutput out;
-    const bool members = kind == LabelKind::Members;
-    db::Cursor& w = s.at(work);
-    // Rows the copies window left without a number go; goods numbers become barcodes for source '0'.
-    prepareLabelRows(s, work, kind, set);
-    struct Row {
-        std::string name, barcode, number, card, pnw;
-        Decimal price;
-        long long copies = 0;
-    };
-    std::vector<Row> rows;
+namespace {
+
+// One label as the drivers print it, read from a row of the work table.
+struct LabelRow {
+    std::string name, barcode, number, card, pnw;
+    Decimal price;
+    long long copies = 0;
+};
+
+// The rows in table order; each row's copies text goes into its pnw column on the way.
+std::vector<LabelRow> readLabelRows(db::Cursor& w, bool members, const LabelSettings& set) {
+    std::vector<LabelRow> rows;
     w.scan([&](db::Cursor& c) {
-        Row r;
+        LabelRow r;
         r.copies = c.num("nw").toInt();
         r.pnw = copiesText(r.copies);
         c.replace("pnw", db::Value(r.pnw));
@@ -243,215 +242,277 @@ LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind k
         rows.push_back(r);
         return true;
     });
+    return rows;
+}
+
+std::string encodeLabels(const std::string& t) {
+    return cp950::toCp950(t);
+}
+
+// The report-engine layout, in preview; one label a row.
+void previewLabelLayout(db::DataSession& s, const std::string& work, bool members) {
+    s.select(work);
+    s.at(work).goTop();
+    int nTotpage = -1;
+    ui::xReport2(s, 2, members ? "lplabelg3" : "lplabelg2", 0, 0, QString(), nTotpage);
+}
+
+// The SATO program over a fixed-width file.
+void runSatoProgram(const std::vector<LabelRow>& rows, bool members, const LabelSettings& set,
+                    const std::filesystem::path& temp, LabelOutput& out) {
+    std::string text;
+    for (const LabelRow& r : rows) {
+        if (members)
+            text += cp950::pad(r.name, set.nameLen) + cp950::pad(r.barcode, set.barcodeLen) +
+                    cp950::pad(r.number, set.source == '0' ? 10 : set.thirdLen) + r.pnw;
+        else
+            text += cp950::pad(r.barcode, 25) + cp950::pad(r.name, 98) +
+                    cp950::padLeft(r.price.toString(4), 14) + r.pnw;
+        text += "\r\n";
+    }
+    out.file = (temp / "barcode.txt").string();
+    files::writePrivateFile(out.file, encodeLabels(text));
+    if (!QProcess::startDetached("HTCLE", {"GLABEL.INI", QString::fromStdString(out.file)}))
+        core::msgbox("W條碼列印程式HTCLE無法執行!");
+}
+
+// A CSV file for another program.
+void writeLabelCsv(const std::vector<LabelRow>& rows, bool members, const LabelSettings& set,
+                   const std::filesystem::path& temp, LabelOutput& out) {
+    auto q = [](const std::string& t) {
+        std::string v(cp950::rtrim(t));
+        std::string o = "\"";
+        for (char ch : v) o += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        return o + "\"";
+    };
+    std::string text = members
+                           ? "ctmname,gbarcode," + std::string(set.source == '0' ? "ctmno" : "vipno") + ",pnw"
+                           : "gbarcode,goodname,listprice,pnw";
+    text += "\r\n";
+    for (const LabelRow& r : rows) {
+        if (members)
+            text += q(r.name) + "," + q(r.barcode) + "," + q(r.number) + "," + q(r.pnw);
+        else
+            text += q(r.barcode) + "," + q(r.name) + "," + r.price.toString(4) + "," + q(r.pnw);
+        text += "\r\n";
+    }
+    out.file = (temp / "barcode.CSV").string();
+    files::writePrivateFile(out.file, encodeLabels(text));
+    ui::tellFileWritten("W轉檔完成,檔名:", QString::fromStdString(out.file));
+}
+
+// Godex: its command language, raw to the named printer.
+void printGodex(const std::vector<LabelRow>& rows, bool members, const LabelSettings& set, LabelOutput& out) {
+    if (set.printer.empty()) {
+        core::msgbox("W參數設定之條碼機名稱位設定!");
+        return;
+    }
+    std::string job;
+    auto cmd = [&job](const std::string& c) { job += c + "\r\n"; };
+    // Texts in the printer's TrueType font command: position, height and the text.
+    auto textOut = [&](int x, int y, int h, const std::string& t) {
+        cmd("AT," + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(h) + "," +
+            std::to_string(h) + ",0,0,0,0," + trimmed(t));
+    };
+    const std::string price = "售價";
+    for (const LabelRow& r : rows) {
+        for (const char* c : {"^Q30,3", "^W50", "^H10", "^S4", "^AT", "^C1", "^R0", "~Q+0", "^O0", "^D0",
+                              "^E12", "~R200", "^L"})
+            cmd(c);
+        cmd("^P" + std::to_string(r.copies));
+        if (members) {
+            textOut(24, 94, 28, r.name);
+            cmd("BA,26,126,2,4,58,0,1," + trimmed(r.barcode));
+            textOut(28, 60, 28, r.number);
+        } else {
+            cmd("BA,24,126,2,4,58,0,1," + trimmed(r.barcode));
+            textOut(26, 94, 28, r.name);
+            textOut(24, 60, 28, r.number);
+            textOut(218, 26, 28, price + priceText(r.price, set.priceDecimals, 10));
+        }
+        cmd("E");
+    }
+    out.bytes = encodeLabels(job);
+    std::string error;
+    if (!rows.empty() && !labelPrinter().print(set.printer, out.bytes, &error))
+        core::msgbox("W條碼機無法列印:" + error);
+}
+
+// The calls a printer's own library takes, with the texts as its templates want them.
+struct LibraryCalls {
+    device::LabelLibrary* lib;
+    bool members;
+    const LabelSettings& set;
+    const std::string sale = "售價";
+
+    void operator()(std::string f, std::vector<std::string> a = {}) const {
+        lib->call({std::move(f), std::move(a)});
+    }
+    static std::string num(long long n) { return std::to_string(n); }
+    static std::string cutTrim(const std::string& t, int n) { return trimmed(cp950::cut(t, n)); }
+    // The card number keeps the blanks of its column (not on TSC); other texts go trimmed.
+    std::string numberOf(const LabelRow& r, bool keepBlanks) const {
+        if (!members) return trimmed(r.number);
+        if (set.source == '1') return keepBlanks ? cp950::pad(r.card, set.thirdLen) : trimmed(r.card);
+        return trimmed(r.number);
+    }
+    std::string price(const LabelRow& r, int width) const {
+        return priceText(r.price, set.priceDecimals, width);
+    }
+};
+
+void printLabelView(const LibraryCalls& call, const std::vector<LabelRow>& rows) {
+    const LabelSettings& set = call.set;
+    call("CreateObject", {"Lblvw.Document"});
+    call("Open", {(core::globals().workDir / "rpt" / "glabel.lbl").string(), "true"});
+    call("LabelFields");
+    for (const LabelRow& r : rows) {
+        call("LabelFields.Item.Value", {"gbarcode", call.cutTrim(r.barcode, set.barcodeLen)});
+        if (call.members && set.source == '0')
+            call("LabelFields.Item.Value", {"ctmno", cp950::pad(r.number, 10)});
+        else if (call.members)
+            call("LabelFields.Item.Value", {"vipno", cp950::pad(r.card, set.thirdLen)});
+        else {
+            call("LabelFields.Item.Value", {"goodname", call.cutTrim(r.name, set.nameLen)});
+            call("LabelFields.Item.Value", {"listprice", call.price(r, set.thirdLen)});
+        }
+        call("PrintLabel", {call.num(r.copies)});
+    }
+    call("Release");
+}
+
+void printArgox(const LibraryCalls& call, const std::vector<LabelRow>& rows) {
+    call("A_CreatePrn", {"1", "bacode.prn"});
+    call("A_Set_Darkness", {"10"});
+    auto text = [&](const char* x, const char* y, const char* h, const char* id, const std::string& t) {
+        call("A_Prn_Text_TrueType", {x, y, h, "Arial", "1", "10", "0", "0", "0", id, t, "1"});
+    };
+    auto barcode = [&](const std::string& b) {
+        call("A_Prn_Barcode", {"10", "22", "1", "65", "2", "6", "30", "78", "0", trimmed(b)});
+    };
+    for (const LabelRow& r : rows) {
+        if (call.members) {
+            text("8", "1", "20", "AB3", trimmed(r.name));
+            barcode(r.barcode);
+            text("8", "9", "25", "AB2", call.numberOf(r, true));
+        } else {
+            call("A_Prn_Text_TrueType_W", {"60", "62", "25", "11", "Arial", "1", "10", "0", "0", "0", "AB1",
+                                           call.sale + call.price(r, 10), "1"});
+            text("8", "9", "25", "AB2", trimmed(r.number));
+            text("8", "1", "20", "AB3", trimmed(r.name));
+            barcode(r.barcode);
+        }
+        call("A_Print_Out", {"1", "1", call.num(r.copies), "1"});
+    }
+    call("A_ClosePrn");
+}
+
+void printTsc(const LibraryCalls& call, const std::vector<LabelRow>& rows) {
+    call("openport", {call.set.printer});
+    auto font = [&](const char* x, const char* y, const char* h, const char* face, const std::string& t) {
+        call("windowsfont", {x, y, h, "0", "0", "0", face, t});
+    };
+    for (const LabelRow& r : rows) {
+        if (call.members) {
+            call("setup", {"50", "30", "2", "10", "0", "0", "0"});
+            call("clearbuffer");
+            font("24", "96", "50", "細明體", trimmed(r.name));
+            call("barcode", {"26", "126", "39", "80", "1", "0", "2", "4", trimmed(r.barcode)});
+            font("28", "60", "50", "細明體", call.numberOf(r, false));
+        } else {
+            call("setup", {"32", "25", "2", "10", "0", "2", "0"});
+            call("clearbuffer");
+            call("barcode", {"25", "25", "128", "60", "1", "0", "1", "2", trimmed(r.barcode)});
+            font("25", "105", "25", "細明體", trimmed(r.name));
+            font("25", "0", "25", "Arial", trimmed(r.number));
+            font("25", "130", "25", "Arial", call.sale + call.price(r, 10));
+        }
+        call("printlabel", {"1", call.num(r.copies)});
+    }
+    call("closeport");
+}
+
+// Brother b-PAC, one template for members and goods.
+void printBpac(const LibraryCalls& call, const std::vector<LabelRow>& rows) {
+    const LabelSettings& set = call.set;
+    call("CreateObject", {"bpac.Document"});
+    call("Open", {(core::globals().workDir / "rpt" / "lplabelg3.lbx").string()});
+    call("StartPrint", {"", "16"});
+    for (const LabelRow& r : rows) {
+        const std::string b = call.cutTrim(r.barcode, set.barcodeLen);
+        call("GetObject.Text", {"gbarcode", b});
+        call("GetObject.Text", {"gbarcodec", b});
+        if (call.members) {
+            call("GetObject.Text", {"ctmname", call.cutTrim(r.name, set.nameLen)});
+            call("GetObject.Text", {"vipno", cp950::pad(r.card, set.thirdLen)});
+        } else {
+            call("GetObject.Text", {"goodname", call.cutTrim(r.name, set.nameLen)});
+            call("GetObject.Text", {"listprice", call.price(r, set.thirdLen)});
+        }
+        call("PrintOut", {call.num(r.copies), "16"});
+    }
+    call("EndPrint");
+    call("Close");
+    call("Release");
+}
+
+// The printers' own libraries and document objects (drivers '1', '3', '6', '7').
+void printThroughLibrary(const std::vector<LabelRow>& rows, bool members, const LabelSettings& set) {
+    static const char* names[] = {"", "LabelView", "", "Argox", "", "", "TSC", "b-PAC"};
+    static const char* captions[] = {"", "LabelView", "",         "Argox(os-214)",
+                                     "", "",          "TSC(TTP)", "Brother QL500"};
+    const int d = set.driver - '0';
+    if (set.driver == '6' && set.printer.empty()) {
+        core::msgbox("W參數設定之條碼機名稱位設定!");
+        return;
+    }
+    device::LabelLibrary* lib = device::labelLibrary(names[d]);
+    if (!lib) {
+        core::msgbox(std::string("W此工作站無") + captions[d] + "的列印程式庫,請改用其他服務程式!");
+        return;
+    }
+    const LibraryCalls call{lib, members, set};
+    if (set.driver == '1')
+        printLabelView(call, rows);
+    else if (set.driver == '3')
+        printArgox(call, rows);
+    else if (set.driver == '6')
+        printTsc(call, rows);
+    else
+        printBpac(call, rows);
+}
+
+}  // namespace
+
+LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind kind, const LabelSettings& set,
+                        QWidget* parent) {
+    LabelOutput out;
+    const bool members = kind == LabelKind::Members;
+    // Rows the copies window left without a number go; goods numbers become barcodes for source '0'.
+    prepareLabelRows(s, work, kind, set);
+    const std::vector<LabelRow> rows = readLabelRows(s.at(work), members, set);
     const std::filesystem::path temp = core::globals().tempDir();
     std::error_code ec;
     std::filesystem::create_directories(temp, ec);
-    auto encode = [](const std::string& t) { return cp950::toCp950(t); };
     switch (set.driver) {
-        case '0': {  // the report-engine layout, in preview; one label a row
-            s.select(work);
-            w.goTop();
-            int nTotpage = -1;
-            ui::xReport2(s, 2, members ? "lplabelg3" : "lplabelg2", 0, 0, QString(), nTotpage);
+        case '0':
+            previewLabelLayout(s, work, members);
             break;
-        }
-        case '2': {  // the SATO program over a fixed-width file
-            std::string text;
-            for (const Row& r : rows) {
-                if (members)
-                    text += cp950::pad(r.name, set.nameLen) + cp950::pad(r.barcode, set.barcodeLen) +
-                            cp950::pad(r.number, set.source == '0' ? 10 : set.thirdLen) + r.pnw;
-                else
-                    text += cp950::pad(r.barcode, 25) + cp950::pad(r.name, 98) +
-                            cp950::padLeft(r.price.toString(4), 14) + r.pnw;
-                text += "\r\n";
-            }
-            out.file = (temp / "barcode.txt").string();
-            files::writePrivateFile(out.file, encode(text));
-            if (!QProcess::startDetached("HTCLE", {"GLABEL.INI", QString::fromStdString(out.file)}))
-                core::msgbox("W條碼列印程式HTCLE無法執行!");
+        case '2':
+            runSatoProgram(rows, members, set, temp, out);
             break;
-        }
-        case '5': {  // a CSV file for another program
-            auto q = [](const std::string& t) {
-                std::string v(cp950::rtrim(t));
-                std::string o = "\"";
-                for (char ch : v) o += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-                return o + "\"";
-            };
-            std::string text =
-                members ? "ctmname,gbarcode," + std::string(set.source == '0' ? "ctmno" : "vipno") + ",pnw"
-                        : "gbarcode,goodname,listprice,pnw";
-            text += "\r\n";
-            for (const Row& r : rows) {
-                if (members)
-                    text += q(r.name) + "," + q(r.barcode) + "," + q(r.number) + "," + q(r.pnw);
-                else
-                    text += q(r.barcode) + "," + q(r.name) + "," + r.price.toString(4) + "," + q(r.pnw);
-                text += "\r\n";
-            }
-            out.file = (temp / "barcode.CSV").string();
-            files::writePrivateFile(out.file, encode(text));
-            ui::tellFileWritten("W轉檔完成,檔名:", QString::fromStdString(out.file));
+        case '5':
+            writeLabelCsv(rows, members, set, temp, out);
             break;
-        }
-        case '4': {  // Godex: its command language, raw to the named printer
-            if (set.printer.empty()) {
-                core::msgbox("W參數設定之條碼機名稱位設定!");
-                break;
-            }
-            std::string job;
-            auto cmd = [&job](const std::string& c) { job += c + "\r\n"; };
-            // Texts in the printer's TrueType font command: position, height and the text.
-            auto textOut = [&](int x, int y, int h, const std::string& t) {
-                cmd("AT," + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(h) + "," +
-                    std::to_string(h) + ",0,0,0,0," + trimmed(t));
-            };
-            const std::string price = "售價";
-            for (const Row& r : rows) {
-                for (const char* c : {"^Q30,3", "^W50", "^H10", "^S4", "^AT", "^C1", "^R0", "~Q+0", "^O0",
-                                      "^D0", "^E12", "~R200", "^L"})
-                    cmd(c);
-                cmd("^P" + std::to_string(r.copies));
-                if (members) {
-                    textOut(24, 94, 28, r.name);
-                    cmd("BA,26,126,2,4,58,0,1," + trimmed(r.barcode));
-                    textOut(28, 60, 28, r.number);
-                } else {
-                    cmd("BA,24,126,2,4,58,0,1," + trimmed(r.barcode));
-                    textOut(26, 94, 28, r.name);
-                    textOut(24, 60, 28, r.number);
-                    textOut(218, 26, 28, price + priceText(r.price, set.priceDecimals, 10));
-                }
-                cmd("E");
-            }
-            out.bytes = encode(job);
-            std::string error;
-            if (!rows.empty() && !labelPrinter().print(set.printer, out.bytes, &error))
-                core::msgbox("W條碼機無法列印:" + error);
+        case '4':
+            printGodex(rows, members, set, out);
             break;
-        }
         case '1':
         case '3':
         case '6':
-        case '7': {  // the printers' own libraries and document objects
-            static const char* names[] = {"", "LabelView", "", "Argox", "", "", "TSC", "b-PAC"};
-            static const char* captions[] = {"", "LabelView", "",         "Argox(os-214)",
-                                             "", "",          "TSC(TTP)", "Brother QL500"};
-            const int d = set.driver - '0';
-            if (set.driver == '6' && set.printer.empty()) {
-                core::msgbox("W參數設定之條碼機名稱位設定!");
-                break;
-            }
-            device::LabelLibrary* lib = device::labelLibrary(names[d]);
-            if (!lib) {
-                core::msgbox(std::string("W此工作站無") + captions[d] + "的列印程式庫,請改用其他服務程式!");
-                break;
-            }
-            auto call = [lib](std::string f, std::vector<std::string> a = {}) {
-                lib->call({std::move(f), std::move(a)});
-            };
-            auto num = [](long long n) { return std::to_string(n); };
-            auto cutTrim = [](const std::string& t, int n) { return trimmed(cp950::cut(t, n)); };
-            // The card number keeps the blanks of its column (not on TSC); other texts go trimmed.
-            auto numberOf = [&](const Row& r, bool keepBlanks) {
-                if (!members) return trimmed(r.number);
-                if (set.source == '1') return keepBlanks ? cp950::pad(r.card, set.thirdLen) : trimmed(r.card);
-                return trimmed(r.number);
-            };
-            const std::string sale = "售價";
-            if (set.driver == '1') {  // LabelView
-                call("CreateObject", {"Lblvw.Document"});
-                call("Open", {(core::globals().workDir / "rpt" / "glabel.lbl").string(), "true"});
-                call("LabelFields");
-                for (const Row& r : rows) {
-                    call("LabelFields.Item.Value", {"gbarcode", cutTrim(r.barcode, set.barcodeLen)});
-                    if (members && set.source == '0')
-                        call("LabelFields.Item.Value", {"ctmno", cp950::pad(r.number, 10)});
-                    else if (members)
-                        call("LabelFields.Item.Value", {"vipno", cp950::pad(r.card, set.thirdLen)});
-                    else {
-                        call("LabelFields.Item.Value", {"goodname", cutTrim(r.name, set.nameLen)});
-                        call("LabelFields.Item.Value",
-                             {"listprice", priceText(r.price, set.priceDecimals, set.thirdLen)});
-                    }
-                    call("PrintLabel", {num(r.copies)});
-                }
-                call("Release");
-            } else if (set.driver == '3') {  // Argox
-                call("A_CreatePrn", {"1", "bacode.prn"});
-                call("A_Set_Darkness", {"10"});
-                auto text = [&](const char* x, const char* y, const char* h, const char* id,
-                                const std::string& t) {
-                    call("A_Prn_Text_TrueType", {x, y, h, "Arial", "1", "10", "0", "0", "0", id, t, "1"});
-                };
-                auto barcode = [&](const std::string& b) {
-                    call("A_Prn_Barcode", {"10", "22", "1", "65", "2", "6", "30", "78", "0", trimmed(b)});
-                };
-                for (const Row& r : rows) {
-                    if (members) {
-                        text("8", "1", "20", "AB3", trimmed(r.name));
-                        barcode(r.barcode);
-                        text("8", "9", "25", "AB2", numberOf(r, true));
-                    } else {
-                        call("A_Prn_Text_TrueType_W",
-                             {"60", "62", "25", "11", "Arial", "1", "10", "0", "0", "0", "AB1",
-                              sale + priceText(r.price, set.priceDecimals, 10), "1"});
-                        text("8", "9", "25", "AB2", trimmed(r.number));
-                        text("8", "1", "20", "AB3", trimmed(r.name));
-                        barcode(r.barcode);
-                    }
-                    call("A_Print_Out", {"1", "1", num(r.copies), "1"});
-                }
-                call("A_ClosePrn");
-            } else if (set.driver == '6') {  // TSC
-                call("openport", {set.printer});
-                auto font = [&](const char* x, const char* y, const char* h, const char* face,
-                                const std::string& t) {
-                    call("windowsfont", {x, y, h, "0", "0", "0", face, t});
-                };
-                for (const Row& r : rows) {
-                    if (members) {
-                        call("setup", {"50", "30", "2", "10", "0", "0", "0"});
-                        call("clearbuffer");
-                        font("24", "96", "50", "細明體", trimmed(r.name));
-                        call("barcode", {"26", "126", "39", "80", "1", "0", "2", "4", trimmed(r.barcode)});
-                        font("28", "60", "50", "細明體", numberOf(r, false));
-                    } else {
-                        call("setup", {"32", "25", "2", "10", "0", "2", "0"});
-                        call("clearbuffer");
-                        call("barcode", {"25", "25", "128", "60", "1", "0", "1", "2", trimmed(r.barcode)});
-                        font("25", "105", "25", "細明體", trimmed(r.name));
-                        font("25", "0", "25", "Arial", trimmed(r.number));
-                        font("25", "130", "25", "Arial", sale + priceText(r.price, set.priceDecimals, 10));
-                    }
-                    call("printlabel", {"1", num(r.copies)});
-                }
-                call("closeport");
-            } else {  // Brother b-PAC, one template for members and goods
-                call("CreateObject", {"bpac.Document"});
-                call("Open", {(core::globals().workDir / "rpt" / "lplabelg3.lbx").string()});
-                call("StartPrint", {"", "16"});
-                for (const Row& r : rows) {
-                    const std::string b = cutTrim(r.barcode, set.barcodeLen);
-                    call("GetObject.Text", {"gbarcode", b});
-                    call("GetObject.Text", {"gbarcodec", b});
-                    if (members) {
-                        call("GetObject.Text", {"ctmname", cutTrim(r.name, set.nameLen)});
-                        call("GetObject.Text", {"vipno", cp950::pad(r.card, set.thirdLen)});
-                    } else {
-                        call("GetObject.Text", {"goodname", cutTrim(r.name, set.nameLen)});
-                        call("GetObject.Text",
-                             {"listprice", priceText(r.price, set.priceDecimals, set.thirdLen)});
-                    }
-                    call("PrintOut", {num(r.copies), "16"});
-                }
-                call("EndPrint");
-                call("Close");
-                call("Release");
-            }
+        case '7':
+            printThroughLibrary(rows, members, set);
             break;
-        }
         default:  // '8', '9': no driver
             break;
     }

@@ -143,6 +143,142 @@ struct WorkTable {
 
 constexpr size_t kBatch = 64;  // rows a statement writes into the work table
 
+// Rows into the work table, kBatch to a statement.
+class WorkRows {
+public:
+    WorkRows(db::Database& d, const db::TableDef& w, db::Sql wName) : d_(d), w_(w), wName_(std::move(wName)) {
+        for (size_t i = 0; i < w.fields.size(); ++i) {
+            if (i) fieldList_ += ", ";
+            fieldList_ += db::Sql::fieldName(w, w.fields[i].name);
+        }
+        fullBatch_ = insertSql(kBatch);
+    }
+
+    // The file's line and the values of the columns, each as its field stores it
+    // (Database::fieldValue, without a look-up by name).
+    void add(long long line, const std::vector<db::Value>& values) {
+        batch_.emplace_back(static_cast<int64_t>(line));
+        for (size_t i = 0; i < values.size(); ++i) {
+            const db::FieldDef& f = w_.fields[i + 1];
+            batch_.push_back(db::Database::toSql(values[i].fitted(f), f.type()));
+        }
+        if (++inBatch_ == kBatch) flush();
+    }
+
+    void flush() {
+        if (inBatch_ == 0) return;
+        d_.execute(inBatch_ == kBatch ? fullBatch_ : insertSql(inBatch_), batch_);
+        batch_.clear();
+        inBatch_ = 0;
+    }
+
+private:
+    db::Sql insertSql(size_t rows) const {
+        db::Sql one("(?");
+        for (size_t i = 1; i < w_.fields.size(); ++i) one += ", ?";
+        one += ")";
+        db::Sql sql = db::Sql("INSERT INTO ") + wName_ + " (" + fieldList_ + ") VALUES " + one;
+        for (size_t r = 1; r < rows; ++r) sql += db::Sql(", ") + one;
+        return sql;
+    }
+
+    db::Database& d_;
+    const db::TableDef& w_;
+    const db::Sql wName_;
+    db::Sql fieldList_{""};
+    db::Sql fullBatch_{""};
+    db::SqlParams batch_;
+    size_t inBatch_ = 0;
+};
+
+// The rows of the file, checked and converted, into the work table; rows without a number and
+// repeated numbers are counted in `skipped`. The refusal, or empty.
+std::string readIntoWork(importfile::CsvReader& csv, WorkRows& rows, char dateFormat, long long& skipped) {
+    const auto& cols = columns();
+    try {
+        importfile::CsvRecord rec;
+        // The first line is the heading, whatever it says; but it is a line of comma-separated
+        // headings, or the file is no member list.
+        if (csv.next(rec) && rec.fields.size() < 2)
+            return importfile::message(
+                {importfile::Refusal::Kind::Content, rec.line, "不是會員匯入檔的標題列(欄位以逗號分隔)"});
+        std::unordered_set<std::string> seen;  // of one number only the first row counts
+        std::vector<db::Value> values(cols.size());
+        while (csv.next(rec)) {
+            for (size_t i = 0; i < cols.size(); ++i) values[i] = convert(cols[i], rec.at(i + 1), dateFormat);
+            const std::string no = values[0].text();
+            if (no.empty() || seen.count(no)) {
+                ++skipped;
+                continue;
+            }
+            if (std::string why = importfile::keyRefusal(no); !why.empty())
+                return importfile::message({importfile::Refusal::Kind::Content, rec.line, "會員代號" + why});
+            seen.insert(no);
+            rows.add(rec.line, values);
+        }
+        if (csv.refusal()) return importfile::message(*csv.refusal());
+        rows.flush();
+    } catch (const std::exception& e) {
+        return std::string("S存檔不成功,請重存! ") + e.what();  // the work table could not be written
+    }
+    return {};
+}
+
+// The test whether a number is on file and the writes run under the save's write lock: two
+// stations importing one file at once store each member once. Sets `out.ok` when stored; the
+// error said, or empty.
+std::string storeMembers(db::Database& d, const db::TableDef& w, const db::Sql& wName, ImportMode mode,
+                         ImportOutcome& out) {
+    const db::TableDef& ctm = *d.catalogue().table("CTM");
+    const auto& cols = columns();
+    const db::Sql ctmName = db::Sql::tableName(d.catalogue(), "CTM");
+    const db::Sql onFile = db::Sql("EXISTS (SELECT 1 FROM ") + ctmName +
+                           R"( c WHERE c."_del" = 0 AND c."ctmno" = w."ctmno"))";
+    db::Sql ctmFields(""), wFields("");
+    for (size_t i = 0; i < cols.size(); ++i) {
+        if (i) {
+            ctmFields += ", ";
+            wFields += ", ";
+        }
+        ctmFields += db::Sql::fieldName(ctm, cols[i].field);
+        wFields += db::Sql("w.") + db::Sql::fieldName(w, cols[i].field);
+    }
+    try {
+        core::HeldLock lock(d);
+        if (!lock.begin()) return {};
+        d.query(db::Sql("SELECT COUNT(*) FROM ") + wName + " w WHERE " + onFile, {},
+                [&](const db::RowReader& r) {
+                    out.existing = r.int64(0);
+                    return false;
+                });
+        if (mode == ImportMode::Replace && out.existing > 0) {
+            db::Sql set("");
+            for (size_t i = 1; i < cols.size(); ++i) {
+                if (i > 1) set += ", ";
+                set +=
+                    db::Sql::fieldName(ctm, cols[i].field) + " = w." + db::Sql::fieldName(w, cols[i].field);
+            }
+            out.changed =
+                d.execute(db::Sql("UPDATE ") + ctmName + " SET " + set + " FROM " + wName + " w WHERE " +
+                          ctmName + R"(."_del" = 0 AND )" + ctmName + R"(."ctmno" = w."ctmno")");
+        }
+        // New members in ascending order of their numbers.
+        out.added = d.execute(db::Sql("INSERT INTO ") + ctmName + " (" + ctmFields + ") SELECT " + wFields +
+                              " FROM " + wName + " w WHERE NOT " + onFile + R"( ORDER BY w."ctmno")");
+        lock.unlockdb();
+        out.ok = true;
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+std::string importSummary(const ImportOutcome& out, ImportMode mode) {
+    return "S 匯入完成:新增" + std::to_string(out.added) + "筆,已存在" + std::to_string(out.existing) + "筆" +
+           (mode == ImportMode::Replace ? "(已更新)" : "(未變更)") + ",略過" + std::to_string(out.skipped) +
+           "筆";
+}
+
 }  // namespace
 
 ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportMode mode, char dateFormat) {
@@ -157,133 +293,28 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
     importfile::CsvReader csv(file);
     db::Database& d = s.db();
     const db::TableDef& ctm = *d.catalogue().table("CTM");
-    const auto& cols = columns();
 
-    // The rows of the file, checked and converted, go to a work table in batches: memory stays
-    // the same whatever the file's length, and the data file is not locked while the file is read.
+    // The rows of the file go to a work table in batches: memory stays the same whatever the
+    // file's length, and the data file is not locked while the file is read.
     std::vector<db::FieldDef> fields{{"impline", db::I()}};
-    for (const Column& c : cols) fields.push_back(*ctm.field(c.field));
+    for (const Column& c : columns()) fields.push_back(*ctm.field(c.field));
     WorkTable work(d, fields);
     const db::TableDef& w = *d.tableDef(work.name);
     const db::Sql wName = s.ident(work.name);
-    db::Sql fieldList("");
-    for (size_t i = 0; i < w.fields.size(); ++i) {
-        if (i) fieldList += ", ";
-        fieldList += db::Sql::fieldName(w, w.fields[i].name);
-    }
-    auto insertSql = [&](size_t rows) {
-        db::Sql one("(?");
-        for (size_t i = 1; i < w.fields.size(); ++i) one += ", ?";
-        one += ")";
-        db::Sql sql = db::Sql("INSERT INTO ") + wName + " (" + fieldList + ") VALUES " + one;
-        for (size_t r = 1; r < rows; ++r) sql += db::Sql(", ") + one;
-        return sql;
-    };
-    const db::Sql fullBatch = insertSql(kBatch);
-    db::SqlParams batch;
-    size_t inBatch = 0;
-    auto flush = [&] {
-        if (inBatch == 0) return;
-        d.execute(inBatch == kBatch ? fullBatch : insertSql(inBatch), batch);
-        batch.clear();
-        inBatch = 0;
-    };
-
-    std::string refusal;
-    try {
-        importfile::CsvRecord rec;
-        // The first line is the heading, whatever it says; but it is a line of comma-separated
-        // headings, or the file is no member list.
-        if (csv.next(rec) && rec.fields.size() < 2)
-            refusal = importfile::message(
-                {importfile::Refusal::Kind::Content, rec.line, "不是會員匯入檔的標題列(欄位以逗號分隔)"});
-        std::unordered_set<std::string> seen;  // of one number only the first row counts
-        std::vector<db::Value> values(cols.size());
-        while (refusal.empty() && csv.next(rec)) {
-            for (size_t i = 0; i < cols.size(); ++i) values[i] = convert(cols[i], rec.at(i + 1), dateFormat);
-            const std::string no = values[0].text();
-            if (no.empty() || seen.count(no)) {
-                ++out.skipped;
-                continue;
-            }
-            if (std::string why = importfile::keyRefusal(no); !why.empty()) {
-                refusal =
-                    importfile::message({importfile::Refusal::Kind::Content, rec.line, "會員代號" + why});
-                break;
-            }
-            seen.insert(no);
-            batch.emplace_back(static_cast<int64_t>(rec.line));
-            // Each value as its field stores it (Database::fieldValue, without a look-up by name).
-            for (size_t i = 0; i < cols.size(); ++i) {
-                const db::FieldDef& f = w.fields[i + 1];
-                batch.push_back(db::Database::toSql(values[i].fitted(f), f.type()));
-            }
-            if (++inBatch == kBatch) flush();
-        }
-        if (refusal.empty() && csv.refusal()) refusal = importfile::message(*csv.refusal());
-        if (refusal.empty()) flush();
-    } catch (const std::exception& e) {
-        refusal = std::string("S存檔不成功,請重存! ") + e.what();  // the work table could not be written
-    }
-    if (!refusal.empty()) {
+    WorkRows rows(d, w, wName);
+    if (std::string refusal = readIntoWork(csv, rows, dateFormat, out.skipped); !refusal.empty()) {
         out.message = refusal;
         out.skipped = 0;
         return out;
     }
-
-    // The test whether a number is on file and the writes run under the save's write lock: two
-    // stations importing one file at once store each member once.
-    const db::Sql ctmName = db::Sql::tableName(d.catalogue(), "CTM");
-    const db::Sql onFile = db::Sql("EXISTS (SELECT 1 FROM ") + ctmName +
-                           R"( c WHERE c."_del" = 0 AND c."ctmno" = w."ctmno"))";
-    db::Sql ctmFields(""), wFields("");
-    for (size_t i = 0; i < cols.size(); ++i) {
-        if (i) {
-            ctmFields += ", ";
-            wFields += ", ";
-        }
-        ctmFields += db::Sql::fieldName(ctm, cols[i].field);
-        wFields += db::Sql("w.") + db::Sql::fieldName(w, cols[i].field);
-    }
-    std::string error;
-    try {
-        core::HeldLock lock(d);
-        if (lock.begin()) {
-            d.query(db::Sql("SELECT COUNT(*) FROM ") + wName + " w WHERE " + onFile, {},
-                    [&](const db::RowReader& r) {
-                        out.existing = r.int64(0);
-                        return false;
-                    });
-            if (mode == ImportMode::Replace && out.existing > 0) {
-                db::Sql set("");
-                for (size_t i = 1; i < cols.size(); ++i) {
-                    if (i > 1) set += ", ";
-                    set += db::Sql::fieldName(ctm, cols[i].field) + " = w." +
-                           db::Sql::fieldName(w, cols[i].field);
-                }
-                out.changed =
-                    d.execute(db::Sql("UPDATE ") + ctmName + " SET " + set + " FROM " + wName + " w WHERE " +
-                              ctmName + R"(."_del" = 0 AND )" + ctmName + R"(."ctmno" = w."ctmno")");
-            }
-            // New members in ascending order of their numbers.
-            out.added =
-                d.execute(db::Sql("INSERT INTO ") + ctmName + " (" + ctmFields + ") SELECT " + wFields +
-                          " FROM " + wName + " w WHERE NOT " + onFile + R"( ORDER BY w."ctmno")");
-            lock.unlockdb();
-            out.ok = true;
-        }
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
+    const std::string error = storeMembers(d, w, wName, mode, out);
     if (!out.ok) {
         out.added = out.changed = out.existing = 0;
         out.message = "S存檔不成功,請重存!";
         if (!error.empty()) out.message += " " + error;
         return out;
     }
-    out.message = "S 匯入完成:新增" + std::to_string(out.added) + "筆,已存在" + std::to_string(out.existing) +
-                  "筆" + (mode == ImportMode::Replace ? "(已更新)" : "(未變更)") + ",略過" +
-                  std::to_string(out.skipped) + "筆";
+    out.message = importSummary(out, mode);
     return out;
 }
 

@@ -250,14 +250,18 @@ std::string goodsStatistics(db::DataSession& s, const Date& from, const Date& to
 
 // ---------------------------------------------------------------- daily sales statistics
 
-std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& shift, DailyTotals* totals) {
-    core::Globals& g = core::globals();
-    const int amo = amountDecimals();
-    struct Kind {
-        std::string text;
-        Decimal amount, qty, minutes;
-    };
-    std::map<std::string, Kind> kinds;  // by the CP950 bytes of the kind
+namespace {
+
+// One kind of goods on the day's sales.
+struct KindTotal {
+    std::string text;
+    Decimal amount, qty, minutes;
+};
+
+// The day's lines by kind, keyed by the CP950 bytes of the kind; empty when nothing was sold.
+std::map<std::string, KindTotal> kindTotals(db::DataSession& s, const Date& day, const QString& shift,
+                                            int amo) {
+    std::map<std::string, KindTotal> kinds;
     Sql lines = Sql("SELECT ") + kGoodsKind +
                 R"(, i."saleprice", i."tradeqty", i."tunitqty" FROM "OPITEM" i JOIN "OUTP" o ON )"
                 R"(o."tradeno" )"
@@ -265,11 +269,9 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
                 R"(o."tradedate" = ?)";
     db::SqlParams params = {day.toIso()};
     whenGiven(lines, params, shift, Sql(R"(o."schno")"));
-    bool any = false;
     s.db().query(lines, params, [&](const db::RowReader& r) {
-        any = true;
         const std::string k = trimmed(r.text(0));
-        Kind& kind = kinds[cp950::toCp950(k)];
+        KindTotal& kind = kinds[cp950::toCp950(k)];
         kind.text = k;
         const Decimal qty = num(r, 2);
         kind.amount += cashier::lineAmount(qty, num(r, 1), amo);
@@ -277,10 +279,19 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
         kind.minutes += num(r, 3, 0);
         return true;
     });
-    if (!any) return {};
+    return kinds;
+}
 
+// The day's documents summed; the discount, prepaid card and debt lines show when any document
+// has one.
+struct DocTotals {
     DailyTotals t;
     bool anyDiscount = false, anyPcard = false, anyDebt = false;
+};
+
+DocTotals docTotals(db::DataSession& s, const Date& day, const QString& shift, int amo) {
+    DocTotals d;
+    DailyTotals& t = d.t;
     Sql docs(
         R"(SELECT "tax", "tamount", "cashpay", "discount", "billpay", "pcardpay", "crdpay", )"
         R"("othpay1", )"
@@ -304,15 +315,17 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
         t.othpay3 += v(9);
         t.debtamt += v(10);
         t.retcash += v(11);
-        anyDiscount = anyDiscount || !v(3).isZero();
-        anyPcard = anyPcard || !v(5).isZero();
-        anyDebt = anyDebt || !v(10).isZero();
+        d.anyDiscount = d.anyDiscount || !v(3).isZero();
+        d.anyPcard = d.anyPcard || !v(5).isZero();
+        d.anyDebt = d.anyDebt || !v(10).isZero();
         return true;
     });
-    if (totals) *totals = t;
+    return d;
+}
 
-    // The rows are made here and go into the report's table in one pass: one uncounted work
-    // table filled by one statement, no table made and rows added one by one.
+// The report's rows: rem, tradeqty, amount, tunitqty, gmark.
+std::vector<db::SqlParams> statisticsRows(const std::map<std::string, KindTotal>& kinds, const DocTotals& d) {
+    const DailyTotals& t = d.t;
     std::vector<db::SqlParams> rows;
     auto row = [&](const std::string& rem, const Decimal& qty, const Decimal& amount, const Decimal& minutes,
                    const char* gmark = "") {
@@ -328,22 +341,22 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
     row("", 0, 0, 0, "1");
     auto other = [](int n) { return settings::otherPaymentName(n) + "金額"; };
     const std::pair<std::string, std::pair<Decimal, bool>> payments[] = {
-        {"收現金額", {t.cashpay, !t.cashpay.isZero()}},
-        {"折讓金額", {t.discount, anyDiscount}},
-        {"禮券金額", {t.billpay, !t.billpay.isZero()}},
-        {"預付卡金額", {t.pcardpay, anyPcard}},
-        {"刷卡金額", {t.crdpay, !t.crdpay.isZero()}},
-        {other(1), {t.othpay1, !t.othpay1.isZero()}},
-        {other(2), {t.othpay2, !t.othpay2.isZero()}},
-        {other(3), {t.othpay3, !t.othpay3.isZero()}},
-        {"簽帳金額", {t.debtamt, anyDebt}},
-        {"找零金額", {t.retcash, !t.retcash.isZero()}},
+        {"收現金額", {t.cashpay, !t.cashpay.isZero()}}, {"折讓金額", {t.discount, d.anyDiscount}},
+        {"禮券金額", {t.billpay, !t.billpay.isZero()}}, {"預付卡金額", {t.pcardpay, d.anyPcard}},
+        {"刷卡金額", {t.crdpay, !t.crdpay.isZero()}},   {other(1), {t.othpay1, !t.othpay1.isZero()}},
+        {other(2), {t.othpay2, !t.othpay2.isZero()}},   {other(3), {t.othpay3, !t.othpay3.isZero()}},
+        {"簽帳金額", {t.debtamt, d.anyDebt}},           {"找零金額", {t.retcash, !t.retcash.isZero()}},
     };
     for (const auto& [label, p] : payments)
         if (p.second) row(label, 0, p.first, 0);
-    // As bound VALUES lists, in chunks that stay well within what the engines take of bound values:
-    // the first makes the table, the others go in as they are (on the server, values typed by their
-    // columns).
+    return rows;
+}
+
+// The rows go into the report's table in one pass: one uncounted work table filled by one
+// statement, no table made and rows added one by one. As bound VALUES lists, in chunks that stay
+// well within what the engines take of bound values: the first makes the table, the others go in
+// as they are (on the server, values typed by their columns). The table's alias, selected.
+std::string statisticsTable(db::DataSession& s, const std::vector<db::SqlParams>& rows) {
     constexpr size_t kChunk = 200;
     auto chunk = [&](size_t from, Sql sql) {
         db::SqlParams cells;
@@ -375,6 +388,17 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
     s.at(alias).goTop();
     s.select(alias);
     return alias;
+}
+
+}  // namespace
+
+std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& shift, DailyTotals* totals) {
+    const int amo = amountDecimals();
+    const std::map<std::string, KindTotal> kinds = kindTotals(s, day, shift, amo);
+    if (kinds.empty()) return {};
+    const DocTotals docs = docTotals(s, day, shift, amo);
+    if (totals) *totals = docs.t;
+    return statisticsTable(s, statisticsRows(kinds, docs));
 }
 
 // ---------------------------------------------------------------- gross profit

@@ -49,6 +49,161 @@ const std::vector<ui::DbTables>& autondxTables() {
     return list;
 }
 
+namespace {
+
+Source sourceOf(const QString& b) {
+    return b.toUpper() == "BAK\\"   ? Source::Bak
+           : b.toUpper() == "SMP\\" ? Source::Smp
+           : b == "NEW"             ? Source::New
+                                    : Source::Folder;
+}
+
+// A restore source is a data file there; a folder without one, mistyped or not, changes nothing.
+// The source (empty for BAK\ and NEW), or nothing when it is refused (and said).
+std::optional<QString> checkedSource(db::Database& data, Source kind, const QString& b) {
+    if (kind != Source::Smp && kind != Source::Folder) return QString();
+    const QString source = ui::restoreSource(data, kind == Source::Smp ? "SMP\\" : b);
+    if (source.isEmpty()) {
+        core::msgbox((QString::fromUtf8("W回存來源不存在:") + b + ui::dataFileName(data) +
+                      QString::fromUtf8(",結構未更新"))
+                         .toStdString());
+        return std::nullopt;
+    }
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(q(data.path())).canonicalFilePath()) {
+        core::msgbox(
+            (QString::fromUtf8("W回存來源即為目前的資料檔:") + source + QString::fromUtf8(",結構未更新"))
+                .toStdString());
+        return std::nullopt;
+    }
+    if (!ui::isDataFile(source)) {
+        core::msgbox(
+            (QString::fromUtf8("W回存來源不是本系統的資料檔:") + source + QString::fromUtf8(",結構未更新"))
+                .toStdString());
+        return std::nullopt;
+    }
+    return source;
+}
+
+// Emptying what holds rows is asked first, with what will go.
+std::optional<ui::MaintResult> askEmptying(db::Database& data, db::DataSession& s, const QStringList& all,
+                                           Source kind, const QString& source) {
+    long long rows = 0, accounts = 0;
+    QStringList lacking;  // tables with rows here that the source does not have
+    std::unique_ptr<db::Engine> src;
+    try {
+        if (!source.isEmpty()) src = db::openSqlite(source.toStdString());
+        for (const QString& t : all) {
+            const db::TableDef* def = data.tableDef(t.trimmed().toStdString());
+            if (!def || !data.hasTable(def->name)) continue;
+            const long long n = ui::liveRows(s, def->name);
+            rows += n;
+            if (def->name == "USERMARK") accounts = n;
+            if (n > 0 && src && !src->hasTable(def->name)) lacking << q(def->name);
+        }
+    } catch (const std::exception& e) {
+        core::msgbox(std::string("W") + e.what());
+        return ui::MaintResult::Failed;
+    }
+    if (rows == 0) return std::nullopt;
+    QString ask =
+        kind == Source::New
+            ? QString::fromUtf8(
+                  "NEW 將重建全部資料庫為空白:目前 %1 筆資料將被刪除(更新前先備份於 bak),確定繼續?")
+                  .arg(rows)
+            : QString::fromUtf8(
+                  "結構更新將以 %1 的資料取代目前資料:目前 %2 筆資料將被刪除(更新前先備份於 bak)")
+                      .arg(source)
+                      .arg(rows) +
+                  (lacking.isEmpty() ? QString()
+                                     : QString::fromUtf8("\n來源沒有的資料表將為空白:") + lacking.join(",")) +
+                  QString::fromUtf8(",確定繼續?");
+    if (accounts > 0) ask += QString::fromUtf8("\n其中含登入帳號 %1 筆。").arg(accounts);
+    if (!core::askNoFirst(ask.toStdString())) return ui::MaintResult::Cancelled;
+    return std::nullopt;
+}
+
+// The copies before anything changes: bak (the old one stays until the new one is whole) and a
+// dated folder of it. A copy that fails is said and stops the update.
+std::optional<std::filesystem::path> backUpFirst(db::Database& data) {
+    core::msgbox("C資料備份中(1)......,請稍後!");
+    try {
+        core::copyDataFileInto(data, core::globals().workDir / "bak");
+        core::msgbox("C資料備份中(2)......,請稍後!");
+        return core::copyDataFile(&data);
+    } catch (const std::exception& e) {
+        core::msgbox((QString::fromUtf8("W備份失敗,結構未更新:") + e.what()).toStdString());
+        return std::nullopt;
+    }
+}
+
+// In place: what rebuilding empty and appending back from the fresh copy amounts to. `at` names
+// the table at work.
+void rebuildInPlace(const ui::DbMaintJob& job, const QStringList& all, QString& at,
+                    std::vector<db::RestoreResult>& results) {
+    db::Database& data = *job.data;
+    const int total = static_cast<int>(all.size());
+    int n = 0;
+    at = "-";
+    data.createMissing();
+    for (const std::string& t : data.tablesToUpdate()) {
+        at = q(t);
+        results.push_back(data.rebuildTable(t));
+    }
+    for (const QString& t : all) {
+        at = t.trimmed();
+        data.pack(at.toStdString());
+        if (job.progress) job.progress(++n, total);
+    }
+}
+
+// Every database made anew, then filled from the source (NEW leaves them empty).
+void rebuildFrom(const ui::DbMaintJob& job, const QStringList& all, Source kind, const QString& source,
+                 QString& at, std::vector<db::RestoreResult>& results) {
+    db::Database& data = *job.data;
+    const int total = static_cast<int>(all.size());
+    int n = 0;
+    for (db::Dbc d : {db::Dbc::YF, db::Dbc::LQ, db::Dbc::HK, db::Dbc::OI}) {
+        at = q(std::string(db::dbcName(d)));
+        data.createDatabase(d);
+    }
+    for (const QString& t : all) {
+        at = t.trimmed();
+        if (kind != Source::New) {
+            db::RestoreResult r = data.appendFrom(source.toStdString(), at.toStdString());
+            if (!r.aside.empty() || !r.tooWide.empty()) results.push_back(std::move(r));
+        }
+        if (job.progress) job.progress(++n, total);
+    }
+}
+
+// One transaction: a failure anywhere leaves the whole file as it was.
+std::optional<ui::MaintResult> rebuildAll(const ui::DbMaintJob& job, const QStringList& all, Source kind,
+                                          const QString& source, const std::filesystem::path& dated,
+                                          std::vector<db::RestoreResult>& results) {
+    db::WriteTransaction tx(*job.data);
+    if (!tx.begin()) {
+        core::msgbox("W資料檔被鎖定,結構未更新");
+        return ui::MaintResult::InUse;
+    }
+    QString at;
+    try {
+        if (kind == Source::Bak)
+            rebuildInPlace(job, all, at, results);
+        else
+            rebuildFrom(job, all, kind, source, at, results);
+        tx.commit();
+    } catch (const std::exception& e) {
+        tx.rollback();  // before the box: no lock is held while it waits
+        core::msgbox((QString::fromUtf8("W資料表 ") + at + QString::fromUtf8(" 結構更新失敗,資料未變更:") +
+                      e.what() + QString::fromUtf8("\n更新前的備份:") + q(dated.string()))
+                         .toStdString());
+        return ui::MaintResult::Failed;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
     using ui::MaintResult;
     const ui::ChineseTexts texts(true);  // the console's messages, in either language setting
@@ -57,143 +212,25 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
     const std::vector<ui::DbTables> dbs = job.databases.empty() ? autondxTables() : job.databases;
     QStringList all;
     for (const ui::DbTables& d : dbs) all << d.tables;
-    const int total = static_cast<int>(all.size());
     if (ui::refuseTablesInUse(s, all)) return MaintResult::Refused;
 
     const QString b = job.box.trimmed();
-    const Source kind = b.toUpper() == "BAK\\"   ? Source::Bak
-                        : b.toUpper() == "SMP\\" ? Source::Smp
-                        : b == "NEW"             ? Source::New
-                                                 : Source::Folder;
+    const Source kind = sourceOf(b);
     // Emptying the databases or filling them from another file is a back-office matter (as ZAP is),
     // asked before anything else; the update from "BAK\" keeps every row.
     if (kind != Source::Bak && !ui::backOfficeUser(job.signIn)) return MaintResult::Refused;
-    const QString fileName = ui::dataFileName(data);
-    // A restore source is a data file there; a folder without one, mistyped or not, changes nothing.
-    QString source;
-    if (kind == Source::Smp || kind == Source::Folder) {
-        source = ui::restoreSource(data, kind == Source::Smp ? "SMP\\" : b);
-        if (source.isEmpty()) {
-            core::msgbox(
-                (QString::fromUtf8("W回存來源不存在:") + b + fileName + QString::fromUtf8(",結構未更新"))
-                    .toStdString());
-            return MaintResult::Refused;
-        }
-        if (QFileInfo(source).canonicalFilePath() == QFileInfo(q(data.path())).canonicalFilePath()) {
-            core::msgbox(
-                (QString::fromUtf8("W回存來源即為目前的資料檔:") + source + QString::fromUtf8(",結構未更新"))
-                    .toStdString());
-            return MaintResult::Refused;
-        }
-        if (!ui::isDataFile(source)) {
-            core::msgbox((QString::fromUtf8("W回存來源不是本系統的資料檔:") + source +
-                          QString::fromUtf8(",結構未更新"))
-                             .toStdString());
-            return MaintResult::Refused;
-        }
-    }
-
+    const std::optional<QString> source = checkedSource(data, kind, b);
+    if (!source) return MaintResult::Refused;
     core::msgbox("C資料庫離線檢查中,請稍後!");
     const ui::WholeFile file(data, dbs);
     if (!file) return MaintResult::InUse;
-
-    // Emptying what holds rows is asked first, with what will go.
-    if (kind != Source::Bak) {
-        long long rows = 0, accounts = 0;
-        QStringList lacking;  // tables with rows here that the source does not have
-        std::unique_ptr<db::Engine> src;
-        try {
-            if (!source.isEmpty()) src = db::openSqlite(source.toStdString());
-            for (const QString& t : all) {
-                const db::TableDef* def = data.tableDef(t.trimmed().toStdString());
-                if (!def || !data.hasTable(def->name)) continue;
-                const long long n = ui::liveRows(s, def->name);
-                rows += n;
-                if (def->name == "USERMARK") accounts = n;
-                if (n > 0 && src && !src->hasTable(def->name)) lacking << q(def->name);
-            }
-        } catch (const std::exception& e) {
-            core::msgbox(std::string("W") + e.what());
-            return MaintResult::Failed;
-        }
-        if (rows > 0) {
-            QString ask =
-                kind == Source::New
-                    ? QString::fromUtf8(
-                          "NEW 將重建全部資料庫為空白:目前 %1 筆資料將被刪除(更新前先備份於 bak),確定繼續?")
-                          .arg(rows)
-                    : QString::fromUtf8(
-                          "結構更新將以 %1 的資料取代目前資料:目前 %2 筆資料將被刪除(更新前先備份於 bak)")
-                              .arg(source)
-                              .arg(rows) +
-                          (lacking.isEmpty()
-                               ? QString()
-                               : QString::fromUtf8("\n來源沒有的資料表將為空白:") + lacking.join(",")) +
-                          QString::fromUtf8(",確定繼續?");
-            if (accounts > 0) ask += QString::fromUtf8("\n其中含登入帳號 %1 筆。").arg(accounts);
-            if (!core::askNoFirst(ask.toStdString())) return MaintResult::Cancelled;
-        }
-    }
-
-    // The copies before anything changes: bak (the old one stays until the new one is whole) and a
-    // dated folder of it. A copy that fails stops the update.
-    core::msgbox("C資料備份中(1)......,請稍後!");
-    std::filesystem::path dated;
-    try {
-        core::copyDataFileInto(data, core::globals().workDir / "bak");
-        core::msgbox("C資料備份中(2)......,請稍後!");
-        dated = core::copyDataFile(&data);
-    } catch (const std::exception& e) {
-        core::msgbox((QString::fromUtf8("W備份失敗,結構未更新:") + e.what()).toStdString());
-        return MaintResult::Failed;
-    }
-
+    if (kind != Source::Bak)
+        if (const auto stop = askEmptying(data, s, all, kind, *source)) return *stop;
+    const std::optional<std::filesystem::path> dated = backUpFirst(data);
+    if (!dated) return MaintResult::Failed;
     core::msgbox("C資料回覆中請稍後!");
-    // One transaction: a failure anywhere leaves the whole file as it was.
-    db::WriteTransaction tx(data);
-    if (!tx.begin()) {
-        core::msgbox("W資料檔被鎖定,結構未更新");
-        return MaintResult::InUse;
-    }
     std::vector<db::RestoreResult> results;
-    QString at;
-    int n = 0;
-    try {
-        if (kind == Source::Bak) {
-            // In place: what rebuilding empty and appending back from the fresh copy amounts to.
-            at = "-";
-            data.createMissing();
-            for (const std::string& t : data.tablesToUpdate()) {
-                at = q(t);
-                results.push_back(data.rebuildTable(t));
-            }
-            for (const QString& t : all) {
-                at = t.trimmed();
-                data.pack(at.toStdString());
-                if (job.progress) job.progress(++n, total);
-            }
-        } else {
-            for (db::Dbc d : {db::Dbc::YF, db::Dbc::LQ, db::Dbc::HK, db::Dbc::OI}) {
-                at = q(std::string(db::dbcName(d)));
-                data.createDatabase(d);
-            }
-            for (const QString& t : all) {
-                at = t.trimmed();
-                if (kind != Source::New) {
-                    db::RestoreResult r = data.appendFrom(source.toStdString(), at.toStdString());
-                    if (!r.aside.empty() || !r.tooWide.empty()) results.push_back(std::move(r));
-                }
-                if (job.progress) job.progress(++n, total);
-            }
-        }
-        tx.commit();
-    } catch (const std::exception& e) {
-        tx.rollback();  // before the box: no lock is held while it waits
-        core::msgbox((QString::fromUtf8("W資料表 ") + at + QString::fromUtf8(" 結構更新失敗,資料未變更:") +
-                      e.what() + QString::fromUtf8("\n更新前的備份:") + q(dated.string()))
-                         .toStdString());
-        return MaintResult::Failed;
-    }
+    if (const auto stop = rebuildAll(job, all, kind, *source, *dated, results)) return *stop;
     const bool indexed = ui::reindexCommitted(data);
     core::reportRestore(results);
     if (indexed) core::msgbox("S資料結構更新完成");

@@ -236,125 +236,167 @@ std::vector<TagPart> parseTag(const TableDef& t, const TagDef& tag) {
     return parts;
 }
 
-void parseView(const Catalogue& cat, ViewDef& v) {
-    const std::string& where = v.name;
-    auto toks = tokenize(v.sql, where);
+// The tokens of a view's SQL, read in turn.
+struct ViewTokens {
+    const std::string& where;
+    std::vector<Tok> toks;
     size_t i = 0;
-    auto kw = [&](std::string_view w) {
+
+    // Takes the keyword `w` when it comes next.
+    bool kw(std::string_view w) {
         if (toks[i].kind != Tok::Ident || !iequal(toks[i].text, w)) return false;
         ++i;
         return true;
-    };
-    if (!kw("SELECT")) fail(where, "view SQL must start with SELECT");
-    // Field list: '*', 'Table.*', or every field named one by one.
+    }
+};
+
+// Field list: '*', 'Table.*', or every field named one by one.
+struct ViewFields {
     std::vector<std::string> listed;
     bool star = false;
+};
+
+ViewFields readViewFields(ViewTokens& t) {
+    ViewFields f;
     for (;;) {
-        if (toks[i].kind == Tok::Sym && toks[i].text == "*") {
-            star = true;
-            ++i;
-        } else if (toks[i].kind == Tok::Ident && !iequal(toks[i].text, "FROM")) {
-            const std::string& id = toks[i++].text;
+        if (t.toks[t.i].kind == Tok::Sym && t.toks[t.i].text == "*") {
+            f.star = true;
+            ++t.i;
+        } else if (t.toks[t.i].kind == Tok::Ident && !iequal(t.toks[t.i].text, "FROM")) {
+            const std::string& id = t.toks[t.i++].text;
             if (id.size() > 2 && id.substr(id.size() - 2) == ".*")
-                star = true;
+                f.star = true;
             else
-                listed.push_back(id);
+                f.listed.push_back(id);
         } else {
-            fail(where, "bad field list");
+            fail(t.where, "bad field list");
         }
-        if (toks[i].text != ",") break;
-        ++i;
+        if (t.toks[t.i].text != ",") break;
+        ++t.i;
     }
-    if (!kw("FROM")) fail(where, "FROM expected");
-    if (toks[i].kind != Tok::Ident) fail(where, "table expected");
-    std::string from = toks[i++].text;
+    return f;
+}
+
+// "FROM db!table": the view's database and base table.
+const TableDef& readViewBase(ViewTokens& t, const Catalogue& cat, ViewDef& v) {
+    if (!t.kw("FROM")) fail(t.where, "FROM expected");
+    if (t.toks[t.i].kind != Tok::Ident) fail(t.where, "table expected");
+    std::string from = t.toks[t.i++].text;
     auto bang = from.find('!');
-    if (bang == std::string::npos) fail(where, "table must be written as db!table");
+    if (bang == std::string::npos) fail(t.where, "table must be written as db!table");
     auto dbc = dbcFromName(from.substr(0, bang));
-    if (!dbc) fail(where, "unknown database in " + from);
+    if (!dbc) fail(t.where, "unknown database in " + from);
     v.dbc = *dbc;
     v.baseTable = upper(from.substr(bang + 1));
     const TableDef* base = cat.table(v.baseTable);
-    if (!base) fail(where, "no table " + v.baseTable);
-    if (base->dbc != v.dbc) fail(where, v.baseTable + " is not in " + std::string(dbcName(v.dbc)));
-    const std::string tname = base->name;
-    if (!star) {
-        if (listed.size() != base->fields.size()) fail(where, "the field list must name every field");
-        for (size_t k = 0; k < listed.size(); ++k)
-            if (unqualify(listed[k], tname, where) != base->fields[k].name)
-                fail(where, "field list out of stored order at " + listed[k]);
+    if (!base) fail(t.where, "no table " + v.baseTable);
+    if (base->dbc != v.dbc) fail(t.where, v.baseTable + " is not in " + std::string(dbcName(v.dbc)));
+    return *base;
+}
+
+void checkViewFields(const ViewFields& f, const TableDef& base, const std::string& where) {
+    if (f.star) return;
+    if (f.listed.size() != base.fields.size()) fail(where, "the field list must name every field");
+    for (size_t k = 0; k < f.listed.size(); ++k)
+        if (unqualify(f.listed[k], base.name, where) != base.fields[k].name)
+            fail(where, "field list out of stored order at " + f.listed[k]);
+}
+
+void checkViewField(const TableDef& base, const std::string& f, const std::string& where) {
+    if (!base.field(f)) fail(where, "no field " + f + " in " + base.name);
+}
+
+ViewCond::Op viewOperator(const std::string& op, const std::string& where) {
+    if (op == "=" || op == "==") return ViewCond::Op::Eq;
+    if (op == "<>" || op == "!=" || op == "#") return ViewCond::Op::Ne;
+    if (op == ">=") return ViewCond::Op::Ge;
+    if (op == ">") return ViewCond::Op::Gt;
+    if (op == "<=") return ViewCond::Op::Le;
+    if (op == "<") return ViewCond::Op::Lt;
+    fail(where, "operator expected, found " + op);
+}
+
+// One condition of the WHERE clause: a field (or recno()), an operator and a value.
+ViewCond readViewCondition(ViewTokens& t, const TableDef& base) {
+    const std::string& where = t.where;
+    ViewCond c;
+    if (t.toks[t.i].kind != Tok::Ident) fail(where, "condition expected");
+    std::string lhs = t.toks[t.i++].text;
+    bool recno = false;
+    if (iequal(lhs, "recno") && t.toks[t.i].text == "(") {
+        t.i += 2;  // "(" ")"
+        if (t.toks[t.i - 1].text != ")") fail(where, "recno() expected");
+        recno = true;
+    } else {
+        c.field = unqualify(lhs, base.name, where);
+        checkViewField(base, c.field, where);
     }
-    auto checkField = [&](const std::string& f) {
-        if (!base->field(f)) fail(where, "no field " + f + " in " + tname);
-    };
-    if (kw("WHERE")) {
-        for (;;) {
-            ViewCond c;
-            if (toks[i].kind != Tok::Ident) fail(where, "condition expected");
-            std::string lhs = toks[i++].text;
-            bool recno = false;
-            if (iequal(lhs, "recno") && toks[i].text == "(") {
-                i += 2;  // "(" ")"
-                if (toks[i - 1].text != ")") fail(where, "recno() expected");
-                recno = true;
-            } else {
-                c.field = unqualify(lhs, tname, where);
-                checkField(c.field);
-            }
-            const std::string op = toks[i++].text;
-            if (op == "=" || op == "==") c.op = ViewCond::Op::Eq;
-            else if (op == "<>" || op == "!=" || op == "#") c.op = ViewCond::Op::Ne;
-            else if (op == ">=") c.op = ViewCond::Op::Ge;
-            else if (op == ">") c.op = ViewCond::Op::Gt;
-            else if (op == "<=") c.op = ViewCond::Op::Le;
-            else if (op == "<") c.op = ViewCond::Op::Lt;
-            else fail(where, "operator expected, found " + op);
-            // A value may stand in brackets: "field >= ( ?thisformset.pkeyvalue )".
-            bool bracket = toks[i].kind == Tok::Sym && toks[i].text == "(";
-            if (bracket) ++i;
-            const Tok& r = toks[i++];
-            if (bracket) {
-                if (toks[i].text != ")") fail(where, "')' expected");
-                ++i;
-            }
-            if (r.kind == Tok::Param) {
-                c.rhs = ViewCond::Rhs::Param;
-                c.param = r.text;
-            } else if (r.kind == Tok::Number) {
-                c.rhs = ViewCond::Rhs::Number;
-                c.text = r.text;
-            } else if (r.kind == Tok::Text) {
-                c.rhs = ViewCond::Rhs::Text;
-                c.text = r.text;
-            } else {
-                fail(where, "value expected after " + op);
-            }
-            if (recno) {
-                // Record numbers start at 1: a comparison with a number below 1 never holds.
-                if (c.rhs != ViewCond::Rhs::Number || c.op != ViewCond::Op::Eq || std::stol(c.text) >= 1)
-                    fail(where, "only recno() = <number below 1> is understood");
-                c.rhs = ViewCond::Rhs::Never;
-            }
-            v.conditions.push_back(c);
-            if (!kw("AND")) break;
-        }
+    const std::string op = t.toks[t.i++].text;
+    c.op = viewOperator(op, where);
+    // A value may stand in brackets: "field >= ( ?thisformset.pkeyvalue )".
+    bool bracket = t.toks[t.i].kind == Tok::Sym && t.toks[t.i].text == "(";
+    if (bracket) ++t.i;
+    const Tok& r = t.toks[t.i++];
+    if (bracket) {
+        if (t.toks[t.i].text != ")") fail(where, "')' expected");
+        ++t.i;
     }
-    if (kw("ORDER")) {
-        if (!kw("BY")) fail(where, "BY expected");
-        for (;;) {
-            if (toks[i].kind != Tok::Ident) fail(where, "order field expected");
-            std::string f = unqualify(toks[i++].text, tname, where);
-            checkField(f);
-            v.order.push_back(f);
-            if (toks[i].text != ",") break;
-            ++i;
-        }
+    if (r.kind == Tok::Param) {
+        c.rhs = ViewCond::Rhs::Param;
+        c.param = r.text;
+    } else if (r.kind == Tok::Number) {
+        c.rhs = ViewCond::Rhs::Number;
+        c.text = r.text;
+    } else if (r.kind == Tok::Text) {
+        c.rhs = ViewCond::Rhs::Text;
+        c.text = r.text;
+    } else {
+        fail(where, "value expected after " + op);
     }
-    if (toks[i].kind != Tok::End) fail(where, "unexpected '" + toks[i].text + "'");
-    for (const auto& k : v.keyFields) checkField(k);
+    if (recno) {
+        // Record numbers start at 1: a comparison with a number below 1 never holds.
+        if (c.rhs != ViewCond::Rhs::Number || c.op != ViewCond::Op::Eq || std::stol(c.text) >= 1)
+            fail(where, "only recno() = <number below 1> is understood");
+        c.rhs = ViewCond::Rhs::Never;
+    }
+    return c;
+}
+
+void readViewOrder(ViewTokens& t, const TableDef& base, ViewDef& v) {
+    if (!t.kw("BY")) fail(t.where, "BY expected");
+    for (;;) {
+        if (t.toks[t.i].kind != Tok::Ident) fail(t.where, "order field expected");
+        std::string f = unqualify(t.toks[t.i++].text, base.name, t.where);
+        checkViewField(base, f, t.where);
+        v.order.push_back(f);
+        if (t.toks[t.i].text != ",") break;
+        ++t.i;
+    }
+}
+
+// A view that writes back names its key fields; a read-only one has none.
+void checkViewKeys(const TableDef& base, ViewDef& v) {
+    const std::string& where = v.name;
+    for (const auto& k : v.keyFields) checkViewField(base, k, where);
     if (v.sendUpdates && v.keyFields.empty()) fail(where, "a view that writes back needs a key field");
     if (!v.sendUpdates && !v.keyFields.empty()) fail(where, "a read-only view has no key field");
     if (v.sendUpdates) v.updatable = true;
+}
+
+void parseView(const Catalogue& cat, ViewDef& v) {
+    ViewTokens t{v.name, tokenize(v.sql, v.name)};
+    if (!t.kw("SELECT")) fail(t.where, "view SQL must start with SELECT");
+    const ViewFields fields = readViewFields(t);
+    const TableDef& base = readViewBase(t, cat, v);
+    checkViewFields(fields, base, t.where);
+    if (t.kw("WHERE")) {
+        do {
+            v.conditions.push_back(readViewCondition(t, base));
+        } while (t.kw("AND"));
+    }
+    if (t.kw("ORDER")) readViewOrder(t, base, v);
+    if (t.toks[t.i].kind != Tok::End) fail(t.where, "unexpected '" + t.toks[t.i].text + "'");
+    checkViewKeys(base, v);
 }
 
 }  // namespace

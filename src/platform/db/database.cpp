@@ -556,176 +556,239 @@ void Database::markStructureCurrent() {
     });
 }
 
-RestoreResult Database::copyRows(Engine& from, const std::string& fromTable, const TableDef& t,
-                                 bool keepRecno) {
-    RestoreResult res;
-    res.table = t.name;
-    auto cols = from.tableColumns(fromTable);
-    auto has = [&](const char* c) { return std::find(cols.begin(), cols.end(), c) != cols.end(); };
-    const bool hasRecno = has("_recno"), hasDel = has("_del");
-    std::vector<const FieldDef*> common;
-    std::string select = std::string(hasRecno ? R"("_recno")" : "0") + ", " + (hasDel ? R"("_del")" : "0");
-    for (const auto& c : cols) {
-        const FieldDef* f = t.field(c);
-        if (!f || c.empty() || c[0] == '_') continue;
-        common.push_back(f);
-        select += ", " + quote(c);
-    }
-    std::string names = keepRecno ? R"("_recno", "_del")" : "";
-    std::string marks = keepRecno ? "?, ?" : "";
-    for (const FieldDef* f : common) {
-        names += (names.empty() ? "" : ", ") + quote(f->name);
-        marks += marks.empty() ? "?" : ", ?";
-    }
-    if (names.empty()) return res;
-    const std::string insert = "INSERT INTO " + quote(t.name) + " (" + names + ") VALUES (" + marks + ")";
-    std::string asideInsert;
+namespace {
 
-    // A row read and fitted to the fields as they now are.
-    struct Row {
-        int64_t recno = 0, del = 0;
-        SqlParams p;
-        std::vector<Value> vals;
-    };
-    // A key given twice: the row is kept aside whole, and the rest goes on.
-    auto setAside = [&](const Row& row, const DbError& e) {
-        if (asideInsert.empty()) {
-            res.asideTable = t.name + "__REPEAT";
-            for (int n = 2; engine_->hasTable(res.asideTable); ++n)
-                res.asideTable = t.name + "__REPEAT" + std::to_string(n);
-            // The table aside is made by the engine like any other (no tags).
-            TableDef aside;
-            aside.name = res.asideTable;
-            aside.dbc = t.dbc;
-            aside.fields.push_back({"_reason", M()});
-            std::string an = R"("_recno", "_del", "_reason")", am = "?, ?, ?";
-            for (const FieldDef* f : common) {
-                aside.fields.push_back(*f);
-                an += ", " + quote(f->name);
-                am += ", ?";
-            }
-            engine_->createTable(aside, false, false);
-            asideInsert = "INSERT INTO " + quote(res.asideTable) + " (" + an + ") VALUES (" + am + ")";
-        }
-        // "UNIQUE constraint failed: INP.tradeno [...]" says "repeated key: tradeno".
-        std::string reason = e.what();
-        if (auto cut = reason.find(" ["); cut != std::string::npos) reason.resize(cut);
-        if (auto at = reason.find("constraint failed: "); at != std::string::npos) {
-            std::string keys = reason.substr(at + 19);
-            for (size_t q; (q = keys.find(t.name + ".")) != std::string::npos;)
-                keys.erase(q, t.name.size() + 1);
-            reason = "repeated key: " + keys;
-        }
-        SqlParams a{row.recno, row.del, reason};
-        RestoreResult::Aside kept{row.recno, reason, {}};
-        for (size_t i = 0; i < common.size(); ++i) {
-            a.push_back(row.p[i + (keepRecno ? 2 : 0)]);
-            kept.values.push_back(std::string(row.vals[i].text()));
-        }
-        engine_->exec(asideInsert, a);
-        res.aside.push_back(std::move(kept));
-    };
-    auto insertOne = [&](const Row& row) {
+// The columns rows are copied by: those the source shares with the table as it now is.
+struct CopyColumns {
+    bool hasRecno = false, hasDel = false;
+    bool keepRecno = false;
+    std::vector<const FieldDef*> common;
+    std::string select;        // the source's columns, "_recno" and "_del" (or 0) first
+    std::string names, marks;  // the INSERT's columns and its '?'s
+    size_t perRow() const { return common.size() + (keepRecno ? 2 : 0); }
+};
+
+CopyColumns copyColumns(Engine& from, const std::string& fromTable, const TableDef& t, bool keepRecno) {
+    CopyColumns c;
+    c.keepRecno = keepRecno;
+    auto cols = from.tableColumns(fromTable);
+    auto has = [&](const char* n) { return std::find(cols.begin(), cols.end(), n) != cols.end(); };
+    c.hasRecno = has("_recno");
+    c.hasDel = has("_del");
+    c.select = std::string(c.hasRecno ? R"("_recno")" : "0") + ", " + (c.hasDel ? R"("_del")" : "0");
+    for (const auto& n : cols) {
+        const FieldDef* f = t.field(n);
+        if (!f || n.empty() || n[0] == '_') continue;
+        c.common.push_back(f);
+        c.select += ", " + Database::quote(n);
+    }
+    c.names = keepRecno ? R"("_recno", "_del")" : "";
+    c.marks = keepRecno ? "?, ?" : "";
+    for (const FieldDef* f : c.common) {
+        c.names += (c.names.empty() ? "" : ", ") + Database::quote(f->name);
+        c.marks += c.marks.empty() ? "?" : ", ?";
+    }
+    return c;
+}
+
+// A row read and fitted to the fields as they now are.
+struct CopyRow {
+    int64_t recno = 0, del = 0;
+    SqlParams p;
+    std::vector<Value> vals;
+};
+
+// A stored number as text, for the list of those too wide.
+std::string shownNumber(const SqlValue& raw) {
+    return std::holds_alternative<double>(raw)        ? Decimal::fromDouble(std::get<double>(raw)).toString()
+           : std::holds_alternative<int64_t>(raw)     ? std::to_string(std::get<int64_t>(raw))
+           : std::holds_alternative<std::string>(raw) ? std::get<std::string>(raw)
+                                                      : std::string();
+}
+
+// `seen` numbers the rows of a source without "_recno".
+CopyRow readCopyRow(const RowReader& r, const CopyColumns& c, int64_t& seen, RestoreResult& res) {
+    CopyRow row;
+    row.recno = c.hasRecno ? r.int64(0) : ++seen;
+    row.del = c.hasDel ? r.int64(1) : 0;
+    if (c.keepRecno) row.p = {row.recno, row.del};
+    for (size_t i = 0; i < c.common.size(); ++i) {
+        const SqlValue raw = r.value(static_cast<int>(i + 2));
+        Value fit;
         try {
-            engine_->exec(insert, row.p);
-            ++res.restored;
+            fit = Database::fromSql(raw, *c.common[i]).fitted(*c.common[i]);
+        } catch (const DecimalOverflow&) {
+            // A number too wide for the field as it now is: 0, and said.
+            fit = Value::empty(c.common[i]->type());
+            res.tooWide.push_back({row.recno, c.common[i]->name, shownNumber(raw)});
+        }
+        row.p.push_back(Database::toSql(fit, c.common[i]->type()));
+        row.vals.push_back(std::move(fit));
+    }
+    return row;
+}
+
+// "UNIQUE constraint failed: INP.tradeno [...]" says "repeated key: tradeno".
+std::string repeatReason(const DbError& e, const std::string& table) {
+    std::string reason = e.what();
+    if (auto cut = reason.find(" ["); cut != std::string::npos) reason.resize(cut);
+    if (auto at = reason.find("constraint failed: "); at != std::string::npos) {
+        std::string keys = reason.substr(at + 19);
+        for (size_t q; (q = keys.find(table + ".")) != std::string::npos;) keys.erase(q, table.size() + 1);
+        reason = "repeated key: " + keys;
+    }
+    return reason;
+}
+
+// Writes the copied rows into the table; a row whose key is given twice is kept aside whole, and
+// the rest goes on.
+class RowWriter {
+public:
+    RowWriter(Engine& to, const TableDef& t, const CopyColumns& c, RestoreResult& res)
+        : to_(to),
+          t_(t),
+          c_(c),
+          res_(res),
+          insert_("INSERT INTO " + Database::quote(t.name) + " (" + c.names + ") VALUES (" + c.marks + ")"),
+          guarded_(to.kind() == EngineKind::Postgres),
+          batch_(std::max<size_t>(1, std::min<size_t>(100, 30000 / std::max<size_t>(c.perRow(), 1)))) {}
+
+    void add(CopyRow row) {
+        if (!guarded_) {
+            insertOne(row);
+            return;
+        }
+        chunk_.push_back(std::move(row));
+        if (chunk_.size() >= 10 * batch_) flush();
+    }
+    void finish() { flush(); }
+    bool madeAside() const { return !asideInsert_.empty(); }
+
+private:
+    void insertOne(const CopyRow& row) {
+        try {
+            to_.exec(insert_, row.p);
+            ++res_.restored;
         } catch (const DbError& e) {
             if (e.kind != DbError::Kind::Constraint) throw;
             setAside(row, e);
         }
-    };
+    }
+
+    // The table aside is made on the first repeated key, by the engine like any other (no tags).
+    void makeAside() {
+        res_.asideTable = t_.name + "__REPEAT";
+        for (int n = 2; to_.hasTable(res_.asideTable); ++n)
+            res_.asideTable = t_.name + "__REPEAT" + std::to_string(n);
+        TableDef aside;
+        aside.name = res_.asideTable;
+        aside.dbc = t_.dbc;
+        aside.fields.push_back({"_reason", M()});
+        std::string an = R"("_recno", "_del", "_reason")", am = "?, ?, ?";
+        for (const FieldDef* f : c_.common) {
+            aside.fields.push_back(*f);
+            an += ", " + Database::quote(f->name);
+            am += ", ?";
+        }
+        to_.createTable(aside, false, false);
+        asideInsert_ =
+            "INSERT INTO " + Database::quote(res_.asideTable) + " (" + an + ") VALUES (" + am + ")";
+    }
+
+    void setAside(const CopyRow& row, const DbError& e) {
+        if (asideInsert_.empty()) makeAside();
+        const std::string reason = repeatReason(e, t_.name);
+        SqlParams a{row.recno, row.del, reason};
+        RestoreResult::Aside kept{row.recno, reason, {}};
+        for (size_t i = 0; i < c_.common.size(); ++i) {
+            a.push_back(row.p[i + (c_.keepRecno ? 2 : 0)]);
+            kept.values.push_back(std::string(row.vals[i].text()));
+        }
+        to_.exec(asideInsert_, a);
+        res_.aside.push_back(std::move(kept));
+    }
+
     // A server ends the transaction at a refused statement: rows go in chunks, each under a
     // savepoint and several rows to a statement (each statement a round trip); a chunk that meets
     // a repeated key goes again row by row under savepoints.
-    const bool guarded = engine_->kind() == EngineKind::Postgres;
-    const size_t perRow = common.size() + (keepRecno ? 2 : 0);
-    const size_t batch = std::max<size_t>(1, std::min<size_t>(100, 30000 / std::max<size_t>(perRow, 1)));
-    std::map<size_t, std::string> batched;  // the INSERT of n rows
-    std::vector<Row> chunk;
-    auto insertRows = [&](size_t from, size_t n) {
-        std::string& sql = batched[n];
+    void insertRows(size_t from, size_t n) {
+        std::string& sql = batched_[n];
         if (sql.empty()) {
-            sql = "INSERT INTO " + quote(t.name) + " (" + names + ") VALUES ";
-            for (size_t k = 0; k < n; ++k) sql += (k ? ", (" : "(") + marks + ")";
+            sql = "INSERT INTO " + Database::quote(t_.name) + " (" + c_.names + ") VALUES ";
+            for (size_t k = 0; k < n; ++k) sql += (k ? ", (" : "(") + c_.marks + ")";
         }
         SqlParams all;
-        all.reserve(n * perRow);
-        for (size_t k = from; k < from + n; ++k) all.insert(all.end(), chunk[k].p.begin(), chunk[k].p.end());
-        engine_->exec(sql, all);
-        res.restored += static_cast<int64_t>(n);
-    };
-    auto flush = [&] {
-        if (chunk.empty()) return;
-        engine_->savepoint("hd_copy");
-        const int64_t before = res.restored;
-        try {
-            for (size_t at = 0; at < chunk.size(); at += batch)
-                insertRows(at, std::min(batch, chunk.size() - at));
-            engine_->release("hd_copy");
-        } catch (const DbError& e) {
-            engine_->rollbackTo("hd_copy");
-            if (e.kind != DbError::Kind::Constraint) throw;
-            res.restored = before;
-            for (const Row& row : chunk) {
-                engine_->savepoint("hd_row");
-                try {
-                    engine_->exec(insert, row.p);
-                    ++res.restored;
-                    engine_->release("hd_row");
-                } catch (const DbError& e2) {
-                    engine_->rollbackTo("hd_row");
-                    if (e2.kind != DbError::Kind::Constraint) throw;
-                    setAside(row, e2);
-                }
-            }
-        }
-        chunk.clear();
-    };
+        all.reserve(n * c_.perRow());
+        for (size_t k = from; k < from + n; ++k)
+            all.insert(all.end(), chunk_[k].p.begin(), chunk_[k].p.end());
+        to_.exec(sql, all);
+        res_.restored += static_cast<int64_t>(n);
+    }
 
+    void flush() {
+        if (chunk_.empty()) return;
+        to_.savepoint("hd_copy");
+        const int64_t before = res_.restored;
+        try {
+            for (size_t at = 0; at < chunk_.size(); at += batch_)
+                insertRows(at, std::min(batch_, chunk_.size() - at));
+            to_.release("hd_copy");
+        } catch (const DbError& e) {
+            to_.rollbackTo("hd_copy");
+            if (e.kind != DbError::Kind::Constraint) throw;
+            res_.restored = before;
+            for (const CopyRow& row : chunk_) insertGuarded(row);
+        }
+        chunk_.clear();
+    }
+
+    void insertGuarded(const CopyRow& row) {
+        to_.savepoint("hd_row");
+        try {
+            to_.exec(insert_, row.p);
+            ++res_.restored;
+            to_.release("hd_row");
+        } catch (const DbError& e2) {
+            to_.rollbackTo("hd_row");
+            if (e2.kind != DbError::Kind::Constraint) throw;
+            setAside(row, e2);
+        }
+    }
+
+    Engine& to_;
+    const TableDef& t_;
+    const CopyColumns& c_;
+    RestoreResult& res_;
+    const std::string insert_;
+    std::string asideInsert_;
+    const bool guarded_;
+    const size_t batch_;
+    std::map<size_t, std::string> batched_;  // the INSERT of n rows
+    std::vector<CopyRow> chunk_;
+};
+
+}  // namespace
+
+RestoreResult Database::copyRows(Engine& from, const std::string& fromTable, const TableDef& t,
+                                 bool keepRecno) {
+    RestoreResult res;
+    res.table = t.name;
+    const CopyColumns cols = copyColumns(from, fromTable, t, keepRecno);
+    if (cols.names.empty()) return res;
+    RowWriter writer(*engine_, t, cols, res);
     // Counted once at the end, not row by row.
     engine_->keepCount(t.name, false, false);
     int64_t seen = 0;
-    auto rows = from.stream("SELECT " + select + " FROM " + quote(fromTable) +
-                                (keepRecno || !hasDel ? "" : R"( WHERE "_del" = 0)") +
-                                (hasRecno ? R"( ORDER BY "_recno")" : ""),
+    auto rows = from.stream("SELECT " + cols.select + " FROM " + quote(fromTable) +
+                                (keepRecno || !cols.hasDel ? "" : R"( WHERE "_del" = 0)") +
+                                (cols.hasRecno ? R"( ORDER BY "_recno")" : ""),
                             {});
-    while (rows->next()) {
-        const RowReader& r = rows->row();
-        Row row;
-        row.recno = hasRecno ? r.int64(0) : ++seen;
-        row.del = hasDel ? r.int64(1) : 0;
-        if (keepRecno) row.p = {row.recno, row.del};
-        for (size_t i = 0; i < common.size(); ++i) {
-            const SqlValue raw = r.value(static_cast<int>(i + 2));
-            Value fit;
-            try {
-                fit = fromSql(raw, *common[i]).fitted(*common[i]);
-            } catch (const DecimalOverflow&) {
-                // A number too wide for the field as it now is: 0, and said.
-                fit = Value::empty(common[i]->type());
-                std::string shown = std::holds_alternative<double>(raw)
-                                        ? Decimal::fromDouble(std::get<double>(raw)).toString()
-                                    : std::holds_alternative<int64_t>(raw)
-                                        ? std::to_string(std::get<int64_t>(raw))
-                                    : std::holds_alternative<std::string>(raw) ? std::get<std::string>(raw)
-                                                                               : std::string();
-                res.tooWide.push_back({row.recno, common[i]->name, shown});
-            }
-            row.p.push_back(toSql(fit, common[i]->type()));
-            row.vals.push_back(std::move(fit));
-        }
-        if (!guarded) {
-            insertOne(row);
-            continue;
-        }
-        chunk.push_back(std::move(row));
-        if (chunk.size() >= 10 * batch) flush();
-    }
-    flush();
+    while (rows->next()) writer.add(readCopyRow(rows->row(), cols, seen, res));
+    writer.finish();
     rows.reset();
     engine_->keepCount(t.name, false, true);
     if (keepRecno) engine_->recnosWritten(t.name, false);
-    if (!asideInsert.empty()) engine_->recnosWritten(res.asideTable, false);
+    if (writer.madeAside()) engine_->recnosWritten(res.asideTable, false);
     return res;
 }
 

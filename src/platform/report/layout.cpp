@@ -62,6 +62,20 @@ private:
 
     void parseLine(int ln, const QString& raw);
     void openSection(int ln, const QString& body);
+    // A section line's words: the kind (lower case) and its name, if any.
+    struct SectionHead {
+        int ln;
+        QString body, kind, arg;
+    };
+    bool sectionOnce(const SectionHead& h, const QString& key);
+    bool sectionNeedsName(const SectionHead& h, const QString& what);
+    bool sectionNoName(const SectionHead& h);
+    void openBand(const SectionHead& h, Band& b, BandKind k);
+    template <class Named>
+    bool nameFree(const SectionHead& h, const std::vector<Named>& others, const char* what);
+    void openGroup(const SectionHead& h);
+    void openTotal(const SectionHead& h);
+    void openGroupBand(const SectionHead& h);
     void setting(int ln, const QString& key, const QString& value);
     void reportSetting(int ln, const QString& key, const QString& value);
     void labelSetting(int ln, const QString& key, const QString& value);
@@ -69,6 +83,26 @@ private:
     void totalSetting(int ln, const QString& key, const QString& value);
     void bandSetting(int ln, const QString& key, const QString& value);
     void item(int ln, const QString& kind, const std::vector<Token>& tokens);
+    // The keys and flags an item kind takes.
+    struct ItemKeys {
+        QSet<QString> keys, flags;
+    };
+    // An item line as it is read: the item so far and what its tokens gave.
+    struct ItemLine {
+        int ln;
+        QString kind;
+        Item it;
+        ItemKeys allowed;
+        QSet<QString> given;
+        bool haveText = false;
+    };
+    static ItemKeys itemKeys(ItemKind kind);
+    void itemToken(ItemLine& l, const Token& t);
+    void itemFlag(ItemLine& l, const QString& flag);
+    bool itemPlacement(ItemLine& l, const QString& what, const QString& key, const QString& v);
+    bool itemContents(ItemLine& l, const QString& what, const QString& key, const QString& v);
+    void itemCoding(ItemLine& l, const QString& what, const QString& key, const QString& v);
+    void checkItem(const ItemLine& l);
     void finish();
     void checkBand(const Band& b, const QString& name);
 
@@ -303,111 +337,131 @@ void Parser::openSection(int ln, const QString& body) {
         error(ln, "an empty section name");
         return;
     }
-    const QString kind = words[0].toLower();
-    const QString arg = words.size() > 1 ? words[1] : QString();
+    const SectionHead head{ln, body, words[0].toLower(), words.size() > 1 ? words[1] : QString()};
     if (words.size() > 2) {
         error(ln, QString("section [%1]: too many words").arg(body));
         return;
     }
-    auto once = [&](const QString& key) {
-        auto it = seen_.find(key.toLower());
-        if (it != seen_.end()) {
-            error(ln, QString("section [%1] was already given on line %2").arg(body).arg(it->second));
-            return false;
-        }
-        seen_[key.toLower()] = ln;
-        return true;
-    };
-    auto needName = [&](const QString& what) {
-        if (arg.isEmpty()) {
-            error(ln, QString("section [%1] needs a name: [%1 <name>]").arg(what));
-            return false;
-        }
-        if (!isIdentifier(arg)) {
-            error(ln, QString("'%1' is not a valid name (letters, digits and '_', not starting with a digit)").arg(arg));
-            return false;
-        }
-        return true;
-    };
-    auto noName = [&]() {
-        if (!arg.isEmpty()) {
-            error(ln, QString("section [%1] takes no name").arg(kind));
-            return false;
-        }
-        return true;
-    };
-    auto simpleBand = [&](Band& b, BandKind k) {
-        if (!noName() || !once(kind)) return;
-        b.kind = k;
-        b.line = ln;
-        b.present = true;
-        band_ = &b;
-        bandName_ = kind;
-        section_ = Section::Band;
-    };
-
+    const QString& kind = head.kind;
     if (kind == "report") {
-        if (noName() && once(kind)) section_ = Section::Report;
+        if (sectionNoName(head) && sectionOnce(head, kind)) section_ = Section::Report;
     } else if (kind == "labels") {
-        if (noName() && once(kind)) {
+        if (sectionNoName(head) && sectionOnce(head, kind)) {
             section_ = Section::Labels;
             layout_.labels.on = true;
         }
     } else if (kind == "group") {
-        if (!needName("group") || !once("group " + arg)) return;
-        for (const auto& t : layout_.totals)
-            if (t.name.compare(arg, Qt::CaseInsensitive) == 0) {
-                error(ln, QString("'%1' is already the name of a total").arg(arg));
-                return;
-            }
-        Group g;
-        g.name = arg;
-        g.line = ln;
-        layout_.groups.push_back(g);
-        // Groups are kept in a vector: point at the element only after the push.
-        group_ = &layout_.groups.back();
-        section_ = Section::Group;
+        openGroup(head);
     } else if (kind == "total") {
-        if (!needName("total") || !once("total " + arg)) return;
-        for (const auto& g : layout_.groups)
-            if (g.name.compare(arg, Qt::CaseInsensitive) == 0) {
-                error(ln, QString("'%1' is already the name of a group").arg(arg));
-                return;
-            }
-        Total t;
-        t.name = arg;
-        t.line = ln;
-        layout_.totals.push_back(t);
-        total_ = &layout_.totals.back();
-        section_ = Section::Total;
+        openTotal(head);
     } else if (kind == "title") {
-        simpleBand(layout_.titleBand, BandKind::Title);
+        openBand(head, layout_.titleBand, BandKind::Title);
     } else if (kind == "pageheader") {
-        simpleBand(layout_.pageHeader, BandKind::PageHeader);
+        openBand(head, layout_.pageHeader, BandKind::PageHeader);
     } else if (kind == "detail") {
-        simpleBand(layout_.detail, BandKind::Detail);
+        openBand(head, layout_.detail, BandKind::Detail);
     } else if (kind == "pagefooter") {
-        simpleBand(layout_.pageFooter, BandKind::PageFooter);
+        openBand(head, layout_.pageFooter, BandKind::PageFooter);
     } else if (kind == "summary") {
-        simpleBand(layout_.summary, BandKind::Summary);
+        openBand(head, layout_.summary, BandKind::Summary);
     } else if (kind == "header" || kind == "footer") {
-        if (!needName(kind) || !once(kind + " " + arg)) return;
-        Pending p;
-        p.group = arg;
-        p.header = kind == "header";
-        p.band.kind = p.header ? BandKind::GroupHeader : BandKind::GroupFooter;
-        p.band.line = ln;
-        p.band.present = true;
-        pendingBands_.push_back(std::move(p));
-        band_ = &pendingBands_.back().band;
-        bandName_ = kind + " " + arg;
-        section_ = Section::Band;
+        openGroupBand(head);
     } else {
         error(ln, QString("unknown section [%1]; sections are [report], [labels], [group <name>], [total <name>], "
                           "[title], [pageheader], [header <group>], [detail], [footer <group>], [pagefooter], "
                           "[summary]")
                       .arg(body));
     }
+}
+
+bool Parser::sectionOnce(const SectionHead& h, const QString& key) {
+    auto it = seen_.find(key.toLower());
+    if (it != seen_.end()) {
+        error(h.ln, QString("section [%1] was already given on line %2").arg(h.body).arg(it->second));
+        return false;
+    }
+    seen_[key.toLower()] = h.ln;
+    return true;
+}
+
+bool Parser::sectionNeedsName(const SectionHead& h, const QString& what) {
+    if (h.arg.isEmpty()) {
+        error(h.ln, QString("section [%1] needs a name: [%1 <name>]").arg(what));
+        return false;
+    }
+    if (!isIdentifier(h.arg)) {
+        error(h.ln, QString("'%1' is not a valid name (letters, digits and '_', not starting with a digit)")
+                        .arg(h.arg));
+        return false;
+    }
+    return true;
+}
+
+bool Parser::sectionNoName(const SectionHead& h) {
+    if (!h.arg.isEmpty()) {
+        error(h.ln, QString("section [%1] takes no name").arg(h.kind));
+        return false;
+    }
+    return true;
+}
+
+void Parser::openBand(const SectionHead& h, Band& b, BandKind k) {
+    if (!sectionNoName(h) || !sectionOnce(h, h.kind)) return;
+    b.kind = k;
+    b.line = h.ln;
+    b.present = true;
+    band_ = &b;
+    bandName_ = h.kind;
+    section_ = Section::Band;
+}
+
+// A group and a total may not share a name.
+template <class Named>
+bool Parser::nameFree(const SectionHead& h, const std::vector<Named>& others, const char* what) {
+    for (const auto& o : others)
+        if (o.name.compare(h.arg, Qt::CaseInsensitive) == 0) {
+            error(h.ln, QString("'%1' is already the name of a %2").arg(h.arg, QString::fromLatin1(what)));
+            return false;
+        }
+    return true;
+}
+
+void Parser::openGroup(const SectionHead& h) {
+    if (!sectionNeedsName(h, "group") || !sectionOnce(h, "group " + h.arg)) return;
+    if (!nameFree(h, layout_.totals, "total")) return;
+    Group g;
+    g.name = h.arg;
+    g.line = h.ln;
+    layout_.groups.push_back(g);
+    // Groups are kept in a vector: point at the element only after the push.
+    group_ = &layout_.groups.back();
+    section_ = Section::Group;
+}
+
+void Parser::openTotal(const SectionHead& h) {
+    if (!sectionNeedsName(h, "total") || !sectionOnce(h, "total " + h.arg)) return;
+    if (!nameFree(h, layout_.groups, "group")) return;
+    Total t;
+    t.name = h.arg;
+    t.line = h.ln;
+    layout_.totals.push_back(t);
+    total_ = &layout_.totals.back();
+    section_ = Section::Total;
+}
+
+// [header <group>] and [footer <group>]: kept aside until the group is known.
+void Parser::openGroupBand(const SectionHead& h) {
+    if (!sectionNeedsName(h, h.kind) || !sectionOnce(h, h.kind + " " + h.arg)) return;
+    Pending p;
+    p.group = h.arg;
+    p.header = h.kind == "header";
+    p.band.kind = p.header ? BandKind::GroupHeader : BandKind::GroupFooter;
+    p.band.line = h.ln;
+    p.band.present = true;
+    pendingBands_.push_back(std::move(p));
+    band_ = &pendingBands_.back().band;
+    bandName_ = h.kind + " " + h.arg;
+    section_ = Section::Band;
 }
 
 void Parser::setting(int ln, const QString& key, const QString& value) {
@@ -582,187 +636,232 @@ void Parser::item(int ln, const QString& kind, const std::vector<Token>& tokens)
         error(ln, QString("unknown item '%1'; items are text, field, line, box, image, qrcode, barcode").arg(kind));
         return;
     }
-    Item it;
-    it.kind = k->second;
-    it.line = ln;
-    const bool textual = it.kind == ItemKind::Text || it.kind == ItemKind::Field || it.kind == ItemKind::Barcode;
+    ItemLine l{ln, kind, {}, itemKeys(k->second), {}, false};
+    l.it.kind = k->second;
+    l.it.line = ln;
+    for (const auto& t : tokens) itemToken(l, t);
+    checkItem(l);
+    band_->items.push_back(std::move(l.it));
+}
 
-    // Which keys and flags each kind takes, beyond the position and `when`.
+// Which keys and flags each kind takes, beyond the position and `when`.
+Parser::ItemKeys Parser::itemKeys(ItemKind kind) {
     auto add = [](QSet<QString>& set, std::initializer_list<const char*> names) {
         for (const char* n : names) set.insert(QString::fromLatin1(n));
     };
-    QSet<QString> keys = {"x", "y", "w", "h", "when"};
-    QSet<QString> flags;
-    if (textual) {
-        add(keys, {"font", "size", "align", "valign", "color"});
-        add(flags, {"bold", "italic", "underline"});
+    ItemKeys k;
+    k.keys = {"x", "y", "w", "h", "when"};
+    if (kind == ItemKind::Text || kind == ItemKind::Field || kind == ItemKind::Barcode) {
+        add(k.keys, {"font", "size", "align", "valign", "color"});
+        add(k.flags, {"bold", "italic", "underline"});
     }
-    switch (it.kind) {
+    switch (kind) {
         case ItemKind::Text:
-            add(keys, {"text"});
-            add(flags, {"wrap", "border"});
+            add(k.keys, {"text"});
+            add(k.flags, {"wrap", "border"});
             break;
         case ItemKind::Field:
-            add(keys, {"value", "format", "caption", "sheet"});
-            add(flags, {"wrap", "border", "blankzero"});
+            add(k.keys, {"value", "format", "caption", "sheet"});
+            add(k.flags, {"wrap", "border", "blankzero"});
             break;
-        case ItemKind::Line: add(keys, {"pen", "color"}); break;
-        case ItemKind::Box: add(keys, {"pen", "color", "fill"}); break;
+        case ItemKind::Line:
+            add(k.keys, {"pen", "color"});
+            break;
+        case ItemKind::Box:
+            add(k.keys, {"pen", "color", "fill"});
+            break;
         case ItemKind::Image:
-            add(keys, {"file", "value", "fit"});
-            add(flags, {"border"});
+            add(k.keys, {"file", "value", "fit"});
+            add(k.flags, {"border"});
             break;
         case ItemKind::QrCode:
-            add(keys, {"value", "level", "codepage", "color", "align"});
+            add(k.keys, {"value", "level", "codepage", "color", "align"});
             break;
         case ItemKind::Barcode:
-            add(keys, {"value", "type"});
-            add(flags, {"text"});
+            add(k.keys, {"value", "type"});
+            add(k.flags, {"text"});
             break;
     }
+    return k;
+}
 
-    QSet<QString> given;
-    bool haveText = false;
-    for (const auto& t : tokens) {
-        if (t.flag) {
-            if (!flags.contains(t.value)) {
-                QString hint = keys.contains(t.value) ? QString(" (write %1=…)").arg(t.value) : QString();
-                error(ln, QString("%1: '%2' is not a flag of this item%3").arg(kind, t.value, hint));
-                continue;
-            }
-            if (t.value == "bold") it.font.bold = true;
-            if (t.value == "italic") it.font.italic = true;
-            if (t.value == "underline") it.font.underline = true;
-            if (t.value == "wrap") it.wrap = true;
-            if (t.value == "border") it.border = true;
-            if (t.value == "blankzero") it.blankZero = true;
-            if (t.value == "text") it.humanText = true;
-            continue;
-        }
-        if (t.key.isEmpty()) {  // a lone quoted text: the text or the value
-            if (haveText) {
-                error(ln, QString("%1: more than one quoted text").arg(kind));
-                continue;
-            }
-            haveText = true;
-            if (it.kind == ItemKind::Text)
-                it.text = t.value;
-            else if (it.kind == ItemKind::Field || it.kind == ItemKind::QrCode || it.kind == ItemKind::Barcode ||
-                     it.kind == ItemKind::Image)
-                it.value = t.value;
-            else
-                error(ln, QString("%1 takes no quoted text").arg(kind));
-            continue;
-        }
-        if (!keys.contains(t.key)) {
-            QStringList known(keys.begin(), keys.end());
-            known.sort();
-            error(ln, QString("%1: '%2' is not a setting of this item (known: %3)").arg(kind, t.key, known.join(", ")));
-            continue;
-        }
-        if (given.contains(t.key)) {
-            error(ln, QString("%1: '%2' is given twice").arg(kind, t.key));
-            continue;
-        }
-        given.insert(t.key);
-        const QString& v = t.value;
-        const QString what = kind + " " + t.key;
-        if (t.key == "x" || t.key == "y" || t.key == "w" || t.key == "h") {
-            auto d = number(ln, what, v);
-            if (!d) continue;
-            (t.key == "x" ? it.x : t.key == "y" ? it.y : t.key == "w" ? it.w : it.h) = *d;
-        } else if (t.key == "when") {
-            it.when = v;
-        } else if (t.key == "font") {
-            it.font.family = v;
-        } else if (t.key == "size") {
-            if (auto d = number(ln, what, v, 1)) it.font.size = *d;
-        } else if (t.key == "align") {
-            const QString a = v.toLower();
-            if (a == "left")
-                it.align = HAlign::Left;
-            else if (a == "center" || a == "centre")
-                it.align = HAlign::Center;
-            else if (a == "right")
-                it.align = HAlign::Right;
-            else
-                error(ln, QString("%1: '%2': use left, center or right").arg(what, v));
-        } else if (t.key == "valign") {
-            const QString a = v.toLower();
-            if (a == "top")
-                it.valign = VAlign::Top;
-            else if (a == "middle" || a == "center")
-                it.valign = VAlign::Middle;
-            else if (a == "bottom")
-                it.valign = VAlign::Bottom;
-            else
-                error(ln, QString("%1: '%2': use top, middle or bottom").arg(what, v));
-        } else if (t.key == "color" || t.key == "fill") {
-            QColor c = QColor::fromString(v);
-            if (!c.isValid())
-                error(ln, QString("%1: '%2' is not a colour (#rrggbb or a name such as red)").arg(what, v));
-            else
-                (t.key == "color" ? it.color : it.fill) = c;
-        } else if (t.key == "pen") {
-            if (auto d = number(ln, what, v)) it.pen = *d;
-        } else if (t.key == "text") {
-            it.text = v;
-            haveText = true;
-        } else if (t.key == "value") {
-            it.value = v;
-            haveText = true;
-        } else if (t.key == "format") {
-            it.format = v;
-        } else if (t.key == "caption") {
-            it.caption = v;
-        } else if (t.key == "sheet") {
-            if (auto b = yesNo(ln, what, v)) it.sheet = *b;
-        } else if (t.key == "file") {
-            it.file = v;
-        } else if (t.key == "fit") {
-            const QString a = v.toLower();
-            if (a == "keep")
-                it.keepAspect = true;
-            else if (a == "stretch")
-                it.keepAspect = false;
-            else
-                error(ln, QString("%1: '%2': use keep or stretch").arg(what, v));
-        } else if (t.key == "level") {
-            const QString a = v.toUpper();
-            if (a.size() == 1 && QString("LMQH").contains(a))
-                it.level = a[0].toLatin1();
-            else
-                error(ln, QString("%1: '%2': use L, M, Q or H").arg(what, v));
-        } else if (t.key == "codepage") {
-            const QString a = v.toLower();
-            if (a == "big5" || a == "950" || a == "cp950")
-                it.big5 = true;
-            else if (a == "utf8" || a == "utf-8")
-                it.big5 = false;
-            else
-                error(ln, QString("%1: '%2': use utf8 or big5").arg(what, v));
-        } else if (t.key == "type") {
-            if (!symbologyId(v))
-                error(ln, QString("%1: '%2' is not a barcode type (%3)").arg(what, v, symbologyNames().join(", ")));
-            else
-                it.symbology = v.toLower();
-        }
+void Parser::itemToken(ItemLine& l, const Token& t) {
+    Item& it = l.it;
+    if (t.flag) {
+        itemFlag(l, t.value);
+        return;
     }
+    if (t.key.isEmpty()) {  // a lone quoted text: the text or the value
+        if (l.haveText) {
+            error(l.ln, QString("%1: more than one quoted text").arg(l.kind));
+            return;
+        }
+        l.haveText = true;
+        if (it.kind == ItemKind::Text)
+            it.text = t.value;
+        else if (it.kind == ItemKind::Field || it.kind == ItemKind::QrCode || it.kind == ItemKind::Barcode ||
+                 it.kind == ItemKind::Image)
+            it.value = t.value;
+        else
+            error(l.ln, QString("%1 takes no quoted text").arg(l.kind));
+        return;
+    }
+    if (!l.allowed.keys.contains(t.key)) {
+        QStringList known(l.allowed.keys.begin(), l.allowed.keys.end());
+        known.sort();
+        error(l.ln, QString("%1: '%2' is not a setting of this item (known: %3)")
+                        .arg(l.kind, t.key, known.join(", ")));
+        return;
+    }
+    if (l.given.contains(t.key)) {
+        error(l.ln, QString("%1: '%2' is given twice").arg(l.kind, t.key));
+        return;
+    }
+    l.given.insert(t.key);
+    const QString what = l.kind + " " + t.key;
+    if (!itemPlacement(l, what, t.key, t.value) && !itemContents(l, what, t.key, t.value))
+        itemCoding(l, what, t.key, t.value);
+}
 
-    // What each kind needs.
+void Parser::itemFlag(ItemLine& l, const QString& flag) {
+    if (!l.allowed.flags.contains(flag)) {
+        QString hint = l.allowed.keys.contains(flag) ? QString(" (write %1=…)").arg(flag) : QString();
+        error(l.ln, QString("%1: '%2' is not a flag of this item%3").arg(l.kind, flag, hint));
+        return;
+    }
+    Item& it = l.it;
+    if (flag == "bold") it.font.bold = true;
+    if (flag == "italic") it.font.italic = true;
+    if (flag == "underline") it.font.underline = true;
+    if (flag == "wrap") it.wrap = true;
+    if (flag == "border") it.border = true;
+    if (flag == "blankzero") it.blankZero = true;
+    if (flag == "text") it.humanText = true;
+}
+
+// Where the item stands and how it looks; false for a key of another kind.
+bool Parser::itemPlacement(ItemLine& l, const QString& what, const QString& key, const QString& v) {
+    Item& it = l.it;
+    const int ln = l.ln;
+    if (key == "x" || key == "y" || key == "w" || key == "h") {
+        auto d = number(ln, what, v);
+        if (d) (key == "x" ? it.x : key == "y" ? it.y : key == "w" ? it.w : it.h) = *d;
+    } else if (key == "when") {
+        it.when = v;
+    } else if (key == "font") {
+        it.font.family = v;
+    } else if (key == "size") {
+        if (auto d = number(ln, what, v, 1)) it.font.size = *d;
+    } else if (key == "align") {
+        const QString a = v.toLower();
+        if (a == "left")
+            it.align = HAlign::Left;
+        else if (a == "center" || a == "centre")
+            it.align = HAlign::Center;
+        else if (a == "right")
+            it.align = HAlign::Right;
+        else
+            error(ln, QString("%1: '%2': use left, center or right").arg(what, v));
+    } else if (key == "valign") {
+        const QString a = v.toLower();
+        if (a == "top")
+            it.valign = VAlign::Top;
+        else if (a == "middle" || a == "center")
+            it.valign = VAlign::Middle;
+        else if (a == "bottom")
+            it.valign = VAlign::Bottom;
+        else
+            error(ln, QString("%1: '%2': use top, middle or bottom").arg(what, v));
+    } else if (key == "color" || key == "fill") {
+        QColor c = QColor::fromString(v);
+        if (!c.isValid())
+            error(ln, QString("%1: '%2' is not a colour (#rrggbb or a name such as red)").arg(what, v));
+        else
+            (key == "color" ? it.color : it.fill) = c;
+    } else if (key == "pen") {
+        if (auto d = number(ln, what, v)) it.pen = *d;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// What the item shows; false for a key of another kind.
+bool Parser::itemContents(ItemLine& l, const QString& what, const QString& key, const QString& v) {
+    Item& it = l.it;
+    if (key == "text") {
+        it.text = v;
+        l.haveText = true;
+    } else if (key == "value") {
+        it.value = v;
+        l.haveText = true;
+    } else if (key == "format") {
+        it.format = v;
+    } else if (key == "caption") {
+        it.caption = v;
+    } else if (key == "sheet") {
+        if (auto b = yesNo(l.ln, what, v)) it.sheet = *b;
+    } else if (key == "file") {
+        it.file = v;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// How a picture is fitted and a code is drawn.
+void Parser::itemCoding(ItemLine& l, const QString& what, const QString& key, const QString& v) {
+    Item& it = l.it;
+    const int ln = l.ln;
+    if (key == "fit") {
+        const QString a = v.toLower();
+        if (a == "keep")
+            it.keepAspect = true;
+        else if (a == "stretch")
+            it.keepAspect = false;
+        else
+            error(ln, QString("%1: '%2': use keep or stretch").arg(what, v));
+    } else if (key == "level") {
+        const QString a = v.toUpper();
+        if (a.size() == 1 && QString("LMQH").contains(a))
+            it.level = a[0].toLatin1();
+        else
+            error(ln, QString("%1: '%2': use L, M, Q or H").arg(what, v));
+    } else if (key == "codepage") {
+        const QString a = v.toLower();
+        if (a == "big5" || a == "950" || a == "cp950")
+            it.big5 = true;
+        else if (a == "utf8" || a == "utf-8")
+            it.big5 = false;
+        else
+            error(ln, QString("%1: '%2': use utf8 or big5").arg(what, v));
+    } else if (key == "type") {
+        if (!symbologyId(v))
+            error(ln,
+                  QString("%1: '%2' is not a barcode type (%3)").arg(what, v, symbologyNames().join(", ")));
+        else
+            it.symbology = v.toLower();
+    }
+}
+
+// What each kind needs.
+void Parser::checkItem(const ItemLine& l) {
+    const Item& it = l.it;
+    const int ln = l.ln;
+    const QString& kind = l.kind;
     const bool sized = it.kind != ItemKind::Line;
-    if (sized && (!given.contains("w") || !given.contains("h")))
+    if (sized && (!l.given.contains("w") || !l.given.contains("h")))
         error(ln, QString("%1 needs its size: w=… h=… (mm)").arg(kind));
     else if (sized && (it.w <= 0 || it.h <= 0))
         error(ln, QString("%1: w and h must be above 0").arg(kind));
-    if (it.kind == ItemKind::Line && it.w == 0 && it.h == 0) error(ln, "line: give w=… for a horizontal line or h=… for a vertical one");
-    if (it.kind == ItemKind::Text && !haveText) error(ln, "text needs its text: text \"…\" or text=\"…\"");
+    if (it.kind == ItemKind::Line && it.w == 0 && it.h == 0)
+        error(ln, "line: give w=… for a horizontal line or h=… for a vertical one");
+    if (it.kind == ItemKind::Text && !l.haveText) error(ln, "text needs its text: text \"…\" or text=\"…\"");
     if ((it.kind == ItemKind::Field || it.kind == ItemKind::QrCode || it.kind == ItemKind::Barcode) &&
         it.value.trimmed().isEmpty())
         error(ln, QString("%1 needs value=… (a column, a named value or an expression)").arg(kind));
     if (it.kind == ItemKind::Image && it.file.isEmpty() == it.value.isEmpty())
         error(ln, "image needs either file=… (a picture file) or value=… (an expression giving the file)");
-    band_->items.push_back(std::move(it));
 }
 
 void Parser::checkBand(const Band& b, const QString& name) {

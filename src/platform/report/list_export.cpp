@@ -446,22 +446,127 @@ void titleBlock(ListRun& r, int page) {
     }
 }
 
+// The list's columns as written; a malformed one is said before the workbook is started.
+bool readListColumns(const ListSpec& spec, std::vector<ListColumn>& cols, ListResult& res) {
+    for (const auto& d : spec.columns) {
+        auto c = parseListColumn(d);
+        if (!c) {
+            res.ok = false;
+            res.message = (spec.english ? "WField is set to the malformed!" : "W欄位設定格式錯誤!") + d;
+            return false;
+        }
+        cols.push_back(*c);
+    }
+    return true;
+}
+
+// A group mark of "1".."9": the leading columns that make a group's key and print on its first
+// row only; 0 for none.
+int groupDigitsOf(const ListSpec& spec) {
+    return spec.subMark.size() == 1 && spec.subMark[0] >= '1' && spec.subMark[0] <= '9'
+               ? spec.subMark[0].digitValue()
+               : 0;
+}
+
+// The source's rows into the run's row, one at a time.
+class ListRowReader {
+public:
+    ListRowReader(RowSource& rows, ListRun& run)
+        : rows_(rows), run_(run), cols_(rows.columns()), values_(cols_.size()) {
+        run_.setRow(cols_, std::vector<QVariant>(cols_.size()));
+    }
+    bool next() {
+        if (!rows_.next()) return false;
+        for (size_t i = 0; i < values_.size(); ++i) values_[i] = rows_.value(static_cast<int>(i));
+        run_.setRow(cols_, values_);
+        return true;
+    }
+
+private:
+    RowSource& rows_;
+    ListRun& run_;
+    const std::vector<Column> cols_;
+    std::vector<QVariant> values_;
+};
+
+// The end condition: a true value other than "0" ends the list before the row.
+bool endsBefore(ListRun& run, const ListSpec& spec) {
+    if (spec.endStatus.trimmed().isEmpty()) return false;
+    const QVariant stop = run.evaluate(spec.endStatus);
+    return stop.isValid() && !stop.isNull() && stop.toBool() && stop.toString() != "0";
+}
+
+// A row's text: each column's font code, size and expression; a group's leading columns go blank
+// after its first row.
+QString listRowText(const std::vector<ListColumn>& cols, int groupDigits, bool firstOfGroup) {
+    QString text = "#";
+    for (size_t c = 0; c < cols.size(); ++c) {
+        const bool blank = groupDigits > 0 && !firstOfGroup && static_cast<int>(c) < groupDigits;
+        text += QString("%1,%2,%3#")
+                    .arg(cols[c].fontCode, 2, 10, QChar('0'))
+                    .arg(cols[c].fontSize, 2, 10, QChar('0'))
+                    .arg(blank ? QString("NULL") : cols[c].expression);
+    }
+    return text;
+}
+
+// One row into the sheet between the hooks, then into the sums.
+void writeListRow(ListRun& run, const ListSpec& spec, const std::vector<ListColumn>& cols,
+                  const QString& text) {
+    ++run.listCount;
+    ++run.groupCount;
+    run.rowText = text;
+    if (spec.beforeRowPrg) {
+        spec.beforeRowPrg(run);
+        run.rowText = text;  // the row text is restored after the hook
+    }
+    run.listdata(static_cast<int>(cols.size()), run.rowText, spec.lineType);
+    if (spec.afterRowPrg) spec.afterRowPrg(run);
+    for (size_t c = 0; c < cols.size(); ++c) {
+        if (!cols[c].summed()) continue;
+        auto d = toDecimal(run.evaluate(cols[c].expression));
+        const Decimal v = d ? d->round(cols[c].decimals) : Decimal();
+        run.subtotals[c] += v;
+        run.totals[c] += v;
+    }
+}
+
+// After a row: where the next row's key differs (or there is none), the subtotal program, and
+// the group starts again.
+void groupBreak(ListRun& run, const ListSpec& spec, const std::vector<ListColumn>& cols, bool have,
+                QVariant& groupKey, bool& firstOfGroup) {
+    const QVariant key = have && !cols.empty() ? run.evaluate(cols[0].expression) : QVariant();
+    if (have && formatValue(key) == formatValue(groupKey)) return;
+    if (spec.subtotalPrg) spec.subtotalPrg(run);
+    groupKey = key;
+    std::fill(run.subtotals.begin(), run.subtotals.end(), Decimal());
+    run.groupCount = 0;
+    firstOfGroup = true;
+}
+
+// exceloff('1'): the end program, then the file for the user.
+void closeList(ListRun& run, const ListSpec& spec, ListSheet& sheet, const QString& path, bool open,
+               QString& err, ListResult& res) {
+    if (spec.endPrg && run.error.isEmpty()) spec.endPrg(run);
+    if (!run.error.isEmpty()) {
+        res.ok = false;
+        res.error = run.error;
+    }
+    if (!sheet.close(&err)) {
+        res.ok = false;
+        res.error = err;
+        return;
+    }
+    if (res.ok && open) excelopen(path, 2);
+}
+
 }  // namespace
 
 ListResult eprint(RowSource& rows, const ListSpec& spec, const QString& path, bool open) {
     ListResult res;
     res.path = path;
     std::vector<ListColumn> cols;
-    for (const auto& d : spec.columns) {
-        auto c = parseListColumn(d);
-        if (!c) {
-            // Said before the workbook is started.
-            res.ok = false;
-            res.message = (spec.english ? "WField is set to the malformed!" : "W欄位設定格式錯誤!") + d;
-            return res;
-        }
-        cols.push_back(*c);
-    }
+    if (!readListColumns(spec, cols, res)) return res;
     ListSheet sheet;
     QString err;
     if (!sheet.open(path, &err)) {
@@ -473,82 +578,25 @@ ListResult eprint(RowSource& rows, const ListSpec& spec, const QString& path, bo
     run.columns = cols;
     run.subtotals.assign(cols.size(), Decimal());
     run.totals.assign(cols.size(), Decimal());
-    const std::vector<Column> sourceCols = rows.columns();
-    run.setRow(sourceCols, std::vector<QVariant>(sourceCols.size()));
+    ListRowReader reader(rows, run);
     for (size_t c = 0; c < cols.size(); ++c) sheet.setColumnWidth(static_cast<int>(c) + 1, cols[c].width);
+    const int groupDigits = groupDigitsOf(spec);
 
-    const int groupDigits = spec.subMark.size() == 1 && spec.subMark[0] >= '1' && spec.subMark[0] <= '9'
-                                ? spec.subMark[0].digitValue()
-                                : 0;
-    std::vector<QVariant> values(sourceCols.size());
-    auto readRow = [&]() {
-        if (!rows.next()) return false;
-        for (size_t i = 0; i < values.size(); ++i) values[i] = rows.value(static_cast<int>(i));
-        run.setRow(sourceCols, values);
-        return true;
-    };
-
-    bool have = readRow();
+    bool have = reader.next();
     QVariant groupKey = have && !cols.empty() ? run.evaluate(cols[0].expression) : QVariant();
     titleBlock(run, 1);
     bool firstOfGroup = true;
     while (have && run.error.isEmpty()) {
-        if (!spec.endStatus.trimmed().isEmpty()) {
-            const QVariant stop = run.evaluate(spec.endStatus);
-            if (stop.isValid() && !stop.isNull() && stop.toBool() && stop.toString() != "0") break;
-        }
-        ++run.listCount;
-        ++run.groupCount;
-        QString text = "#";
-        for (size_t c = 0; c < cols.size(); ++c) {
-            const bool blank = groupDigits > 0 && !firstOfGroup && static_cast<int>(c) < groupDigits;
-            text += QString("%1,%2,%3#")
-                        .arg(cols[c].fontCode, 2, 10, QChar('0'))
-                        .arg(cols[c].fontSize, 2, 10, QChar('0'))
-                        .arg(blank ? QString("NULL") : cols[c].expression);
-        }
-        run.rowText = text;
-        if (spec.beforeRowPrg) {
-            spec.beforeRowPrg(run);
-            run.rowText = text;  // the row text is restored after the hook
-        }
-        run.listdata(static_cast<int>(cols.size()), run.rowText, spec.lineType);
-        if (spec.afterRowPrg) spec.afterRowPrg(run);
-        for (size_t c = 0; c < cols.size(); ++c) {
-            if (!cols[c].summed()) continue;
-            auto d = toDecimal(run.evaluate(cols[c].expression));
-            const Decimal v = d ? d->round(cols[c].decimals) : Decimal();
-            run.subtotals[c] += v;
-            run.totals[c] += v;
-        }
+        if (endsBefore(run, spec)) break;
+        writeListRow(run, spec, cols, listRowText(cols, groupDigits, firstOfGroup));
         ++res.rows;
         firstOfGroup = false;
         const bool exitNow = run.exit;
-        have = exitNow ? false : readRow();
-        if (groupDigits > 0 && !exitNow) {
-            const QVariant key = have && !cols.empty() ? run.evaluate(cols[0].expression) : QVariant();
-            if (!have || formatValue(key) != formatValue(groupKey)) {
-                if (spec.subtotalPrg) spec.subtotalPrg(run);
-                groupKey = key;
-                std::fill(run.subtotals.begin(), run.subtotals.end(), Decimal());
-                run.groupCount = 0;
-                firstOfGroup = true;
-            }
-        }
+        have = exitNow ? false : reader.next();
+        if (groupDigits > 0 && !exitNow) groupBreak(run, spec, cols, have, groupKey, firstOfGroup);
         if (exitNow) break;
     }
-    // exceloff('1'): the end program, then the file for the user.
-    if (spec.endPrg && run.error.isEmpty()) spec.endPrg(run);
-    if (!run.error.isEmpty()) {
-        res.ok = false;
-        res.error = run.error;
-    }
-    if (!sheet.close(&err)) {
-        res.ok = false;
-        res.error = err;
-        return res;
-    }
-    if (res.ok && open) excelopen(path, 2);
+    closeList(run, spec, sheet, path, open, err, res);
     return res;
 }
 

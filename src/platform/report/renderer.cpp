@@ -139,6 +139,12 @@ public:
 private:
     // --- preparation
     bool prepare();
+    void nameValues();
+    void startEvaluator(const QSet<QString>& words);
+    void warnRepeatedNames();
+    void compileTotals();
+    void compileBands();
+    void orderSheetItems();
     void compileBand(const Band& b, CBand& out);
     Ref resolve(const QString& expr, int line, const QString& what);
     std::vector<TextPart> parseTemplate(const QString& text, int line);
@@ -399,9 +405,49 @@ void Run::compileBand(const Band& b, CBand& out) {
     }
 }
 
+// The words a layout's expressions use: scripts get only the names they mention (fewer values to
+// hand over per row).
+QSet<QString> layoutWords(const Layout& L) {
+    QSet<QString> words;
+    std::function<void(const Band&)> scan = [&](const Band& b) {
+        collectWords(b.when, words);
+        for (const auto& it : b.items) {
+            collectWords(it.when, words);
+            collectWords(it.value, words);
+            collectWords(it.text, words);
+        }
+    };
+    scan(L.titleBand);
+    scan(L.pageHeader);
+    scan(L.detail);
+    scan(L.pageFooter);
+    scan(L.summary);
+    for (const auto& g : L.groups) {
+        collectWords(g.key, words);
+        scan(g.header);
+        scan(g.footer);
+    }
+    for (const auto& t : L.totals) {
+        collectWords(t.value, words);
+        collectWords(t.when, words);
+    }
+    return words;
+}
+
 bool Run::prepare() {
     cols_ = src_.columns();
-    // Names: columns, totals, the caller's values, then the built-ins.
+    nameValues();
+    startEvaluator(layoutWords(L_));
+    warnRepeatedNames();
+    compileTotals();
+    compileBands();
+    orderSheetItems();
+    empty_.assign(cols_.size(), QVariant());
+    return !failed_;
+}
+
+// Names: columns, totals, the caller's values, then the built-ins.
+void Run::nameValues() {
     for (int i = 0; i < static_cast<int>(cols_.size()); ++i) {
         Ref r;
         r.k = Ref::K::Column;
@@ -432,30 +478,10 @@ bool Run::prepare() {
         names_ << b;
         nameRefs_.push_back(r);
     }
-    // Scripts get only the names they mention (fewer values to hand over per row).
-    QSet<QString> words;
-    std::function<void(const Band&)> scan = [&](const Band& b) {
-        collectWords(b.when, words);
-        for (const auto& it : b.items) {
-            collectWords(it.when, words);
-            collectWords(it.value, words);
-            collectWords(it.text, words);
-        }
-    };
-    scan(L_.titleBand);
-    scan(L_.pageHeader);
-    scan(L_.detail);
-    scan(L_.pageFooter);
-    scan(L_.summary);
-    for (const auto& g : L_.groups) {
-        collectWords(g.key, words);
-        scan(g.header);
-        scan(g.footer);
-    }
-    for (const auto& t : L_.totals) {
-        collectWords(t.value, words);
-        collectWords(t.when, words);
-    }
+}
+
+// The columns read from each row and the script's parameters: those the layout mentions.
+void Run::startEvaluator(const QSet<QString>& words) {
     QSet<QString> lowerWords;
     for (const QString& w : words) lowerWords.insert(w.toLower());
     readCol_.assign(cols_.size(), false);
@@ -466,8 +492,10 @@ bool Run::prepare() {
     }
     js_ = std::make_unique<Evaluator>(params);
     js_->setTimeLimitMs(opt_.expressionLimitMs);
+}
 
-    // Detect a name given twice (a total named like a column): the first one wins, say so.
+// Detect a name given twice (a total named like a column): the first one wins, say so.
+void Run::warnRepeatedNames() {
     QSet<QString> seen;
     for (const auto& n : names_) {
         if (seen.contains(n.toLower()) && !kBuiltins.contains(n))
@@ -475,7 +503,9 @@ bool Run::prepare() {
                         .arg(n));
         seen.insert(n.toLower());
     }
+}
 
+void Run::compileTotals() {
     for (const auto& t : L_.totals) {
         CTotal ct;
         ct.total = &t;
@@ -492,6 +522,9 @@ bool Run::prepare() {
         }
         totals_.push_back(std::move(ct));
     }
+}
+
+void Run::compileBands() {
     compileBand(L_.titleBand, title_);
     compileBand(L_.pageHeader, pageHeader_);
     compileBand(L_.detail, detail_);
@@ -506,15 +539,16 @@ bool Run::prepare() {
         compileBand(g.footer, cg.footer);
         groups_.push_back(std::move(cg));
     }
-    // Spreadsheet columns: the detail band's fields, left to right.
+}
+
+// Spreadsheet columns: the detail band's fields, left to right.
+void Run::orderSheetItems() {
     for (const auto& ci : detail_.items)
         if (ci.item->kind == ItemKind::Field && ci.item->sheet) sheetItems_.push_back(&ci);
     std::stable_sort(sheetItems_.begin(), sheetItems_.end(), [](const CItem* a, const CItem* b) {
         if (std::abs(a->item->x - b->item->x) > kEps) return a->item->x < b->item->x;
         return a->item->y < b->item->y;
     });
-    empty_.assign(cols_.size(), QVariant());
-    return !failed_;
 }
 
 QVariant Run::totalValue(int i) const {

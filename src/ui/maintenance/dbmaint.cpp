@@ -279,76 +279,101 @@ script::ScriptResult runOperatorCommand(db::Database& data, db::DataSession& s, 
     return script::ScriptHost::run(command, "operator", ctx);
 }
 
-MaintResult dbMaintain(const DbMaintJob& job) {
-    const ChineseTexts texts(job.chineseTexts);
-    const QString b = job.box.trimmed();
-    db::Database& data = *job.data;
-    db::DataSession& s = *job.session;
-    if (b.startsWith('@')) {
-        const QString r = b.mid(1);
-        if (r.trimmed().compare("QUIT", Qt::CaseInsensitive) == 0) {
-            say(QString::fromUtf8("S結束資料維護"), "SComplete the data maintenance");
-            return MaintResult::Command;
-        }
-        if (!backOfficeUser(job.signIn)) return MaintResult::Refused;
-        // A command may change any row: the file is copied first.
-        if (!copyFirst(data)) return MaintResult::Failed;
-        const script::ScriptResult res = runOperatorCommand(data, s, r);
-        if (!res.ok) {
-            core::msgbox((QString::fromUtf8("W指令執行錯誤:") + res.describe()).toStdString());
-            return MaintResult::Command;
-        }
-        say(QString::fromUtf8("S完成") + r + QString::fromUtf8("指令,請繼續<@QUIT結束>"),
-            "SComplete " + r + " command,please continue<@QUIT>");
+namespace {
+
+// "@<command>": the operator's command over the file, or "@QUIT".
+MaintResult runBoxCommand(const DbMaintJob& job, const QString& r) {
+    if (r.trimmed().compare("QUIT", Qt::CaseInsensitive) == 0) {
+        say(QString::fromUtf8("S結束資料維護"), "SComplete the data maintenance");
         return MaintResult::Command;
     }
-    const std::vector<DbTables> dbs = jobDatabases(job);
-    QStringList all;
-    for (const DbTables& d : dbs) all << d.tables;
-    if (refuseTablesInUse(s, all)) return MaintResult::Refused;
-    const int total = static_cast<int>(all.size());
-    const bool zap = b == "ZAP";
+    if (!backOfficeUser(job.signIn)) return MaintResult::Refused;
+    // A command may change any row: the file is copied first.
+    if (!copyFirst(*job.data)) return MaintResult::Failed;
+    const script::ScriptResult res = runOperatorCommand(*job.data, *job.session, r);
+    if (!res.ok) {
+        core::msgbox((QString::fromUtf8("W指令執行錯誤:") + res.describe()).toStdString());
+        return MaintResult::Command;
+    }
+    say(QString::fromUtf8("S完成") + r + QString::fromUtf8("指令,請繼續<@QUIT結束>"),
+        "SComplete " + r + " command,please continue<@QUIT>");
+    return MaintResult::Command;
+}
+
+// What the box asks of each table: "ZAP" empties them, "#<table>@<command>" runs the command over
+// one, "DEMO" makes sample data.
+struct MaintBox {
+    QString text;
+    bool zap = false;
     QString hashTable, hashCommand;
+};
+
+MaintBox readMaintBox(const QString& b) {
+    MaintBox m{b, b == "ZAP", {}, {}};
     if (b.startsWith('#') && b.contains('@')) {
-        hashTable = b.mid(1, b.indexOf('@') - 1);
-        hashCommand = b.mid(b.indexOf('@') + 1);
+        m.hashTable = b.mid(1, b.indexOf('@') - 1);
+        m.hashCommand = b.mid(b.indexOf('@') + 1);
     }
-    // Emptying tables and commands over them are a back-office matter.
-    if ((zap || !hashTable.isEmpty()) && !backOfficeUser(job.signIn)) return MaintResult::Refused;
-    const WholeFile file(data, dbs);
-    if (!file) return MaintResult::InUse;
-    auto isHelp = [](const QString& t) { return t.trimmed().compare("helpzd", Qt::CaseInsensitive) == 0; };
-    if (zap) {
-        // Emptying every table is asked first, with what would go.
-        long long rows = 0, accounts = 0;
-        try {
-            for (const QString& t : all)
-                if (!isHelp(t)) {
-                    const long long n = liveRows(s, t.trimmed().toStdString());
-                    rows += n;
-                    if (t.trimmed().compare("USERMARK", Qt::CaseInsensitive) == 0) accounts = n;
-                }
-        } catch (const std::exception& e) {
-            core::msgbox(std::string("W") + e.what());
-            return MaintResult::Failed;
-        }
-        QString ask = en() ? QString(
-                                 "ZAP empties %1 tables: %2 rows will be deleted (a copy is made first in "
-                                 "bak). Empty them?")
-                                 .arg(total)
-                                 .arg(rows)
-                           : QString::fromUtf8(
-                                 "ZAP 將清空 %1 個資料表,共 %2 筆資料將被刪除(清空前先備份於 bak),確定清空?")
-                                 .arg(total)
-                                 .arg(rows);
-        if (accounts > 0)
-            ask += en() ? QString("\nThe %1 login accounts go too.").arg(accounts)
-                        : QString::fromUtf8("\n其中含登入帳號 %1 筆。").arg(accounts);
-        if (!core::askNoFirst(ask.toStdString())) return MaintResult::Cancelled;
+    return m;
+}
+
+bool isHelpTable(const QString& t) {
+    return t.trimmed().compare("helpzd", Qt::CaseInsensitive) == 0;
+}
+
+// Emptying every table is asked first, with what would go.
+std::optional<MaintResult> askZap(db::DataSession& s, const QStringList& all) {
+    long long rows = 0, accounts = 0;
+    try {
+        for (const QString& t : all)
+            if (!isHelpTable(t)) {
+                const long long n = liveRows(s, t.trimmed().toStdString());
+                rows += n;
+                if (t.trimmed().compare("USERMARK", Qt::CaseInsensitive) == 0) accounts = n;
+            }
+    } catch (const std::exception& e) {
+        core::msgbox(std::string("W") + e.what());
+        return MaintResult::Failed;
     }
-    if ((zap || !hashTable.isEmpty()) && !copyFirst(data)) return MaintResult::Failed;
-    // One transaction for the run: a failure leaves every table as it was.
-    db::WriteTransaction tx(data);
+    const int total = static_cast<int>(all.size());
+    QString ask =
+        en() ? QString(
+                   "ZAP empties %1 tables: %2 rows will be deleted (a copy is made first in "
+                   "bak). Empty them?")
+                   .arg(total)
+                   .arg(rows)
+             : QString::fromUtf8("ZAP 將清空 %1 個資料表,共 %2 筆資料將被刪除(清空前先備份於 bak),確定清空?")
+                   .arg(total)
+                   .arg(rows);
+    if (accounts > 0)
+        ask += en() ? QString("\nThe %1 login accounts go too.").arg(accounts)
+                    : QString::fromUtf8("\n其中含登入帳號 %1 筆。").arg(accounts);
+    if (!core::askNoFirst(ask.toStdString())) return MaintResult::Cancelled;
+    return std::nullopt;
+}
+
+// One table of the run, open alone under `alias`: packed, then what the box asks.
+void maintainTable(const DbMaintJob& job, const MaintBox& box, const QString& table,
+                   const std::string& alias) {
+    db::DataSession& s = *job.session;
+    const std::string name = table.toStdString();
+    s.useExclusive(name, alias);
+    job.data->pack(name);
+    if (box.zap && !isHelpTable(table)) s.execute(db::Sql("DELETE FROM ") + s.ident(name));
+    if (box.text == "DEMO") core::msgbox(en() ? "YSample data generation" : "Y範例資料產生");
+    if (!box.hashTable.isEmpty() && box.hashTable == table) {
+        s.select(alias);
+        const script::ScriptResult res = runOperatorCommand(*job.data, s, box.hashCommand, table);
+        if (!res.ok) core::msgbox((QString::fromUtf8("W指令執行錯誤:") + res.describe()).toStdString());
+    }
+    s.close(alias);
+}
+
+// One transaction for the run: a failure leaves every table as it was.
+std::optional<MaintResult> maintainTables(const DbMaintJob& job, const MaintBox& box,
+                                          const std::vector<DbTables>& dbs, int total) {
+    db::DataSession& s = *job.session;
+    db::WriteTransaction tx(*job.data);
     if (!tx.begin()) {
         core::msgbox(inUseText(dbs.front().dbc, {}).toStdString());
         return MaintResult::Refused;
@@ -360,18 +385,7 @@ MaintResult dbMaintain(const DbMaintJob& job) {
         for (const DbTables& d : dbs)
             for (const QString& listed : d.tables) {
                 table = listed.trimmed();
-                const std::string name = table.toStdString();
-                s.useExclusive(name, alias);
-                data.pack(name);
-                if (zap && !isHelp(table)) s.execute(db::Sql("DELETE FROM ") + s.ident(name));
-                if (b == "DEMO") core::msgbox(en() ? "YSample data generation" : "Y範例資料產生");
-                if (!hashTable.isEmpty() && hashTable == table) {
-                    s.select(alias);
-                    const script::ScriptResult res = runOperatorCommand(data, s, hashCommand, table);
-                    if (!res.ok)
-                        core::msgbox((QString::fromUtf8("W指令執行錯誤:") + res.describe()).toStdString());
-                }
-                s.close(alias);
+                maintainTable(job, box, table, alias);
                 if (job.progress) job.progress(++n, total);
             }
         tx.commit();
@@ -385,136 +399,149 @@ MaintResult dbMaintain(const DbMaintJob& job) {
             e.what());
         return MaintResult::Failed;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+MaintResult dbMaintain(const DbMaintJob& job) {
+    const ChineseTexts texts(job.chineseTexts);
+    const QString b = job.box.trimmed();
+    db::Database& data = *job.data;
+    if (b.startsWith('@')) return runBoxCommand(job, b.mid(1));
+    const std::vector<DbTables> dbs = jobDatabases(job);
+    QStringList all;
+    for (const DbTables& d : dbs) all << d.tables;
+    if (refuseTablesInUse(*job.session, all)) return MaintResult::Refused;
+    const int total = static_cast<int>(all.size());
+    const MaintBox box = readMaintBox(b);
+    const bool emptiesOrRuns = box.zap || !box.hashTable.isEmpty();
+    // Emptying tables and commands over them are a back-office matter.
+    if (emptiesOrRuns && !backOfficeUser(job.signIn)) return MaintResult::Refused;
+    const WholeFile file(data, dbs);
+    if (!file) return MaintResult::InUse;
+    if (box.zap)
+        if (const auto stop = askZap(*job.session, all)) return *stop;
+    if (emptiesOrRuns && !copyFirst(data)) return MaintResult::Failed;
+    if (const auto stop = maintainTables(job, box, dbs, total)) return *stop;
     // The indexes are rebuilt once, all of them, after the last table.
     if (reindexCommitted(data)) say(QString::fromUtf8("S資料索引完成"), "SCompletion of the data index");
     return MaintResult::Done;
 }
 
-MaintResult dbStructureUpdate(const DbMaintJob& job) {
-    const ChineseTexts texts(job.chineseTexts);
+namespace {
+
+// Every table of the database that holds rows here must be in the source, or the update would
+// leave it empty; those that are not, said. The copy just made into bak holds them all.
+bool sourceHoldsAll(const DbMaintJob& job, db::Dbc dbc, const QString& source) {
     db::Database& data = *job.data;
-    db::DataSession& s = *job.session;
-    if (refuseTablesInUse(s, job.tables)) return MaintResult::Refused;
-    const auto dbc = db::dbcFromName(job.dbcName.trimmed().toStdString());
-    if (!dbc) {
-        core::msgbox(("W資料庫:" + job.dbcName + "不存在").toStdString());
-        return MaintResult::Refused;
+    QStringList missing;
+    std::unique_ptr<db::Engine> src;
+    try {
+        if (!source.isEmpty()) src = db::openSqlite(source.toStdString());
+        if (src) src->hasTable("_hd_schema");  // a file that is no data file fails here
+    } catch (const std::exception&) {
+        src.reset();
     }
-    const QString b = job.box.trimmed();
-    const bool fromBak = b == "BAK\\";
-    // The rows of another file in place of these are a back-office matter; the update from the
-    // copy just made keeps them.
-    if (!fromBak && !backOfficeUser(job.signIn)) return MaintResult::Refused;
+    QStringList names = job.tables;
+    for (const db::TableDef* t : data.catalogue().tables(dbc))
+        if (!names.contains(QString::fromStdString(t->name), Qt::CaseInsensitive))
+            names << QString::fromStdString(t->name);
+    for (const QString& n : names) {
+        const db::TableDef* t = data.tableDef(n.trimmed().toStdString());
+        if (!t || !data.hasTable(t->name)) continue;  // new in this version: nothing to lose
+        if (!src || !src->hasTable(t->name)) missing << QString::fromStdString(t->name);
+    }
+    if (missing.isEmpty()) return true;
+    core::msgbox(("W回存來源" + source + "缺少資料表:" + missing.join(",") + ",結構未更新").toStdString());
+    return false;
+}
 
-    // Every table of the database that holds rows here must be in the source, or the update would
-    // leave it empty. The copy just made into bak holds them all.
-    auto missingFrom = [&](const QString& source) {
-        QStringList missing;
-        std::unique_ptr<db::Engine> src;
-        try {
-            if (!source.isEmpty()) src = db::openSqlite(source.toStdString());
-            if (src) src->hasTable("_hd_schema");  // a file that is no data file fails here
-        } catch (const std::exception&) {
-            src.reset();
-        }
-        QStringList names = job.tables;
-        for (const db::TableDef* t : data.catalogue().tables(*dbc))
-            if (!names.contains(QString::fromStdString(t->name), Qt::CaseInsensitive))
-                names << QString::fromStdString(t->name);
-        for (const QString& n : names) {
-            const db::TableDef* t = data.tableDef(n.trimmed().toStdString());
-            if (!t || !data.hasTable(t->name)) continue;  // new in this version: nothing to lose
-            if (!src || !src->hasTable(t->name)) missing << QString::fromStdString(t->name);
-        }
-        return missing;
-    };
-    if (!fromBak) {
-        const QString source = restoreSource(data, b);
-        if (source.isEmpty()) {
-            core::msgbox(("W回存來源不存在:" + b + dataFileName(data) + ",結構未更新").toStdString());
-            return MaintResult::Refused;
-        }
-        const QStringList missing = missingFrom(source);
-        if (!missing.isEmpty()) {
-            core::msgbox(
-                ("W回存來源" + source + "缺少資料表:" + missing.join(",") + ",結構未更新").toStdString());
-            return MaintResult::Refused;
-        }
+// Another file named in the box: it must be there and hold every table.
+bool otherSourceReady(const DbMaintJob& job, db::Dbc dbc, const QString& box) {
+    const QString source = restoreSource(*job.data, box);
+    if (source.isEmpty()) {
+        core::msgbox(("W回存來源不存在:" + box + dataFileName(*job.data) + ",結構未更新").toStdString());
+        return false;
     }
-    const WholeFile file(data, jobDatabases(job));
-    if (!file) return MaintResult::InUse;
-    // The rows of another file in place of these: asked first, with what goes; No stands ready.
-    if (!fromBak) {
-        long long rows = 0;
-        try {
-            for (const db::TableDef* t : data.catalogue().tables(*dbc))
-                if (data.hasTable(t->name)) rows += liveRows(s, t->name);
-        } catch (const std::exception& e) {
-            core::msgbox(std::string("W") + e.what());
-            return MaintResult::Failed;
-        }
-        const QString source = restoreSource(data, b);
-        const QString ask =
-            en()
-                ? QString(
-                      "The rows of %1 replace database %2: its %3 rows now go (a copy is made first in bak). "
-                      "Go on?")
-                      .arg(source, job.dbcName)
-                      .arg(rows)
-                : QString::fromUtf8(
-                      "結構更新將以 %1 的資料取代資料庫 %2:目前 %3 筆資料將被刪除(更新前先備份於 "
-                      "bak),確定繼續?")
-                      .arg(source, job.dbcName)
-                      .arg(rows);
-        if (rows > 0 && !core::askNoFirst(ask.toStdString())) return MaintResult::Cancelled;
-    }
+    return sourceHoldsAll(job, dbc, source);
+}
 
-    core::msgbox(en() ? "CData compilation, please wait!" : "C資料整理中,請稍後!");
-    // The copy into bak and into a dated folder of it, through the online backup. A copy that
-    // fails stops the update before anything is rebuilt.
+// The rows of another file in place of these: asked first, with what goes; No stands ready.
+std::optional<MaintResult> askReplaceRows(const DbMaintJob& job, db::Dbc dbc, const QString& box) {
+    db::Database& data = *job.data;
+    long long rows = 0;
+    try {
+        for (const db::TableDef* t : data.catalogue().tables(dbc))
+            if (data.hasTable(t->name)) rows += liveRows(*job.session, t->name);
+    } catch (const std::exception& e) {
+        core::msgbox(std::string("W") + e.what());
+        return MaintResult::Failed;
+    }
+    const QString source = restoreSource(data, box);
+    const QString ask =
+        en() ? QString(
+                   "The rows of %1 replace database %2: its %3 rows now go (a copy is made first in bak). "
+                   "Go on?")
+                   .arg(source, job.dbcName)
+                   .arg(rows)
+             : QString::fromUtf8(
+                   "結構更新將以 %1 的資料取代資料庫 %2:目前 %3 筆資料將被刪除(更新前先備份於 "
+                   "bak),確定繼續?")
+                   .arg(source, job.dbcName)
+                   .arg(rows);
+    if (rows > 0 && !core::askNoFirst(ask.toStdString())) return MaintResult::Cancelled;
+    return std::nullopt;
+}
+
+// The copies an update makes first: the file in bak and the dated one.
+struct UpdateCopies {
+    QString bakFile;
+    std::filesystem::path dated;
+};
+
+// The copy into bak and into a dated folder of it, through the online backup. A copy that fails
+// is said and stops the update before anything is rebuilt.
+std::optional<UpdateCopies> copyBeforeUpdate(db::Database& data) {
     const QString fileName = dataFileName(data);
     QString bak = folderIn(workDir(), "bak");
     if (bak.isEmpty()) {
         QDir(workDir()).mkpath("bak");
         bak = workDir() + "/bak";
     }
-    std::filesystem::path dated;
+    UpdateCopies copies{bak + "/" + fileName, {}};
     try {
         // The new copy takes the old one's place only when complete; then the rest of bak goes.
         core::copyDataFileInto(data, bak.toStdString());
         for (const QString& e : QDir(bak).entryList(QDir::Files))
             if (e != fileName) QFile::remove(bak + "/" + e);
         // The dated copy is named to the second, so a second update of the day keeps the first.
-        dated = core::copyDataFile(&data);
+        copies.dated = core::copyDataFile(&data);
     } catch (const std::exception& e) {
         core::msgbox(("W備份失敗,結構未更新:" + QString::fromStdString(e.what())).toStdString());
-        return MaintResult::Failed;
+        return std::nullopt;
     }
-    const QString source = fromBak ? bak + "/" + fileName : restoreSource(data, b);
-    if (fromBak) {
-        const QStringList missing = missingFrom(source);
-        if (!missing.isEmpty()) {
-            core::msgbox(
-                ("W回存來源" + source + "缺少資料表:" + missing.join(",") + ",結構未更新").toStdString());
-            return MaintResult::Refused;
-        }
-    }
+    return copies;
+}
 
-    core::msgbox(en() ? "CPlease wait data reply!" : "C資料回覆中請稍後!");
-    // The rebuild and the restore in one transaction: a failure leaves the database as it was.
+// The rebuild and the restore in one transaction: a failure leaves the database as it was.
+// What the restore could not put back goes into `results`.
+std::optional<MaintResult> rebuildFrom(const DbMaintJob& job, db::Dbc dbc, const QString& source,
+                                       const std::filesystem::path& dated,
+                                       std::vector<db::RestoreResult>& results) {
+    db::Database& data = *job.data;
     const int total = static_cast<int>(job.tables.size());
     db::WriteTransaction tx(data);
     if (!tx.begin()) {
         core::msgbox(inUseText(job.dbcName, {}).toStdString());
         return MaintResult::Refused;
     }
-    std::vector<db::RestoreResult> results;
     auto restore = [&](const std::string& table) {
         db::RestoreResult r = data.appendFrom(source.toStdString(), table);
         if (!r.aside.empty() || !r.tooWide.empty()) results.push_back(std::move(r));
     };
     try {
-        data.createDatabase(*dbc);
+        data.createDatabase(dbc);
         QStringList done;
         for (int n = 1; n <= total; ++n) {
             const std::string table = job.tables[n - 1].trimmed().toStdString();
@@ -525,7 +552,7 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
             if (job.progress) job.progress(n, total);
         }
         // The database's other tables come back too, so nothing of it is lost.
-        for (const db::TableDef* t : data.catalogue().tables(*dbc))
+        for (const db::TableDef* t : data.catalogue().tables(dbc))
             if (!done.contains(QString::fromStdString(t->name), Qt::CaseInsensitive)) restore(t->name);
         tx.commit();
     } catch (const std::exception& e) {
@@ -535,6 +562,38 @@ MaintResult dbStructureUpdate(const DbMaintJob& job) {
                          .toStdString());
         return MaintResult::Failed;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+MaintResult dbStructureUpdate(const DbMaintJob& job) {
+    const ChineseTexts texts(job.chineseTexts);
+    db::Database& data = *job.data;
+    if (refuseTablesInUse(*job.session, job.tables)) return MaintResult::Refused;
+    const auto dbc = db::dbcFromName(job.dbcName.trimmed().toStdString());
+    if (!dbc) {
+        core::msgbox(("W資料庫:" + job.dbcName + "不存在").toStdString());
+        return MaintResult::Refused;
+    }
+    const QString b = job.box.trimmed();
+    const bool fromBak = b == "BAK\\";
+    // The rows of another file in place of these are a back-office matter; the update from the
+    // copy just made keeps them.
+    if (!fromBak && !backOfficeUser(job.signIn)) return MaintResult::Refused;
+    if (!fromBak && !otherSourceReady(job, *dbc, b)) return MaintResult::Refused;
+    const WholeFile file(data, jobDatabases(job));
+    if (!file) return MaintResult::InUse;
+    if (!fromBak)
+        if (const auto stop = askReplaceRows(job, *dbc, b)) return *stop;
+    core::msgbox(en() ? "CData compilation, please wait!" : "C資料整理中,請稍後!");
+    const std::optional<UpdateCopies> copies = copyBeforeUpdate(data);
+    if (!copies) return MaintResult::Failed;
+    const QString source = fromBak ? copies->bakFile : restoreSource(data, b);
+    if (fromBak && !sourceHoldsAll(job, *dbc, source)) return MaintResult::Refused;
+    core::msgbox(en() ? "CPlease wait data reply!" : "C資料回覆中請稍後!");
+    std::vector<db::RestoreResult> results;
+    if (const auto stop = rebuildFrom(job, *dbc, source, copies->dated, results)) return *stop;
     const bool indexed = reindexCommitted(data);
     // What the restore could not put back (a unique key repeated, a number too wide) is said.
     core::reportRestore(results);

@@ -60,6 +60,26 @@ TEST(Catalogue, RefusesBadDeclarations) {
              base(c);
              c.addView(View("V", "SELECT T.n, T.a, T.d FROM lq!t", false));
          }},
+        {"recno() against a number that can hold",
+         [&](Catalogue& c) {
+             base(c);
+             c.addView(View("V", "SELECT * FROM lq!t WHERE recno() = 1", false));
+         }},
+        {"no operator in a condition",
+         [&](Catalogue& c) {
+             base(c);
+             c.addView(View("V", "SELECT * FROM lq!t WHERE T.a ?x", false));
+         }},
+        {"ORDER without BY",
+         [&](Catalogue& c) {
+             base(c);
+             c.addView(View("V", "SELECT * FROM lq!t ORDER T.a", false));
+         }},
+        {"words after the order",
+         [&](Catalogue& c) {
+             base(c);
+             c.addView(View("V", "SELECT * FROM lq!t ORDER BY T.a T.n", false));
+         }},
     };
     for (const auto& k : cases) {
         Catalogue c;
