@@ -18,9 +18,10 @@ std::optional<StoredBooking> venueClash(db::Database& db, const Date& from, cons
     if (codes.empty()) return std::nullopt;  // an empty slot list never clashes
     std::optional<StoredBooking> hit;
     db.query(
-        R"(SELECT "_recno", "tradeno", "goodno", "datadate", "rtlist" FROM "RSALC" WHERE "_del" )"
-        "= 0 "
-        R"(AND "datadate" >= ? AND "datadate" <= ? ORDER BY "_recno")",
+        R"(SELECT "_recno", "tradeno", "goodno", "datadate", "rtlist"
+           FROM "RSALC"
+           WHERE "_del" = 0 AND "datadate" >= ? AND "datadate" <= ?
+           ORDER BY "_recno")",
         {from.toIso(), to.toIso()}, [&](const db::RowReader& r) {
             StoredBooking b;
             b.recno = r.int64(0);
@@ -171,8 +172,10 @@ StatusGrid buildStatusGrid(db::DataSession& s, const Date& from, const Date& to,
     };
     std::vector<Venue> venues;
     s.db().query(
-        R"(SELECT "goodno", "goodname" FROM "GOODS" WHERE "_del" = 0 AND "placemk" = 1 )"
-        R"(ORDER BY "goodno", "_recno")",
+        R"(SELECT "goodno", "goodname"
+           FROM "GOODS"
+           WHERE "_del" = 0 AND "placemk" = 1
+           ORDER BY "goodno", "_recno")",
         {}, [&](const db::RowReader& r) {
             const std::string g = r.text(0);
             if (withinOver(cp950::pad(g, 20), lo, hi) && (venues.empty() || venues.back().goodno != g))
@@ -190,8 +193,9 @@ StatusGrid buildStatusGrid(db::DataSession& s, const Date& from, const Date& to,
     // The marked cells by day and venue; a cell is 1 however many bookings hold it.
     std::map<std::pair<std::string, std::string>, std::vector<bool>> marks;
     s.db().query(
-        R"(SELECT "goodno", "datadate", "rtlist" FROM "RSALC" WHERE "_del" = 0 )"
-        R"(AND "datadate" >= ? AND "datadate" <= ?)",
+        R"(SELECT "goodno", "datadate", "rtlist"
+           FROM "RSALC"
+           WHERE "_del" = 0 AND "datadate" >= ? AND "datadate" <= ?)",
         {from.toIso(), to.toIso()}, [&](const db::RowReader& r) {
             const std::string g = r.text(0), list = r.text(2);
             if (!isVenue.count(g) || cp950::trim(list).empty()) return true;

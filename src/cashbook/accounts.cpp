@@ -108,11 +108,11 @@ AccountSave saveAccounts(db::DataSession& s, int64_t& pimaxno) {
                      });
             std::vector<int64_t> again;
             db.query(
-                R"(SELECT "_recno" FROM "COSTI" AS c WHERE "_del" = 0 AND EXISTS (SELECT 1 FROM )"
-                R"("COSTI" )"
-                R"(AS o WHERE o."_del" = 0 AND o."pkno" = c."pkno" AND o."_recno" < c."_recno") )"
-                "ORDER BY "
-                R"("_recno")",
+                R"(SELECT "_recno"
+                   FROM "COSTI" AS c
+                   WHERE "_del" = 0 AND EXISTS (SELECT 1 FROM "COSTI" AS o WHERE o."_del" = 0
+                           AND o."pkno" = c."pkno" AND o."_recno" < c."_recno")
+                   ORDER BY "_recno")",
                 {}, [&](const db::RowReader& r) {
                     again.push_back(r.int64(0));
                     return true;
@@ -128,8 +128,10 @@ AccountSave saveAccounts(db::DataSession& s, int64_t& pimaxno) {
             std::vector<QuickKey> accounts;
             if (ok)
                 db.query(
-                    R"(SELECT "itemno", "itemname", "ctmno" FROM "COSTI" WHERE "_del" = 0 ORDER BY )"
-                    R"("itemno", "_recno")",
+                    R"(SELECT "itemno", "itemname", "ctmno"
+                       FROM "COSTI"
+                       WHERE "_del" = 0
+                       ORDER BY "itemno", "_recno")",
                     {}, [&](const db::RowReader& r) {
                         accounts.push_back({r.text(0), r.text(1), r.text(2)});
                         return true;

@@ -44,9 +44,8 @@ long long loadPeriodDetail(db::DataSession& s, const std::string& workAlias, con
     db::Database& db = s.db();
     const std::string fromItem = bare(c.fromItem), toItem = bare(c.toItem), member = bare(c.ctmno);
     db::Sql lines(
-        R"( FROM "CASHI" WHERE "_del" = 0 AND "itemno" >= ? AND "itemno" <= ? AND "datadate" >= ? )"
-        "AND "
-        R"("datadate" <= ?)");
+        R"( FROM "CASHI"
+           WHERE "_del" = 0 AND "itemno" >= ? AND "itemno" <= ? AND "datadate" >= ? AND "datadate" <= ?)");
     db::SqlParams params = {fromItem, toItem, c.from.toIso(), c.to.toIso()};
     if (!member.empty()) {
         lines += R"( AND "ctmno" = ?)";
@@ -64,10 +63,9 @@ long long loadPeriodDetail(db::DataSession& s, const std::string& workAlias, con
         desk.on && cp950::compare(fromItem, desk.account) <= 0 && cp950::compare(desk.account, toItem) <= 0;
     if (deskInRange) {
         db::Sql sales(
-            R"(SELECT "tradedate", "cashpay", "retcash", "billpay", "crdpay", "othpay1", )"
-            R"("othpay2", )"
-            R"("othpay3" FROM "OUTP" WHERE "_del" = 0 AND "outmark" <> 1 AND "tradedate" >= ? AND )"
-            R"("tradedate" <= ?)");
+            R"(SELECT "tradedate", "cashpay", "retcash", "billpay", "crdpay", "othpay1", "othpay2", "othpay3"
+               FROM "OUTP"
+               WHERE "_del" = 0 AND "outmark" <> 1 AND "tradedate" >= ? AND "tradedate" <= ?)");
         db::SqlParams p = {c.from.toIso(), c.to.toIso()};
         if (!member.empty()) {
             sales += R"( AND "ctmno" = ?)";
@@ -106,12 +104,12 @@ long long loadPeriodDetail(db::DataSession& s, const std::string& workAlias, con
     all.push_back(std::string(kFrontDeskRemark));
     s.execute(
         db::Sql("INSERT INTO ") + work +
-            R"( ("datadate", "tradeno", "itemno", "itemname", "rem", "tpricea", "tpriceb") )"
-            "SELECT "
-            R"(d, t, i, n, r, a, b FROM (SELECT "datadate" AS d, "tradeno" AS t, "itemno" AS i, )"
-            R"(COALESCE((SELECT "COSTI"."itemname" FROM "COSTI" WHERE "COSTI"."_del" = 0 AND )"
-            R"("COSTI"."itemno" = "CASHI"."itemno" ORDER BY "COSTI"."_recno" LIMIT 1), '') AS n, )"
-            R"("rem" AS r, "tpricea" AS a, "tpriceb" AS b, 0 AS k, "_recno" AS o)" +
+            R"( ("datadate", "tradeno", "itemno", "itemname", "rem", "tpricea", "tpriceb")
+               SELECT d, t, i, n, r, a, b
+               FROM (SELECT "datadate" AS d, "tradeno" AS t, "itemno" AS i,
+                       COALESCE((SELECT "COSTI"."itemname" FROM "COSTI" WHERE "COSTI"."_del" = 0
+                       AND "COSTI"."itemno" = "CASHI"."itemno" ORDER BY "COSTI"."_recno" LIMIT 1),
+                       '') AS n, "rem" AS r, "tpricea" AS a, "tpriceb" AS b, 0 AS k, "_recno" AS o)" +
             lines + R"( UNION ALL SELECT "datadate", '', ?, '', ?, "tpricea", 0, 1, "_recno" FROM )" +
             s.ident(dayAlias) + ") u ORDER BY d, k, t, o",
         all);

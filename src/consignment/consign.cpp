@@ -175,8 +175,10 @@ Decimal balance(db::Database& db, const std::string& ctmno, const std::string& g
     Decimal v;
     bool hit = false;
     db.query(
-        R"(SELECT "quantity" FROM "CGOODS" WHERE "_del" = 0 AND "ctmno" = ? AND "goodno" = ? )"
-        R"(ORDER BY "_recno" LIMIT 1)",
+        R"(SELECT "quantity"
+           FROM "CGOODS"
+           WHERE "_del" = 0 AND "ctmno" = ? AND "goodno" = ?
+           ORDER BY "_recno" LIMIT 1)",
         {stored(db, "CGOODS", "ctmno", ctmno), stored(db, "CGOODS", "goodno", goodno)},
         [&](const db::RowReader& r) {
             v = Decimal::fromDouble(r.real(0), 3);
@@ -327,13 +329,14 @@ std::string selectDocuments(db::DataSession& s, const DocKind& k, const Date& fr
     db::Database& db = s.db();
     const std::string alias = core::tempfile('C');
     db::Cursor& c = s.query(
-        db::Sql(R"(SELECT h."tradeno" AS tradeno, h."datadate" AS datadate, h."ctmno" AS ctmno, )"
-                R"(COALESCE((SELECT x."ctmname" FROM "CTM" x WHERE x."_del" = 0 AND x."ctmno" = )"
-                R"(h."ctmno" ORDER BY x."_recno" LIMIT 1), '') AS ctmname FROM )") +
+        db::Sql(R"(SELECT h."tradeno" AS tradeno, h."datadate" AS datadate, h."ctmno" AS ctmno,
+                       COALESCE((SELECT x."ctmname" FROM "CTM" x WHERE x."_del" = 0
+                           AND x."ctmno" = h."ctmno" ORDER BY x."_recno" LIMIT 1), '') AS ctmname
+                   FROM )") +
             tableSql(db, k.header) +
-            R"( h WHERE h."_del" = 0 AND h."datadate" >= ? AND h."datadate" <= ? AND h."datadate" <> )"
-            "'' "
-            R"(ORDER BY h."datadate", h."tradeno")",
+            R"( h
+               WHERE h."_del" = 0 AND h."datadate" >= ? AND h."datadate" <= ? AND h."datadate" <> ''
+               ORDER BY h."datadate", h."tradeno")",
         {from.toIso(), to.toIso()}, alias, {{"ctmname", db::C(50)}});
     // An empty to date finds nothing, as no date lies on or before it.
     if (to.isEmpty()) c.scan([](db::Cursor& r) { return r.deleteRow(), true; });
@@ -354,16 +357,16 @@ std::string selectStoredGoods(db::DataSession& s, const std::string& fromMember,
     auto ten = [](const std::string& v) { return cp950::pad(cp950::cut(v, 10), 10); };
     const std::string bc = ten(fromMember), ec = ten(toMember), bg = ten(fromGoods), eg = ten(toGoods);
     db::Cursor& c = s.query(
-        R"(SELECT g."ctmno" AS ctmno, g."goodno" AS goodno, g."quantity" AS quantity, )"
-        R"(COALESCE((SELECT m."ctmname" FROM "CTM" m WHERE m."_del" = 0 AND m."ctmno" = g."ctmno" )"
-        R"(ORDER BY m."_recno" LIMIT 1), '') AS ctmname, )"
-        R"(COALESCE((SELECT x."goodname" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
-        R"(g."goodno" )"
-        R"(ORDER BY x."_recno" LIMIT 1), '') AS goodname, )"
-        R"(COALESCE((SELECT x."unit" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = g."goodno" )"
-        R"(ORDER BY x."_recno" LIMIT 1), '') AS unit )"
-        R"(FROM "CGOODS" g WHERE g."_del" = 0 AND g."ctmno" >= ? AND g."ctmno" <= ? )"
-        R"(ORDER BY g."ctmno", g."goodno")",
+        R"(SELECT g."ctmno" AS ctmno, g."goodno" AS goodno, g."quantity" AS quantity,
+               COALESCE((SELECT m."ctmname" FROM "CTM" m WHERE m."_del" = 0
+                   AND m."ctmno" = g."ctmno" ORDER BY m."_recno" LIMIT 1), '') AS ctmname,
+               COALESCE((SELECT x."goodname" FROM "GOODS" x WHERE x."_del" = 0
+                   AND x."goodno" = g."goodno" ORDER BY x."_recno" LIMIT 1), '') AS goodname,
+               COALESCE((SELECT x."unit" FROM "GOODS" x WHERE x."_del" = 0
+                   AND x."goodno" = g."goodno" ORDER BY x."_recno" LIMIT 1), '') AS unit
+           FROM "CGOODS" g
+           WHERE g."_del" = 0 AND g."ctmno" >= ? AND g."ctmno" <= ?
+           ORDER BY g."ctmno", g."goodno")",
         {std::string(cp950::rtrim(bc)), std::string(cp950::rtrim(ec))}, alias,
         {{"ctmname", db::C(50)}, {"goodname", db::C(98)}, {"unit", db::C(4)}});
     // Goods over their first ten places: a longer number equals a bound it begins with.

@@ -38,8 +38,10 @@ report::Values printValues(db::Database& db, db::Cursor* h) {
     std::string name, tel, attention, mobtel;
     if (!cp950::trim(ctmno).empty())
         db.query(
-            R"(SELECT "ctmname", "tel1", "attention", "mobtel" FROM "CTM" WHERE "_del" = 0 AND )"
-            R"("ctmno" = ? ORDER BY "_recno" LIMIT 1)",
+            R"(SELECT "ctmname", "tel1", "attention", "mobtel"
+               FROM "CTM"
+               WHERE "_del" = 0 AND "ctmno" = ?
+               ORDER BY "_recno" LIMIT 1)",
             {std::string(cp950::rtrim(ctmno))}, [&](const db::RowReader& r) {
                 name = r.text(0);
                 tel = r.text(1);

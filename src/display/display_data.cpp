@@ -21,12 +21,12 @@ DisplayRow readDisplayRow(db::Database& free) {
     DisplayRow row;
     try {
         free.query(
-            R"(SELECT "scr_line1", "scr_line2", "scr_line3", "itemcount", "tamount", "cashpay", )"
-            R"("retcash", )"
-            R"("vipno", "mobtel", "enddate", "ctmname", "attention", "prepay", "photopath", )"
-            R"("isticket", )"
-            R"("ticktime", "autoexit", "wqty1", "wqty2", "wqty3", "wunit" FROM "SCR2_DATA" WHERE )"
-            R"("_del" = 0 ORDER BY "_recno" LIMIT 1)",
+            R"(SELECT "scr_line1", "scr_line2", "scr_line3", "itemcount", "tamount", "cashpay", "retcash",
+                   "vipno", "mobtel", "enddate", "ctmname", "attention", "prepay", "photopath", "isticket",
+                   "ticktime", "autoexit", "wqty1", "wqty2", "wqty3", "wunit"
+               FROM "SCR2_DATA"
+               WHERE "_del" = 0
+               ORDER BY "_recno" LIMIT 1)",
             {}, [&](const db::RowReader& r) {
                 auto v = [&](int i, const char* f) {
                     return db::Database::fromSql(r.value(i), field("SCR2_DATA", f));
@@ -68,8 +68,10 @@ std::vector<DisplayLine> readDisplayLines(db::Database& free) {
     std::vector<DisplayLine> lines;
     try {
         free.query(
-            R"(SELECT "goodname2", "tradeqty", "saleprice" FROM "SCR2_DATAI" )"
-            R"(WHERE "_del" = 0 AND "delmark" <> 1 ORDER BY "_recno")",
+            R"(SELECT "goodname2", "tradeqty", "saleprice"
+               FROM "SCR2_DATAI"
+               WHERE "_del" = 0 AND "delmark" <> 1
+               ORDER BY "_recno")",
             {}, [&](const db::RowReader& r) {
                 lines.push_back(
                     {db::Database::fromSql(r.value(0), field("SCR2_DATAI", "goodname2")).text(),
@@ -134,8 +136,10 @@ AccountCheck backOfficeAccount(db::Database& data, const std::string& account, s
     try {
         if (!cp950::trim(code).empty()) {
             data.query(
-                R"(SELECT "logid", "smark" FROM "USERMARK" WHERE "_del" = 0 AND "logno" = ? ORDER BY )"
-                R"("_recno" LIMIT 1)",
+                R"(SELECT "logid", "smark"
+                   FROM "USERMARK"
+                   WHERE "_del" = 0 AND "logno" = ?
+                   ORDER BY "_recno" LIMIT 1)",
                 {code}, [&](const db::RowReader& r) {
                     if (!core::verifyPassword(password, r.text(0)))
                         out = AccountCheck::NoMatch;

@@ -43,8 +43,10 @@ std::string goodsText(db::Database& db, const std::string& goodno, db::SqlLitera
 }
 std::string goodsName(db::Database& db, const std::string& goodno) {
     return goodsText(db, goodno,
-                     R"(SELECT "goodname" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY )"
-                     R"("_recno" LIMIT 1)");
+                     R"(SELECT "goodname"
+                        FROM "GOODS"
+                        WHERE "_del" = 0 AND "goodno" = ?
+                        ORDER BY "_recno" LIMIT 1)");
 }
 std::string goodsUnit(db::Database& db, const std::string& goodno) {
     return goodsText(
@@ -448,8 +450,10 @@ void Input::fillSupplier() {
     bool found = false;
     int64_t paytype = 0, payday = 0, debtday = 0;
     session().db().query(
-        R"(SELECT "paytype", "payday", "debtday" FROM "SUP" WHERE "_del" = 0 AND "supno" = ? )"
-        R"(ORDER BY "_recno" LIMIT 1)",
+        R"(SELECT "paytype", "payday", "debtday"
+           FROM "SUP"
+           WHERE "_del" = 0 AND "supno" = ?
+           ORDER BY "_recno" LIMIT 1)",
         {no}, [&](const db::RowReader& r) {
             found = true;
             paytype = r.int64(0);

@@ -96,9 +96,10 @@ std::string selectWarehouseStock(db::DataSession& s, const WarehouseStockQuery& 
         const db::TableDef& t = table(s.db(), "DGOODS");
         rows =
             stockRows(s,
-                      db::Sql(R"(SELECT "stno" AS stno, "goodno" AS goodno, "quantity" AS quantity FROM )"
-                              R"("DGOODS" WHERE "_del" = 0 AND "goodno" >= ? AND "goodno" <= ? AND )"
-                              R"("stno" >= ? AND "stno" <= ?)"),
+                      db::Sql(R"(SELECT "stno" AS stno, "goodno" AS goodno, "quantity" AS quantity
+                                 FROM "DGOODS"
+                                 WHERE "_del" = 0 AND "goodno" >= ? AND "goodno" <= ? AND "stno" >= ?
+                                     AND "stno" <= ?)"),
                       {bound(t, "goodno", q.goodsFrom), bound(t, "goodno", q.goodsTo),
                        bound(t, "stno", q.stockFrom), bound(t, "stno", q.stockTo)});
     }
@@ -124,8 +125,10 @@ std::string purchasePrintRows(db::DataSession& s, db::Cursor& lines) {
     appendInLineOrder(w, lines, [&](db::Cursor& row) {
         ++n;
         s.db().query(
-            R"(SELECT "goodname", "spec", "unit" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? )"
-            R"(ORDER BY "_recno" LIMIT 1)",
+            R"(SELECT "goodname", "spec", "unit"
+               FROM "GOODS"
+               WHERE "_del" = 0 AND "goodno" = ?
+               ORDER BY "_recno" LIMIT 1)",
             {bare(row.str("goodno"))}, [&](const db::RowReader& g) {
                 row.replace("goodname", db::Value(g.text(0)));
                 row.replace("spec", db::Value(g.text(1)));
@@ -150,17 +153,18 @@ std::string selectPurchaseLines(db::DataSession& s, const Date& from, const Date
     const std::string alias = core::tempfile('C');
     db::Cursor& c = s.query(
         db::Sql("SELECT ") + everyField(t, db::Sql("i.")) +
-            R"(, COALESCE((SELECT x."supname" FROM "SUP" x WHERE x."_del" = 0 AND x."supno" = )"
-            R"(i."supno" )"
-            R"(LIMIT 1), '') AS supname, COALESCE((SELECT g."goodname" FROM "GOODS" g WHERE g."_del" = 0 )"
-            "AND "
-            R"(g."goodno" = i."goodno" LIMIT 1), '') AS goodname, COALESCE((SELECT g."unit" FROM )"
-            R"("GOODS" g )"
-            R"(WHERE g."_del" = 0 AND g."goodno" = i."goodno" LIMIT 1), '') AS gunit, COALESCE((SELECT )"
-            R"(h."tax" )"
-            R"(FROM "INP" h WHERE h."_del" = 0 AND h."tradeno" = i."tradeno" LIMIT 1), 0) AS tax )"
-            R"(FROM "IPITEM" i WHERE i."_del" = 0 AND i."tradedate" >= ? AND i."tradedate" <= ? AND )"
-            R"(i."supno" >= ? AND i."supno" <= ? ORDER BY i."tradedate", i."tradeno", i."line_no")",
+            R"(, COALESCE((SELECT x."supname" FROM "SUP" x WHERE x."_del" = 0
+                       AND x."supno" = i."supno" LIMIT 1), '') AS supname,
+                   COALESCE((SELECT g."goodname" FROM "GOODS" g WHERE g."_del" = 0
+                       AND g."goodno" = i."goodno" LIMIT 1), '') AS goodname,
+                   COALESCE((SELECT g."unit" FROM "GOODS" g WHERE g."_del" = 0
+                       AND g."goodno" = i."goodno" LIMIT 1), '') AS gunit,
+                   COALESCE((SELECT h."tax" FROM "INP" h WHERE h."_del" = 0
+                       AND h."tradeno" = i."tradeno" LIMIT 1), 0) AS tax
+               FROM "IPITEM" i
+               WHERE i."_del" = 0 AND i."tradedate" >= ? AND i."tradedate" <= ? AND i."supno" >= ?
+                   AND i."supno" <= ?
+               ORDER BY i."tradedate", i."tradeno", i."line_no")",
         {from.toIso(), to.toIso(), bound(t, "supno", supFrom), bound(t, "supno", supTo)}, alias,
         {{"supname", db::C(50)}, {"goodname", db::C(98)}, {"gunit", db::C(4)}, {"tax", db::N(10, 0)}});
     // The document's tax once, on its last line.
@@ -181,10 +185,12 @@ std::string selectPayments(db::DataSession& s, const Date& from, const Date& to,
     const db::TableDef& t = table(s.db(), "INP");
     const std::string alias = core::tempfile('C');
     s.query(db::Sql("SELECT ") + everyField(t, db::Sql("h.")) +
-                R"(, COALESCE((SELECT x."supname" FROM "SUP" x WHERE x."_del" = 0 AND x."supno" = )"
-                R"(h."supno" )"
-                R"(LIMIT 1), '') AS supname FROM "INP" h WHERE h."_del" = 0 AND h."paydate" >= ? AND )"
-                R"(h."paydate" <= ? AND h."supno" >= ? AND h."supno" <= ? ORDER BY h."paydate", )" +
+                R"(, COALESCE((SELECT x."supname" FROM "SUP" x WHERE x."_del" = 0
+                           AND x."supno" = h."supno" LIMIT 1), '') AS supname
+                   FROM "INP" h
+                   WHERE h."_del" = 0 AND h."paydate" >= ? AND h."paydate" <= ? AND h."supno" >= ?
+                       AND h."supno" <= ?
+                   ORDER BY h."paydate", )" +
                 (way == 1 ? db::Sql(R"(h."tradeno")") : db::Sql(R"(h."supno", h."tradeno")")),
             {from.toIso(), to.toIso(), bound(t, "supno", supFrom), bound(t, "supno", supTo)}, alias,
             {{"supname", db::C(50)}});
@@ -195,12 +201,13 @@ std::string selectPurchasesByDate(db::DataSession& s, const Date& from, const Da
                                   const std::string& supplier) {
     const std::string alias = core::tempfile('C');
     db::Cursor& c = s.query(
-        R"(SELECT h."tradeno" AS tradeno, h."tradedate" AS tradedate, h."supno" AS supno, )"
-        R"(COALESCE((SELECT x."supname" FROM "SUP" x WHERE x."_del" = 0 AND x."supno" = h."supno" )"
-        "LIMIT 1), "
-        R"('') AS supname, h."tamount" AS tamount, h."recpno" AS recpno FROM "INP" h WHERE h."_del" = )"
-        "0 AND "
-        R"(h."tradedate" >= ? AND h."tradedate" <= ? ORDER BY h."tradedate", h."tradeno")",
+        R"(SELECT h."tradeno" AS tradeno, h."tradedate" AS tradedate, h."supno" AS supno,
+               COALESCE((SELECT x."supname" FROM "SUP" x WHERE x."_del" = 0
+                   AND x."supno" = h."supno" LIMIT 1), '') AS supname, h."tamount" AS tamount,
+               h."recpno" AS recpno
+           FROM "INP" h
+           WHERE h."_del" = 0 AND h."tradedate" >= ? AND h."tradedate" <= ?
+           ORDER BY h."tradedate", h."tradeno")",
         {from.toIso(), to.toIso()}, alias, {{"supname", db::C(50)}});
     if (!cp950::trim(supplier).empty()) {
         // Both at the number's ten places, as the box and the field hold them.
@@ -223,8 +230,10 @@ std::vector<std::string> statementSuppliers(db::Database& db, const std::string&
     const db::TableDef& t = table(db, "INP");
     std::vector<std::string> out;
     db.query(
-        R"(SELECT DISTINCT "supno" FROM "INP" WHERE "_del" = 0 AND "supno" >= ? AND "supno" <= ? )"
-        R"(ORDER BY "supno")",
+        R"(SELECT DISTINCT "supno"
+           FROM "INP"
+           WHERE "_del" = 0 AND "supno" >= ? AND "supno" <= ?
+           ORDER BY "supno")",
         {bound(t, "supno", from), bound(t, "supno", to)}, [&](const db::RowReader& r) {
             out.push_back(r.text(0));
             return true;
@@ -245,9 +254,10 @@ SupplierStatement buildStatement(db::DataSession& s, const std::string& supno, c
     SupplierStatement st;
     st.supno = supno;
     db.query(
-        R"(SELECT "supname", "tel1", "fax1", "addresss" FROM "SUP" WHERE "_del" = 0 AND "supno" )"
-        "= ? "
-        R"(ORDER BY "_recno" LIMIT 1)",
+        R"(SELECT "supname", "tel1", "fax1", "addresss"
+           FROM "SUP"
+           WHERE "_del" = 0 AND "supno" = ?
+           ORDER BY "_recno" LIMIT 1)",
         {bound(sup, "supno", supno)}, [&](const db::RowReader& r) {
             st.supname = r.text(0);
             st.tel = r.text(1);
@@ -260,9 +270,10 @@ SupplierStatement buildStatement(db::DataSession& s, const std::string& supno, c
     int open = 0;
     std::set<std::pair<std::string, std::string>> counted;
     db.query(
-        R"(SELECT "tradeno", "monthsec", "tamount", "moneypay", "discount", "amount", "tax", )"
-        R"("taxmark", "clsmark", "exrate" FROM "INP" WHERE "_del" = 0 AND "supno" = ? AND )"
-        R"("monthsec" <= ?)",
+        R"(SELECT "tradeno", "monthsec", "tamount", "moneypay", "discount", "amount", "tax", "taxmark",
+               "clsmark", "exrate"
+           FROM "INP"
+           WHERE "_del" = 0 AND "supno" = ? AND "monthsec" <= ?)",
         {key, monthKey}, [&](const db::RowReader& r) {
             auto num = [&](int i, int d) { return Decimal::fromDouble(r.real(i), d); };
             const Decimal rate = num(9, 4).isZero() ? Decimal(1) : num(9, 4);
@@ -301,8 +312,10 @@ SupplierStatement buildStatement(db::DataSession& s, const std::string& supno, c
     s.execute(
         db::Sql("INSERT INTO ") + s.ident(st.rows) + " (" + db::Sql::fieldList(inp) + ") SELECT " +
             db::Sql::fieldList(inp) +
-            R"( FROM "INP" WHERE "_del" = 0 AND "supno" = ? AND "monthsec" = ? AND )"
-            R"(round("tamount" - "moneypay" - "discount", 4) <> 0 ORDER BY "tradedate", "tradeno")",
+            R"( FROM "INP"
+               WHERE "_del" = 0 AND "supno" = ? AND "monthsec" = ?
+                   AND round("tamount" - "moneypay" - "discount", 4) <> 0
+               ORDER BY "tradedate", "tradeno")",
         {key, monthKey});
     c.requery();
     c.goTop();

@@ -42,18 +42,25 @@ void restrict(db::Sql& q, db::SqlParams& p, const StockScope& sc, const db::Sql&
 // Every counted line as (goodno, stno, qty): sale lines negated, then purchase lines.
 db::Sql movements(const StockScope& sc, db::SqlParams& p) {
     db::Sql q(
-        R"(SELECT o."goodno" AS goodno, h."stno" AS stno, -o."tradeqty" AS qty FROM "OPITEM" o )"
-        R"(JOIN "OUTP" h ON h."tradeno" = o."tradeno" AND h."_del" = 0 )"
-        R"(WHERE o."_del" = 0 AND h."outmark" <> 1 AND h."stmark" <> 1)");
+        R"(SELECT o."goodno" AS goodno, h."stno" AS stno, -o."tradeqty" AS qty
+           FROM "OPITEM" o
+           JOIN "OUTP" h ON h."tradeno" = o."tradeno" AND h."_del" = 0
+           WHERE o."_del" = 0 AND h."outmark" <> 1 AND h."stmark" <> 1)");
     restrict(q, p, sc, db::Sql(R"(o."goodno")"), db::Sql(R"(h."stno")"), db::Sql(R"(h."tradedate")"));
     if (sc.headerlessPurchases) {
-        q += R"( UNION ALL SELECT i."goodno", COALESCE(h."stno", ''), i."tradeqty" FROM "IPITEM" i )"
-             R"(LEFT JOIN "INP" h ON h."tradeno" = i."tradeno" AND h."_del" = 0 WHERE i."_del" = 0)";
+        q += R"( UNION ALL
+                SELECT i."goodno", COALESCE(h."stno", ''), i."tradeqty"
+                FROM "IPITEM" i
+                LEFT JOIN "INP" h ON h."tradeno" = i."tradeno" AND h."_del" = 0
+                WHERE i."_del" = 0)";
         restrict(q, p, sc, db::Sql(R"(i."goodno")"), db::Sql(R"(COALESCE(h."stno", ''))"),
                  db::Sql(R"(h."tradedate")"));
     } else {
-        q += R"( UNION ALL SELECT i."goodno", h."stno", i."tradeqty" FROM "IPITEM" i )"
-             R"(JOIN "INP" h ON h."tradeno" = i."tradeno" AND h."_del" = 0 WHERE i."_del" = 0)";
+        q += R"( UNION ALL
+                SELECT i."goodno", h."stno", i."tradeqty"
+                FROM "IPITEM" i
+                JOIN "INP" h ON h."tradeno" = i."tradeno" AND h."_del" = 0
+                WHERE i."_del" = 0)";
         restrict(q, p, sc, db::Sql(R"(i."goodno")"), db::Sql(R"(h."stno")"), db::Sql(R"(h."tradedate")"));
     }
     return q;
@@ -105,19 +112,20 @@ std::string countStock(db::DataSession& s, const StockScope& scope) {
 std::string stockRows(db::DataSession& s, const db::Sql& pairs, const db::SqlParams& p) {
     const std::string alias = core::tempfile('C');
     s.query(
-        db::Sql("SELECT g.stno AS stno, g.goodno AS goodno, g.quantity AS quantity, "
-                R"(COALESCE((SELECT x."goodname" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
-                "g.goodno LIMIT 1), '') AS goodname, "
-                R"(COALESCE((SELECT x."kindno" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
-                "g.goodno LIMIT 1), '') AS kindno, "
-                R"(COALESCE((SELECT x."unit" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
-                "g.goodno LIMIT 1), '') AS unit, "
-                R"(COALESCE((SELECT x."stopmark" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
-                "g.goodno LIMIT 1), 0) AS stopmark, "
-                R"(COALESCE((SELECT x."listprice" FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
-                "g.goodno LIMIT 1), 0) AS listprice, "
-                R"(COALESCE((SELECT t."stname" FROM "STOCK" t WHERE t."_del" = 0 AND t."stno" = )"
-                "g.stno LIMIT 1), '') AS stname FROM (") +
+        db::Sql(R"(SELECT g.stno AS stno, g.goodno AS goodno, g.quantity AS quantity,
+                       COALESCE((SELECT x."goodname" FROM "GOODS" x WHERE x."_del" = 0
+                           AND x."goodno" = g.goodno LIMIT 1), '') AS goodname,
+                       COALESCE((SELECT x."kindno" FROM "GOODS" x WHERE x."_del" = 0
+                           AND x."goodno" = g.goodno LIMIT 1), '') AS kindno,
+                       COALESCE((SELECT x."unit" FROM "GOODS" x WHERE x."_del" = 0
+                           AND x."goodno" = g.goodno LIMIT 1), '') AS unit,
+                       COALESCE((SELECT x."stopmark" FROM "GOODS" x WHERE x."_del" = 0
+                           AND x."goodno" = g.goodno LIMIT 1), 0) AS stopmark,
+                       COALESCE((SELECT x."listprice" FROM "GOODS" x WHERE x."_del" = 0
+                           AND x."goodno" = g.goodno LIMIT 1), 0) AS listprice,
+                       COALESCE((SELECT t."stname" FROM "STOCK" t WHERE t."_del" = 0
+                           AND t."stno" = g.stno LIMIT 1), '') AS stname
+                   FROM ()") +
             pairs + ") g ORDER BY g.goodno, g.stno",
         p, alias,
         {{"stno", db::C(10)},
@@ -158,25 +166,30 @@ RebuildResult rebuildStock(db::Database& db) {
         // pairs without a row get one.
         db.execute(R"(DELETE FROM "DGOODS" WHERE "_del" <> 0)");
         db.execute(
-            R"(DELETE FROM "DGOODS" WHERE "_recno" NOT IN )"
-            R"((SELECT MIN(d."_recno") FROM "DGOODS" d GROUP BY d."stno", d."goodno"))");
-        db.execute(db::Sql(R"(DELETE FROM "DGOODS" WHERE ("stno", "goodno") NOT IN )"
-                           R"((SELECT w."stno", w."goodno" FROM )") +
+            R"(DELETE FROM "DGOODS"
+               WHERE "_recno" NOT IN (SELECT MIN(d."_recno") FROM "DGOODS" d GROUP BY d."stno",
+                       d."goodno"))");
+        db.execute(db::Sql(R"(DELETE FROM "DGOODS"
+                              WHERE ("stno", "goodno") NOT IN (SELECT w."stno", w."goodno" FROM )") +
                    pw + " w)");
         db.execute(db::Sql(R"(UPDATE "DGOODS" SET "quantity" = w."quantity" FROM )") + pw +
-                   R"( w WHERE w."stno" = "DGOODS"."stno" AND w."goodno" = "DGOODS"."goodno" )"
-                   R"(AND "DGOODS"."quantity" <> w."quantity")");
-        db.execute(db::Sql(R"(INSERT INTO "DGOODS" ("stno", "goodno", "quantity") )"
-                           R"(SELECT w."stno", w."goodno", w."quantity" FROM )") +
+                   R"( w
+                      WHERE w."stno" = "DGOODS"."stno" AND w."goodno" = "DGOODS"."goodno"
+                          AND "DGOODS"."quantity" <> w."quantity")");
+        db.execute(db::Sql(R"(INSERT INTO "DGOODS" ("stno", "goodno", "quantity")
+                              SELECT w."stno", w."goodno", w."quantity"
+                              FROM )") +
                    pw +
-                   R"( w WHERE NOT EXISTS (SELECT 1 FROM "DGOODS" d )"
-                   R"(WHERE d."stno" = w."stno" AND d."goodno" = w."goodno") )"
-                   R"(ORDER BY w."stno", w."goodno")");
+                   R"( w
+                      WHERE NOT EXISTS (SELECT 1 FROM "DGOODS" d WHERE d."stno" = w."stno"
+                              AND d."goodno" = w."goodno")
+                      ORDER BY w."stno", w."goodno")");
         // Each item's total over its warehouses; an item without counted lines holds none.
         db.execute(
-            R"(UPDATE "GOODS" SET "quantity" = COALESCE((SELECT round(SUM(d."quantity"), 3) FROM )"
-            R"("DGOODS" d )"
-            R"(WHERE d."_del" = 0 AND d."goodno" = "GOODS"."goodno"), 0) WHERE "_del" = 0)");
+            R"(UPDATE "GOODS"
+               SET "quantity" = COALESCE((SELECT round(SUM(d."quantity"),
+                       3) FROM "DGOODS" d WHERE d."_del" = 0 AND d."goodno" = "GOODS"."goodno"), 0)
+               WHERE "_del" = 0)");
         // Counted totals their fields cannot hold are not stored: the rebuild goes back whole.
         db.refuseWide("DGOODS", {"quantity"});
         db.refuseWide("GOODS", {"quantity"});

@@ -83,10 +83,11 @@ long long loadAddresses(db::DataSession& s, const std::string& work, const std::
     s.execute(db::Sql("DELETE FROM ") + w);
     s.execute(
         db::Sql("INSERT INTO ") + w +
-            R"( ("serno", "fatherno", "name", "areano", "type", "scoop", "tranmk") SELECT )"
-            R"("serno", )"
-            R"("fatherno", "name", "areano", "type", "scoop", 0 FROM "ADDR" WHERE "_del" = 0 AND )"
-            R"(COALESCE("fatherno", '') = ? ORDER BY "serno", "_recno")",
+            R"( ("serno", "fatherno", "name", "areano", "type", "scoop", "tranmk")
+               SELECT "serno", "fatherno", "name", "areano", "type", "scoop", 0
+               FROM "ADDR"
+               WHERE "_del" = 0 AND COALESCE("fatherno", '') = ?
+               ORDER BY "serno", "_recno")",
         {trimmed(parent)});
     db::Cursor& c = s.at(work);
     c.requery();
@@ -121,9 +122,9 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
         // The next number of the level, taken inside the transaction: two stations adding at once
         // never share one.
         long long next = 0;
-        d.query(db::Sql(R"(SELECT MAX(CAST("serno" AS INTEGER)) FROM "ADDR" WHERE "_del" = 0 AND )"
-                        R"("serno" >= ? AND )"
-                        R"("serno" <= ?)"),
+        d.query(db::Sql(R"(SELECT MAX(CAST("serno" AS INTEGER))
+                           FROM "ADDR"
+                           WHERE "_del" = 0 AND "serno" >= ? AND "serno" <= ?)"),
                 {std::to_string(level * 100000), std::to_string(level * 100000 + 99999)},
                 [&](const db::RowReader& r) {
                     if (!r.isNull(0)) next = r.int64(0);
@@ -134,14 +135,15 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
             const int64_t changed =
                 r.serno.empty() ? 0
                                 : d.execute(
-                                      R"(UPDATE "ADDR" SET "name" = ?, "areano" = ?, "scoop" = ? WHERE )"
-                                      R"("_del" = 0 AND "serno" = ?)",
+                                      R"(UPDATE "ADDR"
+                                         SET "name" = ?, "areano" = ?, "scoop" = ?
+                                         WHERE "_del" = 0 AND "serno" = ?)",
                                       {r.name, r.areano, r.scoop, r.serno});
             if (changed > 0) continue;
             ++next;
             d.execute(
-                R"(INSERT INTO "ADDR" ("serno", "fatherno", "name", "areano", "type", "scoop") )"
-                "VALUES (?, ?, ?, ?, ?, ?)",
+                R"(INSERT INTO "ADDR" ("serno", "fatherno", "name", "areano", "type", "scoop")
+                   VALUES (?, ?, ?, ?, ?, ?))",
                 {std::to_string(next), p, r.name, r.areano, std::string(level == 3 ? "1" : "0"), r.scoop});
         }
         lock.unlockdb();
@@ -191,9 +193,8 @@ bool importAddressFile(db::DataSession& s, const std::string& path, std::string&
                 db::SqlParams v;
                 for (size_t i = 0; i < at.size(); ++i) v.emplace_back(cp950::fit(row[at[i]], widths[i]));
                 d.execute(
-                    R"(INSERT INTO "ADDR" ("serno", "fatherno", "name", "areano", "type", )"
-                    R"("scoop") )"
-                    "VALUES (?, ?, ?, ?, ?, ?)",
+                    R"(INSERT INTO "ADDR" ("serno", "fatherno", "name", "areano", "type", "scoop")
+                       VALUES (?, ?, ?, ?, ?, ?))",
                     v);
             }
             lock.unlockdb();

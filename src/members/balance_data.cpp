@@ -60,9 +60,10 @@ std::optional<Member> readMember(db::Database& db, std::string_view ctmno) {
     std::optional<Member> m;
     if (trimmed(ctmno).empty()) return m;
     db.query(
-        R"(SELECT "ctmno", "ctmname", "tel1", "mobtel", "vipno", "pointqty", "prepay", )"
-        R"("stdate", )"
-        R"("enddate" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
+        R"(SELECT "ctmno", "ctmname", "tel1", "mobtel", "vipno", "pointqty", "prepay", "stdate", "enddate"
+           FROM "CTM"
+           WHERE "_del" = 0 AND "ctmno" = ?
+           ORDER BY "_recno" LIMIT 1)",
         {stored(ctmno)}, [&](const db::RowReader& r) {
             Member x;
             x.ctmno = r.text(0);

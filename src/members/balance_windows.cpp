@@ -791,8 +791,10 @@ void Srest2::cardLeft() {
     if (cp950::trim(card).empty()) return;
     std::string no, nm;
     session().db().query(
-        R"(SELECT "ctmno", "ctmname" FROM "CTM" WHERE "_del" = 0 AND "vipno" = ? ORDER BY )"
-        R"("vipno", "_recno" LIMIT 1)",
+        R"(SELECT "ctmno", "ctmname"
+           FROM "CTM"
+           WHERE "_del" = 0 AND "vipno" = ?
+           ORDER BY "vipno", "_recno" LIMIT 1)",
         {card}, [&](const db::RowReader& r) {
             no = r.text(0);
             nm = r.text(1);

@@ -59,12 +59,12 @@ long long readChangeLog(db::DataSession& s, const std::string& workAlias, const 
     if (!kind.empty() && kind != "全部") bound(kind, R"( AND "chgtype" = ?)");
     s.execute(
         db::Sql("INSERT INTO ") + work +
-            R"( ("datadate", "ttime", "psalesno", "salesname", "chgtype", "ctmno", "ctmname", )"
-            R"("bchgmemo", "echgmemo", "chgmemo") SELECT "datadate", "ttime", "psalesno", )"
-            R"(COALESCE((SELECT "SALES"."salesname" FROM "SALES" WHERE "SALES"."_del" = 0 AND )"
-            R"("SALES"."salesno" = "MSEARCHLOG"."psalesno" ORDER BY "SALES"."_recno" LIMIT 1), )"
-            "''), "
-            R"("chgtype", "ctmno", "ctmname", "bchgmemo", "echgmemo", "chgmemo")" +
+            R"( ("datadate", "ttime", "psalesno", "salesname", "chgtype", "ctmno", "ctmname", "bchgmemo",
+                       "echgmemo", "chgmemo")
+               SELECT "datadate", "ttime", "psalesno",
+                   COALESCE((SELECT "SALES"."salesname" FROM "SALES" WHERE "SALES"."_del" = 0
+                       AND "SALES"."salesno" = "MSEARCHLOG"."psalesno" ORDER BY "SALES"."_recno" LIMIT 1),
+                       ''), "chgtype", "ctmno", "ctmname", "bchgmemo", "echgmemo", "chgmemo")" +
             where + R"( ORDER BY "datadate", "ttime", "_recno")",
         params);
     db::Cursor& c = s.at(workAlias);

@@ -86,10 +86,11 @@ long long memberListRows(db::DataSession& s, const std::string& alias, const Mem
     db::Database& d = s.db();
     db::Sql sql =
         db::Sql("SELECT ") + ctmFields(d, {"password"}) +
-        R"(, "SALES"."salesname" AS "salesname", '' AS "idno1" FROM "CTM" LEFT JOIN "SALES" )"
-        R"(ON "SALES"."salesno" = "CTM"."salesno" AND "SALES"."_del" = 0 AND "SALES"."salesno" )"
-        "<> '' "
-        R"(WHERE "CTM"."_del" = 0 AND "CTM"."ctmno" >= ? AND "CTM"."ctmno" <= ?)";
+        R"(, "SALES"."salesname" AS "salesname", '' AS "idno1"
+           FROM "CTM"
+           LEFT JOIN "SALES" ON "SALES"."salesno" = "CTM"."salesno" AND "SALES"."_del" = 0
+               AND "SALES"."salesno" <> ''
+           WHERE "CTM"."_del" = 0 AND "CTM"."ctmno" >= ? AND "CTM"."ctmno" <= ?)";
     db::SqlParams p = {cp950::fit(f.from, 10), cp950::fit(f.to, 10)};
     auto add = [&](const db::TextCondition& c) {
         sql += db::Sql(" AND ") + c.sql;
@@ -189,8 +190,10 @@ long long expandLabels(db::DataSession& s, const std::string& labels, const std:
                       "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 9999) "
                       "SELECT l.* FROM ") +
                   s.ident(labels) +
-                  R"( AS l JOIN n ON n.k <= l."credit" WHERE trim(COALESCE(l."ctmno", '')) <> '' AND )"
-                  R"(l."_del" = 0 ORDER BY )" +
+                  R"( AS l
+                     JOIN n ON n.k <= l."credit"
+                     WHERE trim(COALESCE(l."ctmno", '')) <> '' AND l."_del" = 0
+                     ORDER BY )" +
                   sortKey(sort) + R"(, l."_recno", n.k)";
     const db::TableDef& ctm = *s.db().catalogue().table("CTM");
     return s.query(sql, {}, out, ctm.fields).recCount();
@@ -271,8 +274,10 @@ Pctm::Pctm(db::DataSession& s, QWidget* parent) : MemberRangeWindow("pctm", "會
         db::DataSession& s = session();
         const std::string before = s.selected();
         db::Cursor& c = s.query(
-            R"(SELECT DISTINCT COALESCE("ctmkname", '') AS "ctmkname" FROM "CTM" WHERE "_del" = 0 )"
-            "ORDER BY 1",
+            R"(SELECT DISTINCT COALESCE("ctmkname", '') AS "ctmkname"
+               FROM "CTM"
+               WHERE "_del" = 0
+               ORDER BY 1)",
             {}, "pctm_kinds", {{"ctmkname", db::C(20)}});
         if (c.recCount() == 0) {
             s.close("pctm_kinds");

@@ -78,14 +78,17 @@ bool recalcPoints(db::Database& db, std::string_view from, std::string_view to) 
             range);
         std::map<std::string, Decimal> totals = bal::sumsByKey(
             db,
-            db::Sql(R"(SELECT "ctmno", SUM("addpoint" - "usepoint") FROM "OUTP" WHERE "_del" = 0 AND )"
-                    R"("outmark" <> 1 AND "ctmno" >= ? AND "ctmno" <= ? GROUP BY "ctmno")"),
+            db::Sql(R"(SELECT "ctmno", SUM("addpoint" - "usepoint")
+                       FROM "OUTP"
+                       WHERE "_del" = 0 AND "outmark" <> 1 AND "ctmno" >= ? AND "ctmno" <= ?
+                       GROUP BY "ctmno")"),
             range);
         for (const auto& [no, sum] :
              bal::sumsByKey(db,
-                            db::Sql(R"(SELECT "ctmno", SUM("addpoint" - "usepoint") FROM )"
-                                    R"("ADPOINT" WHERE "_del" = 0 AND "ctmno" >= ? AND )"
-                                    R"("ctmno" <= ? GROUP BY "ctmno")"),
+                            db::Sql(R"(SELECT "ctmno", SUM("addpoint" - "usepoint")
+                                       FROM "ADPOINT"
+                                       WHERE "_del" = 0 AND "ctmno" >= ? AND "ctmno" <= ?
+                                       GROUP BY "ctmno")"),
                             range))
             totals[no] += sum;
         for (const auto& [no, sum] : totals) movePoints(db, no, sum);
@@ -121,13 +124,15 @@ std::optional<std::string> pointMovementTable(db::DataSession& s, std::string_vi
         const db::SqlParams p = {no, from.toIso()};
         opening =
             bal::sumOf(db,
-                       db::Sql(R"(SELECT SUM("addpoint" - "usepoint") FROM "OUTP" WHERE "_del" = 0 AND )"
-                               R"("outmark" <> 1 AND "ctmno" = ? AND "tradedate" < ?)"),
+                       db::Sql(R"(SELECT SUM("addpoint" - "usepoint")
+                                  FROM "OUTP"
+                                  WHERE "_del" = 0 AND "outmark" <> 1 AND "ctmno" = ? AND "tradedate" < ?)"),
                        p) +
             bal::sumOf(
                 db,
-                db::Sql(R"(SELECT SUM("addpoint" - "usepoint") FROM "ADPOINT" WHERE "_del" = 0 AND )"
-                        R"("ctmno" = ? AND "tradedate" < ?)"),
+                db::Sql(R"(SELECT SUM("addpoint" - "usepoint")
+                           FROM "ADPOINT"
+                           WHERE "_del" = 0 AND "ctmno" = ? AND "tradedate" < ?)"),
                 p);
     }
     const std::string work = bal::workTableLike(s, "OUTP", {}, {"pointstat C(10)"});
@@ -152,10 +157,10 @@ std::optional<std::string> pointMovementTable(db::DataSession& s, std::string_vi
     w.requery();
     const std::string adjustments = core::tempfile('C');
     db::Cursor& a = s.query(
-        R"(SELECT "tradeno", "tradedate", "ctmno", "addpoint", "usepoint" FROM "ADPOINT" WHERE )"
-        R"("_del" = 0 AND "ctmno" = ? AND "tradedate" >= ? AND "tradedate" <= ? ORDER BY )"
-        R"("tradedate", )"
-        R"("_recno")",
+        R"(SELECT "tradeno", "tradedate", "ctmno", "addpoint", "usepoint"
+           FROM "ADPOINT"
+           WHERE "_del" = 0 AND "ctmno" = ? AND "tradedate" >= ? AND "tradedate" <= ?
+           ORDER BY "tradedate", "_recno")",
         period, adjustments);
     a.scan([&](db::Cursor& r) {
         bal::appendCopy(r, w);
@@ -175,10 +180,9 @@ std::optional<std::string> pointMovementTable(db::DataSession& s, std::string_vi
     const std::string rows = core::tempfile('C');
     const db::Sql wt = s.ident(work);
     s.query(db::Sql("SELECT ") + columns + R"(, "pointstat" FROM )" + wt +
-                R"( WHERE "_del" = 0 AND NOT ("addpoint" = 0 AND "usepoint" = 0 AND "addcash" = 0) )"
-                "ORDER BY "
-                R"("tradedate", CASE "pointstat" WHEN '前期' THEN 0 WHEN '銷貨單' THEN 1 ELSE 2 END, )"
-                R"("_recno")",
+                R"( WHERE "_del" = 0 AND NOT ("addpoint" = 0 AND "usepoint" = 0 AND "addcash" = 0)
+                   ORDER BY "tradedate", CASE "pointstat" WHEN '前期' THEN 0 WHEN '銷貨單' THEN 1 ELSE 2 END,
+                       "_recno")",
             {}, rows);
     core::erasetemp(s, work);
     s.select(rows);

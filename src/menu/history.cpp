@@ -48,8 +48,10 @@ db::Cursor& historyTable(db::DataSession& s, const std::string& alias, const std
            headField("outmark") + ", " + headField("recpno") + R"( AS "recpno2", (SELECT "g".)" +
            db::Sql::fieldName(goods, "goodname") + " FROM " + db::Sql::tableName(cat, "GOODS") +
            R"( AS "g" WHERE "g".)" + db::Sql::fieldName(goods, "goodno") + " = " + lineField("goodno") +
-           R"( AND "g"."_del" = 0 ORDER BY "g"."_recno" LIMIT 1) AS "goodname", 0 AS "amount", )"
-           R"('' AS "tradedate2", '' AS "tamount2" FROM )" +
+           R"( AND "g"."_del" = 0
+              ORDER BY "g"."_recno" LIMIT 1) AS "goodname", 0 AS "amount", '' AS "tradedate2",
+                  '' AS "tamount2"
+              FROM )" +
            opitem + " JOIN " + outp + " ON " + headField("tradeno") + " = " + lineField("tradeno") + " AND " +
            outp + R"(."_del" = 0 WHERE )" + opitem + R"(."_del" = 0 AND )" + lineField("ctmno") + " = ? AND " +
            headField("outmark") + " <> 1 ORDER BY " + headField("tradedate") + ", " + lineField("tradeno") +

@@ -44,23 +44,26 @@ std::vector<Group> groupsOf(db::Database& rn, ChoiceKind kind, const FormSet& fs
                                  static_cast<int64_t>(fs.prngno)};
     if (kind == ChoiceKind::SetMeal)
         rn.query(
-            R"(SELECT "grntno", "pkname" FROM "RNMMGP" WHERE "_del" = 0 AND "tsmno" = ? AND )"
-            R"("kpkno" = ? )"
-            R"(AND "gpkno" = ? ORDER BY "line_no", "_recno")",
+            R"(SELECT "grntno", "pkname"
+               FROM "RNMMGP"
+               WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? AND "gpkno" = ?
+               ORDER BY "line_no", "_recno")",
             goods, onRow);
     else if (fs.podatatype == "0")
         rn.query(
-            R"(SELECT g."grntno", COALESCE((SELECT t."grntname" FROM "RNTST" t WHERE t."_del" = 0 AND )"
-            R"(t."grntno" = g."grntno" LIMIT 1), '') FROM "RNMMGT" g WHERE g."_del" = 0 AND )"
-            R"(g."tsmno" = ? )"
-            R"(AND g."kpkno" = ? AND g."gpkno" = ? ORDER BY g."line_no", g."_recno")",
+            R"(SELECT g."grntno", COALESCE((SELECT t."grntname" FROM "RNTST" t WHERE t."_del" = 0
+                       AND t."grntno" = g."grntno" LIMIT 1), '')
+               FROM "RNMMGT" g
+               WHERE g."_del" = 0 AND g."tsmno" = ? AND g."kpkno" = ? AND g."gpkno" = ?
+               ORDER BY g."line_no", g."_recno")",
             goods, onRow);
     else
         rn.query(
-            R"(SELECT g."grntno", COALESCE((SELECT t."grntname" FROM "RNTST" t WHERE t."_del" = 0 AND )"
-            R"(t."grntno" = g."grntno" LIMIT 1), '') FROM "RNMMKT" g WHERE g."_del" = 0 AND )"
-            R"(g."tsmno" = ? )"
-            R"(AND g."kpkno" = ? ORDER BY g."line_no", g."_recno")",
+            R"(SELECT g."grntno", COALESCE((SELECT t."grntname" FROM "RNTST" t WHERE t."_del" = 0
+                       AND t."grntno" = g."grntno" LIMIT 1), '')
+               FROM "RNMMKT" g
+               WHERE g."_del" = 0 AND g."tsmno" = ? AND g."kpkno" = ?
+               ORDER BY g."line_no", g."_recno")",
             {fs.prnmenuno, static_cast<int64_t>(fs.prnkno)}, onRow);
     for (Group& g : out)
         if (g.name.empty()) g.name = g.grntno;  // a group without its name row shows its number
@@ -130,9 +133,10 @@ void ChoiceWindow::buildSizeAndGroupKeys(QGridLayout* lay, int& row, ChoiceKind 
         if (!meal) {
             std::vector<ButtonSlot> sizes;
             rn_.query(
-                R"(SELECT "pkno", "sizename", "listprice" FROM "RNMMGS" WHERE "_del" = 0 AND )"
-                R"("tsmno" = ? )"
-                R"(AND "kpkno" = ? AND "gpkno" = ? ORDER BY "line_no", "_recno")",
+                R"(SELECT "pkno", "sizename", "listprice"
+                   FROM "RNMMGS"
+                   WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? AND "gpkno" = ?
+                   ORDER BY "line_no", "_recno")",
                 {fs_.prnmenuno, static_cast<int64_t>(kpkno), static_cast<int64_t>(gpkno)},
                 [&](const db::RowReader& r) {
                     ButtonSlot b;

@@ -44,8 +44,10 @@ long long countOf(db::Database& d, const db::Sql& sql, const db::SqlParams& p) {
 std::vector<Row> menuRows(db::Database& d, long long from, int limit) {
     std::vector<Row> out;
     d.query(
-        R"(SELECT "tsmno", "rnmname", "rnmcolor", "rnmbcolor", "rnmfont" FROM "RNMENU" )"
-        R"(WHERE "_del" = 0 ORDER BY "tsmno", "_recno" LIMIT ? OFFSET ?)",
+        R"(SELECT "tsmno", "rnmname", "rnmcolor", "rnmbcolor", "rnmfont"
+           FROM "RNMENU"
+           WHERE "_del" = 0
+           ORDER BY "tsmno", "_recno" LIMIT ? OFFSET ?)",
         {static_cast<int64_t>(limit), static_cast<int64_t>(from)}, [&](const db::RowReader& r) {
             out.push_back({text(r, 0), text(r, 1), "", text(r, 4), 0, 0, num(r, 2), num(r, 3), {}});
             return true;
@@ -56,8 +58,10 @@ std::vector<Row> menuRows(db::Database& d, long long from, int limit) {
 std::vector<Row> categoryRows(db::Database& d, const std::string& m, long long from, int limit) {
     std::vector<Row> out;
     d.query(
-        R"(SELECT "tsmno", "pkno", "mkdname", "rnkcolor", "rnkbcolor", "rnkfont" FROM "RNMMK" )"
-        R"(WHERE "_del" = 0 AND "tsmno" = ? ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
+        R"(SELECT "tsmno", "pkno", "mkdname", "rnkcolor", "rnkbcolor", "rnkfont"
+           FROM "RNMMK"
+           WHERE "_del" = 0 AND "tsmno" = ?
+           ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
         {m, static_cast<int64_t>(limit), static_cast<int64_t>(from)}, [&](const db::RowReader& r) {
             out.push_back({text(r, 0), text(r, 2), "", text(r, 5), r.int64(1), 0, num(r, 3), num(r, 4), {}});
             return true;
@@ -91,9 +95,11 @@ std::vector<Row> goodsRows(db::Database& d, db::Database& shop, const std::strin
                            long long from, int limit) {
     std::vector<Row> out;
     d.query(
-        R"(SELECT "tsmno", "kpkno", "pkno", "goodno", "goodname2", "listprice", "rngcolor", )"
-        R"("rngbcolor", "rngfont" FROM "RNMMG" WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? )"
-        R"(ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
+        R"(SELECT "tsmno", "kpkno", "pkno", "goodno", "goodname2", "listprice", "rngcolor", "rngbcolor",
+               "rngfont"
+           FROM "RNMMG"
+           WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ?
+           ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
         {m, static_cast<int64_t>(k), static_cast<int64_t>(limit), static_cast<int64_t>(from)},
         [&](const db::RowReader& r) {
             out.push_back({text(r, 0), text(r, 4), text(r, 3), text(r, 8), r.int64(2), r.int64(1), num(r, 6),
@@ -117,9 +123,9 @@ struct CategoryLook {
 CategoryLook categoryLook(db::Database& d, const std::string& m, long long k) {
     CategoryLook c;
     d.query(
-        R"(SELECT "rnkcolor", "rnkfont" FROM "RNMMK" WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = )"
-        "? "
-        "LIMIT 1",
+        R"(SELECT "rnkcolor", "rnkfont"
+           FROM "RNMMK"
+           WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ? LIMIT 1)",
         {m, static_cast<int64_t>(k)}, [&](const db::RowReader& r) {
             c = {num(r, 0), text(r, 1)};
             return false;
@@ -230,16 +236,17 @@ bool showItems(OrderingHost& host, Container c, const std::string& grntno, bool 
                                 static_cast<int64_t>((pageNo - 1) * per)};
     if (flavours)
         d.query(
-            R"(SELECT "pkno", "rntname", "addprice", "bbackcolor", "gfontcolor", "gfontname" FROM )"
-            R"("RNTSTM" WHERE "_del" = 0 AND "grntno" = ? ORDER BY "line_no", "_recno" LIMIT ? )"
-            "OFFSET ?",
+            R"(SELECT "pkno", "rntname", "addprice", "bbackcolor", "gfontcolor", "gfontname"
+               FROM "RNTSTM"
+               WHERE "_del" = 0 AND "grntno" = ?
+               ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
             page, onRow);
     else
         d.query(
-            R"(SELECT "pkno", "pkgoodname", "addprice", "bbackcolor", "gfontcolor", "gfontname" )"
-            "FROM "
-            R"("RNTSTGI" WHERE "_del" = 0 AND "grntno" = ? ORDER BY "line_no", "_recno" LIMIT ? )"
-            "OFFSET ?",
+            R"(SELECT "pkno", "pkgoodname", "addprice", "bbackcolor", "gfontcolor", "gfontname"
+               FROM "RNTSTGI"
+               WHERE "_del" = 0 AND "grntno" = ?
+               ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
             page, onRow);
     if (groupPress && !items.empty()) fs.prngxno = items.front().pkno;
     const Looks& l = host.looks();

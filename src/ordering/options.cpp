@@ -58,18 +58,24 @@ std::vector<std::string> groupsOfGoods(db::Database& d, const FormSet& fs, bool 
                                  static_cast<int64_t>(fs.prngno)};
     if (setMeal)
         d.query(
-            R"(SELECT "grntno" FROM "RNMMGP" WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? AND )"
-            R"("gpkno" = ? ORDER BY "line_no", "_recno")",
+            R"(SELECT "grntno"
+               FROM "RNMMGP"
+               WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? AND "gpkno" = ?
+               ORDER BY "line_no", "_recno")",
             goods, onRow);
     else if (fs.podatatype == "0")
         d.query(
-            R"(SELECT "grntno" FROM "RNMMGT" WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? AND )"
-            R"("gpkno" = ? ORDER BY "line_no", "_recno")",
+            R"(SELECT "grntno"
+               FROM "RNMMGT"
+               WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? AND "gpkno" = ?
+               ORDER BY "line_no", "_recno")",
             goods, onRow);
     else
         d.query(
-            R"(SELECT "grntno" FROM "RNMMKT" WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? )"
-            R"(ORDER BY "line_no", "_recno")",
+            R"(SELECT "grntno"
+               FROM "RNMMKT"
+               WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ?
+               ORDER BY "line_no", "_recno")",
             {fs.prnmenuno, static_cast<int64_t>(fs.prnkno)}, onRow);
     return g;
 }
@@ -83,8 +89,10 @@ void sizePress(OrderingHost& host, int n) {
     for (ButtonSlot& o : list.buttons) o.pselect = !fs.lcSmemo.empty() && sizeEntry(o.ppkno) == fs.lcSmemo;
     std::vector<ChosenName> names;
     host.restaurant().query(
-        R"(SELECT "pkno", "sizename", "listprice" FROM "RNMMGS" WHERE "_del" = 0 AND )"
-        R"("kpkno" = ? AND "tsmno" = ? AND "gpkno" = ? ORDER BY "line_no", "_recno")",
+        R"(SELECT "pkno", "sizename", "listprice"
+           FROM "RNMMGS"
+           WHERE "_del" = 0 AND "kpkno" = ? AND "tsmno" = ? AND "gpkno" = ?
+           ORDER BY "line_no", "_recno")",
         {static_cast<int64_t>(fs.prnkno), fs.prnmenuno, static_cast<int64_t>(fs.prngno)},
         [&](const db::RowReader& r) {
             if (fs.lcSmemo.empty() || sizeEntry(r.int64(0)) != fs.lcSmemo) return true;
@@ -112,14 +120,17 @@ core::Reply itemPress(OrderingHost& host, Container c, int n, const QuantityPad&
     };
     if (meal)
         d.query(
-            R"(SELECT "oneflag", "maxflag", "qtyflag" FROM "RNTSTGI" WHERE "_del" = 0 AND "grntno" )"
-            "= ? "
-            R"(AND "pkno" = ? ORDER BY "_recno" LIMIT 1)",
+            R"(SELECT "oneflag", "maxflag", "qtyflag"
+               FROM "RNTSTGI"
+               WHERE "_del" = 0 AND "grntno" = ? AND "pkno" = ?
+               ORDER BY "_recno" LIMIT 1)",
             {fs.prngsno, static_cast<int64_t>(b.ppkno)}, onLimits);
     else
         d.query(
-            R"(SELECT "oneflag", "maxflag" FROM "RNTSTM" WHERE "_del" = 0 AND "grntno" = ? AND )"
-            R"("pkno" = ? ORDER BY "_recno" LIMIT 1)",
+            R"(SELECT "oneflag", "maxflag"
+               FROM "RNTSTM"
+               WHERE "_del" = 0 AND "grntno" = ? AND "pkno" = ?
+               ORDER BY "_recno" LIMIT 1)",
             {fs.prngsno, static_cast<int64_t>(b.ppkno)}, onLimits);
     const bool chosen = memo.find(key) != std::string::npos;
     if (!chosen) {
@@ -172,13 +183,17 @@ core::Reply itemPress(OrderingHost& host, Container c, int n, const QuantityPad&
         };
         if (meal)
             d.query(
-                R"(SELECT "pkno", "pkgoodname", "addprice" FROM "RNTSTGI" WHERE "_del" = 0 AND )"
-                R"("grntno" = ? ORDER BY "line_no", "_recno")",
+                R"(SELECT "pkno", "pkgoodname", "addprice"
+                   FROM "RNTSTGI"
+                   WHERE "_del" = 0 AND "grntno" = ?
+                   ORDER BY "line_no", "_recno")",
                 {g}, onItem);
         else
             d.query(
-                R"(SELECT "pkno", "rntname", "addprice" FROM "RNTSTM" WHERE "_del" = 0 AND )"
-                R"("grntno" = ? ORDER BY "line_no", "_recno")",
+                R"(SELECT "pkno", "rntname", "addprice"
+                   FROM "RNTSTM"
+                   WHERE "_del" = 0 AND "grntno" = ?
+                   ORDER BY "line_no", "_recno")",
                 {g}, onItem);
     }
     if (meal) {

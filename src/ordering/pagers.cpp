@@ -45,25 +45,32 @@ std::vector<Group> groupRows(OrderingHost& host, bool setMeal, long long from, l
     const auto n = static_cast<int64_t>(limit), at = static_cast<int64_t>(from);
     if (setMeal)
         d.query(
-            R"(SELECT "grntno", "pkname" FROM "RNMMGP" WHERE "_del" = 0 AND "tsmno" = ? AND )"
-            R"("kpkno" = ? AND "gpkno" = ? ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
+            R"(SELECT "grntno", "pkname"
+               FROM "RNMMGP"
+               WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? AND "gpkno" = ?
+               ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
             {m, k, g, n, at}, onRow);
     else if (fs.podatatype == "0")
         d.query(
-            R"(SELECT "grntno" FROM "RNMMGT" WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? AND )"
-            R"("gpkno" = ? ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
+            R"(SELECT "grntno"
+               FROM "RNMMGT"
+               WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? AND "gpkno" = ?
+               ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
             {m, k, g, n, at}, onRow);
     else
         d.query(
-            R"(SELECT "grntno" FROM "RNMMKT" WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? )"
-            R"(ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
+            R"(SELECT "grntno"
+               FROM "RNMMKT"
+               WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ?
+               ORDER BY "line_no", "_recno" LIMIT ? OFFSET ?)",
             {m, k, n, at}, onRow);
     if (!setMeal)
         for (Group& gr : out)
             d.query(
-                R"(SELECT "grntname" FROM "RNTST" WHERE "_del" = 0 AND "grntno" = ? ORDER BY )"
-                R"("_recno" )"
-                "LIMIT 1",
+                R"(SELECT "grntname"
+                   FROM "RNTST"
+                   WHERE "_del" = 0 AND "grntno" = ?
+                   ORDER BY "_recno" LIMIT 1)",
                 {gr.grntno}, [&](const db::RowReader& r) {
                     gr.caption = rows::text(r, 0);
                     return false;
@@ -160,26 +167,31 @@ std::vector<TasteRow> tasteList(db::Database& rn, long long from, long long limi
     const bool server = rn.onServer();
     if (server ? !settings::on(settings::named::tastesOnSaleServer, g.flags) : g.programCode() != "QW_RNV80")
         rn.query(
-            R"(SELECT "tasteno", "taname", "taprice", "rntfont", "rntcolor", "rntbcolor" FROM )"
-            R"("TASTE" WHERE "_del" = 0 ORDER BY "tasteno", "_recno" LIMIT ? OFFSET ?)",
+            R"(SELECT "tasteno", "taname", "taprice", "rntfont", "rntcolor", "rntbcolor"
+               FROM "TASTE"
+               WHERE "_del" = 0
+               ORDER BY "tasteno", "_recno" LIMIT ? OFFSET ?)",
             page, onRow);
     else if (server)
         rn.query(
-            R"(SELECT "tasteno", "taname", "taprice", "rntfont", "rntcolor", "rntbcolor" FROM )"
-            R"("TASTE" WHERE "_del" = 0 AND "stopmk" = 0 ORDER BY "tasteno", "_recno" LIMIT ? OFFSET )"
-            "?",
+            R"(SELECT "tasteno", "taname", "taprice", "rntfont", "rntcolor", "rntbcolor"
+               FROM "TASTE"
+               WHERE "_del" = 0 AND "stopmk" = 0
+               ORDER BY "tasteno", "_recno" LIMIT ? OFFSET ?)",
             page, onRow);
     else if (settings::on(settings::named::tastesOnSaleLocal, g.flags))
         rn.query(
-            R"(SELECT "tasteno", "taname", "taprice", "rntfont", "rntcolor", "rntbcolor" FROM )"
-            R"("TASTE" WHERE "_del" = 0 AND "stopmk" = 0 AND "ubermk" = 0 AND "pandamk" = 0 )"
-            R"(ORDER BY "tindex", "tasteno", "_recno" LIMIT ? OFFSET ?)",
+            R"(SELECT "tasteno", "taname", "taprice", "rntfont", "rntcolor", "rntbcolor"
+               FROM "TASTE"
+               WHERE "_del" = 0 AND "stopmk" = 0 AND "ubermk" = 0 AND "pandamk" = 0
+               ORDER BY "tindex", "tasteno", "_recno" LIMIT ? OFFSET ?)",
             page, onRow);
     else
         rn.query(
-            R"(SELECT "tasteno", "taname", "taprice", "rntfont", "rntcolor", "rntbcolor" FROM )"
-            R"("TASTE" WHERE "_del" = 0 AND "stopmk" = 0 ORDER BY "tindex", "tasteno", "_recno" )"
-            "LIMIT ? OFFSET ?",
+            R"(SELECT "tasteno", "taname", "taprice", "rntfont", "rntcolor", "rntbcolor"
+               FROM "TASTE"
+               WHERE "_del" = 0 AND "stopmk" = 0
+               ORDER BY "tindex", "tasteno", "_recno" LIMIT ? OFFSET ?)",
             page, onRow);
     return out;
 }

@@ -84,8 +84,8 @@ std::pair<Decimal, Decimal> sizedPrice(const std::vector<PromotionRow>& rows, co
 
 // The columns every promotion row begins with: its period and its price.
 constexpr db::SqlLiteral kPeriodAndPrice =
-    R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", "day1", "day2", "day3", )"
-    R"("day4", "day5", "day6", "day7", "day8", "day9", "day10", "promprice", "promdis", )";
+    R"(SELECT "begdate", "enddate", "beghour", "begmin", "endhour", "endmin", "day1", "day2", "day3",
+           "day4", "day5", "day6", "day7", "day8", "day9", "day10", "promprice", "promdis", )";
 
 std::vector<PromotionRow> readPromotions(db::Database& rn, Promotion kind, const std::string& tsmno,
                                          long long gpkno) {
@@ -126,8 +126,10 @@ std::vector<PromotionRow> readCombination(db::Database& rn, const std::string& p
     std::vector<PromotionRow> rows;
     rn.query(
         db::Sql(kPeriodAndPrice) +
-            R"('', "tradeqty", "tradeqty2", "rnmno2", "gpkno2", 0, 0, "promno" FROM "PROMOTION5" )"
-            R"(WHERE "_del" = 0 AND "promno" = ? ORDER BY "line_no", "_recno")",
+            R"('', "tradeqty", "tradeqty2", "rnmno2", "gpkno2", 0, 0, "promno"
+               FROM "PROMOTION5"
+               WHERE "_del" = 0 AND "promno" = ?
+               ORDER BY "line_no", "_recno")",
         {promno}, [&](const db::RowReader& r) {
             rows.push_back(rowOf(r));
             return true;

@@ -34,12 +34,12 @@ int64_t key64(long long k) {
 }
 
 constexpr db::SqlLiteral kRowColumns =
-    R"(SELECT "areano", "pkno", "line_no", "tableno", "tablename", "tbfont", "nowcond", )"
-    R"("intime", "btableno", "mtableno", "opuser", "tbtype", "tbcolor", "tbtop", "tbleft", )"
-    R"("tbwidth", "tbHeight", "acttop", "actleft", "actWidth", "actheight", "inpeople", )"
-    R"("prncond", "usetime", "tablebind", "zdmark", "sonmark", "opmark", "paylock", )"
-    R"("savemark", "tbpamt", "mpkno", "tamount" FROM "RNTABLE" WHERE "_del" = 0 AND "areano" = )"
-    "? ";
+    R"(SELECT "areano", "pkno", "line_no", "tableno", "tablename", "tbfont", "nowcond", "intime", "btableno",
+           "mtableno", "opuser", "tbtype", "tbcolor", "tbtop", "tbleft", "tbwidth", "tbHeight", "acttop",
+           "actleft", "actWidth", "actheight", "inpeople", "prncond", "usetime", "tablebind", "zdmark",
+           "sonmark", "opmark", "paylock", "savemark", "tbpamt", "mpkno", "tamount"
+       FROM "RNTABLE"
+       WHERE "_del" = 0 AND "areano" = ? )";
 
 TableFullRow rowOf(const db::RowReader& r) {
     TableFullRow t;
@@ -278,8 +278,7 @@ TableHost::Staff orderStaff(TableHost& h) {
         return h.shiftKeypad(settings::on(settings::named::shiftKeypadClass3));
     TableHost::Staff s;
     h.restaurant().query(
-        R"(SELECT "salesno" FROM "JVUSERMARK" WHERE "_del" = 0 AND "logno" = ? ORDER BY "_recno" )"
-        "LIMIT 1",
+        R"(SELECT "salesno" FROM "JVUSERMARK" WHERE "_del" = 0 AND "logno" = ? ORDER BY "_recno" LIMIT 1)",
         {trimmed(core::globals()._xnowuser)}, [&](const db::RowReader& r) {
             s.userno = r.text(0);
             return false;
@@ -404,8 +403,8 @@ void clearPick(TableHost& h, TableButtonState& b) {
     const std::string no = trimmed(b.pnowtableno);
     for (const TableFullRow& r :
          rowsWhere(h.restaurant(),
-                   db::Sql(R"(AND "tablebind" = 1 AND ("btableno" = ? OR "tableno" = ?) )"
-                           R"(ORDER BY "line_no", "_recno")"),
+                   db::Sql(R"(AND "tablebind" = 1 AND ("btableno" = ? OR "tableno" = ?)
+                              ORDER BY "line_no", "_recno")"),
                    {trimmed(c.pnowareano), no, no})) {
         if (inList(c.ppklist, r.pkno)) continue;
         c.ppklist += "," + std::to_string(r.pkno);
@@ -682,11 +681,11 @@ core::Reply clearTables(db::Database& d, const std::string& areano, const std::s
                 d.execute(R"(UPDATE "TOUTP" SET "_del" = 1 WHERE "_del" = 0 AND "deskno" = ?)",
                           {r.tableno});
             d.execute(
-                R"(UPDATE "RNTABLE" SET "nowcond" = '', "intime" = '', "inpeople" = 0, "tamount" = )"
-                R"(0, "prncond" = 0, "savemark" = 0, "paylock" = 0, "opmark" = 0, "opuser" = '', )"
-                R"("btableno" = '', "tablebind" = CASE WHEN "tablebind" = 1 THEN 0 ELSE "tablebind" )"
-                "END "
-                R"(WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
+                R"(UPDATE "RNTABLE"
+                   SET "nowcond" = '', "intime" = '', "inpeople" = 0, "tamount" = 0, "prncond" = 0,
+                       "savemark" = 0, "paylock" = 0, "opmark" = 0, "opuser" = '', "btableno" = '',
+                       "tablebind" = CASE WHEN "tablebind" = 1 THEN 0 ELSE "tablebind" END
+                   WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
                 {area, key64(k)});
         }
         return true;
@@ -707,9 +706,9 @@ core::Reply keepTables(db::Database& d, const std::string& areano, const std::st
             }
             const bool keep = r.nowcond.empty();
             d.execute(
-                R"(UPDATE "RNTABLE" SET "nowcond" = ?, "savemark" = ? WHERE "_del" = 0 AND "areano" )"
-                "= ? "
-                R"(AND "pkno" = ?)",
+                R"(UPDATE "RNTABLE"
+                   SET "nowcond" = ?, "savemark" = ?
+                   WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
                 {std::string(keep ? kKept : ""), keep ? 1 : 0, area, key64(k)});
         }
         return true;
@@ -758,14 +757,16 @@ bool readGroup(db::Database& d, const std::string& area, long long mainPk, const
 }
 void bindPartners(db::Database& d, const Group& g, const TableFullRow& state) {
     d.execute(
-        R"(UPDATE "RNTABLE" SET "tablebind" = 1, "btableno" = '' WHERE "_del" = 0 AND "areano" = ? )"
-        R"(AND "pkno" = ?)",
+        R"(UPDATE "RNTABLE"
+           SET "tablebind" = 1, "btableno" = ''
+           WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
         {g.main.areano, key64(g.main.pkno)});
     for (const TableFullRow& p : g.partners)
         d.execute(
-            R"(UPDATE "RNTABLE" SET "tablebind" = 1, "btableno" = ?, "nowcond" = ?, "intime" = ?, )"
-            R"("inpeople" = ?, "tamount" = ?, "prncond" = ? WHERE "_del" = 0 AND "areano" = ? AND )"
-            R"("pkno" = ?)",
+            R"(UPDATE "RNTABLE"
+               SET "tablebind" = 1, "btableno" = ?, "nowcond" = ?, "intime" = ?, "inpeople" = ?,
+                   "tamount" = ?, "prncond" = ?
+               WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
             {g.main.tableno, state.nowcond, state.intime, state.inpeople, state.tamount.toDouble(),
              state.prncond, p.areano, key64(p.pkno)});
 }
@@ -798,8 +799,7 @@ MergedOrder mergedCheckout(db::Database& d, const std::string& areano, long long
             if (order.empty()) order = theirs;
             if (!theirs.empty())
                 d.execute(
-                    R"(UPDATE "TOUTP" SET "deskno" = ?, "tradeno" = ? WHERE "_del" = 0 AND "deskno" )"
-                    "= ?",
+                    R"(UPDATE "TOUTP" SET "deskno" = ?, "tradeno" = ? WHERE "_del" = 0 AND "deskno" = ?)",
                     {g.main.tableno, order, p.tableno});
             total.inpeople += p.inpeople;
             total.tamount += p.tamount;
@@ -813,8 +813,9 @@ MergedOrder mergedCheckout(db::Database& d, const std::string& areano, long long
             return false;
         }
         d.execute(
-            R"(UPDATE "RNTABLE" SET "nowcond" = ?, "intime" = ?, "inpeople" = ?, "tamount" = ?, )"
-            R"("prncond" = ? WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
+            R"(UPDATE "RNTABLE"
+               SET "nowcond" = ?, "intime" = ?, "inpeople" = ?, "tamount" = ?, "prncond" = ?
+               WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
             {total.nowcond, total.intime, total.inpeople, total.tamount.toDouble(), total.prncond,
              g.main.areano, key64(g.main.pkno)});
         bindPartners(d, g, total);
@@ -827,8 +828,9 @@ MergedOrder mergedCheckout(db::Database& d, const std::string& areano, long long
 std::vector<TableFullRow> copyToMerged(db::Database& d, const TableFullRow& main) {
     tableWrite(d, [&] {
         d.execute(
-            R"(UPDATE "RNTABLE" SET "nowcond" = ?, "tamount" = ?, "prncond" = ?, "intime" = ?, )"
-            R"("inpeople" = ? WHERE "_del" = 0 AND "areano" = ? AND "btableno" = ?)",
+            R"(UPDATE "RNTABLE"
+               SET "nowcond" = ?, "tamount" = ?, "prncond" = ?, "intime" = ?, "inpeople" = ?
+               WHERE "_del" = 0 AND "areano" = ? AND "btableno" = ?)",
             {main.nowcond, main.tamount.toDouble(), main.prncond, main.intime, main.inpeople, main.areano,
              main.tableno});
         return true;
@@ -848,15 +850,15 @@ core::Reply saveTablePlaces(db::Database& d, const std::string& areano,
             // A split table stands at its place as a part; a part's own place is that same place.
             if (r.zdmark != 1 || r.sonmark == 1)
                 d.execute(
-                    R"(UPDATE "RNTABLE" SET "tbtop" = ?, "tbleft" = ?, "tbwidth" = ?, "tbHeight" = ? )"
-                    "WHERE "
-                    R"("_del" = 0 AND "areano" = ? AND "pkno" = ?)",
+                    R"(UPDATE "RNTABLE"
+                       SET "tbtop" = ?, "tbleft" = ?, "tbwidth" = ?, "tbHeight" = ?
+                       WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
                     v);
             if (r.zdmark == 1)
                 d.execute(
-                    R"(UPDATE "RNTABLE" SET "acttop" = ?, "actleft" = ?, "actWidth" = ?, "actheight" )"
-                    "= ? "
-                    R"(WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
+                    R"(UPDATE "RNTABLE"
+                       SET "acttop" = ?, "actleft" = ?, "actWidth" = ?, "actheight" = ?
+                       WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
                     v);
         }
         return true;
@@ -882,8 +884,9 @@ core::Reply saveTableLook(db::Database& d, const std::string& areano, long long 
         }
         if (refusal) return false;
         d.execute(
-            R"(UPDATE "RNTABLE" SET "tbtype" = ?, "tbcolor" = ?, "tbfont" = ?, "tableno" = ?, )"
-            R"("tablename" = ? WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
+            R"(UPDATE "RNTABLE"
+               SET "tbtype" = ?, "tbcolor" = ?, "tbfont" = ?, "tableno" = ?, "tablename" = ?
+               WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
             {look.tbtype, look.tbcolor, trimmed(look.tbfont), no, trimmed(look.tablename), area,
              key64(pkno)});
         return true;

@@ -32,9 +32,10 @@ bool tableWrite(db::Database& d, const std::function<bool()>& work) {
 TableRow readTable(db::Database& d, const std::string& areano, const std::string& tableno) {
     TableRow t;
     d.query(
-        R"(SELECT "pkno", "areano", "tableno", "nowcond", "intime", "opuser", "btableno", )"
-        R"("opmark", "paylock", "tablebind" FROM "RNTABLE" WHERE "_del" = 0 AND "areano" = ? AND )"
-        R"("tableno" = ? LIMIT 1)",
+        R"(SELECT "pkno", "areano", "tableno", "nowcond", "intime", "opuser", "btableno", "opmark", "paylock",
+               "tablebind"
+           FROM "RNTABLE"
+           WHERE "_del" = 0 AND "areano" = ? AND "tableno" = ? LIMIT 1)",
         {trimmed(areano), trimmed(tableno)}, [&](const db::RowReader& r) {
             t = {true,
                  r.int64(0),
@@ -149,8 +150,9 @@ LockTake takeTableLock(db::Database& d, const std::string& areano, const std::st
     bool found = false;
     const bool ok = tableWrite(d, [&] {
         found = d.execute(
-                    R"(UPDATE "RNTABLE" SET "opmark" = 1, "opuser" = ? WHERE "_del" = 0 AND )"
-                    R"("areano" = ? AND "tableno" = ?)",
+                    R"(UPDATE "RNTABLE"
+                       SET "opmark" = 1, "opuser" = ?
+                       WHERE "_del" = 0 AND "areano" = ? AND "tableno" = ?)",
                     {me, area, table}) > 0;
         return true;
     });
@@ -168,8 +170,9 @@ void releaseTableLock(db::Database& d, const std::string& areano, const std::str
                       const std::string& owner) {
     tableWrite(d, [&] {
         d.execute(
-            R"(UPDATE "RNTABLE" SET "opmark" = 0, "opuser" = '' WHERE "_del" = 0 AND )"
-            R"("areano" = ? AND "tableno" = ? AND "opuser" = ?)",
+            R"(UPDATE "RNTABLE"
+               SET "opmark" = 0, "opuser" = ''
+               WHERE "_del" = 0 AND "areano" = ? AND "tableno" = ? AND "opuser" = ?)",
             {trimmed(areano), trimmed(tableno), trimmed(owner)});
         return true;
     });
@@ -183,8 +186,9 @@ std::optional<int> togglePayLock(db::Database& d, const std::string& areano, con
     std::optional<int> now;
     const bool ok = tableWrite(d, [&] {
         d.execute(
-            R"(UPDATE "RNTABLE" SET "paylock" = CASE WHEN "paylock" = 1 THEN 0 ELSE 1 END WHERE )"
-            R"("_del" = 0 AND "areano" = ? AND "tableno" = ?)",
+            R"(UPDATE "RNTABLE"
+               SET "paylock" = CASE WHEN "paylock" = 1 THEN 0 ELSE 1 END
+               WHERE "_del" = 0 AND "areano" = ? AND "tableno" = ?)",
             {trimmed(areano), trimmed(tableno)});
         now = readTable(d, areano, tableno).paylock;
         return true;
@@ -226,8 +230,10 @@ TableMove changeTable(db::Database& d, const std::string& sourceNo, const std::s
         auto rowOf = [&](const std::string& no) {
             Row t;
             d.query(
-                R"(SELECT "areano", "nowcond", "tablebind", "opmark", "opuser" FROM "RNTABLE" )"
-                R"(WHERE "_del" = 0 AND "tableno" = ? ORDER BY "_recno" LIMIT 1)",
+                R"(SELECT "areano", "nowcond", "tablebind", "opmark", "opuser"
+                   FROM "RNTABLE"
+                   WHERE "_del" = 0 AND "tableno" = ?
+                   ORDER BY "_recno" LIMIT 1)",
                 {no}, [&](const db::RowReader& r) {
                     t = {true,       trimmed(r.text(0)), trimmed(r.text(1)), trimmed(r.text(4)),
                          r.int64(2), r.int64(3)};
@@ -248,8 +254,9 @@ TableMove changeTable(db::Database& d, const std::string& sourceNo, const std::s
         bool targetFree = true, targetFound = false;
         std::vector<std::string> locked;  // areas of the target rows with a lock set
         d.query(
-            R"(SELECT "areano", "nowcond", "tablebind", "opmark" FROM "RNTABLE" WHERE "_del" = 0 )"
-            R"(AND "tableno" = ?)",
+            R"(SELECT "areano", "nowcond", "tablebind", "opmark"
+               FROM "RNTABLE"
+               WHERE "_del" = 0 AND "tableno" = ?)",
             {to}, [&](const db::RowReader& r) {
                 targetFound = true;
                 if (!trimmed(r.text(1)).empty() || r.int64(2) == 1) targetFree = false;
@@ -278,20 +285,26 @@ TableMove changeTable(db::Database& d, const std::string& sourceNo, const std::s
             double tamount = 0;
         } s;
         d.query(
-            R"(SELECT "nowcond", "intime", "inpeople", "tamount", "btableno", "prncond" FROM )"
-            R"("RNTABLE" WHERE "_del" = 0 AND "tableno" = ? ORDER BY "_recno" LIMIT 1)",
+            R"(SELECT "nowcond", "intime", "inpeople", "tamount", "btableno", "prncond"
+               FROM "RNTABLE"
+               WHERE "_del" = 0 AND "tableno" = ?
+               ORDER BY "_recno" LIMIT 1)",
             {from}, [&](const db::RowReader& r) {
                 s = {trimmed(r.text(0)), trimmed(r.text(1)), trimmed(r.text(4)),
                      r.int64(2),         r.int64(5),         r.real(3)};
                 return false;
             });
         d.execute(
-            R"(UPDATE "RNTABLE" SET "nowcond" = '', "intime" = '', "inpeople" = 0, "tamount" = 0, )"
-            R"("prncond" = 0, "btableno" = '', "savemark" = 0 WHERE "_del" = 0 AND "tableno" = ?)",
+            R"(UPDATE "RNTABLE"
+               SET "nowcond" = '', "intime" = '', "inpeople" = 0, "tamount" = 0, "prncond" = 0,
+                   "btableno" = '', "savemark" = 0
+               WHERE "_del" = 0 AND "tableno" = ?)",
             {from});
         d.execute(
-            R"(UPDATE "RNTABLE" SET "nowcond" = ?, "intime" = ?, "inpeople" = ?, "tamount" = ?, )"
-            R"("btableno" = ?, "prncond" = ?, "savemark" = 0 WHERE "_del" = 0 AND "tableno" = ?)",
+            R"(UPDATE "RNTABLE"
+               SET "nowcond" = ?, "intime" = ?, "inpeople" = ?, "tamount" = ?, "btableno" = ?, "prncond" = ?,
+                   "savemark" = 0
+               WHERE "_del" = 0 AND "tableno" = ?)",
             {s.nowcond, s.intime, s.inpeople, s.tamount, s.btableno, s.prncond, to});
         return true;
     });
@@ -310,9 +323,10 @@ struct SplitRow {
 SplitRow readSplitRow(db::Database& d, const std::string& area, long long pkno) {
     SplitRow t;
     d.query(
-        R"(SELECT "tableno", "nowcond", "tbfont", "tablebind", "zdmark", "tbtype", "tbcolor", )"
-        R"("usetime", "mpkno" FROM "RNTABLE" WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ? )"
-        "LIMIT 1",
+        R"(SELECT "tableno", "nowcond", "tbfont", "tablebind", "zdmark", "tbtype", "tbcolor", "usetime",
+               "mpkno"
+           FROM "RNTABLE"
+           WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ? LIMIT 1)",
         {area, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
             auto n = [&](int i) { return static_cast<int>(r.int64(i)); };
             t = {true, trimmed(r.text(0)), trimmed(r.text(1)), trimmed(r.text(2)), n(3), n(4), n(5), n(6),
@@ -383,10 +397,10 @@ TableParts splitTable(db::Database& d, const std::string& areano, long long pkno
             const std::string no = trimmed(p.tableno);
             if (no == m.tableno) {
                 d.execute(
-                    R"(UPDATE "RNTABLE" SET "sonmark" = 0, "zdmark" = 1, "tablebind" = 2, "acttop" = )"
-                    "?, "
-                    R"("actleft" = ?, "actheight" = ?, "actWidth" = ?, "mtableno" = ?, "mpkno" = ? )"
-                    R"(WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
+                    R"(UPDATE "RNTABLE"
+                       SET "sonmark" = 0, "zdmark" = 1, "tablebind" = 2, "acttop" = ?, "actleft" = ?,
+                           "actheight" = ?, "actWidth" = ?, "mtableno" = ?, "mpkno" = ?
+                       WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
                     {p.top, p.left, p.height, p.width, m.tableno, static_cast<int64_t>(pkno), area,
                      static_cast<int64_t>(pkno)});
                 continue;
@@ -399,13 +413,11 @@ TableParts splitTable(db::Database& d, const std::string& areano, long long pkno
                 return false;
             }
             d.execute(
-                R"(INSERT INTO "RNTABLE" ("areano", "pkno", "line_no", "tableno", "tbtype", )"
-                R"("tbcolor", )"
-                R"("tbfont", "tbpamt", "tbtop", "tbleft", "tbwidth", "tbHeight", "acttop", )"
-                R"("actleft", "actWidth", "actheight", "mpkno", "mtableno", "sonmark", "zdmark", )"
-                R"("tablebind", "usetime") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, )"
-                "1, "
-                "1, 2, ?)",
+                R"(INSERT INTO "RNTABLE" ("areano", "pkno", "line_no", "tableno", "tbtype", "tbcolor",
+                           "tbfont", "tbpamt", "tbtop", "tbleft", "tbwidth", "tbHeight", "acttop", "actleft",
+                           "actWidth", "actheight", "mpkno", "mtableno", "sonmark", "zdmark", "tablebind",
+                           "usetime")
+                   VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, 2, ?))",
                 {area, static_cast<int64_t>(key), static_cast<int64_t>(lastLine + n), no, m.tbtype, m.tbcolor,
                  m.tbfont, p.pamt, p.top, p.left, p.width, p.height, p.top, p.left, p.width, p.height,
                  static_cast<int64_t>(pkno), m.tableno, m.usetime});
@@ -439,8 +451,10 @@ TableParts restoreTable(db::Database& d, const std::string& areano, long long pk
         std::vector<std::pair<std::string, std::string>> locks;  // parts with a lock set: number, owner
         std::string dining, held;
         d.query(
-            R"(SELECT "pkno", "tableno", "nowcond", "opmark", "opuser" FROM "RNTABLE" WHERE )"
-            R"("_del" = 0 AND "areano" = ? AND "mpkno" = ? ORDER BY "tableno" DESC)",
+            R"(SELECT "pkno", "tableno", "nowcond", "opmark", "opuser"
+               FROM "RNTABLE"
+               WHERE "_del" = 0 AND "areano" = ? AND "mpkno" = ?
+               ORDER BY "tableno" DESC)",
             {area, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
                 rows.emplace_back(r.int64(0), trimmed(r.text(1)));
                 if (dining.empty() && trimmed(r.text(2)) == kDining) dining = trimmed(r.text(1));
@@ -466,11 +480,10 @@ TableParts restoreTable(db::Database& d, const std::string& areano, long long pk
         for (const auto& [key, no] : rows) {
             if (key == pkno) {
                 d.execute(
-                    R"(UPDATE "RNTABLE" SET "zdmark" = 0, "tablebind" = 0, "acttop" = 0, "actleft" = )"
-                    "0, "
-                    R"("actheight" = 0, "actWidth" = 0, "nowcond" = '', "intime" = '', "inpeople" = )"
-                    "0, "
-                    R"("tamount" = 0 WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
+                    R"(UPDATE "RNTABLE"
+                       SET "zdmark" = 0, "tablebind" = 0, "acttop" = 0, "actleft" = 0, "actheight" = 0,
+                           "actWidth" = 0, "nowcond" = '', "intime" = '', "inpeople" = 0, "tamount" = 0
+                       WHERE "_del" = 0 AND "areano" = ? AND "pkno" = ?)",
                     {area, static_cast<int64_t>(key)});
                 continue;
             }

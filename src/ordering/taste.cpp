@@ -55,8 +55,7 @@ Chosen chosenOf(const std::vector<TasteRow>& list, const std::string& codes) {
 std::vector<TasteRow> everyTaste(db::Database& rn) {
     std::vector<TasteRow> out;
     rn.query(
-        R"(SELECT "tasteno", "taname", "taprice" FROM "TASTE" WHERE "_del" = 0 ORDER BY "tasteno", )"
-        R"("_recno")",
+        R"(SELECT "tasteno", "taname", "taprice" FROM "TASTE" WHERE "_del" = 0 ORDER BY "tasteno", "_recno")",
         {}, [&](const db::RowReader& r) {
             out.push_back({rows::text(r, 0), rows::text(r, 1), {}, rows::money(r, 2)});
             return true;
@@ -81,8 +80,10 @@ core::Reply tasteSetPress(db::Database& rn, FormSet& fs, std::vector<ButtonSlot>
         // no set has any.
         if (!rn.onServer())
             rn.query(
-                R"(SELECT "maxqty", "minqty" FROM "FLAVOR" WHERE "_del" = 0 AND "fsetno" = ? )"
-                R"(ORDER BY "_recno" LIMIT 1)",
+                R"(SELECT "maxqty", "minqty"
+                   FROM "FLAVOR"
+                   WHERE "_del" = 0 AND "fsetno" = ?
+                   ORDER BY "_recno" LIMIT 1)",
                 {std::string(cp950::rtrim(fs.pnowthno))}, [&](const db::RowReader& r) {
                     most = rows::num(r, 0);
                     fewest = rows::num(r, 1);

@@ -72,8 +72,10 @@ TasteSetWindow::TasteSetWindow(db::Database& rn, const std::string& tsmno, long 
     setWindowTitle(ui::tr2("口味選擇", "Tastes"));
     fs_.pmemo = codes;
     rn_.query(
-        R"(SELECT "fsetno" FROM "RNFSET" WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ? ORDER BY )"
-        R"("fsetno", "_recno" LIMIT 1)",
+        R"(SELECT "fsetno"
+           FROM "RNFSET"
+           WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ?
+           ORDER BY "fsetno", "_recno" LIMIT 1)",
         {std::string(cp950::rtrim(tsmno)), static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
             fs_.pnowthno = rows::text(r, 0);
             return false;

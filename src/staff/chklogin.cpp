@@ -41,8 +41,7 @@ StaffCheckResult checkNow(db::Database& data, PadKind kind, const std::string& t
         const std::string stored(cp950::rtrim(code));
         const std::string pw = password.toStdString();
         data.query(
-            R"(SELECT "logid", "smark" FROM "USERMARK" WHERE "_del" = 0 AND "logno" = ? )"
-            R"(ORDER BY "_recno")",
+            R"(SELECT "logid", "smark" FROM "USERMARK" WHERE "_del" = 0 AND "logno" = ? ORDER BY "_recno")",
             {stored}, [&](const db::RowReader& row) {
                 if (withPassword && !core::verifyPassword(pw, row.text(0))) return true;
                 r.verdict = StaffCheck::Confirmed;

@@ -37,11 +37,12 @@ long long readAttendance(db::DataSession& s, const std::string& workAlias, const
     db::Database& d = s.db();
     const db::TableDef& log = *d.catalogue().table("RNCLASSLOG");
     db::Sql sql(
-        R"(SELECT "salesno", COALESCE((SELECT "SALES"."salesname" FROM "SALES" WHERE )"
-        R"("SALES"."_del" = 0 AND "SALES"."salesno" = "RNCLASSLOG"."salesno" ORDER BY )"
-        R"("SALES"."_recno" LIMIT 1), '') AS "salesname", "datadate", "mtime", "mltime", )"
-        R"("ovmtime", "ovmltime", "mhour", "ovmhour" FROM "RNCLASSLOG" WHERE "_del" = 0 AND )"
-        R"("datadate" >= ? AND "datadate" <= ?)");
+        R"(SELECT "salesno", COALESCE((SELECT "SALES"."salesname" FROM "SALES" WHERE "SALES"."_del" = 0
+                   AND "SALES"."salesno" = "RNCLASSLOG"."salesno" ORDER BY "SALES"."_recno" LIMIT 1),
+                   '') AS "salesname", "datadate", "mtime", "mltime", "ovmtime", "ovmltime", "mhour",
+               "ovmhour"
+           FROM "RNCLASSLOG"
+           WHERE "_del" = 0 AND "datadate" >= ? AND "datadate" <= ?)");
     db::SqlParams params = {from.toIso(), to.toIso()};
     const std::string prefix = staff.trimmed().toStdString();
     if (!prefix.empty()) {
@@ -59,9 +60,11 @@ long long readAttendance(db::DataSession& s, const std::string& workAlias, const
         s.execute(db::Sql("DELETE FROM ") + work);
         s.execute(
             db::Sql("INSERT INTO ") + work +
-            R"( ("salesno", "salesname", "datadate", "mtime", "mltime", "ovmtime", "ovmltime", )"
-            R"("mhour", "ovmhour") SELECT "salesno", "salesname", "datadate", "mtime", "mltime", )"
-            R"("ovmtime", "ovmltime", "mhour", "ovmhour" FROM )" +
+            R"( ("salesno", "salesname", "datadate", "mtime", "mltime", "ovmtime", "ovmltime", "mhour",
+                       "ovmhour")
+               SELECT "salesno", "salesname", "datadate", "mtime", "mltime", "ovmtime", "ovmltime", "mhour",
+                   "ovmhour"
+               FROM )" +
             s.ident(hits) + R"( ORDER BY "_recno")");
         s.at(workAlias).requery();
     }

@@ -247,8 +247,9 @@ void Posschsfmt::okClick() {
             const std::string alias = core::tempfile('C');
             const db::TableDef& t = *s.db().catalogue().table("POSSCH");
             db::TextCondition c = db::beginsWith(db::Sql::fieldName(t, "schname"), want);
-            s.query(db::Sql(R"(SELECT "schno", "schname", "scbdate", "scedate" FROM "POSSCH" WHERE )"
-                            R"("_del" = 0 AND )") +
+            s.query(db::Sql(R"(SELECT "schno", "schname", "scbdate", "scedate"
+                               FROM "POSSCH"
+                               WHERE "_del" = 0 AND )") +
                         c.sql + R"( ORDER BY "schname", "schno")",
                     c.params, alias);
             return alias;

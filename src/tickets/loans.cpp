@@ -69,8 +69,10 @@ private:
 // The item's free flag as stored now (free when GOODS has no row for it).
 bool storedFree(db::Database& db, const std::string& goodno) {
     bool lent = false;
-    db.query(db::Sql(R"(SELECT "btradeno" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY )"
-                     R"("goodno", "_recno")"),
+    db.query(db::Sql(R"(SELECT "btradeno"
+                        FROM "GOODS"
+                        WHERE "_del" = 0 AND "goodno" = ?
+                        ORDER BY "goodno", "_recno")"),
              {bare(goodno)}, [&](const db::RowReader& row) {
                  lent = !blank(row.text(0));
                  return false;
@@ -277,8 +279,10 @@ std::vector<BoardItem> rentalPage(db::Database& db, const std::string& kind, Pag
         if (blank(it.ctmno)) continue;
         db.query(
             db::Sql(
-                R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "ctmno", )"
-                R"("_recno" LIMIT 1)"),
+                R"(SELECT "ctmname"
+                   FROM "CTM"
+                   WHERE "_del" = 0 AND "ctmno" = ?
+                   ORDER BY "ctmno", "_recno" LIMIT 1)"),
             {it.ctmno}, [&](const db::RowReader& r) {
                 it.ctmname = bare(r.text(0));
                 return false;
@@ -307,8 +311,10 @@ std::string lastPageKey(db::Database& db, const std::string& kind) {
 
 std::vector<std::string> rentalKinds(db::Database& db) {
     std::vector<std::string> kinds;
-    db.query(db::Sql(R"(SELECT DISTINCT "kindno" FROM "GOODS" WHERE "_del" = 0 AND "rentmk" = 1 AND )"
-                     R"("kindno" <> '' ORDER BY "kindno")"),
+    db.query(db::Sql(R"(SELECT DISTINCT "kindno"
+                        FROM "GOODS"
+                        WHERE "_del" = 0 AND "rentmk" = 1 AND "kindno" <> ''
+                        ORDER BY "kindno")"),
              {}, [&](const db::RowReader& r) {
                  kinds.push_back(bare(r.text(0)));
                  return true;

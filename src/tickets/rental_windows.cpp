@@ -375,8 +375,10 @@ Brcontrol::Brcontrol(db::DataSession& s, QWidget* parent) : StdForms("brcontrol"
         db::DataSession& ss = session();
         const std::string alias = core::tempfile('C');
         ss.query(
-            R"(SELECT DISTINCT "kindno" FROM "GOODS" WHERE "_del" = 0 AND "rentmk" = 1 AND "kindno" )"
-            R"(<> '' ORDER BY "kindno")",
+            R"(SELECT DISTINCT "kindno"
+               FROM "GOODS"
+               WHERE "_del" = 0 AND "rentmk" = 1 AND "kindno" <> ''
+               ORDER BY "kindno")",
             {}, alias);
         ss.select(alias);
         const QString k = inventory::lookkind(ss, this);

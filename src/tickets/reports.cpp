@@ -73,17 +73,15 @@ std::string selectRentalDetail(db::DataSession& s, const Date& from, const Date&
                                const std::string& ctmFrom, const std::string& ctmTo, KeepState keep) {
     db::SqlParams p{from.toIso(), to.toIso()};
     db::Sql sql(
-        R"(SELECT B."tradeno", B."tradedate", B."goodno", B."pretdate", B."rem1", B."rem2", )"
-        R"(B."rretdate", )"
-        R"(B."ctmno", COALESCE((SELECT G."goodname" FROM "GOODS" G WHERE G."_del" = 0 AND G."goodno" )"
-        "= "
-        R"(B."goodno" ORDER BY G."_recno" LIMIT 1), '') AS "goodname", 1 AS "rentmk", COALESCE((SELECT )"
-        R"(C."ctmname" FROM "CTM" C WHERE C."_del" = 0 AND C."ctmno" = B."ctmno" ORDER BY )"
-        R"(C."_recno" LIMIT )"
-        R"(1), '') AS "ctmname" FROM "BORROW" B WHERE B."_del" = 0 AND B."tradedate" >= ? AND )"
-        R"(B."tradedate" )"
-        R"(<= ? AND EXISTS (SELECT 1 FROM "GOODS" R WHERE R."_del" = 0 AND R."goodno" = B."goodno" AND )"
-        R"(R."rentmk" = 1))");
+        R"(SELECT B."tradeno", B."tradedate", B."goodno", B."pretdate", B."rem1", B."rem2", B."rretdate",
+               B."ctmno", COALESCE((SELECT G."goodname" FROM "GOODS" G WHERE G."_del" = 0
+                   AND G."goodno" = B."goodno" ORDER BY G."_recno" LIMIT 1), '') AS "goodname", 1 AS "rentmk",
+               COALESCE((SELECT C."ctmname" FROM "CTM" C WHERE C."_del" = 0
+                   AND C."ctmno" = B."ctmno" ORDER BY C."_recno" LIMIT 1), '') AS "ctmname"
+           FROM "BORROW" B
+           WHERE B."_del" = 0 AND B."tradedate" >= ? AND B."tradedate" <= ?
+               AND EXISTS (SELECT 1 FROM "GOODS" R WHERE R."_del" = 0 AND R."goodno" = B."goodno"
+                   AND R."rentmk" = 1))");
     sql += within(db::Sql(R"(B."goodno")"), goodFrom, goodTo, 10, p);
     sql += within(db::Sql(R"(B."ctmno")"), ctmFrom, ctmTo, 10, p);
     if (keep == KeepState::Done) sql += db::Sql(R"( AND B."rretdate" <> '')");
@@ -99,19 +97,17 @@ std::string selectTicketDetail(db::DataSession& s, const Date& from, const Date&
                                const std::string& ticketFrom, const std::string& ticketTo, KeepState keep) {
     db::SqlParams p{from.toIso(), to.toIso(), bare(ctmFrom), bare(ctmTo), bare(ticketFrom), bare(ticketTo)};
     db::Sql sql(
-        R"(SELECT T."ticketno", T."datadate", T."goodno", T."atvdate", T."tradeno", T."tradedate", )"
-        R"(T."usedate", T."usetime", T."stopmk", T."ctmno", T."remark", T."remains", )"
-        "COALESCE((SELECT "
-        R"(G."tunitqty" FROM "GOODS" G WHERE G."_del" = 0 AND G."goodno" = T."goodno" ORDER BY )"
-        R"(G."_recno" )"
-        R"(LIMIT 1), 0) AS "tunitqty", COALESCE((SELECT G."goodname" FROM "GOODS" G WHERE G."_del" = 0 )"
-        "AND "
-        R"(G."goodno" = T."goodno" ORDER BY G."_recno" LIMIT 1), '') AS "goodname", COALESCE((SELECT )"
-        R"(C."ctmname" FROM "CTM" C WHERE C."_del" = 0 AND C."ctmno" = T."ctmno" ORDER BY )"
-        R"(C."_recno" LIMIT )"
-        R"(1), '') AS "ctmname" FROM "TICKET" T WHERE T."_del" = 0 AND T."tradedate" >= ? AND )"
-        R"(T."tradedate" )"
-        R"(<= ? AND T."ctmno" >= ? AND T."ctmno" <= ? AND T."ticketno" >= ? AND T."ticketno" <= ?)");
+        R"(SELECT T."ticketno", T."datadate", T."goodno", T."atvdate", T."tradeno", T."tradedate",
+               T."usedate", T."usetime", T."stopmk", T."ctmno", T."remark", T."remains",
+               COALESCE((SELECT G."tunitqty" FROM "GOODS" G WHERE G."_del" = 0
+                   AND G."goodno" = T."goodno" ORDER BY G."_recno" LIMIT 1), 0) AS "tunitqty",
+               COALESCE((SELECT G."goodname" FROM "GOODS" G WHERE G."_del" = 0
+                   AND G."goodno" = T."goodno" ORDER BY G."_recno" LIMIT 1), '') AS "goodname",
+               COALESCE((SELECT C."ctmname" FROM "CTM" C WHERE C."_del" = 0
+                   AND C."ctmno" = T."ctmno" ORDER BY C."_recno" LIMIT 1), '') AS "ctmname"
+           FROM "TICKET" T
+           WHERE T."_del" = 0 AND T."tradedate" >= ? AND T."tradedate" <= ? AND T."ctmno" >= ?
+               AND T."ctmno" <= ? AND T."ticketno" >= ? AND T."ticketno" <= ?)");
     if (keep == KeepState::Done) sql += db::Sql(R"( AND T."usedate" <> '')");
     if (keep == KeepState::Open) sql += db::Sql(R"( AND T."usedate" = '')");
     const std::string alias = core::tempfile('C');
@@ -126,16 +122,20 @@ report::Values ticketLabelValues(db::Database& db, const std::string& ticketno, 
     Decimal minutes;
     db.query(
         db::Sql(
-            R"(SELECT "goodname", "tunitqty" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY )"
-            R"("_recno" LIMIT 1)"),
+            R"(SELECT "goodname", "tunitqty"
+               FROM "GOODS"
+               WHERE "_del" = 0 AND "goodno" = ?
+               ORDER BY "_recno" LIMIT 1)"),
         {bare(goodno)}, [&](const db::RowReader& r) {
             goodname = bare(r.text(0));
             minutes = Decimal::fromDouble(r.real(1), 0);
             return false;
         });
     db.query(
-        db::Sql(R"(SELECT "titlename", "addresss", "fax1", "tel1" FROM "COMPANY" WHERE "_del" = 0 )"
-                R"(ORDER BY "_recno" LIMIT 1)"),
+        db::Sql(R"(SELECT "titlename", "addresss", "fax1", "tel1"
+                   FROM "COMPANY"
+                   WHERE "_del" = 0
+                   ORDER BY "_recno" LIMIT 1)"),
         {}, [&](const db::RowReader& r) {
             title = bare(r.text(0));
             address = bare(r.text(1));
@@ -160,8 +160,10 @@ std::vector<std::string> ticketRange(db::Database& db, const std::string& from, 
     std::vector<std::string> out;
     db.query(
         db::Sql(
-            R"(SELECT "ticketno" FROM "TICKET" WHERE "_del" = 0 AND "ticketno" <> '' AND "ticketno" )"
-            R"(>= ? AND "ticketno" <= ? ORDER BY "ticketno", "_recno")"),
+            R"(SELECT "ticketno"
+               FROM "TICKET"
+               WHERE "_del" = 0 AND "ticketno" <> '' AND "ticketno" >= ? AND "ticketno" <= ?
+               ORDER BY "ticketno", "_recno")"),
         {bare(from), bare(to)}, [&](const db::RowReader& r) {
             out.push_back(bare(r.text(0)));
             return true;
@@ -194,8 +196,10 @@ void PTicktot::runReport(int lnPrint, int, int, const QString&) {
         std::string goodno;
         Date atv;
         s.db().query(
-            db::Sql(R"(SELECT "goodno", "atvdate" FROM "TICKET" WHERE "_del" = 0 AND "ticketno" = ? )"
-                    R"(ORDER BY "_recno" LIMIT 1)"),
+            db::Sql(R"(SELECT "goodno", "atvdate"
+                       FROM "TICKET"
+                       WHERE "_del" = 0 AND "ticketno" = ?
+                       ORDER BY "_recno" LIMIT 1)"),
             {no}, [&](const db::RowReader& r) {
                 goodno = r.text(0);
                 atv = Date::fromIso(r.text(1)).value_or(Date());

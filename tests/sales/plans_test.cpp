@@ -77,7 +77,8 @@ std::vector<std::string> wholeReads(const std::string& file, const std::vector<s
             if (line.rfind("SCAN ", 0) != 0) continue;
             const std::string what = line.substr(5, line.find(' ', 5) - 5);
             // A walk along an index that stops after a screen (a cursor's page) is no whole read.
-            if (line.find(" USING ") != std::string::npos && sql.find(" LIMIT ") != std::string::npos) continue;
+            static const std::regex limit(R"re(\sLIMIT\s)re");
+            if (line.find(" USING ") != std::string::npos && std::regex_search(sql, limit)) continue;
             if (names.count(what)) out.push_back(line + "  in  " + sql);
         }
     }
