@@ -446,7 +446,6 @@ struct SaveRun {
 // prepaid refund, and the goods back in stock.
 SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line>& lines, bool whole) {
     const ReturnRequest& r = docs.r;
-    core::Globals& g = docs.g;
     db::Database& db = docs.db;
     SaveRun run;
     bool& reached = run.reached;
