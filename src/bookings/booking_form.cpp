@@ -260,7 +260,6 @@ void BookingForm::afterNew() {
 }
 
 bool BookingForm::beforeSave() {
-    refusal_.clear();
     // A touch on Save leaves the focus where it was: the leave tests of the boxes run here.
     for (ui::FGetKey* k : {ctmno, goodno})
         if (!k->check()) {
@@ -272,7 +271,7 @@ bool BookingForm::beforeSave() {
     return true;
 }
 
-bool BookingForm::inSave() {
+core::Reply BookingForm::inSave() {
     db::Cursor& c = booking();
     db::Database& db = session().db();
     const bool adding = pcondflag == 1;
@@ -280,27 +279,22 @@ bool BookingForm::inSave() {
         const VenueEntry e{c.str("tradeno"),   c.str("goodno"), c.str("brtno"),        c.str("ertno"),
                            c.date("datadate"), adding,          adding ? 0 : c.recno()};
         const VenuePrepared p = prepareVenueSave(db, e);
-        if (!p.ok) {
-            refusal_ = p.refusal;
-            return false;
-        }
+        if (!p.ok) return core::Reply::no(core::Outcome::fromText(p.refusal));
         c.replace("tradeno", db::Value(p.tradeno));
         c.replace("rtlist", db::Value(p.rtlist));
-        return true;
+        return core::Reply::yes();
     }
     if (adding && serialNumbers(family_)) {
         const std::string no = takeNumber(family_);
-        if (no.empty()) return false;  // the counter said why
+        if (no.empty()) return core::Reply::no({});  // the counter said why
         c.replace("tradeno", db::Value(no));
     }
     c.replace("rtlist", db::Value(memberSlotList(readSlots(db, "HKTIME1"), c.str("brtno"))));
-    return true;
+    return core::Reply::yes();
 }
 
 void BookingForm::afterSave(bool ok) {
     if (!ok) {
-        if (!refusal_.empty()) core::msgbox(refusal_);
-        refusal_.clear();
         db::Cursor& c = booking();
         if (pcondflag == 1 && serialNumbers(family_) && cp950::trim(c.str("tradeno")).empty())
             c.replace("tradeno", db::Value(previewNumber(family_)));

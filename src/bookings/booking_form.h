@@ -52,12 +52,11 @@ private:
     void followBoxes(bool venue);
     void afterNew();
     bool beforeSave();
-    bool inSave();
+    core::Reply inSave();
     void afterSave(bool ok);
     QString slotTime(bool last);
     Family family_;
     std::string alias_, slotsAlias_;
-    std::string refusal_;  // said once the save's lock is gone
     std::string preview_;  // the number New showed
 };
 

@@ -284,7 +284,6 @@ void Cash::trackInputsAndBindBar(QVBoxLayout* lay) {
     bar->beforeSave = [this] { return beforeSave(); };
     bar->inSave = [this] { return inSave(); };
     bar->afterSave = [this](bool ok) {
-        ui::showOutcome(std::exchange(inSaveRefusal_, {}));
         if (ok) {
             editedFrom_.clear();
             lines().goTop();
@@ -388,10 +387,10 @@ bool Cash::beforeSave() {
     return true;
 }
 
-bool Cash::inSave() {
-    // Said in afterSave, once the save's transaction is let go: no station waits on a box.
-    inSaveRefusal_ = voucherInSave(session().db(), vouchers(), lines(), pcondflag == 1, editedFrom_);
-    return !inSaveRefusal_;
+core::Reply Cash::inSave() {
+    // The bar says a refusal once the save's transaction is let go: no station waits on a box.
+    core::Outcome refusal = voucherInSave(session().db(), vouchers(), lines(), pcondflag == 1, editedFrom_);
+    return refusal ? core::Reply::no(std::move(refusal)) : core::Reply::yes();
 }
 
 void Cash::searchStep() {

@@ -93,14 +93,13 @@ private:
     void searchStep();
     void printStep();
     bool beforeSave();
-    bool inSave();
+    core::Reply inSave();
     void afterEdit();
     void goLine(long long recno);
     void showTotals();
     void panelSearch(ui::FGetKey* box, const QString& picker);
     int gridRow() const;
     std::string editedFrom_;  // the voucher as stored when the edit began
-    core::Outcome inSaveRefusal_;  // what refused the save under its lock, shown once it is let go
     bool numbering_ = false;
     int panelLoadedRow_ = -1;
 };

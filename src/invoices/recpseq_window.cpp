@@ -188,9 +188,6 @@ void Recpseq::bindPicturesAndBar() {
     };
     bar->beforeSave = [this] { return beforeSave(); };
     bar->inSave = [this] { return inSave(); };
-    bar->afterSave = [this](bool ok) {
-        if (!ok) ui::showOutcome(std::exchange(inSaveRefusal_, {}));
-    };
 }
 
 db::Cursor& Recpseq::row() {
@@ -226,20 +223,17 @@ bool Recpseq::beforeSave() {
     return true;
 }
 
-bool Recpseq::inSave() {
+core::Reply Recpseq::inSave() {
     // Inside the save's write transaction: no number can be taken between this check and the write.
-    // The refusal waits for the rollback (afterSave): no box is up while the lock is held.
-    if (core::Outcome refusal = saveRefusal()) {
-        inSaveRefusal_ = std::move(refusal);
-        return false;
-    }
+    // The bar says the refusal after the rollback: no box is up while the lock is held.
+    if (core::Outcome refusal = saveRefusal()) return core::Reply::no(std::move(refusal));
     db::Cursor& c = row();
     for (auto [to, from] : {std::pair{"rphead2", "rphead3"},
                             {"init2", "init3"},
                             {"final2", "final3"},
                             {"nowcount2", "nowcount3"}})
         c.replace(to, db::Value(c.str(from)));
-    return true;
+    return core::Reply::yes();
 }
 
 void Recpseq::searchAction() {

@@ -51,11 +51,10 @@ private:
     void buildTrackRows(QWidget* b, QGridLayout* grid, const auto& narrow, const auto& pair);
     void bindPicturesAndBar();
     bool beforeSave();
-    bool inSave();
+    core::Reply inSave();
     // The master's own checks of the row as typed, against the row as stored now; nothing passes.
     core::Outcome saveRefusal();
     // What refused the save inside its write transaction, shown once the transaction is rolled back.
-    core::Outcome inSaveRefusal_;
 };
 
 // recpisfmt: one allocation number field (its picker seekrecpseq, its search picture the same from

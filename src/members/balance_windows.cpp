@@ -170,7 +170,7 @@ void BalanceDocument::balanceMoves(std::function<void(db::Database&, int64_t, db
     bar->inSave = [this, onSave] {
         db::Cursor& d = docs();
         onSave(session().db(), pcondflag == 1 ? 0 : d.recno(), d);
-        return true;
+        return core::Reply::yes();
     };
     bar->deleteRefusal = [this, onDelete] {
         onDelete(session().db(), docs().recno());

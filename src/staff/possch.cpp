@@ -136,14 +136,11 @@ Possch::Possch(QWidget* parent) : StdForms("possch", parent) {
         if (ok) reloadList();
     };
     bar->inSave = [this] {
-        if (!pnewflag) return true;  // an edited shift keeps its number
+        if (!pnewflag) return core::Reply::yes();  // an edited shift keeps its number
         auto no = nextShiftNumber(session().db());
-        if (!no) {
-            core::msgbox("S 班別代號已到999999,無法再新增班別");
-            return false;
-        }
+        if (!no) return core::Reply::no(core::Outcome::info("班別代號已到999999,無法再新增班別"));
         session().at("possch").replace("schno", db::Value(*no));
-        return true;
+        return core::Reply::yes();
     };
     bar->seekprg = [this] { searchAction(); };
     connect(this, &StdForms::modeChanged, this, [this](int mode) {

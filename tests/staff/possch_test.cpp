@@ -70,12 +70,17 @@ TEST(ShiftMaster, NumbersAtTheFirstSaveInsideItsTransaction) {
     w.pictures->touch("idelbtn");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM POSSCH WHERE _del = 0 AND schno = '000013'"), 0);
     EXPECT_EQ(add("中班"), "000013");
-    // Past 999999 the save is refused and the entries stay.
+    // Past 999999 the save is refused and the entries stay; it is said once the save's transaction
+    // is let go, so no other station waits on the box.
     addShift(site.db(), "999999", "滿");
     w.pictures->touch("inewbtn");
     w.schname->typeText("多");
+    int depthAtBox = -1;
+    site.drawer.onAsk = [&](const core::MsgRequest&) { depthAtBox = site.db().depth(); };
     w.pictures->touch("isavebtn");
+    site.drawer.onAsk = {};
     EXPECT_TRUE(site.said("999999"));
+    EXPECT_EQ(depthAtBox, 0);
     EXPECT_EQ(w.pcondflag, 1);
     EXPECT_EQ(w.schname->text(), "多");
     w.pictures->touch("iabortbtn");

@@ -383,11 +383,16 @@ bool CmdMenu::saveAction() {
         saveCode_[0] = '0';
     }
     bool refused = false;
-    if (ok && inSave && !inSave()) {
-        tx.rollback();
-        ok = false;
-        refused = true;
-        saveCode_[0] = '0';
+    core::Outcome refusal;
+    if (ok && inSave) {
+        core::Reply r = inSave();
+        if (!r) {
+            tx.rollback();
+            ok = false;
+            refused = true;
+            refusal = std::move(r.said);
+            saveCode_[0] = '0';
+        }
     }
     if (ok) {
         // One-to-many documents are written by their key whatever others did; a single table is
@@ -420,6 +425,7 @@ bool CmdMenu::saveAction() {
                 saveCode_.toStdString() + ")");
         }
         if (!before.empty()) f->session().select(before);
+        showOutcome(refusal);
         if (afterSave) afterSave(false);
         return false;
     }

@@ -39,9 +39,10 @@ public:
     std::function<void()> seekprg, printprg;  // the search and print steps
     std::function<bool()> beforeSave;         // false stops the save (the window has said why)
     // Runs inside the save's write transaction, before the rows are written: what must be read and
-    // written under the lock (a number made from the rows stored). False refuses the save, the hook
-    // having said why; nothing is written.
-    std::function<bool()> inSave;
+    // written under the lock (a number made from the rows stored). A no refuses the save: nothing is
+    // written, and what it says is shown once the transaction is rolled back (no box stands while
+    // other stations wait on the lock), before afterSave(false).
+    std::function<core::Reply()> inSave;
     std::function<void(bool ok)> afterSave;
     std::function<void()> afterNew, afterEdit, afterUndo, afterDelete;
     // Asked inside the delete's write transaction, after the question: an outcome refuses the
