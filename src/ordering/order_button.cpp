@@ -124,16 +124,8 @@ bool appendAddOn(cashier::SaleDesk& desk, db::Database& shop, const std::string&
     const long long batch = cashier::takeBatch(desk);
     Decimal cost;
     if (const std::optional<cashier::Goods> goods = cashier::readGoods(shop, item.goodno)) cost = goods->cost;
-    lines.replace("goodno", db::Value(item.goodno));
-    lines.replace("goodname2", db::Value(item.goodname2));
-    lines.replace("tradeqty", qty);
-    lines.replace("saleprice", price);
-    lines.replace("saleprice2", price);
-    lines.replace("cost", cost);
-    lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
-    lines.replace("tsmno", db::Value(tsmno));
+    writeItemLine(lines, item.goodname2, item.goodno, qty, price, price, cost, batch, tsmno, gpkno);
     lines.replace("tskno", db::Value(static_cast<int64_t>(item.kpkno)));
-    lines.replace("tsgno", db::Value(static_cast<int64_t>(gpkno)));
     lines.replace("okind", db::Value(std::string("促")));
     lines.replace("gnote15", db::Value(std::string(used ? "Y" : "")));
     return true;
@@ -358,6 +350,20 @@ void showOnPole(cashier::SaleDesk& desk, const PressHost& host) {
 }
 
 }  // namespace
+
+void writeItemLine(db::Cursor& lines, const std::string& name, const std::string& goodno, const Decimal& qty,
+                   const Decimal& sale, const Decimal& base, const Decimal& cost, long long batch,
+                   const std::string& menu, long long item) {
+    lines.replace("goodname2", db::Value(name));
+    lines.replace("goodno", db::Value(goodno));
+    lines.replace("tradeqty", qty);
+    lines.replace("saleprice", sale);
+    lines.replace("saleprice2", base);
+    lines.replace("cost", cost);
+    lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
+    lines.replace("tsmno", db::Value(menu));
+    lines.replace("tsgno", db::Value(static_cast<int64_t>(item)));
+}
 
 Decimal memberRate(db::Database& d, const std::string& member) {
     Decimal rate;

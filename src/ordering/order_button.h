@@ -77,6 +77,12 @@ inline bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsBut
     return goodsPress(desk, rn, b, host, member);
 }
 
+// An ordered item's line: its name and goods, the quantity, the sale and list prices, the cost, the
+// batch and the menu item it came from (`tsmno`, `tsgno`).
+void writeItemLine(db::Cursor& lines, const std::string& name, const std::string& goodno, const Decimal& qty,
+                   const Decimal& sale, const Decimal& base, const Decimal& cost, long long batch,
+                   const std::string& menu, long long item);
+
 // The member's discount rate `discrate` of CTM in percent; 0 for no member or none set.
 Decimal memberRate(db::Database& d, const std::string& member);
 

@@ -430,22 +430,6 @@ Decimal memberPrice(PictureHost& host, const OrderSettings& s, const MenuItem& i
     return price;
 }
 
-// An ordered item's line: its name and goods, the quantity, the sale and list prices, the cost, the
-// batch and the menu item it came from.
-void writeItemLine(db::Cursor& lines, const std::string& name, const std::string& goodno, const Decimal& qty,
-                   const Decimal& sale, const Decimal& base, const Decimal& cost, long long batch,
-                   const std::string& menu, long long item) {
-    lines.replace("goodname2", db::Value(name));
-    lines.replace("goodno", db::Value(goodno));
-    lines.replace("tradeqty", qty);
-    lines.replace("saleprice", sale);
-    lines.replace("saleprice2", base);
-    lines.replace("cost", cost);
-    lines.replace("bpkno", db::Value(static_cast<int64_t>(batch)));
-    lines.replace("tsmno", db::Value(menu));
-    lines.replace("tsgno", db::Value(static_cast<int64_t>(item)));
-}
-
 // The paired promotion the cashier chooses for the item: the paired goods' line and, at its own
 // price, the discount line; false when the sale holds no further line.
 bool addPairedPromotion(PictureHost& host, db::Database& d, const std::string& m, long long r,
