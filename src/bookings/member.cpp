@@ -16,8 +16,10 @@ std::string buildDetailReport(db::DataSession& s, const DetailReport& r) {
     std::string alias;
     db::Cursor* w = nullptr;
     db.query(
-        R"(SELECT "datadate", "brtno", "chkmk", "ctmno", "goodno", "tradeno" FROM "RSALC1" )"
-        R"(WHERE "_del" = 0 AND "datadate" >= ? AND "datadate" <= ? ORDER BY "datadate", "ctmno")",
+        R"(SELECT "datadate", "brtno", "chkmk", "ctmno", "goodno", "tradeno"
+           FROM "RSALC1"
+           WHERE "_del" = 0 AND "datadate" >= ? AND "datadate" <= ?
+           ORDER BY "datadate", "ctmno")",
         {r.from.toIso(), r.to.toIso()}, [&](const db::RowReader& row) {
             const std::string brtno = row.text(1), ctmno = row.text(3), goodno = row.text(4);
             const long long chkmk = row.int64(2);
@@ -74,8 +76,10 @@ void fillOverview(db::DataSession& s, const std::string& alias, const Date& star
     const std::vector<Slot> allSlots = readSlots(db, "HKTIME1");
     NameLookup item(db, "GOODS", "goodno", "goodname");
     db.query(
-        R"(SELECT "goodno", "brtno", "datadate", "tradeno" FROM "RSALC1" WHERE "_del" = 0 )"
-        R"(AND "datadate" >= ? AND "datadate" <= ? ORDER BY "goodno", "datadate", "tradeno")",
+        R"(SELECT "goodno", "brtno", "datadate", "tradeno"
+           FROM "RSALC1"
+           WHERE "_del" = 0 AND "datadate" >= ? AND "datadate" <= ?
+           ORDER BY "goodno", "datadate", "tradeno")",
         {start.toIso(), last.toIso()}, [&](const db::RowReader& r) {
             const std::string goodno = r.text(0), brtno = r.text(1);
             if (!item.has(goodno) || !withinOver(cp950::pad(goodno, 20), gLo, gHi) ||

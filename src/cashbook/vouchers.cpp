@@ -338,15 +338,18 @@ std::string storedVoucher(db::Database& db, const std::string& tradeno) {
         return true;
     };
     db.query(
-        R"(SELECT "datadate", "tpricea", "tpriceb", "imaxno", "_recno" FROM "CASH" WHERE )"
-        R"("_del" = 0 AND "tradeno" = ? ORDER BY "_recno")",
+        R"(SELECT "datadate", "tpricea", "tpriceb", "imaxno", "_recno"
+           FROM "CASH"
+           WHERE "_del" = 0 AND "tradeno" = ?
+           ORDER BY "_recno")",
         {bare(tradeno)}, take);
     out += '\x1d';
     db.query(
-        R"(SELECT "_recno", "pkno", "line_no", "itemno", "rem", "tpricea", "tpriceb", )"
-        R"("checkno", )"
-        R"("cashdate", "paybank", "amount", "datadate", "ctmno", "goodno" FROM "CASHI" WHERE )"
-        R"("_del" = 0 AND "tradeno" = ? ORDER BY "_recno")",
+        R"(SELECT "_recno", "pkno", "line_no", "itemno", "rem", "tpricea", "tpriceb", "checkno", "cashdate",
+               "paybank", "amount", "datadate", "ctmno", "goodno"
+           FROM "CASHI"
+           WHERE "_del" = 0 AND "tradeno" = ?
+           ORDER BY "_recno")",
         {bare(tradeno)}, take);
     return out;
 }
@@ -398,18 +401,15 @@ core::Outcome saveVoucher(db::DataSession& s, bool adding, const std::string& be
 
 long long voucherSearchRows(db::DataSession& s, const Date& from, const Date& to, const std::string& alias) {
     db::Cursor& c = s.query(
-        R"(SELECT "CASH"."tradeno", "CASH"."datadate", COALESCE("CASHI"."rem", '') AS "rem", )"
-        R"(COALESCE("CASHI"."tpricea", 0) AS "tpricea", COALESCE("CASHI"."tpriceb", 0) AS )"
-        R"("tpriceb", )"
-        R"(COALESCE("CASHI"."ctmno", '') AS "ctmno", COALESCE((SELECT "CTM"."ctmname" FROM "CTM" )"
-        "WHERE "
-        R"("CTM"."_del" = 0 AND "CTM"."ctmno" = "CASHI"."ctmno" ORDER BY "CTM"."_recno" LIMIT )"
-        "1), '') "
-        R"(AS "ctmname" FROM "CASH" LEFT JOIN "CASHI" ON "CASHI"."_del" = 0 AND )"
-        R"("CASHI"."tradeno" = )"
-        R"("CASH"."tradeno" WHERE "CASH"."_del" = 0 AND "CASH"."datadate" >= ? AND )"
-        R"("CASH"."datadate" )"
-        R"(<= ? ORDER BY "CASH"."tradeno", "CASHI"."line_no", "CASHI"."_recno")",
+        R"(SELECT "CASH"."tradeno", "CASH"."datadate", COALESCE("CASHI"."rem", '') AS "rem",
+               COALESCE("CASHI"."tpricea", 0) AS "tpricea", COALESCE("CASHI"."tpriceb", 0) AS "tpriceb",
+               COALESCE("CASHI"."ctmno", '') AS "ctmno",
+               COALESCE((SELECT "CTM"."ctmname" FROM "CTM" WHERE "CTM"."_del" = 0
+                   AND "CTM"."ctmno" = "CASHI"."ctmno" ORDER BY "CTM"."_recno" LIMIT 1), '') AS "ctmname"
+           FROM "CASH"
+           LEFT JOIN "CASHI" ON "CASHI"."_del" = 0 AND "CASHI"."tradeno" = "CASH"."tradeno"
+           WHERE "CASH"."_del" = 0 AND "CASH"."datadate" >= ? AND "CASH"."datadate" <= ?
+           ORDER BY "CASH"."tradeno", "CASHI"."line_no", "CASHI"."_recno")",
         {from.toIso(), to.toIso()}, alias,
         {{"rem", db::C(50)},
          {"tpricea", db::N(14, 2)},

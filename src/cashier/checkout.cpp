@@ -555,11 +555,12 @@ void Checkout::printEntrySlip(const SaveResult& r) {
     const std::string alias = core::tempfile('C');
     // The visit rows of this save with the goods name and the allowed minutes.
     db::Cursor& rows = s.query(
-        R"(SELECT "MINDATA".*, COALESCE((SELECT "goodname" FROM "GOODS" WHERE "GOODS"."_del" = 0 AND )"
-        R"("GOODS"."goodno" = "MINDATA"."goodno" ORDER BY "GOODS"."_recno" LIMIT 1), '') AS )"
-        R"("goodname", )"
-        R"("MINDATA"."muqty" AS "tunitqty" FROM "MINDATA" WHERE "MINDATA"."_del" = 0 AND )"
-        R"("MINDATA"."midkey" = ? ORDER BY "MINDATA"."_recno")",
+        R"(SELECT "MINDATA".*, COALESCE((SELECT "goodname" FROM "GOODS" WHERE "GOODS"."_del" = 0
+                   AND "GOODS"."goodno" = "MINDATA"."goodno" ORDER BY "GOODS"."_recno" LIMIT 1),
+                   '') AS "goodname", "MINDATA"."muqty" AS "tunitqty"
+           FROM "MINDATA"
+           WHERE "MINDATA"."_del" = 0 AND "MINDATA"."midkey" = ?
+           ORDER BY "MINDATA"."_recno")",
         {r.midkey}, alias, {{"goodname", db::C(100)}, {"tunitqty", db::N(10, 0)}});
     if (rows.recCount() > 0) {
         rows.goTop();

@@ -430,8 +430,10 @@ void Printgroup::pick() {
     db::DataSession& s = session();
     const std::string alias = core::tempfile('C');
     db::Cursor& kinds = s.query(
-        R"(SELECT DISTINCT "kindno", 0 AS "selmk" FROM "GOODS" WHERE "_del" = 0 AND "kindno" <> '' )"
-        R"(ORDER BY "kindno")",
+        R"(SELECT DISTINCT "kindno", 0 AS "selmk"
+           FROM "GOODS"
+           WHERE "_del" = 0 AND "kindno" <> ''
+           ORDER BY "kindno")",
         {}, alias, {{"selmk", db::N(1)}});
     if (kinds.recCount() == 0) {
         core::msgbox("S 查無資料");

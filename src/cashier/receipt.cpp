@@ -376,8 +376,7 @@ void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialP
                 {keyText(no, 10)}, head);
     if (h.goTop() && !h.eof()) {
         db::Cursor& l = s.query(
-            R"(SELECT * FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "line_no", )"
-            R"("_recno")",
+            R"(SELECT * FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "line_no", "_recno")",
             {keyText(no, 10)}, items);
         printReceipts(s, l, saleReceiptValues(s.db(), h), ReceiptKind::Reprint, port, tell);
         core::erasetemp(s, items);

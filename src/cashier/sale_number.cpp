@@ -55,12 +55,16 @@ long long highestStored(db::Database& db, const std::string& prefix, int digits)
         return best < 0;  // on to the next lower number while this one's serial is not digits
     };
     if (!to.empty())
-        db.query(R"(SELECT "tradeno" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" >= ? AND "tradeno" < ? )"
-                 R"(AND length("tradeno") = ? ORDER BY "tradeno" DESC)",
+        db.query(R"(SELECT "tradeno"
+                    FROM "OUTP"
+                    WHERE "_del" = 0 AND "tradeno" >= ? AND "tradeno" < ? AND length("tradeno") = ?
+                    ORDER BY "tradeno" DESC)",
                  {from, to, width}, consider);
     else
-        db.query(R"(SELECT "tradeno" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" >= ? AND length("tradeno") = ? )"
-                 R"(ORDER BY "tradeno" DESC)",
+        db.query(R"(SELECT "tradeno"
+                    FROM "OUTP"
+                    WHERE "_del" = 0 AND "tradeno" >= ? AND length("tradeno") = ?
+                    ORDER BY "tradeno" DESC)",
                  {from, width}, consider);
     return best;
 }

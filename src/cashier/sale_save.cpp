@@ -294,8 +294,9 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
                     throw std::runtime_error(refusal);
                 }
             db.execute(
-                R"(UPDATE "TICKET" SET "tradeno" = ?, "tradedate" = ?, "ctmno" = ? )"
-                R"(WHERE "_del" = 0 AND "ticketno" = ?)",
+                R"(UPDATE "TICKET"
+                   SET "tradeno" = ?, "tradedate" = ?, "ctmno" = ?
+                   WHERE "_del" = 0 AND "ticketno" = ?)",
                 {bound(db, "TICKET", "tradeno", p.tradeno), bound(db, "TICKET", "tradedate", p.date),
                  bound(db, "TICKET", "ctmno", p.ctmno), visits::store::key(no)});
         }

@@ -273,16 +273,20 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
     const std::string company = jsonString(ctx.company), dept = jsonString(ctx.dept);
     switch (k) {
         case DocKind::Members:
-            walk(db::Sql(R"(SELECT * FROM "CTM" WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ? ORDER BY )"
-                         R"("ctmno")"),
+            walk(db::Sql(R"(SELECT *
+                            FROM "CTM"
+                            WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ?
+                            ORDER BY "ctmno")"),
                  dates, [&](db::Cursor& r) {
                      return item(&r, kMembers, {{"titleno", company}, {"deptno", dept}}) + "}";
                  });
             break;
         case DocKind::Goods:
             walk(db::Sql(
-                     R"(SELECT * FROM "GOODS" WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ? ORDER BY )"
-                     R"("goodno")"),
+                     R"(SELECT *
+                        FROM "GOODS"
+                        WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ?
+                        ORDER BY "goodno")"),
                  dates, [&](db::Cursor& r) {
                      std::string desc = r.str("desc2");
                      std::erase(desc, '\r');
@@ -297,16 +301,20 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                  });
             break;
         case DocKind::Suppliers:
-            walk(db::Sql(R"(SELECT * FROM "SUP" WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ? ORDER BY )"
-                         R"("supno")"),
+            walk(db::Sql(R"(SELECT *
+                            FROM "SUP"
+                            WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ?
+                            ORDER BY "supno")"),
                  dates, [&](db::Cursor& r) {
                      return item(&r, kSuppliers, {{"titleno", company}, {"deptno", dept}}) + "}";
                  });
             break;
         case DocKind::Sales:
             walk(db::Sql(
-                     R"(SELECT * FROM "OUTP" WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ? ORDER BY )"
-                     R"("tradeno")"),
+                     R"(SELECT *
+                        FROM "OUTP"
+                        WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ?
+                        ORDER BY "tradeno")"),
                  dates, [&](db::Cursor& h) {
                      const std::string tradeno = h.str("tradeno");
                      if (progress) progress("銷貨檔資料上傳中.." + tradeno);
@@ -331,8 +339,10 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                      std::vector<std::string> lines;
                      WorkRows l(
                          s,
-                         db::Sql(R"(SELECT * FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY )"
-                                 R"("_recno")"),
+                         db::Sql(R"(SELECT *
+                                    FROM "OPITEM"
+                                    WHERE "_del" = 0 AND "tradeno" = ?
+                                    ORDER BY "_recno")"),
                          {tradeno});
                      l->goTop();
                      l->scan([&](db::Cursor& r) {
@@ -360,8 +370,10 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
             break;
         case DocKind::Purchases:
             walk(
-                db::Sql(R"(SELECT * FROM "INP" WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ? ORDER BY )"
-                        R"("tradeno")"),
+                db::Sql(R"(SELECT *
+                           FROM "INP"
+                           WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ?
+                           ORDER BY "tradeno")"),
                 dates, [&](db::Cursor& h) {
                     const std::string tradeno = h.str("tradeno");
                     if (progress) progress("進貨單資料上傳中.." + tradeno);
@@ -369,8 +381,10 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
                         jsonString(names.of("SUP", "supno", h.str("supno"), "supname"));
                     WorkRows l(
                         s,
-                        db::Sql(R"(SELECT * FROM "IPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY )"
-                                R"("_recno")"),
+                        db::Sql(R"(SELECT *
+                                   FROM "IPITEM"
+                                   WHERE "_del" = 0 AND "tradeno" = ?
+                                   ORDER BY "_recno")"),
                         {tradeno});
                     std::string payment = trim(h.str("payment"));
                     for (size_t at; (at = payment.find(',')) != std::string::npos;)
@@ -410,8 +424,10 @@ std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const 
             break;
         case DocKind::BranchStock:
             walk(
-                db::Sql(R"(SELECT * FROM "DGOODS" WHERE "_del" = 0 AND "goodno" BETWEEN ? AND ? ORDER BY )"
-                        R"("goodno", "stno")"),
+                db::Sql(R"(SELECT *
+                           FROM "DGOODS"
+                           WHERE "_del" = 0 AND "goodno" BETWEEN ? AND ?
+                           ORDER BY "goodno", "stno")"),
                 {goodsFrom, goodsTo}, [&](db::Cursor& r) {
                     const std::string goodno = r.str("goodno"), stno = r.str("stno");
                     if (progress) progress("庫存上傳中..." + goodno);

@@ -164,8 +164,10 @@ StepResult uploadAttendance(db::DataSession& s, WebService& ws, const RunContext
                             const Progress& progress) {
     const std::string dates = ctx.kind == 2 ? "D:Datadate2,Datadate3" : "D:Datadate2";
     MessageStep m{
-        db::Sql(R"(SELECT * FROM "RNCLASSLOG" WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ? ORDER BY )"
-                R"("salesno", "_recno")"),
+        db::Sql(R"(SELECT *
+                   FROM "RNCLASSLOG"
+                   WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ?
+                   ORDER BY "salesno", "_recno")"),
         {range.from.toIso(), range.to.toIso()},
         "Rnclasslog",
         "Rnclasslogs",

@@ -79,9 +79,10 @@ struct GoodsFacts {
 GoodsFacts goodsFacts(db::DataSession& s, const std::string& goodno) {
     GoodsFacts g;
     WorkRows w(s,
-               db::Sql(R"(SELECT "goodname", "unit", "kindno", "cost", "scost" FROM "GOODS" WHERE )"
-                       R"("_del" = 0 )"
-                       R"(AND "goodno" = ? ORDER BY "_recno" LIMIT 1)"),
+               db::Sql(R"(SELECT "goodname", "unit", "kindno", "cost", "scost"
+                          FROM "GOODS"
+                          WHERE "_del" = 0 AND "goodno" = ?
+                          ORDER BY "_recno" LIMIT 1)"),
                {goodno});
     if (w->recCount() == 0) return g;
     w->goTop();
@@ -186,10 +187,14 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
     const db::SqlParams p = {range.from.toIso(), range.to.toIso()};
     WorkRows sales(
         s,
-        byChange ? db::Sql(R"(SELECT * FROM "OUTP" WHERE "_del" = 0 AND "editdate" BETWEEN ? AND ? )"
-                           R"(ORDER BY "tradeno")")
-                 : db::Sql(R"(SELECT * FROM "OUTP" WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ? )"
-                           R"(ORDER BY "tradeno")"),
+        byChange ? db::Sql(R"(SELECT *
+                              FROM "OUTP"
+                              WHERE "_del" = 0 AND "editdate" BETWEEN ? AND ?
+                              ORDER BY "tradeno")")
+                 : db::Sql(R"(SELECT *
+                              FROM "OUTP"
+                              WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ?
+                              ORDER BY "tradeno")"),
         p);
     bool flags[5] = {true, true, true, true, true};
     const std::string mode = ctx.mode();
@@ -288,8 +293,10 @@ StepResult uploadPurchases(db::DataSession& s, WebService& ws, const RunContext&
                            const Progress& progress) {
     StepResult res;
     WorkRows docs(s,
-                  db::Sql(R"(SELECT * FROM "INP" WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ? )"
-                          R"(ORDER BY "tradeno")"),
+                  db::Sql(R"(SELECT *
+                             FROM "INP"
+                             WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ?
+                             ORDER BY "tradeno")"),
                   {range.from.toIso(), range.to.toIso()});
     // Header, three slots purchases never set, lines.
     bool flags[5] = {true, true, true, true, true};

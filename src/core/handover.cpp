@@ -89,8 +89,8 @@ db::Database* writerFile() {
 }
 
 constexpr db::SqlLiteral kMemberSet =
-    R"("ctmno" = ?, "vipno" = ?, "mobtel" = ?, "enddate" = ?, "ctmname" = ?, "attention" = ?, )"
-    R"("prepay" = ?, "photopath" = ?)";
+    R"("ctmno" = ?, "vipno" = ?, "mobtel" = ?, "enddate" = ?, "ctmname" = ?, "attention" = ?, "prepay" = ?,
+           "photopath" = ?)";
 
 void addMember(db::SqlParams& p, const MemberBlock& m) {
     p.push_back(bindField(kRow, "ctmno", m.ctmno));
@@ -132,8 +132,10 @@ std::string goodsName(const std::string& goodno, std::map<std::string, std::stri
     if (g.data && !key.empty()) {
         try {
             g.data->query(
-                R"(SELECT "goodname" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY )"
-                R"("_recno" LIMIT 1)",
+                R"(SELECT "goodname"
+                   FROM "GOODS"
+                   WHERE "_del" = 0 AND "goodno" = ?
+                   ORDER BY "_recno" LIMIT 1)",
                 {key}, [&](const db::RowReader& r) {
                     name = r.text(0);
                     return false;
@@ -173,8 +175,10 @@ bool syncDisplayLines(db::Database& free, const LineSync& s, std::map<std::strin
     const db::TableDef* t = freeCatalogue().table(kLines);
     std::vector<StoredLine> stored;
     free.query(
-        R"(SELECT "_recno", "pkno", "goodname2", "rem", "tradeqty", "saleprice", "tunitqty" )"
-        R"(FROM "SCR2_DATAI" WHERE "_del" = 0 ORDER BY "_recno")",
+        R"(SELECT "_recno", "pkno", "goodname2", "rem", "tradeqty", "saleprice", "tunitqty"
+           FROM "SCR2_DATAI"
+           WHERE "_del" = 0
+           ORDER BY "_recno")",
         {}, [&](const db::RowReader& r) {
             StoredLine l{r.int64(0), r.int64(1), {}};
             for (int i = 0; i < 5; ++i)
@@ -195,8 +199,10 @@ bool syncDisplayLines(db::Database& free, const LineSync& s, std::map<std::strin
             p.emplace_back(it->recno);
             int64_t n = 0;
             if (!handoverWrite(free,
-                               R"(UPDATE "SCR2_DATAI" SET "goodname2" = ?, "rem" = ?, "tradeqty" = ?, )"
-                               R"("saleprice" = ?, "tunitqty" = ? WHERE "_recno" = ? AND "_del" = 0)",
+                               R"(UPDATE "SCR2_DATAI"
+                                  SET "goodname2" = ?, "rem" = ?, "tradeqty" = ?, "saleprice" = ?,
+                                      "tunitqty" = ?
+                                  WHERE "_recno" = ? AND "_del" = 0)",
                                p, &n))
                 return false;
             if (n > 0) continue;  // else the display removed it meanwhile: append it again
@@ -207,8 +213,8 @@ bool syncDisplayLines(db::Database& free, const LineSync& s, std::map<std::strin
     constexpr size_t kRowsPerInsert = 500;
     for (size_t from = 0; from < appends.size(); from += kRowsPerInsert) {
         db::Sql sql(
-            R"(INSERT INTO "SCR2_DATAI" ("goodname2", "rem", "tradeqty", "saleprice", )"
-            R"("tunitqty", "pkno") VALUES )");
+            R"(INSERT INTO "SCR2_DATAI" ("goodname2", "rem", "tradeqty", "saleprice", "tunitqty", "pkno")
+               VALUES )");
         db::SqlParams p;
         for (size_t i = from; i < std::min(appends.size(), from + kRowsPerInsert); ++i) {
             if (i == from)
@@ -290,11 +296,11 @@ bool makeHandoverTables(db::Database& free, int newRowFlag) {
 
 bool blankHandoverRow(db::Database& free, std::optional<int> autoexit) {
     const db::Sql sql(
-        R"(UPDATE "SCR2_DATA" SET "scr_line1" = '', "scr_line2" = '', "scr_line3" = '', "itemcount" )"
-        "= 0, "
-        R"("tamount" = 0, "cashpay" = 0, "retcash" = 0, "ctmno" = '', "vipno" = '', "mobtel" = '', )"
-        R"("enddate" = '', "ctmname" = '', "attention" = '', "prepay" = 0, "photopath" = '', )"
-        R"("isticket" = 0, "ticktime" = 0, "wqty1" = 0, "wqty2" = 0, "wqty3" = 0, "wunit" = '')");
+        R"(UPDATE "SCR2_DATA"
+           SET "scr_line1" = '', "scr_line2" = '', "scr_line3" = '', "itemcount" = 0, "tamount" = 0,
+               "cashpay" = 0, "retcash" = 0, "ctmno" = '', "vipno" = '', "mobtel" = '', "enddate" = '',
+               "ctmname" = '', "attention" = '', "prepay" = 0, "photopath" = '', "isticket" = 0,
+               "ticktime" = 0, "wqty1" = 0, "wqty2" = 0, "wqty3" = 0, "wunit" = '')");
     if (!autoexit) return handoverWrite(free, sql);
     return handoverWrite(free, sql + R"(, "autoexit" = ?)", {int64_t{*autoexit}});
 }
@@ -384,9 +390,10 @@ MemberBlock memberBlock(const std::string& ctmno) {
     if (!t) return m;
     try {
         g.data->query(
-            R"(SELECT "ctmno", "vipno", "mobtel", "enddate", "ctmname", "attention", "prepay", )"
-            R"("photo01" )"
-            R"(FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
+            R"(SELECT "ctmno", "vipno", "mobtel", "enddate", "ctmname", "attention", "prepay", "photo01"
+               FROM "CTM"
+               WHERE "_del" = 0 AND "ctmno" = ?
+               ORDER BY "_recno" LIMIT 1)",
             {key}, [&](const db::RowReader& r) {
                 auto v = [&](int i, const char* f) {
                     return db::Database::fromSql(r.value(i), *t->field(f));
@@ -499,10 +506,9 @@ bool syncLines(const LineSync& s) {
             line2 = scrLine2(cur.tradeqty, cur.saleprice);
         }
         db::Sql sql(
-            R"(UPDATE "SCR2_DATA" SET "scr_line1" = ?, "scr_line2" = ?, "scr_line3" = '', )"
-            R"("itemcount" = ?, )"
-            R"("tamount" = ?, "cashpay" = 0, "retcash" = 0, "wqty1" = 0, "wqty2" = 0, )"
-            R"("wqty3" = 0, "wunit" = '')");
+            R"(UPDATE "SCR2_DATA"
+               SET "scr_line1" = ?, "scr_line2" = ?, "scr_line3" = '', "itemcount" = ?, "tamount" = ?,
+                   "cashpay" = 0, "retcash" = 0, "wqty1" = 0, "wqty2" = 0, "wqty3" = 0, "wunit" = '')");
         db::SqlParams p{bindField(kRow, "scr_line1", line1), bindField(kRow, "scr_line2", line2),
                         int64_t{s.itemcount},
                         bindField(kRow, "tamount", s.tamount.round(settings::amountDecimals()))};
@@ -523,8 +529,8 @@ bool showWeighing(const std::string& line2, const HandoverWeights& w) {
     if (!free) return false;
     try {
         return handoverWrite(*free,
-                             R"(UPDATE "SCR2_DATA" SET "scr_line2" = ?, "wqty1" = ?, "wqty2" = ?, )"
-                             R"("wqty3" = ?, "wunit" = ?)",
+                             R"(UPDATE "SCR2_DATA"
+                                SET "scr_line2" = ?, "wqty1" = ?, "wqty2" = ?, "wqty3" = ?, "wunit" = ?)",
                              {bindField(kRow, "scr_line2", line2), bindField(kRow, "wqty1", w.gross),
                               bindField(kRow, "wqty2", w.tare), bindField(kRow, "wqty3", w.net),
                               bindField(kRow, "wunit", w.unit)});
@@ -544,8 +550,9 @@ bool showPayment(const Decimal& tamount, const Decimal& cashpay, const Decimal& 
         const int ad = settings::amountDecimals();
         return handoverWrite(
             *free,
-            R"(UPDATE "SCR2_DATA" SET "tamount" = ?, "cashpay" = ?, "retcash" = ?, "wqty1" = 0, )"
-            R"("wqty2" = 0, "wqty3" = 0, "wunit" = '')",
+            R"(UPDATE "SCR2_DATA"
+               SET "tamount" = ?, "cashpay" = ?, "retcash" = ?, "wqty1" = 0, "wqty2" = 0, "wqty3" = 0,
+                   "wunit" = '')",
             {bindField(kRow, "tamount", tamount.round(ad)), bindField(kRow, "cashpay", cashpay),
              bindField(kRow, "retcash", retcash.round(ad))});
     } catch (const std::exception&) {

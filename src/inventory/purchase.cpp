@@ -86,9 +86,10 @@ StoredPurchase readStored(db::Database& db, const std::string& tradeno) {
                  return false;
              });
     db.query(
-        R"(SELECT "goodno", "tradeqty", "saleprice" FROM "IPITEM" WHERE "_del" = 0 AND "tradeno" = )"
-        "? "
-        R"(ORDER BY "line_no", "_recno")",
+        R"(SELECT "goodno", "tradeqty", "saleprice"
+           FROM "IPITEM"
+           WHERE "_del" = 0 AND "tradeno" = ?
+           ORDER BY "line_no", "_recno")",
         {key}, [&](const db::RowReader& r) {
             p.lines.push_back(
                 {r.text(0), Decimal::fromDouble(r.real(1), 3), Decimal::fromDouble(r.real(2), 4)});
@@ -226,13 +227,11 @@ std::string goodsForCode(db::Database& db, const std::string& code, bool byBarco
     };
     if (byBarcode)
         first(
-            R"(SELECT "goodno" FROM "GOODS" WHERE "_del" = 0 AND "gbarcode" = ? ORDER BY "_recno" )"
-            "LIMIT 1",
+            R"(SELECT "goodno" FROM "GOODS" WHERE "_del" = 0 AND "gbarcode" = ? ORDER BY "_recno" LIMIT 1)",
             "gbarcode");
     if (found.empty())
         first(
-            R"(SELECT "goodno" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY "_recno" )"
-            "LIMIT 1",
+            R"(SELECT "goodno" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY "_recno" LIMIT 1)",
             "goodno");
     return found;
 }
@@ -243,8 +242,10 @@ Decimal defaultUnitPrice(db::Database& db, const std::string& goodno, const Purc
     if (r.lastPrice) {
         // The latest purchase date; among lines of one date the latest document and line.
         db.query(
-            R"(SELECT "saleprice" FROM "IPITEM" WHERE "_del" = 0 AND "goodno" = ? )"
-            R"(ORDER BY "tradedate" DESC, "tradeno" DESC, "line_no" DESC LIMIT 1)",
+            R"(SELECT "saleprice"
+               FROM "IPITEM"
+               WHERE "_del" = 0 AND "goodno" = ?
+               ORDER BY "tradedate" DESC, "tradeno" DESC, "line_no" DESC LIMIT 1)",
             {key}, [&](const db::RowReader& row) {
                 p = Decimal::fromDouble(row.real(0), 4);
                 return false;
@@ -270,9 +271,11 @@ void backOutLine(db::Database& db, const std::string& stno, const std::string& g
         const Decimal v = (qty * price).round(r.priceDec);
         const int64_t pd = r.priceDec;
         db.execute(
-            R"(UPDATE "GOODS" SET "cost" = CASE WHEN round("quantity" - ?, 3) <> 0 AND )"
-            R"(round("cost" * ("quantity" + ?), ?) >= ? THEN round(("cost" * "quantity" - ?) / )"
-            R"(("quantity" - ?), ?) ELSE "cost" END WHERE "_del" = 0 AND "goodno" = ?)",
+            R"(UPDATE "GOODS"
+               SET "cost" = CASE WHEN round("quantity" - ?, 3) <> 0
+                   AND round("cost" * ("quantity" + ?),
+                       ?) >= ? THEN round(("cost" * "quantity" - ?) / ("quantity" - ?), ?) ELSE "cost" END
+               WHERE "_del" = 0 AND "goodno" = ?)",
             {number(qty), number(qty), pd, number(v), number(v), number(qty), pd,
              stored(db, "GOODS", "goodno", goodno)});
     }
@@ -288,10 +291,12 @@ void postLine(db::Database& db, const std::string& stno, const std::string& good
         // The value before the purchase at price decimals plus the purchase's, over the stock
         // after it; computed from the row as it stands in the same statement that writes it.
         db.execute(
-            R"(UPDATE "GOODS" SET "cost" = CASE WHEN round("quantity" * "cost", ?) + ? >= 0 AND )"
-            R"(round("quantity" + ?, ?) > 0 AND round((round("quantity" * "cost", ?) + ?) / )"
-            R"(round("quantity" + ?, ?), ?) <> 0 THEN round((round("quantity" * "cost", ?) + ?) / )"
-            R"(round("quantity" + ?, ?), ?) ELSE "cost" END WHERE "_del" = 0 AND "goodno" = ?)",
+            R"(UPDATE "GOODS"
+               SET "cost" = CASE WHEN round("quantity" * "cost", ?) + ? >= 0 AND round("quantity" + ?, ?) > 0
+                   AND round((round("quantity" * "cost", ?) + ?) / round("quantity" + ?, ?),
+                       ?) <> 0 THEN round((round("quantity" * "cost", ?) + ?) / round("quantity" + ?, ?),
+                       ?) ELSE "cost" END
+               WHERE "_del" = 0 AND "goodno" = ?)",
             {pd, number(q2), number(qty), qd, pd, number(q2), number(qty), qd, pd, pd, number(q2),
              number(qty), qd, pd, stored(db, "GOODS", "goodno", goodno)});
     }

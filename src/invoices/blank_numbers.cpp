@@ -41,8 +41,10 @@ std::string periodEndMonth(const Date& d) {
 std::vector<BlankRun> blankRuns(db::Database& db, const std::string& titleno, const std::string& month) {
     std::vector<std::string> keys;
     db.query(
-        R"(SELECT "tradeno" FROM "RECPSEQ" WHERE "_del" = 0 AND TRIM("erecpmoth") = ? AND )"
-        R"(TRIM("titleno") = ? ORDER BY "tradeno", "_recno")",
+        R"(SELECT "tradeno"
+           FROM "RECPSEQ"
+           WHERE "_del" = 0 AND TRIM("erecpmoth") = ? AND TRIM("titleno") = ?
+           ORDER BY "tradeno", "_recno")",
         {trimmed(month), trimmed(titleno)}, [&](const db::RowReader& r) {
             keys.push_back(r.text(0));
             return true;
@@ -113,8 +115,7 @@ core::Outcome writeBlankFile(db::Database& db, const std::string& folder, const 
     if (runs.empty()) return core::Outcome::info("無此期間資料");
     std::string idno;
     db.query(
-        R"(SELECT "idno" FROM "COMPANY" WHERE "_del" = 0 AND TRIM("titleno") = ? ORDER BY "_recno" )"
-        "LIMIT 1",
+        R"(SELECT "idno" FROM "COMPANY" WHERE "_del" = 0 AND TRIM("titleno") = ? ORDER BY "_recno" LIMIT 1)",
         {trimmed(titleno)}, [&](const db::RowReader& r) {
             idno = r.text(0);
             return false;

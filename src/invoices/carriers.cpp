@@ -113,8 +113,8 @@ LoveImport loveimport(db::Database& db, const std::string& path) {
         db.execute(R"(UPDATE "LOVECODE" SET "_del" = 1 WHERE "_del" = 0)");
         for (const Charity& c : list)
             db.execute(
-                R"(INSERT INTO "LOVECODE" ("loveid", "vat", "lovename", "shortname", )"
-                R"("cityname") VALUES (?, ?, ?, ?, ?))",
+                R"(INSERT INTO "LOVECODE" ("loveid", "vat", "lovename", "shortname", "cityname")
+                   VALUES (?, ?, ?, ?, ?))",
                 {bindField(db, "loveid", c.loveid), bindField(db, "vat", c.vat),
                  bindField(db, "lovename", c.lovename), bindField(db, "shortname", c.shortname),
                  bindField(db, "cityname", c.cityname)});
@@ -132,8 +132,9 @@ db::Cursor& lovecodeSearch(db::DataSession& s, std::string_view code, std::strin
     // Either part left empty matches every code.
     const db::TextCondition match = db::allOf({db::contains(db::Sql(R"("loveid")"), trimmed(code)),
                                                db::contains(db::Sql(R"("lovename")"), trimmed(name))});
-    return s.query(db::Sql(R"(SELECT "loveid", "vat", "lovename", "shortname", "cityname" FROM )"
-                           R"("LOVECODE" WHERE "_del" = 0 AND )") +
+    return s.query(db::Sql(R"(SELECT "loveid", "vat", "lovename", "shortname", "cityname"
+                              FROM "LOVECODE"
+                              WHERE "_del" = 0 AND )") +
                        match.sql + R"( ORDER BY "_recno")",
                    match.params, alias);
 }

@@ -241,12 +241,10 @@ int64_t markTransferred(db::Database& db, InvoiceDocument kind, const std::strin
     if (recpno.empty()) {
         if (topUp)
             return voided ? db.execute(
-                                R"(UPDATE "PREOUT" SET "btransmk" = 1 WHERE "_del" = 0 AND )"
-                                R"("cashino" = ?)",
+                                R"(UPDATE "PREOUT" SET "btransmk" = 1 WHERE "_del" = 0 AND "cashino" = ?)",
                                 {key})
                           : db.execute(
-                                R"(UPDATE "PREOUT" SET "transmk" = 1 WHERE "_del" = 0 AND )"
-                                R"("cashino" = ?)",
+                                R"(UPDATE "PREOUT" SET "transmk" = 1 WHERE "_del" = 0 AND "cashino" = ?)",
                                 {key});
         return voided
                    ? db.execute(R"(UPDATE "OUTP" SET "btransmk" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
@@ -257,20 +255,24 @@ int64_t markTransferred(db::Database& db, InvoiceDocument kind, const std::strin
     const db::SqlParams p{key, std::string(cp950::trim(recpno))};
     if (topUp)
         return voided ? db.execute(
-                            R"(UPDATE "PREOUT" SET "btransmk" = 1 WHERE "_del" = 0 AND "cashino" )"
-                            R"(= ? AND "outmark" = 1 AND TRIM("recpno") = ?)",
+                            R"(UPDATE "PREOUT"
+                               SET "btransmk" = 1
+                               WHERE "_del" = 0 AND "cashino" = ? AND "outmark" = 1 AND TRIM("recpno") = ?)",
                             p)
                       : db.execute(
-                            R"(UPDATE "PREOUT" SET "transmk" = 1 WHERE "_del" = 0 AND "cashino" = )"
-                            R"(? AND "outmark" <> 1 AND TRIM("recpno") = ?)",
+                            R"(UPDATE "PREOUT"
+                               SET "transmk" = 1
+                               WHERE "_del" = 0 AND "cashino" = ? AND "outmark" <> 1 AND TRIM("recpno") = ?)",
                             p);
     return voided ? db.execute(
-                        R"(UPDATE "OUTP" SET "btransmk" = 1 WHERE "_del" = 0 AND "tradeno" = ? )"
-                        R"(AND "outmark" = 1 AND TRIM("recpno") = ?)",
+                        R"(UPDATE "OUTP"
+                           SET "btransmk" = 1
+                           WHERE "_del" = 0 AND "tradeno" = ? AND "outmark" = 1 AND TRIM("recpno") = ?)",
                         p)
                   : db.execute(
-                        R"(UPDATE "OUTP" SET "transmk" = 1 WHERE "_del" = 0 AND "tradeno" = ? )"
-                        R"(AND "outmark" <> 1 AND TRIM("recpno") = ?)",
+                        R"(UPDATE "OUTP"
+                           SET "transmk" = 1
+                           WHERE "_del" = 0 AND "tradeno" = ? AND "outmark" <> 1 AND TRIM("recpno") = ?)",
                         p);
 }
 

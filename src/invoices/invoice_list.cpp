@@ -94,18 +94,18 @@ long long loadExportList(db::DataSession& s, const std::string& alias, const Inv
         p.insert(p.begin(), type);
         s.execute(
             db::Sql("INSERT INTO ") + work +
-                R"( ("ttype", "tradedate", "schno", "tradeno", "recpno", "taxamount", "transmk", )"
-                R"("btransmk", "selmk", "prtmark") SELECT ?, )" +
+                R"( ("ttype", "tradedate", "schno", "tradeno", "recpno", "taxamount", "transmk", "btransmk",
+                           "selmk", "prtmark")
+                   SELECT ?, )" +
                 select + where + R"( AND TRIM("recpno") <> '' ORDER BY )" + dateColumn + R"(, "_recno")",
             p);
     };
-    append(db::Sql(R"("tradedate", "schno", "tradeno", "recpno", "taxamount", "transmk", )"
-                   R"("btransmk", 0, 0 )"
-                   R"(FROM "OUTP")"),
+    append(db::Sql(R"("tradedate", "schno", "tradeno", "recpno", "taxamount", "transmk", "btransmk", 0, 0
+                      FROM "OUTP")"),
            db::Sql(R"("tradedate")"), "銷貨");
     if (c.prepay)
-        append(db::Sql(R"("datadate", "schno", "cashino", "recpno", "taxamount", "transmk", )"
-                       R"("btransmk", 0, 0 FROM "PREOUT")"),
+        append(db::Sql(R"("datadate", "schno", "cashino", "recpno", "taxamount", "transmk", "btransmk", 0, 0
+                          FROM "PREOUT")"),
                db::Sql(R"("datadate")"), "預收");
     return requeried(s, alias);
 }

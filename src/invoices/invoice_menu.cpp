@@ -21,8 +21,10 @@ void registerLetters(db::DataSession& s, const InvoicePeriod& p, const std::stri
     const std::string e = p.erecpmoth;
     std::optional<std::pair<Date, Date>> days;
     db.query(
-        R"(SELECT "rpbdate", "rpedate" FROM "RPHEAD" WHERE "_del" = 0 AND TRIM("monthno") = ? )"
-        R"(ORDER BY "_recno" LIMIT 1)",
+        R"(SELECT "rpbdate", "rpedate"
+           FROM "RPHEAD"
+           WHERE "_del" = 0 AND TRIM("monthno") = ?
+           ORDER BY "_recno" LIMIT 1)",
         {e}, [&](const db::RowReader& r) {
             days = std::pair{Date::fromIso(r.text(0)).value_or(Date()),
                              Date::fromIso(r.text(1)).value_or(Date())};
@@ -32,8 +34,9 @@ void registerLetters(db::DataSession& s, const InvoicePeriod& p, const std::stri
     if (days) {
         bool known = false;
         db.query(
-            R"(SELECT "line_no", "taxtype", "recphead" FROM "RPHITEM" WHERE "_del" = 0 AND )"
-            R"(TRIM("monthno") = ?)",
+            R"(SELECT "line_no", "taxtype", "recphead"
+               FROM "RPHITEM"
+               WHERE "_del" = 0 AND TRIM("monthno") = ?)",
             {e}, [&](const db::RowReader& r) {
                 lastLine = std::max(lastLine, r.real(0));
                 known = known || (trimmed(r.text(1)) == "2" && trimmed(r.text(2)) == letters);

@@ -60,18 +60,20 @@ long long loadVoidList(db::DataSession& s, const std::string& alias, const Date&
     const db::SqlParams on = {dateParam(day)};
     s.execute(
         db::Sql("INSERT INTO ") + work +
-            R"( ("tradeno", "recpno", "taxamount", "tradechk", "ctmno", "preamt", "pointqty") )"
-            R"(SELECT "tradeno", "recpno", "taxamount", 1, "ctmno", "othpay2", )"
-            R"("addpoint" - "usepoint" FROM "OUTP" WHERE "_del" = 0 AND "tradedate" = ? AND )"
-            R"("outmark" <> 1 ORDER BY "_recno")",
+            R"( ("tradeno", "recpno", "taxamount", "tradechk", "ctmno", "preamt", "pointqty")
+               SELECT "tradeno", "recpno", "taxamount", 1, "ctmno", "othpay2", "addpoint" - "usepoint"
+               FROM "OUTP"
+               WHERE "_del" = 0 AND "tradedate" = ? AND "outmark" <> 1
+               ORDER BY "_recno")",
         on);
     if (m.prepay)
         s.execute(
             db::Sql("INSERT INTO ") + work +
-                R"( ("tradeno", "recpno", "taxamount", "tradechk", "ctmno", "preamt", )"
-                R"("pointqty") SELECT "cashino", "recpno", "cashpay", 2, "ctmno", "preamt", 0 )"
-                R"(FROM "PREOUT" WHERE "_del" = 0 AND "datadate" = ? AND "outmark" <> 1 AND )"
-                R"(TRIM("recpno") <> '' ORDER BY "_recno")",
+                R"( ("tradeno", "recpno", "taxamount", "tradechk", "ctmno", "preamt", "pointqty")
+                   SELECT "cashino", "recpno", "cashpay", 2, "ctmno", "preamt", 0
+                   FROM "PREOUT"
+                   WHERE "_del" = 0 AND "datadate" = ? AND "outmark" <> 1 AND TRIM("recpno") <> ''
+                   ORDER BY "_recno")",
             on);
     db::Cursor& c = s.at(alias);
     c.requery();
@@ -125,9 +127,10 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
             // Read again under the lock: what another station voided meanwhile is not voided twice.
             std::optional<SaleRow> sale;
             db.query(
-                R"(SELECT "outmark", "stmark", "stno", "ctmno", "addpoint", "usepoint", )"
-                R"("othpay2" )"
-                R"(FROM "OUTP" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "_recno" LIMIT 1)",
+                R"(SELECT "outmark", "stmark", "stno", "ctmno", "addpoint", "usepoint", "othpay2"
+                   FROM "OUTP"
+                   WHERE "_del" = 0 AND "tradeno" = ?
+                   ORDER BY "_recno" LIMIT 1)",
                 {key}, [&](const db::RowReader& row) {
                     sale = SaleRow{static_cast<int>(row.int64(0)),
                                    static_cast<int>(row.int64(1)),
@@ -148,9 +151,10 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
             }
             // Returns in force of the sale, read under the same lock as the void.
             db.query(
-                R"(SELECT "tradeno" FROM "OUTP" WHERE "_del" = 0 AND "outmark" <> 1 AND "mtradeno" = )"
-                "? "
-                R"(ORDER BY "_recno")",
+                R"(SELECT "tradeno"
+                   FROM "OUTP"
+                   WHERE "_del" = 0 AND "outmark" <> 1 AND "mtradeno" = ?
+                   ORDER BY "_recno")",
                 {key}, [&](const db::RowReader& row) {
                     r.returns += (r.returns.empty() ? "" : ",") + std::string(cp950::trim(row.text(0)));
                     return true;
@@ -160,8 +164,10 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
                 return r;
             }
             db.execute(
-                R"(UPDATE "OUTP" SET "outmark" = 1, "stmark" = 1, "brecpdate" = ?, "btime" = ?, )"
-                R"("badrem" = ?, "editdate" = ?, "edittime" = ? WHERE "_del" = 0 AND "tradeno" = ?)",
+                R"(UPDATE "OUTP"
+                   SET "outmark" = 1, "stmark" = 1, "brecpdate" = ?, "btime" = ?, "badrem" = ?,
+                       "editdate" = ?, "edittime" = ?
+                   WHERE "_del" = 0 AND "tradeno" = ?)",
                 {dateParam(remark.date), btime, badrem, dateParam(today),
                  db.fieldValue("OUTP", "edittime", db::Value(now)), key});
             // A sale whose stock was given back by an earlier void (its outmark set back since) gives
@@ -169,8 +175,10 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
             if (sale->stmark != 1) {
                 std::vector<std::pair<std::string, Decimal>> lines;
                 db.query(
-                    R"(SELECT "goodno", "tradeqty" FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? )"
-                    R"(ORDER BY "_recno")",
+                    R"(SELECT "goodno", "tradeqty"
+                       FROM "OPITEM"
+                       WHERE "_del" = 0 AND "tradeno" = ?
+                       ORDER BY "_recno")",
                     {key}, [&](const db::RowReader& row) {
                         lines.emplace_back(row.text(0), numAt(row, 1, 3));
                         return true;
@@ -188,8 +196,10 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
         } else {
             std::optional<TopUpRow> topUp;
             db.query(
-                R"(SELECT "outmark", "ctmno", "preamt" FROM "PREOUT" WHERE "_del" = 0 AND )"
-                R"("cashino" = ? ORDER BY "_recno" LIMIT 1)",
+                R"(SELECT "outmark", "ctmno", "preamt"
+                   FROM "PREOUT"
+                   WHERE "_del" = 0 AND "cashino" = ?
+                   ORDER BY "_recno" LIMIT 1)",
                 {key}, [&](const db::RowReader& row) {
                     topUp = TopUpRow{static_cast<int>(row.int64(0)), row.text(1), numAt(row, 2, 4)};
                     return false;
@@ -203,8 +213,9 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
                 return r;
             }
             db.execute(
-                R"(UPDATE "PREOUT" SET "outmark" = 1, "brecpdate" = ?, "btime" = ?, "badrem" = ? )"
-                R"(WHERE "_del" = 0 AND "cashino" = ?)",
+                R"(UPDATE "PREOUT"
+                   SET "outmark" = 1, "brecpdate" = ?, "btime" = ?, "badrem" = ?
+                   WHERE "_del" = 0 AND "cashino" = ?)",
                 {dateParam(remark.date), btime, badrem, key});
             if (m.prepay && !topUp->preamt.isZero()) members::movePrepay(db, topUp->ctmno, -topUp->preamt);
             r.gaveBack = true;

@@ -102,8 +102,10 @@ QString seekcompany(db::DataSession& s, const QString& start, QWidget* parent) {
 db::Cursor& selectOpenAllocations(db::DataSession& s, const std::string& alias, const std::string* station) {
     const std::string m = station ? std::string(cp950::trim(*station)) : std::string();
     return s.query(
-        R"(SELECT * FROM "RECPSEQ" WHERE "_del" = 0 AND "clsmark" = 0 AND (? = 0 OR "machno" = ?) )"
-        R"(ORDER BY "tradeno")",
+        R"(SELECT *
+           FROM "RECPSEQ"
+           WHERE "_del" = 0 AND "clsmark" = 0 AND (? = 0 OR "machno" = ?)
+           ORDER BY "tradeno")",
         {static_cast<int64_t>(station ? 1 : 0), m}, alias);
 }
 

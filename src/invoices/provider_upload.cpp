@@ -159,20 +159,22 @@ long long loadUploadList(db::DataSession& s, const std::string& alias, const Dat
     const db::SqlParams p{db::Database::toSql(db::Value(from), db::FieldType::D),
                           db::Database::toSql(db::Value(to), db::FieldType::D)};
     const db::Sql sales = voided ? db::Sql(
-                                       R"( FROM "OUTP" WHERE "_del" = 0 AND "tradedate" >= ? AND )"
-                                       R"("tradedate" <= ? AND TRIM("recpno") <> '' AND "outmark" = 1 )"
-                                       R"(AND "transmk" = 1)")
+                                       R"( FROM "OUTP"
+                                          WHERE "_del" = 0 AND "tradedate" >= ? AND "tradedate" <= ?
+                                              AND TRIM("recpno") <> '' AND "outmark" = 1 AND "transmk" = 1)")
                                  : db::Sql(
-                                       R"( FROM "OUTP" WHERE "_del" = 0 AND "tradedate" >= ? AND )"
-                                       R"("tradedate" <= ? AND TRIM("recpno") <> '' AND "outmark" = 0)");
+                                       R"( FROM "OUTP"
+                                          WHERE "_del" = 0 AND "tradedate" >= ? AND "tradedate" <= ?
+                                              AND TRIM("recpno") <> '' AND "outmark" = 0)");
     // The top-ups' e-invoices, by the same rules on their own table.
     const db::Sql topUps = voided ? db::Sql(
-                                        R"( FROM "PREOUT" WHERE "_del" = 0 AND "datadate" >= ? AND )"
-                                        R"("datadate" <= ? AND TRIM("recpno") <> '' AND "outmark" = 1 )"
-                                        R"(AND "transmk" = 1)")
+                                        R"( FROM "PREOUT"
+                                           WHERE "_del" = 0 AND "datadate" >= ? AND "datadate" <= ?
+                                               AND TRIM("recpno") <> '' AND "outmark" = 1 AND "transmk" = 1)")
                                   : db::Sql(
-                                        R"( FROM "PREOUT" WHERE "_del" = 0 AND "datadate" >= ? AND )"
-                                        R"("datadate" <= ? AND TRIM("recpno") <> '' AND "outmark" = 0)");
+                                        R"( FROM "PREOUT"
+                                           WHERE "_del" = 0 AND "datadate" >= ? AND "datadate" <= ?
+                                               AND TRIM("recpno") <> '' AND "outmark" = 0)");
     long long found = 0;
     auto count = [&](const db::Sql& where) {
         s.db().query(db::Sql("SELECT COUNT(*)") + where, p, [&](const db::RowReader& r) {
@@ -186,18 +188,18 @@ long long loadUploadList(db::DataSession& s, const std::string& alias, const Dat
     const db::Sql work = s.ident(alias);
     s.execute(db::Sql("DELETE FROM ") + work);
     const db::Sql into = db::Sql("INSERT INTO ") + work +
-                         R"( ("selmk", "tradedate", "schno", "tradeno", "recpno", "tamount", )"
-                         R"("tax", "amount", "idno", "transmk", "btransmk", "prtmark", "ttype") )";
+                         R"( ("selmk", "tradedate", "schno", "tradeno", "recpno", "tamount", "tax",
+                                    "amount", "idno", "transmk", "btransmk", "prtmark", "ttype") )";
     s.execute(into +
-                  R"(SELECT 0, "tradedate", "schno", "tradeno", "recpno", "tamount", "tax", )"
-                  R"("amount", "idno", "transmk", "btransmk", "prtmark", '銷貨')" +
+                  R"(SELECT 0, "tradedate", "schno", "tradeno", "recpno", "tamount", "tax", "amount",
+                         "idno", "transmk", "btransmk", "prtmark", '銷貨')" +
                   sales + R"( ORDER BY "tradedate", "_recno")",
               p);
     if (prepay)
         s.execute(
             into +
-                R"(SELECT 0, "datadate", "schno", "cashino", "recpno", "taxamount", "tax3", )"
-                R"("taxamount" - "tax3", "ctmidno", "transmk", "btransmk", "prtmark", '預收')" +
+                R"(SELECT 0, "datadate", "schno", "cashino", "recpno", "taxamount", "tax3",
+                       "taxamount" - "tax3", "ctmidno", "transmk", "btransmk", "prtmark", '預收')" +
                 topUps + R"( ORDER BY "datadate", "_recno")",
             p);
     db::Cursor& w = s.at(alias);

@@ -17,9 +17,9 @@ namespace hd::invoices {
 namespace {
 
 constexpr const char* kColumns =
-    R"("_recno", "tradeno", "datadate", "titleno", "brecpmoth", "erecpmoth", "rphead3", )"
-    R"("rphead2", "init3", "init2", "final3", "final2", "nowcount3", "nowcount2", )"
-    R"("rfixmark", "clsmark", "machno", "premark")";
+    R"("_recno", "tradeno", "datadate", "titleno", "brecpmoth", "erecpmoth", "rphead3", "rphead2", "init3",
+           "init2", "final3", "final2", "nowcount3", "nowcount2", "rfixmark", "clsmark", "machno",
+           "premark")";
 
 Allocation allocationFrom(const db::RowReader& r) {
     Allocation a;
@@ -190,19 +190,21 @@ void eachDocumentNumber(db::Database& db, const Days& days, const std::string& l
         return true;
     };
     db.query(
-        R"(SELECT "recpno", "rem", "tradedate" FROM "OUTP" WHERE "_del" = 0 AND "recpno" >= ? )"
-        R"(AND "recpno" <= ?)",
+        R"(SELECT "recpno", "rem", "tradedate"
+           FROM "OUTP"
+           WHERE "_del" = 0 AND "recpno" >= ? AND "recpno" <= ?)",
         {from, to}, sale);
     db.query(
-        R"(SELECT "recpno", "rem", "tradedate" FROM "OUTP" WHERE "_del" = 0 AND "tradedate" >= ? )"
-        R"(AND "tradedate" <= ? AND NOT ("recpno" >= ? AND "recpno" <= ?) AND "rem" LIKE ? ESCAPE '\')",
+        R"(SELECT "recpno", "rem", "tradedate"
+           FROM "OUTP"
+           WHERE "_del" = 0 AND "tradedate" >= ? AND "tradedate" <= ?
+               AND NOT ("recpno" >= ? AND "recpno" <= ?) AND "rem" LIKE ? ESCAPE '\')",
         {days.from.isEmpty() ? std::string() : days.from.toIso(),
          days.to.isEmpty() ? "9999-12-31" : days.to.toIso(), from, to,
          containsPattern(cp950::rtrim(letters))},
         sale);
     db.query(
-        R"(SELECT "recpno", "datadate" FROM "PREOUT" WHERE "_del" = 0 AND "recpno" >= ? AND )"
-        R"("recpno" <= ?)",
+        R"(SELECT "recpno", "datadate" FROM "PREOUT" WHERE "_del" = 0 AND "recpno" >= ? AND "recpno" <= ?)",
         {from, to}, [&](const db::RowReader& r) {
             f(std::string_view(r.text(0)), Date::fromIso(r.text(1)).value_or(Date()));
             return true;

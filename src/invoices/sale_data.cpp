@@ -26,14 +26,17 @@ Seller sellerWhere(db::Database& db, const std::string* titleno) {
     };
     if (titleno)
         db.query(
-            R"(SELECT "titleno", "titlename", "idno", "addresss", "tel1", "chkrpno", )"
-            R"("recpform" FROM "COMPANY" WHERE "_del" = 0 AND "titleno" = ? ORDER BY "_recno" )"
-            "LIMIT 1",
+            R"(SELECT "titleno", "titlename", "idno", "addresss", "tel1", "chkrpno", "recpform"
+               FROM "COMPANY"
+               WHERE "_del" = 0 AND "titleno" = ?
+               ORDER BY "_recno" LIMIT 1)",
             {*titleno}, read);
     else
         db.query(
-            R"(SELECT "titleno", "titlename", "idno", "addresss", "tel1", "chkrpno", )"
-            R"("recpform" FROM "COMPANY" WHERE "_del" = 0 ORDER BY "_recno" LIMIT 1)",
+            R"(SELECT "titleno", "titlename", "idno", "addresss", "tel1", "chkrpno", "recpform"
+               FROM "COMPANY"
+               WHERE "_del" = 0
+               ORDER BY "_recno" LIMIT 1)",
             {}, read);
     return s;
 }
@@ -106,8 +109,7 @@ std::string goodsName(db::Database& db, std::string_view goodno) {
     const std::string key(cp950::rtrim(goodno));
     if (key.empty()) return name;
     db.query(
-        R"(SELECT "goodname" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY "_recno" )"
-        "LIMIT 1",
+        R"(SELECT "goodname" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY "_recno" LIMIT 1)",
         {key}, [&](const db::RowReader& r) {
             name = r.text(0);
             return false;

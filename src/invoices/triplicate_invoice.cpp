@@ -70,8 +70,10 @@ report::Values triplicateValues(db::Database& db, const SaleHeader& h, const Dec
     const PrintedTax pt = printedTax(h, settings::on(settings::named::triplicateTaxShown), d.amount);
     const Seller first = firstSeller(db);
     const std::string salesname = nameOf(db,
-                                         R"(SELECT "salesname" FROM "SALES" WHERE "_del" = 0 AND )"
-                                         R"("salesno" = ? ORDER BY "_recno" LIMIT 1)",
+                                         R"(SELECT "salesname"
+                                            FROM "SALES"
+                                            WHERE "_del" = 0 AND "salesno" = ?
+                                            ORDER BY "_recno" LIMIT 1)",
                                          h.salesno);
     report::Values v;
     v["lcTradedate"] = text(h.tradedate.isEmpty() ? std::string() : h.tradedate.dtos());

@@ -94,8 +94,9 @@ std::string labelTable(db::DataSession& s, LabelKind kind, const LabelSettings& 
 long long selectMemberLabels(db::DataSession& s, const std::string& work, const MemberLabelFilter& f,
                              const LabelSettings& set, long long copies) {
     db::Sql sql(
-        R"(SELECT "ctmno", "ctmname", "vipno" FROM "CTM" WHERE "_del" = 0 AND "ctmno" >= ? AND )"
-        R"("ctmno" <= ? AND "salesno" <= ? AND "datadate" <= ?)");
+        R"(SELECT "ctmno", "ctmname", "vipno"
+           FROM "CTM"
+           WHERE "_del" = 0 AND "ctmno" >= ? AND "ctmno" <= ? AND "salesno" <= ? AND "datadate" <= ?)");
     db::SqlParams p = {cp950::fit(f.from, 10), cp950::fit(f.to, 10), cp950::fit(f.salesTo, 10),
                        f.dateTo.toIso()};
     if (!trimmed(f.salesFrom).empty()) {
@@ -141,9 +142,10 @@ long long selectGoodsLabels(db::DataSession& s, const std::string& work, const G
                             long long copies) {
     const std::string before = s.selected();
     db::Cursor& hits = s.query(
-        R"(SELECT "goodno", "goodname", "gbarcode", "kindno", "listprice" FROM "GOODS" WHERE )"
-        R"("_del" = 0 )"
-        R"(AND "goodno" >= ? AND "goodno" <= ? ORDER BY "_recno")",
+        R"(SELECT "goodno", "goodname", "gbarcode", "kindno", "listprice"
+           FROM "GOODS"
+           WHERE "_del" = 0 AND "goodno" >= ? AND "goodno" <= ?
+           ORDER BY "_recno")",
         {cp950::fit(f.from, 20), cp950::fit(f.to, 20)}, "labelsel");
     const long long n = hits.recCount();
     db::Cursor& w = s.at(work);
@@ -640,12 +642,16 @@ void LabelWindow::categoryClick() {
     const std::string before = s.selected();
     const bool members = kind == LabelKind::Members;
     db::Cursor& c = members ? s.query(
-                                  R"(SELECT DISTINCT "ctmkname" FROM "CTM" WHERE "_del" = 0 AND )"
-                                  R"(trim(COALESCE("ctmkname", '')) <> '' ORDER BY 1)",
+                                  R"(SELECT DISTINCT "ctmkname"
+                                     FROM "CTM"
+                                     WHERE "_del" = 0 AND trim(COALESCE("ctmkname", '')) <> ''
+                                     ORDER BY 1)",
                                   {}, "labelkinds", {{"ctmkname", db::C(20)}})
                             : s.query(
-                                  R"(SELECT DISTINCT "kindno" FROM "GOODS" WHERE "_del" = 0 AND )"
-                                  R"(trim(COALESCE("kindno", '')) <> '' ORDER BY 1)",
+                                  R"(SELECT DISTINCT "kindno"
+                                     FROM "GOODS"
+                                     WHERE "_del" = 0 AND trim(COALESCE("kindno", '')) <> ''
+                                     ORDER BY 1)",
                                   {}, "labelkinds", {{"kindno", db::C(25)}});
     const bool any = s.query(members ? db::Sql(R"(SELECT 1 FROM "CTM" WHERE "_del" = 0 LIMIT 1)")
                                      : db::Sql(R"(SELECT 1 FROM "GOODS" WHERE "_del" = 0 LIMIT 1)"),

@@ -101,9 +101,9 @@ void renewValidity(db::Database& db, std::string_view ctmno, const Date& from) {
     if (days.sign() <= 0 || from.isEmpty() || bal::trimmed(ctmno).empty()) return;
     const Date end = from.addDays(static_cast<int>(days.trunc(0).toDouble()));
     db.execute(
-        R"(UPDATE "CTM" SET "stdate" = CASE WHEN "stdate" = '' THEN ? ELSE "stdate" END, "enddate" = )"
-        "? "
-        R"(WHERE "_del" = 0 AND "ctmno" = ?)",
+        R"(UPDATE "CTM"
+           SET "stdate" = CASE WHEN "stdate" = '' THEN ? ELSE "stdate" END, "enddate" = ?
+           WHERE "_del" = 0 AND "ctmno" = ?)",
         {from.toIso(), end.toIso(), bal::stored(ctmno)});
 }
 
@@ -133,8 +133,7 @@ void moveForPreoutSave(db::Database& db, long long recno, std::string_view membe
 
 void moveForPreoutDelete(db::Database& db, long long recno) {
     db.query(
-        R"(SELECT "ctmno", "preamt" FROM "PREOUT" WHERE "_del" = 0 AND "outmark" <> 1 AND )"
-        R"("_recno" = ?)",
+        R"(SELECT "ctmno", "preamt" FROM "PREOUT" WHERE "_del" = 0 AND "outmark" <> 1 AND "_recno" = ?)",
         {static_cast<int64_t>(recno)}, [&](const db::RowReader& r) {
             movePrepay(db, r.text(0), -Decimal::fromDouble(r.real(1), 4));
             return false;
@@ -231,13 +230,13 @@ bool recheckPrepay(db::Database& db, std::string_view from, std::string_view to)
         // One statement under the write lock: no top-up or sale of another station falls between
         // the sums and the write.
         db.execute(
-            R"(UPDATE "CTM" SET "prepay" = round()"
-            R"((SELECT COALESCE(SUM("p"."preamt"), 0) FROM "PREOUT" AS "p" WHERE "p"."_del" = 0 )"
-            "AND "
-            R"("p"."outmark" <> 1 AND "p"."ctmno" = "CTM"."ctmno") - )"
-            R"((SELECT COALESCE(SUM("o"."othpay2"), 0) FROM "OUTP" AS "o" WHERE "o"."_del" = 0 AND )"
-            R"("o"."outmark" = 0 AND "o"."ctmno" = "CTM"."ctmno"), 4) )"
-            R"(WHERE "_del" = 0 AND "ctmno" >= ? AND "ctmno" <= ?)",
+            R"(UPDATE "CTM"
+               SET "prepay" = round((SELECT COALESCE(SUM("p"."preamt"),
+                       0) FROM "PREOUT" AS "p" WHERE "p"."_del" = 0 AND "p"."outmark" <> 1
+                       AND "p"."ctmno" = "CTM"."ctmno") - (SELECT COALESCE(SUM("o"."othpay2"),
+                       0) FROM "OUTP" AS "o" WHERE "o"."_del" = 0 AND "o"."outmark" = 0
+                       AND "o"."ctmno" = "CTM"."ctmno"), 4)
+               WHERE "_del" = 0 AND "ctmno" >= ? AND "ctmno" <= ?)",
             {bal::stored(from), bal::stored(to)});
     } catch (const std::exception&) {
         return false;
@@ -249,8 +248,7 @@ bool recheckPrepay(db::Database& db, std::string_view from, std::string_view to)
 std::string slipTable(db::DataSession& s, std::string_view cashino, report::Values& v) {
     const std::string alias = core::tempfile('C');
     db::Cursor& c =
-        s.query(db::Sql(R"(SELECT * FROM "PREOUT" WHERE "_del" = 0 AND "cashino" = ? ORDER BY )"
-                        R"("_recno")"),
+        s.query(db::Sql(R"(SELECT * FROM "PREOUT" WHERE "_del" = 0 AND "cashino" = ? ORDER BY "_recno")"),
                 {bal::stored(cashino)}, alias);
     c.goTop();
     const std::optional<bal::Member> m = bal::readMember(s.db(), c.str("ctmno"));
@@ -348,8 +346,10 @@ std::string prepayMovementTable(db::DataSession& s, std::string_view member, con
     db::Cursor& w = s.at(alias);
     const db::SqlParams period = {no, from.toIso(), to.toIso()};
     db.query(
-        R"(SELECT "cashino", "cashpay", "subpay", "preamt" FROM "PREOUT" WHERE "_del" = 0 AND )"
-        R"("outmark" <> 1 AND "ctmno" = ? AND "datadate" >= ? AND "datadate" <= ? ORDER BY "_recno")",
+        R"(SELECT "cashino", "cashpay", "subpay", "preamt"
+           FROM "PREOUT"
+           WHERE "_del" = 0 AND "outmark" <> 1 AND "ctmno" = ? AND "datadate" >= ? AND "datadate" <= ?
+           ORDER BY "_recno")",
         period, [&](const db::RowReader& r) {
             w.appendBlank();
             w.replace("tradeno", db::Value(r.text(0)));
@@ -360,9 +360,11 @@ std::string prepayMovementTable(db::DataSession& s, std::string_view member, con
             return true;
         });
     db.query(
-        R"(SELECT "tradeno", "othpay2" FROM "OUTP" WHERE "_del" = 0 AND "outmark" <> 1 AND )"
-        R"("othpay2" <> 0 AND "ctmno" = ? AND "tradedate" >= ? AND "tradedate" <= ? ORDER BY )"
-        R"("_recno")",
+        R"(SELECT "tradeno", "othpay2"
+           FROM "OUTP"
+           WHERE "_del" = 0 AND "outmark" <> 1 AND "othpay2" <> 0 AND "ctmno" = ? AND "tradedate" >= ?
+               AND "tradedate" <= ?
+           ORDER BY "_recno")",
         period, [&](const db::RowReader& r) {
             w.appendBlank();
             w.replace("tradeno", db::Value(r.text(0)));
@@ -375,13 +377,15 @@ std::string prepayMovementTable(db::DataSession& s, std::string_view member, con
         const Decimal forward =
             bal::sumOf(
                 db,
-                db::Sql(R"(SELECT SUM("preamt") FROM "PREOUT" WHERE "_del" = 0 AND "outmark" <> 1 AND )"
-                        R"("ctmno" = ? AND "datadate" < ?)"),
+                db::Sql(R"(SELECT SUM("preamt")
+                           FROM "PREOUT"
+                           WHERE "_del" = 0 AND "outmark" <> 1 AND "ctmno" = ? AND "datadate" < ?)"),
                 before) -
             bal::sumOf(
                 db,
-                db::Sql(R"(SELECT SUM("othpay2") FROM "OUTP" WHERE "_del" = 0 AND "outmark" <> 1 AND )"
-                        R"("ctmno" = ? AND "tradedate" < ?)"),
+                db::Sql(R"(SELECT SUM("othpay2")
+                           FROM "OUTP"
+                           WHERE "_del" = 0 AND "outmark" <> 1 AND "ctmno" = ? AND "tradedate" < ?)"),
                 before);
         w.appendBlank();
         w.replace("kindno", db::Value("前期預收"));

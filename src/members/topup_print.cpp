@@ -51,11 +51,12 @@ struct Receipt {
 std::optional<Receipt> readReceipt(db::Database& db, const std::string& cashino) {
     std::optional<Receipt> out;
     db.query(
-        R"(SELECT "cashino", "ctmno", "ctmidno", "salesno", "tradetime", "chkcode", "recpno", )"
-        R"("carryid", "loveid", "dtype", "goodname2", "datadate", "cashpay", "taxamount", )"
-        R"("tax2price", "tax3", "saleamo", "zeroamo", "freeamo" FROM "PREOUT" WHERE "_del" = 0 )"
-        "AND "
-        R"("cashino" = ? ORDER BY "_recno" LIMIT 1)",
+        R"(SELECT "cashino", "ctmno", "ctmidno", "salesno", "tradetime", "chkcode", "recpno", "carryid",
+               "loveid", "dtype", "goodname2", "datadate", "cashpay", "taxamount", "tax2price", "tax3",
+               "saleamo", "zeroamo", "freeamo"
+           FROM "PREOUT"
+           WHERE "_del" = 0 AND "cashino" = ?
+           ORDER BY "_recno" LIMIT 1)",
         {bal::stored(cashino)}, [&](const db::RowReader& r) {
             Receipt x;
             std::string* t[] = {&x.cashino, &x.ctmno,   &x.ctmidno, &x.salesno, &x.tradetime, &x.chkcode,
@@ -268,8 +269,10 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
     // The item table: the receipt's row with the quantity and the unit price of its one item.
     const std::string items = core::tempfile('C');
     db::Cursor& c =
-        s.query(db::Sql(R"(SELECT *, 1 AS "tradeqty", "tax2price" AS "saleprice" FROM "PREOUT" )"
-                        R"(WHERE "_del" = 0 AND "cashino" = ? ORDER BY "_recno" LIMIT 1)"),
+        s.query(db::Sql(R"(SELECT *, 1 AS "tradeqty", "tax2price" AS "saleprice"
+                           FROM "PREOUT"
+                           WHERE "_del" = 0 AND "cashino" = ?
+                           ORDER BY "_recno" LIMIT 1)"),
                 {bal::stored(r.cashino)}, items, {{"tradeqty", db::N(13, 3)}, {"saleprice", db::N(14, 4)}});
     c.replace("goodname2", db::Value(itemName()));
     std::vector<QString> layouts;

@@ -25,9 +25,9 @@ struct MenuGoods {
 MenuGoods readMenuGoods(db::Database& d, const std::string& m, long long k, long long g) {
     MenuGoods mg;
     d.query(
-        R"(SELECT "pakmark", "rntqty", "sizeqty", "pakqty", "stopmark", "kbmark", "nosmark", )"
-        R"("notdis", "cost" FROM "RNMMG" WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? AND )"
-        R"("pkno" = ? LIMIT 1)",
+        R"(SELECT "pakmark", "rntqty", "sizeqty", "pakqty", "stopmark", "kbmark", "nosmark", "notdis", "cost"
+           FROM "RNMMG"
+           WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? AND "pkno" = ? LIMIT 1)",
         {m, static_cast<int64_t>(k), static_cast<int64_t>(g)}, [&](const db::RowReader& r) {
             auto n = [&](int i) { return static_cast<int>(r.int64(i)); };
             mg = {true, n(0), n(1), n(2), n(3), n(4), n(5), n(6), n(7), Decimal::fromDouble(r.real(8), 4)};
@@ -46,8 +46,10 @@ std::vector<Component> components(db::Database& d, const GoodsButton& b, const s
     std::vector<Component> out;
     std::vector<std::string> groups;
     d.query(
-        R"(SELECT "grntno" FROM "RNMMGP" WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? AND )"
-        R"("gpkno" = ? ORDER BY "line_no", "_recno")",
+        R"(SELECT "grntno"
+           FROM "RNMMGP"
+           WHERE "_del" = 0 AND "tsmno" = ? AND "kpkno" = ? AND "gpkno" = ?
+           ORDER BY "line_no", "_recno")",
         {b.prnmenuno, static_cast<int64_t>(b.prnkno), static_cast<int64_t>(b.prngno)},
         [&](const db::RowReader& r) {
             groups.emplace_back(cp950::rtrim(r.text(0)));
@@ -55,9 +57,10 @@ std::vector<Component> components(db::Database& d, const GoodsButton& b, const s
         });
     for (const std::string& g : groups)
         d.query(
-            R"(SELECT "pkno", "pkgoodname", "goodno" FROM "RNTSTGI" WHERE "_del" = 0 AND "grntno" )"
-            "= ? "
-            R"(ORDER BY "line_no", "_recno")",
+            R"(SELECT "pkno", "pkgoodname", "goodno"
+               FROM "RNTSTGI"
+               WHERE "_del" = 0 AND "grntno" = ?
+               ORDER BY "line_no", "_recno")",
             {g}, [&](const db::RowReader& r) {
                 const long long pk = r.int64(0);
                 if (pmemo.find(flavourEntry(g, pk)) == std::string::npos) return true;
@@ -78,8 +81,10 @@ struct MenuItem {
 MenuItem menuItem(db::Database& d, const std::string& tsmno, long long pkno) {
     MenuItem m;
     d.query(
-        R"(SELECT "goodno", "goodname2", "listprice", "kpkno" FROM "RNMMG" WHERE "_del" = 0 )"
-        R"(AND "tsmno" = ? AND "pkno" = ? ORDER BY "_recno" LIMIT 1)",
+        R"(SELECT "goodno", "goodname2", "listprice", "kpkno"
+           FROM "RNMMG"
+           WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ?
+           ORDER BY "_recno" LIMIT 1)",
         {tsmno, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
             m = {std::string(cp950::rtrim(r.text(0))), std::string(cp950::rtrim(r.text(1))),
                  r.isNull(2) ? Decimal(0) : Decimal::fromDouble(r.real(2), 4), r.isNull(3) ? 0 : r.int64(3)};
@@ -284,8 +289,10 @@ private:
     std::string menuName(const std::string& tsmno, long long pkno) {
         std::string name;
         rn_.query(
-            R"(SELECT "mkdname" FROM "RNMMG" WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ? )"
-            R"(ORDER BY "_recno" LIMIT 1)",
+            R"(SELECT "mkdname"
+               FROM "RNMMG"
+               WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ?
+               ORDER BY "_recno" LIMIT 1)",
             {tsmno, static_cast<int64_t>(pkno)}, [&](const db::RowReader& r) {
                 name = std::string(cp950::rtrim(r.text(0)));
                 return false;
@@ -391,8 +398,7 @@ std::optional<MenuGoods> menuRowOf(db::Database& d, const GoodsButton& b, bool& 
         }
         if (mg.rntqty == 0) {
             d.query(
-                R"(SELECT "rntqty" FROM "RNMMK" WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ? )"
-                "LIMIT 1",
+                R"(SELECT "rntqty" FROM "RNMMK" WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ? LIMIT 1)",
                 {b.prnmenuno, static_cast<int64_t>(b.prnkno)}, [&](const db::RowReader& r) {
                     mg.rntqty = static_cast<int>(r.int64(0));
                     onCategory = true;

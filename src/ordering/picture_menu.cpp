@@ -80,15 +80,17 @@ std::vector<ListRow> menuRows(db::Database& d, long long from, long long limit) 
     };
     if (nameOrder(d))
         d.query(
-            R"(SELECT "tsmno", "rnmname", "rnmfont", "rnmcolor", "rnmbcolor", "photopath" FROM )"
-            R"("RNMENU" WHERE "_del" = 0 AND "showmk" = 1 ORDER BY "tsmno", "_recno" LIMIT ? OFFSET )"
-            "?",
+            R"(SELECT "tsmno", "rnmname", "rnmfont", "rnmcolor", "rnmbcolor", "photopath"
+               FROM "RNMENU"
+               WHERE "_del" = 0 AND "showmk" = 1
+               ORDER BY "tsmno", "_recno" LIMIT ? OFFSET ?)",
             page, onRow);
     else
         d.query(
-            R"(SELECT "tsmno", "rnmname", "rnmfont", "rnmcolor", "rnmbcolor", "photopath" FROM )"
-            R"("RNMENU" WHERE "_del" = 0 AND "showmk" = 1 ORDER BY "tindex", "tsmno", "_recno" )"
-            "LIMIT ? OFFSET ?",
+            R"(SELECT "tsmno", "rnmname", "rnmfont", "rnmcolor", "rnmbcolor", "photopath"
+               FROM "RNMENU"
+               WHERE "_del" = 0 AND "showmk" = 1
+               ORDER BY "tindex", "tsmno", "_recno" LIMIT ? OFFSET ?)",
             page, onRow);
     return out;
 }
@@ -103,17 +105,19 @@ std::vector<ListRow> itemRows(db::Database& d, const std::string& m, long long f
     };
     if (nameOrder(d))
         d.query(
-            R"(SELECT "tsmno", "goodname", "rngfont", "rngcolor", "rngbcolor", "pkno", )"
-            R"("saleprice", )"
-            R"("photopath" FROM "RNMENUI" WHERE "_del" = 0 AND "tsmno" = ? AND "stopmk" = 0 ORDER BY )"
-            R"("goodname", "_recno" LIMIT ? OFFSET ?)",
+            R"(SELECT "tsmno", "goodname", "rngfont", "rngcolor", "rngbcolor", "pkno", "saleprice",
+                   "photopath"
+               FROM "RNMENUI"
+               WHERE "_del" = 0 AND "tsmno" = ? AND "stopmk" = 0
+               ORDER BY "goodname", "_recno" LIMIT ? OFFSET ?)",
             page, onRow);
     else
         d.query(
-            R"(SELECT "tsmno", "goodname", "rngfont", "rngcolor", "rngbcolor", "pkno", )"
-            R"("saleprice", )"
-            R"("photopath" FROM "RNMENUI" WHERE "_del" = 0 AND "tsmno" = ? AND "stopmk" = 0 ORDER BY )"
-            R"("tiindex", "goodname", "_recno" LIMIT ? OFFSET ?)",
+            R"(SELECT "tsmno", "goodname", "rngfont", "rngcolor", "rngbcolor", "pkno", "saleprice",
+                   "photopath"
+               FROM "RNMENUI"
+               WHERE "_del" = 0 AND "tsmno" = ? AND "stopmk" = 0
+               ORDER BY "tiindex", "goodname", "_recno" LIMIT ? OFFSET ?)",
             page, onRow);
     return out;
 }
@@ -162,11 +166,11 @@ struct MenuItem {
 MenuItem readItem(db::Database& d, const std::string& m, long long r) {
     MenuItem it;
     d.query(
-        R"(SELECT "goodtype", "nodismk", "weightmk", "saleprice", "cost", "proprice", )"
-        R"("olistprice", )"
-        R"("goodno", "goodname", "probdate", "proedate", "mebprice" FROM "RNMENUI" WHERE "_del" )"
-        "= 0 AND "
-        R"("tsmno" = ? AND "pkno" = ? ORDER BY "_recno" LIMIT 1)",
+        R"(SELECT "goodtype", "nodismk", "weightmk", "saleprice", "cost", "proprice", "olistprice", "goodno",
+               "goodname", "probdate", "proedate", "mebprice"
+           FROM "RNMENUI"
+           WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ?
+           ORDER BY "_recno" LIMIT 1)",
         {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
             it = {rows::num(x, 0),   rows::num(x, 1),   rows::num(x, 2),   rows::money(x, 3),
                   rows::money(x, 4), rows::money(x, 5), rows::money(x, 6), rows::text(x, 7),
@@ -183,9 +187,10 @@ struct SetItem {
 std::vector<SetItem> setItems(db::Database& d, const std::string& m, long long r) {
     std::vector<SetItem> out;
     d.query(
-        R"(SELECT "goodname", "grnmno", "igpkno" FROM "RNTSTG" WHERE "_del" = 0 AND "tsmno" = ? )"
-        "AND "
-        R"("pkno" = ? ORDER BY "_recno")",
+        R"(SELECT "goodname", "grnmno", "igpkno"
+           FROM "RNTSTG"
+           WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ?
+           ORDER BY "_recno")",
         {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
             out.push_back({std::string(cp950::trim(rows::text(x, 0))), rows::text(x, 1), rows::key(x, 2)});
             return true;
@@ -197,10 +202,10 @@ std::vector<PromoRow> promotions(db::Database& d, const std::string& m, long lon
                                  const std::string& time, const std::string& dining) {
     std::vector<PromoRow> out;
     db::Sql sql(
-        R"(SELECT "promono", "promname", "mrnmno", "mpkno", "promt2", "mprice", "mdis" FROM )"
-        R"("PROMO" )"
-        R"(WHERE "_del" = 0 AND "promtype" = 2 AND "tsmno" = ? AND "pkno" = ? AND "pbdate" <= ? AND )"
-        R"("pedate" >= ? AND "pbtime" <= ? AND "petime" >= ?)");
+        R"(SELECT "promono", "promname", "mrnmno", "mpkno", "promt2", "mprice", "mdis"
+           FROM "PROMO"
+           WHERE "_del" = 0 AND "promtype" = 2 AND "tsmno" = ? AND "pkno" = ? AND "pbdate" <= ?
+               AND "pedate" >= ? AND "pbtime" <= ? AND "petime" >= ?)");
     if (dining == "內用") sql += R"( AND "forhere" = 1)";
     if (dining == "外帶") sql += R"( AND "togo" = 1)";
     if (dining == "外送") sql += R"( AND "delivery" = 1)";
@@ -370,9 +375,10 @@ namespace {
 // The quantity left of a quantity-checked item, said as the press begins.
 void sayLeft(PictureHost& host, db::Database& d, const std::string& m, long long r) {
     d.query(
-        R"(SELECT "avaqty" FROM "RNMENUI" WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ? )"
-        "AND "
-        R"("chkqty" = 1 ORDER BY "_recno" LIMIT 1)",
+        R"(SELECT "avaqty"
+           FROM "RNMENUI"
+           WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ? AND "chkqty" = 1
+           ORDER BY "_recno" LIMIT 1)",
         {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
             host.tell(core::Outcome::info("可訂量剩餘:" + rows::money(x, 0).toString(0)));
             return false;
@@ -401,9 +407,10 @@ TasteAnswer chooseTaste(PictureHost& host, db::Database& d, const OrderSettings&
     if (s.tasteSets && it.goodtype == 1) {
         std::string fsetno;
         d.query(
-            R"(SELECT "fsetno" FROM "RNFSET" WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ? )"
-            "ORDER BY "
-            R"("fsetno", "_recno" LIMIT 1)",
+            R"(SELECT "fsetno"
+               FROM "RNFSET"
+               WHERE "_del" = 0 AND "tsmno" = ? AND "pkno" = ?
+               ORDER BY "fsetno", "_recno" LIMIT 1)",
             {m, static_cast<int64_t>(r)}, [&](const db::RowReader& x) {
                 fsetno = rows::text(x, 0);
                 return false;

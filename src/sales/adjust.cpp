@@ -18,12 +18,12 @@ std::optional<SaleAdjustment> loadAdjustment(db::Database& db, const std::string
     const std::string no(cp950::rtrim(key(tradeno)));
     if (no.empty()) return out;
     db.query(
-        R"(SELECT "tradeno", "tradedate", "recpno", "tradetime", "idno", "tamount", "cashpay", )"
-        R"("billpay", "crdpay", "crdno", "othpay1", "othpay2", "othpay3", "outmark", )"
-        R"("moneypay", )"
-        R"("retcash", "rem", "editdate", "edittime" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" = )"
-        "? "
-        R"(ORDER BY "_recno" LIMIT 1)",
+        R"(SELECT "tradeno", "tradedate", "recpno", "tradetime", "idno", "tamount", "cashpay", "billpay",
+               "crdpay", "crdno", "othpay1", "othpay2", "othpay3", "outmark", "moneypay", "retcash", "rem",
+               "editdate", "edittime"
+           FROM "OUTP"
+           WHERE "_del" = 0 AND "tradeno" = ?
+           ORDER BY "_recno" LIMIT 1)",
         {no}, [&](const db::RowReader& r) {
             auto n = [&](int i) { return Decimal::fromDouble(r.real(i), 4); };
             SaleAdjustment a;
@@ -68,18 +68,15 @@ core::Reply confirmAdjustment(db::Database& db, const std::optional<SaleAdjustme
     // The fields as they were read are part of the key, so a change another station made since
     // the search is never overwritten unseen.
     const int64_t n = db.execute(
-        R"(UPDATE "OUTP" SET "tradedate" = ?, "recpno" = ?, "tradetime" = ?, "idno" = ?, "cashpay" )"
-        "= ?, "
-        R"("billpay" = ?, "crdpay" = ?, "crdno" = ?, "othpay1" = ?, "othpay2" = ?, "othpay3" = ?, )"
-        R"("outmark" = ?, "moneypay" = ?, "retcash" = ?, "rem" = ?, "editdate" = ?, "edittime" = ? )"
-        R"(WHERE "_del" = 0 AND "tradeno" = ? AND "editdate" = ? AND "edittime" = ? AND "outmark" = )"
-        "? AND "
-        R"(ROUND("cashpay", 4) = ? AND ROUND("billpay", 4) = ? AND ROUND("crdpay", )"
-        "4) = "
-        R"(? AND ROUND("othpay1", 4) = ? AND ROUND("othpay2", 4) = ? AND )"
-        R"(ROUND("othpay3", 4) = ? AND ROUND("retcash", 4) = ? AND ROUND("moneypay", )"
-        "4) = "
-        R"(? AND "recpno" = ? AND "tradedate" = ? AND "rem" = ?)",
+        R"(UPDATE "OUTP"
+           SET "tradedate" = ?, "recpno" = ?, "tradetime" = ?, "idno" = ?, "cashpay" = ?, "billpay" = ?,
+               "crdpay" = ?, "crdno" = ?, "othpay1" = ?, "othpay2" = ?, "othpay3" = ?, "outmark" = ?,
+               "moneypay" = ?, "retcash" = ?, "rem" = ?, "editdate" = ?, "edittime" = ?
+           WHERE "_del" = 0 AND "tradeno" = ? AND "editdate" = ? AND "edittime" = ? AND "outmark" = ?
+               AND ROUND("cashpay", 4) = ? AND ROUND("billpay", 4) = ? AND ROUND("crdpay", 4) = ?
+               AND ROUND("othpay1", 4) = ? AND ROUND("othpay2", 4) = ? AND ROUND("othpay3", 4) = ?
+               AND ROUND("retcash", 4) = ? AND ROUND("moneypay", 4) = ? AND "recpno" = ?
+               AND "tradedate" = ? AND "rem" = ?)",
         {b.tradedate.toIso(),
          cp950::fit(trimmed(b.recpno), 10),
          cp950::fit(b.tradetime, 5),

@@ -49,9 +49,8 @@ void whenGiven(Sql& sql, db::SqlParams& params, const QString& value, const Sql&
 }
 
 const Sql kGoodsKind(
-    R"(COALESCE((SELECT g."kindno" FROM "GOODS" g WHERE g."_del" = 0 AND g."goodno" = i."goodno" )"
-    "ORDER BY "
-    R"(g."_recno" LIMIT 1), ''))");
+    R"(COALESCE((SELECT g."kindno" FROM "GOODS" g WHERE g."_del" = 0
+               AND g."goodno" = i."goodno" ORDER BY g."_recno" LIMIT 1), ''))");
 
 const char* const kNoKind = "未分類";
 
@@ -75,20 +74,18 @@ const std::vector<std::string>& detailFields() {
 
 db::Sql detailQuery(const DetailFilter& f, db::SqlParams& params) {
     Sql sql(
-        R"(SELECT i."tradedate", i."tradeno", o."schno", o."tradetime", COALESCE((SELECT )"
-        R"(g."goodname" FROM )"
-        R"("GOODS" g WHERE g."_del" = 0 AND g."goodno" = i."goodno" ORDER BY g."_recno" LIMIT 1), )"
-        "''), "
-        R"(i."tradeqty", i."tunitqty", o."recpno", i."saleprice", o."tamount", i."ctmno", )"
-        "COALESCE((SELECT "
-        R"(c."ctmname" FROM "CTM" c WHERE c."_del" = 0 AND c."ctmno" = i."ctmno" ORDER BY )"
-        R"(c."_recno" LIMIT )"
-        R"(1), ''), o."cashpay", o."crdpay", o."othpay1", o."othpay2", o."othpay3", o."retcash", )"
-        R"(o."salesno", o."remark", )");
+        R"(SELECT i."tradedate", i."tradeno", o."schno", o."tradetime",
+               COALESCE((SELECT g."goodname" FROM "GOODS" g WHERE g."_del" = 0
+                   AND g."goodno" = i."goodno" ORDER BY g."_recno" LIMIT 1), ''), i."tradeqty",
+               i."tunitqty", o."recpno", i."saleprice", o."tamount", i."ctmno",
+               COALESCE((SELECT c."ctmname" FROM "CTM" c WHERE c."_del" = 0
+                   AND c."ctmno" = i."ctmno" ORDER BY c."_recno" LIMIT 1), ''), o."cashpay", o."crdpay",
+               o."othpay1", o."othpay2", o."othpay3", o."retcash", o."salesno", o."remark", )");
     sql += kGoodsKind;
     sql +=
-        R"( FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0 WHERE )"
-        R"(i."_del" = 0 AND o."outmark" <> 1 AND i."tradedate" >= ? AND i."tradedate" <= ?)";
+        R"( FROM "OPITEM" i
+           JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0
+           WHERE i."_del" = 0 AND o."outmark" <> 1 AND i."tradedate" >= ? AND i."tradedate" <= ?)";
     params = {f.from.toIso(), f.to.toIso()};
     whenGiven(sql, params, f.shift, Sql(R"(o."schno")"));
     whenGiven(sql, params, f.salesno, Sql(R"(o."salesno")"));
@@ -203,27 +200,24 @@ ReportQuery goodsStatisticsQuery(const db::Catalogue& cat, const Date& from, con
     }
     Sql sql =
         Sql("SELECT ") + cols +
-        R"(COALESCE(agg.k, '') AS "kindno", COALESCE((SELECT g."goodname" FROM "GOODS" g WHERE )"
-        R"(g."_del" = 0 AND )"
-        R"(g."goodno" = agg.gno ORDER BY g."_recno" LIMIT 1), '') AS "goodname", ROUND(agg.q, 4) AS )"
-        R"("sendqty1", COALESCE(fo."outmark", 0) AS "outmark", COALESCE(fo."schno", '') AS "schno" )"
-        R"(FROM (SELECT g."kindno" AS k, i."goodno" AS gno, MIN(i."_recno") AS fr, SUM(i."tradeqty") )"
-        "AS q, "
-        R"(SUM(i."tunitqty") AS t FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND )"
-        R"(o."_del" = 0 LEFT JOIN "GOODS" g ON g."_recno" = (SELECT MIN(x."_recno") FROM "GOODS" x )"
-        "WHERE "
-        R"(x."_del" = 0 AND x."goodno" = i."goodno") WHERE i."_del" = 0 AND o."outmark" = 0 AND )"
-        R"(o."tradedate" >= ? AND o."tradedate" <= ?)";
+        R"(COALESCE(agg.k, '') AS "kindno", COALESCE((SELECT g."goodname" FROM "GOODS" g WHERE g."_del" = 0
+                   AND g."goodno" = agg.gno ORDER BY g."_recno" LIMIT 1), '') AS "goodname",
+               ROUND(agg.q, 4) AS "sendqty1", COALESCE(fo."outmark", 0) AS "outmark",
+               COALESCE(fo."schno", '') AS "schno"
+           FROM (SELECT g."kindno" AS k, i."goodno" AS gno, MIN(i."_recno") AS fr, SUM(i."tradeqty") AS q,
+                   SUM(i."tunitqty") AS t FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno"
+                   AND o."_del" = 0 LEFT JOIN "GOODS" g ON g."_recno" = (SELECT MIN(x."_recno") FROM
+                   "GOODS" x WHERE x."_del" = 0 AND x."goodno" = i."goodno") WHERE i."_del" = 0
+                   AND o."outmark" = 0 AND o."tradedate" >= ? AND o."tradedate" <= ?)";
     db::SqlParams params = {from.toIso(), to.toIso()};
     whenGiven(sql, params, shift, Sql(R"(o."schno")"));
     // The kind and the goods number are plain columns, so they sort as every key does; goods no
     // longer on file (no kind at all) come first.
     sql +=
-        R"( GROUP BY g."kindno", i."goodno") agg JOIN "OPITEM" f ON f."_recno" = agg.fr LEFT JOIN )"
-        R"("OUTP" )"
-        R"(fo ON fo."tradeno" = f."tradeno" AND fo."_del" = 0 ORDER BY CASE WHEN agg.k IS NULL THEN 0 )"
-        "ELSE 1 "
-        "END, agg.k, agg.gno";
+        R"( GROUP BY g."kindno", i."goodno") agg
+           JOIN "OPITEM" f ON f."_recno" = agg.fr
+           LEFT JOIN "OUTP" fo ON fo."tradeno" = f."tradeno" AND fo."_del" = 0
+           ORDER BY CASE WHEN agg.k IS NULL THEN 0 ELSE 1 END, agg.k, agg.gno)";
     return {sql,
             params,
             {{"kindno", db::C(25)},
@@ -263,10 +257,10 @@ std::map<std::string, KindTotal> kindTotals(db::DataSession& s, const Date& day,
                                             int amo) {
     std::map<std::string, KindTotal> kinds;
     Sql lines = Sql("SELECT ") + kGoodsKind +
-                R"(, i."saleprice", i."tradeqty", i."tunitqty" FROM "OPITEM" i JOIN "OUTP" o ON )"
-                R"(o."tradeno" )"
-                R"(= i."tradeno" AND o."_del" = 0 WHERE i."_del" = 0 AND o."outmark" = 0 AND )"
-                R"(o."tradedate" = ?)";
+                R"(, i."saleprice", i."tradeqty", i."tunitqty"
+                   FROM "OPITEM" i
+                   JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0
+                   WHERE i."_del" = 0 AND o."outmark" = 0 AND o."tradedate" = ?)";
     db::SqlParams params = {day.toIso()};
     whenGiven(lines, params, shift, Sql(R"(o."schno")"));
     s.db().query(lines, params, [&](const db::RowReader& r) {
@@ -293,11 +287,10 @@ DocTotals docTotals(db::DataSession& s, const Date& day, const QString& shift, i
     DocTotals d;
     DailyTotals& t = d.t;
     Sql docs(
-        R"(SELECT "tax", "tamount", "cashpay", "discount", "billpay", "pcardpay", "crdpay", )"
-        R"("othpay1", )"
-        R"("othpay2", "othpay3", "debtamt", "retcash" FROM "OUTP" o WHERE o."_del" = 0 AND )"
-        R"(o."outmark" = 0 )"
-        R"(AND o."tradedate" = ?)");
+        R"(SELECT "tax", "tamount", "cashpay", "discount", "billpay", "pcardpay", "crdpay", "othpay1",
+               "othpay2", "othpay3", "debtamt", "retcash"
+           FROM "OUTP" o
+           WHERE o."_del" = 0 AND o."outmark" = 0 AND o."tradedate" = ?)");
     db::SqlParams docParams = {day.toIso()};
     whenGiven(docs, docParams, shift, Sql(R"(o."schno")"));
     s.db().query(docs, docParams, [&](const db::RowReader& r) {
@@ -369,9 +362,9 @@ std::string statisticsTable(db::DataSession& s, const std::vector<db::SqlParams>
     };
     const std::string alias = core::tempfile('C');
     const auto [first, cells] =
-        chunk(0, Sql(R"(SELECT v.column1 AS "rem", v.column2 AS "tradeqty", v.column3 AS )"
-                     R"("amount", v.column4 AS "tunitqty", v.column5 AS "gmark" FROM )"
-                     "(VALUES "));
+        chunk(0, Sql(R"(SELECT v.column1 AS "rem", v.column2 AS "tradeqty", v.column3 AS "amount",
+                            v.column4 AS "tunitqty", v.column5 AS "gmark"
+                        FROM (VALUES )"));
     s.query(first + ") v", cells, alias,
             {{"rem", db::C(100)},
              {"tradeqty", db::N(14, 4)},
@@ -405,18 +398,15 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
 
 ReportQuery profitQuery(const std::string& fromGoods, const std::string& toGoods, const Date& from, const Date& to) {
     Sql sql(
-        R"(SELECT agg.gno AS "goodno", ROUND(agg.q, 3) AS "tradeqty", f."saleprice" AS "saleprice", )"
-        R"(ROUND(agg.a, 4) AS "gamount", f."tradedate" AS "tradedate", 0 AS "outmark", )"
-        R"(COALESCE(g."goodname", )"
-        R"('') AS "goodname", COALESCE(g."kindno", '') AS "kindno", COALESCE(g."unit", '') AS )"
-        R"("unit", )"
-        R"(COALESCE(g."quantity", 0) AS "quantity", COALESCE(g."cost", 0) AS "cost", )"
-        R"(COALESCE(g."scost", 0) )"
-        R"(AS "scost" FROM (SELECT i."goodno" AS gno, MIN(i."_recno") AS fr, SUM(i."tradeqty") AS q, )"
-        R"(SUM(i."gamount") AS a FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND )"
-        R"(o."_del" = )"
-        R"(0 WHERE i."_del" = 0 AND o."outmark" = 0 AND i."tradedate" >= ? AND i."tradedate" <= ? AND )"
-        R"(i."goodno" >= ?)");
+        R"(SELECT agg.gno AS "goodno", ROUND(agg.q, 3) AS "tradeqty", f."saleprice" AS "saleprice",
+               ROUND(agg.a, 4) AS "gamount", f."tradedate" AS "tradedate", 0 AS "outmark",
+               COALESCE(g."goodname", '') AS "goodname", COALESCE(g."kindno", '') AS "kindno",
+               COALESCE(g."unit", '') AS "unit", COALESCE(g."quantity", 0) AS "quantity",
+               COALESCE(g."cost", 0) AS "cost", COALESCE(g."scost", 0) AS "scost"
+           FROM (SELECT i."goodno" AS gno, MIN(i."_recno") AS fr, SUM(i."tradeqty") AS q,
+                   SUM(i."gamount") AS a FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno"
+                   AND o."_del" = 0 WHERE i."_del" = 0 AND o."outmark" = 0 AND i."tradedate" >= ?
+                   AND i."tradedate" <= ? AND i."goodno" >= ?)");
     db::SqlParams params = {from.toIso(), to.toIso(), std::string(cp950::rtrim(fromGoods))};
     const std::string upTo(cp950::rtrim(toGoods));
     if (!upTo.empty()) {
@@ -424,10 +414,12 @@ ReportQuery profitQuery(const std::string& fromGoods, const std::string& toGoods
         params.emplace_back(upTo);
     }
     sql +=
-        R"( GROUP BY i."goodno") agg JOIN "OPITEM" f ON f."_recno" = agg.fr LEFT JOIN "GOODS" g ON )"
-        R"(g."_recno" = (SELECT MIN(x."_recno") FROM "GOODS" x WHERE x."_del" = 0 AND x."goodno" = )"
-        "agg.gno) "
-        "ORDER BY agg.gno";
+        R"( GROUP BY i."goodno") agg
+           JOIN "OPITEM" f ON f."_recno" = agg.fr
+           LEFT JOIN "GOODS" g ON g."_recno" = (SELECT MIN(x."_recno")
+           FROM "GOODS" x
+           WHERE x."_del" = 0 AND x."goodno" = agg.gno)
+           ORDER BY agg.gno)";
     return {sql, params, {{"goodno", db::C(20)},
                              {"tradeqty", db::N(13, 3)},
                              {"gamount", db::N(14, 4)},
@@ -468,8 +460,10 @@ std::string expiringMembers(db::DataSession& s, const Date& today, int days, con
     const std::string alias = core::tempfile('C');
     db::Cursor& c =
         s.query(Sql("SELECT ") + cols +
-                    R"(0 AS "day" FROM "CTM" c WHERE c."_del" = 0 AND c."enddate" <> '' AND )"
-                    R"(c."enddate" >= ? AND c."enddate" <= ? ORDER BY c."_recno")",
+                    R"(0 AS "day"
+                       FROM "CTM" c
+                       WHERE c."_del" = 0 AND c."enddate" <> '' AND c."enddate" >= ? AND c."enddate" <= ?
+                       ORDER BY c."_recno")",
                 {today.toIso(), today.addDays(std::max(0, days)).toIso()}, alias, {{"day", db::N(6)}});
     // The days left count from the computer's date: a few rows, counted here for every engine.
     c.scan([&](db::Cursor& r) {

@@ -68,14 +68,16 @@ long long load(db::DataSession& s, const std::string& work, const Sql& where, db
     // What earlier returns took back of each sale and goods, summed once for the load.
     Sql sql =
         Sql("INSERT INTO ") + w + " (" + c.into + ") SELECT " + c.from +
-        R"( FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0 )"
-        R"(LEFT JOIN (SELECT ro."mtradeno" AS m, r."goodno" AS g, SUM(r."tradeqty") AS q FROM )"
-        R"("OPITEM" r JOIN "OUTP" ro ON ro."tradeno" = r."tradeno" AND ro."_del" = 0 WHERE )"
-        R"(r."_del" = 0 AND ro."mtradeno" <> '' GROUP BY ro."mtradeno", r."goodno") ret ON ret.m = )"
-        R"(i."tradeno" AND ret.g = i."goodno" WHERE i."_del" = 0 AND )" +
+        R"( FROM "OPITEM" i
+           JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0
+           LEFT JOIN (SELECT ro."mtradeno" AS m, r."goodno" AS g,
+                   SUM(r."tradeqty") AS q FROM "OPITEM" r JOIN "OUTP" ro ON ro."tradeno" = r."tradeno"
+                   AND ro."_del" = 0 WHERE r."_del" = 0 AND ro."mtradeno" <> '' GROUP BY ro."mtradeno",
+                   r."goodno") ret ON ret.m = i."tradeno" AND ret.g = i."goodno"
+           WHERE i."_del" = 0 AND )" +
         where +
-        R"( AND ROUND(i."tradeqty" + COALESCE(ret.q, 0), 3) > 0 ORDER BY i."tradedate" DESC, )"
-        R"(i."tradeno", i."_recno")";
+        R"( AND ROUND(i."tradeqty" + COALESCE(ret.q, 0), 3) > 0
+           ORDER BY i."tradedate" DESC, i."tradeno", i."_recno")";
     const long long n = s.execute(sql, params);
     db::Cursor& cur = s.at(work);
     cur.requery();
@@ -132,9 +134,11 @@ SaleForReturn saleForReturn(db::Database& db, const std::string& tradeno) {
     SaleForReturn out;
     const std::string no(cp950::rtrim(tradeno));
     db.query(
-        R"(SELECT "recpno", "tamount", "cashpay", "crdpay", "billpay", "pcardpay", "othpay1", )"
-        R"("othpay2", "othpay3" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "_recno" )"
-        "LIMIT 1",
+        R"(SELECT "recpno", "tamount", "cashpay", "crdpay", "billpay", "pcardpay", "othpay1", "othpay2",
+               "othpay3"
+           FROM "OUTP"
+           WHERE "_del" = 0 AND "tradeno" = ?
+           ORDER BY "_recno" LIMIT 1)",
         {no}, [&](const db::RowReader& r) {
             out.found = true;
             out.recpno = trimmed(r.text(0));
@@ -145,8 +149,7 @@ SaleForReturn saleForReturn(db::Database& db, const std::string& tradeno) {
     if (!out.found || no.empty()) return out;
     Decimal back;  // what earlier returns refunded (negative)
     db.query(
-        R"(SELECT COUNT(*), COALESCE(SUM("tamount"), 0) FROM "OUTP" WHERE "_del" = 0 AND "mtradeno" = )"
-        "?",
+        R"(SELECT COUNT(*), COALESCE(SUM("tamount"), 0) FROM "OUTP" WHERE "_del" = 0 AND "mtradeno" = ?)",
         {no}, [&](const db::RowReader& r) {
             out.returnedBefore = r.int64(0) > 0;
             back = num(r, 1);
@@ -215,8 +218,10 @@ struct SaleHead {
 SaleHead readHead(db::Database& db, const std::string& tradeno) {
     SaleHead h;
     db.query(
-        R"(SELECT "ctmno", "taxmark", "amount", "tax", "tamount", "moneypay", "discount", )"
-        R"("taxrate" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "_recno" LIMIT 1)",
+        R"(SELECT "ctmno", "taxmark", "amount", "tax", "tamount", "moneypay", "discount", "taxrate"
+           FROM "OUTP"
+           WHERE "_del" = 0 AND "tradeno" = ?
+           ORDER BY "_recno" LIMIT 1)",
         {tradeno}, [&](const db::RowReader& r) {
             h.ctmno = trimmed(r.text(0));
             h.taxmark = static_cast<int>(r.int64(1));
@@ -255,17 +260,18 @@ void checkStillReturnable(db::Database& db, const std::vector<Line>& lines) {
     for (const auto& [t, g] : pairs) {
         Decimal sold, back;
         db.query(
-            R"(SELECT COALESCE(SUM("tradeqty"), 0) FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? )"
-            "AND "
-            R"("goodno" = ?)",
+            R"(SELECT COALESCE(SUM("tradeqty"), 0)
+               FROM "OPITEM"
+               WHERE "_del" = 0 AND "tradeno" = ? AND "goodno" = ?)",
             {t, g}, [&](const db::RowReader& r) {
                 sold = Decimal::fromDouble(r.real(0), 3);
                 return false;
             });
         db.query(
-            R"(SELECT COALESCE(SUM(i."tradeqty"), 0) FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = )"
-            R"(i."tradeno" AND o."_del" = 0 WHERE i."_del" = 0 AND o."mtradeno" = ? AND i."goodno" = )"
-            "?",
+            R"(SELECT COALESCE(SUM(i."tradeqty"), 0)
+               FROM "OPITEM" i
+               JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0
+               WHERE i."_del" = 0 AND o."mtradeno" = ? AND i."goodno" = ?)",
             {t, g}, [&](const db::RowReader& r) {
                 back = Decimal::fromDouble(r.real(0), 3);
                 return false;
@@ -463,8 +469,9 @@ SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line
             if (refundsPrepay) {
                 Decimal left;  // the sale's write-off less its returns' refunds, this one's included
                 db.query(
-                    R"(SELECT COALESCE(SUM("othpay2"), 0) FROM "OUTP" WHERE "_del" = 0 AND )"
-                    R"("outmark" <> 1 AND ("tradeno" = ? OR "mtradeno" = ?))",
+                    R"(SELECT COALESCE(SUM("othpay2"), 0)
+                       FROM "OUTP"
+                       WHERE "_del" = 0 AND "outmark" <> 1 AND ("tradeno" = ? OR "mtradeno" = ?))",
                     {lines.front().tradeno, lines.front().tradeno}, [&](const db::RowReader& row) {
                         left = num(row, 0);
                         return false;

@@ -54,8 +54,9 @@ std::optional<LogRow> latest(db::Database& d, const std::string& salesno, db::Sq
     std::optional<LogRow> out;
     params.insert(params.begin(), bound(d, "salesno", db::Value(salesno)));
     d.query(
-        db::Sql(R"(SELECT "_recno", "datadate", "datadate2", "mtime", "mltime", "ovmtime" )"
-                R"(FROM "RNCLASSLOG" WHERE "_del" = 0 AND "salesno" = ? AND )") +
+        db::Sql(R"(SELECT "_recno", "datadate", "datadate2", "mtime", "mltime", "ovmtime"
+                   FROM "RNCLASSLOG"
+                   WHERE "_del" = 0 AND "salesno" = ? AND )") +
             where + R"( ORDER BY "datadate" DESC, "mtime" DESC, "_recno" DESC LIMIT 1)",
         params, [&](const db::RowReader& r) {
             out = LogRow{r.int64(0),
@@ -84,8 +85,7 @@ void update(db::Database& d, long long recno, const std::vector<std::pair<const 
 std::string staffName(db::Database& d, const std::string& salesno) {
     std::string name;
     d.query(
-        R"(SELECT "salesname" FROM "SALES" WHERE "_del" = 0 AND "salesno" = ? ORDER BY "_recno" )"
-        "LIMIT 1",
+        R"(SELECT "salesname" FROM "SALES" WHERE "_del" = 0 AND "salesno" = ? ORDER BY "_recno" LIMIT 1)",
         {cp950::fit(salesno, 10)}, [&](const db::RowReader& r) {
             name = r.text(0);
             return false;
@@ -281,8 +281,10 @@ void Punch::buildList() {
     session().execute(db::Sql("DELETE FROM ") + session().ident(listAlias_));
     const Date today = clock_().date;
     d.query(
-        R"(SELECT "salesno", "mtime", "mltime", "ovmtime", "ovmltime" FROM "RNCLASSLOG" )"
-        R"(WHERE "_del" = 0 AND "datadate" = ? ORDER BY "_recno")",
+        R"(SELECT "salesno", "mtime", "mltime", "ovmtime", "ovmltime"
+           FROM "RNCLASSLOG"
+           WHERE "_del" = 0 AND "datadate" = ?
+           ORDER BY "_recno")",
         {dateParam(d, today)}, [&](const db::RowReader& r) {
             const bool onDuty = r.text(2).empty() && r.text(3).empty() && r.text(4).empty();
             const bool inOvertime = !r.text(2).empty() && !r.text(3).empty() && r.text(4).empty();

@@ -116,8 +116,9 @@ bool changeSeats(db::Database& db, const Seat& from, const Seat& to) {
         const Seated a = seatedOn(db, from), b = seatedOn(db, to);
         const auto put = [&](const Seat& seat, const Seated& who) {
             db.execute(
-                R"(UPDATE "HKITEM" SET "ctmno" = ?, "midkey" = ? )"
-                R"(WHERE "_del" = 0 AND "deskno" = ? AND "locatno" = ?)",
+                R"(UPDATE "HKITEM"
+                   SET "ctmno" = ?, "midkey" = ?
+                   WHERE "_del" = 0 AND "deskno" = ? AND "locatno" = ?)",
                 {store::bind(db, "HKITEM", "ctmno", db::Value(who.ctmno)),
                  store::bind(db, "HKITEM", "midkey", db::Value(who.midkey)), store::key(seat.deskno),
                  store::key(seat.locatno)});

@@ -131,8 +131,7 @@ core::Outcome settleBillings(db::Database& db, const std::vector<std::string>& m
             return core::Outcome::info("批次序號" + std::string(cp950::trim(k)) +
                                        "之出場已由其它機台重新計費,請刪除其計費明細後再結帳");
         db.execute(
-            R"(UPDATE "MINDATA" SET "billkey" = '' WHERE "_del" = 0 AND "midkey" = ? AND "billkey" = )"
-            "?",
+            R"(UPDATE "MINDATA" SET "billkey" = '' WHERE "_del" = 0 AND "midkey" = ? AND "billkey" = ?)",
             {key, me});
     }
     return {};
@@ -144,8 +143,9 @@ bool releaseBillings(db::Database& db, const std::vector<std::string>& midkeys, 
                const db::SqlValue me = store::bind(db, "MINDATA", "billkey", db::Value(std::string(holder)));
                for (const std::string& k : midkeys)
                    db.execute(
-                       R"(UPDATE "MINDATA" SET "billkey" = '' WHERE "_del" = 0 AND "midkey" = ? AND )"
-                       R"("billkey" = ?)",
+                       R"(UPDATE "MINDATA"
+                          SET "billkey" = ''
+                          WHERE "_del" = 0 AND "midkey" = ? AND "billkey" = ?)",
                        {midkeyValue(db, k), me});
                return true;
            }) == store::Write::Committed;
@@ -179,8 +179,9 @@ CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& c
                 // Closed into the sale of a cashier that ended: taken back as it left.
                 if (!gone.count(std::string(cp950::rtrim(r[5].text())))) continue;
                 res.closed += static_cast<int>(
-                    db.execute(R"(UPDATE "MINDATA" SET "billkey" = ? WHERE "_recno" = ? AND "_del" = 0 )"
-                               R"(AND "billkey" = ?)",
+                    db.execute(R"(UPDATE "MINDATA"
+                                  SET "billkey" = ?
+                                  WHERE "_recno" = ? AND "_del" = 0 AND "billkey" = ?)",
                                {mine, r[0].integer(), store::bind(db, "MINDATA", "billkey", r[5])}));
                 if (auto out = Instant::at(r[6].date(), r[4].text()); out && (!latest || *out > res.exit)) {
                     res.exit = *out;
@@ -192,8 +193,9 @@ CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& c
             const long long used = entry ? minutesUsed(*entry, now) : 0;
             // Only a row still open under the lock is closed: a station that closed it meanwhile wins.
             res.closed += static_cast<int>(db.execute(
-                R"(UPDATE "MINDATA" SET "outdate" = ?, "mltime" = ?, "useqty" = ?, "billkey" = ? )"
-                R"(WHERE "_recno" = ? AND "_del" = 0 AND "midkey" = ? AND "mltime" = '')",
+                R"(UPDATE "MINDATA"
+                   SET "outdate" = ?, "mltime" = ?, "useqty" = ?, "billkey" = ?
+                   WHERE "_recno" = ? AND "_del" = 0 AND "midkey" = ? AND "mltime" = '')",
                 {now.date.toIso(), now.time(), store::bind(db, "MINDATA", "useqty", Decimal(used)), mine,
                  r[0].integer(), key}));
             if (!latest || now > res.exit) {
@@ -205,8 +207,9 @@ CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& c
         visitsWritten = true;
         if (seat) {
             db.execute(
-                R"(UPDATE "HKITEM" SET "ctmno" = '', "midkey" = '' )"
-                R"(WHERE "_del" = 0 AND "deskno" = ? AND "locatno" = ?)",
+                R"(UPDATE "HKITEM"
+                   SET "ctmno" = '', "midkey" = ''
+                   WHERE "_del" = 0 AND "deskno" = ? AND "locatno" = ?)",
                 {store::key(seat->deskno), store::key(seat->locatno)});
             seatWritten = true;
             // A seat whose guest left elsewhere is emptied; there is nothing to bill.

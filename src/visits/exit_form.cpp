@@ -45,9 +45,10 @@ long long findCardVisits(db::DataSession& s, std::string_view text, const DateSp
         std::set<std::string> keys;
         for (const auto& r : store::select(
                  s.db(), "MINDATA", {"midkey"},
-                 R"(AND "mltime" <> '' AND "billkey" <> '' AND "ctmno" <> '' AND ("ctmno" = ? OR )"
-                 R"("ctmno" IN (SELECT "v"."ctmno" FROM "CTM" AS "v" WHERE "v"."_del" = 0 AND )"
-                 R"("v"."vipno" = ?)))",
+                 R"(AND "mltime" <> '' AND "billkey" <> '' AND "ctmno" <> ''
+                        AND ("ctmno" = ?
+                            OR "ctmno" IN (SELECT "v"."ctmno" FROM "CTM" AS "v" WHERE "v"."_del" = 0
+                            AND "v"."vipno" = ?)))",
                  {t, t}))
             keys.insert(r[0].text());
         for (const std::string& k : keys)
@@ -57,16 +58,17 @@ long long findCardVisits(db::DataSession& s, std::string_view text, const DateSp
             }
     }
     db::Cursor& c = s.query(
-        R"(SELECT "m"."ctmno", "m"."indate", )"
-        R"(COALESCE((SELECT "c"."ctmname" FROM "CTM" AS "c" WHERE "c"."_del" = 0 AND )"
-        R"("c"."ctmno" = "m"."ctmno" ORDER BY "c"."_recno" LIMIT 1), '') AS "ctmname", )"
-        R"(COALESCE((SELECT "c"."vipno" FROM "CTM" AS "c" WHERE "c"."_del" = 0 AND )"
-        R"("c"."ctmno" = "m"."ctmno" ORDER BY "c"."_recno" LIMIT 1), '') AS "vipno", )"
-        R"("m"."midkey" FROM "MINDATA" AS "m" WHERE "m"."_del" = 0 AND ("m"."mltime" = '' OR )"
-        R"(("m"."midkey" = ? AND "m"."midkey" <> '')) AND )"
-        R"("m"."ctmno" <> '' AND ("m"."ctmno" = ? OR "m"."ctmno" IN (SELECT "v"."ctmno" FROM )"
-        R"("CTM" AS "v" WHERE "v"."_del" = 0 AND "v"."vipno" = ?)) AND "m"."indate" >= ? AND )"
-        R"("m"."indate" <= ? ORDER BY "m"."_recno")",
+        R"(SELECT "m"."ctmno", "m"."indate",
+               COALESCE((SELECT "c"."ctmname" FROM "CTM" AS "c" WHERE "c"."_del" = 0
+                   AND "c"."ctmno" = "m"."ctmno" ORDER BY "c"."_recno" LIMIT 1), '') AS "ctmname",
+               COALESCE((SELECT "c"."vipno" FROM "CTM" AS "c" WHERE "c"."_del" = 0
+                   AND "c"."ctmno" = "m"."ctmno" ORDER BY "c"."_recno" LIMIT 1), '') AS "vipno", "m"."midkey"
+           FROM "MINDATA" AS "m"
+           WHERE "m"."_del" = 0 AND ("m"."mltime" = '' OR ("m"."midkey" = ? AND "m"."midkey" <> ''))
+               AND "m"."ctmno" <> '' AND ("m"."ctmno" = ?
+                   OR "m"."ctmno" IN (SELECT "v"."ctmno" FROM "CTM" AS "v" WHERE "v"."_del" = 0
+                   AND "v"."vipno" = ?)) AND "m"."indate" >= ? AND "m"."indate" <= ?
+           ORDER BY "m"."_recno")",
         {waiting, t, t, dates.from.toIso(), dates.to.toIso()}, alias,
         {{"ctmname", db::C(50)}, {"vipno", db::C(40)}});
     c.goTop();

@@ -31,8 +31,8 @@ std::vector<Visit> visits(db::Database& db, const InOutFilter& f, const Instant&
     std::vector<store::Row> rows;
     if (byMember) {
         rows = store::select(db, "MINDATA", fields,
-                             R"(AND "indate" >= ? AND "indate" <= ? AND "ctmno" >= ? AND "ctmno" <= ? )"
-                             R"(ORDER BY "ctmno", "indate", "_recno")",
+                             R"(AND "indate" >= ? AND "indate" <= ? AND "ctmno" >= ? AND "ctmno" <= ?
+                                ORDER BY "ctmno", "indate", "_recno")",
                              {dates[0], dates[1], store::key(f.fromCtmno), store::key(f.toCtmno)});
     } else {
         rows = store::select(

@@ -35,16 +35,17 @@ InsideList visitorsInside(db::DataSession& s, const DateSpan& dates, const Insta
         sql += db::Sql(R"("m".)") + db::Sql::fieldName(visits, visits.fields[i].name);
     }
     sql +=
-        R"(, COALESCE((SELECT "g"."goodname" FROM "GOODS" AS "g" WHERE "g"."_del" = 0 AND )"
-        R"("g"."goodno" = "m"."goodno" ORDER BY "g"."_recno" LIMIT 1), '') AS "goodname", )"
-        R"(COALESCE((SELECT "c"."ctmname" FROM "CTM" AS "c" WHERE "c"."_del" = 0 AND )"
-        R"("c"."ctmno" = "m"."ctmno" AND "m"."ctmno" <> '' ORDER BY "c"."_recno" LIMIT 1), '') )"
-        R"(AS "ctmname", 0 AS "usehour", 1 AS "qty", )"
-        R"(COALESCE((SELECT "o"."remark" FROM "OUTP" AS "o" WHERE "o"."_del" = 0 AND )"
-        R"("o"."tradeno" = "m"."tradeno" AND "m"."tradeno" <> '' ORDER BY "o"."_recno" LIMIT )"
-        "1), "
-        R"('') AS "remark" FROM "MINDATA" AS "m" WHERE "m"."_del" = 0 AND "m"."outdate" = '' AND )"
-        R"("m"."indate" >= ? AND "m"."indate" <= ? ORDER BY "m"."mtime", "m"."_recno")";
+        R"(, COALESCE((SELECT "g"."goodname" FROM "GOODS" AS "g" WHERE "g"."_del" = 0
+                   AND "g"."goodno" = "m"."goodno" ORDER BY "g"."_recno" LIMIT 1), '') AS "goodname",
+               COALESCE((SELECT "c"."ctmname" FROM "CTM" AS "c" WHERE "c"."_del" = 0
+                   AND "c"."ctmno" = "m"."ctmno" AND "m"."ctmno" <> '' ORDER BY "c"."_recno" LIMIT 1),
+                   '') AS "ctmname", 0 AS "usehour", 1 AS "qty",
+               COALESCE((SELECT "o"."remark" FROM "OUTP" AS "o" WHERE "o"."_del" = 0
+                   AND "o"."tradeno" = "m"."tradeno" AND "m"."tradeno" <> '' ORDER BY "o"."_recno" LIMIT 1),
+                   '') AS "remark"
+           FROM "MINDATA" AS "m"
+           WHERE "m"."_del" = 0 AND "m"."outdate" = '' AND "m"."indate" >= ? AND "m"."indate" <= ?
+           ORDER BY "m"."mtime", "m"."_recno")";
     db::Cursor& c = s.query(sql, {dates.from.toIso(), dates.to.toIso()}, alias,
                             {{"goodname", db::C(98)},
                              {"ctmname", db::C(50)},

@@ -13,8 +13,10 @@ KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, 
     // Inside today: by member number or by the card number of the row's member.
     const auto open = store::first(
         db, "MINDATA", {"midkey"},
-        R"(AND "indate" = ? AND "mltime" = '' AND ("ctmno" = ? OR "ctmno" IN (SELECT "ctmno" FROM )"
-        R"("CTM" WHERE "_del" = 0 AND "vipno" = ? AND "ctmno" <> '')) ORDER BY "_recno" LIMIT 1)",
+        R"(AND "indate" = ? AND "mltime" = '' AND ("ctmno" = ?
+                   OR "ctmno" IN (SELECT "ctmno" FROM "CTM" WHERE "_del" = 0 AND "vipno" = ?
+                   AND "ctmno" <> ''))
+           ORDER BY "_recno" LIMIT 1)",
         {today.toIso(), store::key(typed), store::key(typed)});
     if (open) {
         r.midkey = std::string(cp950::rtrim((*open)[0].text()));

@@ -49,9 +49,10 @@ Tcounter::Tcounter(db::DataSession& cashier, DeskVars vars, QWidget* parent)
     pgridalias = q(core::tempfile('C'));
     pgridtfile = pgridalias;
     const db::SqlLiteral sql(
-        R"(SELECT '' AS "deskno", '' AS "locatno1", '' AS "locatno2", '' AS "locatno3", )"
-        R"('' AS "locatno4", '' AS "locatno5", '' AS "locatno6", '' AS "locatno7", '' AS "locatno8", )"
-        R"('' AS "locatno9", '' AS "locatno10" WHERE 1 = 0)");
+        R"(SELECT '' AS "deskno", '' AS "locatno1", '' AS "locatno2", '' AS "locatno3", '' AS "locatno4",
+               '' AS "locatno5", '' AS "locatno6", '' AS "locatno7", '' AS "locatno8", '' AS "locatno9",
+               '' AS "locatno10"
+           WHERE 1 = 0)");
     std::vector<db::FieldDef> types{{"deskno", db::C(10)}};
     for (int k = 1; k <= 10; ++k) types.push_back({field(k), db::C(30)});
     session().query(sql, {}, pgridalias.toStdString(), types);

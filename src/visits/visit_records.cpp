@@ -221,9 +221,10 @@ TimedWrite writeTimedPrices(db::Database& db, std::string_view goodno, const Tim
         v[8] = store::bind(db, "GOODS", "pricemark", Decimal(p.pricemark == 1 ? 1 : 0));
         // These nine fields alone: a pending edit of the row elsewhere keeps all of its own.
         db.execute(
-            R"(UPDATE "GOODS" SET "mgtprice" = ?, "mgtprice2" = ?, "mhtprice" = ?, "mhtprice2" = ?, )"
-            R"("gtprice" = ?, "gtprice2" = ?, "htprice" = ?, "htprice2" = ?, "pricemark" = ? )"
-            R"(WHERE "_recno" = ? AND "_del" = 0)",
+            R"(UPDATE "GOODS"
+               SET "mgtprice" = ?, "mgtprice2" = ?, "mhtprice" = ?, "mhtprice2" = ?, "gtprice" = ?,
+                   "gtprice2" = ?, "htprice" = ?, "htprice2" = ?, "pricemark" = ?
+               WHERE "_recno" = ? AND "_del" = 0)",
             v);
         return true;
     });
@@ -315,8 +316,9 @@ core::Outcome spendTicket(db::Database& db, const std::string& ticketno, const D
     if (!t) return core::Outcome::info("票券號碼:" + trimmed(ticketno) + "不在檔內");
     if (core::Outcome no = ticketRefusal(*t, today, true)) return no;
     db.execute(
-        R"(UPDATE "TICKET" SET "usedate" = ?, "remains" = CASE WHEN "remains" > 0 THEN "remains" - 1 )"
-        R"(ELSE "remains" END WHERE "_recno" = ? AND "_del" = 0)",
+        R"(UPDATE "TICKET"
+           SET "usedate" = ?, "remains" = CASE WHEN "remains" > 0 THEN "remains" - 1 ELSE "remains" END
+           WHERE "_recno" = ? AND "_del" = 0)",
         {entry.toIso(), static_cast<int64_t>(t->recno)});
     const int after = t->remains > 0 ? t->remains - 1 : t->remains;
     if (after > 0) *left += after;
@@ -367,8 +369,9 @@ core::Outcome writeCheckin(db::Database& db, const CheckinSave& c, std::string* 
     written->rows = true;
     if (c.seat) {
         db.execute(
-            R"(UPDATE "HKITEM" SET "ctmno" = ?, "midkey" = ? )"
-            R"(WHERE "_del" = 0 AND "deskno" = ? AND "locatno" = ?)",
+            R"(UPDATE "HKITEM"
+               SET "ctmno" = ?, "midkey" = ?
+               WHERE "_del" = 0 AND "deskno" = ? AND "locatno" = ?)",
             {store::bind(db, "HKITEM", "ctmno",
                          db::Value(c.rows.empty() ? std::string() : c.rows.front().ctmno)),
              store::bind(db, "HKITEM", "midkey", db::Value(key)), store::key(c.seat->deskno),

@@ -401,12 +401,14 @@ public:
         if (t.searched.empty()) return;
         if (!hasTable("_hd_positions", false)) {
             exec(R"(CREATE TABLE "_hd_positions" ("n" INTEGER PRIMARY KEY))");
-            exec(R"(INSERT INTO "_hd_positions" WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p )"
-                 "WHERE n < 254) SELECT n FROM p");
+            exec(R"(INSERT INTO "_hd_positions" WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p
+                            WHERE n < 254)
+                    SELECT n
+                    FROM p)");
         }
         exec("CREATE TABLE " + parts +
-             R"( ("field" INTEGER NOT NULL, "part" TEXT NOT NULL, "recno" INTEGER NOT NULL, PRIMARY KEY )"
-             R"(("field", "part", "recno")) WITHOUT ROWID)");
+             R"( ("field" INTEGER NOT NULL, "part" TEXT NOT NULL, "recno" INTEGER NOT NULL,
+                        PRIMARY KEY ("field", "part", "recno")) WITHOUT ROWID)");
         exec("CREATE INDEX " + quoted(t.name + "__parts_recno") + " ON " + parts + R"( ("recno"))");
         // Each character and each pair of characters of a value, once per row.
         auto inserts = [&](const std::string& row, const std::string& from) {
