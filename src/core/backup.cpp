@@ -578,6 +578,70 @@ bool replaceFiles(const fs::path& staged, const fs::path& target, std::string& e
     return true;
 }
 
+// The mark names what this backup brought into `staged`, so the next one erases them without asking.
+bool markWhatCame(Copier& copy, const fs::path& staged) {
+    std::error_code fe;
+    std::vector<std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(staged, fe))
+        files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    std::ofstream mark(staged / kMarker);
+    mark << markerText(backupNow(), files);
+    mark.close();
+    bool done = true;
+    if (!mark) done = copy.fail((staged / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
+    syncPath(staged / kMarker);
+    return done;
+}
+
+// On the task's thread: the folder and what comes with it into `staged`, the mark, then the files
+// moved over the target's (its old data file let go here, on the task's thread); a cancel before
+// leaves the target's files as they were: the new ones were only beside them.
+bool copyFolderOnTask(Copier& copy, const fs::path& source, const fs::path& staged, const fs::path& target,
+                      std::string& error) {
+    const Globals& g = globals();
+    std::error_code fe, fq;
+    bool done = copy.folder(source, staged);
+    // The data folder of this installation comes with its free tables, as the system's did.
+    if (done && fs::equivalent(source, g.dataDir(), fq) && fs::exists(g.workDir / kFreeFile, fe))
+        done = copy.file(g.workDir / kFreeFile, staged / kFreeFile);
+    // The working folder as the source has brought the settings file already.
+    if (done && fs::exists(g.settingsPath(), fe) && !fs::exists(staged / SettingsFile::kFileName, fe))
+        done = copy.file(g.settingsPath(), staged / SettingsFile::kFileName);
+    if (done) done = markWhatCame(copy, staged);
+    error = copy.error;
+    if (done && !copy.task->cancelled()) {
+        copy.finished = true;
+        done = replaceFiles(staged, target, error);
+    }
+    fs::remove_all(staged, fe);
+    return done;
+}
+
+// The copy of `source` (`src` as the user typed it) in a task, staged beside the target's files and
+// moved over them, then what came of it; a copy that failed or was cancelled leaves them as they were.
+bool copyFolderInto(const fs::path& source, const fs::path& target, const std::string& src,
+                    const Tell& tell) {
+    const fs::path staged = target / ".hdbackup.new";
+    std::error_code ec;
+    fs::remove_all(staged, ec);
+    Copier copy;
+    bool ok = makeDir(staged) || copy.fail(staged.string() + ": " + tr("無法建立", "cannot be made"));
+    std::string error;
+    ok = ok && copyInTask(copy, [&] { return copyFolderOnTask(copy, source, staged, target, error); }, tell);
+    if (!ok && copy.cancelled) {
+        tell(cancelled());
+        return false;
+    }
+    if (error.empty()) error = copy.error;
+    if (!ok) {
+        tell(Outcome::info(src + "資料被暫用，請確定其他人都退出系統\n" + error));
+        return false;
+    }
+    tell(Outcome::info("資料庫備份完成，請重新進入系統"));
+    return true;
+}
+
 }  // namespace
 
 void setBackupClock(BackupClock clock) {
@@ -668,53 +732,7 @@ bool pbackupRun(const std::string& sourceText, const std::string& targetText, co
     }
     std::error_code eq;
     if (fs::equivalent(source, g.dataDir(), eq) && !dataSound(tell)) return false;
-    const fs::path staged = target / ".hdbackup.new";
-    fs::remove_all(staged, ec);
-    Copier copy;
-    bool ok = makeDir(staged) || copy.fail(staged.string() + ": " + tr("無法建立", "cannot be made"));
-    std::string error;
-    ok = ok && copyInTask(copy, [&] {
-        std::error_code fe, fq;
-        bool done = copy.folder(source, staged);
-        // The data folder of this installation comes with its free tables, as the system's did.
-        if (done && fs::equivalent(source, g.dataDir(), fq) && fs::exists(g.workDir / kFreeFile, fe))
-            done = copy.file(g.workDir / kFreeFile, staged / kFreeFile);
-        // The working folder as the source has brought the settings file already.
-        if (done && fs::exists(g.settingsPath(), fe) && !fs::exists(staged / SettingsFile::kFileName, fe))
-            done = copy.file(g.settingsPath(), staged / SettingsFile::kFileName);
-        // The mark names what this backup brought, so the next one erases them without asking.
-        if (done) {
-            std::vector<std::string> files;
-            for (const fs::directory_entry& e : fs::directory_iterator(staged, fe))
-                files.push_back(e.path().filename().string());
-            std::sort(files.begin(), files.end());
-            std::ofstream mark(staged / kMarker);
-            mark << markerText(backupNow(), files);
-            mark.close();
-            if (!mark) done = copy.fail((staged / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
-            syncPath(staged / kMarker);
-        }
-        error = copy.error;
-        // The files moved over the target's (its old data file let go here, on the task's thread);
-        // a cancel before leaves the target's files as they were: the new ones were only beside them.
-        if (done && !copy.task->cancelled()) {
-            copy.finished = true;
-            done = replaceFiles(staged, target, error);
-        }
-        fs::remove_all(staged, fe);
-        return done;
-    }, tell);
-    if (!ok && copy.cancelled) {
-        tell(cancelled());
-        return false;
-    }
-    if (error.empty()) error = copy.error;
-    if (!ok) {
-        tell(Outcome::info(src + "資料被暫用，請確定其他人都退出系統\n" + error));
-        return false;
-    }
-    tell(Outcome::info("資料庫備份完成，請重新進入系統"));
-    return true;
+    return copyFolderInto(source, target, src, tell);
 }
 
 std::string latestBackup() {
