@@ -279,6 +279,17 @@ std::string markerText(std::time_t t, const std::vector<std::string>& files = {}
     return text;
 }
 
+// The mark of a complete copy written into `folder`; a mark that cannot be written fails the copy.
+bool writeMark(Copier& copy, const fs::path& folder, const std::vector<std::string>& files = {}) {
+    std::ofstream mark(folder / kMarker);
+    mark << markerText(backupNow(), files);
+    mark.close();
+    bool done = true;
+    if (!mark) done = copy.fail((folder / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
+    syncPath(folder / kMarker);
+    return done;
+}
+
 // The files an earlier complete copy brought into `folder`, its mark among them; empty when the
 // folder holds no such copy.
 std::set<std::string> earlierBackup(const fs::path& folder) {
@@ -493,12 +504,7 @@ private:
 
     // The mark of a complete copy, then the copy in the day folder's place.
     bool markAndSwapIn() {
-        bool done = true;
-        std::ofstream mark(staged_ / kMarker);
-        mark << markerText(backupNow());
-        mark.close();
-        if (!mark) done = copy_.fail((staged_ / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
-        syncPath(staged_ / kMarker);
+        const bool done = writeMark(copy_, staged_);
         syncPath(staged_);
         error_ = copy_.error;
         if (!done) return false;
@@ -585,13 +591,7 @@ bool markWhatCame(Copier& copy, const fs::path& staged) {
     for (const fs::directory_entry& e : fs::directory_iterator(staged, fe))
         files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
-    std::ofstream mark(staged / kMarker);
-    mark << markerText(backupNow(), files);
-    mark.close();
-    bool done = true;
-    if (!mark) done = copy.fail((staged / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
-    syncPath(staged / kMarker);
-    return done;
+    return writeMark(copy, staged, files);
 }
 
 // On the task's thread: the folder and what comes with it into `staged`, the mark, then the files
