@@ -144,18 +144,15 @@ bool rebuildQuickKeys(db::Database& db, db::Cursor& q) {
 
 }  // namespace
 
-AccountSave saveAccounts(db::DataSession& s, int64_t& pimaxno) {
+core::Reply saveAccounts(db::DataSession& s, int64_t& pimaxno) {
     db::Cursor& a = s.at(kAccounts);
     db::Cursor& q = s.at(kQuickKeys);
     db::Database& db = s.db();
     numberNewRows(a, pimaxno);
 
-    AccountSave out;
+    const core::Outcome failed = core::Outcome::warning("存檔不成功請重存!");
     db::WriteTransaction tx(db);
-    if (!tx.begin()) {
-        out.say = "W存檔不成功請重存!";
-        return out;
-    }
+    if (!tx.begin()) return core::Reply::no(failed);
     bool ok = true;
     try {
         ok = a.commit(true, true).ok;
@@ -166,15 +163,12 @@ AccountSave saveAccounts(db::DataSession& s, int64_t& pimaxno) {
     }
     if (ok) {
         tx.commit();
-        out.ok = true;
-        out.say = "S存檔完畢!";
-    } else {
-        tx.rollback();
-        q.revert(true);  // the quick keys are made anew by the next save
-        q.requery();
-        out.say = "W存檔不成功請重存!";
+        return core::Reply::yes(core::Outcome::info("存檔完畢!"));
     }
-    return out;
+    tx.rollback();
+    q.revert(true);  // the quick keys are made anew by the next save
+    q.requery();
+    return core::Reply::no(failed);
 }
 
 }  // namespace hd::cashbook
