@@ -495,8 +495,9 @@ std::string saveCode(const Written& w, bool ok) {
 }
 
 // A save that did not commit, nothing of it stored: what the cashier is told, and the log.
-void sayFailure(SaleDesk& d, SaveResult& r, const std::string& refusal, const std::exception_ptr& cause) {
+void sayFailure(SaleDesk& d, SaveResult& r, const Written& w, const std::exception_ptr& cause) {
     db::Database& db = d.db();
+    const std::string& refusal = w.refusal;
     r.midkey.clear();
     r.tickets.clear();
     if (!refusal.empty()) {
@@ -550,7 +551,7 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
         d.billed.clear();  // stored with the sale: nothing of them waits any more
         return r;
     }
-    sayFailure(d, r, w.refusal, cause);
+    sayFailure(d, r, w, cause);
     return r;
 }
 
