@@ -255,7 +255,7 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
         tx.commit();
         r.outcome = VoidOutcome::Voided;
     } catch (const std::exception& e) {
-        r = VoidResult{VoidOutcome::Failed, false, e.what()};
+        r = VoidResult{VoidOutcome::Failed, false, e.what(), {}};
     }
     return r;
 }
