@@ -139,26 +139,33 @@ db::Cursor* openonly(db::DataSession& s, const std::string& ctablename, const Te
     return openAs(s, ctablename, true, tell);
 }
 
+bool LockQuestion::operator()(const std::string&) const { return ask(false, true); }
+
+bool LockQuestion::ask(bool record, bool canGiveUp) const {
+    // Where the caller may stop and nobody can answer (no windows), stop; where it may not, wait on.
+    if (canGiveUp && (!tell || !messageDrawer())) return false;
+    if (!tell) return true;
+    const bool en = globals().english();
+    const std::string text = record ? (en ? "The current record is locked, please try again" : "目前記錄被鎖定,請重試")
+                                    : (en ? "The current file is locked, please try again" : "目前檔案被鎖定,請重試");
+    const int a = tell(Outcome::of(canGiveUp ? Outcome::Kind::RetryCancel : Outcome::Kind::Info, text));
+    return !canGiveUp || a == kRetry;
+}
+
 namespace {
 
-// Takes `tx` with the lock's message after each refused attempt.
+// Takes `tx`, asking the database's lock question in the lock's words after each refused attempt.
 bool takeLock(db::WriteTransaction& tx, bool canGiveUp, bool record) {
-    const bool en = globals().english();
-    std::string text = record ? (en ? "The current record is locked, please try again" : "目前記錄被鎖定,請重試")
-                              : (en ? "The current file is locked, please try again" : "目前檔案被鎖定,請重試");
     db::Database& db = tx.db();
+    const LockQuestion* installed = db.lockWait().target<LockQuestion>();
+    const LockQuestion question = installed ? *installed : LockQuestion{};
     // The handler in force before is put back however begin() ends.
     struct Restore {
         db::Database& db;
         db::Database::LockWait keep;
         ~Restore() { db.setLockWait(std::move(keep)); }
     } restore{db, db.lockWait()};
-    db.setLockWait([text, canGiveUp](const std::string&) {
-        // Where the caller may stop and nobody can answer the box (no windows), stop.
-        if (canGiveUp && !messageDrawer()) return false;
-        int a = msgbox((canGiveUp ? "R" : "S") + text);
-        return !canGiveUp || a == kRetry;
-    });
+    db.setLockWait([question, canGiveUp, record](const std::string&) { return question.ask(record, canGiveUp); });
     return tx.begin();
 }
 

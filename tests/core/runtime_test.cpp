@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <deque>
 #include <fstream>
+#include <functional>
 
 #include "core/auditlog.h"
 #include "core/globals.h"
@@ -31,9 +33,9 @@ namespace {
 struct Site {
     hdtest::TempDir dir;
     hdtest::ScriptedDrawer drawer;
-    InitResult start(Program p = Program::Hourdesk) {
+    InitResult start(Program p = Program::Hourdesk, const Tell& tell = &hd::ui::showOutcome) {
         setDataCatalogue(&schema::catalogue());
-        return Init1(dir.path() / "site", p, &hd::ui::showOutcome);
+        return Init1(dir.path() / "site", p, tell);
     }
     ~Site() { Init0(); }
 };
@@ -378,6 +380,82 @@ TEST(Tables, CounterLockTakesAndReleases) {
     EXPECT_TRUE(lockrdb(*seq, *g.data));
     EXPECT_EQ(seq->str("outseqno"), "A0000001");
     unlockdb(*g.data);
+}
+
+TEST(Tables, LockQuestionIsTheProgramsTell) {
+    // The program's Tell answers every lock question; the drawer is there only so that someone
+    // could answer, and is never asked itself.
+    std::vector<Outcome> told;
+    std::deque<int> answers;
+    std::function<void()> onAsk;
+    Site s;
+    ASSERT_TRUE(s.start(Program::Hourdesk, [&](const Outcome& o) {
+                     told.push_back(o);
+                     if (onAsk) onAsk();
+                     const int a = answers.empty() ? kOk : answers.front();
+                     if (!answers.empty()) answers.pop_front();
+                     return a;
+                 }).ok);
+    Globals& g = globals();
+    db::Cursor* seq = openfile(*g.session, "SEQNO", &ui::showOutcome);
+    ASSERT_NE(seq, nullptr);
+    auto other = db::Database::open((g.dataDir() / "hourdesk.db").string(), schema::catalogue());
+    g.data->setLockAttemptMs(20);
+    const Outcome fileMayStop = Outcome::of(Outcome::Kind::RetryCancel, "目前檔案被鎖定,請重試");
+    const Outcome recordMayStop = Outcome::of(Outcome::Kind::RetryCancel, "目前記錄被鎖定,請重試");
+    const Outcome fileMustWait = Outcome::info("目前檔案被鎖定,請重試");
+    const Outcome recordMustWait = Outcome::info("目前記錄被鎖定,請重試");
+    struct Case {
+        const char* what;
+        std::function<bool()> take;
+        std::deque<int> answers;
+        bool releaseOnSecondAsk;  // the other station lets go while the second question stands
+        bool taken;
+        std::vector<Outcome> told;
+    };
+    const std::vector<Case> cases = {
+        {"file, may stop: Retry, then Cancel", [&] { return lockfdb(*g.data, true); }, {kRetry, kCancel}, false,
+         false, {fileMayStop, fileMayStop}},
+        {"record, may stop: Retry until let go", [&] { return lockrdb(*seq, *g.data, true); }, {kRetry, kRetry},
+         true, true, {recordMayStop, recordMayStop}},
+        {"file, must wait: OK until let go", [&] { return lockfdb(*g.data); }, {}, true, true,
+         {fileMustWait, fileMustWait}},
+        {"held record lock, must wait", [&] {
+             HeldLock lock(*g.data);
+             if (!lock.appenddb(*seq)) return false;
+             lock.unlockdb();
+             return true;
+         },
+         {}, true, true, {recordMustWait, recordMustWait}},
+        {"a save's own wait: Cancel", [&] { return g.data->begin(); }, {kCancel}, false, false, {fileMayStop}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(other->begin()) << c.what;
+        told.clear();
+        answers = c.answers;
+        onAsk = [&, release = c.releaseOnSecondAsk] {
+            if (release && told.size() == 2 && other->depth() > 0) other->commit();
+        };
+        EXPECT_EQ(c.take(), c.taken) << c.what;
+        EXPECT_EQ(told, c.told) << c.what;
+        if (other->depth() > 0) other->commit();
+        if (g.data->depth() > 0) unlockdb(*g.data);
+        EXPECT_EQ(g.data->depth(), 0) << c.what;
+    }
+    EXPECT_TRUE(s.drawer.asked.empty());
+
+    // With nobody to answer, a caller that may stop stops unasked; the program's question is back in
+    // force after each lock procedure.
+    onAsk = nullptr;
+    ASSERT_TRUE(other->begin());
+    told.clear();
+    setMessageDrawer(nullptr);
+    EXPECT_FALSE(lockfdb(*g.data, true));
+    EXPECT_FALSE(g.data->begin());
+    setMessageDrawer(&s.drawer);
+    EXPECT_TRUE(told.empty());
+    EXPECT_NE(g.data->lockWait().target<LockQuestion>(), nullptr);
+    other->commit();
 }
 
 TEST(Lookup, FieldByKeyLeavesTheCallerSelected) {
