@@ -49,14 +49,15 @@ std::string tempfile(char kind) {
     return name;
 }
 
-db::Cursor* createdbf(db::DataSession& s, const std::string& path, const std::vector<std::string>& cFld) {
+db::Cursor* createdbf(db::DataSession& s, const std::string& path, const std::vector<std::string>& cFld,
+                      const Tell& tell) {
     // name TYPE[(w[,d])], e.g. "名稱 C(10)", "amt N(13,3)", "day D(8)".
     static const std::regex clause(R"(^\s*(\S+)\s+([CNIDMcnidm])\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)");
     std::vector<db::FieldDef> fields;
     for (const auto& c : cFld) {
         std::smatch m;
         if (!std::regex_match(c, m, clause)) {
-            msgbox("W工作檔欄位定義錯誤:" + c);
+            tell(Outcome::warning("工作檔欄位定義錯誤:" + c));
             return nullptr;
         }
         int w = m[3].matched ? std::stoi(m[3]) : 0, d = m[4].matched ? std::stoi(m[4]) : 0;

@@ -17,9 +17,10 @@ std::string tempfile(char kind);
 // Makes a work table at `path` (normally from tempfile('F')) from column clauses such as
 // "name C(10)", "amt N(13,3)", "day D(8)", "n I", "note M"; column names may be Chinese. The
 // table opens under its bare file name as alias; the alias selected before is selected again
-// (when none was, the new table stays selected). Returns nullptr after a message when a clause
-// cannot be read.
-db::Cursor* createdbf(db::DataSession& s, const std::string& path, const std::vector<std::string>& cFld);
+// (when none was, the new table stays selected). A clause that cannot be read is said through
+// `tell`, and nullptr comes back.
+db::Cursor* createdbf(db::DataSession& s, const std::string& path, const std::vector<std::string>& cFld,
+                      const Tell& tell);
 
 // Closes the table open under `name` as alias, then removes the work table and every file whose
 // name is `name` followed by an extension.

@@ -334,11 +334,15 @@ TEST(Tables, TempNamesWorkTablesAndOpening) {
 
     db::DataSession& ss = *g.session;
     openfile(ss, "SALES", &ui::showOutcome);
-    db::Cursor* w = createdbf(ss, f, {"會員 C(10)", "amt N(13,3)", "day D(8)", "n I", "note M"});
+    db::Cursor* w =
+        createdbf(ss, f, {"會員 C(10)", "amt N(13,3)", "day D(8)", "n I", "note M"}, &ui::showOutcome);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(ss.selected(), "sales");  // the alias selected before
     EXPECT_EQ(w->def().field("amt")->typeText(), "N(13,3)");
-    EXPECT_EQ(createdbf(ss, tempfile('F'), {"bad clause here"}), nullptr);
+    std::vector<Outcome> told;
+    const Tell tell = [&](const Outcome& o) { return told.push_back(o), kOk; };
+    EXPECT_EQ(createdbf(ss, tempfile('F'), {"amt N(13,3)", "bad clause here"}, tell), nullptr);
+    EXPECT_EQ(told, std::vector<Outcome>{Outcome::warning("工作檔欄位定義錯誤:bad clause here")});
     std::ofstream(f + ".csv") << "x";
     std::ofstream(g.tempDir() / "other.csv") << "x";
     erasetemp(ss, g._xalias.empty() ? f : f);  // a path: the caller closed the table itself
