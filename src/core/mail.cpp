@@ -181,7 +181,8 @@ std::string mailErrorText(int code, int step, const std::string& message) {
 
 MailSent SendMailByGmail(const std::string& from, const std::string& to, const std::string& subject,
                          const std::string& body, const std::string& attachments,
-                         const std::optional<std::string>& account, const std::optional<std::string>& password) {
+                         const std::optional<std::string>& account,
+                         const std::optional<std::string>& password) {
     auto prepared = prepare(from, to, subject, body, attachments, account, password);
     Failure failure;
     if (auto* r = std::get_if<net::SmtpRequest>(&prepared)) {
@@ -195,8 +196,8 @@ MailSent SendMailByGmail(const std::string& from, const std::string& to, const s
         wipe(r->password);
         if (!sent) {
             const bool en = globals().english();
-            const Outcome cancelled =
-                Outcome::info(en ? "The mail was not sent: the sending was cancelled" : "郵件未傳送:已取消傳送");
+            const Outcome cancelled = Outcome::info(en ? "The mail was not sent: the sending was cancelled"
+                                                       : "郵件未傳送:已取消傳送");
             return {false, describeMessage(cancelled.boxText(), en)};
         }
         if (!res.ok)

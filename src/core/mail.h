@@ -51,9 +51,9 @@ struct [[nodiscard]] MailSent {
 // Sends a message through the SMTPS server of the mail settings with a blind copy to the sender.
 // Without `account` and `password` the settings' account and stored password sign in.
 MailSent SendMailByGmail(const std::string& from, const std::string& to, const std::string& subject,
-                     const std::string& body, const std::string& attachments,
-                     const std::optional<std::string>& account = std::nullopt,
-                     const std::optional<std::string>& password = std::nullopt);
+                         const std::string& body, const std::string& attachments,
+                         const std::optional<std::string>& account = std::nullopt,
+                         const std::optional<std::string>& password = std::nullopt);
 
 // The error text of a failed send: the code, the step (1 settings, 2 addresses, 3 body,
 // 4 attachments, 5 sending) and the message, as the failure box shows them.

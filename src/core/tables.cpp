@@ -140,15 +140,18 @@ db::Cursor* openonly(db::DataSession& s, const std::string& ctablename, const Te
     return openAs(s, ctablename, true, tell);
 }
 
-bool LockQuestion::operator()(const std::string&) const { return ask(false, true); }
+bool LockQuestion::operator()(const std::string&) const {
+    return ask(false, true);
+}
 
 bool LockQuestion::ask(bool record, bool canGiveUp) const {
     // Where the caller may stop and nobody can answer (no windows), stop; where it may not, wait on.
     if (canGiveUp && (!tell || !messageDrawer())) return false;
     if (!tell) return true;
     const bool en = globals().english();
-    const std::string text = record ? (en ? "The current record is locked, please try again" : "目前記錄被鎖定,請重試")
-                                    : (en ? "The current file is locked, please try again" : "目前檔案被鎖定,請重試");
+    const std::string text =
+        record ? (en ? "The current record is locked, please try again" : "目前記錄被鎖定,請重試")
+               : (en ? "The current file is locked, please try again" : "目前檔案被鎖定,請重試");
     const int a = tell(Outcome::of(canGiveUp ? Outcome::Kind::RetryCancel : Outcome::Kind::Info, text));
     return !canGiveUp || a == kRetry;
 }
@@ -166,7 +169,8 @@ bool takeLock(db::WriteTransaction& tx, bool canGiveUp, bool record) {
         db::Database::LockWait keep;
         ~Restore() { db.setLockWait(std::move(keep)); }
     } restore{db, db.lockWait()};
-    db.setLockWait([question, canGiveUp, record](const std::string&) { return question.ask(record, canGiveUp); });
+    db.setLockWait(
+        [question, canGiveUp, record](const std::string&) { return question.ask(record, canGiveUp); });
     return tx.begin();
 }
 

@@ -129,8 +129,7 @@ TEST(SendMailByGmail, WhatGoesToTheServer) {
     // Seven arguments sign in with their own account.
     s.sent.clear();
     globals()._xsmtphost = "mail.example.tw:2465";
-    ASSERT_TRUE(
-        s.send("boss@example.tw", "shop@example.tw", "s", "<HTML>x", "", "boss@example.tw", "own"));
+    ASSERT_TRUE(s.send("boss@example.tw", "shop@example.tw", "s", "<HTML>x", "", "boss@example.tw", "own"));
     EXPECT_EQ(s.sent[0].host, "mail.example.tw:2465");
     EXPECT_EQ(s.sent[0].account, "boss@example.tw");
     EXPECT_EQ(s.sent[0].password, "own");
@@ -182,7 +181,7 @@ TEST(SendMailByGmail, RealSocketsThatFail) {
     for (int port : {hdtest::closedPort(), closing.port()}) {
         globals()._xsmtphost = "127.0.0.1:" + std::to_string(port);
         EXPECT_FALSE(s.send("shop@example.tw", "guest@example.com", "s", "b", "", "shop@example.tw",
-                                     "p@ss-in-no-text"));
+                            "p@ss-in-no-text"));
         EXPECT_EQ(s.box().title, "傳送失敗");
         EXPECT_EQ(s.box().text.rfind("錯誤代號: ", 0), 0u) << s.box().text;
         EXPECT_NE(s.box().text.find("錯誤行號:          5"), std::string::npos);
@@ -217,7 +216,7 @@ TEST(SendMailByGmail, ARealServerTakesTheMessage) {
     });
     std::ofstream(s.dir / "日報.csv") << "a,b\n1,2\n";
     ASSERT_TRUE(s.send("shop@example.tw", "guest@example.com", "本日營業額", "<html>總計</html>",
-                                (s.dir / "日報.csv").string()))
+                       (s.dir / "日報.csv").string()))
         << s.box().text;
     const QJsonObject got = server.received();
     EXPECT_EQ(got["auth"].toArray(), (QJsonArray{"shop@example.tw", "settings-pw"}));

@@ -417,21 +417,22 @@ TEST(Tables, LockQuestionIsTheProgramsTell) {
         bool taken;
         std::vector<Outcome> told;
     };
+    const std::function<bool()> fileMayGiveUp = [&] { return lockfdb(*g.data, true); };
+    const std::function<bool()> recordMayGiveUp = [&] { return lockrdb(*seq, *g.data, true); };
+    const std::function<bool()> fileMustHave = [&] { return lockfdb(*g.data); };
+    const std::function<bool()> heldRecordMustHave = [&] {
+        HeldLock lock(*g.data);
+        if (!lock.appenddb(*seq)) return false;
+        lock.unlockdb();
+        return true;
+    };
+    const std::function<bool()> save = [&] { return g.data->begin(); };
     const std::vector<Case> cases = {
-        {"file, may stop: Retry, then Cancel", [&] { return lockfdb(*g.data, true); }, {kRetry, kCancel}, false,
-         false, {fileMayStop, fileMayStop}},
-        {"record, may stop: Retry until let go", [&] { return lockrdb(*seq, *g.data, true); }, {kRetry, kRetry},
-         true, true, {recordMayStop, recordMayStop}},
-        {"file, must wait: OK until let go", [&] { return lockfdb(*g.data); }, {}, true, true,
-         {fileMustWait, fileMustWait}},
-        {"held record lock, must wait", [&] {
-             HeldLock lock(*g.data);
-             if (!lock.appenddb(*seq)) return false;
-             lock.unlockdb();
-             return true;
-         },
-         {}, true, true, {recordMustWait, recordMustWait}},
-        {"a save's own wait: Cancel", [&] { return g.data->begin(); }, {kCancel}, false, false, {fileMayStop}},
+        {"file, may stop", fileMayGiveUp, {kRetry, kCancel}, false, false, {fileMayStop, fileMayStop}},
+        {"record, may stop", recordMayGiveUp, {kRetry, kRetry}, true, true, {recordMayStop, recordMayStop}},
+        {"file, must wait", fileMustHave, {}, true, true, {fileMustWait, fileMustWait}},
+        {"held record, must wait", heldRecordMustHave, {}, true, true, {recordMustWait, recordMustWait}},
+        {"a save's own wait", save, {kCancel}, false, false, {fileMayStop}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(other->begin()) << c.what;
