@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
@@ -80,11 +81,19 @@ inline void buttons(QWidget& window, std::vector<std::string>& out) {
             if (needs > room)
                 out.push_back(which + "needs " + std::to_string(needs) + " px of " + std::to_string(room));
         } else if (mark) {
-            // The mark and its gap as the style draws them, and the caption at the box's own font.
-            const int box = b->sizeHint().width() - needs;
-            if (box + needs > b->width())
-                out.push_back(which + "needs " + std::to_string(box + needs) + " px of " +
-                              std::to_string(b->width()));
+            // The caption is drawn in the room the style leaves it beside the mark (less than the
+            // size hint counts where a style sheet draws a larger mark), cut to what the box's
+            // parents leave of it.
+            QStyleOptionButton o;
+            o.initFrom(b);
+            o.text = b->text();
+            o.icon = b->icon();
+            o.iconSize = b->iconSize();
+            const auto contents = qobject_cast<QCheckBox*>(b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+            const QRect room = b->style()->subElementRect(contents, &o, b) & shownPart(*b, window);
+            if (needs > room.width())
+                out.push_back(which + "needs " + std::to_string(needs) + " px of " + std::to_string(room.width()) +
+                              " beside its mark");
         }
     }
 }
