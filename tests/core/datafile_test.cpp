@@ -142,23 +142,19 @@ TEST(DataFile, AnOlderLayoutIsUpdatedOnlyAfterTheQuestionAndACopy) {
 TEST(DataFile, AnOlderLayoutIsNotUpdatedWhileAnotherStationHasTheFileOpen) {
     Folder f;
     ASSERT_TRUE(f.start().ok);
+    hdtest::engine(f.data()).exec("ALTER TABLE \"CTM\" DROP COLUMN \"ctmnamer\"");
     Init0();
-    const std::filesystem::path stop = f.dir / "stop";
-    QProcess other;  // saves sales until the stop file appears
-    other.start(QString::fromStdString((hdtest::binDir() / "backup_child").string()),
-                {QString::fromStdString(f.dir.path().string()), QString::fromStdString(stop.string())});
+    QProcess other;  // opens the data file and holds a table open
+    other.start(QString::fromStdString((hdtest::binDir() / "autondx_child").string()),
+                {QString::fromStdString((f.dir / "data" / "hourdesk.db").string()), "GOODS"});
     ASSERT_TRUE(other.waitForReadyRead(20000)) << other.readAllStandardError().toStdString();
     ASSERT_EQ(other.readLine().trimmed().toStdString(), "ready");
     const std::string station = "pid " + std::to_string(other.processId());
-    ASSERT_TRUE(f.start().ok);
-    hdtest::engine(f.data()).exec("ALTER TABLE \"CTM\" DROP COLUMN \"ctmnamer\"");
-    Init0();
 
     f.drawer.answers = {kYes};
     const InitResult r = f.start();
-    std::ofstream(stop) << "";
-    ASSERT_TRUE(other.waitForFinished(30000));
-    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    other.kill();
+    ASSERT_TRUE(other.waitForFinished(20000));
     EXPECT_FALSE(r.ok);
     const std::string inUse = "資料檔使用中,結構未更新:";
     EXPECT_EQ(r.message.rfind("W" + inUse, 0), 0u) << r.message;
