@@ -21,7 +21,6 @@ import sys
 # taking a core::Tell for what they say on their way). Take a file off when it is converted; the
 # check fails on an entry that no longer calls msgbox, so the list only shrinks.
 STILL_TO_CONVERT = {
-    'src/core/counters.cpp',
     'src/core/mail.cpp',
     'src/core/tables.cpp',
 }

@@ -276,7 +276,8 @@ void writeWarehouse(db::Database& db, const Plan& p) {
                                   {{"stno", p.stno}, {"goodno", l.goodno}, {"quantity", -l.qty}});
 }
 
-std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::string& refusal) {
+std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::string& refusal,
+                                      core::Outcome& counterSaid) {
     std::vector<std::string> made;
     if (!p.ticketsOn) return made;
     bool any = false;
@@ -307,8 +308,10 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
         const auto& [ticktimes, effdays] = p.ticketGoods.at(trimmedText(l.goodno));
         const long long units = l.qty.trunc(0).toInt();  // 2.5 units make 2 tickets
         for (long long i = 0; i < units; ++i) {
-            const std::string no = core::getbotno("HKSEQNO", "tickseqno", p.ticketHead, '1');
-            if (no.empty()) {
+            core::Counted taken = core::getbotno("HKSEQNO", "tickseqno", p.ticketHead, '1');
+            const std::string& no = taken.number;
+            if (!taken) {
+                counterSaid = std::move(taken.said);  // said before the refusal, once rolled back
                 refusal = "S 票券編號已達上限,無法存檔";
                 throw std::runtime_error(refusal);
             }
@@ -441,6 +444,7 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
     int stage = 3;  // the write under way: GOODS, DGOODS, MINDATA, TICKET, CTM
     bool alsoRan = false;
     std::string refusal;
+    core::Outcome counterSaid;
     const auto results = d.session().saveTogether(cursors, true, {false, true, true}, [&] {
         alsoRan = true;
         at("written");
@@ -460,7 +464,7 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
         }
         at("visits");
         stage = 6;
-        r.tickets = writeTickets(db, plan, refusal);
+        r.tickets = writeTickets(db, plan, refusal, counterSaid);
         at("tickets");
         stage = 7;
         writeMember(db, plan, refusal);
@@ -514,6 +518,7 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
         core::logError("前台收銀",
                        "銷貨單 " + trimmedText(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
     }
+    d.say(counterSaid);
     d.say(core::Outcome::fromText(r.message));
     return r;
 }
