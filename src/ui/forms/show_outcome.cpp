@@ -5,8 +5,7 @@
 namespace hd::ui {
 
 int showOutcome(const core::Outcome& o) {
-    if (!o) return 0;
-    return core::msgbox(o.boxText());
+    return core::msgbox(o);
 }
 
 bool checkRight(core::FunRight r) {
